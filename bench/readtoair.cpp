@@ -148,7 +148,7 @@ void BM_ReadAndTakeToFirstAirFrame(benchmark::State& state)
     station.SaveMessage(77, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         intptr_t result = 0;
-        orvia::SendMessage(station.frame->Receiver(), orvia::CMainFrame::kMsgRemoteRead, 0, 0,
+        orvia::SendMessage(station.frame->Receiver(), orvia::msg::UWM_REMOTE_READ, 0, 0,
                            std::make_unique<orvia::CReadRequest>("77", 1), orvia::kInfinite, &result);
         benchmark::DoNotOptimize(result);
     }

@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,7 +123,6 @@ public:
     // Answers whether it is on now.
     bool EnableModalSuppressor(bool on);
     // The "Toggle Suppression of Modal Dialogs" command (checked while on).
-    static constexpr uint32_t kCmdToggleModalSuppressor = 41122;
     void OnToggleModalSuppressor() { EnableModalSuppressor(!IsModalSuppressorOn()); }
     static bool IsModalSuppressorOn();
     // The colour (COLORREF) of the texts of prompts the suppressor answered.
@@ -143,11 +143,8 @@ public:
     // The start-up file open runs, a macro is executing, or the program runs
     // for automation.
     bool IsUnattendedOpen() const;
-    // File Open (57601): the file chosen in the open dialog, opened by name.
-    static constexpr uint32_t kCmdFileOpen = 57601;
-    // The recent-file entries (57616 to 57631, newest first).
-    static constexpr uint32_t kCmdFirstRecentFile = 57616;
-    static constexpr uint32_t kCmdLastRecentFile = 57631;
+    // File Open (ID_FILE_OPEN): the file chosen in the open dialog, opened by name.
+    // The recent-file entries (ID_FILE_MRU_FIRST to ID_FILE_MRU_LAST, newest first).
     void OnFileOpen();
     // Opens the entry by name; an entry that does not open leaves the list.
     // Always handled (an id past the list's end is logged).
@@ -155,10 +152,12 @@ public:
     COrviaDocManager& DocManager() { return m_docManager; }
 
     // ---- the application's commands (window kinds, basic windows, shortcuts) ----
-    // Shows or hides the output window of the canvas view's current frame
-    // buffer (its display option, option 3 on and 2 off); enabled with a
-    // canvas view, checked while the option is on.
-    static constexpr uint32_t kCmdToggleFrameBufferOption = 41026;
+    // The application's command table (OrviaAppWindows.cpp); the window
+    // kinds' commands come after it (CWindowCommands).
+    using CommandMap = orvia::cmd::CommandMap<COrviaApp>;
+    static std::span<const CommandMap::CommandRow> CommandRows();
+    // Whether the application or its window kinds take `command`.
+    static bool HandlesCommand(uint32_t command);
     // False when the command is not the application's.
     bool OnCommand(uint32_t command);
     // The update handler's answer; none for a command without one.
@@ -166,13 +165,12 @@ public:
     orvia::CPluginMenuCommands& PluginMenuCommands() { return m_pluginMenuCommands; }
 
     // ---- shortcut keys (OrviaAppShortcuts.cpp) ----
-    // "Setup Shortcut Keys" (33518): the shortcut editor on a copy of the
+    // "Setup Shortcut Keys" (ID_SHORTCUT_KEYS): the shortcut editor on a copy of the
     // application's shortcut manager; after OK the copy replaces it, the
     // main window's shortcut table is rebuilt from it and the user's keys
     // are stored. `answer` plays the operator (edits the dialog and gives
     // its result); without it the dialog runs modally, or, with prompts
     // suppressed, is not shown. True when the edit was applied.
-    static constexpr uint32_t kCmdShortcutKeys = 33518;
     bool OnShortcutKeys(const std::function<int(CAccelMapDlg&)>& answer = {});
     // Adds a built-in (locked) shortcut to the manager and the window's table.
     bool AddAccelerator(uint16_t key, uint8_t modifiers, uint16_t command, const QString& text);
@@ -180,8 +178,9 @@ public:
     // The application's shortcut table: the main window's (empty without one).
     std::vector<orvia::AcceleratorEntry> GetAcceleratorTable() const;
     // A key-down, system key-down or system character message that the table
-    // maps to a digit command (33011-33020: index from 33011, kind 0;
-    // 33059-33068: index from 33059, kind 1); never without the main window.
+    // maps to a digit command (ID_FONT_KEY_FIRST to ID_FONT_KEY_LAST: index from ID_FONT_KEY_FIRST, kind 0;
+    // ID_SHIFT_FONT_KEY_FIRST to ID_SHIFT_FONT_KEY_LAST: index from ID_SHIFT_FONT_KEY_FIRST, kind 1); never without the
+    // main window.
     bool TranslateDigitAccelerator(const orvia::KeyMessage& message, int32_t* index, int32_t* kind) const;
     // A key-down or system key-down message that is one of the table's
     // shortcuts, with its command.
@@ -300,12 +299,17 @@ private:
     // Fills the shortcut manager from the main window's built-in table and
     // the user's stored keys.
     void SetUpShortcutKeys();
+    // ID_TOGGLE_FRAMEBUFFER_OPTION: shows or hides the output window of the
+    // canvas view's current frame buffer (its display option, option 3 on
+    // and 2 off); enabled with a canvas view, checked while the option is on.
     void ToggleFrameBufferOption();
+    // "Setup Shortcut Keys" from a menu or key: the dialog runs for the operator.
+    void OnShortcutKeysCommand();
     orvia::CommandUpdate UpdateFrameBufferOption() const;
 
     // The canvas document as its owner closes it (OrviaAppClose.cpp).
     void InstallDocumentOwner();
-    // Close (57602) let the document go: its windows leave it, it closes and
+    // Close (ID_FILE_CLOSE) let the document go: its windows leave it, it closes and
     // is destroyed; the program runs on without a canvas document.
     void CloseCanvasDocument();
     // The document's services withdrawn, the document closed and destroyed.

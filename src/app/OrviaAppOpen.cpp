@@ -195,7 +195,7 @@ bool COrviaApp::OnOpenRecentFile(uint32_t command)
     if (!m_document)
         return true;
     CRecentFileList& recent = m_document->RecentFiles();
-    const qsizetype index = static_cast<qsizetype>(command - kCmdFirstRecentFile);
+    const qsizetype index = static_cast<qsizetype>(command - orvia::cmd::ID_FILE_MRU_FIRST);
     if (index >= recent.Files().size()) {
         CLogger::Instance().Log(7, "Main", "Recent file %d is not in the list", static_cast<int>(index) + 1);
         return true;

@@ -87,7 +87,7 @@ bool COrviaApp::TranslateDigitAccelerator(const orvia::KeyMessage& message, int3
 
 bool COrviaApp::IsAppAccelerator(const orvia::KeyMessage& message, uint32_t* command) const
 {
-    if (message.message != orvia::kMsgKeyDown && message.message != orvia::kMsgSysKeyDown)
+    if (message.message != orvia::msg::WM_KEYDOWN && message.message != orvia::msg::WM_SYSKEYDOWN)
         return false;
     for (const orvia::AcceleratorEntry& entry : GetAcceleratorTable()) {
         if (entry.virtualKey == message.virtualKey && entry.modifiers == message.modifiers) {

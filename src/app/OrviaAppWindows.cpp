@@ -188,7 +188,8 @@ void COrviaApp::CreateWindowCommands()
         });
     m_windowCommands->SetBasicWindowsOnly(m_basicWindowsOnly);
     if (m_mainFrame)
-        m_mainFrame->SetApplicationCommands([this](uint32_t command) { return OnCommand(command); });
+        m_mainFrame->SetApplicationCommands(CMainFrameWnd::ApplicationCommands{
+            [this](uint32_t command) { return OnCommand(command); }, &COrviaApp::HandlesCommand});
 }
 
 bool COrviaApp::CreatePropertiesWindow()
@@ -210,34 +211,44 @@ void COrviaApp::ShowWindows(orvia::WindowKind kind, bool shown)
         m_propertiesFrame->setVisible(shown);
 }
 
+std::span<const COrviaApp::CommandMap::CommandRow> COrviaApp::CommandRows()
+{
+    using namespace orvia::cmd;
+    using Map = CommandMap;
+    static constexpr Map::CommandRow kRows[] = {
+        Map::Row(ID_TOGGLE_FRAMEBUFFER_OPTION, Map::Run<&COrviaApp::ToggleFrameBufferOption>),
+        Map::Row(ID_SHORTCUT_KEYS, Map::Run<&COrviaApp::OnShortcutKeysCommand>),
+        Map::Row(ID_TOGGLE_MODAL_SUPPRESSOR, Map::Run<&COrviaApp::OnToggleModalSuppressor>),
+        Map::Row(ID_FILE_OPEN, Map::Run<&COrviaApp::OnFileOpen>),
+        Map::Range(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, Map::Run<&COrviaApp::OnOpenRecentFile>),
+    };
+    return kRows;
+}
+
+bool COrviaApp::HandlesCommand(uint32_t command)
+{
+    return CommandMap::Find(CommandRows(), command) != nullptr || orvia::CWindowCommands::HandlesCommand(command);
+}
+
 bool COrviaApp::OnCommand(uint32_t command)
 {
-    if (command == kCmdToggleFrameBufferOption) {
-        ToggleFrameBufferOption();
+    if (const CommandMap::CommandRow* row = CommandMap::Find(CommandRows(), command)) {
+        row->run(*this, command);
         return true;
     }
-    if (command == kCmdShortcutKeys) {
-        OnShortcutKeys();
-        return true;
-    }
-    if (command == kCmdToggleModalSuppressor) {
-        OnToggleModalSuppressor();
-        return true;
-    }
-    if (command == kCmdFileOpen) {
-        OnFileOpen();
-        return true;
-    }
-    if (command >= kCmdFirstRecentFile && command <= kCmdLastRecentFile)
-        return OnOpenRecentFile(command);
     return m_windowCommands && m_windowCommands->OnCommand(command);
+}
+
+void COrviaApp::OnShortcutKeysCommand()
+{
+    OnShortcutKeys();
 }
 
 std::optional<orvia::CommandUpdate> COrviaApp::OnUpdateCommand(uint32_t command)
 {
-    if (command == kCmdToggleFrameBufferOption)
+    if (command == orvia::cmd::ID_TOGGLE_FRAMEBUFFER_OPTION)
         return UpdateFrameBufferOption();
-    if (command == kCmdToggleModalSuppressor)
+    if (command == orvia::cmd::ID_TOGGLE_MODAL_SUPPRESSOR)
         return orvia::CommandUpdate{true, IsModalSuppressorOn()};
     return m_windowCommands ? m_windowCommands->OnUpdate(command) : std::nullopt;
 }

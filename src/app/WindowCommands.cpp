@@ -16,66 +16,73 @@ CWindowCommands::CWindowCommands(WindowShownFlags& shown, WindowKindAccess windo
 {
 }
 
+std::span<const CWindowCommands::CommandMap::CommandRow> CWindowCommands::CommandRows()
+{
+    using Map = CommandMap;
+    static constexpr Map::CommandRow kRows[] = {
+        Map::Row(cmd::ID_WINDOW_BROWSERS, Map::Run<&CWindowCommands::ToggleBrowsers>),
+        Map::Row(cmd::ID_WINDOW_KEYFRAME_GRAPH, Map::Run<&CWindowCommands::ToggleKeyframeGraph>),
+        Map::Row(cmd::ID_WINDOW_PROPERTIES, Map::Run<&CWindowCommands::ToggleProperties>),
+        Map::Row(cmd::ID_CLIP_CONTROL_PANEL, Map::Run<&CWindowCommands::OpenClipControlPanel>),
+        Map::Row(cmd::ID_SHOW_BASIC_WINDOWS, Map::Run<&CWindowCommands::ShowBasicWindows>),
+        Map::Row(cmd::ID_ACTIVATE_SCENE_GRAPH, Map::Run<&CWindowCommands::Activate>),
+        Map::Row(cmd::ID_ACTIVATE_SCENES_VIEW, Map::Run<&CWindowCommands::Activate>),
+    };
+    return kRows;
+}
+
+bool CWindowCommands::HandlesCommand(uint32_t command)
+{
+    return CommandMap::Find(CommandRows(), command) != nullptr;
+}
+
 bool CWindowCommands::OnCommand(uint32_t command)
 {
-    switch (command) {
-    case kCmdBrowsers:
-        ToggleBrowsers();
-        return true;
-    case kCmdKeyframeGraph:
-        ToggleKeyframeGraph();
-        return true;
-    case kCmdProperties:
-        ToggleProperties();
-        return true;
-    case kCmdClipControlPanel:
-        if (m_windows.create)
-            m_windows.create(WindowKind::ClipControl);
-        return true;
-    case kCmdShowBasicWindows:
-        ShowBasicWindows();
-        return true;
-    case kCmdActivateSceneGraph:
-    case kCmdActivateScenesView:
-        Activate(command);
-        return true;
-    default:
+    const CommandMap::CommandRow* row = CommandMap::Find(CommandRows(), command);
+    if (!row)
         return false;
-    }
+    row->run(*this, command);
+    return true;
+}
+
+void CWindowCommands::OpenClipControlPanel()
+{
+    if (m_windows.create)
+        m_windows.create(WindowKind::ClipControl);
 }
 
 std::optional<CommandUpdate> CWindowCommands::OnUpdate(uint32_t command)
 {
     CTimelineDoc* document = m_document ? m_document() : nullptr;
     switch (command) {
-    case kCmdBrowsers:
-    case kCmdBrowsersAlt: {
+    case cmd::ID_WINDOW_BROWSERS:
+    case cmd::ID_NEW_BROWSER: {
         if (Count(WindowKind::Browser) == 0)
             m_shown.browsers = false;
         const bool enabled = m_windows.hasTemplate && m_windows.hasTemplate(WindowKind::Browser);
         return CommandUpdate{enabled, m_shown.browsers};
     }
-    case kCmdCanvases:
+    case cmd::ID_WINDOW_CANVASES:
         return CommandUpdate{true, m_shown.canvas};
-    case kCmdKeyframeGraph:
+    case cmd::ID_WINDOW_KEYFRAME_GRAPH:
         return UpdateDocumentKind(WindowKind::KeyframeGraph, m_shown.keyframeGraph);
-    case kCmdTimeline:
+    case cmd::ID_WINDOW_TIMELINE:
         return UpdateDocumentKind(WindowKind::Timeline, m_shown.timeline);
-    case kCmdSceneGraph:
+    case cmd::ID_WINDOW_SCENE_GRAPH:
         return UpdateDocumentKind(WindowKind::SceneGraph, m_shown.sceneGraph);
-    case kCmdSceneTree:
+    case cmd::ID_WINDOW_SCENE_TREE:
         return UpdateDocumentKind(WindowKind::SceneTree, m_shown.sceneTree);
-    case kCmdProperties:
+    case cmd::ID_WINDOW_PROPERTIES:
         return UpdateDocumentKind(WindowKind::Properties, m_shown.propertySheet);
-    case kCmdClipControlPanel:
+    case cmd::ID_CLIP_CONTROL_PANEL:
         return CommandUpdate{document != nullptr, false};
-    case kCmdTemplateUpdate:
+    case cmd::ID_TEMPLATE_UPDATE:
         return CommandUpdate{document && document->GetCurrentScene(), false};
-    case kCmdWindowCascade:
-    case kCmdWindowTile:
+    case cmd::ID_WINDOW_CASCADE:
+    case cmd::ID_WINDOW_TILE:
         return CommandUpdate{!(m_uiHidden && m_uiHidden()), false};
     default:
-        if (command >= kFirstPluginMenuCommand && command <= kLastPluginMenuCommand)
+        if (command >= cmd::ID_PLUGIN_MENU_FIRST && command <= cmd::ID_PLUGIN_MENU_LAST)
             return CommandUpdate{true, false};
         return std::nullopt;
     }
@@ -160,13 +167,13 @@ void CWindowCommands::ShowBasicWindows()
 
 QString CWindowCommands::ActivationMacroLine(uint32_t command)
 {
-    return command == kCmdActivateSceneGraph ? QStringLiteral("Orvia.ActivateFrame \"Scene Graph\"\r\n")
-                                             : QStringLiteral("Orvia.ActivateFrame \"Scenes View\"\r\n");
+    return command == cmd::ID_ACTIVATE_SCENE_GRAPH ? QStringLiteral("Orvia.ActivateFrame \"Scene Graph\"\r\n")
+                                                   : QStringLiteral("Orvia.ActivateFrame \"Scenes View\"\r\n");
 }
 
 void CWindowCommands::Activate(uint32_t command)
 {
-    const WindowKind kind = command == kCmdActivateSceneGraph ? WindowKind::SceneGraph : WindowKind::SceneTree;
+    const WindowKind kind = command == cmd::ID_ACTIVATE_SCENE_GRAPH ? WindowKind::SceneGraph : WindowKind::SceneTree;
     if (Count(kind) > 0)
         Show(kind, true);
     RecordMacroLine(ActivationMacroLine(command));
@@ -186,7 +193,7 @@ int32_t CPluginMenuCommands::Register(const QString& location, const QString& te
 {
     (void)location;
     (void)flags;
-    if (text.isEmpty() || m_next > static_cast<int32_t>(CWindowCommands::kLastPluginMenuCommand))
+    if (text.isEmpty() || m_next > static_cast<int32_t>(cmd::ID_PLUGIN_MENU_LAST))
         return -1;
     m_last = static_cast<uint32_t>(m_next++);
     return 0;
@@ -197,18 +204,19 @@ bool TranslateDigitAccelerator(const std::vector<AcceleratorEntry>* table, const
 {
     if (!table)
         return false;
-    if (message.message != kMsgKeyDown && message.message != kMsgSysKeyDown && message.message != kMsgSysChar)
+    if (message.message != msg::WM_KEYDOWN && message.message != msg::WM_SYSKEYDOWN &&
+        message.message != msg::WM_SYSCHAR)
         return false;
     for (const AcceleratorEntry& entry : *table) {
         if (entry.virtualKey != message.virtualKey || entry.modifiers != message.modifiers)
             continue;
         int32_t foundIndex = -1;
         int32_t foundKind = -1;
-        if (entry.command >= 33011 && entry.command <= 33020) {
-            foundIndex = static_cast<int32_t>(entry.command - 33011);
+        if (entry.command >= cmd::ID_FONT_KEY_FIRST && entry.command <= cmd::ID_FONT_KEY_LAST) {
+            foundIndex = static_cast<int32_t>(entry.command - cmd::ID_FONT_KEY_FIRST);
             foundKind = 0;
-        } else if (entry.command >= 33059 && entry.command <= 33068) {
-            foundIndex = static_cast<int32_t>(entry.command - 33059);
+        } else if (entry.command >= cmd::ID_SHIFT_FONT_KEY_FIRST && entry.command <= cmd::ID_SHIFT_FONT_KEY_LAST) {
+            foundIndex = static_cast<int32_t>(entry.command - cmd::ID_SHIFT_FONT_KEY_FIRST);
             foundKind = 1;
         } else {
             return false;

@@ -16,6 +16,8 @@
 // User-interface thread only.
 
 #include "app/WindowTable.h"
+#include "document/commands/CommandMap.h"
+#include "output/messages/WindowMessages.h"
 
 #include <QString>
 
@@ -23,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 
 class CTimelineDoc;
 
@@ -52,23 +55,6 @@ class CWindowCommands
 {
 public:
     // ---- command ids ----
-    static constexpr uint32_t kCmdBrowsers = 32925;
-    static constexpr uint32_t kCmdBrowsersAlt = 32903;
-    static constexpr uint32_t kCmdCanvases = 32926;
-    static constexpr uint32_t kCmdKeyframeGraph = 32915;
-    static constexpr uint32_t kCmdTimeline = 32891;
-    static constexpr uint32_t kCmdSceneGraph = 32934;
-    static constexpr uint32_t kCmdSceneTree = 32950;
-    static constexpr uint32_t kCmdProperties = 32935;
-    static constexpr uint32_t kCmdClipControlPanel = 33160;
-    static constexpr uint32_t kCmdShowBasicWindows = 33237;
-    static constexpr uint32_t kCmdTemplateUpdate = 33249;
-    static constexpr uint32_t kCmdActivateSceneGraph = 33273; // F3
-    static constexpr uint32_t kCmdActivateScenesView = 41141; // F8
-    static constexpr uint32_t kCmdWindowCascade = 57650;
-    static constexpr uint32_t kCmdWindowTile = 57651;
-    static constexpr uint32_t kFirstPluginMenuCommand = 33338;
-    static constexpr uint32_t kLastPluginMenuCommand = 33437;
 
     // `document` answers the canvas document (null: none); `uiHidden`
     // whether the program runs hidden for automation; `basicWindows` the
@@ -78,7 +64,11 @@ public:
     CWindowCommands(WindowShownFlags& shown, WindowKindAccess windows, std::function<CTimelineDoc*()> document,
                     std::function<bool()> uiHidden, std::function<bool(WindowKind)> isBasicWindow);
 
-    // A command of the application's command map; false when it is not one.
+    // The command table of the window kinds (WindowCommands.cpp).
+    using CommandMap = cmd::CommandMap<CWindowCommands>;
+    static std::span<const CommandMap::CommandRow> CommandRows();
+    static bool HandlesCommand(uint32_t command);
+    // A command of the table; false when it is not one.
     bool OnCommand(uint32_t command);
     // The update handler of a command; none when the map has no handler.
     std::optional<CommandUpdate> OnUpdate(uint32_t command);
@@ -94,6 +84,7 @@ private:
     void ToggleKeyframeGraph();
     void ToggleProperties();
     void ShowBasicWindows();
+    void OpenClipControlPanel();
     void Activate(uint32_t command);
     CommandUpdate UpdateDocumentKind(WindowKind kind, bool& flag);
     int Count(WindowKind kind) const { return m_windows.count ? m_windows.count(kind) : 0; }
@@ -113,25 +104,21 @@ bool IsSingleChar(const QString& text, QChar c);
 bool IsConditionalTransitionDialog(uint32_t dialogId);
 
 // The plug-ins' menu commands: each registration takes the next id from
-// 33338 on, up to 33437; -1 when the range is used up.
+// ID_PLUGIN_MENU_FIRST on, up to ID_PLUGIN_MENU_LAST; -1 when the range is used up.
 class CPluginMenuCommands
 {
 public:
     int32_t Register(const QString& location, const QString& text, uint32_t flags);
-    int32_t GetRegisteredCount() const { return m_next - static_cast<int32_t>(CWindowCommands::kFirstPluginMenuCommand); }
+    int32_t GetRegisteredCount() const { return m_next - static_cast<int32_t>(orvia::cmd::ID_PLUGIN_MENU_FIRST); }
     // The id given to the last registration (0 before the first).
     uint32_t GetLastId() const { return m_last; }
 
 private:
-    int32_t m_next = static_cast<int32_t>(CWindowCommands::kFirstPluginMenuCommand);
+    int32_t m_next = static_cast<int32_t>(orvia::cmd::ID_PLUGIN_MENU_FIRST);
     uint32_t m_last = 0;
 };
 
-// ---- digit accelerators ----
-inline constexpr uint32_t kMsgKeyDown = 0x100;
-inline constexpr uint32_t kMsgChar = 0x102;
-inline constexpr uint32_t kMsgSysKeyDown = 0x104;
-inline constexpr uint32_t kMsgSysChar = 0x106;
+// ---- digit accelerators (the key messages: output/messages/WindowMessages.h) ----
 // Modifier bits of an accelerator.
 inline constexpr uint32_t kAccelShift = 0x04;
 inline constexpr uint32_t kAccelControl = 0x08;
@@ -152,9 +139,9 @@ struct AcceleratorEntry
 };
 
 // For a key-down, system key-down or system character message that the
-// table maps to commands 33011-33020 (index from 33011, kind 0) or
-// 33059-33068 (index from 33059, kind 1): true, with index and kind written
-// where the pointers are not null. Without a table (null), never.
+// table maps to commands ID_FONT_KEY_FIRST to ID_FONT_KEY_LAST (index from ID_FONT_KEY_FIRST, kind 0) or
+// ID_SHIFT_FONT_KEY_FIRST to ID_SHIFT_FONT_KEY_LAST (index from ID_SHIFT_FONT_KEY_FIRST, kind 1): true, with index and
+// kind written where the pointers are not null. Without a table (null), never.
 bool TranslateDigitAccelerator(const std::vector<AcceleratorEntry>* table, const KeyMessage& message, int32_t* index,
                                int32_t* kind);
 

@@ -18,8 +18,10 @@
 // from another thread, or while updates are suspended, are dropped (the
 // senders re-send them from the user-interface thread).
 
+#include "document/commands/CommandMap.h"
 #include "document/undo/UndoHost.h"
 #include "objects2d/ports/ClockNameCounter.h"
+#include "platform/messaging/MessageMap.h"
 #include "platform/messaging/MessageReceiver.h"
 #include "scene/ports/CanvasViewRoles.h"
 #include "scene/ports/SceneDocument.h"
@@ -34,6 +36,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,9 +60,6 @@ class CWindow2D;
 class BitmapFontRecord;
 
 namespace orvia {
-namespace cmd {
-struct CommandState;
-}
 struct RecordChoice;
 struct SaveAsChoice;
 class CSceneManager;
@@ -423,7 +423,17 @@ public:
     void AdvanceMessageName();
 
     // ---- commands (TimelineDocCommands.cpp, DocumentCommands.h) ----
-    // Runs the command; false when the document does not handle it.
+    using CommandMap = orvia::cmd::CommandMap<CTimelineDoc>;
+    // The document's command table and its table of update handlers.
+    static std::span<const CommandMap::CommandRow> CommandRows();
+    static std::span<const CommandMap::UpdateRow> UpdateRows();
+    // Whether the command table has a handler for `id`.
+    static bool HandlesCommand(uint32_t id);
+    // The notices other threads post to the document (TimelineDocContinue.cpp).
+    using NoticeMap = orvia::MessageMap<CTimelineDoc>;
+    static std::span<const NoticeMap::Row> NoticeRows();
+    // Runs the command (the plug-ins are offered it first); false when
+    // neither they nor the document handle it.
     bool OnCommand(uint32_t id);
     // The command's enabled and pressed state; false when the document has
     // no update handler for it (the state is then left as it was).
@@ -440,7 +450,7 @@ public:
     // The channel the canvas starts on when there are no hardware outputs;
     // false (nothing chosen) with hardware outputs.
     bool SelectInitialFrameBuffer();
-    // Channel commands 3400-3403 and 40055-40058.
+    // Channel commands ID_PREVIEW_CHANNEL_1 to ID_PREVIEW_CHANNEL_4 and ID_EDIT_FB1 to ID_EDIT_FB4.
     static int32_t PreviewChannelOf(uint32_t id);
     void PreviewChannel(uint32_t id);
     void UpdatePreviewChannel(uint32_t id, orvia::cmd::CommandState& state);
@@ -622,10 +632,10 @@ public:
     // leaves its group for the group's own parent (or the top), and a group
     // left empty leaves the scene.
     void UngroupNode(CNode* node, bool dissolve);
-    // Group (32872): the scene's selected nodes (cameras and the global
+    // Group (ID_GROUP): the scene's selected nodes (cameras and the global
     // light left out, and nodes whose parent is selected too) under a new
     // group node named "Group " and their names, through the history; null
-    // with nothing to group. Ungroup (32877): every selected node dissolved
+    // with nothing to group. Ungroup (ID_UNGROUP): every selected node dissolved
     // (a group) or taken out of its group, each through the history.
     CNode* GroupSelection(CSceneGraph* scene);
     CNode* CreateGroup(const QString& name, const CNodeList& nodes, int32_t start, int32_t end, CSceneGraph* scene);
@@ -782,8 +792,8 @@ public:
     // an item.
     bool SetCurrentItemFlags(uint32_t state, bool commit);
     // The current output switches to its alternate buffer `number` (-1: the
-    // next one); true when it switched. Commands 41133 (the next) and 33540
-    // to 33549 (buffers 0 to 9).
+    // next one); true when it switched. Commands ID_NEXT_ALTERNATE_BUFFER (the next) and ID_ALTERNATE_BUFFER_FIRST
+    // to ID_ALTERNATE_BUFFER_LAST (buffers 0 to 9).
     bool SwitchAlternateBuffer(int32_t number);
     // Copy and Cut: the current node's primitive can be copied; Delete: and
     // the scene does not play.
@@ -797,21 +807,21 @@ public:
     // play transition, a node with several transformations loses only the
     // active one. Nothing while the scene plays. The number of nodes deleted.
     int32_t DeleteSelectedNodes(bool text);
-    // Cut (57635): the selected text of the current text window, else the
+    // Cut (ID_EDIT_CUT): the selected text of the current text window, else the
     // selected nodes, copied and then deleted. Nothing in play-out mode or
     // without a current node.
     void OnCut();
-    // Undo (57643) and Redo (57644): one step of the history, or the list
+    // Undo (ID_EDIT_UNDO) and Redo (ID_EDIT_REDO): one step of the history, or the list
     // when Ctrl came with another accelerator (TimelineDocUndo.cpp).
     void OnUndo();
     void OnRedo();
     void StepUndoHistory(bool redo);
-    // Delete (32854): the canvas view's Delete key when the view has the
-    // keyboard focus, else DeleteSelectedNodes. Delete objects (616): not in
+    // Delete (ID_EDIT_DELETE): the canvas view's Delete key when the view has the
+    // keyboard focus, else DeleteSelectedNodes. Delete objects (ID_DELETE_OBJECTS): not in
     // play-out mode, else DeleteSelectedNodes.
     void OnDelete();
     void OnDeleteObjects();
-    // Close (57602): the close prompt, then the document's owner closes it;
+    // Close (ID_FILE_CLOSE): the close prompt, then the document's owner closes it;
     // false when the prompt was cancelled or there is no owner.
     bool OnFileClose();
     // The canvas frame's transport: to the first frame, to the scene's last
@@ -820,6 +830,43 @@ public:
     void StepCanvasSecond(bool forward);
     // The canvas view's part of a command, after the document's.
     void PassToCanvasView(uint32_t id);
+
+private:
+    // ---- the handlers the command tables name (TimelineDocCommands.cpp) ----
+    void OnAlternateBuffer(uint32_t id);
+    void OnNextAlternateBuffer();
+    void OnCanvasFastForward();
+    void OnCanvasFastReverse();
+    void OnGoToBeginning();
+    void OnGoToEnd();
+    void OnSelectNextOutput();
+    void OnTransferToNextOutput();
+    // Erase: the erase dialog's choice carried out (not built yet: logged).
+    void OnEraseSelect();
+    // Record message: the typed number and "Orvia.Record" go to the macro
+    // being recorded, then the message is recorded under its number.
+    void OnRecordMessage();
+    void OnAltRecord();
+    void OnRecordWithDialog();
+    void OnRecordWithDialogAlternate();
+    void OnUndoList();
+    void OnRedoList();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnPasteInPlace();
+    void OnPasteSpecial();
+    void OnPasteSpecialSpare();
+    void OnUpdateSelectNextOutput(orvia::cmd::CommandState& state);
+    // Enabled with more than one output.
+    void OnUpdateSeveralOutputs(orvia::cmd::CommandState& state);
+    void OnUpdateUndo(orvia::cmd::CommandState& state);
+    void OnUpdateRedo(orvia::cmd::CommandState& state);
+    void OnUpdatePaste(orvia::cmd::CommandState& state);
+    void OnUpdatePasteSpecial(orvia::cmd::CommandState& state);
+    void OnUpdateCopyNode(orvia::cmd::CommandState& state);
+    void OnUpdateDeleteBackground(orvia::cmd::CommandState& state);
+    void OnUpdateCopy(orvia::cmd::CommandState& state);
+    void OnUpdateDelete(orvia::cmd::CommandState& state);
 
 private:
     void ChangeCanvasBackground(std::unique_ptr<CPrimitive> background, int32_t newKind, const QString& name,
@@ -965,11 +1012,20 @@ private:
     bool m_modified = false;
     bool m_clockWindows = false;
     bool m_timerWindows = false;
-    // The document's receiver of notices posted from other threads, on the
-    // user-interface thread. Declared last: it goes first, so that no notice
-    // reaches a half-destroyed document.
+    // The notices posted to the document from other threads, served on the
+    // user-interface thread (TimelineDocContinue.cpp).
     std::unique_ptr<orvia::MessageReceiver> MakeNoticeReceiver();
+    // The payload of UWM_SCENE_CONTINUED. The scene is only compared with
+    // the ones the document shows: it may be gone when the notice arrives.
+    struct SceneContinuedNotice
+    {
+        const CSceneGraph* scene = nullptr;
+        int32_t frameBuffer = 0;
+    };
+    void OnSceneContinuedNotice(const SceneContinuedNotice& notice);
     void OnSceneContinued(const CSceneGraph* scene, int32_t frameBuffer);
     void OnPlayStateApplied();
+    // The document's receiver of those notices. Declared last: it goes
+    // first, so that no notice reaches a half-destroyed document.
     std::unique_ptr<orvia::MessageReceiver> m_notices = MakeNoticeReceiver();
 };

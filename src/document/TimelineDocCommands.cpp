@@ -1,10 +1,12 @@
-// The canvas document's command table: each command id the document
-// answers, its handler and its update handler (enabled, pressed); and the
-// undo history's list dialogs and clearing.
+// The canvas document's command tables: each command id the document
+// answers with its handler, and each id whose menu item or button it gives
+// a state with its update handler (enabled, pressed); the small handlers
+// those tables name; and the undo history's list dialogs and clearing.
 
 #include "document/TimelineDoc.h"
 
 #include "document/DocumentCommands.h"
+#include "document/commands/CommandMap.h"
 #include "document/ports/CanvasCommandTarget.h"
 #include "document/ports/CanvasUndoView.h"
 #include "document/ports/DocumentDialogs.h"
@@ -19,17 +21,6 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/MacroRecording.h"
 
-namespace {
-
-using namespace orvia::cmd;
-
-bool IsPreviewChannelId(uint32_t id)
-{
-    return CTimelineDoc::PreviewChannelOf(id) > 0;
-}
-
-} // namespace
-
 // The canvas view's part of a command, after the document's.
 void CTimelineDoc::PassToCanvasView(uint32_t id)
 {
@@ -37,10 +28,90 @@ void CTimelineDoc::PassToCanvasView(uint32_t id)
         target->HandleCommand(id);
 }
 
-namespace {
+std::span<const CTimelineDoc::CommandMap::CommandRow> CTimelineDoc::CommandRows()
+{
+    using namespace orvia::cmd;
+    using Map = CommandMap;
+    static constexpr Map::CommandRow kRows[] = {
+        Map::Range(ID_PREVIEW_CHANNEL_1, ID_PREVIEW_CHANNEL_4, Map::Run<&CTimelineDoc::PreviewChannel>),
+        Map::Range(ID_EDIT_FB1, ID_EDIT_FB4, Map::Run<&CTimelineDoc::PreviewChannel>),
+        Map::Range(ID_ALTERNATE_BUFFER_FIRST, ID_ALTERNATE_BUFFER_LAST, Map::Run<&CTimelineDoc::OnAlternateBuffer>),
+        Map::Row(ID_NEXT_ALTERNATE_BUFFER, Map::Run<&CTimelineDoc::OnNextAlternateBuffer>),
+        Map::Row(ID_CANVAS_FAST_FORWARD, Map::Run<&CTimelineDoc::OnCanvasFastForward>),
+        Map::Row(ID_CANVAS_FAST_REVERSE, Map::Run<&CTimelineDoc::OnCanvasFastReverse>),
+        Map::Row(ID_GO_TO_BEGINNING, Map::Run<&CTimelineDoc::OnGoToBeginning>),
+        Map::Row(ID_GO_TO_END, Map::Run<&CTimelineDoc::OnGoToEnd>),
+        Map::Row(ID_SELECT_NEXT_OUTPUT, Map::Run<&CTimelineDoc::OnSelectNextOutput>),
+        Map::Row(ID_SWAP_OUTPUT, Map::Run<&CTimelineDoc::SwapOutput>),
+        Map::Row(ID_TRANSFER_TO_NEXT_OUTPUT, Map::Run<&CTimelineDoc::OnTransferToNextOutput>),
+        Map::Row(ID_ERASE_ALL_OUTPUTS, Map::Run<&CTimelineDoc::EraseAllOutputsCommand>),
+        Map::Row(ID_ERASE_ACTIVE_OUTPUT, Map::Run<&CTimelineDoc::EraseActiveOutputCommand>),
+        Map::Row(ID_ERASE, Map::Run<&CTimelineDoc::OnEraseSelect>),
+        Map::Row(ID_FILE_SAVE, Map::Run<&CTimelineDoc::OnFileSave>),
+        Map::Row(ID_FILE_SAVE_AS, Map::Run<&CTimelineDoc::OnFileSaveAs>),
+        Map::Row(ID_FILE_CLOSE, Map::Run<&CTimelineDoc::OnFileClose>),
+        Map::Row(ID_RECORD_MESSAGE, Map::Run<&CTimelineDoc::OnRecordMessage>),
+        Map::Row(ID_ALT_RECORD, Map::Run<&CTimelineDoc::OnAltRecord>),
+        Map::Row(ID_RECORD_WITH_DIALOG, Map::Run<&CTimelineDoc::OnRecordWithDialog>),
+        Map::Row(ID_RECORD_WITH_DIALOG_ALTERNATE, Map::Run<&CTimelineDoc::OnRecordWithDialogAlternate>),
+        Map::Row(ID_NEXT_MESSAGE_NUMBER, Map::Run<&CTimelineDoc::NextMessageNumber>),
+        Map::Row(ID_SAVE_KEYFRAME_FILE, Map::Run<&CTimelineDoc::SaveKeyframeFile>),
+        Map::Row(ID_LOAD_KEYFRAME_FILE, Map::Run<&CTimelineDoc::LoadKeyframeFile>),
+        Map::Row(ID_EDIT_UNDO, Map::Run<&CTimelineDoc::OnUndo>),
+        Map::Row(ID_EDIT_REDO, Map::Run<&CTimelineDoc::OnRedo>),
+        Map::Row(ID_UNDO_LIST, Map::Run<&CTimelineDoc::OnUndoList>),
+        Map::Row(ID_REDO_LIST, Map::Run<&CTimelineDoc::OnRedoList>),
+        Map::Row(ID_EDIT_COPY, Map::Run<&CTimelineDoc::OnEditCopy>),
+        Map::Row(ID_EDIT_CUT, Map::Run<&CTimelineDoc::OnCut>),
+        Map::Row(ID_EDIT_DELETE, Map::Run<&CTimelineDoc::OnDelete>),
+        Map::Row(ID_DELETE_OBJECTS, Map::Run<&CTimelineDoc::OnDeleteObjects>),
+        Map::Row(ID_GROUP, Map::Run<&CTimelineDoc::OnGroup>),
+        Map::Row(ID_UNGROUP, Map::Run<&CTimelineDoc::OnUngroup>),
+        Map::Row(ID_EDIT_PASTE, Map::Run<&CTimelineDoc::OnEditPaste>),
+        Map::Row(ID_EDIT_PASTE_IN_PLACE, Map::Run<&CTimelineDoc::OnPasteInPlace>),
+        Map::Row(ID_EDIT_PASTE_SPECIAL, Map::Run<&CTimelineDoc::OnPasteSpecial>),
+        Map::Row(ID_EDIT_PASTE_SPECIAL_SPARE, Map::Run<&CTimelineDoc::OnPasteSpecialSpare>),
+    };
+    return kRows;
+}
 
+std::span<const CTimelineDoc::CommandMap::UpdateRow> CTimelineDoc::UpdateRows()
+{
+    using namespace orvia::cmd;
+    using Map = CommandMap;
+    static constexpr Map::UpdateRow kRows[] = {
+        Map::UpdateRange(ID_PREVIEW_CHANNEL_1, ID_PREVIEW_CHANNEL_4, Map::State<&CTimelineDoc::UpdatePreviewChannel>),
+        Map::UpdateRange(ID_EDIT_FB1, ID_EDIT_FB4, Map::State<&CTimelineDoc::UpdatePreviewChannel>),
+        Map::Update(ID_SELECT_NEXT_OUTPUT, Map::State<&CTimelineDoc::OnUpdateSelectNextOutput>),
+        Map::Update(ID_SWAP_OUTPUT, Map::State<&CTimelineDoc::UpdateSwapOutput>),
+        Map::Update(ID_SWAP_OUTPUT_CHANNELS, Map::State<&CTimelineDoc::UpdateSwapOutput>),
+        Map::Update(ID_TRANSFER_TO_NEXT_OUTPUT, Map::State<&CTimelineDoc::UpdateSwapOutput>),
+        Map::Update(ID_DEFAULT_EFFECT_SETUP, Map::State<&CTimelineDoc::OnUpdateSeveralOutputs>),
+        Map::Update(ID_ERASE_ALL_OUTPUTS, Map::State<&CTimelineDoc::OnUpdateSeveralOutputs>),
+        Map::Update(ID_ERASE_ACTIVE_OUTPUT, Map::State<&CTimelineDoc::OnUpdateSeveralOutputs>),
+        Map::Update(ID_EDIT_UNDO, Map::State<&CTimelineDoc::OnUpdateUndo>),
+        Map::Update(ID_UNDO_LIST, Map::State<&CTimelineDoc::OnUpdateUndo>),
+        Map::Update(ID_EDIT_REDO, Map::State<&CTimelineDoc::OnUpdateRedo>),
+        Map::Update(ID_REDO_LIST, Map::State<&CTimelineDoc::OnUpdateRedo>),
+        Map::Update(ID_EDIT_PASTE, Map::State<&CTimelineDoc::OnUpdatePaste>),
+        Map::Update(ID_EDIT_PASTE_IN_PLACE, Map::State<&CTimelineDoc::OnUpdatePaste>),
+        Map::Update(ID_EDIT_PASTE_SPECIAL, Map::State<&CTimelineDoc::OnUpdatePasteSpecial>),
+        Map::Update(ID_EDIT_PASTE_SPECIAL_SPARE, Map::State<&CTimelineDoc::OnUpdatePasteSpecial>),
+        Map::Update(ID_COPY_NODE, Map::State<&CTimelineDoc::OnUpdateCopyNode>),
+        Map::Update(ID_DELETE_BACKGROUND, Map::State<&CTimelineDoc::OnUpdateDeleteBackground>),
+        Map::Update(ID_EDIT_COPY, Map::State<&CTimelineDoc::OnUpdateCopy>),
+        Map::Update(ID_EDIT_CUT, Map::State<&CTimelineDoc::OnUpdateCopy>),
+        Map::Update(ID_EDIT_DELETE, Map::State<&CTimelineDoc::OnUpdateDelete>),
+        Map::Update(ID_DELETE_OBJECTS, Map::State<&CTimelineDoc::OnUpdateDelete>),
+        Map::Update(ID_GROUP, Map::State<&CTimelineDoc::OnUpdateGroup>),
+    };
+    return kRows;
+}
 
-} // namespace
+bool CTimelineDoc::HandlesCommand(uint32_t id)
+{
+    return CommandMap::Find(CommandRows(), id) != nullptr;
+}
 
 bool CTimelineDoc::OnCommand(uint32_t id)
 {
@@ -52,191 +123,189 @@ bool CTimelineDoc::OnCommand(uint32_t id)
             return true;
         }
     }
-    if (IsPreviewChannelId(id)) {
-        PreviewChannel(id);
-        return true;
-    }
-    if (id >= kAlternateBuffer0 && id <= kAlternateBuffer0 + 9) {
-        SwitchAlternateBuffer(static_cast<int32_t>(id - kAlternateBuffer0));
-        return true;
-    }
-    switch (id) {
-    case kNextAlternateBuffer:
-        // The canvas view follows a switch that happened.
-        if (SwitchAlternateBuffer(-1))
-            PassToCanvasView(id);
-        return true;
-    case kCanvasFastForward:
-    case kCanvasFastReverse:
-        StepCanvasSecond(id == kCanvasFastForward);
-        return true;
-    case kGoToBeginning:
-        GoToCanvasFrame(0);
-        PassToCanvasView(id);
-        return true;
-    case kGoToEnd: {
-        const CSceneGraph* scene = GetCurrentScene();
-        GoToCanvasFrame(scene ? scene->GetMaxEndFrame() : 0);
-        PassToCanvasView(id);
-        return true;
-    }
-    case kSelectNextOutput:
-        SelectNextFrameBuffer(-1);
-        return true;
-    case kSwapOutput:
-        SwapOutput();
-        return true;
-    case kTransferToNextOutput:
-        TransferToNextOutput(false, -1);
-        return true;
-    case kEraseAllOutputs:
-        EraseAllOutputsCommand();
-        return true;
-    case kEraseActiveOutput:
-        EraseActiveOutputCommand();
-        return true;
-    case kFileSave:
-        OnFileSave();
-        return true;
-    case kFileSaveAs:
-        OnFileSaveAs();
-        return true;
-    case kRecordMessage:
-        if (m_numberTyped)
-            orvia::RecordMacroLine(QStringLiteral("Orvia.Message %1\r\n").arg(m_messageNumber));
-        orvia::RecordMacroLine(QStringLiteral("Orvia.Record"));
-        Record(0);
-        m_numberTyped = false;
-        return true;
-    case kAltRecord:
-        orvia::RecordMacroLine(QStringLiteral("Orvia.AltRecord"));
-        Record(CTimelineDoc::kRecordAlternate);
-        return true;
-    case kRecordWithDialog:
-        Record(CTimelineDoc::kRecordDialog);
-        return true;
-    case kRecordWithDialogAlternate:
-        Record(CTimelineDoc::kRecordDialog | CTimelineDoc::kRecordAlternate);
-        return true;
-    case kNextMessageNumber:
-        NextMessageNumber();
-        return true;
-    case kSaveKeyframeFile:
-        SaveKeyframeFile();
-        return true;
-    case kLoadKeyframeFile:
-        LoadKeyframeFile();
-        return true;
-    case kUndo:
-        OnUndo();
-        return true;
-    case kRedo:
-        OnRedo();
-        return true;
-    case kUndoList:
-        ShowUndoList(false);
-        return true;
-    case kRedoList:
-        ShowUndoList(true);
-        return true;
-    case kCopy:
-        // The canvas view adds its own part after the document's copy.
-        CopyTextToClipboard();
-        PassToCanvasView(id);
-        return true;
-    case kCut:
-        OnCut();
-        return true;
-    case kDelete:
-        OnDelete();
-        return true;
-    case kDeleteObject:
-        OnDeleteObjects();
-        return true;
-    case kGroup:
-        OnGroup();
-        return true;
-    case kUngroup:
-        OnUngroup();
-        return true;
-    case kFileClose:
-        OnFileClose();
-        return true;
-    case kPaste:
-        Paste(false, true);
-        PassToCanvasView(id);
-        return true;
-    case kPasteInPlace:
-        Paste(true, false);
-        return true;
-    case kPasteSpecial:
-        Paste(false, true);
-        return true;
-    case kPasteSpecialSpare:
-        // Kept in the table for the menus that still carry it; it does nothing.
-        return true;
-    default:
+    const CommandMap::CommandRow* row = CommandMap::Find(CommandRows(), id);
+    if (!row)
         return false;
-    }
+    row->run(*this, id);
+    return true;
 }
 
 bool CTimelineDoc::OnUpdateCommand(uint32_t id, orvia::cmd::CommandState& state)
 {
-    if (IsPreviewChannelId(id)) {
-        UpdatePreviewChannel(id, state);
-        return true;
-    }
-    const bool severalOutputs = m_frameBuffers->GetCount() > 1;
-    switch (id) {
-    case kSelectNextOutput:
-        state.enabled = m_frameBuffers->GetCount() >= 2;
-        return true;
-    case kSwapOutput:
-    case kSwapOutputChannels:
-    case kTransferToNextOutput:
-        UpdateSwapOutput(id, state);
-        return true;
-    case kDefaultEffectSetup:
-    case kEraseAllOutputs:
-    case kEraseActiveOutput:
-        state.enabled = severalOutputs;
-        return true;
-    case kUndo:
-    case kUndoList:
-        state.enabled = m_undo->CanUndo();
-        return true;
-    case kRedo:
-    case kRedoList:
-        state.enabled = m_undo->CanRedo();
-        return true;
-    case kPaste:
-    case kPasteInPlace:
-        state.enabled = CanPaste(false);
-        return true;
-    case kPasteSpecial:
-    case kPasteSpecialSpare:
-        state.enabled = CanPaste(true);
-        return true;
-    case kCopyNode:
-        state.enabled = false;
-        return true;
-    case kDeleteBackground:
-        state.enabled = CanDeleteBackground();
-        return true;
-    case kCopy:
-    case kCut:
-        state.enabled = CanCopySelection();
-        return true;
-    case kDelete:
-    case kDeleteObject:
-        state.enabled = CanDeleteSelection();
-        return true;
-    case kGroup:
-        OnUpdateGroup(state);
-        return true;
-    default:
+    const CommandMap::UpdateRow* row = CommandMap::Find(UpdateRows(), id);
+    if (!row)
         return false;
-    }
+    row->update(*this, id, state);
+    return true;
+}
+
+// ---- the handlers of commands that take no arguments ----
+
+void CTimelineDoc::OnAlternateBuffer(uint32_t id)
+{
+    SwitchAlternateBuffer(static_cast<int32_t>(id - orvia::cmd::ID_ALTERNATE_BUFFER_FIRST));
+}
+
+void CTimelineDoc::OnNextAlternateBuffer()
+{
+    // The canvas view follows a switch that happened.
+    if (SwitchAlternateBuffer(-1))
+        PassToCanvasView(orvia::cmd::ID_NEXT_ALTERNATE_BUFFER);
+}
+
+void CTimelineDoc::OnCanvasFastForward()
+{
+    StepCanvasSecond(true);
+}
+
+void CTimelineDoc::OnCanvasFastReverse()
+{
+    StepCanvasSecond(false);
+}
+
+void CTimelineDoc::OnGoToBeginning()
+{
+    GoToCanvasFrame(0);
+    PassToCanvasView(orvia::cmd::ID_GO_TO_BEGINNING);
+}
+
+void CTimelineDoc::OnGoToEnd()
+{
+    const CSceneGraph* scene = GetCurrentScene();
+    GoToCanvasFrame(scene ? scene->GetMaxEndFrame() : 0);
+    PassToCanvasView(orvia::cmd::ID_GO_TO_END);
+}
+
+void CTimelineDoc::OnSelectNextOutput()
+{
+    SelectNextFrameBuffer(-1);
+}
+
+void CTimelineDoc::OnTransferToNextOutput()
+{
+    TransferToNextOutput(false, -1);
+}
+
+void CTimelineDoc::OnEraseSelect()
+{
+    // The erase dialog (its modes: this window, all windows, the scene, the
+    // outputs) is not built yet.
+    CLogger::Instance().Log(3, "Main", "Erase: the erase dialog is not built yet");
+}
+
+void CTimelineDoc::OnRecordMessage()
+{
+    if (m_numberTyped)
+        orvia::RecordMacroLine(QStringLiteral("Orvia.Message %1\r\n").arg(m_messageNumber));
+    orvia::RecordMacroLine(QStringLiteral("Orvia.Record"));
+    Record(0);
+    m_numberTyped = false;
+}
+
+void CTimelineDoc::OnAltRecord()
+{
+    orvia::RecordMacroLine(QStringLiteral("Orvia.AltRecord"));
+    Record(CTimelineDoc::kRecordAlternate);
+}
+
+void CTimelineDoc::OnRecordWithDialog()
+{
+    Record(CTimelineDoc::kRecordDialog);
+}
+
+void CTimelineDoc::OnRecordWithDialogAlternate()
+{
+    Record(CTimelineDoc::kRecordDialog | CTimelineDoc::kRecordAlternate);
+}
+
+void CTimelineDoc::OnUndoList()
+{
+    ShowUndoList(false);
+}
+
+void CTimelineDoc::OnRedoList()
+{
+    ShowUndoList(true);
+}
+
+void CTimelineDoc::OnEditCopy()
+{
+    // The canvas view adds its own part after the document's copy.
+    CopyTextToClipboard();
+    PassToCanvasView(orvia::cmd::ID_EDIT_COPY);
+}
+
+void CTimelineDoc::OnEditPaste()
+{
+    Paste(false, true);
+    PassToCanvasView(orvia::cmd::ID_EDIT_PASTE);
+}
+
+void CTimelineDoc::OnPasteInPlace()
+{
+    Paste(true, false);
+}
+
+void CTimelineDoc::OnPasteSpecial()
+{
+    Paste(false, true);
+}
+
+void CTimelineDoc::OnPasteSpecialSpare()
+{
+    // Kept in the table for the menus that still carry it; it does nothing.
+}
+
+// ---- update handlers ----
+
+void CTimelineDoc::OnUpdateSelectNextOutput(orvia::cmd::CommandState& state)
+{
+    state.enabled = m_frameBuffers->GetCount() >= 2;
+}
+
+void CTimelineDoc::OnUpdateSeveralOutputs(orvia::cmd::CommandState& state)
+{
+    state.enabled = m_frameBuffers->GetCount() > 1;
+}
+
+void CTimelineDoc::OnUpdateUndo(orvia::cmd::CommandState& state)
+{
+    state.enabled = m_undo->CanUndo();
+}
+
+void CTimelineDoc::OnUpdateRedo(orvia::cmd::CommandState& state)
+{
+    state.enabled = m_undo->CanRedo();
+}
+
+void CTimelineDoc::OnUpdatePaste(orvia::cmd::CommandState& state)
+{
+    state.enabled = CanPaste(false);
+}
+
+void CTimelineDoc::OnUpdatePasteSpecial(orvia::cmd::CommandState& state)
+{
+    state.enabled = CanPaste(true);
+}
+
+void CTimelineDoc::OnUpdateCopyNode(orvia::cmd::CommandState& state)
+{
+    state.enabled = false;
+}
+
+void CTimelineDoc::OnUpdateDeleteBackground(orvia::cmd::CommandState& state)
+{
+    state.enabled = CanDeleteBackground();
+}
+
+void CTimelineDoc::OnUpdateCopy(orvia::cmd::CommandState& state)
+{
+    state.enabled = CanCopySelection();
+}
+
+void CTimelineDoc::OnUpdateDelete(orvia::cmd::CommandState& state)
+{
+    state.enabled = CanDeleteSelection();
 }
 
 int32_t CTimelineDoc::ShowUndoList(bool redo)

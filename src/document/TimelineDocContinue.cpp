@@ -9,33 +9,34 @@
 #include "document/CanvasHints.h"
 #include "document/ports/DocumentView.h"
 #include "output/FrameBufferManager.h"
-#include "platform/messaging/MessageNumbers.h"
+#include "output/messages/WindowMessages.h"
+#include "platform/messaging/MessageMap.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/threads/UiThread.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace {
-
-// The scene's continue notice (wParam the scene, lParam the output's number).
-constexpr uint32_t kMsgSceneContinued = orvia::WM_USER + 594;
-// A scene committed a new play state (no arguments: the scene may be gone
-// by the time the notice is handled).
-constexpr uint32_t kMsgPlayStateApplied = orvia::WM_USER + 593;
-
-} // namespace
+std::span<const CTimelineDoc::NoticeMap::Row> CTimelineDoc::NoticeRows()
+{
+    using Map = NoticeMap;
+    static constexpr Map::Row kRows[] = {
+        // The scene's continue notice: which scene, on which output.
+        {orvia::msg::UWM_SCENE_CONTINUED, Map::Payload<&CTimelineDoc::OnSceneContinuedNotice>},
+        // A scene committed a new play state (no arguments: the scene may be
+        // gone by the time the notice is handled).
+        {orvia::msg::UWM_PLAY_STATE_APPLIED, Map::Plain<&CTimelineDoc::OnPlayStateApplied>},
+    };
+    return kRows;
+}
 
 std::unique_ptr<orvia::MessageReceiver> CTimelineDoc::MakeNoticeReceiver()
 {
     auto handler = [this](uint32_t msg, uintptr_t wParam, intptr_t lParam,
-                          std::unique_ptr<orvia::MessagePayload>) -> intptr_t {
-        if (msg == kMsgSceneContinued) {
-            OnSceneContinued(reinterpret_cast<const CSceneGraph*>(wParam), static_cast<int32_t>(lParam));
-        } else if (msg == kMsgPlayStateApplied) {
-            OnPlayStateApplied();
-        }
-        return 0;
+                          std::unique_ptr<orvia::MessagePayload> payload) -> intptr_t {
+        orvia::MessageCall call{msg, wParam, lParam, std::move(payload)};
+        const NoticeMap::Row* row = NoticeMap::Find(NoticeRows(), msg);
+        return row ? row->serve(*this, call) : 0;
     };
     // Before the user-interface thread is known (tools, tests) the notices
     // are handled on the thread that made the document.
@@ -46,7 +47,13 @@ std::unique_ptr<orvia::MessageReceiver> CTimelineDoc::MakeNoticeReceiver()
 
 void CTimelineDoc::PostContinue(CSceneGraph& scene, int32_t frameBuffer)
 {
-    orvia::PostMessage(m_notices->Ref(), kMsgSceneContinued, reinterpret_cast<uintptr_t>(&scene), frameBuffer);
+    orvia::PostMessage(m_notices->Ref(), orvia::msg::UWM_SCENE_CONTINUED, 0, 0,
+                       orvia::MakePayload<SceneContinuedNotice>(SceneContinuedNotice{&scene, frameBuffer}));
+}
+
+void CTimelineDoc::OnSceneContinuedNotice(const SceneContinuedNotice& notice)
+{
+    OnSceneContinued(notice.scene, notice.frameBuffer);
 }
 
 void CTimelineDoc::OnSceneContinued(const CSceneGraph* scene, int32_t frameBuffer)
@@ -68,7 +75,7 @@ void CTimelineDoc::OnSceneContinued(const CSceneGraph* scene, int32_t frameBuffe
 void CTimelineDoc::PostPlayStateApplied(CSceneGraph& scene)
 {
     (void)scene;
-    orvia::PostMessage(m_notices->Ref(), kMsgPlayStateApplied, 0, 0);
+    orvia::PostMessage(m_notices->Ref(), orvia::msg::UWM_PLAY_STATE_APPLIED, 0, 0);
 }
 
 void CTimelineDoc::OnPlayStateApplied()

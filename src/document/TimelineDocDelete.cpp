@@ -21,7 +21,7 @@
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "scene/ports/MacroRecording.h"
+#include "document/commands/CommandRecording.h"
 #include "scene/ports/TransformEvents.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -66,11 +66,6 @@ bool ParentHoldsTemplate(const CNode* node)
 {
     const CNode* parent = node->GetParent();
     return parent && parent->GetPrimitive() && parent->GetPrimitive()->GetTypeId() == orvia::ptype::Template3D;
-}
-
-void RecordCommandLine(const char* scriptName)
-{
-    orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Selection.Execute(\"%1\")\r\n").arg(QLatin1String(scriptName)));
 }
 
 } // namespace
@@ -218,7 +213,7 @@ void CTimelineDoc::OnCut()
     }
     CopyTextToClipboard();
     DeleteSelectedNodes(true);
-    RecordCommandLine("Cut");
+    orvia::cmd::RecordCommand(orvia::cmd::ID_EDIT_CUT);
 }
 
 void CTimelineDoc::OnDelete()
@@ -234,7 +229,7 @@ void CTimelineDoc::OnDeleteObjects()
     if (Frame().IsPlayoutMode())
         return;
     DeleteSelectedNodes(false);
-    RecordCommandLine("Delete");
+    orvia::cmd::RecordCommand(orvia::cmd::ID_DELETE_OBJECTS);
 }
 
 bool CTimelineDoc::OnFileClose()

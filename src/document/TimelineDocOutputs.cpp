@@ -64,7 +64,7 @@ int32_t CTimelineDoc::SelectNextFrameBuffer(int32_t number)
     if (number == current)
         return current;
     if (auto* target = dynamic_cast<orvia::ICanvasCommandTarget*>(GetMfcglView()))
-        target->HandleCommand(orvia::cmd::kSelectNextOutput);
+        target->HandleCommand(orvia::cmd::ID_SELECT_NEXT_OUTPUT);
     ActivateFrameBuffer(number, 1);
     return current;
 }
@@ -89,10 +89,10 @@ bool CTimelineDoc::SelectInitialFrameBuffer()
 
 int32_t CTimelineDoc::PreviewChannelOf(uint32_t id)
 {
-    if (id >= orvia::cmd::kEditChannel1 && id <= orvia::cmd::kEditChannel1 + 3)
-        return static_cast<int32_t>(id - orvia::cmd::kEditChannel1) + 1;
-    if (id >= orvia::cmd::kPreviewChannel1 && id <= orvia::cmd::kPreviewChannel1 + 3)
-        return static_cast<int32_t>(id - orvia::cmd::kPreviewChannel1) + 1;
+    if (id >= orvia::cmd::ID_EDIT_FB1 && id <= orvia::cmd::ID_EDIT_FB1 + 3)
+        return static_cast<int32_t>(id - orvia::cmd::ID_EDIT_FB1) + 1;
+    if (id >= orvia::cmd::ID_PREVIEW_CHANNEL_1 && id <= orvia::cmd::ID_PREVIEW_CHANNEL_1 + 3)
+        return static_cast<int32_t>(id - orvia::cmd::ID_PREVIEW_CHANNEL_1) + 1;
     return -1;
 }
 
@@ -105,7 +105,7 @@ void CTimelineDoc::PreviewChannel(uint32_t id)
     if (orvia::IOutputChannelControl* control = GetOutputControl())
         control->SelectFrameBuffer(channel, 1, 1);
     // The canvas view knows the channel buttons by their menu ids.
-    const uint32_t viewId = orvia::cmd::kPreviewChannel1 + static_cast<uint32_t>(channel - 1);
+    const uint32_t viewId = orvia::cmd::ID_PREVIEW_CHANNEL_1 + static_cast<uint32_t>(channel - 1);
     if (auto* target = dynamic_cast<orvia::ICanvasCommandTarget*>(GetMfcglView()))
         target->HandleCommand(viewId);
 }
@@ -129,7 +129,7 @@ void CTimelineDoc::UpdatePreviewChannel(uint32_t id, orvia::cmd::CommandState& s
 void CTimelineDoc::SwapOutput()
 {
     if (auto* target = dynamic_cast<orvia::ICanvasCommandTarget*>(GetMfcglView()))
-        target->HandleCommand(orvia::cmd::kSwapOutput);
+        target->HandleCommand(orvia::cmd::ID_SWAP_OUTPUT);
     orvia::IOutputChannelControl* control = GetOutputControl();
     const int32_t current = m_frameBuffers->GetCurrentNumber();
     if (!control || current < 0)
@@ -158,7 +158,7 @@ void CTimelineDoc::UpdateSwapOutput(uint32_t id, orvia::cmd::CommandState& state
 {
     orvia::IOutputChannelControl* control = GetOutputControl();
     const int32_t current = m_frameBuffers->GetCurrentNumber();
-    const bool swapIds = id == orvia::cmd::kSwapOutput || id == orvia::cmd::kSwapOutputChannels;
+    const bool swapIds = id == orvia::cmd::ID_SWAP_OUTPUT || id == orvia::cmd::ID_SWAP_OUTPUT_CHANNELS;
     if (control && swapIds && current >= 0 && control->IsHardwareOutput(current)) {
         const int32_t group = control->GetOutputGroup(current);
         int32_t usable = 0;

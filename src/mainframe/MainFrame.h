@@ -16,10 +16,10 @@
 //            and stop act on a frame buffer, frame buffers are selected and
 //            swapped (MainFrameTransfer.cpp).
 //
-// Other threads reach it through its message receiver (the window messages
-// WM_USER+101 ... +611 of the table below) with CReadRequest and
-// CVLReadUpdateRequest payloads; a read request's completion event is
-// signalled in every path after the read.
+// Other threads reach it through its message receiver (the messages of its
+// table, MainFrameDispatch.cpp) with CReadRequest and CVLReadUpdateRequest
+// payloads; a read request's completion event is signalled in every path
+// after the read.
 //
 // What it calls outside itself goes through the ports in ports/: the window
 // (status pane and error window), the canvas view, the frame-buffer manager's
@@ -37,14 +37,17 @@
 // everything else is user-interface thread only.
 
 #include "core/preferences/Preferences.h"
+#include "document/commands/CommandMap.h"
 #include "document/message/LastMessageRead.h"
 #include "document/ports/MessageFrame.h"
 #include "document/ports/SelectionStatus.h"
 #include "document/ports/TemplateDataRecorder.h"
 #include "gl/CS.h"
 #include "output/ports/MainFrameOutputFlag.h"
+#include "output/messages/WindowMessages.h"
 #include "output/ports/OutputPreferences.h"
 #include "platform/messaging/MessageNumbers.h"
+#include "platform/messaging/MessageMap.h"
 #include "platform/messaging/MessageReceiver.h"
 #include "remote/ports/RemoteMainFrame.h"
 
@@ -55,6 +58,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -77,14 +81,14 @@ class IFrameWindow;
 class IRemoteControl;
 class IOutputControl;
 
-// The payload of WM_USER+127: a message (none: the canvas goes back to frame 0) and an effects name.
+// The payload of UWM_READ_WITH_EFFECTS: a message (none: the canvas goes back to frame 0) and an effects name.
 struct ReadWithEffects
 {
     std::optional<std::string> message;
     std::string effects;
 };
 
-// The payload of WM_USER+122: the R command's text and, when known, the
+// The payload of UWM_EXTERNAL_UPDATE: the R command's text and, when known, the
 // number of fields the request for external data named.
 struct ExternalUpdateRequest
 {
@@ -100,95 +104,30 @@ class CMainFrame : public IMessageFrame,
                    public IMainFrameOutputFlag
 {
 public:
-    // ---- messages served ----
-    static constexpr uint32_t kMsgSetFieldText = WM_USER + 100;
-    // Passed on to the active canvas view unchanged (its frame brought
-    // forward first, except for +600 and +625), the view's result answered;
-    // 0 without a canvas view: the text windows' squeeze word left (+103)
-    // and right (+104), expand row (+119), squeeze row (+120), the re-sort
-    // of their rows (+142) and a template-update entry (+625). +100, +231 to
-    // +234 and +600 take that way too, unless they carry the remote
-    // interface's update record, which the main frame applies itself.
-    static constexpr uint32_t kMsgSqueezeWordLeft = WM_USER + 103;
-    static constexpr uint32_t kMsgSqueezeWordRight = WM_USER + 104;
-    static constexpr uint32_t kMsgExpandRow = WM_USER + 119;
-    static constexpr uint32_t kMsgSqueezeRow = WM_USER + 120;
-    static constexpr uint32_t kMsgSortTextRows = WM_USER + 142;
-    static constexpr uint32_t kMsgTemplateUpdateEntry = WM_USER + 625;
-    static constexpr uint32_t kMsgReadMessage = WM_USER + 101;
-    static constexpr uint32_t kMsgReadNext = WM_USER + 107;
-    static constexpr uint32_t kMsgReadMessagePath = WM_USER + 108;
-    static constexpr uint32_t kMsgFrameBufferRead = WM_USER + 116;
-    static constexpr uint32_t kMsgPlay = WM_USER + 117;
-    static constexpr uint32_t kMsgExternalUpdate = WM_USER + 122;
-    static constexpr uint32_t kMsgRemoteReadUpdate = WM_USER + 125;
-    static constexpr uint32_t kMsgReadWithEffects = WM_USER + 127;
-    static constexpr uint32_t kMsgEffect = WM_USER + 160;
-    static constexpr uint32_t kMsgRemoteRead = WM_USER + 161;
-    static constexpr uint32_t kMsgPlayRequest = WM_USER + 162;
-    static constexpr uint32_t kMsgSelectFrameBuffer = WM_USER + 163;
-    static constexpr uint32_t kMsgRemoteKey = WM_USER + 164;
-    static constexpr uint32_t kMsgRemoteReadNext = WM_USER + 168;
-    static constexpr uint32_t kMsgRemoteReadPrevious = WM_USER + 169;
-    static constexpr uint32_t kMsgReadMessageNumber = WM_USER + 170;
-    static constexpr uint32_t kMsgRemoteRenderToOutput = WM_USER + 171;
-    // Macro code (a QString payload) run by the macro engine; with wParam
-    // kMacroNameQuery the payload is a procedure name the engine is asked for.
-    static constexpr uint32_t kMsgRunMacro = WM_USER + 181;
+    // ---- messages and commands served (MainFrameDispatch.cpp) ----
+    // The numbers are the program's (output/messages/WindowMessages.def and
+    // document/commands/CommandIds.def); each table names the handler of
+    // each message or command it serves.
+    using MessageMap = orvia::MessageMap<CMainFrame>;
+    using CommandMap = cmd::CommandMap<CMainFrame>;
+    static std::span<const MessageMap::Row> MessageRows();
+    // The commands of the main frame's own menus and keys (OnCommand).
+    static std::span<const CommandMap::CommandRow> CommandRows();
+    // The commands other threads send as WM_COMMAND, each answered with 0 or
+    // the remote protocol's error (RunMenuCommand).
+    using RemoteCommand = int32_t (*)(CMainFrame& frame, uint32_t id);
+    struct RemoteCommandRow
+    {
+        uint32_t id = 0;
+        RemoteCommand run = nullptr;
+    };
+    static std::span<const RemoteCommandRow> RemoteCommandRows();
+    // With wParam kMacroNameQuery the payload of UWM_RUN_MACRO is a
+    // procedure name the engine is asked for, else macro code it runs.
     static constexpr uintptr_t kMacroNameQuery = 1;
-    static constexpr uint32_t kMsgQueryLive = WM_USER + 215;
-    // The warning-code query of V 5 16 and V 7 B / M (WM_USER+159; wParam
-    // and lParam two numbers, the answer 0 or an error code) and the remote
-    // go-to-frame of V 7 T (WM_USER+218, served by the canvas view: wParam
-    // the kind, lParam the frame code; 0, or -1 when refused).
-    static constexpr uint32_t kMsgRemoteNumberRequest = WM_USER + 159;
-    static constexpr uint32_t kMsgRemoteGotoFrame = WM_USER + 218;
-    static constexpr uint32_t kMsgUpdateMovieByName = WM_USER + 231;
-    static constexpr uint32_t kMsgUpdateBitmap = WM_USER + 232;
-    static constexpr uint32_t kMsgSetTemplateText = WM_USER + 233;
-    static constexpr uint32_t kMsgUpdateTexture = WM_USER + 234;
-    // The recall keypad's load steps: whether a message is loaded apart
-    // from the read (573), the load's result (574), unload (575), clear
-    // (576, which sends the frame kCmdKeypadClear) and whether the load is
-    // ready (577). This main frame keeps no message loaded beside the
-    // canvas, so 573 answers 0 and the keypad takes none of the others.
-    static constexpr uint32_t kMsgKeypadLoaded = WM_USER + 573;
-    static constexpr uint32_t kMsgKeypadLoadResult = WM_USER + 574;
-    static constexpr uint32_t kMsgKeypadUnload = WM_USER + 575;
-    static constexpr uint32_t kMsgKeypadClear = WM_USER + 576;
-    static constexpr uint32_t kMsgKeypadReady = WM_USER + 577;
-    static constexpr uint32_t kMsgSwapFrameBuffers = WM_USER + 579;
-    // The save or load letter ('S' or 'L' in lParam) of V 5 17; answers 0.
-    static constexpr uint32_t kMsgSaveLoadLetter = WM_USER + 580;
-    static constexpr uint32_t kMsgRemoteBusy = WM_USER + 581;
-    static constexpr uint32_t kMsgTransfer = WM_USER + 584;
-    static constexpr uint32_t kMsgPlayDone = WM_USER + 586;
-    static constexpr uint32_t kMsgUpdateObject = WM_USER + 600;
-    static constexpr uint32_t kMsgStopFrameBuffer = WM_USER + 611;
-    static constexpr uint32_t kMsgDeviceValues = WM_USER + 622;
-    // A menu command by number (wParam), answered with 0 or the remote
-    // protocol's error (WM_COMMAND).
-    static constexpr uint32_t kMsgCommand = 0x0111;
-    // A new output frame rate (a float payload) for every registered time
-    // window (WM_APP+0x70); answers 0.
-    static constexpr uint32_t kMsgAnnounceFrameRate = WM_APP + 0x70;
     // The notification code of a command posted as an accelerator's (the
-    // high word of a command's wParam).
+    // high word of a WM_COMMAND's wParam).
     static constexpr uint32_t kCommandFromAccelerator = 1;
-    // A status-bar text (a QString payload; WM_SETMESSAGESTRING).
-    static constexpr uint32_t kMsgStatusString = 0x0362;
-    // ---- commands ----
-    static constexpr uint32_t kCmdStop = 1030;
-    static constexpr uint32_t kCmdReadNext = 33086;
-    static constexpr uint32_t kCmdReadPrevious = 33087;
-    static constexpr uint32_t kCmdTransferToOutput = 1543;
-    static constexpr uint32_t kCmdRenderToOutput = 1544;
-    static constexpr uint32_t kCmdSwapOutput = 1659;
-    // "Edit scene on output": carried out as "Render scene to output".
-    static constexpr uint32_t kCmdEditOnOutput = 40052;
-    // The command the keypad's clear message sends; nothing serves it.
-    static constexpr uint32_t kCmdKeypadClear = 40034;
-    static constexpr uint32_t kCmdModifyPreferences = 32897;
     // ---- remote calls ----
     // How long a remote connection's thread waits for the user-interface
     // thread to carry out a read, a take or a query (a read and the wait for
@@ -225,7 +164,7 @@ public:
 
     // The main window's receiver: other threads send and post the messages above to it.
     ReceiverRef Receiver() const { return m_receiver.Ref(); }
-    intptr_t OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, std::unique_ptr<MessagePayload> payload);
+    intptr_t OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, std::unique_ptr<MessagePayload> payload);
     // The main frame's own commands; false for a command it does not serve.
     bool OnCommand(uint32_t id);
 
@@ -362,20 +301,22 @@ public:
     // name is looked for in the "Images" folder. 0, 0x41D3 (not found) or
     // 0x41D2 (it did not load).
     int32_t UpdateImageObject(CPrimitive* image, const QString& name);
-    // WM_USER+122, the R command: the message number and the values of the
+    // UWM_EXTERNAL_UPDATE, the R command: the message number and the values of the
     // fields marked for the external update; `expectedFields` null takes no
     // field count. 0 or the remote error code.
     int32_t OnExternalUpdate(const QString& text, const int32_t* expectedFields);
 
     // ---- remote object updates (MainFrameObjectUpdates.cpp) ----
-    // WM_USER+100 and +231 to +234, +600: the U command's update of an object
-    // of a message on air or on the canvas; 0 or the remote error code.
-    int32_t OnObjectUpdate(uint32_t msg, const RemoteTextUpdate& update);
-    // WM_USER+160: an effect record of the V 1, V 2 and V 7 E commands.
+    // UWM_SET_FIELD_TEXT, the updates by object name (UWM_UPDATE_MOVIE_BY_NAME
+    // to UWM_UPDATE_TEXTURE) and UWM_UPDATE_OBJECT: the U command's update of
+    // an object of a message on air or on the canvas; 0 or the remote error
+    // code.
+    int32_t OnObjectUpdate(uint32_t message, const RemoteTextUpdate& update);
+    // UWM_EFFECT: an effect record of the V 1, V 2 and V 7 E commands.
     int32_t OnEffect(const RemoteEffectRecord& record);
-    // WM_USER+622: device values for a frame buffer's device (V 8).
+    // UWM_DEVICE_VALUES: device values for a frame buffer's device (V 8).
     int32_t OnDeviceValues(const RemoteDeviceValues& values);
-    // WM_USER+171: toggles the canvas view's LIVE mode by a posted "Render
+    // UWM_REMOTE_RENDER_TO_OUTPUT: toggles the canvas view's LIVE mode by a posted "Render
     // scene to output"; the LIVE mode from before, 0 without a canvas.
     int32_t OnRemoteRenderToOutput();
 
@@ -391,21 +332,21 @@ public:
     bool StopFrameBuffer(CFrameBuffer* buffer);
     void OnStop();
     // Whether an output command is enabled: "Capture a frame of video"
-    // (33176), "Edit scene on output" (40052), "Send scene to output"
-    // (40053), "Swap output channels" (40054) and "Edit FB1" to "Edit FB4"
-    // (40055 to 40058). On an output (kinds 2 to 256) the document's and then
+    // (ID_VIDEO_CAPTURE), "Edit scene on output" (ID_EDIT_SCENE_ON_OUTPUT), "Send scene to output"
+    // (ID_SEND_SCENE_TO_OUTPUT), "Swap output channels" (ID_SWAP_OUTPUT_CHANNELS) and "Edit FB1" to "Edit FB4"
+    // (ID_EDIT_FB1 to ID_EDIT_FB4). On an output (kinds 2 to 256) the document's and then
     // the canvas view's update handler decide, and a command neither handles
     // is disabled; on the canvas alone it is enabled exactly while a control
     // panel is attached.
     bool OnUpdateOutputCommand(uint32_t command);
-    // WM_USER+611: mode 0 only tells whether the frame buffer exists.
+    // UWM_STOP_FRAMEBUFFER: mode 0 only tells whether the frame buffer exists.
     int32_t OnStopFrameBuffer(int32_t number, int32_t mode);
-    // WM_USER+164: only the escape key (27) stops the frame buffer `number`.
+    // UWM_REMOTE_KEY: only the escape key (27) stops the frame buffer `number`.
     int32_t OnRemoteKey(int32_t key, int32_t number);
-    // WM_USER+159: 0x41C5 when `a` is 0 and `b` above 3; 0 when `a` is 0 and
+    // UWM_REMOTE_NUMBER_REQUEST: 0x41C5 when `a` is 0 and `b` above 3; 0 when `a` is 0 and
     // `b` at most 3, or `a` is 1 and `b` 0 or 1; 0x4191 otherwise.
     static int32_t OnRemoteNumberRequest(int32_t a, int32_t b);
-    // WM_USER+218: the canvas view's frame is activated and the view goes to
+    // UWM_REMOTE_GOTO_FRAME: the canvas view's frame is activated and the view goes to
     // the frame the current scene finds for the code (kind 2 only; the codes
     // -5, -2 and below -6 are refused); 0, or -1 when refused.
     int32_t OnRemoteGotoFrame(int32_t kind, int32_t code);
@@ -419,26 +360,53 @@ public:
     // A menu command sent by another thread: 0 when carried out, else the
     // remote protocol's error.
     int32_t RunMenuCommand(uint32_t id);
-    // WM_USER+181: runs the code through the macro engine (0 done, else the
+    // UWM_RUN_MACRO: runs the code through the macro engine (0 done, else the
     // engine's code; the engine's "no engine" code without one), or answers
     // 1 when the engine has a procedure of that name.
     intptr_t OnRunMacro(uintptr_t what, const QString& text);
 
     // ---- IRemoteMainFrame (MainFrameRemote.cpp): any thread ----
+    // Each operation is handed to the user-interface thread as the main
+    // frame's message or command of that name (so that logs and scripts see
+    // the number they quote) and waits for it at most kRemoteSendTimeoutMs.
     bool ReadMessage(const RemoteReadRequest& request, bool post) override;
     void PostReadRequest(const RemoteReadRequest& request) override;
     bool PlayFrameBuffer(const RemoteReadRequest& request) override;
     intptr_t ReadAndPlay(const RemotePlayRecord& record, bool post) override;
+    bool RemoteReadNext(int32_t start) override;
+    bool RemoteReadPrevious(int32_t start) override;
+    int32_t TransferSceneToOutput() override;
+    int32_t SwapOutput() override;
+    int32_t PreviewOnPairedOutput() override;
+    int32_t EraseAllOutputs() override;
+    int32_t EraseActiveOutput() override;
+    int32_t EditSceneOnOutput() override;
+    intptr_t ToggleLiveRendering() override;
+    bool IsOnAir() override;
+    void SelectFrameBuffer(int32_t number) override;
+    intptr_t StopByEscape(int32_t number) override;
+    intptr_t StopFrameBuffer(int32_t number, int32_t mode) override;
+    void SwapFrameBuffers(int32_t first, int32_t second) override;
+    void SetRemoteBusy(bool busy) override;
+    intptr_t GoToFrame(int32_t kind, int32_t code) override;
+    intptr_t CheckWarningNumbers(int32_t kind, int32_t number) override;
+    void SetSaveLoadLetter(char letter) override;
+    bool IsKeypadMessageLoaded() override;
+    bool KeypadLoadSucceeded() override;
+    bool IsKeypadLoadReady() override;
+    void UnloadKeypadMessage() override;
+    void ClearKeypadMessage() override;
     int32_t SendEffect(const RemoteEffectRecord& record) override;
     bool SendDeviceValues(const RemoteDeviceValues& values) override;
-    intptr_t Send(uint32_t message, intptr_t wParam, intptr_t lParam) override;
-    int32_t RunCommand(uint32_t command) override;
     int32_t UpdateObjectText(const RemoteTextUpdate& update) override;
     bool ExternalUpdate(const std::u16string& text, const std::vector<int32_t>& fields, uint32_t timeoutMs,
                         intptr_t* result) override;
     uint32_t RunMacro(const std::string& code) override;
     bool HasMacro(const std::string& name) override;
     void SetKeysFromRemote(bool on) override { m_keysFromRemote.store(on); }
+    // A menu command by id from another thread (WM_COMMAND): 0 when carried
+    // out, else the remote protocol's error.
+    int32_t RunCommand(uint32_t command);
     bool KeysFromRemote() const { return m_keysFromRemote.load(); }
     bool ModalPromptOpen() override { return IsModalPromptOpen(); }
     void ShowStatus(const std::string& text) override;
@@ -483,7 +451,6 @@ public:
     static constexpr int32_t kFBViewCanvas = 0;
     static constexpr int32_t kFBViewOutput = 1;
     static constexpr int32_t kFBViewCleared = 2;
-    static constexpr uint32_t kMsgFBViewUpdate = WM_USER + 587;
     // A message is being read into a frame buffer (the read itself, or a
     // read-next waiting for the scene on air).
     bool IsReadingIntoFrameBuffer() const { return m_reading || m_readNextBusy; }
@@ -491,15 +458,14 @@ public:
     bool IsReadNextBusy() const { return m_readNextBusy; }
     // Shows a change of a buffer in its output view (IFrameBufferStatusView):
     // at once on the user-interface thread, else posted there as
-    // WM_USER+587 (buffer number, kind). False without the view, for a null
+    // UWM_FRAMEBUFFER_VIEW_UPDATE (buffer number, kind). False without the view, for a null
     // buffer, or when the view or the post did not take it.
     bool PostFBViewUpdate(CFrameBuffer* buffer, int32_t kind);
-    // WM_USER+587: the numbered buffer's change shown in its view.
+    // UWM_FRAMEBUFFER_VIEW_UPDATE: the numbered buffer's change shown in its view.
     intptr_t OnFBViewUpdate(int32_t number, int32_t kind);
     // 0x363: an output's status text (lParam 1) or error text (0) changed;
     // the window redraws its status panes. Posted from any thread; a post
     // still waiting takes the next one in.
-    static constexpr uint32_t kMsgIdleUpdate = 0x363;
     void PostIdleUpdate(bool statusText);
     intptr_t OnIdleUpdateCmdUI(bool statusText);
     // The output flag the main frame shares with the control panel: stored,
@@ -565,9 +531,45 @@ public:
 private:
     // The collaborators: the installed service, else the neutral default.
     ICanvasView& View() const;
-    // A message handed on to the active canvas view (see kMsgSqueezeWordLeft).
-    static intptr_t PassToCanvasView(uint32_t msg, uintptr_t wParam, intptr_t lParam,
-                                     std::unique_ptr<MessagePayload> payload);
+    // A message handed on to the active canvas view unchanged (its frame
+    // brought forward first, except for UWM_UPDATE_OBJECT and
+    // UWM_TEMPLATE_UPDATE_ENTRY), the view's result answered; 0 without a
+    // canvas view.
+    static intptr_t PassToCanvasView(MessageCall& call);
+
+    // ---- the handlers the tables name that only unpack a message (MainFrameDispatch.cpp) ----
+    intptr_t ServeRemoteRead(MessageCall& call);
+    intptr_t ServeReadMessagePath(MessageCall& call);
+    intptr_t ServeReadMessage(MessageCall& call);
+    intptr_t ServeReadNext(MessageCall& call);
+    intptr_t ServeRemoteReadNext(MessageCall& call);
+    intptr_t ServeRemoteReadPrevious(MessageCall& call);
+    intptr_t ServeExternalUpdate(const ExternalUpdateRequest& update);
+    // The sender's record is the main frame's: freed with the payload after the play.
+    intptr_t ServePlayRequest(CReadRequest* request);
+    // The low word is the command; the high word says where it came from.
+    intptr_t ServeCommand(MessageCall& call);
+    // The remote interface's update record applies to the object it names;
+    // without one the message goes on to the canvas view.
+    intptr_t ServeObjectUpdate(MessageCall& call);
+    intptr_t ServeRunMacro(MessageCall& call);
+    // The remote take raises it before and lowers it after the take.
+    void OnRemoteBusy(bool busy);
+    // The new frame rate for every registered time window.
+    void OnAnnounceFrameRate(float framesPerSecond);
+    // The recall keypad's load steps: this main frame keeps no message
+    // loaded beside the canvas, so each answers 0.
+    static intptr_t NoKeypadLoad();
+    // The keypad's clear sends the frame ID_KEYPAD_CLEAR, which nothing
+    // serves; 0.
+    intptr_t OnKeypadClear();
+    // The save or load letter ('S' or 'L') of V 5 17: nothing is saved or
+    // loaded by it; 0.
+    static intptr_t OnSaveLoadLetter(int32_t letter);
+    // The commands other threads send (RemoteCommandRows).
+    int32_t RemoteTransferSceneToOutput();
+    int32_t RemoteSwapOutput();
+    int32_t RemoteOwnCommand(uint32_t id);
     IOutputControl& Output() const;
     static CTimelineDoc* Document();
     static CFrameBuffer* CurrentFrameBuffer();
@@ -576,7 +578,7 @@ private:
     // The frame buffer a stop names: the numbered one, else the current one.
     static CFrameBuffer* StopTarget(int32_t number);
     // Sends a remote call's message to the user-interface thread; its answer, 0 when it did not run.
-    intptr_t SendToFrame(uint32_t msg, uintptr_t wParam, intptr_t lParam, std::unique_ptr<MessagePayload> payload);
+    intptr_t SendToFrame(uint32_t message, uintptr_t wParam, intptr_t lParam, std::unique_ptr<MessagePayload> payload);
 
     // Window texts: through the window, or logged.
     void ShowStatusMessage(const QString& text);

@@ -1,8 +1,9 @@
 // CMainFrame's remote object updates, served on the user-interface thread:
 // the U command's update of an object of a message on air or on the
-// canvas (WM_USER+100, +231 to +234, +600), the effect record of the V
-// effect commands (WM_USER+160), the device values of V 8 (WM_USER+622) and
-// the remote "Render scene to output" (WM_USER+171).
+// canvas (UWM_SET_FIELD_TEXT, the updates by object name and
+// UWM_UPDATE_OBJECT), the effect record of the V effect commands
+// (UWM_EFFECT), the device values of V 8 (UWM_DEVICE_VALUES) and the remote
+// "Render scene to output" (UWM_REMOTE_RENDER_TO_OUTPUT).
 //
 // The U command names a message (a play item by file name or name, the
 // active item of a frame buffer, or a frame buffer's current scene) and a
@@ -112,7 +113,7 @@ CPrimitive* CMainFrame::UpdateField(CSceneGraph& scene, int32_t number) const
     return index < fields.size() ? fields[index] : nullptr;
 }
 
-int32_t CMainFrame::OnObjectUpdate(uint32_t msg, const RemoteTextUpdate& update)
+int32_t CMainFrame::OnObjectUpdate(uint32_t message, const RemoteTextUpdate& update)
 {
     CSceneGraph* scene = FindUpdateScene(update.target);
     CPrimitive* field = scene ? UpdateField(*scene, update.field) : nullptr;
@@ -122,20 +123,20 @@ int32_t CMainFrame::OnObjectUpdate(uint32_t msg, const RemoteTextUpdate& update)
         log.Log(3, "Automation", "Update of field %d of \"%s\": no such field", update.field, update.target.c_str());
         return vexlan::kBadFieldNumber;
     }
-    switch (msg) {
-    case kMsgSetFieldText: {
+    switch (message) {
+    case msg::UWM_SET_FIELD_TEXT: {
         auto* window = dynamic_cast<CWindow2D*>(field);
         if (!window || !CRemoteFieldWalk::IsTextWindowField(*field))
             return vexlan::kBadFieldNumber;
         return window->UpdatePlainText(-1, CWindow2D::kUpdateReplace, text) == S_OK ? 0 : vexlan::kBadFieldNumber;
     }
-    case kMsgUpdateBitmap:
+    case msg::UWM_UPDATE_BITMAP:
         return UpdateBitmap(*field, text);
-    case kMsgUpdateTexture:
+    case msg::UWM_UPDATE_TEXTURE:
         return UpdateTexture(*field, text);
-    case kMsgUpdateObject:
+    case msg::UWM_UPDATE_OBJECT:
         return UpdateObject(*field, update);
-    case kMsgUpdateMovieByName:
+    case msg::UWM_UPDATE_MOVIE_BY_NAME:
         if (IObjectMediaUpdates* updates = Service<IObjectMediaUpdates>())
             return updates->UpdateMovie(*field, text);
         log.Log(3, "Automation", "\"%s\" takes no movie \"%s\" (no movie manager)", NameOf(*field).toUtf8().constData(),
@@ -220,7 +221,7 @@ int32_t CMainFrame::OnRemoteRenderToOutput()
     if (!Document())
         return 0;
     const bool live = View().IsLive();
-    PostMessage(Receiver(), kMsgCommand, kCmdRenderToOutput, 0, nullptr);
+    PostMessage(Receiver(), msg::WM_COMMAND, cmd::ID_RENDER_SCENE_TO_OUTPUT, 0, nullptr);
     return live ? 1 : 0;
 }
 

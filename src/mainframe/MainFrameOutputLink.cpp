@@ -16,7 +16,7 @@ intptr_t CMainFrameOutputLink::SendOutputMessage(int32_t number, uint32_t messag
                                                  CPlayItem* item, const QString& text)
 {
     (void)item;
-    if (message != CMainFrame::kMsgReadMessage || (text.isEmpty() && argument <= 0)) {
+    if (message != msg::UWM_READ_MESSAGE || (text.isEmpty() && argument <= 0)) {
         return 0;
     }
     std::unique_ptr<MessagePayload> path;
@@ -24,8 +24,8 @@ intptr_t CMainFrameOutputLink::SendOutputMessage(int32_t number, uint32_t messag
         path = MakePayload<std::string>(text.toUtf8().toStdString());
     }
     intptr_t result = 0;
-    if (!SendMessage(m_frame.Receiver(), CMainFrame::kMsgReadMessage, static_cast<uintptr_t>(argument), 0,
-                     std::move(path), kReadTimeoutMs, &result)) {
+    if (!SendMessage(m_frame.Receiver(), msg::UWM_READ_MESSAGE, static_cast<uintptr_t>(argument), 0, std::move(path),
+                     kReadTimeoutMs, &result)) {
         CLogger::Instance().Log(7, "Main", "FB%d: the read of %s got no answer", number, text.toUtf8().constData());
         return 0;
     }
@@ -34,13 +34,13 @@ intptr_t CMainFrameOutputLink::SendOutputMessage(int32_t number, uint32_t messag
 
 void CMainFrameOutputLink::NotifyOutputsStopping()
 {
-    const uintptr_t command = CMainFrame::kCmdStop | (CMainFrame::kCommandFromAccelerator << 16);
-    PostMessage(m_frame.Receiver(), CMainFrame::kMsgCommand, command, 0, nullptr);
+    const uintptr_t command = cmd::ID_STOP | (CMainFrame::kCommandFromAccelerator << 16);
+    PostMessage(m_frame.Receiver(), msg::WM_COMMAND, command, 0, nullptr);
 }
 
 void CMainFrameOutputLink::AnnounceFrameRate(float framesPerSecond)
 {
-    if (!SendMessage(m_frame.Receiver(), CMainFrame::kMsgAnnounceFrameRate, 0, 0, MakePayload<float>(framesPerSecond),
+    if (!SendMessage(m_frame.Receiver(), msg::UWM_ANNOUNCE_FRAME_RATE, 0, 0, MakePayload<float>(framesPerSecond),
                      kAnnounceTimeoutMs)) {
         CLogger::Instance().Log(7, "Main", "The frame rate %.3f reached no window", static_cast<double>(framesPerSecond));
     }

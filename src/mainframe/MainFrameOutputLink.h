@@ -1,15 +1,15 @@
 #pragma once
 
 // CMainFrameOutputLink: the main frame as the frame buffers' main window
-// (orvia::IOutputMainWindow). A read (WM_USER+101: a message number, or the
+// (orvia::IOutputMainWindow). A read (UWM_READ_MESSAGE: a message number, or the
 // path a loading scene list sends for each of its messages) is read into the
 // current frame buffer's canvas by the main frame on its own thread, as an
 // operator's read is, and the answer is the read's (1 read). The notices of messages added to an
 // output, back on the canvas or dropped are answered 0 at once (the scene
 // managers have already moved the items; no view of the main window lists
 // them yet). That all outputs stop is posted to the main frame as its stop
-// command from an accelerator (1030); a new output frame rate is sent to it
-// (WM_APP+0x70), and it tells every registered time window on its own thread.
+// command from an accelerator (ID_STOP); a new output frame rate is sent to it
+// (UWM_FRAME_RATE_CHANGED), and it tells every registered time window on its own thread.
 // That an output's status or error text changed is posted to it as 0x363
 // (its window redraws its status panes). A stream error is kept as the main
 // frame's last code and shown as the output's error message; callable from

@@ -1,7 +1,7 @@
 // CMainFrame: the output views of the frame buffers. A change of what a
 // buffer holds (its canvas message, the scene on its output, its output
 // cleared) is shown in the buffer's row of the main window's view; other
-// threads hand the change to the user-interface thread as WM_USER+587.
+// threads hand the change to the user-interface thread as UWM_FRAMEBUFFER_VIEW_UPDATE.
 
 #include "mainframe/MainFrame.h"
 
@@ -21,7 +21,7 @@ bool CMainFrame::PostFBViewUpdate(CFrameBuffer* buffer, int32_t kind)
         return false;
     if (UiThread::IsUiThread())
         return view->SetStatus(*buffer, kind);
-    return PostMessage(Receiver(), kMsgFBViewUpdate, static_cast<uintptr_t>(buffer->GetNumber()), kind);
+    return PostMessage(Receiver(), msg::UWM_FRAMEBUFFER_VIEW_UPDATE, static_cast<uintptr_t>(buffer->GetNumber()), kind);
 }
 
 intptr_t CMainFrame::OnFBViewUpdate(int32_t number, int32_t kind)
@@ -36,7 +36,7 @@ void CMainFrame::PostIdleUpdate(bool statusText)
     if (m_idleUpdatePending.exchange(true)) {
         return;
     }
-    if (!PostMessage(Receiver(), kMsgIdleUpdate, 0, statusText ? 1 : 0)) {
+    if (!PostMessage(Receiver(), msg::WM_IDLEUPDATECMDUI, 0, statusText ? 1 : 0)) {
         m_idleUpdatePending.store(false);
     }
 }

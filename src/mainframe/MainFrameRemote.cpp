@@ -1,9 +1,10 @@
 // CMainFrame as the remote-control commands reach it (IRemoteMainFrame): each
 // call comes from a connection's thread, becomes one of the main frame's
-// messages and waits for the user-interface thread at most
+// messages or commands and waits for the user-interface thread at most
 // kRemoteSendTimeoutMs, so that a stuck read or take never holds the command
 // processor for ever. Also the small remote messages the main frame serves
-// itself: the stop of a frame buffer, the escape key and the menu commands.
+// itself (the stop of a frame buffer, the escape key) and the commands other
+// threads send.
 
 #include "mainframe/MainFrame.h"
 
@@ -44,13 +45,13 @@ std::unique_ptr<CReadRequest> MakeReadRequest(const RemoteReadRequest& request)
 
 } // namespace
 
-intptr_t CMainFrame::SendToFrame(uint32_t msg, uintptr_t wParam, intptr_t lParam,
+intptr_t CMainFrame::SendToFrame(uint32_t message, uintptr_t wParam, intptr_t lParam,
                                  std::unique_ptr<MessagePayload> payload)
 {
     intptr_t result = 0;
-    if (!SendMessage(Receiver(), msg, wParam, lParam, std::move(payload), kRemoteSendTimeoutMs, &result)) {
+    if (!SendMessage(Receiver(), message, wParam, lParam, std::move(payload), kRemoteSendTimeoutMs, &result)) {
         CLogger::Instance().Log(7, "Automation", "Remote request WM_USER+%d got no answer within %u ms",
-                                static_cast<int32_t>(msg - WM_USER), kRemoteSendTimeoutMs);
+                                static_cast<int32_t>(message - WM_USER), kRemoteSendTimeoutMs);
         return 0;
     }
     return result;
@@ -62,18 +63,18 @@ bool CMainFrame::ReadMessage(const RemoteReadRequest& request, bool post)
     if (read->frameBuffer == CReadRequest::kNoFrameBuffer)
         read->frameBuffer = CReadRequest::kCurrentFrameBuffer;
     if (post)
-        return PostMessage(Receiver(), kMsgRemoteRead, 0, 0, std::move(read));
-    return SendToFrame(kMsgRemoteRead, 0, 0, std::move(read)) != 0;
+        return PostMessage(Receiver(), msg::UWM_REMOTE_READ, 0, 0, std::move(read));
+    return SendToFrame(msg::UWM_REMOTE_READ, 0, 0, std::move(read)) != 0;
 }
 
 void CMainFrame::PostReadRequest(const RemoteReadRequest& request)
 {
-    PostMessage(Receiver(), kMsgPlayRequest, static_cast<uintptr_t>(-1), 0, MakeReadRequest(request));
+    PostMessage(Receiver(), msg::UWM_PLAY_REQUEST, static_cast<uintptr_t>(-1), 0, MakeReadRequest(request));
 }
 
 bool CMainFrame::PlayFrameBuffer(const RemoteReadRequest& request)
 {
-    return SendToFrame(kMsgPlay, static_cast<uintptr_t>(-1), 0, MakeReadRequest(request)) != 0;
+    return SendToFrame(msg::UWM_PLAY, static_cast<uintptr_t>(-1), 0, MakeReadRequest(request)) != 0;
 }
 
 intptr_t CMainFrame::ReadAndPlay(const RemotePlayRecord& record, bool post)
@@ -88,14 +89,14 @@ intptr_t CMainFrame::ReadAndPlay(const RemotePlayRecord& record, bool post)
     request->replyCommand = record.subCommand;
     request->replyPort = record.port;
     if (post)
-        return PostMessage(Receiver(), kMsgRemoteReadUpdate, 0, 0, std::move(request)) ? 1 : 0;
-    return SendToFrame(kMsgRemoteReadUpdate, 0, 0, std::move(request));
+        return PostMessage(Receiver(), msg::UWM_REMOTE_READ_UPDATE, 0, 0, std::move(request)) ? 1 : 0;
+    return SendToFrame(msg::UWM_REMOTE_READ_UPDATE, 0, 0, std::move(request));
 }
 
 int32_t CMainFrame::SendEffect(const RemoteEffectRecord& record)
 {
     intptr_t result = 0;
-    if (!SendMessage(Receiver(), kMsgEffect, 0, 0, MakePayload<RemoteEffectRecord>(record), kRemoteSendTimeoutMs,
+    if (!SendMessage(Receiver(), msg::UWM_EFFECT, 0, 0, MakePayload<RemoteEffectRecord>(record), kRemoteSendTimeoutMs,
                      &result))
         return vexlan::kTimedOut;
     return static_cast<int32_t>(result);
@@ -104,20 +105,130 @@ int32_t CMainFrame::SendEffect(const RemoteEffectRecord& record)
 bool CMainFrame::SendDeviceValues(const RemoteDeviceValues& values)
 {
     intptr_t result = 0;
-    return SendMessage(Receiver(), kMsgDeviceValues, 0, 0, MakePayload<RemoteDeviceValues>(values),
+    return SendMessage(Receiver(), msg::UWM_DEVICE_VALUES, 0, 0, MakePayload<RemoteDeviceValues>(values),
                        kRemoteSendTimeoutMs, &result) &&
            result != 0;
 }
 
-intptr_t CMainFrame::Send(uint32_t message, intptr_t wParam, intptr_t lParam)
+bool CMainFrame::RemoteReadNext(int32_t start)
 {
-    return SendToFrame(WM_USER + message, static_cast<uintptr_t>(wParam), lParam, nullptr);
+    return SendToFrame(msg::UWM_REMOTE_READ_NEXT, static_cast<uint32_t>(start), 0, nullptr) != 0;
+}
+
+bool CMainFrame::RemoteReadPrevious(int32_t start)
+{
+    return SendToFrame(msg::UWM_REMOTE_READ_PREVIOUS, static_cast<uint32_t>(start), 0, nullptr) != 0;
+}
+
+int32_t CMainFrame::TransferSceneToOutput()
+{
+    return RunCommand(cmd::ID_TRANSFER_SCENE_TO_OUTPUT);
+}
+
+int32_t CMainFrame::SwapOutput()
+{
+    return RunCommand(cmd::ID_SWAP_OUTPUT);
+}
+
+int32_t CMainFrame::PreviewOnPairedOutput()
+{
+    return RunCommand(cmd::ID_PREVIEW_ON_PAIRED_OUTPUT);
+}
+
+int32_t CMainFrame::EraseAllOutputs()
+{
+    return RunCommand(cmd::ID_ERASE_ALL_OUTPUTS);
+}
+
+int32_t CMainFrame::EraseActiveOutput()
+{
+    return RunCommand(cmd::ID_ERASE_ACTIVE_OUTPUT);
+}
+
+int32_t CMainFrame::EditSceneOnOutput()
+{
+    return RunCommand(cmd::ID_EDIT_SCENE_ON_OUTPUT);
+}
+
+intptr_t CMainFrame::ToggleLiveRendering()
+{
+    return SendToFrame(msg::UWM_REMOTE_RENDER_TO_OUTPUT, 0, 0, nullptr);
+}
+
+bool CMainFrame::IsOnAir()
+{
+    return SendToFrame(msg::UWM_QUERY_LIVE, 0, 0, nullptr) != 0;
+}
+
+void CMainFrame::SelectFrameBuffer(int32_t number)
+{
+    SendToFrame(msg::UWM_SELECT_FRAMEBUFFER, static_cast<uint32_t>(number), 0, nullptr);
+}
+
+intptr_t CMainFrame::StopByEscape(int32_t number)
+{
+    return SendToFrame(msg::UWM_REMOTE_KEY, kStopEscapeKey, number, nullptr);
+}
+
+intptr_t CMainFrame::StopFrameBuffer(int32_t number, int32_t mode)
+{
+    return SendToFrame(msg::UWM_STOP_FRAMEBUFFER, static_cast<uint32_t>(number), mode, nullptr);
+}
+
+void CMainFrame::SwapFrameBuffers(int32_t first, int32_t second)
+{
+    SendToFrame(msg::UWM_SWAP_FRAMEBUFFERS, static_cast<uint32_t>(first), second, nullptr);
+}
+
+void CMainFrame::SetRemoteBusy(bool busy)
+{
+    SendToFrame(msg::UWM_REMOTE_BUSY, 0, busy ? 1 : 0, nullptr);
+}
+
+intptr_t CMainFrame::GoToFrame(int32_t kind, int32_t code)
+{
+    return SendToFrame(msg::UWM_REMOTE_GOTO_FRAME, static_cast<uint32_t>(kind), code, nullptr);
+}
+
+intptr_t CMainFrame::CheckWarningNumbers(int32_t kind, int32_t number)
+{
+    return SendToFrame(msg::UWM_REMOTE_NUMBER_REQUEST, static_cast<uint32_t>(kind), number, nullptr);
+}
+
+void CMainFrame::SetSaveLoadLetter(char letter)
+{
+    SendToFrame(msg::UWM_SAVE_LOAD_LETTER, 0, letter, nullptr);
+}
+
+bool CMainFrame::IsKeypadMessageLoaded()
+{
+    return SendToFrame(msg::UWM_KEYPAD_LOADED, 0, 0, nullptr) != 0;
+}
+
+bool CMainFrame::KeypadLoadSucceeded()
+{
+    return SendToFrame(msg::UWM_KEYPAD_LOAD_RESULT, 0, 0, nullptr) != 0;
+}
+
+bool CMainFrame::IsKeypadLoadReady()
+{
+    return SendToFrame(msg::UWM_KEYPAD_READY, 0, 0, nullptr) != 0;
+}
+
+void CMainFrame::UnloadKeypadMessage()
+{
+    SendToFrame(msg::UWM_KEYPAD_UNLOAD, 0, 0, nullptr);
+}
+
+void CMainFrame::ClearKeypadMessage()
+{
+    SendToFrame(msg::UWM_KEYPAD_CLEAR, 0, 0, nullptr);
 }
 
 int32_t CMainFrame::RunCommand(uint32_t command)
 {
     intptr_t result = vexlan::kInvalidOperation;
-    if (!SendMessage(Receiver(), kMsgCommand, command, 0, nullptr, kRemoteSendTimeoutMs, &result)) {
+    if (!SendMessage(Receiver(), msg::WM_COMMAND, command, 0, nullptr, kRemoteSendTimeoutMs, &result)) {
         CLogger::Instance().Log(7, "Automation", "Remote command %u got no answer within %u ms", command,
                                 kRemoteSendTimeoutMs);
         return vexlan::kTimedOut;
@@ -128,19 +239,29 @@ int32_t CMainFrame::RunCommand(uint32_t command)
 // The mode letter chooses the main frame's message.
 int32_t CMainFrame::UpdateObjectText(const RemoteTextUpdate& update)
 {
-    uint32_t msg = kMsgSetFieldText;
+    uint32_t message = msg::UWM_SET_FIELD_TEXT;
     switch (update.mode) {
-    case 'M': msg = kMsgUpdateMovieByName; break;
-    case 'B': msg = kMsgUpdateBitmap; break;
-    case 'T': msg = kMsgSetTemplateText; break;
-    case 'P': msg = kMsgUpdateTexture; break;
-    case 'N': msg = kMsgUpdateObject; break;
+    case 'M':
+        message = msg::UWM_UPDATE_MOVIE_BY_NAME;
+        break;
+    case 'B':
+        message = msg::UWM_UPDATE_BITMAP;
+        break;
+    case 'T':
+        message = msg::UWM_SET_TEMPLATE_TEXT;
+        break;
+    case 'P':
+        message = msg::UWM_UPDATE_TEXTURE;
+        break;
+    case 'N':
+        message = msg::UWM_UPDATE_OBJECT;
+        break;
     default: break;
     }
     intptr_t result = 0;
-    if (!SendMessage(Receiver(), msg, 0, 0, MakePayload<RemoteTextUpdate>(update), kRemoteSendTimeoutMs, &result)) {
+    if (!SendMessage(Receiver(), message, 0, 0, MakePayload<RemoteTextUpdate>(update), kRemoteSendTimeoutMs, &result)) {
         CLogger::Instance().Log(7, "Automation", "Remote update WM_USER+%d got no answer within %u ms",
-                                static_cast<int32_t>(msg - WM_USER), kRemoteSendTimeoutMs);
+                                static_cast<int32_t>(message - WM_USER), kRemoteSendTimeoutMs);
         return vexlan::kTimedOut;
     }
     return static_cast<int32_t>(result);
@@ -154,7 +275,7 @@ bool CMainFrame::ExternalUpdate(const std::u16string& text, const std::vector<in
     request.text = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
     request.expectedFields = static_cast<int32_t>(fields.size());
     intptr_t answer = 0;
-    const bool answered = SendMessage(Receiver(), kMsgExternalUpdate, 0, 0,
+    const bool answered = SendMessage(Receiver(), msg::UWM_EXTERNAL_UPDATE, 0, 0,
                                       MakePayload<ExternalUpdateRequest>(std::move(request)), timeoutMs, &answer);
     if (result)
         *result = answered ? answer : 0;
@@ -168,7 +289,7 @@ bool CMainFrame::ExternalUpdate(const std::u16string& text, const std::vector<in
 uint32_t CMainFrame::RunMacro(const std::string& code)
 {
     intptr_t result = 0;
-    if (!SendMessage(Receiver(), kMsgRunMacro, 0, 0, MakePayload<QString>(QString::fromStdString(code)),
+    if (!SendMessage(Receiver(), msg::UWM_RUN_MACRO, 0, 0, MakePayload<QString>(QString::fromStdString(code)),
                      kRemoteSendTimeoutMs, &result)) {
         CLogger::Instance().Log(7, "Automation", "Remote macro code got no answer within %u ms", kRemoteSendTimeoutMs);
         return kMacroAbortedResult;
@@ -179,8 +300,8 @@ uint32_t CMainFrame::RunMacro(const std::string& code)
 bool CMainFrame::HasMacro(const std::string& name)
 {
     intptr_t result = 0;
-    return SendMessage(Receiver(), kMsgRunMacro, kMacroNameQuery, 0, MakePayload<QString>(QString::fromStdString(name)),
-                       kRemoteSendTimeoutMs, &result) &&
+    return SendMessage(Receiver(), msg::UWM_RUN_MACRO, kMacroNameQuery, 0,
+                       MakePayload<QString>(QString::fromStdString(name)), kRemoteSendTimeoutMs, &result) &&
            result != 0;
 }
 
@@ -199,7 +320,7 @@ intptr_t CMainFrame::OnRunMacro(uintptr_t what, const QString& text)
 
 void CMainFrame::ShowStatus(const std::string& text)
 {
-    PostMessage(Receiver(), kMsgStatusString, 0, 0, MakePayload<QString>(QString::fromUtf8(text.c_str())));
+    PostMessage(Receiver(), msg::WM_SETMESSAGESTRING, 0, 0, MakePayload<QString>(QString::fromUtf8(text.c_str())));
 }
 
 // Plug-ins and automation clients take status lines through the plug-in
@@ -299,43 +420,32 @@ int32_t CMainFrame::ToggleRenderToOutput()
     return 0;
 }
 
-int32_t CMainFrame::RunMenuCommand(uint32_t id)
+int32_t CMainFrame::RemoteTransferSceneToOutput()
 {
-    switch (id) {
-    case kCmdTransferToOutput:
-        if (!CurrentFrameBuffer())
-            return vexlan::kInvalidOperation;
-        CLogger::Instance().Log(1, "Automation", "FB%d Transfer scene to output", CurrentFrameBufferNumber());
-        View().ActivateFrame();
-        View().TransferSceneToOutput();
-        return 0;
-    case kCmdStop:
-    case kCmdReadNext:
-    case kCmdReadPrevious:
-        OnCommand(id);
-        return 0;
-    case kCmdSwapOutput:
-        // The document's "Swap output": the current output with the one of
-        // its group (the operator chooses when there are several).
-        if (CTimelineDoc* document = Document()) {
-            CLogger::Instance().Log(1, "Automation", "FB%d Swap output", CurrentFrameBufferNumber());
-            document->OnCommand(id);
-            return 0;
-        }
+    if (!CurrentFrameBuffer())
         return vexlan::kInvalidOperation;
-    case kCmdRenderToOutput:
-    case kCmdEditOnOutput:
-        return ToggleRenderToOutput();
-    default:
-        // The canvas document's own commands (the recall keypad's erase of
-        // the active output 41147 and of all outputs 33271 among them).
-        if (CTimelineDoc* document = Document(); document && document->OnCommand(id)) {
-            CLogger::Instance().Log(1, "Automation", "FB%d Remote command %u", CurrentFrameBufferNumber(), id);
-            return 0;
-        }
-        CLogger::Instance().Log(1, "Main", "Main frame: remote command %u is not built yet and does nothing", id);
+    CLogger::Instance().Log(1, "Automation", "FB%d Transfer scene to output", CurrentFrameBufferNumber());
+    View().ActivateFrame();
+    View().TransferSceneToOutput();
+    return 0;
+}
+
+int32_t CMainFrame::RemoteSwapOutput()
+{
+    // The document's "Swap output": the current output with the one of its
+    // group (the operator chooses when there are several).
+    CTimelineDoc* document = Document();
+    if (!document)
         return vexlan::kInvalidOperation;
-    }
+    CLogger::Instance().Log(1, "Automation", "FB%d Swap output", CurrentFrameBufferNumber());
+    document->OnCommand(cmd::ID_SWAP_OUTPUT);
+    return 0;
+}
+
+int32_t CMainFrame::RemoteOwnCommand(uint32_t id)
+{
+    OnCommand(id);
+    return 0;
 }
 
 } // namespace orvia

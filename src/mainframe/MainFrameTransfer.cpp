@@ -260,7 +260,7 @@ bool CMainFrame::StopFrameBuffer(CFrameBuffer* buffer)
     }
     // A running playlist is stopped as a whole.
     if (IPlaylistWindow* playlist = Service<IPlaylistWindow>(); playlist && playlist->IsExecutorRunning()) {
-        playlist->PostCommand(IPlaylistWindow::kCmdStop);
+        playlist->PostCommand(cmd::ID_STOP);
         return false;
     }
     if (IAudioHardware* audio = Service<IAudioHardware>())

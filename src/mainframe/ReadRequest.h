@@ -1,8 +1,8 @@
 #pragma once
 
 // CReadRequest: the record a remote-control, playlist or automation sender
-// hands the main frame to read a message into a frame buffer (WM_USER+161,
-// WM_USER+116) or to play one (WM_USER+117). As a message payload it belongs
+// hands the main frame to read a message into a frame buffer (UWM_REMOTE_READ,
+// UWM_FRAMEBUFFER_READ) or to play one (UWM_PLAY). As a message payload it belongs
 // to the main frame, which frees it; a sender that must know when the read
 // has finished gives a completion event, which the main frame signals in
 // every path after the read.

@@ -1,7 +1,7 @@
 #pragma once
 
 // CVLReadUpdateRequest: the remote read, update, redraw and transfer command
-// (WM_USER+125): a message named by name or number is read (or the next one
+// (UWM_REMOTE_READ_UPDATE): a message named by name or number is read (or the next one
 // from that name), its template fields filled, the canvas redrawn and taken
 // to air, with a reply to the remote side. A message payload: the main
 // frame frees it.

@@ -590,7 +590,7 @@ void CFrameBuffer::RenderPlayItem(CPlayItem& item, int32_t frame)
 
 void CFrameBuffer::OnItemDropped(CPlayItem* item)
 {
-    NotifyMainWindow(kMsgItemDropped, item, QString());
+    NotifyMainWindow(msg::UWM_ITEM_DROPPED, item, QString());
     DeleteCanvasItem(item);
 }
 

@@ -24,6 +24,7 @@
 #include "output/TextureSourceList.h"
 #include "output/ViewAngle.h"
 #include "output/masks/FrameBufferMasks.h"
+#include "output/messages/WindowMessages.h"
 #include "output/preview/FrameBufferPreview.h"
 #include "output/render/CapturedPicture.h"
 #include "output/render/FrameBufferTargets.h"
@@ -80,15 +81,6 @@ class IOutputDocument;
 struct HardwareSettingsRecord;
 struct PlaylistLineRequest;
 struct InputTexture;
-
-// Messages to the main window (their fixed numbers).
-inline constexpr uint32_t kMsgReadMessage = WM_USER + 101;     // read the message file named in the text
-inline constexpr uint32_t kMsgScenesAdded = WM_USER + 591;     // scenes were added to an output
-inline constexpr uint32_t kMsgItemBackToCanvas = WM_USER + 596; // a message goes back to the canvas
-inline constexpr uint32_t kMsgItemDropped = WM_USER + 597;     // a message was dropped from the output
-inline constexpr uint32_t kMsgPlayCancelled = WM_USER + 586;   // an output play ended on a cancel ("FB number,-1")
-inline constexpr uint32_t kMsgPlayDone = WM_USER + 587;        // a play ended (for the canvas view)
-inline constexpr uint32_t kMsgAsyncStop = WM_USER + 155;       // an output play ended (for the canvas view)
 
 class CFrameBuffer : public ISceneOutput,
                      public IPlayItemOutput,
@@ -293,7 +285,7 @@ public:
     ThreadEvent& GetAsyncStopEvent() { return m_asyncStopEvent; }
     // The end of an output play for whoever waits: the asynchronous stop is
     // signalled and, unless the canvas view captures the frames, the view is
-    // told (WM_USER+155 with the buffer number).
+    // told (UWM_CANVAS_PLAY_ENDED with the buffer number).
     void SignalAsyncStop();
     bool IsAsyncStopSignalled() { return m_asyncStopEvent.Wait(0); }
     // The cue frame an output play starts from (0, or the current frame).
@@ -395,7 +387,9 @@ public:
     void DeleteCanvasItem(CPlayItem* item);
     void ClearMessagePath(CPlayItem* item);
     // Copies the canvas message to the paired output and takes it there;
-    // false without a paired output.
+    // false without a paired output. Despite its name it never takes the
+    // message to this buffer's own output: the command "Transfer scene to
+    // output" (ICanvasView::TransferSceneToOutput, TakeScene) does that.
     virtual bool TransferSceneToOutput();
 
     // ---- hooks the scene managers call ----
@@ -746,7 +740,7 @@ public:
     void StopAndEndOutput();
     virtual void Erase() {}
     bool WasStopped() const { return m_stopped.load(); }
-    // The end of a cancelled play goes to the main window (WM_USER+586) only
+    // The end of a cancelled play goes to the main window (UWM_PLAY_ENDED) only
     // while this is clear; the manager sets it when the buffer stops being
     // the current one and clears it when it becomes current again.
     bool IsMainReportOff() const { return m_mainReportOff.load(); }

@@ -1,7 +1,6 @@
 #include "remote/RecallKeypad.h"
 
 #include "platform/services/ServiceSlot.h"
-#include "remote/MainFrameMessages.h"
 #include "remote/VLCmdProcess.h"
 #include "remote/VLConnection.h"
 #include "remote/ports/RemoteFrameBuffers.h"
@@ -111,7 +110,7 @@ void CRecallKeypad::OnKey(char key)
         ClearLine(2);
         m_errorShown = false;
     }
-    m_onAir = mainFrame->Send(kOnAirQuery, 0, 0) != 0;
+    m_onAir = mainFrame->IsOnAir();
     if (key >= '0' && key <= '9') {
         Digit(key - '0');
         return;
@@ -126,12 +125,12 @@ void CRecallKeypad::OnKey(char key)
             buffers->ReleasePause(buffers->CurrentNumber());
         break;
     case 'B':
-        mainFrame->RunCommand(kTransferCommand);
+        mainFrame->TransferSceneToOutput();
         ShowFirstLine();
         break;
     case 'C':
         m_frameBuffer = m_frameBuffer == 1 ? 2 : 1;
-        mainFrame->Send(kSelectMessage, m_frameBuffer, 0);
+        mainFrame->SelectFrameBuffer(m_frameBuffer);
         ShowFirstLine();
         break;
     case 'D': {
@@ -142,9 +141,9 @@ void CRecallKeypad::OnKey(char key)
         break;
     }
     case 'E':
-        if (mainFrame->Send(kLoadedQuery, 0, 0) != 0)
-            mainFrame->Send(kClearMessage, 0, 0);
-        mainFrame->RunCommand(kClearCommand);
+        if (mainFrame->IsKeypadMessageLoaded())
+            mainFrame->ClearKeypadMessage();
+        mainFrame->EraseActiveOutput();
         break;
     case 'F': ReadKey(true); break;
     case 'G': ReadKey(false); break;
@@ -161,17 +160,17 @@ void CRecallKeypad::ReadKey(bool readKey)
     {
         KeyFromRemote keyFromRemote(mainFrame);
         if (readKey) {
-            if (mainFrame.Send(kLoadedQuery, 0, 0) != 0 && mainFrame.Send(kReadyQuery, 0, 0) != 0 && m_loaded)
-                mainFrame.Send(kUnloadMessage, 0, 0);
-            // The number is the read's start (the main frame's word parameter).
-            if (mainFrame.Send(kReadByNumberMessage, m_number, 0) == 0) {
+            if (mainFrame.IsKeypadMessageLoaded() && mainFrame.IsKeypadLoadReady() && m_loaded)
+                mainFrame.UnloadKeypadMessage();
+            // The number is the read's start.
+            if (!mainFrame.RemoteReadPrevious(m_number)) {
                 ShowError("Invalid Message");
-            } else if (mainFrame.Send(kLoadedQuery, 0, 0) != 0) {
+            } else if (mainFrame.IsKeypadMessageLoaded()) {
                 ShowLine(2, "Loading Message");
-                m_loaded = mainFrame.Send(kLoadResultQuery, 0, 0) != 0;
+                m_loaded = mainFrame.KeypadLoadSucceeded();
                 ClearLine(2);
             }
-        } else if (mainFrame.Send(kLoadByNumberMessage, m_number, 0) == 0) {
+        } else if (!mainFrame.RemoteReadNext(m_number)) {
             ShowError("Invalid Message");
             m_loaded = false;
         }
@@ -208,12 +207,12 @@ void CRecallKeypad::AirKey()
 {
     orvia::IRemoteMainFrame& mainFrame = *MainFrame();
     if (m_onAir) {
-        mainFrame.RunCommand(kAirOffCommand);
-        mainFrame.RunCommand(kClearCommand);
-        mainFrame.RunCommand(kCutCommand);
+        mainFrame.EraseAllOutputs();
+        mainFrame.EraseActiveOutput();
+        mainFrame.EditSceneOnOutput();
         m_onAir = false;
     } else {
-        mainFrame.Send(kAirMessage, 0, 0);
+        mainFrame.ToggleLiveRendering();
         m_onAir = true;
     }
     ShowFirstLine();

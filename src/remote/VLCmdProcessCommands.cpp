@@ -7,7 +7,6 @@
 #include "platform/services/ServiceSlot.h"
 #include "platform/text/CodePage.h"
 #include "remote/FieldReader.h"
-#include "remote/MainFrameMessages.h"
 #include "remote/TemplateDataFile.h"
 #include "remote/VLConnection.h"
 #include "remote/VLErrors.h"
@@ -288,7 +287,7 @@ int32_t CVLCmdProcess::DoFiveCommand(std::string_view text, size_t cursor)
     case 16:
         if (!ParseIntField(text, cursor, number))
             return kBadFormat;
-        if (const intptr_t answer = mainFrame.Send(kQueryMessage, 0, number); answer != 0)
+        if (const intptr_t answer = mainFrame.CheckWarningNumbers(0, number); answer != 0)
             return static_cast<int32_t>(answer);
         SendAck();
         SendVReply(5, 0);
@@ -296,7 +295,7 @@ int32_t CVLCmdProcess::DoFiveCommand(std::string_view text, size_t cursor)
     case 17:
         if (!TextField(text, cursor, field) || (field != "S" && field != "L"))
             return kBadFormat;
-        mainFrame.Send(kSaveLoadMessage, 0, field[0]);
+        mainFrame.SetSaveLoadLetter(field[0]);
         return 0;
     default:
         return kInvalidOperation;
@@ -479,13 +478,13 @@ int32_t CVLCmdProcess::DoSevenCommand(std::string_view text, size_t cursor)
     case 'B':
         if (!ParseIntField(text, cursor, number))
             return kBadFormat;
-        if (const intptr_t answer = mainFrame.Send(kQueryMessage, 0, number); answer != 0)
+        if (const intptr_t answer = mainFrame.CheckWarningNumbers(0, number); answer != 0)
             return static_cast<int32_t>(answer);
         break;
     case 'M':
         if (!ParseIntField(text, cursor, number))
             return kBadFormat;
-        mainFrame.Send(kQueryMessage, 1, number);
+        mainFrame.CheckWarningNumbers(1, number);
         break;
     case 'L': {
         if (!TextField(text, cursor, field) || field.empty())
@@ -514,7 +513,7 @@ int32_t CVLCmdProcess::DoSevenCommand(std::string_view text, size_t cursor)
             return kBadFormat;
         // The canvas view refuses with -1, which as a command result would
         // mean "no reply": the refusal is answered as an invalid operation.
-        if (const intptr_t answer = mainFrame.Send(kTimeMessage, static_cast<intptr_t>(kindValue), value); answer != 0)
+        if (const intptr_t answer = mainFrame.GoToFrame(static_cast<int32_t>(kindValue), value); answer != 0)
             return answer == -1 ? kInvalidOperation : static_cast<int32_t>(answer);
         break;
     }

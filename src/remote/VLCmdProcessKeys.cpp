@@ -8,7 +8,6 @@
 #include "platform/threads/UiThread.h"
 #include "remote/FieldReader.h"
 #include "remote/VLConnection.h"
-#include "remote/MainFrameMessages.h"
 #include "remote/VLErrors.h"
 #include "remote/ports/RemoteFrameBuffers.h"
 #include "remote/ports/RemoteMainFrame.h"
@@ -33,6 +32,11 @@ constexpr unsigned char kRequestKey = 0xF3;
 constexpr unsigned char kDirectoryEnd = 0xCE;
 constexpr unsigned char kDigitSkip = 0xCA;
 constexpr size_t kMaxDigits = 8;
+// The stop modes of the frame keys: the frame key, Shift with it, and
+// Shift and Alternate with it (which only asks whether the buffer exists).
+constexpr int32_t kStopWithFrameKey = 2;
+constexpr int32_t kStopWithShiftedFrameKey = 1;
+constexpr int32_t kAskWhetherFrameBufferExists = 0;
 
 constexpr auto kWaitStep = std::chrono::milliseconds(10);
 
@@ -68,12 +72,13 @@ private:
     orvia::IRemoteMainFrame& m_mainFrame;
 };
 
-// The take and its alternate: the command bracketed by remote busy on and off.
-int32_t RunBracketed(orvia::IRemoteMainFrame& mainFrame, uint32_t command)
+// The take and its alternate: the operation bracketed by remote busy on and
+// off.
+int32_t RunBracketed(orvia::IRemoteMainFrame& mainFrame, int32_t (orvia::IRemoteMainFrame::*take)())
 {
-    mainFrame.Send(kRemoteBusyMessage, 0, 1);
-    const int32_t result = mainFrame.RunCommand(command);
-    mainFrame.Send(kRemoteBusyMessage, 0, 0);
+    mainFrame.SetRemoteBusy(true);
+    const int32_t result = (mainFrame.*take)();
+    mainFrame.SetRemoteBusy(false);
     return result;
 }
 
@@ -141,14 +146,16 @@ int32_t CVLCmdProcess::DoKeys(std::string_view keys)
         ++i;
         switch (key) {
         case kEscape:
-            mainFrame->Send(kStopMessage, 27, KeyFrameBufferField(keys, i, false));
+            mainFrame->StopByEscape(KeyFrameBufferField(keys, i, false));
             break;
         case kFrameKey:
         case kFrameKeyAlt:
-            mainFrame->Send(kEmulatedKeyMessage, KeyFrameBufferField(keys, i, false), 2);
+            mainFrame->StopFrameBuffer(KeyFrameBufferField(keys, i, false), kStopWithFrameKey);
             break;
         case kTakeKey:
-            if (const int32_t result = mainFrame->RunCommand(kSwapCommand); result != 0)
+            // The protocol's take key swaps the output with its group's
+            // other output ("Swap output").
+            if (const int32_t result = mainFrame->SwapOutput(); result != 0)
                 return result;
             break;
         case kAlternate:
@@ -158,7 +165,7 @@ int32_t CVLCmdProcess::DoKeys(std::string_view keys)
                 i = std::min(i + 3, keys.size());
                 orvia::IRemoteFrameBuffers* buffers = orvia::Service<orvia::IRemoteFrameBuffers>();
                 if (buffers && buffers->IsPreview(a) && buffers->IsPreview(b))
-                    mainFrame->Send(kPreviewPairMessage, a, b);
+                    mainFrame->SwapFrameBuffers(a, b);
             }
             break;
         case kShift: {
@@ -181,16 +188,16 @@ int32_t CVLCmdProcess::DoShiftedKey(std::string_view keys, size_t& i, orvia::IRe
     const unsigned char key = At(keys, i);
     if (key == kFrameKey) {
         ++i;
-        mainFrame.Send(kEmulatedKeyMessage, KeyFrameBufferField(keys, i, false), 1);
+        mainFrame.StopFrameBuffer(KeyFrameBufferField(keys, i, false), kStopWithShiftedFrameKey);
     } else if (key == kAlternate && At(keys, i + 1) == kFrameKey) {
         i += 2;
-        mainFrame.Send(kEmulatedKeyMessage, KeyFrameBufferField(keys, i, false), 0);
+        mainFrame.StopFrameBuffer(KeyFrameBufferField(keys, i, false), kAskWhetherFrameBufferExists);
     } else if (key == kTakeKey) {
         ++i;
-        return RunBracketed(mainFrame, kTransferCommand);
+        return RunBracketed(mainFrame, &orvia::IRemoteMainFrame::TransferSceneToOutput);
     } else if (key == kAlternate && At(keys, i + 1) == kTakeKey) {
         i += 2;
-        return RunBracketed(mainFrame, kAlternateTakeCommand);
+        return RunBracketed(mainFrame, &orvia::IRemoteMainFrame::PreviewOnPairedOutput);
     } else if (key == kSelectKey) {
         ++i;
         return SelectFrameBufferKey(keys, i, mainFrame);
@@ -232,7 +239,7 @@ int32_t CVLCmdProcess::SelectFrameBufferKey(std::string_view keys, size_t& i, or
     const int32_t number = digit - '0';
     if (!buffers->Exists(number) || (number == 0 && buffers->Count() > 2))
         return kBadFrameBufferId;
-    mainFrame.Send(kSelectMessage, number, 0);
+    mainFrame.SelectFrameBuffer(number);
     return 0;
 }
 

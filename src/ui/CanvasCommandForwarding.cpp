@@ -7,6 +7,8 @@ namespace orvia::ui {
 
 namespace {
 
+using namespace orvia::cmd;
+
 // Commands posted under another id.
 struct Renamed
 {
@@ -15,29 +17,90 @@ struct Renamed
 };
 
 constexpr std::array<Renamed, 6> kRenamed = {{
-    {kCmdRenderSceneToOutput, kCmdRenderSceneToOutput},
-    {kCmdEditSceneOnOutput, kCmdRenderSceneToOutput},
-    {kCmdTransferSceneToOutput, kCmdTransferSceneToOutput},
-    {kCmdSendSceneToOutput, kCmdTransferSceneToOutput},
-    {kCmdSwapOutput, kCmdSwapOutput},
-    {kCmdSwapOutputChannels, kCmdSwapOutput},
+    {orvia::cmd::ID_RENDER_SCENE_TO_OUTPUT, orvia::cmd::ID_RENDER_SCENE_TO_OUTPUT},
+    {orvia::cmd::ID_EDIT_SCENE_ON_OUTPUT, orvia::cmd::ID_RENDER_SCENE_TO_OUTPUT},
+    {orvia::cmd::ID_TRANSFER_SCENE_TO_OUTPUT, orvia::cmd::ID_TRANSFER_SCENE_TO_OUTPUT},
+    {orvia::cmd::ID_SEND_SCENE_TO_OUTPUT, orvia::cmd::ID_TRANSFER_SCENE_TO_OUTPUT},
+    {orvia::cmd::ID_SWAP_OUTPUT, orvia::cmd::ID_SWAP_OUTPUT},
+    {orvia::cmd::ID_SWAP_OUTPUT_CHANNELS, orvia::cmd::ID_SWAP_OUTPUT},
 }};
 
 // Commands posted with their own id: the preview channels and the edit
 // buttons of the four frame buffers, the output keys, justification.
 constexpr std::array<uint32_t, 20> kOwnId = {
-    3400,  3401,  3402,  3403,  40055, 40056, 40057, 40058, // preview channel 1-4, Edit FB1-FB4
-    33122, 41133, 33127, 33121, 33125, 41016,               // Num*, Alt+Num*, Alt+Num/, Alt+PgUp, Ctrl+Alt+PgUp, Shift+Num/
-    33116, 33117,                                           // Alt+F1, Alt+F2
-    32847, 32848, 32849, 32850,                             // left, centre, right justify; vertical centring
+    // Preview channels 1 to 4, Edit FB1 to FB4.
+    ID_PREVIEW_CHANNEL_1, ID_PREVIEW_CHANNEL_2, ID_PREVIEW_CHANNEL_3, ID_PREVIEW_CHANNEL_4,
+    ID_EDIT_FB1, ID_EDIT_FB2, ID_EDIT_FB3, ID_EDIT_FB4,
+    // Num*, Alt+Num*, Alt+Num/, Alt+PgUp, Ctrl+Alt+PgUp, Shift+Num/.
+    ID_SELECT_NEXT_OUTPUT, ID_NEXT_ALTERNATE_BUFFER, ID_TRANSFER_TO_NEXT_OUTPUT, ID_PLAY, ID_PLAY_FORCED,
+    ID_PREVIEW_ON_PAIRED_OUTPUT,
+    // Alt+F1, Alt+F2.
+    ID_CENTER_JUSTIFY_KEY, ID_CENTER_PAGE,
+    // Left, centre, right justify; vertical centring.
+    ID_LEFT_JUSTIFY, ID_CENTER_JUSTIFY, ID_RIGHT_JUSTIFY, ID_VERTICAL_CENTER,
 };
 
 // The generic forwarder's commands, in ascending order.
 constexpr std::array<uint32_t, 59> kGeneric = {
-    32773, 32784, 32870, 32872, 32877, 32878, 32895, 32896, 32899, 32900, 32945, 32946, 32947, 32972, 32973,
-    32974, 32975, 32980, 33021, 33057, 33058, 33083, 33113, 33129, 33152, 33176, 33199, 33209, 33212, 33230,
-    33240, 33241, 33242, 33248, 33253, 33258, 33259, 33271, 33498, 33502, 33503, 33509, 33520, 33521, 33524,
-    33529, 34001, 34005, 34008, 34009, 40059, 41013, 41014, 41018, 41019, 41021, 41066, 41147, 41162,
+    ID_ERASE,
+    ID_RECORD_MESSAGE,
+    ID_IMPORT_GRAPHIC,
+    ID_GROUP,
+    ID_UNGROUP,
+    ID_INSERT_TIMER,
+    ID_INSERT_TEMPLATE_FIELD,
+    ID_SPELL_CHECK,
+    ID_CHANGE_BACKGROUND,
+    ID_IMPORT_3D_OBJECT,
+    ID_INSERT_ROLL,
+    ID_INSERT_CRAWL,
+    ID_INSERT_TEXT_WINDOW,
+    ID_ALIGN_LEFT,
+    ID_ALIGN_RIGHT,
+    ID_ALIGN_TOP,
+    ID_ALIGN_BOTTOM,
+    ID_MAKE_SAME_WIDTH,
+    ID_DELETE_BACKGROUND,
+    ID_SELECT_NEXT_WINDOW,
+    ID_SELECT_PREV_WINDOW,
+    ID_ALT_RECORD,
+    ID_PICKUP_COLOR_FONT,
+    ID_INSERT_SPLINE_WINDOW,
+    ID_INSERT_CLOCK,
+    ID_VIDEO_CAPTURE,
+    ID_RECORD_WITH_DIALOG,
+    ID_ROW_SHIFT_LOCK,
+    ID_TOGGLE_CANVAS_BACKGROUND,
+    ID_TOGGLE_WINDOW_FRAMES,
+    ID_COPY_ANIMATION_STATE,
+    ID_PASTE_ANIMATION_STATE,
+    ID_INSERT_FLIPBOOK,
+    ID_INSERT_TYPE_ON,
+    ID_DISABLE_INTERFACE_FIELDS,
+    ID_SOLID_BACKGROUND,
+    ID_GRAPHIC_BACKGROUND,
+    ID_ERASE_ALL_OUTPUTS,
+    ID_NEXT_MESSAGE_NUMBER,
+    ID_SELECT_NEXT_OBJECT,
+    ID_DELETE_TEMPLATES_LEAVE_TEXT,
+    ID_START_ALL_OUTPUTS,
+    ID_INSERT_MEDIA,
+    ID_INSERT_3D_PRIMITIVE,
+    ID_UPDATE_DATA_OBJECT_FIELDS,
+    ID_INSERT_DATA_OBJECT,
+    ID_INSERT_VIDEO_OBJECT,
+    ID_END_OUTPUT,
+    ID_DATA_OBJECT_PARAMETERS,
+    ID_VIRTUAL_OUTPUT,
+    ID_STREAMING_PRELOAD_FRAME,
+    ID_OBJECT_NAME,
+    ID_SQUEEZE_BACK_DESIGNER,
+    ID_TOGGLE_WORD_WRAP,
+    ID_OBJECT_INFORMATION,
+    ID_COLOR_CODE_OBJECT,
+    ID_MESSAGE_PROPERTIES,
+    ID_ERASE_ACTIVE_OUTPUT,
+    ID_PLAY_FORCED_SHIFT,
 };
 
 static_assert(std::is_sorted(kGeneric.begin(), kGeneric.end()));
@@ -62,7 +125,7 @@ CanvasForward CanvasForwardOf(uint32_t command)
         forward.generic = true;
         return forward;
     }
-    if (command >= kFirstPluginCommand && command <= kLastPluginCommand) {
+    if (command >= orvia::cmd::ID_PLUGIN_OBJECT_FIRST && command <= orvia::cmd::ID_PLUGIN_OBJECT_LAST) {
         forward.postedId = command;
         forward.plugin = true;
     }

@@ -4,24 +4,15 @@
 // tool bars, its keys, plug-ins) and go on to the active canvas view: which
 // commands they are and the id each is posted as. Output commands that have
 // two ids (a key and a tool-bar button) are posted under one of them; the
-// plug-in range 2330-2529 and the insert, text-window, grouping,
+// plug-in range ID_PLUGIN_OBJECT_FIRST to ID_PLUGIN_OBJECT_LAST and the insert, text-window, grouping,
 // background, template, 3D, media, data-object, spell-check, record,
 // erase, colour-code and alignment commands go with their own id.
+
+#include "document/commands/CommandIds.h"
 
 #include <cstdint>
 
 namespace orvia::ui {
-
-inline constexpr uint32_t kCmdRenderSceneToOutput = 1544;
-inline constexpr uint32_t kCmdEditSceneOnOutput = 40052;
-inline constexpr uint32_t kCmdTransferSceneToOutput = 1543;
-inline constexpr uint32_t kCmdSendSceneToOutput = 40053;
-inline constexpr uint32_t kCmdSwapOutput = 1659;
-inline constexpr uint32_t kCmdSwapOutputChannels = 40054;
-inline constexpr uint32_t kFirstPluginCommand = 2330;
-inline constexpr uint32_t kLastPluginCommand = 2529;
-// The framework's close-file command: the window layouts are saved first.
-inline constexpr uint32_t kCmdCloseFile = 0xE102;
 
 struct CanvasForward
 {

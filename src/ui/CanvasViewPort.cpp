@@ -1,5 +1,6 @@
 #include "ui/CanvasViewPort.h"
 
+#include "document/commands/CommandIds.h"
 #include "output/FrameBuffer.h"
 #include "views/MfcglView.h"
 
@@ -42,7 +43,7 @@ bool CCanvasViewPort::StartPlay()
 void CCanvasViewPort::TransferSceneToOutput()
 {
     if (m_view)
-        m_view->OnCommand(1543);
+        m_view->OnCommand(cmd::ID_TRANSFER_SCENE_TO_OUTPUT);
 }
 
 void CCanvasViewPort::SetCurrentFrame(int32_t frame)
@@ -87,7 +88,7 @@ void CCanvasViewPort::PostStopCommand()
     QPointer<CMfcglView> view(m_view);
     QMetaObject::invokeMethod(m_view, [view] {
         if (view)
-            view->OnCommand(kCmdStop);
+            view->OnCommand(cmd::ID_STOP_ANIMATION);
     }, Qt::QueuedConnection);
 }
 

@@ -22,8 +22,6 @@ namespace orvia {
 class CCanvasViewPort : public ICanvasView
 {
 public:
-    static constexpr uint32_t kCmdStop = 32909;
-
     explicit CCanvasViewPort(CMfcglView& view);
 
     bool IsLive() const override;

@@ -1,9 +1,10 @@
 #include "ui/ChildFrame.h"
 
 #include "document/CurrentTime.h"
+#include "document/commands/CommandIds.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/ports/MacroRecording.h"
+#include "document/commands/CommandRecording.h"
 #include "views/MfcglView.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QResizeEvent>
 #include <QToolBar>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -19,21 +21,24 @@ namespace {
 const QString kStateKey = QStringLiteral("ChildToolBar");
 const QString kStateValue = QStringLiteral("State");
 
-// The transport steps: frames moved (0: one second of frames) and the
-// step's name in a recorded macro.
+// The transport steps: frames moved (0: one second of frames). A step is
+// recorded into a macro by its command's action name.
 struct TransportStep
 {
     uint32_t command;
     int32_t frames;
-    const char* scriptName;
 };
 
 constexpr std::array<TransportStep, 4> kTransportSteps = {{
-    {CChildFrame::kCmdNextFrame, 1, "FrameForward"},
-    {CChildFrame::kCmdPreviousFrame, -1, "FrameReverse"},
-    {CChildFrame::kCmdFastForward, 0, "FastForward"},
-    {CChildFrame::kCmdFastReverse, 0, "FastReverse"},
+    {orvia::cmd::ID_NEXT_FRAME, 1},
+    {orvia::cmd::ID_PREVIOUS_FRAME, -1},
+    {orvia::cmd::ID_FAST_FORWARD, 0},
+    {orvia::cmd::ID_FAST_REVERSE, 0},
 }};
+
+// The bars, each shown and hidden by the command of its id.
+constexpr std::array<uint32_t, 4> kBars = {orvia::cmd::ID_VIEW_TRANSPORT_BAR, orvia::cmd::ID_VIEW_MESSAGE_NUMBER_BAR,
+                                           orvia::cmd::ID_VIEW_VIEW_ANGLE_BAR, orvia::cmd::ID_VIEW_READ_EFFECTS_BAR};
 
 struct TransportButton
 {
@@ -42,12 +47,12 @@ struct TransportButton
 };
 
 constexpr std::array<TransportButton, 6> kTransportButtons = {{
-    {32910, "Beginning"},
-    {32912, "Previous frame"},
-    {32911, "Fast reverse"},
-    {32907, "Fast forward"},
-    {32906, "Next frame"},
-    {32908, "Go to end"},
+    {orvia::cmd::ID_GO_TO_BEGINNING, "Beginning"},
+    {orvia::cmd::ID_PREVIOUS_FRAME, "Previous frame"},
+    {orvia::cmd::ID_FAST_REVERSE, "Fast reverse"},
+    {orvia::cmd::ID_FAST_FORWARD, "Fast forward"},
+    {orvia::cmd::ID_NEXT_FRAME, "Next frame"},
+    {orvia::cmd::ID_GO_TO_END, "Go to end"},
 }};
 
 } // namespace
@@ -58,7 +63,7 @@ CChildFrame::CChildFrame(CMfcglView* view, QWidget* parent) : QMainWindow(parent
     setCentralWidget(view);
     setDockNestingEnabled(true);
 
-    m_transport = MakeBar(kBarTransport, QStringLiteral("Transport Control"));
+    m_transport = MakeBar(orvia::cmd::ID_VIEW_TRANSPORT_BAR, QStringLiteral("Transport Control"));
     for (const TransportButton& button : kTransportButtons) {
         QAction* action = m_transport->addAction(QString::fromLatin1(button.text));
         action->setData(button.command);
@@ -69,20 +74,20 @@ CChildFrame::CChildFrame(CMfcglView* view, QWidget* parent) : QMainWindow(parent
         });
     }
 
-    m_messageNumber = MakeBar(kBarMessageNumber, QStringLiteral("Message Number"));
+    m_messageNumber = MakeBar(orvia::cmd::ID_VIEW_MESSAGE_NUMBER_BAR, QStringLiteral("Message Number"));
     m_numberField = new QLineEdit(m_messageNumber);
     m_numberField->setObjectName(QStringLiteral("messageNumber"));
     m_messageNumber->addWidget(m_numberField);
 
-    m_viewAngle = MakeBar(kBarViewAngle, QStringLiteral("Reset Scroll Position"));
+    m_viewAngle = MakeBar(orvia::cmd::ID_VIEW_VIEW_ANGLE_BAR, QStringLiteral("Reset Scroll Position"));
     QAction* reset = m_viewAngle->addAction(QStringLiteral("Reset View"));
-    reset->setData(kCmdResetView);
-    connect(reset, &QAction::triggered, this, [this] { ForwardToView(kCmdResetView); });
+    reset->setData(orvia::cmd::ID_RESET_VIEW);
+    connect(reset, &QAction::triggered, this, [this] { ForwardToView(orvia::cmd::ID_RESET_VIEW); });
 
-    m_readEffects = MakeBar(kBarReadEffects, QStringLiteral("Show/Hide Read FX"));
+    m_readEffects = MakeBar(orvia::cmd::ID_VIEW_READ_EFFECTS_BAR, QStringLiteral("Show/Hide Read FX"));
     QAction* play = m_readEffects->addAction(QStringLiteral("Play effect to air"));
-    play->setData(kCmdPlayEffectToAir);
-    connect(play, &QAction::triggered, this, [this] { ForwardToView(kCmdPlayEffectToAir); });
+    play->setData(orvia::cmd::ID_PLAY_EFFECT_TO_AIR);
+    connect(play, &QAction::triggered, this, [this] { ForwardToView(orvia::cmd::ID_PLAY_EFFECT_TO_AIR); });
 
     // The message number first on the row, then the transport, the view
     // angle and the read effects.
@@ -148,14 +153,20 @@ bool CChildFrame::StepTransport(uint32_t command)
     if (CCurrentTime* time = orvia::Service<CCurrentTime>()) {
         // One second of frames: the rate plus a half, cut to a whole number.
         const int32_t second = static_cast<int32_t>(time->GetFramesPerSecond() + 0.5f);
-        const bool forward = command == kCmdNextFrame || command == kCmdFastForward;
+        const bool forward = command == orvia::cmd::ID_NEXT_FRAME || command == orvia::cmd::ID_FAST_FORWARD;
         const int32_t frames = step->frames != 0 ? step->frames : (forward ? second : -second);
         const int32_t frame = time->GetCurrentFrame() + frames;
         time->SetAnimationLength(nullptr, frame < 0 ? 0 : frame, false, nullptr);
     }
-    orvia::RecordMacroLine(
-        QStringLiteral("ActiveCanvas.Selection.Execute(\"%1\")\r\n").arg(QLatin1String(step->scriptName)));
+    orvia::cmd::RecordCommand(command);
     return true;
+}
+
+bool CChildFrame::HandlesCommand(uint32_t command)
+{
+    const auto step = [command](const TransportStep& candidate) { return candidate.command == command; };
+    return std::any_of(kTransportSteps.begin(), kTransportSteps.end(), step) ||
+           std::find(kBars.begin(), kBars.end(), command) != kBars.end();
 }
 
 bool CChildFrame::OnCommand(uint32_t command)

@@ -6,9 +6,10 @@
 // frame, fast reverse, fast forward, next frame, end), the message-number
 // bar (its number field left of the transport bar), the view-angle bar
 // ("Reset Scroll Position", with "Reset View") and the read-effects bar
-// ("Play effect to air"), which starts hidden. Commands 33080, 33081, 33082
-// and 33075 show or hide them; their shown state is saved under
-// "ChildToolBar" and restored when the frame is made.
+// ("Play effect to air"), which starts hidden. The command of each bar's id
+// (ID_VIEW_TRANSPORT_BAR, ID_VIEW_MESSAGE_NUMBER_BAR, ID_VIEW_VIEW_ANGLE_BAR,
+// ID_VIEW_READ_EFFECTS_BAR) shows or hides it; their shown state is saved
+// under "ChildToolBar" and restored when the frame is made.
 //
 // The transport bar's steps ("Fast forward" and "Fast reverse" a second,
 // "Next frame" and "Previous frame" a frame) are the frame's own: the
@@ -28,19 +29,6 @@ class QToolBar;
 class CChildFrame : public QMainWindow
 {
 public:
-    // ---- bar ids (their show/hide commands) ----
-    static constexpr uint32_t kBarTransport = 33080;
-    static constexpr uint32_t kBarMessageNumber = 33081;
-    static constexpr uint32_t kBarViewAngle = 33082;
-    static constexpr uint32_t kBarReadEffects = 33075;
-    // ---- bar commands ----
-    static constexpr uint32_t kCmdResetView = 1661;
-    static constexpr uint32_t kCmdPlayEffectToAir = 2036;
-    static constexpr uint32_t kCmdNextFrame = 32906;
-    static constexpr uint32_t kCmdFastForward = 32907;
-    static constexpr uint32_t kCmdFastReverse = 32911;
-    static constexpr uint32_t kCmdPreviousFrame = 32912;
-
     // Takes the view as its central widget (the frame owns it from now on).
     explicit CChildFrame(CMfcglView* view, QWidget* parent = nullptr);
     // Saves the bars' state as the frame goes.
@@ -53,6 +41,8 @@ public:
     // The show/hide commands of the four bars and the transport steps; false
     // for another command.
     bool OnCommand(uint32_t command);
+    // Whether OnCommand takes `command`.
+    static bool HandlesCommand(uint32_t command);
     // The update handler of a show/hide command: checked while the bar
     // shows; none for another command.
     std::optional<bool> IsBarChecked(uint32_t command) const;

@@ -4,35 +4,43 @@ namespace orvia::ui {
 
 const std::vector<uint32_t>& MainFramePanes()
 {
-    static const std::vector<uint32_t> panes = {kPaneMessage, kPaneVersion, kPaneMacro,     kPanePosition,
-                                                kPaneRemote,  kPaneTransition, kPaneColor, kPaneLock,
-                                                kPaneCaps,    kPaneNum,       kPaneOverstrike};
+    static const std::vector<uint32_t> panes = {kPaneMessage,
+                                                orvia::cmd::ID_INDICATOR_VERSION,
+                                                orvia::cmd::ID_INDICATOR_MACRO,
+                                                orvia::cmd::ID_INDICATOR_POSITION,
+                                                orvia::cmd::ID_INDICATOR_REMOTE,
+                                                orvia::cmd::ID_INDICATOR_TRANSITION,
+                                                orvia::cmd::ID_INDICATOR_COLOR,
+                                                orvia::cmd::ID_INDICATOR_LOCK,
+                                                orvia::cmd::ID_INDICATOR_CAPS,
+                                                orvia::cmd::ID_INDICATOR_NUM,
+                                                orvia::cmd::ID_INDICATOR_OVERSTRIKE};
     return panes;
 }
 
 QString DefaultPaneText(uint32_t id)
 {
     switch (id) {
-    case kPaneMacro:
+    case orvia::cmd::ID_INDICATOR_MACRO:
         return QStringLiteral(" ");
-    case kPanePosition:
+    case orvia::cmd::ID_INDICATOR_POSITION:
         return QStringLiteral("X:       Y:      Z: ");
-    case kPaneRemote:
+    case orvia::cmd::ID_INDICATOR_REMOTE:
         return QStringLiteral("VL-#");
-    case kPaneTransition:
+    case orvia::cmd::ID_INDICATOR_TRANSITION:
         return QStringLiteral("TRNS");
-    case kPaneColor:
+    case orvia::cmd::ID_INDICATOR_COLOR:
         return QStringLiteral("COL");
-    case kPaneLock:
+    case orvia::cmd::ID_INDICATOR_LOCK:
         return QStringLiteral("LOCK");
-    case kPaneCaps:
+    case orvia::cmd::ID_INDICATOR_CAPS:
         return QStringLiteral("CAP");
-    case kPaneNum:
+    case orvia::cmd::ID_INDICATOR_NUM:
         return QStringLiteral("NUM");
-    case kPaneOverstrike:
+    case orvia::cmd::ID_INDICATOR_OVERSTRIKE:
         return QStringLiteral("OVR");
-    case kPanePerformance1:
-    case kPanePerformance2:
+    case orvia::cmd::ID_INDICATOR_PERFORMANCE_1:
+    case orvia::cmd::ID_INDICATOR_PERFORMANCE_2:
         return QStringLiteral("Performance");
     default:
         return QString();
@@ -42,13 +50,13 @@ QString DefaultPaneText(uint32_t id)
 int32_t DefaultPaneWidth(uint32_t id)
 {
     switch (id) {
-    case kPaneVersion:
-    case kPanePosition:
+    case orvia::cmd::ID_INDICATOR_VERSION:
+    case orvia::cmd::ID_INDICATOR_POSITION:
         return -1;
-    case kPaneMacro:
+    case orvia::cmd::ID_INDICATOR_MACRO:
         return 15;
-    case kPanePerformance1:
-    case kPanePerformance2:
+    case orvia::cmd::ID_INDICATOR_PERFORMANCE_1:
+    case orvia::cmd::ID_INDICATOR_PERFORMANCE_2:
         return 170;
     default:
         return 0;

@@ -52,6 +52,7 @@
 
 namespace {
 
+using namespace orvia::cmd;
 using orvia::ui::LayoutRect;
 
 struct Button
@@ -62,43 +63,84 @@ struct Button
 
 const std::vector<Button>& StandardButtons()
 {
-    static const std::vector<Button> buttons = {
-        {57600, "New"},  {57601, "Open"}, {57603, "Save"},  {57607, "Print"}, {0, nullptr},
-        {57634, "Copy"}, {57635, "Cut"},  {32853, "Paste"}, {616, "Delete"},  {0, nullptr},
-        {57643, "Undo"}, {57644, "Redo"}, {57669, "Help"}};
+    static const std::vector<Button> buttons = {{ID_FILE_NEW, "New"},
+                                                {ID_FILE_OPEN, "Open"},
+                                                {ID_FILE_SAVE, "Save"},
+                                                {ID_FILE_PRINT, "Print"},
+                                                {0, nullptr},
+                                                {ID_EDIT_COPY, "Copy"},
+                                                {ID_EDIT_CUT, "Cut"},
+                                                {ID_EDIT_PASTE, "Paste"},
+                                                {ID_DELETE_OBJECTS, "Delete"},
+                                                {0, nullptr},
+                                                {ID_EDIT_UNDO, "Undo"},
+                                                {ID_EDIT_REDO, "Redo"},
+                                                {ID_CONTEXT_HELP, "Help"}};
     return buttons;
 }
 
 const std::vector<Button>& ToolsButtons()
 {
-    static const std::vector<Button> buttons = {
-        {32947, "Text"},   {32945, "Roll"},  {32946, "Crawl"},   {33248, "Type On"}, {33152, "Clock"},
-        {32878, "Timer"},  {33129, "Spline"}, {0, nullptr},      {32900, "3D Object"}, {33521, "3D Primitive"},
-        {34001, "Video"},  {33520, "Media"}, {32870, "Graphic"}, {32899, "Background"}, {32895, "Field"},
-        {33529, "Data"},   {0, nullptr},     {32872, "Group"},   {32877, "Ungroup"}, {0, nullptr},
-        {32773, "Erase"},  {33212, "Canvas Color"}, {0, nullptr}, {33231, "Guides"}, {33230, "Frames"},
-        {33237, "Basic Windows"}, {0, nullptr}, {1390, "Keys"}};
+    static const std::vector<Button> buttons = {{ID_INSERT_TEXT_WINDOW, "Text"},
+                                                {ID_INSERT_ROLL, "Roll"},
+                                                {ID_INSERT_CRAWL, "Crawl"},
+                                                {ID_INSERT_TYPE_ON, "Type On"},
+                                                {ID_INSERT_CLOCK, "Clock"},
+                                                {ID_INSERT_TIMER, "Timer"},
+                                                {ID_INSERT_SPLINE_WINDOW, "Spline"},
+                                                {0, nullptr},
+                                                {ID_IMPORT_3D_OBJECT, "3D Object"},
+                                                {ID_INSERT_3D_PRIMITIVE, "3D Primitive"},
+                                                {ID_INSERT_VIDEO_OBJECT, "Video"},
+                                                {ID_INSERT_MEDIA, "Media"},
+                                                {ID_IMPORT_GRAPHIC, "Graphic"},
+                                                {ID_CHANGE_BACKGROUND, "Background"},
+                                                {ID_INSERT_TEMPLATE_FIELD, "Field"},
+                                                {ID_INSERT_DATA_OBJECT, "Data"},
+                                                {0, nullptr},
+                                                {ID_GROUP, "Group"},
+                                                {ID_UNGROUP, "Ungroup"},
+                                                {0, nullptr},
+                                                {ID_ERASE, "Erase"},
+                                                {ID_TOGGLE_CANVAS_BACKGROUND, "Canvas Color"},
+                                                {0, nullptr},
+                                                {ID_SHOW_SELECTION_GUIDES, "Guides"},
+                                                {ID_TOGGLE_WINDOW_FRAMES, "Frames"},
+                                                {ID_SHOW_BASIC_WINDOWS, "Basic Windows"},
+                                                {0, nullptr},
+                                                {ID_GLOBAL_KEYFRAMES, "Keys"}};
     return buttons;
 }
 
 const std::vector<Button>& FrameBufferButtons()
 {
-    static const std::vector<Button> buttons = {{40052, "Edit on Output"}, {40053, "Send"}, {40054, "Swap"},
-                                                {40055, "FB1"}, {40056, "FB2"}, {40057, "FB3"}, {40058, "FB4"}};
+    static const std::vector<Button> buttons = {{ID_EDIT_SCENE_ON_OUTPUT, "Edit on Output"},
+                                                {ID_SEND_SCENE_TO_OUTPUT, "Send"},
+                                                {ID_SWAP_OUTPUT_CHANNELS, "Swap"},
+                                                {ID_EDIT_FB1, "FB1"},
+                                                {ID_EDIT_FB2, "FB2"},
+                                                {ID_EDIT_FB3, "FB3"},
+                                                {ID_EDIT_FB4, "FB4"}};
     return buttons;
 }
 
 const std::vector<Button>& TransformButtons()
 {
-    static const std::vector<Button> buttons = {
-        {32928, "Move"}, {32929, "Rotate"}, {32930, "Scale"}, {32931, "Center"}, {41204, "View"}};
+    static const std::vector<Button> buttons = {{ID_TOOL_TRANSLATE, "Move"},
+                                                {ID_TOOL_ROTATE, "Rotate"},
+                                                {ID_TOOL_SCALE, "Scale"},
+                                                {ID_TOOL_CENTER, "Center"},
+                                                {ID_COORDINATE_SPACE, "View"}};
     return buttons;
 }
 
 const std::vector<Button>& AlignmentButtons()
 {
-    static const std::vector<Button> buttons = {
-        {32972, "Left"}, {32973, "Right"}, {32974, "Top"}, {32975, "Bottom"}, {32980, "Same Width"}};
+    static const std::vector<Button> buttons = {{ID_ALIGN_LEFT, "Left"},
+                                                {ID_ALIGN_RIGHT, "Right"},
+                                                {ID_ALIGN_TOP, "Top"},
+                                                {ID_ALIGN_BOTTOM, "Bottom"},
+                                                {ID_MAKE_SAME_WIDTH, "Same Width"}};
     return buttons;
 }
 
@@ -195,20 +237,23 @@ void CMainFrameWnd::CreateMenuBar()
     CMainMenuBar::Hooks hooks;
     hooks.run = [this](uint32_t command) { return OnCommand(command); };
     hooks.enabled = [this](uint32_t command) { return IsCommandRunnable(command); };
+    hooks.notBuiltTip = [this](uint32_t command, const QString& text) {
+        return HasCommandHandler(command) ? QString() : NotBuiltToolTip(text);
+    };
     hooks.recentFiles = [this] {
         CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
         return document ? document->RecentFiles().Files() : QStringList();
     };
     hooks.checked = [this](uint32_t command) {
-        if (command == orvia::ui::kCmdFullScreen)
+        if (command == orvia::cmd::ID_FULL_SCREEN)
             return IsFullScreen();
         if (IsCommandChecked(command))
             return true;
         const CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
-        return command == orvia::ui::kCmdGlobalKeyframes && document && document->IsGlobalKeyframes();
+        return command == orvia::cmd::ID_GLOBAL_KEYFRAMES && document && document->IsGlobalKeyframes();
     };
     hooks.removed = [](uint32_t command) {
-        return command == orvia::ui::kCmdItvEventWindow && !HasHtmlBrowserFeature();
+        return command == orvia::cmd::ID_ITV_EVENT_WINDOW && !HasHtmlBrowserFeature();
     };
     hooks.opening = [](QMenu& menu, const QString& title) {
         if (orvia::ui::IPluginMenuItems* plugins = orvia::Service<orvia::ui::IPluginMenuItems>())
@@ -238,13 +283,13 @@ bool CMainFrameWnd::SetUpStatusPanes()
     if (!m_statusBar)
         return false;
     // The remote-control and transition indicators start disabled.
-    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneRemote), false);
-    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneTransition), false);
+    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::cmd::ID_INDICATOR_REMOTE), false);
+    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::cmd::ID_INDICATOR_TRANSITION), false);
     // The overstrike indicator waits while the frame is in insert mode.
-    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneOverstrike), !m_insertMode);
-    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneColor), false);
+    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::cmd::ID_INDICATOR_OVERSTRIKE), !m_insertMode);
+    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::cmd::ID_INDICATOR_COLOR), false);
     // The macro indicator: a bold "M" in Arial, 14 pixels high.
-    const int macro = m_statusBar->CommandToIndex(orvia::ui::kPaneMacro);
+    const int macro = m_statusBar->CommandToIndex(orvia::cmd::ID_INDICATOR_MACRO);
     m_statusBar->SetPaneFontFace(macro, QStringLiteral("Arial"), 14, QFont::Bold);
     m_statusBar->SetPaneText(macro, QStringLiteral("M"));
     return true;
@@ -254,13 +299,13 @@ void CMainFrameWnd::ShowPerformancePanes(bool show, bool setUpAgain)
 {
     if (!m_statusBar)
         return;
-    const bool shown = m_statusBar->CommandToIndex(orvia::ui::kPanePerformance1) >= 0;
+    const bool shown = m_statusBar->CommandToIndex(orvia::cmd::ID_INDICATOR_PERFORMANCE_1) >= 0;
     if (show && !shown) {
-        m_statusBar->AddIndicator(2, orvia::ui::kPanePerformance1);
-        m_statusBar->AddIndicator(3, orvia::ui::kPanePerformance2);
+        m_statusBar->AddIndicator(2, orvia::cmd::ID_INDICATOR_PERFORMANCE_1);
+        m_statusBar->AddIndicator(3, orvia::cmd::ID_INDICATOR_PERFORMANCE_2);
     } else if (!show && shown) {
-        m_statusBar->RemoveIndicator(orvia::ui::kPanePerformance1);
-        m_statusBar->RemoveIndicator(orvia::ui::kPanePerformance2);
+        m_statusBar->RemoveIndicator(orvia::cmd::ID_INDICATOR_PERFORMANCE_1);
+        m_statusBar->RemoveIndicator(orvia::cmd::ID_INDICATOR_PERFORMANCE_2);
     }
     if (setUpAgain)
         SetUpStatusPanes();
@@ -271,7 +316,7 @@ QToolBar* CMainFrameWnd::MakeToolBar(uint32_t id, const QString& title, const st
     (void)commands;
     // The standard and tools bars stay as docked: no double-click float, no
     // menu of bars on a right click.
-    QToolBar* bar = id == orvia::ui::kBarStandard || id == orvia::ui::kBarTools
+    QToolBar* bar = id == orvia::cmd::ID_VIEW_STANDARD_BAR || id == orvia::cmd::ID_VIEW_TOOLS_BAR
                         ? new CFixableToolbar(title, this)
                         : new QToolBar(title, this);
     bar->setObjectName(QStringLiteral("bar%1").arg(id));
@@ -298,42 +343,43 @@ bool CMainFrameWnd::CreateToolBars()
             connect(action, &QAction::hovered, this, [this, action] { ShowCommandPrompt(action); });
             action->setIcon(orvia::ui::ToolBarImage(static_cast<uint32_t>(button.command), text, bar->iconSize()));
             const auto command = static_cast<uint32_t>(button.command);
-            const bool tool = command >= orvia::ui::kCmdTranslate && command <= orvia::ui::kCmdTranslate + 3;
-            if (!tool && command != orvia::ui::kCmdCoordinateButton)
+            const bool tool = command >= orvia::cmd::ID_TOOL_TRANSLATE && command <= orvia::cmd::ID_TOOL_TRANSLATE + 3;
+            if (!tool && command != orvia::cmd::ID_COORDINATE_SPACE)
                 connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
         }
         addToolBar(Qt::TopToolBarArea, bar);
         return bar;
     };
-    fill(orvia::ui::kBarStandard, QStringLiteral("Standard Tools"), StandardButtons());
-    QToolBar* tools = fill(orvia::ui::kBarTools, QStringLiteral("Pelmar Tools"), ToolsButtons());
+    fill(orvia::cmd::ID_VIEW_STANDARD_BAR, QStringLiteral("Standard Tools"), StandardButtons());
+    QToolBar* tools = fill(orvia::cmd::ID_VIEW_TOOLS_BAR, QStringLiteral("Pelmar Tools"), ToolsButtons());
     for (QAction* action : tools->actions()) {
-        if (action->data().toUInt() == orvia::ui::kCmdGlobalKeyframes)
+        if (action->data().toUInt() == orvia::cmd::ID_GLOBAL_KEYFRAMES)
             action->setCheckable(true);
     }
     addToolBarBreak(Qt::TopToolBarArea);
     if (!CreateFontBar())
         return false;
-    QToolBar* frameBuffers = fill(orvia::ui::kBarFrameBuffer, QStringLiteral("Frame Buffer Toolbar"),
-                                  FrameBufferButtons());
+    QToolBar* frameBuffers =
+        fill(orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR, QStringLiteral("Frame Buffer Toolbar"), FrameBufferButtons());
     for (QAction* action : frameBuffers->actions()) {
         action->setEnabled(false);
         // "Edit scene on output" is the LIVE switch, checked while LIVE.
-        action->setCheckable(action->data().toUInt() == orvia::ui::kCmdEditSceneOnOutput);
+        action->setCheckable(action->data().toUInt() == orvia::cmd::ID_EDIT_SCENE_ON_OUTPUT);
     }
-    QToolBar* transform = fill(orvia::ui::kBarTransform, QStringLiteral("Transform Tools"), TransformButtons());
+    QToolBar* transform =
+        fill(orvia::cmd::ID_VIEW_TRANSFORM_BAR, QStringLiteral("Transform Tools"), TransformButtons());
     for (QAction* action : transform->actions()) {
         const uint32_t command = action->data().toUInt();
-        if (command >= orvia::ui::kCmdTranslate && command <= orvia::ui::kCmdTranslate + 3) {
+        if (command >= orvia::cmd::ID_TOOL_TRANSLATE && command <= orvia::cmd::ID_TOOL_TRANSLATE + 3) {
             action->setCheckable(true);
-            action->setChecked(command == orvia::ui::kCmdTranslate);
+            action->setChecked(command == orvia::cmd::ID_TOOL_TRANSLATE);
             connect(action, &QAction::triggered, this, [this, command] { OnTransformTool(command); });
-        } else if (command == orvia::ui::kCmdCoordinateButton) {
+        } else if (command == orvia::cmd::ID_COORDINATE_SPACE) {
             connect(action, &QAction::triggered, this, [this] { SetCoordinateSpace(GetCoordinateSpace() ? 0 : 1); });
         }
     }
-    fill(orvia::ui::kBarAlignment, QStringLiteral("Alignment Tools"), AlignmentButtons());
-    QToolBar* html = fill(orvia::ui::kBarHtml, QStringLiteral("HTML Browse Tools"), {});
+    fill(orvia::cmd::ID_VIEW_ALIGNMENT_BAR, QStringLiteral("Alignment Tools"), AlignmentButtons());
+    QToolBar* html = fill(orvia::cmd::ID_VIEW_HTML_BAR, QStringLiteral("HTML Browse Tools"), {});
     m_urlBox = new QComboBox(html);
     m_urlBox->setMinimumWidth(260);
     // An address is chosen from the list or typed and sent with Enter; the
@@ -349,10 +395,10 @@ bool CMainFrameWnd::CreateToolBars()
     removeToolBar(html);
     addToolBar(Qt::BottomToolBarArea, html);
     html->hide();
-    QToolBar* playout = MakeToolBar(orvia::ui::kBarPlayoutMode, QStringLiteral("Playout Mode Button"), {});
+    QToolBar* playout = MakeToolBar(orvia::cmd::ID_VIEW_PLAYOUT_MODE_BAR, QStringLiteral("Playout Mode Button"), {});
     QAction* toggle = playout->addAction(QStringLiteral("Playout"));
-    toggle->setIcon(orvia::ui::ToolBarImage(orvia::ui::kCmdTogglePlayoutMode, toggle->text(), playout->iconSize()));
-    toggle->setData(orvia::ui::kCmdTogglePlayoutMode);
+    toggle->setIcon(orvia::ui::ToolBarImage(orvia::cmd::ID_TOGGLE_PLAYOUT_MODE, toggle->text(), playout->iconSize()));
+    toggle->setData(orvia::cmd::ID_TOGGLE_PLAYOUT_MODE);
     toggle->setCheckable(true);
     connect(toggle, &QAction::triggered, this, [this] { OnTogglePlayoutMode(); });
     addToolBar(Qt::TopToolBarArea, playout);
@@ -372,11 +418,11 @@ QToolBar* CMainFrameWnd::GetToolBar(uint32_t id) const
 // Tools" bars hide in play-out mode.
 void CMainFrameWnd::ApplyPlayoutModeUi()
 {
-    if (QToolBar* playout = GetToolBar(orvia::ui::kBarPlayoutMode)) {
+    if (QToolBar* playout = GetToolBar(orvia::cmd::ID_VIEW_PLAYOUT_MODE_BAR)) {
         for (QAction* action : playout->actions())
             action->setChecked(m_playoutMode);
     }
-    for (uint32_t id : {orvia::ui::kBarTools, orvia::ui::kBarAlignment}) {
+    for (uint32_t id : {orvia::cmd::ID_VIEW_TOOLS_BAR, orvia::cmd::ID_VIEW_ALIGNMENT_BAR}) {
         if (QToolBar* bar = GetToolBar(id))
             bar->setVisible(!m_playoutMode);
     }

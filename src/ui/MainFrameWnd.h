@@ -22,6 +22,7 @@
 // (any thread).
 
 #include "gl/CS.h"
+#include "document/commands/CommandMap.h"
 #include "mainframe/ports/FrameWindow.h"
 #include "ui/KeyboardLockLights.h"
 #include "ui/VLConfigDlg.h"
@@ -39,6 +40,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <utility>
 
 class CCanvasFrameLock;
@@ -101,17 +103,35 @@ public:
     // The size and position lock of the canvas frame (null before it is made).
     CCanvasFrameLock* GetCanvasFrameLock() const { return m_canvasLock; }
 
-    // ---- commands ----
+    // ---- commands (MainFrameWndCommands.cpp) ----
+    // The window's own commands (its table): exit, the bar checks, the
+    // password, information, global keyframes, remote, GPI and network
+    // dialogs, overstrike, full screen, the transform tools, the coordinate
+    // space and the play-out mode.
+    using CommandMap = orvia::cmd::CommandMap<CMainFrameWnd>;
+    static std::span<const CommandMap::CommandRow> CommandRows();
     // A command of the window's tool bars, keys or plug-ins: the close-file
-    // command saves the window layouts first (and goes on); the main
-    // frame's own commands (stop, read next and previous) go to it; the
-    // canvas view's commands are forwarded to it; the canvas document's
-    // commands go to the document, the rest to the application. True when
-    // handled.
+    // command saves the window layouts first (and goes on); the window's own
+    // commands; the main frame's own commands (stop, read next and
+    // previous) go to it; the canvas frame's; the canvas view's commands are
+    // forwarded to it; the canvas document's commands go to the document,
+    // the rest to the application. True when handled.
     bool OnCommand(uint32_t command);
-    // The application's command map, asked for commands the window does not
-    // handle itself.
-    void SetApplicationCommands(std::function<bool(uint32_t)> handler) { m_applicationCommands = std::move(handler); }
+    // Whether any of those has a handler for `command` (the canvas view's
+    // and the document's tables for a forwarded one). A command without one
+    // is not built yet: its buttons and menu items are disabled and say so.
+    bool HasCommandHandler(uint32_t command) const;
+    // The application's commands, asked for commands the window does not
+    // handle itself: `run` carries one out (false when it is not the
+    // application's), `handles` tells whether the application has it.
+    struct ApplicationCommands
+    {
+        std::function<bool(uint32_t)> run;
+        std::function<bool(uint32_t)> handles;
+    };
+    void SetApplicationCommands(ApplicationCommands commands) { m_applicationCommands = std::move(commands); }
+    // An application without a table of its commands: it may have any.
+    void SetApplicationCommands(std::function<bool(uint32_t)> run) { m_applicationCommands = {std::move(run), {}}; }
     // Posts `command` to the canvas view, activating its frame first unless
     // `activate` is false; false without a canvas view.
     bool ForwardToCanvasView(uint32_t command, bool activate = true);
@@ -151,11 +171,19 @@ public:
     // with one), the file's name, its extension unless ".orv", " in " and
     // its folder.
     void ShowFileLocation(const QString& path, const QString& prefix, int32_t color);
-    // The Insert key (32866): insert mode and overstrike take turns; the
+    // The Insert key (ID_OVERSTRIKE): insert mode and overstrike take turns; the
     // "OVR" pane is disabled in insert mode; the macro being recorded gets
     // "Orvia.ActiveCanvas.OverstrikeEnabled False" (or "True"), pane 0 the
     // mode in green.
     void OnOverstrike();
+    // ---- the handlers the command table names that wrap another ----
+    void OnAppExit();
+    void ToggleToolBar(uint32_t id);
+    void OnComposePasswordCommand();
+    void OnVLConfigurationCommand();
+    void OnNetworkSettings();
+    void ToggleCoordinateSpace();
+    void OnTogglePlayoutModeCommand();
     bool IsInsertMode() const { return m_insertMode; }
     // The "LOCK" pane on or off; the "TRNS" pane on while the scene has
     // transitions (`count` above 0).
@@ -165,7 +193,7 @@ public:
     // message pane says so. The window follows the change when it is made.
     void OnFontChange();
     // The receiver of plug-in events that could not be fired to the
-    // automation clients on the thread that raised them (WM_USER+621);
+    // automation clients on the thread that raised them (UWM_PLUGIN_EVENT_FALLBACK);
     // made with the window.
     orvia::ui::CPluginEventFallback* GetPluginEventFallback() const { return m_pluginEvents.get(); }
     // The "Message Status" bar: a row for each output frame buffer, the
@@ -187,9 +215,9 @@ public:
     void UpdateLockPanes();
     void UpdateNumLockIcon(bool numLockOn);
     // The prompt of a command (menus and buttons show it in the message pane
-    // while the pointer is over them): for a plug-in menu command (33338 to
-    // 33437) "Execute <plug-in> plugin method specified", for a plug-in based
-    // object's command (2330 to 2529) "Access plugin-based <name>", when the
+    // while the pointer is over them): for a plug-in menu command (ID_PLUGIN_MENU_FIRST to
+    // ID_PLUGIN_MENU_LAST) "Execute <plug-in> plugin method specified", for a plug-in based
+    // object's command (ID_PLUGIN_OBJECT_FIRST to ID_PLUGIN_OBJECT_LAST) "Access plugin-based <name>", when the
     // plug-in host names them (ui/ports/PluginCommandNames.h); otherwise the
     // first line of the command's own prompt, empty when it has none.
     QString GetMessageString(uint32_t command) const;
@@ -206,6 +234,10 @@ public:
     void UpdateCommandStates();
     // Checks an output button and shows its "on" image while on.
     static void SetOutputButtonState(QAction& button, bool on);
+    // The tool tip of a button or menu item whose command is not built yet.
+    static QString NotBuiltToolTip(const QString& text);
+    // Gives a command's button that tool tip while it is not built.
+    static void ShowBuiltState(QAction& action, bool built);
     static bool IsViewCommand(uint32_t command);
     bool IsCommandEnabled(uint32_t command) const;
     // Whether a command's button and menu item are checked (the LIVE switch
@@ -213,7 +245,8 @@ public:
     bool IsCommandChecked(uint32_t command) const;
     // Whether a command from a key or a menu may run now: the states are
     // brought up to date first; a command with buttons runs while one of
-    // them is enabled, one without while IsCommandEnabled answers so.
+    // them is enabled, one without while it has a handler and
+    // IsCommandEnabled answers so.
     bool IsCommandRunnable(uint32_t command);
     int32_t GetStatusEventCount() const { return m_statusEvents; }
     COrviaStatusBar* GetStatusBar() const { return m_statusBar; }
@@ -237,7 +270,7 @@ public:
     bool IsModalPromptOpen() const override;
     bool IsPlayoutMode() const override { return m_playoutMode; }
     void RepaintWhole() override;
-    // The performance panes (32868, 32880) at positions 2 and 3, or none.
+    // The performance panes (ID_INDICATOR_PERFORMANCE_1, ID_INDICATOR_PERFORMANCE_2) at positions 2 and 3, or none.
     void ShowPerformanceMeter(bool show, bool relayout) override;
     // An output's status or error text changed: the status panes follow it.
     void RefreshOutputStatus(bool statusText) override;
@@ -249,7 +282,7 @@ public:
     bool IsObjectMode() const { return m_objectMode != 0; }
     void OnCGMode();
     void OnObjectMode();
-    // Commands 32928 (Translate) to 32931 (Center).
+    // Commands ID_TOOL_TRANSLATE (Translate) to ID_TOOL_CENTER (Center).
     void OnTransformTool(uint32_t command);
     int32_t GetCurrentTool() const { return m_currentTool; }
     // 0 view, 1 local: stored in the frame, and with a canvas view in the
@@ -259,7 +292,7 @@ public:
     // The image of the coordinate-space button: 5 local, 4 view.
     int32_t GetCoordinateSpaceImage() const { return GetCoordinateSpace() != 0 ? 5 : 4; }
 
-    // ---- full screen (32863) ----
+    // ---- full screen (ID_FULL_SCREEN) ----
     // Inverts the switch and the visibility of the standard tool bar and the
     // status bar; on, the window and the canvas frame lose their captions and
     // fill the screen, the canvas centred across it; off, both come back.
@@ -280,7 +313,7 @@ public:
     // null text opens it).
     void OnTogglePlayoutMode(const QString* typedPassword = nullptr);
 
-    // "Set Compose Password" (41121): the password dialog in set mode.
+    // "Set Compose Password" (ID_COMPOSE_PASSWORD): the password dialog in set mode.
     // `answer` fills its fields and confirms (current, new, confirmation);
     // without it the dialog runs modally. True when the password was stored
     // or removed.
@@ -291,13 +324,13 @@ public:
         QString confirm;
     };
     bool OnComposePassword(const PasswordAnswer* answer = nullptr);
-    // Global keyframes (1390): the button's checked state goes to the
+    // Global keyframes (ID_GLOBAL_KEYFRAMES): the button's checked state goes to the
     // canvas document; the update keeps the button enabled with a canvas
     // document and checked while its global keyframes are on.
     void OnGlobalKeyframes();
     void UpdateGlobalKeyframes();
-    // The performance panes (32868 the canvas playback's last frame rate,
-    // 32880 its running average), while the bar shows and the window is not
+    // The performance panes (ID_INDICATOR_PERFORMANCE_1 the canvas playback's last frame rate,
+    // ID_INDICATOR_PERFORMANCE_2 its running average), while the bar shows and the window is not
     // minimised: the canvas view's frame buffer measures its playback while
     // the panes are there; its rate against the main frame's frames a second.
     void UpdatePerformancePanes();
@@ -308,12 +341,12 @@ public:
     // The panes' set-up: the indicators that start disabled, the macro
     // pane's "M"; false without a status bar.
     bool SetUpStatusPanes();
-    // The information dialog (33517), run modally; with prompts suppressed
+    // The information dialog (ID_MORE_INFO), run modally; with prompts suppressed
     // (headless, automation) its text goes to the log instead. The number
     // of times it was shown or logged.
     void OnMoreInfo();
     int32_t GetMoreInfoCount() const { return m_moreInfoCount; }
-    // "Vexlan Configuration" (33147): the remote interface's dialog over its
+    // "Vexlan Configuration" (ID_VL_CONFIGURATION): the remote interface's dialog over its
     // settings; OK writes them, restarts what changed, stores "VL ORDER" and
     // shows the interface's state in the status pane. `answer` stands for the
     // operator's input (tests); without it the dialog runs modally, and not
@@ -386,14 +419,14 @@ public:
     // open hardware-configuration sheet (ui/ports/HardwareConfigurationSheet.h).
     void OnPlaylistClock();
     int32_t GetPlaylistClockInterval() const;
-    // "&Global GPIs" (33501): the GPIO manager's settings read again, its
+    // "&Global GPIs" (ID_GLOBAL_GPIS): the GPIO manager's settings read again, its
     // dialog, and on OK the current scene checked and the settings stored
     // (ui/ports/GlobalGpis.h). 0 when closed with OK, 1 otherwise (also
     // without the GPIO subsystem).
     int32_t RunGlobalGPIDialog();
     // The conditional-transition dialog's place (ui/ports/ConditionalTransitions.h):
     // its normal position kept on a monitor, stored shown as "Conditional
-    // Transition"; false without the dialog. Command 33525 runs its network
+    // Transition"; false without the dialog. Command ID_NETWORK_SETTINGS runs its network
     // settings.
     bool SaveConditionalTransitionLayout();
     // The control panel's dialogs (ui/ports/ControlPanelDialogs.h): the
@@ -431,7 +464,7 @@ public:
     // The font bar (null without its subsystem).
     QToolBar* GetFontBar() const { return m_fontBar; }
     // The screen points at the lower left of the "Pelmar Tools" buttons
-    // "Erase" (32773) and "Change background" (32899), where their pop-up
+    // "Erase" (ID_ERASE) and "Change background" (ID_CHANGE_BACKGROUND), where their pop-up
     // menus open; false while the button is not shown.
     bool GetEraseButtonPoint(QPoint* point) const;
     bool GetBackgroundButtonPoint(QPoint* point) const;
@@ -526,7 +559,7 @@ private:
     QComboBox* m_urlBox = nullptr;
     std::vector<QString> m_lastSaved;
     std::vector<uint32_t> m_forwarded;
-    std::function<bool(uint32_t)> m_applicationCommands;
+    ApplicationCommands m_applicationCommands;
     CVLWaitMsgDlg* m_waitPrompt = nullptr;
     int32_t m_gridHorizontal = 20;
     int32_t m_gridVertical = 20;

@@ -29,15 +29,36 @@
 #include <QMetaObject>
 #include <QPointer>
 
+std::span<const CMainFrameWnd::CommandMap::CommandRow> CMainFrameWnd::CommandRows()
+{
+    using namespace orvia::cmd;
+    using Map = CommandMap;
+    static constexpr Map::CommandRow kRows[] = {
+        Map::Row(ID_APP_EXIT, Map::Run<&CMainFrameWnd::OnAppExit>),
+        Map::Row(ID_VIEW_STANDARD_BAR, Map::Run<&CMainFrameWnd::ToggleToolBar>),
+        Map::Row(ID_VIEW_HTML_BAR, Map::Run<&CMainFrameWnd::ToggleToolBar>),
+        Map::Row(ID_COMPOSE_PASSWORD, Map::Run<&CMainFrameWnd::OnComposePasswordCommand>),
+        Map::Row(ID_MORE_INFO, Map::Run<&CMainFrameWnd::OnMoreInfo>),
+        Map::Row(ID_GLOBAL_KEYFRAMES, Map::Run<&CMainFrameWnd::OnGlobalKeyframes>),
+        Map::Row(ID_VL_CONFIGURATION, Map::Run<&CMainFrameWnd::OnVLConfigurationCommand>),
+        Map::Row(ID_GLOBAL_GPIS, Map::Run<&CMainFrameWnd::RunGlobalGPIDialog>),
+        Map::Row(ID_NETWORK_SETTINGS, Map::Run<&CMainFrameWnd::OnNetworkSettings>),
+        Map::Row(ID_OVERSTRIKE, Map::Run<&CMainFrameWnd::OnOverstrike>),
+        Map::Row(ID_FULL_SCREEN, Map::Run<&CMainFrameWnd::OnFullScreen>),
+        Map::Range(ID_TOOL_TRANSLATE, ID_TOOL_CENTER, Map::Run<&CMainFrameWnd::OnTransformTool>),
+        Map::Row(ID_COORDINATE_SPACE, Map::Run<&CMainFrameWnd::ToggleCoordinateSpace>),
+        Map::Row(ID_TOGGLE_PLAYOUT_MODE, Map::Run<&CMainFrameWnd::OnTogglePlayoutModeCommand>),
+    };
+    return kRows;
+}
+
 bool CMainFrameWnd::OnCommand(uint32_t command)
 {
     // Close saves the window layouts first, then goes on to the document.
-    if (command == orvia::ui::kCmdCloseFile)
+    if (command == orvia::cmd::ID_FILE_CLOSE)
         SaveWindowLayouts();
-    // Exit closes the window as its close box does (the program's close
-    // sequence follows).
-    if (command == orvia::ui::kCmdAppExit) {
-        close();
+    if (const CommandMap::CommandRow* row = CommandMap::Find(CommandRows(), command)) {
+        row->run(*this, command);
         return true;
     }
     // The main frame's own commands (stop, read next and previous, the preferences).
@@ -45,55 +66,15 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
         return true;
     if (m_childFrame && m_childFrame->OnCommand(command))
         return true;
-    // The bar checks: the standard tools (59392) and the HTML browse tools
-    // (33438) are shown or hidden by the command of their own id.
-    if (command == orvia::ui::kBarStandard || command == orvia::ui::kBarHtml) {
-        if (QToolBar* bar = GetToolBar(command))
-            bar->setVisible(bar->isHidden());
-        return true;
-    }
-    if (command == orvia::ui::kCmdComposePassword) {
-        OnComposePassword();
-        return true;
-    }
-    if (command == orvia::ui::kCmdMoreInfo) {
-        OnMoreInfo();
-        return true;
-    }
-    if (command == orvia::ui::kCmdGlobalKeyframes) {
-        OnGlobalKeyframes();
-        return true;
-    }
-    if (command == orvia::ui::kCmdVLConfiguration) {
-        OnVLConfiguration();
-        return true;
-    }
-    if (command == orvia::ui::kCmdGlobalGpis) {
-        RunGlobalGPIDialog();
-        return true;
-    }
-    if (command == orvia::ui::kCmdNetworkSettings) {
-        if (auto* transitions = orvia::Service<orvia::ui::IConditionalTransitions>())
-            transitions->RunNetworkSettings();
-        return true;
-    }
-    if (command == orvia::ui::kCmdOverstrike) {
-        OnOverstrike();
-        return true;
-    }
-    if (command == orvia::ui::kCmdFullScreen) {
-        OnFullScreen();
-        return true;
-    }
     const orvia::ui::CanvasForward forward = orvia::ui::CanvasForwardOf(command);
     // The LIVE switch goes on only while the main frame would run it.
-    if (forward.postedId == orvia::ui::kCmdRenderSceneToOutput && !IsCommandEnabled(command))
+    if (forward.postedId == orvia::cmd::ID_RENDER_SCENE_TO_OUTPUT && !IsCommandEnabled(command))
         return false;
     if (forward.postedId != 0) {
         // While the playlist runs a line its window keeps the front.
         orvia::ui::IPlaylistWindows* playlists = orvia::Service<orvia::ui::IPlaylistWindows>();
         const bool lineRuns = playlists && playlists->RunningLine(nullptr);
-        const bool activate = !(forward.postedId == orvia::ui::kCmdTransferSceneToOutput && lineRuns);
+        const bool activate = !(forward.postedId == orvia::cmd::ID_TRANSFER_SCENE_TO_OUTPUT && lineRuns);
         return ForwardToCanvasView(forward.postedId, activate);
     }
     // The canvas document's own commands (undo and redo, records, copy and
@@ -101,7 +82,68 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
     CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
     if (document && document->OnCommand(command))
         return true;
-    return m_applicationCommands && m_applicationCommands(command);
+    return m_applicationCommands.run && m_applicationCommands.run(command);
+}
+
+bool CMainFrameWnd::HasCommandHandler(uint32_t command) const
+{
+    if (CommandMap::Find(CommandRows(), command))
+        return true;
+    if (CommandMap::Find(orvia::CMainFrame::CommandRows(), command) || CChildFrame::HandlesCommand(command))
+        return true;
+    const orvia::ui::CanvasForward forward = orvia::ui::CanvasForwardOf(command);
+    // A plug-in's command is the plug-in host's to answer.
+    if (forward.plugin)
+        return true;
+    if (forward.postedId != 0 &&
+        (CMfcglView::HandlesCommand(forward.postedId) || CTimelineDoc::HandlesCommand(forward.postedId)))
+        return true;
+    if (CTimelineDoc::HandlesCommand(command))
+        return true;
+    if (!m_applicationCommands.handles)
+        return static_cast<bool>(m_applicationCommands.run);
+    return m_applicationCommands.handles(command);
+}
+
+void CMainFrameWnd::OnAppExit()
+{
+    // The window closes as its close box does (the program's close sequence
+    // follows).
+    close();
+}
+
+void CMainFrameWnd::ToggleToolBar(uint32_t id)
+{
+    // The standard tools and the HTML browse tools are shown or hidden by the
+    // command of their own id.
+    if (QToolBar* bar = GetToolBar(id))
+        bar->setVisible(bar->isHidden());
+}
+
+void CMainFrameWnd::OnComposePasswordCommand()
+{
+    OnComposePassword();
+}
+
+void CMainFrameWnd::OnVLConfigurationCommand()
+{
+    OnVLConfiguration();
+}
+
+void CMainFrameWnd::OnNetworkSettings()
+{
+    if (auto* transitions = orvia::Service<orvia::ui::IConditionalTransitions>())
+        transitions->RunNetworkSettings();
+}
+
+void CMainFrameWnd::ToggleCoordinateSpace()
+{
+    SetCoordinateSpace(GetCoordinateSpace() ? 0 : 1);
+}
+
+void CMainFrameWnd::OnTogglePlayoutModeCommand()
+{
+    OnTogglePlayoutMode();
 }
 
 namespace {
@@ -111,7 +153,7 @@ QAction* GlobalKeyframesButton(const QToolBar* bar)
     if (!bar)
         return nullptr;
     for (QAction* action : bar->actions()) {
-        if (action->data().toUInt() == orvia::ui::kCmdGlobalKeyframes)
+        if (action->data().toUInt() == orvia::cmd::ID_GLOBAL_KEYFRAMES)
             return action;
     }
     return nullptr;
@@ -122,7 +164,7 @@ QAction* GlobalKeyframesButton(const QToolBar* bar)
 void CMainFrameWnd::OnGlobalKeyframes()
 {
     CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
-    QAction* button = GlobalKeyframesButton(GetToolBar(orvia::ui::kBarTools));
+    QAction* button = GlobalKeyframesButton(GetToolBar(orvia::cmd::ID_VIEW_TOOLS_BAR));
     if (!document)
         return;
     // A press from the bar has already flipped the button; a command from
@@ -135,7 +177,7 @@ void CMainFrameWnd::OnGlobalKeyframes()
 
 void CMainFrameWnd::UpdateGlobalKeyframes()
 {
-    QAction* button = GlobalKeyframesButton(GetToolBar(orvia::ui::kBarTools));
+    QAction* button = GlobalKeyframesButton(GetToolBar(orvia::cmd::ID_VIEW_TOOLS_BAR));
     if (!button)
         return;
     const CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
@@ -146,9 +188,9 @@ void CMainFrameWnd::UpdateGlobalKeyframes()
     // image is changed only when it differs.
     static const char* const kShowsOnImage = "showsOnImage";
     if (button->property(kShowsOnImage).toBool() != on) {
-        const QSize size = GetToolBar(orvia::ui::kBarTools)->iconSize();
-        button->setIcon(on ? orvia::ui::ToolBarImageOn(orvia::ui::kCmdGlobalKeyframes, button->text(), size)
-                           : orvia::ui::ToolBarImage(orvia::ui::kCmdGlobalKeyframes, button->text(), size));
+        const QSize size = GetToolBar(orvia::cmd::ID_VIEW_TOOLS_BAR)->iconSize();
+        button->setIcon(on ? orvia::ui::ToolBarImageOn(orvia::cmd::ID_GLOBAL_KEYFRAMES, button->text(), size)
+                           : orvia::ui::ToolBarImage(orvia::cmd::ID_GLOBAL_KEYFRAMES, button->text(), size));
         button->setProperty(kShowsOnImage, on);
     }
 }

@@ -104,7 +104,8 @@ void CMainFrameWnd::ApplyStrictLayout()
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1280, 1024);
     const QPoint first(area.width() / 2 - 200, area.height() / 2 - 100);
-    const uint32_t bars[] = {0, orvia::ui::kBarTransform, orvia::ui::kBarFrameBuffer, orvia::ui::kBarHtml};
+    const uint32_t bars[] = {0, orvia::cmd::ID_VIEW_TRANSFORM_BAR, orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR,
+                             orvia::cmd::ID_VIEW_HTML_BAR};
     int step = 0;
     for (const uint32_t id : bars) {
         QToolBar* bar = id == 0 ? m_fontBar : GetToolBar(id);

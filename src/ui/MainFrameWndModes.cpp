@@ -38,13 +38,13 @@ void CMainFrameWnd::OnObjectMode()
 
 void CMainFrameWnd::OnTransformTool(uint32_t command)
 {
-    if (command < orvia::ui::kCmdTranslate || command > orvia::ui::kCmdTranslate + 3)
+    if (command < orvia::cmd::ID_TOOL_TRANSLATE || command > orvia::cmd::ID_TOOL_TRANSLATE + 3)
         return;
-    m_currentTool = static_cast<int32_t>(command - orvia::ui::kCmdTranslate);
+    m_currentTool = static_cast<int32_t>(command - orvia::cmd::ID_TOOL_TRANSLATE);
     m_selectedTool = m_currentTool;
     if (m_canvasView)
         m_canvasView->SetTransformTool(m_currentTool);
-    if (QToolBar* bar = GetToolBar(orvia::ui::kBarTransform)) {
+    if (QToolBar* bar = GetToolBar(orvia::cmd::ID_VIEW_TRANSFORM_BAR)) {
         for (QAction* action : bar->actions()) {
             if (action->isCheckable())
                 action->setChecked(action->data().toUInt() == command);
@@ -60,11 +60,12 @@ void CMainFrameWnd::SetCoordinateSpace(int32_t space)
         CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Coordinate Space"),
                                                    space);
     }
-    if (QToolBar* bar = GetToolBar(orvia::ui::kBarTransform)) {
+    if (QToolBar* bar = GetToolBar(orvia::cmd::ID_VIEW_TRANSFORM_BAR)) {
         for (QAction* action : bar->actions()) {
-            if (action->data().toUInt() == orvia::ui::kCmdCoordinateButton) {
+            if (action->data().toUInt() == orvia::cmd::ID_COORDINATE_SPACE) {
                 action->setText(space != 0 ? QStringLiteral("Local") : QStringLiteral("View"));
-                action->setIcon(orvia::ui::ToolBarImage(orvia::ui::kCmdCoordinateButton, action->text(), bar->iconSize()));
+                action->setIcon(
+                    orvia::ui::ToolBarImage(orvia::cmd::ID_COORDINATE_SPACE, action->text(), bar->iconSize()));
             }
         }
     }
@@ -184,7 +185,7 @@ bool CMainFrameWnd::OnComposePassword(const PasswordAnswer* answer)
 void CMainFrameWnd::OnFullScreen()
 {
     m_fullScreen = !m_fullScreen;
-    if (QToolBar* standard = GetToolBar(orvia::ui::kBarStandard))
+    if (QToolBar* standard = GetToolBar(orvia::cmd::ID_VIEW_STANDARD_BAR))
         standard->setVisible(standard->isHidden());
     if (m_statusBar)
         m_statusBar->setVisible(m_statusBar->isHidden());

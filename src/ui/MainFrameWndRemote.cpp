@@ -1,5 +1,5 @@
 // CMainFrameWnd: the remote interface's configuration ("Vexlan
-// Configuration", 33147).
+// Configuration", ID_VL_CONFIGURATION).
 
 #include "ui/MainFrameWnd.h"
 
@@ -86,7 +86,7 @@ bool CMainFrameWnd::OnVLConfiguration(const VLConfigValues* answer)
             processor->SetMessageDirectory(values.messageDirectory.toStdString());
     }
     if (m_statusBar) {
-        const int pane = m_statusBar->CommandToIndex(orvia::ui::kPaneRemote);
+        const int pane = m_statusBar->CommandToIndex(orvia::cmd::ID_INDICATOR_REMOTE);
         const bool enabled = processor && processor->Enabled();
         m_statusBar->SetPaneEnabled(pane, enabled);
         if (ports)

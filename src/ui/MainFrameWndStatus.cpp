@@ -75,7 +75,7 @@ void CMainFrameWnd::SetStatusText(const QString& text, uint32_t colour)
 
 void CMainFrameWnd::SetPositionText(const QString& text, uint32_t colour)
 {
-    const int pane = m_statusBar ? m_statusBar->CommandToIndex(orvia::ui::kPanePosition) : -1;
+    const int pane = m_statusBar ? m_statusBar->CommandToIndex(orvia::cmd::ID_INDICATOR_POSITION) : -1;
     if (pane < 0)
         return;
     m_positionText = text;
@@ -144,7 +144,7 @@ void CMainFrameWnd::PostPositionText(const QString& text, int32_t color)
     QMetaObject::invokeMethod(this, [self, text, color] {
         if (!self || !self->m_statusBar)
             return;
-        const int pane = self->m_statusBar->CommandToIndex(orvia::ui::kPanePosition);
+        const int pane = self->m_statusBar->CommandToIndex(orvia::cmd::ID_INDICATOR_POSITION);
         self->m_statusBar->SetPaneTextColor(pane, color);
         self->m_statusBar->SetPaneText(pane, text);
     }, Qt::QueuedConnection);
@@ -170,7 +170,7 @@ void CMainFrameWnd::UpdateVersionPane(bool quiet)
             return;
         }
     }
-    const int pane = m_statusBar->CommandToIndex(orvia::ui::kPaneVersion);
+    const int pane = m_statusBar->CommandToIndex(orvia::cmd::ID_INDICATOR_VERSION);
     if (pane < 0)
         return;
     QString line;
@@ -208,7 +208,7 @@ void CMainFrameWnd::OnOverstrike()
 {
     m_insertMode = !m_insertMode;
     if (m_statusBar)
-        m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneOverstrike), !m_insertMode);
+        m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::cmd::ID_INDICATOR_OVERSTRIKE), !m_insertMode);
     orvia::RecordMacroLine(QStringLiteral("Orvia.ActiveCanvas.OverstrikeEnabled %1\r\n")
                                .arg(m_insertMode ? QStringLiteral("False") : QStringLiteral("True")));
     SetStatusText(0, m_insertMode ? QStringLiteral("Insert Mode Enabled") : QStringLiteral("Overstrike Mode Enabled"),
@@ -218,13 +218,13 @@ void CMainFrameWnd::OnOverstrike()
 void CMainFrameWnd::EnableLockPane(bool on)
 {
     if (m_statusBar)
-        m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneLock), on);
+        m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::cmd::ID_INDICATOR_LOCK), on);
 }
 
 void CMainFrameWnd::EnableTransitionPane(int32_t count)
 {
     if (m_statusBar)
-        m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneTransition), count > 0);
+        m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::cmd::ID_INDICATOR_TRANSITION), count > 0);
 }
 
 // The window and every widget in it are drawn again, backgrounds included.
@@ -316,7 +316,7 @@ void CMainFrameWnd::UpdatePerformancePanes()
         return;
     orvia::CFrameBuffer* buffer = m_canvasView ? m_canvasView->GetFrameBuffer() : nullptr;
     const float nominal = m_frame.GetCanvasStandard().frameRate;
-    for (const uint32_t pane : {orvia::ui::kPanePerformance1, orvia::ui::kPanePerformance2}) {
+    for (const uint32_t pane : {orvia::cmd::ID_INDICATOR_PERFORMANCE_1, orvia::cmd::ID_INDICATOR_PERFORMANCE_2}) {
         const int index = m_statusBar->CommandToIndex(pane);
         if (index < 0)
             continue;
@@ -325,7 +325,8 @@ void CMainFrameWnd::UpdatePerformancePanes()
             // The meter is on: the buffer measures its canvas playbacks.
             buffer->SetTimingStatistics(true);
             const orvia::CPlayTimingStats& stats = buffer->GetTimingStats();
-            const float rate = pane == orvia::ui::kPanePerformance2 ? stats.GetAverageRate() : stats.GetLastRate();
+            const float rate =
+                pane == orvia::cmd::ID_INDICATOR_PERFORMANCE_2 ? stats.GetAverageRate() : stats.GetLastRate();
             if (rate > 0.0f)
                 measured = rate;
         }
@@ -346,14 +347,14 @@ void CMainFrameWnd::UpdateIndicators()
     UpdateLockPanes();
     // The macro indicator: dark red while a macro is recorded, green while
     // the macro engine executes one, grey otherwise.
-    const int macro = m_statusBar->CommandToIndex(orvia::ui::kPaneMacro);
+    const int macro = m_statusBar->CommandToIndex(orvia::cmd::ID_INDICATOR_MACRO);
     m_statusBar->SetPaneEnabled(macro, true);
     const int32_t macroColor = MacroIndicatorColor();
     if (m_statusBar->GetPaneTextColor(macro) != macroColor)
         m_statusBar->SetPaneTextColor(macro, macroColor);
     // The remote-control indicator: enabled exactly while the remote
     // interface has a connection open, showing its connection label then.
-    const int remote = m_statusBar->CommandToIndex(orvia::ui::kPaneRemote);
+    const int remote = m_statusBar->CommandToIndex(orvia::cmd::ID_INDICATOR_REMOTE);
     const CVLCmdProcess* processor = orvia::Service<CVLCmdProcess>();
     const bool open = processor && processor->Enabled();
     m_statusBar->SetPaneEnabled(remote, open);
@@ -363,24 +364,15 @@ void CMainFrameWnd::UpdateIndicators()
     }
 }
 
-namespace {
-
-constexpr uint32_t kFirstPluginMenuCommand = 33338;
-constexpr uint32_t kLastPluginMenuCommand = 33437;
-constexpr uint32_t kFirstPluginObjectCommand = 2330;
-constexpr uint32_t kLastPluginObjectCommand = 2529;
-
-} // namespace
-
 QString CMainFrameWnd::GetMessageString(uint32_t command) const
 {
     const orvia::ui::IPluginCommandNames* plugins = orvia::Service<orvia::ui::IPluginCommandNames>();
-    if (plugins && command >= kFirstPluginMenuCommand && command <= kLastPluginMenuCommand) {
+    if (plugins && command >= orvia::cmd::ID_PLUGIN_MENU_FIRST && command <= orvia::cmd::ID_PLUGIN_MENU_LAST) {
         const QString owner = plugins->MenuCommandOwner(command);
         if (!owner.isEmpty())
             return QStringLiteral("Execute %1 plugin method specified").arg(owner);
     }
-    if (plugins && command >= kFirstPluginObjectCommand && command <= kLastPluginObjectCommand) {
+    if (plugins && command >= orvia::cmd::ID_PLUGIN_OBJECT_FIRST && command <= orvia::cmd::ID_PLUGIN_OBJECT_LAST) {
         const QString name = plugins->ObjectCommandName(command);
         if (!name.isEmpty())
             return QStringLiteral("Access plugin-based %1").arg(name);
@@ -409,15 +401,15 @@ void CMainFrameWnd::UpdateLockPanes()
     const orvia::ui::IKeyboardLocks* locks = orvia::Service<orvia::ui::IKeyboardLocks>();
     if (!locks)
         locks = &m_lockLights;
-    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneCaps), locks->IsCapsLockOn());
+    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::cmd::ID_INDICATOR_CAPS), locks->IsCapsLockOn());
     const bool numLock = locks->IsNumLockOn();
-    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneNum), numLock);
+    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::cmd::ID_INDICATOR_NUM), numLock);
     UpdateNumLockIcon(numLock);
 }
 
 void CMainFrameWnd::UpdateNumLockIcon(bool numLockOn)
 {
-    const int pane = m_statusBar ? m_statusBar->CommandToIndex(orvia::ui::kPaneNum) : -1;
+    const int pane = m_statusBar ? m_statusBar->CommandToIndex(orvia::cmd::ID_INDICATOR_NUM) : -1;
     if (pane < 0 || m_statusBar->HasPaneIcon(pane) == numLockOn)
         return;
     if (!numLockOn) {

@@ -60,14 +60,12 @@ bool ButtonPoint(const QToolBar* bar, uint32_t command, QPoint* point)
 
 bool CMainFrameWnd::GetEraseButtonPoint(QPoint* point) const
 {
-    constexpr uint32_t kErase = 32773;
-    return ButtonPoint(GetToolBar(orvia::ui::kBarTools), kErase, point);
+    return ButtonPoint(GetToolBar(orvia::cmd::ID_VIEW_TOOLS_BAR), orvia::cmd::ID_ERASE, point);
 }
 
 bool CMainFrameWnd::GetBackgroundButtonPoint(QPoint* point) const
 {
-    constexpr uint32_t kChangeBackground = 32899;
-    return ButtonPoint(GetToolBar(orvia::ui::kBarTools), kChangeBackground, point);
+    return ButtonPoint(GetToolBar(orvia::cmd::ID_VIEW_TOOLS_BAR), orvia::cmd::ID_CHANGE_BACKGROUND, point);
 }
 
 void CMainFrameWnd::ShowFileLocation(const QString& path, const QString& prefix, int32_t color)

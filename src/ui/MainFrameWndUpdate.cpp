@@ -19,41 +19,99 @@
 #include <QAction>
 #include <QToolBar>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <utility>
 
 namespace {
 
-// The canvas view's commands whose buttons follow the view: single ids and
-// ranges (first, last).
-constexpr std::array<std::pair<uint32_t, uint32_t>, 57> kViewCommands = {{
-    {1238, 1239},   {2067, 2067},   {2330, 2529},   {32773, 32773}, {32847, 32850}, {32870, 32870},
-    {32872, 32872}, {32877, 32877}, {32895, 32895}, {32896, 32896}, {32899, 32899}, {32900, 32900},
-    {32945, 32945}, {32946, 32946}, {32947, 32947}, {32972, 32972}, {32973, 32973}, {32974, 32974},
-    {32975, 32975}, {32980, 32980}, {33021, 33021}, {33128, 33128}, {33129, 33129}, {33147, 33147},
-    {33160, 33160}, {33209, 33209}, {33210, 33210}, {33212, 33212}, {33230, 33230}, {33240, 33240},
-    {33241, 33241}, {33248, 33248}, {33249, 33249}, {33269, 33269}, {33503, 33503}, {33514, 33514},
-    {33515, 33515}, {33520, 33520}, {33521, 33521}, {33524, 33524}, {33529, 33529}, {34001, 34001},
-    {34008, 34008}, {34009, 34009}, {40059, 40059}, {41014, 41014}, {41018, 41018}, {41066, 41066},
-    // The mode, coordinate-space and resolution commands need a view as well.
-    {32876, 32876}, {32948, 32948}, {41204, 41204}, {41206, 41207}, {32963, 32963},
-    // The output buttons: edit and send the scene on output, swap, edit FB1 to FB4.
-    {40052, 40058}, {1543, 1544}, {1659, 1659}, {3400, 3403},
-}};
+using namespace orvia::cmd;
 
-constexpr uint32_t kCmdCanvasResolution = 32963;
-constexpr uint32_t kCmdEditFirstBuffer = 40055;
-constexpr uint32_t kCmdEditLastBuffer = 40058;
+// The canvas view's commands whose buttons follow the view.
+constexpr uint32_t kViewCommands[] = {
+    ID_TEXT_BOLD,
+    ID_TEXT_ITALIC,
+    ID_TEXT_UNDERLINE,
+    ID_ERASE,
+    ID_IMPORT_GRAPHIC,
+    ID_GROUP,
+    ID_UNGROUP,
+    ID_INSERT_TEMPLATE_FIELD,
+    ID_SPELL_CHECK,
+    ID_CHANGE_BACKGROUND,
+    ID_IMPORT_3D_OBJECT,
+    ID_INSERT_ROLL,
+    ID_INSERT_CRAWL,
+    ID_INSERT_TEXT_WINDOW,
+    ID_ALIGN_LEFT,
+    ID_ALIGN_RIGHT,
+    ID_ALIGN_TOP,
+    ID_ALIGN_BOTTOM,
+    ID_MAKE_SAME_WIDTH,
+    ID_DELETE_BACKGROUND,
+    ID_DEFAULT_EFFECT_SETUP,
+    ID_INSERT_SPLINE_WINDOW,
+    ID_VL_CONFIGURATION,
+    ID_CLIP_CONTROL_PANEL,
+    ID_ROW_SHIFT_LOCK,
+    ID_INDICATOR_COLOR,
+    ID_TOGGLE_CANVAS_BACKGROUND,
+    ID_TOGGLE_WINDOW_FRAMES,
+    ID_COPY_ANIMATION_STATE,
+    ID_PASTE_ANIMATION_STATE,
+    ID_INSERT_TYPE_ON,
+    ID_TEMPLATE_UPDATE,
+    ID_ACTIVATE_CANVAS,
+    ID_DELETE_TEMPLATES_LEAVE_TEXT,
+    ID_DISABLE_DBLINK_FIELDS,
+    ID_UPDATE_DBLINK_FIELDS,
+    ID_INSERT_MEDIA,
+    ID_INSERT_3D_PRIMITIVE,
+    ID_UPDATE_DATA_OBJECT_FIELDS,
+    ID_INSERT_DATA_OBJECT,
+    ID_INSERT_VIDEO_OBJECT,
+    ID_DATA_OBJECT_PARAMETERS,
+    ID_VIRTUAL_OUTPUT,
+    ID_STREAMING_PRELOAD_FRAME,
+    ID_SQUEEZE_BACK_DESIGNER,
+    ID_TOGGLE_WORD_WRAP,
+    ID_MESSAGE_PROPERTIES,
+    // The mode, coordinate-space and resolution commands need a view as well.
+    ID_CG_MODE,
+    ID_OBJECT_MODE,
+    ID_COORDINATE_SPACE,
+    ID_CANVAS_RESOLUTION,
+    // The output buttons' swap.
+    ID_SWAP_OUTPUT,
+};
+
+// The ranges of them (first, last).
+constexpr std::pair<uint32_t, uint32_t> kViewCommandRanges[] = {
+    {ID_PLUGIN_OBJECT_FIRST, ID_PLUGIN_OBJECT_LAST},
+    {ID_LEFT_JUSTIFY, ID_VERTICAL_CENTER},
+    {ID_COORDINATE_VIEW, ID_COORDINATE_LOCAL},
+    // The output buttons: edit and send the scene on output, swap, edit FB1 to FB4.
+    {ID_EDIT_SCENE_ON_OUTPUT, ID_EDIT_FB4},
+    {ID_TRANSFER_SCENE_TO_OUTPUT, ID_RENDER_SCENE_TO_OUTPUT},
+    {ID_PREVIEW_CHANNEL_1, ID_PREVIEW_CHANNEL_4},
+};
+
+// The tool tip a button of a command not built yet was given.
+const char* const kNotBuiltTip = "notBuiltTip";
+
 bool IsLiveSwitch(uint32_t command)
 {
-    return command == orvia::ui::kCmdRenderSceneToOutput || command == orvia::ui::kCmdEditSceneOnOutput;
+    return command == ID_RENDER_SCENE_TO_OUTPUT || command == ID_EDIT_SCENE_ON_OUTPUT;
 }
 
 } // namespace
 
 bool CMainFrameWnd::IsViewCommand(uint32_t command)
 {
-    for (const auto& [first, last] : kViewCommands) {
+    if (std::find(std::begin(kViewCommands), std::end(kViewCommands), command) != std::end(kViewCommands))
+        return true;
+    for (const auto& [first, last] : kViewCommandRanges) {
         if (command >= first && command <= last)
             return true;
     }
@@ -65,7 +123,7 @@ bool CMainFrameWnd::IsCommandChecked(uint32_t command) const
     if (IsLiveSwitch(command))
         return m_canvasView && m_canvasView->IsLiveRendering() && IsCommandEnabled(command);
     // The bar checks: checked while their bar shows.
-    if (command == orvia::ui::kBarStandard || command == orvia::ui::kBarHtml) {
+    if (command == orvia::cmd::ID_VIEW_STANDARD_BAR || command == orvia::cmd::ID_VIEW_HTML_BAR) {
         const QToolBar* bar = GetToolBar(command);
         return bar && !bar->isHidden();
     }
@@ -74,10 +132,10 @@ bool CMainFrameWnd::IsCommandChecked(uint32_t command) const
 
 bool CMainFrameWnd::IsCommandEnabled(uint32_t command) const
 {
-    if (command == orvia::ui::kCmdItvEventWindow)
+    if (command == orvia::cmd::ID_ITV_EVENT_WINDOW)
         return HasHtmlBrowserFeature();
     // Global keyframes act on the canvas document.
-    if (command == orvia::ui::kCmdGlobalKeyframes)
+    if (command == orvia::cmd::ID_GLOBAL_KEYFRAMES)
         return m_canvasView && m_canvasView->GetDocument();
     // The canvas document's update handlers (undo and redo with something
     // to take back, paste with something to paste, the outputs' commands).
@@ -90,16 +148,16 @@ bool CMainFrameWnd::IsCommandEnabled(uint32_t command) const
         return true;
     if (!m_canvasView)
         return false;
-    if (command == kCmdCanvasResolution)
+    if (command == ID_CANVAS_RESOLUTION)
         return !m_canvasView->IsFrameBufferPlaying();
     // The LIVE switch: the main frame refuses it while the current frame
     // buffer cannot take its canvas to an output or plays in the canvas.
     if (IsLiveSwitch(command))
         return m_frame.CanRenderToOutput();
-    if (command >= kCmdEditFirstBuffer && command <= kCmdEditLastBuffer) {
+    if (command >= ID_EDIT_FB1 && command <= ID_EDIT_FB4) {
         // An output to edit in the canvas: its buffer exists.
         const orvia::IFrameBufferManager* manager = m_canvasView->GetFrameBufferMgr();
-        return manager && manager->GetFrameBuffer(static_cast<int32_t>(command - kCmdEditFirstBuffer) + 1);
+        return manager && manager->GetFrameBuffer(static_cast<int32_t>(command - ID_EDIT_FB1) + 1);
     }
     return true;
 }
@@ -117,16 +175,37 @@ void CMainFrameWnd::UpdateCommandStates()
             if (action->isSeparator() || !action->data().isValid())
                 continue;
             const uint32_t command = action->data().toUInt();
-            action->setEnabled(IsCommandEnabled(command));
-            if (command >= orvia::ui::kCmdTranslate && command <= orvia::ui::kCmdTranslate + 3)
-                action->setChecked(static_cast<int32_t>(command - orvia::ui::kCmdTranslate) == m_currentTool);
-            else if (command == orvia::ui::kCmdCGMode && action->isCheckable())
+            // A command nothing carries out yet stays disabled and says so.
+            const bool built = HasCommandHandler(command);
+            action->setEnabled(built && IsCommandEnabled(command));
+            ShowBuiltState(*action, built);
+            if (command >= orvia::cmd::ID_TOOL_TRANSLATE && command <= orvia::cmd::ID_TOOL_TRANSLATE + 3)
+                action->setChecked(static_cast<int32_t>(command - orvia::cmd::ID_TOOL_TRANSLATE) == m_currentTool);
+            else if (command == orvia::cmd::ID_CG_MODE && action->isCheckable())
                 action->setChecked(m_cgMode != 0);
-            else if (command == orvia::ui::kCmdObjectMode && action->isCheckable())
+            else if (command == orvia::cmd::ID_OBJECT_MODE && action->isCheckable())
                 action->setChecked(m_cgMode == 0);
             else if (IsLiveSwitch(command))
                 SetOutputButtonState(*action, IsCommandChecked(command));
         }
+    }
+}
+
+QString CMainFrameWnd::NotBuiltToolTip(const QString& text)
+{
+    QString name = text;
+    name.remove(QLatin1Char('&'));
+    return QStringLiteral("%1: not built yet").arg(name);
+}
+
+void CMainFrameWnd::ShowBuiltState(QAction& action, bool built)
+{
+    // The tool tip says why the button does nothing; a built command keeps
+    // the tool tip Qt gives it from its text.
+    const QString tip = built ? QString() : NotBuiltToolTip(action.text());
+    if (action.property(kNotBuiltTip).toString() != tip) {
+        action.setToolTip(tip);
+        action.setProperty(kNotBuiltTip, tip);
     }
 }
 
@@ -140,7 +219,7 @@ void CMainFrameWnd::SetOutputButtonState(QAction& button, bool on)
     if (button.property(kShowsOnImage).toBool() == on)
         return;
     const auto* bar = qobject_cast<const QToolBar*>(button.parent());
-    const QSize size = bar ? bar->iconSize() : orvia::ui::ToolBarImageSize(orvia::ui::kBarFrameBuffer);
+    const QSize size = bar ? bar->iconSize() : orvia::ui::ToolBarImageSize(orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR);
     const uint32_t command = button.data().toUInt();
     button.setIcon(on ? orvia::ui::ToolBarImageOn(command, button.text(), size)
                       : orvia::ui::ToolBarImage(command, button.text(), size));
@@ -161,5 +240,5 @@ bool CMainFrameWnd::IsCommandRunnable(uint32_t command)
             hasButton = true;
         }
     }
-    return !hasButton && IsCommandEnabled(command);
+    return !hasButton && HasCommandHandler(command) && IsCommandEnabled(command);
 }

@@ -1,5 +1,7 @@
 #include "ui/MainMenuBar.h"
 
+#include "document/commands/CommandIds.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -15,20 +17,6 @@
 namespace {
 
 using MenuItems = std::vector<std::pair<uint32_t, const char*>>;
-
-// Command ids of the items without a fixed place in CMainMenuBar's ids.
-constexpr uint32_t kCmdUndo = 57643;
-constexpr uint32_t kCmdRedo = 57644;
-constexpr uint32_t kCmdUndoList = 32943;
-constexpr uint32_t kCmdRedoList = 32944;
-constexpr uint32_t kCmdCopy = 57634;
-constexpr uint32_t kCmdPaste = 32853;
-constexpr uint32_t kCmdPasteSpecial = 33491;
-constexpr uint32_t kCmdPasteInPlace = 33149;
-constexpr uint32_t kCmdShortcutKeys = 33518;
-constexpr uint32_t kCmdGlobalKeyframes = 1390;
-constexpr uint32_t kCmdFullScreen = 32863;
-constexpr uint32_t kCmdMoreInfo = 33517;
 
 // The number before a numbered item: "&1 " to "&9 ", "1&0 ", then "11 " on.
 QString NumberPrefix(int number)
@@ -61,32 +49,32 @@ QString Shortened(const QString& name, int limit)
 CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
     : QMenuBar(parent), m_hooks(std::move(hooks)), m_children(children)
 {
-    m_file = AddMenu(QStringLiteral("&File"), {{kCmdFileOpen, "&Open..."},
+    m_file = AddMenu(QStringLiteral("&File"), {{orvia::cmd::ID_FILE_OPEN, "&Open..."},
                                                {0, nullptr},
-                                               {kCmdFileSave, "&Save"},
-                                               {kCmdFileSaveAs, "Save &As..."},
-                                               {kCmdRecordMessage, "&Record Message"},
+                                               {orvia::cmd::ID_FILE_SAVE, "&Save"},
+                                               {orvia::cmd::ID_FILE_SAVE_AS, "Save &As..."},
+                                               {orvia::cmd::ID_RECORD_MESSAGE, "&Record Message"},
                                                {0, nullptr},
-                                               {kCmdAppExit, "E&xit"}});
+                                               {orvia::cmd::ID_APP_EXIT, "E&xit"}});
     m_exit = m_file->actions().constLast();
-    m_edit = AddMenu(QStringLiteral("&Edit"), {{kCmdUndo, "&Undo\tCtrl+Z"},
-                                               {kCmdRedo, "&Redo\tCtrl+Y"},
-                                               {kCmdUndoList, "Undo &List..."},
-                                               {kCmdRedoList, "Redo L&ist..."},
+    m_edit = AddMenu(QStringLiteral("&Edit"), {{orvia::cmd::ID_EDIT_UNDO, "&Undo\tCtrl+Z"},
+                                               {orvia::cmd::ID_EDIT_REDO, "&Redo\tCtrl+Y"},
+                                               {orvia::cmd::ID_UNDO_LIST, "Undo &List..."},
+                                               {orvia::cmd::ID_REDO_LIST, "Redo L&ist..."},
                                                {0, nullptr},
-                                               {kCmdCopy, "&Copy"},
-                                               {kCmdPaste, "&Paste"},
-                                               {kCmdPasteSpecial, "Paste &Special..."},
-                                               {kCmdPasteInPlace, "Paste in Pl&ace"},
+                                               {orvia::cmd::ID_EDIT_COPY, "&Copy"},
+                                               {orvia::cmd::ID_EDIT_PASTE, "&Paste"},
+                                               {orvia::cmd::ID_EDIT_PASTE_SPECIAL, "Paste &Special..."},
+                                               {orvia::cmd::ID_EDIT_PASTE_IN_PLACE, "Paste in Pl&ace"},
                                                {0, nullptr},
-                                               {kCmdGlobalKeyframes, "&Global Keyframes"},
-                                               {kCmdShortcutKeys, "Setup Shortcut &Keys..."}});
-    m_window = AddMenu(QStringLiteral("&Window"), {{kCmdFullScreen, "&Full Screen"}});
-    m_help = AddMenu(QStringLiteral("&Help"), {{kCmdMoreInfo, "&Information..."}});
+                                               {orvia::cmd::ID_GLOBAL_KEYFRAMES, "&Global Keyframes"},
+                                               {orvia::cmd::ID_SHORTCUT_KEYS, "Setup Shortcut &Keys..."}});
+    m_window = AddMenu(QStringLiteral("&Window"), {{orvia::cmd::ID_FULL_SCREEN, "&Full Screen"}});
+    m_help = AddMenu(QStringLiteral("&Help"), {{orvia::cmd::ID_MORE_INFO, "&Information..."}});
     for (QMenu* menu : {m_edit, m_window}) {
         for (QAction* action : menu->actions()) {
             const uint32_t command = action->data().toUInt();
-            action->setCheckable(command == kCmdGlobalKeyframes || command == kCmdFullScreen);
+            action->setCheckable(command == orvia::cmd::ID_GLOBAL_KEYFRAMES || command == orvia::cmd::ID_FULL_SCREEN);
         }
     }
     FillRecentFiles();
@@ -132,12 +120,12 @@ void CMainMenuBar::FillRecentFiles()
     const QStringList files = m_hooks.recentFiles ? m_hooks.recentFiles() : QStringList();
     const QString folder = QDir::currentPath();
     const int count = static_cast<int>(
-        std::min<qsizetype>(files.size(), kCmdLastRecentFile - kCmdFirstRecentFile + 1));
+        std::min<qsizetype>(files.size(), orvia::cmd::ID_FILE_MRU_LAST - orvia::cmd::ID_FILE_MRU_FIRST + 1));
     // The recent files go between the separator above them and Exit.
     QList<QAction*> made;
     for (int position = 0; position < count; ++position) {
         auto* item = new QAction(RecentFileText(position, files.at(position), folder), m_file);
-        const uint32_t command = kCmdFirstRecentFile + static_cast<uint32_t>(position);
+        const uint32_t command = orvia::cmd::ID_FILE_MRU_FIRST + static_cast<uint32_t>(position);
         item->setData(command);
         connect(item, &QAction::triggered, this, [this, command] { Run(command); });
         made.push_back(item);
@@ -206,6 +194,12 @@ void CMainMenuBar::UpdateMenu(QMenu* menu)
             continue;
         }
         action->setEnabled(!m_hooks.enabled || m_hooks.enabled(command));
+        if (m_hooks.notBuiltTip) {
+            const QString tip = m_hooks.notBuiltTip(command, action->text());
+            action->setToolTip(tip);
+            if (!tip.isEmpty())
+                menu->setToolTipsVisible(true);
+        }
         if (action->isCheckable())
             action->setChecked(m_hooks.checked && m_hooks.checked(command));
     }

@@ -3,15 +3,15 @@
 // CMainMenuBar: the main window's menu bar, built from the command ids the
 // window, the canvas document and the application answer:
 //
-//   File:   Open (57601), Save (57603), Save As (57604), Record Message
-//           (32784), the recent files (57616 to 57631, newest first), Exit
-//           (57665);
-//   Edit:   Undo (57643), Redo (57644), the undo and redo lists (32943,
-//           32944), Copy (57634), Paste (32853), Paste Special (33491),
-//           Paste in Place (33149), the shortcut keys (33518);
-//   Window: Full Screen (32863, checked while on) and the open child windows, numbered, the
+//   File:   Open (ID_FILE_OPEN), Save (ID_FILE_SAVE), Save As (ID_FILE_SAVE_AS), Record Message
+//           (ID_RECORD_MESSAGE), the recent files (ID_FILE_MRU_FIRST to ID_FILE_MRU_LAST, newest first), Exit
+//           (ID_APP_EXIT);
+//   Edit:   Undo (ID_EDIT_UNDO), Redo (ID_EDIT_REDO), the undo and redo lists (ID_UNDO_LIST,
+//           ID_REDO_LIST), Copy (ID_EDIT_COPY), Paste (ID_EDIT_PASTE), Paste Special (ID_EDIT_PASTE_SPECIAL),
+//           Paste in Place (ID_EDIT_PASTE_IN_PLACE), the shortcut keys (ID_SHORTCUT_KEYS);
+//   Window: Full Screen (ID_FULL_SCREEN, checked while on) and the open child windows, numbered, the
 //           active one checked; choosing one activates it;
-//   Help:   the information dialog (33517).
+//   Help:   the information dialog (ID_MORE_INFO).
 //
 // Each menu is offered to the window as it opens, under its title (the
 // plug-ins add their items then); an item whose command the window removes
@@ -53,19 +53,15 @@ public:
         std::function<QStringList()> recentFiles;
         // The check mark of a checkable item (global keyframes, full screen).
         std::function<bool(uint32_t)> checked;
+        // The tool tip of an item whose command is not built yet (the item's
+        // text given); empty for a built one.
+        std::function<QString(uint32_t, const QString&)> notBuiltTip;
         // Whether a command's item leaves its menu as the menu opens.
         std::function<bool(uint32_t)> removed;
         // A menu opens: it is offered under its title (the plug-ins' items).
         std::function<void(QMenu&, const QString&)> opening;
     };
 
-    static constexpr uint32_t kCmdFileOpen = 57601;
-    static constexpr uint32_t kCmdFileSave = 57603;
-    static constexpr uint32_t kCmdFileSaveAs = 57604;
-    static constexpr uint32_t kCmdRecordMessage = 32784;
-    static constexpr uint32_t kCmdFirstRecentFile = 57616;
-    static constexpr uint32_t kCmdLastRecentFile = 57631;
-    static constexpr uint32_t kCmdAppExit = 57665;
     static constexpr int kMaxDisplayLength = 30;
 
     // `children`: the child-window area the Window menu lists (may be null).

@@ -1,6 +1,6 @@
 #pragma once
 
-// CMoreInfo: the information dialog (command 33517). It lists what a support
+// CMoreInfo: the information dialog (command ID_MORE_INFO). It lists what a support
 // call asks for: the program and its version, the Qt it runs on, the
 // platform, the OpenGL renderer of the engine's context, the process id, and
 // the folders the program keeps its settings, data, logs and temporary files

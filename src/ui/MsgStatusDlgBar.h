@@ -12,6 +12,7 @@
 // number without a buffer (buffer 0, the canvas, has none); with buffer 0
 // alone, the one row "FB0".
 
+#include "document/commands/CommandIds.h"
 #include "mainframe/ports/FrameBufferStatusView.h"
 
 #include <QDockWidget>
@@ -28,7 +29,7 @@ class IFrameBufferManager;
 class CMsgStatusDlgBar : public QDockWidget, public orvia::IFrameBufferStatusView
 {
 public:
-    static constexpr int32_t kBarId = 41112;
+    static constexpr int32_t kBarId = orvia::cmd::ID_VIEW_MESSAGE_STATUS_BAR;
     static constexpr int kColumnBuffer = 0;
     static constexpr int kColumnPreview = 1;
     static constexpr int kColumnOutput = 2;

@@ -41,7 +41,7 @@ bool COrviaStatusBar::SetIndicators(const std::vector<uint32_t>& ids)
         pane.id = id;
         pane.text = orvia::ui::DefaultPaneText(id);
         pane.width = orvia::ui::DefaultPaneWidth(id);
-        pane.centred = id == orvia::ui::kPaneMacro;
+        pane.centred = id == orvia::cmd::ID_INDICATOR_MACRO;
         m_panes.push_back(pane);
     }
     Rebuild();
@@ -371,7 +371,7 @@ void COrviaStatusBar::EndProgress()
 
 void COrviaStatusBar::RefreshProgress()
 {
-    QLabel* position = GetPaneLabel(CommandToIndex(orvia::ui::kPanePosition));
+    QLabel* position = GetPaneLabel(CommandToIndex(orvia::cmd::ID_INDICATOR_POSITION));
     if (!m_showProgress || !position) {
         m_progress->hide();
         return;

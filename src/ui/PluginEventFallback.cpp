@@ -1,5 +1,7 @@
 #include "ui/PluginEventFallback.h"
 
+#include "output/messages/WindowMessages.h"
+
 #include "platform/log/Logger.h"
 #include "platform/messaging/MessagePayload.h"
 #include "platform/services/ServiceSlot.h"
@@ -9,7 +11,7 @@ namespace orvia::ui {
 
 CPluginEventFallback::CPluginEventFallback()
     : m_receiver([this](uint32_t msg, uintptr_t, intptr_t, std::unique_ptr<MessagePayload> payload) -> intptr_t {
-          if (msg != kMsgPluginEventFallback)
+          if (msg != msg::UWM_PLUGIN_EVENT_FALLBACK)
               return 0;
           std::unique_ptr<PluginEventRecord> record;
           if (PluginEventRecord* posted = PayloadValue<PluginEventRecord>(payload.get()))

@@ -2,7 +2,7 @@
 
 // CPluginEventFallback: the main window's way for plug-in events to reach
 // the automation clients when firing them failed on the thread that raised
-// them. The plug-in host posts WM_USER+621 with the event's record to the
+// them. The plug-in host posts UWM_PLUGIN_EVENT_FALLBACK with the event's record to the
 // receiver; on the user-interface thread the event goes to every connected
 // client's sink (IAutomationClients) and the result is logged on channel
 // "PluginEvent": "%s fired to server through UI fallback; hr = 0x%X", at
@@ -12,7 +12,6 @@
 #include "platform/dispatch/HResult.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/messaging/MessageReceiver.h"
-#include "platform/messaging/MessageNumbers.h"
 #include "platform/messaging/Messaging.h"
 
 #include <QString>
@@ -35,13 +34,11 @@ struct PluginEventRecord
 class CPluginEventFallback
 {
 public:
-    static constexpr uint32_t kMsgPluginEventFallback = WM_USER + 621;
-
     // The receiver lives on the calling thread (the user-interface thread).
     CPluginEventFallback();
     ReceiverRef Receiver() const { return m_receiver.Ref(); }
 
-    // WM_USER+621: E_INVALIDARG without a record or without the automation
+    // UWM_PLUGIN_EVENT_FALLBACK: E_INVALIDARG without a record or without the automation
     // server; else the result of firing the event to the clients.
     HRESULT OnPluginEventFallback(std::unique_ptr<PluginEventRecord> record);
     // Fires the event to each sink in order: a sink that knows the event is

@@ -14,19 +14,36 @@ namespace orvia::ui {
 
 namespace {
 
+using namespace orvia::cmd;
+
+// Stretches of the id space whose buttons share a tile colour: the
+// framework's file and edit commands, and the object commands (bounds of
+// the stretches, not command ids).
+constexpr uint32_t kFrameworkIdsEnd = 57700;
+constexpr uint32_t kObjectIdsFirst = 32870; // not a command id
+constexpr uint32_t kObjectIdsLast = 32950;  // not a command id
+constexpr uint32_t kMoreObjectIdsFirst = 33100;
+constexpr uint32_t kMoreObjectIdsLast = 33530;
+
+bool IsObjectCommand(uint32_t command)
+{
+    return (command >= kObjectIdsFirst && command <= kObjectIdsLast) ||
+           (command >= kMoreObjectIdsFirst && command <= kMoreObjectIdsLast) || command == ID_INSERT_VIDEO_OBJECT;
+}
+
 // The tile colour of a command's group: file and edit commands, object
 // insertion, frame buffers, transform tools, alignment, the rest.
 QColor GroupColour(uint32_t command)
 {
-    if (command >= 57600 && command <= 57700)
+    if (command >= ID_FILE_NEW && command <= kFrameworkIdsEnd)
         return QColor(70, 110, 170);
-    if (command >= 40052 && command <= 40058)
+    if (command >= ID_EDIT_SCENE_ON_OUTPUT && command <= ID_EDIT_FB4)
         return QColor(160, 80, 60);
-    if (command >= kCmdTranslate && command <= kCmdTranslate + 3)
+    if (command >= ID_TOOL_TRANSLATE && command <= ID_TOOL_CENTER)
         return QColor(60, 140, 90);
-    if (command >= 32972 && command <= 32980)
+    if (command >= ID_ALIGN_LEFT && command <= ID_MAKE_SAME_WIDTH)
         return QColor(130, 100, 160);
-    if ((command >= 32870 && command <= 32950) || (command >= 33100 && command <= 33530) || command == 34001)
+    if (IsObjectCommand(command))
         return QColor(180, 140, 50);
     return QColor(110, 110, 110);
 }
@@ -36,13 +53,13 @@ QColor GroupColour(uint32_t command)
 QSize ToolBarImageSize(uint32_t barId)
 {
     switch (barId) {
-    case kBarStandard:
+    case orvia::cmd::ID_VIEW_STANDARD_BAR:
         return {20, 16};
-    case kBarTools:
+    case orvia::cmd::ID_VIEW_TOOLS_BAR:
         return {26, 16};
-    case kBarFrameBuffer:
+    case orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR:
         return {39, 16};
-    case kBarAlignment:
+    case orvia::cmd::ID_VIEW_ALIGNMENT_BAR:
         return {17, 15};
     default:
         return {16, 16};

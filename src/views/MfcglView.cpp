@@ -410,9 +410,8 @@ void CMfcglView::mouseMoveEvent(QMouseEvent* event)
 
 void CMfcglView::keyPressEvent(QKeyEvent* event)
 {
-    constexpr uint32_t kStop = 32909;
     if (event->key() == Qt::Key_Escape && IsFrameBufferPlaying()) {
-        OnCommand(kStop);
+        OnCommand(orvia::cmd::ID_STOP_ANIMATION);
         event->accept();
         return;
     }
@@ -434,60 +433,77 @@ CMfcglView* GetActiveMfcglView()
 
 // ---- commands ----
 
+std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
+{
+    using namespace orvia::cmd;
+    using Map = CommandMap;
+    static constexpr Map::CommandRow kRows[] = {
+        Map::Row(ID_RENDER_SCENE_TO_OUTPUT, Map::Run<&CMfcglView::ToggleLiveRendering>),
+        Map::Row(ID_STOP_ANIMATION, Map::Run<&CMfcglView::OnStopAnimation>),
+        Map::Row(ID_PLAY_ANIMATION, Map::Run<&CMfcglView::StartCanvasPlayback>),
+        Map::Row(ID_TRANSFER_TO_NEXT_OUTPUT, Map::Run<&CMfcglView::OnTransferToNextOutput>),
+        Map::Row(ID_PREVIEW_ON_PAIRED_OUTPUT, Map::Run<&CMfcglView::OnPreviewOnPairedOutput>),
+        Map::Row(ID_TRANSFER_SCENE_TO_OUTPUT, Map::Run<&CMfcglView::OnTransferToOutput>),
+        Map::Row(ID_TOGGLE_WINDOW_FRAMES, Map::Run<&CMfcglView::OnToggleWindowFrames>),
+        Map::Row(ID_DELETE_BACKGROUND, Map::Run<&CMfcglView::DeleteBackground>),
+    };
+    return kRows;
+}
+
+bool CMfcglView::HandlesCommand(uint32_t command)
+{
+    return CommandMap::Find(CommandRows(), command) != nullptr;
+}
+
 void CMfcglView::OnCommand(uint32_t command)
 {
     m_lastCommand = command;
     ++m_commandCount;
-    constexpr uint32_t kTransferSceneToOutput = 1543;
-    constexpr uint32_t kTextWindowFrames = 33230;
-    constexpr uint32_t kStop = 32909;
-    constexpr uint32_t kPlayAnimation = 32905;
-    constexpr uint32_t kTransferToOtherChannel = 33127;
-    constexpr uint32_t kPreviewOnPairedOutput = 41016;
-    constexpr uint32_t kRenderSceneToOutput = 1544;
-    switch (command) {
-    case kRenderSceneToOutput:
-        ToggleLiveRendering();
-        break;
-    case kStop:
-        // A canvas playback ends; otherwise the output stops.
-        if (IsCanvasPlaybackRunning())
-            StopCanvasPlayback(true);
-        else if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
-            buffer->Stop(false);
-        break;
-    case kPlayAnimation:
-        StartCanvasPlayback();
-        break;
-    case kTransferToOtherChannel:
-        if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
-            buffer->TransferSceneToOutput();
-        break;
-    case kPreviewOnPairedOutput:
-        if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
-            m_pDocument->GetFrameBufferMgr()->CanPreviewMessage(*buffer);
-        break;
-    case kTransferSceneToOutput:
-        if (orvia::CFrameBuffer* buffer = GetFrameBuffer()) {
-            buffer->TakeScene(false);
-            // The buffer's output view shows the message now on its output.
-            if (orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>())
-                frame->PostFBViewUpdate(buffer, orvia::CMainFrame::kFBViewOutput);
-        }
-        break;
-    case kTextWindowFrames:
-        m_bShowTextFrames = !m_bShowTextFrames;
-        InvalidateWhole();
-        break;
-    case kDeleteBackgroundCommand:
-        DeleteBackground();
-        break;
-    default:
-        // What the view does not take goes on to its document (records,
-        // erases, channel choices, message numbers ...).
-        if (m_pDocument && m_pDocument->OnCommand(command))
-            break;
-        CLogger::Instance().Log(3, "Main", "Canvas command %u is not handled by the canvas view yet", command);
-        break;
+    if (const CommandMap::CommandRow* row = CommandMap::Find(CommandRows(), command)) {
+        row->run(*this, command);
+        return;
     }
+    // What the view does not take goes on to its document (records, erases,
+    // channel choices, message numbers ...).
+    if (m_pDocument && m_pDocument->OnCommand(command))
+        return;
+    CLogger::Instance().Log(3, "Main", "Canvas command %u is not handled by the canvas view yet", command);
+}
+
+void CMfcglView::OnStopAnimation()
+{
+    // A canvas playback ends; otherwise the output stops.
+    if (IsCanvasPlaybackRunning())
+        StopCanvasPlayback(true);
+    else if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
+        buffer->Stop(false);
+}
+
+void CMfcglView::OnTransferToNextOutput()
+{
+    if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
+        buffer->TransferSceneToOutput();
+}
+
+void CMfcglView::OnPreviewOnPairedOutput()
+{
+    if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
+        m_pDocument->GetFrameBufferMgr()->CanPreviewMessage(*buffer);
+}
+
+void CMfcglView::OnTransferToOutput()
+{
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!buffer)
+        return;
+    buffer->TakeScene(false);
+    // The buffer's output view shows the message now on its output.
+    if (orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>())
+        frame->PostFBViewUpdate(buffer, orvia::CMainFrame::kFBViewOutput);
+}
+
+void CMfcglView::OnToggleWindowFrames()
+{
+    m_bShowTextFrames = !m_bShowTextFrames;
+    InvalidateWhole();
 }

@@ -25,6 +25,7 @@
 // playback's MakeCurrent, BeginFrame, PresentFrame and PostPlayMessage (the
 // canvas play thread, while the user-interface thread draws nothing).
 
+#include "document/commands/CommandMap.h"
 #include "document/ports/CanvasUndoView.h"
 #include "document/ports/CanvasStandardView.h"
 #include "document/ports/DocumentView.h"
@@ -52,6 +53,7 @@
 #include <vector>
 #include <memory>
 #include <mutex>
+#include <span>
 
 class C3DTemplate;
 class CBackground;
@@ -368,11 +370,10 @@ public:
     // font of `effects` the new font, each window's change a text edit
     // event. How many characters and templates changed.
     int32_t ReplaceFontInTextWindows(const EFFPAR& effects, const LOGFONTA& font);
-    // "Delete Background" (33021): the edited text window's background
+    // "Delete Background" (ID_DELETE_BACKGROUND): the edited text window's background
     // when it has one, else the canvas background, through the history;
     // recorded as the selection's "Delete Background". False when there
     // was nothing to delete.
-    static constexpr uint32_t kDeleteBackgroundCommand = 33021;
     bool DeleteBackground();
     // orvia::ICanvasUndoView
     void ActivateTextWindow(CWindow2D& window) override;
@@ -401,17 +402,21 @@ public:
     void SetCanvasColor(uint32_t rgb) { m_canvasColor = rgb; }
 
     // ---- commands ----
-    // A command the main frame forwarded: "Transfer scene to output" (1543)
-    // takes the canvas message to the current frame buffer's output; stop
-    // (32909) ends a canvas playback, or else stops that output; "Play
-    // Animation" (32905) plays the canvas message in this view; "Transfer to
-    // the other channel" (33127) copies it to the buffer's paired output and
-    // takes it to air there; 41016 shows it as a still on the paired preview
-    // output; the
-    // text-window frames switch (33230) shows or hides the frames of the
-    // text windows in the overlay. The others go to the canvas document's
-    // command table; what it does not answer either is logged as not
-    // handled by this view yet. Every command is counted.
+    // The view's command table (MfcglView.cpp): "Render scene to output"
+    // switches LIVE mode; stop ends a canvas playback, or else stops the
+    // frame buffer's output; "Play Animation" plays the canvas message in
+    // this view; "Transfer to the other channel" copies it to the buffer's
+    // paired output and takes it to air there; the preview on the paired
+    // output shows it there as a still; "Transfer scene to output" takes the
+    // canvas message to the current frame buffer's output; the text-window
+    // frames switch shows or hides the frames of the text windows in the
+    // overlay; "Delete Background" as DeleteBackground.
+    using CommandMap = orvia::cmd::CommandMap<CMfcglView>;
+    static std::span<const CommandMap::CommandRow> CommandRows();
+    static bool HandlesCommand(uint32_t command);
+    // A command the main frame forwarded: the view's own, else the canvas
+    // document's; what neither answers is logged as not handled by this
+    // view yet. Every command is counted.
     void OnCommand(uint32_t command);
     uint32_t GetLastCommand() const { return m_lastCommand; }
     int32_t GetCommandCount() const { return m_commandCount; }
@@ -614,6 +619,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // ---- the handlers the command table names (MfcglView.cpp) ----
+    void OnStopAnimation();
+    void OnTransferToNextOutput();
+    void OnPreviewOnPairedOutput();
+    // "Transfer scene to output": the canvas message goes to air on the
+    // current frame buffer, and its output view shows it.
+    void OnTransferToOutput();
+    void OnToggleWindowFrames();
     void DeleteKeyInTextWindow(CWindow2D& window);
     // The buffer is drawing for itself (its play or canvas playback).
     bool IsFrameBufferBusy() const;

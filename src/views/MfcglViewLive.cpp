@@ -8,7 +8,7 @@
 #include "output/FrameBuffer.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/ports/MacroRecording.h"
+#include "document/commands/CommandRecording.h"
 #include "text/engine2d/glyphs/ROVUFontCache.h"
 
 namespace {
@@ -46,8 +46,7 @@ void CMfcglView::ToggleLiveRendering()
         // The text is drawn afresh: the font cache's express mode is off.
         ROVUFontCache::M_bExpressCache.store(false);
     }
-    orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Selection.Toggle \"Zarn Render\", %1\r\n")
-                               .arg(m_bLiveRendering ? QStringLiteral("true") : QStringLiteral("false")));
+    orvia::cmd::RecordToggle(orvia::cmd::ID_RENDER_SCENE_TO_OUTPUT, m_bLiveRendering);
     InvalidateWhole();
 }
 

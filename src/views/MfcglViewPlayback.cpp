@@ -19,14 +19,6 @@
 #include <QMetaObject>
 #include <QPointer>
 
-namespace {
-
-// The message a canvas playback posts when it played to the message's end
-// (kMsgPlayDone follows every playback).
-constexpr uint32_t kMsgCanvasPlayEnded = orvia::WM_USER + 155;
-
-} // namespace
-
 void CMfcglView::AttachAsCanvasView()
 {
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
@@ -142,13 +134,13 @@ void CMfcglView::PostPlayMessage(uint32_t message, intptr_t wParam, intptr_t lPa
 void CMfcglView::OnPlayMessage(uint32_t message, intptr_t wParam, intptr_t lParam)
 {
     m_lastPlayMessage = message;
-    if (message == orvia::kMsgPlayDone) {
+    if (message == orvia::msg::UWM_FRAMEBUFFER_VIEW_UPDATE) {
         m_playingEvent.Set();
         if (m_viewTimer)
             m_viewTimer->stop();
         UpdateTransportState();
         InvalidateWhole();
-    } else if (message == kMsgCanvasPlayEnded) {
+    } else if (message == orvia::msg::UWM_CANVAS_PLAY_ENDED) {
         CLogger::Instance().Log(1, "Main", "FB%d canvas playback reached its end (%d)", static_cast<int>(wParam),
                                 static_cast<int>(lParam));
     }

@@ -13,7 +13,7 @@
 #include "document/undo/UndoSetBkg.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "scene/ports/MacroRecording.h"
+#include "document/commands/CommandRecording.h"
 #include "scene/primitive/Primitive.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
@@ -109,7 +109,7 @@ bool CMfcglView::DeleteBackground()
         deleted = true;
         update();
     }
-    orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Selection.Execute(\"Delete Background\")\r\n"));
+    orvia::cmd::RecordCommand(orvia::cmd::ID_DELETE_BACKGROUND);
     return deleted;
 }
 

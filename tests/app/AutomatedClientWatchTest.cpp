@@ -204,7 +204,7 @@ TEST(OrviaAppClientWatch, TheProgramClosesWhenItsAutomationClientGoesAway)
     // Close while the program exits for its client is ignored.
     CTimelineDoc* document = app.GetTimelineDoc();
     ASSERT_NE(document, nullptr);
-    EXPECT_TRUE(document->OnCommand(orvia::cmd::kFileClose));
+    EXPECT_TRUE(document->OnCommand(orvia::cmd::ID_FILE_CLOSE));
     QCoreApplication::processEvents();
     EXPECT_EQ(app.GetTimelineDoc(), document);
     EXPECT_EQ(log.Count("Main", "Close ignored"), 1u);

@@ -42,10 +42,10 @@ TEST(OrviaAppCanvasClose, CloseLetsTheCommandReturnThenTheProgramClosesTheCanvas
 
     // The document's own command: nothing changed, so no prompt; the
     // document is still there while its handler runs and returns.
-    EXPECT_TRUE(document->OnCommand(orvia::cmd::kFileClose));
+    EXPECT_TRUE(document->OnCommand(orvia::cmd::ID_FILE_CLOSE));
     EXPECT_EQ(app.GetTimelineDoc(), document);
     // A second Close before the loop turns closes once.
-    EXPECT_TRUE(document->OnCommand(orvia::cmd::kFileClose));
+    EXPECT_TRUE(document->OnCommand(orvia::cmd::ID_FILE_CLOSE));
 
     QCoreApplication::processEvents();
     EXPECT_EQ(app.GetTimelineDoc(), nullptr);
@@ -90,7 +90,7 @@ TEST(OrviaAppCanvasCloseWindows, TheCanvasViewLeavesTheClosedDocumentAndItsFrame
     constexpr uint32_t kUndo = 57643;
 
     // File > Close from the main window reaches the canvas document.
-    EXPECT_TRUE(window->OnCommand(orvia::cmd::kFileClose));
+    EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_FILE_CLOSE));
     ASSERT_NE(app.GetTimelineDoc(), nullptr);
     QCoreApplication::processEvents();
     EXPECT_EQ(app.GetTimelineDoc(), nullptr);
@@ -101,7 +101,7 @@ TEST(OrviaAppCanvasCloseWindows, TheCanvasViewLeavesTheClosedDocumentAndItsFrame
     EXPECT_EQ(app.GetPropertiesFrame(), nullptr) << "the properties window showed the closed document";
     // The document's commands have nobody to go to now.
     EXPECT_FALSE(window->OnCommand(kUndo));
-    EXPECT_FALSE(window->OnCommand(orvia::cmd::kFileClose));
+    EXPECT_FALSE(window->OnCommand(orvia::cmd::ID_FILE_CLOSE));
 
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_EQ(log.Count("Main", "Clean exit recorded"), 1u);

@@ -68,10 +68,10 @@ TEST(OrviaAppMessageNumberBar, NamedReadsTakeAndStepTheCanvasFramesField)
     EXPECT_EQ(frame->OnReadMessage(0, std::nullopt), 1);
     EXPECT_EQ(document->GetMessageDescription(), QStringLiteral("alpha"));
     EXPECT_EQ(field->text(), QStringLiteral("beta")) << "a read steps the field on";
-    frame->OnCommand(orvia::CMainFrame::kCmdReadNext);
+    frame->OnCommand(orvia::cmd::ID_READ_NEXT);
     EXPECT_EQ(document->GetMessageDescription(), QStringLiteral("beta"));
     EXPECT_EQ(field->text(), QStringLiteral("gamma"));
-    frame->OnCommand(orvia::CMainFrame::kCmdReadPrevious);
+    frame->OnCommand(orvia::cmd::ID_READ_PREVIOUS);
     EXPECT_EQ(document->GetMessageDescription(), QStringLiteral("gamma"));
     EXPECT_EQ(field->text(), QStringLiteral("beta")) << "a read-previous steps back";
 

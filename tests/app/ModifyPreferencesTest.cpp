@@ -78,7 +78,7 @@ TEST(OrviaAppPreferences, ModifyPreferencesStoresAndAppliesThePages)
         dialog.OkButton()->click();
         return dialog.result();
     });
-    ASSERT_TRUE(app.GetMainWindow()->OnCommand(orvia::CMainFrame::kCmdModifyPreferences));
+    ASSERT_TRUE(app.GetMainWindow()->OnCommand(orvia::cmd::ID_MODIFY_PREFERENCES));
     EXPECT_EQ(runs, 1);
     const orvia::CPreferences& preferences = app.GetMainFrame()->Preferences();
     EXPECT_EQ(preferences.Get(orvia::PrefInt::DefaultAnimLength), 60);
@@ -106,7 +106,7 @@ TEST(OrviaAppPreferences, ModifyPreferencesStoresAndAppliesThePages)
         dialog.AnimationPage()->Interpolation(0)->setChecked(true);
         return int(QDialog::Rejected);
     });
-    ASSERT_TRUE(app.GetMainWindow()->OnCommand(orvia::CMainFrame::kCmdModifyPreferences));
+    ASSERT_TRUE(app.GetMainWindow()->OnCommand(orvia::cmd::ID_MODIFY_PREFERENCES));
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(preferences.Get(orvia::PrefInt::DefaultInterpolation), 2);
     EXPECT_EQ(CKeyTrack::GetDefaultInterpolation(), 2);

@@ -126,7 +126,7 @@ TEST(OrviaAppOpenByKind, EachKindGoesToItsOwnerAndEveryOpenEndsInTheDispatcher)
         dialog.selectFile(QString::fromStdString(empty));
         return true;
     });
-    ASSERT_TRUE(app.OnCommand(COrviaApp::kCmdFileOpen));
+    ASSERT_TRUE(app.OnCommand(orvia::cmd::ID_FILE_OPEN));
     EXPECT_EQ(document->GetMessageNumber(), 2);
     EXPECT_TRUE(AllNodes(*document->GetCurrentScene()).empty());
     // The opened message heads the recent files and names the document.
@@ -142,13 +142,13 @@ TEST(OrviaAppOpenByKind, EachKindGoesToItsOwnerAndEveryOpenEndsInTheDispatcher)
     recent.Add(QString::fromStdString(message));
     recent.Add(gone);
     ASSERT_EQ(recent.Files().front(), gone);
-    EXPECT_TRUE(app.OnCommand(COrviaApp::kCmdFirstRecentFile));
+    EXPECT_TRUE(app.OnCommand(orvia::cmd::ID_FILE_MRU_FIRST));
     EXPECT_FALSE(recent.Files().contains(gone));
     ASSERT_EQ(recent.Files().front(), QString::fromStdString(message));
-    EXPECT_TRUE(app.OnCommand(COrviaApp::kCmdFirstRecentFile));
+    EXPECT_TRUE(app.OnCommand(orvia::cmd::ID_FILE_MRU_FIRST));
     EXPECT_EQ(document->GetMessageNumber(), 43);
     EXPECT_TRUE(recent.Files().contains(QString::fromStdString(message)));
-    EXPECT_TRUE(app.OnCommand(COrviaApp::kCmdLastRecentFile)) << "past the list's end: handled, nothing opens";
+    EXPECT_TRUE(app.OnCommand(orvia::cmd::ID_FILE_MRU_LAST)) << "past the list's end: handled, nothing opens";
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

@@ -104,11 +104,11 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_EQ(log.Count("Main", "Printer set-up: no default printer"), 1u);
         // The window commands answer for the kinds not built: enabled with
         // the document, never checked; turning one on says so and clears it.
-        EXPECT_EQ(app.OnUpdateCommand(orvia::CWindowCommands::kCmdTimeline), (orvia::CommandUpdate{true, false}));
-        EXPECT_TRUE(app.OnCommand(orvia::CWindowCommands::kCmdKeyframeGraph));
-        EXPECT_EQ(app.OnUpdateCommand(orvia::CWindowCommands::kCmdKeyframeGraph), (orvia::CommandUpdate{true, false}));
+        EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_WINDOW_TIMELINE), (orvia::CommandUpdate{true, false}));
+        EXPECT_TRUE(app.OnCommand(orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH));
+        EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH), (orvia::CommandUpdate{true, false}));
         EXPECT_GE(log.Count("Main", "Editor windows is not built yet: CreateWindowOfKind does nothing"), 1u);
-        EXPECT_EQ(app.OnUpdateCommand(orvia::CWindowCommands::kCmdWindowTile), (orvia::CommandUpdate{true, false}));
+        EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_WINDOW_TILE), (orvia::CommandUpdate{true, false}));
         EXPECT_TRUE(app.IsHeadless());
         EXPECT_FALSE(app.IsAutomated());
         // The plays' start gate and the outputs' status refresh reach the application.
@@ -141,14 +141,15 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
 
         // Headless there is no shortcut table: no key maps.
         EXPECT_TRUE(app.GetAcceleratorTable().empty());
-        EXPECT_FALSE(app.TranslateDigitAccelerator({orvia::kMsgKeyDown, 0x35, orvia::kAccelControl}, nullptr, nullptr));
-        EXPECT_FALSE(app.IsAppAccelerator({orvia::kMsgKeyDown, 0x78, 0}, nullptr));
+        EXPECT_FALSE(
+            app.TranslateDigitAccelerator({orvia::msg::WM_KEYDOWN, 0x35, orvia::kAccelControl}, nullptr, nullptr));
+        EXPECT_FALSE(app.IsAppAccelerator({orvia::msg::WM_KEYDOWN, 0x78, 0}, nullptr));
 
         // "Toggle Suppression of Modal Dialogs" (41122), checked while on.
-        EXPECT_EQ(app.OnUpdateCommand(COrviaApp::kCmdToggleModalSuppressor), (orvia::CommandUpdate{true, false}));
-        EXPECT_TRUE(app.OnCommand(COrviaApp::kCmdToggleModalSuppressor));
+        EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_TOGGLE_MODAL_SUPPRESSOR), (orvia::CommandUpdate{true, false}));
+        EXPECT_TRUE(app.OnCommand(orvia::cmd::ID_TOGGLE_MODAL_SUPPRESSOR));
         EXPECT_TRUE(COrviaApp::IsModalSuppressorOn());
-        EXPECT_EQ(app.OnUpdateCommand(COrviaApp::kCmdToggleModalSuppressor), (orvia::CommandUpdate{true, true}));
+        EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_TOGGLE_MODAL_SUPPRESSOR), (orvia::CommandUpdate{true, true}));
         EXPECT_EQ(log.Count("Main", "Modal Suppressor enabled for "), 1u);
         EXPECT_FALSE(app.EnableModalSuppressor(false));
 

@@ -118,6 +118,12 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     ASSERT_FALSE(app.IsHeadless());
     CMainFrameWnd* window = app.GetMainWindow();
     ASSERT_NE(window, nullptr);
+    // The window asks the application whether it has a command: its own and
+    // its window kinds' are built, inserting a text window is not yet.
+    EXPECT_TRUE(window->HasCommandHandler(orvia::cmd::ID_FILE_OPEN));
+    EXPECT_TRUE(window->HasCommandHandler(orvia::cmd::ID_FILE_MRU_FIRST + 3));
+    EXPECT_TRUE(window->HasCommandHandler(orvia::cmd::ID_SHOW_BASIC_WINDOWS));
+    EXPECT_FALSE(window->HasCommandHandler(orvia::cmd::ID_INSERT_TEXT_WINDOW));
     if (!app.GetCanvasView()) {
         EXPECT_EQ(orvia::EglContext::Root(), nullptr) << "only without OpenGL is there no canvas view";
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
@@ -143,15 +149,15 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     orvia::CFrameBuffer* buffer = app.GetCanvasView()->GetFrameBuffer();
     ASSERT_NE(buffer, nullptr);
     const bool before = buffer->GetOption(3) != 0;
-    EXPECT_EQ(app.OnUpdateCommand(COrviaApp::kCmdToggleFrameBufferOption), (orvia::CommandUpdate{true, before}));
-    EXPECT_TRUE(window->OnCommand(COrviaApp::kCmdToggleFrameBufferOption)) << "reached from the main window";
+    EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_TOGGLE_FRAMEBUFFER_OPTION), (orvia::CommandUpdate{true, before}));
+    EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_TOGGLE_FRAMEBUFFER_OPTION)) << "reached from the main window";
     EXPECT_EQ(buffer->GetOption(3) != 0, !before);
-    EXPECT_EQ(app.OnUpdateCommand(COrviaApp::kCmdToggleFrameBufferOption), (orvia::CommandUpdate{true, !before}));
-    EXPECT_TRUE(app.OnCommand(COrviaApp::kCmdToggleFrameBufferOption));
+    EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_TOGGLE_FRAMEBUFFER_OPTION), (orvia::CommandUpdate{true, !before}));
+    EXPECT_TRUE(app.OnCommand(orvia::cmd::ID_TOGGLE_FRAMEBUFFER_OPTION));
     EXPECT_EQ(buffer->GetOption(3) != 0, before);
 
     // The information dialog, answered unattended: its rows go to the log.
-    EXPECT_TRUE(window->OnCommand(orvia::ui::kCmdMoreInfo));
+    EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_MORE_INFO));
     EXPECT_EQ(log.Count("Main", "Information: Program: Orvia "), 1u);
 
     // The canvas frame's lock follows "LOCK CANVAS".
@@ -203,10 +209,10 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     auto* sheetWindow = dynamic_cast<CPropertiesWindow*>(properties->widget());
     ASSERT_NE(sheetWindow, nullptr);
     EXPECT_EQ(sheetWindow->Sheet()->FindPage(QStringLiteral("Lighting")), static_cast<QWidget*>(sheetWindow->LightsPage()));
-    EXPECT_EQ(app.OnUpdateCommand(orvia::CWindowCommands::kCmdProperties), (orvia::CommandUpdate{true, true}));
-    EXPECT_TRUE(window->OnCommand(orvia::CWindowCommands::kCmdProperties));
+    EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_WINDOW_PROPERTIES), (orvia::CommandUpdate{true, true}));
+    EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_WINDOW_PROPERTIES));
     EXPECT_TRUE(properties->isHidden());
-    EXPECT_TRUE(window->OnCommand(orvia::CWindowCommands::kCmdProperties));
+    EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_WINDOW_PROPERTIES));
     EXPECT_FALSE(properties->isHidden());
     properties->close();
     EXPECT_EQ(app.GetPropertiesFrame(), properties) << "closing hides the window";
@@ -214,8 +220,9 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     // Shortcut keys: a built-in key for the display option, then Ctrl+K
     // given to it in the shortcut editor (33518); Ctrl+K pressed on the
     // canvas view then toggles the option, and the user's key is stored.
-    ASSERT_TRUE(app.AddAccelerator(0x78, 0, COrviaApp::kCmdToggleFrameBufferOption, QStringLiteral("Display Output")));
-    EXPECT_TRUE(window->OnCommand(COrviaApp::kCmdShortcutKeys)) << "reached from the main window";
+    ASSERT_TRUE(
+        app.AddAccelerator(0x78, 0, orvia::cmd::ID_TOGGLE_FRAMEBUFFER_OPTION, QStringLiteral("Display Output")));
+    EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_SHORTCUT_KEYS)) << "reached from the main window";
     EXPECT_EQ(log.Count("Main", "Shortcut keys: the editor is not shown while prompts are suppressed"), 1u);
     const bool applied = app.OnShortcutKeys([](CAccelMapDlg& dialog) {
         const auto found = dialog.CommandsList()->findItems(QStringLiteral("Display Output"), Qt::MatchExactly);
@@ -275,7 +282,7 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     ASSERT_TRUE(value.has_value());
     ASSERT_EQ(orvia::ui::ReadKeyboardValue(*value, stored), orvia::ui::KeyboardValueRead::Commands);
     const auto row = std::find_if(stored.begin(), stored.end(), [](const orvia::ui::StoredCommandKeys& keys) {
-        return keys.command == COrviaApp::kCmdToggleFrameBufferOption;
+        return keys.command == orvia::cmd::ID_TOGGLE_FRAMEBUFFER_OPTION;
     });
     ASSERT_NE(row, stored.end());
     EXPECT_EQ(row->accels, (std::vector<CAccelsOb>{CAccelsOb(0x09, 'K', false)})) << "the built-in F9 is not stored";
@@ -285,17 +292,17 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     ASSERT_TRUE(app.AddAccelerator(0x35, orvia::kAccelControl, 33015, QStringLiteral("Font 5")));
     int32_t index = -1;
     int32_t kind = -1;
-    EXPECT_TRUE(app.TranslateDigitAccelerator({orvia::kMsgKeyDown, 0x35, orvia::kAccelControl}, &index, &kind));
+    EXPECT_TRUE(app.TranslateDigitAccelerator({orvia::msg::WM_KEYDOWN, 0x35, orvia::kAccelControl}, &index, &kind));
     EXPECT_EQ(index, 4);
     EXPECT_EQ(kind, 0);
-    EXPECT_FALSE(app.TranslateDigitAccelerator({orvia::kMsgChar, 0x35, orvia::kAccelControl}, &index, &kind))
+    EXPECT_FALSE(app.TranslateDigitAccelerator({orvia::msg::WM_CHAR, 0x35, orvia::kAccelControl}, &index, &kind))
         << "a character message never maps";
-    EXPECT_FALSE(app.TranslateDigitAccelerator({orvia::kMsgKeyDown, 0x35, 0}, nullptr, nullptr));
+    EXPECT_FALSE(app.TranslateDigitAccelerator({orvia::msg::WM_KEYDOWN, 0x35, 0}, nullptr, nullptr));
     uint32_t shortcut = 0;
-    EXPECT_TRUE(app.IsAppAccelerator({orvia::kMsgKeyDown, 0x35, orvia::kAccelControl}, &shortcut));
+    EXPECT_TRUE(app.IsAppAccelerator({orvia::msg::WM_KEYDOWN, 0x35, orvia::kAccelControl}, &shortcut));
     EXPECT_EQ(shortcut, 33015u);
-    EXPECT_TRUE(app.IsAppAccelerator({orvia::kMsgKeyDown, 0x78, 0}, &shortcut)) << "the display option's F9";
-    EXPECT_EQ(shortcut, COrviaApp::kCmdToggleFrameBufferOption);
+    EXPECT_TRUE(app.IsAppAccelerator({orvia::msg::WM_KEYDOWN, 0x78, 0}, &shortcut)) << "the display option's F9";
+    EXPECT_EQ(shortcut, orvia::cmd::ID_TOGGLE_FRAMEBUFFER_OPTION);
 
     // Prompts show as boxes on the main window, with the canvas view's
     // render context lent out while one is up.
@@ -328,7 +335,7 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
             orvia::PromptRequest::FromType(QStringLiteral("Stop the play?"), orvia::MB_OKCANCEL));
     });
     worker.join();
-    const int position = bar->CommandToIndex(orvia::ui::kPanePosition);
+    const int position = bar->CommandToIndex(orvia::cmd::ID_INDICATOR_POSITION);
     for (int pass = 0; pass < 3; ++pass)
         QCoreApplication::processEvents();
     EXPECT_EQ(bar->GetPaneText(position), QStringLiteral("Prompt suppressed: Stop the play?"));
@@ -353,7 +360,7 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         items.push_back(action->text());
     EXPECT_TRUE(items.contains(CMainMenuBar::RecentFileText(0, second, QDir::currentPath()))) << items.join('|').toStdString();
     EXPECT_TRUE(items.contains(CMainMenuBar::RecentFileText(1, first, QDir::currentPath())));
-    EXPECT_TRUE(menus->Choose(menus->FileMenu(), CMainMenuBar::kCmdFirstRecentFile + 1));
+    EXPECT_TRUE(menus->Choose(menus->FileMenu(), orvia::cmd::ID_FILE_MRU_FIRST + 1));
     EXPECT_EQ(QFileInfo(app.GetTimelineDoc()->GetMessageFile()), QFileInfo(first)) << "the older file opened";
 
     // The keypad's Enter, pressed in any of the program's windows, reads the

@@ -50,16 +50,16 @@ TEST(OrviaAppOutputs, TheDocumentsOutputCommandsReachTheProgramsChannels)
 
     // Channel 1 is the current output: its button is offered and pressed;
     // the program has no channel 2.
-    EXPECT_TRUE(Update(*document, kEditChannel1).enabled);
-    EXPECT_TRUE(Update(*document, kEditChannel1).checked);
-    EXPECT_FALSE(Update(*document, kEditChannel1 + 1).enabled);
-    EXPECT_TRUE(Update(*document, kEraseActiveOutput).enabled);
+    EXPECT_TRUE(Update(*document, ID_EDIT_FB1).enabled);
+    EXPECT_TRUE(Update(*document, ID_EDIT_FB1).checked);
+    EXPECT_FALSE(Update(*document, ID_EDIT_FB1 + 1).enabled);
+    EXPECT_TRUE(Update(*document, ID_ERASE_ACTIVE_OUTPUT).enabled);
 
     // Erasing the active output stops the virtual output.
     auto* fb1 = dynamic_cast<orvia::CFrameBuffer*>(manager->GetFrameBuffer(1));
     ASSERT_NE(fb1, nullptr);
     EXPECT_FALSE(fb1->WasStopped());
-    ASSERT_TRUE(document->OnCommand(kEraseActiveOutput));
+    ASSERT_TRUE(document->OnCommand(ID_ERASE_ACTIVE_OUTPUT));
     EXPECT_TRUE(fb1->WasStopped());
     EXPECT_EQ(log.Count("Main", "Erase FB1"), 1u);
 

@@ -89,30 +89,28 @@ TEST_P(WindowKindUpdates, EnabledWithADocumentAndCheckedOnlyWhileAWindowExists)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, WindowKindUpdates,
-    ::testing::Values(KindCase{CWindowCommands::kCmdKeyframeGraph, WindowKind::KeyframeGraph,
-                               &orvia::WindowShownFlags::keyframeGraph},
-                      KindCase{CWindowCommands::kCmdTimeline, WindowKind::Timeline, &orvia::WindowShownFlags::timeline},
-                      KindCase{CWindowCommands::kCmdSceneGraph, WindowKind::SceneGraph,
-                               &orvia::WindowShownFlags::sceneGraph},
-                      KindCase{CWindowCommands::kCmdSceneTree, WindowKind::SceneTree,
-                               &orvia::WindowShownFlags::sceneTree},
-                      KindCase{CWindowCommands::kCmdProperties, WindowKind::Properties,
-                               &orvia::WindowShownFlags::propertySheet}));
+    ::testing::Values(
+        KindCase{orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH, WindowKind::KeyframeGraph,
+                 &orvia::WindowShownFlags::keyframeGraph},
+        KindCase{orvia::cmd::ID_WINDOW_TIMELINE, WindowKind::Timeline, &orvia::WindowShownFlags::timeline},
+        KindCase{orvia::cmd::ID_WINDOW_SCENE_GRAPH, WindowKind::SceneGraph, &orvia::WindowShownFlags::sceneGraph},
+        KindCase{orvia::cmd::ID_WINDOW_SCENE_TREE, WindowKind::SceneTree, &orvia::WindowShownFlags::sceneTree},
+        KindCase{orvia::cmd::ID_WINDOW_PROPERTIES, WindowKind::Properties, &orvia::WindowShownFlags::propertySheet}));
 
 TEST_F(WindowCommandsTest, ThePropertiesToggleMakesTheWindowOnceThenShowsAndHidesIt)
 {
-    ASSERT_TRUE(Make(false)->OnCommand(CWindowCommands::kCmdProperties));
+    ASSERT_TRUE(Make(false)->OnCommand(orvia::cmd::ID_WINDOW_PROPERTIES));
     EXPECT_FALSE(m_flags.propertySheet) << "no canvas document";
     auto commands = Make(true);
-    ASSERT_TRUE(commands->OnCommand(CWindowCommands::kCmdProperties));
+    ASSERT_TRUE(commands->OnCommand(orvia::cmd::ID_WINDOW_PROPERTIES));
     EXPECT_FALSE(m_flags.propertySheet) << "none can be made";
     m_windows.makeable[WindowKind::Properties] = true;
-    ASSERT_TRUE(commands->OnCommand(CWindowCommands::kCmdProperties));
+    ASSERT_TRUE(commands->OnCommand(orvia::cmd::ID_WINDOW_PROPERTIES));
     EXPECT_TRUE(m_flags.propertySheet);
     EXPECT_EQ(m_windows.count[WindowKind::Properties], 1);
-    ASSERT_TRUE(commands->OnCommand(CWindowCommands::kCmdProperties));
+    ASSERT_TRUE(commands->OnCommand(orvia::cmd::ID_WINDOW_PROPERTIES));
     EXPECT_FALSE(m_windows.shown[WindowKind::Properties]);
-    ASSERT_TRUE(commands->OnCommand(CWindowCommands::kCmdProperties));
+    ASSERT_TRUE(commands->OnCommand(orvia::cmd::ID_WINDOW_PROPERTIES));
     EXPECT_TRUE(m_windows.shown[WindowKind::Properties]);
     EXPECT_EQ(m_windows.count[WindowKind::Properties], 1) << "made once";
 }
@@ -121,44 +119,44 @@ TEST_F(WindowCommandsTest, OtherUpdateHandlers)
 {
     auto commands = Make(true);
     m_flags.canvas = true;
-    EXPECT_EQ(commands->OnUpdate(CWindowCommands::kCmdCanvases), (CommandUpdate{true, true}));
-    EXPECT_EQ(commands->OnUpdate(CWindowCommands::kCmdClipControlPanel), (CommandUpdate{true, false}));
-    EXPECT_EQ(Make(false)->OnUpdate(CWindowCommands::kCmdClipControlPanel), (CommandUpdate{false, false}));
-    EXPECT_EQ(commands->OnUpdate(CWindowCommands::kCmdTemplateUpdate), (CommandUpdate{false, false}))
+    EXPECT_EQ(commands->OnUpdate(orvia::cmd::ID_WINDOW_CANVASES), (CommandUpdate{true, true}));
+    EXPECT_EQ(commands->OnUpdate(orvia::cmd::ID_CLIP_CONTROL_PANEL), (CommandUpdate{true, false}));
+    EXPECT_EQ(Make(false)->OnUpdate(orvia::cmd::ID_CLIP_CONTROL_PANEL), (CommandUpdate{false, false}));
+    EXPECT_EQ(commands->OnUpdate(orvia::cmd::ID_TEMPLATE_UPDATE), (CommandUpdate{false, false}))
         << "a document without a current scene";
-    EXPECT_EQ(commands->OnUpdate(CWindowCommands::kFirstPluginMenuCommand), (CommandUpdate{true, false}));
-    EXPECT_EQ(commands->OnUpdate(CWindowCommands::kLastPluginMenuCommand), (CommandUpdate{true, false}));
-    EXPECT_FALSE(commands->OnUpdate(CWindowCommands::kLastPluginMenuCommand + 1).has_value());
-    EXPECT_EQ(commands->OnUpdate(CWindowCommands::kCmdWindowTile), (CommandUpdate{true, false}));
-    EXPECT_EQ(Make(true, true)->OnUpdate(CWindowCommands::kCmdWindowCascade), (CommandUpdate{false, false}))
+    EXPECT_EQ(commands->OnUpdate(orvia::cmd::ID_PLUGIN_MENU_FIRST), (CommandUpdate{true, false}));
+    EXPECT_EQ(commands->OnUpdate(orvia::cmd::ID_PLUGIN_MENU_LAST), (CommandUpdate{true, false}));
+    EXPECT_FALSE(commands->OnUpdate(orvia::cmd::ID_PLUGIN_MENU_LAST + 1).has_value());
+    EXPECT_EQ(commands->OnUpdate(orvia::cmd::ID_WINDOW_TILE), (CommandUpdate{true, false}));
+    EXPECT_EQ(Make(true, true)->OnUpdate(orvia::cmd::ID_WINDOW_CASCADE), (CommandUpdate{false, false}))
         << "hidden for automation";
     // Browsers: enabled when they can be made; the flag follows the windows.
     m_flags.browsers = true;
-    EXPECT_EQ(commands->OnUpdate(CWindowCommands::kCmdBrowsers), (CommandUpdate{false, false}));
+    EXPECT_EQ(commands->OnUpdate(orvia::cmd::ID_WINDOW_BROWSERS), (CommandUpdate{false, false}));
     m_windows.makeable[WindowKind::Browser] = true;
     m_windows.count[WindowKind::Browser] = 1;
     m_flags.browsers = true;
-    EXPECT_EQ(commands->OnUpdate(CWindowCommands::kCmdBrowsersAlt), (CommandUpdate{true, true}));
+    EXPECT_EQ(commands->OnUpdate(orvia::cmd::ID_NEW_BROWSER), (CommandUpdate{true, true}));
 }
 
 TEST_F(WindowCommandsTest, TogglesMakeAWindowWhenNoneExistsAndClearTheFlagWhenNoneCanBeMade)
 {
     auto commands = Make(true);
-    ASSERT_TRUE(commands->OnCommand(CWindowCommands::kCmdKeyframeGraph));
+    ASSERT_TRUE(commands->OnCommand(orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH));
     EXPECT_FALSE(m_flags.keyframeGraph) << "no keyframe graph can be made";
     m_windows.makeable[WindowKind::KeyframeGraph] = true;
-    ASSERT_TRUE(commands->OnCommand(CWindowCommands::kCmdKeyframeGraph));
+    ASSERT_TRUE(commands->OnCommand(orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH));
     EXPECT_TRUE(m_flags.keyframeGraph);
     EXPECT_EQ(m_windows.count[WindowKind::KeyframeGraph], 1);
-    ASSERT_TRUE(commands->OnCommand(CWindowCommands::kCmdKeyframeGraph));
+    ASSERT_TRUE(commands->OnCommand(orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH));
     EXPECT_FALSE(m_flags.keyframeGraph);
     EXPECT_FALSE(m_windows.shown[WindowKind::KeyframeGraph]) << "hidden, not closed";
     EXPECT_EQ(m_windows.count[WindowKind::KeyframeGraph], 1);
 
-    ASSERT_TRUE(commands->OnCommand(CWindowCommands::kCmdBrowsers));
+    ASSERT_TRUE(commands->OnCommand(orvia::cmd::ID_WINDOW_BROWSERS));
     EXPECT_FALSE(m_flags.browsers);
     m_windows.makeable[WindowKind::Browser] = true;
-    ASSERT_TRUE(commands->OnCommand(CWindowCommands::kCmdBrowsers));
+    ASSERT_TRUE(commands->OnCommand(orvia::cmd::ID_WINDOW_BROWSERS));
     EXPECT_TRUE(m_flags.browsers);
     EXPECT_FALSE(commands->OnCommand(57600)) << "not the application's";
 }
@@ -167,7 +165,7 @@ TEST_F(WindowCommandsTest, BasicWindowsOnlyHidesTheOtherKindsAndShowsThemAgain)
 {
     m_windows.basic[WindowKind::SceneGraph] = true;
     auto commands = Make(true);
-    ASSERT_TRUE(commands->OnCommand(CWindowCommands::kCmdShowBasicWindows));
+    ASSERT_TRUE(commands->OnCommand(orvia::cmd::ID_SHOW_BASIC_WINDOWS));
     EXPECT_TRUE(commands->IsBasicWindowsOnly());
     EXPECT_EQ(m_windows.shown.count(WindowKind::SceneGraph), 0u) << "the basic kind is left as it is";
     EXPECT_FALSE(m_windows.shown[WindowKind::Timeline]);
@@ -175,7 +173,7 @@ TEST_F(WindowCommandsTest, BasicWindowsOnlyHidesTheOtherKindsAndShowsThemAgain)
     EXPECT_TRUE(m_flags.sceneGraph);
     EXPECT_FALSE(m_flags.timeline);
     EXPECT_TRUE(m_flags.canvas) << "canvas windows always stay";
-    ASSERT_TRUE(commands->OnCommand(CWindowCommands::kCmdShowBasicWindows));
+    ASSERT_TRUE(commands->OnCommand(orvia::cmd::ID_SHOW_BASIC_WINDOWS));
     EXPECT_FALSE(commands->IsBasicWindowsOnly());
     EXPECT_TRUE(m_windows.shown[WindowKind::Timeline]);
     EXPECT_TRUE(m_windows.shown[WindowKind::Browser]);
@@ -194,8 +192,8 @@ TEST_F(WindowCommandsTest, ActivationShortcutsRecordTheirMacroLines)
     orvia::ScopedService<orvia::IMacroRecorder> service(&macros);
     m_windows.count[WindowKind::SceneGraph] = 1;
     auto commands = Make(true);
-    ASSERT_TRUE(commands->OnCommand(CWindowCommands::kCmdActivateSceneGraph));
-    ASSERT_TRUE(commands->OnCommand(CWindowCommands::kCmdActivateScenesView));
+    ASSERT_TRUE(commands->OnCommand(orvia::cmd::ID_ACTIVATE_SCENE_GRAPH));
+    ASSERT_TRUE(commands->OnCommand(orvia::cmd::ID_ACTIVATE_SCENES_VIEW));
     EXPECT_TRUE(m_windows.shown[WindowKind::SceneGraph]);
     EXPECT_EQ(macros.lines, (std::vector<QString>{QStringLiteral("Orvia.ActivateFrame \"Scene Graph\"\r\n"),
                                                   QStringLiteral("Orvia.ActivateFrame \"Scenes View\"\r\n")}));
@@ -243,14 +241,13 @@ TEST_P(DigitAccelerators, OnlyKeyMessagesOfTheTwoRangesMap)
     EXPECT_FALSE(orvia::TranslateDigitAccelerator(nullptr, {c.message, c.key, c.modifiers}, &index, &kind));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DigitAccelerators,
-    ::testing::Values(DigitCase{orvia::kMsgKeyDown, '5', orvia::kAccelControl, true, 4, 0},
-                      DigitCase{orvia::kMsgSysKeyDown, '1', orvia::kAccelAlt, true, 0, 1},
-                      DigitCase{orvia::kMsgSysChar, '0', orvia::kAccelAlt, true, 9, 1},
-                      DigitCase{orvia::kMsgChar, '5', orvia::kAccelControl, false, 0, 0},
-                      DigitCase{orvia::kMsgKeyDown, '5', 0, false, 0, 0},
-                      DigitCase{orvia::kMsgKeyDown, 'Q', orvia::kAccelControl, false, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Table, DigitAccelerators,
+                         ::testing::Values(DigitCase{orvia::msg::WM_KEYDOWN, '5', orvia::kAccelControl, true, 4, 0},
+                                           DigitCase{orvia::msg::WM_SYSKEYDOWN, '1', orvia::kAccelAlt, true, 0, 1},
+                                           DigitCase{orvia::msg::WM_SYSCHAR, '0', orvia::kAccelAlt, true, 9, 1},
+                                           DigitCase{orvia::msg::WM_CHAR, '5', orvia::kAccelControl, false, 0, 0},
+                                           DigitCase{orvia::msg::WM_KEYDOWN, '5', 0, false, 0, 0},
+                                           DigitCase{orvia::msg::WM_KEYDOWN, 'Q', orvia::kAccelControl, false, 0, 0}));
 
 TEST(WindowCommandHelpers, SingleCharactersAndTheConditionalTransitionDialog)
 {

@@ -175,7 +175,7 @@ TEST_F(CanvasItemCommandsTest, ARecordKeepsTheClocksThatAStoreBeforeLeftOut)
     m_doc->SetMessageNumber(6);
     const QString recorded = m_doc->GetMessageFilePath(6, QStringLiteral(".orv"));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(recorded).absolutePath()));
-    ASSERT_TRUE(m_doc->OnCommand(kRecordMessage));
+    ASSERT_TRUE(m_doc->OnCommand(ID_RECORD_MESSAGE));
     ASSERT_TRUE(QFileInfo::exists(recorded));
 
     ASSERT_TRUE(m_doc->OpenMessage(saved));
@@ -196,7 +196,7 @@ TEST_F(CanvasItemCommandsTest, ARecordDropsThePreloadTheOutputMadeOfTheMessageBe
     m_doc->SetMessageNumber(7);
     const QString recorded = m_doc->GetMessageFilePath(7, QStringLiteral(".orv"));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(recorded).absolutePath()));
-    ASSERT_TRUE(m_doc->OnCommand(kRecordMessage));
+    ASSERT_TRUE(m_doc->OnCommand(ID_RECORD_MESSAGE));
     EXPECT_FALSE(buffer.IsPreloaded());
     EXPECT_EQ(buffer.GetPreloadedFrames(), 0);
     m_doc.reset();
@@ -324,10 +324,10 @@ TEST_F(CanvasItemCommandsTest, CopyCutAndDeleteFollowWhetherTheCurrentObjectCanB
         SCOPED_TRACE(c.what);
         m_doc->SetCurrentNode(c.current);
         m_scene->SetPlayStateWord(c.playing ? 0x4u : 0u);
-        EXPECT_EQ(Enabled(kCopy), c.copy);
-        EXPECT_EQ(Enabled(kCut), c.copy);
-        EXPECT_EQ(Enabled(kDelete), c.remove);
-        EXPECT_EQ(Enabled(kDeleteObject), c.remove);
+        EXPECT_EQ(Enabled(ID_EDIT_COPY), c.copy);
+        EXPECT_EQ(Enabled(ID_EDIT_CUT), c.copy);
+        EXPECT_EQ(Enabled(ID_EDIT_DELETE), c.remove);
+        EXPECT_EQ(Enabled(ID_DELETE_OBJECTS), c.remove);
     }
     m_scene->SetPlayStateWord(0);
 }
@@ -350,11 +350,11 @@ TEST_F(CanvasItemCommandsTest, TheTransportCommandsMoveTheCanvasFrameAndReachThe
     };
     // One second at 29.97 frames per second is 30 frames.
     const Case cases[] = {
-        {100, kCanvasFastForward, 130, false},
-        {100, kCanvasFastReverse, 70, false},
-        {10, kCanvasFastReverse, 0, false},
-        {55, kGoToBeginning, 0, true},
-        {5, kGoToEnd, end, true},
+        {100, ID_CANVAS_FAST_FORWARD, 130, false},
+        {100, ID_CANVAS_FAST_REVERSE, 70, false},
+        {10, ID_CANVAS_FAST_REVERSE, 0, false},
+        {55, ID_GO_TO_BEGINNING, 0, true},
+        {5, ID_GO_TO_END, end, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -375,7 +375,8 @@ TEST_F(CanvasItemCommandsTest, CopyAndPasteReachTheCanvasViewAfterTheDocumentThe
     {
         uint32_t command;
         bool toView;
-    } cases[] = {{kCopy, true}, {kPaste, true}, {kPasteInPlace, false}, {kPasteSpecial, false}};
+    } cases[] = {
+        {ID_EDIT_COPY, true}, {ID_EDIT_PASTE, true}, {ID_EDIT_PASTE_IN_PLACE, false}, {ID_EDIT_PASTE_SPECIAL, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         view.handled.clear();
@@ -419,16 +420,16 @@ TEST_F(CanvasItemCommandsTest, TheAlternateBufferCommandsSwitchTheCurrentOutput)
     ScopedService<IOutputChannelControl> channelService(&channels);
     CommandedCanvasView view;
     m_doc->AddView(&view);
-    ASSERT_TRUE(m_doc->OnCommand(kNextAlternateBuffer));
-    ASSERT_TRUE(m_doc->OnCommand(kAlternateBuffer0 + 3));
-    ASSERT_TRUE(m_doc->OnCommand(kAlternateBuffer0 + 9));
-    EXPECT_FALSE(m_doc->OnCommand(kAlternateBuffer0 + 10));
+    ASSERT_TRUE(m_doc->OnCommand(ID_NEXT_ALTERNATE_BUFFER));
+    ASSERT_TRUE(m_doc->OnCommand(ID_ALTERNATE_BUFFER_FIRST + 3));
+    ASSERT_TRUE(m_doc->OnCommand(ID_ALTERNATE_BUFFER_FIRST + 9));
+    EXPECT_FALSE(m_doc->OnCommand(ID_ALTERNATE_BUFFER_FIRST + 10));
     EXPECT_EQ(channels.switches, (std::vector<std::pair<int32_t, int32_t>>{{0, -1}, {0, 3}, {0, 9}}));
     // The view follows the next-buffer switch that happened, not one that did not.
-    EXPECT_EQ(view.handled, std::vector<uint32_t>{kNextAlternateBuffer});
+    EXPECT_EQ(view.handled, std::vector<uint32_t>{ID_NEXT_ALTERNATE_BUFFER});
     channels.answer = false;
-    ASSERT_TRUE(m_doc->OnCommand(kNextAlternateBuffer));
-    EXPECT_EQ(view.handled, std::vector<uint32_t>{kNextAlternateBuffer});
+    ASSERT_TRUE(m_doc->OnCommand(ID_NEXT_ALTERNATE_BUFFER));
+    EXPECT_EQ(view.handled, std::vector<uint32_t>{ID_NEXT_ALTERNATE_BUFFER});
     m_doc->RemoveView(&view);
 }
 

@@ -100,16 +100,34 @@ TEST_F(CutDeleteCommandsTest, DeleteTakesTheSelectedNodesOutUnlessTheScenePlaysO
         int deleteKeys;
     };
     const Case cases[] = {
-        {"Delete", kDelete, false, false, false, true, {}, 0},
-        {"Delete objects", kDeleteObject, false, false, false, true,
-         {"ActiveCanvas.Selection.Execute(\"Delete\")\r\n"}, 0},
-        {"Delete while the scene plays", kDelete, true, false, false, false, {}, 0},
-        {"Delete objects while the scene plays", kDeleteObject, true, false, false, false,
-         {"ActiveCanvas.Selection.Execute(\"Delete\")\r\n"}, 0},
-        {"Delete objects in play-out mode", kDeleteObject, false, true, false, false, {}, 0},
-        {"Delete with the canvas view focused is its Delete key", kDelete, false, false, true, false, {}, 1},
-        {"Delete objects with the canvas view focused", kDeleteObject, false, false, true, true,
-         {"ActiveCanvas.Selection.Execute(\"Delete\")\r\n"}, 0},
+        {"Delete", ID_EDIT_DELETE, false, false, false, true, {}, 0},
+        {"Delete objects",
+         ID_DELETE_OBJECTS,
+         false,
+         false,
+         false,
+         true,
+         {"ActiveCanvas.Selection.Execute(\"Delete\")\r\n"},
+         0},
+        {"Delete while the scene plays", ID_EDIT_DELETE, true, false, false, false, {}, 0},
+        {"Delete objects while the scene plays",
+         ID_DELETE_OBJECTS,
+         true,
+         false,
+         false,
+         false,
+         {"ActiveCanvas.Selection.Execute(\"Delete\")\r\n"},
+         0},
+        {"Delete objects in play-out mode", ID_DELETE_OBJECTS, false, true, false, false, {}, 0},
+        {"Delete with the canvas view focused is its Delete key", ID_EDIT_DELETE, false, false, true, false, {}, 1},
+        {"Delete objects with the canvas view focused",
+         ID_DELETE_OBJECTS,
+         false,
+         false,
+         true,
+         true,
+         {"ActiveCanvas.Selection.Execute(\"Delete\")\r\n"},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,12 +160,12 @@ TEST_F(CutDeleteCommandsTest, DeleteTakesTheSelectedNodesOutUnlessTheScenePlaysO
 TEST_F(CutDeleteCommandsTest, CutCopiesTheSelectedNodesThenDeletesThemAndPasteBringsThemBack)
 {
     SelectFirstAndThird();
-    ASSERT_TRUE(m_doc->OnCommand(kCut));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_CUT));
     EXPECT_FALSE(m_clipboard.nodes.empty());
     EXPECT_EQ(SceneNodeNames(*m_scene), m_rest);
     EXPECT_EQ(m_macros.lines, QStringList{"ActiveCanvas.Selection.Execute(\"Cut\")\r\n"});
     // What the cut took is what the clipboard gives back.
-    ASSERT_TRUE(m_doc->OnCommand(kPaste));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_PASTE));
     std::vector<std::string> names = SceneNodeNames(*m_scene);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, m_all);
@@ -157,7 +175,7 @@ TEST_F(CutDeleteCommandsTest, CutWhileTheScenePlaysCopiesButKeepsTheNodes)
 {
     SelectFirstAndThird();
     m_scene->SetPlayStateWord(0x4u);
-    ASSERT_TRUE(m_doc->OnCommand(kCut));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_CUT));
     m_scene->SetPlayStateWord(0);
     EXPECT_FALSE(m_clipboard.nodes.empty());
     EXPECT_EQ(SceneNodeNames(*m_scene), m_all);
@@ -169,10 +187,10 @@ TEST_F(CutDeleteCommandsTest, CutDoesNothingInPlayoutModeOrWithoutACurrentNode)
         SelectFirstAndThird();
         PlayoutModeFrame playout;
         ScopedService<IMessageFrame> frame(&playout);
-        ASSERT_TRUE(m_doc->OnCommand(kCut));
+        ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_CUT));
     }
     m_doc->SetCurrentNode(nullptr);
-    ASSERT_TRUE(m_doc->OnCommand(kCut));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_CUT));
     EXPECT_TRUE(m_clipboard.nodes.empty());
     EXPECT_EQ(SceneNodeNames(*m_scene), m_all);
     EXPECT_TRUE(m_macros.lines.isEmpty());
@@ -212,7 +230,7 @@ TEST_F(TransitionDeleteTest, OutsideThePlayTransitionOnlyTheActiveTransitionLeav
     ASSERT_NE(m_scene->GetTransformSetName(), in);
     SelectFirstAndThird();
     m_doc->SelectNode(m_nodes[2], false, true, false);
-    ASSERT_TRUE(m_doc->OnCommand(kDelete));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_DELETE));
     // Every node stays; the two of the transition lose it, the third (not
     // in the transition) keeps what it had.
     EXPECT_EQ(SceneNodeNames(*m_scene), m_all);
@@ -281,7 +299,7 @@ TEST_F(CloseCommandTest, CloseRunsTheClosePromptThenTheOwnerClosesTheDocument)
         m_doc->SetModified(c.modified);
         m_answer->answer = c.answer;
         m_answer->texts.clear();
-        ASSERT_TRUE(m_doc->OnCommand(kFileClose));
+        ASSERT_TRUE(m_doc->OnCommand(ID_FILE_CLOSE));
         EXPECT_EQ(m_answer->texts, c.asked ? QStringList{"Save changes to Untitled?"} : QStringList{});
         EXPECT_EQ(owner.closed, c.closed ? std::vector<CTimelineDoc*>{m_doc.get()} : std::vector<CTimelineDoc*>{});
         EXPECT_EQ(m_doc->IsModified(), c.modified);

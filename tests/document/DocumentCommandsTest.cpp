@@ -228,13 +228,13 @@ TEST_F(DocumentCommandsTest, SelectNextOutputTakesTheNextFreeChannelElseChannelO
             channels.push_back(Live(inUse));
         ChannelTable& table = Make(channels, c.current);
         m_view.commands.clear();
-        ASSERT_TRUE(m_doc->OnCommand(kSelectNextOutput));
+        ASSERT_TRUE(m_doc->OnCommand(ID_SELECT_NEXT_OUTPUT));
         if (c.expected < 0) {
             EXPECT_TRUE(table.selected.empty());
             EXPECT_TRUE(m_view.commands.empty());
         } else {
             EXPECT_EQ(table.selected, std::vector<int32_t>{c.expected});
-            EXPECT_EQ(m_view.commands, std::vector<uint32_t>{kSelectNextOutput});
+            EXPECT_EQ(m_view.commands, std::vector<uint32_t>{ID_SELECT_NEXT_OUTPUT});
         }
     }
 }
@@ -242,9 +242,9 @@ TEST_F(DocumentCommandsTest, SelectNextOutputTakesTheNextFreeChannelElseChannelO
 TEST_F(DocumentCommandsTest, SelectNextOutputIsEnabledWithTwoOutputs)
 {
     Make({Live()});
-    EXPECT_FALSE(Update(kSelectNextOutput).enabled);
+    EXPECT_FALSE(Update(ID_SELECT_NEXT_OUTPUT).enabled);
     Make({Live(), Live()});
-    EXPECT_TRUE(Update(kSelectNextOutput).enabled);
+    EXPECT_TRUE(Update(ID_SELECT_NEXT_OUTPUT).enabled);
 }
 
 TEST_F(DocumentCommandsTest, ChannelButtonsSelectTheirChannelAndPassTheMenuIdToTheView)
@@ -350,8 +350,8 @@ TEST_F(DocumentCommandsTest, SwapOutputExchangesWithAChannelOfTheSameGroup)
         m_dialogs.offered.clear();
         m_dialogs.swapChoice = c.choice;
         m_view.commands.clear();
-        ASSERT_TRUE(m_doc->OnCommand(kSwapOutput));
-        EXPECT_EQ(m_view.commands, std::vector<uint32_t>{kSwapOutput});
+        ASSERT_TRUE(m_doc->OnCommand(ID_SWAP_OUTPUT));
+        EXPECT_EQ(m_view.commands, std::vector<uint32_t>{ID_SWAP_OUTPUT});
         EXPECT_EQ(m_dialogs.offered, c.offered);
         EXPECT_EQ(table.swapped, c.swapped);
     }
@@ -372,13 +372,13 @@ TEST_F(DocumentCommandsTest, SwapOutputStates)
         bool enabled;
     };
     const Case cases[] = {
-        {"two usable channels of the group", {Hardware(0), Hardware(0), Hardware(0)}, 1, kSwapOutput, true},
-        {"the current channel is busy", {Hardware(0), busy, Hardware(0)}, 1, kSwapOutputChannels, false},
-        {"the other channel is busy", {Hardware(0), Hardware(0), busyOther}, 1, kSwapOutput, false},
-        {"the other channel previews", {Hardware(0), Hardware(0), Hardware(0, 2)}, 1, kSwapOutput, false},
-        {"transfer counts channels", {Hardware(0), Hardware(1)}, 1, kTransferToNextOutput, true},
-        {"one channel without hardware", {Live()}, 0, kSwapOutput, false},
-        {"two channels without hardware", {Live(), Live()}, 0, kSwapOutput, true},
+        {"two usable channels of the group", {Hardware(0), Hardware(0), Hardware(0)}, 1, ID_SWAP_OUTPUT, true},
+        {"the current channel is busy", {Hardware(0), busy, Hardware(0)}, 1, ID_SWAP_OUTPUT_CHANNELS, false},
+        {"the other channel is busy", {Hardware(0), Hardware(0), busyOther}, 1, ID_SWAP_OUTPUT, false},
+        {"the other channel previews", {Hardware(0), Hardware(0), Hardware(0, 2)}, 1, ID_SWAP_OUTPUT, false},
+        {"transfer counts channels", {Hardware(0), Hardware(1)}, 1, ID_TRANSFER_TO_NEXT_OUTPUT, true},
+        {"one channel without hardware", {Live()}, 0, ID_SWAP_OUTPUT, false},
+        {"two channels without hardware", {Live(), Live()}, 0, ID_SWAP_OUTPUT, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -395,18 +395,18 @@ TEST_F(DocumentCommandsTest, EraseCommandsEraseAndRecordTheirMacroLines)
     liveHardware.live = true;
     ChannelTable& table = Make({liveHardware, Hardware(0)});
     LogCapture log;
-    ASSERT_TRUE(m_doc->OnCommand(kEraseActiveOutput));
+    ASSERT_TRUE(m_doc->OnCommand(ID_ERASE_ACTIVE_OUTPUT));
     EXPECT_EQ(table.erased, (std::vector<std::pair<int32_t, int32_t>>{{0, 1}}));
-    ASSERT_TRUE(m_doc->OnCommand(kEraseAllOutputs));
+    ASSERT_TRUE(m_doc->OnCommand(ID_ERASE_ALL_OUTPUTS));
     EXPECT_EQ(table.allErased, 1);
     EXPECT_EQ(macros.lines, (QStringList{"ActiveCanvas.Scene.Erase(EraseActiveOutput)\r\n",
                                          "ActiveCanvas.Scene.Erase(EraseAllOutput)\r\n"}));
     EXPECT_EQ(log.Count("Main", "Erase FB0"), 2u);
     EXPECT_EQ(log.Count("Main", "Erasing all outputs"), 1u);
-    EXPECT_TRUE(Update(kEraseAllOutputs).enabled);
+    EXPECT_TRUE(Update(ID_ERASE_ALL_OUTPUTS).enabled);
     Make({Live()});
-    EXPECT_FALSE(Update(kEraseActiveOutput).enabled);
-    EXPECT_FALSE(Update(kDefaultEffectSetup).enabled);
+    EXPECT_FALSE(Update(ID_ERASE_ACTIVE_OUTPUT).enabled);
+    EXPECT_FALSE(Update(ID_DEFAULT_EFFECT_SETUP).enabled);
 }
 
 // What the main frame and the clock/timer dialog hear of erased outputs.
@@ -434,10 +434,10 @@ TEST_F(DocumentCommandsTest, ErasedOutputsReachTheMainFramesStatusAndTheTimerDia
         uint32_t command;
         std::vector<std::string> heard;
     } cases[] = {
-        {"a hardware output", false, true, kEraseActiveOutput, {"erased FB0"}},
-        {"an output that is not hardware", true, false, kEraseActiveOutput, {}},
-        {"all outputs from a live one", true, false, kEraseAllOutputs, {"all erased", "timers refreshed"}},
-        {"all outputs from one that is not live", false, true, kEraseAllOutputs, {}},
+        {"a hardware output", false, true, ID_ERASE_ACTIVE_OUTPUT, {"erased FB0"}},
+        {"an output that is not hardware", true, false, ID_ERASE_ACTIVE_OUTPUT, {}},
+        {"all outputs from a live one", true, false, ID_ERASE_ALL_OUTPUTS, {"all erased", "timers refreshed"}},
+        {"all outputs from one that is not live", false, true, ID_ERASE_ALL_OUTPUTS, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -497,10 +497,10 @@ TEST_F(DocumentCommandsTest, TheUndoListUndoesExactlyTheChosenNumberOfSteps)
     std::vector<std::string>& log = m_undoLog;
     for (const char* name : {"a", "b", "c", "d", "e"})
         m_doc->GetUndoList().Add(new NotedUndoEvent(log, name));
-    EXPECT_TRUE(Update(kUndoList).enabled);
-    EXPECT_FALSE(Update(kRedoList).enabled);
+    EXPECT_TRUE(Update(ID_UNDO_LIST).enabled);
+    EXPECT_FALSE(Update(ID_REDO_LIST).enabled);
     m_dialogs.steps = 3;
-    ASSERT_TRUE(m_doc->OnCommand(kUndoList));
+    ASSERT_TRUE(m_doc->OnCommand(ID_UNDO_LIST));
     EXPECT_FALSE(m_dialogs.shownRedo);
     EXPECT_EQ(m_dialogs.shownEvents.size(), 5);
     EXPECT_EQ(log, (std::vector<std::string>{"e undo", "d undo", "c undo"}));
@@ -508,14 +508,14 @@ TEST_F(DocumentCommandsTest, TheUndoListUndoesExactlyTheChosenNumberOfSteps)
     // Redo offers the three undone events; a count above that stops at the end.
     m_dialogs.steps = 9;
     log.clear();
-    ASSERT_TRUE(m_doc->OnCommand(kRedoList));
+    ASSERT_TRUE(m_doc->OnCommand(ID_REDO_LIST));
     EXPECT_TRUE(m_dialogs.shownRedo);
     EXPECT_EQ(m_dialogs.shownEvents.size(), 3);
     EXPECT_EQ(log, (std::vector<std::string>{"c redo", "d redo", "e redo"}));
     // A cancelled dialog changes nothing.
     m_dialogs.steps = 0;
     log.clear();
-    ASSERT_TRUE(m_doc->OnCommand(kUndoList));
+    ASSERT_TRUE(m_doc->OnCommand(ID_UNDO_LIST));
     EXPECT_TRUE(log.empty());
 }
 
@@ -529,13 +529,13 @@ TEST_F(DocumentCommandsTest, KeptCommandsAndAlwaysDisabledOnes)
         clipboard.has = has;
         // The spare command enables exactly as Paste Special does: only for
         // text into a selected text window, never for nodes alone.
-        EXPECT_EQ(Update(kPasteSpecialSpare).enabled, Update(kPasteSpecial).enabled);
-        EXPECT_FALSE(Update(kPasteSpecialSpare).enabled);
-        EXPECT_EQ(Update(kPaste).enabled, has);
-        EXPECT_FALSE(Update(kCopyNode).enabled);
+        EXPECT_EQ(Update(ID_EDIT_PASTE_SPECIAL_SPARE).enabled, Update(ID_EDIT_PASTE_SPECIAL).enabled);
+        EXPECT_FALSE(Update(ID_EDIT_PASTE_SPECIAL_SPARE).enabled);
+        EXPECT_EQ(Update(ID_EDIT_PASTE).enabled, has);
+        EXPECT_FALSE(Update(ID_COPY_NODE).enabled);
     }
     m_view.updates.clear();
-    EXPECT_TRUE(m_doc->OnCommand(kPasteSpecialSpare));
+    EXPECT_TRUE(m_doc->OnCommand(ID_EDIT_PASTE_SPECIAL_SPARE));
     EXPECT_TRUE(m_view.updates.empty());
     EXPECT_FALSE(m_doc->IsModified());
     // Commands the document does not know are left to others.

@@ -191,7 +191,7 @@ TEST_F(KeyframeFileTest, TheKeyframeCommandsAskForAFileInTheFolderUsedLast)
     dialogs.answers = {saved, QString(), other, saved};
 
     // Save: the first dialog opens in the effects folder; the file is written.
-    ASSERT_TRUE(m_doc->OnCommand(cmd::kSaveKeyframeFile));
+    ASSERT_TRUE(m_doc->OnCommand(cmd::ID_SAVE_KEYFRAME_FILE));
     ASSERT_EQ(dialogs.requests.size(), 1u);
     EXPECT_TRUE(dialogs.requests[0].save);
     EXPECT_EQ(dialogs.requests[0].title, QStringLiteral("Select a Keyframe File to save"));
@@ -211,7 +211,7 @@ TEST_F(KeyframeFileTest, TheKeyframeCommandsAskForAFileInTheFolderUsedLast)
     CCurrentTime time;
     ScopedService<CCurrentTime> timeService(&time);
     time.SetAnimationLength(nullptr, 33, false, nullptr);
-    ASSERT_TRUE(m_doc->OnCommand(cmd::kLoadKeyframeFile));
+    ASSERT_TRUE(m_doc->OnCommand(cmd::ID_LOAD_KEYFRAME_FILE));
     EXPECT_EQ(time.GetCurrentFrame(), 0) << "the loaded timing shows from its first frame";
     ASSERT_EQ(dialogs.requests.size(), 4u);
     EXPECT_FALSE(dialogs.requests[3].save);

@@ -158,7 +158,7 @@ TEST_F(MessageNumberTest, TheSearchShowsEachNumberTestedAndEscapeStopsIt)
     m_frame.searchCount = 2;
     m_doc->SetMessageNumber(27);
     bar.texts.clear();
-    ASSERT_TRUE(m_doc->OnCommand(cmd::kNextMessageNumber));
+    ASSERT_TRUE(m_doc->OnCommand(cmd::ID_NEXT_MESSAGE_NUMBER));
     EXPECT_EQ(m_doc->GetMessageNumber(), 30);
     EXPECT_EQ(input.resets, 1);
     EXPECT_EQ(bar.texts.mid(0, 5), (QStringList{"27", "28", "29", "30", "31"}));
@@ -206,7 +206,7 @@ TEST_F(MessageNumberTest, TheCurrentOutputKeepsACopyOfTheMessageNumber)
     for (int n : {5, 6})
         Touch(CTimelineDoc::BuildNumberedFileName(n, m_folder, QStringLiteral(".orv")));
     m_doc->SetMessageNumber(5);
-    ASSERT_TRUE(m_doc->OnCommand(cmd::kNextMessageNumber));
+    ASSERT_TRUE(m_doc->OnCommand(cmd::ID_NEXT_MESSAGE_NUMBER));
     EXPECT_EQ(buffer.GetMessageNumber(), 7);
 
     ASSERT_TRUE(m_doc->Record(0));

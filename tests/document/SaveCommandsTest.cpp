@@ -190,7 +190,7 @@ TEST_F(SaveCommandsTest, SaveOnAnUntitledDocumentRunsSaveAs)
         m_doc->SetDisplayName(QString::fromLatin1(name));
         m_dialogs.asked.clear();
         m_dialogs.saveAs = {};
-        ASSERT_TRUE(m_doc->OnCommand(kFileSave));
+        ASSERT_TRUE(m_doc->OnCommand(ID_FILE_SAVE));
         EXPECT_EQ(m_dialogs.asked.size(), 1);
     }
     // A named document saves in place without the dialog, and says "Saved".
@@ -340,7 +340,7 @@ TEST_F(SaveCommandsTest, TheRecordDialogWritesItsTargets)
         m_dialogs.record.accepted = true;
         m_dialogs.record.kind = c.kind;
         m_dialogs.record.path = c.path;
-        EXPECT_EQ(m_doc->OnCommand(kRecordWithDialog), true);
+        EXPECT_EQ(m_doc->OnCommand(ID_RECORD_WITH_DIALOG), true);
         ASSERT_FALSE(m_dialogs.recordSetups.empty());
         EXPECT_EQ(m_dialogs.recordSetups.back().path, message);
         EXPECT_EQ(m_dialogs.recordSetups.back().number, 42);
@@ -353,7 +353,7 @@ TEST_F(SaveCommandsTest, TheRecordDialogWritesItsTargets)
     EXPECT_EQ(m_doc->GetMessageFile(), File("00000043.orv"));
     // The alternate dialog says so to the dialog.
     m_dialogs.record = {};
-    ASSERT_TRUE(m_doc->OnCommand(kRecordWithDialogAlternate));
+    ASSERT_TRUE(m_doc->OnCommand(ID_RECORD_WITH_DIALOG_ALTERNATE));
     EXPECT_TRUE(m_dialogs.recordSetups.back().alternate);
 }
 
@@ -362,9 +362,9 @@ TEST_F(SaveCommandsTest, RecordCommandsRecordTheirMacroLines)
     NotedMacros macros;
     ScopedService<IMacroRecorder> recorder(&macros);
     m_doc->SetMessageNumber(44);
-    ASSERT_TRUE(m_doc->OnCommand(kRecordMessage));
+    ASSERT_TRUE(m_doc->OnCommand(ID_RECORD_MESSAGE));
     EXPECT_TRUE(QFileInfo::exists(QDir(m_messages).filePath(QStringLiteral("00000044.orv"))));
-    ASSERT_TRUE(m_doc->OnCommand(kAltRecord));
+    ASSERT_TRUE(m_doc->OnCommand(ID_ALT_RECORD));
     EXPECT_EQ(macros.lines, (QStringList{"Orvia.Record", "Orvia.AltRecord"}));
 }
 

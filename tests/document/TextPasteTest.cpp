@@ -211,13 +211,13 @@ TEST_F(TextPasteTest, NothingIsPastedInPlayoutMode)
     {
         PlayoutFrame frame;
         ScopedService<IMessageFrame> frameService(&frame);
-        for (const uint32_t id : {kPaste, kPasteInPlace, kPasteSpecial})
+        for (const uint32_t id : {ID_EDIT_PASTE, ID_EDIT_PASTE_IN_PLACE, ID_EDIT_PASTE_SPECIAL})
             ASSERT_TRUE(m_doc->OnCommand(id));
         EXPECT_FALSE(m_doc->Paste(false, true));
         EXPECT_TRUE(WindowText().isEmpty());
         EXPECT_FALSE(m_doc->IsModified());
     }
-    ASSERT_TRUE(m_doc->OnCommand(kPaste));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_PASTE));
     EXPECT_EQ(WindowText(), QStringLiteral("Late news"));
 }
 
@@ -225,16 +225,16 @@ TEST_F(TextPasteTest, TextGoesInAtTheCaretOfTheSelectedWindow)
 {
     m_clipboard.text = QStringLiteral("Evening\nNews");
     // Nothing selected: nothing pasted.
-    ASSERT_TRUE(m_doc->OnCommand(kPaste));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_PASTE));
     EXPECT_TRUE(WindowText().isEmpty());
     Select();
-    ASSERT_TRUE(m_doc->OnCommand(kPaste));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_PASTE));
     EXPECT_EQ(WindowText(), QStringLiteral("EveningNews"));
     EXPECT_EQ(m_window->LegacyWindow().DisplayData().GetRowCount(), 2);
     EXPECT_TRUE(m_doc->IsModified());
     // Paste Special pastes the same text again.
     m_clipboard.text = QStringLiteral(" at six");
-    ASSERT_TRUE(m_doc->OnCommand(kPasteSpecial));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_PASTE_SPECIAL));
     EXPECT_EQ(WindowText(), QStringLiteral("EveningNews at six"));
 }
 
@@ -248,7 +248,7 @@ TEST_F(TextPasteTest, APictureGoesInUnlessTextIsAllowedAndPresent)
     EXPECT_EQ(CountPictures(), 0);
     EXPECT_EQ(WindowText(), QStringLiteral("words"));
     // Paste in Place allows no text: the picture goes in.
-    ASSERT_TRUE(m_doc->OnCommand(kPasteInPlace));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_PASTE_IN_PLACE));
     EXPECT_EQ(CountPictures(), 1);
     // A clipboard without a readable picture pastes nothing.
     m_pictures.dib = {1, 2, 3};
@@ -295,10 +295,10 @@ TEST_F(TextPasteTest, PasteCommandsEnableByClipboardAndSelection)
         m_clipboard.nodes = c.nodes ? std::vector<uint8_t>{1} : std::vector<uint8_t>{};
         m_pictures.dib = c.picture ? SolidDib(4, 4) : std::vector<uint8_t>{};
         m_clipboard.text = c.text ? QStringLiteral("t") : QString();
-        EXPECT_EQ(Enabled(kPaste), c.paste);
-        EXPECT_EQ(Enabled(kPasteInPlace), c.paste);
-        EXPECT_EQ(Enabled(kPasteSpecial), c.special);
-        EXPECT_EQ(Enabled(kPasteSpecialSpare), c.special);
+        EXPECT_EQ(Enabled(ID_EDIT_PASTE), c.paste);
+        EXPECT_EQ(Enabled(ID_EDIT_PASTE_IN_PLACE), c.paste);
+        EXPECT_EQ(Enabled(ID_EDIT_PASTE_SPECIAL), c.special);
+        EXPECT_EQ(Enabled(ID_EDIT_PASTE_SPECIAL_SPARE), c.special);
     }
 }
 
@@ -306,17 +306,17 @@ TEST_F(TextPasteTest, CopyTakesTheSelectedTextElseTheNodes)
 {
     Select();
     m_clipboard.text = QStringLiteral("Evening News");
-    ASSERT_TRUE(m_doc->OnCommand(kPaste));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_PASTE));
     // No text selection: the node is copied.
     m_clipboard.text.clear();
-    ASSERT_TRUE(m_doc->OnCommand(kCopy));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_COPY));
     EXPECT_FALSE(m_clipboard.nodes.empty());
     EXPECT_TRUE(m_clipboard.text.isEmpty());
     // "News" selected (Shift and four steps left): that text alone.
     m_window->LegacyWindow().SetKeyState(true, false);
     ASSERT_TRUE(m_window->LegacyWindow().OnKeyDown(0x25, 4));
     m_window->LegacyWindow().SetKeyState(false, false);
-    ASSERT_TRUE(m_doc->OnCommand(kCopy));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_COPY));
     EXPECT_EQ(m_clipboard.text, QStringLiteral("News"));
     EXPECT_TRUE(m_clipboard.nodes.empty());
 }
@@ -325,19 +325,19 @@ TEST_F(TextPasteTest, CutTakesTheSelectedTextOutOfTheWindowAndLeavesTheNode)
 {
     Select();
     m_clipboard.text = QStringLiteral("Evening News");
-    ASSERT_TRUE(m_doc->OnCommand(kPaste));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_PASTE));
     m_doc->SetModified(false);
     // "News" selected (Shift and four steps left).
     m_window->LegacyWindow().SetKeyState(true, false);
     ASSERT_TRUE(m_window->LegacyWindow().OnKeyDown(0x25, 4));
     m_window->LegacyWindow().SetKeyState(false, false);
-    ASSERT_TRUE(m_doc->OnCommand(kCut));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_CUT));
     EXPECT_EQ(m_clipboard.text, QStringLiteral("News"));
     EXPECT_EQ(WindowText(), QStringLiteral("Evening "));
     EXPECT_TRUE(m_scene->ContainsNode(m_node));
     EXPECT_TRUE(m_doc->IsModified());
     // Without a text selection the window's node itself is cut.
-    ASSERT_TRUE(m_doc->OnCommand(kCut));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_CUT));
     EXPECT_FALSE(m_clipboard.nodes.empty());
     EXPECT_FALSE(m_scene->ContainsNode(m_node));
     m_node = nullptr;
@@ -347,7 +347,7 @@ TEST_F(TextPasteTest, CuttingAnotherNodeTakesTheSelectedTextOfASelectedWindowNot
 {
     Select();
     m_clipboard.text = QStringLiteral("Evening News");
-    ASSERT_TRUE(m_doc->OnCommand(kPaste));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_PASTE));
     m_window->LegacyWindow().SetKeyState(true, false);
     ASSERT_TRUE(m_window->LegacyWindow().OnKeyDown(0x25, 4));
     m_window->LegacyWindow().SetKeyState(false, false);
@@ -358,7 +358,7 @@ TEST_F(TextPasteTest, CuttingAnotherNodeTakesTheSelectedTextOfASelectedWindowNot
     ASSERT_GE(m_scene->AddLink(logo, nullptr, -1, true), 0);
     m_doc->SelectNode(logo, false, true, false);
     ASSERT_EQ(m_doc->GetSelectedNode(), logo);
-    ASSERT_TRUE(m_doc->OnCommand(kCut));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_CUT));
     EXPECT_FALSE(m_scene->ContainsNode(logo));
     EXPECT_TRUE(m_scene->ContainsNode(m_node));
     EXPECT_EQ(WindowText(), QStringLiteral("Evening "));
@@ -376,7 +376,7 @@ TEST_F(TextPasteTest, TheWindowsTextIsCopiedWholeFromTheCaretOrByRow)
 {
     Select();
     m_clipboard.text = QStringLiteral("Evening News\nat six");
-    ASSERT_TRUE(m_doc->OnCommand(kPaste));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_PASTE));
     CPelmar2dCGDLObject& list = m_window->LegacyWindow().DLObject();
     // The caret after "Evening " on the first row, "News" selected.
     ASSERT_TRUE(list.MoveCaretPos(8));
@@ -426,7 +426,7 @@ TEST_F(TextPasteTest, TheRecordDialogWritesTheWindowsTextAsAFile)
     EXPECT_FALSE(QFile::exists(path));
     Select();
     m_clipboard.text = QStringLiteral("Sport\nWeather \u00e9t\u00e9");
-    ASSERT_TRUE(m_doc->OnCommand(kPaste));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_PASTE));
     ASSERT_TRUE(m_doc->RecordSpecial(false, path));
     EXPECT_TRUE(dialogs.offered.IsEnabled(CTimelineDoc::kCopyCurrentRow));
     QFile row(path);
@@ -447,7 +447,7 @@ TEST_F(TextPasteTest, APoponFileIsReadIntoTheSelectedWindow)
     EXPECT_EQ(log.Count("Main", "Please select a 2D window before reading the popon file"), 1u);
     Select();
     m_clipboard.text = QStringLiteral("kept");
-    ASSERT_TRUE(m_doc->OnCommand(kPaste));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_PASTE));
     m_doc->SetModified(false);
     TempDir dir;
     const QString damaged = QString::fromStdString(dir.file("damaged.pop"));
@@ -475,12 +475,12 @@ TEST_F(TextPasteTest, ACopiedImageTakesItsPictureAlong)
     ASSERT_GE(m_scene->AddLink(imageNode, nullptr, -1, true), 0);
     // Only the text window selected: nodes alone.
     Select();
-    ASSERT_TRUE(m_doc->OnCommand(kCopy));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_COPY));
     EXPECT_FALSE(m_clipboard.nodes.empty());
     EXPECT_TRUE(m_clipboard.picture.empty());
     // With the image among the selected nodes its picture goes beside them.
     m_doc->SelectNode(imageNode, false, true, false);
-    ASSERT_TRUE(m_doc->OnCommand(kCopy));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_COPY));
     EXPECT_FALSE(m_clipboard.nodes.empty());
     ASSERT_GE(m_clipboard.picture.size(), 40u);
     EXPECT_EQ(m_clipboard.picture[4], 6); // the picture's width
@@ -496,16 +496,16 @@ namespace {
 // without a selected text window to the message's own.
 TEST_F(TextPasteTest, DeleteBackgroundAppliesToTheSelectedWindowElseToTheMessage)
 {
-    EXPECT_FALSE(Enabled(cmd::kDeleteBackground)) << "no background anywhere";
+    EXPECT_FALSE(Enabled(cmd::ID_DELETE_BACKGROUND)) << "no background anywhere";
     m_doc->SetBackgroundPrimitive(std::make_unique<CPrimitive>(false), true);
-    EXPECT_TRUE(Enabled(cmd::kDeleteBackground)) << "the message's background";
+    EXPECT_TRUE(Enabled(cmd::ID_DELETE_BACKGROUND)) << "the message's background";
     Select();
-    EXPECT_FALSE(Enabled(cmd::kDeleteBackground)) << "the selected window has none";
+    EXPECT_FALSE(Enabled(cmd::ID_DELETE_BACKGROUND)) << "the selected window has none";
     CPrimitive solid(false);
     m_window->SetBackground(&solid, 2);
-    EXPECT_TRUE(Enabled(cmd::kDeleteBackground));
+    EXPECT_TRUE(Enabled(cmd::ID_DELETE_BACKGROUND));
     m_window->SetBackground(nullptr, 2);
-    EXPECT_FALSE(Enabled(cmd::kDeleteBackground));
+    EXPECT_FALSE(Enabled(cmd::ID_DELETE_BACKGROUND));
 }
 
 } // namespace

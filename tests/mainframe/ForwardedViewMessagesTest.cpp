@@ -94,7 +94,7 @@ TEST_F(ForwardedViewMessagesTest, TheRemoteInterfacesUpdateRecordsStayTheMainFra
     update.target = "*";
     update.field = 1;
     update.mode = 'B';
-    Send(CMainFrame::kMsgUpdateBitmap, 0, 0, MakePayload<RemoteTextUpdate>(update));
+    Send(msg::UWM_UPDATE_BITMAP, 0, 0, MakePayload<RemoteTextUpdate>(update));
     EXPECT_TRUE(view.received.empty());
     EXPECT_EQ(view.activations, 0);
 }

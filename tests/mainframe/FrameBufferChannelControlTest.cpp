@@ -154,19 +154,19 @@ TEST_F(FrameBufferChannelControlTest, EachChannelAnswersFromItsBufferAndTheOutpu
 TEST_F(FrameBufferChannelControlTest, ChannelCommandsMakeTheManagersBufferCurrent)
 {
     // Channel button 2 from the tool bar.
-    ASSERT_TRUE(document->OnCommand(kEditChannel1 + 1));
+    ASSERT_TRUE(document->OnCommand(ID_EDIT_FB1 + 1));
     EXPECT_EQ(manager->GetCurrentNumber(), 2);
     EXPECT_EQ(document->GetFrameBufferNumber(), 2);
     // Next free output after FB2: FB3 is the preview, which the manager skips, wrapping to FB1.
-    ASSERT_TRUE(document->OnCommand(kSelectNextOutput));
+    ASSERT_TRUE(document->OnCommand(ID_SELECT_NEXT_OUTPUT));
     EXPECT_EQ(manager->GetCurrentNumber(), 1);
     // Buttons: a channel on air is offered and pressed when current; the preview channel never is.
-    EXPECT_TRUE(Update(kPreviewChannel1).enabled);
-    EXPECT_TRUE(Update(kPreviewChannel1).checked);
-    EXPECT_TRUE(Update(kPreviewChannel1 + 1).enabled);
-    EXPECT_FALSE(Update(kPreviewChannel1 + 1).checked);
-    EXPECT_FALSE(Update(kPreviewChannel1 + 2).enabled);
-    EXPECT_FALSE(Update(kPreviewChannel1 + 3).enabled);
+    EXPECT_TRUE(Update(ID_PREVIEW_CHANNEL_1).enabled);
+    EXPECT_TRUE(Update(ID_PREVIEW_CHANNEL_1).checked);
+    EXPECT_TRUE(Update(ID_PREVIEW_CHANNEL_1 + 1).enabled);
+    EXPECT_FALSE(Update(ID_PREVIEW_CHANNEL_1 + 1).checked);
+    EXPECT_FALSE(Update(ID_PREVIEW_CHANNEL_1 + 2).enabled);
+    EXPECT_FALSE(Update(ID_PREVIEW_CHANNEL_1 + 3).enabled);
 }
 
 TEST_F(FrameBufferChannelControlTest, SwapOutputExchangesTheMessagesOfTwoOutputsOfOneKind)
@@ -180,8 +180,8 @@ TEST_F(FrameBufferChannelControlTest, SwapOutputExchangesTheMessagesOfTwoOutputs
     dialogs.choice = 2;
     ScopedService<IDocumentDialogs> dialogService(&dialogs);
     Fb(1).SetSceneLengthMode(true, false);
-    EXPECT_TRUE(Update(kSwapOutput).enabled);
-    ASSERT_TRUE(document->OnCommand(kSwapOutput));
+    EXPECT_TRUE(Update(ID_SWAP_OUTPUT).enabled);
+    ASSERT_TRUE(document->OnCommand(ID_SWAP_OUTPUT));
     // FB2 and the preview output FB3 are virtual outputs like FB1.
     EXPECT_EQ(dialogs.offered, (std::vector<int32_t>{2, 3}));
     EXPECT_EQ(Fb(1).GetScene(), second);
@@ -350,11 +350,11 @@ TEST_F(FrameBufferChannelControlTest, DisplayAllShowsTheOutputsOwnViewsAndSaving
 TEST_F(FrameBufferChannelControlTest, EraseCommandsStopTheLiveOutputs)
 {
     LogCapture log;
-    ASSERT_TRUE(document->OnCommand(kEraseActiveOutput));
+    ASSERT_TRUE(document->OnCommand(ID_ERASE_ACTIVE_OUTPUT));
     EXPECT_TRUE(Fb(1).WasStopped());
     EXPECT_FALSE(Fb(2).WasStopped());
     EXPECT_EQ(log.Count("Main", "Erase FB1"), 1u);
-    ASSERT_TRUE(document->OnCommand(kEraseAllOutputs));
+    ASSERT_TRUE(document->OnCommand(ID_ERASE_ALL_OUTPUTS));
     EXPECT_TRUE(Fb(2).WasStopped());
     EXPECT_TRUE(Fb(3).WasStopped());
     // The canvas buffer is no live output: it keeps its message.
@@ -373,7 +373,7 @@ TEST_F(FrameBufferChannelControlTest, TransferCopiesTheMessageOntoTheNextOutputA
     ASSERT_GE(source->AddLink(node, nullptr, -1, true), 0);
     ASSERT_EQ(Fb(2).GetScene()->GetNextNode(nullptr), nullptr);
 
-    ASSERT_TRUE(document->OnCommand(kTransferToNextOutput));
+    ASSERT_TRUE(document->OnCommand(ID_TRANSFER_TO_NEXT_OUTPUT));
     EXPECT_EQ(manager->GetCurrentNumber(), 1);
     CNode* copied = Fb(2).GetScene()->GetNextNode(nullptr);
     ASSERT_NE(copied, nullptr);
@@ -456,7 +456,7 @@ TEST_F(FrameBufferChannelControlTest, ASwapShowsOnEachOutputThePictureTheOtherSh
     ChosenSwap dialogs;
     dialogs.choice = 2;
     ScopedService<IDocumentDialogs> dialogService(&dialogs);
-    ASSERT_TRUE(document->OnCommand(kSwapOutput));
+    ASSERT_TRUE(document->OnCommand(ID_SWAP_OUTPUT));
     EXPECT_TRUE(ShownPicture(Fb(1)) == secondPicture) << "FB1 shows what FB2 showed";
     EXPECT_TRUE(ShownPicture(Fb(2)) == firstPicture) << "FB2 shows what FB1 showed";
     EXPECT_TRUE(Fb(1).GetPixelBuffer() == secondPicture);
@@ -648,7 +648,7 @@ TEST_F(FrameBufferChannelControlTest, ASelectionGivesTheCanvasViewItsHoldFlagBac
         manager->SetCurrentFrameBuffer(1);
         outputFlag.flag = true;
         Fb(2).SetMainOutputFlag(true);
-        ASSERT_TRUE(document->OnCommand(kEditChannel1 + 1));
+        ASSERT_TRUE(document->OnCommand(ID_EDIT_FB1 + 1));
         EXPECT_EQ(manager->GetCurrentNumber(), 2);
         EXPECT_EQ(view.hold, held);
         EXPECT_EQ(view.holdWrites, (std::vector<bool>{false, held}));

@@ -324,7 +324,7 @@ TEST_F(MainFramePreferencesTest, ModifyPreferencesStoresOnOkAndTheRemoteFollowsT
     EXPECT_EQ(window.repaints, 1);
 
     pages.ok = true;
-    EXPECT_TRUE(frame->OnCommand(CMainFrame::kCmdModifyPreferences));
+    EXPECT_TRUE(frame->OnCommand(cmd::ID_MODIFY_PREFERENCES));
     EXPECT_EQ(pages.captions, (std::vector<QString>{QStringLiteral("Preferences"), QStringLiteral("Preferences")}));
     EXPECT_EQ(frame->GetMessageDirectory(), pages.folder);
     EXPECT_EQ(remote.resetFolders, (std::vector<QString>{messageFolder, pages.folder}));

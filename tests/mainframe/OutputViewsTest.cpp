@@ -64,11 +64,11 @@ TEST_F(OutputViewsTest, NothingIsShownWithoutTheViewABufferOrARow)
     NotedOutputView view;
     ScopedService<IFrameBufferStatusView> viewService(&view);
     EXPECT_FALSE(frame->PostFBViewUpdate(nullptr, CMainFrame::kFBViewOutput)) << "no buffer";
-    EXPECT_EQ(Send(CMainFrame::kMsgFBViewUpdate, 7, CMainFrame::kFBViewOutput), 0) << "no buffer 7";
+    EXPECT_EQ(Send(msg::UWM_FRAMEBUFFER_VIEW_UPDATE, 7, CMainFrame::kFBViewOutput), 0) << "no buffer 7";
     EXPECT_TRUE(view.changes.empty());
-    EXPECT_EQ(Send(CMainFrame::kMsgFBViewUpdate, 0, CMainFrame::kFBViewCanvas), 1);
+    EXPECT_EQ(Send(msg::UWM_FRAMEBUFFER_VIEW_UPDATE, 0, CMainFrame::kFBViewCanvas), 1);
     view.answer = false;
-    EXPECT_EQ(Send(CMainFrame::kMsgFBViewUpdate, 0, CMainFrame::kFBViewCanvas), 0) << "the view had no row";
+    EXPECT_EQ(Send(msg::UWM_FRAMEBUFFER_VIEW_UPDATE, 0, CMainFrame::kFBViewCanvas), 0) << "the view had no row";
     EXPECT_EQ(view.changes.size(), 2u);
 }
 
@@ -102,12 +102,12 @@ TEST_F(OutputViewsTest, AnOutputTheDocumentErasesShowsAsClearedInItsRow)
     CMainFrameOutputStatus status(*frame);
     ScopedService<IOutputStatus> statusService(&status);
 
-    ASSERT_TRUE(document->OnCommand(cmd::kEraseActiveOutput));
+    ASSERT_TRUE(document->OnCommand(cmd::ID_ERASE_ACTIVE_OUTPUT));
     EXPECT_EQ(channels.erased, std::vector<int32_t>{1});
     ASSERT_EQ(view.changes.size(), 1u);
     EXPECT_EQ(view.changes[0], std::make_pair(1, CMainFrame::kFBViewCleared));
     // Erasing every output leaves the rows to the outputs' own reports.
-    ASSERT_TRUE(document->OnCommand(cmd::kEraseAllOutputs));
+    ASSERT_TRUE(document->OnCommand(cmd::ID_ERASE_ALL_OUTPUTS));
     EXPECT_EQ(channels.erased, (std::vector<int32_t>{1, -1}));
     EXPECT_EQ(view.changes.size(), 1u);
 }

@@ -162,7 +162,7 @@ TEST_F(PlaylistAndOutputPortsTest, AStopGoesToARunningPlaylistElseStopsTheSound)
     ScopedService<IAudioHardware> audioService(&audio);
     playlist.running = true;
     EXPECT_FALSE(frame->StopFrameBuffer(nullptr));
-    EXPECT_EQ(playlist.commands, std::vector<uint32_t>{IPlaylistWindow::kCmdStop});
+    EXPECT_EQ(playlist.commands, std::vector<uint32_t>{cmd::ID_STOP});
     EXPECT_EQ(audio.stops, 0);
     playlist.running = false;
     EXPECT_FALSE(frame->StopFrameBuffer(nullptr));
@@ -194,11 +194,11 @@ TEST_F(PlaylistAndOutputPortsTest, LiveReadNextPlaysTheSceneOnAirOutFirst)
 TEST_F(PlaylistAndOutputPortsTest, TheEndOfAPlayShowsItsLastFrame)
 {
     Fb(1).SetCurrentFrame(7);
-    EXPECT_EQ(Send(CMainFrame::kMsgPlayDone, 1, 42), 0);
-    EXPECT_EQ(Send(CMainFrame::kMsgPlayDone, 0, -1), 0);
+    EXPECT_EQ(Send(msg::UWM_PLAY_ENDED, 1, 42), 0);
+    EXPECT_EQ(Send(msg::UWM_PLAY_ENDED, 0, -1), 0);
     EXPECT_EQ(outputs.shownFrames, (std::vector<int32_t>{42, 7}));
     EXPECT_EQ(Fb(1).GetCurrentFrame(), 7);
-    EXPECT_EQ(Send(CMainFrame::kMsgPlayDone, 6, 0), 1);
+    EXPECT_EQ(Send(msg::UWM_PLAY_ENDED, 6, 0), 1);
 }
 
 // An open browser brings its fonts in line after every read: with all its
@@ -400,10 +400,10 @@ TEST_F(PlaylistAndOutputPortsTest, RemoteReadsKeepOrSetThePanelsReadingMark)
     EXPECT_EQ(panel.marks, std::vector<bool>{true});
     panel.marks.clear();
     panel.mark = false;
-    EXPECT_EQ(Send(CMainFrame::kMsgRemoteReadNext, 3, 0), 1);
+    EXPECT_EQ(Send(msg::UWM_REMOTE_READ_NEXT, 3, 0), 1);
     EXPECT_EQ(panel.marks, (std::vector<bool>{true, false}));
     panel.marks.clear();
-    Send(CMainFrame::kMsgRemoteReadNext, 3, 1);
+    Send(msg::UWM_REMOTE_READ_NEXT, 3, 1);
     EXPECT_TRUE(panel.marks.empty());
 }
 
@@ -527,7 +527,7 @@ TEST_F(PlaylistAndOutputPortsTest, TheRemoteUpdateRunsTheTransitionRulesAndThePo
     auto update = std::make_unique<CVLReadUpdateRequest>();
     update->name = QStringLiteral("00000013.orv");
     update->frameBuffer = 0;
-    ASSERT_EQ(Send(CMainFrame::kMsgRemoteReadUpdate, 0, 0, std::move(update)), 1);
+    ASSERT_EQ(Send(msg::UWM_REMOTE_READ_UPDATE, 0, 0, std::move(update)), 1);
     EXPECT_EQ(std::count(rules.triggers.begin(), rules.triggers.end(), 1), 1);
     const CSceneGraph* scene = document->GetCurrentScene();
     ASSERT_NE(scene, nullptr);

@@ -48,7 +48,7 @@ TEST_F(ReadRoadTest, RemoteReadOfANumberReadsItsFileIntoTheFrameBufferAndTakesIt
     SaveNumberedMessage(42);
     Fb(1).GetCanvasSceneManager()->DeleteItems(false, nullptr);
     auto done = std::make_shared<ThreadEvent>();
-    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, Request("42", 1, done)), 1);
+    EXPECT_EQ(Send(msg::UWM_REMOTE_READ, 0, 0, Request("42", 1, done)), 1);
     EXPECT_TRUE(done->IsSet());
     EXPECT_EQ(OutputFile(Fb(1)), QStringLiteral("00000042.orv"));
     EXPECT_EQ(document->GetMessageNumber(), 43);
@@ -64,7 +64,7 @@ TEST_F(ReadRoadTest, RemoteReadWithAutomaticPlayOnDoesNotTransferAndKeepsThePref
     frame->Preferences().Set(PrefInt::AutoPlayOnRead, 1);
     auto done = std::make_shared<ThreadEvent>();
     // A request with a completion event never starts the automatic play, and no transfer follows the read.
-    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, Request("7", -1, done)), 1);
+    EXPECT_EQ(Send(msg::UWM_REMOTE_READ, 0, 0, Request("7", -1, done)), 1);
     EXPECT_TRUE(done->IsSet());
     EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000007.orv"));
     EXPECT_TRUE(OutputFile(Fb(1)).isEmpty());
@@ -76,17 +76,17 @@ TEST_F(ReadRoadTest, CompletionEventIsSignalledOnEveryRefusal)
     auto noPath = std::make_shared<ThreadEvent>();
     auto request = Request("", 1, noPath);
     request->path.reset();
-    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, std::move(request)), 0);
+    EXPECT_EQ(Send(msg::UWM_REMOTE_READ, 0, 0, std::move(request)), 0);
     EXPECT_TRUE(noPath->IsSet());
 
     window.modal = true;
     auto modal = std::make_shared<ThreadEvent>();
-    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, Request("1", 1, modal)), 0);
+    EXPECT_EQ(Send(msg::UWM_REMOTE_READ, 0, 0, Request("1", 1, modal)), 0);
     EXPECT_TRUE(modal->IsSet());
     window.modal = false;
 
     auto missing = std::make_shared<ThreadEvent>();
-    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, Request("77", 1, missing)), 0);
+    EXPECT_EQ(Send(msg::UWM_REMOTE_READ, 0, 0, Request("77", 1, missing)), 0);
     EXPECT_TRUE(missing->IsSet());
 }
 
@@ -96,7 +96,7 @@ TEST_F(ReadRoadTest, MissingMessageIsReportedWithEventFiveAndChangesNothing)
     ASSERT_EQ(frame->OnReadMessageNumber(3), 1);
     const int32_t numberBefore = document->GetMessageNumber();
     events.events.clear();
-    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, Request("77", 1)), 0);
+    EXPECT_EQ(Send(msg::UWM_REMOTE_READ, 0, 0, Request("77", 1)), 0);
     const QString text = QStringLiteral("Message %1 does not exist").arg(MessageFile(77));
     ASSERT_EQ(window.errors.size(), 1u);
     EXPECT_EQ(window.errors[0], text);
@@ -161,11 +161,11 @@ TEST_F(ReadRoadTest, ACorruptMessageNeverTakesDownWhatIsOnAir)
 {
     SaveNumberedMessage(8);
     Fb(1).GetCanvasSceneManager()->DeleteItems(false, nullptr);
-    ASSERT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, Request("8", 1)), 1);
+    ASSERT_EQ(Send(msg::UWM_REMOTE_READ, 0, 0, Request("8", 1)), 1);
     ASSERT_EQ(OutputFile(Fb(1)), QStringLiteral("00000008.orv"));
     // Kind 0 (a format version word) followed by nonsense.
     WriteMessageBytes(QStringLiteral("00000009.orv"), Le32(17) + std::string(64, '\xFF'));
-    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, Request("9", 1)), 0);
+    EXPECT_EQ(Send(msg::UWM_REMOTE_READ, 0, 0, Request("9", 1)), 0);
     EXPECT_EQ(OutputFile(Fb(1)), QStringLiteral("00000008.orv"));
 }
 
@@ -188,7 +188,7 @@ TEST_F(ReadRoadTest, ReadNextSkipsAGapAndReportsAnEmptyRange)
     SaveNumberedMessage(100);
     SaveNumberedMessage(105);
     document->SetMessageNumber(101);
-    frame->OnCommand(CMainFrame::kCmdReadNext);
+    frame->OnCommand(cmd::ID_READ_NEXT);
     EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000105.orv"));
     EXPECT_EQ(document->GetMessageNumber(), 106);
     EXPECT_TRUE(window.errors.empty());
@@ -207,7 +207,7 @@ TEST_F(ReadRoadTest, ReadPreviousSearchesDownward)
 {
     SaveNumberedMessage(20);
     document->SetMessageNumber(23);
-    frame->OnCommand(CMainFrame::kCmdReadPrevious);
+    frame->OnCommand(cmd::ID_READ_PREVIOUS);
     EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000020.orv"));
     EXPECT_EQ(document->GetMessageNumber(), 19);
 }
@@ -216,10 +216,10 @@ TEST_F(ReadRoadTest, MessageNumbersWrapAtBothEnds)
 {
     SaveNumberedMessage(99999999);
     SaveNumberedMessage(0);
-    EXPECT_EQ(Send(CMainFrame::kMsgRemoteReadNext, 99999999, 1), 1);
+    EXPECT_EQ(Send(msg::UWM_REMOTE_READ_NEXT, 99999999, 1), 1);
     EXPECT_EQ(document->GetMessageNumber(), 0);
     document->SetMessageNumber(0);
-    frame->OnCommand(CMainFrame::kCmdReadPrevious);
+    frame->OnCommand(cmd::ID_READ_PREVIOUS);
     EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000000.orv"));
     EXPECT_EQ(document->GetMessageNumber(), 99999999);
 }
@@ -262,7 +262,7 @@ TEST_F(ReadRoadTest, ReadLogsItsStartAndOutcome)
 {
     LogCapture log;
     SaveNumberedMessage(44);
-    ASSERT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, Request("44", 1)), 1);
+    ASSERT_EQ(Send(msg::UWM_REMOTE_READ, 0, 0, Request("44", 1)), 1);
     const std::string path = MessageFile(44).toStdString();
     EXPECT_EQ(log.Count("Automation", "FB1 Read: " + path), 1u);
     EXPECT_EQ(log.Count("Main", "Opening \"" + path + "\", file type 0x0"), 1u);
@@ -334,7 +334,7 @@ TEST_F(ReadRoadTest, NamedMessagesAreReadFromTheFileTheBarNames)
     EXPECT_EQ(frame->OnReadMessage(0, std::nullopt), 1);
     EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("evening.orv"));
     EXPECT_EQ(document->GetMessageDescription(), QStringLiteral("evening"));
-    frame->OnCommand(CMainFrame::kCmdReadPrevious);
+    frame->OnCommand(cmd::ID_READ_PREVIOUS);
     EXPECT_EQ(bar.steps, (std::vector<int32_t>{1, -1}));
     // The numbered cursor is not the read's in naming mode.
     EXPECT_EQ(document->GetMessageNumber(), 3);

@@ -112,7 +112,7 @@ protected:
     {
         SaveNumberedMessage(number);
         ASSERT_EQ(frame->OnReadMessageNumber(number), 1);
-        ASSERT_EQ(Send(CMainFrame::kMsgTransfer, 0, 1), 1);
+        ASSERT_EQ(Send(msg::UWM_TRANSFER, 0, 1), 1);
     }
 
     CVLCmdProcess processor;

@@ -113,11 +113,11 @@ TEST_F(RemoteCommandsTest, EscapeAndStopReachTheFrameBuffer)
         bool stopped;
     };
     const Case cases[] = {
-        {"stop mode 0 only asks", 611, 1, 0, 1, false},
-        {"another key than escape", 164, 13, 1, 1, false},
-        {"escape on FB1", 164, 27, 1, 1, true},
-        {"stop FB1 with the option", 611, 1, 1, 1, true},
-        {"stop a missing buffer falls back to the current one", 611, 9, 2, 1, true},
+        {"stop mode 0 only asks", msg::UWM_STOP_FRAMEBUFFER, 1, 0, 1, false},
+        {"another key than escape", msg::UWM_REMOTE_KEY, 13, 1, 1, false},
+        {"escape on FB1", msg::UWM_REMOTE_KEY, 27, 1, 1, true},
+        {"stop FB1 with the option", msg::UWM_STOP_FRAMEBUFFER, 1, 1, 1, true},
+        {"stop a missing buffer falls back to the current one", msg::UWM_STOP_FRAMEBUFFER, 9, 2, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,7 +127,14 @@ TEST_F(RemoteCommandsTest, EscapeAndStopReachTheFrameBuffer)
         intptr_t answer = -1;
         std::atomic<bool> done{false};
         std::thread connectionThread([&] {
-            answer = frame->Send(c.message, c.wParam, c.lParam);
+            // The remote port's escape key and frame key, and the key
+            // message other senders send.
+            if (c.message == msg::UWM_STOP_FRAMEBUFFER)
+                answer = frame->StopFrameBuffer(static_cast<int32_t>(c.wParam), static_cast<int32_t>(c.lParam));
+            else if (c.wParam == CMainFrame::kStopEscapeKey)
+                answer = frame->StopByEscape(static_cast<int32_t>(c.lParam));
+            else
+                answer = Send(c.message, c.wParam, c.lParam);
             done = true;
         });
         WaitPumping([&] { return done.load(); }, 20000);
@@ -270,7 +277,7 @@ TEST_F(RemoteCommandsTest, KeypadEraseKeysReachTheDocumentsOutputs)
     EXPECT_EQ(outputs.erased, (std::vector<int32_t>{1, -1, 1}));
     // Its "Edit scene on output" (40052) ends the LIVE mode again.
     EXPECT_EQ(log.Count("Main", "remote command 40052 is not built yet"), 0u);
-    EXPECT_EQ(Send(CMainFrame::kMsgQueryLive, 0, 0), 0);
+    EXPECT_EQ(Send(msg::UWM_QUERY_LIVE, 0, 0), 0);
 }
 
 // "Edit scene on output" toggles the LIVE mode as "Render scene to output"
@@ -288,12 +295,12 @@ TEST_F(RemoteCommandsTest, EditSceneOnOutputTogglesTheLiveMode)
         connectionThread.join();
         return answer;
     };
-    EXPECT_EQ(run(CMainFrame::kCmdEditOnOutput), 0);
-    EXPECT_EQ(Send(CMainFrame::kMsgQueryLive, 0, 0), 1);
-    EXPECT_EQ(run(CMainFrame::kCmdEditOnOutput), 0);
-    EXPECT_EQ(Send(CMainFrame::kMsgQueryLive, 0, 0), 0);
-    EXPECT_EQ(run(CMainFrame::kCmdRenderToOutput), 0);
-    EXPECT_EQ(Send(CMainFrame::kMsgQueryLive, 0, 0), 1);
+    EXPECT_EQ(run(cmd::ID_EDIT_SCENE_ON_OUTPUT), 0);
+    EXPECT_EQ(Send(msg::UWM_QUERY_LIVE, 0, 0), 1);
+    EXPECT_EQ(run(cmd::ID_EDIT_SCENE_ON_OUTPUT), 0);
+    EXPECT_EQ(Send(msg::UWM_QUERY_LIVE, 0, 0), 0);
+    EXPECT_EQ(run(cmd::ID_RENDER_SCENE_TO_OUTPUT), 0);
+    EXPECT_EQ(Send(msg::UWM_QUERY_LIVE, 0, 0), 1);
 }
 
 // The canvas view notes what the main frame asks of it, in order.
@@ -341,15 +348,15 @@ TEST_F(RemoteCommandsTest, RenderToOutputIsRefusedWhileTheCanvasPlaysOrCannotTra
         return answer;
     };
 
-    EXPECT_EQ(run(CMainFrame::kCmdEditOnOutput), 0);
+    EXPECT_EQ(run(cmd::ID_EDIT_SCENE_ON_OUTPUT), 0);
     EXPECT_TRUE(view.IsLive());
     EXPECT_EQ(view.calls, (std::vector<std::string>{"activate", "live"})) << "the frame comes forward first";
 
     {
         NoTransferOutputs outputs;
         ScopedService<IOutputControl> outputService(&outputs);
-        EXPECT_EQ(run(CMainFrame::kCmdEditOnOutput), 0x4192);
-        EXPECT_EQ(run(CMainFrame::kCmdRenderToOutput), 0x4192);
+        EXPECT_EQ(run(cmd::ID_EDIT_SCENE_ON_OUTPUT), 0x4192);
+        EXPECT_EQ(run(cmd::ID_RENDER_SCENE_TO_OUTPUT), 0x4192);
         EXPECT_TRUE(view.IsLive()) << "a refused command keeps LIVE mode";
     }
 
@@ -359,12 +366,12 @@ TEST_F(RemoteCommandsTest, RenderToOutputIsRefusedWhileTheCanvasPlaysOrCannotTra
     Fb(1).SetCanvasView(&canvas);
     ASSERT_TRUE(Fb(1).StartPlayThread());
     ASSERT_TRUE(WaitPumping([&] { return canvas.entered.load(); }, 20000));
-    EXPECT_EQ(run(CMainFrame::kCmdEditOnOutput), 0x4192) << "while the canvas plays";
+    EXPECT_EQ(run(cmd::ID_EDIT_SCENE_ON_OUTPUT), 0x4192) << "while the canvas plays";
     EXPECT_TRUE(view.IsLive());
     canvas.held = false;
     ASSERT_TRUE(WaitPumping([&] { return !Fb(1).IsCanvasThreadBusy() && !Fb(1).IsCanvasPlayActive(); }, 20000));
     Fb(1).SetCanvasView(nullptr);
-    EXPECT_EQ(run(CMainFrame::kCmdRenderToOutput), 0) << "after the playback";
+    EXPECT_EQ(run(cmd::ID_RENDER_SCENE_TO_OUTPUT), 0) << "after the playback";
     EXPECT_FALSE(view.IsLive());
 }
 
@@ -406,9 +413,9 @@ TEST_F(RemoteCommandsTest, NumberRequestsAnswerTheMainFramesWarningCode)
         EXPECT_EQ(Feed(c.command), c.reply);
     }
     // The answers for wParam 1, as the main frame gives them.
-    EXPECT_EQ(Send(CMainFrame::kMsgRemoteNumberRequest, 1, 1), 0);
-    EXPECT_EQ(Send(CMainFrame::kMsgRemoteNumberRequest, 1, 2), 0x4191);
-    EXPECT_EQ(Send(CMainFrame::kMsgRemoteNumberRequest, 2, 0), 0x4191);
+    EXPECT_EQ(Send(msg::UWM_REMOTE_NUMBER_REQUEST, 1, 1), 0);
+    EXPECT_EQ(Send(msg::UWM_REMOTE_NUMBER_REQUEST, 1, 2), 0x4191);
+    EXPECT_EQ(Send(msg::UWM_REMOTE_NUMBER_REQUEST, 2, 0), 0x4191);
 }
 
 // V 7 T S moves the canvas to the frame the current scene finds for the
@@ -460,9 +467,8 @@ TEST_F(RemoteCommandsTest, GoToFrameMovesTheCanvasToTheScenesFrame)
 // the save or load letter of V 5 17 answers 0 too.
 TEST_F(RemoteCommandsTest, KeypadLoadQueriesAnswerThatNothingIsLoaded)
 {
-    for (uint32_t message : {CMainFrame::kMsgKeypadLoaded, CMainFrame::kMsgKeypadLoadResult,
-                             CMainFrame::kMsgKeypadUnload, CMainFrame::kMsgKeypadReady, CMainFrame::kMsgKeypadClear,
-                             CMainFrame::kMsgSaveLoadLetter}) {
+    for (uint32_t message : {msg::UWM_KEYPAD_LOADED, msg::UWM_KEYPAD_LOAD_RESULT, msg::UWM_KEYPAD_UNLOAD,
+                             msg::UWM_KEYPAD_READY, msg::UWM_KEYPAD_CLEAR, msg::UWM_SAVE_LOAD_LETTER}) {
         SCOPED_TRACE(message - WM_USER);
         LogCapture log;
         EXPECT_EQ(Send(message, 0, 'S'), 0);

@@ -8,7 +8,6 @@
 #include "document/ports/OutputChannelControl.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
-#include "remote/MainFrameMessages.h"
 #include "support/LogCapture.h"
 #include "scene/graph/SceneGraph.h"
 #include "text/engine2d/EngineTypes.h"
@@ -111,7 +110,7 @@ TEST_F(RemoteUpdatesTest, SwapKeySwapsTheCurrentOutputWithItsPartner)
     EXPECT_FALSE(frame->KeysFromRemote());
 }
 
-// The recall keypad's air key sends WM_USER+171: it answers the LIVE mode from
+// The recall keypad's air key switches LIVE mode (UWM_REMOTE_RENDER_TO_OUTPUT): it answers the LIVE mode from
 // before and the posted "Render scene to output" switches it.
 TEST_F(RemoteUpdatesTest, RenderToOutputAnswersTheLiveModeAndSwitchesIt)
 {
@@ -119,7 +118,7 @@ TEST_F(RemoteUpdatesTest, RenderToOutputAnswersTheLiveModeAndSwitchesIt)
         intptr_t answer = -1;
         std::atomic<bool> done{false};
         std::thread connectionThread([&] {
-            answer = frame->Send(vexlan::kAirMessage, 0, 0);
+            answer = frame->ToggleLiveRendering();
             done = true;
         });
         WaitPumping([&] { return done.load(); }, 20000);

@@ -236,7 +236,7 @@ protected:
     intptr_t RemoteRead(int32_t number)
     {
         intptr_t read = 0;
-        EXPECT_TRUE(SendMessage(frame->Receiver(), CMainFrame::kMsgRemoteRead, 0, 0,
+        EXPECT_TRUE(SendMessage(frame->Receiver(), msg::UWM_REMOTE_READ, 0, 0,
                                 std::make_unique<CReadRequest>(std::to_string(number), 1), 20000, &read));
         return read;
     }

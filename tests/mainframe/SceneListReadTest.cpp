@@ -72,9 +72,9 @@ TEST_F(SceneListRead, ABuffersReadByNumberReachesTheMainFrame)
 TEST_F(SceneListRead, NoticesAreAnsweredAtOnceAndReadNothing)
 {
     CMainFrameOutputLink link(*frame);
-    for (uint32_t message : {kMsgScenesAdded, kMsgItemBackToCanvas, kMsgItemDropped})
+    for (uint32_t message : {msg::UWM_SCENES_ADDED, msg::UWM_ITEM_BACK_TO_CANVAS, msg::UWM_ITEM_DROPPED})
         EXPECT_EQ(link.SendOutputMessage(1, message, 0, nullptr, QStringLiteral("/nowhere.orv")), 0) << message;
-    EXPECT_EQ(link.SendOutputMessage(1, CMainFrame::kMsgReadMessage, 0, nullptr, QString()), 0) << "no path";
+    EXPECT_EQ(link.SendOutputMessage(1, msg::UWM_READ_MESSAGE, 0, nullptr, QString()), 0) << "no path";
     EXPECT_TRUE(window.errors.empty());
 }
 

@@ -211,7 +211,7 @@ TEST_F(TemplateDataRoadTest, ATemplateDataMessageReadByNumberFillsItsDescription
 {
     ASSERT_EQ(CanvasTexts(), (std::vector<std::string>{"Old title", "Old subtitle"}));
     WriteTemplateData(1234, "\\01 Hello\\02 World\\\\");
-    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, std::make_unique<CReadRequest>("1234", 1)), 1);
+    EXPECT_EQ(Send(msg::UWM_REMOTE_READ, 0, 0, std::make_unique<CReadRequest>("1234", 1)), 1);
     EXPECT_TRUE(window.errors.empty());
     EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"01 Hello", "02 World"}));
     // The read names the data message; its description was read.
@@ -249,10 +249,10 @@ TEST_F(TemplateDataRoadTest, APendingPlayRefusesACanvasMessageButNotTemplateData
 TEST_F(TemplateDataRoadTest, AnEmptyValueKeepsItsFieldAndMissingValuesLeaveTheRest)
 {
     WriteTemplateData(1235, "\\\\New subtitle\\\\");
-    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, std::make_unique<CReadRequest>("1235", 1)), 1);
+    EXPECT_EQ(Send(msg::UWM_REMOTE_READ, 0, 0, std::make_unique<CReadRequest>("1235", 1)), 1);
     EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Old title", "New subtitle"}));
     WriteTemplateData(1236, "\\Only the title\\\\");
-    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, std::make_unique<CReadRequest>("1236", 1)), 1);
+    EXPECT_EQ(Send(msg::UWM_REMOTE_READ, 0, 0, std::make_unique<CReadRequest>("1236", 1)), 1);
     EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Only the title", "Old subtitle"}));
 }
 
@@ -271,7 +271,7 @@ TEST_F(TemplateDataRoadTest, ATemplateDataMessageWhoseDescriptionIsMissingOrNoMe
                           Case{"1301", QStringLiteral("is not a template description message")}}) {
         SCOPED_TRACE(c.number);
         window.errors.clear();
-        EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, std::make_unique<CReadRequest>(c.number, 1)), 0);
+        EXPECT_EQ(Send(msg::UWM_REMOTE_READ, 0, 0, std::make_unique<CReadRequest>(c.number, 1)), 0);
         ASSERT_EQ(window.errors.size(), 1u);
         EXPECT_TRUE(window.errors.front().contains(c.error)) << window.errors.front().toStdString();
         EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Old title", "Old subtitle"}));
@@ -306,7 +306,7 @@ TEST_F(TemplateDataRoadTest, AReadAndPlaysFieldDataFillsTheFieldsOfTheMessageItR
     auto request = ReadAndPlay(MessageFile(500), "Breaking\\Live\\\\");
     request->frameBuffer = 0;
     request->replyPort = 3;
-    EXPECT_EQ(Send(CMainFrame::kMsgRemoteReadUpdate, 0, 0, std::move(request)), 1);
+    EXPECT_EQ(Send(msg::UWM_REMOTE_READ_UPDATE, 0, 0, std::move(request)), 1);
     EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Breaking", "Live"}));
     // The templates are enabled once, after the fields took their values.
     EXPECT_EQ(view.enabled, (std::vector<std::vector<std::string>>{{"Breaking", "Live"}}));
@@ -314,7 +314,7 @@ TEST_F(TemplateDataRoadTest, AReadAndPlaysFieldDataFillsTheFieldsOfTheMessageItR
     request = ReadAndPlay(MessageFile(500), "\\");
     request->frameBuffer = 0;
     request->replyPort = 5;
-    EXPECT_EQ(Send(CMainFrame::kMsgRemoteReadUpdate, 0, 0, std::move(request)), 1);
+    EXPECT_EQ(Send(msg::UWM_REMOTE_READ_UPDATE, 0, 0, std::move(request)), 1);
     EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Old title", "Old subtitle"}));
     EXPECT_EQ(view.enabled.size(), 1u);
     // Each command's port is the reply target while it runs, and none after.
@@ -338,13 +338,13 @@ TEST_F(TemplateDataRoadTest, TheDescriptionIsLookedForInTheTemplatesFolderFirst)
     writeFile(MessageFile(1400).toStdString(),
               vexlan::BuildTemplateDataFile("00001400", "Weather", "\\\\Sunny\\\\", false));
 
-    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, std::make_unique<CReadRequest>("1400", 1)), 1);
+    EXPECT_EQ(Send(msg::UWM_REMOTE_READ, 0, 0, std::make_unique<CReadRequest>("1400", 1)), 1);
     EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Beside the data", "Sunny"}));
     CPreferences& preferences = frame->Preferences();
     preferences.SetStoredAssetPath(AssetKind::Templates, QString::fromStdString(templates.path()));
     preferences.SetPathUsage(preferences.PathUsage() | (1u << static_cast<int>(AssetKind::Templates)));
     ASSERT_TRUE(preferences.IsCustomAssetPath(AssetKind::Templates));
-    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, std::make_unique<CReadRequest>("1400", 1)), 1);
+    EXPECT_EQ(Send(msg::UWM_REMOTE_READ, 0, 0, std::make_unique<CReadRequest>("1400", 1)), 1);
     EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"From the templates folder", "Sunny"}));
 }
 
@@ -417,7 +417,7 @@ TEST_F(TemplateDataRoadTest, TheExternalUpdateFillsTheMarkedFieldsOfTheMessageRe
 {
     NotedRemote remote(messageFolder);
     ScopedService<IRemoteControl> remoteService(&remote);
-    ASSERT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, std::make_unique<CReadRequest>("500", 1)), 1);
+    ASSERT_EQ(Send(msg::UWM_REMOTE_READ, 0, 0, std::make_unique<CReadRequest>("500", 1)), 1);
     const auto update = [&](const char16_t* text, int32_t fields) {
         intptr_t result = -1;
         EXPECT_TRUE(frame->ExternalUpdate(text, std::vector<int32_t>(static_cast<size_t>(fields), 1), 5000, &result));
@@ -474,9 +474,9 @@ protected:
     // Reads the numbered template data message into the canvas.
     void Read(int32_t number)
     {
-        ASSERT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0,
-                       std::make_unique<CReadRequest>(QString::number(number).toStdString(), 1)),
-                  1);
+        ASSERT_EQ(
+            Send(msg::UWM_REMOTE_READ, 0, 0, std::make_unique<CReadRequest>(QString::number(number).toStdString(), 1)),
+            1);
     }
     // The canvas's first text window (the title field).
     CWindow2D* CanvasTitle()

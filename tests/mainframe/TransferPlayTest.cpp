@@ -56,10 +56,10 @@ TEST_F(TransferPlayTest, TransferWithoutTheTransferWordChangesNothing)
 {
     SaveNumberedMessage(1);
     ASSERT_EQ(frame->OnReadMessageNumber(1), 1);
-    EXPECT_EQ(Send(CMainFrame::kMsgTransfer, 0, 0), 1);
+    EXPECT_EQ(Send(msg::UWM_TRANSFER, 0, 0), 1);
     EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000001.orv"));
     EXPECT_TRUE(OutputFile(Fb(1)).isEmpty());
-    EXPECT_EQ(Send(CMainFrame::kMsgTransfer, 0, 1), 1);
+    EXPECT_EQ(Send(msg::UWM_TRANSFER, 0, 1), 1);
     EXPECT_EQ(OutputFile(Fb(1)), QStringLiteral("00000001.orv"));
     EXPECT_FALSE(frame->IsRemoteBusy());
 }
@@ -76,7 +76,7 @@ TEST_F(TransferPlayTest, PlayOnAMissingFrameBufferIsRefusedAndReleasesTheSender)
     canvasItem->SetPlayState(CPlayItem::kStateStopping | 0x4000u, false);
     CReadRequest request("", 6);
     request.completion = done;
-    EXPECT_EQ(Send(CMainFrame::kMsgPlay, 0, reinterpret_cast<intptr_t>(&request)), 0);
+    EXPECT_EQ(Send(msg::UWM_PLAY, 0, 0, std::make_unique<CReadRequest>(request)), 0);
     EXPECT_TRUE(done->IsSet());
     EXPECT_EQ(log.Count("Automation", "PLAY ABORTED; FB not present or set for preview"), 1u);
     EXPECT_EQ(canvasItem->GetPlayState(), 0u);
@@ -143,7 +143,7 @@ TEST_F(TransferPlayTest, ATransferUpdatesTheScenesTransformEventsBeforeTheTake)
     TakeNotingCanvasView view(factory.updates);
     ScopedService<ICanvasView> viewService(&view);
     const std::size_t before = factory.updates.size();
-    EXPECT_EQ(Send(CMainFrame::kMsgTransfer, 0, 1), 1);
+    EXPECT_EQ(Send(msg::UWM_TRANSFER, 0, 1), 1);
     ASSERT_EQ(view.updatesAtTake.size(), 1u);
     EXPECT_EQ(view.updatesAtTake[0], before + 1);
     EXPECT_FALSE(factory.updates[before]);
@@ -193,7 +193,7 @@ TEST_F(TransferPlayTest, TheTransferLineNamesTheBuffersCutEffects)
         output.effectIn = c.in;
         output.effectOut = c.out;
         LogCapture log;
-        EXPECT_EQ(Send(CMainFrame::kMsgTransfer, 0, 1), 1);
+        EXPECT_EQ(Send(msg::UWM_TRANSFER, 0, 1), 1);
         output.effectIn = nullptr;
         output.effectOut = nullptr;
         EXPECT_EQ(log.Count("Automation", std::string("FB1 Transfer: 00000005.orv ") + c.names), 1u);
@@ -262,7 +262,7 @@ TEST_F(TransferPlayTest, PlayOfTheFrameBufferTakesItsCanvasToAir)
     auto done = std::make_shared<ThreadEvent>();
     CReadRequest request("", 1);
     request.completion = done;
-    EXPECT_EQ(Send(CMainFrame::kMsgPlay, 0, reinterpret_cast<intptr_t>(&request)), 1);
+    EXPECT_EQ(Send(msg::UWM_PLAY, 0, 0, std::make_unique<CReadRequest>(request)), 1);
     EXPECT_TRUE(done->IsSet());
     EXPECT_EQ(OutputFile(Fb(1)), QStringLiteral("00000003.orv"));
 }
@@ -282,18 +282,18 @@ TEST_F(TransferPlayTest, StopsAreIgnoredAndRecordedWhenEvent24IsIgnored)
     store->WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("IgnoreEvent24"), 1);
     frame->SerializePreferences(true);
     LogCapture log;
-    EXPECT_EQ(Send(CMainFrame::kMsgStopFrameBuffer, 1, 2), 1);
-    frame->OnCommand(CMainFrame::kCmdStop);
+    EXPECT_EQ(Send(msg::UWM_STOP_FRAMEBUFFER, 1, 2), 1);
+    frame->OnCommand(cmd::ID_STOP);
     EXPECT_EQ(log.Count("Main", "Ignoring StopFrameBuffer(1). Orvia Event 24 will not be sent"), 2u);
 }
 
 TEST_F(TransferPlayTest, SelectAndQueryAnswerForMissingBuffers)
 {
-    EXPECT_EQ(Send(CMainFrame::kMsgSelectFrameBuffer, 5, 0), 0);
-    EXPECT_EQ(Send(CMainFrame::kMsgSelectFrameBuffer, 1, 0), 0);
-    EXPECT_EQ(Send(CMainFrame::kMsgQueryLive, 0, 0), 0);
-    EXPECT_EQ(Send(CMainFrame::kMsgPlayDone, 7, -1), 1);
-    EXPECT_EQ(Send(CMainFrame::kMsgPlayDone, 1, -1), 0);
+    EXPECT_EQ(Send(msg::UWM_SELECT_FRAMEBUFFER, 5, 0), 0);
+    EXPECT_EQ(Send(msg::UWM_SELECT_FRAMEBUFFER, 1, 0), 0);
+    EXPECT_EQ(Send(msg::UWM_QUERY_LIVE, 0, 0), 0);
+    EXPECT_EQ(Send(msg::UWM_PLAY_ENDED, 7, -1), 1);
+    EXPECT_EQ(Send(msg::UWM_PLAY_ENDED, 1, -1), 0);
 }
 
 TEST_F(TransferPlayTest, RemoteReadUpdateTimesItsStepsAndReplies)
@@ -301,7 +301,7 @@ TEST_F(TransferPlayTest, RemoteReadUpdateTimesItsStepsAndReplies)
     SaveNumberedMessage(50);
     Fb(1).GetCanvasSceneManager()->DeleteItems(false, nullptr);
     LogCapture log;
-    EXPECT_EQ(Send(CMainFrame::kMsgRemoteReadUpdate, 0, 0, Update(QStringLiteral("50"), 1)), 1);
+    EXPECT_EQ(Send(msg::UWM_REMOTE_READ_UPDATE, 0, 0, Update(QStringLiteral("50"), 1)), 1);
     EXPECT_EQ(OutputFile(Fb(1)), QStringLiteral("00000050.orv"));
     for (const char* step : {"Read", "Update", "Redraw", "Transfer"})
         EXPECT_EQ(log.Count("Automation", std::string("V\\5 ") + step + " completed in "), 1u) << step;
@@ -310,12 +310,12 @@ TEST_F(TransferPlayTest, RemoteReadUpdateTimesItsStepsAndReplies)
     EXPECT_EQ(remote->replies[0].command, 'V');
     EXPECT_EQ(remote->replies[0].port, 2);
 
-    EXPECT_EQ(Send(CMainFrame::kMsgRemoteReadUpdate, 0, 0, Update(QStringLiteral("51"), 1)), 0);
+    EXPECT_EQ(Send(msg::UWM_REMOTE_READ_UPDATE, 0, 0, Update(QStringLiteral("51"), 1)), 0);
     ASSERT_EQ(remote->replies.size(), 2u);
     EXPECT_EQ(remote->replies[1].code, CMainFrame::kReplyReadFailed);
 
     window.modal = true;
-    EXPECT_EQ(Send(CMainFrame::kMsgRemoteReadUpdate, 0, 0, Update(QStringLiteral("50"), 1)), 0);
+    EXPECT_EQ(Send(msg::UWM_REMOTE_READ_UPDATE, 0, 0, Update(QStringLiteral("50"), 1)), 0);
     ASSERT_EQ(remote->replies.size(), 3u);
     EXPECT_EQ(remote->replies[2].code, CMainFrame::kReplyModalPrompt);
 }

@@ -1,5 +1,8 @@
 #include "remote/RemoteTestSupport.h"
 
+#include "document/commands/CommandIds.h"
+#include "output/messages/WindowMessages.h"
+
 #include <cstdio>
 
 namespace orvia::test {
@@ -62,16 +65,132 @@ int32_t FakeRemoteMainFrame::SendEffect(const orvia::RemoteEffectRecord& record)
     return 0;
 }
 
-intptr_t FakeRemoteMainFrame::Send(uint32_t message, intptr_t wParam, intptr_t lParam)
+intptr_t FakeRemoteMainFrame::NoteMessage(uint32_t message, intptr_t wParam, intptr_t lParam)
 {
-    Note(std::to_string(message) + "(" + std::to_string(wParam) + "," + std::to_string(lParam) + ")");
+    Note(std::to_string(message - orvia::WM_USER) + "(" + std::to_string(wParam) + "," + std::to_string(lParam) + ")");
     return sendAnswer;
 }
 
-int32_t FakeRemoteMainFrame::RunCommand(uint32_t command)
+int32_t FakeRemoteMainFrame::NoteCommand(uint32_t command)
 {
     Note("cmd " + std::to_string(command));
     return 0;
+}
+
+bool FakeRemoteMainFrame::RemoteReadNext(int32_t start)
+{
+    return NoteMessage(msg::UWM_REMOTE_READ_NEXT, start, 0) != 0;
+}
+
+bool FakeRemoteMainFrame::RemoteReadPrevious(int32_t start)
+{
+    return NoteMessage(msg::UWM_REMOTE_READ_PREVIOUS, start, 0) != 0;
+}
+
+int32_t FakeRemoteMainFrame::TransferSceneToOutput()
+{
+    return NoteCommand(cmd::ID_TRANSFER_SCENE_TO_OUTPUT);
+}
+
+int32_t FakeRemoteMainFrame::SwapOutput()
+{
+    return NoteCommand(cmd::ID_SWAP_OUTPUT);
+}
+
+int32_t FakeRemoteMainFrame::PreviewOnPairedOutput()
+{
+    return NoteCommand(cmd::ID_PREVIEW_ON_PAIRED_OUTPUT);
+}
+
+int32_t FakeRemoteMainFrame::EraseAllOutputs()
+{
+    return NoteCommand(cmd::ID_ERASE_ALL_OUTPUTS);
+}
+
+int32_t FakeRemoteMainFrame::EraseActiveOutput()
+{
+    return NoteCommand(cmd::ID_ERASE_ACTIVE_OUTPUT);
+}
+
+int32_t FakeRemoteMainFrame::EditSceneOnOutput()
+{
+    return NoteCommand(cmd::ID_EDIT_SCENE_ON_OUTPUT);
+}
+
+intptr_t FakeRemoteMainFrame::ToggleLiveRendering()
+{
+    return NoteMessage(msg::UWM_REMOTE_RENDER_TO_OUTPUT, 0, 0);
+}
+
+bool FakeRemoteMainFrame::IsOnAir()
+{
+    return NoteMessage(msg::UWM_QUERY_LIVE, 0, 0) != 0;
+}
+
+void FakeRemoteMainFrame::SelectFrameBuffer(int32_t number)
+{
+    NoteMessage(msg::UWM_SELECT_FRAMEBUFFER, number, 0);
+}
+
+intptr_t FakeRemoteMainFrame::StopByEscape(int32_t number)
+{
+    constexpr intptr_t kEscape = 27;
+    return NoteMessage(msg::UWM_REMOTE_KEY, kEscape, number);
+}
+
+intptr_t FakeRemoteMainFrame::StopFrameBuffer(int32_t number, int32_t mode)
+{
+    return NoteMessage(msg::UWM_STOP_FRAMEBUFFER, number, mode);
+}
+
+void FakeRemoteMainFrame::SwapFrameBuffers(int32_t first, int32_t second)
+{
+    NoteMessage(msg::UWM_SWAP_FRAMEBUFFERS, first, second);
+}
+
+void FakeRemoteMainFrame::SetRemoteBusy(bool busy)
+{
+    NoteMessage(msg::UWM_REMOTE_BUSY, 0, busy ? 1 : 0);
+}
+
+intptr_t FakeRemoteMainFrame::GoToFrame(int32_t kind, int32_t code)
+{
+    return NoteMessage(msg::UWM_REMOTE_GOTO_FRAME, kind, code);
+}
+
+intptr_t FakeRemoteMainFrame::CheckWarningNumbers(int32_t kind, int32_t number)
+{
+    return NoteMessage(msg::UWM_REMOTE_NUMBER_REQUEST, kind, number);
+}
+
+void FakeRemoteMainFrame::SetSaveLoadLetter(char letter)
+{
+    NoteMessage(msg::UWM_SAVE_LOAD_LETTER, 0, letter);
+}
+
+bool FakeRemoteMainFrame::IsKeypadMessageLoaded()
+{
+    return NoteMessage(msg::UWM_KEYPAD_LOADED, 0, 0) != 0;
+}
+
+bool FakeRemoteMainFrame::KeypadLoadSucceeded()
+{
+    return NoteMessage(msg::UWM_KEYPAD_LOAD_RESULT, 0, 0) != 0;
+}
+
+bool FakeRemoteMainFrame::IsKeypadLoadReady()
+{
+    return NoteMessage(msg::UWM_KEYPAD_READY, 0, 0) != 0;
+}
+
+void FakeRemoteMainFrame::UnloadKeypadMessage()
+{
+    NoteMessage(msg::UWM_KEYPAD_UNLOAD, 0, 0);
+}
+
+void FakeRemoteMainFrame::ClearKeypadMessage()
+{
+    NoteMessage(msg::UWM_KEYPAD_CLEAR, 0, 0);
 }
 
 int32_t FakeRemoteMainFrame::UpdateObjectText(const orvia::RemoteTextUpdate& update)

@@ -1,8 +1,10 @@
 #pragma once
 
 // The fake host behind the remote commands' ports: a main frame that notes
-// every call as a line ("581(0,1)", "cmd 1543", "read 1234 fb1") and frame
-// buffers whose state the test sets, and a connection that collects replies.
+// every call as a line: the main frame's message or command it stands for
+// ("581(0,1)" for the remote busy flag, "cmd 1543" for "Transfer scene to
+// output"), or what it reads ("read 1234 fb1"); frame buffers whose state the
+// test sets, and a connection that collects replies.
 
 #include "remote/VLConnection.h"
 #include "remote/ports/RemoteFrameBuffers.h"
@@ -26,8 +28,29 @@ public:
     intptr_t ReadAndPlay(const orvia::RemotePlayRecord& record, bool post) override;
     int32_t SendEffect(const orvia::RemoteEffectRecord& record) override;
     bool SendDeviceValues(const orvia::RemoteDeviceValues& values) override;
-    intptr_t Send(uint32_t message, intptr_t wParam, intptr_t lParam) override;
-    int32_t RunCommand(uint32_t command) override;
+    bool RemoteReadNext(int32_t start) override;
+    bool RemoteReadPrevious(int32_t start) override;
+    int32_t TransferSceneToOutput() override;
+    int32_t SwapOutput() override;
+    int32_t PreviewOnPairedOutput() override;
+    int32_t EraseAllOutputs() override;
+    int32_t EraseActiveOutput() override;
+    int32_t EditSceneOnOutput() override;
+    intptr_t ToggleLiveRendering() override;
+    bool IsOnAir() override;
+    void SelectFrameBuffer(int32_t number) override;
+    intptr_t StopByEscape(int32_t number) override;
+    intptr_t StopFrameBuffer(int32_t number, int32_t mode) override;
+    void SwapFrameBuffers(int32_t first, int32_t second) override;
+    void SetRemoteBusy(bool busy) override;
+    intptr_t GoToFrame(int32_t kind, int32_t code) override;
+    intptr_t CheckWarningNumbers(int32_t kind, int32_t number) override;
+    void SetSaveLoadLetter(char letter) override;
+    bool IsKeypadMessageLoaded() override;
+    bool KeypadLoadSucceeded() override;
+    bool IsKeypadLoadReady() override;
+    void UnloadKeypadMessage() override;
+    void ClearKeypadMessage() override;
     int32_t UpdateObjectText(const orvia::RemoteTextUpdate& update) override;
     bool ExternalUpdate(const std::u16string& text, const std::vector<int32_t>& fields, uint32_t timeoutMs,
                         intptr_t* result) override;
@@ -46,6 +69,7 @@ public:
     std::set<std::string> readableMessages;   // number texts ReadMessage accepts
     std::set<std::string> macros;
     uint32_t macroResult = 0;
+    // The answer of every operation the main frame serves by a message.
     intptr_t sendAnswer = 0;
     int32_t updateResult = 0;
     bool modalPrompt = false;
@@ -63,6 +87,12 @@ public:
     uint32_t lastTimeout = 0;
 
 private:
+    // Notes the main frame's message (as "n(wParam,lParam)", n its number
+    // above WM_USER) and answers sendAnswer.
+    intptr_t NoteMessage(uint32_t message, intptr_t wParam, intptr_t lParam);
+    // Notes the main frame's command ("cmd <id>") and answers 0.
+    int32_t NoteCommand(uint32_t command);
+
     mutable std::mutex m_lock;
     std::vector<std::string> m_calls;
 };

@@ -2,7 +2,9 @@
 # Tests scripts/check-layers on small planted trees: a tree that keeps the
 # build order passes; an include of a later folder, from a source or a test
 # folder, fails and names the file and line; a folder that is not a library
-# fails; and the project's own tree passes.
+# fails; a command id or a message number written as a number outside its
+# table fails; and the project's own tree passes, with the main commands'
+# ids found only in their table.
 set -uo pipefail
 script="$1"
 project="$(cd "$(dirname "$script")/.." && pwd)"
@@ -42,8 +44,56 @@ expect() {
   fi
 }
 
+# The command table in the middle folder and the message table in the base.
+add_tables() {
+  local t="$1"
+  mkdir -p "$t/src/middle/commands" "$t/src/base/messages"
+  cat > "$t/src/middle/commands/CommandIds.def" <<'DEF'
+// ORVIA_COMMAND(name, id, action)
+ORVIA_COMMAND(ID_TRANSFER_SCENE_TO_OUTPUT, 1543, "Zarn Transfer")
+ORVIA_COMMAND(ID_FILE_CLOSE, 57602, "")
+#undef ORVIA_COMMAND
+DEF
+  cat > "$t/src/base/messages/WindowMessages.def" <<'DEF'
+ORVIA_MESSAGE(UWM_REMOTE_READ, WM_USER + 161)
+#undef ORVIA_MESSAGE
+DEF
+  printf '#include "middle/ports/Port.h"\n#include "base/Base.h"\nuint32_t id = ID_FILE_CLOSE;\n' > "$t/src/top/Top.cpp"
+}
+
 make_tree "$work/tree"
 expect "ordered tree" 0 ""
+
+make_tree "$work/tree"; add_tables "$work/tree"
+expect "tree with its tables" 0 ""
+
+make_tree "$work/tree"; add_tables "$work/tree"
+printf 'void Take() { Run(1543); }\n' >> "$work/tree/src/top/Top.cpp"
+expect "command id as a number" 1 "src/top/Top.cpp:4: command id 1543 written as a number"
+
+make_tree "$work/tree"; add_tables "$work/tree"
+printf 'constexpr uint32_t kClose = 0xE102;\n' >> "$work/tree/src/middle/Middle.cpp"
+expect "command id in hexadecimal" 1 "src/middle/Middle.cpp:3: command id 57602 written as a number"
+
+make_tree "$work/tree"; add_tables "$work/tree"
+printf '// Close (57602) saves first.\n' >> "$work/tree/src/middle/Middle.h"
+expect "command id in a comment" 1 "src/middle/Middle.h:2: command id 57602"
+
+make_tree "$work/tree"; add_tables "$work/tree"
+printf 'constexpr int kBaud = 1543; // not a command id\n' >> "$work/tree/src/top/Top.cpp"
+expect "a number that is not a command id" 0 ""
+
+make_tree "$work/tree"; add_tables "$work/tree"
+printf 'constexpr int kUndoCode = 1543;\n' >> "$work/tree/src/base/Base.h"
+expect "a folder below the command table" 0 ""
+
+make_tree "$work/tree"; add_tables "$work/tree"
+printf 'constexpr uint32_t kRead = WM_USER + 161;\n' >> "$work/tree/src/base/Base.h"
+expect "message number as a number" 1 "src/base/Base.h:3: message number written as a number"
+
+make_tree "$work/tree"; add_tables "$work/tree"
+printf '// posted as WM_APP+0x70\n' >> "$work/tree/src/top/Top.cpp"
+expect "message number in a comment" 1 "src/top/Top.cpp:4: message number written as a number"
 
 make_tree "$work/tree"
 printf '#pragma once\n#include <string>\n#include "top/Top.h"\n' > "$work/tree/src/middle/Middle.h"
@@ -68,8 +118,14 @@ printf '#pragma once\n' > "$work/tree/src/unbuilt/Unbuilt.h"
 printf '#include "unbuilt/Unbuilt.h"\n' >> "$work/tree/src/top/Top.cpp"
 expect "include of a folder that is not a library" 1 "top includes unbuilt, which is not a library"
 
-# The project's own tree keeps its order.
+# The project's own tree keeps its order, and the main commands' ids stand
+# only in their table.
 out="$("$script" "$project" 2>&1)" || fail "the project's tree: $out"
+table="src/document/commands/CommandIds.def"
+for id in 1543 1659 32854 57602; do
+  found="$(cd "$project" && grep -rlnwE "$id" src)"
+  [ "$found" = "$table" ] || fail "command id $id stands outside $table: $found"
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures case(s) failed"

@@ -90,9 +90,9 @@ TEST(CanvasViewPort, AMessageTheMainFrameReadsShowsInTheCanvasView)
     EXPECT_GE(height, 360);
 
     port.PostStopCommand();
-    EXPECT_NE(view.GetLastCommand(), orvia::CCanvasViewPort::kCmdStop) << "posted";
+    EXPECT_NE(view.GetLastCommand(), orvia::cmd::ID_STOP_ANIMATION) << "posted";
     QApplication::processEvents();
-    EXPECT_EQ(view.GetLastCommand(), orvia::CCanvasViewPort::kCmdStop);
+    EXPECT_EQ(view.GetLastCommand(), orvia::cmd::ID_STOP_ANIMATION);
     EXPECT_FALSE(port.IsFrameBufferPlaying());
 
     editor.Outputs().Unbind();
@@ -166,7 +166,7 @@ TEST(CanvasViewPort, MessagesTheMainFramePassesOnReachTheViewsHandlers)
         return result;
     };
 
-    EXPECT_EQ(send(orvia::CMainFrame::kMsgSqueezeRow, 1), 0) << "no handlers: 0";
+    EXPECT_EQ(send(orvia::msg::UWM_SQUEEZE_ROW, 1), 0) << "no handlers: 0";
 
     NotedViewMessageHandlers handlers;
     orvia::ScopedService<orvia::views::IForwardedViewMessages> handlerService(&handlers);
@@ -176,11 +176,15 @@ TEST(CanvasViewPort, MessagesTheMainFramePassesOnReachTheViewsHandlers)
         bool comesForward;
     };
     const Case cases[] = {
-        {orvia::CMainFrame::kMsgSqueezeWordLeft, true}, {orvia::CMainFrame::kMsgSqueezeWordRight, true},
-        {orvia::CMainFrame::kMsgExpandRow, true},       {orvia::CMainFrame::kMsgSqueezeRow, true},
-        {orvia::CMainFrame::kMsgSortTextRows, true},    {orvia::CMainFrame::kMsgSetFieldText, true},
-        {orvia::CMainFrame::kMsgUpdateTexture, true},   {orvia::CMainFrame::kMsgUpdateObject, false},
-        {orvia::CMainFrame::kMsgTemplateUpdateEntry, false},
+        {orvia::msg::UWM_SQUEEZE_WORD_LEFT, true},
+        {orvia::msg::UWM_SQUEEZE_WORD_RIGHT, true},
+        {orvia::msg::UWM_EXPAND_ROW, true},
+        {orvia::msg::UWM_SQUEEZE_ROW, true},
+        {orvia::msg::UWM_SORT_TEXT_ROWS, true},
+        {orvia::msg::UWM_SET_FIELD_TEXT, true},
+        {orvia::msg::UWM_UPDATE_TEXTURE, true},
+        {orvia::msg::UWM_UPDATE_OBJECT, false},
+        {orvia::msg::UWM_TEMPLATE_UPDATE_ENTRY, false},
     };
     uintptr_t tag = 0;
     for (const Case& c : cases) {

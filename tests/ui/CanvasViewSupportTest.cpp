@@ -132,7 +132,7 @@ protected:
 
     bool TransportEnabled() const
     {
-        const QList<QAction*> actions = m_frame->GetBar(CChildFrame::kBarTransport)->actions();
+        const QList<QAction*> actions = m_frame->GetBar(orvia::cmd::ID_VIEW_TRANSPORT_BAR)->actions();
         for (QAction* action : actions) {
             if (!action->isEnabled())
                 return false;

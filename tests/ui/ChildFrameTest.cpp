@@ -61,10 +61,10 @@ TEST_F(ChildFrameTest, TheCanvasShowsInItsFrameWithTheFourBars)
         uint32_t id;
         const char* title;
         bool shown;
-    } bars[] = {{CChildFrame::kBarTransport, "Transport Control", true},
-                {CChildFrame::kBarMessageNumber, "Message Number", true},
-                {CChildFrame::kBarViewAngle, "Reset Scroll Position", true},
-                {CChildFrame::kBarReadEffects, "Show/Hide Read FX", false}};
+    } bars[] = {{orvia::cmd::ID_VIEW_TRANSPORT_BAR, "Transport Control", true},
+                {orvia::cmd::ID_VIEW_MESSAGE_NUMBER_BAR, "Message Number", true},
+                {orvia::cmd::ID_VIEW_VIEW_ANGLE_BAR, "Reset Scroll Position", true},
+                {orvia::cmd::ID_VIEW_READ_EFFECTS_BAR, "Show/Hide Read FX", false}};
     for (const auto& bar : bars) {
         QToolBar* made = frame->GetBar(bar.id);
         ASSERT_NE(made, nullptr) << bar.id;
@@ -78,18 +78,18 @@ TEST_F(ChildFrameTest, TheBarCommandsOfTheMainWindowShowAndHideTheBars)
 {
     auto window = MakeWindow();
     CChildFrame* frame = window->GetChildFrame();
-    EXPECT_TRUE(window->OnCommand(CChildFrame::kBarReadEffects));
-    EXPECT_EQ(frame->IsBarChecked(CChildFrame::kBarReadEffects), std::optional<bool>(true));
-    EXPECT_TRUE(window->OnCommand(CChildFrame::kBarTransport));
-    EXPECT_EQ(frame->IsBarChecked(CChildFrame::kBarTransport), std::optional<bool>(false));
+    EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_VIEW_READ_EFFECTS_BAR));
+    EXPECT_EQ(frame->IsBarChecked(orvia::cmd::ID_VIEW_READ_EFFECTS_BAR), std::optional<bool>(true));
+    EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_VIEW_TRANSPORT_BAR));
+    EXPECT_EQ(frame->IsBarChecked(orvia::cmd::ID_VIEW_TRANSPORT_BAR), std::optional<bool>(false));
     EXPECT_TRUE(window->GetForwardedCommands().empty()) << "the bars' commands are the frame's";
 
     // The state is saved as the frame goes and comes back with the next one.
     window.reset();
     EXPECT_TRUE(CRegistryStore::Instance().GetBinary(QStringLiteral("ChildToolBar"), QStringLiteral("State")).has_value());
     window = MakeWindow();
-    EXPECT_EQ(window->GetChildFrame()->IsBarChecked(CChildFrame::kBarTransport), std::optional<bool>(false));
-    EXPECT_EQ(window->GetChildFrame()->IsBarChecked(CChildFrame::kBarReadEffects), std::optional<bool>(true));
+    EXPECT_EQ(window->GetChildFrame()->IsBarChecked(orvia::cmd::ID_VIEW_TRANSPORT_BAR), std::optional<bool>(false));
+    EXPECT_EQ(window->GetChildFrame()->IsBarChecked(orvia::cmd::ID_VIEW_READ_EFFECTS_BAR), std::optional<bool>(true));
 }
 
 TEST_F(ChildFrameTest, ADamagedSavedStateLeavesTheBarsAsMade)
@@ -97,8 +97,8 @@ TEST_F(ChildFrameTest, ADamagedSavedStateLeavesTheBarsAsMade)
     CRegistryStore::Instance().CreateKey(QStringLiteral("ChildToolBar"));
     CRegistryStore::Instance().SetBinary(QStringLiteral("ChildToolBar"), QStringLiteral("State"), {1, 2, 3, 4, 5});
     auto window = MakeWindow();
-    EXPECT_EQ(window->GetChildFrame()->IsBarChecked(CChildFrame::kBarTransport), std::optional<bool>(true));
-    EXPECT_EQ(window->GetChildFrame()->IsBarChecked(CChildFrame::kBarReadEffects), std::optional<bool>(false));
+    EXPECT_EQ(window->GetChildFrame()->IsBarChecked(orvia::cmd::ID_VIEW_TRANSPORT_BAR), std::optional<bool>(true));
+    EXPECT_EQ(window->GetChildFrame()->IsBarChecked(orvia::cmd::ID_VIEW_READ_EFFECTS_BAR), std::optional<bool>(false));
 }
 
 TEST(ChildFrameLayout, TheNumberFieldTakesWhatIsLeftUpTo157)
@@ -115,7 +115,7 @@ TEST(ChildFrameLayout, TheNumberFieldTakesWhatIsLeftUpTo157)
 TEST_F(ChildFrameTest, TransportButtonsGoToTheCanvasView)
 {
     auto window = MakeWindow();
-    QToolBar* transport = window->GetChildFrame()->GetBar(CChildFrame::kBarTransport);
+    QToolBar* transport = window->GetChildFrame()->GetBar(orvia::cmd::ID_VIEW_TRANSPORT_BAR);
     std::vector<uint32_t> commands;
     for (QAction* action : transport->actions())
         commands.push_back(action->data().toUInt());
@@ -142,7 +142,7 @@ TEST_F(ChildFrameTest, TransportStepsMoveTheCanvasFrameAndAreRecorded)
     RecordedTransportLines macro;
     orvia::ScopedService<orvia::IMacroRecorder> macroService(&macro);
     auto window = MakeWindow();
-    QToolBar* transport = window->GetChildFrame()->GetBar(CChildFrame::kBarTransport);
+    QToolBar* transport = window->GetChildFrame()->GetBar(orvia::cmd::ID_VIEW_TRANSPORT_BAR);
     const auto button = [&](uint32_t command) {
         for (QAction* action : transport->actions()) {
             if (action->data().toUInt() == command)
@@ -161,10 +161,10 @@ TEST_F(ChildFrameTest, TransportStepsMoveTheCanvasFrameAndAreRecorded)
         const char* line;
     };
     const Step steps[] = {
-        {"a second back from 10 stops at 0", CChildFrame::kCmdFastReverse, true, 0, "FastReverse"},
-        {"a second forward at 29.97 is 30 frames", CChildFrame::kCmdFastForward, false, 30, "FastForward"},
-        {"a frame forward", CChildFrame::kCmdNextFrame, true, 31, "FrameForward"},
-        {"a frame back", CChildFrame::kCmdPreviousFrame, false, 30, "FrameReverse"},
+        {"a second back from 10 stops at 0", orvia::cmd::ID_FAST_REVERSE, true, 0, "FastReverse"},
+        {"a second forward at 29.97 is 30 frames", orvia::cmd::ID_FAST_FORWARD, false, 30, "FastForward"},
+        {"a frame forward", orvia::cmd::ID_NEXT_FRAME, true, 31, "FrameForward"},
+        {"a frame back", orvia::cmd::ID_PREVIOUS_FRAME, false, 30, "FrameReverse"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

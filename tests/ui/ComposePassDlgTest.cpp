@@ -112,7 +112,7 @@ TEST_F(ComposePassword, TheWindowsCommandRunsTheDialogAndLeavingPlayoutModeAsksF
 
     // The command itself: with prompts suppressed no dialog runs and nothing changes.
     orvia::PromptService::Instance().SetSuppressed(true);
-    EXPECT_TRUE(m_window->OnCommand(orvia::ui::kCmdComposePassword));
+    EXPECT_TRUE(m_window->OnCommand(orvia::cmd::ID_COMPOSE_PASSWORD));
     orvia::PromptService::Instance().SetSuppressed(false);
     EXPECT_TRUE(orvia::ui::CheckPlayoutPassword(QStringLiteral("studio")));
 }

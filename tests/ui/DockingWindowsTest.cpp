@@ -434,7 +434,7 @@ TEST_F(DockingWindows, ARunningPlaylistLineShowsInTheVersionPaneAndKeepsItsWindo
     FakePlaylists playlists;
     orvia::ScopedService<orvia::ui::IPlaylistWindows> service(&playlists);
     COrviaStatusBar* bar = m_window->GetStatusBar();
-    const int pane = bar->CommandToIndex(orvia::ui::kPaneVersion);
+    const int pane = bar->CommandToIndex(orvia::cmd::ID_INDICATOR_VERSION);
     m_window->UpdateVersionPane(true);
     const QString version = bar->GetPaneText(pane);
 
@@ -448,13 +448,13 @@ TEST_F(DockingWindows, ARunningPlaylistLineShowsInTheVersionPaneAndKeepsItsWindo
     QMdiSubWindow* other = AddView(QStringLiteral("Other"), 0, 0, 100, 100);
     auto* area = other->mdiArea();
     area->setActiveSubWindow(other);
-    EXPECT_TRUE(m_window->OnCommand(orvia::ui::kCmdTransferSceneToOutput));
+    EXPECT_TRUE(m_window->OnCommand(orvia::cmd::ID_TRANSFER_SCENE_TO_OUTPUT));
     EXPECT_EQ(area->activeSubWindow(), other);
 
     playlists.line.clear();
     m_window->UpdateVersionPane(true);
     EXPECT_EQ(bar->GetPaneText(pane), version);
-    EXPECT_TRUE(m_window->OnCommand(orvia::ui::kCmdTransferSceneToOutput));
+    EXPECT_TRUE(m_window->OnCommand(orvia::cmd::ID_TRANSFER_SCENE_TO_OUTPUT));
     EXPECT_EQ(area->activeSubWindow(), m_window->GetCanvasFrame()) << "no line runs: the canvas comes forward";
 }
 
@@ -492,7 +492,7 @@ TEST_P(GlobalGpiDialog, TheCommandRunsTheGpioManagersDialog)
     }
     // The command reaches it the same way.
     gpis.calls.clear();
-    EXPECT_TRUE(m_window->OnCommand(orvia::ui::kCmdGlobalGpis));
+    EXPECT_TRUE(m_window->OnCommand(orvia::cmd::ID_GLOBAL_GPIS));
     EXPECT_EQ(gpis.calls, c.calls);
     // The canvas view goes with the window, before its document.
     m_window.reset();
@@ -513,7 +513,7 @@ TEST_F(DockingWindows, TheControlPanelsAndTheTransitionsDialogsAreStoredAndPlace
     m_window->SaveWindowLayouts();
     EXPECT_FALSE(store.KeyExists(QStringLiteral("LE Video Capture")));
     EXPECT_FALSE(m_window->GetVideoCaptureRect(nullptr));
-    EXPECT_TRUE(m_window->OnCommand(orvia::ui::kCmdNetworkSettings));
+    EXPECT_TRUE(m_window->OnCommand(orvia::cmd::ID_NETWORK_SETTINGS));
 
     QWidget capture;
     capture.setGeometry(100, 120, 300, 200);
@@ -530,7 +530,7 @@ TEST_F(DockingWindows, TheControlPanelsAndTheTransitionsDialogsAreStoredAndPlace
     orvia::ScopedService<orvia::ui::IControlPanelDialogs> panelService(&panel);
     orvia::ScopedService<orvia::ui::IConditionalTransitions> transitionService(&transitions);
 
-    EXPECT_TRUE(m_window->OnCommand(orvia::ui::kCmdNetworkSettings));
+    EXPECT_TRUE(m_window->OnCommand(orvia::cmd::ID_NETWORK_SETTINGS));
     EXPECT_EQ(transitions.networkSettingsRuns, 1);
 
     m_window->SaveWindowLayouts();
@@ -735,7 +735,7 @@ TEST_F(DockingWindows, SaveAllHasTheHtmlViewsStoreThemselvesAndCountsThem)
 
 TEST_F(DockingWindows, AnAddressChosenOrEnteredInTheHtmlBoxIsVisitedByTheActiveChild)
 {
-    QComboBox* box = m_window->GetToolBar(orvia::ui::kBarHtml)->findChild<QComboBox*>();
+    QComboBox* box = m_window->GetToolBar(orvia::cmd::ID_VIEW_HTML_BAR)->findChild<QComboBox*>();
     ASSERT_NE(box, nullptr);
     m_window->AddHtmlUrl(QStringLiteral("http://one.example"));
     m_window->AddHtmlUrl(QStringLiteral("http://two.example"));
@@ -824,7 +824,7 @@ TEST_P(FontBarCreation, TheFontBarDocksAtTheTopBeforeTheFrameBufferBarOrFloatsUn
     EXPECT_FALSE(bar->isWindow());
     EXPECT_EQ(window.toolBarArea(bar), Qt::TopToolBarArea);
     // In the row of the frame-buffer tool bar, before it.
-    QToolBar* frameBuffers = window.GetToolBar(orvia::ui::kBarFrameBuffer);
+    QToolBar* frameBuffers = window.GetToolBar(orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR);
     window.resize(1400, 800);
     window.show();
     QApplication::processEvents();
@@ -857,7 +857,7 @@ TEST(FontBarStrictLayout, TheFontBarFloatsHiddenFirstOfTheFour)
     EXPECT_TRUE(window.GetFontBar()->isWindow());
     EXPECT_TRUE(window.GetFontBar()->isHidden());
     EXPECT_EQ(window.GetFontBar()->pos(), first);
-    EXPECT_EQ(window.GetToolBar(orvia::ui::kBarTransform)->pos(), first + QPoint(40, 40));
+    EXPECT_EQ(window.GetToolBar(orvia::cmd::ID_VIEW_TRANSFORM_BAR)->pos(), first + QPoint(40, 40));
 }
 
 } // namespace
@@ -870,7 +870,7 @@ namespace {
 TEST_F(DockingWindows, ABarDockedBelowAnotherTakesTheRowUnderIt)
 {
     m_window->show();
-    QToolBar* reference = m_window->GetToolBar(orvia::ui::kBarStandard);
+    QToolBar* reference = m_window->GetToolBar(orvia::cmd::ID_VIEW_STANDARD_BAR);
     ASSERT_NE(reference, nullptr);
     auto* lower = new QToolBar(QStringLiteral("Lower Row"), m_window.get());
     lower->addAction(QStringLiteral("L"));

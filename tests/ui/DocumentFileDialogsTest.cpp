@@ -109,7 +109,7 @@ TEST_F(DocumentFileDialogs, SaveAsWritesTheFormatChosenInTheDialog)
             dialog.selectFile(File(c.chosen));
             return true;
         });
-        ASSERT_TRUE(document.OnCommand(orvia::cmd::kFileSaveAs));
+        ASSERT_TRUE(document.OnCommand(orvia::cmd::ID_FILE_SAVE_AS));
         EXPECT_GT(QFileInfo(File(c.written)).size(), 0);
     }
     // A message saved under its new name names the document.
@@ -132,11 +132,11 @@ TEST_F(DocumentFileDialogs, SaveAsWritesTheFormatChosenInTheDialog)
         return true;
     });
     ASSERT_TRUE(QDir().mkpath(File("stills")));
-    ASSERT_TRUE(document.OnCommand(orvia::cmd::kFileSaveAs));
+    ASSERT_TRUE(document.OnCommand(orvia::cmd::ID_FILE_SAVE_AS));
     EXPECT_EQ(QDir(File("stills")).entryList(QDir::Files).size(), 2);
 
     m_dialogs.SetFileAnswer([](QFileDialog&) { return false; });
-    EXPECT_TRUE(document.OnCommand(orvia::cmd::kFileSaveAs)) << "a cancel writes nothing";
+    EXPECT_TRUE(document.OnCommand(orvia::cmd::ID_FILE_SAVE_AS)) << "a cancel writes nothing";
     EXPECT_EQ(QDir(QString::fromStdString(m_dir.path())).entryList(QDir::Files).size(), 3);
 }
 
@@ -188,12 +188,12 @@ TEST_F(DocumentFileDialogs, SwapOutputAsksWhichOutputWhenThereAreSeveral)
         list.setCurrentRow(1);
         return true;
     });
-    ASSERT_TRUE(document.OnCommand(orvia::cmd::kSwapOutput));
+    ASSERT_TRUE(document.OnCommand(orvia::cmd::ID_SWAP_OUTPUT));
     EXPECT_EQ(offered, (QStringList{QStringLiteral("FB2"), QStringLiteral("FB3")}));
     const std::vector<std::pair<int32_t, int32_t>> expected{{1, 3}};
     EXPECT_EQ(channels.swapped, expected);
     m_dialogs.SetSwapAnswer([](QListWidget&) { return false; });
-    ASSERT_TRUE(document.OnCommand(orvia::cmd::kSwapOutput));
+    ASSERT_TRUE(document.OnCommand(orvia::cmd::ID_SWAP_OUTPUT));
     EXPECT_EQ(channels.swapped, expected) << "cancelled";
 }
 
@@ -222,7 +222,7 @@ TEST_F(DocumentFileDialogs, TheRecordDialogOffersTheTargetsThatCanBeWrittenAndTh
         EXPECT_FALSE(dialog.SelectTarget(9)) << "no playlist to record";
         return dialog.SelectTarget(4);
     });
-    ASSERT_TRUE(document.OnCommand(orvia::cmd::kRecordWithDialog));
+    ASSERT_TRUE(document.OnCommand(orvia::cmd::ID_RECORD_WITH_DIALOG));
     EXPECT_EQ(first, CTimelineDoc::kRecordMessageWithOptions);
     EXPECT_NE(std::find(disabled.begin(), disabled.end(), 9), disabled.end());
     EXPECT_EQ(std::find(disabled.begin(), disabled.end(), 4), disabled.end());
@@ -235,13 +235,13 @@ TEST_F(DocumentFileDialogs, TheRecordDialogOffersTheTargetsThatCanBeWrittenAndTh
         dialog.PreloadField()->setValue(12);
         return dialog.SelectTarget(CTimelineDoc::kRecordMessageWithOptions);
     });
-    ASSERT_TRUE(document.OnCommand(orvia::cmd::kRecordWithDialog));
+    ASSERT_TRUE(document.OnCommand(orvia::cmd::ID_RECORD_WITH_DIALOG));
     EXPECT_GT(QFileInfo(message).size(), 0);
     EXPECT_EQ(document.GetMessageFile(), message);
 
     // Cancelled: nothing more is written.
     m_dialogs.SetRecordAnswer([](CRecordDialog&) { return false; });
-    ASSERT_TRUE(document.OnCommand(orvia::cmd::kRecordWithDialog));
+    ASSERT_TRUE(document.OnCommand(orvia::cmd::ID_RECORD_WITH_DIALOG));
     EXPECT_EQ(QDir(QString::fromStdString(m_dir.path())).entryList(QDir::Files).size(), 1);
 }
 

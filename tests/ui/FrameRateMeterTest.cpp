@@ -80,8 +80,8 @@ TEST(FrameRateMeter, ThePanesShowTheCanvasBuffersPlaybackRate)
     auto window = std::make_unique<CMainFrameWnd>(core);
     ASSERT_TRUE(window->OnCreate());
     COrviaStatusBar* bar = window->GetStatusBar();
-    const int last = bar->CommandToIndex(orvia::ui::kPanePerformance1);
-    const int average = bar->CommandToIndex(orvia::ui::kPanePerformance2);
+    const int last = bar->CommandToIndex(orvia::cmd::ID_INDICATOR_PERFORMANCE_1);
+    const int average = bar->CommandToIndex(orvia::cmd::ID_INDICATOR_PERFORMANCE_2);
     ASSERT_EQ(last, 2);
     ASSERT_EQ(average, 3);
 

@@ -76,8 +76,8 @@ TEST(KeyboardLockPanes, CapAndNumFollowTheLocksAndNumShowsItsIconWhileOn)
     SetKeyboardLocks locks;
     orvia::ScopedService<orvia::ui::IKeyboardLocks> service(&locks);
     COrviaStatusBar* bar = window.GetStatusBar();
-    const int caps = bar->CommandToIndex(orvia::ui::kPaneCaps);
-    const int num = bar->CommandToIndex(orvia::ui::kPaneNum);
+    const int caps = bar->CommandToIndex(orvia::cmd::ID_INDICATOR_CAPS);
+    const int num = bar->CommandToIndex(orvia::cmd::ID_INDICATOR_NUM);
     ASSERT_GE(caps, 0);
     ASSERT_GE(num, 0);
 

@@ -157,17 +157,17 @@ TEST_F(MainFrameFace, ToolBarCommandsReachTheCanvasViewWhenTheLoopTurns)
     m_window->AddCanvasView(view);
 
     // "Send" on the frame-buffer tool bar goes as "Transfer scene to output".
-    QToolBar* bar = m_window->GetToolBar(ids::kBarFrameBuffer);
+    QToolBar* bar = m_window->GetToolBar(orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR);
     ASSERT_NE(bar, nullptr);
     QAction* send = nullptr;
     for (QAction* action : bar->actions())
-        send = action->data().toUInt() == ids::kCmdSendSceneToOutput ? action : send;
+        send = action->data().toUInt() == orvia::cmd::ID_SEND_SCENE_TO_OUTPUT ? action : send;
     ASSERT_NE(send, nullptr);
     send->setEnabled(true);
     send->trigger();
     EXPECT_EQ(view->GetCommandCount(), 0) << "posted, not called";
     QApplication::processEvents();
-    EXPECT_EQ(view->GetLastCommand(), ids::kCmdTransferSceneToOutput);
+    EXPECT_EQ(view->GetLastCommand(), orvia::cmd::ID_TRANSFER_SCENE_TO_OUTPUT);
 
     // The text-window frames switch of the tools bar turns the frames off.
     ASSERT_TRUE(view->GetShowTextFrames());
@@ -179,7 +179,7 @@ TEST_F(MainFrameFace, ToolBarCommandsReachTheCanvasViewWhenTheLoopTurns)
     // Not the view's: "New" is left to the frame.
     EXPECT_FALSE(m_window->OnCommand(57600));
     // The close-file command saves the window layouts and goes on.
-    EXPECT_FALSE(m_window->OnCommand(ids::kCmdCloseFile));
+    EXPECT_FALSE(m_window->OnCommand(orvia::cmd::ID_FILE_CLOSE));
     EXPECT_FALSE(m_window->GetLastSavedLayouts().empty());
 }
 
@@ -300,8 +300,8 @@ TEST_F(MainFrameFace, TheUndoListRunsThePickedStepsOnTheCanvasDocument)
 TEST_F(MainFrameFace, GlobalKeyframesFollowTheButtonAndTheCommand)
 {
     QAction* button = nullptr;
-    for (QAction* action : m_window->GetToolBar(orvia::ui::kBarTools)->actions())
-        button = action->data().toUInt() == orvia::ui::kCmdGlobalKeyframes ? action : button;
+    for (QAction* action : m_window->GetToolBar(orvia::cmd::ID_VIEW_TOOLS_BAR)->actions())
+        button = action->data().toUInt() == orvia::cmd::ID_GLOBAL_KEYFRAMES ? action : button;
     ASSERT_NE(button, nullptr);
     m_window->OnIdleUpdate();
     EXPECT_FALSE(button->isEnabled()) << "no canvas document";
@@ -311,19 +311,19 @@ TEST_F(MainFrameFace, GlobalKeyframesFollowTheButtonAndTheCommand)
     m_window->AddCanvasView(view);
     m_window->OnIdleUpdate();
     EXPECT_TRUE(button->isEnabled());
-    const QSize size = m_window->GetToolBar(orvia::ui::kBarTools)->iconSize();
+    const QSize size = m_window->GetToolBar(orvia::cmd::ID_VIEW_TOOLS_BAR)->iconSize();
     const auto shows = [&](const QIcon& image) {
         return button->icon().pixmap(size).toImage() == image.pixmap(size).toImage();
     };
-    const QIcon offImage = orvia::ui::ToolBarImage(orvia::ui::kCmdGlobalKeyframes, button->text(), size);
-    const QIcon onImage = orvia::ui::ToolBarImageOn(orvia::ui::kCmdGlobalKeyframes, button->text(), size);
+    const QIcon offImage = orvia::ui::ToolBarImage(orvia::cmd::ID_GLOBAL_KEYFRAMES, button->text(), size);
+    const QIcon onImage = orvia::ui::ToolBarImageOn(orvia::cmd::ID_GLOBAL_KEYFRAMES, button->text(), size);
     ASSERT_NE(offImage.pixmap(size).toImage(), onImage.pixmap(size).toImage());
     EXPECT_TRUE(shows(offImage));
     button->trigger();
     EXPECT_TRUE(editor.Document().IsGlobalKeyframes()) << "pressed on the bar";
     EXPECT_TRUE(button->isChecked());
     EXPECT_TRUE(shows(onImage)) << "the second image while on";
-    EXPECT_TRUE(m_window->OnCommand(orvia::ui::kCmdGlobalKeyframes));
+    EXPECT_TRUE(m_window->OnCommand(orvia::cmd::ID_GLOBAL_KEYFRAMES));
     EXPECT_FALSE(editor.Document().IsGlobalKeyframes()) << "the command from a key";
     EXPECT_FALSE(button->isChecked());
     EXPECT_TRUE(shows(offImage));
@@ -414,24 +414,24 @@ public:
 // LIVE, unchecked whenever disabled.
 TEST_F(MainFrameFace, TheLiveSwitchFollowsTheViewsLiveModeAndTheMainFramesRefusals)
 {
-    QToolBar* bar = m_window->GetToolBar(ids::kBarFrameBuffer);
+    QToolBar* bar = m_window->GetToolBar(orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR);
     ASSERT_NE(bar, nullptr);
     QAction* button = nullptr;
     for (QAction* action : bar->actions())
-        button = action->data().toUInt() == ids::kCmdEditSceneOnOutput ? action : button;
+        button = action->data().toUInt() == orvia::cmd::ID_EDIT_SCENE_ON_OUTPUT ? action : button;
     ASSERT_NE(button, nullptr);
     const QSize size = bar->iconSize();
     const auto shows = [&](const QIcon& image) {
         return button->icon().pixmap(size).toImage() == image.pixmap(size).toImage();
     };
-    const QIcon onImage = ids::ToolBarImageOn(ids::kCmdEditSceneOnOutput, button->text(), size);
-    const QIcon offImage = ids::ToolBarImage(ids::kCmdEditSceneOnOutput, button->text(), size);
+    const QIcon onImage = ids::ToolBarImageOn(orvia::cmd::ID_EDIT_SCENE_ON_OUTPUT, button->text(), size);
+    const QIcon offImage = ids::ToolBarImage(orvia::cmd::ID_EDIT_SCENE_ON_OUTPUT, button->text(), size);
 
     SwitchedTransferOutputs outputs;
     orvia::ScopedService<orvia::IOutputControl> outputService(&outputs);
     m_window->OnIdleUpdate();
     EXPECT_FALSE(button->isEnabled()) << "no canvas view";
-    EXPECT_FALSE(m_window->IsCommandRunnable(ids::kCmdRenderSceneToOutput));
+    EXPECT_FALSE(m_window->IsCommandRunnable(orvia::cmd::ID_RENDER_SCENE_TO_OUTPUT));
 
     orvia::test::EditorCanvas editor(CS{720, 486, 9, 10, 0, 0, 29.97f});
     orvia::ScopedService<CTimelineDoc> documentService(&editor.Document());
@@ -448,7 +448,7 @@ TEST_F(MainFrameFace, TheLiveSwitchFollowsTheViewsLiveModeAndTheMainFramesRefusa
     m_window->OnIdleUpdate();
     EXPECT_TRUE(button->isChecked());
     EXPECT_TRUE(shows(onImage));
-    EXPECT_TRUE(m_window->IsCommandChecked(ids::kCmdRenderSceneToOutput));
+    EXPECT_TRUE(m_window->IsCommandChecked(orvia::cmd::ID_RENDER_SCENE_TO_OUTPUT));
 
     // No output to take the canvas to: disabled and unchecked, LIVE kept.
     outputs.canTransfer = false;
@@ -456,8 +456,8 @@ TEST_F(MainFrameFace, TheLiveSwitchFollowsTheViewsLiveModeAndTheMainFramesRefusa
     EXPECT_FALSE(button->isEnabled());
     EXPECT_FALSE(button->isChecked());
     EXPECT_TRUE(shows(offImage));
-    EXPECT_FALSE(m_window->IsCommandRunnable(ids::kCmdRenderSceneToOutput)) << "the key is refused too";
-    EXPECT_FALSE(m_window->OnCommand(ids::kCmdRenderSceneToOutput));
+    EXPECT_FALSE(m_window->IsCommandRunnable(orvia::cmd::ID_RENDER_SCENE_TO_OUTPUT)) << "the key is refused too";
+    EXPECT_FALSE(m_window->OnCommand(orvia::cmd::ID_RENDER_SCENE_TO_OUTPUT));
     QApplication::processEvents();
     EXPECT_TRUE(view->IsLiveRendering());
     outputs.canTransfer = true;
@@ -485,7 +485,7 @@ TEST_F(MainFrameFace, TheLiveSwitchFollowsTheViewsLiveModeAndTheMainFramesRefusa
     EXPECT_TRUE(button->isEnabled()) << "after the playback";
 
     // Its key switches LIVE off again.
-    EXPECT_TRUE(m_window->OnCommand(ids::kCmdRenderSceneToOutput));
+    EXPECT_TRUE(m_window->OnCommand(orvia::cmd::ID_RENDER_SCENE_TO_OUTPUT));
     QApplication::processEvents();
     EXPECT_FALSE(view->IsLiveRendering());
     m_window->OnIdleUpdate();

@@ -3,6 +3,7 @@
 // mode with its stored value and password, and "save all".
 
 #include "ui/MainFrameWnd.h"
+#include "output/messages/WindowMessages.h"
 #include "text/fonts/GlyphFontCache.h"
 
 #include "document/TimelineDoc.h"
@@ -88,17 +89,21 @@ TEST_F(MainFrameWnd, ElevenStatusPanesInOrderWithTheirTexts)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->GetIndicators(), ids::MainFramePanes());
     ASSERT_EQ(bar->GetPaneCount(), 11);
-    const std::pair<uint32_t, const char*> texts[] = {
-        {ids::kPanePosition, "X:       Y:      Z: "}, {ids::kPaneRemote, "VL-#"}, {ids::kPaneTransition, "TRNS"},
-        {ids::kPaneColor, "COL"}, {ids::kPaneLock, "LOCK"}, {ids::kPaneCaps, "CAP"}, {ids::kPaneNum, "NUM"},
-        {ids::kPaneOverstrike, "OVR"}};
+    const std::pair<uint32_t, const char*> texts[] = {{orvia::cmd::ID_INDICATOR_POSITION, "X:       Y:      Z: "},
+                                                      {orvia::cmd::ID_INDICATOR_REMOTE, "VL-#"},
+                                                      {orvia::cmd::ID_INDICATOR_TRANSITION, "TRNS"},
+                                                      {orvia::cmd::ID_INDICATOR_COLOR, "COL"},
+                                                      {orvia::cmd::ID_INDICATOR_LOCK, "LOCK"},
+                                                      {orvia::cmd::ID_INDICATOR_CAPS, "CAP"},
+                                                      {orvia::cmd::ID_INDICATOR_NUM, "NUM"},
+                                                      {orvia::cmd::ID_INDICATOR_OVERSTRIKE, "OVR"}};
     for (const auto& [id, text] : texts) {
         const int index = bar->CommandToIndex(id);
         ASSERT_GE(index, 0) << id;
         EXPECT_EQ(bar->GetPaneText(index), QString::fromLatin1(text));
     }
-    EXPECT_FALSE(bar->GetPaneRecord(bar->CommandToIndex(ids::kPaneRemote))->enabled);
-    EXPECT_TRUE(bar->GetPaneRecord(bar->CommandToIndex(ids::kPaneLock))->enabled);
+    EXPECT_FALSE(bar->GetPaneRecord(bar->CommandToIndex(orvia::cmd::ID_INDICATOR_REMOTE))->enabled);
+    EXPECT_TRUE(bar->GetPaneRecord(bar->CommandToIndex(orvia::cmd::ID_INDICATOR_LOCK))->enabled);
     EXPECT_TRUE(bar->GetPaneText(1).startsWith(QStringLiteral("Orvia "))) << "the version pane";
 }
 
@@ -106,7 +111,7 @@ TEST_F(MainFrameWnd, PositionTextsFillThePositionPaneAlsoOverProgress)
 {
     auto frame = Make();
     COrviaStatusBar* bar = frame->GetStatusBar();
-    const int pane = bar->CommandToIndex(ids::kPanePosition);
+    const int pane = bar->CommandToIndex(orvia::cmd::ID_INDICATOR_POSITION);
     const int32_t ownColour = bar->GetPaneTextColor(pane);
     // As the canvas view's readings arrive: through the window's port.
     orvia::IFrameWindow& window = *frame;
@@ -132,27 +137,34 @@ TEST_F(MainFrameWnd, TheCanvasViewsButtonsFollowTheView)
         }
         return nullptr;
     };
-    QAction* text = action(ids::kBarTools, 32947);
-    QAction* alignLeft = action(ids::kBarAlignment, 32972);
-    QAction* send = action(ids::kBarFrameBuffer, 40053);
-    QAction* editFb4 = action(ids::kBarFrameBuffer, 40058);
-    QAction* save = action(ids::kBarStandard, 57603);
-    QAction* rotate = action(ids::kBarTransform, ids::kCmdTranslate + 1);
-    ASSERT_TRUE(text && alignLeft && send && editFb4 && save && rotate);
+    QAction* text = action(orvia::cmd::ID_VIEW_TOOLS_BAR, 32947);
+    QAction* frames = action(orvia::cmd::ID_VIEW_TOOLS_BAR, 33230);
+    QAction* alignLeft = action(orvia::cmd::ID_VIEW_ALIGNMENT_BAR, 32972);
+    QAction* send = action(orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR, 40053);
+    QAction* editFb4 = action(orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR, 40058);
+    QAction* save = action(orvia::cmd::ID_VIEW_STANDARD_BAR, 57603);
+    QAction* rotate = action(orvia::cmd::ID_VIEW_TRANSFORM_BAR, orvia::cmd::ID_TOOL_TRANSLATE + 1);
+    ASSERT_TRUE(text && frames && alignLeft && send && editFb4 && save && rotate);
     // Without a canvas view its commands wait; the document's do not.
     EXPECT_FALSE(text->isEnabled());
+    EXPECT_FALSE(frames->isEnabled());
     EXPECT_FALSE(alignLeft->isEnabled());
     EXPECT_FALSE(send->isEnabled());
     EXPECT_TRUE(save->isEnabled());
     // "Rotate" chosen with no canvas open: the view takes it when it comes.
-    frame->OnTransformTool(ids::kCmdTranslate + 1);
+    frame->OnTransformTool(orvia::cmd::ID_TOOL_TRANSLATE + 1);
 
     CTimelineDoc document;
     auto* view = new CMfcglView(&document);
     frame->AddCanvasView(view);
     frame->OnIdleUpdate();
-    EXPECT_TRUE(text->isEnabled());
-    EXPECT_TRUE(alignLeft->isEnabled());
+    EXPECT_TRUE(frames->isEnabled());
+    // Inserting a text window and aligning have no handler yet: their
+    // buttons stay disabled and say so.
+    EXPECT_FALSE(text->isEnabled());
+    EXPECT_EQ(text->toolTip(), QStringLiteral("Text: not built yet"));
+    EXPECT_FALSE(alignLeft->isEnabled());
+    EXPECT_EQ(alignLeft->toolTip(), QStringLiteral("Left: not built yet"));
     EXPECT_EQ(frame->IsCommandEnabled(32963), !view->IsFrameBufferPlaying());
     EXPECT_TRUE(rotate->isChecked());
     EXPECT_EQ(view->GetTransformTool(), 1);
@@ -183,17 +195,17 @@ TEST_F(MainFrameWnd, TheInsertKeyTurnsOverstrikeOnAndOff)
     orvia::ScopedService<orvia::IMacroRecorder> recorder(&macro);
     auto frame = Make();
     COrviaStatusBar* bar = frame->GetStatusBar();
-    const int pane = bar->CommandToIndex(ids::kPaneOverstrike);
+    const int pane = bar->CommandToIndex(orvia::cmd::ID_INDICATOR_OVERSTRIKE);
     EXPECT_TRUE(frame->IsInsertMode());
     EXPECT_FALSE(bar->GetPaneRecord(pane)->enabled) << "insert mode: the indicator waits";
 
-    EXPECT_TRUE(frame->OnCommand(ids::kCmdOverstrike));
+    EXPECT_TRUE(frame->OnCommand(orvia::cmd::ID_OVERSTRIKE));
     EXPECT_FALSE(frame->IsInsertMode());
     EXPECT_TRUE(bar->GetPaneRecord(pane)->enabled);
     EXPECT_EQ(bar->GetPaneText(0), QStringLiteral("Overstrike Mode Enabled"));
     EXPECT_EQ(bar->GetPaneTextColor(0), ids::kColorGreen);
 
-    EXPECT_TRUE(frame->OnCommand(ids::kCmdOverstrike));
+    EXPECT_TRUE(frame->OnCommand(orvia::cmd::ID_OVERSTRIKE));
     EXPECT_TRUE(frame->IsInsertMode());
     EXPECT_FALSE(bar->GetPaneRecord(pane)->enabled);
     EXPECT_EQ(bar->GetPaneText(0), QStringLiteral("Insert Mode Enabled"));
@@ -201,8 +213,8 @@ TEST_F(MainFrameWnd, TheInsertKeyTurnsOverstrikeOnAndOff)
                                                  QStringLiteral("Orvia.ActiveCanvas.OverstrikeEnabled False\r\n")}));
 
     // The lock and transition indicators.
-    const int lock = bar->CommandToIndex(ids::kPaneLock);
-    const int transitions = bar->CommandToIndex(ids::kPaneTransition);
+    const int lock = bar->CommandToIndex(orvia::cmd::ID_INDICATOR_LOCK);
+    const int transitions = bar->CommandToIndex(orvia::cmd::ID_INDICATOR_TRANSITION);
     frame->EnableLockPane(false);
     EXPECT_FALSE(bar->GetPaneRecord(lock)->enabled);
     frame->EnableTransitionPane(2);
@@ -254,9 +266,8 @@ TEST_F(MainFrameWnd, APluginEventPostedToTheWindowReachesTheClients)
     ASSERT_NE(frame->GetPluginEventFallback(), nullptr);
     orvia::ui::PluginEventRecord record;
     record.name = QStringLiteral("OnCue");
-    ASSERT_TRUE(orvia::PostMessage(frame->GetPluginEventFallback()->Receiver(),
-                                   orvia::ui::CPluginEventFallback::kMsgPluginEventFallback, 0, 0,
-                                   orvia::MakePayload<orvia::ui::PluginEventRecord>(std::move(record))));
+    ASSERT_TRUE(orvia::PostMessage(frame->GetPluginEventFallback()->Receiver(), orvia::msg::UWM_PLUGIN_EVENT_FALLBACK,
+                                   0, 0, orvia::MakePayload<orvia::ui::PluginEventRecord>(std::move(record))));
     EXPECT_TRUE(orvia::WaitPumping([&] { return !server.sink->invoked.empty(); }, 5000));
     EXPECT_EQ(server.sink->invoked, std::vector<int32_t>{3});
 }
@@ -278,19 +289,19 @@ TEST_F(MainFrameWnd, FullScreenTwiceBringsTheBarsAndCaptionsBack)
     CTimelineDoc document;
     frame->AddCanvasView(new CMfcglView(&document));
     frame->show();
-    QToolBar* standard = frame->GetToolBar(ids::kBarStandard);
+    QToolBar* standard = frame->GetToolBar(orvia::cmd::ID_VIEW_STANDARD_BAR);
     ASSERT_NE(standard, nullptr);
     ASSERT_FALSE(standard->isHidden());
     ASSERT_FALSE(frame->GetStatusBar()->isHidden());
 
-    EXPECT_TRUE(frame->OnCommand(ids::kCmdFullScreen));
+    EXPECT_TRUE(frame->OnCommand(orvia::cmd::ID_FULL_SCREEN));
     EXPECT_TRUE(frame->IsFullScreen());
     EXPECT_TRUE(frame->isFullScreen());
     EXPECT_TRUE(standard->isHidden());
     EXPECT_TRUE(frame->GetStatusBar()->isHidden());
     EXPECT_TRUE(frame->GetCanvasFrame()->windowFlags().testFlag(Qt::FramelessWindowHint)) << "no caption";
 
-    EXPECT_TRUE(frame->OnCommand(ids::kCmdFullScreen));
+    EXPECT_TRUE(frame->OnCommand(orvia::cmd::ID_FULL_SCREEN));
     EXPECT_FALSE(frame->IsFullScreen());
     EXPECT_FALSE(frame->isFullScreen());
     EXPECT_FALSE(standard->isHidden());
@@ -306,21 +317,21 @@ TEST_F(MainFrameWnd, ThePerformanceMeterAddsTwoPanesAtTwoAndThree)
     auto frame = Make();
     COrviaStatusBar* bar = frame->GetStatusBar();
     ASSERT_EQ(bar->GetPaneCount(), 13);
-    EXPECT_EQ(bar->GetIndicators()[2], ids::kPanePerformance1);
-    EXPECT_EQ(bar->GetIndicators()[3], ids::kPanePerformance2);
-    EXPECT_EQ(bar->GetIndicators()[4], ids::kPaneMacro);
+    EXPECT_EQ(bar->GetIndicators()[2], orvia::cmd::ID_INDICATOR_PERFORMANCE_1);
+    EXPECT_EQ(bar->GetIndicators()[3], orvia::cmd::ID_INDICATOR_PERFORMANCE_2);
+    EXPECT_EQ(bar->GetIndicators()[4], orvia::cmd::ID_INDICATOR_MACRO);
     EXPECT_EQ(bar->GetPaneRecord(2)->width, 170);
 
     // Switched off and on again while the window lives: out, then back in
     // their places, shown only once.
     frame->ShowPerformancePanes(false, true);
     ASSERT_EQ(bar->GetPaneCount(), 11);
-    EXPECT_EQ(bar->GetIndicators()[2], ids::kPaneMacro);
+    EXPECT_EQ(bar->GetIndicators()[2], orvia::cmd::ID_INDICATOR_MACRO);
     EXPECT_EQ(bar->GetPaneText(2), QStringLiteral("M")) << "set up again";
     frame->ShowPerformancePanes(true, true);
     frame->ShowPerformancePanes(true, false);
     ASSERT_EQ(bar->GetPaneCount(), 13);
-    EXPECT_EQ(bar->GetIndicators()[3], ids::kPanePerformance2);
+    EXPECT_EQ(bar->GetIndicators()[3], orvia::cmd::ID_INDICATOR_PERFORMANCE_2);
     frame->OnIdleUpdate();
     EXPECT_EQ(bar->GetPaneText(2), QStringLiteral("-- -- --")) << "no rate measured yet";
 }
@@ -436,16 +447,16 @@ TEST_F(MainFrameWnd, ThePreferencePagesShowAndHideThePerformanceMeter)
     orvia::ScopedService<orvia::IPreferencePages> pagesService(&pages);
     COrviaStatusBar* bar = frame->GetStatusBar();
     const int panes = bar->GetPaneCount();
-    ASSERT_LT(bar->CommandToIndex(ids::kPanePerformance1), 0);
+    ASSERT_LT(bar->CommandToIndex(orvia::cmd::ID_INDICATOR_PERFORMANCE_1), 0);
     EXPECT_EQ(m_core->ModifyPreferences(), 0);
-    EXPECT_EQ(bar->CommandToIndex(ids::kPanePerformance1), 2);
-    EXPECT_EQ(bar->CommandToIndex(ids::kPanePerformance2), 3);
+    EXPECT_EQ(bar->CommandToIndex(orvia::cmd::ID_INDICATOR_PERFORMANCE_1), 2);
+    EXPECT_EQ(bar->CommandToIndex(orvia::cmd::ID_INDICATOR_PERFORMANCE_2), 3);
     EXPECT_EQ(m_core->ModifyPreferences(), 0);
     EXPECT_EQ(bar->GetPaneCount(), panes + 2) << "shown once";
     pages.meter = 0;
     EXPECT_EQ(m_core->ModifyPreferences(), 0);
     EXPECT_EQ(bar->GetPaneCount(), panes);
-    EXPECT_LT(bar->CommandToIndex(ids::kPanePerformance2), 0);
+    EXPECT_LT(bar->CommandToIndex(orvia::cmd::ID_INDICATOR_PERFORMANCE_2), 0);
 }
 
 TEST_F(MainFrameWnd, StatusTextColoursEventsAndIdleRepeats)
@@ -529,7 +540,7 @@ TEST_F(MainFrameWnd, ModesAndToolsReachALaterCanvasView)
 
     // "Rotate" and "Local" without a canvas: the frame keeps them, the
     // profile is not written, the button shows the local image.
-    frame->OnTransformTool(ids::kCmdTranslate + 1);
+    frame->OnTransformTool(orvia::cmd::ID_TOOL_TRANSLATE + 1);
     EXPECT_EQ(frame->GetCurrentTool(), 1);
     frame->SetCoordinateSpace(1);
     EXPECT_EQ(frame->GetCoordinateSpaceImage(), 5);
@@ -580,7 +591,8 @@ TEST_P(StoredPlayoutMode, OnlyTheExactTextTrueTurnsItOn)
     EXPECT_EQ(orvia::ui::ReadPlayoutMode(), GetParam().on);
     auto frame = Make();
     EXPECT_EQ(frame->IsPlayoutMode(), GetParam().on);
-    EXPECT_EQ(frame->GetToolBar(ids::kBarTools)->isHidden(), GetParam().on) << "tools hide in play-out mode";
+    EXPECT_EQ(frame->GetToolBar(orvia::cmd::ID_VIEW_TOOLS_BAR)->isHidden(), GetParam().on)
+        << "tools hide in play-out mode";
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, StoredPlayoutMode,
@@ -671,7 +683,8 @@ TEST_F(MainFrameWnd, TheStrictLayoutFloatsFourBarsHiddenAroundTheCentre)
     const QPoint first(screen.width() / 2 - 200, screen.height() / 2 - 100);
     // After the font bar's place: the transform tools, the frame-buffer
     // tool bar, the HTML browse tools.
-    const uint32_t bars[] = {ids::kBarTransform, ids::kBarFrameBuffer, ids::kBarHtml};
+    const uint32_t bars[] = {orvia::cmd::ID_VIEW_TRANSFORM_BAR, orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR,
+                             orvia::cmd::ID_VIEW_HTML_BAR};
     int step = 1;
     for (const uint32_t id : bars) {
         QToolBar* bar = frame->GetToolBar(id);
@@ -681,7 +694,7 @@ TEST_F(MainFrameWnd, TheStrictLayoutFloatsFourBarsHiddenAroundTheCentre)
         EXPECT_EQ(bar->pos(), first + QPoint(40 * step, 40 * step)) << id;
         ++step;
     }
-    EXPECT_FALSE(frame->GetToolBar(ids::kBarStandard)->isWindow()) << "the others stay docked";
+    EXPECT_FALSE(frame->GetToolBar(orvia::cmd::ID_VIEW_STANDARD_BAR)->isWindow()) << "the others stay docked";
     m_store.WriteProfileInt(QStringLiteral("CGPlugin"), QStringLiteral("StrictUILayout"), 0);
 }
 
@@ -714,7 +727,7 @@ TEST_F(MainFrameWnd, AStoredBarLayoutLosesTheBarsThatNoLongerExist)
     auto second = Make();
     EXPECT_FALSE(storedNames(QStringLiteral("barGone"))) << "stored again without it";
     EXPECT_TRUE(storedNames(QStringLiteral("bar59392"))) << "the bars that exist stay";
-    EXPECT_NE(second->GetToolBar(ids::kBarStandard), nullptr);
+    EXPECT_NE(second->GetToolBar(orvia::cmd::ID_VIEW_STANDARD_BAR), nullptr);
 }
 
 // The standard and tools bars stay as docked: a right click opens no menu
@@ -725,7 +738,7 @@ TEST_F(MainFrameWnd, TheStandardAndToolsBarsTakeRightClicksAndDoubleClicksThemse
     auto frame = Make();
     frame->show();
     QApplication::processEvents();
-    for (const uint32_t id : {ids::kBarStandard, ids::kBarTools}) {
+    for (const uint32_t id : {orvia::cmd::ID_VIEW_STANDARD_BAR, orvia::cmd::ID_VIEW_TOOLS_BAR}) {
         SCOPED_TRACE(id);
         QToolBar* bar = frame->GetToolBar(id);
         ASSERT_NE(dynamic_cast<CFixableToolbar*>(bar), nullptr);
@@ -740,7 +753,7 @@ TEST_F(MainFrameWnd, TheStandardAndToolsBarsTakeRightClicksAndDoubleClicksThemse
         EXPECT_FALSE(bar->isFloating());
         EXPECT_EQ(frame->toolBarArea(bar), Qt::TopToolBarArea);
     }
-    EXPECT_EQ(dynamic_cast<CFixableToolbar*>(frame->GetToolBar(ids::kBarFrameBuffer)), nullptr);
+    EXPECT_EQ(dynamic_cast<CFixableToolbar*>(frame->GetToolBar(orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR)), nullptr);
 }
 
 TEST_F(MainFrameWnd, TheBarChecksShowAndHideTheStandardAndHtmlBars)
@@ -752,7 +765,7 @@ TEST_F(MainFrameWnd, TheBarChecksShowAndHideTheStandardAndHtmlBars)
         uint32_t id;
         bool shownAtFirst;
     };
-    for (const Case c : {Case{ids::kBarStandard, true}, Case{ids::kBarHtml, false}}) {
+    for (const Case c : {Case{orvia::cmd::ID_VIEW_STANDARD_BAR, true}, Case{orvia::cmd::ID_VIEW_HTML_BAR, false}}) {
         SCOPED_TRACE(c.id);
         QToolBar* bar = frame->GetToolBar(c.id);
         ASSERT_NE(bar, nullptr);
@@ -773,7 +786,7 @@ TEST_F(MainFrameWnd, PopUpMenusOpenBelowTheEraseAndBackgroundButtons)
     frame->resize(4000, 900);
     frame->show();
     QApplication::processEvents();
-    QToolBar* tools = frame->GetToolBar(ids::kBarTools);
+    QToolBar* tools = frame->GetToolBar(orvia::cmd::ID_VIEW_TOOLS_BAR);
     ASSERT_NE(tools, nullptr);
     QPoint erase;
     QPoint background;

@@ -158,15 +158,15 @@ TEST_F(MainMenuBarOfTheWindow, TheFileMenuListsTheCanvasDocumentsRecentFilesAndO
                                         "&1 00000002.orv", "&2 00000001.orv", "-", "E&xit"}));
     // The second file is the second recent-file command, which the
     // application opens by name.
-    EXPECT_TRUE(m_menus->Choose(file, CMainMenuBar::kCmdFirstRecentFile + 1));
-    EXPECT_EQ(m_commands, (std::vector<uint32_t>{CMainMenuBar::kCmdFirstRecentFile + 1}));
-    EXPECT_TRUE(m_menus->Choose(file, CMainMenuBar::kCmdFileOpen));
-    EXPECT_EQ(m_commands.back(), CMainMenuBar::kCmdFileOpen);
+    EXPECT_TRUE(m_menus->Choose(file, orvia::cmd::ID_FILE_MRU_FIRST + 1));
+    EXPECT_EQ(m_commands, (std::vector<uint32_t>{orvia::cmd::ID_FILE_MRU_FIRST + 1}));
+    EXPECT_TRUE(m_menus->Choose(file, orvia::cmd::ID_FILE_OPEN));
+    EXPECT_EQ(m_commands.back(), orvia::cmd::ID_FILE_OPEN);
     // A file that drops out of the list drops out of the menu.
     m_document.RecentFiles().Remove(folder + QStringLiteral("/00000002.orv"));
     m_menus->UpdateMenu(file);
     EXPECT_EQ(Texts(file).mid(6, 2), (QStringList{"&1 00000001.orv", "-"}));
-    EXPECT_FALSE(m_menus->Choose(file, CMainMenuBar::kCmdFirstRecentFile + 1)) << "no second item now";
+    EXPECT_FALSE(m_menus->Choose(file, orvia::cmd::ID_FILE_MRU_FIRST + 1)) << "no second item now";
 }
 
 TEST_F(MainMenuBarOfTheWindow, AnUndoWithNothingToTakeBackIsGreyedInTheMenuOnTheBarAndForItsKey)
@@ -174,7 +174,7 @@ TEST_F(MainMenuBarOfTheWindow, AnUndoWithNothingToTakeBackIsGreyedInTheMenuOnThe
     OpenCanvas();
     QMenu* edit = m_menus->EditMenu();
     QAction* button = nullptr;
-    for (QAction* action : m_window->GetToolBar(orvia::ui::kBarStandard)->actions())
+    for (QAction* action : m_window->GetToolBar(orvia::cmd::ID_VIEW_STANDARD_BAR)->actions())
         button = action->data().toUInt() == 57643 ? action : button;
     ASSERT_NE(button, nullptr);
 
@@ -202,23 +202,23 @@ TEST_F(MainMenuBarOfTheWindow, AnUndoWithNothingToTakeBackIsGreyedInTheMenuOnThe
 TEST_F(MainMenuBarOfTheWindow, GlobalKeyframesAndFullScreenAreCheckedWhileOn)
 {
     QMenu* edit = m_menus->EditMenu();
-    EXPECT_FALSE(m_menus->Choose(edit, orvia::ui::kCmdGlobalKeyframes)) << "no canvas document";
+    EXPECT_FALSE(m_menus->Choose(edit, orvia::cmd::ID_GLOBAL_KEYFRAMES)) << "no canvas document";
     OpenCanvas();
-    EXPECT_TRUE(m_menus->Choose(edit, orvia::ui::kCmdGlobalKeyframes));
+    EXPECT_TRUE(m_menus->Choose(edit, orvia::cmd::ID_GLOBAL_KEYFRAMES));
     EXPECT_TRUE(m_document.IsGlobalKeyframes());
     m_menus->UpdateMenu(edit);
-    EXPECT_TRUE(Item(edit, orvia::ui::kCmdGlobalKeyframes)->isChecked());
-    EXPECT_TRUE(m_menus->Choose(edit, orvia::ui::kCmdGlobalKeyframes));
+    EXPECT_TRUE(Item(edit, orvia::cmd::ID_GLOBAL_KEYFRAMES)->isChecked());
+    EXPECT_TRUE(m_menus->Choose(edit, orvia::cmd::ID_GLOBAL_KEYFRAMES));
     EXPECT_FALSE(m_document.IsGlobalKeyframes());
     m_menus->UpdateMenu(edit);
-    EXPECT_FALSE(Item(edit, orvia::ui::kCmdGlobalKeyframes)->isChecked());
+    EXPECT_FALSE(Item(edit, orvia::cmd::ID_GLOBAL_KEYFRAMES)->isChecked());
 
     QMenu* windows = m_menus->WindowMenu();
-    EXPECT_TRUE(m_menus->Choose(windows, orvia::ui::kCmdFullScreen));
+    EXPECT_TRUE(m_menus->Choose(windows, orvia::cmd::ID_FULL_SCREEN));
     EXPECT_TRUE(m_window->IsFullScreen());
     m_menus->UpdateMenu(windows);
-    EXPECT_TRUE(Item(windows, orvia::ui::kCmdFullScreen)->isChecked());
-    EXPECT_TRUE(m_menus->Choose(windows, orvia::ui::kCmdFullScreen));
+    EXPECT_TRUE(Item(windows, orvia::cmd::ID_FULL_SCREEN)->isChecked());
+    EXPECT_TRUE(m_menus->Choose(windows, orvia::cmd::ID_FULL_SCREEN));
     EXPECT_FALSE(m_window->IsFullScreen());
 }
 
@@ -254,7 +254,7 @@ TEST_F(MainMenuBarOfTheWindow, ExitClosesTheWindowAsItsCloseBoxDoes)
 {
     m_window->show();
     ASSERT_TRUE(m_window->isVisible());
-    EXPECT_TRUE(m_menus->Choose(m_menus->FileMenu(), CMainMenuBar::kCmdAppExit));
+    EXPECT_TRUE(m_menus->Choose(m_menus->FileMenu(), orvia::cmd::ID_APP_EXIT));
     EXPECT_FALSE(m_window->isVisible());
     EXPECT_TRUE(m_commands.empty()) << "the window's own command";
     EXPECT_TRUE(CRegistryStore::Instance().KeyExists(QStringLiteral("Main Frame"))) << "saved as it closed";
@@ -307,7 +307,7 @@ TEST_F(MainMenuBarOfTheWindow, CommandPromptsNamePluginsAndShowUncolouredWhileTh
     EXPECT_EQ(bar->GetPaneTextColor(0), plain) << "the prompt is not coloured by the message before it";
     // A button's prompt shows the same way.
     m_window->SetStatusText(0, QStringLiteral("Saved"), 0x00C000, true);
-    for (QAction* action : m_window->GetToolBar(orvia::ui::kBarStandard)->actions()) {
+    for (QAction* action : m_window->GetToolBar(orvia::cmd::ID_VIEW_STANDARD_BAR)->actions()) {
         if (action->data().toUInt() == 57643)
             Q_EMIT action->hovered();
     }
@@ -359,13 +359,13 @@ TEST_F(MainMenuBarOfTheWindow, TheItvEventWindowItemNeedsTheHtmlBrowserFeature)
 {
     const auto addItem = [this] {
         QAction* item = m_menus->HelpMenu()->addAction(QStringLiteral("ITV Event Window"));
-        item->setData(orvia::ui::kCmdItvEventWindow);
+        item->setData(orvia::cmd::ID_ITV_EVENT_WINDOW);
         return item;
     };
-    QToolBar* bar = m_window->GetToolBar(orvia::ui::kBarStandard);
+    QToolBar* bar = m_window->GetToolBar(orvia::cmd::ID_VIEW_STANDARD_BAR);
     ASSERT_NE(bar, nullptr);
     QAction* button = bar->addAction(QStringLiteral("ITV"));
-    button->setData(orvia::ui::kCmdItvEventWindow);
+    button->setData(orvia::cmd::ID_ITV_EVENT_WINDOW);
 
     QAction* item = addItem();
     m_menus->UpdateMenu(m_menus->HelpMenu());

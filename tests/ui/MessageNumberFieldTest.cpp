@@ -92,8 +92,8 @@ TEST_F(MessageNumberField, TheRecordAfterATypedNumberRecordsTheNumberFirst)
     orvia::ScopedService<orvia::IMacroRecorder> recorder(&macros);
     orvia::PromptCollector prompts;
     Type(QStringLiteral("42"));
-    ASSERT_TRUE(m_document.OnCommand(orvia::cmd::kRecordMessage));
-    ASSERT_TRUE(m_document.OnCommand(orvia::cmd::kRecordMessage));
+    ASSERT_TRUE(m_document.OnCommand(orvia::cmd::ID_RECORD_MESSAGE));
+    ASSERT_TRUE(m_document.OnCommand(orvia::cmd::ID_RECORD_MESSAGE));
     EXPECT_EQ(macros.lines, (QStringList{QStringLiteral("Orvia.Message 42\r\n"), QStringLiteral("Orvia.Record"),
                                          QStringLiteral("Orvia.Record")}));
     EXPECT_FALSE(m_document.WasMessageNumberTyped());

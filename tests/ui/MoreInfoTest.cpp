@@ -43,7 +43,7 @@ TEST(MoreInfo, TheCommandLogsTheRowsWhenPromptsAreSuppressed)
     orvia::CMainFrame core;
     CMainFrameWnd frame(core);
     ASSERT_TRUE(frame.OnCreate());
-    EXPECT_TRUE(frame.OnCommand(orvia::ui::kCmdMoreInfo));
+    EXPECT_TRUE(frame.OnCommand(orvia::cmd::ID_MORE_INFO));
     EXPECT_EQ(frame.GetMoreInfoCount(), 1);
     const std::string pid = "Information: Process id: " + std::to_string(::getpid());
     EXPECT_EQ(log.Count("Main", pid), 1u);

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(StatusBarPanes, TheMacroIndicatorHasItsOwnFontAndTheOthersTheDefault)
 {
-    const int macro = m_bar->CommandToIndex(ids::kPaneMacro);
+    const int macro = m_bar->CommandToIndex(orvia::cmd::ID_INDICATOR_MACRO);
     ASSERT_GE(macro, 0);
     EXPECT_EQ(m_bar->GetPaneText(macro), QStringLiteral("M"));
     const QFont font = m_bar->GetPaneFont(macro);
@@ -56,7 +56,7 @@ TEST_F(StatusBarPanes, TheMacroIndicatorHasItsOwnFontAndTheOthersTheDefault)
     EXPECT_EQ(font.weight(), QFont::Bold);
     EXPECT_EQ(m_bar->GetPaneLabel(macro)->font(), font) << "the pane is drawn in it";
 
-    const int lock = m_bar->CommandToIndex(ids::kPaneLock);
+    const int lock = m_bar->CommandToIndex(orvia::cmd::ID_INDICATOR_LOCK);
     EXPECT_FALSE(m_bar->GetPaneRecord(lock)->font.has_value());
     EXPECT_EQ(m_bar->GetPaneFont(lock), COrviaStatusBar::DefaultFont());
     EXPECT_EQ(COrviaStatusBar::DefaultFont().family(), QStringLiteral("MS Shell Dlg"));
@@ -65,7 +65,7 @@ TEST_F(StatusBarPanes, TheMacroIndicatorHasItsOwnFontAndTheOthersTheDefault)
 
 TEST_F(StatusBarPanes, AFaceIsSetOnAPaneAndAResetTakesItAway)
 {
-    const int lock = m_bar->CommandToIndex(ids::kPaneLock);
+    const int lock = m_bar->CommandToIndex(orvia::cmd::ID_INDICATOR_LOCK);
     struct Case
     {
         int height;
@@ -98,7 +98,7 @@ TEST_F(StatusBarPanes, ProgressShowsOverThePositionPaneUntilItEnds)
     EXPECT_TRUE(progress->isVisible());
     EXPECT_EQ(progress->value(), 20);
     EXPECT_EQ(progress->maximum(), 50);
-    const QLabel* position = m_bar->GetPaneLabel(m_bar->CommandToIndex(ids::kPanePosition));
+    const QLabel* position = m_bar->GetPaneLabel(m_bar->CommandToIndex(orvia::cmd::ID_INDICATOR_POSITION));
     EXPECT_EQ(progress->geometry(), position->geometry());
     m_bar->SendProgress(80);
     EXPECT_EQ(progress->value(), 50) << "held inside the range";
@@ -120,7 +120,7 @@ namespace {
 
 TEST_F(StatusBarPanes, ColoursHighlightFormatAndTheIndicatorsAppliedAgain)
 {
-    const int lock = m_bar->CommandToIndex(ids::kPaneLock);
+    const int lock = m_bar->CommandToIndex(orvia::cmd::ID_INDICATOR_LOCK);
     int32_t text = 0;
     int32_t background = 0;
     EXPECT_FALSE(m_bar->GetPaneColors(99, &text, &background)) << "no such pane";

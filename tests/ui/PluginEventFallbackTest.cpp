@@ -3,6 +3,7 @@
 // user-interface thread, and the result is logged by its kind.
 
 #include "ui/PluginEventFallback.h"
+#include "output/messages/WindowMessages.h"
 
 #include "platform/messaging/MessagePayload.h"
 #include "platform/services/ServiceSlot.h"
@@ -82,8 +83,9 @@ TEST(PluginEventFallback, APostedEventReachesEveryClientThatKnowsItAndIsLogged)
     // The plug-in's thread posts the event; the user-interface thread fires it.
     bool posted = false;
     std::thread plugin([&] {
-        posted = orvia::PostMessage(fallback.Receiver(), orvia::ui::CPluginEventFallback::kMsgPluginEventFallback, 0, 0,
-                                    orvia::MakePayload<orvia::ui::PluginEventRecord>(std::move(*EventRecord("OnCue", 2))));
+        posted =
+            orvia::PostMessage(fallback.Receiver(), orvia::msg::UWM_PLUGIN_EVENT_FALLBACK, 0, 0,
+                               orvia::MakePayload<orvia::ui::PluginEventRecord>(std::move(*EventRecord("OnCue", 2))));
     });
     plugin.join();
     ASSERT_TRUE(posted);

@@ -39,9 +39,10 @@ TEST(ToolBarImages, EveryButtonOfTheMainFramesBarsHasItsImage)
     orvia::CMainFrame core;
     CMainFrameWnd frame(core);
     ASSERT_TRUE(frame.OnCreate());
-    const std::pair<uint32_t, QSize> sizes[] = {{ids::kBarStandard, {20, 16}},  {ids::kBarTools, {26, 16}},
-                                                {ids::kBarFrameBuffer, {39, 16}}, {ids::kBarTransform, {16, 16}},
-                                                {ids::kBarAlignment, {17, 15}}, {ids::kBarPlayoutMode, {16, 16}}};
+    const std::pair<uint32_t, QSize> sizes[] = {
+        {orvia::cmd::ID_VIEW_STANDARD_BAR, {20, 16}},    {orvia::cmd::ID_VIEW_TOOLS_BAR, {26, 16}},
+        {orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR, {39, 16}}, {orvia::cmd::ID_VIEW_TRANSFORM_BAR, {16, 16}},
+        {orvia::cmd::ID_VIEW_ALIGNMENT_BAR, {17, 15}},   {orvia::cmd::ID_VIEW_PLAYOUT_MODE_BAR, {16, 16}}};
     for (const auto& [id, size] : sizes) {
         QToolBar* bar = frame.GetToolBar(id);
         ASSERT_NE(bar, nullptr) << id;
@@ -52,13 +53,17 @@ TEST(ToolBarImages, EveryButtonOfTheMainFramesBarsHasItsImage)
                 continue;
             EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
             EXPECT_EQ(action->icon().pixmap(size).size(), size) << action->text().toStdString();
-            EXPECT_EQ(action->toolTip(), action->text());
+            // A button whose command is not built yet says so in its tool tip.
+            const QString tip = frame.HasCommandHandler(action->data().toUInt())
+                                    ? action->text()
+                                    : CMainFrameWnd::NotBuiltToolTip(action->text());
+            EXPECT_EQ(action->toolTip(), tip);
         }
     }
 
     QAction* space = nullptr;
-    for (QAction* action : frame.GetToolBar(ids::kBarTransform)->actions()) {
-        if (action->data().toUInt() == ids::kCmdCoordinateButton)
+    for (QAction* action : frame.GetToolBar(orvia::cmd::ID_VIEW_TRANSFORM_BAR)->actions()) {
+        if (action->data().toUInt() == orvia::cmd::ID_COORDINATE_SPACE)
             space = action;
     }
     ASSERT_NE(space, nullptr);

@@ -204,7 +204,7 @@ TEST_F(VLConfigurationCommand, OkAppliesTheValuesToTheConnectionsAndTheStatusPan
     EXPECT_EQ(m_store.GetDword(QStringLiteral("Preference"), QStringLiteral("VL ORDER"), 0), 2u);
     COrviaStatusBar* bar = window.GetStatusBar();
     ASSERT_NE(bar, nullptr);
-    const int pane = bar->CommandToIndex(orvia::ui::kPaneRemote);
+    const int pane = bar->CommandToIndex(orvia::cmd::ID_INDICATOR_REMOTE);
     EXPECT_TRUE(bar->GetPaneRecord(pane)->enabled);
     EXPECT_EQ(bar->GetPaneText(pane), QStringLiteral("VL-T"));
 
@@ -287,8 +287,8 @@ TEST_F(VLConfigurationCommand, TheIdleUpdateKeepsTheMacroAndRemoteIndicators)
     CMainFrameWnd window(core);
     ASSERT_TRUE(window.OnCreate());
     COrviaStatusBar* bar = window.GetStatusBar();
-    const int macro = bar->CommandToIndex(orvia::ui::kPaneMacro);
-    const int remote = bar->CommandToIndex(orvia::ui::kPaneRemote);
+    const int macro = bar->CommandToIndex(orvia::cmd::ID_INDICATOR_MACRO);
+    const int remote = bar->CommandToIndex(orvia::cmd::ID_INDICATOR_REMOTE);
 
     window.OnIdleUpdate();
     EXPECT_EQ(bar->GetPaneTextColor(macro), 0x808080) << "no macro recorded";

@@ -48,7 +48,7 @@ protected:
         m_buffer = m_view->GetFrameBuffer();
         ASSERT_NE(m_buffer, nullptr);
         m_bar = m_window->GetStatusBar();
-        m_pane = m_bar->CommandToIndex(orvia::ui::kPaneVersion);
+        m_pane = m_bar->CommandToIndex(orvia::cmd::ID_INDICATOR_VERSION);
         ASSERT_GE(m_pane, 0);
     }
     void TearDown() override
@@ -155,7 +155,7 @@ TEST_F(VersionPane, AnUpdateThatFailsLeavesThePaneAndTheIdleWorkGoesOn)
     m_buffer->StoreStatusText(QStringLiteral("Paused for Keypress"));
     EXPECT_NO_THROW(m_window->OnIdleUpdate());
     EXPECT_EQ(m_bar->GetPaneText(m_pane), version);
-    EXPECT_TRUE(m_bar->GetPaneRecord(m_bar->CommandToIndex(orvia::ui::kPaneCaps))->enabled)
+    EXPECT_TRUE(m_bar->GetPaneRecord(m_bar->CommandToIndex(orvia::cmd::ID_INDICATOR_CAPS))->enabled)
         << "the indicators after it are still kept";
     m_buffer->StoreStatusText(QString());
 }

@@ -183,7 +183,7 @@ TEST_F(CanvasDeleteKey, WithTheFocusInTheViewDeleteTakesTheCharacterAfterTheCare
     m_document->SetModified(false);
     Focus(m_view);
 
-    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::kDelete));
+    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::ID_EDIT_DELETE));
     EXPECT_EQ(WindowText(), QStringLiteral("ews"));
     EXPECT_TRUE(m_scene->ContainsNode(m_text)) << "the window stays";
     EXPECT_TRUE(m_document->IsModified());
@@ -209,7 +209,7 @@ TEST_F(CanvasDeleteKey, TheViewsDeleteKeepsSelectedNodesAndTheDocumentsDeletesTh
         m_logo = logo;
         Select(logo);
         Focus(c.focus);
-        ASSERT_TRUE(m_document->OnCommand(orvia::cmd::kDelete));
+        ASSERT_TRUE(m_document->OnCommand(orvia::cmd::ID_EDIT_DELETE));
         EXPECT_EQ(m_scene->ContainsNode(logo), c.nodeStays);
     }
 }

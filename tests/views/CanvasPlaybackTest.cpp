@@ -134,7 +134,8 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline) {
             QCoreApplication::processEvents();
-            if (m_view->GetLastPlayMessage() == orvia::kMsgPlayDone && !Buffer()->IsCanvasThreadBusy())
+            if (m_view->GetLastPlayMessage() == orvia::msg::UWM_FRAMEBUFFER_VIEW_UPDATE &&
+                !Buffer()->IsCanvasThreadBusy())
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

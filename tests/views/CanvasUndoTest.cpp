@@ -189,12 +189,12 @@ TEST_F(CanvasUndo, TheSelectedWindowsBackgroundImageIsSetClearedAndPutBackByUndo
     EXPECT_EQ(Engine().BackgroundImage(), nullptr);
     EXPECT_EQ(LastName(), QStringLiteral("Headline: Clear background"));
 
-    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::kUndo));
+    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::ID_EDIT_UNDO));
     EXPECT_EQ(Engine().BackgroundImage(), skyline) << "the very image comes back";
-    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::kUndo));
+    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::ID_EDIT_UNDO));
     EXPECT_EQ(Engine().BackgroundImage(), nullptr);
     EXPECT_EQ(Engine().BackgroundMode(), CUndoSetBkg::kKindNone);
-    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::kRedo));
+    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::ID_EDIT_REDO));
     EXPECT_EQ(Engine().BackgroundImage(), skyline);
     // Dropping the redoable clear while the image shows leaves it shown and alive.
     ASSERT_TRUE(m_view->SetBackgroundWithUndo(std::make_unique<orvia::CStoredBackground>(), CUndoSetBkg::kKindSolid));
@@ -216,12 +216,12 @@ TEST_F(CanvasUndo, TheWindowsColourBackgroundComesBackWithItsKind)
     ASSERT_TRUE(m_view->SetBackgroundWithUndo(std::move(solid), CUndoSetBkg::kKindSolid));
     EXPECT_EQ(Engine().BackgroundObject(), second);
     EXPECT_EQ(Engine().BackgroundMode(), CUndoSetBkg::kKindSolid);
-    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::kUndo));
+    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::ID_EDIT_UNDO));
     EXPECT_EQ(Engine().BackgroundObject(), first);
     EXPECT_EQ(Engine().BackgroundMode(), CUndoSetBkg::kKindRamp);
-    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::kUndo));
+    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::ID_EDIT_UNDO));
     EXPECT_EQ(Engine().BackgroundObject(), nullptr);
-    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::kRedo));
+    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::ID_EDIT_REDO));
     EXPECT_EQ(Engine().BackgroundObject(), first);
 }
 
@@ -253,11 +253,11 @@ TEST_F(CanvasUndo, ATextEditIsUndoneInTheWindowThatWasEditedWhichIsSelectedAgain
     EXPECT_FALSE(m_view->RecordTextUndo(nullptr, CUndoEditText::kEditAddCharacter));
 
     Type(other, "T");
-    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::kUndo));
+    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::ID_EDIT_UNDO));
     EXPECT_EQ(TextOf(m_window), QString());
     EXPECT_EQ(TextOf(other), QStringLiteral("T")) << "the other window keeps its text";
     EXPECT_EQ(m_document->GetSelectedNode(), m_text);
-    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::kRedo));
+    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::ID_EDIT_REDO));
     EXPECT_EQ(TextOf(m_window), QStringLiteral("N"));
 }
 
@@ -284,7 +284,7 @@ TEST_F(CanvasUndo, AFontReplacedInTheScenesWindowsIsOneTextEditPerWindowChanged)
     EXPECT_TRUE(m_document->IsModified());
 
     for (int i = History().Count(); i > 0; --i)
-        ASSERT_TRUE(m_document->OnCommand(orvia::cmd::kUndo));
+        ASSERT_TRUE(m_document->OnCommand(orvia::cmd::ID_EDIT_UNDO));
     EXPECT_EQ(FirstFontHeight(m_window), before);
     EXPECT_EQ(TextOf(m_window), QStringLiteral("Ab"));
 }
@@ -298,19 +298,19 @@ TEST_F(CanvasUndo, DeleteBackgroundTakesTheWindowsElseTheCanvasBackgroundAndIsUn
     auto image = std::make_unique<C2DObjectPrimitive>();
     CPrimitive* skyline = image.get();
     ASSERT_TRUE(m_view->SetBackgroundWithUndo(std::move(image), CUndoSetBkg::kKindImage));
-    m_view->OnCommand(CMfcglView::kDeleteBackgroundCommand);
+    m_view->OnCommand(orvia::cmd::ID_DELETE_BACKGROUND);
     EXPECT_EQ(Engine().BackgroundImage(), nullptr);
-    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::kUndo));
+    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::ID_EDIT_UNDO));
     EXPECT_EQ(Engine().BackgroundImage(), skyline);
 
     auto solid = std::make_unique<orvia::CStoredBackground>();
     CPrimitive* canvas = solid.get();
     m_document->SetBackgroundPrimitive(std::move(solid), true);
     Select(m_logo);
-    m_view->OnCommand(CMfcglView::kDeleteBackgroundCommand);
+    m_view->OnCommand(orvia::cmd::ID_DELETE_BACKGROUND);
     EXPECT_EQ(m_document->GetBackgroundPrimitive(), nullptr);
     EXPECT_EQ(LastName(), QStringLiteral("Clear Canvas Solid/Ramp Color Background"));
-    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::kUndo));
+    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::ID_EDIT_UNDO));
     EXPECT_EQ(m_document->GetBackgroundPrimitive(), canvas);
     const int32_t count = History().Count();
     m_document->SetBackgroundPrimitive(nullptr, true);

@@ -13,6 +13,8 @@
 // The composition root installs an implementation over the owners as a
 // service; without one each of these kinds logs that its owner is not built
 // and opens nothing.
+//
+// Implemented by: the owners of those file kinds, not built yet
 
 #include "app/FileKinds.h"
 

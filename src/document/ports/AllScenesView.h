@@ -4,6 +4,8 @@
 // every output with its node tree. The document finds it among its views (the
 // first view that is one) and has it show a scene's entry or a node's tree
 // item anew. User-interface thread only.
+//
+// Implemented by: the all-scenes view, not built yet
 
 #include "document/ports/DocumentView.h"
 

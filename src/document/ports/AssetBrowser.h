@@ -3,6 +3,8 @@
 // IAssetBrowser: the asset browser as the canvas document feeds it: a saved
 // message file with the thumbnail of what its message shows. The browser
 // installs it as a service; without one no entry is made.
+//
+// Implemented by: the asset browser, not built yet
 
 #include "platform/gl/Image.h"
 

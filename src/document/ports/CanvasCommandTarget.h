@@ -3,6 +3,8 @@
 // ICanvasCommandTarget: a document view that takes part in the document's
 // commands (the canvas view handles the channel and transport commands
 // after the document). The document finds it on its canvas view.
+//
+// Implemented by: the canvas view, not built yet
 
 #include <cstdint>
 

@@ -6,6 +6,8 @@
 // is stored and taken back from them once a message is read. Erasing every
 // output refreshes it. The view installs it as a service while the dialog
 // exists; without one there are no slots to keep.
+//
+// Implemented by: the clock/timer dialog, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

@@ -9,6 +9,8 @@
 // the page's refresh while it makes that buffer current.
 //
 // Implemented by the style pages, which are not built yet.
+//
+// Implemented by: the style pages, not built yet
 
 #include <cstdint>
 

@@ -3,6 +3,8 @@
 // ICurrentSurface: the surface index selected on the active property bar's
 // page, which the attribute undo events read and write their values on. The
 // style property bar installs it as a service; without one the surface is 0.
+//
+// Implemented by: the style property bar, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

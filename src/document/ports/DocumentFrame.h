@@ -4,6 +4,8 @@
 // (the canvas frame, the timeline frame with its bar, the scene frame of the
 // all-scenes view). The document asks it when a frame is to close and hands
 // it out as the timeline's frame.
+//
+// Implemented by: the canvas, timeline and scene frames, not built yet
 
 namespace orvia {
 

@@ -9,6 +9,8 @@
 // names an FBX scene ("FBXSceneGUID") opens without it: the document logs
 // the loss and warns the operator, so that a later save is not mistaken for
 // a complete one.
+//
+// Implemented by: the 3D model importer, not built yet
 
 class CArchive;
 class CSceneGraph;

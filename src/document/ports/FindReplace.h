@@ -5,6 +5,8 @@
 // position, so that the next find starts at the beginning of the new
 // message. The main frame installs it as a service while the object exists;
 // without it there is no search to restart.
+//
+// Implemented by: the main frame's find and replace, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

@@ -8,6 +8,8 @@
 //
 // A service; without it (no font bar: it belongs to the style pages, which
 // are not built yet) the document only keeps the style.
+//
+// Implemented by: the font bar of the style pages, not built yet
 
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/effects/EFFPAR.h"

@@ -4,6 +4,8 @@
 // the canvas view's share group. It is released only while the canvas
 // view's render context is current (CTimelineDoc::SetGLResource makes it
 // current for the release), and is not used after its release.
+//
+// Implemented by: the canvas document's GL-owning objects, not built yet
 
 namespace orvia {
 

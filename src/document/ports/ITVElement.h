@@ -7,6 +7,8 @@
 //
 // The shape kinds and the automation member that fills the list belong to
 // the plug-in and interactive-TV subsystem, which is not built yet.
+//
+// Implemented by: the plug-in and interactive-TV subsystem, not built yet
 
 namespace orvia {
 

@@ -7,6 +7,8 @@
 // scene/ports/MacroRecording.h.) The macro host implements
 // it and installs it as a service (Service<IMacroEngine>()); without one no
 // macro runs: a run answers kNoEngine and the error text is "No Macro Engine".
+//
+// Implemented by: the macro host, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

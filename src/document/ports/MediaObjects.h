@@ -8,6 +8,8 @@
 //
 // A service; the media subsystem is not built yet, so the program installs
 // none and a close has no media objects to delete.
+//
+// Implemented by: the media subsystem, not built yet
 
 namespace orvia {
 

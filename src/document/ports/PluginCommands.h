@@ -8,6 +8,8 @@
 //
 // A service; without it (the plug-in host is not built yet) every command
 // goes to the document's own handlers.
+//
+// Implemented by: the plug-in host, not built yet
 
 #include <QString>
 

@@ -9,6 +9,8 @@
 // TemplateDataRecorder.h.) The application installs one object that
 // answers for the targets whose owners exist; without it none of these
 // targets can be chosen and a record to one of them fails.
+//
+// Implemented by: the owners of those targets, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

@@ -8,6 +8,8 @@
 //
 // The remote-control subsystem implements it and installs it as a service
 // once it tracks plays; without one there is nothing to forget.
+//
+// Implemented by: the remote-control subsystem, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

@@ -5,6 +5,8 @@
 //
 // A service; the style pages are not built yet, so the program installs
 // none and the document then has no current style.
+//
+// Implemented by: the style pages, not built yet
 
 namespace orvia {
 

@@ -9,6 +9,8 @@
 //
 // Handed to the document with CTimelineDoc::SetStyleView; the style pages
 // are not built yet, so nothing attaches one in the program.
+//
+// Implemented by: the style pages, not built yet
 
 #include <cstdint>
 

@@ -4,6 +4,8 @@
 // view that fills a template's fields). The document finds it among its
 // views; when the canvas closes, the view's frame lays itself out again and
 // the view takes the focus, so that the operator can go on filling fields.
+//
+// Implemented by: the template-update view, not built yet
 
 #include "document/ports/DocumentView.h"
 

@@ -5,6 +5,8 @@
 // block, or a 3D template's caret format and effect block. The 3D text
 // subsystem implements it and installs it as a service; without one a
 // selected 3D character or template leaves the current style as it is.
+//
+// Implemented by: the 3D text subsystem, not built yet
 
 #include "platform/services/ServiceSlot.h"
 #include "text/engine2d/EngineTypes.h"

@@ -3,8 +3,8 @@
 // ITimeView: a window that follows the canvas's current frame (the canvas
 // view, the timeline, the keyframe graph, the time slider). It registers with
 // CCurrentTime and is told each new current frame (the timeline frame
-// message "set current frame", WM_APP+107) and each new frame rate
-// (WM_APP+112).
+// message "set current frame", UWM_SET_CURRENT_FRAME) and each new frame rate
+// (UWM_ANNOUNCE_FRAME_RATE).
 
 #include <cstdint>
 

@@ -3,6 +3,8 @@
 // ITimelineView: the timeline view of the canvas document (its tracks and
 // keys). The document finds it among its views (the first view that is one)
 // to hand out the frame it sits in, the timeline frame with its bar.
+//
+// Implemented by: the timeline view, not built yet
 
 #include "document/ports/DocumentView.h"
 

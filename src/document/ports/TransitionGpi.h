@@ -4,6 +4,8 @@
 // subsystem that keeps the GPI devices implements it and installs it as a
 // service; without it a transition only keeps its GPI number and no input
 // is wired ("Cannot assign GPI %d to transition \"%s\" - pin not found").
+//
+// Implemented by: the GPI devices, not built yet
 
 #include <QString>
 

@@ -7,6 +7,8 @@
 // command's keys means the command came from another accelerator, which
 // opens the undo or redo list instead of one step. The user-interface layer
 // installs it as a service; without one the commands always take one step.
+//
+// Implemented by: the user-interface layer, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

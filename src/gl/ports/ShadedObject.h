@@ -3,6 +3,8 @@
 // orvia::IShadedObject: what the lit picture shader (gl/glsl/BlinnPhongShader.h)
 // asks of the 3D object it draws. The picture primitive implements it; the
 // shader is handed its object at construction and never owns it.
+//
+// Implemented by: the picture primitive of the 3D models, not built yet
 
 #include <cstdint>
 #include <optional>

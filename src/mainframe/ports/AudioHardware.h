@@ -5,6 +5,8 @@
 // no playlist running ends the sound the device plays. The device-control
 // subsystem implements it and installs it as a service; without one no
 // sound plays that the main frame could stop.
+//
+// Implemented by: the device-control subsystem, not built yet
 
 namespace orvia {
 

@@ -4,9 +4,11 @@
 // after a message is read, the font browser brings its font styles in line
 // with the canvas ("FONTBROWSERSYNC": every style, not only those the
 // message uses), and is told the bitmap font of the message read (message
-// 2036). The browser implements it and installs it as a service while its
+// ID_PLAY_EFFECT_TO_AIR). The browser implements it and installs it as a service while its
 // frame window is open; without one no browser is open and nothing is
 // brought in line.
+//
+// Implemented by: the asset browser, not built yet
 
 #include <QString>
 

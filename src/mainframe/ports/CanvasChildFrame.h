@@ -6,6 +6,8 @@
 // and its title is computed again. The canvas view's frame implements it
 // and installs it as a service while it lives; without one there is no
 // frame to update.
+//
+// Implemented by: the canvas view's frame, not built yet
 
 namespace orvia {
 

@@ -2,7 +2,7 @@
 
 // ICanvasView: the active canvas view as the main frame's reads, transfers
 // and plays use it: its LIVE mode, drawing at once, its pending text, the
-// play of the canvas, the "Transfer scene to output" command (1543), its
+// play of the canvas, the "Transfer scene to output" command (ID_TRANSFER_SCENE_TO_OUTPUT), its
 // current frame, the keyboard focus and the activation of its frame window. The canvas view implements it and
 // installs it as a service while it is the active view.
 //
@@ -30,7 +30,10 @@ public:
     virtual void ClearPendingText() = 0;
     // Plays the canvas from its start with no end frame; true when a play started.
     virtual bool StartPlay() = 0;
-    // The command "Transfer scene to output".
+    // The command "Transfer scene to output": the canvas message goes to air
+    // on the view's current frame buffer (unlike
+    // CFrameBuffer::TransferSceneToOutput, which copies it to the paired
+    // output).
     virtual void TransferSceneToOutput() = 0;
     virtual void SetCurrentFrame(int32_t frame) = 0;
     virtual bool HasFocus() const = 0;
@@ -38,7 +41,7 @@ public:
     // Makes the view's frame window the active child window (the main frame
     // does so before it hands the view a command or a go-to-frame).
     virtual void ActivateFrame() = 0;
-    // Whether the view's frame buffer plays; the stop command (32909) and an
+    // Whether the view's frame buffer plays; the stop command (ID_STOP_ANIMATION) and an
     // Escape key press that stop it.
     virtual bool IsFrameBufferPlaying() const = 0;
     virtual void PostStopCommand() = 0;
@@ -51,7 +54,7 @@ public:
     // template handling does it; a view without templates has none to enable.
     virtual void EnableCurrentTemplate() {}
     // Refreshes the editing state of the selected text window (its font
-    // after a read brought a bitmap font back; WM_USER+106). A view that
+    // after a read brought a bitmap font back; UWM_REFRESH_TEXT_EDITING). A view that
     // edits no text has nothing to refresh.
     virtual void RefreshTextEditing() {}
     // The view's update handler of a command: whether it is enabled; none

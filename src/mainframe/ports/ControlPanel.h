@@ -9,6 +9,8 @@
 // after a read. The board family's subsystem implements it and installs it
 // as a service while the panel is attached; without one no panel is
 // attached: no squeezeback effect runs and nothing is marked or told.
+//
+// Implemented by: the SD board family, not built yet
 
 #include <cstdint>
 

@@ -6,6 +6,8 @@
 // again (and the child window active before is made active again) for the
 // read, and after the read they are closed. The application implements it
 // and installs it as a service; without one there are no editing views.
+//
+// Implemented by: the application's editing views, not built yet
 
 namespace orvia {
 

@@ -6,6 +6,8 @@
 // frame buffer's number (0 when there is none). The plug-in host
 // implements it and installs it as a service; without it the event is only
 // logged (channel "Main", level 3).
+//
+// Implemented by: the plug-in host, not built yet
 
 #include <cstdint>
 

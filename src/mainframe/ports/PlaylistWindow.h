@@ -6,12 +6,14 @@
 // executor waits for, whether it is executing a line (its reads then leave
 // the keyboard focus alone), whether it previews what is read, whether its
 // executor thread runs (a stop then goes to the playlist), the stop command
-// (1030) posted to it, and the "StopPlayList" event that ends a read-next's
+// (ID_STOP) posted to it, and the "StopPlayList" event that ends a read-next's
 // wait for the scene on air.
 //
 // The playlist subsystem implements it and installs it as a service while
 // its window is attached; without one no playlist is attached: nothing is
 // cleared, no line executes, nothing previews, no stop is asked for.
+//
+// Implemented by: the playlist subsystem, not built yet
 
 #include <cstdint>
 
@@ -21,7 +23,6 @@ class IPlaylistWindow
 {
 public:
     // The playlist's stop command.
-    static constexpr uint32_t kCmdStop = 1030;
 
     virtual ~IPlaylistWindow() = default;
 

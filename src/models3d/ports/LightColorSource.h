@@ -6,6 +6,8 @@
 // orvia::IObjectEffect; a light finds it with a dynamic_cast on the effects
 // of its own effect list. Without one, a light's colour is its node's
 // animated colour.
+//
+// Implemented by: the effects subsystem's particle system, not built yet
 
 namespace orvia {
 

@@ -7,6 +7,8 @@
 // the camera finds it with a dynamic_cast on the scene's output. Without it
 // the output shows the camera view, has no editing distance and draws both
 // eyes as one.
+//
+// Implemented by: the frame buffer (CFrameBuffer), not built yet
 
 #include <cstdint>
 

@@ -7,6 +7,8 @@
 // its GPI number, no input is registered and no pin is operated.
 //
 // GPI numbers count from 1; the board hardware has 4 boards of 8 inputs.
+//
+// Implemented by: the GPI devices, not built yet
 
 #include <cstdint>
 

@@ -8,6 +8,8 @@
 //
 // Without a maker for a kind, a stored effect of that kind is refused as
 // an unknown kind.
+//
+// Implemented by: the effects subsystem, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

@@ -3,6 +3,8 @@
 // IPreviewWindow: a window that an object draws its preview into (the
 // image property dialog, a background's swatch in the template bar): its client size, its face colour, and a temporary
 // GL context on it that is current between BeginGL and EndGL.
+//
+// Implemented by: the property pages' preview windows, not built yet
 
 #include <cstdint>
 

@@ -8,6 +8,8 @@
 // (or, for the current scene, on the published document) with a
 // dynamic_cast. A document without the role, or no document, has no
 // background records.
+//
+// Implemented by: the canvas document (CTimelineDoc), not built yet
 
 #include "scene/ports/SceneDocument.h"
 

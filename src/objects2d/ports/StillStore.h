@@ -5,6 +5,8 @@
 // rows top first), its size and the host name of the server that holds it.
 // The clip-server subsystem implements it and installs an IStillStoreOpener
 // service; without an opener no still can be opened.
+//
+// Implemented by: the clip-server subsystem, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

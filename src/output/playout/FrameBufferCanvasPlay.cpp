@@ -3,8 +3,8 @@
 // until it reaches its end, meets an "Events" pause that ends playbacks, is
 // a static message shown twice, or is ended by SuspendPlayThread.
 //
-// Reports: after every playback kPlayDone (WM_USER+587) goes to the view;
-// a message that played to its end also posts kMsgCanvasPlayEnded (0x49B)
+// Reports: after every playback UWM_FRAMEBUFFER_VIEW_UPDATE goes to the
+// view; a message that played to its end also posts UWM_CANVAS_PLAY_ENDED
 // with the buffer number. A view with an active frame capture hears event
 // 35 at the start, a frame report (kind 100) for every frame and event 37
 // at the end, each with the capture's id.
@@ -36,7 +36,6 @@ namespace {
 constexpr int32_t kEventCaptureStarted = 35;
 constexpr int32_t kEventCaptureEnded = 37;
 constexpr int32_t kFrameReportCaptured = 100;
-constexpr uint32_t kMsgCanvasPlayEnded = WM_USER + 155;
 constexpr int32_t kEndPlaybackArgument = 4;
 constexpr uint32_t kPlayStateCanvasPlaying = 20;
 constexpr uint32_t kPlayStateIdle = 1;
@@ -90,7 +89,7 @@ bool CFrameBuffer::StartPlayThread()
                 }
                 if (IOutputCanvasView* current = GetCanvasView()) {
                     current->MakeCurrent(false);
-                    current->PostPlayMessage(kMsgPlayDone, 0, 0);
+                    current->PostPlayMessage(msg::UWM_FRAMEBUFFER_VIEW_UPDATE, 0, 0);
                 }
                 // A thread set aside no longer owns the flag: it is the
                 // thread's that serves the next start.
@@ -210,7 +209,7 @@ int32_t CFrameBuffer::PlayOnCanvas()
             }
         }
         if (done) {
-            view->PostPlayMessage(kMsgCanvasPlayEnded, GetNumber(), 1);
+            view->PostPlayMessage(msg::UWM_CANVAS_PLAY_ENDED, GetNumber(), 1);
             ++frame;
             break;
         }

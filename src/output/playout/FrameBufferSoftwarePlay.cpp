@@ -3,9 +3,9 @@
 // or the software play loop PlayAnimation), the reports of its end, and the
 // stop of an output.
 //
-// Reports: after every software play kPlayDone (WM_USER+587) goes out; when
+// Reports: after every software play kPlayDone (UWM_FRAMEBUFFER_VIEW_UPDATE) goes out; when
 // the play ended on a cancel that was not a Stop, kPlayCancelled
-// (WM_USER+586, "FB number,-1") goes out once.
+// (UWM_PLAY_ENDED, "FB number,-1") goes out once.
 
 #include "output/FrameBuffer.h"
 
@@ -158,11 +158,11 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
                 }
                 if (IsCancelRequested() && !WasStopped()) {
                     if (!IsMainReportOff()) {
-                        NotifyMainWindow(kMsgPlayCancelled, nullptr, QStringLiteral("%1,-1").arg(GetNumber()));
+                        NotifyMainWindow(msg::UWM_PLAY_ENDED, nullptr, QStringLiteral("%1,-1").arg(GetNumber()));
                     }
                     SetCancelRequested(false);
                 }
-                NotifyMainWindow(kMsgPlayDone, nullptr, QString());
+                NotifyMainWindow(msg::UWM_FRAMEBUFFER_VIEW_UPDATE, nullptr, QString());
             },
             nullptr, ThreadPriority::TimeCritical);
     }
@@ -334,7 +334,7 @@ void CFrameBuffer::SignalAsyncStop()
     m_asyncStopEvent.Set();
     IOutputCanvasView* view = GetCanvasView();
     if (view && view->GetCaptureId() == 0) {
-        view->PostPlayMessage(kMsgAsyncStop, GetNumber(), 0);
+        view->PostPlayMessage(msg::UWM_CANVAS_PLAY_ENDED, GetNumber(), 0);
     }
 }
 

@@ -4,6 +4,8 @@
 // implements it and installs it as a service. Without one no GPI is wired:
 // a GPI pause waits until it is released or the play is cancelled, and a
 // GPI action pause ends at once.
+//
+// Implemented by: the GPI subsystem, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

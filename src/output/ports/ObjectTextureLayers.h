@@ -8,6 +8,8 @@
 // the slot holds), and whether the primitive asks for the target to be
 // cleared before it is drawn. The subsystems of those primitives implement
 // it and install it as a service; without it no node has such layers.
+//
+// Implemented by: the 3D characters, 3D objects and plug-in objects, not built yet
 
 #include <cstdint>
 #include <memory>

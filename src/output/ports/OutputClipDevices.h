@@ -6,6 +6,8 @@
 // whether its port 1 is ready. The clip-device subsystem implements it and
 // installs it as a service; without it there is nothing to tell.
 // User-interface thread only.
+//
+// Implemented by: the clip-device subsystem, not built yet
 
 #include <cstdint>
 

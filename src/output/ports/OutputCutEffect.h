@@ -13,6 +13,8 @@
 // without effects every item cuts in and out.
 //
 // The drawing calls run on the thread that owns the output's GL context.
+//
+// Implemented by: the effects subsystem, not built yet
 
 #include <QString>
 

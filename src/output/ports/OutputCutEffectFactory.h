@@ -5,6 +5,8 @@
 // and the layering flag (the outgoing effect over the incoming one); null
 // for any other name. The effects subsystem implements it and installs it
 // as a service; without it a frame buffer has no cut effects.
+//
+// Implemented by: the effects subsystem, not built yet
 
 #include <QString>
 

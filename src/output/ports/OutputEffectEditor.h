@@ -5,6 +5,8 @@
 // buffer whose effects were made again at a new size is shown anew while
 // the editor is open. The effects subsystem implements it and installs it
 // as a service; without it there is no editor to tell.
+//
+// Implemented by: the effects subsystem, not built yet
 
 namespace orvia {
 

@@ -5,6 +5,8 @@
 // window; it stays hidden. The GPI subsystem implements it and installs it
 // as a service; without it the search reports that GPI could not start and
 // goes on. User-interface thread only.
+//
+// Implemented by: the GPI subsystem, not built yet
 
 #include <cstdint>
 

@@ -2,8 +2,9 @@
 
 // IOutputMainWindow: the main window as a frame buffer and its scene
 // managers tell it what happened to their messages: scenes added to an
-// output (WM_USER+591), a message back on the canvas (+596) or dropped from
-// the output (+597), and the read of a message onto the canvas (WM_USER+101:
+// output (UWM_SCENES_ADDED), a message back on the canvas
+// (UWM_ITEM_BACK_TO_CANVAS) or dropped from the output (UWM_ITEM_DROPPED),
+// and the read of a message onto the canvas (UWM_READ_MESSAGE:
 // by the number in the argument, or by the file the text names; a loading
 // scene list and the buffer's own read send it). The main frame
 // implements it and installs it as a service; without one the frame buffer
@@ -11,8 +12,8 @@
 //
 // It is also the application's side of two announcements of the frame buffer
 // manager: all outputs are about to stop (the main frame is posted its stop
-// command, 1030, as an accelerator's), and a new output frame rate for every
-// window that follows the canvas's time (WM_APP+0x70). A frame buffer's
+// command, ID_STOP, as an accelerator's), and a new output frame rate for every
+// window that follows the canvas's time (UWM_FRAME_RATE_CHANGED). A frame buffer's
 // stream errors are reported to it as well.
 //
 // Calls come from the user-interface thread (the read of a scene list) and

@@ -3,8 +3,10 @@
 // IOutputPluginEvents: what an output tells the plug-in host and the
 // automation clients beyond the plain program events (IPluginEvents): a
 // frame event of a frame buffer (kind 1 shown, 4 rendered, 100 + n copied
-// into shared-memory frame n; frame -1 when a play ends) and a status line. The plug-in host implements it and installs it
-// as a service; without one a frame event succeeds and a status goes nowhere.
+// into shared-memory frame n; frame -1 when a play ends) and a status line. The plug-in host implements it and installs
+// it as a service; without one a frame event succeeds and a status goes nowhere.
+//
+// Implemented by: the plug-in host, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

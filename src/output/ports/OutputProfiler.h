@@ -8,6 +8,8 @@
 // profiler is loaded).
 //
 // Called on the output's play thread.
+//
+// Implemented by: the plug-in host's profiler plug-in, not built yet
 
 #include <cstdint>
 

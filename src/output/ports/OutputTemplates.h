@@ -7,6 +7,8 @@
 // templates subsystem implements it and installs it as a service; without
 // it no template draws into a target (CFrameBuffer::RenderTemplateToFbo
 // answers false). Called on the drawing thread with its context current.
+//
+// Implemented by: the 3D templates subsystem, not built yet
 
 class CNode;
 

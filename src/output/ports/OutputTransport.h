@@ -13,6 +13,8 @@
 // service. A frame buffer asks it for its transport when it is made; without
 // a factory (or when it makes none) the buffer has no transport and answers
 // every transport operation with false, 0 or -1.
+//
+// Implemented by: the transport window, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

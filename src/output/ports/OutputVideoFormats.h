@@ -7,6 +7,8 @@
 // main frame's video-format support implements it and installs it as a
 // service; without one the buffers keep the pictures they have.
 // User-interface thread.
+//
+// Implemented by: the main frame's video-format support, not built yet
 
 #include <cstdint>
 

@@ -8,6 +8,8 @@
 // render pass, which the frame buffer passes on to the layer's object.
 //
 // Called on the thread that draws the output.
+//
+// Implemented by: the touch subsystem, not built yet
 
 #include <cstdint>
 #include <memory>

@@ -8,12 +8,13 @@
 // it for the length of the call.
 //
 // IPlaylistLinePlayer: the main frame's side. It plays the line's message on
-// the buffer (the request's fixed number is WM_USER+117) and, when the
+// the buffer (the request's fixed number is UWM_PLAY) and, when the
 // request carries a done event, sets it when the play has ended. The main
 // frame implements it and installs it as a service; without one no line can
 // be played.
+//
+// Implemented by: the main frame (IPlaylistLinePlayer), not built yet
 
-#include "platform/messaging/MessageNumbers.h"
 #include "platform/services/ServiceSlot.h"
 
 #include <cstdint>
@@ -22,8 +23,6 @@ namespace orvia {
 
 class IOutputCutEffect;
 class ThreadEvent;
-
-inline constexpr uint32_t kMsgPlayPlaylistLine = WM_USER + 117;
 
 struct PlaylistLineRequest
 {

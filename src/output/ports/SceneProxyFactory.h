@@ -3,6 +3,8 @@
 // ISceneProxyFactory: makes the automation object of a scene, for the
 // scene managers' GetSceneProxies. The automation subsystem installs one as
 // a service; without one a scene manager makes no new scene proxies.
+//
+// Implemented by: the automation subsystem, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

@@ -10,6 +10,8 @@
 //
 // Called on the output's play thread; attach and detach on the thread that
 // opens and closes the output.
+//
+// Implemented by: the media subsystem, not built yet
 
 #include <cstdint>
 

@@ -5,6 +5,8 @@
 // sources and registers each with the frame buffers that show it
 // (CFrameBuffer::GetTextureSources); it removes a source before destroying
 // it. Asked on the thread that draws or edits a scene of the output.
+//
+// Implemented by: the media subsystem, not built yet
 
 #include "scene/ports/OutputTextureSources.h"
 

@@ -9,6 +9,8 @@
 // timed events.
 //
 // A map is loaded and read on the play thread of its frame buffer.
+//
+// Implemented by: the canvas document's timed events, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

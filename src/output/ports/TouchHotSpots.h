@@ -3,6 +3,8 @@
 // ITouchHotSpots: the hot spots of a node's transformation as a touch on an
 // output meets them (the touch subsystem owns hot spots and their
 // reactions). Installed as a service; without one a touch hits nothing.
+//
+// Implemented by: the touch subsystem, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

@@ -5,6 +5,8 @@
 // first use and moved to the place the main window keeps for it, then
 // shown. The capture subsystem implements it and installs it as a service;
 // without it there is no dialog to show. User-interface thread only.
+//
+// Implemented by: the capture subsystem, not built yet
 
 namespace orvia {
 

@@ -5,6 +5,8 @@
 // swap asks the output for genlock source 3 first. The board support that
 // determines the kind implements it and installs it as a service; without
 // one the program has found no video hardware (99).
+//
+// Implemented by: the board support, not built yet
 
 #include <cstdint>
 

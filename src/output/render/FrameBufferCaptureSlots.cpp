@@ -141,7 +141,7 @@ bool CFrameBuffer::ReadMessageIntoCanvas(const QString& text, bool keepFrame, bo
         isNumber = isNumber && c >= QLatin1Char('0') && c <= QLatin1Char('9');
     bool converted = false;
     const int32_t number = isNumber ? text.toInt(&converted) : 0;
-    const bool read = window && window->SendOutputMessage(GetNumber(), kMsgReadMessage, converted ? number : 0,
+    const bool read = window && window->SendOutputMessage(GetNumber(), msg::UWM_READ_MESSAGE, converted ? number : 0,
                                                           nullptr, converted ? QString() : text) == 1;
     if (read) {
         if (!keepFrame)

@@ -336,7 +336,7 @@ public:
     bool ExpelScene(CPlayItem* item, bool notify);
     // A take whose output could not start hands its item back: the item
     // leaves this manager (queued or filed) and returns to the buffer's
-    // canvas (message WM_USER+596 first); the other queued adds, which that
+    // canvas (message UWM_ITEM_BACK_TO_CANVAS first); the other queued adds, which that
     // play would have taken in, are dropped as messages leaving the output
     // are. False without a canvas scene manager or when the item is neither
     // queued nor filed here (the caller keeps it then).

@@ -83,7 +83,7 @@ int32_t CSceneManager::LoadSceneList(const QString& path)
     }
     for (const QString& file : *paths) {
         if (!file.isEmpty() && m_frameBuffer) {
-            m_frameBuffer->NotifyMainWindow(kMsgReadMessage, nullptr, file);
+            m_frameBuffer->NotifyMainWindow(msg::UWM_READ_MESSAGE, nullptr, file);
         }
     }
     return 0;

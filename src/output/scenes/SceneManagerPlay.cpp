@@ -591,7 +591,7 @@ bool CSceneManager::TransferScenes(CSceneManager* source, bool currentOnly)
     }
     if (!m_output) {
         item->SetRemovedWhileActive(true);
-        m_frameBuffer->NotifyMainWindow(kMsgItemBackToCanvas, item, QString());
+        m_frameBuffer->NotifyMainWindow(msg::UWM_ITEM_BACK_TO_CANVAS, item, QString());
         AddScene(item, 0x200, true);
         SetActiveItem(item);
         RunSourceToItsEnd(*source);

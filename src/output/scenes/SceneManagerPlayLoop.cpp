@@ -42,8 +42,6 @@ constexpr int32_t kEventCancelled = 9;
 constexpr int32_t kEventPlayEnded = 29;
 constexpr int32_t kEventEmptyStart = 23;
 constexpr int32_t kSceneEventUpdateStarted = 31;
-// A text for the main frame's status bar.
-constexpr uint32_t kMsgStatusText = WM_APP + 1;
 
 void FireSceneEvent(int32_t event, const CPlayItem& item)
 {
@@ -219,7 +217,7 @@ void CSceneManager::PreloadAndPlay()
 
     fb.SetRunning(true);
     if (fb.IsCurrent() && Service<IOutputPreferences>() && !OutputPreferenceDefaults::StatusUpdatesDuringPlay()) {
-        fb.NotifyMainWindow(kMsgStatusText, nullptr, QStringLiteral("Updates disabled during playback"));
+        fb.NotifyMainWindow(msg::UWM_STATUS_TEXT, nullptr, QStringLiteral("Updates disabled during playback"));
     }
     GL(ContextTypeCurrent)->Viewport(0, 0, fb.GetWidth(), fb.GetHeight());
     fb.FireFrameBufferEvent(kEventPlayLoop);
@@ -256,7 +254,7 @@ void CSceneManager::PreloadAndPlay()
             fb.SetCueFrame(framesPlayed);
             CPlayItem* newItem = ProcessPendingAdds();
             if (newItem) {
-                fb.NotifyMainWindow(kMsgScenesAdded, nullptr, QString());
+                fb.NotifyMainWindow(msg::UWM_SCENES_ADDED, nullptr, QString());
             }
             RunGlobalActivations();
             GetPlayMapItems(items);

@@ -151,7 +151,7 @@ void CSceneManager::HandOn(CPlayItem* item, bool wasActive, bool endScene)
     item->SetSceneManager(nullptr);
     if ((item->GetPlayState() & kLeave) != 0) {
         // Back to the canvas of the same buffer.
-        m_frameBuffer->NotifyMainWindow(kMsgItemBackToCanvas, item, QString());
+        m_frameBuffer->NotifyMainWindow(msg::UWM_ITEM_BACK_TO_CANVAS, item, QString());
         CSceneManager* canvas = m_frameBuffer->GetCanvasSceneManager();
         if (canvas && canvas->AddScene(item, 0x200, false) >= 0) {
             return;
@@ -322,7 +322,7 @@ bool CSceneManager::ExpelScene(CPlayItem* item, bool notify)
         }
     }
     if (notify && m_frameBuffer) {
-        m_frameBuffer->NotifyMainWindow(kMsgScenesAdded, nullptr, QString());
+        m_frameBuffer->NotifyMainWindow(msg::UWM_SCENES_ADDED, nullptr, QString());
         if (found) {
             PromptRequest request;
             request.text = QStringLiteral("A problem was found with a scene previously sent to output\nThis scene has been deleted");
@@ -376,7 +376,7 @@ bool CSceneManager::DetachItem(CPlayItem* item)
     }
     item->SetSceneManager(nullptr);
     item->SetRemovedWhileActive(wasActive);
-    m_frameBuffer->NotifyMainWindow(kMsgItemBackToCanvas, item, QString());
+    m_frameBuffer->NotifyMainWindow(msg::UWM_ITEM_BACK_TO_CANVAS, item, QString());
     if (!canvas->ReturnItem(item)) {
         DisposeOfItem(item);
     }

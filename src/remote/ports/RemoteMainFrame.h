@@ -10,8 +10,8 @@
 // bounded time (it hands the work to the user-interface thread with a
 // time-out) and never waits for the command processor.
 //
-// The message numbers in the comments are the main frame's private messages
-// (WM_USER + n) and commands that logs and scripts quote.
+// Each member is one operation of the main frame; the main frame carries it
+// out on its user-interface thread (its message or command of that name).
 
 #include "platform/services/ServiceSlot.h"
 
@@ -92,33 +92,84 @@ class IRemoteMainFrame
 public:
     virtual ~IRemoteMainFrame() = default;
 
-    // WM_USER+161: reads the message into the request's frame buffer. `post`
-    // queues it without waiting. False when the main frame refused it.
+    // ---- reads and plays ----
+    // Reads the message into the request's frame buffer. `post` queues it
+    // without waiting. False when the main frame refused it.
     virtual bool ReadMessage(const RemoteReadRequest& request, bool post) = 0;
-    // WM_USER+162: queues a read request record.
+    // Queues a read request record.
     virtual void PostReadRequest(const RemoteReadRequest& request) = 0;
-    // WM_USER+117: takes the request's frame buffer to air; false on failure.
+    // Takes the request's frame buffer to air; false on failure.
     virtual bool PlayFrameBuffer(const RemoteReadRequest& request) = 0;
-    // WM_USER+125: reads and plays a message; the main frame's answer
-    // (0 refused). `post` queues it.
+    // Reads and plays a message; the main frame's answer (0 refused). `post`
+    // queues it.
     virtual intptr_t ReadAndPlay(const RemotePlayRecord& record, bool post) = 0;
-    // WM_USER+160: an effect for a frame buffer; 0 or the protocol's error.
+    // Reads the next (previous) message from the number `start` on; false
+    // when none was read.
+    virtual bool RemoteReadNext(int32_t start) = 0;
+    virtual bool RemoteReadPrevious(int32_t start) = 0;
+
+    // ---- the outputs ----
+    // "Transfer scene to output": the canvas message of the current frame
+    // buffer goes to air. 0, or the protocol's error code.
+    virtual int32_t TransferSceneToOutput() = 0;
+    // "Swap output": the current output's message with the one of its
+    // output group (the protocol's take key runs this). 0 or the error.
+    virtual int32_t SwapOutput() = 0;
+    // Shows the current frame buffer's message as a still on its paired
+    // preview output (the alternate take). 0 or the error.
+    virtual int32_t PreviewOnPairedOutput() = 0;
+    // Erases every output, resp. the active one. 0 or the error.
+    virtual int32_t EraseAllOutputs() = 0;
+    virtual int32_t EraseActiveOutput() = 0;
+    // "Edit scene on output": the canvas view's LIVE mode switches. 0 or
+    // the error.
+    virtual int32_t EditSceneOnOutput() = 0;
+    // The canvas view's LIVE mode switches; the mode from before, 0
+    // without a canvas.
+    virtual intptr_t ToggleLiveRendering() = 0;
+    // Whether a message is on air.
+    virtual bool IsOnAir() = 0;
+    // Frame buffer `number` becomes the current one.
+    virtual void SelectFrameBuffer(int32_t number) = 0;
+    // The escape key: stops the frame buffer `number` (the current one when
+    // it is missing). The main frame's answer.
+    virtual intptr_t StopByEscape(int32_t number) = 0;
+    // The frame key: with mode 1 or 2 the frame buffer `number` (else the
+    // current one) stops; mode 0 only asks whether it exists. Its answer.
+    virtual intptr_t StopFrameBuffer(int32_t number, int32_t mode) = 0;
+    // The contents of two preview frame buffers are swapped.
+    virtual void SwapFrameBuffers(int32_t first, int32_t second) = 0;
+    // Raised for the length of a remote take.
+    virtual void SetRemoteBusy(bool busy) = 0;
+    // The canvas view goes to the frame a code names (kind 2 a frame code);
+    // 0, or the main frame's refusal.
+    virtual intptr_t GoToFrame(int32_t kind, int32_t code) = 0;
+    // The warning code of V 5 16 and V 7 B / M for the two numbers: 0, or
+    // the protocol's error code.
+    virtual intptr_t CheckWarningNumbers(int32_t kind, int32_t number) = 0;
+    // The save or load letter ('S' or 'L') of V 5 17.
+    virtual void SetSaveLoadLetter(char letter) = 0;
+
+    // ---- the recall keypad's load of a message beside the canvas ----
+    virtual bool IsKeypadMessageLoaded() = 0;
+    virtual bool KeypadLoadSucceeded() = 0;
+    virtual bool IsKeypadLoadReady() = 0;
+    virtual void UnloadKeypadMessage() = 0;
+    virtual void ClearKeypadMessage() = 0;
+
+    // ---- updates, effects and macros ----
+    // An effect for a frame buffer; 0 or the protocol's error.
     virtual int32_t SendEffect(const RemoteEffectRecord& record) = 0;
-    // WM_USER+622: device values the frame buffer's device accepted (or an
-    // empty record); false when the main frame did not take them.
+    // Device values the frame buffer's device accepted (or an empty
+    // record); false when the main frame did not take them.
     virtual bool SendDeviceValues(const RemoteDeviceValues& values) = 0;
-    // A private message WM_USER + `message` with two numbers; the answer.
-    virtual intptr_t Send(uint32_t message, intptr_t wParam, intptr_t lParam) = 0;
-    // A menu command (WM_COMMAND): 0 when carried out, else the protocol's
-    // error code.
-    virtual int32_t RunCommand(uint32_t command) = 0;
     // U on air: the main frame's answer is the command's result.
     virtual int32_t UpdateObjectText(const RemoteTextUpdate& update) = 0;
-    // WM_USER+122: an external update (R) with the pending X command's field
-    // numbers; false when it did not answer within `timeoutMs`.
+    // An external update (R) with the pending X command's field numbers;
+    // false when it did not answer within `timeoutMs`.
     virtual bool ExternalUpdate(const std::u16string& text, const std::vector<int32_t>& fields, uint32_t timeoutMs,
                                 intptr_t* result) = 0;
-    // WM_USER+181: runs macro code; the engine's result (0 success).
+    // Runs macro code; the engine's result (0 success).
     virtual uint32_t RunMacro(const std::string& code) = 0;
     // Whether the macro engine exists and already has a procedure `name`.
     virtual bool HasMacro(const std::string& name) = 0;

@@ -4,6 +4,8 @@
 // play tracking of the V 6 command asks for them (a service). Without the
 // service no play is tracked by its scene: the command waits for the frame
 // buffer's play-done state instead (IRemoteFrameBuffers::IsBusy).
+//
+// Implemented by: the automation subsystem, not built yet
 
 #include "remote/ports/RemoteTrackedScene.h"
 

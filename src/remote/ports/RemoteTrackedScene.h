@@ -8,6 +8,8 @@
 // scene may be gone by then (a scene that is gone no longer plays). The
 // holder's reference is the proxy's automation reference: it is released
 // when the last holder lets it go.
+//
+// Implemented by: the automation subsystem, not built yet
 
 #include <cstdint>
 

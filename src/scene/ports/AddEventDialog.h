@@ -5,6 +5,8 @@
 // a service (Service<IAddEventDialog>()); without one the command does
 // nothing. The dialog itself refuses a name that equals the current name or
 // a standard name that is taken; the scene makes an accepted name unique.
+//
+// Implemented by: the user interface's "Add Transition" dialog, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

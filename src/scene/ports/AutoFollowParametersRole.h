@@ -7,6 +7,8 @@
 // scene units, so its X scale value becomes that size rather than a ratio
 // to its own extent. The plug-in host implements it on its plug-in objects;
 // a primitive without the role does not take them (the ratio is used).
+//
+// Implemented by: the plug-in host's plug-in objects, not built yet
 
 class CAutoFollowSettings;
 

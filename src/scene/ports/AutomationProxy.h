@@ -10,6 +10,8 @@
 //
 // INodeProxyFactory: makes node proxies; the automation subsystem installs
 // one as a service (Service<INodeProxyFactory>()). Without a factory nodes have no proxy (GetProxy answers null).
+//
+// Implemented by: the automation subsystem, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

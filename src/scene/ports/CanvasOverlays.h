@@ -12,6 +12,8 @@
 // ITextWindowOverlayHost beside ISceneOutput and the scene finds it with a
 // dynamic_cast. ITextWindowOverlayRole is the text window's own part; the
 // text subsystem implements it on its windows.
+//
+// Implemented by: the canvas view and the text windows, not built yet
 
 class CPrimitive;
 

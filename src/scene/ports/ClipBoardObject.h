@@ -5,6 +5,8 @@
 // keeps a clip's properties ("<name>::Vexo Clip Properties"), among them the
 // GUID of the audio node linked to the clip. The plug-in host implements it
 // and installs it as a service; without one no node has a linked node.
+//
+// Implemented by: the plug-in host, not built yet
 
 #include <QString>
 

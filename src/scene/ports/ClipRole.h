@@ -5,6 +5,8 @@
 // order of their start frames, each one handing over to the next, and the
 // first clip of each channel is cued ahead. The clip subsystem implements
 // it on its clip primitive; the scene finds it with a dynamic_cast.
+//
+// Implemented by: the clip subsystem, not built yet
 
 #include <cstdint>
 

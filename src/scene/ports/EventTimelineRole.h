@@ -7,6 +7,8 @@
 // playback-events subsystem implements it on its events primitive; the
 // converter finds it with a dynamic_cast and reads only the delay pauses of
 // an events node without it.
+//
+// Implemented by: the playback-events subsystem, not built yet
 
 #include "scene/control/LoopSpan.h"
 

@@ -6,6 +6,8 @@
 // the events primitive takes over their loops and pauses, so that one node
 // holds every event of the timeline. The playback-events subsystem
 // implements it on its events primitive.
+//
+// Implemented by: the playback-events subsystem, not built yet
 
 class CNode;
 

@@ -4,6 +4,8 @@
 // node's position (XPosition, YPosition, ZPosition) for each frame, such as a
 // motion recording. Kept through a shared pointer; not stored in the
 // transformation record.
+//
+// Implemented by: the motion-recording sources, not built yet
 
 #include <cstdint>
 

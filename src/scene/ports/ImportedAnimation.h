@@ -5,6 +5,8 @@
 // Several transformations of a node share one binding; the model keeps it
 // through a shared pointer. Not stored in the transformation record: the
 // importer binds it again when the scene is loaded.
+//
+// Implemented by: the 3D model importer, not built yet
 
 #include <cstdint>
 

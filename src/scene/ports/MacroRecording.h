@@ -8,6 +8,8 @@
 // VBScript string literal (VBScriptString), so that a name holding quotes or
 // line breaks can neither end the literal early nor add statements to the
 // macro.
+//
+// Implemented by: the macro host (IMacroRecorder), not built yet
 
 #include "platform/services/ServiceSlot.h"
 

@@ -5,6 +5,8 @@
 // service (Service<IMainFrameStatus>()); without one the texts go nowhere.
 // ShowMainFrameStatus may be called from a playout thread: the main frame
 // hands the text to its own thread and waits at most one second for it.
+//
+// Implemented by: the main frame, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

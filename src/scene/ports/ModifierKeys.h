@@ -4,6 +4,8 @@
 // model asks for it (holding Ctrl keeps keys from being scaled when a
 // transformation is resized). The user interface installs it as a service
 // (Service<IModifierKeys>()); without one no key is held.
+//
+// Implemented by: the user interface, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

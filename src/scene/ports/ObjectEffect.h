@@ -7,6 +7,8 @@
 //
 // Each effect animates a block of attribute ids of its own, [first, end),
 // from 20000 up (scene/animation/AttributeIds.h).
+//
+// Implemented by: the effects subsystem, not built yet
 
 #include <QString>
 

@@ -4,6 +4,8 @@
 // primitives beyond the primitive base, in roles that the owning subsystems
 // implement next to CPrimitive. The scene finds a role with a dynamic_cast;
 // a primitive without it is treated as the role's comments say.
+//
+// Implemented by: the 3D objects and 3D text templates, not built yet
 
 #include <cstdint>
 

@@ -9,6 +9,8 @@
 // scene has no list: nothing is stored and a stored text is kept as it is.
 //
 // A list is used from the thread that edits or loads its scene.
+//
+// Implemented by: the data-provider library, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

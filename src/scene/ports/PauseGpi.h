@@ -7,6 +7,8 @@
 //
 // GPI numbers run from 1 to 32: port (n - 1) / 8, line (n - 1) mod 8
 // (SplitGpiNumber).
+//
+// Implemented by: the hardware layer's GPI, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

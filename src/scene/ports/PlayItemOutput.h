@@ -6,6 +6,8 @@
 // subsystem's frame buffers implement it beside ISceneOutput; a play item
 // finds it on the output that renders its scene (a frame buffer that does
 // not implement it plays with the defaults below).
+//
+// Implemented by: the effects subsystem (IPlayItemEffect), not built yet
 
 #include <cstdint>
 

@@ -6,6 +6,8 @@
 // host empties them. The media side implements it over its ring buffer and
 // installs IPlayRangeRingFactory as a service; without a factory a play item
 // has no ring.
+//
+// Implemented by: the media subsystem, not built yet
 
 #include "platform/dispatch/HResult.h"
 #include "platform/services/ServiceSlot.h"

@@ -4,6 +4,8 @@
 // loaded plug-in and every automation client (FireEventEx). The plug-in host
 // implements it and installs it as a service (Service<IPluginEvents>());
 // without one (tests, tools before the host starts) events go nowhere.
+//
+// Implemented by: the plug-in host, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

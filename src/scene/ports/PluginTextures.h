@@ -9,6 +9,8 @@
 // The plug-in host implements IPluginTextureHost and installs it as a
 // service (Service<IPluginTextureHost>()); without one (tests, tools before the host starts)
 // no plug-in object is found and plug-in layers are skipped.
+//
+// Implemented by: the plug-in host, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

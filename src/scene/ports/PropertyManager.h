@@ -6,6 +6,8 @@
 // from the play item that owns it (CSceneGraph::SetPropertyManager) and
 // hands it to its primitives. A scene without one answers null and
 // primitives then keep no container.
+//
+// Implemented by: the plug-in host's property manager, not built yet
 
 #include <QString>
 

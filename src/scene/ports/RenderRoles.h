@@ -6,6 +6,8 @@
 // the camera (its view frustum) and a light (selective lighting). The scene
 // finds a role with a dynamic_cast; a primitive without it is treated as
 // plainly as the role's comments say.
+//
+// Implemented by: the 3D text templates (ITemplateRenderRole), not built yet
 
 #include <cstdint>
 

@@ -9,6 +9,8 @@
 // beside ISceneOutput; the scene finds it with a dynamic_cast.
 // IStyleWindowPoster: a canvas document whose current style window hears of
 // scenes with events to show derives it beside ISceneDocument.
+//
+// Implemented by: the user interface's hot-spot dialog and the touch subsystem, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

@@ -7,6 +7,8 @@
 // scene finds a role with a dynamic_cast; a primitive without the role is
 // treated as the role's comments say. Cameras and lights have their own
 // roles (CameraRole.h, LightRole.h).
+//
+// Implemented by: the multi-region text, clip, media and data objects, not built yet
 
 #include <cstdint>
 

@@ -11,6 +11,8 @@
 // primitive deletes it with itself).
 //
 // The transitions subsystem implements both.
+//
+// Implemented by: the conditional-transition subsystem, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

@@ -6,6 +6,8 @@
 // the role with a dynamic_cast on the primitive that holds the GUID; a
 // primitive without it is an element that rules can neither push to nor
 // compare with.
+//
+// Implemented by: the text windows and the 3D text templates, not built yet
 
 #include <QString>
 

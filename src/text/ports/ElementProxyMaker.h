@@ -8,6 +8,8 @@
 // (CWindow2D::GetCurrentElementDispatch answers null).
 //
 // Each proxy handed back holds one reference, which the caller takes over.
+//
+// Implemented by: the automation subsystem, not built yet
 
 #include "scene/ports/AutomationProxy.h"
 

@@ -10,6 +10,8 @@
 //
 // Called on the user-interface thread, with the canvas view's GL context
 // current.
+//
+// Implemented by: the media subsystem, not built yet
 
 #include <QString>
 

@@ -5,6 +5,8 @@
 // asks it for every glyph that has no node yet (CRichTextPara::
 // BuildGlyphCharacters) with the arguments of the character's glyph
 // constructor.
+//
+// Implemented by: the 3D text subsystem, not built yet
 
 #include "core/types/FontRecords.h"
 

@@ -4,6 +4,8 @@
 // and the legacy palette (257 colour words, the colours at 1 to 256) that old
 // text window records carry. The device subsystem owns the table; a text
 // window reaches it through its host (ITextWindowHost::LegacyFontTable).
+//
+// Implemented by: the device subsystem, not built yet
 
 #include <QString>
 

@@ -5,6 +5,8 @@
 // WriteToRichEdit). The text page's field implements it over its editor;
 // tests give their own. Positions count UTF-16 units; an end of -1 means the
 // end of the text. An embedded object shows as U+FFFC.
+//
+// Implemented by: the text page's field, not built yet
 
 #include "text/richtext/CharFormat.h"
 

@@ -10,6 +10,8 @@
 // The window itself only stores, copies and frees the blocks; the two
 // fields it reads (the enabled word and the scope) lie at fixed offsets that
 // both sides share (TextFXBlockFields).
+//
+// Implemented by: the advanced text effects, not built yet
 
 #include "platform/services/ServiceSlot.h"
 

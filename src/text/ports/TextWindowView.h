@@ -32,7 +32,7 @@ public:
     // Applies (true) or releases (false) the view angle on the calling thread.
     virtual void ApplyViewAngle(bool apply) = 0;
     // Takes a primitive to delete on the user-interface thread (the message
-    // WM_USER+190); false, leaving it to the caller, when it cannot.
+    // UWM_DELETE_PRIMITIVE); false, leaving it to the caller, when it cannot.
     virtual bool PostDeletePrimitive(std::unique_ptr<CPrimitive>& primitive) { (void)primitive; return false; }
     // The view's marker-highlight flag: the left row-marker triangle under the
     // mouse is drawn highlighted only while it is set.

@@ -48,6 +48,7 @@
 // user-interface thread.
 
 #include "platform/dispatch/Variant.h"
+#include "scene/ports/RenderRoles.h"
 #include "scene/ports/SceneGraphRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "text/engine2d/EngineTypes.h"
@@ -103,7 +104,8 @@ class ThreadEvent;
 class CWindow2D : public CPrimitive,
                   public orvia::IRtfSink,
                   public orvia::ITextWindowSceneRole,
-                  public orvia::ITextWindowTemplateRole
+                  public orvia::ITextWindowTemplateRole,
+                  public orvia::ITextWindowRenderRole
 {
 public:
     using Rect32 = orvia::engine2d::Rect32;
@@ -509,7 +511,18 @@ public:
     // (Window2DNodeServices.cpp): on a change the window is laid out again at
     // its node's start frame and its camera text scale measured; when on, the
     // glyph textures are filtered with mipmaps.
-    void SetUseSceneCamera(bool on);
+    void SetUseSceneCamera(bool on) override;
+    // ---- orvia::ITextWindowRenderRole (Window2DRoles.cpp) ----
+    // The pick flag is the window's own scene-camera flag: a window under the
+    // scene camera is picked in the render pass, one under its own camera by
+    // its rectangle; after a draw that switched it to the scene camera the
+    // render pass gives it back this flag.
+    bool GetPickFlag() const override { return m_bUseSceneCamera; }
+    // The layout words are the sub-pixel correction pair the layout writes,
+    // as their 32-bit patterns: a draw under the scene camera leaves the
+    // editing frame where the window's own layout put it.
+    void GetLayoutWords(int32_t& first, int32_t& second) const override;
+    void SetLayoutWords(int32_t first, int32_t second) override;
     bool GetApplyNodeScale() const { return m_bApplyNodeScale; }
     void SetApplyNodeScale(bool on) { m_bApplyNodeScale = on; }
     bool GetShowScrollBars() const { return m_bShowScrollBars; }

@@ -1,7 +1,9 @@
 // CWindow2D as the scene sees it: the scene role (kind, links, embedded
-// nodes, the byte flag) and the template role (text regions, templates and
-// their elements) through which the scene's membership code, its passes and
-// its template look-ups reach a text window without knowing the class.
+// nodes, the byte flag), the template role (text regions, templates and
+// their elements) and the render role (the pick flag and the layout words a
+// draw under the scene camera keeps) through which the scene's membership
+// code, its passes and its template look-ups reach a text window without
+// knowing the class.
 //
 // Handles: a region's template is its CLegacyRowBased; a display or
 // template element is the CLegacy2DElement that places a template.
@@ -19,6 +21,8 @@
 #include "text/engine2d/templates/LegacyRow.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/templates/LegacyRowEntry.h"
+
+#include <bit>
 
 namespace {
 
@@ -243,4 +247,15 @@ bool CWindow2D::HasEmbeddedObjects() const
 void CWindow2D::RebuildLayout()
 {
     m_wnd.DrawResult();
+}
+
+void CWindow2D::GetLayoutWords(int32_t& first, int32_t& second) const
+{
+    first = std::bit_cast<int32_t>(m_afSubPixelOffset[0]);
+    second = std::bit_cast<int32_t>(m_afSubPixelOffset[1]);
+}
+
+void CWindow2D::SetLayoutWords(int32_t first, int32_t second)
+{
+    m_afSubPixelOffset = {std::bit_cast<float>(first), std::bit_cast<float>(second)};
 }

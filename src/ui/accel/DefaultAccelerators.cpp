@@ -1,5 +1,6 @@
 #include "ui/accel/DefaultAccelerators.h"
 
+#include "document/commands/CommandIds.h"
 #include "ui/accel/KeyNames.h"
 
 #include <map>
@@ -14,16 +15,23 @@ constexpr uint8_t kAlt = kAccelVirtKey | kAccelAlt;
 constexpr uint8_t kCtrlShift = kAccelVirtKey | kAccelControl | kAccelShift;
 constexpr uint8_t kCtrlAlt = kAccelVirtKey | kAccelControl | kAccelAlt;
 
-constexpr uint16_t kUndo = 57643;
-constexpr uint16_t kRedo = 57644;
-constexpr uint16_t kFindReplace = 57636;
-constexpr uint16_t kActivateCanvas = 33269;
-constexpr uint16_t kPlay = 33121;
-constexpr uint16_t kGoToEnd = 32908;
-constexpr uint16_t kOverstrike = 32866;
-constexpr uint16_t kAllCapsOverride = 41109;
-constexpr uint16_t kDisableInterfaceFields = 33253;
-constexpr uint16_t kFirstColourKey = 33088; // Ctrl+1 .. Ctrl+9, Ctrl+0, Ctrl+Shift+1 .. Ctrl+Shift+7
+// Accelerator tables keep 16-bit command ids.
+constexpr uint16_t Id(uint32_t command)
+{
+    return static_cast<uint16_t>(command);
+}
+
+constexpr uint16_t kUndo = Id(cmd::ID_EDIT_UNDO);
+constexpr uint16_t kRedo = Id(cmd::ID_EDIT_REDO);
+constexpr uint16_t kFindReplace = Id(cmd::ID_EDIT_REPLACE);
+constexpr uint16_t kActivateCanvas = Id(cmd::ID_ACTIVATE_CANVAS);
+constexpr uint16_t kPlay = Id(cmd::ID_PLAY);
+constexpr uint16_t kGoToEnd = Id(cmd::ID_GO_TO_END);
+constexpr uint16_t kOverstrike = Id(cmd::ID_OVERSTRIKE);
+constexpr uint16_t kAllCapsOverride = Id(cmd::ID_ALL_CAPS_OVERRIDE);
+constexpr uint16_t kDisableInterfaceFields = Id(cmd::ID_DISABLE_INTERFACE_FIELDS);
+// Ctrl+1 .. Ctrl+9, Ctrl+0, Ctrl+Shift+1 .. Ctrl+Shift+7.
+constexpr uint16_t kFirstColourKey = Id(cmd::ID_COLOR_KEY_FIRST);
 
 std::vector<AccelTableEntry> MakeTable()
 {

@@ -8,6 +8,8 @@
 //
 // A service of the automation server; without it (the server is not built
 // yet) there is no server object and no event reaches a client.
+//
+// Implemented by: the automation server, not built yet
 
 #include "platform/dispatch/HResult.h"
 #include "platform/dispatch/Variant.h"

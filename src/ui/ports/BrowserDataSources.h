@@ -13,6 +13,8 @@
 // A service; without it (the browser database is not built yet) the list is
 // empty, its four buttons are disabled and the page keeps the stored source
 // names. User-interface thread only.
+//
+// Implemented by: the browser database, not built yet
 
 #include <QString>
 

@@ -7,6 +7,8 @@
 //
 // A service of the asset-browser subsystem; without it (not built yet)
 // there are no browsers: no browser layout is stored ("Total Browser" is 0).
+//
+// Implemented by: the asset browser, not built yet
 
 #include <QByteArray>
 #include <QString>

@@ -6,6 +6,8 @@
 //
 // A service of the clip-file subsystem; without it (not built yet) there is
 // no clip-file view: nothing is stored or placed.
+//
+// Implemented by: the clip-file subsystem, not built yet
 
 class QMdiSubWindow;
 

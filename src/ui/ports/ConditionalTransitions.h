@@ -3,7 +3,7 @@
 // IConditionalTransitions: the conditional transitions' windows as the main
 // window serves them: the conditional-transition dialog the main frame owns
 // (its place stored by "save all" as "Conditional Transition", kept on a
-// monitor) and the network settings dialog of command 33525 "Network
+// monitor) and the network settings dialog of command ID_NETWORK_SETTINGS "Network
 // Settings for Conditional Transitions".
 //
 // The main window's creation has the dialog made, with the main window as
@@ -11,6 +11,8 @@
 //
 // A service of the conditional-transition subsystem; without it (not built
 // yet) there is no dialog: nothing is stored and the command does nothing.
+//
+// Implemented by: the conditional-transition subsystem, not built yet
 
 class QWidget;
 

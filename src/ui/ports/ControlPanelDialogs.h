@@ -8,6 +8,8 @@
 //
 // A service of the control-panel device; without it (not built yet) there
 // are no such dialogs: nothing is stored or placed.
+//
+// Implemented by: the control-panel device, not built yet
 
 class QWidget;
 

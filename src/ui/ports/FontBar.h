@@ -9,6 +9,8 @@
 //
 // A service of the font bar's subsystem; without it (not built yet) the
 // main window has no font bar and its creation goes on without one.
+//
+// Implemented by: the font bar, not built yet
 
 class QToolBar;
 class QWidget;

@@ -8,6 +8,8 @@
 //
 // A service of the subsystems of those dialogs; without it (not built yet)
 // the main frame has neither dialog and its creation goes on without them.
+//
+// Implemented by: the colour picker and the other frame dialogs, not built yet
 
 #include <cstdint>
 

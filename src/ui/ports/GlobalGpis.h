@@ -1,7 +1,7 @@
 #pragma once
 
 // IGlobalGpis: the GPIO manager's global GPI settings and their dialog, as
-// the main window's "&Global GPIs" command (33501) runs them: the generic
+// the main window's "&Global GPIs" command (ID_GLOBAL_GPIS) runs them: the generic
 // GPI settings are read again from "Generic GPIs" of "ZarnLE Config", the
 // Global GPI dialog runs modally, and on OK the canvas's current scene is
 // checked against the global GPIs ("Use of GPI %d for pause at frame %d may
@@ -11,6 +11,8 @@
 // A service of the GPIO subsystem; without it (not built yet) the main
 // frame owns no GPIO manager and there is no dialog to run: the command
 // answers 1, as a cancelled dialog does, and nothing is stored.
+//
+// Implemented by: the GPIO subsystem, not built yet
 
 class CSceneGraph;
 

@@ -8,6 +8,8 @@
 //
 // A service of the hardware-configuration subsystem; without it (not built
 // yet) no sheet is open and the clock hands it nothing.
+//
+// Implemented by: the hardware-configuration subsystem, not built yet
 
 #include <QString>
 

@@ -8,6 +8,8 @@
 // A service of the HTML browser subsystem; without it (not built yet) no
 // child window is an HTML browser view and the address box only keeps its
 // list.
+//
+// Implemented by: the HTML browser, not built yet
 
 #include <QString>
 

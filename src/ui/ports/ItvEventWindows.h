@@ -7,6 +7,8 @@
 //
 // A service of the interactive-TV subsystem; without it (not built yet)
 // there are no event views: nothing is stored or placed.
+//
+// Implemented by: the interactive-TV subsystem, not built yet
 
 #include <vector>
 

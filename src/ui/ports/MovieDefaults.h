@@ -9,6 +9,8 @@
 // A service of the movie subsystem, which is not built yet: without it the
 // page shows the two disabled, at 0 frames and "Thread", and sets nothing.
 // User-interface thread only.
+//
+// Implemented by: the movie subsystem, not built yet
 
 #include <cstdint>
 

@@ -6,6 +6,8 @@
 //
 // A service of the multi-effect subsystem; without it (not built yet) there
 // is no dialog: nothing is stored or placed.
+//
+// Implemented by: the multi-effect subsystem, not built yet
 
 class QWidget;
 

@@ -11,6 +11,8 @@
 // A service of the playlist subsystem; without it (not built yet) there
 // are no playlist documents: no playlist layout is stored ("Total Playlist"
 // is 0), the clock hands the time to no one and no line runs.
+//
+// Implemented by: the playlist subsystem, not built yet
 
 #include "core/types/TimeCodeValue.h"
 

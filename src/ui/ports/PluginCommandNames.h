@@ -2,11 +2,13 @@
 
 // IPluginCommandNames: the plug-in host's names for the commands it gives
 // out, as the main window's command prompts show them: the plug-in that owns
-// a plug-in menu command (33338 to 33437), and the name of a plug-in based
-// object's command (2330 to 2529).
+// a plug-in menu command (ID_PLUGIN_MENU_FIRST to ID_PLUGIN_MENU_LAST), and the name of a plug-in based
+// object's command (ID_PLUGIN_OBJECT_FIRST to ID_PLUGIN_OBJECT_LAST).
 //
 // A service; without it (the plug-in host is not built yet) no id has a
 // plug-in name and the prompts are the window's own.
+//
+// Implemented by: the plug-in host, not built yet
 
 #include <QString>
 

@@ -4,10 +4,12 @@
 // the main window's menu bar opens, it is offered to them under its title:
 // the host offers each of the menu's items to its plug-ins under the title
 // and the item's text joined by "|" (ampersands removed, blanks trimmed), and
-// a plug-in adds its own items (commands 33338 to 33437) to the menu.
+// a plug-in adds its own items (commands ID_PLUGIN_MENU_FIRST to ID_PLUGIN_MENU_LAST) to the menu.
 //
 // A service of the plug-in host; without it (not built yet) the menus hold
 // only the window's own items.
+//
+// Implemented by: the plug-in host, not built yet
 
 #include <QString>
 

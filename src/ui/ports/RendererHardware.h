@@ -7,6 +7,8 @@
 //
 // A service of the renderer board's subsystem; without it (not built yet)
 // there is no board to register with.
+//
+// Implemented by: the renderer board, not built yet
 
 class QWidget;
 

@@ -10,6 +10,8 @@
 // A service of the subsystem that makes these views; without it (not built
 // yet) the canvas document has none of them: nothing of them is stored or
 // placed, and the anchoring flag is only kept in the preferences.
+//
+// Implemented by: the docking views, not built yet
 
 class QMdiSubWindow;
 

@@ -6,6 +6,8 @@
 //
 // A service; without it (the spelling engine is not built yet) there is no
 // dictionary in use and the page only stores its choice ("SPELLPATH").
+//
+// Implemented by: the spelling engine, not built yet
 
 #include <QString>
 

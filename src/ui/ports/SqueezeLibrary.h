@@ -7,6 +7,8 @@
 //
 // A service of the SD board family's subsystem; without it (not built yet)
 // the window has no squeeze library.
+//
+// Implemented by: the SD board family, not built yet
 
 namespace orvia::ui {
 

@@ -5,6 +5,8 @@
 //
 // A service of the subsystem that makes the template-update view; without
 // it (not built yet) there is no such view and nothing is placed.
+//
+// Implemented by: the template-update view, not built yet
 
 class QMdiSubWindow;
 

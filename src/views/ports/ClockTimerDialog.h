@@ -6,6 +6,8 @@
 //
 // A service of that subsystem; without it (not built yet) there is no
 // dialog and the view's pointer stays null.
+//
+// Implemented by: the clocks and timers dialog, not built yet
 
 class QWidget;
 

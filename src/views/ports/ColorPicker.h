@@ -6,6 +6,8 @@
 //
 // A service of the colour picker; without it (not built yet) there is no
 // dialog and asking for it shows nothing.
+//
+// Implemented by: the colour picker, not built yet
 
 namespace orvia::views {
 

@@ -3,19 +3,22 @@
 // IForwardedViewMessages: the canvas view's handlers of the messages the
 // main frame passes on to it unchanged (number, wParam, lParam and what the
 // sender attached): the template bar's values applied to the edited field
-// (WM_USER+100), the squeeze and expand steps of a text window's words and
-// rows (WM_USER+103 squeeze word left, +104 squeeze word right, +119 expand
-// row, +120 squeeze row), the re-sort of a text window's rows after a squeeze
-// (WM_USER+142), the movie, bitmap, 3D-template text and texture updates by
-// object name (WM_USER+231 to +234), the template-update request
-// (WM_USER+600) and the template-update entry (WM_USER+625). The view keeps
-// the order the main frame keeps (its frame is brought forward first for all
-// but +600 and +625) and hands each message to the handler with its render
-// context current.
+// (UWM_SET_FIELD_TEXT), the squeeze and expand steps of a text window's
+// words and rows (UWM_SQUEEZE_WORD_LEFT, UWM_SQUEEZE_WORD_RIGHT,
+// UWM_EXPAND_ROW, UWM_SQUEEZE_ROW), the re-sort of a text window's rows after
+// a squeeze (UWM_SORT_TEXT_ROWS), the movie, bitmap, 3D-template text and
+// texture updates by object name (UWM_UPDATE_MOVIE_BY_NAME, UWM_UPDATE_BITMAP,
+// UWM_SET_TEMPLATE_TEXT, UWM_UPDATE_TEXTURE), the template-update request
+// (UWM_UPDATE_OBJECT) and the template-update entry
+// (UWM_TEMPLATE_UPDATE_ENTRY). The view keeps the order the main frame keeps
+// (its frame is brought forward first for all but the last two) and hands
+// each message to the handler with its render context current.
 //
 // A service of the subsystems that edit text windows, templates and media
 // objects through the view; without it (not built yet) the view serves none
 // of these messages and answers 0.
+//
+// Implemented by: the text-window, template and media editors, not built yet
 
 #include "platform/messaging/MessagePayload.h"
 

@@ -6,6 +6,8 @@
 //
 // A service of the playlists; without it (not built yet) there is no open
 // playlist and the state goes nowhere.
+//
+// Implemented by: the playlists, not built yet
 
 #include <cstdint>
 

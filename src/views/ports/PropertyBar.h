@@ -9,6 +9,8 @@
 // A service of that subsystem; without it (not built yet) the view has none
 // of these bars: nothing is made, shown, targeted or hidden, and the view's
 // template-bar operations answer as for a view without bars.
+//
+// Implemented by: the property bars, not built yet
 
 class C3DTemplate;
 class CMfcglView;

@@ -5,6 +5,8 @@
 //
 // A service of that subsystem; without it (not built yet) the document has
 // no scene view and there is nothing to refresh.
+//
+// Implemented by: the scene view, not built yet
 
 class CTimelineDoc;
 

@@ -8,6 +8,8 @@
 // A service of that board family's subsystem while its boards are in use;
 // without it (not built yet) the view has no squeezeback dialog and no board
 // memory to let go of.
+//
+// Implemented by: the SD board family, not built yet
 
 class CMfcglView;
 

@@ -7,6 +7,8 @@
 //
 // A service of the text tools' property page; without it (not built yet)
 // there is no page: nothing to reset or detach.
+//
+// Implemented by: the text tools' property page, not built yet
 
 class CMfcglView;
 

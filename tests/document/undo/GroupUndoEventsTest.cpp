@@ -80,7 +80,7 @@ protected:
     bool GroupEnabled()
     {
         CommandState state;
-        EXPECT_TRUE(m_doc->OnUpdateCommand(kGroup, state));
+        EXPECT_TRUE(m_doc->OnUpdateCommand(ID_GROUP, state));
         return state.enabled;
     }
 
@@ -94,7 +94,7 @@ TEST_F(GroupUndoEventsTest, TheGroupCommandGroupsTheSelectionAndUngroupDissolves
 {
     Select({m_nodes[1], m_nodes[3]});
     EXPECT_TRUE(GroupEnabled());
-    ASSERT_TRUE(m_doc->OnCommand(kGroup));
+    ASSERT_TRUE(m_doc->OnCommand(ID_GROUP));
     CNode* group = m_nodes[1]->GetParent();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(m_nodes[3]->GetParent(), group);
@@ -109,18 +109,18 @@ TEST_F(GroupUndoEventsTest, TheGroupCommandGroupsTheSelectionAndUngroupDissolves
     EXPECT_FALSE(GroupEnabled());
 
     Select({group});
-    ASSERT_TRUE(m_doc->OnCommand(kUngroup));
+    ASSERT_TRUE(m_doc->OnCommand(ID_UNGROUP));
     EXPECT_FALSE(m_scene->ContainsNode(group));
     EXPECT_EQ(m_nodes[1]->GetParent(), nullptr);
     EXPECT_EQ(m_doc->GetUndoList().EventAt(1)->GetName(), QStringLiteral("Ungrouped N1 N3"));
 
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_TRUE(m_scene->ContainsNode(group));
     EXPECT_EQ(m_nodes[3]->GetParent(), group);
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_FALSE(m_scene->ContainsNode(group));
     EXPECT_EQ(m_nodes[1]->GetParent(), nullptr);
-    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
     EXPECT_EQ(m_nodes[1]->GetParent(), group);
 }
 
@@ -147,13 +147,13 @@ TEST_F(GroupUndoEventsTest, GroupedNodesAreUngroupedAndGroupedAgain)
     EXPECT_EQ(m_nodes[1]->GetParent(), m_group);
     EXPECT_EQ(m_nodes[3]->GetParent(), m_group);
 
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_FALSE(m_scene->ContainsNode(m_group));
     for (CNode* node : {m_nodes[1], m_nodes[3]}) {
         EXPECT_TRUE(m_scene->ContainsNode(node));
         EXPECT_EQ(node->GetParent(), nullptr);
     }
-    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
     EXPECT_TRUE(m_scene->ContainsNode(m_group));
     EXPECT_EQ(m_nodes[1]->GetParent(), m_group);
     EXPECT_EQ(m_group->GetChildCount(), 2);
@@ -168,11 +168,11 @@ TEST_F(GroupUndoEventsTest, ADissolvedGroupComesBackWithItsMembers)
     EXPECT_FALSE(m_scene->ContainsNode(m_group));
     EXPECT_EQ(m_nodes[0]->GetParent(), nullptr);
 
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_TRUE(m_scene->ContainsNode(m_group));
     EXPECT_EQ(m_nodes[0]->GetParent(), m_group);
     EXPECT_EQ(m_nodes[2]->GetParent(), m_group);
-    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
     EXPECT_FALSE(m_scene->ContainsNode(m_group));
     EXPECT_TRUE(m_scene->ContainsNode(m_nodes[2]));
 }
@@ -188,9 +188,9 @@ TEST_F(GroupUndoEventsTest, ANodeTakenOutOfItsGroupGoesBackIntoTheSameGroup)
     EXPECT_EQ(m_nodes[3]->GetParent(), m_group) << "the group keeps its other member";
     EXPECT_TRUE(m_scene->ContainsNode(m_group));
 
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_EQ(m_nodes[1]->GetParent(), m_group);
-    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
     EXPECT_EQ(m_nodes[1]->GetParent(), nullptr);
     EXPECT_TRUE(m_scene->ContainsNode(m_nodes[1]));
 }
@@ -202,10 +202,10 @@ TEST_F(GroupUndoEventsTest, ANodeAddedToAGroupLeavesItAndJoinsAgain)
     EXPECT_EQ(event->GetName(), QStringLiteral("Added N4 to group"));
     Run(event);
     EXPECT_EQ(m_nodes[4]->GetParent(), m_group);
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_EQ(m_nodes[4]->GetParent(), nullptr);
     EXPECT_EQ(m_group->GetChildCount(), 2);
-    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
     EXPECT_EQ(m_nodes[4]->GetParent(), m_group);
 }
 

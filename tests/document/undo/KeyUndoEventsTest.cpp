@@ -97,12 +97,12 @@ TEST_F(KeyUndoEventsTest, DeletedKeysComeBackWithTheirValuesAndGoAgain)
     EXPECT_EQ(event->GetName(), QStringLiteral("Delete Keyframes for 'Box' at Frame 10"));
 
     m_view.updates.clear();
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_EQ(KeyAt(attr::XPosition, 10), 38.0);
     EXPECT_EQ(KeyAt(attr::YPosition, 10), -5.0);
     EXPECT_TRUE(Heard(AttributeHint(attr::XPosition)));
     EXPECT_TRUE(Heard(AttributeHint(attr::YPosition)));
-    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
     EXPECT_EQ(KeyAt(attr::XPosition, 10), std::nullopt);
     EXPECT_EQ(KeyAt(attr::YPosition, 10), std::nullopt);
 }
@@ -118,11 +118,11 @@ TEST_F(KeyUndoEventsTest, AMovedKeyGoesBackAndMovesAgain)
     EXPECT_EQ(event->GetName(), QStringLiteral("Move Keyframe for 'Box' from Frame 10 to Frame 20"));
 
     m_view.updates.clear();
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_EQ(KeyAt(attr::XPosition, 10), 38.0);
     EXPECT_EQ(KeyAt(attr::XPosition, 20), std::nullopt);
     EXPECT_TRUE(Heard(hint::kSelectNode));
-    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
     EXPECT_EQ(KeyAt(attr::XPosition, 20), 38.0);
     EXPECT_EQ(KeyAt(attr::XPosition, 10), std::nullopt);
 }
@@ -144,10 +144,10 @@ TEST_F(KeyUndoEventsTest, KeysAddedFromTheValuesBeforeTheFrameGoAndComeAgain)
     EXPECT_EQ(event->GetName(), QStringLiteral("Add Keyframes for '100%2' at Frame 12"));
 
     EXPECT_EQ(CUndoModKF(m_node, 12).GetName(), QStringLiteral("Modified 100%2 frame 12"));
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_EQ(KeyAt(attr::XPosition, 12), std::nullopt);
     EXPECT_EQ(KeyAt(attr::XPosition, 5), 7.0);
-    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
     EXPECT_EQ(KeyAt(attr::XPosition, 12), 7.0);
 }
 
@@ -180,11 +180,11 @@ TEST_F(KeyUndoEventsTest, AModifiedStateGoesBackAndTheKeysTheEditAddedGoWithIt)
     m_doc->GetUndoList().Add(event);
 
     m_view.updates.clear();
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_EQ(KeyAt(attr::XPosition, 10), std::nullopt) << "the key the edit added is gone";
     EXPECT_EQ(KeyAt(attr::Shine, 10), std::nullopt);
     EXPECT_TRUE(Heard(AttributeHint(attr::XPosition)));
-    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
     EXPECT_EQ(KeyAt(attr::XPosition, 10), 250.0);
     EXPECT_EQ(KeyAt(attr::Shine, 10), 0.5);
 }
@@ -217,9 +217,9 @@ TEST_F(KeyUndoEventsTest, AWindowsRectangleAloneCountsAsAModification)
     window->SetWindowRect({0, 0, 300, 80});
     ASSERT_TRUE(event->Finish());
     m_doc->GetUndoList().Add(event);
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_EQ(window->GetWindowRect().right, 100);
-    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
     EXPECT_EQ(window->GetWindowRect().right, 300);
     EXPECT_EQ(window->GetWindowRect().bottom, 80);
 }
@@ -238,11 +238,11 @@ TEST_F(KeyUndoEventsTest, AMovedTimelineGoesBackAndAgain)
     EXPECT_EQ(event->GetName(), QStringLiteral("Adjust timelines for:  Box"));
     m_doc->GetUndoList().Add(event);
     m_view.updates.clear();
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_EQ(m_node->GetStartFrame(), start);
     EXPECT_EQ(m_node->GetEndFrame(), end);
     EXPECT_TRUE(Heard(hint::kKeysChanged));
-    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
     EXPECT_EQ(m_node->GetStartFrame(), start + 5);
     EXPECT_EQ(m_node->GetEndFrame(), end + 5);
 }

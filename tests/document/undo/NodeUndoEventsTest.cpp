@@ -127,9 +127,9 @@ TEST_F(NodeUndoTest, DeleteAndCutAreUndoneAndRedoneThroughTheCommands)
         bool copied;
     };
     const Case cases[] = {
-        {"Delete", kDelete, false},
-        {"Delete objects", kDeleteObject, false},
-        {"Cut", kCut, true},
+        {"Delete", ID_EDIT_DELETE, false},
+        {"Delete objects", ID_DELETE_OBJECTS, false},
+        {"Cut", ID_EDIT_CUT, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,27 +162,27 @@ TEST_F(NodeUndoTest, DeleteAndCutAreUndoneAndRedoneThroughTheCommands)
         // The history holds the deleted nodes: the same objects come back
         // with their ids, newest first, each announced and selected.
         m_doc->SetModified(false);
-        ASSERT_TRUE(m_doc->OnCommand(kUndo));
+        ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
         EXPECT_TRUE(m_scene->ContainsNode(third));
         EXPECT_FALSE(m_scene->ContainsNode(first));
         EXPECT_EQ(third->GetId(), thirdId);
         EXPECT_EQ(m_doc->GetSelectedNode(), third);
         EXPECT_TRUE(m_doc->IsModified());
-        ASSERT_TRUE(m_doc->OnCommand(kUndo));
+        ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
         EXPECT_EQ(SortedNodeNames(*m_scene), m_all);
         EXPECT_EQ(first->GetId(), firstId);
         EXPECT_EQ(TakeUpdates(), (Updates{{hint::kStructureChanged, third}, {hint::kStructureChanged, first}}));
         EXPECT_FALSE(History().CanUndo());
 
         // Redone oldest first, announced before each leaves.
-        ASSERT_TRUE(m_doc->OnCommand(kRedo));
-        ASSERT_TRUE(m_doc->OnCommand(kRedo));
+        ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
+        ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
         EXPECT_EQ(SortedNodeNames(*m_scene), m_rest);
         EXPECT_EQ(TakeUpdates(), (Updates{{hint::kNodesLeft, first}, {hint::kNodesLeft, third}}));
         EXPECT_FALSE(History().CanRedo());
         // And back once more: the events alternate as often as asked.
-        ASSERT_TRUE(m_doc->OnCommand(kUndo));
-        ASSERT_TRUE(m_doc->OnCommand(kUndo));
+        ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
+        ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
         EXPECT_EQ(SortedNodeNames(*m_scene), m_all);
     }
 }
@@ -200,7 +200,7 @@ TEST_F(NodeUndoTest, ADeletedGroupKeepsItsChildrenAliveAndBringsThemBack)
     ASSERT_TRUE(m_doc->SetSelectedNode(group));
 
     LogCapture log;
-    ASSERT_TRUE(m_doc->OnCommand(kDelete));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_DELETE));
     EXPECT_FALSE(m_scene->ContainsNode(group));
     EXPECT_FALSE(m_scene->ContainsNode(left));
     EXPECT_FALSE(m_scene->ContainsNode(right));
@@ -211,7 +211,7 @@ TEST_F(NodeUndoTest, ADeletedGroupKeepsItsChildrenAliveAndBringsThemBack)
     EXPECT_EQ(event->GetName(), QStringLiteral("Deleted Group"));
     EXPECT_EQ(event->GetChildren().Nodes().size(), 3u);
 
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_TRUE(m_scene->ContainsNode(group));
     EXPECT_TRUE(m_scene->ContainsNode(left));
     EXPECT_TRUE(m_scene->ContainsNode(right));
@@ -221,7 +221,7 @@ TEST_F(NodeUndoTest, ADeletedGroupKeepsItsChildrenAliveAndBringsThemBack)
     EXPECT_FALSE(m_scene->ContainsNode(camera)) << "a camera below the node is left as it is";
 
     // Redone and then forgotten: the children go with the event.
-    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
     m_doc->ClearUndoList(false);
     for (const char* gone : {"group deleted", "left deleted", "right deleted"})
         EXPECT_GE(deaths.IndexOf(gone), 0) << gone;
@@ -257,10 +257,10 @@ TEST_F(NodeUndoTest, ADeletedChildComesBackIntoItsGroup)
     CNode* child = AddNode(new TestPrimitive(ptype::Image2D), "Child", group);
     AddNode(new TestPrimitive(ptype::Image2D), "Sibling", group);
     ASSERT_TRUE(m_doc->SetSelectedNode(child));
-    ASSERT_TRUE(m_doc->OnCommand(kDelete));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_DELETE));
     EXPECT_FALSE(m_scene->ContainsNode(child));
     EXPECT_EQ(group->GetChildCount(), 1);
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_TRUE(m_scene->ContainsNode(child));
     EXPECT_EQ(child->GetParent(), group);
     EXPECT_EQ(group->GetChildCount(), 2);
@@ -318,10 +318,10 @@ TEST_F(NodeUndoTest, ANodeTheSceneAddsIsRecordedAndCanBeUndoneAndRedone)
     EXPECT_TRUE(m_doc->IsModified());
 
     TakeUpdates();
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_FALSE(m_scene->ContainsNode(added));
     EXPECT_EQ(TakeUpdates(), (Updates{{hint::kNodesLeft, added}}));
-    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
     EXPECT_TRUE(m_scene->ContainsNode(added));
     EXPECT_EQ(added->GetId(), id);
     EXPECT_EQ(m_doc->GetSelectedNode(), added);
@@ -341,9 +341,9 @@ TEST_F(NodeUndoTest, AnAddEventsFinishAddsANodeNotYetInTheScene)
     m_doc->GetUndoList().Add(event);
     EXPECT_TRUE(m_scene->ContainsNode(fresh));
     EXPECT_EQ(TakeUpdates(), (Updates{{hint::kStructureChanged, fresh}}));
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_FALSE(m_scene->ContainsNode(fresh));
-    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
     EXPECT_TRUE(m_scene->ContainsNode(fresh));
 }
 
@@ -373,7 +373,7 @@ TEST_F(NodeUndoTest, WithoutACurrentDocumentTheEventsChangeNothingAndTheDeleteRe
     EXPECT_EQ(SortedNodeNames(*m_scene), m_all);
     // The delete command still deletes, with nothing to take it back.
     SelectFirstAndThird();
-    ASSERT_TRUE(m_doc->OnCommand(kDelete));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_DELETE));
     EXPECT_EQ(SortedNodeNames(*m_scene), m_rest);
     EXPECT_EQ(History().Count(), 0);
 }
@@ -393,7 +393,7 @@ TEST_F(NodeUndoTest, AClearKeepsTheNodeEventsOfFlaggedObjects)
     m_nodes[2]->GetPrimitive()->SetFlagsWord(m_nodes[2]->GetPrimitive()->GetFlags() | CUndoEvent::kFlaggedPrimitiveBit);
     m_doc->SelectNode(m_nodes[2], true, false, false);
     ASSERT_TRUE(m_doc->SetSelectedNode(m_nodes[2]));
-    ASSERT_TRUE(m_doc->OnCommand(kDelete));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_DELETE));
     History().Add(new CUndoAddNode(m_nodes[4]));
     ASSERT_EQ(HistoryNames(), (std::vector<QString>{"Deleted N2", "Created N4"}));
     m_doc->ResetUndoList(CUndoEvent::kCategoryOrdinary | CUndoEvent::kCategoryBackground);
@@ -407,10 +407,10 @@ TEST_F(NodeUndoTest, ARunningTimerStopsWhenDeletedAndComesBackReset)
     timer->Start(0.0);
     ASSERT_TRUE(timer->IsRunning());
     ASSERT_TRUE(m_doc->SetSelectedNode(node));
-    ASSERT_TRUE(m_doc->OnCommand(kDelete));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_DELETE));
     EXPECT_FALSE(timer->IsRunning());
     timer->Start(0.0);
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_TRUE(m_scene->ContainsNode(node));
     EXPECT_EQ(timer->GetClockFlags(), 0u);
 }

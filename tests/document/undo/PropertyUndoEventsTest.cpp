@@ -127,12 +127,12 @@ TEST_F(PropertyUndoEventsTest, AParameterChangeIsWrittenBackOnTheCurrentSurface)
     // only while the node is the selected one.
     const uint32_t textureHint =
         AttributeHint(CPrimitive::ToSurfaceAttributeId(CPrimitive::MakeSurfaceTextureAttributeId(2, 3), 17));
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_EQ((m_primitive->doubles[{17, 2, 3}]), 0.25);
     EXPECT_FALSE(Heard(textureHint));
     ASSERT_TRUE(m_doc->SetSelectedNode(m_node));
     m_doc->SetCurrentNode(m_node);
-    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
     EXPECT_EQ((m_primitive->doubles[{17, 2, 3}]), 0.75);
     EXPECT_TRUE(Heard(textureHint));
 }
@@ -145,10 +145,10 @@ TEST_F(PropertyUndoEventsTest, AVisibilityChangeIsAnnouncedAsAttributeTwelveSele
     m_primitive->SetVisible(false, 1);
     ASSERT_TRUE(event->Finish());
     m_doc->GetUndoList().Add(event);
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_TRUE(m_primitive->IsVisible());
     EXPECT_TRUE(Heard(AttributeHint(12)));
-    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
     EXPECT_FALSE(m_primitive->IsVisible());
 }
 
@@ -171,10 +171,10 @@ TEST_F(PropertyUndoEventsTest, APrimitiveSwappedBackAndForthIsAlwaysOwnedOnce)
     EXPECT_EQ(event->GetName(), QStringLiteral("Replace image \"Box\" with \"new.png\""));
     m_doc->GetUndoList().Add(event);
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(m_doc->OnCommand(kUndo));
+        ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
         EXPECT_EQ(m_node->GetPrimitive(), original);
         EXPECT_EQ(event->GetKeptPrimitive(), replacement);
-        ASSERT_TRUE(m_doc->OnCommand(kRedo));
+        ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
         EXPECT_EQ(m_node->GetPrimitive(), replacement);
         EXPECT_EQ(event->GetKeptPrimitive(), original);
     }
@@ -196,10 +196,10 @@ TEST_F(PropertyUndoEventsTest, TextWindowRectanglesArePutBackAndAgain)
     event->RecordAfter(node);
     m_doc->GetUndoList().Add(event);
     EXPECT_EQ(event->GetName(), QStringLiteral("2D Windows Alignment for Width and Height"));
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_EQ(window->GetWindowRect().right, 210);
     EXPECT_EQ(window->GetWindowRect().bottom, 120);
-    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
     EXPECT_EQ(window->GetWindowRect().right, 410);
     EXPECT_EQ(window->GetWindowRect().bottom, 220);
 }

@@ -154,7 +154,7 @@ TEST_F(TextBackgroundUndoTest, ACutOfWindowTextIsUndoneAndRedoneByTheDocumentsCo
 {
     Type("Late news");
     m_window->LegacyWindow().SelectAllChar();
-    ASSERT_TRUE(m_doc->OnCommand(kCut));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_CUT));
     EXPECT_EQ(m_clipboard.text, QStringLiteral("Late news"));
     EXPECT_EQ(WindowText(), QString());
     ASSERT_EQ(History().Count(), 1);
@@ -162,16 +162,16 @@ TEST_F(TextBackgroundUndoTest, ACutOfWindowTextIsUndoneAndRedoneByTheDocumentsCo
     EXPECT_EQ(History().EventAt(0)->GetNode(), m_node);
     EXPECT_EQ(History().EventAt(0)->GetName(), QStringLiteral("Headline: delete character"));
 
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_EQ(WindowText(), QStringLiteral("Late news"));
     EXPECT_EQ(m_view.activated, m_window) << "the window is edited again";
     EXPECT_GE(m_view.contextsMade, 1);
     EXPECT_FALSE(m_view.current) << "the context is let go after the step";
     EXPECT_TRUE(History().CanRedo());
 
-    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
     EXPECT_EQ(WindowText(), QString());
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_EQ(WindowText(), QStringLiteral("Late news"));
 }
 
@@ -289,17 +289,17 @@ TEST_F(TextBackgroundUndoTest, TheCanvasColourBackgroundAndImageAreSetClearedAnd
 
     // Back step by step to the very objects that were there, and forward again.
     const int repaints = m_view.repaints;
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_EQ(m_doc->GetBackgroundPrimitive(), third);
     EXPECT_GT(m_view.repaints, repaints);
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_EQ(m_doc->GetBackgroundPrimitive(), second);
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_EQ(m_doc->GetBackgroundPrimitive(), first);
     EXPECT_EQ(m_doc->GetCachedBackgroundKind(), 2);
     EXPECT_EQ(History().Count(), 3) << "a put-back adds no event";
-    ASSERT_TRUE(m_doc->OnCommand(kRedo));
-    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
     EXPECT_EQ(m_doc->GetBackgroundPrimitive(), third);
 
     // The canvas's background events are their own clear category.
@@ -370,14 +370,14 @@ TEST_F(TextBackgroundUndoTest, UndoAndRedoTakeOneStepUnlessCtrlCameWithAnotherKe
     };
     using K = IUndoCommandInput;
     const Case cases[] = {
-        {"Undo without Ctrl", kUndo, false, 0, false, false},
-        {"Ctrl+Z", kUndo, true, K::kKeyZ, false, false},
-        {"Ctrl+F11", kUndo, true, K::kKeyF11, false, false},
-        {"Ctrl with another key", kUndo, true, 0, false, true},
-        {"Ctrl with another key, hidden for automation", kUndo, true, 0, true, false},
-        {"Ctrl+Y", kRedo, true, K::kKeyY, false, false},
-        {"Ctrl+Z for Redo", kRedo, true, K::kKeyZ, false, true},
-        {"Ctrl+F10", kRedo, true, K::kKeyF10, false, false},
+        {"Undo without Ctrl", ID_EDIT_UNDO, false, 0, false, false},
+        {"Ctrl+Z", ID_EDIT_UNDO, true, K::kKeyZ, false, false},
+        {"Ctrl+F11", ID_EDIT_UNDO, true, K::kKeyF11, false, false},
+        {"Ctrl with another key", ID_EDIT_UNDO, true, 0, false, true},
+        {"Ctrl with another key, hidden for automation", ID_EDIT_UNDO, true, 0, true, false},
+        {"Ctrl+Y", ID_EDIT_REDO, true, K::kKeyY, false, false},
+        {"Ctrl+Z for Redo", ID_EDIT_REDO, true, K::kKeyZ, false, true},
+        {"Ctrl+F10", ID_EDIT_REDO, true, K::kKeyF10, false, false},
     };
     HeldKeys keys;
     ScopedService<IInputState> input(&keys);
@@ -392,7 +392,7 @@ TEST_F(TextBackgroundUndoTest, UndoAndRedoTakeOneStepUnlessCtrlCameWithAnotherKe
         History().Clear(true);
         for (const char* name : {"a", "b", "c"})
             History().Add(new NotedUndoEvent(log, name));
-        if (c.command == kRedo) {
+        if (c.command == ID_EDIT_REDO) {
             for (int i = 0; i < 3; ++i)
                 ASSERT_TRUE(History().UndoStep());
         }
@@ -407,13 +407,13 @@ TEST_F(TextBackgroundUndoTest, UndoAndRedoTakeOneStepUnlessCtrlCameWithAnotherKe
         EXPECT_FALSE(m_view.current) << "the context lent for the steps is let go";
         EXPECT_GT(m_view.repaints, repaints) << "the canvas is drawn again";
         std::vector<std::string> expected;
-        if (c.command == kUndo)
+        if (c.command == ID_EDIT_UNDO)
             expected = c.list ? std::vector<std::string>{"c undo", "b undo"} : std::vector<std::string>{"c undo"};
         else
             expected = c.list ? std::vector<std::string>{"a redo", "b redo"} : std::vector<std::string>{"a redo"};
         EXPECT_EQ(log, expected);
         if (c.list) {
-            EXPECT_EQ(chooser.redoList, c.command == kRedo);
+            EXPECT_EQ(chooser.redoList, c.command == ID_EDIT_REDO);
         }
     }
     History().Clear(true);
@@ -428,10 +428,10 @@ TEST_F(TextBackgroundUndoTest, AfterAStepTheSelectionIsCheckedAgainstTheScene)
     // The current node stays in the scene: the canvas is drawn again.
     int repaints = m_view.repaints;
     m_view.updates.clear();
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     EXPECT_FALSE(m_scene->ContainsNode(logo));
     EXPECT_GT(m_view.repaints, repaints);
-    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
     ASSERT_TRUE(m_scene->ContainsNode(logo));
 
     // No current node in the scene: the scene's last node is selected.
@@ -439,7 +439,7 @@ TEST_F(TextBackgroundUndoTest, AfterAStepTheSelectionIsCheckedAgainstTheScene)
     m_doc->SetCurrentNode(nullptr);
     ASSERT_EQ(m_doc->GetSelectedNode(), nullptr);
     m_view.updates.clear();
-    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_UNDO));
     ASSERT_FALSE(m_view.updates.empty());
     EXPECT_EQ(m_view.updates.back().hint, orvia::hint::kSelectNode);
     EXPECT_EQ(m_view.updates.back().object, m_scene->GetLastNode(false));

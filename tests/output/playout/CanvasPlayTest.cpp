@@ -23,7 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 using orvia::test::WaitUntil;
 
-constexpr uint32_t kMsgCanvasPlayEnded = orvia::WM_USER + 155;
+constexpr uint32_t kCanvasPlayEnded = orvia::WM_USER + 155;
 
 // A canvas view that notes the frames it shows and the messages it gets.
 class RecordingView : public orvia::IOutputCanvasView
@@ -65,7 +65,7 @@ public:
     bool Ended()
     {
         for (const auto& entry : Posted()) {
-            if (std::get<0>(entry) == orvia::kMsgPlayDone) {
+            if (std::get<0>(entry) == orvia::msg::UWM_FRAMEBUFFER_VIEW_UPDATE) {
                 return true;
             }
         }
@@ -155,8 +155,8 @@ TEST_F(CanvasPlay, AMessagePlaysEveryFrameToItsEnd)
     // The end of the message, then the end of the playback.
     const auto posted = m_view.Posted();
     ASSERT_EQ(posted.size(), 2u);
-    EXPECT_EQ(posted[0], std::make_tuple(kMsgCanvasPlayEnded, intptr_t{0}, intptr_t{1}));
-    EXPECT_EQ(std::get<0>(posted[1]), orvia::kMsgPlayDone);
+    EXPECT_EQ(posted[0], std::make_tuple(kCanvasPlayEnded, intptr_t{0}, intptr_t{1}));
+    EXPECT_EQ(std::get<0>(posted[1]), orvia::msg::UWM_FRAMEBUFFER_VIEW_UPDATE);
     EXPECT_EQ(m_fb.GetCurrentFrame(), 10);
     EXPECT_FALSE(m_fb.IsPlaying());
     EXPECT_TRUE(m_fb.GetPlayingEvent().IsSet());

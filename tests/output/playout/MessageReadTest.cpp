@@ -50,7 +50,7 @@ TEST(MessageRead, ANumberIsReadByNumberAnythingElseByName)
         RecordingFrameBuffer fb;
         ASSERT_TRUE(fb.ReadMessageIntoCanvas(QString::fromLatin1(c.text), true, false)) << c.text;
         ASSERT_EQ(window.reads.size(), 1u);
-        EXPECT_EQ(window.reads[0].message, orvia::kMsgReadMessage);
+        EXPECT_EQ(window.reads[0].message, orvia::msg::UWM_READ_MESSAGE);
         EXPECT_EQ(window.reads[0].argument, c.number) << c.text;
         EXPECT_EQ(window.reads[0].text, QString::fromLatin1(c.name)) << c.text;
     }

@@ -81,7 +81,7 @@ TEST_F(PlayRequests, APlayWithNothingToPlayEndsAndIsReported)
     ASSERT_TRUE(fb.GetPlayingEvent().Wait(5000));
     ASSERT_TRUE(WaitUntil([&] {
         for (const auto& [message, text] : fb.Messages()) {
-            if (message == orvia::kMsgPlayDone) {
+            if (message == orvia::msg::UWM_FRAMEBUFFER_VIEW_UPDATE) {
                 return true;
             }
         }

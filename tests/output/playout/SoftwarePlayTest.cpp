@@ -59,7 +59,7 @@ public:
         }
         return n;
     }
-    bool PlayEnded() { return Count(orvia::kMsgPlayDone) > 0; }
+    bool PlayEnded() { return Count(orvia::msg::UWM_FRAMEBUFFER_VIEW_UPDATE) > 0; }
 
     std::atomic<int32_t> rendered{0};
     std::atomic<bool> confirm{true};
@@ -85,13 +85,13 @@ TEST(SoftwarePlayTest, APlayRendersEveryFrameAndReportsItsEnd)
     EXPECT_EQ(fb.finishedAt.load(), 12);
     EXPECT_EQ(fb.finishFlags.load(), 5u);
     EXPECT_EQ(events.Numbers({7, 28, 8, 9, 13}), (std::vector<int32_t>{7, 28, 8, 13}));
-    EXPECT_EQ(fb.Count(orvia::kMsgPlayCancelled), 0);
-    EXPECT_EQ(fb.Count(orvia::kMsgPlayDone), 1);
+    EXPECT_EQ(fb.Count(orvia::msg::UWM_PLAY_ENDED), 0);
+    EXPECT_EQ(fb.Count(orvia::msg::UWM_FRAMEBUFFER_VIEW_UPDATE), 1);
     EXPECT_FALSE(fb.IsPlaying());
     EXPECT_FALSE(fb.IsRunning());
     // Played again on the same thread.
     ASSERT_TRUE(fb.Play(true, -1));
-    ASSERT_TRUE(WaitUntil([&] { return fb.Count(orvia::kMsgPlayDone) == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return fb.Count(orvia::msg::UWM_FRAMEBUFFER_VIEW_UPDATE) == 2; }));
 }
 
 // A stop asked of the last play (the canvas view's tick past its end) is
@@ -133,7 +133,7 @@ TEST(SoftwarePlayTest, ACancelIsReportedOnceAStopNever)
         const auto messages = fb.Messages();
         int cancelled = 0;
         for (const auto& [message, text] : messages) {
-            if (message == orvia::kMsgPlayCancelled) {
+            if (message == orvia::msg::UWM_PLAY_ENDED) {
                 ++cancelled;
                 EXPECT_EQ(text, QStringLiteral("0,-1"));
             }
@@ -234,7 +234,7 @@ TEST(SoftwarePlayTest, TheEndOfAPlayIsSignalledAndToldToTheCanvasView)
         ASSERT_TRUE(fb.Play(false, -1));
         ASSERT_TRUE(WaitUntil([&] { return fb.PlayEnded(); }));
         EXPECT_TRUE(fb.IsAsyncStopSignalled());
-        EXPECT_EQ(view.Count(orvia::kMsgAsyncStop), captureId == 0 ? 1u : 0u) << captureId;
+        EXPECT_EQ(view.Count(orvia::msg::UWM_CANVAS_PLAY_ENDED), captureId == 0 ? 1u : 0u) << captureId;
         fb.SetCanvasView(nullptr);
     }
 }
@@ -301,7 +301,7 @@ TEST(SoftwarePlayTest, AHardwareOutputWithoutItsBoardDoesNotPlay)
         if (!c.plays) {
             fb.SetBoardNum(0);
             ASSERT_TRUE(fb.Play(true, -1));
-            ASSERT_TRUE(WaitUntil([&] { return fb.Count(orvia::kMsgPlayDone) == 2; }));
+            ASSERT_TRUE(WaitUntil([&] { return fb.Count(orvia::msg::UWM_FRAMEBUFFER_VIEW_UPDATE) == 2; }));
             EXPECT_EQ(fb.rendered.load(), 12);
         }
     }

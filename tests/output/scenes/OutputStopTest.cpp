@@ -135,7 +135,7 @@ TEST_F(OutputStop, ATakeWhoseOutputCannotStartGoesBackToTheCanvas)
     EXPECT_TRUE(m_canvas.ContainsItem(item));
     EXPECT_EQ(m_canvas.GetCurrentItem(), item);
     EXPECT_EQ(item->GetSceneManager(), &m_canvas);
-    EXPECT_TRUE(Noted(m_fb, orvia::kMsgItemBackToCanvas));
+    EXPECT_TRUE(Noted(m_fb, orvia::msg::UWM_ITEM_BACK_TO_CANVAS));
 }
 
 TEST_F(OutputStop, DetachingDropsTheOtherQueuedMessages)
@@ -149,7 +149,7 @@ TEST_F(OutputStop, DetachingDropsTheOtherQueuedMessages)
     EXPECT_EQ(m_output.GetPendingAddCount(), 0u);
     EXPECT_TRUE(m_canvas.ContainsItem(first));
     // The other one was dropped (deleted) as a message leaving the output is.
-    EXPECT_TRUE(Noted(m_fb, orvia::kMsgItemDropped));
+    EXPECT_TRUE(Noted(m_fb, orvia::msg::UWM_ITEM_DROPPED));
     EXPECT_EQ(m_canvas.GetPlayMapSize(), 1);
 }
 

@@ -90,7 +90,7 @@ TEST(PlayThreadTest, PlayEndsWhenEverythingIsTakenOff)
     EXPECT_EQ(output.GetPlayMapSize(), 0);
     bool dropped = false;
     for (const auto& message : fb.Messages()) {
-        dropped = dropped || message.first == orvia::kMsgItemDropped;
+        dropped = dropped || message.first == orvia::msg::UWM_ITEM_DROPPED;
     }
     EXPECT_TRUE(dropped);
 }

@@ -86,7 +86,7 @@ TEST(RemovalRulesTest, EachRuleTakesItsItemsOff)
         if (c.leaves && !c.toCanvas) {
             // A final item is dropped (and deleted by the frame buffer).
             EXPECT_FALSE(Contains(output.GetNonPersistentIds(), id));
-            EXPECT_EQ(fb.Messages().back().first, orvia::kMsgItemDropped);
+            EXPECT_EQ(fb.Messages().back().first, orvia::msg::UWM_ITEM_DROPPED);
             continue;
         }
         if (c.leaves) {
@@ -121,8 +121,8 @@ TEST(RemovalRulesTest, EndOutputSendsBackOrDrops)
         int backToCanvas = 0;
         int dropped = 0;
         for (const auto& message : fb.Messages()) {
-            backToCanvas += message.first == orvia::kMsgItemBackToCanvas ? 1 : 0;
-            dropped += message.first == orvia::kMsgItemDropped ? 1 : 0;
+            backToCanvas += message.first == orvia::msg::UWM_ITEM_BACK_TO_CANVAS ? 1 : 0;
+            dropped += message.first == orvia::msg::UWM_ITEM_DROPPED ? 1 : 0;
         }
         EXPECT_EQ(backToCanvas, sendCanvas ? 2 : 0);
         EXPECT_EQ(dropped, sendCanvas ? 0 : 2);

@@ -283,7 +283,7 @@ TEST_F(SceneManagerTest, TakeMovesTheCanvasItemToTheOutput)
     EXPECT_TRUE(StopPlayWith(m_fb, item));
     EXPECT_GT(m_output.GetPlayedFrames(), 0);
     // The play moved it into the play map and told the main window.
-    EXPECT_EQ(m_fb.Messages().front().first, orvia::kMsgScenesAdded);
+    EXPECT_EQ(m_fb.Messages().front().first, orvia::msg::UWM_SCENES_ADDED);
 }
 
 // The question before the first frame comes only with a take that asks for
@@ -331,7 +331,7 @@ TEST_F(SceneManagerTest, SwapMovesTheOutputItemBackToTheCanvas)
     ASSERT_EQ(m_fb.Swap(), 0);
     EXPECT_TRUE(m_canvas.ContainsItem(item));
     EXPECT_FALSE(m_output.ContainsItem(item));
-    EXPECT_EQ(m_fb.Messages().back().first, orvia::kMsgItemBackToCanvas);
+    EXPECT_EQ(m_fb.Messages().back().first, orvia::msg::UWM_ITEM_BACK_TO_CANVAS);
 }
 
 TEST_F(SceneManagerTest, StartWithoutRenderBufferSetsTheError)
@@ -416,7 +416,7 @@ TEST_F(SceneListTest, SaveAndLoadRoundTrip)
     EXPECT_FALSE(m_canvas.IsSceneListLoading());
     const auto messages = m_fb.Messages();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0], std::make_pair(orvia::kMsgReadMessage, QStringLiteral("/msgs/a.orv")));
+    EXPECT_EQ(messages[0], std::make_pair(orvia::msg::UWM_READ_MESSAGE, QStringLiteral("/msgs/a.orv")));
     EXPECT_EQ(messages[1].second, QStringLiteral("/msgs/b.orv"));
 }
 

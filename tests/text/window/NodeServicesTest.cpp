@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -280,6 +282,32 @@ TEST_F(WindowProjection, SwitchingTheSceneCameraLaysOutAgainAndFiltersGlyphs)
     window.SetCanvasRect({0, 0, 1, 1});
     window.SetUseSceneCamera(true);
     EXPECT_EQ(window.GetCanvasRect(), (Rect32{0, 0, 1, 1}));
+    m_host.layoutView = nullptr;
+}
+
+// The render pass reaches a text window through its render role: the pick
+// flag is the window's own camera flag, and the layout words carry its
+// sub-pixel correction pair across a draw under the scene camera.
+TEST_F(WindowProjection, TheRenderPassReachesTheWindowThroughItsRenderRole)
+{
+    FakeLayoutView view{CS{}};
+    CWindow2D& window = Make(CWindow2D::kText);
+    m_host.layoutView = &view;
+    CPrimitive& primitive = window;
+    auto* role = dynamic_cast<orvia::ITextWindowRenderRole*>(&primitive);
+    ASSERT_NE(role, nullptr);
+    EXPECT_FALSE(role->GetPickFlag());
+    role->SetUseSceneCamera(true);
+    EXPECT_TRUE(role->GetPickFlag());
+    EXPECT_TRUE(window.GetUseSceneCamera());
+
+    role->SetLayoutWords(std::bit_cast<int32_t>(0.25f), std::bit_cast<int32_t>(-0.5f));
+    EXPECT_EQ(window.GetSubPixelOffset(), (std::array<float, 2>{0.25f, -0.5f}));
+    int32_t first = 0;
+    int32_t second = 0;
+    role->GetLayoutWords(first, second);
+    EXPECT_EQ(std::bit_cast<float>(first), 0.25f);
+    EXPECT_EQ(std::bit_cast<float>(second), -0.5f);
     m_host.layoutView = nullptr;
 }
 

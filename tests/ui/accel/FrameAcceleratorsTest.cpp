@@ -104,7 +104,7 @@ TEST_F(FrameAccelerators, AKeyPressOnTheWindowRunsItsCommandButTextFieldsKeepThe
 TEST_F(FrameAccelerators, AKeyOfADisabledCommandRunsNothing)
 {
     ASSERT_FALSE(m_window->IsCommandEnabled(1238));
-    ASSERT_FALSE(m_window->IsCommandEnabled(orvia::ui::kCmdGlobalKeyframes));
+    ASSERT_FALSE(m_window->IsCommandEnabled(orvia::cmd::ID_GLOBAL_KEYFRAMES));
     m_window->GetAccelerators()->ReplaceAcceleratorTable({{kAccelVirtKey | kAccelControl, 'K', 1238},
                                                           {kAccelVirtKey | kAccelControl, 'G', 1390},
                                                           {kAccelVirtKey, 0x78, 41027}});

@@ -1,0 +1,36 @@
+#include "document/commands/CommandIds.h"
+
+#include <array>
+
+namespace orvia::cmd {
+
+namespace {
+
+constexpr std::array kCommands = {
+#define ORVIA_COMMAND(name, id, action) CommandInfo{id, #name, action},
+#include "document/commands/CommandIds.def"
+};
+
+} // namespace
+
+std::span<const CommandInfo> CommandTable()
+{
+    return kCommands;
+}
+
+const CommandInfo* FindCommand(uint32_t id)
+{
+    for (const CommandInfo& row : kCommands) {
+        if (row.id == id)
+            return &row;
+    }
+    return nullptr;
+}
+
+std::string_view CommandActionName(uint32_t id)
+{
+    const CommandInfo* row = FindCommand(id);
+    return row ? row->action : std::string_view();
+}
+
+} // namespace orvia::cmd

@@ -1,0 +1,147 @@
+// Commands that nothing carries out yet: their tool-bar buttons stay
+// disabled with the canvas view open and their tool tips say they are not
+// built; keys for them are refused; menu items take the same tool tip.
+// Erase, whose handler is the document's, stays enabled.
+
+#include "ui/MainFrameWnd.h"
+
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "mainframe/MainFrame.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
+#include "support/WidgetApplication.h"
+#include "ui/MainMenuBar.h"
+#include "views/MfcglView.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace orvia::test {
+namespace {
+
+using namespace orvia::cmd;
+
+class NotBuiltCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WidgetApplication();
+        PromptService::Instance().SetHeadless(true);
+        for (const char* key : {"Main Frame", "Canvas", "ToolBar", "Playout", "Manipulator", "Preference"})
+            CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
+        m_core = std::make_unique<CMainFrame>();
+        m_window = std::make_unique<CMainFrameWnd>(*m_core);
+        // The application's commands as its table answers them.
+        m_window->SetApplicationCommands(CMainFrameWnd::ApplicationCommands{
+            [](uint32_t) { return false; },
+            [](uint32_t command) {
+                return command == ID_SHOW_BASIC_WINDOWS || command == ID_FILE_OPEN || command == ID_SHORTCUT_KEYS;
+            }});
+        ASSERT_TRUE(m_window->OnCreate());
+        m_window->AddCanvasView(new CMfcglView(&m_document));
+        m_window->OnIdleUpdate();
+    }
+
+    QAction* Button(uint32_t command) const
+    {
+        for (QAction* action : m_window->GetToolBar(ID_VIEW_TOOLS_BAR)->actions()) {
+            if (action->data().toUInt() == command)
+                return action;
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<CMainFrame> m_core;
+    CTimelineDoc m_document;
+    std::unique_ptr<CMainFrameWnd> m_window;
+};
+
+// The object buttons of the tools bar: enabled and doing nothing until now.
+TEST_F(NotBuiltCommands, TheObjectButtonsWithoutAHandlerAreDisabledAndSaySo)
+{
+    const std::pair<uint32_t, const char*> notBuilt[] = {
+        {ID_INSERT_TEXT_WINDOW, "Text"},
+        {ID_INSERT_ROLL, "Roll"},
+        {ID_INSERT_CRAWL, "Crawl"},
+        {ID_INSERT_TYPE_ON, "Type On"},
+        {ID_INSERT_CLOCK, "Clock"},
+        {ID_INSERT_TIMER, "Timer"},
+        {ID_INSERT_SPLINE_WINDOW, "Spline"},
+        {ID_IMPORT_3D_OBJECT, "3D Object"},
+        {ID_INSERT_3D_PRIMITIVE, "3D Primitive"},
+        {ID_INSERT_VIDEO_OBJECT, "Video"},
+        {ID_INSERT_MEDIA, "Media"},
+        {ID_IMPORT_GRAPHIC, "Graphic"},
+        {ID_CHANGE_BACKGROUND, "Background"},
+        {ID_INSERT_TEMPLATE_FIELD, "Field"},
+        {ID_INSERT_DATA_OBJECT, "Data"},
+        {ID_TOGGLE_CANVAS_BACKGROUND, "Canvas Color"},
+    };
+    for (const auto& [command, text] : notBuilt) {
+        QAction* button = Button(command);
+        ASSERT_NE(button, nullptr) << text;
+        EXPECT_FALSE(m_window->HasCommandHandler(command)) << text;
+        EXPECT_FALSE(button->isEnabled()) << text;
+        EXPECT_EQ(button->toolTip(), QString::fromLatin1(text) + QStringLiteral(": not built yet"));
+        EXPECT_FALSE(m_window->IsCommandRunnable(command)) << text << ": its key is refused too";
+    }
+}
+
+TEST_F(NotBuiltCommands, ButtonsWithAHandlerKeepTheirStateAndTip)
+{
+    const std::pair<uint32_t, const char*> built[] = {
+        {ID_ERASE, "Erase"}, {ID_TOGGLE_WINDOW_FRAMES, "Frames"}, {ID_SHOW_BASIC_WINDOWS, "Basic Windows"}};
+    for (const auto& [command, text] : built) {
+        QAction* button = Button(command);
+        ASSERT_NE(button, nullptr) << text;
+        EXPECT_TRUE(m_window->HasCommandHandler(command)) << text;
+        EXPECT_TRUE(button->isEnabled()) << text;
+        EXPECT_EQ(button->toolTip(), QString::fromLatin1(text));
+        EXPECT_TRUE(m_window->IsCommandRunnable(command)) << text;
+    }
+    // Commands other windows carry out: the canvas view's, the document's,
+    // the main frame's and the canvas frame's.
+    for (uint32_t command : {ID_TRANSFER_SCENE_TO_OUTPUT, ID_SEND_SCENE_TO_OUTPUT, ID_SWAP_OUTPUT_CHANNELS,
+                             ID_EDIT_UNDO, ID_READ_NEXT, ID_NEXT_FRAME})
+        EXPECT_TRUE(m_window->HasCommandHandler(command)) << FindCommand(command)->name;
+}
+
+// A menu item of a command that is not built takes the same tool tip; built
+// ones keep none of their own.
+TEST_F(NotBuiltCommands, MenuItemsSayWhenTheirCommandIsNotBuilt)
+{
+    CMainMenuBar::Hooks hooks;
+    hooks.enabled = [](uint32_t command) { return command != ID_EDIT_PASTE; };
+    hooks.notBuiltTip = [](uint32_t command, const QString& text) {
+        return command == ID_EDIT_PASTE ? CMainFrameWnd::NotBuiltToolTip(text) : QString();
+    };
+    CMainMenuBar bar(std::move(hooks), nullptr, nullptr);
+    EXPECT_FALSE(bar.Choose(bar.EditMenu(), ID_EDIT_PASTE));
+    for (QAction* action : bar.EditMenu()->actions()) {
+        if (action->data().toUInt() == ID_EDIT_PASTE) {
+            EXPECT_EQ(action->toolTip(), QStringLiteral("Paste: not built yet"));
+        } else if (action->data().toUInt() == ID_EDIT_COPY) {
+            EXPECT_EQ(action->toolTip(), action->text().remove(QLatin1Char('&')));
+        }
+    }
+    EXPECT_TRUE(bar.EditMenu()->toolTipsVisible());
+    // Through the main window every item of its menus has a handler.
+    for (QMenu* menu :
+         {m_window->findChild<CMainMenuBar*>()->FileMenu(), m_window->findChild<CMainMenuBar*>()->EditMenu()}) {
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator() && action->data().isValid()) {
+                EXPECT_TRUE(m_window->HasCommandHandler(action->data().toUInt())) << action->text().toStdString();
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace orvia::test
