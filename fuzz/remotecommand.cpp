@@ -43,8 +43,29 @@ public:
     intptr_t ReadAndPlay(const orvia::RemotePlayRecord& record, bool) override { return record.path.size() % 2; }
     int32_t SendEffect(const orvia::RemoteEffectRecord&) override { return 0; }
     bool SendDeviceValues(const orvia::RemoteDeviceValues&) override { return true; }
-    intptr_t Send(uint32_t message, intptr_t, intptr_t) override { return message == 159 ? 0 : 1; }
-    int32_t RunCommand(uint32_t) override { return 0; }
+    bool RemoteReadNext(int32_t start) override { return start % 2 == 0; }
+    bool RemoteReadPrevious(int32_t start) override { return start % 2 != 0; }
+    int32_t TransferSceneToOutput() override { return 0; }
+    int32_t SwapOutput() override { return 0; }
+    int32_t PreviewOnPairedOutput() override { return 0; }
+    int32_t EraseAllOutputs() override { return 0; }
+    int32_t EraseActiveOutput() override { return 0; }
+    int32_t EditSceneOnOutput() override { return 0; }
+    intptr_t ToggleLiveRendering() override { return 0; }
+    bool IsOnAir() override { return false; }
+    void SelectFrameBuffer(int32_t) override {}
+    intptr_t StopByEscape(int32_t) override { return 1; }
+    intptr_t StopFrameBuffer(int32_t number, int32_t) override { return number != 2; }
+    void SwapFrameBuffers(int32_t, int32_t) override {}
+    void SetRemoteBusy(bool) override {}
+    intptr_t GoToFrame(int32_t, int32_t code) override { return code % 2; }
+    intptr_t CheckWarningNumbers(int32_t, int32_t number) override { return number % 2; }
+    void SetSaveLoadLetter(char) override {}
+    bool IsKeypadMessageLoaded() override { return false; }
+    bool KeypadLoadSucceeded() override { return true; }
+    bool IsKeypadLoadReady() override { return true; }
+    void UnloadKeypadMessage() override {}
+    void ClearKeypadMessage() override {}
     int32_t UpdateObjectText(const orvia::RemoteTextUpdate& update) override { return update.field % 2 ? 0x412E : 0; }
     bool ExternalUpdate(const std::u16string&, const std::vector<int32_t>&, uint32_t, intptr_t* result) override
     {
