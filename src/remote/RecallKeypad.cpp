@@ -10,8 +10,6 @@
 
 namespace {
 
-using namespace orvia::vexlan;
-
 constexpr size_t kLineWidth = 20;
 
 
