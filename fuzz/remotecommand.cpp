@@ -11,7 +11,9 @@
 //
 // Checked besides crashes and hangs: the command buffer never holds more than
 // its capacity; every reply ends with CR LF; a frame's handler text is part
-// of the command; the processor is idle between reads.
+// of the command (for a Unicode stream also as one Unicode command, whose
+// checksum sums the characters' low bytes); the processor is idle between
+// reads.
 
 #include "FuzzSupport.h"
 
@@ -160,5 +162,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const orvia::vexlan::CommandFrame frame = orvia::vexlan::ParseCommandFrame(stream, 3);
     if (frame.error == 0 && (frame.body.size() > stream.size() || stream.find(frame.body) == std::string_view::npos))
         Fail("a handler text that is not part of its command");
+    if (wide) {
+        // The stream as one Unicode command: its characters, and one byte a
+        // character for the handlers (the checksum sums the low bytes).
+        std::u16string characters;
+        std::string narrow;
+        for (size_t at = 0; at + 1 < stream.size(); at += 2) {
+            const auto c = static_cast<char16_t>(static_cast<unsigned char>(stream[at]) |
+                                                 (static_cast<unsigned char>(stream[at + 1]) << 8));
+            characters.push_back(c);
+            narrow.push_back(c < 0x100 ? static_cast<char>(c) : '?');
+        }
+        const orvia::vexlan::CommandFrame wideFrame = orvia::vexlan::ParseCommandFrame(narrow, 3, characters);
+        if (wideFrame.error == 0 && (wideFrame.bodyOffset + wideFrame.body.size() > narrow.size() ||
+                                     narrow.compare(wideFrame.bodyOffset, wideFrame.body.size(), wideFrame.body) != 0))
+            Fail("a Unicode handler text that is not where its command holds it");
+    }
     return 0;
 }

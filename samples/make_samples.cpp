@@ -1,25 +1,34 @@
 // Writes the sample messages of the repository (samples/messages/) through
-// the program's own save path, so that they are real message files of the
-// current version:
+// the program's own editor and save path, so that they are real message
+// files of the current version, made for 1080i/59.94:
 //
-//   00000001.orv  a lower third: a headline text window over a solid band
-//   00000002.orv  a crawl across the bottom of the picture
+//   00000001.orv  a lower third: a name and a title line of two sizes on a
+//                 plate (samples/images/orvia-plate.png)
+//   00000002.orv  a crawl that enters from the right edge of a 16:9 output
+//                 and crosses all of it, five canvas pixels a frame
 //   00000003.orv  a picture (samples/images/orvia-badge.png) beside a text window
 //
-//   make_samples <message folder> <picture>
+//   make_samples <message folder> <picture folder>
 //
-// The picture is written first (a small generated badge) when it does not
-// exist; the message keeps its file name only.
+// Each element is placed the way the canvas view places a new object: the
+// canvas view turns a point of the 720 x 486 canvas into the scene point its
+// camera shows there, two units in front of the camera, and keys the new
+// node there. The pictures are written first (small generated images) when
+// they do not exist; a message keeps a picture's file name only.
 
 #include "app/PrimitiveKinds.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
+#include "document/message/MessageEntry.h"
 #include "gl/DualGL.h"
-#include "models3d/cameras_lights/CameraPrimitive.h"
+#include "gl/GLSelect.h"
+#include "gl/VideoStandards.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "output/FrameBuffer.h"
-#include "output/FrameBufferManager.h"
+#include "output/OutputTextWindowHost.h"
+#include "output/manager/FrameBufferMgr.h"
 #include "output/scenes/SceneManager.h"
+#include "platform/gl/EglContext.h"
 #include "platform/gl/Image.h"
 #include "platform/gl/PngFile.h"
 #include "platform/services/ServiceSlot.h"
@@ -27,115 +36,87 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneDocument.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
+#include "text/ports/TextWindowHost.h"
 #include "text/window/Window2D.h"
+#include "views/CanvasOutputs.h"
+#include "views/MfcglView.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
-#include <vector>
+#include <string>
 
 namespace {
 
-// Two frame buffers without outputs, FB1 current: the canvas the samples are drawn on.
-class SampleFrameBuffers : public orvia::IFrameBufferManager
+// The canvas the samples are laid out on: 720 x 486 pixels of a 4:3 picture.
+const CS kCanvas(720, 486, 9, 10, 0, 0, 29.97f);
+// The crawl's speed in canvas pixels a frame: 10 pixels a frame, about 300
+// pixels a second, of a 1920 x 1080 output, whose middle 1440 pixels show
+// the canvas's 720.
+constexpr double kCrawlPixelsPerFrame = 5.0;
+// The frames of its move the crawl's text has made at its first frame: its
+// head is then inside a 4:3 picture too (120 canvas pixels past the right
+// edge of a 16:9 one).
+constexpr double kCrawlEntering = 36.0;
+// A 16:9 output shows the canvas's height and a third more of its width:
+// the crawl spans it, from 120 canvas pixels left of the canvas to 120 right.
+constexpr int32_t kOutputOverhang = 120;
+
+// An image of `width` x `height` filled by `colour(x, y)` (0xRRGGBBAA).
+bool WriteImage(const std::string& path, int32_t width, int32_t height,
+                const std::function<uint32_t(int32_t, int32_t)>& colour)
 {
-public:
-    SampleFrameBuffers()
-    {
-        for (int i = 0; i < 2; ++i)
-            buffers.push_back(std::make_unique<orvia::CFrameBuffer>(this));
-    }
-    ~SampleFrameBuffers() override
-    {
-        for (auto& buffer : buffers)
-            buffer->StopPlayThreads();
-    }
-    int32_t GetCurrentNumber() const override { return 1; }
-    int32_t GetCount() const override { return static_cast<int32_t>(buffers.size()); }
-    orvia::ISceneOutput* GetFrameBuffer(int32_t n) const override
-    {
-        return n >= 0 && n < GetCount() ? buffers[static_cast<std::size_t>(n)].get() : nullptr;
-    }
-    CSceneGraph* GetScene(int32_t n) const override
-    {
-        return n >= 0 && n < GetCount() ? buffers[static_cast<std::size_t>(n)]->GetScene() : nullptr;
-    }
-    void SearchBoards() override {}
-    void StartFrameBuffers() override {}
-    void SetupGpu() override {}
-    void Init3D() override {}
-    void StopAll() override {}
-    void DeleteAll() override {}
-
-    std::vector<std::unique_ptr<orvia::CFrameBuffer>> buffers;
-};
-
-// The canvas the samples are laid out on: 720 x 486 pixels showing a 4:3 picture.
-constexpr double kCanvasWidth = 720.0;
-constexpr double kCanvasHeight = 486.0;
-constexpr double kCanvasDisplayAspect = 4.0 / 3.0;
-
-// The top-left corner of an element on the canvas, in pixels counted from the
-// top-left of the picture, and the element's height.
-struct Place
-{
-    double x;
-    double y;
-    double height = 0.0;
-};
-
-// Where a new canvas's camera sees a canvas place: the camera stands at the
-// origin looking down -z with its eye 1.2 behind it and a 45 degree field of
-// view over the picture's aspect, so a node at depth `z` shows its anchor (the
-// window's bottom-left corner) at these scene coordinates. Elements lie at
-// one depth in front of the camera.
-constexpr double kElementDepth = 0.5;
-// A picture shows at its own size in pixels 2 units in front of the eye.
-constexpr double kPictureDepth = CCameraPrimitive::kEyeDistance - 2.0;
-
-std::array<double, 3> SceneAt(Place place, double depth = kElementDepth)
-{
-    const double distance = CCameraPrimitive::kEyeDistance - depth;
-    const double halfHeight = distance * std::tan(CCameraPrimitive::kDefaultFieldOfView * 0.5 * M_PI / 180.0);
-    const double halfWidth = halfHeight * kCanvasDisplayAspect;
-    const double fromLeft = place.x / kCanvasWidth;
-    const double fromBottom = (kCanvasHeight - place.y - place.height) / kCanvasHeight;
-    return {(2.0 * fromLeft - 1.0) * halfWidth, (2.0 * fromBottom - 1.0) * halfHeight, depth};
+    orvia::Image image(width, height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            image.SetPixelRGBA(x, y, colour(x, y));
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    return orvia::WritePng(path, image);
 }
 
-// Adds `primitive` to the scene at a place of the canvas, in front.
-CNode* AddAt(CSceneGraph& scene, CPrimitive* primitive, const QString& name, Place place,
-             double depth = kElementDepth)
+// A 96 x 64 badge: a white frame around an orange field with a dark stripe.
+bool WriteBadge(const std::string& path)
 {
-    auto* node = new CNode(primitive, &scene, true);
-    node->SetName(name);
-    scene.AddLink(node, nullptr, -1, true);
-    const std::array<double, 3> at = SceneAt(place, depth);
-    node->SetKeyFrame(orvia::attr::XPosition, 0, at[0], 0, 0, nullptr, false);
-    node->SetKeyFrame(orvia::attr::YPosition, 0, at[1], 0, 0, nullptr, false);
-    node->SetKeyFrame(orvia::attr::ZPosition, 0, at[2], 0, 0, nullptr, false);
-    return node;
+    return WriteImage(path, 96, 64, [](int32_t x, int32_t y) -> uint32_t {
+        if (x < 4 || x >= 92 || y < 4 || y >= 60)
+            return 0xFFFFFFFF;
+        return y >= 28 && y < 36 ? 0x202040FF : 0xF08020FF;
+    });
 }
 
-// A text window of at least `width` x `height` canvas pixels; a text window
-// (not a crawl) grows to hold its laid-out text, so that no row is cut.
-CWindow2D* TextWindow(int32_t kind, int32_t width, int32_t height, const QString& text)
+// The lower third's plate: a 600 x 124 navy band, slightly see-through, with
+// an orange bar down its left side.
+bool WritePlate(const std::string& path)
+{
+    return WriteImage(path, 600, 124, [](int32_t x, int32_t) -> uint32_t {
+        return x < 12 ? 0xF08020FF : 0x14285AE0;
+    });
+}
+
+// A text window of `kind` at least `width` x `height` canvas pixels holding
+// `text` in Arial of `size` pixels (bold when `bold`), laid out as the editor
+// lays out typed text; a text window (not a crawl) grows to hold its text.
+CWindow2D* TextWindow(int32_t kind, int32_t width, int32_t height, const QString& text, int32_t size, bool bold)
 {
     auto* window = new CWindow2D(kind);
     window->SetSize(width, height);
     window->SetWindowRect({0, 0, width, height});
     window->LegacyWindow().Resize({0, 0, width, height});
+    LOGFONTA font = orvia::engine2d::DefaultLogFont();
+    font.lfHeight = size;
+    font.lfWeight = bold ? 700 : 400;
+    window->LegacyWindow().DLObject().SetFont(font);
     window->LegacyWindow().DLObject().AddWideText(text);
-    // Laid out as the editor lays out typed text: the rows and characters are what the message stores.
     CMyDisplayData& data = window->LegacyWindow().DisplayData();
     data.Layout();
     for (const auto& element : data.ElementList().Elements()) {
@@ -155,54 +136,88 @@ CWindow2D* TextWindow(int32_t kind, int32_t width, int32_t height, const QString
     return window;
 }
 
-// Adds a text window with its top-left corner at (x, y) of the canvas.
-CNode* AddWindowAt(CSceneGraph& scene, CWindow2D* window, const QString& name, double x, double y)
-{
-    return AddAt(scene, window, name, {x, y, static_cast<double>(window->GetHeight())});
-}
-
-// A 96 x 64 badge: a white frame around an orange field with a dark stripe.
-bool WriteBadge(const std::string& path)
-{
-    orvia::Image image(96, 64);
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 96; ++x) {
-            uint32_t rgba = 0xF08020FF;
-            if (x < 4 || x >= 92 || y < 4 || y >= 60)
-                rgba = 0xFFFFFFFF;
-            else if (y >= 28 && y < 36)
-                rgba = 0x202040FF;
-            image.SetPixelRGBA(x, y, rgba);
-        }
-    }
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    return orvia::WritePng(path, image);
-}
-
 class SampleWriter
 {
 public:
-    explicit SampleWriter(QString folder)
-        : m_folder(std::move(folder)),
-          m_manager(new SampleFrameBuffers),
-          m_document(std::unique_ptr<orvia::IFrameBufferManager>(m_manager)),
-          m_documentService(&m_document),
-          m_sceneDocumentService(&m_document),
-          m_sectionsService(&m_sections)
+    SampleWriter(QString folder, std::string pictures) : m_folder(std::move(folder)), m_pictures(std::move(pictures))
     {
         m_document.OnNewDocument();
+        m_document.GetFrameBufferMgr()->StartFrameBuffers();
+        m_outputs = std::make_unique<orvia::CCanvasOutputs>(*m_document.GetFrameBufferMgr(), kCanvas);
+        m_view = std::make_unique<CMfcglView>(&m_document);
+        m_viewReady = m_view->OnCreate();
+        m_outputs->Bind(m_view.get());
+        m_view->AttachFrameBuffer(CanvasBuffer());
+    }
+    ~SampleWriter()
+    {
+        m_outputs->Unbind();
+        m_view->DetachDocument();
+        m_view.reset();
+        m_outputs.reset();
+        m_document.OnCloseDocument();
+        m_document.GetFrameBufferMgr()->DeleteAll();
     }
 
-    CSceneGraph& NewCanvas()
+    bool Ready() const { return m_viewReady && CanvasBuffer(); }
+
+    // A new message on the canvas: its scene, with the camera of a new canvas.
+    CSceneGraph& NewMessage()
     {
-        orvia::CFrameBuffer& fb1 = *m_manager->buffers[1];
-        fb1.GetCanvasSceneManager()->DeleteItems(false, nullptr);
-        fb1.AddSceneToPlayMap(true, 0, true);
-        return *fb1.GetScene();
+        orvia::CFrameBuffer& canvas = *CanvasBuffer();
+        canvas.GetCanvasSceneManager()->DeleteItems(false, nullptr);
+        canvas.AddSceneToPlayMap(true, 0, true);
+        return *canvas.GetScene();
     }
 
-    bool Save(int32_t number)
+    // Adds `primitive` with its anchor at canvas point (x, y) (pixels from
+    // the top left), placed as the canvas view places a new object.
+    CNode* Place(CSceneGraph& scene, CPrimitive* primitive, const QString& name, double x, double y)
     {
+        if (!m_view->ScreenToInsertPoint(x, y)) {
+            std::fprintf(stderr, "make_samples: no insert point for %s\n", name.toUtf8().constData());
+            delete primitive;
+            return nullptr;
+        }
+        const std::array<double, 3>& at = m_view->GetInsertPoint();
+        CNode* node = m_view->CreateNode(primitive, name, at[0], at[1], 1.0, 1.0, false, 0, -1);
+        if (!node)
+            return nullptr;
+        node->AddRef();
+        const bool linked = scene.AddLink(node, nullptr, -1, true) >= 0;
+        node->Release(); // the scene holds the node now, or nothing does
+        return linked ? node : nullptr;
+    }
+
+    // A text window's anchor is its lower left corner: placed by its top left.
+    CNode* PlaceWindow(CSceneGraph& scene, CWindow2D* window, const QString& name, double left, double top)
+    {
+        return Place(scene, window, name, left, top + window->GetHeight());
+    }
+
+    // A picture is placed by its centre: placed by its top left.
+    CNode* PlacePicture(CSceneGraph& scene, const std::string& file, const QString& name, double left, double top)
+    {
+        auto* image = new C2DObjectPrimitive;
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path(m_pictures);
+        const bool loaded = image->SetImageFileA(file, false);
+        std::filesystem::current_path(here);
+        if (!loaded) {
+            std::fprintf(stderr, "make_samples: the picture %s does not load\n", file.c_str());
+            delete image;
+            return nullptr;
+        }
+        int32_t width = 0;
+        int32_t height = 0;
+        image->GetFirstImageSize(&width, &height);
+        return Place(scene, image, name, left + width / 2.0, top + height / 2.0);
+    }
+
+    bool Save(CSceneGraph& scene, int32_t number)
+    {
+        // Made for 1080i/59.94: the output shows it without bars.
+        m_document.GetMessageEntry(&scene).canvas = HD1080I_60M;
         const QString path = m_folder + QStringLiteral("/%1.orv").arg(number, 8, 10, QLatin1Char('0'));
         const bool saved = m_document.SaveMessage(path);
         std::printf("%s %s\n", saved ? "wrote" : "could not write", path.toUtf8().constData());
@@ -210,66 +225,113 @@ public:
     }
 
 private:
+    orvia::CFrameBuffer* CanvasBuffer() const
+    {
+        return dynamic_cast<orvia::CFrameBuffer*>(m_document.GetFrameBufferMgr()->GetFrameBuffer(0));
+    }
+
     QString m_folder;
-    SampleFrameBuffers* m_manager;
+    std::string m_pictures;
+    orvia::COutputTextWindowHost m_host;
+    orvia::ScopedService<orvia::ITextWindowHost> m_hostService{&m_host};
     orvia::CDocumentStreamSections m_sections;
-    CTimelineDoc m_document;
-    orvia::ScopedService<CTimelineDoc> m_documentService;
-    orvia::ScopedService<orvia::ISceneDocument> m_sceneDocumentService;
-    orvia::ScopedService<orvia::ISceneStreamSections> m_sectionsService;
+    orvia::ScopedService<orvia::ISceneStreamSections> m_sectionsService{&m_sections};
+    CTimelineDoc m_document{std::make_unique<orvia::CFrameBufferMgr>()};
+    orvia::ScopedService<CTimelineDoc> m_documentService{&m_document};
+    orvia::ScopedService<orvia::ISceneDocument> m_sceneDocumentService{&m_document};
+    std::unique_ptr<orvia::CCanvasOutputs> m_outputs;
+    std::unique_ptr<CMfcglView> m_view;
+    bool m_viewReady = false;
 };
+
+bool MakeLowerThird(SampleWriter& writer)
+{
+    CSceneGraph& scene = writer.NewMessage();
+    bool ok = writer.PlacePicture(scene, "orvia-plate.png", QStringLiteral("Plate"), 60.0, 326.0) != nullptr;
+    ok = writer.PlaceWindow(scene, TextWindow(CWindow2D::kText, 540, 60, QStringLiteral("Orvia Evening News"), 54, true),
+                            QStringLiteral("Name"), 84.0, 330.0) != nullptr && ok;
+    ok = writer.PlaceWindow(scene, TextWindow(CWindow2D::kText, 540, 36, QStringLiteral("Live from the studio"), 30, false),
+                            QStringLiteral("Title"), 86.0, 396.0) != nullptr && ok;
+    return writer.Save(scene, 1) && ok;
+}
+
+bool MakeCrawl(SampleWriter& writer)
+{
+    CSceneGraph& scene = writer.NewMessage();
+    const int32_t width = kCanvas.width + 2 * kOutputOverhang;
+    CWindow2D* window = TextWindow(CWindow2D::kCrawl, width, 48,
+                                   QStringLiteral("Markets close higher   *   Sunny and warm all week   *   "
+                                                  "City win the cup"),
+                                   40, false);
+    CWindow2D::Rect32 extent{};
+    window->GetTextExtents(-2, &extent);
+    CNode* crawl = writer.PlaceWindow(scene, window, QStringLiteral("Crawl"), -kOutputOverhang, 420.0);
+    if (!crawl || extent.right <= 0)
+        return false;
+    // The crawl's scroll runs from its text entering at the window's right
+    // edge (an offset of minus the window's width, less the first frames'
+    // steps so that the first frame already shows it coming in) to the text
+    // gone past its left edge (the text's width): EffectPct 100 is the
+    // text's width.
+    const double start = width - kCrawlEntering * kCrawlPixelsPerFrame;
+    const double distance = start + extent.right;
+    const auto frames = static_cast<int32_t>(std::ceil(distance / kCrawlPixelsPerFrame));
+    const bool keyed = crawl->SetEndFrame(frames, false, false) &&
+                       crawl->SetKeyFrame(orvia::attr::EffectPct, 0, -100.0 * start / extent.right, 0, 0, nullptr, false) &&
+                       crawl->SetKeyFrame(orvia::attr::EffectPct, frames, 100.0, 0, 0, nullptr, false);
+    if (!keyed)
+        std::fprintf(stderr, "make_samples: the crawl's %d frames are not keyed\n", frames);
+    else
+        std::printf("make_samples: message 2's crawl crosses the output in %d frames\n", frames);
+    return writer.Save(scene, 2) && keyed;
+}
+
+bool MakePicture(SampleWriter& writer)
+{
+    CSceneGraph& scene = writer.NewMessage();
+    bool ok = writer.PlacePicture(scene, "orvia-badge.png", QStringLiteral("Badge"), 40.0, 380.0) != nullptr;
+    ok = writer.PlaceWindow(scene, TextWindow(CWindow2D::kText, 480, 48, QStringLiteral("With a picture beside the text"),
+                                              40, false),
+                            QStringLiteral("Caption"), 160.0, 390.0) != nullptr && ok;
+    return writer.Save(scene, 3) && ok;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    // The canvas view draws off screen: no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("EGL_PLATFORM"))
+        qputenv("EGL_PLATFORM", "surfaceless");
+    QApplication application(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: make_samples <message folder> <picture>\n");
+        std::fprintf(stderr, "usage: make_samples <message folder> <picture folder>\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    const std::string picture = argv[2];
+    const std::string pictures = std::filesystem::absolute(argv[2]).string();
     QDir().mkpath(folder);
-    if (!std::filesystem::exists(picture) && !WriteBadge(picture)) {
-        std::fprintf(stderr, "make_samples: cannot write %s\n", picture.c_str());
+    const std::string badge = pictures + "/orvia-badge.png";
+    const std::string plate = pictures + "/orvia-plate.png";
+    if ((!std::filesystem::exists(badge) && !WriteBadge(badge)) || (!std::filesystem::exists(plate) && !WritePlate(plate))) {
+        std::fprintf(stderr, "make_samples: cannot write the pictures in %s\n", pictures.c_str());
+        return 1;
+    }
+    if (!orvia::EglContext::Root()) {
+        std::fprintf(stderr, "make_samples: OpenGL cannot start: %s\n", orvia::EglContext::RootError().c_str());
         return 1;
     }
     CDualGL::Register();
     orvia::RegisterPrimitiveKinds();
-    SampleWriter writer(folder);
-    bool ok = true;
-
-    CSceneGraph& lowerThird = writer.NewCanvas();
-    AddWindowAt(lowerThird, TextWindow(CWindow2D::kText, 560, 60, QStringLiteral("Orvia Evening News")),
-                QStringLiteral("Headline"), 80.0, 350.0);
-    AddWindowAt(lowerThird, TextWindow(CWindow2D::kText, 560, 40, QStringLiteral("Live from the studio")),
-                QStringLiteral("Strap"), 80.0, 412.0);
-    ok = writer.Save(1) && ok;
-
-    CSceneGraph& crawlCanvas = writer.NewCanvas();
-    CNode* crawl = AddWindowAt(crawlCanvas,
-                               TextWindow(CWindow2D::kCrawl, 720, 48,
-                                          QStringLiteral("Crawl across the whole output, frame after frame")),
-                               QStringLiteral("Crawl"), 0.0, 420.0);
-    crawl->SetKeyFrame(orvia::attr::EffectPct, 0, 0.0, 0, 0, nullptr, false);
-    crawl->SetKeyFrame(orvia::attr::EffectPct, 90, 100.0, 0, 0, nullptr, false);
-    ok = writer.Save(2) && ok;
-
-    CSceneGraph& pictureCanvas = writer.NewCanvas();
-    // The message keeps the picture's file name alone: a reader finds it in
-    // its pictures folder ("IMAGES"), wherever the repository is.
-    auto* image = new C2DObjectPrimitive;
-    const std::filesystem::path here = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::absolute(picture).parent_path());
-    if (!image->SetImageFileA(std::filesystem::path(picture).filename().string(), false))
-        std::fprintf(stderr, "make_samples: the picture %s does not load\n", picture.c_str());
-    std::filesystem::current_path(here);
-    // A picture is placed by its centre: the badge's top-left corner at (40, 380).
-    AddAt(pictureCanvas, image, QStringLiteral("Badge"), {40.0 + 48.0, 380.0 + 32.0}, kPictureDepth);
-    AddWindowAt(pictureCanvas,
-                TextWindow(CWindow2D::kText, 480, 48, QStringLiteral("With a picture beside the text")),
-                QStringLiteral("Caption"), 160.0, 390.0);
-    ok = writer.Save(3) && ok;
+    SampleWriter writer(folder, pictures);
+    if (!writer.Ready()) {
+        std::fprintf(stderr, "make_samples: the canvas view has no render context\n");
+        return 1;
+    }
+    bool ok = MakeLowerThird(writer);
+    ok = MakeCrawl(writer) && ok;
+    ok = MakePicture(writer) && ok;
     return ok ? 0 : 1;
 }

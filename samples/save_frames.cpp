@@ -5,8 +5,9 @@
 //   save_frames <frame buffer> <prefix> [stills] [seconds]
 //
 // It waits up to `seconds` (default 20) for the frame buffer's frames to
-// appear and for `stills` frames (default 1) to be published, writes each
-// as it is read and ends with the count written. 0 when at least one still
+// appear and for `stills` frames (default 1) to be published, starting with
+// the frame on air when it opens, writes each as it is read and ends with
+// the count written. 0 when at least one still
 // was written.
 
 #include "output/virtual/SharedFrameReader.h"
@@ -55,6 +56,9 @@ int main(int argc, char** argv)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    // The first still is what the output shows now (a message on air holds
+    // its frame), not the older frames the shared memory still keeps.
+    reader.SkipToNewest();
     orvia::CStillWriter stills(argv[2]);
     std::vector<uint8_t> pixels;
     int32_t frame = -1;

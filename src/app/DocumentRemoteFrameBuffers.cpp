@@ -1,6 +1,6 @@
 #include "app/DocumentRemoteFrameBuffers.h"
 
-#include "app/PendingSubsystem.h"
+#include "platform/log/PendingSubsystem.h"
 #include "document/TimelineDoc.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"

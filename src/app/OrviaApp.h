@@ -76,6 +76,8 @@ class IOutputStatus;
 class OrviaGuiApplication;
 class CPlaybackKeyFilter;
 class CKeypadKeyFilter;
+class CClockTimerControl;
+class CClockTimerKeyFilter;
 class CTransitionHotKeyFilter;
 class QtImageClipboard;
 class QtSceneClipboard;
@@ -346,6 +348,7 @@ private:
     std::unique_ptr<orvia::CMainFrame> m_frameCore;
     // The 2D images' view of the application (the IImageHost service).
     std::unique_ptr<orvia::IImageHost> m_imageHost;
+    std::unique_ptr<orvia::CClockTimerControl> m_clockTimers;
     // The main frame as the frame buffers' main window (the
     // IOutputMainWindow service: a loading scene list reads its messages).
     std::unique_ptr<orvia::IOutputMainWindow> m_outputLink;
@@ -361,6 +364,7 @@ private:
     std::unique_ptr<orvia::CPlaybackKeyFilter> m_keyFilter;
     std::unique_ptr<orvia::CTransitionHotKeyFilter> m_hotKeyFilter;
     std::unique_ptr<orvia::CKeypadKeyFilter> m_keypadFilter;
+    std::unique_ptr<orvia::CClockTimerKeyFilter> m_clockKeyFilter;
     // Shows the prompts as message boxes while the main window exists.
     std::shared_ptr<orvia::ui::CMessageBoxPresenter> m_messageBoxes;
     // The keyboard and mouse state the document's selection and the reads ask for.

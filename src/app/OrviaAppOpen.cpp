@@ -6,7 +6,7 @@
 #include "app/OrviaApp.h"
 
 #include "app/FileKinds.h"
-#include "app/PendingSubsystem.h"
+#include "platform/log/PendingSubsystem.h"
 #include "app/ports/FileOpeners.h"
 #include "document/CanvasHints.h"
 #include "document/RecentFileList.h"

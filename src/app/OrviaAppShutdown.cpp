@@ -12,7 +12,7 @@
 
 #include "app/AutomatedClientWatch.h"
 #include "app/CanvasDocumentOwner.h"
-#include "app/PendingSubsystem.h"
+#include "platform/log/PendingSubsystem.h"
 #include "app/QtImageClipboard.h"
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"

@@ -4,12 +4,15 @@
 
 #include "app/OrviaApp.h"
 
+#include "app/CommandLineFile.h"
+#include "ui/ClockTimerControl.h"
+
 #include "app/AutomatedClientWatch.h"
 #include "app/AutomationRegistration.h"
 #include "app/MainFrameImageHost.h"
 #include "app/OpenGLReport.h"
 #include "app/OrviaGuiApplication.h"
-#include "app/PendingSubsystem.h"
+#include "platform/log/PendingSubsystem.h"
 #include "app/PrimitiveKinds.h"
 #include "app/ProcessPriority.h"
 #include "app/QtImageClipboard.h"
@@ -371,6 +374,8 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::CLastMessageRead>(&m_frameCore->LastMessageRead());
     m_imageHost = std::make_unique<orvia::CMainFrameImageHost>(*m_frameCore);
     orvia::InstallService<orvia::IImageHost>(m_imageHost.get());
+    m_clockTimers = std::make_unique<orvia::CClockTimerControl>();
+    orvia::InstallService<orvia::IClockTimerDialog>(m_clockTimers.get());
     auto outputLink = std::make_unique<orvia::CMainFrameOutputLink>(*m_frameCore);
     orvia::InstallService<orvia::IOutputStatusRefresh>(outputLink.get());
     m_outputLink = std::move(outputLink);
@@ -567,11 +572,18 @@ bool COrviaApp::ProcessShellCommand()
     m_inShellCommand = true;
     m_splash.Show("Processing startup info...");
     const QString file = m_commandLine.FileName();
-    if (!file.isEmpty() && OpenDocumentFileW(file, false) == OpenResult::Nothing) {
+    // Only a regular file that opens goes to the readers: a folder, a FIFO
+    // or a device would keep start-up waiting.
+    const QString problem = file.isEmpty() ? QString() : orvia::CommandLineFile::Problem(file);
+    if (!file.isEmpty() && (!problem.isEmpty() || OpenDocumentFileW(file, false) == OpenResult::Nothing)) {
         // A file that cannot be opened never ends start-up.
         const std::string utf8 = file.toStdString();
         CLogger::Instance().Log(7, "SplashScreen", "Could not open file \"%s\" from command line", utf8.c_str());
         std::printf("Could not open file \"%s\" from command line\n", utf8.c_str());
+        if (!problem.isEmpty()) {
+            const std::string reason = problem.toStdString();
+            CLogger::Instance().Log(7, "SplashScreen", "\"%s\": %s", utf8.c_str(), reason.c_str());
+        }
     }
     m_inShellCommand = false;
     if (HasWindows())

@@ -7,8 +7,9 @@
 #include "app/MainFrameImageHost.h"
 #include "app/OrviaApp.h"
 
-#include "app/PendingSubsystem.h"
+#include "platform/log/PendingSubsystem.h"
 #include "app/TransitionHotKeyFilter.h"
+#include "app/ClockTimerKeyFilter.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/MessageNumberBar.h"
 #include "document/ports/OutputStatus.h"
@@ -81,6 +82,8 @@ void COrviaApp::CreateMainWindow()
     QApplication::instance()->installEventFilter(m_hotKeyFilter.get());
     m_keypadFilter = std::make_unique<orvia::CKeypadKeyFilter>(*m_frameCore);
     QApplication::instance()->installEventFilter(m_keypadFilter.get());
+    m_clockKeyFilter = std::make_unique<orvia::CClockTimerKeyFilter>(*m_frameCore);
+    QApplication::instance()->installEventFilter(m_clockKeyFilter.get());
 }
 
 // Prompts show as boxes on the main window; the canvas view's render
@@ -338,6 +341,9 @@ void COrviaApp::ReleaseMainFrame()
         if (m_keypadFilter)
             QApplication::instance()->removeEventFilter(m_keypadFilter.get());
         m_keypadFilter.reset();
+        if (m_clockKeyFilter)
+            QApplication::instance()->removeEventFilter(m_clockKeyFilter.get());
+        m_clockKeyFilter.reset();
         orvia::PromptService::Instance().SetPresenter(nullptr);
         m_messageBoxes.reset();
         m_accelerators->SetWindow(nullptr, m_accelerators->IsChanged());
@@ -372,6 +378,8 @@ void COrviaApp::ReleaseMainFrame()
     m_outputStatus.reset();
     orvia::InstallService<orvia::IImageHost>(nullptr);
     m_imageHost.reset();
+    orvia::InstallService<orvia::IClockTimerDialog>(nullptr);
+    m_clockTimers.reset();
     orvia::InstallService<orvia::CPreferences>(nullptr);
     orvia::InstallService<orvia::CMainFrame>(nullptr);
     m_frameCore.reset();

@@ -134,6 +134,12 @@ public:
     // the first frame on air of its transfer).
     static constexpr uint32_t kRemoteSendTimeoutMs = 30000;
     static constexpr int32_t kStopEscapeKey = 27;
+    // The modes of UWM_STOP_FRAMEBUFFER: whether the buffer exists; a stop without
+    // the erase of its picture (any other mode erases it).
+    static constexpr int32_t kStopModeQuery = 0;
+    static constexpr int32_t kStopModeWithoutErase = 2;
+    // The highest frame-buffer number whose preview output an erase clears.
+    static constexpr int32_t kLastErasedPreviewBuffer = 3;
     // ---- open modes ----
     static constexpr int32_t kPlainRead = 0;
     static constexpr int32_t kReadNextMode = 1;
@@ -236,6 +242,12 @@ public:
     // number is typed) unless "NUMBERPAD ENTRY" keeps them in the focused
     // control. True when the press read a message.
     bool PreTranslateKeyDown(int32_t virtualKey, bool extended);
+    // A key press of the program's windows for the clocks and timers
+    // (MainFrameClockKeys.cpp): `scanCode` the keyboard's set-1 code
+    // (extended flag in bit 8), with the modifiers held. The clock/timer
+    // control runs the actions bound to it; true when one ran (the press
+    // goes no further). False without the control.
+    bool OnClockTimerKey(uint16_t scanCode, bool ctrl, bool alt, bool shift);
     static constexpr int32_t kKeyReturn = 0x0D;
     static constexpr int32_t kKeyNumpad0 = 0x60;
     static constexpr int32_t kKeyNumpad9 = 0x69;
@@ -252,6 +264,9 @@ public:
     int32_t StartMessageRead(QString& path, int32_t number, bool postReadOnly, bool append);
     // 0 when the read's template data does not apply, else 1.
     int32_t UpdateAfterRead(const QString& path, CTimelineDoc* document, bool applyFileName);
+    // The steps that end a post-read update: the data-link fields and the
+    // after-read scene hook.
+    void RunAfterReadHooks();
 
     // ---- template data (MainFrameTemplates.cpp) ----
     // Field update modes: the fields not marked for the external update, only
@@ -331,6 +346,13 @@ public:
     int32_t OnRemoteReadUpdate(std::unique_ptr<CVLReadUpdateRequest> request);
     bool StopFrameBuffer(CFrameBuffer* buffer);
     void OnStop();
+    // Erase (ID_ERASE_OUTPUT): the current frame buffer is cleared (its
+    // messages taken off air, its picture erased) and its selection goes
+    // back to its canvas; with Shift held only the canvas scene is erased
+    // besides ("ActiveCanvas.Scene.Erase(EraseScene)"), otherwise the whole
+    // canvas ("ActiveCanvas.Scene.Erase(EraseScenes)") and every frame buffer
+    // 0 to 3 of the preview role stops with its erase.
+    void OnErase();
     // Whether an output command is enabled: "Capture a frame of video"
     // (ID_VIDEO_CAPTURE), "Edit scene on output" (ID_EDIT_SCENE_ON_OUTPUT), "Send scene to output"
     // (ID_SEND_SCENE_TO_OUTPUT), "Swap output channels" (ID_SWAP_OUTPUT_CHANNELS) and "Edit FB1" to "Edit FB4"
@@ -339,7 +361,9 @@ public:
     // is disabled; on the canvas alone it is enabled exactly while a control
     // panel is attached.
     bool OnUpdateOutputCommand(uint32_t command);
-    // UWM_STOP_FRAMEBUFFER: mode 0 only tells whether the frame buffer exists.
+    // UWM_STOP_FRAMEBUFFER: mode 0 only tells whether the frame buffer
+    // exists; mode 2 stops it, any other mode stops it with its erase; its
+    // output view then shows it cleared.
     int32_t OnStopFrameBuffer(int32_t number, int32_t mode);
     // UWM_REMOTE_KEY: only the escape key (27) stops the frame buffer `number`.
     int32_t OnRemoteKey(int32_t key, int32_t number);

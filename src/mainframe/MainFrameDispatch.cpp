@@ -96,6 +96,7 @@ std::span<const CMainFrame::CommandMap::CommandRow> CMainFrame::CommandRows()
         Map::Row(cmd::ID_READ_NEXT, Map::Run<&CMainFrame::OnReadNext>),
         Map::Row(cmd::ID_READ_PREVIOUS, Map::Run<&CMainFrame::OnReadPrevious>),
         Map::Row(cmd::ID_MODIFY_PREFERENCES, Map::Run<&CMainFrame::ModifyPreferences>),
+        Map::Row(cmd::ID_ERASE_OUTPUT, Map::Run<&CMainFrame::OnErase>),
     };
     return kRows;
 }

@@ -26,6 +26,7 @@
 #include "output/ports/OutputCanvasView.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
+#include "platform/log/PendingSubsystem.h"
 #include "platform/log/Logger.h"
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptService.h"
@@ -543,6 +544,8 @@ int32_t CMainFrame::UpdateAfterRead(const QString& path, CTimelineDoc* document,
         int32_t parsed = 0;
         const int32_t applied = ProcessTemplateData(&parsed);
         m_remoteFieldMode = parsed != 0 ? kFillUnmarked : kFillAll;
+        if (applied != 0)
+            RunAfterReadHooks();
         return applied;
     }
     if (applyFileName)
@@ -553,7 +556,16 @@ int32_t CMainFrame::UpdateAfterRead(const QString& path, CTimelineDoc* document,
     IRemoteControl* remote = Service<IRemoteControl>();
     const bool wait = remote && remote->UpdateMode() == 0 && !remote->AwaitsExternalUpdate();
     m_remoteFieldMode = ParseRemoteFields(path, 0, wait) != 0 ? kFillUnmarked : kFillAll;
+    RunAfterReadHooks();
     return 1;
+}
+
+// The data-link fields and the after-read scene hook have no subsystem of
+// their own yet: the read says so in the log each time it would run them.
+void CMainFrame::RunAfterReadHooks()
+{
+    PendingSubsystem("Data-link fields", "UpdateDataLinks");
+    PendingSubsystem("After-read scene hook", "AfterSceneRead");
 }
 
 } // namespace orvia

@@ -4,6 +4,8 @@
 
 #include "mainframe/MainFrame.h"
 
+#include "document/ports/MessageNumberBar.h"
+
 #include "document/TimelineDoc.h"
 #include "document/ports/CurrentStyle.h"
 #include "mainframe/MessageFileKind.h"
@@ -235,8 +237,12 @@ bool CMainFrame::PreTranslateKeyDown(int32_t virtualKey, bool extended)
 {
     if (!Document() || View().HasFocus())
         return false;
-    if (virtualKey == kKeyReturn && extended)
+    if (virtualKey == kKeyReturn && extended) {
+        // The number the operator typed into the bar is the one read.
+        if (IMessageNumberBar* bar = Service<IMessageNumberBar>())
+            bar->CommitTypedText();
         return OnReadMessage(0, std::nullopt) != 0;
+    }
     const bool keypad = (virtualKey >= kKeyNumpad0 && virtualKey <= kKeyNumpad9) || virtualKey == kKeySubtract ||
                         virtualKey == kKeyDecimal;
     if (keypad && m_preferences->Get(PrefInt::NumberPadEntry) == 0)

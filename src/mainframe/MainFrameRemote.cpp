@@ -349,9 +349,17 @@ int32_t CMainFrame::OnStopFrameBuffer(int32_t number, int32_t mode)
     CFrameBuffer* buffer = StopTarget(number);
     if (!buffer)
         return 0;
-    if (mode == 0)
+    if (mode == kStopModeQuery)
         return 1;
+    if (m_preferences->IgnoreEvent24()) {
+        LogEvent24Ignored(buffer->GetNumber());
+        return 1;
+    }
+    // What plays stops at once (as the main frame's stop does it); then the
+    // buffer's own stop takes its messages off air.
     StopFrameBuffer(buffer);
+    buffer->Stop(mode != kStopModeWithoutErase);
+    PostFBViewUpdate(buffer, kFBViewCleared);
     return 1;
 }
 

@@ -7,6 +7,7 @@
 
 #include "document/DocumentCommands.h"
 #include "document/TimelineDoc.h"
+#include "document/ports/InputState.h"
 #include "mainframe/MessageFileKind.h"
 #include "mainframe/ReadRequest.h"
 #include "mainframe/ReadUpdateRequest.h"
@@ -276,6 +277,43 @@ bool CMainFrame::StopFrameBuffer(CFrameBuffer* buffer)
 void CMainFrame::OnStop()
 {
     StopFrameBuffer(CurrentFrameBuffer());
+}
+
+void CMainFrame::OnErase()
+{
+    CTimelineDoc* document = Document();
+    CFrameBuffer* buffer = CurrentFrameBuffer();
+    const IInputState* input = Service<IInputState>();
+    const bool shift = input && input->ShiftDown();
+    if (buffer) {
+        // The output is cleared: its messages leave air and its picture is
+        // erased (unless stops are ignored); the next take comes from its
+        // canvas again.
+        if (m_preferences->IgnoreEvent24())
+            LogEvent24Ignored(buffer->GetNumber());
+        else
+            buffer->Stop(true);
+        PostFBViewUpdate(buffer, kFBViewCleared);
+        buffer->SetOutputSelected(false);
+        if (IPlaylistWindow* playlist = Service<IPlaylistWindow>())
+            playlist->ClearTakeStatus(buffer->GetNumber());
+    }
+    if (!document)
+        return;
+    if (shift) {
+        document->EraseScene();
+        return;
+    }
+    RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.Erase(EraseScenes)\r\n"));
+    document->EraseCanvas(CTimelineDoc::kEraseEverything);
+    // The preview outputs among the first four clear as well.
+    for (int32_t number = 0; number <= kLastErasedPreviewBuffer; ++number) {
+        CFrameBuffer* preview = FrameBufferByNumber(number);
+        if (!preview || Output().GetRole(number) != IOutputControl::kRolePreview)
+            continue;
+        preview->Stop(true);
+        PostFBViewUpdate(preview, kFBViewCleared);
+    }
 }
 
 bool CMainFrame::OnUpdateOutputCommand(uint32_t command)

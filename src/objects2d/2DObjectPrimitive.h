@@ -327,6 +327,11 @@ public:
     void EnableWithState(CAnimationState* state) override;
     void DrawQuad(uint32_t* listName, bool compile, CAnimationState* state);
     bool UpdateGeometry();
+    // The size in pixels of a `viewportHeight`-high viewport that the image's
+    // quad spans before its own pixel aspect narrows it (its display size at
+    // the share of the picture it has on the canvas the message is laid out
+    // on, its width in pixels of the raster drawn into).
+    void TargetSize(int32_t viewportHeight, double* width, double* height) const;
     bool GetObjectSize(double* width, double* height) const;
     void GetQuadInfo(float info[8]) const;
     void RenderAsBackground(float x, float y, float width, float height, int32_t targetWidth, int32_t targetHeight);

@@ -17,6 +17,8 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/CameraRole.h"
+#include "scene/ports/SceneOutput.h"
 
 #include <cmath>
 
@@ -128,10 +130,18 @@ bool C2DObjectPrimitive::UpdateGeometry()
                 m_dQuadWidth = 0.0;
                 m_dQuadHeight = 0.0;
             }
+            // The viewport of the view angle a canvas view shows, else the
+            // drawing's; the projection of the scene's camera, else the
+            // drawing's: the size does not hang on what GL holds when the
+            // image is sized outside a drawing.
             std::array<int32_t, 4> viewport{};
-            gl->GetIntegerv(GL_VIEWPORT, viewport.data());
-            double w = m_nOrigWidth;
-            double h = m_nOrigHeight;
+            const orvia::ISceneOutput* output = GetFrameBuffer();
+            const bool inPbuffer = gl == GL(ContextTypePBuf);
+            if (inPbuffer || !output || !output->GetViewAngleViewport(viewport.data()))
+                gl->GetIntegerv(GL_VIEWPORT, viewport.data());
+            double w = 0.0;
+            double h = 0.0;
+            TargetSize(viewport[3], &w, &h);
             if (m_bPixelAlign) {
                 w -= 1.0;
                 h -= 1.0;
@@ -140,7 +150,9 @@ bool C2DObjectPrimitive::UpdateGeometry()
             double eye[16];
             GetCameraEyeMatrix(gl, eye);
             double projection[16] = {};
-            gl->GetDoublev(GL_PROJECTION_MATRIX, projection);
+            const orvia::ICameraRole* camera = GetSceneCamera();
+            if (!camera || !camera->GetProjectionMatrix(projection))
+                gl->GetDoublev(GL_PROJECTION_MATRIX, projection);
             double wx = 0.0, wy = 0.0, wz = 0.0;
             double x0 = 0.0, y0 = 0.0, z0 = 0.0;
             double x1 = 0.0, y1 = 0.0, z1 = 0.0;
@@ -161,6 +173,26 @@ bool C2DObjectPrimitive::UpdateGeometry()
     const float halfH = static_cast<float>(m_dQuadHeight / 2.0);
     m_Corners = {{{-halfW, halfH, 0.0f}, {-halfW, -halfH, 0.0f}, {halfW, -halfH, 0.0f}, {halfW, halfH, 0.0f}}};
     return ok;
+}
+
+void C2DObjectPrimitive::TargetSize(int32_t viewportHeight, double* width, double* height) const
+{
+    // The display size is in pixels of the canvas the message is laid out
+    // on. Every raster shows it at the same share of the picture's height
+    // (a camera shows the same height of the scene on every raster): both
+    // sides scale from the canvas's height to the viewport's. The width is
+    // in pixels of the raster drawn into, so that its pixel aspect widens
+    // it; the image's own pixel aspect (the canvas's for an image made on
+    // the canvas) narrows the quad again when it is drawn.
+    const CS raster = GetOutputRect();
+    const double rasterAspect = raster.GetPixelAspect() > 0.0 ? raster.GetPixelAspect() : 1.0;
+    double scale = 1.0;
+    const orvia::ISceneOutput* output = GetFrameBuffer();
+    CS layout;
+    if (output && output->GetLayoutCanvas(&layout) && layout.height > 0 && viewportHeight > 0)
+        scale = static_cast<double>(viewportHeight) / layout.height;
+    *width = m_nOrigWidth * scale / rasterAspect;
+    *height = m_nOrigHeight * scale;
 }
 
 bool C2DObjectPrimitive::GetObjectSize(double* width, double* height) const

@@ -349,7 +349,10 @@ public:
     bool HasTextWindowView() const;
     CSceneGraph* AddScene();
     virtual bool ShowCurrentItem(bool setUp);
-    // 0 when the item moved, 1 otherwise.
+    // What Take and Swap answer: kTransferDone when the item moved (the
+    // transfer succeeded), kTransferFailed otherwise.
+    static constexpr int32_t kTransferDone = 0;
+    static constexpr int32_t kTransferFailed = 1;
     virtual int32_t Take(bool confirm, CSceneManager* source, CSceneManager* target);
     virtual bool TakeScene(bool confirm);
     virtual int32_t Swap();
@@ -489,6 +492,13 @@ public:
     bool IsOutputRunning() const override { return m_running.load(); }
     // The raster the buffer shows its scenes on (false before it has one).
     bool GetCanvasStandard(const CSceneGraph& scene, CS* standard) const override;
+    // The canvas the buffer's messages are laid out on (the editor's, which
+    // the editor window gives every buffer); false until it is given.
+    bool GetLayoutCanvas(CS* standard) const override;
+    void SetLayoutCanvas(const CS& canvas);
+    // The current view angle's viewport (false before the record was given
+    // the buffer's raster).
+    bool GetViewAngleViewport(int32_t viewport[4]) const override;
 
     // ---- IPlayItemOutput (the play items of the scene as they see the buffer) ----
     // A buffer with a board (its number 0 or more) has a board object whose
@@ -819,6 +829,15 @@ public:
     // view. `gl` null: the calling thread's. The scene's render result;
     // false without a scene or GL.
     bool RenderCanvasFrame(bool clear, uint32_t displayList, CGL* gl, CPlayItem* item, bool direct);
+    // The projection of a scene without a camera, which has no scene units:
+    // the raster's pixels (x right, y up, depth -2000..2000), with an
+    // identity model-view. Every message the program makes or reads has a
+    // camera; its enable pass replaces this projection with the camera's.
+    static constexpr double kRasterDepth = 2000.0;
+    static void LoadProjectionWithoutCamera(CGL& gl, int32_t width, int32_t height);
+    // Loads the scene camera's view (the model-view it kept at its last
+    // enable) as the model-view; the identity, and false, without a camera.
+    static bool LoadSceneCameraView(CGL& gl, const CSceneGraph& scene);
     // The GL state of scene rendering (blending, normals, filled
     // counter-clockwise front faces culled, lighting and depth test with
     // depth writes, separate specular colour, multisampling as the
@@ -1159,6 +1178,9 @@ private:
     bool CheckAnimationLength();
     // A canvas playback or the output's play thread draws now.
     bool IsCanvasFramePlaying() const;
+    // The projection and view of one view angle of a canvas frame, with the
+    // scene enabled for it; the matrices are read back into the record.
+    void SetUpCanvasView(CGL& gl, CViewAngle& angle, CSceneGraph& scene, CPlayItem* item, bool playing);
     // Whether the calling thread is a canvas play thread SuspendPlayThread set
     // aside (m_canvasThreadLock held).
     bool IsSetAsideCanvasThread() const;
@@ -1178,8 +1200,9 @@ private:
     int32_t m_offsetA = 0; // the output offset pair (user-interface thread)
     int32_t m_offsetB = 0;
     std::atomic<uint32_t> m_features{0};
-    mutable std::mutex m_standardLock; // guards m_standardRecord, m_width, m_height
+    mutable std::mutex m_standardLock; // guards m_standardRecord, m_width, m_height, m_layoutCanvas
     CS m_standardRecord;
+    CS m_layoutCanvas{0, 0, 1, 1, 0, 0, 0.0f};
     int32_t m_width = 0;
     int32_t m_height = 0;
     std::array<CViewAngle, 4> m_viewAngles;

@@ -119,6 +119,33 @@ bool CFrameBuffer::GetCanvasStandard(const CSceneGraph&, CS* standard) const
     return standard->width > 1 && standard->height > 1;
 }
 
+bool CFrameBuffer::GetLayoutCanvas(CS* standard) const
+{
+    std::lock_guard lock(m_standardLock);
+    if (!standard || m_layoutCanvas.width < 1 || m_layoutCanvas.height < 1)
+        return false;
+    *standard = m_layoutCanvas;
+    return true;
+}
+
+bool CFrameBuffer::GetViewAngleViewport(int32_t viewport[4]) const
+{
+    if (!viewport)
+        return false;
+    // A record that was never given the raster (1 x 1) has no viewport.
+    const CViewAngle& angle = m_viewAngles[GetCurrentViewAngle()];
+    if (angle.Width() < 2 || angle.Height() < 2)
+        return false;
+    angle.GetViewport(viewport);
+    return true;
+}
+
+void CFrameBuffer::SetLayoutCanvas(const CS& canvas)
+{
+    std::lock_guard lock(m_standardLock);
+    m_layoutCanvas = canvas;
+}
+
 void CFrameBuffer::SetPictureSize(int32_t width, int32_t height)
 {
     std::lock_guard lock(m_standardLock);

@@ -215,16 +215,16 @@ int32_t CFrameBuffer::Take(bool confirm, CSceneManager* source, CSceneManager* t
         target = m_outputManager.get();
     }
     if (!source || !target) {
-        return 1;
+        return kTransferFailed;
     }
     const bool moved = target->StartPlay(source);
     RefreshAfterTransfer(target);
-    return moved ? 0 : 1;
+    return moved ? kTransferDone : kTransferFailed;
 }
 
 bool CFrameBuffer::TakeScene(bool confirm)
 {
-    return Take(confirm, nullptr, nullptr) == 0;
+    return Take(confirm, nullptr, nullptr) == kTransferDone;
 }
 
 int32_t CFrameBuffer::Swap()
@@ -233,7 +233,7 @@ int32_t CFrameBuffer::Swap()
     CSceneManager* to = m_outputSelected.load() ? m_canvasManager.get() : m_outputManager.get();
     CSceneManager* from = m_outputSelected.load() ? m_outputManager.get() : m_canvasManager.get();
     if (!to || !from) {
-        return 1;
+        return kTransferFailed;
     }
     const bool ok = to->TransferScenes(from, true);
     RefreshAfterTransfer(to);
@@ -241,13 +241,13 @@ int32_t CFrameBuffer::Swap()
     if (CPlayItem* item = GetCurrentItem(); item && document) {
         document->SetActiveScene(item->GetFileName(), item);
     }
-    return ok ? 0 : 1;
+    return ok ? kTransferDone : kTransferFailed;
 }
 
 bool CFrameBuffer::SwapOutput()
 {
     m_inBoardCall.store(true);
-    const bool ok = Swap() >= 0;
+    const bool ok = Swap() == kTransferDone;
     m_inBoardCall.store(false);
     return ok;
 }
@@ -457,7 +457,7 @@ bool CFrameBuffer::TransferSceneToOutput()
             return false;
         }
     }
-    return paired->Take(false, nullptr, nullptr) >= 0;
+    return paired->Take(false, nullptr, nullptr) == kTransferDone;
 }
 
 } // namespace orvia

@@ -8,14 +8,16 @@
 namespace orvia {
 
 namespace {
-constexpr double kNear = -2000.0;
-constexpr double kFar = 2000.0;
+
+// The parallel views stand this far beyond their distance from the scene,
+// and see this deep.
+constexpr double kParallelEyeDistance = 50.0;
+constexpr double kParallelNear = 0.01;
+constexpr double kParallelFar = 1000.0;
+
 } // namespace
 
-CViewAngle::CViewAngle()
-{
-    SetPixelProjection();
-}
+CViewAngle::CViewAngle() = default;
 
 CViewAngle::CViewAngle(int32_t x, int32_t y, int32_t width, int32_t height)
 {
@@ -24,10 +26,8 @@ CViewAngle::CViewAngle(int32_t x, int32_t y, int32_t width, int32_t height)
 
 void CViewAngle::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    // A viewport without area would give a singular projection.
+    // A viewport without area could not be projected through.
     m_viewport = {x, y, std::max(width, 1), std::max(height, 1)};
-    if (!m_ownProjection)
-        SetPixelProjection();
 }
 
 void CViewAngle::GetViewport(int32_t viewport[4]) const
@@ -38,18 +38,6 @@ void CViewAngle::GetViewport(int32_t viewport[4]) const
 void CViewAngle::SetProjection(const double matrix[16])
 {
     std::copy(matrix, matrix + 16, m_projection.begin());
-    m_ownProjection = true;
-}
-
-void CViewAngle::SetPixelProjection()
-{
-    // glOrtho(0, width, 0, height, near, far) written out.
-    const double width = m_viewport[2];
-    const double height = m_viewport[3];
-    m_projection = {2.0 / width, 0.0, 0.0, 0.0,
-                    0.0, 2.0 / height, 0.0, 0.0,
-                    0.0, 0.0, -2.0 / (kFar - kNear), 0.0,
-                    -1.0, -1.0, -(kFar + kNear) / (kFar - kNear), 1.0};
 }
 
 void CViewAngle::SetModelView(const double matrix[16])
@@ -73,14 +61,14 @@ bool CViewAngle::Reset(bool flat, CGL* gl)
     gl->PushMatrix();
     gl->LoadIdentity();
     switch (m_kind) {
-    case 1: // top
+    case kTop:
         gl->Rotatef(90.0f, 1.0f, 0.0f, 0.0f);
         gl->Translatef(0.0f, 0.0f, -2.0f);
         break;
-    case 2: // user
+    case kUser:
         gl->Rotatef(45.0f, 0.0f, 1.0f, 0.0f);
         break;
-    case 3: // left
+    case kLeft:
         gl->Rotatef(90.0f, 0.0f, 1.0f, 0.0f);
         gl->Translatef(0.0f, 0.0f, -2.0f);
         break;
@@ -99,14 +87,67 @@ void CViewAngle::ApplyViewport(CGL& gl) const
 
 void CViewAngle::Apply(CGL& gl, bool apply) const
 {
-    gl.MatrixMode(GL_PROJECTION);
-    if (apply) {
-        gl.PushMatrix();
-        gl.LoadMatrixd(m_projection.data());
-    } else {
-        gl.PopMatrix();
+    if (!apply) {
+        Release(gl);
+        return;
     }
+    gl.MatrixMode(GL_PROJECTION);
+    gl.PushMatrix();
+    gl.LoadMatrixd(m_projection.data());
     gl.MatrixMode(GL_MODELVIEW);
+    gl.PushMatrix();
+    gl.LoadMatrixd(m_modelView.data());
+}
+
+void CViewAngle::Release(CGL& gl)
+{
+    gl.MatrixMode(GL_PROJECTION);
+    gl.PopMatrix();
+    gl.MatrixMode(GL_MODELVIEW);
+    gl.PopMatrix();
+}
+
+void CViewAngle::ReadMatrices(CGL& gl)
+{
+    gl.GetDoublev(GL_MODELVIEW_MATRIX, m_modelView.data());
+    gl.GetDoublev(GL_PROJECTION_MATRIX, m_projection.data());
+}
+
+bool CViewAngle::SetupParallelView(CGL& gl, double aspect, double halfHeight) const
+{
+    if (m_kind != kFront && m_kind != kTop && m_kind != kLeft)
+        return false;
+    gl.MatrixMode(GL_PROJECTION);
+    gl.LoadIdentity();
+    gl.Ortho(-halfHeight * aspect, halfHeight * aspect, -halfHeight, halfHeight, kParallelNear, kParallelFar);
+    gl.MatrixMode(GL_MODELVIEW);
+    gl.LoadIdentity();
+    gl.Translatef(m_pan[0], m_pan[1], 0.0f);
+    const double away = static_cast<double>(m_distance) + kParallelEyeDistance;
+    switch (m_kind) {
+    case kTop:
+        gl.LookAt(0.0, away, 0.0, 0.0, -1.0, 0.0, 0.0, 0.0, -1.0);
+        break;
+    case kLeft:
+        gl.LookAt(-away, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+        break;
+    default:
+        gl.LookAt(0.0, 0.0, away, 0.0, 0.0, -1.0, 0.0, 1.0, 0.0);
+        break;
+    }
+    return true;
+}
+
+bool CViewAngle::Project(CGL& gl, const double scene[3], double window[3]) const
+{
+    return gl.Project(scene[0], scene[1], scene[2], m_modelView.data(), m_projection.data(), m_viewport.data(),
+                      &window[0], &window[1], &window[2]) != 0;
+}
+
+bool CViewAngle::Unproject(CGL& gl, const double window[3], double scene[3]) const
+{
+    return gl.UnProject(window[0], window[1], window[2], m_modelView.data(), m_projection.data(), m_viewport.data(),
+                        &scene[0], &scene[1], &scene[2]) != 0;
 }
 
 } // namespace orvia

@@ -2,13 +2,17 @@
 
 // CViewAngle: one view angle of a frame buffer's view: the viewport in which
 // the view shows its canvas (x, y, width, height in the view's pixels) and
-// the projection it draws the canvas with. Without a projection of its own
-// it projects the canvas pixel for pixel (x right, y up, depth -2000..2000).
+// the projection and model-view matrices the canvas was last drawn with,
+// read back from GL (ReadMatrices). The camera view (kind 4, the record of
+// index 0) looks through the scene's reference camera, whose projection and
+// view the scene's enable pass loads; the front, top and left views look at
+// the scene along an axis in parallel (SetupParallelView). Both matrices are
+// the identity until a drawing reads them; nothing here projects canvas
+// pixels.
 //
 // It also keeps how the view looks at the scene: its distance, placement
-// offsets, camera rotation offsets, zoom, user rotation, pan and the
-// model-view matrix read back from GL. Reset puts them back to a fresh view
-// of its kind.
+// offsets, camera rotation offsets, zoom, user rotation and pan. Reset puts
+// them back to a fresh view of its kind.
 
 #include <array>
 #include <cstdint>
@@ -33,6 +37,14 @@ public:
     void GetViewport(int32_t viewport[4]) const;
     int32_t Width() const { return m_viewport[2]; }
     int32_t Height() const { return m_viewport[3]; }
+
+    // The kinds of view angle.
+    static constexpr int32_t kFront = 0;
+    static constexpr int32_t kTop = 1;
+    static constexpr int32_t kUser = 2;
+    static constexpr int32_t kLeft = 3;
+    static constexpr int32_t kCamera = 4;
+    bool IsCameraView() const { return m_kind == kCamera; }
 
     // The projection (16 doubles, column-major as GL keeps them).
     void SetProjection(const double matrix[16]);
@@ -63,17 +75,34 @@ public:
 
     // Sets the GL viewport.
     void ApplyViewport(CGL& gl) const;
-    // Applies (true: push the projection matrix and load this one) or
-    // releases (false: pop it) the projection; the modelview matrix is
-    // selected afterwards.
+    // Applies (true: push both matrices and load this record's) or releases
+    // (false: pop them) the projection and the model-view; the model-view
+    // matrix is selected afterwards.
     void Apply(CGL& gl, bool apply) const;
+    // What Apply(gl, false) does: pops both matrices.
+    static void Release(CGL& gl);
+    // Reads GL's model-view and projection matrices into the record.
+    void ReadMatrices(CGL& gl);
+
+    // The parallel look of a front, top or left view at the scene: an
+    // orthographic projection `halfHeight` scene units above and below the
+    // centre over the viewport's `aspect` (display width over height), and a
+    // model-view that moves by the pan and looks along -z (front), down -y
+    // (top) or along +x (left) from `distance` + 50 units away. Other kinds
+    // load nothing and answer false.
+    bool SetupParallelView(CGL& gl, double aspect, double halfHeight) const;
+
+    // The canvas point (x, y, z) in viewport pixels through the record's
+    // matrices (y up from the viewport's bottom), and back: a window point
+    // at the window depth of a scene point. False when the matrices do not
+    // invert.
+    bool Project(CGL& gl, const double scene[3], double window[3]) const;
+    bool Unproject(CGL& gl, const double window[3], double scene[3]) const;
 
 private:
-    void SetPixelProjection();
-
     std::array<int32_t, 4> m_viewport{0, 0, 1, 1};
-    std::array<double, 16> m_projection{};
-    bool m_ownProjection = false;
+    std::array<double, 16> m_projection{1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0,
+                                        0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0};
     int32_t m_kind = 0;
     std::array<double, 2> m_placement{};
     float m_distance = 12.5f;

@@ -7,8 +7,6 @@ namespace orvia::vexlan {
 
 namespace {
 
-constexpr size_t kMachineIdLength = 80;
-
 int HexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -36,10 +34,10 @@ uint64_t ReadHex(std::string_view text)
 
 } // namespace
 
-size_t CheckMachineId(std::string_view fields, int32_t machineCode)
+size_t CheckMachineId(std::string_view fields, int32_t machineCode, size_t limit)
 {
     size_t length = 0;
-    while (length < fields.size() && length < kMachineIdLength && fields[length] != '\\')
+    while (length < fields.size() && length < limit && fields[length] != '\\')
         ++length;
     int64_t id = 0;
     for (size_t i = 0; i < length && fields[i] >= '0' && fields[i] <= '9'; ++i)
@@ -49,9 +47,11 @@ size_t CheckMachineId(std::string_view fields, int32_t machineCode)
     return length < fields.size() && fields[length] == '\\' ? length + 1 : length;
 }
 
-CommandFrame ParseCommandFrame(std::string_view command, int32_t machineCode)
+CommandFrame ParseCommandFrame(std::string_view command, int32_t machineCode, std::u16string_view wide)
 {
     CommandFrame frame;
+    // The characters of a Unicode command stand beside its bytes one for one.
+    const bool unicode = !wide.empty() && wide.size() == command.size();
     if (!command.empty() && command.front() == '\x01') {
         frame.letter = '\x01';
         frame.body.assign(command);
@@ -69,7 +69,9 @@ CommandFrame ParseCommandFrame(std::string_view command, int32_t machineCode)
     const std::string_view tail = command.substr(end);
     if (tail.size() >= 2) {
         const uint64_t sent = ReadHex(tail);
-        if (sent != 0 && sent != InboundChecksum(command.substr(start, end - start))) {
+        const uint32_t sum = unicode ? InboundChecksum(wide.substr(start, end - start))
+                                     : InboundChecksum(command.substr(start, end - start));
+        if (sent != 0 && sent != sum) {
             frame.error = kBadChecksum;
             return frame;
         }
@@ -77,7 +79,8 @@ CommandFrame ParseCommandFrame(std::string_view command, int32_t machineCode)
     frame.letter = start < end ? command[start] : '\0';
     size_t fields = std::min(start + 2, end);
     if (frame.letter >= 'a' && frame.letter <= 'z') {
-        const size_t skip = CheckMachineId(command.substr(fields, end - fields), machineCode);
+        const size_t skip = CheckMachineId(command.substr(fields, end - fields), machineCode,
+                                           unicode ? kWideMachineIdLength : kMachineIdLength);
         if (skip == 0) {
             frame.error = kBadMachineId;
             return frame;

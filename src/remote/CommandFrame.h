@@ -12,9 +12,13 @@
 //     least two characters follow the pair; 0 (or none) is not compared. A
 //     mismatch is 0x400B.
 //   - A lower-case letter carries a machine ID as its first field (at most
-//     80 characters read, its leading digits as a number); with a machine
-//     code other than -1 a different ID is 0x4193, else the field and its
-//     backslash are skipped.
+//     80 characters read, 160 on a Unicode connection; its leading digits as
+//     a number); with a machine code other than -1 a different ID is 0x4193,
+//     else the field and its backslash are skipped.
+//
+// A command from a Unicode connection comes as its UTF-16 characters beside
+// the byte form the handlers read (one byte a character): its checksum sums
+// the characters' low bytes, whatever byte the narrowing gave a character.
 
 #include <cstdint>
 #include <string>
@@ -37,10 +41,17 @@ struct CommandFrame
     size_t bodyOffset = 0;
 };
 
-CommandFrame ParseCommandFrame(std::string_view command, int32_t machineCode);
+// `wide`: the command's UTF-16 characters on a Unicode connection (as many
+// as `command` has bytes), else empty.
+CommandFrame ParseCommandFrame(std::string_view command, int32_t machineCode, std::u16string_view wide = {});
+
+// The most characters of a machine ID that are read.
+constexpr size_t kMachineIdLength = 80;
+constexpr size_t kWideMachineIdLength = 160;
 
 // The machine-ID field at the start of `fields`: the number of characters
 // to skip (the field and its backslash), 0 on a mismatch with `machineCode`.
-size_t CheckMachineId(std::string_view fields, int32_t machineCode);
+// At most `limit` characters are read.
+size_t CheckMachineId(std::string_view fields, int32_t machineCode, size_t limit = kMachineIdLength);
 
 } // namespace orvia::vexlan

@@ -12,6 +12,14 @@ uint32_t InboundChecksum(std::string_view text)
     return sum % 256u;
 }
 
+uint32_t InboundChecksum(std::u16string_view text)
+{
+    uint32_t sum = 0;
+    for (char16_t c : text)
+        sum += static_cast<uint32_t>(c) & 0xFFu;
+    return sum % 256u;
+}
+
 std::string OutboundChecksum(std::string_view text)
 {
     int64_t sum = 0;

@@ -3,8 +3,9 @@
 // Checksums of the remote protocol.
 //
 // Incoming: the sum of the byte values from the command letter through the
-// second backslash of the final "\\" pair, modulo 256; the sender may put it
-// in hexadecimal right after that pair.
+// second backslash of the final "\\" pair, modulo 256 (on a Unicode
+// connection the sum of the characters' low bytes); the sender may put it in
+// hexadecimal right after that pair.
 // Outgoing (replies, V replies, events, X commands): two lower-case
 // hexadecimal digits of the sum of the text's bytes taken as signed bytes,
 // the remainder of division by 256 keeping the sum's sign; for 7-bit text the
@@ -18,6 +19,9 @@ namespace orvia::vexlan {
 
 // Sum of the bytes of `text` modulo 256 (the incoming rule).
 uint32_t InboundChecksum(std::string_view text);
+// The incoming rule on a Unicode connection: the sum of the low bytes of the
+// UTF-16 characters, modulo 256.
+uint32_t InboundChecksum(std::u16string_view text);
 
 // The outgoing checksum's digits for `text`.
 std::string OutboundChecksum(std::string_view text);

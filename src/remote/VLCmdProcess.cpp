@@ -84,8 +84,9 @@ private:
     std::u16string m_oldWide;
 };
 
-// A UTF-16 command as bytes: characters of the Latin-1 range are their low
-// byte (which the checksum sums); others take their ANSI code page byte.
+// A UTF-16 command as bytes for the handlers: characters of the Latin-1
+// range are their low byte; others take their ANSI code page byte. (The
+// checksum sums the characters' own low bytes, ParseCommandFrame.)
 std::string NarrowCommand(std::u16string_view wide)
 {
     std::string command;
@@ -199,8 +200,6 @@ uint32_t CVLCmdProcess::ReceiveWide(const char* data, size_t length, CCommandBuf
     buffer.FeedWide(
         data, length,
         [&](std::u16string_view wide) {
-            // Characters of the Latin-1 range are their low byte (which the
-            // checksum sums); others take their ANSI code page byte.
             RunReceived(std::string(), wide, connection, commands, succeeded);
         },
         [&] { ReportOverflow(connection); });
@@ -311,7 +310,7 @@ int32_t CVLCmdProcess::DispatchCommand(std::string_view command, std::u16string_
     CommandScope scope(m_connection, m_noReply, connection, noReply);
     if (connection)
         m_lastCommandPort.store(PortNumberOf(connection));
-    const CommandFrame frame = ParseCommandFrame(command, m_machineCode);
+    const CommandFrame frame = ParseCommandFrame(command, m_machineCode, wide);
     if (frame.error != 0)
         return SendError(frame.error);
     // A command dispatched inside this one (on this thread, while it waits)

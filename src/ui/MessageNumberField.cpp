@@ -14,8 +14,10 @@ CMessageNumberField::CMessageNumberField(QLineEdit* field, CTimelineDoc& documen
       m_field(field), m_document(document)
 {
     ReadSettings();
-    if (m_field)
+    if (m_field) {
+        connect(m_field, &QLineEdit::textEdited, this, [this] { m_edited = true; });
         connect(m_field, &QLineEdit::returnPressed, this, [this] { OnTyped(); });
+    }
     SetText(m_document.Frame().IsNamedMessageMode() ? m_document.GetMessageDescription()
                                                     : QString::number(m_document.GetMessageNumber()));
 }
@@ -37,14 +39,34 @@ bool CMessageNumberField::NextFile(int32_t step)
 
 void CMessageNumberField::ShowText()
 {
+    // What the document shows replaces what was typed.
+    m_edited = false;
     if (m_field && m_field->text() != GetText())
         m_field->setText(GetText());
+    m_shown = m_field ? m_field->text() : QString();
 }
 
 void CMessageNumberField::OnTyped()
 {
-    if (m_field)
-        m_document.OnMessageNumberTyped(m_field->text());
+    // Enter after a commit (the keypad's Enter reads first) has nothing new
+    // to give: the read has moved the document's number on meanwhile.
+    if (!HasTypedText())
+        return;
+    m_edited = false;
+    m_document.OnMessageNumberTyped(m_field->text());
+}
+
+bool CMessageNumberField::HasTypedText() const
+{
+    return m_field && (m_edited || m_field->text() != m_shown);
+}
+
+bool CMessageNumberField::CommitTypedText()
+{
+    if (!HasTypedText())
+        return false;
+    OnTyped();
+    return true;
 }
 
 void CMessageNumberField::ReadSettings()

@@ -6,7 +6,10 @@
 // in naming mode, the message name), and what the operator types there and
 // confirms with Enter goes to the document as the number of the next record.
 // The message folder, naming mode and search count are read afresh (the
-// document's main frame) whenever the bar searches. User-interface thread
+// document's main frame) whenever the bar searches. A read of the current
+// number that starts before the operator's Enter reaches the field (the
+// keypad's Enter, which the main frame sees first) takes the typed text
+// first (CommitTypedText). User-interface thread
 // only.
 
 #include "document/message/MessageNumberModel.h"
@@ -28,14 +31,22 @@ public:
     // through the folder moves to.
     void SetText(const QString& text) override;
     bool NextFile(int32_t step) override;
+    // The field's text, when the operator has changed it since it was last
+    // confirmed or shown, goes to the document as Enter in the field would.
+    bool CommitTypedText() override;
 
 private:
     void OnTyped();
+    // The field holds text the operator changed since it was last confirmed
+    // or since the bar last showed the document's text.
+    bool HasTypedText() const;
     void ShowText();
     void ReadSettings();
 
     QPointer<QLineEdit> m_field;
     CTimelineDoc& m_document;
+    bool m_edited = false; // typed since the last confirm or show
+    QString m_shown;       // the text the bar showed last
 };
 
 } // namespace orvia

@@ -18,39 +18,6 @@
 
 namespace orvia {
 
-namespace {
-
-double PixelAspectOfStandard(const CS& standard)
-{
-    const double aspect = standard.GetPixelAspect();
-    return aspect > 0.0 ? aspect : 1.0;
-}
-
-} // namespace
-
-CViewAngle CCanvasOutputs::CameraShowingCanvas(const CS& canvas, const CS& output, int32_t width, int32_t height)
-{
-    CViewAngle camera(0, 0, width, height);
-    if (canvas.width <= 0 || canvas.height <= 0 || (canvas.width == width && canvas.height == height))
-        return camera;
-    // The canvas's height fills the output's and a canvas pixel keeps its
-    // shape, centred across: the text windows scale their boxes and text
-    // the same way, so the places the scene puts them at scale with them.
-    const double scaleY = static_cast<double>(height) / canvas.height;
-    const double scaleX = scaleY * PixelAspectOfStandard(canvas) / PixelAspectOfStandard(output);
-    const double left = (width - canvas.width * scaleX) / 2.0;
-    // glOrtho over the output's pixels (depth -2000..2000), after the canvas
-    // pixel to output pixel scale.
-    constexpr double kNear = -2000.0;
-    constexpr double kFar = 2000.0;
-    const double projection[16] = {2.0 * scaleX / width, 0.0, 0.0, 0.0,
-                                   0.0, 2.0 * scaleY / height, 0.0, 0.0,
-                                   0.0, 0.0, -2.0 / (kFar - kNear), 0.0,
-                                   2.0 * left / width - 1.0, -1.0, -(kFar + kNear) / (kFar - kNear), 1.0};
-    camera.SetProjection(projection);
-    return camera;
-}
-
 CCanvasOutputs::CCanvasOutputs(IFrameBufferManager& manager, const CS& canvas) : m_manager(manager), m_canvas(canvas)
 {
 }
@@ -65,8 +32,8 @@ CFrameBuffer* CCanvasOutputs::CurrentFrameBuffer() const
     return dynamic_cast<CFrameBuffer*>(m_manager.GetFrameBuffer(m_manager.GetCurrentNumber()));
 }
 
-// The canvas buffer shows the canvas: its standard, and a camera over its
-// whole raster. The scene's primitives take the canvas as their raster
+// The canvas buffer shows the canvas: its standard, and the camera view over
+// its whole raster. The scene's primitives take the canvas as their raster
 // wherever no output answers its own.
 void CCanvasOutputs::SizeCanvasBuffer(CFrameBuffer& buffer)
 {
@@ -108,6 +75,12 @@ void CCanvasOutputs::Bind(ITextWindowView* documentView)
     BindOutputViews(documentView);
     if (auto* canvas = dynamic_cast<CFrameBuffer*>(m_manager.GetFrameBuffer(0)))
         SizeCanvasBuffer(*canvas);
+    // Objects give their sizes in pixels of the canvas: every buffer shows
+    // them at the same share of its picture.
+    for (int32_t number = 0; number < m_manager.GetCount(); ++number) {
+        if (auto* buffer = dynamic_cast<CFrameBuffer*>(m_manager.GetFrameBuffer(number)))
+            buffer->SetLayoutCanvas(m_canvas);
+    }
     m_host = dynamic_cast<COutputTextWindowHost*>(Service<ITextWindowHost>());
     if (!m_host)
         return;
@@ -119,17 +92,14 @@ void CCanvasOutputs::Bind(ITextWindowView* documentView)
         buffer->GetCS(&standard);
         const int32_t width = buffer->GetWidth();
         const int32_t height = buffer->GetHeight();
-        // An output of another size than the canvas shows the canvas through
-        // its camera as its text windows show their text (the canvas buffer
-        // keeps the camera over its own raster that SizeCanvasBuffer gave it).
-        CViewAngle camera(0, 0, width, height);
-        if (number > 0) {
-            camera = CameraShowingCanvas(m_canvas, standard, width, height);
-            CViewAngle& angle = buffer->GetViewAngle(0);
-            camera.SetKind(angle.GetKind());
-            angle = camera;
-        }
-        auto view = std::make_unique<CFrameBufferTextView>(standard, width, height, camera, true);
+        // Every buffer shows its scenes through their camera over its whole
+        // raster: an output of another shape than the canvas shows as much of
+        // the scene's height and more or less of its width, the canvas centred.
+        CViewAngle& angle = buffer->GetViewAngle(0);
+        const int32_t kind = angle.GetKind();
+        angle = CViewAngle(0, 0, width, height);
+        angle.SetKind(kind);
+        auto view = std::make_unique<CFrameBufferTextView>(standard, width, height, angle, true);
         view->SetLayoutCanvas(m_canvas);
         m_host->AddOutput(*buffer, *view, documentView);
         m_bound.push_back({buffer, std::move(view)});

@@ -7,10 +7,10 @@
 //
 //   - the canvas buffer takes the main frame's canvas standard, and the
 //     scene's primitives take it as their default raster;
-//   - an output of another raster than the canvas shows the canvas through
-//     its camera (view angle 0): the canvas's height fills the output's, a
-//     canvas pixel keeps its shape, centred across, as its text windows
-//     scale their boxes and text;
+//   - every buffer shows its scenes through their camera (view angle 0)
+//     over its whole raster: an output of another shape than the canvas
+//     shows the scene's full height, the canvas centred across, as its text
+//     windows scale their boxes and text;
 //   - every buffer's text view (the view its text windows are laid out for)
 //     is added to the text windows' host, with the canvas view as the view
 //     the document shows, so that text windows are made in the canvas view;
@@ -58,9 +58,6 @@ public:
     CFBOutputViews* GetOutputViews() const { return m_outputViews.get(); }
     // The manager's current buffer (the one the canvas view shows), or null.
     CFrameBuffer* CurrentFrameBuffer() const;
-    // The camera of a `width` x `height` output of standard `output` that
-    // shows `canvas`: pixel for pixel when the raster is the canvas's.
-    static CViewAngle CameraShowingCanvas(const CS& canvas, const CS& output, int32_t width, int32_t height);
 
 private:
     struct Bound

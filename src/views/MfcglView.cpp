@@ -10,6 +10,7 @@
 #include "document/undo/UndoEvent.h"
 #include "mainframe/MainFrame.h"
 #include "gl/GLSelect.h"
+#include "output/ViewAngle.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/render/FrameBufferObject.h"
@@ -346,10 +347,47 @@ void CMfcglView::Invalidate()
 
 void CMfcglView::ApplyViewAngle(bool apply)
 {
-    if (apply)
-        EnsureContextCurrent();
-    else
-        ReleaseContext(false);
+    // The user-interface thread draws in the view's context and keeps it;
+    // there the camera view's matrices, as the last drawing of the canvas
+    // read them back, are pushed for the scope: what is measured or dragged
+    // in it is placed as the canvas shows it.
+    if (orvia::UiThread::IsUiThread()) {
+        ApplyCameraViewAngle(apply);
+        return;
+    }
+    // Another thread (an output's play thread letting a text window's blocks
+    // go) keeps the context it draws in: any context of the share group
+    // serves. Only a thread without one borrows the view's, and gives it back.
+    if (apply) {
+        m_viewAngleContexts.Save();
+        if (!orvia::EglContext::Current())
+            EnsureContextCurrent();
+        return;
+    }
+    if (m_viewAngleContexts.Count() > 0)
+        m_viewAngleContexts.Restore();
+}
+
+void CMfcglView::ApplyCameraViewAngle(bool apply)
+{
+    constexpr int32_t kCameraViewAngle = 0;
+    if (apply) {
+        const bool current = EnsureContextCurrent();
+        CGL* gl = current ? GL(ContextTypeCurrent) : nullptr;
+        orvia::CFrameBuffer* buffer = gl ? GetFrameBuffer() : nullptr;
+        if (buffer)
+            buffer->GetViewAngle(kCameraViewAngle).Apply(*gl, true);
+        m_appliedViewAngles.push_back(buffer != nullptr);
+        return;
+    }
+    if (!m_appliedViewAngles.empty()) {
+        const bool applied = m_appliedViewAngles.back();
+        m_appliedViewAngles.pop_back();
+        CGL* gl = GL(ContextTypeCurrent);
+        if (applied && gl && m_pContext && m_pContext->IsCurrent())
+            orvia::CViewAngle::Release(*gl);
+    }
+    ReleaseContext(false);
 }
 
 orvia::engine2d::Rect32 CMfcglView::GetClientRect() const

@@ -39,6 +39,7 @@
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/effects/EFFPAR.h"
 #include "text/ports/TextWindowView.h"
+#include "gl/SavedContextStack.h"
 #include "views/FBView.h"
 
 #include <QImage>
@@ -154,6 +155,32 @@ public:
     // How often the view was invalidated as a whole (the last unlock, LIVE
     // changes, document notifications).
     int32_t GetInvalidateCount() const { return m_invalidateCount.load(); }
+
+    // ---- placement of new objects (MfcglViewPlacement.cpp) ----
+    // New objects stand this deep, two units in front of the camera's eye
+    // distance: the default camera sees 2 x 3.2 x tan 22.5 degrees (2.651)
+    // scene units high there.
+    static constexpr double kInsertDepth = -2.0;
+    // The insert point of a canvas point (`x`, `y` pixels of the current
+    // frame buffer's camera view, from its top-left): the scene point at the
+    // insert depth that the camera view (view angle 0, drawn first when
+    // another angle is current) shows there. False, the insert point
+    // unchanged, without a frame buffer, context or an invertible view.
+    bool ScreenToInsertPoint(double x, double y);
+    const std::array<double, 3>& GetInsertPoint() const { return m_insertPoint; }
+    // A new node for the primitive, keyed at its first frame: XPosition `x`,
+    // YPosition `y` (scene units), ZPosition the insert depth, the given X
+    // and Y scales, Z scale 1, rotations, centres and transparency 0, the
+    // identity quaternion (QuaternionRotation 1 when interactive and the
+    // scene turns by quaternions) and, where the object has one, its colour
+    // (white when it gives none). Timing: a flipbook starts at the current
+    // frame and runs its images (half of them when it halves its length), a
+    // MultiFX page starts at 0, any other object at `start` (-1: the current
+    // frame) and ends at `end` when it is not -1. Interactive: the node
+    // joins the undo history. The node is not added to a scene; null for a
+    // null primitive.
+    CNode* CreateNode(CPrimitive* primitive, const QString& name, double x, double y, double xScale, double yScale,
+                      bool interactive, int32_t start, int32_t end);
 
     // ---- LIVE rendering (MfcglViewLive.cpp) ----
     // In LIVE mode the canvas edits the scene on output: every draw of the
@@ -619,6 +646,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The user-interface thread's side of ApplyViewAngle: the view's context
+    // with the camera view's matrices pushed, and both given back.
+    void ApplyCameraViewAngle(bool apply);
     // ---- the handlers the command table names (MfcglView.cpp) ----
     void OnStopAnimation();
     void OnTransferToNextOutput();
@@ -678,6 +708,10 @@ private:
     QRectF m_safeAreaShare{0.1, 0.1, 0.8, 0.8};
     QImage m_lastFrame;
     std::atomic<int32_t> m_playedFrames{0};
+    // The context each thread other than the user-interface thread had when
+    // a text window asked for the view's (ApplyViewAngle): given back at the
+    // end of its scope.
+    CSavedContextStack m_viewAngleContexts;
     std::atomic<int32_t> m_captureId{0};
     uint32_t m_lastPlayMessage = 0;
     std::vector<uint8_t> m_readBack; // the frame as read, bottom row first
@@ -729,6 +763,10 @@ private:
     QWidget* m_pClockTimerDlg = nullptr;       // the process's dialog (not owned)
     std::unique_ptr<std::vector<uint16_t>> m_scratchWords;
     C3DTemplate* m_pTemplateOverride = nullptr; // set explicitly (not owned)
+    std::array<double, 3> m_insertPoint{0.0, 0.0, kInsertDepth};
+    // For each ApplyViewAngle(true) not yet released: whether it pushed the
+    // camera view's matrices.
+    std::vector<bool> m_appliedViewAngles;
 };
 
 // The canvas view of the application's canvas document; null when no canvas

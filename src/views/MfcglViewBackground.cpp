@@ -17,6 +17,7 @@
 
 #include "platform/gl/GLHeaders.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -67,28 +68,24 @@ CS CMfcglView::CanvasOfRaster(const orvia::CFrameBuffer* buffer) const
 
 QRectF CMfcglView::CanvasShareOfRaster(orvia::CFrameBuffer& buffer) const
 {
-    // The four-view layout draws each angle in its own quarter; a camera
-    // with perspective shows no flat canvas rectangle: both keep the whole.
+    // The four-view layout draws each angle in its own quarter; the parallel
+    // views show no canvas rectangle of their own: both keep the whole.
     const QRectF whole(0.0, 0.0, 1.0, 1.0);
-    if (buffer.GetFourViewMode())
+    if (buffer.GetFourViewMode() ||
+        !buffer.GetViewAngle(static_cast<int32_t>(buffer.GetCurrentViewAngle())).IsCameraView())
         return whole;
     const CS canvas = CanvasOfRaster(&buffer);
-    if (canvas.width <= 0 || canvas.height <= 0)
+    CS raster;
+    buffer.GetCS(&raster);
+    const double canvasAspect = canvas.GetDisplayAspect();
+    const double rasterAspect = raster.GetDisplayAspect();
+    if (!(canvasAspect > 0.0) || !(rasterAspect > 0.0))
         return whole;
-    const std::array<double, 16>& m =
-        buffer.GetViewAngle(static_cast<int32_t>(buffer.GetCurrentViewAngle())).GetProjection();
-    if (m[3] != 0.0 || m[7] != 0.0 || m[11] != 0.0 || m[15] == 0.0)
-        return whole;
-    // Canvas (0, 0) and its far corner in shares of the raster, y upward.
-    const auto shareX = [&m](double x, double y) { return ((m[0] * x + m[4] * y + m[12]) / m[15] + 1.0) / 2.0; };
-    const auto shareY = [&m](double x, double y) { return ((m[1] * x + m[5] * y + m[13]) / m[15] + 1.0) / 2.0; };
-    const double left = shareX(0.0, 0.0);
-    const double bottom = shareY(0.0, 0.0);
-    const double right = shareX(canvas.width, canvas.height);
-    const double top = shareY(canvas.width, canvas.height);
-    if (!(right > left) || !(top > bottom))
-        return whole;
-    return QRectF(left, 1.0 - top, right - left, top - bottom);
+    // The camera shows the canvas's full height on every raster (the same
+    // field of view up and down): a wider raster shows the canvas centred
+    // across, a narrower one shows its middle.
+    const double width = std::min(1.0, canvasAspect / rasterAspect);
+    return QRectF((1.0 - width) / 2.0, 0.0, width, 1.0);
 }
 
 void CMfcglView::RefreshCanvasBackground()

@@ -10,6 +10,7 @@
 #include "document/TimelineDoc.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "output/FrameBuffer.h"
+#include "output/ViewAngle.h"
 #include "render/Dib.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
@@ -30,24 +31,6 @@ public:
     CPageGrabImage() { SetTypeId(orvia::ptype::MultiFXPage); }
 };
 
-// A new node of the scene holding the primitive at the origin; null when the
-// scene refuses it.
-CNode* AddFullPageNode(CSceneGraph& scene, std::unique_ptr<CPrimitive> primitive)
-{
-    auto* node = new CNode(primitive.release(), &scene, true);
-    node->AddRef();
-    node->SetName(QStringLiteral("Full Page"));
-    if (scene.AddLink(node, nullptr, -1, true) < 0) {
-        node->Release();
-        return nullptr;
-    }
-    node->SetKeyFrame(orvia::attr::XPosition, 0, 0.0, 0, 0, nullptr, false);
-    node->SetKeyFrame(orvia::attr::YPosition, 0, 0.0, 0, 0, nullptr, false);
-    node->SetKeyFrame(orvia::attr::ZPosition, 0, 0.0, 0, 0, nullptr, false);
-    node->Release();
-    return node;
-}
-
 } // namespace
 
 bool CMfcglView::InsertPageGrab(std::unique_ptr<CDib> picture)
@@ -66,7 +49,19 @@ bool CMfcglView::InsertPageGrab(std::unique_ptr<CDib> picture)
         return true;
     }
     buffer->SetCurrentFrame(0);
-    if (!AddFullPageNode(*scene, std::move(image)))
+    // A new node as the view makes one: the page is placed at the insert
+    // point of the middle of the camera view, where it covers the canvas.
+    const orvia::CViewAngle& camera = buffer->GetViewAngle(0);
+    if (!ScreenToInsertPoint(camera.Width() / 2.0, camera.Height() / 2.0))
+        return false;
+    CNode* node = CreateNode(image.release(), QStringLiteral("Full Page"), m_insertPoint[0], m_insertPoint[1], 1.0,
+                             1.0, false, 0, -1);
+    if (!node)
+        return false;
+    node->AddRef();
+    const bool added = scene->AddLink(node, nullptr, -1, true) >= 0;
+    node->Release();
+    if (!added)
         return false;
     InvalidateWhole();
     return true;

@@ -57,12 +57,13 @@ bool CMfcglView::ObjectScreenRect(CNode* node, const orvia::CViewAngle& angle, i
     if (!primitive || !gl)
         return false;
     CAnimationState* state = node->GetAnimationState(frame, 0, false);
-    // The object's model-view matrix as the canvas draws it: the channel's
-    // pixel projection, the node's transform (with its parents') on identity.
+    // The object's model-view matrix as the canvas draws it: the view
+    // angle's view (the camera's, read back by the last drawing), then the
+    // node's transform (with its parents').
     double modelView[16];
     gl->MatrixMode(GL_MODELVIEW);
     gl->PushMatrix();
-    gl->LoadIdentity();
+    gl->LoadMatrixd(angle.GetModelView().data());
     primitive->Transform(state, frame, 0, true, true, true, true);
     gl->GetDoublev(GL_MODELVIEW_MATRIX, modelView);
     gl->PopMatrix();

@@ -27,6 +27,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -209,6 +210,33 @@ TEST(OrviaProgram, AFileArgumentKeepsItsCharacters)
     const std::string line = "Could not open file \"" + file + "\" from command line";
     EXPECT_NE(out.find(line), std::string::npos) << out;
     EXPECT_NE(Logs().find(line), std::string::npos);
+}
+
+TEST(OrviaProgram, AFileArgumentThatCannotBeOpenedNeverHoldsStartUp)
+{
+    // A missing file, a folder, a file that cannot be read and a FIFO with
+    // no writer (a plain open or read of it would wait for ever): each is
+    // reported and start-up goes on.
+    orvia::test::TempDir dir;
+    const std::string missing = dir.file("00000404.orv");
+    const std::string folder = dir.file("00000405.orv");
+    std::filesystem::create_directory(folder);
+    const std::string unreadable = dir.file("00000406.orv");
+    std::ofstream(unreadable) << "not a message";
+    std::filesystem::permissions(unreadable, std::filesystem::perms::none);
+    const std::string fifo = dir.file("00000407.orv");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& file : {missing, folder, unreadable, fifo}) {
+        WriteSettings();
+        Child child = Start({"--headless", file});
+        const std::string out = ReadUntil(child.out, kReady);
+        EXPECT_NE(out.find(kReady), std::string::npos) << file << ": start-up ended\n" << out;
+        kill(child.pid, SIGTERM);
+        EXPECT_EQ(WaitExit(child.pid), 0) << file;
+        close(child.out);
+        EXPECT_NE(out.find("Could not open file \"" + file + "\" from command line"), std::string::npos) << out;
+    }
+    std::filesystem::permissions(unreadable, std::filesystem::perms::owner_all);
 }
 
 TEST(OrviaProgram, RegistrationSwitchesWriteAndRemoveTheUsersBusService)

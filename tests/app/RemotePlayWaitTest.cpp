@@ -1,6 +1,6 @@
 // The remote commands in the running program (headless) wait for the real
 // play of a frame buffer: the application's frame buffers port reports FB1
-// (the virtual output) busy while it plays sample message 2, a crawl of 90
+// (the virtual output) busy while it plays sample message 2, a crawl of 384
 // frames. Without a scene the automation subsystem tracks, the take of V 6
 // replies after the crawl's last frame (then the settle time), not a settle
 // time after the take.

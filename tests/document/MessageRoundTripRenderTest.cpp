@@ -6,6 +6,7 @@
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "output/EglTestSupport.h"
+#include "output/FrameBuffer.h"
 #include "output/FrameBufferTextView.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
@@ -111,10 +112,8 @@ protected:
         CacheGlyphs(m_scene);
         CGL* gl = GL(ContextTypeCurrent);
         m_view.GetViewAngle().ApplyViewport(*gl);
-        gl->MatrixMode(GL_PROJECTION);
-        gl->LoadMatrixd(m_view.GetViewAngle().GetProjection().data());
-        gl->MatrixMode(GL_MODELVIEW);
-        gl->LoadIdentity();
+        // A scene without a camera is drawn over the output's pixels.
+        orvia::CFrameBuffer::LoadProjectionWithoutCamera(*gl, kWidth, kHeight);
         gl->Disable(GL_DEPTH_TEST, nullptr);
         gl->Disable(GL_LIGHTING, nullptr);
         gl->Enable(GL_BLEND, nullptr);

@@ -124,26 +124,29 @@ public:
     std::atomic<int32_t> last{-1};
 };
 
-// The frames of one play by frame number; or, given the frames of an earlier
-// play, how many of this play's frames differ from them.
+// The frames of one play by frame number (each kept as a 64-bit FNV-1a
+// digest of its bytes: a long crawl's frames would not all fit in memory);
+// or, given the frames of an earlier play, how many of this play's frames
+// differ from them.
 class PlayedFrames : public IOutputFrameSink
 {
 public:
     PlayedFrames() = default;
-    explicit PlayedFrames(const std::map<int32_t, std::vector<uint8_t>>* reference) : m_reference(reference) {}
+    explicit PlayedFrames(const std::map<int32_t, uint64_t>* reference) : m_reference(reference) {}
     bool WriteFrame(const OutputFrame& frame) override
     {
         const size_t bytes = static_cast<size_t>(frame.stride) * static_cast<size_t>(frame.height);
+        const uint64_t digest = Digest(frame.pixels, bytes);
         std::lock_guard lock(m_lock);
         ++shown;
         if (!m_reference) {
-            frames[frame.frame].assign(frame.pixels, frame.pixels + bytes);
+            frames[frame.frame] = digest;
             return true;
         }
         const auto found = m_reference->find(frame.frame);
         if (found == m_reference->end()) {
             ++unmatched;
-        } else if (found->second.size() != bytes || !std::equal(frame.pixels, frame.pixels + bytes, found->second.begin())) {
+        } else if (found->second != digest) {
             differing.push_back(frame.frame);
         }
         return true;
@@ -151,14 +154,22 @@ public:
     bool Finish() override { return true; }
     QString LastError() const override { return {}; }
 
+    static uint64_t Digest(const uint8_t* bytes, size_t size)
+    {
+        uint64_t hash = 0xcbf29ce484222325ull;
+        for (size_t i = 0; i < size; ++i)
+            hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+        return hash;
+    }
+
     std::mutex m_lock; // guards what follows (written on the display thread)
-    std::map<int32_t, std::vector<uint8_t>> frames;
+    std::map<int32_t, uint64_t> frames;
     std::vector<int32_t> differing;
     int32_t shown = 0;
     int32_t unmatched = 0;
 
 private:
-    const std::map<int32_t, std::vector<uint8_t>>* m_reference = nullptr;
+    const std::map<int32_t, uint64_t>* m_reference = nullptr;
 };
 
 void RegisterMessageKinds()

@@ -36,7 +36,12 @@ TEST_F(FrameBufferTextViewScope, TakesTheOutputsContextAndGivesTheCallersBack)
     std::string error;
     std::unique_ptr<EglContext> outputContext = EglContext::Create(32, 32, {}, &error);
     ASSERT_NE(outputContext, nullptr) << error;
-    CFrameBufferTextView view{kCanvas, 320, 180, CViewAngle(0, 0, 320, 180), false};
+    // The view angle's projection as a drawing read it back (here one over
+    // the raster's pixels).
+    CViewAngle angle(0, 0, 320, 180);
+    const double pixels[16] = {2.0 / 320.0, 0, 0, 0, 0, 2.0 / 180.0, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+    angle.SetProjection(pixels);
+    CFrameBufferTextView view{kCanvas, 320, 180, angle, false};
     view.SetRenderContext(outputContext.get());
 
     view.ApplyViewAngle(true);

@@ -194,6 +194,20 @@ TEST_F(TransferSteps, ATakeOrASwapAsksForGenlockThreeByTheVideoHardware)
     }
 }
 
+TEST_F(TransferSteps, ABoardsSwapOfAnEmptyCanvasIsAFailure)
+{
+    // A board back-end swaps through the buffer's base: nothing on the canvas
+    // to swap is a failure, not a success.
+    CFrameBuffer& board = fb;
+    ASSERT_EQ(fb.GetCanvasSceneManager()->GetCurrentItem(), nullptr);
+    EXPECT_FALSE(board.SwapOutput());
+    // The failed swap refilled the canvas with an empty message; a message
+    // there swaps.
+    ASSERT_NE(fb.GetCanvasSceneManager()->GetCurrentItem(), nullptr);
+    EXPECT_TRUE(board.SwapOutput());
+    fb.GetOutputSceneManager()->FinishPlay(5000);
+}
+
 TEST_F(TransferSteps, TheCanvasRefillsWithLiveRenderingOff)
 {
     for (const bool live : {true, false}) {

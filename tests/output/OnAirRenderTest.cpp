@@ -9,6 +9,7 @@
 #include "OutputTestSupport.h"
 
 #include "gl/CGL.h"
+#include "output/FrameBuffer.h"
 #include "output/FrameBufferTextView.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
@@ -52,10 +53,8 @@ protected:
     void StartFrame(CGL& gl)
     {
         m_view.GetViewAngle().ApplyViewport(gl);
-        gl.MatrixMode(GL_PROJECTION);
-        gl.LoadMatrixd(m_view.GetViewAngle().GetProjection().data());
-        gl.MatrixMode(GL_MODELVIEW);
-        gl.LoadIdentity();
+        // A scene without a camera is drawn over the output's pixels.
+        orvia::CFrameBuffer::LoadProjectionWithoutCamera(gl, kWidth, kHeight);
         gl.Disable(GL_DEPTH_TEST, nullptr);
         gl.Disable(GL_LIGHTING, nullptr);
         gl.Enable(GL_BLEND, nullptr);

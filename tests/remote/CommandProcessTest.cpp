@@ -273,6 +273,50 @@ TEST_F(CommandProcessTest, UnicodeConnectionsCarryUtf16)
               Wide("00004130\r\n*\r\n*V\\00\\\\f4\r\n"));
 }
 
+// UTF-16LE bytes of UTF-16 text.
+std::string Utf16Bytes(std::u16string_view text)
+{
+    std::string bytes;
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return bytes;
+}
+
+TEST_F(CommandProcessTest, UnicodeChecksumsSumTheCharactersLowBytes)
+{
+    processor.SetUnicodeIO(true);
+    // Greek and Hebrew text: the characters' low bytes sum to 0x9d; the
+    // code-page bytes the handlers read ('?' for both scripts) to 0x82. A
+    // frame that passes reaches the dispatcher, which knows no Z command.
+    const std::u16string command = u"Z\\\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1 "
+                                   u"\u05e9\u05dc\u05d5\u05dd\\\\";
+    struct Case
+    {
+        const char16_t* checksum;
+        const char* reply;
+    };
+    const Case cases[] = {{u"9d", "00004192\r\n"}, {u"9D", "00004192\r\n"}, {u"82", "0000400b\r\n"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Feed(Utf16Bytes(command + c.checksum + u"\r")), Wide(c.reply)) << Wide(c.reply);
+}
+
+TEST_F(CommandProcessTest, AUnicodeMachineIdIsReadToItsHundredAndSixtiethCharacter)
+{
+    processor.SetMachineCode(3);
+    mainFrame.readableMessages = {"12"};
+    // A machine ID of 100 digits ending in 3: a byte connection reads its
+    // first 80 (all zeros), a Unicode connection all of them.
+    const std::string id = std::string(99, '0') + "3";
+    const std::string command = "y\\" + id + "\\12\xF8\\\\\r";
+    EXPECT_EQ(Feed(command), "00004193\r\n");
+    processor.SetUnicodeIO(true);
+    EXPECT_EQ(Feed(Wide(command)), Wide("*\r\n"));
+    const std::string tooLong = "y\\" + std::string(160, '0') + "3\\12\xF8\\\\\r";
+    EXPECT_EQ(Feed(Wide(tooLong)), Wide("00004193\r\n")) << "the 161st character is not read";
+}
+
 } // namespace
 
 namespace {

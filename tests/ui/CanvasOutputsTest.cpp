@@ -6,6 +6,7 @@
 #include "EditorTestSupport.h"
 
 #include "gl/DualGL.h"
+#include "models3d/cameras_lights/PerspectiveCameraPrimitive.h"
 #include "output/FrameBuffer.h"
 #include "output/ViewAngle.h"
 #include "output/manager/FrameBufferMgr.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -253,13 +255,29 @@ TEST(CanvasOutputs, TheSafeAreaOnAWiderOutputLiesInsideTheCentredCanvas)
     view.DetachDocument();
 }
 
-// Where the camera of an output puts canvas points, in output pixels.
-QPointF ShownAt(const orvia::CViewAngle& camera, double x, double y)
+// Where the default camera of an output puts a point at the depth new
+// objects are placed at, in output pixels.
+QPointF ShownAt(const CS& output, double x, double y)
 {
-    const std::array<double, 16>& m = camera.GetProjection();
-    const double nx = m[0] * x + m[4] * y + m[12];
-    const double ny = m[1] * x + m[5] * y + m[13];
-    return {(nx + 1.0) / 2.0 * camera.Width(), (ny + 1.0) / 2.0 * camera.Height()};
+    CPerspectiveCameraPrimitive camera;
+    const CS before = camera.GetOutputRect();
+    CPrimitive::SetDefaultOutputRect(output);
+    double projection[16];
+    EXPECT_TRUE(camera.GetProjectionMatrix(projection));
+    CPrimitive::SetDefaultOutputRect(before);
+    // The eye stands 1.2 behind the camera at the origin.
+    const double z = -2.0 - CCameraPrimitive::kEyeDistance;
+    const double clipX = projection[0] * x + projection[8] * z;
+    const double clipY = projection[5] * y + projection[9] * z;
+    const double clipW = projection[11] * z + projection[15];
+    return {(clipX / clipW + 1.0) / 2.0 * output.width, (clipY / clipW + 1.0) / 2.0 * output.height};
+}
+
+// The edges of what the default camera of a canvas sees at that depth.
+QPointF CanvasCornerInScene(const CS& canvas)
+{
+    const double halfHeight = (2.0 + CCameraPrimitive::kEyeDistance) * std::tan(22.5 * M_PI / 180.0);
+    return {halfHeight * canvas.GetDisplayAspect(), halfHeight};
 }
 
 TEST(CanvasOutputs, AnOutputsCameraShowsTheCanvasFullHeightWithItsPixelsShapeCentred)
@@ -268,7 +286,7 @@ TEST(CanvasOutputs, AnOutputsCameraShowsTheCanvasFullHeightWithItsPixelsShapeCen
     {
         CS canvas;
         CS output;
-        QPointF origin;  // where canvas (0, 0) shows
+        QPointF origin;  // where the canvas's lower left corner shows
         QPointF corner;  // where the canvas's far corner shows
     } cases[] = {
         // A 4:3 canvas of 0.9-wide pixels on a square-pixel HD output.
@@ -279,15 +297,13 @@ TEST(CanvasOutputs, AnOutputsCameraShowsTheCanvasFullHeightWithItsPixelsShapeCen
         {CS(1920, 1080, 1, 1, 0, 0, 25.0f), CS(1280, 720, 1, 1, 0, 0, 25.0f), {0.0, 0.0}, {1280.0, 720.0}},
     };
     for (const auto& c : cases) {
-        const orvia::CViewAngle camera =
-            orvia::CCanvasOutputs::CameraShowingCanvas(c.canvas, c.output, c.output.width, c.output.height);
-        EXPECT_EQ(camera.Width(), c.output.width);
-        const QPointF origin = ShownAt(camera, 0.0, 0.0);
-        const QPointF corner = ShownAt(camera, c.canvas.width, c.canvas.height);
-        EXPECT_NEAR(origin.x(), c.origin.x(), 0.01) << c.output.width;
-        EXPECT_NEAR(origin.y(), c.origin.y(), 0.01);
-        EXPECT_NEAR(corner.x(), c.corner.x(), 0.01) << c.output.width;
-        EXPECT_NEAR(corner.y(), c.corner.y(), 0.01);
+        const QPointF edge = CanvasCornerInScene(c.canvas);
+        const QPointF origin = ShownAt(c.output, -edge.x(), -edge.y());
+        const QPointF corner = ShownAt(c.output, edge.x(), edge.y());
+        EXPECT_NEAR(origin.x(), c.origin.x(), 0.05) << c.output.width;
+        EXPECT_NEAR(origin.y(), c.origin.y(), 0.05);
+        EXPECT_NEAR(corner.x(), c.corner.x(), 0.05) << c.output.width;
+        EXPECT_NEAR(corner.y(), c.corner.y(), 0.05);
     }
 }
 

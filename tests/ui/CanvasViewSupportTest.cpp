@@ -35,7 +35,11 @@
 #include <QApplication>
 #include <QToolBar>
 
+#include "support/CanvasCamera.h"
+
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include <memory>
 #include <thread>
@@ -115,19 +119,29 @@ protected:
         m_editor.reset();
     }
 
+    // A 40 x 30 pixel object at pixel (x, y) of the canvas (y up), keyed at
+    // `frame` in scene units where the scene's camera shows it.
     CNode* AddObject(double x, double y, CNode* parent = nullptr)
     {
         CSceneGraph* scene = m_editor->Document().GetCurrentScene();
+        const auto unit = static_cast<float>(orvia::test::ScenePerPixel(orvia::test::CameraRaster(*scene)));
         auto* primitive = new orvia::test::TestPrimitive();
-        const float extents[6] = {0.0f, 40.0f, 0.0f, 30.0f, 0.0f, 0.0f};
+        const float extents[6] = {0.0f, 40.0f * unit, 0.0f, 30.0f * unit, 0.0f, 0.0f};
         primitive->SetExtents(extents);
         auto* node = new CNode(primitive, scene, true);
         node->AddRef();
         EXPECT_GE(scene->AddLink(node, parent, -1, true), 0);
-        EXPECT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, x, 0, 0, nullptr, false));
-        EXPECT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 0, y, 0, 0, nullptr, false));
+        KeyAt(node, 0, x, y);
         node->Release();
         return node;
+    }
+    // Keys the node at `frame` where the camera shows canvas pixel (x, y).
+    void KeyAt(CNode* node, int32_t frame, double x, double y)
+    {
+        const std::array<double, 3> at = orvia::test::SceneAtPixel(*m_editor->Document().GetCurrentScene(), x, y);
+        EXPECT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, frame, at[0], 0, 0, nullptr, false));
+        EXPECT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, frame, at[1], 0, 0, nullptr, false));
+        EXPECT_TRUE(node->SetKeyFrame(orvia::attr::ZPosition, frame, at[2], 0, 0, nullptr, false));
     }
 
     bool TransportEnabled() const
@@ -391,8 +405,7 @@ TEST_F(CanvasViewSupport, AShownMotionPathIsDrawnIntoTheCanvasThroughTheOutput)
     ASSERT_EQ(output->GetEditorView(), static_cast<orvia::ICanvasEditorView*>(m_view));
     // A path from (100, 180) to (500, 180) over 50 frames.
     CNode* node = AddObject(100, 180);
-    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 50, 500.0, 0, 0, nullptr, false));
-    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 50, 180.0, 0, 0, nullptr, false));
+    KeyAt(node, 50, 500.0, 180.0);
     m_frame->show();
     (void)m_view->grab();
     EXPECT_EQ(m_view->GetMotionPathsDrawn(), 0) << "a path not shown is not drawn";

@@ -10,7 +10,11 @@
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
 
+#include "support/CanvasCamera.h"
+
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace orvia::test {
 
@@ -52,9 +56,11 @@ CWindow2D* EditorCanvas::AddText(const QString& text, double x, double y, int32_
     auto* node = new CNode(window, scene, true);
     node->AddRef();
     EXPECT_GE(scene->AddLink(node, nullptr, -1, true), 0);
-    EXPECT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, x, 0, 0, nullptr, false));
-    EXPECT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 0, y, 0, 0, nullptr, false));
-    EXPECT_TRUE(node->SetKeyFrame(orvia::attr::ZPosition, 0, 1.0, 0, 0, nullptr, false));
+    // The canvas point in scene units, where the scene's camera shows it.
+    const std::array<double, 3> at = SceneAtPixel(*scene, x, y);
+    EXPECT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, at[0], 0, 0, nullptr, false));
+    EXPECT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 0, at[1], 0, 0, nullptr, false));
+    EXPECT_TRUE(node->SetKeyFrame(orvia::attr::ZPosition, 0, at[2], 0, 0, nullptr, false));
     window->SetSize(width, height);
     window->SetWindowRect({0, 0, width, height});
     window->LegacyWindow().Resize({0, 0, width, height});

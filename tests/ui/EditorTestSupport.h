@@ -34,7 +34,8 @@ public:
     // The canvas buffer (number 0), the one the document shows.
     CFrameBuffer* CanvasBuffer() const;
     // Adds a text window of `width` x `height` pixels with its lower left
-    // corner at (x, y) of the canvas, holding `text`.
+    // corner where the scene's camera shows pixel (x, y) of the canvas (y up
+    // from the bottom), holding `text`.
     CWindow2D* AddText(const QString& text, double x, double y, int32_t width, int32_t height);
 
 private:

@@ -7,6 +7,8 @@
 
 #include "ui/KeypadKeyFilter.h"
 
+#include "ui/MessageNumberField.h"
+
 #include "EditorTestSupport.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/CanvasView.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -116,6 +119,51 @@ TEST(KeypadKeyFilterTest, TheKeypadsEnterReadsTheCurrentNumberAndItsDigitsBringT
     Press(child, Qt::Key_5, Qt::KeypadModifier);
     EXPECT_EQ(view.activations, 3) << "numeric keypad entry keeps the digits in the focused control";
     QApplication::instance()->removeEventFilter(&filter);
+}
+
+// The operator types a number into the message-number bar and presses the
+// keypad's Enter there: the main frame sees the press before the bar does,
+// and the message read is the number typed, not the one the bar showed.
+// Afterwards the bar shows the number the next read takes; the bar's own
+// Enter then changes nothing.
+TEST(KeypadKeyFilterTest, TheKeypadsEnterInTheNumberBarReadsTheNumberTyped)
+{
+    orvia::test::WidgetApplication();
+    orvia::test::TempDir settings;
+    CRegistryStore store(settings.file("settings.reg"));
+    const CS canvas(720, 486, 9, 10, 0, 0, 29.97f);
+    orvia::test::EditorCanvas editor(canvas);
+    orvia::ScopedService<CTimelineDoc> documentService(&editor.Document());
+    orvia::CMainFrame frame(&store);
+    ActivationCountingView view;
+    orvia::ScopedService<orvia::ICanvasView> viewService(&view);
+    const QString folder = QString::fromStdString(orvia::PathService::Instance().MessagesFolder());
+    QDir().mkpath(folder);
+    for (int32_t saved : {1, 3}) {
+        ASSERT_TRUE(orvia::test::WriteTextMessage(
+            (folder + QStringLiteral("/%1.orv").arg(saved, 8, 10, QLatin1Char('0'))).toStdString(), canvas,
+            QStringLiteral("message %1").arg(saved)));
+    }
+    QLineEdit field;
+    orvia::CMessageNumberField bar(&field, editor.Document());
+    orvia::ScopedService<orvia::IMessageNumberBar> barService(&bar);
+    editor.Document().SetMessageNumber(3);
+    ASSERT_EQ(field.text(), QStringLiteral("3"));
+
+    orvia::CKeypadKeyFilter filter(frame);
+    QApplication::instance()->installEventFilter(&filter);
+    field.selectAll();
+    QKeyEvent one(QEvent::KeyPress, Qt::Key_1, Qt::KeypadModifier, QStringLiteral("1"));
+    QApplication::sendEvent(&field, &one);
+    ASSERT_EQ(field.text(), QStringLiteral("1"));
+    Press(field, Qt::Key_Enter, Qt::KeypadModifier);
+    QApplication::instance()->removeEventFilter(&filter);
+
+    EXPECT_EQ(filter.GetReadCount(), 1);
+    EXPECT_TRUE(editor.Document().GetMessageFile().endsWith(QStringLiteral("00000001.orv")))
+        << editor.Document().GetMessageFile().toStdString();
+    EXPECT_EQ(editor.Document().GetMessageNumber(), 2) << "the number after the one read";
+    EXPECT_EQ(field.text(), QStringLiteral("2"));
 }
 
 } // namespace

@@ -20,7 +20,11 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include "support/CanvasCamera.h"
+
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include <memory>
 
@@ -57,18 +61,28 @@ protected:
     }
 
     // An object of `width` x `height` pixels with its lower left corner at
-    // (x, y) of the canvas.
+    // An object of `width` x `height` canvas pixels with its lower left
+    // corner at pixel (x, y) of the canvas (y up), in scene units where the
+    // scene's camera shows it; a child is placed relative to its parent.
     CNode* AddObject(double x, double y, float width, float height, CNode* parent = nullptr)
     {
         CSceneGraph* scene = m_editor->Document().GetCurrentScene();
+        const CS raster = orvia::test::CameraRaster(*scene);
+        const auto unit = static_cast<float>(orvia::test::ScenePerPixel(raster));
         auto* primitive = new orvia::test::TestPrimitive();
-        const float extents[6] = {0.0f, width, 0.0f, height, 0.0f, 0.0f};
+        const float extents[6] = {0.0f, width * unit, 0.0f, height * unit, 0.0f, 0.0f};
         primitive->SetExtents(extents);
         auto* node = new CNode(primitive, scene, true);
         node->AddRef();
         EXPECT_GE(scene->AddLink(node, parent, -1, true), 0);
-        EXPECT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, x, 0, 0, nullptr, false));
-        EXPECT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 0, y, 0, 0, nullptr, false));
+        std::array<double, 3> at = orvia::test::SceneAtPixel(raster, x, y);
+        if (parent) {
+            // Relative to the parent's place: the offset alone, at its depth.
+            at = {x * unit, y * unit, 0.0};
+        }
+        EXPECT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, at[0], 0, 0, nullptr, false));
+        EXPECT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 0, at[1], 0, 0, nullptr, false));
+        EXPECT_TRUE(node->SetKeyFrame(orvia::attr::ZPosition, 0, at[2], 0, 0, nullptr, false));
         node->Release();
         return node;
     }

@@ -14,6 +14,7 @@
 #include "scene/ports/MacroRecording.h"
 #include "text/engine2d/glyphs/ROVUFontCache.h"
 #include "text/window/GDIScroll.h"
+#include "text/window/Window2D.h"
 
 #include "support/LogCapture.h"
 #include "support/WidgetApplication.h"
@@ -25,6 +26,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -365,5 +367,43 @@ INSTANTIATE_TEST_SUITE_P(
                       GridCase{"vertical_off", QSize(640, 360), 320, 0, {320}, {}},
                       GridCase{"finer_than_a_pixel", QSize(320, 180), 1, 0, {}, {}}),
     [](const ::testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// A crawl on the canvas lets its text blocks go from another thread (an
+// output's play thread, as the output drops the message): a thread that
+// draws in a context of its own still has that context afterwards; one
+// without a context borrows the view's for the release and has none again.
+TEST_F(CanvasView, ATextWindowsReleaseOffTheUserInterfaceThreadLeavesThatThreadsContext)
+{
+    START_VIEW_OR_SKIP();
+    // The view's context is free for a borrower.
+    if (orvia::EglContext* viewContext = m_view->GetContext(); viewContext && viewContext->IsCurrent())
+        viewContext->DoneCurrent();
+    CWindow2D crawl(CWindow2D::kCrawl);
+    crawl.SetParentView(m_view.get());
+    CPrimitive& primitive = crawl;
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "a thread with its own context" : "a thread without a context");
+        bool released = false;
+        bool sameContext = false;
+        std::thread play([&] {
+            std::unique_ptr<orvia::EglContext> context = own ? orvia::EglContext::Create(64, 64) : nullptr;
+            if (own && (!context || !context->MakeCurrent()))
+                return;
+            crawl.EnsureTextBlocks();
+            primitive.Disable();
+            released = crawl.GetTextBlocks() == nullptr;
+            sameContext = orvia::EglContext::Current() == context.get();
+            if (context)
+                context->DoneCurrent();
+        });
+        play.join();
+        EXPECT_TRUE(released);
+        EXPECT_TRUE(sameContext);
+    }
+}
 
 } // namespace

@@ -154,8 +154,9 @@ float CCameraPrimitive::GetDisplayAspect() const
 
 float CCameraPrimitive::GetAspect() const
 {
-    if (m_aspect == -1.0f) {
+    if (m_aspect == kAutomaticAspect) {
         m_aspect = GetDisplayAspect();
+        m_aspectTaken = true;
     }
     return m_aspect;
 }

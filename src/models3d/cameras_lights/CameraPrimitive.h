@@ -21,7 +21,8 @@
 // Stored record (after the base primitive's record), little-endian: int32
 // version (7), int32 projection kind, 8 reserved bytes, double field of
 // view, int32 eye offset (v3+), float near and far (v4+), int32 target mode
-// and the narrow target name (v5+), float aspect (v6+), float half eye
+// and the narrow target name (v5+), float aspect (v6+; -1 while automatic,
+// also once taken from an output), float half eye
 // separation and float stored convergence (v7). A version below 1 or above
 // 7, a projection kind other than 0 or 1, or a number that is not finite
 // (field of view, planes, aspect, separation, convergence) is refused with
@@ -104,8 +105,12 @@ public:
     void SetNearPlane(float value) { m_nearPlane = value; }
     void SetFarPlane(float value) { m_farPlane = value; }
     // The stored aspect: -1 means the display aspect of the output, taken
-    // and kept the first time GetAspect needs it.
+    // and kept the first time GetAspect needs it. A camera whose aspect was
+    // taken that way still stores -1: the message shows at the aspect of
+    // whichever output it is read into, not that of the first one it drew on.
+    static constexpr float kAutomaticAspect = -1.0f;
     float GetStoredAspect() const { return m_aspect; }
+    bool IsAspectAutomatic() const { return m_aspect == kAutomaticAspect || m_aspectTaken; }
     void SetInterocularDistance(float distance) { m_halfEyeSeparation = distance * 0.5f; }
     double GetInterocularDistance() const { return static_cast<double>(m_halfEyeSeparation) * 2.0; }
     float GetHalfEyeSeparation() const { return m_halfEyeSeparation; }
@@ -155,7 +160,11 @@ public:
     QString GetTargetName() const override;
     void LinkTarget(CPrimitive* target) override;
     float GetAspect() const override;
-    void SetAspect(float aspect) override { m_aspect = aspect; }
+    void SetAspect(float aspect) override
+    {
+        m_aspect = aspect;
+        m_aspectTaken = false;
+    }
     int32_t GetRecordVersion() const override { return m_recordVersion; }
     bool GetViewMatrix(double matrix[16]) const override;
     bool GetEyeOffsetFlag() const override { return m_eyeOffset; }
@@ -225,7 +234,8 @@ private:
     double m_fieldOfView = kDefaultFieldOfView;
     float m_nearPlane = 0.01f;
     float m_farPlane = 100.0f;
-    mutable float m_aspect = -1.0f; // -1: taken from the output on first use
+    mutable float m_aspect = kAutomaticAspect; // taken from the output on first use
+    mutable bool m_aspectTaken = false;        // m_aspect holds the automatic aspect taken
     float m_halfEyeSeparation = 0.0f;
     float m_storedConvergence = 0.0f;
     int32_t m_pickX = 0;

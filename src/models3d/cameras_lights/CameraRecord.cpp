@@ -39,14 +39,17 @@ void CCameraPrimitive::Serialize(CArchive& ar)
     // aspect stays automatic (it is taken when the camera is drawn), so that
     // storing the camera again writes what was read.
     const float aspect = m_aspect;
+    const bool taken = m_aspectTaken;
     ApplyProjection();
     m_aspect = aspect;
+    m_aspectTaken = taken;
 }
 
 void CCameraPrimitive::StoreRecord(CArchive& ar) const
 {
     ar << kRecordVersion << m_projectionKind << 0.0 << m_fieldOfView << static_cast<int32_t>(m_eyeOffset ? 1 : 0)
-       << m_nearPlane << m_farPlane << m_targetMode << m_targetName << m_aspect << m_halfEyeSeparation
+       << m_nearPlane << m_farPlane << m_targetMode << m_targetName
+       << (IsAspectAutomatic() ? kAutomaticAspect : m_aspect) << m_halfEyeSeparation
        << m_storedConvergence;
 }
 
@@ -105,6 +108,9 @@ void CCameraPrimitive::LoadRecord(CArchive& ar)
     m_targetMode = targetMode;
     m_targetName = std::move(targetName);
     m_aspect = aspect;
+    if (version >= 6) {
+        m_aspectTaken = false;
+    }
     m_halfEyeSeparation = halfSeparation;
     m_storedConvergence = convergence;
 }

@@ -53,7 +53,10 @@ using ClockTimerActionDefaults = std::array<CClockTimerAction, CClockTimerAction
 
 } // namespace orvia
 
-class CClockTimer : public CWindow2D, public orvia::IClockTimerOwner, public orvia::ILiveObjectSceneRole
+class CClockTimer : public CWindow2D,
+                    public orvia::IClockTimerOwner,
+                    public orvia::ILiveObjectSceneRole,
+                    public orvia::IClockGpiSceneRole
 {
 public:
     enum Flag : uint32_t {
@@ -197,7 +200,7 @@ public:
     QString GetAlarmText() const;
     void SetAlarmGpi(int32_t gpi) { m_nAlarmGpi = gpi; }
     bool RaiseEndAlarm() override;
-    bool CheckGlobalGpiConflicts();
+    bool CheckGlobalGpiConflicts() override;
     void ReleaseActionGpis();
     // Assigns each action's GPI input to this clock's node with the GPI manager.
     void AssignActionGpis();

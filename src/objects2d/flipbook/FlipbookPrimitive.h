@@ -27,6 +27,7 @@
 // the user-interface thread.
 
 #include "scene/ports/MediaFrameRole.h"
+#include "scene/ports/SceneGraphRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "text/ports/2DTextImage.h"
 
@@ -38,7 +39,10 @@
 
 class C2DObjectPrimitive;
 
-class CFlipbookPrimitive : public CPrimitive, public C2DTextImage, public orvia::IMediaFrameRole
+class CFlipbookPrimitive : public CPrimitive,
+                           public C2DTextImage,
+                           public orvia::IMediaFrameRole,
+                           public orvia::IPlayToEndSceneRole
 {
 public:
     static constexpr uint32_t kRecordVersion = 3;
@@ -67,6 +71,11 @@ public:
     C2DObjectPrimitive* GetFieldImage(int32_t frame, int32_t field) const;
     void AdvanceCounter(int32_t frame, int32_t field);
     bool IsFinished(int32_t frame) const;
+
+    // ---- IPlayToEndSceneRole: a flipbook set to play to its end keeps a
+    // still scene on output until its last image has shown.
+    bool PlaysToItsEnd() const override { return m_bPlayToEnd; }
+    bool IsFinishedAt(int32_t frame) const override { return IsFinished(frame); }
 
     // ---- Primitive overrides
     void Render(CAnimationState* state, const int32_t* frame, int32_t field) override;

@@ -2,12 +2,17 @@
 // that scene rendering on a frame buffer shares (SetupRenderState,
 // PushOverlayState). The canvas playback draws each of its frames this way.
 //
-// A canvas frame shows the scene in the channel's pixel projection and draw
-// state, as the air path does: each view angle's viewport and projection,
-// the scene's cameras left out of the pass (their projection needs the
-// output's camera raster). The editing view and the canvas playback both
-// draw their frames here. While the canvas is idle a buffer in four-view mode with a canvas
-// view draws its four view angles; while a play runs it draws one.
+// A canvas frame shows the scene as air does: the camera view (view angle
+// 0) looks through the scene's reference camera, whose projection and view
+// the enable pass loads (categories 4 and 51 while editing, 0x77 while a
+// canvas playback runs); the front, top and left views look at it in
+// parallel. Only the message's background and the view's overlay are drawn
+// in a pixel projection over the viewport (and a scene without a camera,
+// which has no scene units, as air draws it). The matrices a view drew with are
+// read back into its view-angle record, through which the editor maps the
+// mouse into the scene. While the canvas is idle a buffer in four-view mode
+// with a canvas view draws its four view angles; while a play runs it draws
+// one.
 
 #include "output/FrameBuffer.h"
 
@@ -18,14 +23,25 @@
 #include "output/scenes/SceneManager.h"
 #include "platform/gl/GLHeaders.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/CameraRole.h"
+#include "scene/primitive/Primitive.h"
+
+#include <algorithm>
 
 namespace orvia {
 
 namespace {
 
-// Every render category but the cameras'.
-constexpr int32_t kAllButCameras = ~4;
 constexpr int32_t kFourViews = 4;
+// Every render category: the camera's own draw hides itself in the camera view.
+constexpr int32_t kAllCategories = -1;
+// The render categories a canvas frame enables: the camera and the picture
+// categories while editing, with the clips while a canvas playback runs.
+constexpr int32_t kEnableEditing = CFrameBuffer::kEnableSelection;
+constexpr int32_t kEnableCanvasPlay = CFrameBuffer::kEnableSoftwarePlay;
+// The parallel views show as much of the scene as the default camera sees
+// at the depth new objects are placed at (2 x 3.2 x tan 22.5 degrees high).
+constexpr double kParallelHalfHeight = 1.3254834;
 
 // The state the channel's scenes are drawn in, as on air: no depth test,
 // lighting or culling (the primitives switch on what they need), alpha
@@ -42,6 +58,53 @@ void ApplyCanvasDrawState(CGL& gl)
 }
 
 } // namespace
+
+void CFrameBuffer::LoadProjectionWithoutCamera(CGL& gl, int32_t width, int32_t height)
+{
+    gl.MatrixMode(GL_PROJECTION);
+    gl.LoadIdentity();
+    gl.Ortho(0.0, std::max(width, 1), 0.0, std::max(height, 1), -kRasterDepth, kRasterDepth);
+    gl.MatrixMode(GL_MODELVIEW);
+    gl.LoadIdentity();
+}
+
+bool CFrameBuffer::LoadSceneCameraView(CGL& gl, const CSceneGraph& scene)
+{
+    const auto* camera = dynamic_cast<const ICameraRole*>(scene.GetCamera());
+    double view[16];
+    gl.MatrixMode(GL_MODELVIEW);
+    if (!camera || !camera->GetViewMatrix(view)) {
+        gl.LoadIdentity();
+        return false;
+    }
+    gl.LoadMatrixd(view);
+    return true;
+}
+
+void CFrameBuffer::SetUpCanvasView(CGL& gl, CViewAngle& angle, CSceneGraph& scene, CPlayItem* item, bool playing)
+{
+    const int32_t mask = playing ? kEnableCanvasPlay : kEnableEditing;
+    int32_t viewport[4];
+    angle.GetViewport(viewport);
+    if (angle.IsCameraView()) {
+        // Without a camera the scene is drawn as air draws it without one.
+        LoadProjectionWithoutCamera(gl, viewport[2], viewport[3]);
+        EnableSceneOf(&scene, mask, item, QString());
+        // The enable pass leaves the projection the camera loaded; each
+        // category after the camera's started from the identity view.
+        LoadSceneCameraView(gl, scene);
+    } else {
+        EnableSceneOf(&scene, mask, item, QString());
+        CS standard;
+        GetCS(&standard);
+        const double pixelAspect = standard.GetPixelAspect() > 0.0 ? standard.GetPixelAspect() : 1.0;
+        const double aspect = viewport[3] > 0 ? pixelAspect * viewport[2] / viewport[3] : 1.0;
+        if (!angle.SetupParallelView(gl, aspect, kParallelHalfHeight)) {
+            LoadProjectionWithoutCamera(gl, viewport[2], viewport[3]);
+        }
+    }
+    angle.ReadMatrices(gl);
+}
 
 bool CFrameBuffer::IsCanvasFramePlaying() const
 {
@@ -98,22 +161,22 @@ bool CFrameBuffer::RenderCanvasFrame(bool clear, uint32_t displayList, CGL* gl, 
             gl->NewList(displayList, GL_COMPILE);
         }
         const int32_t index = views == kFourViews ? view : (playing ? 0 : static_cast<int32_t>(GetCurrentViewAngle()));
-        const CViewAngle& angle = m_viewAngles[static_cast<size_t>(index)];
+        CViewAngle& angle = m_viewAngles[static_cast<size_t>(index)];
         if (!viewportSizing) {
             angle.ApplyViewport(*gl);
         }
         gl->MatrixMode(GL_PROJECTION);
         gl->PushMatrix();
-        gl->LoadMatrixd(angle.GetProjection().data());
+        gl->LoadIdentity();
         gl->MatrixMode(GL_MODELVIEW);
         gl->LoadIdentity();
         ApplyCanvasDrawState(*gl);
         RenderBackground(item);
-        scene->Enable(kAllButCameras, frame, field, true);
+        SetUpCanvasView(*gl, angle, *scene, item, playing);
         const int32_t passes = CCanvasFramePasses::Count(*scene);
         for (int32_t pass = 0; pass < passes; ++pass) {
             CCanvasFramePasses::Begin(*scene, pass, passes);
-            rendered = scene->Render(kAllButCameras, frame, field, CCanvasFramePasses::RenderOptions(pass), false);
+            rendered = scene->Render(kAllCategories, frame, field, CCanvasFramePasses::RenderOptions(pass), false);
         }
         CCanvasFramePasses::End(*scene, passes);
         DrawCanvasOverlay();

@@ -44,6 +44,8 @@ constexpr int32_t kEventStarted = 8;
 constexpr int32_t kEventCancelled = 9;
 constexpr int32_t kEventEnded = 13;
 constexpr int32_t kEventStopped = 41;
+// How long a stop waits for the output's play to end.
+constexpr uint32_t kStopWaitMs = 5000;
 // GL_STENCIL_TEST.
 constexpr uint32_t kSoftwarePlayStencilTest = 0x0B90;
 // An older standard-definition board holds at most this many seconds.
@@ -383,19 +385,27 @@ void CFrameBuffer::StopBuffer(bool erase)
     }
     StopOutputScenes(kStopAllScenes | kStopEvenIfCanvasSelected);
     CSceneManager* output = GetOutputSceneManager();
-    if (output && output->GetPlayMapSize() > 0) {
+    CSceneManager* canvas = GetCanvasSceneManager();
+    // A message just taken and still queued for the play counts as on the
+    // output: a stop right after a take takes it off too.
+    if (output && (output->GetPlayMapSize() > 0 || output->GetPendingAddCount() > 0)) {
         CLogger::Instance().Log(1, "Erase", "Calling the Cancel for FB%d", GetNumber());
-        SetCancelRequested(true);
-        output->FinishPlay(5000);
+        if (!IsCancelRequested()) {
+            SetCancelRequested(true);
+        }
+        output->FinishPlay(kStopWaitMs);
         if (erase) {
             Erase();
         }
-        // Everything on the output leaves it (back to the canvas when the
-        // preference says so).
-        output->EndOutput();
-        // The canvas shows its current message as selected again.
-        if (CSceneManager* canvas = GetCanvasSceneManager()) {
+        if (canvas) {
+            // The output ends: its messages go (a play still running takes
+            // them off itself), and the output plays once more with nothing
+            // on it, so that what it shows is empty too.
+            canvas->TransferScenes(output, false);
+            // The canvas shows its current message as selected again.
             canvas->SelectItem(canvas->GetCurrentItem(), true);
+        } else {
+            output->EndOutput();
         }
     } else if (erase) {
         Erase();

@@ -3,12 +3,19 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "output/FrameBuffer.h"
-#include "output/ViewAngle.h"
 #include "output/scenes/PlayItem.h"
 #include "platform/gl/GLHeaders.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/primitive/PrimitiveTypes.h"
 
 namespace orvia {
+
+namespace {
+
+// Every render category.
+constexpr int32_t kAllCategories = -1;
+
+} // namespace
 
 void PrepareOutputPass(CFrameBuffer& buffer, CSceneGraph& scene, int32_t frame, int32_t field, int32_t width,
                        int32_t height)
@@ -16,12 +23,8 @@ void PrepareOutputPass(CFrameBuffer& buffer, CSceneGraph& scene, int32_t frame, 
     CGL* gl = GL(ContextTypeCurrent);
     if (!gl)
         return;
-    const CViewAngle view(0, 0, width, height);
-    view.ApplyViewport(*gl);
-    gl->MatrixMode(GL_PROJECTION);
-    gl->LoadMatrixd(view.GetProjection().data());
-    gl->MatrixMode(GL_MODELVIEW);
-    gl->LoadIdentity();
+    gl->Viewport(0, 0, width, height);
+    CFrameBuffer::LoadProjectionWithoutCamera(*gl, width, height);
     gl->Disable(GL_DEPTH_TEST, nullptr);
     gl->Disable(GL_LIGHTING, nullptr);
     gl->Enable(GL_BLEND, nullptr);
@@ -29,7 +32,8 @@ void PrepareOutputPass(CFrameBuffer& buffer, CSceneGraph& scene, int32_t frame, 
     gl->Enable(GL_TEXTURE_2D, nullptr);
     gl->TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     scene.BindFrameBuffer(&buffer);
-    scene.EnableNodes(-1, frame, field, true);
+    scene.EnableNodes(ptype::kMaskCamera, frame, field, true);
+    scene.EnableNodes(kAllCategories, frame, field, true);
     scene.BindFrameBuffer(nullptr);
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
 // The render state an output sets up for the scenes it draws into its own
-// target (the capture target bound on the calling thread): the output's
-// pixel projection, no depth test or lighting, texturing and alpha blending
-// on, then the scene's enable pass for the frame and field. The play loop's
+// target (the capture target bound on the calling thread): the whole
+// picture as the viewport, no depth test or lighting, texturing and alpha
+// blending on, then the scene's enable pass for the frame and field, which
+// loads the projection and view of the scene's camera (the camera first, so
+// that every object enabled after it measures itself through the camera's
+// projection). A scene without a camera (no message the program makes or
+// reads lacks one) is drawn over the raster's pixels. The play loop's
 // frame render (CSceneManager::RenderFrame) draws each item through the
 // buffer's RenderItem; an output back-end that draws off screen runs this
 // pass first.

@@ -273,6 +273,14 @@ public:
     int32_t ServiceScenes(const std::vector<CPlayItem*>& items);
     // Before a frame renders: each item's requested play state takes effect.
     void CommitRequestedStates(const std::vector<CPlayItem*>& items);
+    // Whether an item of the play map has left the output: it asked to go
+    // back to the canvas, or was sent out (a take in its place) with no cut
+    // effect to leave by, or is idle. The removal rules take such an item
+    // off after the frame; until then it is not drawn, so that the frame of
+    // the message that replaces it never shows both.
+    static bool HasLeftOutput(const CPlayItem& item);
+    // The items of one frame without those that have left the output.
+    static void DropItemsOffAir(std::vector<CPlayItem*>& items);
     // A scene that leaves an output or whose play ended: its output ends
     // and goes back to rest (CSceneGraph::EndOutput, ResetOutputState), and
     // the paired buffer ends it too (operation 12).
@@ -426,6 +434,9 @@ private:
     // Disposes of an item that leaves the output without going back to the
     // canvas (event 33, then the frame buffer's drop).
     void DisposeOfItem(CPlayItem* item);
+    // The adds queued for a play that is not running are dropped (each
+    // disposed of as a message leaving the output is); how many.
+    size_t DropPendingAdds();
     void EndOfPlay(bool started, bool cancelled, bool emptyStart, int32_t framesPlayed);
     bool TakeBusyLock();
 

@@ -565,6 +565,9 @@ bool CSceneManager::TransferScenes(CSceneManager* source, bool currentOnly)
         if (source->IsPlaying()) {
             source->SetPendingPlayState(0);
         } else {
+            // Adds queued for a play that did not run go as well: the play
+            // that ends the output would otherwise take them on air.
+            source->DropPendingAdds();
             source->DeleteItems(false, nullptr);
         }
         RunSourceToItsEnd(*source);

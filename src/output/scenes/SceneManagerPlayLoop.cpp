@@ -26,6 +26,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/PluginEvents.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -42,6 +43,9 @@ constexpr int32_t kEventCancelled = 9;
 constexpr int32_t kEventPlayEnded = 29;
 constexpr int32_t kEventEmptyStart = 23;
 constexpr int32_t kSceneEventUpdateStarted = 31;
+// Play-state bits of an item that has left the output.
+constexpr uint32_t kStateLeave = 0x1;
+constexpr uint32_t kStateIdle = 0x8000;
 
 void FireSceneEvent(int32_t event, const CPlayItem& item)
 {
@@ -117,6 +121,19 @@ void CSceneManager::CommitRequestedStates(const std::vector<CPlayItem*>& items)
             item->CommitPending();
         }
     }
+}
+
+bool CSceneManager::HasLeftOutput(const CPlayItem& item)
+{
+    const uint32_t state = item.GetPlayState();
+    return state == 0 || (state & (kStateLeave | kStateIdle)) != 0;
+}
+
+void CSceneManager::DropItemsOffAir(std::vector<CPlayItem*>& items)
+{
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [](const CPlayItem* item) { return item && HasLeftOutput(*item); }),
+                items.end());
 }
 
 int32_t CSceneManager::ServiceScenes(const std::vector<CPlayItem*>& items)
@@ -250,6 +267,10 @@ void CSceneManager::PreloadAndPlay()
                 break;
             }
             const auto stepStart = std::chrono::steady_clock::now();
+            // What ran on this thread between frames (a text window that
+            // borrowed a view's context, say) may have left another context
+            // current, or none: the play draws in its own.
+            fb.KeepPlayContextCurrent();
             m_frameGuard = std::unique_lock(m_frameLock);
             fb.SetCueFrame(framesPlayed);
             CPlayItem* newItem = ProcessPendingAdds();
@@ -259,6 +280,7 @@ void CSceneManager::PreloadAndPlay()
             RunGlobalActivations();
             GetPlayMapItems(items);
             CommitRequestedStates(items);
+            DropItemsOffAir(items);
             fb.TriggerOperation(2, 0, 0xFFFFFFFFu);
             const int32_t result = fb.RenderOutputFrame(framesPlayed, progressive, &items);
             fb.ConsumeRelayoutRequest();

@@ -14,6 +14,8 @@
 #include "scene/ports/PluginEvents.h"
 #include "scene/graph/SceneGraph.h"
 
+#include <deque>
+
 namespace orvia {
 
 namespace {
@@ -168,6 +170,30 @@ void CSceneManager::DisposeOfItem(CPlayItem* item)
         events->FireEventEx(33, Variant::FromString(QString::number(item->GetId())));
     }
     m_frameBuffer->OnItemDropped(item);
+}
+
+size_t CSceneManager::DropPendingAdds()
+{
+    std::deque<CPlayItem*> queued;
+    {
+        std::lock_guard pendingLock(m_pendingAddLock);
+        queued.swap(m_pendingAdds);
+        // A take made the queued message active (and current) at once.
+        std::lock_guard lock(m_playMapLock);
+        for (CPlayItem* item : queued) {
+            if (m_active.load() == item) {
+                m_active.store(m_playMap.empty() ? nullptr : m_playMap.begin()->second);
+            }
+            if (m_current.load() == item) {
+                m_current.store(nullptr);
+            }
+        }
+    }
+    WaitForFrameInUse();
+    for (CPlayItem* item : queued) {
+        DisposeOfItem(item);
+    }
+    return queued.size();
 }
 
 void CSceneManager::EndOutput()

@@ -175,9 +175,15 @@ bool RenderEffectIn(const ItemPass& pass, CPlayItem& item, IOutputCutEffect& eff
 
 // An item without a cut effect running: a still message (nothing left to
 // animate) has finished once its frame is on output, while one whose
-// transition still has frames to play has not, whatever its own length says.
-bool ItemHasFinished(CSceneGraph& scene, bool rendered)
+// transition still has frames to play has not, whatever its own length says;
+// neither has one with an object that plays to its own end (a flipbook
+// showing all its images) until that object has.
+bool ItemHasFinished(CPlayItem& item, bool rendered)
 {
+    CSceneGraph& scene = *item.GetScene();
+    if (scene.HasObjectPlayingToItsEnd(item.GetOutputFrame())) {
+        return false;
+    }
     if (!rendered) {
         return scene.IsStatic(false);
     }
@@ -434,7 +440,7 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
                     }
                     onEffectTarget.Unbind();
                     if (!inActive && !outActive) {
-                        allFinished = allFinished && ItemHasFinished(*item->GetScene(), rendered);
+                        allFinished = allFinished && ItemHasFinished(*item, rendered);
                     }
                     if (outActive && !RenderEffectOut(pass, *item, *effectOut)) {
                         allFinished = false;

@@ -104,6 +104,14 @@ bool CSharedFrameReader::Attach(const void* index, size_t indexSize, const void*
     return true;
 }
 
+void CSharedFrameReader::SkipToNewest()
+{
+    if (!IsOpen())
+        return;
+    const uint64_t published = Index()->published.load(std::memory_order_acquire);
+    m_taken = published > 0 ? published - 1 : 0;
+}
+
 CSharedFrameReader::Result CSharedFrameReader::ReadNext(std::vector<uint8_t>* pixels, int32_t* frame,
                                                         uint64_t* missed)
 {

@@ -68,7 +68,11 @@ public:
 
     // The next published frame after the last one taken: its pixels (frame
     // size bytes) and its frame number. `missed` receives the frames skipped.
+    // A reader that has just opened starts at the oldest frame still held.
     Result ReadNext(std::vector<uint8_t>* pixels, int32_t* frame, uint64_t* missed = nullptr);
+    // What the output shows now: the next ReadNext gives the frame published
+    // last (the one on air), not the older frames still held before it.
+    void SkipToNewest();
 
 private:
     const FrameIndexLayout* Index() const { return static_cast<const FrameIndexLayout*>(m_indexBase); }

@@ -655,6 +655,9 @@ public:
     // and "Update In" are when their last-ending node has reached its end;
     // any other transform is at once. The arguments take no part.
     bool IsFinished(bool a, bool b);
+    // Whether an object set to play to its own end (IPlayToEndSceneRole)
+    // still has frames to show after `frame`: the scene has not finished then.
+    bool HasObjectPlayingToItsEnd(int32_t frame) const;
     // Caches the last-ending node of "Update Out" (update) or "Effect Out".
     void UpdateOutTransformEnds(bool update);
     bool IsOutTransformAtEnd(bool update) const;
@@ -1699,6 +1702,9 @@ private:
     std::atomic<bool> m_managerUpdate{false};
     static inline std::atomic<bool> s_editingSystemMode{false};
     orvia::SceneLock m_sceneLock;
+    // The frame UpdateClockTimers last took the time-driven objects to (-1:
+    // none since the play ended).
+    std::atomic<int32_t> m_clockFrame{-1};
     std::atomic<CNode*> m_eventAnnouncementNode{nullptr};
     CNodeMap m_timelineNodes;
     mutable std::mutex m_statusLock; // guards m_statusText

@@ -13,6 +13,7 @@
 #include "scene/ports/EventTimelineRole.h"
 #include "scene/ports/OutputStatus.h"
 #include "scene/ports/PauseGpi.h"
+#include "scene/ports/SceneGraphRoles.h"
 #include "scene/ports/SceneElementsCanvas.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
@@ -120,16 +121,20 @@ bool CSceneGraph::ShowPauseStatus(int32_t kind, int32_t gpiNumber)
 void CSceneGraph::CheckGpiPauseConflicts()
 {
     const orvia::IPauseGpi* gpi = orvia::Service<orvia::IPauseGpi>();
-    if (!gpi || !gpi->IsEnabled()) {
-        return;
-    }
+    const bool pauses = gpi && gpi->IsEnabled();
     for (CNode* node = GetNextNode(nullptr); node; node = GetNextNode(node)) {
         CPrimitive* primitive = node->GetPrimitive();
         if (!primitive) {
             continue;
         }
         if (primitive->GetTypeId() == orvia::ptype::ClockTimer) {
-            // Clocks and timers check their own GPI lines.
+            // Clocks and timers check the GPI lines of their own actions.
+            if (auto* clock = dynamic_cast<orvia::IClockGpiSceneRole*>(primitive)) {
+                clock->CheckGlobalGpiConflicts();
+            }
+            continue;
+        }
+        if (!pauses) {
             continue;
         }
         for (int32_t frame = node->GetStartFrame(); frame <= node->GetEndFrame(); ++frame) {

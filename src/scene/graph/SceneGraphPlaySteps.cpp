@@ -22,12 +22,24 @@ constexpr uint32_t kHeldEndIsEnd = 2;
 
 void CSceneGraph::UpdateClockTimers(int32_t frame)
 {
+    m_clockFrame.store(frame);
     SetMediaFrame(frame);
     for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
         if (auto* live = dynamic_cast<orvia::ILiveObjectSceneRole*>(node->GetPrimitive())) {
             live->UpdateToFrame(frame);
         }
     }
+}
+
+bool CSceneGraph::HasObjectPlayingToItsEnd(int32_t frame) const
+{
+    for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
+        const auto* object = dynamic_cast<const orvia::IPlayToEndSceneRole*>(node->GetPrimitive());
+        if (object && object->PlaysToItsEnd() && !object->IsFinishedAt(frame + 1)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void CSceneGraph::CueClips()

@@ -218,6 +218,12 @@ bool CSceneGraph::IsFinished(bool a, bool b)
 {
     (void)a;
     (void)b;
+    // Not while an object plays to its own end past the frame the
+    // time-driven objects were last taken to.
+    const int32_t frame = m_clockFrame.load();
+    if (frame >= 0 && HasObjectPlayingToItsEnd(frame)) {
+        return false;
+    }
     if (IsStatic(false)) {
         return true;
     }

@@ -56,6 +56,22 @@ public:
         (void)standard;
         return false;
     }
+    // The viewport the output draws its current view angle in (x, y, width,
+    // height); false when it keeps none (the GL viewport of the drawing
+    // stands).
+    virtual bool GetViewAngleViewport(int32_t viewport[4]) const
+    {
+        (void)viewport;
+        return false;
+    }
+    // The canvas the output's messages are laid out on (the editor's canvas,
+    // in whose pixels objects give their sizes); false when the output shows
+    // its messages on its own raster.
+    virtual bool GetLayoutCanvas(CS* standard) const
+    {
+        (void)standard;
+        return false;
+    }
 };
 
 } // namespace orvia

@@ -148,6 +148,33 @@ public:
     virtual bool UpdateFrameObject() = 0;
 };
 
+// An object that may play to its own end past a still scene's one frame (a
+// flipbook set to play all its images): the scene's finished test asks it.
+class IPlayToEndSceneRole
+{
+public:
+    virtual ~IPlayToEndSceneRole() = default;
+
+    // Whether the object is set to play to its own end.
+    virtual bool PlaysToItsEnd() const = 0;
+    // Whether it has played to its end at the scene's `frame`.
+    virtual bool IsFinishedAt(int32_t frame) const = 0;
+};
+
+// A clock or timer (CClockTimer) as the scene's GPI check asks it: the GPI
+// inputs its actions are bound to, against the inputs a global action
+// already uses.
+class IClockGpiSceneRole
+{
+public:
+    virtual ~IClockGpiSceneRole() = default;
+
+    // Reports the first binding whose GPI input also has a global assignment
+    // ("Global GPI Conflict!"); true when one was reported. Nothing without
+    // the GPI subsystem.
+    virtual bool CheckGlobalGpiConflicts() = 0;
+};
+
 // A data object (DataObjectPrimitive): its preview of the data it shows.
 class IDataObjectSceneRole
 {

@@ -5,9 +5,10 @@
 // stops of a row, and the bounds of a template's text.
 //
 // The resize works in the window rectangle's own convention (y grows
-// upwards) and moves the node through the current GL: the node's position is
-// projected into window pixels, moved there by the handle's share of the
-// drag, and projected back.
+// upwards) and moves the node in scene units: the node's position is
+// projected into window pixels through the canvas view's camera view (the
+// current GL without a scene camera), moved there by the handle's share of
+// the drag, and projected back at its depth.
 
 #include "text/window/Window2D.h"
 
@@ -63,6 +64,16 @@ int32_t Saturate(double value)
 int32_t Trunc(double value)
 {
     return Saturate(std::trunc(value));
+}
+
+// View pixels to the window's own pixels, whole pixels toward zero; a
+// product that falls short of a whole pixel only by the rounding of the
+// scale (100 x 0.9 computed as 89.99999...) counts as that pixel.
+int32_t ToWindowPixels(int32_t viewPixels, double inverseScale)
+{
+    constexpr double kRoundingSlack = 1e-7;
+    const double pixels = viewPixels * inverseScale;
+    return Trunc(pixels + std::copysign(kRoundingSlack, pixels));
 }
 
 int32_t Add(int32_t a, int64_t b)
@@ -167,8 +178,8 @@ bool CWindow2D::ResizeByHandle(int32_t dx, int32_t dy, int32_t frame)
         return false;
 
     // View pixels to the window's pixels.
-    dx = Trunc(dx * m_wnd.InverseScaleX());
-    dy = Trunc(dy * m_wnd.InverseScaleY());
+    dx = ToWindowPixels(dx, m_wnd.InverseScaleX());
+    dy = ToWindowPixels(dy, m_wnd.InverseScaleY());
     Rect32 rect = m_rcWindow;
     int32_t px = 0;
     int32_t py = 0;
@@ -232,11 +243,16 @@ bool CWindow2D::ResizeByHandle(int32_t dx, int32_t dy, int32_t frame)
         rect.right = Add(rect.left, kMinWindowSize);
     }
 
-    // The node's new position: projected into the window, moved, projected back.
+    // The node's new position: its anchor projected into the window, moved
+    // there, and projected back at the depth it was projected to. Under the
+    // scene's camera the canvas view's camera view gives the matrices (the
+    // canvas shows the window through it).
     double object[3] = {state->GetAttribute(attr::XPosition, true), state->GetAttribute(attr::YPosition, true),
                         state->GetAttribute(attr::ZPosition, true)};
     const CSceneGraph* scene = GetSceneGraph();
-    const bool ownCamera = !m_bUseSceneCamera && !(scene && scene->GetCamera());
+    const bool sceneCamera = scene && scene->GetCamera();
+    const bool ownCamera = !m_bUseSceneCamera && !sceneCamera;
+    const orvia::ViewAngleScope cameraView(sceneCamera ? m_pParentWnd : nullptr);
     if (ownCamera) {
         gl->MatrixMode(GL_MODELVIEW);
         gl->PushMatrix();

@@ -67,7 +67,11 @@ double PixelAspectOf(const CS& standard)
 // an output that shows the canvas at another size scales its text pixels as
 // it scales the scene. The canvas's height fills the output's (the scene's
 // camera keeps its vertical field of view), and a canvas pixel keeps its
-// shape: a 4:3 canvas on a 16:9 output fills the middle of the picture.
+// shape: a 4:3 canvas on a 16:9 output fills the middle of the picture. The
+// box a window is drawn in is its width times the pixel aspect of the raster
+// it is drawn on, so the horizontal scale takes the ratio of the two pixel
+// aspects twice: once for the canvas pixel's shape on the output, once for
+// the box's width on each raster.
 void ScaleToLayoutCanvas(const CS& layout, const CS& canvas, double outputPixelAspect, double* scaleX,
                          double* scaleY)
 {
@@ -76,8 +80,9 @@ void ScaleToLayoutCanvas(const CS& layout, const CS& canvas, double outputPixelA
     if (layout.width == canvas.width && layout.height == canvas.height)
         return;
     const double vertical = static_cast<double>(canvas.height) / layout.height;
+    const double pixelShape = PixelAspectOf(layout) / outputPixelAspect;
     *scaleY *= vertical;
-    *scaleX *= vertical * PixelAspectOf(layout) / outputPixelAspect;
+    *scaleX *= vertical * pixelShape * pixelShape;
 }
 
 } // namespace

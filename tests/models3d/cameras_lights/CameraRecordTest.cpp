@@ -83,6 +83,29 @@ TEST_F(CameraRecord, VersionSevenIsStoredByteForByte)
     EXPECT_EQ(loaded.GetTarget(), nullptr);
 }
 
+TEST_F(CameraRecord, AnAutomaticAspectTakenFromAnOutputIsStoredAsAutomatic)
+{
+    // Drawn on a 4:3 raster, the camera takes that aspect; the message it is
+    // stored in still follows the aspect of whichever output reads it.
+    const CS before = CPerspectiveCameraPrimitive().GetOutputRect();
+    CPrimitive::SetDefaultOutputRect(CS(720, 486, 9, 10, 0, 0, 29.97f));
+    CPerspectiveCameraPrimitive camera;
+    const orvia::ICameraRole& role = camera;
+    EXPECT_NEAR(role.GetAspect(), 4.0 / 3.0, 1e-5);
+    const Bytes bytes = StoreCamera(camera);
+    CPrimitive::SetDefaultOutputRect(CS(1920, 1080, 1, 1, 0, 0, 29.97f));
+    CPerspectiveCameraPrimitive loaded;
+    ASSERT_EQ(Load(bytes, [&loaded](CArchive& ar) { loaded.Serialize(ar); }), -1);
+    EXPECT_FLOAT_EQ(loaded.GetStoredAspect(), CCameraPrimitive::kAutomaticAspect);
+    EXPECT_NEAR(static_cast<const orvia::ICameraRole&>(loaded).GetAspect(), 16.0 / 9.0, 1e-5);
+    // A set aspect is stored as set.
+    camera.SetAspect(2.0f);
+    CPerspectiveCameraPrimitive fixed;
+    ASSERT_EQ(Load(StoreCamera(camera), [&fixed](CArchive& ar) { fixed.Serialize(ar); }), -1);
+    EXPECT_FLOAT_EQ(fixed.GetStoredAspect(), 2.0f);
+    CPrimitive::SetDefaultOutputRect(before);
+}
+
 TEST_F(CameraRecord, OlderVersionsLoadWithTheDefaultsOfWhatTheyLack)
 {
     // Version 2: kind, reserved, field of view and nothing more.

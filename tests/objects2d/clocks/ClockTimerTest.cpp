@@ -340,6 +340,28 @@ TEST(ClockTimer, AlarmTexts)
     EXPECT_EQ(timer.GetAlarmText(), QString());  // no pin 5 of type 1 or 2
 }
 
+TEST(ClockTimer, TheScenesGpiCheckAsksEveryClockForItsGlobalConflicts)
+{
+    // The scene's GPI check after a read: clocks answer for their bindings
+    // whether or not pauses on GPI inputs are checked.
+    orvia::test::FakeClockGpi gpi;
+    gpi.global[5] = true;
+    orvia::ScopedService<orvia::IClockTimerGpi> installed(&gpi);
+    ClockOnScene on(CWindow2D::kTimerUp, QStringLiteral("Timer 2"));
+    on.clock->GetAction(A::kStart)->SetGpi(5);
+    orvia::PromptCollector prompts;
+    on.scene.CheckGpiPauseConflicts();
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Records().front().caption, QStringLiteral("Global GPI Conflict!"));
+    EXPECT_EQ(prompts.Records().front().text,
+              QStringLiteral("Use of GPI 5 in 'Start' action for Timer 2 may yield unexpected results"));
+    // Without the GPI subsystem there is nothing to check.
+    orvia::ScopedService<orvia::IClockTimerGpi> none(nullptr);
+    prompts.Clear();
+    on.scene.CheckGpiPauseConflicts();
+    EXPECT_EQ(prompts.Count(), 0u);
+}
+
 TEST(ClockTimer, GlobalGpiConflictsGiveOneMessage)
 {
     orvia::test::FakeClockGpi gpi;

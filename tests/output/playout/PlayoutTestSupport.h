@@ -112,6 +112,7 @@ public:
         {
             std::lock_guard lock(m_lock);
             fields.push_back(field);
+            drawnIds.push_back(item.GetId());
             // What the scene asks its output while it draws.
             outputFields.push_back(static_cast<const ISceneOutput&>(*this).GetCurrentField());
         }
@@ -133,6 +134,12 @@ public:
         std::lock_guard lock(m_lock);
         return outputFields;
     }
+    // The ids of the items drawn, one entry for each item of each pass.
+    std::vector<int32_t> DrawnIds()
+    {
+        std::lock_guard lock(m_lock);
+        return drawnIds;
+    }
 
     std::atomic<int32_t> length;
     std::atomic<bool> refusePreload{false};
@@ -140,9 +147,10 @@ public:
     IOutputCutEffect* effectOut = nullptr;
 
 private:
-    std::mutex m_lock; // guards fields and outputFields
+    std::mutex m_lock; // guards fields, outputFields and drawnIds
     std::vector<int32_t> fields;
     std::vector<int32_t> outputFields;
+    std::vector<int32_t> drawnIds;
 };
 
 // A cut effect that counts the frames it drew.

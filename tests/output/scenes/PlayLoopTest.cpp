@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using orvia::CFrameBuffer;
@@ -154,6 +156,47 @@ TEST(PlayLoopTest, EffectOutOfFifteenFramesPlaysSixteenThenLeaves)
         EXPECT_EQ(effect.lastFrame.load(), 15);
         EXPECT_TRUE(effect.lastOut.load());
         EXPECT_EQ(output.GetPlayMapSize(), 0);
+    }
+}
+
+// A take over a message that stays on output after its play has ended (a
+// still holds its frame): the message sent out by the take without a cut
+// effect is never drawn again, so the first frame of the new one shows it
+// alone; with the output's cut effect out it is drawn through that effect
+// (its frames 0 to its length) and then leaves.
+TEST(PlayLoopTest, AMessageSentOutByATakeIsDrawnOnlyThroughItsCutEffect)
+{
+    const struct
+    {
+        const char* what;
+        int32_t effectLength; // 0: no cut effect out
+        size_t drawsAfterTake;
+    } cases[] = {{"no cut effect", 0, 0}, {"a cut effect of 3 frames", 3, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountingEffect effect(c.effectLength);
+        TimedOutput fb(kStandard720p, {50, 1}, 1);
+        CSceneManager& output = *fb.GetOutputSceneManager();
+        CPlayItem* first = Take(fb);
+        ASSERT_TRUE(output.FinishPlay(60000));
+        ASSERT_EQ(output.GetPlayMapSize(), 1) << "a message that has played stays on output";
+        const size_t before = fb.DrawnIds().size();
+        if (c.effectLength > 0) {
+            fb.effectOut = &effect;
+        }
+        const int32_t firstId = first->GetId();
+        CPlayItem* second = Take(fb);
+        const int32_t secondId = second->GetId();
+        ASSERT_TRUE(output.FinishPlay(60000));
+        const std::vector<int32_t> drawn = fb.DrawnIds();
+        ASSERT_GT(drawn.size(), before);
+        EXPECT_EQ(static_cast<size_t>(std::count(drawn.begin() + static_cast<std::ptrdiff_t>(before), drawn.end(),
+                                                 firstId)),
+                  c.drawsAfterTake);
+        std::vector<CPlayItem*> left;
+        output.GetPlayMapItems(left);
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(left.front()->GetId(), secondId);
     }
 }
 

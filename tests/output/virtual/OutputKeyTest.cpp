@@ -23,11 +23,13 @@
 #include "text/engine2d/elements/MyDisplayData.h"
 
 #include "support/output/TextWindowSetup.h"
+#include "support/CanvasCamera.h"
 #include "support/ReferenceImage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <unistd.h>
 
 namespace {
@@ -73,13 +75,15 @@ TEST(OutputKey, ALowerThirdOverTransparentBlackKeepsAlphaEqualToCoverage)
     orvia::CPlayItem item(std::make_unique<CSceneGraph>(false));
     CSceneGraph& scene = *item.GetScene();
     scene.SetDefaultFrameBuffer(&output);
+    orvia::test::AddCanvasCamera(scene);
     auto* window = new CWindow2D(CWindow2D::kText);
     auto* node = new CNode(window, &scene, true);
     node->AddRef();
     ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
-    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, 60.0, 0, 0, nullptr, false));
-    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 0, 60.0, 0, 0, nullptr, false));
-    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::ZPosition, 0, 1.0, 0, 0, nullptr, false));
+    const std::array<double, 3> at1 = orvia::test::SceneAtPixel(scene, 60.0, 60.0);
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, at1[0], 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 0, at1[1], 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::ZPosition, 0, at1[2], 0, 0, nullptr, false));
 
     orvia::CFrameBuffer& buffer = output;
     // On air: the output plays and runs the scene.

@@ -128,6 +128,30 @@ TEST(SharedFrameReader, FramesComeInPublicationOrderAndALappedReaderIsToldWhatIt
     EXPECT_EQ(reader.ReadNext(&pixels, &frame), CSharedFrameReader::Result::Nothing);
 }
 
+// A reader that comes while a message is on air asks for what the output
+// shows: the frame published last, then each one after it; before anything
+// was published it waits for the first.
+TEST(SharedFrameReader, AReaderThatComesLateStartsAtTheFrameOnAir)
+{
+    SharedFrames frames(3);
+    CSharedFrameReader reader;
+    ASSERT_TRUE(frames.Attach(reader));
+    std::vector<uint8_t> pixels;
+    int32_t frame = -1;
+    reader.SkipToNewest();
+    EXPECT_EQ(reader.ReadNext(&pixels, &frame), CSharedFrameReader::Result::Nothing);
+    for (int32_t f = 10; f < 13; ++f)
+        frames.Publish(f - 10, f);
+    reader.SkipToNewest();
+    ASSERT_EQ(reader.ReadNext(&pixels, &frame), CSharedFrameReader::Result::Frame);
+    EXPECT_EQ(frame, 12);
+    EXPECT_EQ(pixels, std::vector<uint8_t>(8, 3));
+    EXPECT_EQ(reader.ReadNext(&pixels, &frame), CSharedFrameReader::Result::Nothing);
+    frames.Publish(0, 13);
+    ASSERT_EQ(reader.ReadNext(&pixels, &frame), CSharedFrameReader::Result::Frame);
+    EXPECT_EQ(frame, 13);
+}
+
 TEST(SharedFrameReader, ASlotBeingWrittenOrOutsideTheFramesIsNeverCopiedAsAFrame)
 {
     struct Case

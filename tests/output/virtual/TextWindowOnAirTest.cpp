@@ -24,6 +24,8 @@
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
 
+#include "support/CanvasCamera.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -33,6 +35,9 @@
 #include <vector>
 
 namespace text_window_on_air_test {
+
+using orvia::test::AddCanvasCamera;
+using orvia::test::SceneAtPixel;
 
 using orvia::CFrameBufferVirtual;
 using orvia::CSharedFrameReader;
@@ -94,11 +99,16 @@ protected:
         m_output->SetNumber(static_cast<int32_t>(getpid() % 1000000));
         m_output->SetFrameRate(120.0);
         const CS standard(kWidth, kHeight, 1, 1, 0, 0, 29.97f);
+        // The output shows its square-pixel standard (its camera takes the
+        // standard's shape).
+        m_output->SetResolution(standard);
         m_view = std::make_unique<orvia::CFrameBufferTextView>(standard, kWidth, kHeight,
                                                                orvia::CViewAngle(0, 0, kWidth, kHeight), true);
         m_view->SetDocumentView(false);
         m_item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
         m_item->GetScene()->SetDefaultFrameBuffer(m_output.get());
+        // The scene shows through the camera a new canvas gets.
+        AddCanvasCamera(*m_item->GetScene(), kFrames - 1);
     }
 
     void TearDown() override
@@ -111,8 +121,9 @@ protected:
             m_host.RemoveOutput(*m_output);
     }
 
-    // A text window of `kind` with its node's anchor at (x, y) and an
-    // "EffectPct" from 0 at frame 0 to 100 at the last frame.
+    // A text window of `kind` with its node's anchor where the camera shows
+    // output pixel (x, y) and an "EffectPct" from 0 at frame 0 to 100 at the
+    // last frame.
     CWindow2D* AddWindow(int32_t kind, int32_t width, int32_t height, const QString& text, double x, double y)
     {
         auto* window = new CWindow2D(kind);
@@ -120,9 +131,10 @@ protected:
         auto* node = new CNode(window, &scene, true);
         node->AddRef();
         scene.AddLink(node, nullptr, -1, true);
-        node->SetKeyFrame(orvia::attr::XPosition, 0, x, 0, 0, nullptr, false);
-        node->SetKeyFrame(orvia::attr::YPosition, 0, y, 0, 0, nullptr, false);
-        node->SetKeyFrame(orvia::attr::ZPosition, 0, 1.0, 0, 0, nullptr, false);
+        const std::array<double, 3> at = SceneAtPixel(CS(kWidth, kHeight, 1, 1, 0, 0, 29.97f), x, y);
+        node->SetKeyFrame(orvia::attr::XPosition, 0, at[0], 0, 0, nullptr, false);
+        node->SetKeyFrame(orvia::attr::YPosition, 0, at[1], 0, 0, nullptr, false);
+        node->SetKeyFrame(orvia::attr::ZPosition, 0, at[2], 0, 0, nullptr, false);
         node->SetKeyFrame(orvia::attr::EffectPct, 0, 0.0, 0, 0, nullptr, false);
         node->SetKeyFrame(orvia::attr::EffectPct, kFrames - 1, 100.0, 0, 0, nullptr, false);
         node->SetEndFrame(kFrames - 1, false, false);
@@ -146,7 +158,10 @@ protected:
         m_hosted = true;
         orvia::CSceneManager& onAir = *m_output->GetOutputSceneManager();
         std::vector<std::vector<uint8_t>> frames;
-        if (onAir.AddScene(m_item, 0x6000, false) < 0 || !onAir.StartOutput() || !onAir.FinishPlay(60000))
+        const int32_t added = onAir.AddScene(m_item, 0x6000, false);
+        const bool started = added >= 0 && onAir.StartOutput();
+        const bool finished = started && onAir.FinishPlay(60000);
+        if (!finished)
             return frames;
         CSharedFrameReader reader;
         if (!reader.Open(m_output->GetNumber()))

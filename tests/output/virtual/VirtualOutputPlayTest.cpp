@@ -9,6 +9,7 @@
 #include "gl/CGL.h"
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
+#include "objects2d/flipbook/FlipbookPrimitive.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputPluginEvents.h"
 #include "output/render/FrameBufferObject.h"
@@ -18,15 +19,19 @@
 #include "output/virtual/SharedFrameReader.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
+#include "platform/gl/Image.h"
+#include "platform/gl/PngFile.h"
 #include "platform/registry/RegistryStore.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -441,6 +446,180 @@ TEST(VirtualOutputPlay, AnEffectInShowsTheMessageDrawnIntoTheEffectTarget)
         }
     }
     node->Release();
+}
+
+// A message of two frames whose flipbook of ten images is set to play to its
+// end stays on air until its last image has shown: ten frames, not the two
+// the message lasts.
+TEST(VirtualOutputPlay, AStillMessageWithAFlipbookPlayingToItsEndPlaysAllItsImages)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    SilentFrameEvents events;
+    orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
+    CFrameBufferVirtual output(nullptr, 0);
+    output.SetNumber(static_cast<int32_t>(getpid() % 1000000));
+    output.SetFrameRate(120.0);
+    orvia::test::TempDir folder;
+    const QString prefix = QString::fromStdString(folder.file("spin_"));
+    constexpr int32_t kImages = 10;
+    // A node's transformation runs at least two frames.
+    constexpr int32_t kMessageFrames = 2;
+    for (int32_t i = 0; i < kImages; ++i) {
+        orvia::Image image(8, 8);
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 8; ++x)
+                image.SetPixelRGBA(x, y, i % 2 ? 0x2040F0FF : 0xF04020FF);
+        ASSERT_TRUE(orvia::WritePng(
+            CFlipbookPrimitive::SequenceFileName(prefix, QStringLiteral("png"), i, 2).toStdString(), image));
+    }
+    for (const bool toItsEnd : {false, true}) {
+        SCOPED_TRACE(toItsEnd);
+        auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
+        CSceneGraph& scene = *item->GetScene();
+        scene.SetDefaultFrameBuffer(&output);
+        auto* flipbook = new CFlipbookPrimitive;
+        auto* node = new CNode(flipbook, &scene, true);
+        node->AddRef();
+        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        ASSERT_TRUE(flipbook->LoadSequence(prefix, QStringLiteral("png"), 0, kImages - 1, 2));
+        flipbook->SetPlayToEnd(toItsEnd);
+        ASSERT_TRUE(node->SetEndFrame(kMessageFrames - 1, false, false));
+        ASSERT_EQ(scene.GetMaxEndFrame(), kMessageFrames - 1) << "the shortest message";
+        orvia::CSceneManager& onAir = *output.GetOutputSceneManager();
+        ASSERT_GE(onAir.AddScene(item, 0x6000, false), 0);
+        ASSERT_TRUE(onAir.StartOutput());
+        ASSERT_TRUE(onAir.FinishPlay(60000));
+        EXPECT_EQ(onAir.GetLastPlayFrames(), toItsEnd ? kImages : kMessageFrames);
+        onAir.DeleteItems(false, nullptr);
+        node->Release();
+    }
+}
+
+// A red box that, drawn at one frame, lets the drawing thread's context go
+// as it finishes (a helper that borrowed a view's context and gave back
+// none): the play makes its own context current again before the next
+// frame and plays on to the message's end.
+class ContextDroppingBox : public PlayTestRedBox
+{
+public:
+    explicit ContextDroppingBox(int32_t atFrame) : m_atFrame(atFrame) {}
+    bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override
+    {
+        const bool drawn = PlayTestRedBox::DrawContent(state, frame, field);
+        if (frame && *frame == m_atFrame && !m_dropped.exchange(true)) {
+            if (orvia::EglContext* current = orvia::EglContext::Current())
+                current->DoneCurrent();
+        }
+        return drawn;
+    }
+    bool Dropped() const { return m_dropped.load(); }
+
+private:
+    int32_t m_atFrame;
+    std::atomic<bool> m_dropped{false};
+};
+
+TEST(VirtualOutputPlay, APlayWhoseContextWasTakenAwayBetweenFramesPlaysOn)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    SilentFrameEvents events;
+    orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
+    CFrameBufferVirtual output(nullptr, 0);
+    const int32_t number = static_cast<int32_t>(getpid() % 1000000);
+    output.SetNumber(number);
+    output.SetFrameRate(120.0);
+    auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
+    CSceneGraph& scene = *item->GetScene();
+    scene.SetDefaultFrameBuffer(&output);
+    auto* box = new ContextDroppingBox(3);
+    auto* node = new CNode(box, &scene, true);
+    node->AddRef();
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, kPlayStartX, 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, kPlayFrames - 1, kPlayStartX + kPlayStepX * (kPlayFrames - 1), 0,
+                                  0, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 0, kPlayBoxY, 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::ZPosition, 0, 1.0, 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetEndFrame(kPlayFrames - 1, false, false));
+    orvia::CSceneManager& onAir = *output.GetOutputSceneManager();
+    ASSERT_GE(onAir.AddScene(item, 0x6000, false), 0);
+    ASSERT_TRUE(onAir.StartOutput());
+    const bool ended = onAir.FinishPlay(10000);
+    if (!ended)
+        output.SetCancelRequested(true);
+    ASSERT_TRUE(ended) << "the play goes on without ever drawing again";
+    EXPECT_TRUE(box->Dropped());
+
+    // The last frame on air shows the box where the message ends (the frame
+    // whose read-back had no context is the only one missing).
+    CSharedFrameReader reader;
+    ASSERT_TRUE(reader.Open(number)) << reader.LastError().toStdString();
+    reader.SkipToNewest();
+    std::vector<uint8_t> pixels;
+    int32_t frame = -1;
+    ASSERT_EQ(reader.ReadNext(&pixels, &frame), CSharedFrameReader::Result::Frame);
+    EXPECT_GE(frame, kPlayFrames - 2);
+    const BoxCoverage shown = MeasureBox(pixels, reader.GetWidth(), reader.GetHeight());
+    EXPECT_EQ(shown.left, static_cast<int32_t>(kPlayStartX + kPlayStepX * (kPlayFrames - 1)));
+    node->Release();
+}
+
+// Take off: a stop of the output (with the erase of the picture or
+// without) takes every message off it and plays it once more with nothing
+// on it, so that air shows an empty key, not the last message's frame.
+TEST(VirtualOutputPlay, AStopTakesTheMessageOffAndLeavesAnEmptyKeyOnAir)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    SilentFrameEvents events;
+    orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
+    for (const bool erase : {true, false}) {
+        SCOPED_TRACE(erase ? "with the erase" : "without the erase");
+        CFrameBufferVirtual output(nullptr, 0);
+        const int32_t number = static_cast<int32_t>(getpid() % 1000000);
+        output.SetNumber(number);
+        output.SetFrameRate(120.0);
+        auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
+        CSceneGraph& scene = *item->GetScene();
+        scene.SetDefaultFrameBuffer(&output);
+        auto* node = new CNode(new PlayTestRedBox, &scene, true);
+        node->AddRef();
+        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, kPlayStartX, 0, 0, nullptr, false));
+        ASSERT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 0, kPlayBoxY, 0, 0, nullptr, false));
+        ASSERT_TRUE(node->SetKeyFrame(orvia::attr::ZPosition, 0, 1.0, 0, 0, nullptr, false));
+        orvia::CSceneManager& onAir = *output.GetOutputSceneManager();
+        ASSERT_GE(onAir.AddScene(item, 0x6000, false), 0);
+        ASSERT_TRUE(onAir.StartOutput());
+        ASSERT_TRUE(onAir.FinishPlay(60000));
+        ASSERT_EQ(onAir.GetPlayMapSize(), 1) << "the still stays on air";
+        node->Release();
+
+        CSharedFrameReader reader;
+        ASSERT_TRUE(reader.Open(number)) << reader.LastError().toStdString();
+        reader.SkipToNewest();
+        std::vector<uint8_t> pixels;
+        int32_t frame = -1;
+        ASSERT_EQ(reader.ReadNext(&pixels, &frame), CSharedFrameReader::Result::Frame);
+        ASSERT_EQ(MeasureBox(pixels, reader.GetWidth(), reader.GetHeight()).left, static_cast<int32_t>(kPlayStartX));
+
+        EXPECT_TRUE(output.Stop(erase));
+        EXPECT_EQ(onAir.GetPlayMapSize(), 0);
+        EXPECT_FALSE(output.IsRunning());
+        reader.SkipToNewest();
+        ASSERT_EQ(reader.ReadNext(&pixels, &frame), CSharedFrameReader::Result::Frame) << "no frame after the stop";
+        const BoxCoverage empty = MeasureBox(pixels, reader.GetWidth(), reader.GetHeight());
+        EXPECT_EQ(empty.left, -1) << "the message is still on air";
+        EXPECT_EQ(empty.strays, 0);
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/PendingSubsystem.h"
+#include "platform/log/PendingSubsystem.h"
 
 #include "platform/log/Logger.h"
 

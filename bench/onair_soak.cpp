@@ -1,0 +1,326 @@
+// The soak of a show: `orvia --headless` on settings of its own (the sample
+// messages, telnet on a loopback port) runs the on-air rows over telnet in a
+// loop, as an automation system does for hours: reads one after the other,
+// template data over a message on air, a crawl then a still, a read while
+// the crawl plays, a missing and a damaged message, takes and the remote
+// stop that takes everything off. Meanwhile another reader of FB1's shared
+// frames (as a downstream program reads them) counts every frame, and the
+// program's memory and thread count are sampled.
+//
+// Figures (counters): frames published and frames the output reported
+// played (its log), late frames (a frame of a running play published more
+// than two frame periods after the one before it), memory (resident set,
+// kB) at the start, at the end and at most, threads at the start and at the
+// end, the slowest read (ms), reads, replies 000041cd and replies that were
+// not the expected ones.
+//
+// It runs for ORVIA_SOAK_MINUTES (default 30) and is a measurement, not a
+// test: run it once and quote its figures.
+
+#include "output/virtual/SharedFrameReader.h"
+
+#include "LoopbackClient.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* const kReady = "waits for SIGINT or SIGTERM";
+constexpr auto kFramePeriod = std::chrono::microseconds(33367); // 29.97 frames a second
+constexpr auto kSampleEvery = std::chrono::seconds(10);
+
+std::string ReadFor(int fd, const std::string& text, std::chrono::milliseconds wait)
+{
+    std::string got;
+    const auto deadline = Clock::now() + wait;
+    while (got.find(text) == std::string::npos && Clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0)
+            continue;
+        char buffer[512];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        got.append(buffer, static_cast<size_t>(n));
+    }
+    return got;
+}
+
+// A program of its own: temporary settings, state, runtime folder and IPC
+// namespace (this process reads its shared frames in the same namespace).
+class SoakProgram
+{
+public:
+    SoakProgram()
+    {
+        char pattern[] = "/tmp/orvia-soak-XXXXXX";
+        m_root = mkdtemp(pattern);
+        for (const char* sub : {"config", "state", "runtime", "messages"})
+            std::filesystem::create_directories(m_root + "/" + sub);
+        chmod((m_root + "/runtime").c_str(), 0700);
+        const std::string samples = std::string(ORVIA_SOURCE_DIR) + "/samples";
+        for (const auto& entry : std::filesystem::directory_iterator(samples + "/messages"))
+            std::filesystem::copy_file(entry.path(), m_root + "/messages/" + entry.path().filename().string());
+        std::filesystem::copy_file(std::string(ORVIA_SOURCE_DIR) + "/README.md", m_root + "/messages/00000007.orv");
+        m_port = FreePort();
+        char telnet[200];
+        std::snprintf(telnet, sizeof telnet,
+                      "[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\VLemulation]\r\n"
+                      "\"SerialPort\"=dword:00000004\r\n\"Telnet Port\"=dword:%08x\r\n",
+                      static_cast<unsigned>(m_port));
+        std::ofstream(m_root + "/config/registry.reg")
+            << "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\Preference]\r\n"
+            << "\"ENABLE LOGGING\"=dword:00000001\r\n\"MESSAGES\"=\"" << m_root << "/messages\"\r\n\"IMAGES\"=\""
+            << samples << "/images\"\r\n\r\n"
+            << telnet;
+        setenv("XDG_CONFIG_HOME", (m_root + "/config").c_str(), 1);
+        setenv("XDG_STATE_HOME", (m_root + "/state").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (m_root + "/runtime").c_str(), 1);
+        setenv("ORVIA_REGISTRY", (m_root + "/config/registry.reg").c_str(), 1);
+        setenv("ORVIA_IPC_NAMESPACE", ("soak" + std::to_string(getpid())).c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            execl(ORVIA_PROGRAM, ORVIA_PROGRAM, "--headless", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        m_ready = ReadFor(fds[0], kReady, std::chrono::seconds(60)).find(kReady) != std::string::npos;
+        close(fds[0]);
+    }
+    ~SoakProgram()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            int status = 0;
+            waitpid(m_pid, &status, 0);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+    SoakProgram(const SoakProgram&) = delete;
+    SoakProgram& operator=(const SoakProgram&) = delete;
+
+    bool IsReady() const { return m_ready; }
+    uint16_t Port() const { return m_port; }
+    // A field of /proc/<pid>/status ("VmRSS", "Threads"), 0 when missing.
+    long Status(const std::string& field) const
+    {
+        std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind(field + ":", 0) == 0)
+                return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+        }
+        return 0;
+    }
+    // The frames the output reported played ("FB1 finished (N frames played)").
+    long LoggedFramesPlayed() const
+    {
+        long total = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root + "/state")) {
+            std::ifstream log(entry.path());
+            std::string line;
+            while (std::getline(log, line)) {
+                const size_t at = line.find("FB1 finished (");
+                const size_t cancelled = line.find("FB1 cancelled (");
+                const size_t from = at != std::string::npos ? at + 14 : cancelled != std::string::npos ? cancelled + 15 : 0;
+                if (from != 0)
+                    total += std::strtol(line.c_str() + from, nullptr, 10);
+            }
+        }
+        return total;
+    }
+
+private:
+    static uint16_t FreePort()
+    {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        close(fd);
+        return ntohs(address.sin_port);
+    }
+
+    std::string m_root;
+    uint16_t m_port = 0;
+    pid_t m_pid = -1;
+    bool m_ready = false;
+};
+
+// Every frame FB1 publishes, counted on a thread of its own.
+class FrameCounter
+{
+public:
+    FrameCounter() : m_thread([this] { Run(); }) {}
+    ~FrameCounter()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    uint64_t Published() const { return m_published.load(); }
+    uint64_t Late() const { return m_late.load(); }
+
+private:
+    void Run()
+    {
+        orvia::CSharedFrameReader reader;
+        std::vector<uint8_t> pixels;
+        int32_t last = -1;
+        auto lastAt = Clock::now();
+        while (!m_stop) {
+            if (!reader.IsOpen() && !reader.Open(1)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                continue;
+            }
+            int32_t frame = -1;
+            uint64_t missed = 0;
+            const auto result = reader.ReadNext(&pixels, &frame, &missed);
+            if (result == orvia::CSharedFrameReader::Result::Missed) {
+                m_published += missed;
+                continue;
+            }
+            if (result != orvia::CSharedFrameReader::Result::Frame) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+            ++m_published;
+            const auto now = Clock::now();
+            // The next frame of the same play, more than two periods late.
+            if (last >= 0 && frame == last + 1 && now - lastAt > 2 * kFramePeriod)
+                ++m_late;
+            last = frame;
+            lastAt = now;
+        }
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::atomic<uint64_t> m_published{0};
+    std::atomic<uint64_t> m_late{0};
+    std::thread m_thread;
+};
+
+struct Command
+{
+    std::string bytes;
+    std::string reply;
+    bool read; // timed as a read
+};
+
+// The rows of a show, one pass.
+std::vector<Command> ShowPass()
+{
+    const auto read = [](int number) { return Command{"Y\\" + std::to_string(number) + "\xF8\\\\\r", "*\r\n", true}; };
+    const auto refused = [](int number) {
+        return Command{"Y\\" + std::to_string(number) + "\xF8\\\\\r", "000040b3\r\n", true};
+    };
+    const Command take{"Y\\\xD5\xF9\\\\\r", "*\r\n", false};
+    const Command takeOff{"Y\\\xD5\xFE" "1\\\\\\\r", "*\r\n", false};
+    const Command templateData{"W\\1234\\1\\Weather\\Sunny and warm all week\\\\\r", "*\r\n", false};
+    return {read(1),   read(2),  read(3),      takeOff, read(1), templateData, read(1234), takeOff,
+            read(2),   read(1),  take,         takeOff, read(1), read(1),      refused(99), read(3),
+            refused(7), read(1), read(2),      read(3), takeOff};
+}
+
+void BM_OnAirSoak(benchmark::State& state)
+{
+    const char* minutesText = std::getenv("ORVIA_SOAK_MINUTES");
+    const double minutes = minutesText ? std::atof(minutesText) : 30.0;
+    SoakProgram program;
+    if (!program.IsReady()) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    const int client = orvia::bench::ConnectLoopback(program.Port());
+    if (client < 0) {
+        state.SkipWithError("no telnet");
+        return;
+    }
+    ReadFor(client, "\r\n\r\n", std::chrono::seconds(10));
+    FrameCounter frames;
+    long rssStart = 0;
+    long rssMax = 0;
+    long threadsStart = 0;
+    double slowestRead = 0.0;
+    long reads = 0;
+    long timedOut = 0;
+    long unexpected = 0;
+    long passes = 0;
+    for (auto _ : state) {
+        const auto end = Clock::now() + std::chrono::duration<double, std::ratio<60>>(minutes);
+        auto nextSample = Clock::now();
+        while (Clock::now() < end) {
+            for (const Command& command : ShowPass()) {
+                const auto sent = Clock::now();
+                send(client, command.bytes.data(), command.bytes.size(), MSG_NOSIGNAL);
+                const std::string reply = ReadFor(client, "\r\n", std::chrono::seconds(60));
+                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+                if (command.read) {
+                    ++reads;
+                    slowestRead = std::max(slowestRead, ms);
+                }
+                timedOut += reply.find("000041cd") != std::string::npos ? 1 : 0;
+                unexpected += reply != command.reply ? 1 : 0;
+                if (Clock::now() >= nextSample) {
+                    const long rss = program.Status("VmRSS");
+                    if (rssStart == 0) {
+                        rssStart = rss;
+                        threadsStart = program.Status("Threads");
+                    }
+                    rssMax = std::max(rssMax, rss);
+                    nextSample = Clock::now() + kSampleEvery;
+                }
+            }
+            ++passes;
+        }
+    }
+    close(client);
+    // The last frames reach the reader.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    state.counters["passes"] = static_cast<double>(passes);
+    state.counters["reads"] = static_cast<double>(reads);
+    state.counters["slowest_read_ms"] = slowestRead;
+    state.counters["replies_41cd"] = static_cast<double>(timedOut);
+    state.counters["unexpected_replies"] = static_cast<double>(unexpected);
+    state.counters["frames_published"] = static_cast<double>(frames.Published());
+    state.counters["frames_played"] = static_cast<double>(program.LoggedFramesPlayed());
+    state.counters["late_frames"] = static_cast<double>(frames.Late());
+    state.counters["rss_start_kB"] = static_cast<double>(rssStart);
+    state.counters["rss_end_kB"] = static_cast<double>(program.Status("VmRSS"));
+    state.counters["rss_max_kB"] = static_cast<double>(rssMax);
+    state.counters["threads_start"] = static_cast<double>(threadsStart);
+    state.counters["threads_end"] = static_cast<double>(program.Status("Threads"));
+}
+
+BENCHMARK(BM_OnAirSoak)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,211 @@
+#include "ui/ClockTimerControl.h"
+
+#include "document/TimelineDoc.h"
+#include "objects2d/clocks/ClockTimer.h"
+#include "output/FrameBuffer.h"
+#include "output/FrameBufferManager.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneLock.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <chrono>
+
+namespace orvia {
+
+namespace {
+
+// The buttons of the page the global bindings start on.
+constexpr int32_t kToggleStartButton = 1;
+constexpr int32_t kToggleShowButton = 2;
+constexpr int32_t kResetButton = 3;
+
+// The system tick count in seconds, as a 32-bit millisecond count: the one
+// time stamp of an action on all timers.
+double TickSeconds()
+{
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    return static_cast<uint32_t>(ms.count()) * 0.001;
+}
+
+// The scenes the editor shows: the canvas document's current scene, then
+// every scene on an output's air.
+std::vector<CSceneGraph*> ServedScenes()
+{
+    std::vector<CSceneGraph*> scenes;
+    const auto add = [&scenes](CSceneGraph* scene) {
+        if (scene && std::find(scenes.begin(), scenes.end(), scene) == scenes.end())
+            scenes.push_back(scene);
+    };
+    CTimelineDoc* document = Service<CTimelineDoc>();
+    if (!document)
+        return scenes;
+    add(document->GetCurrentScene());
+    IFrameBufferManager* manager = document->GetFrameBufferMgr();
+    for (int32_t number = 0; manager && number < manager->GetCount(); ++number) {
+        auto* buffer = dynamic_cast<CFrameBuffer*>(manager->GetFrameBuffer(number));
+        CSceneManager* output = buffer ? buffer->GetOutputSceneManager() : nullptr;
+        if (!output)
+            continue;
+        std::vector<CPlayItem*> items;
+        output->GetPlayMapItems(items);
+        for (CPlayItem* item : items)
+            add(item ? item->GetScene() : nullptr);
+    }
+    return scenes;
+}
+
+} // namespace
+
+CClockTimerControl::CClockTimerControl()
+{
+    for (int32_t action = 0; action < CClockTimerAction::kActionCount; ++action)
+        m_global[static_cast<size_t>(action)] = CClockTimerAction(action);
+    m_global[CClockTimerAction::kToggleStart].SetExtraCode(kToggleStartButton);
+    m_global[CClockTimerAction::kToggleShow].SetExtraCode(kToggleShowButton);
+    m_global[CClockTimerAction::kReset].SetExtraCode(kResetButton);
+}
+
+CClockTimerAction* CClockTimerControl::GetGlobalAction(int32_t action)
+{
+    if (action < 0 || action >= CClockTimerAction::kActionCount)
+        return nullptr;
+    return &m_global[static_cast<size_t>(action)];
+}
+
+CClockTimer* CClockTimerControl::ClockOf(CNode* node)
+{
+    return node ? dynamic_cast<CClockTimer*>(node->GetPrimitive()) : nullptr;
+}
+
+std::vector<CNode*> CClockTimerControl::ClockNodes() const
+{
+    std::vector<CNode*> clocks;
+    for (CSceneGraph* scene : ServedScenes()) {
+        for (CNode* node = scene->GetNextNode(nullptr); node; node = scene->GetNextNode(node)) {
+            if (ClockOf(node))
+                clocks.push_back(node);
+        }
+    }
+    return clocks;
+}
+
+void CClockTimerControl::SaveTimerSlots(CSceneGraph* scene)
+{
+    if (!scene)
+        return;
+    for (const CClockTimerAction& binding : m_global) {
+        const QString name = QString::fromStdString(CClockTimerAction::GetPropertyName(binding.GetAction()));
+        scene->SetSceneSettingLong(name, static_cast<int32_t>(binding.Pack()));
+    }
+}
+
+void CClockTimerControl::RestoreTimerSlots(CSceneGraph* scene)
+{
+    if (!scene)
+        return;
+    // A message without the settings leaves the bindings as they are.
+    for (CClockTimerAction& binding : m_global) {
+        const QString name = QString::fromStdString(CClockTimerAction::GetPropertyName(binding.GetAction()));
+        int32_t packed = 0;
+        if (scene->GetSceneSettingLong(name, &packed))
+            binding.Unpack(static_cast<uint32_t>(packed));
+    }
+}
+
+void CClockTimerControl::Refresh()
+{
+    // A selected clock that is no longer served is forgotten.
+    if (m_selection == Selection::kOne) {
+        const std::vector<CNode*> clocks = ClockNodes();
+        if (std::find(clocks.begin(), clocks.end(), m_selected) == clocks.end())
+            SelectNothing();
+    }
+}
+
+bool CClockTimerControl::RunOn(CNode& node, int32_t action, double time)
+{
+    CClockTimer* clock = ClockOf(&node);
+    CSceneGraph* scene = node.GetScene();
+    if (!clock || !scene)
+        return false;
+    SceneLock::Guard guard(scene->GetSceneLock());
+    if (!guard)
+        return false;
+    clock->DoAction(action, time);
+    return true;
+}
+
+bool CClockTimerControl::PerformAction(int32_t action, CNode* node)
+{
+    if (node) {
+        const std::vector<CNode*> clocks = ClockNodes();
+        return std::find(clocks.begin(), clocks.end(), node) != clocks.end() && RunOn(*node, action, 0.0);
+    }
+    switch (m_selection) {
+    case Selection::kNothing:
+        return false;
+    case Selection::kAllTimers:
+        return PerformActionOnAllTimers(action);
+    case Selection::kOne:
+        return PerformAction(action, m_selected);
+    }
+    return false;
+}
+
+bool CClockTimerControl::PerformActionOnAllTimers(int32_t action)
+{
+    const double time = TickSeconds();
+    bool performed = false;
+    try {
+        for (CNode* node : ClockNodes())
+            performed = RunOn(*node, action, time) || performed;
+    } catch (...) {
+        CLogger::Instance().Log(15, "Main", "Caught exception in PerformAction");
+    }
+    return performed;
+}
+
+template <class Bindings>
+int32_t CClockTimerControl::BoundAction(const Bindings& bindings, uint16_t key, bool ctrl, bool alt, bool shift)
+{
+    for (const auto& entry : bindings) {
+        const CClockTimerAction& binding = *entry;
+        if (binding.GetKey() != 0 && (binding.GetKey() & 0xFF) == (key & 0xFF) && binding.IsKey(binding.GetKey(), ctrl, alt, shift))
+            return binding.GetAction();
+    }
+    return -1;
+}
+
+bool CClockTimerControl::HandleKey(uint16_t key, bool ctrl, bool alt, bool shift)
+{
+    if (m_selection == Selection::kNothing || (key & 0xFF) == 0)
+        return false;
+    bool performed = false;
+    std::vector<const CClockTimerAction*> global;
+    for (int32_t action = 0; action < CClockTimerAction::kActionCount; ++action)
+        global.push_back(GetGlobalAction(action));
+    if (const int32_t action = BoundAction(global, key, ctrl, alt, shift); action >= 0)
+        performed = PerformAction(action, nullptr);
+    for (CNode* node : ClockNodes()) {
+        CClockTimer* clock = ClockOf(node);
+        std::vector<const CClockTimerAction*> own;
+        for (int32_t index = 0; index < CClockTimerAction::kActionCount; ++index) {
+            if (const CClockTimerAction* binding = clock->GetAction(index))
+                own.push_back(binding);
+        }
+        if (const int32_t action = BoundAction(own, key, ctrl, alt, shift); action >= 0)
+            performed = RunOn(*node, action, 0.0) || performed;
+    }
+    return performed;
+}
+
+} // namespace orvia

@@ -1,0 +1,811 @@
+#include "OnAirScenarios.h"
+
+#include "app/OrviaApp.h"
+#include "document/commands/CommandIds.h"
+#include "mainframe/MainFrame.h"
+#include "output/virtual/SharedFrameReader.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "remote/ports/RemoteFrameBuffers.h"
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace orvia::test::onair {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Two frames show the same picture when no cell differs by more.
+constexpr int kCellTolerance = 8;
+// A cell whose mean key is at most this is not covered (an edge's bleed).
+constexpr uint8_t kFaintKey = 2;
+// How long a checkpoint waits for air to show what it expects.
+constexpr auto kCheckpointWait = std::chrono::seconds(30);
+// A still shows no further frames: it holds when this passes without one.
+constexpr auto kStillSettle = std::chrono::milliseconds(250);
+// The same for repetitions, which run fewer frames.
+constexpr auto kShortSettle = std::chrono::milliseconds(50);
+// Frames a moving message must keep matching before its checkpoint passes.
+constexpr int kMovingSettleFrames = 3;
+constexpr int32_t kAirFrameBuffer = 1;
+// A frame period of the output (29.97 frames a second), rounded up.
+constexpr auto kFramePeriod = std::chrono::milliseconds(34);
+const char* const kReadyText = "waits for SIGINT or SIGTERM";
+const char* const kReadyWithWindowsText = "Orvia is ready: its main window is shown.";
+// The remote stop of FB1 with the erase of its picture: takes everything off.
+const char* const kTakeOffKeys = "Y\\\xD5\xFE" "1\\\\\\\r";
+
+// Reads `fd` until `text` shows, it closes or the time is up.
+std::string ReadFor(int fd, const std::string& text, std::chrono::milliseconds wait)
+{
+    std::string got;
+    const auto deadline = Clock::now() + wait;
+    while (got.find(text) == std::string::npos && Clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0)
+            continue;
+        char buffer[512];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        got.append(buffer, static_cast<size_t>(n));
+    }
+    return got;
+}
+
+uint16_t FreePort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+int ConnectTo(uint16_t port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+            return fd;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    close(fd);
+    return -1;
+}
+
+// One command on a connection: its reply line.
+std::string Exchange(int fd, const std::string& bytes)
+{
+    send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    return ReadFor(fd, "\r\n", std::chrono::seconds(60));
+}
+
+// Runs `work` on a thread of its own while this thread serves its events.
+bool WhileServing(const std::function<void()>& work)
+{
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        work();
+        done = true;
+    });
+    const bool finished = WaitPumping(
+        [&] {
+            QCoreApplication::processEvents();
+            return done.load();
+        },
+        120000);
+    worker.join();
+    return finished;
+}
+
+// An `orvia --headless` of its own: its settings, state and IPC namespace.
+class FreshProgram
+{
+public:
+    // With a display it shows its windows there (the editor), else it runs headless.
+    FreshProgram(const std::string& folder, const std::string& registry, const std::string& ipcNamespace,
+                 const std::string& display)
+        : m_ready(display.empty() ? kReadyText : kReadyWithWindowsText)
+    {
+        std::filesystem::create_directories(folder + "/state");
+        writeFile(folder + "/registry.reg", registry);
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        const std::string program = buildDir() + "/bin/orvia";
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            setenv("ORVIA_REGISTRY", (folder + "/registry.reg").c_str(), 1);
+            setenv("XDG_STATE_HOME", (folder + "/state").c_str(), 1);
+            setenv("ORVIA_IPC_NAMESPACE", ipcNamespace.c_str(), 1);
+            if (!display.empty()) {
+                setenv("DISPLAY", display.c_str(), 1);
+                setenv("QT_QPA_PLATFORM", "xcb", 1);
+                unsetenv("WAYLAND_DISPLAY");
+                execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            }
+            execl(program.c_str(), program.c_str(), "--headless", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        m_out = fds[0];
+    }
+    ~FreshProgram()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            int status = 0;
+            for (int i = 0; i < 300 && waitpid(m_pid, &status, WNOHANG) != m_pid; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (waitpid(m_pid, &status, WNOHANG) == 0) {
+                kill(m_pid, SIGKILL);
+                waitpid(m_pid, &status, 0);
+            }
+        }
+        if (m_out >= 0)
+            close(m_out);
+    }
+    FreshProgram(const FreshProgram&) = delete;
+    FreshProgram& operator=(const FreshProgram&) = delete;
+
+    bool WaitReady()
+    {
+        return m_out >= 0 && ReadFor(m_out, m_ready, std::chrono::seconds(60)).find(m_ready) != std::string::npos;
+    }
+
+private:
+    std::string m_ready;
+    pid_t m_pid = -1;
+    int m_out = -1;
+};
+
+// Opens FB1's shared frames of another IPC namespace (the names follow the
+// namespace this process names when it opens them).
+bool OpenInNamespace(CSharedFrameReader& reader, const std::string& ipcNamespace)
+{
+    const char* own = std::getenv("ORVIA_IPC_NAMESPACE");
+    const std::string saved = own ? own : "";
+    setenv("ORVIA_IPC_NAMESPACE", ipcNamespace.c_str(), 1);
+    const bool open = reader.Open(kAirFrameBuffer);
+    setenv("ORVIA_IPC_NAMESPACE", saved.c_str(), 1);
+    return open;
+}
+
+} // namespace
+
+// ---- signatures ----
+
+FrameSignature FrameSignature::Of(const uint8_t* pixels, int width, int height, int stride)
+{
+    FrameSignature signature;
+    signature.cells.assign(static_cast<size_t>(kColumns * kRows * 4), 0);
+    std::vector<uint64_t> sums(static_cast<size_t>(kColumns * kRows * 4), 0);
+    std::vector<uint32_t> counts(static_cast<size_t>(kColumns * kRows), 0);
+    for (int y = 0; y < height; ++y) {
+        const int row = y * kRows / height;
+        const uint8_t* line = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride);
+        for (int x = 0; x < width; ++x) {
+            const size_t cell = static_cast<size_t>(row * kColumns + x * kColumns / width);
+            const uint8_t* p = line + static_cast<size_t>(x) * 4;
+            // BGRA: the key first, then red, green, blue.
+            sums[cell * 4 + 0] += p[3];
+            sums[cell * 4 + 1] += p[2];
+            sums[cell * 4 + 2] += p[1];
+            sums[cell * 4 + 3] += p[0];
+            ++counts[cell];
+        }
+    }
+    for (size_t cell = 0; cell < counts.size(); ++cell) {
+        for (size_t c = 0; c < 4; ++c)
+            signature.cells[cell * 4 + c] = static_cast<uint8_t>(counts[cell] ? sums[cell * 4 + c] / counts[cell] : 0);
+    }
+    return signature;
+}
+
+int FrameSignature::Distance(const FrameSignature& other) const
+{
+    if (cells.size() != other.cells.size())
+        return 255;
+    int largest = 0;
+    for (size_t i = 0; i < cells.size(); ++i)
+        largest = std::max(largest, std::abs(static_cast<int>(cells[i]) - static_cast<int>(other.cells[i])));
+    return largest;
+}
+
+bool FrameSignature::IsEmpty() const
+{
+    return CoveredCells() == 0;
+}
+
+int FrameSignature::CoveredCells() const
+{
+    int covered = 0;
+    for (size_t i = 0; i < cells.size(); i += 4)
+        covered += cells[i] != 0 ? 1 : 0;
+    return covered;
+}
+
+// ---- steps and rows ----
+
+Step Read(int32_t number)
+{
+    return {Step::Kind::Telnet, "Y\\" + std::to_string(number) + "\xF8\\\\\r", "*\r\n"};
+}
+
+Step ReadRefused(int32_t number)
+{
+    return {Step::Kind::Telnet, "Y\\" + std::to_string(number) + "\xF8\\\\\r", "000040b3\r\n"};
+}
+
+Step Telnet(std::string bytes, std::string reply)
+{
+    return {Step::Kind::Telnet, std::move(bytes), std::move(reply)};
+}
+
+Step Command(uint32_t command)
+{
+    return {Step::Kind::Command, {}, {}, static_cast<int32_t>(command)};
+}
+
+Step Keys(std::string keys)
+{
+    return {Step::Kind::Keys, {}, std::move(keys)};
+}
+
+Step EndOfPlay()
+{
+    return {Step::Kind::EndOfPlay, {}, {}};
+}
+
+Step Frames(int32_t count)
+{
+    return {Step::Kind::Frames, {}, {}, count};
+}
+
+Step Shows(std::string reference)
+{
+    return {Step::Kind::Shows, {}, std::move(reference)};
+}
+
+Step Playing(std::string reference)
+{
+    return {Step::Kind::Playing, {}, std::move(reference)};
+}
+
+Step Empty()
+{
+    return {Step::Kind::Empty, {}, {}};
+}
+
+Step Unchanged()
+{
+    return {Step::Kind::Unchanged, {}, {}};
+}
+
+std::string TemplateDataCommand()
+{
+    return "W\\1234\\1\\Weather\\Sunny and warm all week\\\\\r";
+}
+
+std::vector<ReferenceSpec> ReferenceSpecs()
+{
+    return {
+        {"1", {{"Y\\1\xF8\\\\\r", "*\r\n"}}},
+        {"2", {{"Y\\2\xF8\\\\\r", "*\r\n"}}},
+        {"3", {{"Y\\3\xF8\\\\\r", "*\r\n"}}},
+        {"1234", {{TemplateDataCommand(), "*\r\n"}, {"Y\\1234\xF8\\\\\r", "*\r\n"}}},
+    };
+}
+
+std::vector<Row> CommonRows()
+{
+    // The take key, the swap key and the stop of FB1 with its erase.
+    const Step take = Telnet("Y\\\xD5\xF9\\\\\r", "*\r\n");
+    const Step swap = Telnet("Y\\\xF9\\\\\r", "*\r\n");
+    const Step takeOff = Telnet(kTakeOffKeys, "*\r\n");
+    return {
+        {"1, 2, 3 in a row", {Read(1), Shows("1"), Read(2), Playing("2"), Read(3), Shows("3")}},
+        {"template data over an aired message",
+         {Read(1), Shows("1"), Telnet(TemplateDataCommand(), "*\r\n"), Read(1234), Shows("1234")}},
+        {"crawl then still", {Read(2), Playing("2"), EndOfPlay(), Shows("2"), Read(1), Shows("1")}},
+        {"still, crawl, still",
+         {Read(1), Shows("1"), Read(2), Playing("2"), EndOfPlay(), Shows("2"), Read(3), Shows("3")}},
+        {"read, take, erase, read", {Read(1), Shows("1"), take, Shows("1"), takeOff, Empty(), Read(3), Shows("3")}},
+        // One output here: the swap finds no other channel and air stays.
+        {"swap between two buffers", {Read(3), Shows("3"), swap, Frames(2), Unchanged()}},
+        {"the same message twice", {Read(1), Shows("1"), Read(1), Shows("1")}},
+        {"a missing message in the middle", {Read(1), Shows("1"), ReadRefused(99), Unchanged(), Read(3), Shows("3")}},
+        {"a damaged message in the middle", {Read(3), Shows("3"), ReadRefused(7), Unchanged(), Read(1), Shows("1")}},
+        {"a read while a crawl plays", {Read(2), Playing("2"), Frames(5), Read(1), Shows("1")}},
+        {"erase from the main frame", {Read(3), Shows("3"), Command(cmd::ID_ERASE_OUTPUT), Empty(), Read(1), Shows("1")}},
+    };
+}
+
+std::vector<Row> RepetitionRows()
+{
+    // The crawl is not waited for to its end: the next step follows it
+    // after its first frames on air.
+    std::vector<Row> rows = CommonRows();
+    for (Row& row : rows) {
+        std::vector<Step> kept;
+        for (size_t i = 0; i < row.steps.size(); ++i) {
+            if (row.steps[i].kind == Step::Kind::EndOfPlay) {
+                ++i; // and the crawl's held frame after it
+                continue;
+            }
+            kept.push_back(row.steps[i]);
+        }
+        row.steps = std::move(kept);
+    }
+    return rows;
+}
+
+// ---- the display ----
+
+VirtualDisplay::VirtualDisplay()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    m_pid = fork();
+    if (m_pid == 0) {
+        dup2(fds[1], 3);
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, STDOUT_FILENO);
+        dup2(devnull, STDERR_FILENO);
+        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1920x1200x24", "-nolisten", "tcp", "-noreset",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    const std::string number = ReadFor(fds[0], "\n", std::chrono::seconds(30));
+    close(fds[0]);
+    if (!number.empty() && number.back() == '\n')
+        m_name = ":" + number.substr(0, number.size() - 1);
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGTERM);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+}
+
+// ---- setup ----
+
+ScenarioSetup::ScenarioSetup() : m_root(testRoot() + "/onair"), m_messages(m_root + "/messages"), m_port(FreePort())
+{
+    std::filesystem::create_directories(m_messages);
+    for (const auto& entry : std::filesystem::directory_iterator(testDataDir() + "/../../samples/messages"))
+        std::filesystem::copy_file(entry.path(), m_messages + "/" + entry.path().filename().string(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    // A message file that is no message: its read fails.
+    writeFile(m_messages + "/00000007.orv", readFile(testDataDir() + "/../../README.md"));
+}
+
+std::string ScenarioSetup::ImageFolder() const
+{
+    return testDataDir() + "/../../samples/images";
+}
+
+std::string ScenarioSetup::RegistryText(uint16_t port) const
+{
+    char telnet[200];
+    std::snprintf(telnet, sizeof telnet,
+                  "[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\VLemulation]\r\n"
+                  "\"SerialPort\"=dword:00000004\r\n\"Telnet Port\"=dword:%08x\r\n",
+                  static_cast<unsigned>(port));
+    return "Windows Registry Editor Version 5.00\r\n\r\n"
+           "[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\Preference]\r\n"
+           "\"MESSAGES\"=\"" + m_messages + "\"\r\n\"IMAGES\"=\"" + ImageFolder() + "\"\r\n\r\n" + telnet;
+}
+
+void ScenarioSetup::ApplyToThisProcess() const
+{
+    CRegistryStore& store = CRegistryStore::Instance();
+    store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), QString::fromStdString(m_messages));
+    store.SetString(QStringLiteral("Preference"), QStringLiteral("IMAGES"), QString::fromStdString(ImageFolder()));
+    store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);
+    store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), m_port);
+}
+
+testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Reference>* references,
+                                                       const std::string& display, const std::vector<Row>* rows) const
+{
+    const auto needed = [rows](const std::string& name) {
+        if (!rows)
+            return true;
+        for (const Row& row : *rows) {
+            for (const Step& step : row.steps) {
+                if ((step.kind == Step::Kind::Shows || step.kind == Step::Kind::Playing) && step.text == name)
+                    return true;
+            }
+        }
+        return false;
+    };
+    const char* own = std::getenv("ORVIA_IPC_NAMESPACE");
+    int index = 0;
+    for (const ReferenceSpec& spec : ReferenceSpecs()) {
+        if (!needed(spec.name))
+            continue;
+        const std::string folder = m_root + "/reference" + std::to_string(++index);
+        const std::string ipcNamespace = std::string(own ? own : "onair") + "-ref" + std::to_string(index);
+        const uint16_t port = FreePort();
+        FreshProgram program(folder, RegistryText(port), ipcNamespace, display);
+        if (!program.WaitReady())
+            return testing::AssertionFailure() << "the program for reference " << spec.name << " did not start";
+        const int client = ConnectTo(port);
+        if (client < 0)
+            return testing::AssertionFailure() << "no telnet for reference " << spec.name;
+        ReadFor(client, "\r\n\r\n", std::chrono::seconds(10));
+        std::atomic<bool> sent{false};
+        std::string failure;
+        std::thread commands([&] {
+            for (const auto& [bytes, reply] : spec.commands) {
+                const std::string got = Exchange(client, bytes);
+                if (got != reply && failure.empty())
+                    failure = "reply \"" + got + "\" for a command of reference " + spec.name;
+            }
+            sent = true;
+        });
+        CSharedFrameReader reader;
+        Reference& reference = (*references)[spec.name];
+        std::vector<uint8_t> pixels;
+        auto lastFrame = Clock::now();
+        const auto deadline = Clock::now() + std::chrono::seconds(90);
+        // Every frame of the play, until it has ended: the commands are
+        // answered and a second has passed without a frame.
+        while (Clock::now() < deadline) {
+            if (!reader.IsOpen() && !OpenInNamespace(reader, ipcNamespace)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+            int32_t frame = -1;
+            const CSharedFrameReader::Result result = reader.ReadNext(&pixels, &frame);
+            if (result == CSharedFrameReader::Result::Frame) {
+                reference.frames.push_back(
+                    FrameSignature::Of(pixels.data(), reader.GetWidth(), reader.GetHeight(), reader.GetStride()));
+                lastFrame = Clock::now();
+                continue;
+            }
+            if (sent && !reference.frames.empty() && Clock::now() - lastFrame > std::chrono::seconds(1))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        commands.join();
+        close(client);
+        if (!failure.empty())
+            return testing::AssertionFailure() << failure;
+        if (reference.frames.empty())
+            return testing::AssertionFailure() << "reference " << spec.name << " showed no frame";
+        reference.held = reference.frames.back();
+    }
+    return testing::AssertionSuccess();
+}
+
+// ---- the runner ----
+
+struct ScenarioRunner::Reader
+{
+    CSharedFrameReader frames;
+    std::vector<uint8_t> pixels;
+};
+
+ScenarioRunner::ScenarioRunner(COrviaApp& app, uint16_t telnetPort, const std::map<std::string, Reference>& references)
+    : m_app(app), m_port(telnetPort), m_references(references), m_reader(std::make_unique<Reader>())
+{
+    m_commands = [this](uint32_t command) {
+        CMainFrame* frame = m_app.GetMainFrame();
+        return frame && frame->OnCommand(command);
+    };
+}
+
+ScenarioRunner::~ScenarioRunner()
+{
+    if (m_socket >= 0)
+        close(m_socket);
+}
+
+testing::AssertionResult ScenarioRunner::Connect()
+{
+    bool connected = false;
+    WhileServing([&] {
+        m_socket = ConnectTo(m_port);
+        connected = m_socket >= 0 && ReadFor(m_socket, "\r\n\r\n", std::chrono::seconds(10)).find("Welcome") !=
+                                         std::string::npos;
+    });
+    if (!connected)
+        return testing::AssertionFailure() << "no telnet session on port " << m_port;
+    return testing::AssertionSuccess();
+}
+
+void ScenarioRunner::Drain()
+{
+    Reader& reader = *m_reader;
+    if (!reader.frames.IsOpen() && !reader.frames.Open(kAirFrameBuffer))
+        return;
+    for (;;) {
+        int32_t frame = -1;
+        uint64_t missed = 0;
+        const CSharedFrameReader::Result result = reader.frames.ReadNext(&reader.pixels, &frame, &missed);
+        if (result == CSharedFrameReader::Result::Missed) {
+            m_missed += missed;
+            continue;
+        }
+        if (result != CSharedFrameReader::Result::Frame)
+            return;
+        m_shots.push_back({FrameSignature::Of(reader.pixels.data(), reader.frames.GetWidth(),
+                                              reader.frames.GetHeight(), reader.frames.GetStride()),
+                           frame});
+        m_newest = m_shots.back().signature;
+    }
+}
+
+void ScenarioRunner::Pump()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    Drain();
+}
+
+std::optional<FrameSignature> ScenarioRunner::NewestFrame(uint64_t* published)
+{
+    Drain();
+    if (published)
+        *published = m_shots.size();
+    return m_newest;
+}
+
+std::chrono::milliseconds ScenarioRunner::Settle() const
+{
+    return m_frameScale < 1.0 ? kShortSettle : kStillSettle;
+}
+
+const Reference* ScenarioRunner::Find(const std::string& name) const
+{
+    const auto found = m_references.find(name);
+    return found == m_references.end() ? nullptr : &found->second;
+}
+
+AirContent AirContent::Still(const FrameSignature& picture)
+{
+    AirContent content;
+    content.pictures.push_back(picture);
+    return content;
+}
+
+AirContent AirContent::Moving(const std::vector<FrameSignature>& frames)
+{
+    AirContent content;
+    content.envelope.assign(static_cast<size_t>(FrameSignature::kColumns * FrameSignature::kRows), 0);
+    for (const FrameSignature& frame : frames) {
+        for (size_t cell = 0; cell < content.envelope.size(); ++cell)
+            content.envelope[cell] |= frame.cells[cell * 4] > kFaintKey ? 1 : 0;
+    }
+    return content;
+}
+
+bool AirContent::Allows(const FrameSignature& frame, int* off) const
+{
+    if (!envelope.empty()) {
+        int outside = 0;
+        for (size_t cell = 0; cell < envelope.size(); ++cell)
+            outside += frame.cells[cell * 4] > kFaintKey && envelope[cell] == 0 ? 1 : 0;
+        *off = outside;
+        return outside == 0;
+    }
+    *off = 255;
+    for (const FrameSignature& picture : pictures) {
+        *off = std::min(*off, frame.Distance(picture));
+        if (*off <= kCellTolerance)
+            return true;
+    }
+    return false;
+}
+
+bool AirContent::Proves(const FrameSignature& frame, int* off) const
+{
+    return Allows(frame, off) && (envelope.empty() || frame.CoveredCells() > 0);
+}
+
+testing::AssertionResult ScenarioRunner::Expect(AirContent expected, const std::string& what, bool moving,
+                                                bool nothingNewIsFine)
+{
+    bool matched = false;
+    bool anyShot = false;
+    int settled = 0;
+    int closest = 255;
+    auto lastShot = Clock::now();
+    const auto deadline = Clock::now() + kCheckpointWait;
+    while (Clock::now() < deadline) {
+        Pump();
+        while (!m_shots.empty()) {
+            const Shot shot = m_shots.front();
+            m_shots.pop_front();
+            lastShot = Clock::now();
+            anyShot = true;
+            int off = 255;
+            if (matched ? expected.Allows(shot.signature, &off) : expected.Proves(shot.signature, &off)) {
+                matched = true;
+                ++settled;
+                continue;
+            }
+            closest = std::min(closest, off);
+            int before = 255;
+            if (!matched && m_onAir.Allows(shot.signature, &before))
+                continue;
+            return testing::AssertionFailure() << "frame " << shot.frame << " on air shows neither what was there nor "
+                                               << what << " (off by " << off << ", " << shot.signature.CoveredCells()
+                                               << " cells covered)";
+        }
+        const bool quiet = Clock::now() - lastShot > Settle();
+        const bool holds = matched && (quiet || (moving && settled >= kMovingSettleFrames));
+        if (holds || (nothingNewIsFine && !anyShot && quiet)) {
+            m_onAir = std::move(expected);
+            return testing::AssertionSuccess();
+        }
+    }
+    return testing::AssertionFailure() << "air never showed " << what << " (closest off by " << closest << ")";
+}
+
+testing::AssertionResult ScenarioRunner::WaitNewestEmpty()
+{
+    auto lastShot = Clock::now();
+    const auto deadline = Clock::now() + kCheckpointWait;
+    while (Clock::now() < deadline) {
+        Pump();
+        // An output that never played has shown nothing.
+        if (!m_reader->frames.IsOpen())
+            return testing::AssertionSuccess();
+        if (!m_shots.empty()) {
+            lastShot = Clock::now();
+            m_shots.clear();
+        }
+        if (m_newest && m_newest->IsEmpty() && Clock::now() - lastShot > Settle())
+            return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "air was not emptied";
+}
+
+testing::AssertionResult ScenarioRunner::SendTelnet(const std::string& bytes, const std::string& reply)
+{
+    std::string got;
+    const bool answered = WhileServing([&] { got = Exchange(m_socket, bytes); });
+    Drain();
+    if (!answered || got != reply)
+        return testing::AssertionFailure() << "the reply was \"" << got << "\", not \"" << reply << "\"";
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult ScenarioRunner::WaitEndOfPlay()
+{
+    IRemoteFrameBuffers* buffers = Service<IRemoteFrameBuffers>();
+    if (!buffers)
+        return testing::AssertionFailure() << "no frame buffers to ask";
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < deadline) {
+        Pump();
+        if (!buffers->IsBusy(kAirFrameBuffer))
+            return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "FB1 never ended its play";
+}
+
+testing::AssertionResult ScenarioRunner::WaitFrames(int32_t count)
+{
+    // The frame periods the output takes for them (a still that holds
+    // publishes none meanwhile); every frame that comes must still be one
+    // air may show.
+    const int32_t frames = std::max<int32_t>(1, static_cast<int32_t>(count * m_frameScale));
+    const auto until = Clock::now() + frames * kFramePeriod;
+    while (Clock::now() < until) {
+        Pump();
+        while (!m_shots.empty()) {
+            const Shot shot = m_shots.front();
+            m_shots.pop_front();
+            int off = 255;
+            if (!m_onAir.Allows(shot.signature, &off))
+                return testing::AssertionFailure() << "frame " << shot.frame << " changed what was on air (off by "
+                                                   << off << ")";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult ScenarioRunner::RunStep(const Step& step)
+{
+    switch (step.kind) {
+    case Step::Kind::Telnet:
+        return SendTelnet(step.bytes, step.text);
+    case Step::Kind::Command:
+        if (!m_commands || !m_commands(static_cast<uint32_t>(step.number)))
+            return testing::AssertionFailure() << "command " << step.number << " was not taken";
+        return testing::AssertionSuccess();
+    case Step::Kind::Keys:
+        if (!m_keys)
+            return testing::AssertionFailure() << "no keys can be sent here";
+        return m_keys(step.text);
+    case Step::Kind::EndOfPlay:
+        return WaitEndOfPlay();
+    case Step::Kind::Frames:
+        return WaitFrames(step.number);
+    case Step::Kind::Shows:
+    case Step::Kind::Playing: {
+        const Reference* reference = Find(step.text);
+        if (!reference)
+            return testing::AssertionFailure() << "no reference " << step.text;
+        if (step.kind == Step::Kind::Shows)
+            return Expect(AirContent::Still(reference->held), "message " + step.text, false, false);
+        return Expect(AirContent::Moving(reference->frames), "message " + step.text + " playing", true, false);
+    }
+    case Step::Kind::Empty: {
+        FrameSignature empty;
+        empty.cells.assign(static_cast<size_t>(FrameSignature::kColumns * FrameSignature::kRows * 4), 0);
+        return Expect(AirContent::Still(empty), "an empty key", false, false);
+    }
+    case Step::Kind::Unchanged:
+        return Expect(m_onAir, "what was on air", !m_onAir.envelope.empty(), true);
+    }
+    return testing::AssertionFailure() << "unknown step";
+}
+
+testing::AssertionResult ScenarioRunner::Run(const Row& row)
+{
+    // Each row starts from an empty output: the remote stop with the erase.
+    if (!m_clearBeforeRows && !m_onAir.pictures.empty()) {
+        int index = 0;
+        for (const Step& step : row.steps) {
+            ++index;
+            if (testing::AssertionResult done = RunStep(step); !done)
+                return done << " (step " << index << " of \"" << row.name << "\")";
+        }
+        return testing::AssertionSuccess();
+    }
+    if (testing::AssertionResult off = SendTelnet(kTakeOffKeys, "*\r\n"); !off)
+        return off << " (taking the last row off)";
+    if (testing::AssertionResult empty = WaitNewestEmpty(); !empty)
+        return empty << " (before the row)";
+    FrameSignature empty;
+    empty.cells.assign(static_cast<size_t>(FrameSignature::kColumns * FrameSignature::kRows * 4), 0);
+    m_onAir = AirContent::Still(empty);
+    int index = 0;
+    for (const Step& step : row.steps) {
+        ++index;
+        if (testing::AssertionResult done = RunStep(step); !done)
+            return done << " (step " << index << " of \"" << row.name << "\")";
+    }
+    return testing::AssertionSuccess();
+}
+
+} // namespace orvia::test::onair

@@ -1,0 +1,135 @@
+// The on-air scenarios in the editor: the program of this process with its
+// windows on an X server of its own (Xvfb), its canvas view and the canvas
+// frame's message-number bar. The rows of the headless run (their main-frame
+// commands through the main window's command routing, as its menus and keys
+// send them), then the operator's keys through Qt events: a number typed
+// into the bar and read with the keypad's Enter, and the Erase keys.
+
+#include "OnAirScenarios.h"
+
+#include "app/OrviaApp.h"
+#include "platform/gl/EglContext.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/prompt/PromptService.h"
+#include "ui/ChildFrame.h"
+#include "ui/MainFrameWnd.h"
+#include "document/TimelineDoc.h"
+#include "views/MfcglView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace orvia::test::onair {
+
+namespace {
+
+// A key press and its release as the window system gives them: each with a
+// time of its own.
+void PressKey(QWidget& to, int key, Qt::KeyboardModifiers modifiers, const QString& text = {})
+{
+    static uint64_t time = 1000;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    press.setTimestamp(time += 40);
+    QApplication::sendEvent(&to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    release.setTimestamp(time += 40);
+    QApplication::sendEvent(&to, &release);
+    QApplication::processEvents();
+}
+
+// The operator's keys: "bar:<number>" types the number into the
+// message-number bar and reads it with the keypad's Enter (the bar then
+// shows the next number); "alt+f11" and "ctrl+q" are the Erase keys, pressed
+// in the canvas view.
+ScenarioRunner::KeySender EditorKeys(COrviaApp& app)
+{
+    return [&app](const std::string& keys) -> testing::AssertionResult {
+        CMainFrameWnd* window = app.GetMainWindow();
+        QLineEdit* bar = window && window->GetChildFrame() ? window->GetChildFrame()->MessageNumberField() : nullptr;
+        CMfcglView* view = app.GetCanvasView();
+        if (!bar || !view)
+            return testing::AssertionFailure() << "the editor has no message-number bar or canvas view";
+        // The keys go to the active window, as the operator's do.
+        window->activateWindow();
+        WaitPumping([window] { return QApplication::activeWindow() == window; }, 5000);
+        if (keys.rfind("bar:", 0) == 0) {
+            const QString number = QString::fromStdString(keys.substr(4));
+            bar->setFocus();
+            bar->selectAll();
+            for (const QChar digit : number)
+                PressKey(*bar, Qt::Key_0 + digit.digitValue(), Qt::KeypadModifier, QString(digit));
+            if (bar->text() != number)
+                return testing::AssertionFailure() << "the bar shows " << bar->text().toStdString();
+            PressKey(*bar, Qt::Key_Enter, Qt::KeypadModifier);
+            const QString next = QString::number(number.toInt() + 1);
+            if (bar->text() != next)
+                return testing::AssertionFailure()
+                       << "after the read the bar shows " << bar->text().toStdString() << ", not " << next.toStdString()
+                       << " (the canvas holds " << app.GetTimelineDoc()->GetMessageFile().toStdString()
+                       << ", focus " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") << ")";
+            return testing::AssertionSuccess();
+        }
+        view->setFocus();
+        if (keys == "alt+f11")
+            PressKey(*view, Qt::Key_F11, Qt::AltModifier);
+        else if (keys == "ctrl+q")
+            PressKey(*view, Qt::Key_Q, Qt::ControlModifier, QStringLiteral("\x11"));
+        else
+            return testing::AssertionFailure() << "no such keys: " << keys;
+        return testing::AssertionSuccess();
+    };
+}
+
+} // namespace
+
+TEST(OnAirScenariosInTheEditor, EveryRowAndTheOperatorsKeysShowExactlyWhatShouldBeOnAir)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    ASSERT_EQ(std::system("command -v Xvfb > /dev/null"), 0) << "Xvfb is missing: scripts/deps installs it";
+    VirtualDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+    // A fresh output in the editor is a fresh program with its windows.
+    ScenarioSetup setup;
+    std::map<std::string, Reference> references;
+    ASSERT_TRUE(setup.MakeReferences(&references, display.Name()));
+
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    setup.ApplyToThisProcess();
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    if (!EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
+    ASSERT_NE(app.GetMainWindow(), nullptr) << "the editor's windows";
+    PromptService::Instance().SetHeadless(true);
+    {
+        ScenarioRunner runner(app, setup.TelnetPort(), references);
+        runner.SetKeySender(EditorKeys(app));
+        // Commands go the way the main window's menus and keys send them.
+        runner.SetCommandRunner([&app](uint32_t command) { return app.GetMainWindow()->OnCommand(command); });
+        ASSERT_TRUE(runner.Connect());
+        std::vector<Row> rows = CommonRows();
+        const Step take = Telnet("Y\\\xD5\xF9\\\\\r", "*\r\n");
+        rows.push_back({"a number typed in the bar, read with the keypad's Enter, then taken",
+                        {Read(1), Shows("1"), Keys("bar:3"), Frames(3), Unchanged(), take, Shows("3")}});
+        rows.push_back({"the Erase keys", {Read(1), Shows("1"), Keys("alt+f11"), Empty(), Read(3), Shows("3"),
+                                            Keys("ctrl+q"), Empty()}});
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name);
+            EXPECT_TRUE(runner.Run(row));
+        }
+    }
+    EXPECT_EQ(app.ExitInstance(), 0);
+    unsetenv("DISPLAY");
+}
+
+} // namespace orvia::test::onair
