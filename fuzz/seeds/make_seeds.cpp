@@ -18,6 +18,7 @@
 #include "SceneFuzzSections.h"
 
 #include "core/crash/CrashProtocol.h"
+#include "core/types/CharacterObject.h"
 #include "core/lock/LockSettings.h"
 #include "core/strings/WideNameList.h"
 #include "models3d/cameras_lights/CameraTarget.h"
@@ -54,6 +55,9 @@
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/effects/EFFPAR.h"
+#include "templates3d/characters/CharacterObjectRecord.h"
+#include "templates3d/characters/extrusion/GlyphExtruder.h"
+#include "text/fonts/FontFace.h"
 #include "text/fonts/GlyphFontCache.h"
 #include "text/richtext/CharFormat.h"
 #include "text/richtext/RichTextPara.h"
@@ -1038,6 +1042,86 @@ void TextWindowSeeds()
     Save("textwindow", "character-nodes", Stored([&](CArchive& ar) { withNodes.Serialize(ar); }));
 }
 
+
+// ---- characterobject, glyphextrusion ---------------------------------------
+// Character-object records of flat and extruded glyphs, with and without
+// their mesh and font (see fuzz/characterobject.cpp); outlines of DejaVu
+// Sans glyphs and a hand-made square in the extrusion target's encoding (see
+// fuzz/glyphextrusion.cpp).
+
+void AppendWord16(Bytes& bytes, int32_t value)
+{
+    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
+    bytes.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+}
+
+Bytes ExtrusionInput(const orvia::GlyphOutline& outline, uint8_t style, uint8_t depth)
+{
+    Bytes bytes;
+    AppendWord16(bytes, outline.unitsPerEm);
+    bytes.insert(bytes.end(), {5, style, 2, depth, 2, static_cast<uint8_t>(outline.contourEnds.size())});
+    uint32_t begin = 0;
+    for (uint32_t end : outline.contourEnds) {
+        AppendWord16(bytes, static_cast<int32_t>(end - begin + 1));
+        for (uint32_t i = begin; i <= end; ++i) {
+            AppendWord16(bytes, outline.points[i].x);
+            AppendWord16(bytes, outline.points[i].y);
+            bytes.push_back(static_cast<uint8_t>(outline.points[i].kind));
+        }
+        begin = end + 1;
+    }
+    return bytes;
+}
+
+void GlyphSeeds()
+{
+    CGlyphFontCache& cache = CGlyphFontCache::Instance();
+    const auto face = cache.GetFont({"DejaVu Sans", 400, false});
+    if (!face)
+        Fail("no DejaVu Sans for the glyph seeds");
+    orvia::LogFontA font;
+    font.lfHeight = -48;
+    std::strncpy(font.lfFaceName, "DejaVu Sans", sizeof font.lfFaceName - 1);
+    const struct
+    {
+        char32_t code;
+        const char* name;
+        uint8_t style;
+        uint8_t depth;
+    } glyphs[] = {{U'A', "A_bevel", 1, 10}, {U'g', "g_round", 2, 10}, {U'&', "amp_flat", 0, 0}, {U'8', "8_step", 4, 20}};
+    for (const auto& glyph : glyphs) {
+        const auto outline = cache.GetOutline(*face, face->GlyphForCodepoint(glyph.code));
+        Save("glyphextrusion", glyph.name, ExtrusionInput(*outline, glyph.style, glyph.depth));
+
+        orvia::extrusion::ExtrusionSettings settings;
+        settings.cornerStyle = glyph.style;
+        settings.cornerDepth = 0.02;
+        settings.depth = glyph.depth / 100.0;
+        orvia::extrusion::ExtrusionResult result;
+        if (!orvia::extrusion::GlyphExtruder::Extrude(*outline, settings, &result, nullptr))
+            Fail("glyph seed %s does not extrude", glyph.name);
+        CCharacterObject object;
+        object.SetText(std::string(1, static_cast<char>(glyph.code)), 0);
+        object.SetCornerStyle(glyph.style);
+        object.SetCornerDepth(0.02f);
+        object.SetScale(1.0, 1.0, glyph.depth / 100.0);
+        orvia::extrusion::GlyphExtruder::Store(result.mesh, &object);
+        object.SetAdvance(static_cast<float>(result.advance), 1.0f);
+        Save("characterobject", std::string(glyph.name) + "_with_font",
+             Stored([&](CArchive& ar) { orvia::CharacterObjectRecord::Store(ar, object, &font); }));
+    }
+    CCharacterObject empty;
+    Save("characterobject", "no_font_no_mesh",
+         Stored([&](CArchive& ar) { orvia::CharacterObjectRecord::Store(ar, empty, nullptr); }));
+
+    orvia::GlyphOutline square;
+    square.unitsPerEm = 1000;
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{0, 700}, std::pair{700, 700}, std::pair{700, 0}})
+        square.points.push_back({x, y, orvia::GlyphOutline::PointKind::OnCurve});
+    square.contourEnds.push_back(3);
+    Save("glyphextrusion", "square", ExtrusionInput(square, 1, 30));
+}
+
 } // namespace
 
 // Fontconfig keeps its configuration (allocated on the first font lookup) for
@@ -1077,5 +1161,6 @@ int main(int argc, char** argv)
     FlipbookSeeds();
     SpacingSeeds();
     TextWindowSeeds();
+    GlyphSeeds();
     return 0;
 }

@@ -29,6 +29,7 @@
 #include "objects2d/spacing/SpacingAreaMemory.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/audio/AlarmSoundPlayer.h"
+#include "templates3d/characters/CharacterTextureLayers.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"

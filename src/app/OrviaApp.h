@@ -53,6 +53,7 @@ class CTransformEventsFactory;
 
 namespace orvia {
 class CAlarmSoundPlayer;
+class CCharacterTextureLayers;
 class CAutomatedClientWatch;
 class CAutomationRunMode;
 class CCanvasDocumentOwner;
@@ -405,6 +406,8 @@ private:
     std::unique_ptr<orvia::CSpacingAreaMemory> m_spacingAreas;
     // Plays down timers' alarm sounds.
     std::unique_ptr<orvia::CAlarmSoundPlayer> m_alarmSounds;
+    // The 3D characters' texture layers that the outputs draw templates into.
+    std::unique_ptr<orvia::CCharacterTextureLayers> m_characterLayers;
     std::unique_ptr<orvia::RemoteControlHost> m_remote;
     // The application as the canvas document's owner (the IDocumentOwner service).
     std::unique_ptr<orvia::CCanvasDocumentOwner> m_documentOwner;

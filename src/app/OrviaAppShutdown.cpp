@@ -35,6 +35,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/XmpRuleLibrary.h"
+#include "templates3d/characters/CharacterTextureLayers.h"
 
 #include <cstdio>
 
@@ -104,6 +105,8 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::IOutputWindowSurfaces>(nullptr);
     orvia::InstallService<orvia::IAlarmSound>(nullptr);
     m_alarmSounds.reset();
+    orvia::InstallService<orvia::IObjectTextureLayers>(nullptr);
+    m_characterLayers.reset();
     orvia::InstallService<orvia::CSpacingAreaMemory>(nullptr);
     m_spacingAreas.reset();
     orvia::InstallService<orvia::ISceneClipboard>(nullptr);

@@ -54,6 +54,7 @@
 #include "scene/graph/SceneSettingCatalogue.h"
 #include "scene/graph/SceneSettingNames.h"
 #include "scene/ports/XmpRuleLibrary.h"
+#include "templates3d/characters/CharacterTextureLayers.h"
 #include "platform/threads/UiThread.h"
 
 #include <sys/utsname.h>
@@ -348,6 +349,8 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::ISurfaceTexturePool>(m_surfaceTextures.get());
     m_alarmSounds = std::make_unique<orvia::CAlarmSoundPlayer>();
     orvia::InstallService<orvia::IAlarmSound>(m_alarmSounds.get());
+    m_characterLayers = std::make_unique<orvia::CCharacterTextureLayers>();
+    orvia::InstallService<orvia::IObjectTextureLayers>(m_characterLayers.get());
     m_spacingAreas = std::make_unique<orvia::CSpacingAreaMemory>();
     orvia::InstallService<orvia::CSpacingAreaMemory>(m_spacingAreas.get());
     orvia::PendingSubsystem("Automation", "RegisterClassObjects");

@@ -7,6 +7,7 @@
 #include "scene/control/LoopPrimitive.h"
 #include "scene/control/PausePrimitive.h"
 #include "scene/primitive/Primitive.h"
+#include "templates3d/Templates3dRegistration.h"
 #include "text/window/Window2D.h"
 #include "transitions/TransitionConditionContent.h"
 
@@ -27,6 +28,8 @@ void RegisterPrimitiveKinds()
     CPausePrimitive::RegisterType();
     // Every message has a camera and lights.
     RegisterCameraAndLightPrimitives();
+    // 3D characters (1) and 3D templates (24).
+    RegisterTemplates3dPrimitives();
     // The content condition (auto-hide) that primitive records may carry.
     CPrimitive::SetContentConditionMaker(&CTransitionConditionContent::MakeForPrimitive);
 }

@@ -68,7 +68,7 @@ int32_t C3DTextVBO::Load(const CCharacterObject* character, int32_t mode)
     std::vector<uint32_t> faceTriangles;
     std::vector<bool> front;
     for (const orvia::MeshGeometry::Triangle& triangle : triangles) {
-        const int32_t surface = SurfaceOf(triangle.normal);
+        const int32_t surface = triangle.surface >= 0 ? triangle.surface : SurfaceOf(triangle.normal);
         auto& indices = groups[static_cast<size_t>(surface)].indices;
         indices.insert(indices.end(), {triangle.corner[0], triangle.corner[1], triangle.corner[2]});
         if (surface == kFace) {

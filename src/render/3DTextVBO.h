@@ -2,9 +2,10 @@
 
 // C3DTextVBO: the vertex buffer of one 3D character: the extruded glyph mesh
 // of its character object in three index groups, one a surface: 0 the Face
-// (front and back), 1 the Bevels, 2 the Sides. A triangle's surface follows
-// from its face normal: along the depth axis it is Face, across it Sides,
-// anything between Bevels. The buffer also keeps the glyph's outline (the
+// (front and back), 1 the Bevels, 2 the Sides. A triangle's surface is the
+// one its mesh names (the glyph extruder tags every triangle); an untagged
+// triangle's follows from its face normal: along the depth axis it is Face,
+// across it Sides, anything between Bevels. The buffer also keeps the glyph's outline (the
 // open edges of the front face) as a line list for the edge effects.
 //
 // Flat characters of the same font and glyph share one buffer held by the

@@ -71,6 +71,7 @@ std::vector<MeshGeometry::Triangle> MeshGeometry::Add(const CMeshObject& mesh, c
             continue;
         Triangle made;
         FaceNormal(*positions.GetElement(v[0]), *positions.GetElement(v[1]), *positions.GetElement(v[2]), made.normal);
+        made.surface = triangle->GetSurface();
         for (int corner = 0; corner < 3; ++corner)
             made.corner[corner] = Corner(mesh, v[corner], n[corner], made.normal, texCoords);
         added.push_back(made);

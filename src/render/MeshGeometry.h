@@ -23,6 +23,8 @@ public:
     {
         uint32_t corner[3] = {0, 0, 0};
         float normal[3] = {0.0f, 0.0f, 1.0f};
+        // The surface the mesh's triangle names (CMeshTriangle::GetSurface), -1 when none.
+        int32_t surface = -1;
     };
 
     // Appends the mesh's triangles; `texCoords` (two floats for each mesh

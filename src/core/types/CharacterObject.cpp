@@ -17,3 +17,11 @@ uint16_t CCharacterObject::GetGlyphID(int32_t index) const
         return 0;
     return m_glyphIds[static_cast<std::size_t>(index)];
 }
+
+void CCharacterObject::SetText(const std::string& bytes, int32_t flags)
+{
+    if (bytes != m_strText || flags != m_nTextSetFlags)
+        SetGeometryInvalid();
+    m_strText = bytes;
+    m_nTextSetFlags = flags;
+}

@@ -1,13 +1,18 @@
 #pragma once
 
-// CCharacterObject: the text object of one 3D character: its glyph ids (a
-// given id replaces the glyph that the character code would choose), its
-// advance, and the vertical, legacy, version and font-size-method settings.
+// CCharacterObject: the text object of one 3D character: the text whose
+// glyph it shows (the bytes of its character code), its glyph ids (a given
+// id replaces the glyph that the character code would choose), its advance,
+// its scale value (the factor by which drawing and boxes scale the mesh),
+// and the vertical, legacy, version and font-size-method settings. The mesh
+// (CMeshObject) is the extruded glyph; its element count is its number of
+// triangles (geometry exists only when it is above 0).
 
 #include "core/types/TextObject.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CCharacterObject : public CTextObject
@@ -21,6 +26,26 @@ public:
     ~CCharacterObject() override;
 
     std::unique_ptr<CNamedObject> Duplicate() const override;
+
+    // SetText flags: a glyph id was given (the glyph-id list chooses the glyph).
+    static constexpr int32_t kTextGlyphIdGiven = 4;
+    // The text's bytes (Windows-1252, or the lead and trail bytes of a
+    // double-byte code) and how it was set; a new text marks the geometry invalid.
+    void SetText(const std::string& bytes, int32_t flags);
+    const std::string& GetText() const { return m_strText; }
+    int32_t GetTextSetFlags() const { return m_nTextSetFlags; }
+
+    // The factor by which drawing and boxes (true) or the advance (false)
+    // scale the mesh; 1 until it is set.
+    double GetScaleValue(bool forDrawing) const { return forDrawing ? m_dScaleValue : m_dAdvanceScale; }
+    void SetScaleValue(double drawing, double advance)
+    {
+        m_dScaleValue = drawing;
+        m_dAdvanceScale = advance;
+    }
+
+    // The number of triangles of the mesh.
+    int32_t GetMeshElementCount() const { return GetTriangles()->GetSize(); }
 
     float GetAdvanceWidth() const { return m_fAdvanceWidth; }
     float GetAdvanceHeight() const { return m_fAdvanceHeight; }
@@ -57,4 +82,8 @@ private:
     int32_t m_nLegacy = 0;
     uint32_t m_nVersion = 0;
     int32_t m_nFontSizeMethod = 0;
+    std::string m_strText;
+    int32_t m_nTextSetFlags = 0;
+    double m_dScaleValue = 1.0;
+    double m_dAdvanceScale = 1.0;
 };

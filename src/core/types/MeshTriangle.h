@@ -16,6 +16,11 @@ public:
     static constexpr int32_t kAllocCategory = 86;
 
     static constexpr uint32_t kSmooth = 0x1;
+    // The surface a triangle belongs to (0 Face, 1 Bevels, 2 Sides), when its
+    // maker says: kSurfaceKnown set and the surface in kSurfaceBits.
+    static constexpr uint32_t kSurfaceKnown = 0x100;
+    static constexpr uint32_t kSurfaceBits = 0x600;
+    static constexpr int32_t kSurfaceShift = 9;
 
     CMeshTriangle() = default;
     CMeshTriangle(uint16_t v0, uint16_t v1, uint16_t v2, uint16_t n0, uint16_t n1, uint16_t n2)
@@ -30,6 +35,19 @@ public:
     uint32_t IsSmooth() const { return m_dwFlags & kSmooth; }
     void SetSmooth() { m_dwFlags |= kSmooth; }
     void ClearSmooth() { m_dwFlags &= ~kSmooth; }
+    // The surface the maker gave, or -1 when it gave none.
+    int32_t GetSurface() const
+    {
+        return (m_dwFlags & kSurfaceKnown) ? static_cast<int32_t>((m_dwFlags & kSurfaceBits) >> kSurfaceShift) : -1;
+    }
+    // 0 to 2; any other value forgets the surface.
+    void SetSurface(int32_t surface)
+    {
+        m_dwFlags &= ~(kSurfaceKnown | kSurfaceBits);
+        if (surface >= 0 && surface <= 2)
+            m_dwFlags |= kSurfaceKnown | (static_cast<uint32_t>(surface) << kSurfaceShift);
+    }
+    void SetFlags(uint32_t flags) { m_dwFlags = flags; }
 
     // The first of the three vertex (normal) indices; the other two follow it.
     uint16_t* GetVertexArray() { return m_nVertex; }

@@ -104,7 +104,13 @@ public:
     void ClearGeometryInvalid() { m_dwTextFlags &= ~kGeometryInvalid; }
 
     CVector GetScale() const { return m_vScale; }
-    virtual void SetScale(double x, double y, double z) { m_vScale.SetVector(x, y, z); }
+    // A new scale marks the geometry invalid (the mesh is built at its scale).
+    virtual void SetScale(double x, double y, double z)
+    {
+        if (x != m_vScale.x || y != m_vScale.y || z != m_vScale.z)
+            SetGeometryInvalid();
+        m_vScale.SetVector(x, y, z);
+    }
 
     // The extrusion settings of this object: its corners and smoothness, the
     // scale's z as the depth, corner scaling from the text flags, no

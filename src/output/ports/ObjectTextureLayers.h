@@ -9,7 +9,8 @@
 // cleared before it is drawn. The subsystems of those primitives implement
 // it and install it as a service; without it no node has such layers.
 //
-// Implemented by: the 3D characters, 3D objects and plug-in objects, not built yet
+// Implemented by: the 3D characters (templates3d/characters/CharacterTextureLayers.h,
+// which hands other nodes on); the 3D objects' and plug-in objects' parts, not built yet
 
 #include <cstdint>
 #include <memory>

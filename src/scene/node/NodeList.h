@@ -8,12 +8,18 @@
 #include "core/lock/IReadWriteLock.h"
 
 #include <list>
+#include <memory>
 
 class CNode;
 
 class CNodeList : public IReadWriteLock
 {
 public:
+    // A lock of the current lock kind.
+    CNodeList() = default;
+    // The given lock implementation (null: none; every guard then fails).
+    explicit CNodeList(std::unique_ptr<IRwLock> lock) : IReadWriteLock(std::move(lock)) {}
+
     std::list<CNode*>& Nodes() { return m_nodes; }
     const std::list<CNode*>& Nodes() const { return m_nodes; }
 

@@ -13,15 +13,13 @@ namespace {
 // The kinds not built yet: every id of the type table that has a class but no
 // maker in this program. Built so far: 0 (the base class), 4 and 17
 // (objects2d), 11 (text), the loop and pause 12 and 13 (scene), and the cameras, camera target and lights 5 to 10,
-// 29 and 36 to 38 (models3d).
+// 29 and 36 to 38 (models3d), the 3D characters 1 and 3D templates 24 (templates3d).
 constexpr std::array kPendingKinds = {
-    PrimitiveFactory::PendingKind{ptype::Character3D, "CCharacterPrimitive"},
     PrimitiveFactory::PendingKind{ptype::WavefrontObject, "CWavefrontPrimitive"},
     PrimitiveFactory::PendingKind{ptype::StudioObject, "C3DStudioPrimitive"},
     PrimitiveFactory::PendingKind{ptype::Clip, "CClipPrimitive"},
     PrimitiveFactory::PendingKind{ptype::ITVEvent, "CITVEventPrimitive"},
     PrimitiveFactory::PendingKind{ptype::SplineWindow, "CSplineWindow"},
-    PrimitiveFactory::PendingKind{ptype::Template3D, "C3DTemplate"},
     PrimitiveFactory::PendingKind{ptype::PluginSpecificObject, "CProxyBasedPrimitive"},
     PrimitiveFactory::PendingKind{ptype::Media, "CMoviePrimitive"},
     PrimitiveFactory::PendingKind{ptype::Events, "CEventPrimitive"},

@@ -84,8 +84,14 @@ TEST(PairedOperationsTest, APlaySendsBeginPlayToItsPairedOutput)
     ASSERT_TRUE(fb.GetOutputSceneManager()->FinishPlay(60000));
     stop = true;
     serving.join();
-    // The peer does not play: only "Begin Play" goes to it.
-    EXPECT_EQ(peer.received, (std::vector<int32_t>{0}));
+    // "Begin Play" goes to the peer first. The peer's own output is started
+    // with the pair and plays five frames beside this one; only while it
+    // still plays when this play ends does "Finish HW" follow, and nothing
+    // else is sent.
+    ASSERT_FALSE(peer.received.empty());
+    EXPECT_EQ(peer.received.front(), 0);
+    const std::vector<int32_t> rest(peer.received.begin() + 1, peer.received.end());
+    EXPECT_TRUE(rest.empty() || rest == std::vector<int32_t>{13}) << ::testing::PrintToString(peer.received);
     EXPECT_EQ(log.Count("Stereo", "timed out"), 0u);
 }
 

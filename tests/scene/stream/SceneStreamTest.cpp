@@ -216,7 +216,7 @@ TEST_F(SceneStream, AKindThatCannotBeMadeIsNamedInTheRefusal)
         int32_t typeId;
         const char* text;
     } cases[] = {
-        {1, "3D Character (type 1, CCharacterPrimitive) is not available in this version"},
+        {2, "3D Object (type 2, CWavefrontPrimitive) is not available in this version"},
         {41, "An object (type 41, DataObjectPrimitive) is not available in this version"},
         {15, "type 15 names no kind of object"},
         {43, "type 43 names no kind of object"},

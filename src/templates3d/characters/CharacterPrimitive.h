@@ -1,0 +1,302 @@
+#pragma once
+
+// CCharacterPrimitive: one extruded 3D glyph, primitive type 1 ("3D
+// Character"). It owns a CCharacterObject (font data, glyph ids, scale vector
+// whose z is the depth, the extruded mesh), the glyph's three surfaces and
+// the character's background record (CharacterSurfaces), its drawing record
+// and its vertex buffer. Most characters are the children of a 3D template
+// (C3DTemplate), one node per glyph; a character also stands alone in a
+// scene, loaded from a message or placed by the editor.
+//
+// Files: CharacterPrimitive.cpp (construction, rebuild, glyph link, clip
+// marks, small overrides), CharacterGeometry.cpp (font data, the glyph's
+// mesh through the extrusion engine, vertex buffers shared through the glyph
+// font cache, extents, the edge ring), CharacterDraw.cpp (the buffered draw,
+// the lit mesh draw, the draw by surface group), CharacterTextures.cpp
+// (texture layers: binding, opacity, assignment, pooling, release, movies),
+// CharacterRecord.cpp (the stored record, docs/formats/character-3d.md).
+//
+// Geometry-pending: from the plain constructor until the character is
+// loaded or built; nothing is drawn meanwhile. A glyph-constructed character
+// is ready when it has font data (its own or the process's default).
+//
+// Vertex buffers: flat characters (depth 0) of one font and glyph share the
+// glyph font cache's buffer; the others, and characters whose glyph is the
+// placeholder square of "Wingdings" 'n', get their own. A character under a
+// template gets none until it asks (the template may draw all its glyphs
+// from one buffer).
+//
+// Threads: used on the thread that edits or draws its scene, under the
+// scene's locks; the character takes no lock of its own.
+
+#include "core/types/CharacterObject.h"
+#include "core/types/DrawingParameters.h"
+#include "render/EdgeRing.h"
+#include "scene/ports/MediaFrameRole.h"
+#include "scene/ports/ObjectTextureRoles.h"
+#include "scene/primitive/Primitive.h"
+#include "templates3d/characters/CharacterPolygonMesh.h"
+#include "templates3d/characters/CharacterSurfaces.h"
+#include "text/fonts/GlyphBufferClient.h"
+#include "text/richtext/RichTextGlyphHolder.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class C3DTemplate;
+class C3DTextVBO;
+class CDib;
+class CFontData;
+class CRichTextGlyph;
+class TexData;
+struct PixelBlock;
+
+namespace orvia {
+class ICharacterMovie;
+}
+
+class CCharacterPrimitive : public CPrimitive,
+                            public orvia::IGlyphBufferClient,
+                            public orvia::IRichTextGlyphHolder,
+                            public orvia::IObjectTextureSurfaceRole,
+                            public orvia::IMediaFrameRole
+{
+public:
+    // Character codes with a meaning of their own.
+    static constexpr int32_t kDefaultCharacterCode = -1;   // a template's format holder
+    static constexpr int32_t kCaretCharacterCode = -2;     // a template's caret and empty-text holder
+    static constexpr int32_t kLineEnd = 13;
+    static constexpr int32_t kSoftBreak = 2;
+    static constexpr int32_t kSpace = 32;
+    // Glyph constructor arguments: no glyph id given, no build parameter.
+    static constexpr uint16_t kNoGlyphId = 0xFFFF;
+    static constexpr int32_t kNoBuildParameter = -100000;
+    // What a character shows (m_nKind).
+    enum Kind : int32_t { kGlyph = 1, kPicture = 2, kMovie = 4 };
+    // The drawing pass flags a built character draws with: Render and ShowObject.
+    static constexpr uint32_t kDrawPassFlags = CDrawingParameters::kRender | CDrawingParameters::kShowObject;
+
+    // The plain constructor (the scene's factory: code 0, scene character 1;
+    // a template's format holders: codes -1 and -2, scene character 0): no
+    // geometry until the character is loaded or built.
+    CCharacterPrimitive(int32_t code, int32_t sceneCharacter);
+    // The glyph constructor: the glyph of `code` (or of `glyphId` below
+    // 0xFFFE) in `font` (the process's default when null) at `horizontalScale`
+    // times the character object's x scale; under `owner` (may be null) the
+    // vertex buffer waits for the template.
+    CCharacterPrimitive(int32_t code, CFontData* font, C3DTemplate* owner, uint16_t glyphId, int32_t buildParameter,
+                        double horizontalScale, int32_t textFlags);
+    ~CCharacterPrimitive() override;
+
+    // Registers type 1 with the primitive factory.
+    static void RegisterType();
+
+    // ---- state ----
+    int32_t GetCharCode() const { return m_nCharCode; }
+    uint16_t GetGlyphId() const { return static_cast<uint16_t>(m_nGlyphId); }
+    bool IsGeometryPending() const { return m_bGeometryPending; }
+    bool IsSceneCharacter() const { return m_bSceneCharacter != 0; }
+    void SetSceneCharacter(bool scene) { m_bSceneCharacter = scene ? 1 : 0; }
+    bool IsRebuildable() const { return m_bRebuildable; }
+    bool IsVboDeferred() const { return m_bVboDeferred; }
+    int32_t GetMeshCount() const { return m_nMeshCount; }
+    CCharacterObject& CharacterObject() { return m_CharObject; }
+    const CCharacterObject& CharacterObject() const { return m_CharObject; }
+    CDrawingParameters& DrawingParameters() { return m_DrawParams; }
+    orvia::CharacterSurfaces& Surfaces() { return m_surfaces; }
+    const orvia::CharacterSurfaces& Surfaces() const { return m_surfaces; }
+    void SetKind(int32_t kind) { m_nKind = kind; }
+    int32_t GetKind() const { return m_nKind; }
+    bool IsEmbeddedObject() const { return m_nKind == kPicture || m_nKind == kMovie; }
+    double GetVisibility() const { return m_dVisibility; }
+    void SetVisibility(double visibility) { m_dVisibility = visibility; }
+    void SetDrawPasses(bool solid, bool outline)
+    {
+        m_bDrawSolid = solid;
+        m_bDrawOutline = outline;
+    }
+    const std::array<float, 8>& GetBlockTextureTransform() const { return m_BlockTexXform; }
+    void SetBlockTextureTransform(const std::array<float, 8>& transform) { m_BlockTexXform = transform; }
+
+    // ---- rebuild and the glyph link ----
+    // Makes the mesh again from the font (scene characters that may be
+    // rebuilt only), after releasing a shared buffer; the buffer follows
+    // unless it waits for the template.
+    void RebuildGeometry();
+    CRichTextGlyph* GetGlyph() const { return m_bGlyphLinked ? m_pGlyph : nullptr; }
+    // The glyph this character shows; both sides always name each other.
+    void SetGlyph(CRichTextGlyph* glyph) override;
+    // The nearest ancestor template, or null.
+    C3DTemplate* FindTemplate() const;
+    bool IsInTemplateBuffer() const;
+
+    // ---- clip marks (the template's clipping) ----
+    void HideClippedH();
+    void HideClippedV();
+    void ShowUnclipped();
+    bool IsClippedH() const { return m_bClippedH; }
+    bool IsClippedV() const { return m_bClippedV; }
+    void GetCachedExtents(double extents[4]) const;
+
+    // ---- movie ----
+    bool SetMovieFrameRate(int32_t rate);
+    bool SetMoviePlaying(bool playing);
+    // The node's render flag (set for the bookkeeping pass of a frame) is
+    // what lets the movie play: it is handed on to SetMoviePlaying.
+    bool TakeNodeRenderFlag(bool renderFlag) override { return SetMoviePlaying(renderFlag); }
+    orvia::ICharacterMovie* GetMovie() const { return m_pMovie.get(); }
+    void SetMovie(std::unique_ptr<orvia::ICharacterMovie> movie);
+    bool TakeMediaFrame(int32_t frame) override;
+
+    // ---- font data and geometry (CharacterGeometry.cpp) ----
+    CFontData* GetFontData() const { return m_CharObject.GetFontData(); }
+    // The font becomes the character's (and the process's default) and the
+    // glyph is built again.
+    void SetFontData(CFontData* font);
+    // The pointer only (and the default); no rebuild.
+    void SetFontDataPtr(CFontData* font);
+    // The process's default font data (null when none).
+    static CFontData* GetDefaultFontData();
+    static void ClearDefaultFontData();
+    bool IsLineBreak() const { return m_nCharCode == kLineEnd || m_nCharCode == kSoftBreak; }
+    bool IsBlankGlyph() const { return IsLineBreak() || m_nCharCode == kSpace; }
+    // Whether this glyph is the "Wingdings" 'n' (the placeholder square the
+    // engine makes), which the glyph font cache never shares.
+    bool IsPlaceholderGlyph() const;
+
+    bool AcquireVertexBuffer();
+    bool CreateOwnVertexBuffer();
+    void RefreshVertexBuffer();
+    bool ReleaseCachedBuffer();
+    bool HasSharedBuffer() const;
+    C3DTextVBO* GetVertexBuffer() const { return m_pVBO; }
+    // The buffer, or null for the line breaks 13 and 2.
+    C3DTextVBO* GetDrawBuffer() const;
+    void DropCachedIndices();
+    void GetAdvance(double* x, double* y) const;
+    void GetTwoValues(double* width, double* height) override;
+    void GetBoundingBox(float* x0, float* x1, float* y0, float* y1, float* z0, float* z1, bool transformed) override;
+    void GetBufferBox(float* x0, float* x1, float* y0, float* y1, float* z0, float* z1, bool withEdge) const;
+    bool BuildEdgeRing(float strength, uint32_t textureFlags, bool fixObtuseAngle, float threshold, bool force);
+    const orvia::EdgeRingData& GetEdgeRing() const { return m_EdgeGeometry; }
+    void ResetEffects() override;
+    bool GetStoreMatrix() const override;
+    bool HasEffects() const override;
+
+    // ---- drawing (CharacterDraw.cpp) ----
+    bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override;
+    void Render(CAnimationState* state, const int32_t* frame, int32_t field) override;
+    bool DrawVertexBuffer(CAnimationState* state, const int32_t* frame, int32_t field);
+    void DrawLitMesh(bool useDisplayList, CAnimationState* state);
+    void SetGLRenderState(int32_t stateNumber, CAnimationState* state) override;
+    bool SetupTextureState(bool enable) override;
+    bool SetRenderTarget(int32_t layer) override;
+
+    // ---- texture layers (CharacterTextures.cpp) ----
+    int32_t GetSurfaceCount() const override { return orvia::CharacterSurfaces::kSurfaceCount; }
+    static QString GetSurfaceName(int32_t surfaceIndex);
+    orvia::SurfaceLayer* GetActiveLayer(int32_t surfaceIndex, int32_t layerIndex) const;
+    virtual bool BindLayer(CAnimationState* state, int32_t surfaceIndex, int32_t unit, orvia::SurfaceLayer* layer);
+    float GetSurfaceOpacity(CAnimationState* state, int32_t surfaceIndex) const;
+    uint32_t GetTextureHandle(int32_t surfaceNumber, int32_t layerIndex) const;
+    void Enable(int32_t argument) override;
+    bool HasMovieTexture();
+    void GetFileNames(std::list<std::string>& names) override;
+    void GetFileNamesW(QStringList& names) override;
+    bool RemoveTexture(int32_t surfaceIndex, int32_t layerIndex, orvia::SurfaceLayer* layer);
+    // Removes every layer's texture and frees every chained layer; the
+    // number of textures removed.
+    int32_t ReleaseAllTextures();
+    void UpdateTexelInsets();
+    bool LoadPoolTexture(const QString& name, TexData* record, bool rgba, uint32_t* flags);
+    // 1 when the surface's layer takes the texture (a file from the pool, a
+    // picture, a movie file), 0 otherwise; a new layer only at the layer count.
+    int32_t AssignTexture(int32_t surfaceIndex, const QString& fileName, CDib* image, uint32_t sourceWord,
+                          uint32_t textureFlags, int32_t layerIndex, orvia::SurfaceLayer* layer, bool deleteImage);
+    bool MoveTextureChannelKeys(int32_t surface, int32_t from, int32_t to) override;
+    int32_t BindMovieTexture(int32_t surfaceIndex, int32_t layerIndex, int32_t frame, int32_t field,
+                             orvia::SurfaceLayer* layer, float scale[2], orvia::ICharacterMovie* movie);
+    int32_t GetMovieTextureScale(int32_t surfaceIndex, int32_t layerIndex, orvia::SurfaceLayer* layer,
+                                 float scale[2]) const;
+    // The media hook of Refresh: the audio of the movie layers.
+    void RefreshSurface(int32_t surfaceNumber, int32_t word) override;
+    bool ExtractMovieAudio(int32_t surfaceNumber);
+    void SetIntProperty(int32_t word, bool writeThrough, int32_t layer) override;
+
+    // ---- object textures (IObjectTextureSurfaceRole) ----
+    bool GetObjectTextureSize(int32_t surface, int32_t layer, int32_t* width, int32_t* height) const override;
+    void ApplyObjectTexture(int32_t surface, int32_t layer, uint32_t texture) override;
+    uint32_t GetObjectTexture(int32_t surface, int32_t layer) const override;
+
+    // ---- record (CharacterRecord.cpp) ----
+    static constexpr uint32_t kRecordVersion = 12;
+    void Serialize(CArchive& ar) override;
+    uint32_t GetRecordFlags() const;
+    void SetRecordFlags(uint32_t flags);
+
+    // ---- the glyph font cache's client (IGlyphBufferClient) ----
+    uint32_t GlyphId() const override;
+    std::unique_ptr<C3DTextVBO> CreateVertexBuffer() override;
+    void* BufferOwner() const override { return const_cast<CCharacterPrimitive*>(this); }
+    const CCharacterObject* GlyphCharacterObject() const override { return &m_CharObject; }
+
+private:
+    void InitialiseMaterials();
+    // Whether the mesh has triangles of the surface (a surface without any
+    // takes no texture).
+    bool SurfaceHasTriangles(int32_t surfaceIndex) const;
+    // Builds the mesh from the font through the extrusion engine; whether a
+    // mesh (or a blank glyph's advance) was made.
+    bool BuildGlyphMesh();
+    void AdoptFontData(CFontData* font);
+    void DeleteDisplayList();
+    void DetachFromGlyph();
+    void ReleaseTextureOf(orvia::SurfaceLayer& layer, int32_t surfaceIndex, int32_t layerIndex);
+    void StoreSurfaces(CArchive& ar) const;
+    void LoadSurfaces(CArchive& ar, uint32_t version, uint32_t embedTextures);
+    void LoadLayerTexture(orvia::SurfaceLayer& layer, int32_t surface, int32_t index, uint32_t version,
+                          uint32_t embedTextures);
+
+    CCharacterObject m_CharObject;
+    int32_t m_nCharCode = 0;
+    int32_t m_nGlyphId = 0;
+    CDrawingParameters m_DrawParams;
+    bool m_bRebuildable = true;
+    bool m_bGeometryPending = true;
+    int32_t m_nMeshCount = 0;
+    int32_t m_nPolygonCount = 0;
+    orvia::CharacterPolygonMesh m_PolyMesh;
+    int32_t m_nKind = kGlyph;
+    orvia::EdgeRingData m_EdgeGeometry;
+    float m_fEdgeWidth = 0.0f;
+    bool m_bEdgeFlag = false;
+    bool m_bEdgeMode = false;
+    bool m_bClippedH = false;
+    bool m_bClippedV = false;
+    bool m_bDrawSolid = true;
+    bool m_bDrawOutline = true;
+    double m_dVisibility = 1.0;
+    std::unique_ptr<orvia::ICharacterMovie> m_pMovie;
+    std::array<float, 8> m_BlockTexXform = {1, 1, 0, 0, 1, 1, 0, 0};
+    int32_t m_bSceneCharacter = 1;
+    bool m_bVboDeferred = true;
+    bool m_bGlyphLinked = true;
+    CRichTextGlyph* m_pGlyph = nullptr;   // not owned
+    // The packed reference of a loaded character's glyph (bits 0-1 = 3, then
+    // glyph in run, run in line, line), until the glyph refresh finds it.
+    uint32_t m_glyphReference = 0;
+    // The glyph index in the font's face, found when the mesh was built (0: none).
+    uint32_t m_glyphIndex = 0;
+    std::array<double, 4> m_Extents{};
+    orvia::CharacterSurfaces m_surfaces;
+    // The vertex buffer: the character's own (m_ownVBO) or the glyph font
+    // cache's (m_pVBO only, marked shared).
+    std::unique_ptr<C3DTextVBO> m_ownVBO;
+    C3DTextVBO* m_pVBO = nullptr;
+    std::array<float, 6> m_bufferBox{};   // min x, max x, min y, max y, min z, max z
+    // The font data holds one reference of the glyph font cache while it is ours.
+    bool m_fontReferenced = false;
+    uint32_t m_recordEmbedTextures = 0;
+};

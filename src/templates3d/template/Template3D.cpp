@@ -1,0 +1,508 @@
+// C3DTemplate: construction and destruction, the deferred initialisation,
+// enable and disable, the layout pass, the edge update and the hard-edge
+// cache, the plain texts, the size-to-fit scales and the small overrides.
+
+#include "templates3d/template/Template3D.h"
+
+#include "core/lock/ScopedReadLock.h"
+#include "core/lock/ScopedWriteLock.h"
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "platform/dispatch/HResult.h"
+#include "platform/gl/GLHeaders.h"
+#include "platform/log/Logger.h"
+#include "render/3DTextVBO.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/SceneOutput.h"
+#include "scene/primitive/PrimitiveFactory.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/common/LockedNodeList.h"
+#include "templates3d/ports/CharacterMovies.h"
+#include "templates3d/template/EdgeBorderRole.h"
+#include "text/richtext/RichTextPara.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr QChar kObjectPlaceholder = QChar(2);
+
+std::unique_ptr<CPrimitive> MakeTemplate(int32_t, int32_t)
+{
+    return std::make_unique<C3DTemplate>();
+}
+
+const orvia::IEdgeBorderRole* EdgeRoleOf(const orvia::IObjectEffect* effect)
+{
+    if (!effect || effect->GetKind() != orvia::IEdgeBorderRole::kEffectKind)
+        return nullptr;
+    return dynamic_cast<const orvia::IEdgeBorderRole*>(effect);
+}
+
+bool IsHardEdge(const orvia::IObjectEffect* effect)
+{
+    const orvia::IEdgeBorderRole* role = EdgeRoleOf(effect);
+    return role && role->GetSteps() == 0;
+}
+
+} // namespace
+
+C3DTemplate::C3DTemplate()
+    : m_pAddedNodes(std::make_unique<CNodeList>()),
+      m_pRemovedNodes(std::make_unique<CNodeList>()),
+      m_pPara(std::make_unique<CRichTextPara>()),
+      m_pDefaultChar(std::make_unique<CCharacterPrimitive>(CCharacterPrimitive::kDefaultCharacterCode, 0)),
+      m_pCaretChar(std::make_unique<CCharacterPrimitive>(CCharacterPrimitive::kCaretCharacterCode, 0))
+{
+    SetTypeId(orvia::ptype::Template3D);
+    SetRenderPassMask(kRenderPassMask);
+    SetCenter(0.0, 0.0, C3DTemplateEditor::kDefaultDepth);
+    SetOverrideScale(1.0, 1.0);
+    m_editor.SetJustificationCopy(kDefaultJustification);
+}
+
+C3DTemplate::~C3DTemplate()
+{
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_csPara);
+        m_pPara.reset();
+    }
+    m_pDefaultChar.reset();
+    m_pCaretChar.reset();
+    m_pMovie.reset();
+    m_pFitLinks.reset();
+    m_nFlags &= ~kFitLinksPresent;
+    // The glyph nodes are the scene's: the containers only forget them.
+    m_pAddedNodes->Nodes().clear();
+    m_pRemovedNodes->Nodes().clear();
+    m_selectedNodes.Clear();
+}
+
+void C3DTemplate::RegisterType()
+{
+    orvia::PrimitiveFactory::Instance().Register(orvia::ptype::Template3D, &MakeTemplate);
+}
+
+template <class Visit>
+void C3DTemplate::ForEachGlyph(Visit visit) const
+{
+    const CNode* owner = GetOwnerNode();
+    if (!owner)
+        return;
+    for (CNode* child = owner->GetNextChild(nullptr); child; child = owner->GetNextChild(child)) {
+        CPrimitive* primitive = child->GetPrimitive();
+        if (primitive && primitive->GetTypeId() == orvia::ptype::Character3D)
+            visit(*static_cast<CCharacterPrimitive*>(primitive));
+    }
+}
+
+bool C3DTemplate::BoxIsFlat() const
+{
+    const std::array<float, 6>& box = GetExtents();
+    return box[4] == box[5];
+}
+
+// ---------------------------------------------------------------------------
+// Life cycle
+
+void C3DTemplate::ResetEffects()
+{
+    if (m_bInitialised)
+        return;
+    CPrimitive::ResetEffects();
+    // Glyph nodes that came with the stored scene are kept as they are; a
+    // template without them lays its text out into new ones.
+    const CNode* node = GetOwnerNode();
+    const bool storedGlyphs = node && node->GetChildCount() > 0;
+    if (!storedGlyphs)
+        UpdateLayout();
+    if (m_editor.GetOption(C3DTemplateEditor::kInitialised) == 0)
+        m_editor.SetOption(C3DTemplateEditor::kInitialised, 1);
+    for (int32_t position = 1; position <= GetEffectCount(); ++position) {
+        orvia::IObjectEffect* effect = GetEffectAt1(position);
+        if (IsHardEdge(effect)) {
+            UpdateEdges(effect, kEdgeAdded);
+            break;
+        }
+    }
+    m_bInitialised = true;
+    ForEachGlyph([](CCharacterPrimitive& glyph) {
+        if (!glyph.GetVertexBuffer())
+            glyph.AcquireVertexBuffer();
+    });
+    std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    RefreshPlainText();
+}
+
+bool C3DTemplate::Select()
+{
+    if (!m_bInitialised)
+        ResetEffects();
+    return true;
+}
+
+void C3DTemplate::Enable(int32_t argument)
+{
+    CPrimitive::Enable(argument);
+    CSceneGraph* scene = GetSceneGraph();
+    const orvia::ISceneOutput* output = GetFrameBuffer();
+    const bool outputCase = (scene && scene->IsRunning()) || (output && scene && output->IsAnimating(*scene))
+        || GL(ContextTypeCurrent) == GL(ContextTypePBuf);
+    if (!m_bInitialised) {
+        if (!outputCase)
+            ResetEffects();
+        if (!m_bInitialised)
+            return;
+    }
+    if (outputCase && m_bOutputEnabled) {
+        m_editor.SetRateComputed(true);
+        return;
+    }
+    m_bOutputEnabled = outputCase;
+    if (scene && !scene->GetElementsStateBit0())
+        m_editor.SetLastTestedFrame(-1);
+    RefreshPlainText();
+}
+
+void C3DTemplate::Disable()
+{
+    CSceneGraph* scene = GetSceneGraph();
+    const bool running = scene && scene->IsRunning();
+    if (!running)
+        m_bOutputEnabled = false;
+}
+
+// ---------------------------------------------------------------------------
+// Drawing: the node path
+
+namespace {
+
+struct ChildDraw
+{
+    C3DTemplate* owner;
+    int32_t frame;
+    int32_t field;
+    uint32_t flags;
+};
+
+int32_t DrawOneChild(CNode* child, void* argument)
+{
+    const auto* draw = static_cast<const ChildDraw*>(argument);
+    const int32_t result = draw->owner->RenderChild(child, draw->frame, draw->field, draw->flags);
+    // A glyph that could not draw does not stop the others.
+    return result == orvia::E_INVALIDARG ? result : 0;
+}
+
+} // namespace
+
+bool C3DTemplate::DrawContent(CAnimationState* state, const int32_t* frame, int32_t field)
+{
+    (void)state;
+    RenderChildren(frame ? *frame : GetCurrentFrame(), field, kRenderFill | kRenderOutline);
+    return true;
+}
+
+int32_t C3DTemplate::RenderChildren(int32_t frame, int32_t field, uint32_t flags)
+{
+    const CNode* node = GetOwnerNode();
+    if (!node)
+        return orvia::E_POINTER;
+    ChildDraw draw{this, frame, field, flags};
+    node->EnumChildren(&DrawOneChild, &draw);
+    return 0;
+}
+
+int32_t C3DTemplate::RenderChild(CNode* child, int32_t frame, int32_t field, uint32_t flags)
+{
+    if (!child)
+        return orvia::E_INVALIDARG;
+    CPrimitive* primitive = child->GetPrimitive();
+    auto* glyph = primitive && primitive->GetTypeId() == orvia::ptype::Character3D
+        ? static_cast<CCharacterPrimitive*>(primitive)
+        : nullptr;
+    if (!glyph || glyph->GetVisibility() == 0.0 || glyph->IsBlankGlyph()
+        || (glyph->GetMeshCount() <= 0 && !glyph->GetVertexBuffer()))
+        return 0;
+    CAnimationState* childState = child->GetAnimationState(frame, field);
+    if (!childState)
+        return orvia::E_FAIL;
+    CGL* gl = GL(ContextTypeCurrent);
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->PushMatrix();
+    glyph->SetDrawPasses((flags & kRenderFill) != 0, (flags & kRenderOutline) != 0);
+    gl->LoadName(glyph->GetPickName());
+    const bool drew = glyph->DrawContent(childState, &frame, field);
+    gl->LoadName(GetPickName());
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->PopMatrix();
+    return drew ? orvia::S_OK : orvia::E_FAIL;
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void C3DTemplate::UpdateLayout()
+{
+    ++m_layoutGeneration;
+    ForEachGlyph([this](CCharacterPrimitive& glyph) {
+        ApplyEdgeCacheToGlyph(&glyph);
+        if (!glyph.GetVertexBuffer() && !glyph.IsGeometryPending())
+            glyph.AcquireVertexBuffer();
+    });
+    RefreshPlainText();
+}
+
+// ---------------------------------------------------------------------------
+// The hard edge
+
+C3DTemplate::EdgeCache C3DTemplate::MakeEdgeCache(const orvia::IObjectEffect* effect) const
+{
+    const orvia::IEdgeBorderRole* role = EdgeRoleOf(effect);
+    if (!role)
+        return EdgeCache{};
+    return EdgeCache{role->GetEdgeSize(), role->GetThreshold(), role->GetFixObtuseAngle(), role->GetSteps() == 0};
+}
+
+bool C3DTemplate::ApplyEdgeCacheToGlyph(CCharacterPrimitive* glyph)
+{
+    if (!glyph || !BoxIsFlat())
+        return false;
+    float z0 = 0.0f, z1 = 0.0f;
+    glyph->GetBufferBox(nullptr, nullptr, nullptr, nullptr, &z0, &z1, false);
+    if (z0 != z1)
+        return false;
+    if (!m_edgeCache.hardEdge)
+        return true;
+    C3DTextVBO* buffer = glyph->GetVertexBuffer();
+    if (!buffer)
+        return false;
+    buffer->PrepareGlyph(&glyph->CharacterObject());
+    glyph->BuildEdgeRing(m_edgeCache.size, 0, m_edgeCache.fixObtuse, m_edgeCache.threshold, true);
+    return true;
+}
+
+void C3DTemplate::UpdateEdges(orvia::IObjectEffect* effect, uint32_t reason)
+{
+    if (!BoxIsFlat())
+        return;
+    const EdgeCache old = m_edgeCache;
+    const orvia::IObjectEffect* dominant = nullptr;
+    float largest = -1.0f;
+    for (int32_t position = 1; position <= GetEffectCount(); ++position) {
+        const orvia::IObjectEffect* candidate = GetEffectAt1(position);
+        if (!IsHardEdge(candidate) || candidate == nullptr)
+            continue;
+        const float size = EdgeRoleOf(candidate)->GetEdgeSize();
+        if (size > largest) {
+            largest = size;
+            dominant = candidate;
+        }
+    }
+    m_edgeCache = dominant ? MakeEdgeCache(dominant) : EdgeCache{};
+    const bool formatChange = old.fixObtuse != m_edgeCache.fixObtuse || old.threshold != m_edgeCache.threshold
+        || (reason == kEdgeAdded && (!effect || effect == dominant));
+    const bool geometryChange = formatChange || old.hardEdge != m_edgeCache.hardEdge
+        || (m_edgeCache.hardEdge && old.size != m_edgeCache.size);
+    if (!formatChange && !geometryChange) {
+        ForEachGlyph([](CCharacterPrimitive& glyph) {
+            if (!glyph.GetVertexBuffer() && !glyph.IsGeometryPending())
+                glyph.AcquireVertexBuffer();
+        });
+        return;
+    }
+    ForEachGlyph([&](CCharacterPrimitive& glyph) {
+        if (geometryChange && glyph.GetVertexBuffer())
+            glyph.BuildEdgeRing(m_edgeCache.size, 0, m_edgeCache.fixObtuse, m_edgeCache.threshold, true);
+    });
+    if (m_bInitialised && reason != kEdgeRemoved)
+        UpdateLayout();
+}
+
+bool C3DTemplate::OnEffectAdded(orvia::IObjectEffect* effect)
+{
+    UpdateEdges(effect, kEdgeAdded);
+    return true;
+}
+
+bool C3DTemplate::OnEffectRemoved(orvia::IObjectEffect* effect)
+{
+    if (IsHardEdge(effect))
+        UpdateEdges(nullptr, kEdgeRemoved);
+    return true;
+}
+
+void C3DTemplate::RemoveEdgeEffects()
+{
+    for (int32_t position = GetEffectCount(); position >= 1; --position) {
+        const orvia::IObjectEffect* effect = GetEffectAt1(position);
+        if (effect && effect->GetKind() == orvia::IEdgeBorderRole::kEffectKind)
+            RemoveEffectAt(position - 1);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Text model and plain texts
+
+void C3DTemplate::ReplacePara(std::unique_ptr<CRichTextPara> para)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    m_pPara = std::move(para);
+}
+
+bool C3DTemplate::GetParaOption22() const
+{
+    return m_pPara && m_pPara->IsVertical();
+}
+
+void C3DTemplate::UpdatePlainText(const QString& text)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    m_strPrevText = m_strText.trimmed();
+    m_strText = text;
+}
+
+void C3DTemplate::RefreshPlainText()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    QString text = m_pPara ? m_pPara->GetText() : QString();
+    text.replace(kObjectPlaceholder, QChar(' '));
+    UpdatePlainText(text);
+}
+
+QString C3DTemplate::GetText() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    return m_strText.trimmed();
+}
+
+QString C3DTemplate::GetPreviousText() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    return m_strPrevText.trimmed();
+}
+
+void C3DTemplate::GetTemplateText(QString* text, const C3DTemplate* asking) const
+{
+    if (!text)
+        return;
+    if (asking && asking != this) {
+        text->clear();
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    *text = m_pPara ? m_pPara->GetText() : QString();
+}
+
+// ---------------------------------------------------------------------------
+// Settings
+
+void C3DTemplate::SetFlag(uint32_t mask, bool on)
+{
+    m_nFlags = on ? (m_nFlags | mask) : (m_nFlags & ~mask);
+}
+
+void C3DTemplate::SetOffset(const double* x, const double* y, const double* z)
+{
+    if (x)
+        m_vOffset[0] = *x;
+    if (y)
+        m_vOffset[1] = *y;
+    if (z)
+        m_vOffset[2] = *z;
+}
+
+void C3DTemplate::SetSizeToFitWidth(bool on)
+{
+    m_bSizeToFitWidth = on ? 1 : 0;
+    UpdateLayout();
+}
+
+void C3DTemplate::SetSizeToFitHeight(bool on)
+{
+    m_bSizeToFitHeight = on ? 1 : 0;
+    UpdateLayout();
+}
+
+void C3DTemplate::SetFitScales(double width, double height)
+{
+    m_dFitScaleW = width;
+    m_dFitScaleH = height;
+    m_dFitScaleUniform = std::min(width, height);
+}
+
+void C3DTemplate::SetOverrideScale(double width, double height)
+{
+    m_dOverrideScaleW = width;
+    m_dOverrideScaleH = height;
+    m_bOverrideScale = width < 1.0 || height < 1.0;
+}
+
+double C3DTemplate::GetSizeToFitScaleW() const
+{
+    if (m_bOverrideScale)
+        return m_dOverrideScaleW;
+    if (m_bSizeToFitWidth && m_bSizeToFitHeight)
+        return m_dFitScaleUniform;
+    return m_dFitScaleW;
+}
+
+double C3DTemplate::GetSizeToFitScaleH() const
+{
+    if (m_bOverrideScale)
+        return m_dOverrideScaleH;
+    if (m_bSizeToFitWidth && m_bSizeToFitHeight)
+        return m_dFitScaleUniform;
+    return m_dFitScaleH;
+}
+
+bool C3DTemplate::IsSelectionEmpty() const
+{
+    ScopedReadLock guard(m_selectedNodes);
+    if (!guard) {
+        CLogger::Instance().Log(15, "Main", "3D template selection not read: its lock was refused");
+        return true;
+    }
+    return m_selectedNodes.Empty();
+}
+
+bool C3DTemplate::TakeMediaFrame(int32_t frame)
+{
+    return m_pMovie && m_pMovie->TakeFrame(frame);
+}
+
+void C3DTemplate::OnChildNodeAdded(CNode* child)
+{
+    if (m_bAnimateElements)
+        CLockedNodeList::Find(*m_pAddedNodes, child, true);
+}
+
+void C3DTemplate::OnChildNodeRemoved(CNode* child)
+{
+    CLockedNodeList::Remove(*m_pAddedNodes, child);
+    CLockedNodeList::Remove(*m_pRemovedNodes, child);
+    ScopedWriteLock guard(m_selectedNodes);
+    if (!guard) {
+        CLogger::Instance().Log(15, "Main", "3D template selection kept a removed node: its lock was refused");
+        return;
+    }
+    m_selectedNodes.EraseNode(child);
+}
+
+bool C3DTemplate::SetupTextureState(bool enable)
+{
+    CGL* gl = GL(ContextTypeCurrent);
+    if (!enable) {
+        gl->Disable(GL_POLYGON_OFFSET_FILL, nullptr);
+        return true;
+    }
+    if (GetPolygonOffset()) {
+        gl->Enable(GL_POLYGON_OFFSET_FILL, nullptr);
+        gl->PolygonOffset(1.0f, GetPushBack());
+    }
+    gl->Enable(GL_COLOR_MATERIAL, nullptr);
+    return true;
+}

@@ -1,0 +1,299 @@
+#pragma once
+
+// C3DTemplate: the scene object of primitive type 24 ("3D Template"): a
+// block of rich text that is laid out into one child node per glyph, each
+// node owning a 3D character (CCharacterPrimitive). The template keeps the
+// text model (CRichTextPara), the layout settings (justification, word wrap,
+// size-to-fit, row limit), the default character format in two format
+// characters (the default character, code -1, and the caret character, code
+// -2), its text frame and animation mode (C3DTemplateEditor), the advanced
+// text effects in and out, an optional movie, and the cache of its dominant
+// hard edge. Its own node is the parent of the glyph nodes, which the scene
+// draws as its children.
+//
+// Files: Template3D.cpp (construction, the deferred initialisation, enable,
+// the edge update, the plain text, the small overrides and properties),
+// TemplateRecord.cpp (the stored record, docs/formats/template-3d.md).
+//
+// Life: a template made by the factory is initialised; loading clears
+// m_bInitialised and leaves its glyph nodes to the stored scene, until
+// ResetEffects (after the load) or Select runs the deferred initialisation.
+// Every layout pass (UpdateLayout) counts one layout generation.
+//
+// Threads: the template is edited and laid out on the user-interface
+// thread and drawn on the thread whose context draws its scene. m_csPara
+// guards the replacement of the paragraph and the plain texts, which
+// playout and the network conditions read.
+
+#include "core/strings/WideNameList.h"
+#include "core/types/FontRecords.h"
+#include "scene/node/NodeList.h"
+#include "scene/node/NodeMap.h"
+#include "scene/ports/MediaFrameRole.h"
+#include "scene/primitive/Primitive.h"
+#include "templates3d/template/TemplateEditor.h"
+#include "text/engine2d/effects/EFFPAR.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class CCharacterPrimitive;
+class CRichTextPara;
+
+namespace orvia {
+class ICharacterMovie;
+}
+
+class C3DTemplate : public CPrimitive, public orvia::IMediaFrameRole
+{
+public:
+    // Option bits of m_nFlags.
+    static constexpr uint32_t kNumeric = 0x1;
+    static constexpr uint32_t kAllCaps = 0x2;
+    static constexpr uint32_t kAutoErase = 0x4;
+    static constexpr uint32_t kEdgeRendering = 0x8;
+    static constexpr uint32_t kQualityShader = 0x10;
+    static constexpr uint32_t kHomogenous = 0x20;
+    static constexpr uint32_t kFontSizeNewMethod = 0x40;
+    static constexpr uint32_t kVertexBufferMode = 0x80;
+    static constexpr uint32_t kFourSampleQuality = 0x100;
+    static constexpr uint32_t kEdgeModeFlag = 0x400;       // also: a tiling mode has been set
+    static constexpr uint32_t kDefaultDepthFlag = 0x800;
+    static constexpr uint32_t kOldRecordFlag = 0x1000;
+    static constexpr uint32_t kMaxRowsInForce = 0x2000;
+    static constexpr uint32_t kFitMinimumInForce = 0x4000;
+    static constexpr uint32_t kFitLinksPresent = 0x8000;
+    static constexpr uint32_t kSoftwareClipped = 0x20000;
+    static constexpr uint32_t kInitialFlags = 0x11CC0;
+    // The justification word: low half horizontal (1 left, 2 centre, 3
+    // right), high half vertical (5 top, 6 middle, 7 bottom, 8 first line).
+    static constexpr int32_t kDefaultJustification = 0x80001;
+    static constexpr int32_t kTypeId = 24;
+    static constexpr int32_t kRenderPassMask = 51;
+    static constexpr int32_t kInitialQuality = 3;
+    // Edge update reasons.
+    static constexpr uint32_t kEdgeAdded = 0x200;
+    static constexpr uint32_t kEdgeRemoved = 0x400;
+
+    // The edge cache: the dominant hard-edge border effect's parameters.
+    struct EdgeCache
+    {
+        float size = 0.0f;
+        float threshold = 1.0f;
+        bool fixObtuse = false;
+        bool hardEdge = false;
+        bool operator==(const EdgeCache&) const = default;
+    };
+
+    C3DTemplate();
+    ~C3DTemplate() override;
+
+    // Registers type 24 with the primitive factory.
+    static void RegisterType();
+
+    // ---- life cycle ----
+    // The deferred initialisation (once after a load; Select runs it too).
+    void ResetEffects() override;
+    bool Select() override;
+    void Enable(int32_t argument) override;
+    void Disable() override;
+    bool IsInitialised() const { return m_bInitialised; }
+    bool IsOutputEnabled() const { return m_bOutputEnabled; }
+
+    // ---- layout ----
+    // One layout pass over the glyph characters: the edge cache applied to
+    // each glyph, the glyphs' buffers made, the plain text refreshed.
+    void UpdateLayout();
+    // How many layout passes the template has run.
+    uint32_t GetLayoutGeneration() const { return m_layoutGeneration; }
+
+    // ---- the hard edge ----
+    // The edge update of an effect added (0x200) or removed (0x400).
+    void UpdateEdges(orvia::IObjectEffect* effect, uint32_t reason);
+    bool OnEffectAdded(orvia::IObjectEffect* effect) override;
+    bool OnEffectRemoved(orvia::IObjectEffect* effect) override;
+    const EdgeCache& GetEdgeCache() const { return m_edgeCache; }
+    EdgeCache MakeEdgeCache(const orvia::IObjectEffect* effect) const;
+    bool ApplyEdgeCacheToGlyph(CCharacterPrimitive* glyph);
+    void RemoveEdgeEffects();
+
+    // ---- the text model ----
+    CRichTextPara* GetPara() const { return m_pPara.get(); }
+    void LockPara() { m_csPara.lock(); }
+    void UnlockPara() { m_csPara.unlock(); }
+    // Inside m_csPara: the paragraph is replaced.
+    void ReplacePara(std::unique_ptr<CRichTextPara> para);
+    // The paragraph's vertical typing (bit 22 of its option word); false without one.
+    bool GetParaOption22() const;
+    void UpdatePlainText(const QString& text);
+    void RefreshPlainText();
+    QString GetText() const;
+    QString GetPreviousText() const;
+    void GetTemplateText(QString* text, const C3DTemplate* asking) const;
+
+    // ---- format characters ----
+    CCharacterPrimitive* GetDefaultCharacter() const { return m_pDefaultChar.get(); }
+    CCharacterPrimitive* GetCaretCharacter() const { return m_pCaretChar.get(); }
+
+    // ---- flags and simple settings ----
+    void SetFlag(uint32_t mask, bool on);
+    bool TestFlag(uint32_t mask) const { return (m_nFlags & mask) != 0; }
+    uint32_t GetTemplateFlags() const { return m_nFlags; }
+    void SetNumeric(bool on) { SetFlag(kNumeric, on); }
+    void SetAutoErase(bool on) { SetFlag(kAutoErase, on); }
+    bool IsVertexBufferMode() const { return TestFlag(kVertexBufferMode); }
+    bool IsHomogeneous() const { return TestFlag(kHomogenous); }
+    int32_t GetJustification() const { return m_nJustification; }
+    static int32_t GetDefaultJustification() { return kDefaultJustification; }
+    uint8_t GetVerticalJustificationByte() const { return static_cast<uint8_t>((m_nJustification >> 16) & 0xFF); }
+    int32_t GetTilingMode() const { return m_nTilingMode; }
+    int32_t GetDigitSubstitution() const { return m_nDigitSubstitution; }
+    void SetDigitSubstitution(int32_t value) { m_nDigitSubstitution = value; }
+    bool GetWordWrap() const { return m_bWordWrap; }
+    bool GetRenderOption() const { return m_bRenderOption; }
+    int32_t GetQuality() const { return m_nQuality; }
+    bool IsAnimateElements() const { return m_bAnimateElements; }
+    void SetAnimateElements(bool on) { m_bAnimateElements = on; }
+    bool GetUseTemplateRect() const { return !m_bDontUseTemplateRect; }
+    void SetUseTemplateRect(bool use) { m_bDontUseTemplateRect = !use; }
+    double GetDefaultDepth() const { return TestFlag(kDefaultDepthFlag) ? -2.0 : 0.0; }
+    const std::array<double, 3>& GetCenter() const { return m_vCenter; }
+    void SetCenter(double x, double y, double z) { m_vCenter = {x, y, z}; }
+    void SetOffset(const double* x, const double* y, const double* z);
+    const std::array<double, 3>& GetOffset() const { return m_vOffset; }
+    C3DTemplateEditor& Editor() { return m_editor; }
+    const C3DTemplateEditor& Editor() const { return m_editor; }
+    orvia::ICharacterMovie* GetMovie() const { return m_pMovie.get(); }
+    // The template's own movie takes the scene's media frame.
+    bool TakeMediaFrame(int32_t frame) override;
+    const orvia::LogFontA& GetDefaultFont() const { return m_lfDefault; }
+    void SetDefaultFont(const orvia::LogFontA& font) { m_lfDefault = font; }
+    const EFFPAR& GetEffectRecord() const { return m_effpar; }
+
+    // ---- size to fit ----
+    bool IsSizeToFit() const { return m_bSizeToFitWidth || m_bSizeToFitHeight; }
+    void SetSizeToFitWidth(bool on);
+    void SetSizeToFitHeight(bool on);
+    bool GetSizeToFitWidth() const { return m_bSizeToFitWidth; }
+    bool GetSizeToFitHeight() const { return m_bSizeToFitHeight; }
+    // The layout's fit scales and the override scales (in force below 1.0).
+    void SetFitScales(double width, double height);
+    void SetOverrideScale(double width, double height);
+    // The property readings: the override while in force, else the uniform
+    // scale with both fit modes on, else the width (height) scale.
+    double GetSizeToFitScaleW() const;
+    double GetSizeToFitScaleH() const;
+    CWideNameList* GetFitLinks() const { return m_pFitLinks.get(); }
+
+    // ---- selection ----
+    CNodeMap& SelectedNodes() { return m_selectedNodes; }
+    // Under the map's read guard: no node selected.
+    bool IsSelectionEmpty() const;
+    CNodeList& AddedNodes() { return *m_pAddedNodes; }
+    CNodeList& RemovedNodes() { return *m_pRemovedNodes; }
+    // A glyph node joins: while the elements animate on their own it is
+    // noted, once, for the next node commit to announce.
+    void OnChildNodeAdded(CNode* child) override;
+    // A glyph node goes: it leaves the selection and both node lists.
+    void OnChildNodeRemoved(CNode* child) override;
+
+    // ---- drawing: the node path ----
+    // Render flags: 0x1 fill, 0x2 outline, 0x4 clip planes in force.
+    static constexpr uint32_t kRenderFill = 0x1;
+    static constexpr uint32_t kRenderOutline = 0x2;
+    static constexpr uint32_t kRenderClipped = 0x4;
+    // The template draws its glyph nodes one by one, each through its own
+    // character's draw (the scene orders a template's children with it).
+    bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override;
+    // Every child's RenderChild in child-map order under the node's read
+    // lock, stopping at the first failure: E_POINTER without a node, else 0.
+    int32_t RenderChildren(int32_t frame, int32_t field, uint32_t flags);
+    // One glyph node: skipped (0) when its character is invisible or cannot
+    // draw; S_OK when it drew, E_FAIL otherwise, E_INVALIDARG for null.
+    int32_t RenderChild(CNode* child, int32_t frame, int32_t field, uint32_t flags);
+
+    // ---- small overrides ----
+    int32_t GetSurfaceCount() const override { return 3; }
+    bool RendersFields() const override { return true; }
+    bool SetupTextureState(bool enable) override;
+    bool ShowsChildrenInTimeline() const override { return m_bAnimateElements; }
+
+    // ---- record (TemplateRecord.cpp) ----
+    static constexpr uint32_t kRecordVersion = 16;
+    static constexpr uint32_t kRecordVersionWithLinks = 17;
+    void Serialize(CArchive& ar) override;
+
+private:
+    // Walks the glyph characters (the characters of the template's child nodes).
+    template <class Visit>
+    void ForEachGlyph(Visit visit) const;
+    bool BoxIsFlat() const;
+    void StoreRecord(CArchive& ar);
+    void LoadRecord(CArchive& ar);
+
+    int32_t m_nCaretSide = 0;
+    int32_t m_nCaretIndex = 0;
+    std::unique_ptr<CNodeList> m_pAddedNodes;
+    std::unique_ptr<CNodeList> m_pRemovedNodes;
+    int32_t m_nViewportHeight = 0;
+    double m_dViewWorldHeight = 0.0;
+    double m_dWorldPerPixel = 0.0;
+    std::array<double, 3> m_vOffset{0.0, 0.0, 0.0};
+    std::array<double, 3> m_vDefaultOffset{0.0, 0.0, 0.0};
+    int32_t m_bHasDefaultOffset = 0;
+    int32_t m_nQuality = kInitialQuality;
+    int32_t m_bSizeToFitWidth = 0;
+    int32_t m_bSizeToFitHeight = 0;
+    double m_dFitScaleW = 1.0;
+    double m_dFitScaleH = 1.0;
+    double m_dFitScaleUniform = 1.0;
+    double m_dSizeToFitMinimum = 0.0;
+    int32_t m_nWrapLine = -1;
+    double m_dOverrideScaleW = 1.0;
+    double m_dOverrideScaleH = 1.0;
+    bool m_bOverrideScale = false;
+    std::unique_ptr<CWideNameList> m_pFitLinks;
+    int32_t m_nMaxRows = 0;
+    bool m_bOutputEnabled = false;
+    // The advanced text effects in and out, kept as their stored block.
+    std::vector<uint8_t> m_textFxBlock;
+    QString m_strText;
+    QString m_strPrevText;
+    bool m_bRenderOption = false;
+    std::unique_ptr<orvia::ICharacterMovie> m_pMovie;
+    uint32_t m_movieFrameOffset = 0;
+    std::string m_strLinkA, m_strLinkB, m_strLinkC;
+    int32_t m_nLinkFlags = 0;
+    int32_t m_nLinkKind = 0;
+    int32_t m_nStoredA = 0;
+    orvia::LogFontA m_lfDefault{};
+    EFFPAR m_effpar;
+    uint32_t m_nFlags = kInitialFlags;
+    bool m_bDontUseTemplateRect = false;
+    std::unique_ptr<CRichTextPara> m_pPara;
+    C3DTemplateEditor m_editor;
+    int32_t m_nJustification = kDefaultJustification;
+    bool m_bAnimateElements = true;
+    std::unique_ptr<CCharacterPrimitive> m_pDefaultChar;
+    std::unique_ptr<CCharacterPrimitive> m_pCaretChar;
+    bool m_bHasDefaultChar = false;
+    bool m_bHasCaretChar = false;
+    mutable std::recursive_mutex m_csPara;   // guards m_pPara's replacement, m_strText and m_strPrevText
+    int32_t m_nDigitSubstitution = 1;
+    bool m_bWordWrap = false;
+    std::array<double, 3> m_vCenter{0.0, 0.0, C3DTemplateEditor::kDefaultDepth};
+    CNodeMap m_selectedNodes;
+    bool m_bLegacyLoad = false;
+    bool m_bInitialised = true;
+    int32_t m_bAnchorsValid = 1;
+    int32_t m_nTilingMode = 0;
+    int32_t m_nTemplateId = 0;
+    EdgeCache m_edgeCache;
+    uint32_t m_layoutGeneration = 0;
+};

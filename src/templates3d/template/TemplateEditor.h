@@ -1,0 +1,103 @@
+#pragma once
+
+// C3DTemplateEditor: the text frame and animation state that a 3D template
+// keeps in its member m_editor: the frame box (left, right, top, bottom in
+// world units, top the larger y), its origin (z -2.0 by default), the four
+// clip planes built from the box, the animation mode (0 Static, 1 Crawl,
+// 2 Roll, 3 Type On), the eleven editor options, the language bytes, the
+// rate and the frame rate, with its stored record (editor version 3).
+//
+// The frame's operations (edges, handles, justification anchoring, the rate
+// from the node's transformation, the type-on record) build on this state.
+//
+// Record (inside the template's record): DWORD version 3, two doubles of the
+// last scroll offset, the box (four doubles), DWORDs of the vertical-typing
+// and justification copies, the origin (three doubles), DWORDs of the mode
+// and the stored word, three bytes (primary language, sub-language,
+// right-to-left), the option word (bit n = option n, bits above 10 ignored),
+// the rate (double) and, from version 2, the frame rate (float). Versions
+// above 3 are refused with CArchiveException badSchema.
+
+#include <array>
+#include <cstdint>
+
+class CArchive;
+
+class C3DTemplateEditor
+{
+public:
+    static constexpr uint32_t kRecordVersion = 3;
+    static constexpr int32_t kOptionCount = 11;
+    // Option numbers with a meaning of their own.
+    enum Option : int32_t {
+        kFreezeRate = 1,
+        kClipWhenIdle = 2,
+        kFrameLaidOut = 3,
+        kReverseScroll = 4,
+        kJustifyClip = 5,
+        kClusterStartsOnly = 6,
+        kSkipBreaks = 8,
+        kInitialised = 9,
+    };
+    enum Mode : int32_t { kStatic = 0, kCrawl = 1, kRoll = 2, kTypeOn = 3 };
+    static constexpr double kDefaultDepth = -2.0;
+    static constexpr float kDefaultFrameRate = 29.97f;
+
+    C3DTemplateEditor();
+
+    // The frame box: left X, right X, top Y, bottom Y.
+    const std::array<double, 4>& GetBox() const { return m_box; }
+    void SetBox(double left, double right, double top, double bottom);
+    const std::array<double, 3>& GetOrigin() const { return m_origin; }
+    void SetOrigin(double x, double y, double z) { m_origin = {x, y, z}; }
+    // Four planes (left, right, top, bottom), each a, b, c, d with the frame on
+    // its positive side.
+    const std::array<std::array<double, 4>, 4>& GetClipPlanes() const { return m_clipPlanes; }
+    bool GetClipPlanesLatch() const { return m_clipPlanesLatch != 0; }
+
+    int32_t GetMode() const { return m_mode; }
+    void SetMode(int32_t mode) { m_mode = mode; }
+    int32_t GetOption(int32_t option) const;
+    void SetOption(int32_t option, int32_t value);
+    // The eleven options as one word (bit n = option n): 0x344 by default.
+    uint32_t GetOptionWord() const;
+    void SetOptionWord(uint32_t word);
+    int32_t GetJustificationCopy() const { return m_justification; }
+    void SetJustificationCopy(int32_t word) { m_justification = word; }
+    int32_t GetVerticalTypingCopy() const { return m_verticalTyping; }
+    double GetRate() const { return m_rate; }
+    // Limited to 0 to 100 (a value at or below 0 gives 0).
+    void SetRate(double rate);
+    float GetFrameRate() const { return m_frameRate; }
+    void SetFrameRate(float rate) { m_frameRate = rate; }
+    // The rate was computed from a node's transformation since it last changed.
+    bool IsRateComputed() const { return m_rateComputed != 0; }
+    void SetRateComputed(bool computed) { m_rateComputed = computed ? 1 : 0; }
+    int32_t GetLastTestedFrame() const { return m_lastTestedFrame; }
+    void SetLastTestedFrame(int32_t frame) { m_lastTestedFrame = frame; }
+    const std::array<uint8_t, 3>& GetLanguage() const { return m_language; }
+
+    // Stores or loads the editor record; an older record's box was relative
+    // to the origin and is moved by it. Loading rebuilds the clip planes and
+    // clears their latch.
+    void Serialize(CArchive& ar, float renderContextFrameRate);
+
+private:
+    void BuildClipPlanes();
+
+    std::array<double, 2> m_lastScroll{0.0, 0.0};
+    std::array<double, 4> m_box{0.0, 0.0, 0.0, 0.0};
+    int32_t m_verticalTyping = 0;
+    int32_t m_justification = 1;
+    std::array<double, 3> m_origin{0.0, 0.0, kDefaultDepth};
+    std::array<std::array<double, 4>, 4> m_clipPlanes{};
+    int32_t m_mode = kStatic;
+    int32_t m_storedWord = 0;
+    std::array<uint8_t, 3> m_language{0, 0, 0};
+    std::array<int32_t, kOptionCount> m_options{0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+    float m_frameRate = kDefaultFrameRate;
+    int32_t m_lastTestedFrame = -1;
+    int32_t m_clipPlanesLatch = 1;
+    double m_rate = 0.0;
+    int32_t m_rateComputed = 0;
+};

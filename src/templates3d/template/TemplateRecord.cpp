@@ -1,0 +1,239 @@
+// C3DTemplate: the stored record of a type-24 primitive in the node stream
+// (docs/formats/template-3d.md): after the base primitive record, the
+// template's settings, its two format characters, the default font and
+// effect record, the editor state, the paragraph and the optional parts
+// (movie, advanced text effects, size-to-fit links). The glyph nodes are not
+// part of it: they are the template node's children in the stream.
+
+#include "templates3d/template/Template3D.h"
+
+#include "platform/archive/Archive.h"
+#include "platform/dispatch/Variant.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/node/Node.h"
+#include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/common/RecordIo.h"
+#include "templates3d/ports/CharacterMovies.h"
+#include "text/richtext/RichTextPara.h"
+
+#include <cstring>
+
+namespace {
+
+const QString kAnimateModeProperty = QStringLiteral("_3D Template Animate Mode");
+constexpr int32_t kOwnProperties = -1;
+constexpr std::size_t kReservedBytes = 8;
+// Versions at which fields arrive.
+constexpr uint32_t kCaretVersion = 13;
+constexpr uint32_t kReservedArrayVersion = 2;
+constexpr uint32_t kMovieVersion = 3;
+constexpr uint32_t kJustificationVersion = 4;
+constexpr uint32_t kLinkVersion = 5;
+constexpr uint32_t kSettingsVersion = 6;
+constexpr uint32_t kEditorVersion = 7;
+constexpr uint32_t kDefaultOffsetVersion = 8;
+constexpr uint32_t kDigitsVersion = 9;
+constexpr uint32_t kViewScaleVersion = 10;
+constexpr uint32_t kWordWrapVersion = 11;
+constexpr uint32_t kFitVersion = 12;
+constexpr uint32_t kTextFxVersion = 14;
+constexpr uint32_t kTilingVersion = 15;
+constexpr uint32_t kLimitsVersion = 16;
+// The advanced text effect block: version 1, records of 288 bytes.
+constexpr uint32_t kTextFxBlockVersion = 1;
+constexpr uint32_t kTextFxRecordSize = 288;
+constexpr uint32_t kMaxTextFxRecordSize = 1u << 16;
+constexpr uint64_t kMaxReservedArray = 1u << 16;
+constexpr float kDefaultFrameRate = C3DTemplateEditor::kDefaultFrameRate;
+
+uint8_t StoredByte(bool value)
+{
+    return value ? 1 : 0;
+}
+
+} // namespace
+
+void C3DTemplate::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        SetInternalProperty(kAnimateModeProperty, orvia::Variant::FromI4(m_bAnimateElements ? 1 : 0), kOwnProperties);
+        CPrimitive::Serialize(ar);
+        StoreRecord(ar);
+    } else {
+        CPrimitive::Serialize(ar);
+        LoadRecord(ar);
+    }
+}
+
+void C3DTemplate::StoreRecord(CArchive& ar)
+{
+    if (m_pFitLinks && m_pFitLinks->size() == 0) {
+        m_pFitLinks.reset();
+        SetOverrideScale(1.0, 1.0);
+    }
+    SetFlag(kFitLinksPresent, m_pFitLinks != nullptr);
+    const uint32_t version = m_pFitLinks ? kRecordVersionWithLinks : kRecordVersion;
+    ar << version << StoredByte(m_bHasDefaultChar) << StoredByte(m_bHasCaretChar);
+    const uint8_t reserved[kReservedBytes] = {};
+    ar.Write(reserved, sizeof(reserved));
+    ar.WriteCount(0);   // the reserved DWORD array, empty
+    if (m_bHasDefaultChar)
+        m_pDefaultChar->Serialize(ar);
+    if (m_bHasCaretChar) {
+        if (!m_pCaretChar->GetFontData() && m_bHasDefaultChar && m_pDefaultChar->GetFontData())
+            m_pCaretChar->SetFontDataPtr(m_pDefaultChar->GetFontData());
+        m_pCaretChar->Serialize(ar);
+    }
+    ar << uint32_t{m_pMovie ? 1u : 0u};
+    if (m_pMovie) {
+        m_pMovie->Serialize(ar);
+        ar << m_movieFrameOffset;
+    }
+    ar << m_nJustification << m_strLinkA << m_strLinkB << m_strLinkC << m_nLinkFlags << m_nLinkKind << m_nStoredA;
+    ar << m_nFlags << m_nTemplateId;
+    const CNode* node = GetOwnerNode();
+    ar << (node ? node->GetName() : GetObjectName().toStdString());
+    orvia::record::StoreLogFont(ar, m_lfDefault);
+    ar.Write(static_cast<const EffparRecord*>(&m_effpar), EFFPAR::kRecordSize);
+    m_editor.Serialize(ar, kDefaultFrameRate);
+    m_pPara->Serialize(ar);
+    ar << m_bHasDefaultOffset;
+    if (m_bHasDefaultOffset)
+        ar << m_vDefaultOffset[0] << m_vDefaultOffset[1] << m_vDefaultOffset[2];
+    ar << m_nDigitSubstitution << m_nViewportHeight << m_dViewWorldHeight << m_dWorldPerPixel;
+    ar << StoredByte(m_bWordWrap) << m_bSizeToFitWidth << m_bSizeToFitHeight << m_dFitScaleW << m_dFitScaleH;
+    ar << uint32_t{m_textFxBlock.empty() ? 0u : 1u};
+    if (!m_textFxBlock.empty()) {
+        ar << kTextFxBlockVersion << kTextFxRecordSize;
+        ar.Write(m_textFxBlock.data(), m_textFxBlock.size());
+    }
+    ar << m_nTilingMode;
+    if (m_nFlags & kMaxRowsInForce)
+        ar << m_nMaxRows;
+    if (m_nFlags & kFitMinimumInForce)
+        ar << m_dSizeToFitMinimum;
+    if (m_pFitLinks)
+        m_pFitLinks->Serialize(ar);
+}
+
+void C3DTemplate::LoadRecord(CArchive& ar)
+{
+    const uint32_t version = orvia::record::Read<uint32_t>(ar);
+    if (version > kRecordVersionWithLinks)
+        throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName,
+                                QStringLiteral("3D template record version %1").arg(version));
+    m_bLegacyLoad = version < kEditorVersion;
+    m_bHasDefaultChar = orvia::record::Read<uint8_t>(ar) != 0;
+    m_bHasCaretChar = version >= kCaretVersion ? orvia::record::Read<uint8_t>(ar) != 0 : false;
+    uint8_t reserved[kReservedBytes];
+    orvia::record::ReadBytes(ar, reserved, sizeof(reserved));
+    if (version >= kReservedArrayVersion) {
+        const uint64_t count = ar.ReadCount(kMaxReservedArray);
+        for (uint64_t i = 0; i < count; ++i)
+            (void)orvia::record::Read<uint32_t>(ar);
+    } else {
+        std::string discarded;
+        ar >> discarded;
+    }
+    if (m_bHasDefaultChar) {
+        m_pDefaultChar->Serialize(ar);
+        m_pDefaultChar->SetGlyph(nullptr);
+        m_pDefaultChar->SetSceneCharacter(false);
+    }
+    if (version >= kCaretVersion && m_bHasCaretChar) {
+        m_pCaretChar->Serialize(ar);
+        m_pCaretChar->SetGlyph(nullptr);
+        m_pCaretChar->SetSceneCharacter(false);
+    } else if (m_bHasDefaultChar) {
+        m_pCaretChar->SetFontDataPtr(m_pDefaultChar->GetFontData());
+        m_bHasCaretChar = true;
+        m_pCaretChar->SetSceneCharacter(false);
+    }
+    if (version >= kMovieVersion && orvia::record::Read<uint32_t>(ar) == 1) {
+        orvia::ICharacterMovieSource* movies = orvia::Service<orvia::ICharacterMovieSource>();
+        std::unique_ptr<orvia::ICharacterMovie> movie = movies ? movies->CreateMovie(this) : nullptr;
+        if (!movie)
+            throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName,
+                                    QStringLiteral("3D template: a movie, and movies are not available in this version"));
+        movie->Serialize(ar);
+        m_movieFrameOffset = orvia::record::Read<uint32_t>(ar);
+        m_pMovie = std::move(movie);
+    }
+    if (version >= kJustificationVersion)
+        ar >> m_nJustification;
+    if (version >= kLinkVersion)
+        ar >> m_strLinkA >> m_strLinkB >> m_strLinkC >> m_nLinkFlags >> m_nLinkKind >> m_nStoredA;
+    if (version >= kSettingsVersion) {
+        ar >> m_nFlags >> m_nTemplateId;
+        if (version < kLimitsVersion)
+            m_nFlags |= kOldRecordFlag;
+        if (m_nFlags & kHomogenous)
+            m_nFlags |= kVertexBufferMode;
+        std::string nodeName;
+        ar >> nodeName;
+        m_lfDefault = orvia::record::LoadLogFont(ar);
+        orvia::record::ReadBytes(ar, static_cast<EffparRecord*>(&m_effpar), EFFPAR::kRecordSize);
+    } else {
+        m_nFlags = 0;
+    }
+    orvia::Variant animate;
+    m_bAnimateElements = GetInternalProperty(kAnimateModeProperty, &animate, kOwnProperties) ? animate.Int64() == 1
+                                                                                               : true;
+    m_bInitialised = false;
+    if (version >= kEditorVersion) {
+        m_editor.Serialize(ar, kDefaultFrameRate);
+        auto para = std::make_unique<CRichTextPara>();
+        para->Serialize(ar);
+        ReplacePara(std::move(para));
+    } else {
+        m_bAnchorsValid = 0;
+    }
+    if (version >= kDefaultOffsetVersion) {
+        ar >> m_bHasDefaultOffset;
+        if (m_bHasDefaultOffset)
+            ar >> m_vDefaultOffset[0] >> m_vDefaultOffset[1] >> m_vDefaultOffset[2];
+    } else {
+        m_bHasDefaultOffset = 0;
+    }
+    m_nDigitSubstitution = version >= kDigitsVersion ? orvia::record::Read<int32_t>(ar) : 1;
+    if (version >= kViewScaleVersion)
+        ar >> m_nViewportHeight >> m_dViewWorldHeight >> m_dWorldPerPixel;
+    if (version >= kWordWrapVersion)
+        m_bWordWrap = orvia::record::Read<uint8_t>(ar) != 0;
+    if (version >= kFitVersion) {
+        ar >> m_bSizeToFitWidth >> m_bSizeToFitHeight >> m_dFitScaleW >> m_dFitScaleH;
+        if (m_bSizeToFitWidth && m_bSizeToFitHeight)
+            m_dFitScaleUniform = std::min(m_dFitScaleW, m_dFitScaleH);
+    }
+    m_textFxBlock.clear();
+    if (version >= kTextFxVersion && orvia::record::Read<uint32_t>(ar) != 0) {
+        const uint32_t blockVersion = orvia::record::Read<uint32_t>(ar);
+        const uint32_t size = orvia::record::Read<uint32_t>(ar);
+        if (blockVersion > kTextFxBlockVersion || size < kTextFxRecordSize || size > kMaxTextFxRecordSize)
+            throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName,
+                                    QStringLiteral("3D template text effects %1 of %2 bytes").arg(blockVersion).arg(size));
+        // Two records (in, out), each kept to its first 288 bytes.
+        std::vector<uint8_t> block(kTextFxRecordSize * 2);
+        std::vector<uint8_t> excess(size - kTextFxRecordSize);
+        for (int record = 0; record < 2; ++record) {
+            orvia::record::ReadBytes(ar, block.data() + record * kTextFxRecordSize, kTextFxRecordSize);
+            if (!excess.empty())
+                orvia::record::ReadBytes(ar, excess.data(), excess.size());
+        }
+        m_textFxBlock = std::move(block);
+    }
+    if (version >= kTilingVersion)
+        ar >> m_nTilingMode;
+    if (version >= kLimitsVersion && (m_nFlags & kMaxRowsInForce))
+        ar >> m_nMaxRows;
+    if (version >= kLimitsVersion && (m_nFlags & kFitMinimumInForce))
+        ar >> m_dSizeToFitMinimum;
+    if (version >= kLimitsVersion && (m_nFlags & kFitLinksPresent)) {
+        auto links = std::make_unique<CWideNameList>(true);
+        links->Serialize(ar);
+        m_pFitLinks = std::move(links);
+    } else {
+        m_pFitLinks.reset();
+    }
+    m_layoutGeneration = 0;
+}
