@@ -53,17 +53,17 @@ public:
     int32_t EraseAllOutputs() override { return 0; }
     int32_t EraseActiveOutput() override { return 0; }
     int32_t EditSceneOnOutput() override { return 0; }
-    intptr_t ToggleLiveRendering() override { return 0; }
-    bool IsOnAir() override { return false; }
+    intptr_t ToggleLiveRendering() override { return 1; }
+    bool IsOnAir() override { return true; }
     void SelectFrameBuffer(int32_t) override {}
     intptr_t StopByEscape(int32_t) override { return 1; }
-    intptr_t StopFrameBuffer(int32_t number, int32_t) override { return number != 2; }
+    intptr_t StopFrameBuffer(int32_t number, int32_t mode) override { return mode == 0 ? number != 2 : 1; }
     void SwapFrameBuffers(int32_t, int32_t) override {}
     void SetRemoteBusy(bool) override {}
     intptr_t GoToFrame(int32_t, int32_t code) override { return code % 2; }
-    intptr_t CheckWarningNumbers(int32_t, int32_t number) override { return number % 2; }
+    intptr_t CheckWarningNumbers(int32_t, int32_t number) override { return number % 3 == 0 ? 0x4135 : 0; }
     void SetSaveLoadLetter(char) override {}
-    bool IsKeypadMessageLoaded() override { return false; }
+    bool IsKeypadMessageLoaded() override { return true; }
     bool KeypadLoadSucceeded() override { return true; }
     bool IsKeypadLoadReady() override { return true; }
     void UnloadKeypadMessage() override {}
