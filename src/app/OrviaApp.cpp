@@ -98,6 +98,7 @@ COrviaApp::COrviaApp(int& argc, char** argv)
 
 COrviaApp::~COrviaApp()
 {
+    ReleaseWithoutExit();
     orvia::InstallService<COrviaApp>(nullptr);
     m_clientWatch.reset();
     m_document.reset();

@@ -322,6 +322,13 @@ private:
     void OnClientGone();
 
     // Shutdown steps (OrviaAppShutdown.cpp).
+    // Every step that takes the system down, in order, short of the clean
+    // exit's record.
+    void ReleaseSystem();
+    // The destructor's shutdown of a system that ExitInstance did not take
+    // down (an exception out of the loop, a caller that gave up): the same
+    // steps, no clean exit recorded.
+    void ReleaseWithoutExit();
     void ShutdownSubsystems();
     void ReleaseCanvas();
     void RecordCleanExit();
@@ -448,4 +455,7 @@ private:
     bool m_inShellCommand = false;
     bool m_crashHandlerInstalled = false;
     bool m_mainFrameStarted = false;
+    // How far the system's life has come.
+    enum class LifeStage { Constructed, Started, ShutDown };
+    LifeStage m_lifeStage = LifeStage::Constructed;
 };

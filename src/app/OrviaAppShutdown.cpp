@@ -47,18 +47,14 @@ const orvia::CatchAllOptions kShutdownGuard{"Main", false, nullptr};
 
 int COrviaApp::ExitInstance()
 {
+    m_lifeStage = LifeStage::ShutDown;
     if (m_glWarmUp.joinable())
         m_glWarmUp.join();
     orvia::GuardedCall("Display collection release", [] {
         orvia::PendingSubsystem("Display collection", "Release");
     }, kShutdownGuard);
     try {
-        ShutdownSubsystems();
-        DetachCanvasView();
-        ReleaseCanvas();
-        ReleaseMainFrame();
-        UnloadMetadataLibrary();
-        m_windowTable.clear();
+        ReleaseSystem();
         RecordCleanExit();
     } catch (...) {
         orvia::LogCaughtException("COrviaApp::ExitInstance", kShutdownGuard);
@@ -68,6 +64,35 @@ int COrviaApp::ExitInstance()
     orvia::EglDisplay::Terminate();
     CLogger::Shutdown(true);
     return 0;
+}
+
+void COrviaApp::ReleaseSystem()
+{
+    ShutdownSubsystems();
+    DetachCanvasView();
+    ReleaseCanvas();
+    ReleaseMainFrame();
+    UnloadMetadataLibrary();
+    m_windowTable.clear();
+}
+
+// Left to the members' own destructors, the document would go before the
+// canvas outputs that still hold its frame buffers joined to the window and
+// the text windows' host, and the services would be left pointing at what
+// went.
+void COrviaApp::ReleaseWithoutExit()
+{
+    if (m_lifeStage != LifeStage::Started)
+        return;
+    m_lifeStage = LifeStage::ShutDown;
+    CLogger::Instance().Log(7, "Main", "The application goes without its shutdown: it takes the system down now");
+    if (m_glWarmUp.joinable())
+        m_glWarmUp.join();
+    try {
+        ReleaseSystem();
+    } catch (...) {
+        orvia::LogCaughtException("COrviaApp::~COrviaApp", kShutdownGuard);
+    }
 }
 
 void COrviaApp::ShutdownSubsystems()

@@ -110,6 +110,7 @@ bool DisplayPresent()
 
 bool COrviaApp::InitInstance()
 {
+    m_lifeStage = LifeStage::Started;
     StartFramework();
     CLogger::Instance().Log(1, "Main", "Starting Orvia");
     // The crash handler, with the application's clean-up before it ends the process.

@@ -96,6 +96,9 @@ void CFrameBuffer::StopPlayThreads()
             thread = std::move(m_outputPlayThread);
         }
         thread.reset();
+        // The thread has ended: a play it was handed and never began leaves
+        // it busy no longer.
+        m_outputThreadBusy.store(false);
     }
     m_canvasPlayActive.store(false);
     {

@@ -11,6 +11,7 @@
 #include "output/ports/AutomationRunMode.h"
 #include "output/ports/OutputPreferences.h"
 #include "output/ports/OutputStatusRefresh.h"
+#include "output/ports/OutputViews.h"
 #include "objects2d/ports/BulletPartMaker.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "objects2d/ports/LoadProgress.h"
@@ -171,6 +172,37 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
             << "the clean exit is the last step";
     }
     EXPECT_EQ(orvia::Service<COrviaApp>(), nullptr);
+}
+
+// An application that goes without ExitInstance (an exception out of its
+// loop, a caller that gave up after start-up) still takes the system down in
+// order: the document's frame buffers leave the window before the document
+// deletes them, and no service is left pointing at what went. Nothing records
+// a clean exit.
+TEST(OrviaAppWithoutExit, TheDestructorTakesTheSystemDownInOrder)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    CRegistryStore::Instance().DeleteKey(QStringLiteral("OrviaStatus"));
+    static int argc = 2;
+    static char name[] = "orvia";
+    static char headless[] = "--headless";
+    static char* argv[] = {name, headless, nullptr};
+    orvia::test::LogCapture log;
+    {
+        COrviaApp app(argc, argv);
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_NE(app.GetTimelineDoc(), nullptr);
+        EXPECT_NE(orvia::Service<orvia::IOutputViews>(), nullptr) << "the outputs are joined to the window";
+    }
+    EXPECT_EQ(log.Count("Main", "The application goes without its shutdown"), 1u);
+    EXPECT_EQ(orvia::Service<COrviaApp>(), nullptr);
+    EXPECT_EQ(orvia::Service<orvia::IOutputViews>(), nullptr);
+    EXPECT_EQ(orvia::Service<CTimelineDoc>(), nullptr);
+    EXPECT_EQ(orvia::Service<orvia::ISceneDocument>(), nullptr);
+    EXPECT_EQ(orvia::Service<orvia::ITextWindowHost>(), nullptr);
+    EXPECT_EQ(orvia::Service<orvia::CMainFrame>(), nullptr);
+    EXPECT_NE(CRegistryStore::Instance().GetProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), 0), 1)
+        << "no clean exit without the shutdown";
 }
 
 } // namespace

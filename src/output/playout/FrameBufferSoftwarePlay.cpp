@@ -168,6 +168,10 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
             },
             nullptr, ThreadPriority::TimeCritical);
     }
+    // The thread is busy from the hand-over: a stop that comes before the
+    // thread has begun the play still waits for it, and nothing takes the
+    // buffer for idle while a play it was handed is yet to run.
+    m_outputThreadBusy.store(true);
     m_outputPlayThread->Resume();
     return true;
 }

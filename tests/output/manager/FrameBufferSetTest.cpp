@@ -361,6 +361,22 @@ TEST_F(FrameBufferSet, StopAllStopsEveryOutputWhichThenPlaysAgain)
     }
 }
 
+// A play handed to its thread counts as the thread's work at once: a stop
+// that comes before the thread has begun it waits for it like any other, and
+// the next play is not refused by a thread that starts late.
+TEST_F(FrameBufferSet, APlayHandedToItsThreadKeepsItBusyUntilItHasRun)
+{
+    CFrameBuffer& air = *m_outputs[0];
+    Message(air, 600);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(air.Play(false, -1));
+        EXPECT_TRUE(air.IsOutputPlayThreadBusy()) << "busy from the hand-over";
+        StopAndWait(air);
+        EXPECT_FALSE(air.IsOutputPlayThreadBusy());
+    }
+}
+
 // A main window that notes the manager's announcements; when it hears that
 // the outputs stop it notes which of them still play.
 class NotedAnnouncements : public orvia::IOutputMainWindow
