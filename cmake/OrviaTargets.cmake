@@ -34,6 +34,7 @@ set(ORVIA_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options of the test prog
 # the unity batches) with these options instead. The ci preset gives -O1.
 set(ORVIA_TEST_HOT_COMPILE_OPTIONS "" CACHE STRING "Compile options of the test files in ORVIA_TEST_HOT_FILES")
 set(ORVIA_TEST_HOT_FILES
+  tests/app/OnAirScenarios.cpp
   tests/output/virtual/DamageTrackingTest.cpp
   tests/text/BidiConformanceTest.cpp
   tests/text/engine2d/EngineRecordTest.cpp)

@@ -5,6 +5,7 @@
 #include "objects2d/2DObjectPrimitive.h"
 
 #include "gl/CGL.h"
+#include "gl/CS.h"
 #include "gl/GLSelect.h"
 #include "gl/TexFilter.h"
 #include "objects2d/Objects2dLog.h"

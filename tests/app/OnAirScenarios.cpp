@@ -210,18 +210,38 @@ FrameSignature FrameSignature::Of(const uint8_t* pixels, int width, int height, 
     signature.cells.assign(static_cast<size_t>(kColumns * kRows * 4), 0);
     std::vector<uint64_t> sums(static_cast<size_t>(kColumns * kRows * 4), 0);
     std::vector<uint32_t> counts(static_cast<size_t>(kColumns * kRows), 0);
+    // Where each column of cells begins: a row's pixels are summed one cell's
+    // run at a time. A reference reads every frame of a play as it is
+    // published and must keep up with the output, in the sanitized build too.
+    std::vector<int> columnStart(static_cast<size_t>(kColumns) + 1, width);
+    for (int x = width - 1; x >= 0; --x)
+        columnStart[static_cast<size_t>(x * kColumns / width)] = x;
+    // A picture narrower than the cells leaves some columns empty.
+    for (size_t column = kColumns; column-- > 0;)
+        columnStart[column] = std::min(columnStart[column], columnStart[column + 1]);
     for (int y = 0; y < height; ++y) {
         const int row = y * kRows / height;
         const uint8_t* line = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride);
-        for (int x = 0; x < width; ++x) {
-            const size_t cell = static_cast<size_t>(row * kColumns + x * kColumns / width);
-            const uint8_t* p = line + static_cast<size_t>(x) * 4;
-            // BGRA: the key first, then red, green, blue.
-            sums[cell * 4 + 0] += p[3];
-            sums[cell * 4 + 1] += p[2];
-            sums[cell * 4 + 2] += p[1];
-            sums[cell * 4 + 3] += p[0];
-            ++counts[cell];
+        uint64_t* rowSums = sums.data() + static_cast<size_t>(row) * kColumns * 4;
+        uint32_t* rowCounts = counts.data() + static_cast<size_t>(row) * kColumns;
+        for (size_t column = 0; column < static_cast<size_t>(kColumns); ++column) {
+            const int begin = columnStart[column];
+            const int end = columnStart[column + 1];
+            uint32_t key = 0, red = 0, green = 0, blue = 0;
+            const uint8_t* const last = line + static_cast<size_t>(end) * 4;
+            for (const uint8_t* p = line + static_cast<size_t>(begin) * 4; p != last; p += 4) {
+                // BGRA: the key first, then red, green, blue.
+                key += p[3];
+                red += p[2];
+                green += p[1];
+                blue += p[0];
+            }
+            uint64_t* cell = rowSums + column * 4;
+            cell[0] += key;
+            cell[1] += red;
+            cell[2] += green;
+            cell[3] += blue;
+            rowCounts[column] += static_cast<uint32_t>(end - begin);
         }
     }
     for (size_t cell = 0; cell < counts.size(); ++cell) {
