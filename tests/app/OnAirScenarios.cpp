@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 namespace orvia::test::onair {
@@ -47,6 +48,8 @@ constexpr auto kShortSettle = std::chrono::milliseconds(50);
 // Frames a moving message must keep matching before its checkpoint passes.
 constexpr int kMovingSettleFrames = 3;
 constexpr int32_t kAirFrameBuffer = 1;
+// The plays a reference may take to read each of its frames once.
+constexpr int kReferencePlays = 8;
 // A frame period of the output (29.97 frames a second), rounded up.
 constexpr auto kFramePeriod = std::chrono::milliseconds(34);
 const char* const kReadyText = "waits for SIGINT or SIGTERM";
@@ -198,6 +201,13 @@ bool OpenInNamespace(CSharedFrameReader& reader, const std::string& ipcNamespace
     const bool open = reader.Open(kAirFrameBuffer);
     setenv("ORVIA_IPC_NAMESPACE", saved.c_str(), 1);
     return open;
+}
+
+// Whether the frames read, by number, are every frame from the first.
+bool EveryFrameRead(const std::map<int32_t, FrameSignature>& byNumber)
+{
+    return !byNumber.empty() && byNumber.begin()->first == 0 &&
+           static_cast<size_t>(byNumber.rbegin()->first) + 1 == byNumber.size();
 }
 
 } // namespace
@@ -489,47 +499,81 @@ testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Ref
         if (client < 0)
             return testing::AssertionFailure() << "no telnet for reference " << spec.name;
         ReadFor(client, "\r\n\r\n", std::chrono::seconds(10));
-        std::atomic<bool> sent{false};
-        std::string failure;
-        std::thread commands([&] {
-            for (const auto& [bytes, reply] : spec.commands) {
-                const std::string got = Exchange(client, bytes);
-                if (got != reply && failure.empty())
-                    failure = "reply \"" + got + "\" for a command of reference " + spec.name;
-            }
-            sent = true;
-        });
         CSharedFrameReader reader;
         Reference& reference = (*references)[spec.name];
+        // Every frame of the play by its number. A reader that falls behind
+        // the output (a busy machine, the sanitized build) misses frames, and
+        // a moving message's envelope would lack the cells that only those
+        // frames cover: the play runs again until each frame has been read in
+        // one of the plays.
+        std::map<int32_t, FrameSignature> byNumber;
         std::vector<uint8_t> pixels;
-        auto lastFrame = Clock::now();
-        const auto deadline = Clock::now() + std::chrono::seconds(90);
-        // Every frame of the play, until it has ended: the commands are
-        // answered and a second has passed without a frame.
-        while (Clock::now() < deadline) {
-            if (!reader.IsOpen() && !OpenInNamespace(reader, ipcNamespace)) {
+        bool complete = false;
+        for (int play = 1; play <= kReferencePlays && !complete; ++play) {
+            std::atomic<bool> sent{false};
+            std::string failure;
+            std::thread commands([&] {
+                for (const auto& [bytes, reply] : spec.commands) {
+                    const std::string got = Exchange(client, bytes);
+                    if (got != reply && failure.empty())
+                        failure = "reply \"" + got + "\" for a command of reference " + spec.name;
+                }
+                sent = true;
+            });
+            uint64_t missed = 0;
+            bool anyFrame = false;
+            auto lastFrame = Clock::now();
+            const auto deadline = Clock::now() + std::chrono::seconds(90);
+            // Until the play has ended: the commands are answered and a
+            // second has passed without a frame.
+            while (Clock::now() < deadline) {
+                if (!reader.IsOpen() && !OpenInNamespace(reader, ipcNamespace)) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    continue;
+                }
+                int32_t frame = -1;
+                uint64_t skipped = 0;
+                const CSharedFrameReader::Result result = reader.ReadNext(&pixels, &frame, &skipped);
+                if (result == CSharedFrameReader::Result::Missed) {
+                    missed += skipped;
+                    continue;
+                }
+                if (result == CSharedFrameReader::Result::Frame) {
+                    // A frame an earlier play gave costs no second signature:
+                    // a replay keeps up the better for it.
+                    const auto known = byNumber.find(frame);
+                    if (known != byNumber.end()) {
+                        reference.held = known->second;
+                    } else {
+                        reference.held = FrameSignature::Of(pixels.data(), reader.GetWidth(), reader.GetHeight(),
+                                                            reader.GetStride());
+                        byNumber.emplace(frame, reference.held);
+                    }
+                    anyFrame = true;
+                    lastFrame = Clock::now();
+                    continue;
+                }
+                if (sent && anyFrame && Clock::now() - lastFrame > std::chrono::seconds(1))
+                    break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                continue;
             }
-            int32_t frame = -1;
-            const CSharedFrameReader::Result result = reader.ReadNext(&pixels, &frame);
-            if (result == CSharedFrameReader::Result::Frame) {
-                reference.frames.push_back(
-                    FrameSignature::Of(pixels.data(), reader.GetWidth(), reader.GetHeight(), reader.GetStride()));
-                lastFrame = Clock::now();
-                continue;
+            commands.join();
+            if (!failure.empty()) {
+                close(client);
+                return testing::AssertionFailure() << failure;
             }
-            if (sent && !reference.frames.empty() && Clock::now() - lastFrame > std::chrono::seconds(1))
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (!anyFrame) {
+                close(client);
+                return testing::AssertionFailure() << "reference " << spec.name << " showed no frame in play " << play;
+            }
+            complete = missed == 0 || EveryFrameRead(byNumber);
         }
-        commands.join();
         close(client);
-        if (!failure.empty())
-            return testing::AssertionFailure() << failure;
-        if (reference.frames.empty())
-            return testing::AssertionFailure() << "reference " << spec.name << " showed no frame";
-        reference.held = reference.frames.back();
+        if (!complete)
+            return testing::AssertionFailure() << "reference " << spec.name << " missed frames in each of its "
+                                               << kReferencePlays << " plays: the reader fell behind the output";
+        for (const auto& [number, signature] : byNumber)
+            reference.frames.push_back(signature);
     }
     return testing::AssertionSuccess();
 }

@@ -297,6 +297,10 @@ TEST(LinkedOutputStart, ABufferNoLongerASlavePlaysTheStandardPlayAgain)
     ASSERT_TRUE(slave.AddSceneToPlayMap(true, 0, true));
     ASSERT_EQ(slave.Take(false, nullptr, nullptr), 0);
     EXPECT_EQ(output.GetPlayThreadEntry(), CSceneManager::PlayEntry::Standard);
+    // The play thread is given the time to begin before the play is ended:
+    // cancelled first, it would end before its first frame.
+    for (int i = 0; i < 1000 && output.GetPlayedFrames() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EndPlays({&slave});
     EXPECT_EQ(slave.Calls().size(), 1u);
     EXPECT_GT(output.GetPlayedFrames(), 0);
