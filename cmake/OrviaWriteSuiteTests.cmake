@@ -1,6 +1,7 @@
 # Run after a test program is linked: lists its suites and writes one CTest
 # entry per suite. Inputs: TEST_EXECUTABLE, TEST_PREFIX, TEST_LABEL,
-# TEST_TIMEOUT, TEST_WORKING_DIR, OUTPUT_FILE.
+# TEST_TIMEOUT, TEST_WORKING_DIR, OUTPUT_FILE; TEST_COSTS_FILE (optional):
+# lines "<CTest name> <seconds>" that give a suite its COST.
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
   WORKING_DIRECTORY "${TEST_WORKING_DIR}"
@@ -12,6 +13,12 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE} failed (${result}):\n${errors}")
 endif()
 
+# The long suites' costs: CTest starts the costliest first.
+set(costs "")
+if(TEST_COSTS_FILE AND EXISTS "${TEST_COSTS_FILE}")
+  file(STRINGS "${TEST_COSTS_FILE}" costs REGEX "^[^# ]+ +[0-9]+$")
+endif()
+
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(content "")
@@ -21,10 +28,16 @@ foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #][^ ]*)\\.( *#.*)?$")
     set(suite "${CMAKE_MATCH_1}")
     set(name "${TEST_PREFIX}${suite}")
+    set(cost "")
+    foreach(entry IN LISTS costs)
+      if(entry MATCHES "^([^ ]+) +([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL name)
+        set(cost " COST ${CMAKE_MATCH_2}")
+      endif()
+    endforeach()
     string(APPEND content
       "add_test([=[${name}]=] \"${TEST_EXECUTABLE}\" [=[--gtest_filter=${suite}.*]=])\n"
       "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY \"${TEST_WORKING_DIR}\""
-      " TIMEOUT ${TEST_TIMEOUT} LABELS ${TEST_LABEL})\n")
+      " TIMEOUT ${TEST_TIMEOUT} LABELS ${TEST_LABEL}${cost})\n")
   endif()
 endforeach()
 if(content STREQUAL "")

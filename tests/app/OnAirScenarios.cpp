@@ -48,8 +48,11 @@ constexpr auto kShortSettle = std::chrono::milliseconds(50);
 // Frames a moving message must keep matching before its checkpoint passes.
 constexpr int kMovingSettleFrames = 3;
 constexpr int32_t kAirFrameBuffer = 1;
-// The plays a reference may take to read each of its frames once.
-constexpr int kReferencePlays = 8;
+// The threads that sum a frame's cells.
+constexpr int kSignatureThreads = 4;
+// The plays a reference may take to read each of its frames once (one on a
+// machine that keeps up, several on a busy one).
+constexpr int kReferencePlays = 20;
 // A frame period of the output (29.97 frames a second), rounded up.
 constexpr auto kFramePeriod = std::chrono::milliseconds(34);
 const char* const kReadyText = "waits for SIGINT or SIGTERM";
@@ -229,31 +232,44 @@ FrameSignature FrameSignature::Of(const uint8_t* pixels, int width, int height, 
     // A picture narrower than the cells leaves some columns empty.
     for (size_t column = kColumns; column-- > 0;)
         columnStart[column] = std::min(columnStart[column], columnStart[column + 1]);
-    for (int y = 0; y < height; ++y) {
-        const int row = y * kRows / height;
-        const uint8_t* line = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride);
-        uint64_t* rowSums = sums.data() + static_cast<size_t>(row) * kColumns * 4;
-        uint32_t* rowCounts = counts.data() + static_cast<size_t>(row) * kColumns;
-        for (size_t column = 0; column < static_cast<size_t>(kColumns); ++column) {
-            const int begin = columnStart[column];
-            const int end = columnStart[column + 1];
-            uint32_t key = 0, red = 0, green = 0, blue = 0;
-            const uint8_t* const last = line + static_cast<size_t>(end) * 4;
-            for (const uint8_t* p = line + static_cast<size_t>(begin) * 4; p != last; p += 4) {
-                // BGRA: the key first, then red, green, blue.
-                key += p[3];
-                red += p[2];
-                green += p[1];
-                blue += p[0];
+    // Each band of cell rows is summed on a thread of its own: on a busy
+    // machine the reader gets a share of the processor per thread.
+    const auto sumRows = [&](int firstRow, int endRow) {
+        for (int y = 0; y < height; ++y) {
+            const int row = y * kRows / height;
+            if (row < firstRow || row >= endRow)
+                continue;
+            const uint8_t* line = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride);
+            uint64_t* rowSums = sums.data() + static_cast<size_t>(row) * kColumns * 4;
+            uint32_t* rowCounts = counts.data() + static_cast<size_t>(row) * kColumns;
+            for (size_t column = 0; column < static_cast<size_t>(kColumns); ++column) {
+                const int begin = columnStart[column];
+                const int end = columnStart[column + 1];
+                uint32_t key = 0, red = 0, green = 0, blue = 0;
+                const uint8_t* const last = line + static_cast<size_t>(end) * 4;
+                for (const uint8_t* p = line + static_cast<size_t>(begin) * 4; p != last; p += 4) {
+                    // BGRA: the key first, then red, green, blue.
+                    key += p[3];
+                    red += p[2];
+                    green += p[1];
+                    blue += p[0];
+                }
+                uint64_t* cell = rowSums + column * 4;
+                cell[0] += key;
+                cell[1] += red;
+                cell[2] += green;
+                cell[3] += blue;
+                rowCounts[column] += static_cast<uint32_t>(end - begin);
             }
-            uint64_t* cell = rowSums + column * 4;
-            cell[0] += key;
-            cell[1] += red;
-            cell[2] += green;
-            cell[3] += blue;
-            rowCounts[column] += static_cast<uint32_t>(end - begin);
         }
-    }
+    };
+    const int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kSignatureThreads);
+    std::vector<std::thread> helpers;
+    for (int band = 1; band < bands; ++band)
+        helpers.emplace_back(sumRows, band * kRows / bands, (band + 1) * kRows / bands);
+    sumRows(0, kRows / bands);
+    for (std::thread& helper : helpers)
+        helper.join();
     for (size_t cell = 0; cell < counts.size(); ++cell) {
         for (size_t c = 0; c < 4; ++c)
             signature.cells[cell * 4 + c] = static_cast<uint8_t>(counts[cell] ? sums[cell * 4 + c] / counts[cell] : 0);
@@ -508,6 +524,7 @@ testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Ref
         // one of the plays.
         std::map<int32_t, FrameSignature> byNumber;
         std::vector<uint8_t> pixels;
+        std::vector<uint8_t> lastPixels;
         bool complete = false;
         for (int play = 1; play <= kReferencePlays && !complete; ++play) {
             std::atomic<bool> sent{false};
@@ -541,14 +558,10 @@ testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Ref
                 if (result == CSharedFrameReader::Result::Frame) {
                     // A frame an earlier play gave costs no second signature:
                     // a replay keeps up the better for it.
-                    const auto known = byNumber.find(frame);
-                    if (known != byNumber.end()) {
-                        reference.held = known->second;
-                    } else {
-                        reference.held = FrameSignature::Of(pixels.data(), reader.GetWidth(), reader.GetHeight(),
-                                                            reader.GetStride());
-                        byNumber.emplace(frame, reference.held);
-                    }
+                    if (byNumber.find(frame) == byNumber.end())
+                        byNumber.emplace(frame, FrameSignature::Of(pixels.data(), reader.GetWidth(),
+                                                                   reader.GetHeight(), reader.GetStride()));
+                    lastPixels.swap(pixels);
                     anyFrame = true;
                     lastFrame = Clock::now();
                     continue;
@@ -566,6 +579,10 @@ testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Ref
                 close(client);
                 return testing::AssertionFailure() << "reference " << spec.name << " showed no frame in play " << play;
             }
+            // What the output holds once the play is over: the last frame
+            // read, whatever its number.
+            reference.held =
+                FrameSignature::Of(lastPixels.data(), reader.GetWidth(), reader.GetHeight(), reader.GetStride());
             complete = missed == 0 || EveryFrameRead(byNumber);
         }
         close(client);
@@ -574,6 +591,7 @@ testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Ref
                                                << kReferencePlays << " plays: the reader fell behind the output";
         for (const auto& [number, signature] : byNumber)
             reference.frames.push_back(signature);
+        reference.frames.push_back(reference.held);
     }
     return testing::AssertionSuccess();
 }
