@@ -798,8 +798,16 @@ testing::AssertionResult ScenarioRunner::WaitEndOfPlay()
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     while (Clock::now() < deadline) {
         Pump();
-        if (!buffers->IsBusy(kAirFrameBuffer))
+        if (!buffers->IsBusy(kAirFrameBuffer)) {
+            // The output holds its last frame and publishes no other. A
+            // check of the play that ran late may have taken that frame in
+            // already: it is still what air shows, and the next checkpoint
+            // compares it.
+            Drain();
+            if (m_shots.empty() && m_newest)
+                m_shots.push_back({*m_newest, -1});
             return testing::AssertionSuccess();
+        }
     }
     return testing::AssertionFailure() << "FB1 never ended its play";
 }
