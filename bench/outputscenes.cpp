@@ -3,7 +3,7 @@
 // the play thread's frame step stays short while adds pour in, and a lookup
 // over 200 items (the aim is under 50 microseconds).
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "scene/graph/SceneGraph.h"

@@ -12,7 +12,7 @@
 #include "document/message/DocumentStreamSections.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ReadRequest.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/messaging/Messaging.h"

@@ -24,7 +24,7 @@
 #include "gl/GLSelect.h"
 #include "gl/VideoStandards.h"
 #include "objects2d/2DObjectPrimitive.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/scenes/SceneManager.h"

@@ -29,6 +29,7 @@
 #include "models3d/cameras_lights/OrthographicCameraPrimitive.h"
 #include "models3d/cameras_lights/PositionalLightPrimitive.h"
 #include "models3d/cameras_lights/SpotLightPrimitive.h"
+#include "models3d/sorttree/DepthSortTree.h"
 #include "objects2d/2DCharPrimitive.h"
 #include "objects2d/DdsReader.h"
 #include "objects2d/EmbeddedPicture.h"
@@ -947,6 +948,33 @@ void CameraLightSeeds()
     SaveRecord("collada_spot_light", 9, colladaSpot);
 }
 
+// ---- sorttree ----------------------------------------------------------------
+// Stored depth-sort trees (see fuzz/sorttree.cpp): three parallel layers with
+// a triangle that straddles them, and the same with a -Z face list.
+
+orvia::SortPolygon SortTriangle(orvia::SortVec3 a, orvia::SortVec3 b, orvia::SortVec3 c, int32_t material)
+{
+    orvia::SortPolygon p;
+    p.vertices = {a, b, c};
+    p.normals = {orvia::SortVec3{0, 0, 1}, orvia::SortVec3{0, 0, 1}, orvia::SortVec3{0, 0, 1}};
+    p.texCoords = {orvia::SortVec3{0, 0, 1}, orvia::SortVec3{1, 0, 1}, orvia::SortVec3{0, 1, 1}};
+    p.material = material;
+    p.TakePlaneFromVertices();
+    return p;
+}
+
+void SortTreeSeeds()
+{
+    orvia::DepthSortTree tree;
+    tree.Build({SortTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0), SortTriangle({0, 0, 1}, {1, 0, 1}, {0, 1, 1}, 1),
+                SortTriangle({0, 0, 2}, {1, 0, 2}, {0, 1, 2}, 2), SortTriangle({0, 0, -1}, {1, 0, 3}, {0, 1, 3}, 3)},
+               7);
+    Save("sorttree", "layers", Stored([&tree](CArchive& ar) { tree.Write(ar); }));
+    tree.MinusZ().plane = SortTriangle({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 0);
+    tree.MinusZ().polygons.push_back(SortTriangle({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 4));
+    Save("sorttree", "face_list", Stored([&tree](CArchive& ar) { tree.Write(ar); }));
+}
+
 // ---- clockrecord, flipbookrecord --------------------------------------------
 // The kind byte, then a clock/timer record (see fuzz/clockrecord.cpp); a
 // flipbook record without images (see fuzz/flipbookrecord.cpp).
@@ -1152,6 +1180,7 @@ int main(int argc, char** argv)
     TextEngineSeeds();
     RichTextParaSeeds();
     CameraLightSeeds();
+    SortTreeSeeds();
     PoponSeeds();
     ImageSeeds();
     LogConfigSeeds();

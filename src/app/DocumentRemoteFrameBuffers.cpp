@@ -2,7 +2,7 @@
 
 #include "platform/log/PendingSubsystem.h"
 #include "document/TimelineDoc.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "platform/services/ServiceSlot.h"
 

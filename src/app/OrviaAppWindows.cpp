@@ -20,7 +20,7 @@
 #include "mainframe/ports/FrameWindow.h"
 #include "objects2d/ports/BulletPartMaker.h"
 #include "objects2d/ports/LoadProgress.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"

@@ -19,7 +19,7 @@
 #include "document/message/MessageFrameDefaults.h"
 #include "document/message/ToggleFile.h"
 #include "document/undo/UndoList.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/scenes/PlayItem.h"

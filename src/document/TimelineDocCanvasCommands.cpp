@@ -12,7 +12,7 @@
 #include "document/message/MessageEntry.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/OutputChannelControl.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"

@@ -17,7 +17,7 @@
 #include "document/ports/FindReplace.h"
 #include "document/ports/MessageNumberBar.h"
 #include "document/ports/PluginProperties.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/File.h"

@@ -21,7 +21,7 @@
 #include "document/ports/MessageFrame.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"

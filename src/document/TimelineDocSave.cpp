@@ -9,7 +9,7 @@
 #include "document/ports/MessageFrame.h"
 #include "document/ports/RecordTargets.h"
 #include "document/ports/TemplateDataRecorder.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"

@@ -1,7 +1,7 @@
 #include "mainframe/HeadlessCanvasView.h"
 
 #include "document/TimelineDoc.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/services/ServiceSlot.h"
 
 namespace orvia {

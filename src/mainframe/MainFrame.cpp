@@ -19,7 +19,7 @@
 #include "mainframe/ports/FrameWindow.h"
 #include "mainframe/ports/PreferencePages.h"
 #include "mainframe/ports/RemoteControl.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"

@@ -27,7 +27,7 @@
 #include "mainframe/RemoteFieldWalk.h"
 #include "mainframe/ports/CanvasView.h"
 #include "mainframe/ports/ObjectMediaUpdates.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"

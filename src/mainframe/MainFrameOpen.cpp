@@ -22,7 +22,7 @@
 #include "mainframe/ports/OutputControl.h"
 #include "mainframe/ports/PlaylistWindow.h"
 #include "output/FrameBufferManager.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"

@@ -1,7 +1,7 @@
 #include "mainframe/MainFrameOutputLink.h"
 
 #include "mainframe/MainFrame.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/MessagePayload.h"
 #include "platform/messaging/Messaging.h"

@@ -2,7 +2,7 @@
 
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "platform/services/ServiceSlot.h"
 

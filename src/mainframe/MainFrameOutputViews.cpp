@@ -7,7 +7,7 @@
 
 #include "mainframe/ports/FrameBufferStatusView.h"
 #include "mainframe/ports/FrameWindow.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"

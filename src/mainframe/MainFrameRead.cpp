@@ -17,7 +17,7 @@
 #include "mainframe/ports/OutputControl.h"
 #include "mainframe/ports/PlaylistWindow.h"
 #include "mainframe/ports/RemoteControl.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"

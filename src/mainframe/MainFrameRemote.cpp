@@ -14,7 +14,7 @@
 #include "mainframe/ReadUpdateRequest.h"
 #include "mainframe/ports/CanvasView.h"
 #include "mainframe/ports/OutputControl.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/ports/OutputPluginEvents.h"
 #include "platform/log/Logger.h"

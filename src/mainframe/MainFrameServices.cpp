@@ -5,7 +5,7 @@
 #include "mainframe/MainFrame.h"
 
 #include "core/preferences/Preferences.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/threads/UiThread.h"

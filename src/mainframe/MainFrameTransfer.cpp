@@ -17,7 +17,7 @@
 #include "mainframe/ports/OutputControl.h"
 #include "mainframe/ports/PlaylistWindow.h"
 #include "mainframe/ports/RemoteControl.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/scenes/PlayItem.h"

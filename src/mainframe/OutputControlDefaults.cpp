@@ -2,7 +2,7 @@
 
 #include "document/TimelineDoc.h"
 #include "document/ports/OutputChannelControl.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/preview/FrameBufferPreview.h"

@@ -1,7 +1,7 @@
 #include "ui/CanvasViewPort.h"
 
 #include "document/commands/CommandIds.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "views/MfcglView.h"
 
 #include <QApplication>

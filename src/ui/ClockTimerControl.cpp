@@ -2,7 +2,7 @@
 
 #include "document/TimelineDoc.h"
 #include "objects2d/clocks/ClockTimer.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"

@@ -20,7 +20,7 @@
 #include "ui/ports/PluginCommandNames.h"
 #include "ui/OrviaStatusBar.h"
 #include "views/MfcglView.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/ports/OutputPluginEvents.h"
 
 #include <QAction>

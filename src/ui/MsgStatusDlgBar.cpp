@@ -1,6 +1,6 @@
 #include "ui/MsgStatusDlgBar.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/playout/MessageLabel.h"
 #include "output/scenes/PlayItem.h"

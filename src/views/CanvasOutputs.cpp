@@ -1,6 +1,6 @@
 #include "views/CanvasOutputs.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/FrameBufferTextView.h"
 #include "output/OutputTextWindowHost.h"

@@ -1,6 +1,6 @@
 #include "views/FBOutputView.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/render/FrameBufferObject.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"

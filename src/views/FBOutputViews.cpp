@@ -1,7 +1,7 @@
 #include "views/FBOutputViews.h"
 
 #include "gl/CS.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "views/FBOutputView.h"
 
 #include <QMdiArea>

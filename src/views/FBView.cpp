@@ -3,7 +3,7 @@
 #include "document/ports/MessageFrame.h"
 #include "gl/GLCapabilities.h"
 #include "gl/WGLWnd.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/gl/EglContext.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"

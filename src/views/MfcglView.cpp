@@ -11,7 +11,7 @@
 #include "mainframe/MainFrame.h"
 #include "gl/GLSelect.h"
 #include "output/ViewAngle.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/render/FrameBufferObject.h"
 #include "platform/gl/EglContext.h"

@@ -11,7 +11,7 @@
 #include "document/message/MessageEntry.h"
 #include "document/message/StoredBackground.h"
 #include "objects2d/background/Background.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/ViewAngle.h"
 #include "output/FrameBufferManager.h"
 

@@ -8,7 +8,7 @@
 #include "gl/GLFunctionTable.h"
 #include "gl/GLSelect.h"
 #include "gl/MultisampleModes.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/render/FrameBufferObject.h"
 #include "output/ViewAngle.h"
 #include "output/virtual/VirtualOutputWnd.h"

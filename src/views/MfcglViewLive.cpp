@@ -5,7 +5,7 @@
 #include "views/MfcglView.h"
 
 #include "mainframe/MainFrame.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "document/commands/CommandRecording.h"

@@ -9,7 +9,7 @@
 
 #include "document/TimelineDoc.h"
 #include "objects2d/2DObjectPrimitive.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/ViewAngle.h"
 #include "render/Dib.h"
 #include "scene/animation/AttributeIds.h"

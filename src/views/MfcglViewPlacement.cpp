@@ -11,7 +11,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "objects2d/flipbook/FlipbookPrimitive.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/ViewAngle.h"
 #include "platform/log/Logger.h"
 #include "scene/animation/AnimationState.h"

@@ -9,7 +9,7 @@
 
 #include "document/TimelineDoc.h"
 #include "gl/GLSelect.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "platform/gl/EglContext.h"

@@ -9,7 +9,7 @@
 
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/ViewAngle.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/MessageNumbers.h"

@@ -8,7 +8,7 @@
 #include "document/ports/MessageFrame.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/ViewAngle.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"

@@ -13,7 +13,7 @@
 #include "gl/GLSelect.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/FrameWindow.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"

@@ -12,7 +12,7 @@
 #include "objects2d/clocks/ClockTimer.h"
 #include "objects2d/clocks/ClockTimerAction.h"
 #include "objects2d/clocks/MapProperties.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/FrameBufferTextView.h"
 #include "output/OutputTextWindowHost.h"

@@ -11,7 +11,7 @@
 #include "document/ports/PluginCommands.h"
 #include "document/undo/UndoList.h"
 #include "mainframe/MainFrame.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/gl/EglContext.h"
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptService.h"

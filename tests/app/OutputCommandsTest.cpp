@@ -7,7 +7,7 @@
 #include "document/DocumentCommands.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/OutputChannelControl.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/LogCapture.h"

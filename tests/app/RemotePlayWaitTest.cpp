@@ -7,7 +7,7 @@
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/paths/PathService.h"

@@ -7,7 +7,7 @@
 #include "document/transitions/TransformEvent.h"
 #include "document/transitions/TransformEventMgr.h"
 #include "document/transitions/TransformEventsFactory.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"

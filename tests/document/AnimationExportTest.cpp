@@ -15,7 +15,7 @@
 #include "document/ports/DocumentDialogs.h"
 #include "gl/CGL.h"
 #include "output/EglTestSupport.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/gl/PngFile.h"
 #include "platform/prompt/PromptCollector.h"

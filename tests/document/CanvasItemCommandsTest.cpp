@@ -19,7 +19,7 @@
 #include "document/ports/OutputChannelControl.h"
 #include "models3d/cameras_lights/GlobalLightPrimitive.h"
 #include "models3d/cameras_lights/OrthographicCameraPrimitive.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/prompt/PromptCollector.h"

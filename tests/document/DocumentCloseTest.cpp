@@ -9,7 +9,7 @@
 #include "document/ports/MediaObjects.h"
 #include "document/ports/RemotePlayTracking.h"
 #include "document/ports/TemplateUpdateView.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/scenes/PlayItem.h"

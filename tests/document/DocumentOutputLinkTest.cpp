@@ -13,7 +13,7 @@
 #include "document/ports/CanvasStandardView.h"
 #include "document/undo/UndoList.h"
 #include "gl/CS.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/scenes/PlayItem.h"

@@ -17,7 +17,7 @@
 #include "document/message/StoredBackground.h"
 #include "document/message/ToggleFile.h"
 #include "document/ports/OutputChannelControl.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/archive/Archive.h"

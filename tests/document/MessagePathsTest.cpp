@@ -12,7 +12,7 @@
 #include "document/ports/InputState.h"
 #include "document/ports/MessageFrame.h"
 #include "document/ports/MessageNumberBar.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptCollector.h"
 #include "scene/graph/SceneGraph.h"

@@ -2,7 +2,7 @@
 // frame buffer, which its view title shows.
 
 #include "document/TimelineDoc.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"

@@ -5,7 +5,7 @@
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/prompt/PromptCollector.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"

@@ -12,7 +12,7 @@
 #include "document/ports/MacroEngine.h"
 #include "document/ports/RecordTargets.h"
 #include "models3d/cameras_lights/CameraLightRegistration.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneListFile.h"
 #include "output/scenes/SceneManager.h"

@@ -12,7 +12,7 @@
 #include "mainframe/ports/ExtendedEvents.h"
 #include "mainframe/ports/FrameWindow.h"
 #include "mainframe/ports/RemoteControl.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"

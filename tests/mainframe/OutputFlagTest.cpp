@@ -7,7 +7,7 @@
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/ControlPanel.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/ports/MainFrameOutputFlag.h"
 #include "output/ports/OutputCanvasView.h"

@@ -15,7 +15,7 @@
 #include "objects2d/2DCharPrimitive.h"
 #include "objects2d/ClockFlipbookRegistration.h"
 #include "objects2d/ImageRegistration.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/FrameBufferTextView.h"
 #include "output/OutputTextWindowHost.h"

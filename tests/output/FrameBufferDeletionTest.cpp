@@ -7,7 +7,7 @@
 
 #include "output/EglTestSupport.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/ViewAngle.h"
 #include "output/ports/OutputCanvasView.h"

@@ -5,7 +5,7 @@
 // active message after a swap, and the document's failures caught one by one.
 
 #include "gl/CS.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/ViewAngle.h"
 #include "output/ports/OutputDocument.h"

@@ -9,7 +9,7 @@
 #include "gl/CS.h"
 #include "gl/DualGL.h"
 #include "gl/PBufferContext.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/render/FrameBufferContexts.h"
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/scenes/RecordingFrameBuffer.h"

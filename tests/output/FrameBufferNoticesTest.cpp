@@ -7,7 +7,7 @@
 
 #include "output/EglTestSupport.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/ports/OutputDocument.h"
 #include "output/playout/PlayoutTestSupport.h"

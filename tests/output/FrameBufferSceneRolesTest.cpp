@@ -3,7 +3,7 @@
 // frame's inverting option read by the playable flag, and the streaming
 // textures of the sources the media subsystem registers with the buffer.
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/TextureSourceList.h"
 #include "output/ports/OutputPreferences.h"
 #include "output/ports/OverlayLayer.h"

@@ -3,7 +3,7 @@
 // serial number and capability word of an output without a board, the
 // preload floor, and the automation event of an output that goes.
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/playout/PlayoutTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // features, view angles, user resolutions, and its scene output role.
 
 #include "gl/CustomCS.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/UserResolutions.h"
 #include "output/scenes/PlayItem.h"

@@ -7,7 +7,7 @@
 // and rate (the buffer's video formats loaded first; the view's rate).
 
 #include "gl/CS.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputDocument.h"

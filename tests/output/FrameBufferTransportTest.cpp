@@ -3,7 +3,7 @@
 // message's rate, its frame, pauses and waits, and a buffer without one.
 
 #include "gl/CS.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/ports/OutputTransport.h"

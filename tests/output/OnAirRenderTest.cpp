@@ -9,7 +9,7 @@
 #include "OutputTestSupport.h"
 
 #include "gl/CGL.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferTextView.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"

@@ -14,7 +14,7 @@
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ImageRegistration.h"
 #include "objects2d/ports/ImageHost.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/ViewAngle.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/render/FrameBufferObject.h"

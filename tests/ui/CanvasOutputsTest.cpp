@@ -7,7 +7,7 @@
 
 #include "gl/DualGL.h"
 #include "models3d/cameras_lights/PerspectiveCameraPrimitive.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/ViewAngle.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "scene/graph/SceneGraph.h"

@@ -12,7 +12,7 @@
 #include "gl/DualGL.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/FrameWindow.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/render/FrameBufferObject.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/gl/GLHeaders.h"

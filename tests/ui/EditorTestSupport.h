@@ -9,7 +9,7 @@
 #include "document/message/DocumentStreamSections.h"
 #include "output/OutputTextWindowHost.h"
 #include "platform/services/ServiceSlot.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "views/CanvasOutputs.h"
 
 #include <QString>

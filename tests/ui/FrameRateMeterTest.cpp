@@ -5,7 +5,7 @@
 #include "ui/FrameRateMeter.h"
 
 #include "mainframe/MainFrame.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "gl/DualGL.h"
 #include "platform/gl/EglContext.h"
 #include "platform/prompt/PromptService.h"

@@ -11,7 +11,7 @@
 #include "gl/DualGL.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/FrameBufferStatusView.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "platform/gl/EglContext.h"

@@ -12,7 +12,7 @@
 #include "mainframe/MainFrame.h"
 #include "mainframe/OutputControlDefaults.h"
 #include "mainframe/ports/FrameWindow.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/prompt/PromptService.h"

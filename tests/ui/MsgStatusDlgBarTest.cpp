@@ -7,7 +7,7 @@
 #include "EditorTestSupport.h"
 
 #include "mainframe/MainFrame.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"

@@ -6,7 +6,7 @@
 #include "EditorTestSupport.h"
 
 #include "gl/DualGL.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/gl/EglContext.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"

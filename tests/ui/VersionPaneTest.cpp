@@ -8,7 +8,7 @@
 #include "EditorTestSupport.h"
 
 #include "mainframe/MainFrame.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/prompt/PromptService.h"
 #include "ui/MainFrameIds.h"
 #include "ui/MainFrameWnd.h"

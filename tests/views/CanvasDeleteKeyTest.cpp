@@ -9,7 +9,7 @@
 #include "document/DocumentCommands.h"
 #include "document/TimelineDoc.h"
 #include "gl/DualGL.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "platform/gl/EglContext.h"

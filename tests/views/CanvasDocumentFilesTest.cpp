@@ -5,7 +5,7 @@
 // without the canvas outputs bound the host answers neither.
 
 #include "document/TimelineDoc.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "platform/services/ServiceSlot.h"

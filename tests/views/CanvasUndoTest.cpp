@@ -14,7 +14,7 @@
 #include "document/undo/UndoSetBkg.h"
 #include "gl/DualGL.h"
 #include "objects2d/2DObjectPrimitive.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "platform/gl/EglContext.h"

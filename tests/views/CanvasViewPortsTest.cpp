@@ -12,7 +12,7 @@
 #include "document/TimelineDoc.h"
 #include "gl/DualGL.h"
 #include "mainframe/MainFrame.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "platform/gl/EglContext.h"
 #include "platform/prompt/PromptCollector.h"

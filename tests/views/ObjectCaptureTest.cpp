@@ -16,7 +16,7 @@
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
 #include "objects2d/2DObjectPrimitive.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/render/FrameBufferObject.h"

@@ -12,7 +12,7 @@
 #include "gl/CGL.h"
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"

@@ -1,6 +1,6 @@
 #include "document/export/AnimationExporter.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/render/FrameBufferContexts.h"
 #include "output/render/OutputFrameCapture.h"
 #include "output/render/RenderOutputItems.h"

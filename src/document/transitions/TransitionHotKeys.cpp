@@ -2,7 +2,7 @@
 
 #include "document/transitions/TransitionHotKeys.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"

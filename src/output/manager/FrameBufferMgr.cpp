@@ -1,7 +1,7 @@
 #include "output/manager/FrameBufferMgr.h"
 
 #include "gl/CS.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/BoardSwitches.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/manager/OutputStartupServices.h"
@@ -36,6 +36,10 @@ struct BoardGroup
 };
 // The document's views: the scene they show leaves them.
 constexpr uint32_t kHintSceneLeaves = 0x10011;
+// The capability bits of a board that can take an AIR role (and its
+// DOWNSTREAM form).
+constexpr uint32_t kBoardCanAir = 0x10000;
+constexpr uint32_t kBoardCanDownstream = 0x20000;
 constexpr uint32_t kHintSceneChanged = 23;
 // The automation event of a new current frame buffer (its number as the value).
 constexpr int32_t kEventFrameBufferSelected = 15;
@@ -460,7 +464,7 @@ CFrameBuffer* CFrameBufferMgr::AttachFrameBuffer(int32_t kind, int32_t openMode,
 {
     if (outputIndex) {
         const int32_t role = GetFrameBufferRole(*outputIndex);
-        const uint32_t needed = IsDownstreamRole(role) ? 0x20000u : 0x10000u;
+        const uint32_t needed = IsDownstreamRole(role) ? kBoardCanDownstream : kBoardCanAir;
         int32_t entryKind = 0;
         GetBoardKindAndIndex(*outputIndex, &entryKind, nullptr);
         if (entryKind != 0 && !(GetBoardCapabilities(*outputIndex) & needed))

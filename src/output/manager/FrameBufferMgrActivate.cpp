@@ -9,7 +9,7 @@
 // transport to it.
 
 #include "gl/CS.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/ports/MainFrameOutputFlag.h"

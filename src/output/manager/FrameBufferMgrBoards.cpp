@@ -3,7 +3,7 @@
 // an edited role table applied to the set of buffers, and the capability
 // flags of an output.
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/ports/OutputClipDevices.h"
@@ -15,7 +15,6 @@ namespace orvia {
 
 namespace {
 
-constexpr uint32_t kRoleRecreate = 0x80000000u;
 // The capability word of a frame buffer whose back-end adds nothing, and of
 // the HD board family's mode (its board's extra bits).
 constexpr uint32_t kBaseCapabilityFlags = 895;

@@ -2,7 +2,7 @@
 // "USE", "INDEX" and "FSASETTING"; the older "HDBoards" and "SDBoards" keys
 // are read once and deleted; channels are normalised after reading.
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "platform/registry/RegKey.h"

@@ -6,7 +6,7 @@
 #include "output/manager/FrameBufferMgr.h"
 
 #include "core/preferences/Preferences.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/scenes/PlayItem.h"
 #include "platform/log/Logger.h"

@@ -6,7 +6,7 @@
 
 #include "output/manager/FrameBufferMgr.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputViews.h"

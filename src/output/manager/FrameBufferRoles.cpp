@@ -4,7 +4,7 @@ namespace orvia {
 
 int32_t StripRoleFlags(int32_t role)
 {
-    return role & 0x7FFF7FFF;
+    return role & kRoleBits;
 }
 
 bool IsAirRole(int32_t role)
@@ -25,7 +25,7 @@ bool IsSdChannelRole(int32_t role)
 
 int32_t GetRoleFlags(int32_t role)
 {
-    return static_cast<int32_t>((static_cast<uint32_t>(role) >> 15) & 0x1FF01u);
+    return static_cast<int32_t>((static_cast<uint32_t>(role) >> kRoleFlagsShift) & kRoleFlagBits);
 }
 
 bool IsRoleRecreate(int32_t role)

@@ -22,6 +22,13 @@ inline constexpr int32_t kRole3DRight = 6;
 inline constexpr int32_t kRoleNone = 7;
 inline constexpr int32_t kRoleSdChannel = 8;
 inline constexpr int32_t kRoleDownstream = 0x8000;
+// Asks that the output's frame buffer be made again (the sign bit).
+inline constexpr uint32_t kRoleRecreate = 0x80000000u;
+// The role's own bits: all but the two flags.
+inline constexpr int32_t kRoleBits = 0x7FFF7FFF;
+// GetRoleFlags: the word shifted down by kRoleFlagsShift, these bits kept.
+inline constexpr int32_t kRoleFlagsShift = 15;
+inline constexpr uint32_t kRoleFlagBits = 0x1FF01u;
 
 int32_t StripRoleFlags(int32_t role);
 // 1, 4 or 5 (the right eye is not counted).

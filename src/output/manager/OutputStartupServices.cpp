@@ -1,6 +1,6 @@
 #include "output/manager/OutputStartupServices.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"

@@ -1,7 +1,7 @@
 #include "output/masks/FrameBufferMasks.h"
 
 #include "gl/GLSelect.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/masks/MaskingStructures.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"

@@ -25,13 +25,7 @@ const MaskTargetEntries& MaskTargetGL()
 uint32_t CMaskTarget::FlagsFor(int32_t samples)
 {
     const uint32_t base = CFrameBufferObject::kColourTexture | CFrameBufferObject::kDepthTexture;
-    if (samples >= 8)
-        return base | 0x4000;
-    if (samples >= 4)
-        return base | 0x2000;
-    if (samples >= 2)
-        return base | 0x1000;
-    return base;
+    return base | CFrameBufferObject::SampleFlagsFor(samples);
 }
 
 CMaskTarget::CMaskTarget(const QString& name) : m_fbo(name) {}

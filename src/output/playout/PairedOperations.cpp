@@ -37,7 +37,7 @@ CPairedOperations::WaitResult CPairedOperations::WaitDone(uint64_t serial, uint3
     if (timeoutMs == 0) {
         return WaitResult::NotWaited;
     }
-    const bool endless = timeoutMs == 0xFFFFFFFFu;
+    const bool endless = timeoutMs == kWaitWithoutLimit;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     std::unique_lock lock(m_lock);
     for (;;) {

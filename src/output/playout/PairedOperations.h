@@ -28,6 +28,27 @@ public:
     // How a wait for the peer ended.
     enum class WaitResult { Done, NotWaited, TimedOut, Cancelled };
 
+    // The operations, by number (GetName gives the name logged); 11 and
+    // every number from 14 up are undefined.
+    static constexpr int32_t kBeginPlay = 0;
+    static constexpr int32_t kStartHardware = 1;
+    // The stereo-geometry operations, for a pair that draws each eye's
+    // geometry on its peer (2 to 6).
+    static constexpr int32_t kBeginFrame = 2;
+    static constexpr int32_t kDrawStencilInterlace = 3;
+    static constexpr int32_t kEnableScene = 4;
+    static constexpr int32_t kRenderBackground = 5;
+    static constexpr int32_t kRenderNode = 6;
+    static constexpr int32_t kEndFrame = 7;
+    static constexpr int32_t kEndPlay = 8;
+    static constexpr int32_t kCaptureScenes = 9;
+    static constexpr int32_t kWait = 10;
+    static constexpr int32_t kReleaseThreadData = 12;
+    static constexpr int32_t kFinishHardware = 13;
+    // A time-out that waits without limit.
+    static constexpr uint32_t kWaitWithoutLimit = 0xFFFFFFFFu;
+    static constexpr bool IsStereoGeometry(int32_t number) { return number >= kBeginFrame && number <= kRenderNode; }
+
     // The logged name of an operation number.
     static const char* GetName(int32_t number);
 

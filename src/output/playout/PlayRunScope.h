@@ -5,7 +5,7 @@
 // ends however the play leaves. Release hands the run on: the scope then
 // ends nothing (a back-end's own play that goes on after its start returned).
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 
 namespace orvia {
 

@@ -19,7 +19,7 @@ CSimulatedFrameBuffer::CSimulatedFrameBuffer(IFrameBufferManager* manager, uint3
     SetStandard(standard);
     int32_t width = 0;
     int32_t height = 0;
-    if (GetVideoStandardSize(static_cast<int32_t>(standard & 0xF), &width, &height, nullptr)) {
+    if (GetVideoStandardSize(StandardNumberOf(standard), &width, &height, nullptr)) {
         SetResolution(CS(width, height, 1, 1, 0, 0, static_cast<float>(rate.ToDouble())));
     }
 }

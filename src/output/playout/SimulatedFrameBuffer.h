@@ -18,7 +18,7 @@
 // software play loop) runs paced to the message's last frame (a static
 // message: one frame) and ends there, as a board would.
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/playout/FramePacer.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "output/preview/FrameBufferPreview.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/scenes/PlayItem.h"
@@ -37,7 +37,7 @@ CFrameBufferPreview::~CFrameBufferPreview() = default;
 
 bool CFrameBufferPreview::RoleHasClone(int32_t role)
 {
-    const int32_t plain = static_cast<int32_t>(static_cast<uint32_t>(role) & ~(0x8000u | 0x80000000u));
+    const int32_t plain = static_cast<int32_t>(static_cast<uint32_t>(role) & ~(static_cast<uint32_t>(kRoleDownstream) | kRoleRecreate));
     return plain == kRoleAir || plain == kRole3D || plain == kRole3DLeft;
 }
 

@@ -1,6 +1,6 @@
 #include "output/render/FilterResources.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"

@@ -54,39 +54,39 @@ std::vector<CFrameBufferObject*>& BindingStack()
 
 int32_t SamplesOfFlags(uint32_t flags)
 {
-    if (flags & 0x1000)
+    if (flags & CFrameBufferObject::kSamples2)
         return 2;
-    if (flags & 0x2000)
+    if (flags & CFrameBufferObject::kSamples4)
         return 4;
-    if (flags & (0x4000 | 0x8000))
+    if (flags & (CFrameBufferObject::kSamples8 | CFrameBufferObject::kSamples8Also))
         return 8;
-    if (flags & (0x10000 | 0x20000 | 0x40000))
+    if (flags & CFrameBufferObject::kSamples16)
         return 16;
     return 0;
 }
 
 GLenum DepthFormatOfFlags(uint32_t flags)
 {
-    if (flags & 0x1)
+    if (flags & CFrameBufferObject::kDepth16)
         return GL_DEPTH_COMPONENT16;
-    if (flags & 0x2)
+    if (flags & CFrameBufferObject::kDepth24)
         return GL_DEPTH_COMPONENT24;
-    if (flags & 0x4)
+    if (flags & CFrameBufferObject::kDepth32)
         return GL_DEPTH_COMPONENT32;
-    return (flags & 0x400) ? GL_DEPTH_COMPONENT32 : 0;
+    return (flags & CFrameBufferObject::kDepthTexture) ? GL_DEPTH_COMPONENT32 : 0;
 }
 
 GLenum StencilFormatOfFlags(uint32_t flags)
 {
-    if (flags & 0x8)
+    if (flags & CFrameBufferObject::kStencil1)
         return GL_STENCIL_INDEX1;
-    if (flags & 0x10)
+    if (flags & CFrameBufferObject::kStencil4)
         return GL_STENCIL_INDEX4;
-    if (flags & 0x20)
+    if (flags & CFrameBufferObject::kStencil8)
         return GL_STENCIL_INDEX8;
-    if (flags & 0x40)
+    if (flags & CFrameBufferObject::kStencil16)
         return GL_STENCIL_INDEX16;
-    return (flags & 0x800) ? GL_STENCIL_INDEX16 : 0;
+    return (flags & CFrameBufferObject::kStencilTexture) ? GL_STENCIL_INDEX16 : 0;
 }
 
 GLint IntegerOf(GLenum name)

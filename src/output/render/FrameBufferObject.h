@@ -63,14 +63,19 @@ public:
     static constexpr uint32_t kColourTexture = 0x200;
     static constexpr uint32_t kDepthTexture = 0x400;
     static constexpr uint32_t kStencilTexture = 0x800;
-    static constexpr uint32_t kSampleBits = 0x7F000;
+    static constexpr uint32_t kSamples2 = 0x1000;
+    static constexpr uint32_t kSamples4 = 0x2000;
+    static constexpr uint32_t kSamples8 = 0x4000;
+    static constexpr uint32_t kSamples8Also = 0x8000;
+    static constexpr uint32_t kSamples16 = 0x10000 | 0x20000 | 0x40000;
+    static constexpr uint32_t kSampleBits = kSamples2 | kSamples4 | kSamples8 | kSamples8Also | kSamples16;
     static constexpr uint32_t kNameOnly = 0x80000;
     // A colour texture with a packed depth-stencil buffer: a view's canvas.
     static constexpr uint32_t kCanvasFlags = kColourTexture | kDepth24 | kStencil8;
     // The sample bits that ask for `samples` (2, 4 or 8; fewer than 2: none).
     static constexpr uint32_t SampleFlagsFor(int32_t samples)
     {
-        return samples >= 8 ? 0x4000u : samples >= 4 ? 0x2000u : samples >= 2 ? 0x1000u : 0u;
+        return samples >= 8 ? kSamples8 : samples >= 4 ? kSamples4 : samples >= 2 ? kSamples2 : 0u;
     }
 
     // Kinds of attachment.

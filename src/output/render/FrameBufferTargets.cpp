@@ -2,8 +2,7 @@
 
 #include "gl/GLFunctionTable.h"
 #include "gl/GLSelect.h"
-#include "gl/WGLWnd.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
@@ -32,21 +31,6 @@ std::atomic<bool> g_unsupportedLogged{false};
 
 } // namespace
 
-// The renderer test that decides on packed depth-stencil formats.
-bool CFrameBuffer::IsQuadroFxRenderer(const QString& renderer)
-{
-    const QString upper = renderer.toUpper();
-    return upper.contains(QStringLiteral("QUADRO FX")) && !upper.contains(QStringLiteral("350M")) &&
-           !upper.contains(QStringLiteral("360M"));
-}
-
-bool CFrameBuffer::IsQuadroFx()
-{
-    if (!CWGLWnd::ProbeDone())
-        return false;
-    return IsQuadroFxRenderer(QString::fromStdString(CWGLWnd::GetDriverInfo().renderer));
-}
-
 CFrameBufferTargets::CFrameBufferTargets(CFrameBuffer& buffer) : m_buffer(buffer) {}
 
 CFrameBufferTargets::~CFrameBufferTargets() = default;
@@ -64,7 +48,7 @@ uint32_t CFrameBufferTargets::CanvasFormat(uint32_t format) const
         return 0;
     GLint depth = 0;
     glGetIntegerv(GL_DEPTH_BITS, &depth);
-    uint32_t derived = depth == 16 ? 0x1u : depth == 24 ? 0x2u : depth == 32 ? 0x4u : 0u;
+    uint32_t derived = depth == 16 ? CFrameBufferObject::kDepth16 : depth == 24 ? CFrameBufferObject::kDepth24 : depth == 32 ? CFrameBufferObject::kDepth32 : 0u;
     // Cards that take packed depth-stencil buffers get an 8-bit stencil too.
     if (CFrameBuffer::IsQuadroFx())
         derived |= CFrameBufferObject::kStencil8;

@@ -1,7 +1,7 @@
 #include "output/render/ObjectCapture.h"
 
 #include "gl/GLSelect.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/render/FrameBufferObject.h"
 #include "platform/gl/EglContext.h"

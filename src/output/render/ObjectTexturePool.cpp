@@ -1,6 +1,6 @@
 #include "output/render/ObjectTexturePool.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/ports/OutputCanvasView.h"
 #include "platform/gl/EglContext.h"
 #include "platform/log/Logger.h"

@@ -2,7 +2,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "platform/gl/GLHeaders.h"
 #include "scene/graph/SceneGraph.h"

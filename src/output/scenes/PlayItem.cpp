@@ -1,6 +1,6 @@
 #include "output/scenes/PlayItem.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/SceneManager.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/primitive/Primitive.h"
@@ -62,8 +62,8 @@ CPlayItem::CPlayItem(std::unique_ptr<CSceneGraph> scene)
     : m_scene(std::move(scene)), m_id(g_nextItemId.fetch_add(1))
 {
     if (m_scene) {
-        m_scene->SetPlayStateWord(kStateReset);
-        m_scene->SetPendingPlayStateWord(kStateReset);
+        m_scene->SetPlayStateWord(PlayState::kReset);
+        m_scene->SetPendingPlayStateWord(PlayState::kReset);
         m_scene->SetPlayEntry(this);
     }
 }
@@ -198,9 +198,8 @@ void CPlayItem::CommitPending()
 {
     const uint32_t state = GetPendingState();
     // A cut effect (one output phase) starts counting its frames from 0.
-    const uint32_t phase = state & ~0x2000u;
-    if (phase != (GetPlayState() & ~0x2000u)
-        && (phase == 0x100 || phase == 0x200 || phase == 0x400 || phase == 0x800 || phase == 0x1000)) {
+    const uint32_t phase = state & ~PlayState::kSticky;
+    if (phase != (GetPlayState() & ~PlayState::kSticky) && PlayState::IsEffectPhase(phase)) {
         m_effectFrame.store(0);
     }
     m_state.store(state, std::memory_order_release);
@@ -211,14 +210,12 @@ void CPlayItem::CommitPending()
 
 bool CPlayItem::IsIdle() const
 {
-    const uint32_t state = GetPlayState();
-    return state == 0 || (state & kStateFinal) != 0;
+    return PlayState::IsIdle(GetPlayState());
 }
 
 bool CPlayItem::IsEffectIdle() const
 {
-    const uint32_t state = GetPendingState();
-    return state == 0 || (state & kStateFinal) != 0;
+    return PlayState::IsIdle(GetPendingState());
 }
 
 void CPlayItem::SetSceneManager(CSceneManager* manager)
@@ -327,7 +324,7 @@ int32_t CPlayItem::GetRingBufferState() const
         return explicitState;
     }
     const CSceneManager* manager = GetSceneManager();
-    return manager && manager->IsActive() && (GetPlayState() & kStateRunning) != 0 ? 1 : 0;
+    return manager && manager->IsActive() && (GetPlayState() & PlayState::kOnAir) != 0 ? 1 : 0;
 }
 
 bool CPlayItem::GetShownResolution(CS* standard) const

@@ -20,6 +20,7 @@
 //   mode 4  the GUID text
 
 #include "gl/CS.h"
+#include "output/scenes/PlayStates.h"
 #include "scene/ports/ScenePlayEntry.h"
 
 #include <QString>
@@ -43,12 +44,12 @@ class IOutputCutEffect;
 class CPlayItem : public IScenePlayEntry
 {
 public:
-    // Play-state bits that the scene managers write.
-    static constexpr uint32_t kStateReset = 0x1;
-    static constexpr uint32_t kStateStopping = 0x2;
-    static constexpr uint32_t kStateRunning = 0x4;
-    static constexpr uint32_t kStateEnding = 0x8;
-    static constexpr uint32_t kStateFinal = 0x8000;
+    // The play-state bits as the item's users name them (PlayStates.h).
+    static constexpr uint32_t kStateReset = PlayState::kReset;
+    static constexpr uint32_t kStateStopping = PlayState::kPlaying;
+    static constexpr uint32_t kStateRunning = PlayState::kOnAir;
+    static constexpr uint32_t kStateEnding = PlayState::kSceneEnded;
+    static constexpr uint32_t kStateFinal = PlayState::kFinal;
 
     // Takes the scene (may be null). The id is the next of a process-wide
     // counter.
@@ -86,8 +87,8 @@ public:
     // which nothing else can expel).
     bool IsPersistent() const;
 
-    // Play state. SetPlayState writes the pending word; with commit the
-    // current word takes it too.
+    // Play state (PlayStates.h). SetPlayState writes the pending word; with
+    // commit the current word takes it too.
     void SetPlayState(uint32_t state, bool commit) override;
     uint32_t GetPlayState() const;
     uint32_t GetPendingState() const;
@@ -191,8 +192,8 @@ private:
     QString m_title;
     QString m_guid;
     QString m_basePath;
-    std::atomic<uint32_t> m_state{kStateReset};
-    std::atomic<uint32_t> m_pending{kStateReset};
+    std::atomic<uint32_t> m_state{PlayState::kReset};
+    std::atomic<uint32_t> m_pending{PlayState::kReset};
     std::atomic<bool> m_swapUpdatePriority{false};
     std::atomic<CSceneManager*> m_manager{nullptr};
     std::atomic<CFrameBuffer*> m_cachingBuffer{nullptr};

@@ -2,7 +2,7 @@
 
 #include "output/ports/SceneProxyFactory.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
 #include "output/ports/OutputCanvasView.h"
@@ -140,25 +140,25 @@ int32_t CSceneManager::AddScene(CPlayItem* item, uint32_t flags, bool forceSynch
         // start.
         item->GetScene()->PrepareForPlay();
     }
-    uint32_t state = 0x4;
+    uint32_t state = PlayState::kOnAir;
     bool commit = false;
-    if (flags & 0x200) {
-        state = 0x1;
+    if (flags & kAddBackToCanvas) {
+        state = PlayState::kReset;
         commit = true;
-    } else if (flags & 0x2) {
-        item->SetPlayState(0x2, false);
-        state = 0x2;
-    } else if (flags & 0x400) {
-        state = 0x200;
+    } else if (flags & kAddPlaying) {
+        item->SetPlayState(PlayState::kPlaying, false);
+        state = PlayState::kPlaying;
+    } else if (flags & kAddWithEffectIn) {
+        state = PlayState::kEffectInThenPlay;
         commit = true;
-    } else if (flags & 0x800) {
-        state = 0x800;
+    } else if (flags & kAddWithOwnEffectIn) {
+        state = PlayState::kOwnEffectIn;
         commit = true;
-    } else if (flags & 0x1000) {
-        state = 0x1000;
+    } else if (flags & kAddWithEffectInThenOnAir) {
+        state = PlayState::kEffectInThenOnAir;
         commit = true;
     }
-    state |= flags & (0x2000 | 0x4000);
+    state |= flags & (kAddSticky | kAddRearm);
     item->SetPlayState(state, commit);
 
     if (m_output && !forceSynchronous) {
@@ -395,7 +395,7 @@ void CSceneManager::TakeAllItems(std::vector<CPlayItem*>& items)
 void CSceneManager::AddItems(const std::vector<CPlayItem*>& items)
 {
     for (CPlayItem* item : items) {
-        AddScene(item, 0x2, true);
+        AddScene(item, kAddPlaying, true);
     }
 }
 
@@ -741,7 +741,7 @@ bool CSceneManager::AnyItemRunning() const
 {
     std::lock_guard lock(m_playMapLock);
     return std::any_of(m_playMap.begin(), m_playMap.end(),
-                       [](const auto& entry) { return (entry.second->GetPlayState() & 0x4) != 0; });
+                       [](const auto& entry) { return (entry.second->GetPlayState() & PlayState::kOnAir) != 0; });
 }
 
 bool CSceneManager::FireTriggers(int32_t frame)
@@ -790,8 +790,8 @@ void CSceneManager::CancelAll()
     {
         std::lock_guard lock(m_playMapLock);
         for (const auto& entry : m_playMap) {
-            running = running || (entry.second->GetPlayState() & 0x4) != 0;
-            entry.second->SetPlayState(0x8, false);
+            running = running || (entry.second->GetPlayState() & PlayState::kOnAir) != 0;
+            entry.second->SetPlayState(PlayState::kSceneEnded, false);
         }
     }
     if (running && m_frameBuffer) {

@@ -57,7 +57,18 @@ class IPlayRangeRing;
 class CSceneManager : public ISceneManager
 {
 public:
-    // Flag bits of AddScene.
+    // Flag bits of AddScene. The first of the five below that is set picks
+    // the play state the item starts in (PlayStates.h); without any it
+    // starts on air, not committed. kAddSticky and kAddRearm are added to
+    // the state.
+    static constexpr uint32_t kAddBackToCanvas = 0x200;          // kReset, committed
+    static constexpr uint32_t kAddPlaying = 0x2;                 // kPlaying, not committed
+    static constexpr uint32_t kAddWithEffectIn = 0x400;          // kEffectInThenPlay, committed
+    static constexpr uint32_t kAddWithOwnEffectIn = 0x800;       // kOwnEffectIn, committed
+    static constexpr uint32_t kAddWithEffectInThenOnAir = 0x1000; // kEffectInThenOnAir, committed
+    static constexpr uint32_t kAddSticky = 0x2000;
+    static constexpr uint32_t kAddRearm = 0x4000;
+    // The item is not made the current one.
     static constexpr uint32_t kAddNotCurrent = 0x10;
     static constexpr int32_t kNoPendingPlayState = INT_MIN;
 
@@ -321,9 +332,13 @@ public:
     int32_t PlayRange(IPlayRangeRing& ring, uint32_t abortMs = 10000);
     // The play thread was asked to quit (a range play stops at once).
     bool IsPlayThreadQuitting() const;
+    // A slot's tag: the field word in the high half, the frame's low 16 bits in the low half.
+    static constexpr uint32_t kPlayRangeFrameBits = 0xFFFFu;
+    static constexpr int32_t kPlayRangeFieldShift = 16;
     static uint32_t PlayRangeTag(int32_t field, int32_t frame)
     {
-        return (static_cast<uint32_t>(field) << 16) | (static_cast<uint32_t>(frame) & 0xFFFFu);
+        return (static_cast<uint32_t>(field) << kPlayRangeFieldShift)
+               | (static_cast<uint32_t>(frame) & kPlayRangeFrameBits);
     }
 
     // ---- removal (SceneManagerRemoval.cpp) ----

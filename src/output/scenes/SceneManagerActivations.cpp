@@ -5,7 +5,7 @@
 
 #include "output/scenes/SceneManager.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "scene/graph/SceneGraph.h"
 

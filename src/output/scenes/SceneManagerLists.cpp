@@ -2,7 +2,7 @@
 
 #include "output/scenes/SceneManager.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneListFile.h"
 

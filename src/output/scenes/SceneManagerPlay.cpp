@@ -3,7 +3,7 @@
 
 #include "output/scenes/SceneManager.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/ports/OutputDocument.h"
 #include "output/ports/OutputMainWindow.h"
 #include "output/scenes/OutputPlayThread.h"
@@ -426,11 +426,11 @@ bool CSceneManager::StartPlay(CSceneManager* source)
     }
     const bool fromCanvas = source->IsCanvasManager();
     // A message from an output starts again at its first frame only while it
-    // is starting (0x2) and not yet shown (0x100); one from the canvas always.
+    // is starting (kPlaying) and not yet shown (kGoingOut clear); one from the canvas always.
     const auto prepareStart = [&](CPlayItem& held) {
         if (CSceneGraph* scene = held.GetScene()) {
             const uint32_t state = held.GetPlayState();
-            PrepareSceneForStart(*scene, fromCanvas || ((state & 0x2) != 0 && (state & 0x100) == 0));
+            PrepareSceneForStart(*scene, fromCanvas || ((state & PlayState::kPlaying) != 0 && (state & PlayState::kGoingOut) == 0));
         }
     };
     // An item still in the source is read and changed only under the
@@ -461,7 +461,7 @@ bool CSceneManager::StartPlay(CSceneManager* source)
     // A new start on a running output asks first when the buffer's
     // confirm-start option says so.
     const bool confirm = m_frameBuffer->GetConfirmStartOption();
-    const auto accepted = [&] { return !confirm || m_frameBuffer->GetFeature(12) != 0 || m_frameBuffer->ConfirmPlayStart(); };
+    const auto accepted = [&] { return !confirm || m_frameBuffer->GetFeature(OutputFeature::kStartsUnconfirmed) != 0 || m_frameBuffer->ConfirmPlayStart(); };
     if (!fromCanvas && m_frameBuffer->IsRunning()) {
         if (!accepted()) {
             return true;
@@ -471,7 +471,7 @@ bool CSceneManager::StartPlay(CSceneManager* source)
     if (fromCanvas) {
         if (m_frameBuffer->IsRunning()) {
             if (!accepted()) {
-                source->AddScene(item, 0x200, false);
+                source->AddScene(item, kAddBackToCanvas, false);
                 return false;
             }
             if (confirm) {
@@ -481,16 +481,16 @@ bool CSceneManager::StartPlay(CSceneManager* source)
         // The play thread draws in its own context: this thread lets go of
         // the one it has current.
         ReleaseStartingThreadContext();
-        // The start state (0x6004 on the output) is written by the add: once
+        // The start state (PlayState::kOutputStart on the output) is written by the add: once
         // queued the item belongs to the play and is not touched here again.
-        if (AddScene(item, m_output ? 0x6000 : 0x200, false) < 0) {
+        if (AddScene(item, m_output ? kAddSticky | kAddRearm : kAddBackToCanvas, false) < 0) {
             delete item;
             return false;
         }
     } else if (!source->WithItemLocked(item,
                                        [&](CPlayItem& held) {
                                            prepareStart(held);
-                                           held.SetPlayState(m_output ? 0x6004 : 0x2004, false);
+                                           held.SetPlayState(m_output ? PlayState::kOutputStart : PlayState::kCanvasStart, false);
                                        })) {
         CLogger::Instance().Log(7, "Main", "Scene not eligible for playback");
         return false;
@@ -529,7 +529,7 @@ bool CSceneManager::RestartPlay()
             scene->SetNodesFrame(frame);
         }
         // The start state, not committed yet.
-        item->SetPlayState(0x4004, false);
+        item->SetPlayState(PlayState::kRestart, false);
         if (CSceneGraph* scene = item->GetScene()) {
             scene->BuildAutoFollowList(nullptr, nullptr);
         }
@@ -579,7 +579,7 @@ bool CSceneManager::TransferScenes(CSceneManager* source, bool currentOnly)
     }
     if (!m_output && source->IsPlaying()) {
         // The running play takes it off.
-        if (!source->WithItemLocked(item, [](CPlayItem& held) { held.SetPlayState(0x1, false); })) {
+        if (!source->WithItemLocked(item, [](CPlayItem& held) { held.SetPlayState(PlayState::kReset, false); })) {
             CLogger::Instance().Log(7, "Main", "Scene not eligible for playback");
             return false;
         }
@@ -595,7 +595,7 @@ bool CSceneManager::TransferScenes(CSceneManager* source, bool currentOnly)
     if (!m_output) {
         item->SetRemovedWhileActive(true);
         m_frameBuffer->NotifyMainWindow(msg::UWM_ITEM_BACK_TO_CANVAS, item, QString());
-        AddScene(item, 0x200, true);
+        AddScene(item, kAddBackToCanvas, true);
         SetActiveItem(item);
         RunSourceToItsEnd(*source);
         m_frameBuffer->NotifySceneListChanged(item);
@@ -625,13 +625,13 @@ uint32_t CSceneManager::SwapToOutputFlags() const
     // air: its state asks the render loop for it.
     const bool effectIn = m_frameBuffer->GetCutEffectIn() != nullptr;
     if (m_frameBuffer->IsEffectRendering()) {
-        return effectIn ? 0x6800u : 0x6000u;
+        return effectIn ? kAddSticky | kAddRearm | kAddWithOwnEffectIn : kAddSticky | kAddRearm;
     }
     const IOutputMainWindow* window = Service<IOutputMainWindow>();
     if (window && window->IsReadNextInProgress()) {
-        return effectIn ? 0x1000u : 0u;
+        return effectIn ? kAddWithEffectInThenOnAir : 0u;
     }
-    return effectIn ? 0x400u : 0x2u;
+    return effectIn ? kAddWithEffectIn : kAddPlaying;
 }
 
 void CSceneManager::TakeOverAllItems(CSceneManager& source)
@@ -645,9 +645,9 @@ void CSceneManager::TakeOverAllItems(CSceneManager& source)
         if (CSceneGraph* scene = item->GetScene()) {
             PrepareSceneForTransfer(*scene, m_output);
         }
-        if (AddScene(item, m_output ? 0x2 : 0x200, false) < 0) {
+        if (AddScene(item, m_output ? kAddPlaying : kAddBackToCanvas, false) < 0) {
             // Refused here: back where it came from rather than lost.
-            if (source.AddScene(item, 0x200, false) < 0) {
+            if (source.AddScene(item, kAddBackToCanvas, false) < 0) {
                 delete item;
             }
             continue;

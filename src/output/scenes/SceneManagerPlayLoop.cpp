@@ -13,9 +13,10 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "gl/PBufferContext.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/playout/FramePacer.h"
 #include "output/playout/MessagePreload.h"
+#include "output/playout/PairedOperations.h"
 #include "output/playout/PlayRunScope.h"
 #include "output/ports/OutputPreferences.h"
 #include "output/ports/StreamingInputs.h"
@@ -43,9 +44,6 @@ constexpr int32_t kEventCancelled = 9;
 constexpr int32_t kEventPlayEnded = 29;
 constexpr int32_t kEventEmptyStart = 23;
 constexpr int32_t kSceneEventUpdateStarted = 31;
-// Play-state bits of an item that has left the output.
-constexpr uint32_t kStateLeave = 0x1;
-constexpr uint32_t kStateIdle = 0x8000;
 
 void FireSceneEvent(int32_t event, const CPlayItem& item)
 {
@@ -126,7 +124,7 @@ void CSceneManager::CommitRequestedStates(const std::vector<CPlayItem*>& items)
 bool CSceneManager::HasLeftOutput(const CPlayItem& item)
 {
     const uint32_t state = item.GetPlayState();
-    return state == 0 || (state & (kStateLeave | kStateIdle)) != 0;
+    return state == PlayState::kNone || (state & (PlayState::kReset | PlayState::kFinal)) != 0;
 }
 
 void CSceneManager::DropItemsOffAir(std::vector<CPlayItem*>& items)
@@ -155,7 +153,8 @@ void CSceneManager::EndSceneOutput(CPlayItem& item)
     }
     scene->EndOutput();
     scene->ResetOutputState();
-    m_frameBuffer->TriggerOperation(12, reinterpret_cast<uintptr_t>(scene), 0xFFFFFFFFu);
+    m_frameBuffer->TriggerOperation(CPairedOperations::kReleaseThreadData, reinterpret_cast<uintptr_t>(scene),
+                                    CPairedOperations::kWaitWithoutLimit);
 }
 
 CPlayItem* CSceneManager::FindActiveTransitionItem()
@@ -164,7 +163,7 @@ CPlayItem* CSceneManager::FindActiveTransitionItem()
     for (const auto& entry : m_playMap) {
         CPlayItem* item = entry.second;
         const CSceneGraph* scene = item->GetScene();
-        if (scene && (item->GetPlayState() & 0x4) != 0 && !scene->GetStatusText().isEmpty()) {
+        if (scene && (item->GetPlayState() & PlayState::kOnAir) != 0 && !scene->GetStatusText().isEmpty()) {
             m_active.store(item);
             return item;
         }
@@ -190,7 +189,7 @@ void CSceneManager::PreloadAndPlay()
         CPlayItem* first = m_pendingAdds.empty() ? nullptr : m_pendingAdds.front();
         if (!first) {
             std::lock_guard lock(m_playMapLock);
-            if (!m_playMap.empty() && (m_playMap.begin()->second->GetPendingState() & 0x4) != 0) {
+            if (!m_playMap.empty() && (m_playMap.begin()->second->GetPendingState() & PlayState::kOnAir) != 0) {
                 first = m_playMap.begin()->second;
             }
         }
@@ -199,9 +198,10 @@ void CSceneManager::PreloadAndPlay()
             const int32_t own = first->GetScene() ? MessagePreloadFrames(*first->GetScene(), fb.GetFrameRate()) : -1;
             preload = !first->GetScene() ? fb.GetMinBufferDepth()
                                          : (own > 0 ? own : OutputPreferenceDefaults::DefaultPreloadFrames());
-            if ((first->GetPendingState() & 0x4) != 0 || (first->GetPlayState() & 0x800) != 0) {
+            if ((first->GetPendingState() & PlayState::kOnAir) != 0
+                || (first->GetPlayState() & PlayState::kOwnEffectIn) != 0) {
                 transitionCheck = true;
-            } else if ((first->GetPlayState() & 0x1200) == 0) {
+            } else if ((first->GetPlayState() & PlayState::kOutputEffectIn) == 0) {
                 preload = fb.GetDefaultPreloadFrames();
             }
         } else {
@@ -221,12 +221,12 @@ void CSceneManager::PreloadAndPlay()
         fb.GetTimingStats().Reset();
     }
     if (fb.GetAlternateBuffer()) {
-        fb.TriggerOperation(0, 0, 0xFFFFFFFFu);
+        fb.TriggerOperation(CPairedOperations::kBeginPlay, 0, CPairedOperations::kWaitWithoutLimit);
     }
     if (!preloaded) {
         fb.SetErrorMessage(QString::asprintf("PRELOAD FAILED ON FB%d (%ld frames)!", number, static_cast<long>(preload)));
         ProcessPendingAdds();
-        m_pendingPlayState.store(0);
+        m_pendingPlayState.store(static_cast<int32_t>(PlayState::kNone));
         HandlePlayStates();
         TakeBusyLock();
         return;
@@ -281,7 +281,8 @@ void CSceneManager::PreloadAndPlay()
             GetPlayMapItems(items);
             CommitRequestedStates(items);
             DropItemsOffAir(items);
-            fb.TriggerOperation(2, 0, 0xFFFFFFFFu);
+            // A paired buffer hears no "Begin Frame": that is sent only to a
+            // pair that draws each eye's geometry, and no buffer here does.
             const int32_t result = fb.RenderOutputFrame(framesPlayed, progressive, &items);
             fb.ConsumeRelayoutRequest();
             ended = ended || (result & CFrameBuffer::kOutputFrameEnded) != 0;
@@ -292,7 +293,7 @@ void CSceneManager::PreloadAndPlay()
                 --remaining;
                 if (remaining <= 0 || ended) {
                     const bool confirm = !m_restart.exchange(false) && fb.GetConfirmStartOption();
-                    int32_t available = 0x7FFFFFFF;
+                    int32_t available = CFrameBuffer::kNoFrameLimit;
                     if (items.empty()) {
                         available = 1;
                         emptyStart = true;
@@ -387,9 +388,9 @@ void CSceneManager::EndOfPlay(bool started, bool cancelled, bool emptyStart, int
         fb.FireFrameBufferEvent(kEventCancelled);
     }
     if (started || cancelled) {
-        const uint32_t flags = (started ? 2u : 0u) | (cancelled ? 1u : 0u);
-        fb.TriggerOperation(13, flags, 0xFFFFFFFFu);
-        fb.FinishOutput(framesPlayed, flags | 4u);
+        const uint32_t flags = (started ? CFrameBuffer::kFinishStarted : 0u) | (cancelled ? CFrameBuffer::kFinishCancelled : 0u);
+        fb.TriggerOperation(CPairedOperations::kFinishHardware, flags, CPairedOperations::kWaitWithoutLimit);
+        fb.FinishOutput(framesPlayed, flags | CFrameBuffer::kFinishAfterShown);
     }
     fb.FireFrameBufferEvent(kEventFrameLoopEnded);
     {
@@ -400,7 +401,7 @@ void CSceneManager::EndOfPlay(bool started, bool cancelled, bool emptyStart, int
             EndSceneOutput(*item);
         }
     }
-    fb.TriggerOperation(8, 0, 0xFFFFFFFFu);
+    fb.TriggerOperation(CPairedOperations::kEndPlay, 0, CPairedOperations::kWaitWithoutLimit);
     fb.SetStatusText(QString());
     // Waiters hear of the end, and the canvas view too (unless it captures).
     fb.SignalAsyncStop();
@@ -408,7 +409,8 @@ void CSceneManager::EndOfPlay(bool started, bool cancelled, bool emptyStart, int
     CLogger::Instance().Log(3, "Main", "FB%d %s (%d frames played)", number, cancelled ? "cancelled" : "finished",
                             framesPlayed);
     m_lastPlayFrames.store(framesPlayed);
-    m_pendingPlayState.store(2);
+    // Every item that has finished leaves.
+    m_pendingPlayState.store(static_cast<int32_t>(PlayState::kPlaying));
     {
         std::lock_guard frame(m_frameLock);
         HandlePlayStates();

@@ -4,7 +4,7 @@
 
 #include "output/scenes/SceneManager.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/ports/PlayRangeRing.h"
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
@@ -156,7 +156,7 @@ int32_t CSceneManager::PlayRange(IPlayRangeRing& ring, int32_t first, int32_t en
             log.Log(15, "OSG", "PlayRange caught exception");
         }
         fb.SetCurrentFrame(frame, false);
-        item->SetPlayState(0x1, true);
+        item->SetPlayState(PlayState::kReset, true);
         scene->PrepareForPlay();
     }
     log.Log(3, "OSG", "PlayRange exiting");

@@ -3,12 +3,11 @@
 // the item goes back under the new values as a fresh add (reset play state,
 // the manager's current item). Unlike AddScene, a re-file deletes none of the
 // canvas's other unsaved items and is never queued: the item is back before
-// the call returns. The frame buffer's main scene manager (the canvas one)
-// is where a renamed scene is filed again.
+// the call returns.
 
 #include "output/scenes/SceneManager.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "scene/graph/SceneGraph.h"
 
@@ -57,7 +56,7 @@ void CSceneManager::ReinsertScene(CSceneGraph& scene, const std::function<void()
 void CSceneManager::RefileItem(CPlayItem* item, bool wasCurrent)
 {
     // A fresh add's play state (add flags 512).
-    item->SetPlayState(CPlayItem::kStateReset, true);
+    item->SetPlayState(PlayState::kReset, true);
     std::unique_lock lock(m_playMapLock);
     bool ok = false;
     try {
@@ -74,11 +73,6 @@ void CSceneManager::RefileItem(CPlayItem* item, bool wasCurrent)
     const std::string line = ItemLogLine("AddScene => %s (%s) to FB%d %s Play Map %s", item, ok);
     lock.unlock();
     CLogger::Instance().Log(3, "OSG", "%s", line.c_str());
-}
-
-ISceneManager* CFrameBuffer::GetMainSceneManager()
-{
-    return GetCanvasSceneManager();
 }
 
 } // namespace orvia

@@ -5,7 +5,7 @@
 
 #include "output/scenes/SceneManager.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputPreferences.h"
 #include "output/scenes/PlayItem.h"
@@ -20,21 +20,14 @@ namespace orvia {
 
 namespace {
 
-constexpr uint32_t kLeave = 0x1;
-constexpr uint32_t kOnAir = 0x4;
-constexpr uint32_t kSceneEnded = 0x8;
-constexpr uint32_t kEffectOutTransition = 0x20;
-constexpr uint32_t kUpdateIn = 0x40;
-constexpr uint32_t kUpdateOut = 0x80;
-constexpr uint32_t kCutOut = 0x100;
-constexpr uint32_t kIdle = 0x8000;
+using PlayState::kOnAir;
+using PlayState::kSceneEnded;
+using PlayState::kUpdateIn;
+using PlayState::kUpdateOut;
+// Leave the output and go back to the canvas.
+constexpr uint32_t kLeave = PlayState::kReset;
 // The views' hint: a returned message's scene has another active transform.
 constexpr uint32_t kHintActiveTransformChanged = 22;
-
-bool IsIdleState(uint32_t state)
-{
-    return state == 0 || (state & kIdle) != 0;
-}
 
 } // namespace
 
@@ -53,7 +46,7 @@ void CSceneManager::HandlePlayStates()
     std::vector<TakenOff> takenOff;
     const int32_t pending = m_pendingPlayState.exchange(kNoPendingPlayState);
     const bool sendCanvas = OutputPreferenceDefaults::SendLeavingToCanvas();
-    const uint32_t leaveState = sendCanvas ? kLeave : 0;
+    const uint32_t leaveState = sendCanvas ? kLeave : PlayState::kNone;
     {
         std::lock_guard lock(m_playMapLock);
         for (const auto& entry : m_playMap) {
@@ -69,20 +62,20 @@ void CSceneManager::HandlePlayStates()
             if ((state & kLeave) != 0 || pending == static_cast<int32_t>(kLeave)) {
                 // Rule A: it asked to leave.
                 off = true;
-            } else if (pending == 0 || IsIdleState(state) || sceneEnded) {
+            } else if (pending == static_cast<int32_t>(PlayState::kNone) || PlayState::IsIdle(state) || sceneEnded) {
                 // Rule B: dropped by the play, idle, or its scene was ended
                 // by a cancel.
-                if ((state & kIdle) == 0) {
+                if ((state & PlayState::kFinal) == 0) {
                     item->SetPlayState(leaveState, true);
                 }
                 off = true;
-            } else if ((state & kEffectOutTransition) != 0) {
+            } else if ((state & PlayState::kEffectOutTransform) != 0) {
                 // Rule C: its "Effect Out" transition has played.
                 if (scene && scene->IsOutTransformAtEnd(false)) {
                     item->SetPlayState(leaveState, true);
                     off = true;
                 }
-            } else if ((state & kCutOut) != 0) {
+            } else if ((state & PlayState::kGoingOut) != 0) {
                 // Rule D: the output's cut effect out has played (the one
                 // the render loop runs for this state, not the item's own).
                 IOutputCutEffect* effect = m_frameBuffer->GetEffectOutFor(nullptr);
@@ -155,7 +148,7 @@ void CSceneManager::HandOn(CPlayItem* item, bool wasActive, bool endScene)
         // Back to the canvas of the same buffer.
         m_frameBuffer->NotifyMainWindow(msg::UWM_ITEM_BACK_TO_CANVAS, item, QString());
         CSceneManager* canvas = m_frameBuffer->GetCanvasSceneManager();
-        if (canvas && canvas->AddScene(item, 0x200, false) >= 0) {
+        if (canvas && canvas->AddScene(item, kAddBackToCanvas, false) >= 0) {
             return;
         }
     }
@@ -198,7 +191,7 @@ size_t CSceneManager::DropPendingAdds()
 
 void CSceneManager::EndOutput()
 {
-    m_pendingPlayState.store(0);
+    m_pendingPlayState.store(static_cast<int32_t>(PlayState::kNone));
     if (IsPlayThread()) {
         HandlePlayStates();
         return;
@@ -277,9 +270,9 @@ void CSceneManager::AlertNonPersistent(CPlayItem* except, bool commit)
         }
         // It leaves with the output's cut effect out when there is one.
         if (m_frameBuffer && m_frameBuffer->GetEffectOutFor(item)) {
-            item->SetPlayState(0x400, true);
+            item->SetPlayState(PlayState::kChosenEffectOut, true);
         } else {
-            item->SetPlayState(0, commit);
+            item->SetPlayState(PlayState::kNone, commit);
         }
         if (m_current.load() == item) {
             m_current.store(nullptr);
@@ -416,7 +409,7 @@ bool CSceneManager::ReturnItem(CPlayItem* item)
     }
     CSceneGraph* scene = item->GetScene();
     const QString transform = scene ? scene->GetActiveTransformName() : QString();
-    const bool taken = AddScene(item, 0x200, false) >= 0;
+    const bool taken = AddScene(item, kAddBackToCanvas, false) >= 0;
     if (taken) {
         SelectItem(item, false);
     }

@@ -6,11 +6,12 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/dispatch/HResult.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputProfiler.h"
 #include "output/ports/StreamingInputs.h"
+#include "output/playout/PairedOperations.h"
 #include "output/render/YuvaTranscode.h"
 #include "output/render/FrameBufferObject.h"
 #include "output/scenes/PlayItem.h"
@@ -42,11 +43,6 @@ constexpr double kEffectNear = 0.001;
 constexpr double kEffectFar = 100.0;
 constexpr double kPi = 3.14159265358979323846;
 
-constexpr uint32_t kStateEffectOutWanted = 0x100 | 0x400;
-constexpr uint32_t kStateEffectInWanted = 0x1200 | 0x800;
-constexpr uint32_t kStateCuedOut = 0x40;
-constexpr uint32_t kStateOwnEffectIn = 0x800;
-constexpr uint32_t kStateChosenEffectOut = 0x400;
 // Events of the profiler plug-in around each item's drawing.
 constexpr int32_t kProfilerItemBegins = 43;
 constexpr int32_t kProfilerItemEnds = 44;
@@ -142,7 +138,7 @@ bool RenderEffectOut(const ItemPass& pass, CPlayItem& item, IOutputCutEffect& ef
         item.SetEffectFrame(item.GetEffectFrame() + 1);
     }
     if (item.GetEffectFrame() > effect.GetLength()) {
-        item.SetPlayState(0, true);
+        item.SetPlayState(PlayState::kNone, true);
         return true;
     }
     return false;
@@ -169,7 +165,7 @@ bool RenderEffectIn(const ItemPass& pass, CPlayItem& item, IOutputCutEffect& eff
         return false;
     }
     const uint32_t state = item.GetPlayState();
-    item.SetPlayState((state & (0x800 | 0x1000)) != 0 ? 0x4 : 0x2, true);
+    item.SetPlayState((state & PlayState::kOnAirAfterEffectIn) != 0 ? PlayState::kOnAir : PlayState::kPlaying, true);
     return rendered;
 }
 
@@ -209,7 +205,7 @@ void PrepareField(CFrameBuffer& fb, CGL& gl, int32_t field, int32_t index, bool 
 {
     if (field == 0) {
         gl.Clear(kGlStencilBufferBit);
-        fb.TriggerOperation(3, 0, 0xFFFFFFFFu);
+        fb.TriggerOperation(CPairedOperations::kDrawStencilInterlace, 0, CPairedOperations::kWaitWithoutLimit);
         return;
     }
     uint32_t ops = swapFields ? CFrameBuffer::kFieldMaskOdd : 0;
@@ -222,7 +218,7 @@ void PrepareField(CFrameBuffer& fb, CGL& gl, int32_t field, int32_t index, bool 
         ops |= CFrameBuffer::kFieldMaskDarken;
     }
     fb.DrawFieldMask(field, width, height, ops);
-    fb.TriggerOperation(3, ops, 0xFFFFFFFFu);
+    fb.TriggerOperation(CPairedOperations::kDrawStencilInterlace, ops, CPairedOperations::kWaitWithoutLimit);
 }
 
 // Render flag 0x4: each pass draws its items into the frame buffer's pass
@@ -382,7 +378,7 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
         const int32_t frame = fb.GetCueFrame();
         IOutputCutEffect* effectIn = fb.GetCutEffectIn();
         // The caller's field order, the other way round with option 27.
-        const bool swapFields = ((flags & kRenderSwapFields) != 0) != (fb.GetOption(27) != 0);
+        const bool swapFields = ((flags & kRenderSwapFields) != 0) != (fb.GetOption(OutputOption::kFieldOneFirst) != 0);
         const PassTarget passTarget(fb, flags, width, height);
         for (int32_t p = 0; p < passes; ++p) {
             allFinished = true;
@@ -407,15 +403,15 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
                     // Bit 0x800: the item brings its own effect in; bit 0x400:
                     // it leaves by the effect out chosen for it (its own, else
                     // the output's); otherwise the output's effects.
-                    IOutputCutEffect* in = (state & kStateOwnEffectIn) != 0 ? item->GetEffectIn() : effectIn;
+                    IOutputCutEffect* in = (state & PlayState::kOwnEffectIn) != 0 ? item->GetEffectIn() : effectIn;
                     IOutputCutEffect* effectOut =
-                        fb.GetEffectOutFor((state & kStateChosenEffectOut) != 0 ? item : nullptr);
-                    const bool outActive = effectOut && (state & kStateEffectOutWanted) != 0;
-                    bool inActive = in && (state & kStateEffectInWanted) != 0;
-                    if (inActive && (state & kStateCuedOut) != 0) {
+                        fb.GetEffectOutFor((state & PlayState::kChosenEffectOut) != 0 ? item : nullptr);
+                    const bool outActive = effectOut && (state & PlayState::kEffectOutWanted) != 0;
+                    bool inActive = in && (state & PlayState::kEffectInWanted) != 0;
+                    if (inActive && (state & PlayState::kUpdateIn) != 0) {
                         // An update enters without a cut effect.
                         inActive = false;
-                        item->SetPlayState(0x4, true);
+                        item->SetPlayState(PlayState::kOnAir, true);
                     }
                     // Made on this thread's context the first time an effect runs.
                     const std::shared_ptr<CFrameBufferObject> effectTarget =
@@ -469,7 +465,7 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
         }
     }
     gl->Disable(kGlStencilTest, nullptr);
-    if (width > 0 && height > 0 && fb.GetFeature(11) == 0) {
+    if (width > 0 && height > 0 && fb.GetFeature(OutputFeature::kNoReadback) == 0) {
         try {
             const int32_t strips = fb.GetReadbackStrips();
             if (strips > 0) {
@@ -477,7 +473,7 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
             }
             // Option 37: the output takes YUVA; the program converts when
             // the back-end does not.
-            if (fb.GetOption(37) != 0 && !fb.TranscodeYuva()) {
+            if (fb.GetOption(OutputOption::kYuvaOutput) != 0 && !fb.TranscodeYuva()) {
                 CYuvaTranscode::ForThread().TranscodeTarget(width, height);
             }
             const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(BytesPerPixel(format));

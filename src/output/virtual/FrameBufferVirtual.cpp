@@ -585,9 +585,9 @@ bool CFrameBufferVirtual::FinishOutput(int32_t framesPlayed, uint32_t flags)
 {
     DeliverCaptured(true);
     m_frameLimit.store(framesPlayed);
-    if (flags & 4) {
+    if (flags & kFinishAfterShown) {
         WaitForRunEvent(m_playComplete);
-        if (flags & 1)
+        if (flags & kFinishCancelled)
             m_frameLimit.store(0);
     }
     // The playout thread's mask resources go with its context.

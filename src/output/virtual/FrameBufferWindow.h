@@ -5,7 +5,7 @@
 // output window (CVirtualOutputWnd); each subclass makes it its own way.
 // Every operation on a buffer without a window answers 0 and changes nothing.
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/virtual/VirtualOutputWnd.h"
 
 #include <QRect>

@@ -118,7 +118,7 @@ bool CMovieWriter::Open(const std::string& path, int32_t width, int32_t height, 
     codec->stream->time_base = context->time_base;
     codec->stream->avg_frame_rate = frameRate;
     codec->stream->r_frame_rate = frameRate;
-    codec->scaler = sws_getContext(width, height, format == 0x1908 ? AV_PIX_FMT_RGBA : AV_PIX_FMT_BGRA, width,
+    codec->scaler = sws_getContext(width, height, format == kFrameFormatRgba ? AV_PIX_FMT_RGBA : AV_PIX_FMT_BGRA, width,
                                    height, context->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr);
     codec->picture = av_frame_alloc();
     codec->packet = av_packet_alloc();

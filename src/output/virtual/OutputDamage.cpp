@@ -2,7 +2,7 @@
 
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ports/ImageEffect.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"

@@ -11,6 +11,10 @@
 
 namespace orvia {
 
+// The pixel formats of an output frame (GL_BGRA, GL_RGBA).
+inline constexpr uint32_t kFrameFormatBgra = 0x80E1;
+inline constexpr uint32_t kFrameFormatRgba = 0x1908;
+
 struct OutputFrame
 {
     const uint8_t* pixels = nullptr; // bottom row first

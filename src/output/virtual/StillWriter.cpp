@@ -30,7 +30,7 @@ bool CStillWriter::WriteFrame(const OutputFrame& frame)
         m_error = QStringLiteral("no picture to write");
         return false;
     }
-    const bool bgra = frame.format == 0x80E1;
+    const bool bgra = frame.format == kFrameFormatBgra;
     Image image(frame.width, frame.height);
     for (int32_t y = 0; y < frame.height; ++y) {
         const uint8_t* source = frame.pixels + static_cast<size_t>(frame.height - 1 - y) * frame.stride;

@@ -1,6 +1,6 @@
 #include "output/virtual/VirtualOutputWnd.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/ports/TouchHotSpots.h"
 #include "output/virtual/FrameBufferWindow.h"
 #include "output/ports/MonitorLayout.h"

@@ -5,7 +5,7 @@
 #include "document/transitions/TransformEventMgr.h"
 #include "document/transitions/TransformEventsFactory.h"
 #include "document/transitions/TransitionHotKeys.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/services/ServiceSlot.h"

@@ -7,7 +7,7 @@
 #include "output/manager/FrameBufferMgr.h"
 
 #include "gl/CS.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputDocument.h"
 #include "output/scenes/PlayItem.h"

@@ -3,7 +3,7 @@
 // buffers, the settings key of one output, and the capability flags.
 
 #include "core/preferences/Preferences.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "platform/gl/EglContext.h"

@@ -7,7 +7,7 @@
 
 #include "core/preferences/Preferences.h"
 #include "gl/CS.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/playout/PauseCheck.h"
 #include "output/ports/OutputCanvasView.h"

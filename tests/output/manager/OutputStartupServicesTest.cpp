@@ -3,7 +3,7 @@
 // into the outputs and never into the canvas buffer; the bounded wait of the
 // 3D set-up, which keeps the thread's messages flowing; the warm-up's tests.
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/OutputStartupServices.h"
 #include "output/ports/OutputCutEffect.h"

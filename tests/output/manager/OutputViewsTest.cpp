@@ -8,7 +8,7 @@
 
 #include "output/manager/FrameBufferMgr.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/ports/OutputCanvasView.h"

@@ -9,7 +9,7 @@
 
 #include "gl/GlewContext.h"
 #include "gl/glsl/GLSLProgram.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/masks/MaskingStructures.h"
 #include "platform/gl/GLProc.h"
 #include "scene/ports/MaskResources.h"

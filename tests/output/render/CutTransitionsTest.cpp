@@ -5,7 +5,7 @@
 
 #include "../EglTestSupport.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputCutEffectFactory.h"
 #include "output/ports/OutputMainWindow.h"

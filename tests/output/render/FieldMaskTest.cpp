@@ -6,7 +6,7 @@
 
 #include "../EglTestSupport.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/render/FrameBufferObject.h"
 #include "platform/gl/GLHeaders.h"
 

@@ -7,7 +7,7 @@
 
 #include "../EglTestSupport.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/ports/ObjectTextureLayers.h"
 #include "output/ports/OutputTemplates.h"
 #include "output/render/FrameBufferObject.h"

@@ -7,7 +7,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/render/FrameBufferObject.h"
 #include "output/scenes/PlayItem.h"

@@ -11,7 +11,7 @@
 #include "../../scene/draw/DrawTestSupport.h"
 
 #include "gl/GlewContext.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/masks/MaskingStructures.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/render/FilterResources.h"

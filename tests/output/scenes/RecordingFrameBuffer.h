@@ -3,7 +3,7 @@
 // A frame buffer for the scene-manager tests: it notes the messages it would
 // send to the main window and the views, and can refuse its render buffer.
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "scene/graph/SceneGraph.h"
 

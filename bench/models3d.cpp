@@ -1,0 +1,95 @@
+// Reading and completing 3D models: a scripted Wavefront file of 100 000
+// triangles (a 224 x 224 grid of quads with normals and texture
+// coordinates, about 7 MB; the goal is a read under 0.5 s), its completion
+// (validation, facet normals, smoothing), and a depth-sort tree of 10 000
+// triangles (goal: under 1 s).
+
+#include "models3d/mesh/MeshModel.h"
+#include "models3d/mesh/ModelCompletion.h"
+#include "models3d/sorttree/DepthSortTree.h"
+#include "models3d/wavefront/ObjReader.h"
+#include "platform/prompt/PromptCollector.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// A wavy grid of `side` x `side` quads (2 side^2 triangles), each corner
+// with its own normal and texture coordinate.
+std::string GridObj(int side)
+{
+    std::string text;
+    text.reserve(static_cast<size_t>(side + 1) * (side + 1) * 90 + static_cast<size_t>(side) * side * 60);
+    char line[160];
+    for (int y = 0; y <= side; ++y) {
+        for (int x = 0; x <= side; ++x) {
+            const float fx = static_cast<float>(x) / side;
+            const float fy = static_cast<float>(y) / side;
+            std::snprintf(line, sizeof line, "v %.6f %.6f %.6f\nvn 0.000000 0.000000 1.000000\nvt %.6f %.6f\n",
+                          fx * 2.0f - 1.0f, fy * 2.0f - 1.0f, 0.1f * std::sin(fx * 12.0f) * std::cos(fy * 9.0f), fx,
+                          fy);
+            text += line;
+        }
+    }
+    text += "g grid\n";
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const int a = y * (side + 1) + x + 1;
+            const int b = a + 1;
+            const int c = a + side + 2;
+            const int d = a + side + 1;
+            std::snprintf(line, sizeof line, "f %d/%d/%d %d/%d/%d %d/%d/%d %d/%d/%d\n", a, a, a, b, b, b, c, c, c, d,
+                          d, d);
+            text += line;
+        }
+    }
+    return text;
+}
+
+void ReadObj100kTriangles(benchmark::State& state)
+{
+    const std::string text = GridObj(224);
+    orvia::PromptCollector prompts;
+    for (auto _ : state) {
+        auto model = orvia::ReadObjModelText(QStringLiteral("/bench/grid.obj"), text, 0, nullptr);
+        benchmark::DoNotOptimize(model.get());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(ReadObj100kTriangles)->Unit(benchmark::kMillisecond);
+
+void CompleteModel100kTriangles(benchmark::State& state)
+{
+    const std::string text = GridObj(224);
+    orvia::PromptCollector prompts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto model = orvia::ReadObjModelText(QStringLiteral("/bench/grid.obj"), text, 0, nullptr);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(orvia::CompleteModel(*model, orvia::kDefaultSmoothingAngle, true));
+    }
+}
+BENCHMARK(CompleteModel100kTriangles)->Unit(benchmark::kMillisecond);
+
+void SortTree10kTriangles(benchmark::State& state)
+{
+    orvia::PromptCollector prompts;
+    auto model = orvia::ReadObjModelText(QStringLiteral("/bench/grid.obj"), GridObj(71), 0, nullptr);
+    orvia::CompleteModel(*model, orvia::kDefaultSmoothingAngle, false);
+    const std::vector<orvia::SortPolygon> polygons = orvia::DepthSortTree::ModelToPolygons(*model);
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        orvia::DepthSortTree tree;
+        benchmark::DoNotOptimize(tree.Build(polygons, seed++));
+    }
+    state.counters["triangles"] = static_cast<double>(polygons.size());
+}
+BENCHMARK(SortTree10kTriangles)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

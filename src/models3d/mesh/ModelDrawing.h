@@ -1,0 +1,28 @@
+#pragma once
+
+// Drawing a model with OpenGL's immediate mode through the calling thread's
+// CGL: the whole model group by group (the path of a mesh without a vertex
+// buffer), or its depth-sort tree's polygons nearest the eye first (the
+// path of translucent meshes, drawn without the depth test). A group or
+// polygon whose material is missing is drawn in grey; a corner whose index
+// lies outside the model's arrays is left out.
+
+#include "models3d/sorttree/SortPolygon.h"
+
+class CGL;
+
+namespace orvia {
+
+class DepthSortTree;
+struct MeshModel;
+
+// The grey of a model or group without material.
+inline constexpr float kNoMaterialGrey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+
+void DrawModelImmediate(CGL& gl, const MeshModel& model);
+
+// The tree's polygons from `eye` (in model space), each with its material
+// (layer 0) from the model.
+void DrawSortedModel(CGL& gl, const MeshModel& model, const DepthSortTree& tree, const SortVec3& eye);
+
+} // namespace orvia

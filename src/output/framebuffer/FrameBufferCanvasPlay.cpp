@@ -1,0 +1,382 @@
+// The canvas playback: the canvas message played in the canvas view, frame
+// by frame at the buffer's exact rate, on the buffer's canvas play thread,
+// until it reaches its end, meets an "Events" pause that ends playbacks, is
+// a static message shown twice, or is ended by SuspendPlayThread.
+//
+// Reports: after every playback UWM_FRAMEBUFFER_VIEW_UPDATE goes to the
+// view; a message that played to its end also posts UWM_CANVAS_PLAY_ENDED
+// with the buffer number. A view with an active frame capture hears event
+// 35 at the start, a frame report (kind 100) for every frame and event 37
+// at the end, each with the capture's id.
+
+#include "output/framebuffer/FrameBuffer.h"
+
+#include "output/playout/FramePacer.h"
+#include "output/ports/OutputCanvasView.h"
+#include "output/ports/OutputPluginEvents.h"
+#include "output/scenes/OutputPlayThread.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/dispatch/Variant.h"
+#include "platform/log/Logger.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/CanvasEditorView.h"
+#include "scene/ports/PluginEvents.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace orvia {
+
+namespace {
+
+constexpr int32_t kEventCaptureStarted = 35;
+constexpr int32_t kEventCaptureEnded = 37;
+constexpr int32_t kFrameReportCaptured = 100;
+constexpr int32_t kEndPlaybackArgument = 4;
+// How long SuspendPlayThread waits for a busy playback to end.
+constexpr auto kSuspendWait = std::chrono::milliseconds(1000);
+
+void FireCaptureEvent(int32_t event, int32_t captureId)
+{
+    if (IPluginEvents* events = Service<IPluginEvents>()) {
+        events->FireEventEx(event, Variant::FromI4(captureId));
+    }
+}
+
+} // namespace
+
+bool CFrameBuffer::StartPlayThread()
+{
+    IOutputCanvasView* view = GetCanvasView();
+    if (!view) {
+        return false;
+    }
+    CSceneGraph* scene = GetScene();
+    CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
+    const int32_t end = GetEndFrame() > 0 ? GetEndFrame() : (scene ? scene->GetMaxEndFrame() : 0);
+    if (root->GetCurrentFrame() >= end || m_restart.load()) {
+        root->SetCurrentFrame(0);
+    }
+    if (IsCanvasPlayActive()) {
+        return false;
+    }
+    ShowStatus(QString());
+    m_playing.store(true);
+    m_playingEvent.Reset();
+    m_restart.store(false);
+    if (scene) {
+        scene->PrepareTemplates(true, true);
+    }
+    std::lock_guard lock(m_canvasThreadLock);
+    if (!m_canvasPlayThread) {
+        m_canvasPlayThread = std::make_unique<COutputPlayThread>(
+            [this](COutputPlayThread&) {
+                m_canvasThreadBusy.store(true);
+                try {
+                    PlayOnCanvas();
+                } catch (...) {
+                    CLogger::Instance().Log(15, "FB", "FB%d canvas playback caught exception", GetNumber());
+                    ReleaseCanvasFrame();
+                    std::lock_guard lock(m_canvasThreadLock);
+                    if (!IsSetAsideCanvasThread())
+                        m_canvasPlayActive.store(false);
+                }
+                if (IOutputCanvasView* current = GetCanvasView()) {
+                    current->MakeCurrent(false);
+                    current->PostPlayMessage(msg::UWM_FRAMEBUFFER_VIEW_UPDATE, 0, 0);
+                }
+                // A thread set aside no longer owns the flag: it is the
+                // thread's that serves the next start.
+                std::lock_guard lock(m_canvasThreadLock);
+                if (!IsSetAsideCanvasThread())
+                    m_canvasThreadBusy.store(false);
+            },
+            nullptr, ThreadPriority::Highest);
+    }
+    m_canvasPlayActive.store(true);
+    m_canvasPlayThread->Resume();
+    return true;
+}
+
+void CFrameBuffer::SuspendPlayThread()
+{
+    m_canvasPlayActive.store(false);
+    {
+        std::lock_guard lock(m_canvasThreadLock);
+        const bool onPlayThread = m_canvasPlayThread && m_canvasPlayThread->IsThisThread();
+        if (m_canvasPlayThread && !onPlayThread) {
+            m_canvasPlayThread->Wake();
+        }
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kSuspendWait;
+    bool busy = false;
+    while (true) {
+        {
+            std::lock_guard lock(m_canvasThreadLock);
+            busy = m_canvasPlayThread && !m_canvasPlayThread->IsThisThread() && m_canvasThreadBusy.load();
+        }
+        if (!busy || std::chrono::steady_clock::now() >= deadline) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (busy) {
+        // A playback that does not end is never frozen from outside: it is
+        // asked to quit and set aside; the next start makes a new thread.
+        std::lock_guard lock(m_canvasThreadLock);
+        CLogger::Instance().Log(1, "FB", "FB%d canvas playback did not end within %d ms; its thread is set aside",
+                                GetNumber(), static_cast<int32_t>(kSuspendWait.count()));
+        m_canvasPlayThread->RequestQuit();
+        m_abandonedCanvasThreads.push_back(std::move(m_canvasPlayThread));
+        m_canvasThreadBusy.store(false);
+    }
+    if (CSceneGraph* scene = GetScene()) {
+        scene->PrepareTemplates(false, false);
+    }
+    m_playing.store(false);
+    m_playingEvent.Set();
+}
+
+int32_t CFrameBuffer::PlayOnCanvas()
+{
+    IOutputCanvasView* view = GetCanvasView();
+    CSceneManager* canvas = GetCanvasSceneManager();
+    CPlayItem* item = canvas ? canvas->GetCurrentItem() : nullptr;
+    // The message is touched under a frame claim only (see ClaimCanvasFrame):
+    // a thread set aside before it began leaves it alone.
+    if (item && !ClaimCanvasFrame(item)) {
+        return 1;
+    }
+    CSceneGraph* scene = item ? item->GetScene() : nullptr;
+    if (!view || !scene || !view->MakeCurrent(true)) {
+        if (item) {
+            ReleaseCanvasFrame();
+        }
+        m_canvasPlayActive.store(false);
+        return 0;
+    }
+    const bool still = scene->IsStatic(true);
+    CLogger& log = CLogger::Instance();
+    if (log.IsEnabled()) {
+        log.Log(1, "Main", "FB%d canvas playback starting", GetNumber());
+    }
+    const int32_t captureId = view->GetCaptureId();
+    if (captureId != 0) {
+        FireCaptureEvent(kEventCaptureStarted, captureId);
+    }
+    SetupRenderState(true, item);
+    scene->PrepareTemplates(true, false);
+    item->SetPlayState(PlayState::kCanvasPlaying, true);
+    bool itemGone = ReleaseCanvasFrame();
+    CFramePacer pacer(ExactFrameRate(GetFrameRate()), false);
+    pacer.Start();
+    int32_t frame = 0;
+    const bool timing = GetTimingStatistics();
+    // A playback set aside by SuspendPlayThread stops at its next look: the
+    // next start may already have set the active flag again for its own.
+    while (!itemGone && canvas->GetCurrentItem() == item && IsCanvasPlayActive() && !CanvasThreadWasSetAside()) {
+        if (timing) {
+            if (frame == 0 && !m_timingStats.IsRunning()) {
+                m_timingStats.Reset();
+            }
+            m_timingStats.Start();
+        }
+        SetCurrentFrame(frame);
+        view->BeginFrame();
+        // Set aside meanwhile (its message may be gone): nothing more is drawn.
+        if (!ClaimCanvasFrame(item)) {
+            break;
+        }
+        // A static message ends by the two-frame rule below.
+        const bool done = RenderCanvasItem(*item, frame) && !still;
+        itemGone = ReleaseCanvasFrame();
+        if (itemGone || CanvasThreadWasSetAside()) {
+            break; // a frame that returned too late is not shown
+        }
+        if (DrawFrame() == kEndPlaybackArgument && frame > 0) {
+            break;
+        }
+        view->PresentFrame(frame);
+        if (captureId != 0) {
+            if (IOutputPluginEvents* events = Service<IOutputPluginEvents>()) {
+                events->FireFrameEvent(captureId, frame, kFrameReportCaptured, 0);
+            }
+        }
+        if (done) {
+            view->PostPlayMessage(msg::UWM_CANVAS_PLAY_ENDED, GetNumber(), 1);
+            ++frame;
+            break;
+        }
+        if (still && frame >= 1) {
+            ++frame;
+            break;
+        }
+        ++frame;
+        if (timing) {
+            m_timingStats.Stop();
+            m_timingStats.Accumulate();
+        }
+        pacer.WaitFor(frame);
+    }
+    // What the buffer's playback shares (the message's play state, the
+    // current frame, the flags and the timing) belongs to the next playback
+    // once this one was set aside: only its own GL state and context go.
+    if (!itemGone && ClaimCanvasFrame(item)) {
+        if (timing) {
+            m_timingStats.Stop();
+        }
+        item->SetPlayState(PlayState::kReset, true);
+        scene->PrepareTemplates(false, false);
+        ReleaseCanvasFrame();
+    }
+    SetupRenderState(false, item);
+    view->MakeCurrent(false);
+    if (!EndCanvasPlayback(frame)) {
+        log.Log(1, "Main", "FB%d canvas playback set aside after %d frames has ended", GetNumber(), frame);
+        return 1;
+    }
+    if (captureId != 0) {
+        FireCaptureEvent(kEventCaptureEnded, captureId);
+    }
+    if (log.IsEnabled()) {
+        log.Log(1, "Main", "FB%d canvas playback of %d frames complete", GetNumber(), frame);
+    }
+    if (!IsPlaying()) {
+        m_playingEvent.Set();
+    }
+    return 1;
+}
+
+bool CFrameBuffer::IsSetAsideCanvasThread() const
+{
+    for (const auto& thread : m_abandonedCanvasThreads) {
+        if (thread->IsThisThread()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CFrameBuffer::ClaimCanvasFrame(CPlayItem* item)
+{
+    std::lock_guard lock(m_canvasThreadLock);
+    if (IsSetAsideCanvasThread()) {
+        return false;
+    }
+    m_canvasFrameClaims.push_back({std::this_thread::get_id(), item, false});
+    return true;
+}
+
+bool CFrameBuffer::ReleaseCanvasFrame()
+{
+    CPlayItem* deleted = nullptr;
+    bool gone = false;
+    {
+        std::lock_guard lock(m_canvasThreadLock);
+        const std::thread::id self = std::this_thread::get_id();
+        const auto own = std::find_if(m_canvasFrameClaims.begin(), m_canvasFrameClaims.end(),
+                                      [self](const CanvasFrameClaim& claim) { return claim.thread == self; });
+        if (own == m_canvasFrameClaims.end()) {
+            return false;
+        }
+        CPlayItem* item = own->item;
+        gone = own->deleteAfter;
+        m_canvasFrameClaims.erase(own);
+        // The last claim on a deleted message deletes it.
+        const bool stillDrawn = std::any_of(m_canvasFrameClaims.begin(), m_canvasFrameClaims.end(),
+                                            [item](const CanvasFrameClaim& claim) { return claim.item == item; });
+        if (gone && !stillDrawn) {
+            deleted = item;
+        }
+    }
+    if (deleted) {
+        CLogger::Instance().Log(1, "FB", "FB%d message deleted during a frame of a playback set aside: deleted now",
+                                GetNumber());
+        delete deleted;
+    }
+    return gone;
+}
+
+void CFrameBuffer::DeleteCanvasItem(CPlayItem* item)
+{
+    {
+        std::lock_guard lock(m_canvasThreadLock);
+        for (CanvasFrameClaim& claim : m_canvasFrameClaims) {
+            if (claim.item == item) {
+                claim.deleteAfter = true;
+            }
+        }
+        // A frame of it is being drawn: the last thread drawing it deletes it.
+        if (std::any_of(m_canvasFrameClaims.begin(), m_canvasFrameClaims.end(),
+                        [item](const CanvasFrameClaim& claim) { return claim.item == item; })) {
+            return;
+        }
+    }
+    delete item;
+}
+
+bool CFrameBuffer::CanvasThreadWasSetAside()
+{
+    std::lock_guard lock(m_canvasThreadLock);
+    return IsSetAsideCanvasThread();
+}
+
+bool CFrameBuffer::EndCanvasPlayback(int32_t frame)
+{
+    // Under the lock that SuspendPlayThread sets a thread aside with: a
+    // playback is either ended here or set aside, never both.
+    std::lock_guard lock(m_canvasThreadLock);
+    if (IsSetAsideCanvasThread()) {
+        return false;
+    }
+    SetCurrentFrame(frame);
+    m_canvasPlayActive.store(false);
+    m_playing.store(IsRunning());
+    return true;
+}
+
+int32_t CFrameBuffer::DrawFrame()
+{
+    CSceneGraph* scene = GetScene();
+    if (!GetCanvasView() || !scene) {
+        return 0;
+    }
+    CNode* events = scene->GetEventsNode();
+    if (!events) {
+        return 0;
+    }
+    const CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
+    int32_t enabled = 0;
+    int32_t type = 0;
+    int32_t argument = 0;
+    if (!events->GetPauseInfo(root->GetCurrentFrame(), &enabled, &type, &argument)) {
+        return 0;
+    }
+    return enabled != 0 && type == 1 && argument == kEndPlaybackArgument ? kEndPlaybackArgument : 0;
+}
+
+bool CFrameBuffer::RenderCanvasItem(CPlayItem& item, int32_t frame)
+{
+    if (!item.GetScene()) {
+        return true;
+    }
+    // The playback set the current frame: the canvas frame draws it.
+    RenderCanvasFrame(false, 0, nullptr, &item, false);
+    return frame >= item.GetPlayLength() - 1;
+}
+
+ITransportView* CFrameBuffer::GetCanvasTransportView()
+{
+    return dynamic_cast<ITransportView*>(m_canvasView.load());
+}
+
+ICanvasEditorView* CFrameBuffer::GetEditorView()
+{
+    return dynamic_cast<ICanvasEditorView*>(m_canvasView.load());
+}
+
+} // namespace orvia

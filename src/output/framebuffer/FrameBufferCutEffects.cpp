@@ -1,0 +1,283 @@
+// CFrameBuffer: the cut effects of a take. The buffer owns a default pair
+// made by name through the effects' factory (ports/OutputCutEffectFactory.h),
+// holds a current pair for the next transition, prepares a pair for a take
+// (SetupEffect) and draws the default pair frame by frame into the current
+// target (RenderEffect), reading each frame back for the back-end.
+
+#include "output/framebuffer/FrameBuffer.h"
+
+#include "output/ports/OutputCanvasView.h"
+#include "output/ports/OutputCutEffect.h"
+#include "output/ports/OutputCutEffectFactory.h"
+#include "output/ports/OutputEffectEditor.h"
+#include "output/render/FrameBufferObject.h"
+#include "platform/gl/EglContext.h"
+#include "platform/gl/GLHeaders.h"
+#include "platform/log/Logger.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace orvia {
+
+namespace {
+
+constexpr int32_t kDefaultEffectLength = 15;
+constexpr int32_t kLongestEffect = 1000;
+constexpr uint32_t kEffectTargetFormat = 0x222;
+// The standard view projection the effects' extent is measured in: a 45
+// degree field of view, aspect 1, the picture plane 2 units away.
+constexpr double kEffectFieldOfView = 45.0;
+constexpr double kEffectPlaneDistance = 2.0;
+constexpr double kPi = 3.14159265358979323846;
+
+bool HasValidLength(const IOutputCutEffect* effect)
+{
+    return effect && std::abs(effect->GetLength()) < kLongestEffect;
+}
+
+// A missing effect counts 0 frames, one without a valid length 15.
+int32_t FramesOf(const IOutputCutEffect* effect)
+{
+    if (!effect)
+        return 0;
+    return HasValidLength(effect) ? effect->GetLength() : kDefaultEffectLength;
+}
+
+QString EffectText(const IOutputCutEffect* effect)
+{
+    if (!effect)
+        return QStringLiteral("None");
+    return QStringLiteral("%1 %2 %3")
+        .arg(QString::asprintf("%p", static_cast<const void*>(effect)), effect->GetName())
+        .arg(FramesOf(effect));
+}
+
+} // namespace
+
+IOutputCutEffect* CFrameBuffer::GetDefaultCutEffect(bool out) const
+{
+    return out ? m_defaultCutEffectOut.get() : m_defaultCutEffectIn.get();
+}
+
+bool CFrameBuffer::ReplaceDefaultEffect(const QString& name, bool out)
+{
+    std::shared_ptr<IOutputCutEffect>& slot = out ? m_defaultCutEffectOut : m_defaultCutEffectIn;
+    const int32_t length = HasValidLength(slot.get()) ? slot->GetLength() : kDefaultEffectLength;
+    const bool outOnTop = slot ? slot->IsOutOnTop() : out;
+    slot.reset();
+    if (out)
+        SetDefaultEffectOut(name);
+    else
+        SetDefaultEffectIn(name);
+    IOutputCutEffectFactory* factory = Service<IOutputCutEffectFactory>();
+    std::unique_ptr<IOutputCutEffect> made = factory ? factory->CreateEffect(name, length, outOnTop) : nullptr;
+    if (made) {
+        made->Prepare(*this, !out);
+        made->SetOwner(this);
+        slot = std::move(made);
+        if (!GetEffectTarget())
+            CreateEffectTarget();
+        return true;
+    }
+    if (!GetDefaultCutEffect(!out))
+        SwapEffectTarget(nullptr);
+    return false;
+}
+
+bool CFrameBuffer::SetCutEffectIn(const QString& name)
+{
+    return ReplaceDefaultEffect(name, false);
+}
+
+bool CFrameBuffer::SetCutEffectOut(const QString& name)
+{
+    return ReplaceDefaultEffect(name, true);
+}
+
+// The old target goes outside the lock (its GL objects are released on
+// its own context, now or later).
+void CFrameBuffer::SwapEffectTarget(std::shared_ptr<CFrameBufferObject> target)
+{
+    std::shared_ptr<CFrameBufferObject> old;
+    {
+        std::lock_guard lock(m_effectTargetLock);
+        old = std::exchange(m_effectTarget, std::move(target));
+    }
+}
+
+CFrameBufferObject* CFrameBuffer::GetEffectTarget() const
+{
+    std::lock_guard lock(m_effectTargetLock);
+    return m_effectTarget.get();
+}
+
+bool CFrameBuffer::CreateEffectTarget()
+{
+    SwapEffectTarget(nullptr);
+    const int32_t width = GetWidth();
+    const int32_t height = GetHeight();
+    if (!EglContext::Current() || width <= 0 || height <= 0)
+        return false;
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    auto target = std::make_shared<CFrameBufferObject>(QStringLiteral("DefEff") + GetName());
+    if (!target->Create(height, width, kEffectTargetFormat | CFrameBufferObject::SampleFlagsFor(samples)))
+        return false;
+    SwapEffectTarget(std::move(target));
+    return true;
+}
+
+std::shared_ptr<CFrameBufferObject> CFrameBuffer::EnsureEffectTarget()
+{
+    if (!EglContext::Current())
+        return nullptr;
+    {
+        std::lock_guard lock(m_effectTargetLock);
+        if (m_effectTarget && m_effectTarget->IsValid() && m_effectTarget->IsOnCurrentContext())
+            return m_effectTarget;
+    }
+    if (!CreateEffectTarget())
+        return nullptr;
+    std::lock_guard lock(m_effectTargetLock);
+    return m_effectTarget;
+}
+
+int32_t CFrameBuffer::SetupEffect(const CutEffectSet* set)
+{
+    // The effects are prepared on a context: the canvas view's when none is current.
+    IOutputCanvasView* view = GetCanvasView();
+    const bool madeCurrent = !EglContext::Current() && view && view->MakeCurrent(true);
+    const int32_t width = GetWidth();
+    const int32_t height = GetHeight();
+    const double extentHeight = 2.0 * kEffectPlaneDistance * std::tan(kEffectFieldOfView * kPi / 360.0);
+    const double extentWidth = extentHeight; // aspect 1.0
+    IOutputCutEffect* out = set ? set->out : m_defaultCutEffectOut.get();
+    IOutputCutEffect* in = set ? set->in : m_defaultCutEffectIn.get();
+    bool handled = false;
+    auto prepare = [&](IOutputCutEffect* effect, bool incoming) {
+        if (!effect || !effect->Prepare(*this, incoming))
+            return;
+        effect->SetPictureSize(width, height);
+        effect->SetOwner(this);
+        effect->SetExtent(extentWidth, extentHeight);
+        effect->AnimatePercent(incoming ? 100 : 0, incoming ? 0 : 100, FramesOf(effect));
+        effect->Arm();
+        handled = true;
+    };
+    prepare(out, false);
+    prepare(in, true);
+    if (handled && !GetEffectTarget())
+        CreateEffectTarget();
+    if (madeCurrent)
+        view->MakeCurrent(false);
+    CLogger& log = CLogger::Instance();
+    if (log.IsEnabled())
+        log.Log(1, "Effects", "SetupEffect called on FB%d (pline=%p) EffIn=%s EffOut=%s", GetNumber(),
+                static_cast<const void*>(set), qPrintable(EffectText(in)), qPrintable(EffectText(out)));
+    return std::max(FramesOf(in), FramesOf(out));
+}
+
+bool CFrameBuffer::SetupCurrentEffects()
+{
+    const CutEffectSet set{m_currentEffectOut.load(), m_currentEffectIn.load()};
+    return SetupEffect(&set) != 0;
+}
+
+void CFrameBuffer::DrawEffectPair(int32_t frame, int32_t field, IOutputCutEffect* in, IOutputCutEffect* out)
+{
+    // An outgoing "Static" stops once its frames are over.
+    if (out && out->GetName() == QStringLiteral("Static") && frame > FramesOf(out))
+        out = nullptr;
+    const bool outOnTop = out && out->IsOutOnTop();
+    IOutputCutEffect* first = outOnTop ? in : out;
+    IOutputCutEffect* second = outOnTop ? out : in;
+    if (first)
+        first->Render(frame, field, first == out);
+    if (second)
+        second->Render(frame, field, second == out);
+}
+
+bool CFrameBuffer::RenderEffect(int32_t frame, uint8_t* pixels, uint32_t format, bool interlaced, int32_t field)
+{
+    (void)format; // the picture is read as RGBA whatever the caller's format
+    CLogger& log = CLogger::Instance();
+    if (log.IsEnabled())
+        log.Log(1, "Default Effect", "RenderEffect f=%d fld=%d pix=%p", frame, field, static_cast<void*>(pixels));
+    IOutputCutEffect* in = m_defaultCutEffectIn.get();
+    IOutputCutEffect* out = m_defaultCutEffectOut.get();
+    if (!in && !out)
+        return false;
+    const IOutputCutEffect* sized = in ? in : out;
+    const int32_t width = sized->GetPictureWidth();
+    const int32_t height = sized->GetPictureHeight();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (interlaced) {
+        const bool boardStencil = (GetPlayCaps() & PlayCap::kOddLineStencil) != 0 && GetStandardNumber() == 0;
+        const uint32_t mode = GetOption(OutputOption::kFieldOneFirst) != 0 || boardStencil ? kFieldMaskOdd : 0u;
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        const int32_t passes[2] = {field == 0 ? 2 : field, 1};
+        const int32_t count = field == 0 ? 2 : 1;
+        for (int32_t p = 0; p < count; ++p) {
+            SetTransportMode(passes[p]);
+            DrawFieldMask(passes[p], width, height, mode);
+            DrawEffectPair(frame, passes[p], in, out);
+            glDisable(GL_STENCIL_TEST);
+        }
+        SetTransportMode(0);
+    } else {
+        SetTransportMode(0);
+        DrawEffectPair(frame, 0, in, out);
+    }
+    if (pixels && width > 0 && height > 0)
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    if (log.IsEnabled())
+        log.Log(1, "Default Effect", "RenderEffect EXITFN");
+    return true;
+}
+
+void CFrameBuffer::ReleaseCutEffects()
+{
+    if (IOutputEffectEditor* editor = Service<IOutputEffectEditor>())
+        editor->DropFrameBuffer(*this);
+    m_currentEffectIn.store(nullptr);
+    m_currentEffectOut.store(nullptr);
+    m_defaultCutEffectIn.reset();
+    m_defaultCutEffectOut.reset();
+    SwapEffectTarget(nullptr);
+}
+
+void CFrameBuffer::ResizeOutputDependents(const CS& raster, bool force, bool valid)
+{
+    IOutputCanvasView* view = GetCanvasView();
+    const bool madeCurrent = !EglContext::Current() && view && view->MakeCurrent(true);
+    bool stale = false;
+    {
+        std::lock_guard lock(m_effectTargetLock);
+        stale = m_effectTarget && (force || !m_effectTarget->HasSize(raster.width, raster.height));
+    }
+    if (stale) {
+        SwapEffectTarget(nullptr);
+        // The defaults are made again by name at the new size.
+        const QString in = GetDefaultEffectIn();
+        const QString out = GetDefaultEffectOut();
+        SetCutEffectIn(in.isEmpty() ? QStringLiteral("None") : in);
+        SetCutEffectOut(out.isEmpty() ? QStringLiteral("None") : out);
+        SetupEffect(nullptr);
+        if (m_currentEffectIn.load() || m_currentEffectOut.load())
+            SetupCurrentEffects();
+        if (IOutputEffectEditor* editor = Service<IOutputEffectEditor>())
+            editor->RefreshFrameBuffer(*this);
+    }
+    if (GetOption(OutputOption::kYuvaOutput) != 0 && GetPlayCaps() == OutputKind::kVexo && !PrepareTranscode(valid))
+        Prompt(PromptRequest::FromType(QStringLiteral("Error initializing YUVA shader"), MB_OK));
+    if (GetFeature(OutputFeature::kFeatureTarget) != 0)
+        CreateFeatureFBO();
+    if (madeCurrent)
+        view->MakeCurrent(false);
+}
+
+} // namespace orvia

@@ -1,0 +1,91 @@
+// The current message's resolution record, the resolution that applies to a
+// message, and a scene manager put in place of the buffer's own.
+
+#include "output/framebuffer/FrameBuffer.h"
+
+#include "gl/PBufferContext.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/log/Logger.h"
+
+namespace orvia {
+
+bool CFrameBuffer::SetCurrentItemResolution(const CS& standard)
+{
+    CPlayItem* item = GetCurrentItem();
+    if (!item) {
+        return false;
+    }
+    item->SetItemResolution(standard);
+    return true;
+}
+
+void CFrameBuffer::GetResolution(CS* standard, CPlayItem* item)
+{
+    if (!standard) {
+        return;
+    }
+    if (!item) {
+        item = GetCurrentItem();
+    }
+    if (item && item->GetItemResolution(standard)) {
+        return;
+    }
+    *standard = GetMainFrameCanvasCS();
+}
+
+CPBufferContext* CFrameBuffer::SetItemSizeFromContext(const int32_t* size, CPlayItem* item)
+{
+    if (!item) {
+        item = GetCurrentItem();
+    }
+    if (!item) {
+        return nullptr;
+    }
+    // Whether one of this buffer's contexts was current before: only a
+    // context made current here is released again.
+    const bool wasCurrent = IsOwnContextCurrent();
+    CPBufferContext* context = size ? GetCaptureContext(size[0], size[1]) : GetRenderContext(true);
+    if (!context) {
+        return nullptr;
+    }
+    int width = 0;
+    int height = 0;
+    context->GetPbufferSize(&width, &height);
+    if (width < 1 || height < 1) {
+        return nullptr;
+    }
+    SetPictureSize(width, height);
+    item->SetItemSize(width, height);
+    if (!wasCurrent && context->IsCurrent()) {
+        context->MakeCurrent(false);
+    }
+    return context;
+}
+
+bool CFrameBuffer::ReplaceSceneManager(std::unique_ptr<CSceneManager>& manager, bool output, bool deleteOld)
+{
+    if (!manager || manager->GetFrameBuffer() != this || manager->IsOutputManager() != output) {
+        return false;
+    }
+    // Nothing may still be drawing with the manager that goes.
+    if (IsPlaying() || IsRunning() || IsCanvasPlayActive() || IsOutputThreadBusy()
+        || (m_outputManager && m_outputManager->IsPlaying()) || (m_canvasManager && m_canvasManager->IsPlaying())) {
+        return false;
+    }
+    std::unique_ptr<CSceneManager>& slot = output ? m_outputManager : m_canvasManager;
+    std::unique_ptr<CSceneManager> old = std::move(slot);
+    if (old) {
+        old->EndPlayThread();
+        old->JoinAbandonedThreads();
+    }
+    if (deleteOld) {
+        old.reset();
+    }
+    slot = std::move(manager);
+    manager = std::move(old);
+    CLogger::Instance().Log(3, "FB", "FB%d %s scene manager replaced", GetNumber(), output ? "output" : "canvas");
+    return true;
+}
+
+} // namespace orvia

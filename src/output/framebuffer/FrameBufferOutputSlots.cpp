@@ -1,0 +1,186 @@
+// The base class's answers to the output back-end slots: an output that shows
+// nothing. A play on such a buffer still runs its loop (the frames are counted
+// and the frame events fire) so that a message can be played without video
+// hardware; the back-ends replace these with real rendering.
+
+#include "output/framebuffer/FrameBuffer.h"
+
+#include "output/virtual/FrameBufferSharedMemory.h"
+#include "platform/log/Logger.h"
+#include "output/ports/OutputPluginEvents.h"
+
+namespace orvia {
+
+bool CFrameBuffer::Open(int32_t, int32_t, int32_t)
+{
+    return false;
+}
+
+void CFrameBuffer::Close() {}
+
+int32_t CFrameBuffer::GetOutputKind() const
+{
+    return 1;
+}
+
+QString CFrameBuffer::GetBoardType() const
+{
+    return QStringLiteral("Offline");
+}
+
+bool CFrameBuffer::GetVersion(QString*) const
+{
+    return false;
+}
+
+bool CFrameBuffer::GetModeMask(uint32_t*) const
+{
+    return false;
+}
+
+int32_t CFrameBuffer::GetMaxBufferDepth() const
+{
+    return 1;
+}
+
+int32_t CFrameBuffer::GetMinBufferDepth() const
+{
+    return 1;
+}
+
+bool CFrameBuffer::PrepareOutputBuffers(int32_t)
+{
+    return true;
+}
+
+bool CFrameBuffer::StartOutput(int32_t)
+{
+    return true;
+}
+
+int32_t CFrameBuffer::RenderOutputFrame(int32_t frame, bool, const std::vector<CPlayItem*>*)
+{
+    // Nothing is rendered: the plug-ins hear of the frame, and one whose
+    // frame handler fails ends the play.
+    m_renderRequest.store(0);
+    return FireFrameEventAll(frame, 4) != 0 ? kOutputFrameEnded : 0;
+}
+
+bool CFrameBuffer::FinishOutput(int32_t, uint32_t)
+{
+    return true;
+}
+
+bool CFrameBuffer::RedrawOutput(bool)
+{
+    return false;
+}
+
+HRESULT CFrameBuffer::GetCaptureTarget(int32_t, uint8_t** address)
+{
+    if (address) {
+        *address = nullptr;
+    }
+    return E_INVALIDARG;
+}
+
+HRESULT CFrameBuffer::FinishCaptureStrip(int32_t)
+{
+    return E_INVALIDARG;
+}
+
+bool CFrameBuffer::CreateSharedMemory(int32_t frameCount)
+{
+    const int32_t width = GetWidth();
+    const int32_t height = GetHeight();
+    if (!m_sharedMemory)
+        m_sharedMemory = std::make_unique<CFrameBufferSharedMemory>();
+    if (m_sharedMemory->IsValid() && m_sharedMemory->GetNumber() == GetNumber() &&
+        m_sharedMemory->GetFrameCount() == frameCount && m_sharedMemory->GetWidth() == width &&
+        m_sharedMemory->GetHeight() == height && m_sharedMemory->GetPixelFormat() == GetPixelFormat())
+        return true;
+    if (m_sharedMemory->Create(GetNumber(), frameCount, GetPixelFormat(), width, height, width * 4))
+        return true;
+    CLogger::Instance().Log(7, "FB", "FB%d: no shared frames (%s)", GetNumber(),
+                            qPrintable(m_sharedMemory->LastError()));
+    return false;
+}
+
+void CFrameBuffer::DeleteSharedMemory()
+{
+    m_sharedMemory.reset();
+}
+
+bool CFrameBuffer::GetCanvasStandard(const CSceneGraph&, CS* standard) const
+{
+    if (!standard)
+        return false;
+    GetCS(standard);
+    return standard->width > 1 && standard->height > 1;
+}
+
+bool CFrameBuffer::GetLayoutCanvas(CS* standard) const
+{
+    std::lock_guard lock(m_standardLock);
+    if (!standard || m_layoutCanvas.width < 1 || m_layoutCanvas.height < 1)
+        return false;
+    *standard = m_layoutCanvas;
+    return true;
+}
+
+bool CFrameBuffer::GetViewAngleViewport(int32_t viewport[4]) const
+{
+    if (!viewport)
+        return false;
+    // A record that was never given the raster (1 x 1) has no viewport.
+    const CViewAngle& angle = m_viewAngles[GetCurrentViewAngle()];
+    if (angle.Width() < 2 || angle.Height() < 2)
+        return false;
+    angle.GetViewport(viewport);
+    return true;
+}
+
+void CFrameBuffer::SetLayoutCanvas(const CS& canvas)
+{
+    std::lock_guard lock(m_standardLock);
+    m_layoutCanvas = canvas;
+}
+
+void CFrameBuffer::SetPictureSize(int32_t width, int32_t height)
+{
+    std::lock_guard lock(m_standardLock);
+    m_width = width;
+    m_height = height;
+}
+
+void CFrameBuffer::SetDefaultEffectIn(const QString& type)
+{
+    std::lock_guard lock(m_statusLock);
+    m_defaultEffectIn = type == QStringLiteral("None") ? QString() : type;
+}
+
+void CFrameBuffer::SetDefaultEffectOut(const QString& type)
+{
+    std::lock_guard lock(m_statusLock);
+    m_defaultEffectOut = type == QStringLiteral("None") ? QString() : type;
+}
+
+QString CFrameBuffer::GetDefaultEffectIn() const
+{
+    std::lock_guard lock(m_statusLock);
+    return m_defaultEffectIn;
+}
+
+QString CFrameBuffer::GetDefaultEffectOut() const
+{
+    std::lock_guard lock(m_statusLock);
+    return m_defaultEffectOut;
+}
+
+void CFrameBuffer::FireFrameEventChain(int32_t frame, int32_t kind, int32_t extra)
+{
+    if (IOutputPluginEvents* events = Service<IOutputPluginEvents>())
+        events->FireFrameEvent(GetNumber(), frame, kind, extra);
+}
+
+} // namespace orvia

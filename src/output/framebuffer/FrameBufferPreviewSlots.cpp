@@ -1,0 +1,43 @@
+// CFrameBuffer's previews: its clone window and the still it renders onto
+// another buffer (CFrameBufferPreview).
+
+#include "output/framebuffer/FrameBuffer.h"
+
+namespace orvia {
+
+void CFrameBuffer::ShowPreviewClone()
+{
+    m_preview.ShowPreviewClone(*this, GetManager());
+}
+
+bool CFrameBuffer::PreviewTo(CFrameBuffer* target)
+{
+    const bool shown = m_preview.PreviewTo(*this, target);
+    // The target holds a still of this buffer's message until it leaves
+    // its preview state (EndPreview).
+    if (shown)
+        target->SetPreviewHeld(true);
+    return shown;
+}
+
+bool CFrameBuffer::ShowPicture(const uint8_t* pixels)
+{
+    (void)pixels;
+    return false;
+}
+
+void CFrameBuffer::StopForPreview()
+{
+    CFrameBufferPreview::StopForPreview(*this);
+}
+
+bool CFrameBuffer::RenderPreviewFrame(uint8_t* pixels, int32_t width, int32_t height, uint32_t format)
+{
+    (void)pixels;
+    (void)width;
+    (void)height;
+    (void)format;
+    return false;
+}
+
+} // namespace orvia

@@ -1,0 +1,45 @@
+// The roles that the scenes on a frame buffer call on it: the refresh of
+// its touch overlay layer after a bookkeeping pass, the main frame's
+// inverting option, and the streaming textures of its registered sources.
+
+#include "output/framebuffer/FrameBuffer.h"
+
+#include "output/ports/OutputPreferences.h"
+
+#include <utility>
+
+namespace orvia {
+
+void CFrameBuffer::SetOverlayLayer(std::unique_ptr<IOverlayLayer> layer)
+{
+    std::unique_ptr<IOverlayLayer> previous;
+    {
+        std::lock_guard<std::mutex> guard(m_overlayLayerLock);
+        previous = std::exchange(m_overlayLayer, std::move(layer));
+    }
+    // The layer that was replaced goes outside the lock.
+}
+
+bool CFrameBuffer::HasOverlayLayer() const
+{
+    std::lock_guard<std::mutex> guard(m_overlayLayerLock);
+    return m_overlayLayer != nullptr;
+}
+
+bool CFrameBuffer::RefreshOverlayLayer()
+{
+    std::lock_guard<std::mutex> guard(m_overlayLayerLock);
+    return m_overlayLayer && m_overlayLayer->RefreshLayerObject();
+}
+
+bool CFrameBuffer::IsInvertingOption() const
+{
+    return OutputPreferenceDefaults::InvertingOption();
+}
+
+bool CFrameBuffer::GetStreamingTexture(const QString& name, StreamingTexture* texture)
+{
+    return m_textureSources.GetTexture(name, texture);
+}
+
+} // namespace orvia

@@ -1,0 +1,537 @@
+// The output play of the canvas message on a frame buffer's own play
+// thread: the start (Play), the job of the thread (the back-end's own play,
+// or the software play loop PlayAnimation), the reports of its end, and the
+// stop of an output.
+//
+// Reports: after every software play kPlayDone (UWM_FRAMEBUFFER_VIEW_UPDATE) goes out; when
+// the play ended on a cancel that was not a Stop, kPlayCancelled
+// (UWM_PLAY_ENDED, "FB number,-1") goes out once.
+
+#include "output/framebuffer/FrameBuffer.h"
+
+#include "output/Event24Notice.h"
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "gl/PBufferContext.h"
+#include "output/playout/PauseCheck.h"
+#include "output/ports/OutputCanvasView.h"
+#include "output/ports/OutputCutEffect.h"
+#include "output/ports/OutputDocument.h"
+#include "output/ports/PlaylistLinePlay.h"
+#include "output/playout/PlayRunScope.h"
+#include "output/scenes/OutputPlayThread.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/log/Logger.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
+#include "scene/graph/SceneGraph.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace orvia {
+
+namespace {
+
+constexpr int32_t kEventGate = 7;
+constexpr int32_t kEventStartConfirmed = 28;
+constexpr int32_t kEventStarted = 8;
+constexpr int32_t kEventCancelled = 9;
+constexpr int32_t kEventEnded = 13;
+constexpr int32_t kEventStopped = 41;
+// How long a stop waits for the output's play to end.
+constexpr uint32_t kStopWaitMs = 5000;
+// GL_STENCIL_TEST.
+constexpr uint32_t kSoftwarePlayStencilTest = 0x0B90;
+// An older standard-definition board holds at most this many seconds.
+constexpr double kLimitedAnimationSeconds = 6.0;
+
+// A hardware output kind (every rendered kind but the virtual output) plays
+// on its board only. The outputs that have none (windows, the virtual
+// output, simulated and test outputs: board -1) play without one.
+bool LacksItsBoard(const CFrameBuffer& fb)
+{
+    return fb.IsRenderedOutput() && fb.GetPlayCaps() != OutputKind::kVirtual && fb.GetBoardNum() < 0;
+}
+
+// Sets a flag for the life of a scope.
+class BusyFlag
+{
+public:
+    explicit BusyFlag(std::atomic<bool>& flag) : m_flag(flag) { m_flag.store(true); }
+    ~BusyFlag() { m_flag.store(false); }
+    BusyFlag(const BusyFlag&) = delete;
+    BusyFlag& operator=(const BusyFlag&) = delete;
+
+private:
+    std::atomic<bool>& m_flag;
+};
+
+} // namespace
+
+bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
+{
+    if (IsPlaying() || IsRunning()) {
+        return false;
+    }
+    if (!CheckAnimationLength()) {
+        return false;
+    }
+    // A document plays its canvas message only while it has a canvas view
+    // (a buffer outside a document plays on its own).
+    if (IOutputDocument* document = GetOutputDocument(); document && !document->HasCanvasView()) {
+        return false;
+    }
+    SetPlayStartFrame();
+    ShowStatus(QString());
+    SetCancelRequested(false);
+    // The last play's stop (the canvas view's tick past its end) ended that
+    // play; left standing, the next start would end at once.
+    SetStopRequested(false);
+    CSceneGraph* scene = GetScene();
+    if (scene) {
+        // The text windows draw for the output.
+        scene->PrepareTemplates(true, false);
+    }
+    if (!IsPreloaded()) {
+        // The back-end renders ahead what it can hold.
+        SetPreloadedFrames(0);
+        Preload(false);
+    }
+    // The play's off-screen context is made for the output's standard here;
+    // the play thread makes it current, so this thread lets it go.
+    if (SizePBufferContext(GetStandardNumber())) {
+        CPBufferContext* context = GetRenderContext(false);
+        if (context && context->IsCurrent()) {
+            context->MakeCurrent(false);
+        }
+    }
+    if (scene) {
+        scene->PrepareTemplatesDirect(true);
+    }
+    UpdateTransportState();
+    m_playing.store(true);
+    m_playingEvent.Reset();
+    SetConfirmStartOption(useConfirmSetting && GetConfirmStartOption());
+    EnableScene(kEnableForOutput, 1, nullptr);
+    m_playArgument.store(playArgument);
+    m_stopped.store(false);
+    m_hardwarePlayStarted.store(true);
+    std::lock_guard lock(m_outputThreadLock);
+    if (!m_outputPlayThread) {
+        m_outputPlayThread = std::make_unique<COutputPlayThread>(
+            [this](COutputPlayThread&) {
+                BusyFlag busy(m_outputThreadBusy);
+                CPlayRunScope run(*this);
+                const bool hardware = (GetPlayCaps() & PlayCap::kPlaysByItself) != 0;
+                bool failed = false;
+                try {
+                    if (hardware) {
+                        PlayHardware(m_playArgument.load());
+                    } else {
+                        PlayAnimation();
+                    }
+                } catch (...) {
+                    failed = true;
+                    CLogger::Instance().Log(15, "FB", "FB%d play caught exception", GetNumber());
+                }
+                if (hardware && !failed && m_hardwarePlayStarted.load()) {
+                    // The back-end reports its own end; its run lasts until
+                    // the end-of-play reset.
+                    if (!m_hardwareRunOpen.exchange(true)) {
+                        run.Release();
+                    }
+                    return;
+                }
+                m_playing.store(false);
+                m_playingEvent.Set();
+                if (failed) {
+                    PromptRequest request;
+                    request.text = QStringLiteral("Error on Play");
+                    request.icon = PromptIcon::Error;
+                    Prompt(request);
+                }
+                if (IsCancelRequested() && !WasStopped()) {
+                    if (!IsMainReportOff()) {
+                        NotifyMainWindow(msg::UWM_PLAY_ENDED, nullptr, QStringLiteral("%1,-1").arg(GetNumber()));
+                    }
+                    SetCancelRequested(false);
+                }
+                NotifyMainWindow(msg::UWM_FRAMEBUFFER_VIEW_UPDATE, nullptr, QString());
+            },
+            nullptr, ThreadPriority::TimeCritical);
+    }
+    // The thread is busy from the hand-over: a stop that comes before the
+    // thread has begun the play still waits for it, and nothing takes the
+    // buffer for idle while a play it was handed is yet to run.
+    m_outputThreadBusy.store(true);
+    m_outputPlayThread->Resume();
+    return true;
+}
+
+void CFrameBuffer::SetPlayStartFrame()
+{
+    // A play from the cue (or a back-end that plays on from where it stands)
+    // starts at the current frame while it lies before the message's end.
+    CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
+    const int32_t current = root->GetCurrentFrame();
+    const bool fromCurrent = GetStartFromCue() || (!m_restart.load() && (GetPlayCaps() & PlayCap::kPlaysByItself) != 0);
+    CSceneGraph* scene = GetScene();
+    const int32_t end = scene ? scene->GetMaxEndFrame() : GetEndFrame();
+    root->SetCueFrame(current < end && fromCurrent ? current : 0);
+}
+
+bool CFrameBuffer::CheckAnimationLength()
+{
+    if ((GetPlayCaps() & PlayCap::kLengthLimited) == 0 || !IsAnimationLengthLimited()) {
+        return true;
+    }
+    CSceneGraph* scene = GetScene();
+    if (!scene) {
+        return true;
+    }
+    const double rate = std::max(GetFrameRate(), 1.0);
+    const double seconds = static_cast<double>(scene->GetMaxEndFrame() + 1) / rate;
+    if (seconds <= kLimitedAnimationSeconds) {
+        return true;
+    }
+    PromptRequest request;
+    request.text = QStringLiteral("Animation Length exceeds limits for this FrameBuffer.");
+    request.icon = PromptIcon::Error;
+    Prompt(request);
+    return false;
+}
+
+bool CFrameBuffer::PlayHardware(int32_t argument)
+{
+    (void)argument;
+    // Nothing plays by itself here: the play ends at once and is reported
+    // as every software play is.
+    m_hardwarePlayStarted.store(false);
+    return false;
+}
+
+bool CFrameBuffer::PlayAnimation()
+{
+    if (GetOutputSceneManager() || !IsPreloaded()) {
+        PrepareOutputBuffers(0);
+    }
+    // Repainted once the play is over.
+    IOutputCanvasView* view = GetCanvasView();
+    CSceneGraph* scene = GetScene();
+    if (!scene || !IsPlayContextUsable()) {
+        return false;
+    }
+    // The scene may have changed since it was last asked.
+    scene->IsStatic(true);
+    if (!BeginPlayContext()) {
+        // Nothing ran: the buffer is not left marked as running.
+        return false;
+    }
+    SetRunning(true);
+    if (LacksItsBoard(*this)) {
+        CLogger::Instance().Log(7, "FB", "FB%d: an output of kind %u without its board cannot play", GetNumber(),
+                                GetPlayCaps());
+        if (CPBufferContext* context = GetRenderContext(false); context && context->IsCurrent()) {
+            context->MakeCurrent(false);
+        }
+        // Left running, the buffer would refuse every later play.
+        SetRunning(false);
+        return false;
+    }
+    SetTransportPosition((GetCloneParent() ? GetCloneParent() : this)->GetCueFrame());
+    if (!IsPreloaded()) {
+        // Transforms activated since the message was set up take effect.
+        scene->SetDeferredTransformFlag(false);
+    }
+    EnableScene(kEnableSoftwarePlay, 1, nullptr);
+    BuildTimedEventMap();
+    SetTransportMode(0);
+    // The clips show the frame the play starts from.
+    ApplyFrameToScene(scene);
+    const bool is720p = GetStandardNumber() == 3;
+    int32_t frame = IsPreloaded() ? GetPreloadedFrames() : 0;
+    const int32_t first = frame;
+    if (first == 0) {
+        std::this_thread::yield();
+    }
+    // The clocks, timers and media stand at the frame before the first one
+    // drawn (the preload drew those before it).
+    scene->UpdateClockTimers(std::max(first - 1, 0));
+    GL(ContextTypeCurrent)->Viewport(0, 0, GetWidth(), GetHeight());
+    bool gatePassed = false;
+    bool stop = false;
+    bool refused = false;
+    while (!stop) {
+        if (!gatePassed) {
+            m_outputStartGate.store(true);
+            FireFrameBufferEvent(kEventGate);
+            const bool ask = (GetPlayCaps() & PlayCap::kStartsWithoutConfirmation) != 0 || PassStartGate(GetConfirmStartOption());
+            if (!ask) {
+                m_outputStartGate.store(false);
+                refused = true;
+                break;
+            }
+            const bool started = StartOutput(kNoFrameLimit);
+            FireFrameBufferEvent(kEventStartConfirmed);
+            gatePassed = true;
+            if (started) {
+                FireFrameBufferEvent(kEventStarted);
+            } else {
+                m_outputStartGate.store(false);
+                stop = true;
+            }
+        }
+        KeepPlayContextCurrent();
+        SetCueFrame(frame);
+        if (RenderOutputFrame(frame, is720p, nullptr) != 0) {
+            stop = true;
+        }
+        if (IsCancelRequested()) {
+            stop = true;
+        }
+        ++frame;
+    }
+    ClearPreload();
+    EndPlayContext();
+    scene->UpdateClockTimers(-1);
+    if (gatePassed) {
+        FinishOutput(frame, kFinishAfterShown | kFinishCancelled);
+    }
+    SetCurrentFrame(refused ? first : frame);
+    FireFrameBufferEvent(IsCancelRequested() ? kEventCancelled : kEventEnded);
+    m_outputStartGate.store(false);
+    ShowStatus(QString());
+    EndTransportPlay();
+    SignalAsyncStop();
+    SetTransportMode(0);
+    if (IsCurrent()) {
+        SetTransportFrame(0, true);
+    }
+    SetGlobalCurrentFrame(0);
+    GL(ContextTypeCurrent)->Disable(kSoftwarePlayStencilTest, nullptr);
+    // The text windows leave the output's drawing.
+    scene->PrepareTemplates(false, false);
+    scene->SetTextWindowsFlag(0);
+    if (IsCurrent()) {
+        // The application's time display shows no play any more.
+        if (IOutputDocument* document = GetOutputDocument()) {
+            document->SetAnimationLength(0);
+        }
+    }
+    SetRunning(false);
+    if (view) {
+        view->Invalidate();
+    }
+    m_playing.store(false);
+    ClearPreload();
+    return true;
+}
+
+void CFrameBuffer::SignalAsyncStop()
+{
+    m_asyncStopEvent.Set();
+    IOutputCanvasView* view = GetCanvasView();
+    if (view && view->GetCaptureId() == 0) {
+        view->PostPlayMessage(msg::UWM_CANVAS_PLAY_ENDED, GetNumber(), 0);
+    }
+}
+
+void CFrameBuffer::NotifyPlayFinished()
+{
+    if (IsRunning() && IsCancelRequested()) {
+        FireFrameBufferEvent(kEventCancelled);
+    }
+    if (!IsCurrent() || (GetPlayCaps() & PlayCap::kPlaysByItself) == 0) {
+        m_playingEvent.Set();
+    }
+    SetStartFromCue(false);
+}
+
+void CFrameBuffer::SetPlayEvents(bool set)
+{
+    if (set) {
+        m_playingEvent.Set();
+    } else {
+        m_playingEvent.Reset();
+    }
+}
+
+void CFrameBuffer::GoToFrame(int32_t frame)
+{
+    FireFrameEventChain(frame, 1, 0);
+    SetCurrentFrame(frame);
+}
+
+bool CFrameBuffer::Stop(bool erase)
+{
+    // Marked first: the play that this stop ends must not report a cancel.
+    m_stopped.store(true);
+    StopBuffer(erase);
+    FireFrameBufferEvent(kEventStopped);
+    return true;
+}
+
+void CFrameBuffer::StopBuffer(bool erase)
+{
+    const int32_t ignore =
+        CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("IgnoreEvent24"), 0);
+    if (ignore > 0) {
+        Event24Failed(QString::asprintf("Ignoring CFrameBuffer(%d)::StopBuffer", GetNumber()));
+        return;
+    }
+    StopOutputScenes(kStopAllScenes | kStopEvenIfCanvasSelected);
+    CSceneManager* output = GetOutputSceneManager();
+    CSceneManager* canvas = GetCanvasSceneManager();
+    // A message just taken and still queued for the play counts as on the
+    // output: a stop right after a take takes it off too.
+    if (output && (output->GetPlayMapSize() > 0 || output->GetPendingAddCount() > 0)) {
+        CLogger::Instance().Log(1, "Erase", "Calling the Cancel for FB%d", GetNumber());
+        if (!IsCancelRequested()) {
+            SetCancelRequested(true);
+        }
+        output->FinishPlay(kStopWaitMs);
+        if (erase) {
+            Erase();
+        }
+        if (canvas) {
+            // The output ends: its messages go (a play still running takes
+            // them off itself), and the output plays once more with nothing
+            // on it, so that what it shows is empty too.
+            canvas->TransferScenes(output, false);
+            // The canvas shows its current message as selected again.
+            canvas->SelectItem(canvas->GetCurrentItem(), true);
+        } else {
+            output->EndOutput();
+        }
+    } else if (erase) {
+        Erase();
+    }
+    if (IsPlaying()) {
+        SetCancelRequested(true);
+        ResetAfterPlay(true);
+        m_playingEvent.Set();
+    }
+}
+
+bool CFrameBuffer::StopOutputScenes(uint32_t flags)
+{
+    CSceneManager* output = GetOutputSceneManager();
+    if (!output || ((flags & kStopEvenIfCanvasSelected) == 0 && !GetOutputSelected())) {
+        return false;
+    }
+    if ((flags & kStopAllScenes) == 0) {
+        CPlayItem* item = output->GetActiveItem();
+        if (!item) {
+            return false;
+        }
+        if (output->GetPlayMapSize() != 1) {
+            // Only the active message ends; the others stay on air.
+            return output->WithItemLocked(item, [](CPlayItem& held) { held.SetPlayState(PlayState::kSceneEnded, false); });
+        }
+    }
+    output->CancelAll();
+    return true;
+}
+
+bool CFrameBuffer::CancelActiveOutputItem()
+{
+    CSceneManager* output = GetOutputSceneManager();
+    CPlayItem* item = output ? output->GetActiveItem() : nullptr;
+    return item && output->WithItemLocked(item, [](CPlayItem& held) { held.SetPlayState(PlayState::kSceneEnded, true); });
+}
+
+void CFrameBuffer::StopAndEndOutput()
+{
+    const bool wasRunning = IsRunning();
+    Stop(true);
+    for (int32_t step = 0; wasRunning && IsRunning() && step < 30; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (CSceneManager* output = GetOutputSceneManager()) {
+        output->EndOutput();
+    }
+}
+
+bool CFrameBuffer::ResetAfterPlay(bool clearPlaying)
+{
+    ShowStatus(QString());
+    if (clearPlaying) {
+        m_playing.store(false);
+    }
+    AbortPlay(1);
+    SuspendPlayThread();
+    CSceneGraph* scene = GetScene();
+    if (clearPlaying && scene) {
+        scene->PrepareTemplates(false, false);
+    }
+    GetPauseCheck().ClearRelease();
+    m_asyncStopEvent.Reset();
+    if (m_hardwareRunOpen.exchange(false)) {
+        EndPlayRun();
+    }
+    return OnResetAfterPlay();
+}
+
+void CFrameBuffer::AbortPlay(int32_t argument)
+{
+    (void)argument;
+    int32_t threadId = 0;
+    {
+        std::lock_guard lock(m_outputThreadLock);
+        threadId = m_outputPlayThread ? m_outputPlayThread->GetThreadId() : 0;
+    }
+    if (threadId != 0) {
+        // The play's own prompts are answered with their cancelling key.
+        PromptService::Instance().CloseThreadPrompts(threadId);
+    }
+}
+
+bool CFrameBuffer::SetupEffect(IOutputCutEffect* effect, bool out)
+{
+    (void)out;
+    return effect != nullptr;
+}
+
+bool CFrameBuffer::PlayPlaylistLine(bool synchronous, PlaylistLineRequest* line)
+{
+    if (!line) {
+        return false;
+    }
+    if (line->effectIn && !line->effectInDone) {
+        SetupEffect(line->effectIn, false);
+    }
+    if (line->effectOut && !line->effectOutDone) {
+        SetupEffect(line->effectOut, true);
+    }
+    IPlaylistLinePlayer* player = Service<IPlaylistLinePlayer>();
+    if (!player) {
+        return false;
+    }
+    // "PlayMsgDone%ld": an event of this call, no other process sees it.
+    ThreadEvent done(ThreadEvent::ResetMode::Manual, false);
+    PlaylistPlayRecord record;
+    record.bufferNumber = GetNumber();
+    record.done = synchronous ? nullptr : &done;
+    record.line = line;
+    const bool accepted = player->PlayLine(line->messageNumber, record);
+    if (!accepted || synchronous) {
+        return accepted;
+    }
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() == application->thread()) {
+        // The user-interface thread keeps its messages flowing.
+        while (!WaitPumping(done, kInfinite, 10)) {
+        }
+    } else {
+        done.Wait(kInfinite);
+    }
+    return true;
+}
+
+} // namespace orvia

@@ -1,0 +1,463 @@
+// The frame buffer's transfers between its canvas and its output: a new
+// empty message on the canvas, take, swap, and the refresh after them; the
+// exchange of two buffers' messages and the copy to the paired output.
+
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/OutputTextWindowHost.h"
+#include "platform/services/ServiceSlot.h"
+#include "text/ports/TextWindowHost.h"
+
+#include "output/FrameBufferManager.h"
+#include "output/ports/OutputCanvasView.h"
+#include "output/ports/OutputDocument.h"
+#include "output/ports/OutputMainWindow.h"
+#include "output/ports/OutputVideoFormats.h"
+#include "output/ports/VideoHardware.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "scene/graph/SceneGraph.h"
+
+#include "platform/archive/Archive.h"
+#include "platform/archive/MemFile.h"
+#include "platform/log/Logger.h"
+
+#include <algorithm>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace orvia {
+
+bool CFrameBuffer::IsCurrent() const
+{
+    return !m_manager || m_manager->GetCurrentNumber() == GetNumber();
+}
+
+IOutputDocument* CFrameBuffer::GetOutputDocument() const
+{
+    return m_manager ? m_manager->GetOutputDocument() : nullptr;
+}
+
+void CFrameBuffer::NotifyViews(uint32_t hint, CPlayItem* item)
+{
+    CLogger::Instance().Log(7, "FB", "FB%d views hint %u (item %d)", GetNumber(), hint, item ? item->GetId() : -1);
+    if (IOutputDocument* document = GetOutputDocument()) {
+        document->UpdateAllViews(hint, item);
+    }
+}
+
+// A scene answers this buffer as its output (its render pass, and the text
+// layout on the user-interface thread) only while the text windows' host
+// holds the buffer's text view: a text window drawn for an output the host
+// does not know has no layout to draw with. The buffer outlives the scenes of
+// its managers.
+bool CFrameBuffer::HasTextWindowView() const
+{
+    auto* host = dynamic_cast<COutputTextWindowHost*>(Service<ITextWindowHost>());
+    return host && host->HasOutput(*this);
+}
+
+bool CFrameBuffer::NewMessageStandard(bool reuse, CS* standard)
+{
+    if (reuse) {
+        GetCS(standard);
+        return false;
+    }
+    if (!m_manager) {
+        // The main frame's canvas record (GetCS answers it), unless the
+        // buffer was given a picture of its own.
+        GetCS(standard);
+        return true;
+    }
+    // The buffer's video formats as configured, then its picture.
+    if (IOutputVideoFormats* formats = Service<IOutputVideoFormats>()) {
+        formats->LoadVideoFormats(GetNumber() - 1, *m_manager);
+    }
+    GetCS(standard);
+    return false;
+}
+
+void CFrameBuffer::TakeShownRate(bool useManagerRate, const CS& standard)
+{
+    IOutputCanvasView* view = GetCanvasView();
+    if (!view) {
+        return;
+    }
+    double rate = GetFrameRate();
+    if (!useManagerRate && standard.frameRate > 0.0f) {
+        // The message's own rate, which the outputs take as well.
+        rate = standard.frameRate;
+        if (m_manager) {
+            m_manager->SetOutputFrameRate(standard.frameRate);
+        }
+    }
+    view->SetViewFrameRate(rate);
+}
+
+bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool makeCurrent)
+{
+    (void)ignored;
+    auto scene = std::make_unique<CSceneGraph>(true);
+    CSceneGraph* raw = scene.get();
+    // The new message belongs to this buffer from the start, before any
+    // manager holds it: a scene without its buffer draws nothing.
+    if (HasTextWindowView())
+        raw->SetDefaultFrameBuffer(this);
+    auto* item = new CPlayItem(std::move(scene));
+    // A running output that made a message before shows the new one at the
+    // picture it has now.
+    const bool reuse = IsRunning() && m_lastAddedScene.load() != nullptr;
+    m_lastAddedScene.store(raw);
+    // The new message is shown at the buffer's picture: both of its
+    // resolution records start from it.
+    CS standard;
+    const bool canvasRecord = NewMessageStandard(reuse, &standard);
+    item->SetItemStandard(standard);
+    item->SetItemResolution(standard);
+    m_canvasManager->ReplaceCurrentItem(item);
+    if (!IsCurrent()) {
+        m_showPending.store(true);
+        // Not current: the item waits on the canvas until the buffer shows it.
+        if (m_canvasManager->AddScene(item, CSceneManager::kAddBackToCanvas, true) < 0) {
+            m_canvasManager->ReplaceCurrentItem(nullptr);
+            DeleteCanvasItem(item);
+            return false;
+        }
+        return true;
+    }
+    // The new message was current meanwhile: a playback may have begun on it.
+    if (!ShowItem(item, useManagerRate)) {
+        m_canvasManager->ReplaceCurrentItem(nullptr);
+        DeleteCanvasItem(item);
+        return false;
+    }
+    if (m_canvasManager->AddScene(item, makeCurrent ? CSceneManager::kAddBackToCanvas : (CSceneManager::kAddBackToCanvas | CSceneManager::kAddNotCurrent), true) < 0) {
+        m_canvasManager->ReplaceCurrentItem(nullptr);
+        DeleteCanvasItem(item);
+        return false;
+    }
+    if (makeCurrent) {
+        if (IOutputDocument* document = GetOutputDocument()) {
+            document->SetActiveScene(item->GetFileName(), item);
+        }
+    }
+    if (!canvasRecord) {
+        TakeShownRate(useManagerRate, standard);
+    }
+    return true;
+}
+
+CSceneGraph* CFrameBuffer::AddScene()
+{
+    return AddSceneToPlayMap(true, 0, true) ? m_lastAddedScene.load() : nullptr;
+}
+
+bool CFrameBuffer::ShowCurrentItem(bool setUp)
+{
+    return ShowItem(m_canvasManager ? m_canvasManager->GetCurrentItem() : nullptr, setUp);
+}
+
+bool CFrameBuffer::ShowItem(CPlayItem* item, bool setUp)
+{
+    if (!item || !item->GetScene()) {
+        return false;
+    }
+    m_showPending.store(false);
+    item->ClearStatusWords();
+    IOutputDocument* document = GetOutputDocument();
+    if (document) {
+        // The application's animation length starts again from nothing.
+        document->SetAnimationLength(0);
+    }
+    if (setUp) {
+        item->GetScene()->UpdatePlayableFlag(true);
+        // Set up for showing: the message takes the buffer's picture, and
+        // is shown under its file's path.
+        CS standard;
+        GetCS(&standard);
+        item->SetItemResolution(standard);
+        item->SetShownResolution(standard);
+        item->SetDisplayPath(item->GetFilePath());
+        // The outputs run at the shown message's rate.
+        if (m_manager && standard.frameRate > 0.0f) {
+            m_manager->SetOutputFrameRate(standard.frameRate);
+        }
+        // A message arrived while the output may play; the selection changed.
+        NotifyViews(kHintSceneArrives, item);
+        NotifyViews(kHintCurrentNode, item);
+    }
+    // The message shown is as it was read: not modified.
+    item->SetModified(false);
+    if (document) {
+        document->SetModifiedFlag(false);
+    }
+    return true;
+}
+
+void CFrameBuffer::PrepareGenlockForTransfer()
+{
+    const IVideoHardware* hardware = Service<IVideoHardware>();
+    const int32_t kind = hardware ? hardware->GetHardwareKind() : IVideoHardware::kNoVideoHardware;
+    if (kind == 14 || kind == IVideoHardware::kNoVideoHardware) {
+        SetGenlock(3);
+    }
+}
+
+int32_t CFrameBuffer::Take(bool confirm, CSceneManager* source, CSceneManager* target)
+{
+    PrepareGenlockForTransfer();
+    // Only a take that asks for it keeps the question before the first frame.
+    SetConfirmStartOption(confirm && GetConfirmStartOption());
+    if (!source) {
+        source = m_outputSelected.load() ? m_outputManager.get() : m_canvasManager.get();
+    }
+    if (!target) {
+        target = m_outputManager.get();
+    }
+    if (!source || !target) {
+        return kTransferFailed;
+    }
+    const bool moved = target->StartPlay(source);
+    RefreshAfterTransfer(target);
+    return moved ? kTransferDone : kTransferFailed;
+}
+
+bool CFrameBuffer::TakeScene(bool confirm)
+{
+    return Take(confirm, nullptr, nullptr) == kTransferDone;
+}
+
+int32_t CFrameBuffer::Swap()
+{
+    PrepareGenlockForTransfer();
+    CSceneManager* to = m_outputSelected.load() ? m_canvasManager.get() : m_outputManager.get();
+    CSceneManager* from = m_outputSelected.load() ? m_outputManager.get() : m_canvasManager.get();
+    if (!to || !from) {
+        return kTransferFailed;
+    }
+    const bool ok = to->TransferScenes(from, true);
+    RefreshAfterTransfer(to);
+    IOutputDocument* document = GetOutputDocument();
+    if (CPlayItem* item = GetCurrentItem(); item && document) {
+        document->SetActiveScene(item->GetFileName(), item);
+    }
+    return ok ? kTransferDone : kTransferFailed;
+}
+
+bool CFrameBuffer::SwapOutput()
+{
+    m_inBoardCall.store(true);
+    const bool ok = Swap() == kTransferDone;
+    m_inBoardCall.store(false);
+    return ok;
+}
+
+bool CFrameBuffer::RefreshAfterTransfer(CSceneManager* target)
+{
+    (void)target;
+    if (m_canvasManager->GetPlayMapSize() > 0) {
+        // The canvas message is the document's current one.
+        if (IOutputDocument* document = GetOutputDocument()) {
+            document->ShowScene(m_canvasManager->GetCurrentItem());
+        }
+        return false;
+    }
+    // The canvas is never left without a message: an empty one takes its
+    // place. The canvas view's LIVE mode is off meanwhile, so that the
+    // empty message is not rendered over what the output just took.
+    IOutputCanvasView* view = GetCanvasView();
+    const bool live = view && view->IsLiveRendering();
+    if (live) {
+        view->SetLiveRendering(false);
+    }
+    if (IsCurrent()) {
+        NotifyViews(kHintSceneLeavesView, nullptr);
+    }
+    AddSceneToPlayMap(true, 0, true);
+    NotifyViews(kHintOutputsChanged, nullptr);
+    if (live) {
+        view->SetLiveRendering(true);
+    }
+    return true;
+}
+
+namespace {
+
+// Gives each manager the other's items; each active item follows its items.
+void ExchangeItems(CSceneManager& mine, CSceneManager& theirs)
+{
+    CPlayItem* myActive = mine.GetActiveItem();
+    CPlayItem* theirActive = theirs.GetActiveItem();
+    std::vector<CPlayItem*> myItems;
+    std::vector<CPlayItem*> theirItems;
+    theirs.TakeAllItems(theirItems);
+    mine.TakeAllItems(myItems);
+    theirs.AddItems(myItems);
+    mine.AddItems(theirItems);
+    mine.SetActiveItem(theirActive && mine.ContainsItem(theirActive) ? theirActive : nullptr);
+    theirs.SetActiveItem(myActive && theirs.ContainsItem(myActive) ? myActive : nullptr);
+}
+
+} // namespace
+
+void CFrameBuffer::SetCachedItem(CPlayItem* item, bool release)
+{
+    (void)release;
+    CPlayItem* previous = m_cachedItem.exchange(item);
+    if (previous && previous != item && previous->GetCachingBuffer() == this) {
+        previous->SetCachingBuffer(nullptr);
+    }
+    if (item) {
+        item->SetCachingBuffer(this);
+        if (CSceneGraph* scene = item->GetScene(); scene && HasTextWindowView()) {
+            scene->SetDefaultFrameBuffer(this);
+        }
+    }
+    if (IOutputMainWindow* window = Service<IOutputMainWindow>()) {
+        window->UpdateOutputView(*this, 1);
+    }
+}
+
+void CFrameBuffer::ForgetCachedItem(CPlayItem* item)
+{
+    CPlayItem* expected = item;
+    m_cachedItem.compare_exchange_strong(expected, nullptr);
+    if (item && item->GetCachingBuffer() == this) {
+        item->SetCachingBuffer(nullptr);
+    }
+}
+
+bool CFrameBuffer::ExchangeScenes(CFrameBuffer* other)
+{
+    if (!other || !other->m_outputManager || !other->m_canvasManager || !m_outputManager || !m_canvasManager) {
+        return false;
+    }
+    ExchangeItems(*m_outputManager, *other->m_outputManager);
+    if (m_outputSelected.load() && !m_outputManager->GetActiveItem()) {
+        m_outputSelected.store(false);
+    }
+    if (other->m_outputSelected.load() && !other->m_outputManager->GetActiveItem()) {
+        other->m_outputSelected.store(false);
+    }
+    ExchangeItems(*m_canvasManager, *other->m_canvasManager);
+    CPlayItem* mine = GetCachedItem();
+    CPlayItem* theirs = other->GetCachedItem();
+    SetCachedItem(theirs, false);
+    other->SetCachedItem(mine, false);
+    ExchangeAddedScenes(*other);
+    return true;
+}
+
+void CFrameBuffer::ExchangeAddedScenes(CFrameBuffer& other)
+{
+    // The message each buffer made for itself now sits on the other: the
+    // mark goes with it, and a message that answered to its old buffer
+    // answers to its new one, so that its end clears the mark there.
+    CSceneGraph* mine = m_lastAddedScene.exchange(other.m_lastAddedScene.load());
+    other.m_lastAddedScene.store(mine);
+    const auto follow = [](CSceneGraph* scene, CFrameBuffer& from, CFrameBuffer& to) {
+        if (scene && scene->GetDefaultFrameBuffer() == static_cast<ISceneOutput*>(&from))
+            scene->SetDefaultFrameBuffer(&to);
+    };
+    follow(mine, *this, other);
+    follow(m_lastAddedScene.load(), other, *this);
+}
+
+// ---- the pixel buffer ----
+
+bool CFrameBuffer::ReadOutputImage(uint8_t* pixels, size_t bytes)
+{
+    (void)pixels;
+    (void)bytes;
+    return false;
+}
+
+bool CFrameBuffer::TakeOutputImage(CFrameBuffer& source)
+{
+    if (m_pixelBuffer.empty())
+        return false;
+    if (source.ReadOutputImage(m_pixelBuffer.data(), m_pixelBuffer.size()))
+        return true;
+    std::fill(m_pixelBuffer.begin(), m_pixelBuffer.end(), uint8_t{0});
+    return false;
+}
+
+void CFrameBuffer::SizePixelBuffer(size_t bytes)
+{
+    if (m_pixelBuffer.size() != bytes)
+        m_pixelBuffer.assign(bytes, 0);
+}
+
+namespace {
+
+// The message of a scene copied into a new scene through the message stream
+// (what a save writes and a read reads back); null when the copy fails.
+std::unique_ptr<CSceneGraph> CopyMessage(CSceneGraph& source, int32_t number)
+{
+    try {
+        CMemFile stored;
+        {
+            CArchive ar(&stored, CArchive::store);
+            source.SerializeMessage(ar);
+            ar.Close();
+        }
+        const auto bytes = stored.GetData();
+        CMemFile file(std::span<const uint8_t>(bytes.data(), bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        auto copy = std::make_unique<CSceneGraph>(false);
+        copy->SerializeMessage(ar);
+        return copy;
+    } catch (...) {
+        CLogger::Instance().Log(15, "FB", "FB%d could not copy its canvas message to its paired output", number);
+        return nullptr;
+    }
+}
+
+// Sets the manager's transfer flag for the life of a scope.
+class TransferFlag
+{
+public:
+    explicit TransferFlag(IFrameBufferManager& manager) : m_manager(manager) { m_manager.SetTransferring(true); }
+    ~TransferFlag() { m_manager.SetTransferring(false); }
+    TransferFlag(const TransferFlag&) = delete;
+    TransferFlag& operator=(const TransferFlag&) = delete;
+
+private:
+    IFrameBufferManager& m_manager;
+};
+
+} // namespace
+
+bool CFrameBuffer::TransferSceneToOutput()
+{
+    CFrameBuffer* paired = m_manager ? m_manager->GetPairedOutput(*this) : nullptr;
+    CPlayItem* source = m_canvasManager ? m_canvasManager->GetCurrentItem() : nullptr;
+    if (!source) {
+        source = GetCurrentItem();
+    }
+    if (!paired || !paired->m_canvasManager || !source || !source->GetScene()) {
+        return false;
+    }
+    {
+        TransferFlag transferring(*m_manager);
+        // A failed copy takes nothing to air: the paired output keeps what
+        // it shows rather than go out with a half-read message.
+        std::unique_ptr<CSceneGraph> copy = CopyMessage(*source->GetScene(), GetNumber());
+        if (!copy) {
+            return false;
+        }
+        if (paired->HasTextWindowView()) {
+            copy->SetDefaultFrameBuffer(paired);
+        }
+        auto* item = new CPlayItem(std::move(copy));
+        item->SetFilePath(source->GetFilePath());
+        paired->PlaceItemOnCanvas(item, source->GetTitle(), true);
+        if (!paired->m_canvasManager->ContainsItem(item)) {
+            delete item;
+            return false;
+        }
+    }
+    return paired->Take(false, nullptr, nullptr) == kTransferDone;
+}
+
+} // namespace orvia

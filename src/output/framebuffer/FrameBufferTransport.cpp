@@ -1,0 +1,153 @@
+// The frame buffer's transport: the frame timer, its frame and pauses, and
+// the wait of a running output, all through the transport the buffer was
+// given when it was made (ports/OutputTransport.h).
+
+#include "output/framebuffer/FrameBuffer.h"
+
+#include "output/FrameBufferManager.h"
+#include "output/ports/OutputTransport.h"
+
+namespace orvia {
+
+bool CFrameBuffer::StartTransportTimer(int32_t intervalMs, int32_t frame, bool callback)
+{
+    if (!m_transport || !m_manager || !m_manager->HasCanvasView()) {
+        return false;
+    }
+    return m_transport->Start(intervalMs, frame, callback);
+}
+
+bool CFrameBuffer::StopTransportTimer()
+{
+    if (!m_transport) {
+        return false;
+    }
+    m_transport->Stop();
+    return true;
+}
+
+bool CFrameBuffer::WaitTransportTimer(uint32_t timeoutMs)
+{
+    return m_transport && m_transport->Wait(timeoutMs);
+}
+
+int32_t CFrameBuffer::WaitTransport(uint32_t timeoutMs)
+{
+    if (!IsRunning() || !m_transport) {
+        return -1;
+    }
+    return m_transport->Wait(timeoutMs) ? 0 : 1;
+}
+
+bool CFrameBuffer::SetTransportFrame(int32_t frame, bool post)
+{
+    if (!m_transport) {
+        return false;
+    }
+    m_transport->SetFrame(frame);
+    if (!m_transport->IsTimerRunning() && IsRunning()) {
+        m_transport->Refresh();
+    }
+    return post ? m_transport->PostFrame() : true;
+}
+
+int32_t CFrameBuffer::GetTransportFrame() const
+{
+    return m_transport ? m_transport->GetFrame() : 0;
+}
+
+bool CFrameBuffer::SetTransportPosition(int32_t frame)
+{
+    if (!m_transport) {
+        return false;
+    }
+    m_transport->SetFrame(frame);
+    m_transport->Reset();
+    return true;
+}
+
+bool CFrameBuffer::TransportPlay(int32_t frame)
+{
+    if (!GetCurrentItem()) {
+        return false;
+    }
+    // The current message's rate (its own picture, else the buffer's).
+    CS standard;
+    GetCS(&standard);
+    const double rate = standard.frameRate > 0.0f ? standard.frameRate : 29.97;
+    const auto intervalMs = static_cast<int32_t>(1000.0 / rate);
+    const bool running = IsRunning();
+    if (!m_transport || !m_manager || !m_manager->HasCanvasView()) {
+        return false;
+    }
+    if (!m_transport->Start(intervalMs, frame, running)) {
+        return false;
+    }
+    if (running && !IsRenderedOutputNotLight()) {
+        FireFrameBufferEvent(8);
+    }
+    return true;
+}
+
+bool CFrameBuffer::TransportStep(int32_t frame, int32_t value)
+{
+    if (!m_transport) {
+        return false;
+    }
+    if (m_transport->IsTimerRunning()) {
+        if (value == 0) {
+            m_transport->ClearPauseCountdown();
+        } else {
+            m_transport->AddPause(frame, value);
+        }
+    }
+    return true;
+}
+
+bool CFrameBuffer::TransportStop()
+{
+    if (!m_transport) {
+        return false;
+    }
+    if (m_transport->IsTimerRunning()) {
+        m_transport->ClearPauseCountdown();
+    }
+    return true;
+}
+
+bool CFrameBuffer::TransportIsRunning()
+{
+    return m_transport && m_transport->IsTimerRunning() && m_transport->Tick();
+}
+
+bool CFrameBuffer::EndTransportPlay()
+{
+    const bool stopped = m_transport && m_transport->IsTimerRunning();
+    if (m_transport) {
+        m_transport->Stop();
+    }
+    ShowStatus(QString());
+    if (stopped && IsRunning()) {
+        FireFrameBufferEvent(IsCancelRequested() ? 9 : 13);
+    }
+    return stopped;
+}
+
+void CFrameBuffer::UpdateTransportState()
+{
+    if (ITransportView* view = GetCanvasTransportView()) {
+        view->UpdateTransportState();
+    }
+}
+
+bool CFrameBuffer::IsRenderedOutput() const
+{
+    return OutputKind::IsRendered(GetPlayCaps(), true);
+}
+
+bool CFrameBuffer::IsRenderedOutputNotLight() const
+{
+    return GetPlayCaps() != OutputKind::kLightSd && IsRenderedOutput();
+}
+
+} // namespace orvia
