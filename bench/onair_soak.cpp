@@ -8,8 +8,10 @@
 // program's memory and thread count are sampled.
 //
 // Figures (counters): frames published and frames the output reported
-// played (its log), late frames (a frame of a running play published more
-// than two frame periods after the one before it), memory (resident set,
+// played (its log, followed across its rotations: a show logs more than
+// rotation keeps), the seconds of the show and the frames they hold at the
+// frame rate, late frames (a frame of a running play published more than
+// two frame periods after the one before it), memory (resident set,
 // kB) at the start, at the end and at most, threads at the start and at the
 // end, the slowest read (ms), reads, replies 000041cd and replies that were
 // not the expected ones.
@@ -20,6 +22,7 @@
 #include "output/virtual/SharedFrameReader.h"
 
 #include "LoopbackClient.h"
+#include "support/LogTail.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +37,7 @@
 #include <poll.h>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -137,23 +141,8 @@ public:
         }
         return 0;
     }
-    // The frames the output reported played ("FB1 finished (N frames played)").
-    long LoggedFramesPlayed() const
-    {
-        long total = 0;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root + "/state")) {
-            std::ifstream log(entry.path());
-            std::string line;
-            while (std::getline(log, line)) {
-                const size_t at = line.find("FB1 finished (");
-                const size_t cancelled = line.find("FB1 cancelled (");
-                const size_t from = at != std::string::npos ? at + 14 : cancelled != std::string::npos ? cancelled + 15 : 0;
-                if (from != 0)
-                    total += std::strtol(line.c_str() + from, nullptr, 10);
-            }
-        }
-        return total;
-    }
+    // The standard log of the program.
+    std::string LogPath() const { return m_root + "/state/Orvia/logs/StdLog.log"; }
 
 private:
     static uint16_t FreePort()
@@ -173,6 +162,37 @@ private:
     uint16_t m_port = 0;
     pid_t m_pid = -1;
     bool m_ready = false;
+};
+
+// The frames the output reported played ("FB1 finished (N frames played)",
+// "FB1 cancelled (N frames played)"), read from the program's log as it is
+// written: a show logs more than the log's rotation keeps, so the files left
+// at the end hold only the last part of it.
+class PlayedFrames
+{
+public:
+    explicit PlayedFrames(std::string logPath) : m_tail(std::move(logPath)) {}
+
+    void Poll()
+    {
+        m_tail.Poll([this](std::string_view line) { m_total += FramesOf(line); });
+    }
+    long Total() const { return m_total; }
+    int LogRotations() const { return m_tail.Rotations(); }
+
+private:
+    static long FramesOf(std::string_view line)
+    {
+        for (std::string_view mark : {std::string_view("FB1 finished ("), std::string_view("FB1 cancelled (")}) {
+            const size_t at = line.find(mark);
+            if (at != std::string_view::npos)
+                return std::strtol(std::string(line.substr(at + mark.size())).c_str(), nullptr, 10);
+        }
+        return 0;
+    }
+
+    orvia::test::LogTail m_tail;
+    long m_total = 0;
 };
 
 // Every frame FB1 publishes, counted on a thread of its own.
@@ -265,6 +285,8 @@ void BM_OnAirSoak(benchmark::State& state)
     }
     ReadFor(client, "\r\n\r\n", std::chrono::seconds(10));
     FrameCounter frames;
+    PlayedFrames played(program.LogPath());
+    const auto soakStart = Clock::now();
     long rssStart = 0;
     long rssMax = 0;
     long threadsStart = 0;
@@ -288,6 +310,7 @@ void BM_OnAirSoak(benchmark::State& state)
                 }
                 timedOut += reply.find("000041cd") != std::string::npos ? 1 : 0;
                 unexpected += reply != command.reply ? 1 : 0;
+                played.Poll();
                 if (Clock::now() >= nextSample) {
                     const long rss = program.Status("VmRSS");
                     if (rssStart == 0) {
@@ -302,15 +325,21 @@ void BM_OnAirSoak(benchmark::State& state)
         }
     }
     close(client);
-    // The last frames reach the reader.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double seconds = std::chrono::duration<double>(Clock::now() - soakStart).count();
+    // The last frames reach the reader, the last records the log (it is
+    // written out at least once a second).
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    played.Poll();
     state.counters["passes"] = static_cast<double>(passes);
     state.counters["reads"] = static_cast<double>(reads);
     state.counters["slowest_read_ms"] = slowestRead;
     state.counters["replies_41cd"] = static_cast<double>(timedOut);
     state.counters["unexpected_replies"] = static_cast<double>(unexpected);
     state.counters["frames_published"] = static_cast<double>(frames.Published());
-    state.counters["frames_played"] = static_cast<double>(program.LoggedFramesPlayed());
+    state.counters["frames_played"] = static_cast<double>(played.Total());
+    state.counters["log_rotations"] = static_cast<double>(played.LogRotations());
+    state.counters["seconds"] = seconds;
+    state.counters["frames_at_frame_rate"] = seconds * 1e6 / static_cast<double>(kFramePeriod.count());
     state.counters["late_frames"] = static_cast<double>(frames.Late());
     state.counters["rss_start_kB"] = static_cast<double>(rssStart);
     state.counters["rss_end_kB"] = static_cast<double>(program.Status("VmRSS"));

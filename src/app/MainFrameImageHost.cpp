@@ -27,6 +27,11 @@ bool CMainFrameImageHost::ResolveMessagePath(QString& path, const QString& folde
     return m_frame.ResolveAssetPath(path, folder);
 }
 
+QString CMainFrameImageHost::GetMediaFolder(const QString& category) const
+{
+    return m_frame.GetAssetDirectory(category);
+}
+
 void CMainFrameImageHost::MessageBox(const QString& text, const QString& caption)
 {
     PromptRequest request = PromptRequest::FromType(text, MB_OK);

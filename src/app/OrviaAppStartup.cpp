@@ -376,8 +376,10 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::IOutputPreferences>(m_frameCore.get());
     orvia::InstallService<orvia::IMainFrameOutputFlag>(m_frameCore.get());
     orvia::InstallService<orvia::CLastMessageRead>(&m_frameCore->LastMessageRead());
-    m_imageHost = std::make_unique<orvia::CMainFrameImageHost>(*m_frameCore);
-    orvia::InstallService<orvia::IImageHost>(m_imageHost.get());
+    auto imageHost = std::make_unique<orvia::CMainFrameImageHost>(*m_frameCore);
+    orvia::InstallService<orvia::IImageHost>(imageHost.get());
+    orvia::InstallService<orvia::ITemplateMediaFolders>(imageHost.get());
+    m_imageHost = std::move(imageHost);
     m_clockTimers = std::make_unique<orvia::CClockTimerControl>();
     orvia::InstallService<orvia::IClockTimerDialog>(m_clockTimers.get());
     auto outputLink = std::make_unique<orvia::CMainFrameOutputLink>(*m_frameCore);

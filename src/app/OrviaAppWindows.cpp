@@ -376,6 +376,7 @@ void COrviaApp::ReleaseMainFrame()
     m_outputLink.reset();
     orvia::InstallService<orvia::IOutputStatus>(nullptr);
     m_outputStatus.reset();
+    orvia::InstallService<orvia::ITemplateMediaFolders>(nullptr);
     orvia::InstallService<orvia::IImageHost>(nullptr);
     m_imageHost.reset();
     orvia::InstallService<orvia::IClockTimerDialog>(nullptr);

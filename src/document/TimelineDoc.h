@@ -18,6 +18,7 @@
 // from another thread, or while updates are suspended, are dropped (the
 // senders re-send them from the user-interface thread).
 
+#include "document/EraseSelection.h"
 #include "document/commands/CommandMap.h"
 #include "document/undo/UndoHost.h"
 #include "objects2d/ports/ClockNameCounter.h"
@@ -60,6 +61,7 @@ class CWindow2D;
 class BitmapFontRecord;
 
 namespace orvia {
+struct EraseDialogSetup;
 struct RecordChoice;
 struct SaveAsChoice;
 class CSceneManager;
@@ -289,6 +291,11 @@ public:
     bool SwapWithToggleFile(CToggleFile* second);
     CToggleFile* GetToggleFile() const { return m_toggleFile.get(); }
 
+    // ---- the erase command (TimelineDocEraseSelect.cpp) ----
+    // The erase dialog's choice of the last Erase (at first the scene with
+    // its objects, persistent timers and background).
+    const orvia::CEraseSelection& GetEraseSelection() const { return m_eraseSelection; }
+
     // ---- clearing the canvas (TimelineDocCanvas.cpp) ----
     // Erase kind that empties the canvas completely (every node, the
     // flagged ones too) and forgets the message's name.
@@ -301,8 +308,9 @@ public:
     void EraseCanvas(int32_t kind);
     // The current output erases with the kind and its scene is emptied as
     // the kind says (its clear flags; a full clear leaves the content of a
-    // new message: camera and lights); the undo history is reset with the
-    // kind as clear mask. Kind 28 also empties the display name.
+    // new message: camera and lights, and the message's background when
+    // the kind holds 16); the undo history is reset with the kind as clear
+    // mask. Kind 28 also empties the display name.
     void ClearScene(int32_t kind);
     // "Clear scene of all objects?" (unless `noPrompt`, while the erase
     // confirmation preference is on); true when the scene was cleared.
@@ -841,8 +849,18 @@ private:
     void OnGoToEnd();
     void OnSelectNextOutput();
     void OnTransferToNextOutput();
-    // Erase: the erase dialog's choice carried out (not built yet: logged).
+    // Erase (TimelineDocEraseSelect.cpp): the erase dialog, opened with the
+    // last choice, and its choice carried out and kept for the next time:
+    // the scene (the current output's messages taken off, the canvas
+    // emptied as the part flags say, persistent timers always), or every
+    // output. A program without windows answers the dialog with its
+    // default. The 2D text erasers of "This Window" and "All Windows" are
+    // not built yet (logged).
     void OnEraseSelect();
+    // The erase dialog as the document opens it.
+    orvia::EraseDialogSetup EraseSetup();
+    void EraseTextWindows(const orvia::CEraseSelection& selection);
+    void EraseSceneAsSelected(uint32_t parts);
     // Record message: the typed number and "Orvia.Record" go to the macro
     // being recorded, then the message is recorded under its number.
     void OnRecordMessage();
@@ -998,6 +1016,8 @@ private:
     orvia::IGLResource* m_glResource = nullptr;
     int32_t m_frameRange[2] = {-1, -1};
     bool m_globalKeyframes = false;
+    orvia::CEraseSelection m_eraseSelection{orvia::CEraseSelection::kInitialMode,
+                                            orvia::CEraseSelection::kInitialParts};
     bool m_optionFlag = false;
     QString m_nodeFileName;
     // The folder of the keyframe file used last (empty: the effects folder).

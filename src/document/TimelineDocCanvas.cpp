@@ -19,6 +19,8 @@ namespace {
 
 // The bits of an erase kind that say which nodes go (the scene's clear flags).
 constexpr uint32_t kEraseClearBits = CSceneGraph::kClearAll | CSceneGraph::kClearFlagged;
+// The bit of an erase kind that takes the message's background too.
+constexpr uint32_t kEraseBackgroundBit = 0x10;
 
 } // namespace
 
@@ -48,8 +50,10 @@ void CTimelineDoc::ClearScene(int32_t kind)
         if ((clearFlags & CSceneGraph::kClearAll) != 0) {
             // An emptied canvas is a new message: its camera and lights
             // come back (the scene's settings live in the global light).
+            // Its background goes only when the kind says so.
             scene->CreateDefaultContent();
-            GetMessageEntry(scene).background.reset();
+            if ((static_cast<uint32_t>(kind) & kEraseBackgroundBit) != 0)
+                GetMessageEntry(scene).background.reset();
         }
     }
     OnAfterSceneClear(kind, scene);

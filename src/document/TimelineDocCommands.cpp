@@ -186,13 +186,6 @@ void CTimelineDoc::OnTransferToNextOutput()
     TransferToNextOutput(false, -1);
 }
 
-void CTimelineDoc::OnEraseSelect()
-{
-    // The erase dialog (its modes: this window, all windows, the scene, the
-    // outputs) is not built yet.
-    CLogger::Instance().Log(3, "Main", "Erase: the erase dialog is not built yet");
-}
-
 void CTimelineDoc::OnRecordMessage()
 {
     if (m_numberTyped)

@@ -3,6 +3,7 @@
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/OutputKinds.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/ports/OutputCanvasView.h"
@@ -77,6 +78,12 @@ bool CFrameBufferChannelControl::IsLiveOutput(int32_t number) const
 int32_t CFrameBufferChannelControl::CountHardwareOutputs() const
 {
     return m_manager.CountHardwareOutputs();
+}
+
+bool CFrameBufferChannelControl::IsDeviceOutput(int32_t number) const
+{
+    const CFrameBuffer* buffer = Find(number);
+    return buffer && static_cast<uint32_t>(buffer->GetOutputKind()) != OutputKind::kPlainWindow;
 }
 
 int32_t CFrameBufferChannelControl::GetInUse(int32_t number) const

@@ -59,6 +59,7 @@ public:
     bool IsLiveOutput(int32_t number) const override;
     bool IsHardwareOutput(int32_t number) const override;
     int32_t CountHardwareOutputs() const override;
+    bool IsDeviceOutput(int32_t number) const override;
     int32_t GetInUse(int32_t number) const override;
     int32_t GetRole(int32_t number) const override;
     int32_t GetOutputGroup(int32_t number) const override;

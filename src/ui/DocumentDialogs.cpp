@@ -1,6 +1,9 @@
 #include "ui/DocumentDialogs.h"
 
+#include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
+#include "ui/EraseSelectDlg.h"
+#include "ui/MainFrameWnd.h"
 #include "ui/RecordDialog.h"
 #include "ui/UndoDialog.h"
 
@@ -175,6 +178,28 @@ int32_t CDocumentDialogs::ChooseSwapOutput(const std::vector<int32_t>& candidate
     const int row = list->currentRow();
     return accepted && row >= 0 && row < static_cast<int>(candidates.size()) ? candidates[static_cast<std::size_t>(row)]
                                                                             : -1;
+}
+
+EraseChoice CDocumentDialogs::ChooseErase(const EraseDialogSetup& setup)
+{
+    // The dialog opens under the main window's Erase button when it shows.
+    QPoint at;
+    if (const auto* frame = dynamic_cast<const CMainFrameWnd*>(m_parent); !frame || !frame->GetEraseButtonPoint(&at))
+        at = QPoint();
+    CEraseSelectDlg dialog(setup, at, m_parent);
+    const PromptService& prompts = PromptService::Instance();
+    bool accepted = false;
+    if (m_eraseAnswer) {
+        accepted = m_eraseAnswer(dialog);
+    } else if (prompts.IsSuppressed() || prompts.IsHeadless()) {
+        // Answered as the prompts are: OK, the dialog's default button.
+        accepted = true;
+        CLogger::Instance().Log(3, "Main", "Erase: the dialog answered with its default: mode %d, parts 0x%x",
+                                dialog.Selection().GetMode(), dialog.Selection().GetParts());
+    } else {
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    return {accepted, dialog.Selection()};
 }
 
 } // namespace orvia

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class CEraseSelectDlg;
 class CRecordDialog;
 class CUndoDialog;
 class QFileDialog;
@@ -32,6 +33,7 @@ public:
     RecordChoice ChooseRecordTarget(const RecordDialogSetup& setup) override;
     // The outputs to swap with, listed as "FB%d".
     int32_t ChooseSwapOutput(const std::vector<int32_t>& candidates) override;
+    EraseChoice ChooseErase(const EraseDialogSetup& setup) override;
     QString ChooseFile(const FileChoiceRequest& request) override;
 
     // Answers in place of the operator (tests, automation): given the
@@ -43,6 +45,7 @@ public:
     void SetRecordAnswer(std::function<bool(CRecordDialog&)> answer) { m_recordAnswer = std::move(answer); }
     // Given the swap list as it opens, true confirms its current line.
     void SetSwapAnswer(std::function<bool(QListWidget&)> answer) { m_swapAnswer = std::move(answer); }
+    void SetEraseAnswer(std::function<bool(CEraseSelectDlg&)> answer) { m_eraseAnswer = std::move(answer); }
 
     // Save As's name filters, in the order the dialog lists them.
     static QStringList SaveAsFilters();
@@ -56,6 +59,7 @@ private:
     std::function<bool(QFileDialog&)> m_fileAnswer;
     std::function<bool(CRecordDialog&)> m_recordAnswer;
     std::function<bool(QListWidget&)> m_swapAnswer;
+    std::function<bool(CEraseSelectDlg&)> m_eraseAnswer;
 };
 
 } // namespace orvia

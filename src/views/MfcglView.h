@@ -607,6 +607,7 @@ public:
     // selected text window it deletes there; otherwise it moves nothing and
     // the selection is announced again. Always taken (false without a document).
     bool OnDeleteKey() override;
+    bool HasActiveTextWindow() const override { return GetActiveTextWindow(false) != nullptr; }
 
     // ---- ITextWindowView ----
     void Invalidate() override;

@@ -95,7 +95,7 @@ TEST(OnAirScenarioRepeatsStillCrawlStill, FiftyTimesEach)
 
 TEST(OnAirScenarioRepeatsTakeOff, FiftyTimesEach)
 {
-    RepeatRows({"read, take, erase, read", "erase from the main frame"});
+    RepeatRows({"read, take, erase, read", "erase from the main frame", "erase from the document"});
 }
 
 TEST(OnAirScenarioRepeatsRefusedReads, FiftyTimesEach)

@@ -327,6 +327,11 @@ Step Keys(std::string keys)
     return {Step::Kind::Keys, {}, std::move(keys)};
 }
 
+Step Button(uint32_t command, std::string choice)
+{
+    return {Step::Kind::Button, {}, std::move(choice), static_cast<int32_t>(command)};
+}
+
 Step EndOfPlay()
 {
     return {Step::Kind::EndOfPlay, {}, {}};
@@ -393,6 +398,8 @@ std::vector<Row> CommonRows()
         {"a damaged message in the middle", {Read(3), Shows("3"), ReadRefused(7), Unchanged(), Read(1), Shows("1")}},
         {"a read while a crawl plays", {Read(2), Playing("2"), Frames(5), Read(1), Shows("1")}},
         {"erase from the main frame", {Read(3), Shows("3"), Command(cmd::ID_ERASE_OUTPUT), Empty(), Read(1), Shows("1")}},
+        // The document's Erase, its dialog answered with its default: the scene.
+        {"erase from the document", {Read(3), Shows("3"), Command(cmd::ID_ERASE), Empty(), Read(1), Shows("1")}},
     };
 }
 
@@ -501,7 +508,9 @@ testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Ref
         return false;
     };
     const char* own = std::getenv("ORVIA_IPC_NAMESPACE");
-    int index = 0;
+    // Every fresh program of the run has a folder and IPC namespace of its
+    // own, also across several sets of references.
+    static int index = 0;
     for (const ReferenceSpec& spec : ReferenceSpecs()) {
         if (!needed(spec.name))
             continue;
@@ -607,9 +616,11 @@ struct ScenarioRunner::Reader
 ScenarioRunner::ScenarioRunner(COrviaApp& app, uint16_t telnetPort, const std::map<std::string, Reference>& references)
     : m_app(app), m_port(telnetPort), m_references(references), m_reader(std::make_unique<Reader>())
 {
+    // The main frame's own commands; the others as a menu command sent to
+    // it (WM_COMMAND), as automation sends them.
     m_commands = [this](uint32_t command) {
         CMainFrame* frame = m_app.GetMainFrame();
-        return frame && frame->OnCommand(command);
+        return frame && (frame->OnCommand(command) || frame->RunCommand(command) == 0);
     };
 }
 
@@ -846,6 +857,10 @@ testing::AssertionResult ScenarioRunner::RunStep(const Step& step)
         if (!m_keys)
             return testing::AssertionFailure() << "no keys can be sent here";
         return m_keys(step.text);
+    case Step::Kind::Button:
+        if (!m_buttons)
+            return testing::AssertionFailure() << "no buttons can be pressed here";
+        return m_buttons(static_cast<uint32_t>(step.number), step.text);
     case Step::Kind::EndOfPlay:
         return WaitEndOfPlay();
     case Step::Kind::Frames:

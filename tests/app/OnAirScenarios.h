@@ -89,6 +89,7 @@ struct Step
         Telnet,      // send `bytes`, expect the reply `text`
         Command,     // the main frame's command `number`
         Keys,        // editor keys `text` (the suite's key sender knows them)
+        Button,      // the editor's tool-bar button of command `number`, the dialog it opens answered with `text`
         EndOfPlay,   // wait until FB1 has ended its play
         Frames,      // wait for `number` more frames on air
         Shows,       // air holds reference `text` (its held frame)
@@ -114,6 +115,9 @@ Step ReadRefused(int32_t number); // a read that fails (missing or damaged messa
 Step Telnet(std::string bytes, std::string reply);
 Step Command(uint32_t command);
 Step Keys(std::string keys);
+// A click on the tool-bar button of `command`; `choice` names what is chosen
+// in the dialog it opens (empty: the dialog is confirmed as it opens).
+Step Button(uint32_t command, std::string choice = {});
 Step EndOfPlay();
 Step Frames(int32_t count);
 Step Shows(std::string reference);
@@ -183,6 +187,7 @@ class ScenarioRunner
 public:
     using KeySender = std::function<testing::AssertionResult(const std::string& keys)>;
     using CommandRunner = std::function<bool(uint32_t command)>;
+    using ButtonPresser = std::function<testing::AssertionResult(uint32_t command, const std::string& choice)>;
 
     ScenarioRunner(COrviaApp& app, uint16_t telnetPort, const std::map<std::string, Reference>& references);
     ~ScenarioRunner();
@@ -191,6 +196,7 @@ public:
 
     void SetKeySender(KeySender sender) { m_keys = std::move(sender); }
     void SetCommandRunner(CommandRunner runner) { m_commands = std::move(runner); }
+    void SetButtonPresser(ButtonPresser presser) { m_buttons = std::move(presser); }
     // With a scale below 1 the waits for frames are shorter (repetitions).
     void SetFrameScale(double scale) { m_frameScale = scale; }
     // Without the clearing, a row starts from what the row before left on
@@ -240,6 +246,7 @@ private:
     const std::map<std::string, Reference>& m_references;
     KeySender m_keys;
     CommandRunner m_commands;
+    ButtonPresser m_buttons;
     double m_frameScale = 1.0;
     bool m_clearBeforeRows = true;
     int m_socket = -1;

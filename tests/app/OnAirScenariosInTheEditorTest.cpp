@@ -3,7 +3,10 @@
 // frame's message-number bar. The rows of the headless run (their main-frame
 // commands through the main window's command routing, as its menus and keys
 // send them), then the operator's keys through Qt events: a number typed
-// into the bar and read with the keypad's Enter, and the Erase keys.
+// into the bar and read with the keypad's Enter, and the Erase keys; the
+// tool bar's Erase button with the choices of its dialog, and Ctrl+E. Every
+// checkpoint compares air in the editor with air of a program without
+// windows: what the canvas view draws must not change what air shows.
 
 #include "OnAirScenarios.h"
 
@@ -11,14 +14,22 @@
 #include "platform/gl/EglContext.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/prompt/PromptService.h"
+#include "document/commands/CommandIds.h"
+#include "platform/services/ServiceSlot.h"
 #include "ui/ChildFrame.h"
+#include "ui/DocumentDialogs.h"
+#include "ui/EraseSelectDlg.h"
 #include "ui/MainFrameWnd.h"
 #include "document/TimelineDoc.h"
 #include "views/MfcglView.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -42,10 +53,46 @@ void PressKey(QWidget& to, int key, Qt::KeyboardModifiers modifiers, const QStri
     QApplication::processEvents();
 }
 
+// The choices the Erase dialog is answered with: none (confirmed as it
+// opens) or "frame buffers".
+bool AnswerErase(CEraseSelectDlg& dialog, const std::string& choice)
+{
+    if (choice.empty())
+        return true;
+    QRadioButton* frameBuffers = dialog.ModeButton(CEraseSelection::kFrameBuffers);
+    if (choice != "frame buffers" || !frameBuffers->isEnabled())
+        return false;
+    frameBuffers->click();
+    return true;
+}
+
+// `press` (a click or a key) opens the Erase dialog, answered with `choice`
+// once the canvas view has taken the command.
+testing::AssertionResult PressAnsweringErase(CDocumentDialogs& dialogs, const std::string& what,
+                                             const std::string& choice, const std::function<void()>& press)
+{
+    bool answered = false;
+    bool accepted = false;
+    dialogs.SetEraseAnswer([&](CEraseSelectDlg& dialog) {
+        answered = true;
+        accepted = AnswerErase(dialog, choice);
+        return accepted;
+    });
+    press();
+    WaitPumping([&answered] { return answered; }, 5000);
+    dialogs.SetEraseAnswer(nullptr);
+    if (!answered)
+        return testing::AssertionFailure() << what << " opened no Erase dialog";
+    if (!accepted)
+        return testing::AssertionFailure() << "the Erase dialog did not offer \"" << choice << "\"";
+    return testing::AssertionSuccess();
+}
+
 // The operator's keys: "bar:<number>" types the number into the
 // message-number bar and reads it with the keypad's Enter (the bar then
-// shows the next number); "alt+f11" and "ctrl+q" are the Erase keys, pressed
-// in the canvas view.
+// shows the next number); "alt+f11" and "ctrl+q" are the Erase keys and
+// "ctrl+e" the key of the Erase dialog (confirmed as it opens), pressed in
+// the canvas view.
 ScenarioRunner::KeySender EditorKeys(COrviaApp& app)
 {
     return [&app](const std::string& keys) -> testing::AssertionResult {
@@ -79,9 +126,35 @@ ScenarioRunner::KeySender EditorKeys(COrviaApp& app)
             PressKey(*view, Qt::Key_F11, Qt::AltModifier);
         else if (keys == "ctrl+q")
             PressKey(*view, Qt::Key_Q, Qt::ControlModifier, QStringLiteral("\x11"));
+        else if (auto* dialogs = dynamic_cast<CDocumentDialogs*>(Service<IDocumentDialogs>()); keys == "ctrl+e" && dialogs)
+            return PressAnsweringErase(*dialogs, "Ctrl+E", {},
+                                       [view] { PressKey(*view, Qt::Key_E, Qt::ControlModifier, QStringLiteral("\x05")); });
         else
             return testing::AssertionFailure() << "no such keys: " << keys;
         return testing::AssertionSuccess();
+    };
+}
+
+// A click on a button of the "Pelmar Tools" bar, as the operator's; the
+// dialog it opens (the Erase dialog) is answered with `choice` once the
+// canvas view has taken the command.
+ScenarioRunner::ButtonPresser EditorButtons(COrviaApp& app)
+{
+    return [&app](uint32_t command, const std::string& choice) -> testing::AssertionResult {
+        CMainFrameWnd* window = app.GetMainWindow();
+        QToolBar* bar = window ? window->GetToolBar(cmd::ID_VIEW_TOOLS_BAR) : nullptr;
+        auto* dialogs = dynamic_cast<CDocumentDialogs*>(Service<IDocumentDialogs>());
+        if (!bar || !dialogs)
+            return testing::AssertionFailure() << "the editor has no tools bar or document dialogs";
+        QAction* action = nullptr;
+        for (QAction* candidate : bar->actions())
+            action = candidate->data().toUInt() == command ? candidate : action;
+        auto* button = action ? qobject_cast<QToolButton*>(bar->widgetForAction(action)) : nullptr;
+        if (!button || !action->isEnabled())
+            return testing::AssertionFailure() << "the button of command " << command << " is missing or disabled ("
+                                               << (action ? action->toolTip().toStdString() : "") << ")";
+        return PressAnsweringErase(*dialogs, "the button of command " + std::to_string(command), choice,
+                                   [button] { button->click(); });
     };
 }
 
@@ -96,7 +169,9 @@ TEST(OnAirScenariosInTheEditor, EveryRowAndTheOperatorsKeysShowExactlyWhatShould
     // A fresh output in the editor is a fresh program with its windows.
     ScenarioSetup setup;
     std::map<std::string, Reference> references;
-    ASSERT_TRUE(setup.MakeReferences(&references, display.Name()));
+    // The references are air of programs without windows: what the canvas
+    // view draws must not change what air shows.
+    ASSERT_TRUE(setup.MakeReferences(&references));
 
     setenv("DISPLAY", display.Name().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -114,6 +189,7 @@ TEST(OnAirScenariosInTheEditor, EveryRowAndTheOperatorsKeysShowExactlyWhatShould
     {
         ScenarioRunner runner(app, setup.TelnetPort(), references);
         runner.SetKeySender(EditorKeys(app));
+        runner.SetButtonPresser(EditorButtons(app));
         // Commands go the way the main window's menus and keys send them.
         runner.SetCommandRunner([&app](uint32_t command) { return app.GetMainWindow()->OnCommand(command); });
         ASSERT_TRUE(runner.Connect());
@@ -123,6 +199,12 @@ TEST(OnAirScenariosInTheEditor, EveryRowAndTheOperatorsKeysShowExactlyWhatShould
                         {Read(1), Shows("1"), Keys("bar:3"), Frames(3), Unchanged(), take, Shows("3")}});
         rows.push_back({"the Erase keys", {Read(1), Shows("1"), Keys("alt+f11"), Empty(), Read(3), Shows("3"),
                                             Keys("ctrl+q"), Empty()}});
+        rows.push_back({"the Erase button, its dialog confirmed as it opens",
+                        {Read(3), Shows("3"), Button(cmd::ID_ERASE), Empty(), Read(1), Shows("1")}});
+        rows.push_back({"the Erase dialog's key, the dialog confirmed as it opens",
+                        {Read(1), Shows("1"), Keys("ctrl+e"), Empty(), Read(3), Shows("3")}});
+        rows.push_back({"the Erase button with the frame buffers chosen in its dialog",
+                        {Read(1), Shows("1"), Button(cmd::ID_ERASE, "frame buffers"), Empty(), Read(3), Shows("3")}});
         for (const Row& row : rows) {
             SCOPED_TRACE(row.name);
             EXPECT_TRUE(runner.Run(row));

@@ -12,11 +12,14 @@
 #include "document/ports/OutputStatus.h"
 #include "document/ports/SceneClipboard.h"
 #include "document/undo/UndoList.h"
+#include "document/message/MessageEntry.h"
 #include "models3d/cameras_lights/CameraLightRegistration.h"
+#include "platform/prompt/PromptService.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/MacroRecording.h"
 #include "support/LogCapture.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +60,7 @@ public:
     bool Exists(int32_t n) const override { return n >= 0 && n < GetCount(); }
     bool IsLiveOutput(int32_t n) const override { return Exists(n) && At(n).live; }
     bool IsHardwareOutput(int32_t n) const override { return Exists(n) && At(n).hardware; }
+    bool IsDeviceOutput(int32_t n) const override { return Exists(n) && (At(n).hardware || At(n).live); }
     int32_t CountHardwareOutputs() const override
     {
         int32_t count = 0;
@@ -98,12 +102,14 @@ class CommandView : public NotedView, public ICanvasCommandTarget
 {
 public:
     bool IsCanvasView() const override { return true; }
+    bool HasActiveTextWindow() const override { return textWindow; }
     bool HandleCommand(uint32_t id) override
     {
         commands.push_back(id);
         return true;
     }
     std::vector<uint32_t> commands;
+    bool textWindow = false;
 };
 
 class ScriptedDialogs : public IDocumentDialogs
@@ -120,6 +126,14 @@ public:
         offered = candidates;
         return swapChoice;
     }
+    // The erase dialog: noted, and answered by `erase` (cancelled without).
+    EraseChoice ChooseErase(const EraseDialogSetup& setup) override
+    {
+        eraseSetups.push_back(setup);
+        return erase ? erase(setup) : EraseChoice{false, setup.selection};
+    }
+    std::function<EraseChoice(const EraseDialogSetup&)> erase;
+    std::vector<EraseDialogSetup> eraseSetups;
     int32_t steps = 0;
     int32_t swapChoice = -1;
     QStringList shownEvents;
@@ -489,6 +503,142 @@ TEST_F(DocumentCommandsTest, AnEraseKindWithoutClearBitsKeepsTheSceneAndItsName)
     EXPECT_EQ(table.erased, (std::vector<std::pair<int32_t, int32_t>>{{0, 1}}));
     EXPECT_EQ(m_scene->NodeCount(), 1);
     EXPECT_EQ(m_doc->GetDisplayName(), QStringLiteral("kept.orv"));
+}
+
+// The erase dialog's answer: OK on `mode` and `parts` (the choice the
+// operator made in it).
+std::function<EraseChoice(const EraseDialogSetup&)> Answer(int32_t mode, uint32_t parts)
+{
+    return [mode, parts](const EraseDialogSetup&) { return EraseChoice{true, CEraseSelection(mode, parts)}; };
+}
+
+// The prompts answered for the operator while it lives.
+struct HeadlessPrompts
+{
+    HeadlessPrompts() : was(PromptService::Instance().IsHeadless()) { PromptService::Instance().SetHeadless(true); }
+    ~HeadlessPrompts() { PromptService::Instance().SetHeadless(was); }
+    bool was;
+};
+
+TEST_F(DocumentCommandsTest, TheEraseButtonCarriesOutWhatItsDialogChoseAndKeepsTheChoice)
+{
+    RegisterCameraAndLightPrimitives();
+    using Selection = CEraseSelection;
+    const uint32_t objects = Selection::kPartObjects;
+    const uint32_t timers = Selection::kPartTimers;
+    const uint32_t background = Selection::kPartBackground;
+    const struct
+    {
+        const char* label;
+        std::function<EraseChoice(const EraseDialogSetup&)> answer;
+        std::vector<std::pair<int32_t, int32_t>> erased; // (output, erase kind)
+        int allErased;
+        int32_t keptMode;
+        uint32_t keptParts;
+    } cases[] = {
+        // The first choice: the scene with its objects, timers and background.
+        {"the scene as the dialog opens", Answer(Selection::kScene, objects | timers | background),
+         {{1, static_cast<int32_t>(objects | timers | background)}}, 0, Selection::kScene, objects | timers | background},
+        // Persistent timers always go with the scene.
+        {"the scene's objects without the background", Answer(Selection::kScene, objects),
+         {{1, static_cast<int32_t>(objects | timers)}}, 0, Selection::kScene, objects | timers},
+        {"the frame buffers", Answer(Selection::kFrameBuffers, objects), {}, 1, Selection::kFrameBuffers, objects},
+        {"the hidden scene and background", Answer(Selection::kSceneAndBackground, objects), {}, 0,
+         Selection::kSceneAndBackground, objects},
+        {"cancelled", nullptr, {}, 0, Selection::kInitialMode, Selection::kInitialParts},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Channel air = Hardware(0);
+        air.live = true;
+        ChannelTable& table = Make({Live(), air}, 1);
+        m_dialogs.erase = c.answer;
+        m_dialogs.eraseSetups.clear();
+        ASSERT_TRUE(m_doc->OnCommand(ID_ERASE));
+        ASSERT_EQ(m_dialogs.eraseSetups.size(), 1u);
+        const EraseDialogSetup& setup = m_dialogs.eraseSetups.front();
+        EXPECT_EQ(setup.selection.GetMode(), Selection::kInitialMode);
+        EXPECT_EQ(setup.selection.GetParts(), Selection::kInitialParts);
+        EXPECT_FALSE(setup.textWindowSelected);
+        EXPECT_TRUE(setup.frameBuffersEnabled);
+        EXPECT_EQ(table.erased, c.erased);
+        EXPECT_EQ(table.allErased, c.allErased);
+        EXPECT_EQ(m_doc->GetEraseSelection().GetMode(), c.keptMode);
+        EXPECT_EQ(m_doc->GetEraseSelection().GetParts(), c.keptParts);
+    }
+    m_dialogs.erase = nullptr;
+}
+
+TEST_F(DocumentCommandsTest, TheNextEraseOpensWithTheLastChoiceAndWhatTheCanvasViewShows)
+{
+    RegisterCameraAndLightPrimitives();
+    ChannelTable& table = Make({Live(), Hardware(0)}, 0);
+    table.channels[0].live = false; // the canvas buffer: no device output
+    m_view.textWindow = true;
+    m_dialogs.erase = Answer(CEraseSelection::kScene, CEraseSelection::kPartObjects);
+    ASSERT_TRUE(m_doc->OnCommand(ID_ERASE));
+    m_dialogs.erase = nullptr;
+    ASSERT_TRUE(m_doc->OnCommand(ID_ERASE));
+    ASSERT_EQ(m_dialogs.eraseSetups.size(), 2u);
+    const EraseDialogSetup& second = m_dialogs.eraseSetups.back();
+    EXPECT_EQ(second.selection.GetMode(), CEraseSelection::kScene);
+    EXPECT_EQ(second.selection.GetParts(), CEraseSelection::kPartObjects | CEraseSelection::kPartTimers);
+    EXPECT_TRUE(second.textWindowSelected);
+    EXPECT_FALSE(second.frameBuffersEnabled);
+    m_view.textWindow = false;
+}
+
+TEST_F(DocumentCommandsTest, TheTextWindowErasersAreNotBuiltYetAndEraseNothing)
+{
+    ChannelTable& table = Make({Live()});
+    LogCapture log;
+    for (const int32_t mode : {CEraseSelection::kThisWindow, CEraseSelection::kAllWindows}) {
+        m_dialogs.erase = Answer(mode, CEraseSelection::kPartText);
+        ASSERT_TRUE(m_doc->OnCommand(ID_ERASE));
+        EXPECT_EQ(m_doc->GetEraseSelection().GetMode(), mode);
+    }
+    m_dialogs.erase = nullptr;
+    EXPECT_TRUE(table.erased.empty());
+    EXPECT_EQ(table.allErased, 0);
+    EXPECT_EQ(log.Count("Main", "2D text window erasers are not built yet"), 2u);
+}
+
+TEST_F(DocumentCommandsTest, EraseWithoutTheCanvasViewErasesOnlyInAProgramWithoutWindows)
+{
+    RegisterCameraAndLightPrimitives();
+    ChannelTable& table = Make({Live(), Live()}, 1);
+    m_doc->RemoveView(&m_view);
+    // An editor whose canvas view is gone: nothing, not even the dialog.
+    ASSERT_TRUE(m_doc->OnCommand(ID_ERASE));
+    EXPECT_TRUE(m_dialogs.eraseSetups.empty());
+    EXPECT_TRUE(table.erased.empty());
+    // Without windows there is no dialog to show: its default answer
+    // erases the scene, as the dialog opens on the first Erase.
+    HeadlessPrompts headless;
+    ScopedService<IDocumentDialogs> noDialogs(nullptr);
+    ASSERT_TRUE(m_doc->OnCommand(ID_ERASE));
+    EXPECT_EQ(table.erased, (std::vector<std::pair<int32_t, int32_t>>{
+                                {1, static_cast<int32_t>(CEraseSelection::kInitialParts)}}));
+}
+
+TEST_F(DocumentCommandsTest, AnEraseOfTheSceneTakesTheMessagesBackgroundOnlyWhenItsKindSaysSo)
+{
+    RegisterCameraAndLightPrimitives();
+    Make({Live()});
+    const struct
+    {
+        int32_t kind;
+        bool backgroundKept;
+    } cases[] = {{CTimelineDoc::kEraseEverything, false},
+                 {static_cast<int32_t>(CEraseSelection::kPartObjects | CEraseSelection::kPartTimers), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_GE(m_scene->AddLink(MakeNode(0, QStringLiteral("object")), nullptr, -1, false), 0);
+        m_doc->GetMessageEntry(m_scene.get()).background = std::make_unique<TestPrimitive>();
+        m_doc->EraseCanvas(c.kind);
+        EXPECT_EQ(m_scene->FindNode("object", nullptr), nullptr);
+        EXPECT_EQ(m_doc->GetMessageEntry(m_scene.get()).background != nullptr, c.backgroundKept);
+    }
 }
 
 TEST_F(DocumentCommandsTest, TheUndoListUndoesExactlyTheChosenNumberOfSteps)

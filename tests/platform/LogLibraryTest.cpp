@@ -2,12 +2,14 @@
 
 #include "platform/log/LogFile.h"
 #include "platform/log/LogLibrary.h"
+#include "support/LogTail.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <sys/stat.h>
@@ -149,6 +151,66 @@ TEST_F(LogLibraryTest, RotationWithoutKeptFilesStartsAgain)
     Library().Shutdown();
     EXPECT_LE(std::filesystem::file_size(LogPath()), 1024u);
     EXPECT_FALSE(std::filesystem::exists(m_dir.path() + "/logs/StdLog.1.log"));
+}
+
+// A reader that follows the log while it is written (the on-air soak counts
+// the plays it logs) sees every record, also those of files that rotation
+// deleted; the files left at the end hold only the last ones.
+TEST_F(LogLibraryTest, AFollowingReaderSeesEveryRecordAcrossRotations)
+{
+    struct Case
+    {
+        const char* name;
+        const char* config;
+    };
+    for (const Case& c : {Case{"old files kept", "MaxSizeKB=1\nKeep=1\n"}, Case{"none kept", "MaxSizeKB=1\nKeep=0\n"}}) {
+        SCOPED_TRACE(c.name);
+        Library().ResetForTesting();
+        std::filesystem::remove_all(m_dir.path() + "/logs");
+        ASSERT_TRUE(Start(c.config));
+        orvia::test::LogTail tail(LogPath());
+        std::vector<int> seen;
+        const auto take = [&seen](std::string_view line) {
+            const size_t at = line.find("record ");
+            if (at != std::string_view::npos)
+                seen.push_back(std::stoi(std::string(line.substr(at + 7))));
+        };
+        constexpr int kRecords = 100;
+        for (int i = 0; i < kRecords; ++i) {
+            // Level 7 reaches the disk at once, as a busy log does within a second.
+            ASSERT_TRUE(Log("Main", 7, "record " + std::to_string(i) + " " + std::string(60, 'p')));
+            tail.Poll(take);
+        }
+        Library().Shutdown();
+        tail.Poll(take);
+        std::vector<int> expected(kRecords);
+        for (int i = 0; i < kRecords; ++i)
+            expected[static_cast<size_t>(i)] = i;
+        EXPECT_EQ(seen, expected);
+        EXPECT_GE(tail.Rotations(), 5);
+        size_t leftAtTheEnd = ReadLogRecords(LogPath()).size();
+        if (std::filesystem::exists(m_dir.path() + "/logs/StdLog.1.log"))
+            leftAtTheEnd += ReadLogRecords(m_dir.path() + "/logs/StdLog.1.log").size();
+        EXPECT_LT(leftAtTheEnd, static_cast<size_t>(kRecords) / 2);
+    }
+}
+
+// A record whose end has not reached the disk is handed over whole, later.
+TEST_F(LogLibraryTest, AFollowingReaderWaitsForTheEndOfALine)
+{
+    const std::string path = m_dir.file("partial.log");
+    orvia::test::writeFile(path, "first\nsec");
+    orvia::test::LogTail tail(path);
+    std::vector<std::string> lines;
+    const auto take = [&lines](std::string_view line) { lines.emplace_back(line); };
+    tail.Poll(take);
+    EXPECT_EQ(lines, std::vector<std::string>{"first"});
+    {
+        std::ofstream(path, std::ios::app) << "ond\n";
+    }
+    tail.Poll(take);
+    EXPECT_EQ(lines, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(tail.Rotations(), 0);
 }
 
 TEST_F(LogLibraryTest, ConcurrentWritersProduceWholeLines)

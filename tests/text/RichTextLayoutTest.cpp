@@ -167,6 +167,39 @@ TEST(RichTextLayout, LinksBetweenCharactersGlyphsRunsAndLines)
     EXPECT_LT(para.GetLine(1)->GetOrigin()[1], para.GetLine(0)->GetOrigin()[1]);
 }
 
+// With break glyphs on (the 3D text), every line break gets one glyph of no
+// advance in a run of its own, so every character of the text has a glyph;
+// the other glyphs are laid out as without.
+TEST(RichTextLayout, BreakGlyphsGiveEveryLineBreakAGlyphOfNoWidth)
+{
+    const QString text = QStringLiteral("ab\rcd") + QChar(2) + QStringLiteral("ef");
+    CRichTextPara plain(text, FormatOf("DejaVu Sans", 24));
+    ASSERT_TRUE(plain.Layout(0.0, &LayoutCache()));
+    CRichTextPara para(text, FormatOf("DejaVu Sans", 24));
+    para.SetBreakGlyphs(true);
+    CRichTextPara copy;
+    para.CopySettingsTo(&copy);
+    EXPECT_TRUE(copy.GetBreakGlyphs());
+    ASSERT_TRUE(para.Layout(0.0, &LayoutCache()));
+    ASSERT_EQ(para.GetLineCount(), 3);
+    EXPECT_EQ(para.GetGlyphCount(), plain.GetGlyphCount() + 2);
+    for (int32_t i = 0; i < para.GetCharCount(); ++i) {
+        const CRichTextChar* c = para.GetChar(i);
+        ASSERT_GE(c->GetFirstGlyph(), 0) << i;
+        const CRichTextGlyph* glyph = para.GetGlyph(c->GetFirstGlyph());
+        EXPECT_EQ(glyph->GetChar(), c);
+        if (c->IsLineBreak()) {
+            EXPECT_EQ(glyph->GetAdvance(), 0.0) << i;
+            EXPECT_EQ(glyph->GetRun()->GetGlyphCount(), 1) << i;
+        }
+    }
+    EXPECT_EQ(para.GetLine(0)->GetWidth(), plain.GetLine(0)->GetWidth());
+    // Switching them off lays the text out as before.
+    para.SetBreakGlyphs(false);
+    ASSERT_TRUE(para.Layout(0.0, &LayoutCache()));
+    EXPECT_EQ(para.GetGlyphCount(), plain.GetGlyphCount());
+}
+
 // Line breaking in a monospaced font: widths are whole numbers of columns.
 TEST(RichTextLayout, BreaksLinesAtWidth)
 {

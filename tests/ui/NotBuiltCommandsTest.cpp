@@ -8,6 +8,7 @@
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
 #include "mainframe/MainFrame.h"
+#include "output/FrameBufferManager.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "support/WidgetApplication.h"

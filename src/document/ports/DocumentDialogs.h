@@ -2,9 +2,12 @@
 
 // IDocumentDialogs: the canvas document's own dialogs (the undo and redo
 // lists, the choice of the output to swap with, Save As, the record
-// dialog and the file dialogs of the keyframe files). The user interface installs them as a service; without it
-// every dialog is cancelled.
+// dialog, the erase dialog and the file dialogs of the keyframe files). The
+// user interface installs them as a service; without it every dialog is
+// cancelled, except the erase dialog: a program without windows answers it
+// with its default (the document takes the selection as the dialog opens).
 
+#include "document/EraseSelection.h"
 #include "platform/services/ServiceSlot.h"
 
 #include <QString>
@@ -80,6 +83,24 @@ struct FileChoiceRequest
     QString folder;
 };
 
+// What the erase dialog starts with.
+struct EraseDialogSetup
+{
+    // The document's choice of the last Erase.
+    CEraseSelection selection;
+    // The canvas view has an active 2D text window.
+    bool textWindowSelected = false;
+    // The current frame buffer is a device output: "Frame Buffers" can be chosen.
+    bool frameBuffersEnabled = false;
+};
+
+// What the erase dialog gave.
+struct EraseChoice
+{
+    bool accepted = false;
+    CEraseSelection selection;
+};
+
 class IDocumentDialogs
 {
 public:
@@ -107,6 +128,11 @@ public:
     {
         (void)setup;
         return {};
+    }
+    // The erase dialog (not accepted when cancelled).
+    virtual EraseChoice ChooseErase(const EraseDialogSetup& setup)
+    {
+        return {false, setup.selection};
     }
     // The chosen file's path; empty when cancelled. A save dialog has asked
     // before overwriting.

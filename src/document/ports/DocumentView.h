@@ -52,6 +52,9 @@ public:
     // hold the focus for the document's Delete.
     virtual bool HasKeyboardFocus() const { return false; }
     virtual bool OnDeleteKey() { return false; }
+    // The canvas view: whether it has an active 2D text window (the
+    // selected node's, unless text editing is locked). Other views have none.
+    virtual bool HasActiveTextWindow() const { return false; }
 };
 
 } // namespace orvia

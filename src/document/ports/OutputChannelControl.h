@@ -24,6 +24,13 @@ public:
     virtual bool IsLiveOutput(int32_t number) const = 0;
     virtual bool IsHardwareOutput(int32_t number) const = 0;
     virtual int32_t CountHardwareOutputs() const = 0;
+    // A device output: any output but the basic window kind (the canvas
+    // frame buffer); false for a channel that does not exist.
+    virtual bool IsDeviceOutput(int32_t number) const
+    {
+        (void)number;
+        return false;
+    }
     // The channel's in-use word (0: free to take a message).
     virtual int32_t GetInUse(int32_t number) const = 0;
     // The channel's role without the downstream bit (2: preview).

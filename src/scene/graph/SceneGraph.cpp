@@ -6,6 +6,7 @@
 #include "platform/log/Logger.h"
 #include "scene/animation/Transformation.h"
 #include "scene/core/CaughtException.h"
+#include "scene/graph/NodeReleaseQueue.h"
 #include "scene/graph/SceneSettingNames.h"
 #include "scene/core/LivenessToken.h"
 #include "scene/node/Node.h"
@@ -111,6 +112,15 @@ CSceneGraph::~CSceneGraph()
     }
     std::erase_if(t_outputBindings, [this](const OutputBinding& b) { return b.serial == m_serial; });
     ReleaseParameterList();
+}
+
+CNodeReleaseQueue& CSceneGraph::GetNodeReleaseQueue()
+{
+    std::lock_guard<std::mutex> lock(m_releaseQueueLock);
+    if (!m_releaseQueue) {
+        m_releaseQueue = std::make_unique<CNodeReleaseQueue>(*this);
+    }
+    return *m_releaseQueue;
 }
 
 // ---------------------------------------------------------------------------
@@ -798,6 +808,14 @@ void CSceneGraph::ClearNodes(uint32_t flags)
     orvia::ISceneOutput* output = GetFrameBuffer();
     ClearTriggers();
     if (flags & kClearAll) {
+        CNodeReleaseQueue* waiting = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_releaseQueueLock);
+            waiting = m_releaseQueue.get();
+        }
+        if (waiting) {
+            waiting->Drain();
+        }
         // The writer version belonged to the message that was there.
         m_versionAndBuild.clear();
         m_labels.Clear();

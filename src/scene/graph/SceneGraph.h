@@ -80,6 +80,7 @@ class CAnimationState;
 class CArchive;
 class CDelayCalc;
 class CNode;
+class CNodeReleaseQueue;
 class CPrimitive;
 
 namespace orvia {
@@ -854,6 +855,10 @@ public:
     // removes (with children) the listed nodes. With `notify` the current
     // canvas document records additions for undo and announces each node.
     void ApplyNodeList(CNodeList& list, bool remove, bool notify);
+    // The queue of nodes let go of that leave the scene on the
+    // user-interface thread (NodeReleaseQueue.h); made on first use. A clear
+    // of the whole scene drains it first.
+    CNodeReleaseQueue& GetNodeReleaseQueue();
 
     // ---- ids, orphans and the node vector ----
     // A free id: the requested one or the next one counted (-1), moved up
@@ -1797,4 +1802,7 @@ private:
     std::unique_ptr<CDelayCalc, DelayCalcDeleter> m_captureConverter;
     std::atomic<int32_t> m_capturePosition{0};
     std::atomic<CPrimitive*> m_firstClip{nullptr}; // not owned; set by ChainClipPrimitives
+    // Last, so that it goes first, while the node map still stands.
+    mutable std::mutex m_releaseQueueLock; // guards the making of m_releaseQueue
+    std::unique_ptr<CNodeReleaseQueue> m_releaseQueue;
 };

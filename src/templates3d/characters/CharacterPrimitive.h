@@ -216,6 +216,15 @@ public:
     int32_t AssignTexture(int32_t surfaceIndex, const QString& fileName, CDib* image, uint32_t sourceWord,
                           uint32_t textureFlags, int32_t layerIndex, orvia::SurfaceLayer* layer, bool deleteImage);
     bool MoveTextureChannelKeys(int32_t surface, int32_t from, int32_t to) override;
+    // The diffuse colour of surface number 1 to 4 (face, bevels, sides,
+    // background) as a packed 0xAABBGGRR word held in a double; false for
+    // another number.
+    bool SetSurfaceColour(int32_t surfaceNumber, double packed);
+    double GetSurfaceColour(int32_t surfaceNumber) const;
+    // The face shows a picture file: the face's own texture is removed and
+    // the file assigned to its first layer, drawn as it is (replace mode,
+    // opaque). Needs a current GL context; false when the file was not taken.
+    bool SetFaceTextureFile(const QString& fileName);
     int32_t BindMovieTexture(int32_t surfaceIndex, int32_t layerIndex, int32_t frame, int32_t field,
                              orvia::SurfaceLayer* layer, float scale[2], orvia::ICharacterMovie* movie);
     int32_t GetMovieTextureScale(int32_t surfaceIndex, int32_t layerIndex, orvia::SurfaceLayer* layer,

@@ -771,3 +771,42 @@ uint32_t CCharacterPrimitive::GetObjectTexture(int32_t surface, int32_t layer) c
     const SurfaceLayer* at = m_surfaces.Layer(surface - 1, layer);
     return at && at->hasTexture ? at->texture : 0;
 }
+
+bool CCharacterPrimitive::SetSurfaceColour(int32_t surfaceNumber, double packed)
+{
+    if (surfaceNumber < 1 || surfaceNumber > orvia::CharacterSurfaces::kRecordCount)
+        return false;
+    const uint32_t word = static_cast<uint32_t>(packed);
+    SurfaceLayer* surface = m_surfaces.Surface(surfaceNumber - 1);
+    for (size_t channel = 0; channel < 4; ++channel)
+        surface->diffuse[channel] = static_cast<float>((word >> (8 * channel)) & 0xFF) / 255.0f;
+    return true;
+}
+
+double CCharacterPrimitive::GetSurfaceColour(int32_t surfaceNumber) const
+{
+    if (surfaceNumber < 1 || surfaceNumber > orvia::CharacterSurfaces::kRecordCount)
+        return 0.0;
+    const SurfaceLayer* surface = m_surfaces.Surface(surfaceNumber - 1);
+    uint32_t word = 0;
+    for (size_t channel = 0; channel < 4; ++channel)
+        word |= static_cast<uint32_t>(std::lround(std::clamp(surface->diffuse[channel], 0.0f, 1.0f) * 255.0f)) << (8 * channel);
+    return static_cast<double>(word);
+}
+
+bool CCharacterPrimitive::SetFaceTextureFile(const QString& fileName)
+{
+    constexpr int32_t kFace = 0;
+    SurfaceLayer* face = m_surfaces.Surface(kFace);
+    if (RemoveTexture(kFace, 0, face))
+        face->textureType = SurfaceLayer::kNoTexture;
+    if (AssignTexture(kFace, fileName, nullptr, 0, 0, 1, nullptr, false) != 1)
+        return false;
+    SurfaceLayer* layer = m_surfaces.Layer(kFace, 1);
+    if (!layer)
+        return false;
+    layer->textureType = SurfaceLayer::kImageFile;
+    layer->environmentMode = SurfaceLayer::kInterpolate;
+    layer->transparency = 0.0f;
+    return true;
+}

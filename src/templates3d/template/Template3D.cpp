@@ -22,6 +22,7 @@
 #include "templates3d/common/LockedNodeList.h"
 #include "templates3d/ports/CharacterMovies.h"
 #include "templates3d/template/EdgeBorderRole.h"
+#include "templates3d/template/TemplateTextState.h"
 #include "text/richtext/RichTextPara.h"
 
 #include <algorithm>
@@ -56,7 +57,8 @@ C3DTemplate::C3DTemplate()
       m_pRemovedNodes(std::make_unique<CNodeList>()),
       m_pPara(std::make_unique<CRichTextPara>()),
       m_pDefaultChar(std::make_unique<CCharacterPrimitive>(CCharacterPrimitive::kDefaultCharacterCode, 0)),
-      m_pCaretChar(std::make_unique<CCharacterPrimitive>(CCharacterPrimitive::kCaretCharacterCode, 0))
+      m_pCaretChar(std::make_unique<CCharacterPrimitive>(CCharacterPrimitive::kCaretCharacterCode, 0)),
+      m_text(std::make_unique<TextState>())
 {
     SetTypeId(orvia::ptype::Template3D);
     SetRenderPassMask(kRenderPassMask);
@@ -69,6 +71,8 @@ C3DTemplate::~C3DTemplate()
 {
     {
         std::lock_guard<std::recursive_mutex> guard(m_csPara);
+        if (m_pPara)
+            UnlinkGlyphNodes(*m_pPara);
         m_pPara.reset();
     }
     m_pDefaultChar.reset();
@@ -80,6 +84,7 @@ C3DTemplate::~C3DTemplate()
     m_pAddedNodes->Nodes().clear();
     m_pRemovedNodes->Nodes().clear();
     m_selectedNodes.Clear();
+    m_text.reset();
 }
 
 void C3DTemplate::RegisterType()
@@ -350,7 +355,20 @@ void C3DTemplate::RemoveEdgeEffects()
 void C3DTemplate::ReplacePara(std::unique_ptr<CRichTextPara> para)
 {
     std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    if (m_pPara && m_pPara.get() != para.get())
+        UnlinkGlyphNodes(*m_pPara);
     m_pPara = std::move(para);
+}
+
+void C3DTemplate::UnlinkGlyphNodes(CRichTextPara& text)
+{
+    // A character keeps a pointer to its glyph: the glyphs that go with the
+    // text must not be left behind in it.
+    for (int32_t g = 0; g < text.GetGlyphCount(); ++g) {
+        CRichTextGlyph* glyph = text.GetGlyph(g);
+        if (glyph && glyph->GetNode())
+            glyph->SetNode(nullptr);
+    }
 }
 
 bool C3DTemplate::GetParaOption22() const
@@ -476,7 +494,11 @@ bool C3DTemplate::TakeMediaFrame(int32_t frame)
 
 void C3DTemplate::OnChildNodeAdded(CNode* child)
 {
-    if (m_bAnimateElements)
+    if (!m_bAnimateElements)
+        return;
+    if (child && child == m_text->attachingNode)
+        CLockedNodeList::Insert(*m_pAddedNodes, child);
+    else
         CLockedNodeList::Find(*m_pAddedNodes, child, true);
 }
 

@@ -13,7 +13,10 @@
 //
 // Files: Template3D.cpp (construction, the deferred initialisation, enable,
 // the edge update, the plain text, the small overrides and properties),
-// TemplateRecord.cpp (the stored record, docs/formats/template-3d.md).
+// TemplateRecord.cpp (the stored record, docs/formats/template-3d.md),
+// TemplateRtfSink.cpp (what the RTF reader hands over: formats, colours,
+// text, commands, embedded pictures), TemplateGlyphNodes.cpp (one character
+// node per glyph: made, carried over to a new text, released).
 //
 // Life: a template made by the factory is initialised; loading clears
 // m_bInitialised and leaves its glyph nodes to the stored scene, until
@@ -33,6 +36,7 @@
 #include "scene/primitive/Primitive.h"
 #include "templates3d/template/TemplateEditor.h"
 #include "text/engine2d/effects/EFFPAR.h"
+#include "text/rtf/RtfSink.h"
 
 #include <QString>
 
@@ -48,11 +52,13 @@ class CRichTextPara;
 
 namespace orvia {
 class ICharacterMovie;
+class ITemplateTextCommands;
 }
 
-class C3DTemplate : public CPrimitive, public orvia::IMediaFrameRole
+class C3DTemplate : public CPrimitive, public orvia::IMediaFrameRole, public orvia::IRtfSink
 {
 public:
+    using HRESULT = orvia::HRESULT;
     // Option bits of m_nFlags.
     static constexpr uint32_t kNumeric = 0x1;
     static constexpr uint32_t kAllCaps = 0x2;
@@ -176,6 +182,23 @@ public:
     void SetDefaultFont(const orvia::LogFontA& font) { m_lfDefault = font; }
     const EFFPAR& GetEffectRecord() const { return m_effpar; }
 
+    // ---- justification, direction, animation mode (TemplateJustification.cpp) ----
+    // A horizontal value (1 to 3) keeps the vertical one (8 when it has
+    // none), a vertical value (5 to 8) the horizontal one (1 when none); a
+    // whole word counts only with both halves in range, else it is ignored.
+    // A changed word goes to the frame and sets the paragraph's alignment.
+    void SetJustification(int32_t word, bool noRefresh);
+    // Right to left: the paragraph's direction, and left and right
+    // justification exchange; the text is laid out again.
+    void SetRTLMode(bool on);
+    bool GetRTLMode() const;
+    // 0 Static, 1 Crawl, 2 Roll, 3 Type On; 4 and above are ignored. A mode
+    // other than Static makes the template draw through its text manager
+    // from then on.
+    void SetAnimationMode(int32_t mode);
+    int32_t GetAnimationMode() const { return m_editor.GetMode(); }
+    bool DrawsThroughTextManager() const { return m_bDrawsThroughTextManager; }
+
     // ---- size to fit ----
     bool IsSizeToFit() const { return m_bSizeToFitWidth || m_bSizeToFitHeight; }
     void SetSizeToFitWidth(bool on);
@@ -224,12 +247,79 @@ public:
     bool SetupTextureState(bool enable) override;
     bool ShowsChildrenInTimeline() const override { return m_bAnimateElements; }
 
+    // ---- the rich text sink (TemplateRtfSink.cpp) ----
+    // The reader's alignment is not taken: the template keeps its own
+    // justification (E_NOTIMPL).
+    HRESULT OnParagraph(int32_t alignment) override;
+    HRESULT GetCharFormat(int32_t fontNumber, LOGFONTA* format) override;
+    HRESULT GetFontByName(const char* faceName, LOGFONTA* format) override;
+    HRESULT SetCharFormat(const LOGFONTA* format) override;
+    HRESULT GetColor(int32_t slot, int32_t index, uint32_t* colour) override;
+    HRESULT SetColor(int32_t slot, uint32_t colour) override;
+    HRESULT AddText(const char16_t* text) override;
+    HRESULT QueueEvent(orvia::RtfEvent* event) override;
+    HRESULT DoEvent(orvia::RtfEvent* event) override;
+    HRESULT InsertObject(const orvia::RtfObjectRecord* object) override;
+    HRESULT BeginRtf() override;
+    HRESULT EndRtf() override;
+    // The 3D text manager's side of the immediate commands (not owned; null
+    // while none: those commands then do nothing).
+    void SetTextCommands(orvia::ITemplateTextCommands* commands);
+    // Whether a document is being read (between BeginRtf and EndRtf).
+    bool IsReadingRtf() const;
+    // The colour runs by first character index (colour kinds 0 to 3, -1 none).
+    std::map<int32_t, std::array<int32_t, 4>> GetColourRuns() const;
+    // The chain of positional commands: the first, then the newest.
+    const orvia::RtfEvent* GetCommandChain() const;
+    // Event numbers of immediate event commands by cue frame.
+    const std::map<int32_t, int32_t>& GetEvents() const;
+    // The character offsets of the x and y commands by character index.
+    const std::map<int32_t, std::pair<int32_t, int32_t>>& GetCharOffsets() const;
+    // The files of the embedded pictures by placeholder character index.
+    std::map<int32_t, QString> GetEmbeddedFiles() const;
+
+    // ---- glyph nodes (TemplateGlyphNodes.cpp) ----
+    // The new text takes over the nodes and positions of the current text's
+    // unchanged characters (same code, same glyphs, with the format switch
+    // on the same format too); the nodes of the others go to the list of
+    // released nodes. Lines -1, -1: the whole text.
+    void CarryOverCharacterNodes(CRichTextPara* text, int32_t firstLine, int32_t lastLine);
+    // A character node for every glyph of the lines that has none: E_FAIL
+    // for a null text, else S_OK.
+    HRESULT BuildCharacterNodes(CRichTextPara* text, int32_t firstLine, int32_t lastLine);
+    // Links a made character's node under the template's node and sets the
+    // character up (the canvas view calls it for the nodes it makes).
+    bool AttachCharacter(CCharacterPrimitive* character);
+    // The glyph nodes of every line of a text go to the list of released nodes.
+    void ReleaseLineNodes(CRichTextPara* text);
+    // The node lists are processed: released nodes leave the selection and
+    // go to the scene's release queue, which takes them out of the scene
+    // on the user-interface thread; the list of new nodes is emptied.
+    void CommitNodeChanges();
+    // Lays out a new text (a copy of the current one when null), which takes
+    // over the nodes of every unchanged character of the current text; the
+    // other glyphs get new nodes; the new text becomes the template's and
+    // the nodes no one took over wait for the next commit.
+    void RelayoutText(std::unique_ptr<CRichTextPara> text = nullptr);
+    // Whether a changed character format counts as a changed character.
+    void SetCompareFormats(bool on);
+
     // ---- record (TemplateRecord.cpp) ----
     static constexpr uint32_t kRecordVersion = 16;
     static constexpr uint32_t kRecordVersionWithLinks = 17;
     void Serialize(CArchive& ar) override;
 
 private:
+    struct TextState;
+    // Every glyph of the text forgets its node and the node's character its glyph.
+    static void UnlinkGlyphNodes(CRichTextPara& text);
+    // The parts of BeginRtf and EndRtf.
+    void ReplaceParagraph();
+    void ResetColourRuns();
+    void ApplyColourRuns();
+    void ApplyEmbeddedObjects();
+    void ApplyCharOffsets();
+    HRESULT InsertPlaceholder(int32_t kind, const QString& path, double aspect);
     // Walks the glyph characters (the characters of the template's child nodes).
     template <class Visit>
     void ForEachGlyph(Visit visit) const;
@@ -296,4 +386,7 @@ private:
     int32_t m_nTemplateId = 0;
     EdgeCache m_edgeCache;
     uint32_t m_layoutGeneration = 0;
+    std::unique_ptr<TextState> m_text;
+    orvia::ITemplateTextCommands* m_textCommands = nullptr;   // not owned
+    bool m_bDrawsThroughTextManager = false;
 };

@@ -7,8 +7,9 @@
 // 2 Roll, 3 Type On), the eleven editor options, the language bytes, the
 // rate and the frame rate, with its stored record (editor version 3).
 //
-// The frame's operations (edges, handles, justification anchoring, the rate
-// from the node's transformation, the type-on record) build on this state.
+// The frame's edges, with their size limit and the symmetry of a centred
+// axis, and the re-anchoring of the frame for a new justification are in
+// TemplateEditorFrame.cpp.
 //
 // Record (inside the template's record): DWORD version 3, two doubles of the
 // last scroll offset, the box (four doubles), DWORDs of the vertical-typing
@@ -48,6 +49,21 @@ public:
     // The frame box: left X, right X, top Y, bottom Y.
     const std::array<double, 4>& GetBox() const { return m_box; }
     void SetBox(double left, double right, double top, double bottom);
+    // Frame edge limits: an edge stays this far from the opposite edge (or,
+    // on a symmetric axis, from the origin).
+    static constexpr double kMinEdgeDistance = 0.01;
+    static constexpr double kMaxEdgeDistance = 100.0;
+    // Sets each given edge. With limitSize an edge stays 0.01 to 100 from
+    // the opposite one; with symmetric a centred axis (horizontal 2 or
+    // vertical 6 of `justification`, the roles exchanged for vertical
+    // typing) keeps its two edges mirrored about the origin, each 0.01 to
+    // 100 from it. The clip planes follow.
+    void SetFrameEdges(const double* left, const double* right, const double* top, const double* bottom,
+                       bool limitSize, bool symmetric, int32_t justification);
+    // Re-anchors the frame for a new justification word (with force: the
+    // typing direction has just changed and the frame turns with it). Only
+    // while JustifyClip is on and the word differs from the copy (or force).
+    void SetJustification(int32_t word, bool force);
     const std::array<double, 3>& GetOrigin() const { return m_origin; }
     void SetOrigin(double x, double y, double z) { m_origin = {x, y, z}; }
     // Four planes (left, right, top, bottom), each a, b, c, d with the frame on

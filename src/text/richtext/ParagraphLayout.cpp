@@ -114,10 +114,40 @@ bool ParagraphLayout::Run()
 
 bool ParagraphLayout::IsControlUnit(int32_t i) const
 {
+    // An embedded object of the 2D text is a character 2 (a line break
+    // code); the 3D text's placeholder of a picture or movie is a glyph of
+    // its own font and shapes as one.
     const CRichTextChar& c = m_para.m_chars[static_cast<size_t>(i)];
     const char16_t code = c.GetCode();
-    return c.IsEmbeddedObject() || c.IsLineBreak() || code == 0x2028 || code == 0x2029
-        || (code < 0x20 && code != 0x09) || (code >= 0x7F && code < 0xA0);
+    return c.IsLineBreak() || code == 0x2028 || code == 0x2029 || (code < 0x20 && code != 0x09)
+        || (code >= 0x7F && code < 0xA0);
+}
+
+bool ParagraphLayout::BreakGetsGlyph(int32_t i) const
+{
+    const CRichTextChar& c = m_para.m_chars[static_cast<size_t>(i)];
+    return m_para.m_breakGlyphs && c.IsLineBreak() && !c.IsEmbeddedObject();
+}
+
+CRichTextRun ParagraphLayout::MakeBreakRun(int32_t i) const
+{
+    const Item& item = m_items[static_cast<size_t>(m_itemOfUnit[static_cast<size_t>(i)])];
+    const uint8_t level = m_levels[static_cast<size_t>(i)];
+    CRichTextRun run;
+    run.SetCharRange(i, 1);
+    run.SetBidiLevel(level);
+    run.SetScript(item.script);
+    run.SetFormatIndex(item.format);
+    run.SetFont(item.font);
+    run.SetPixelSize(item.pixelSize);
+    run.SetFlags((level & 1) ? CRichTextRun::kReversed : 0);
+    // A break draws nothing and takes no room: the font's glyph of a
+    // carriage return (its blank glyph when it has none).
+    CRichTextGlyph glyph(item.font->GlyphForCodepoint(U'\r'), i);
+    glyph.SetMetrics(0.0, 0.0, 0.0);
+    run.Glyphs().push_back(glyph);
+    run.SetWidth(0.0);
+    return run;
 }
 
 void ParagraphLayout::DecodeText()
@@ -510,6 +540,8 @@ void ParagraphLayout::BuildLine(const LineRange& range, int32_t lineIndex)
     int32_t i = range.start;
     while (i < range.end) {
         if (IsControlUnit(i)) {
+            if (BreakGetsGlyph(i))
+                runs.push_back(MakeBreakRun(i));
             ++i;
             continue;
         }

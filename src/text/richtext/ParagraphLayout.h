@@ -21,6 +21,7 @@
 class CGlyphFontCache;
 class CRichTextPara;
 class CRichTextLine;
+class CRichTextRun;
 struct hb_buffer_t;
 
 namespace orvia {
@@ -71,6 +72,9 @@ private:
     };
 
     bool IsControlUnit(int32_t i) const;
+    // A line break that the paragraph gives a glyph (CRichTextPara::SetBreakGlyphs).
+    bool BreakGetsGlyph(int32_t i) const;
+    CRichTextRun MakeBreakRun(int32_t i) const;
     bool IsSpaceOrTab(int32_t i) const;
     void DecodeText();
     void ResolveBidi();

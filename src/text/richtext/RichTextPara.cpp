@@ -93,6 +93,7 @@ void CRichTextPara::CopySettingsTo(CRichTextPara* target) const
     target->m_alignment = m_alignment;
     target->m_fontScale = m_fontScale;
     target->m_digits = m_digits;
+    target->m_breakGlyphs = m_breakGlyphs;
     // Characters the target already has must keep valid format indexes.
     for (CRichTextChar& c : target->m_chars) {
         if (c.GetFormatIndex() >= target->m_formats.size())
@@ -333,6 +334,13 @@ void CRichTextPara::SetSelection(int32_t start, int32_t end)
 {
     m_selStart = start;
     m_selEnd = end;
+}
+
+void CRichTextPara::SetBreakGlyphs(bool on)
+{
+    if (on != m_breakGlyphs)
+        DiscardLayout();
+    m_breakGlyphs = on;
 }
 
 void CRichTextPara::SetScaleAndDigits(double fontScale, orvia::DigitSubstitution digits)

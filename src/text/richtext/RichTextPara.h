@@ -119,6 +119,12 @@ public:
     void SetAlignment(uint16_t alignment);
     void GetSelection(int32_t* start, int32_t* end) const;
     void SetSelection(int32_t start, int32_t end);
+    // Line breaks (paragraph ends and soft line breaks) get one glyph each at
+    // layout, in a run of their own at the end of their line, so that every
+    // character of the text has a glyph (the 3D text draws a node per glyph).
+    // Off by default; copied with the settings, not stored.
+    bool GetBreakGlyphs() const { return m_breakGlyphs; }
+    void SetBreakGlyphs(bool on);
     double GetFontScale() const { return m_fontScale; }
     orvia::DigitSubstitution GetDigitSubstitution() const { return m_digits; }
     // The paragraph-wide font scale and digit substitution (also given to
@@ -220,6 +226,7 @@ private:
     int32_t m_selEnd = 0;
     double m_fontScale = 1.0;
     orvia::DigitSubstitution m_digits = orvia::DigitSubstitution::None;
+    bool m_breakGlyphs = false;
 
     // Layout results.
     bool m_laidOut = false;

@@ -31,6 +31,8 @@ constexpr uint16_t kOverstrike = Id(cmd::ID_OVERSTRIKE);
 constexpr uint16_t kAllCapsOverride = Id(cmd::ID_ALL_CAPS_OVERRIDE);
 constexpr uint16_t kDisableInterfaceFields = Id(cmd::ID_DISABLE_INTERFACE_FIELDS);
 constexpr uint16_t kErase = Id(cmd::ID_ERASE_OUTPUT);
+// The document's Erase: the erase dialog (the tools bar's Erase button).
+constexpr uint16_t kSelectToErase = Id(cmd::ID_ERASE);
 // Ctrl+1 .. Ctrl+9, Ctrl+0, Ctrl+Shift+1 .. Ctrl+Shift+7.
 constexpr uint16_t kFirstColourKey = Id(cmd::ID_COLOR_KEY_FIRST);
 
@@ -50,6 +52,7 @@ std::vector<AccelTableEntry> MakeTable()
         {kCtrl, 'Q', kErase},
         {kCtrlShift, 'Q', kErase},
         {kAlt, 0x7A, kErase}, // Alt+F11
+        {kCtrl, 'E', kSelectToErase},
     };
     for (uint16_t digit = 1; digit <= 9; ++digit)
         table.push_back({kCtrl, static_cast<uint16_t>('0' + digit), static_cast<uint16_t>(kFirstColourKey + digit - 1)});
@@ -72,7 +75,8 @@ std::map<uint16_t, QString> MakePrompts()
         {kOverstrike, QStringLiteral("Switch between insert and overstrike\nOverstrike")},
         {kAllCapsOverride, QStringLiteral("Switch the all-caps override\nAllCaps Override")},
         {kDisableInterfaceFields, QStringLiteral("Disable VL Fields\nDisable Interface Fields")},
-        {kErase, QStringLiteral("Clear the output and the canvas\nErase")},
+        {kErase, QStringLiteral("Clear the output and the canvas\nErase Output")},
+        {kSelectToErase, QStringLiteral("Select to erase\nErase")},
     };
     for (uint16_t key = 1; key <= 17; ++key)
         prompts[static_cast<uint16_t>(kFirstColourKey + key - 1)] =

@@ -9,6 +9,9 @@
 #include "platform/prompt/PromptService.h"
 #include "ui/MainFrameIds.h"
 #include "ui/MainFrameWnd.h"
+#include "document/commands/CommandIds.h"
+#include "ui/accel/AcceleratorManager.h"
+#include "ui/accel/DefaultAccelerators.h"
 #include "ui/accel/KeyNames.h"
 
 #include "support/WidgetApplication.h"
@@ -19,6 +22,9 @@
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -68,10 +74,33 @@ TEST_F(FrameAccelerators, TheBuiltInTableMapsItsCombinations)
         {kAccelControl, 'Z', 57643}, {0, 0x7A, 57643},           {0, 0x75, 33269},
         {kAccelAlt, 0x21, 33121},    {kAccelControl, '1', 33088}, {kAccelControl, '0', 33097},
         {kAccelControl | kAccelShift, '7', 33104}, {kAccelControl | kAccelAlt, 'U', 41109},
+        {kAccelControl, 'Q', 33110}, {kAccelAlt, 0x7A, 33110},    {kAccelControl, 'E', 32773},
     };
     for (const auto& c : cases)
         EXPECT_EQ(keys->Lookup(c.modifiers, c.key), c.command) << c.command;
     EXPECT_EQ(keys->Lookup(kAccelAlt, 'Z'), std::nullopt);
+}
+
+// The application's shortcut manager builds the window's table anew from the
+// built-in one, command by command under each command's name: two commands
+// of one name would lose the second one's keys.
+TEST_F(FrameAccelerators, TheShortcutManagerKeepsEveryBuiltInKey)
+{
+    orvia::ui::CFrameAccelerators* keys = m_window->GetAccelerators();
+    ASSERT_NE(keys, nullptr);
+    CAcceleratorManager manager;
+    manager.SetWindow(keys, false);
+    manager.CreateDefaultTable(false);
+    manager.SetDefault();
+    ASSERT_TRUE(manager.UpdateWndTable());
+    const auto sorted = [](std::vector<orvia::ui::AccelTableEntry> table) {
+        std::sort(table.begin(), table.end(), [](const auto& a, const auto& b) {
+            return std::tie(a.command, a.virt, a.key) < std::tie(b.command, b.virt, b.key);
+        });
+        return table;
+    };
+    EXPECT_EQ(sorted(keys->GetAcceleratorTable()), sorted(orvia::ui::DefaultAcceleratorTable()));
+    EXPECT_EQ(keys->Lookup(kAccelControl, 'E'), orvia::cmd::ID_ERASE);
 }
 
 TEST_F(FrameAccelerators, AKeyPressOnTheWindowRunsItsCommandButTextFieldsKeepTheirKeys)

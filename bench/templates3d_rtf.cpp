@@ -1,0 +1,83 @@
+// 3D text templates: 1,000 characters of RTF read into one character node
+// per glyph, the glyphs already cached (target: under 50 ms), and a
+// relayout after a one-letter edit of that text, which keeps every other
+// node (target: under 1 ms for the node work; the counter "released" says
+// how many nodes the edit let go of).
+
+#include "platform/messaging/MessageQueue.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "templates3d/template/Template3D.h"
+#include "text/richtext/RichTextPara.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string Headline(int characters)
+{
+    const std::string words = "Orvia news at ten tonight ";
+    std::string body;
+    while (static_cast<int>(body.size()) < characters)
+        body += words;
+    body.resize(static_cast<size_t>(characters));
+    return "{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs48 " + body + "}";
+}
+
+struct TemplateScene
+{
+    TemplateScene()
+    {
+        made = new C3DTemplate;
+        owner = new CNode(made, &scene, true);
+        scene.AddLink(owner, nullptr, -1, true);
+    }
+    ~TemplateScene()
+    {
+        orvia::MessageQueue::ForCurrentThread()->DispatchAvailable();
+        scene.Clear(CSceneGraph::kClearAll);
+    }
+    CSceneGraph scene{false};
+    C3DTemplate* made = nullptr;
+    CNode* owner = nullptr;
+};
+
+void BM_RtfIntoGlyphNodes(benchmark::State& state)
+{
+    const std::string rtf = Headline(static_cast<int>(state.range(0)));
+    TemplateScene warm;
+    warm.made->ParseRtf(rtf.c_str());   // the glyphs' buffers are cached from here on
+    for (auto _ : state) {
+        TemplateScene fresh;
+        fresh.made->ParseRtf(rtf.c_str());
+        benchmark::DoNotOptimize(fresh.owner->GetChildCount());
+    }
+}
+BENCHMARK(BM_RtfIntoGlyphNodes)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_OneLetterEditRelayout(benchmark::State& state)
+{
+    TemplateScene one;
+    one.made->ParseRtf(Headline(static_cast<int>(state.range(0))).c_str());
+    size_t released = 0;
+    bool toggle = false;
+    for (auto _ : state) {
+        auto edited = std::make_unique<CRichTextPara>(*one.made->GetPara());
+        edited->DeleteChars(3, 1);
+        edited->InsertText(3, toggle ? QStringLiteral("x") : QStringLiteral("a"));
+        toggle = !toggle;
+        one.made->RelayoutText(std::move(edited));
+        released += one.made->RemovedNodes().Nodes().size();
+        one.made->CommitNodeChanges();
+        orvia::MessageQueue::ForCurrentThread()->DispatchAvailable();
+    }
+    state.counters["released"] = benchmark::Counter(static_cast<double>(released), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_OneLetterEditRelayout)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,89 @@
+// The canvas document's Erase command: the erase dialog, opened with the
+// choice of the last Erase, and what it chose carried out.
+
+#include "document/TimelineDoc.h"
+
+#include "document/CanvasHints.h"
+#include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentView.h"
+#include "document/ports/OutputChannelControl.h"
+#include "output/FrameBufferManager.h"
+#include "platform/log/Logger.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+
+namespace {
+
+// The dialog's default answer: OK on the selection as the dialog opens.
+orvia::EraseChoice DefaultEraseAnswer(const orvia::EraseDialogSetup& setup)
+{
+    orvia::EraseChoice choice{true, setup.selection};
+    choice.selection.Open(setup.textWindowSelected);
+    CLogger::Instance().Log(3, "Main", "Erase: no dialog to show; mode %d with parts 0x%x taken as the dialog opens",
+                            choice.selection.GetMode(), choice.selection.GetParts());
+    return choice;
+}
+
+} // namespace
+
+orvia::EraseDialogSetup CTimelineDoc::EraseSetup()
+{
+    orvia::EraseDialogSetup setup;
+    setup.selection = m_eraseSelection;
+    const orvia::IDocumentView* view = GetMfcglView();
+    setup.textWindowSelected = view && view->HasActiveTextWindow();
+    const orvia::IOutputChannelControl* control = GetOutputControl();
+    setup.frameBuffersEnabled = control && control->IsDeviceOutput(m_frameBuffers->GetCurrentNumber());
+    return setup;
+}
+
+void CTimelineDoc::OnEraseSelect()
+{
+    // Without the canvas view nothing is erased, unless the program runs
+    // without windows: there the hidden canvas view has no text window.
+    if (!GetMfcglView() && !orvia::PromptService::Instance().IsHeadless())
+        return;
+    const orvia::EraseDialogSetup setup = EraseSetup();
+    orvia::IDocumentDialogs* dialogs = orvia::Service<orvia::IDocumentDialogs>();
+    const orvia::EraseChoice choice = dialogs ? dialogs->ChooseErase(setup) : DefaultEraseAnswer(setup);
+    if (!choice.accepted)
+        return;
+    m_eraseSelection = choice.selection;
+    switch (m_eraseSelection.GetMode()) {
+    case orvia::CEraseSelection::kThisWindow:
+    case orvia::CEraseSelection::kAllWindows:
+        EraseTextWindows(m_eraseSelection);
+        return;
+    case orvia::CEraseSelection::kScene: {
+        // Persistent timers always go with the scene.
+        const uint32_t parts = m_eraseSelection.GetParts() | orvia::CEraseSelection::kPartTimers;
+        m_eraseSelection = orvia::CEraseSelection(orvia::CEraseSelection::kScene, parts);
+        EraseSceneAsSelected(parts);
+        return;
+    }
+    case orvia::CEraseSelection::kFrameBuffers:
+        EraseAllOutputsCommand();
+        return;
+    default:
+        // "Scene + Background" erases nothing.
+        return;
+    }
+}
+
+void CTimelineDoc::EraseSceneAsSelected(uint32_t parts)
+{
+    EraseCanvas(static_cast<int32_t>(parts));
+    CSceneGraph* scene = GetCurrentScene();
+    if (scene && !GetSelectedNode(scene))
+        UpdateAllViews(nullptr, orvia::hint::kSelectNode, scene->GetLastNode(false));
+}
+
+void CTimelineDoc::EraseTextWindows(const orvia::CEraseSelection& selection)
+{
+    // The erasers of 2D text windows (their text under a new erase
+    // generation, their templates turned into free text, their
+    // backgrounds) and their undo events are not built yet.
+    CLogger::Instance().Log(3, "Main", "Erase: the 2D text window erasers are not built yet: mode %d, parts 0x%x",
+                            selection.GetMode(), selection.GetParts());
+}

@@ -1,0 +1,322 @@
+// C3DTemplate's glyph nodes: every laid-out glyph of the text is drawn by a
+// node of its own that owns a 3D character and hangs under the template's
+// node. A new text takes over the nodes of the unchanged characters of the
+// old one; the nodes no one takes over are released through the scene's
+// release queue, on the user-interface thread.
+
+#include "templates3d/template/Template3D.h"
+
+#include "core/types/FontData.h"
+#include "platform/dispatch/HResult.h"
+#include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/NodeReleaseQueue.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/ports/TemplateCanvasView.h"
+#include "templates3d/template/TemplateTextState.h"
+#include "text/fonts/GlyphFontCache.h"
+#include "text/richtext/RichTextPara.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+// Codes with a meaning here.
+constexpr char16_t kParagraphBreak = 13;
+constexpr char16_t kSoftBreak = 2;
+// A soft break's node is made as a paragraph break with this glyph id.
+constexpr uint16_t kSoftBreakGlyphId = 2;
+// A line break's node is invisible.
+constexpr double kInvisible = 100.0;
+// Creation flag: the glyph's run has its bit 15 set.
+constexpr uint16_t kRunBit15 = 0x8000;
+constexpr uint32_t kCreateRunFlag = 8;
+// SetAttributeAllTransforms: overwrite a key at the start.
+constexpr int32_t kOverwriteStartKey = 2;
+
+// The glyphs of a character, first to last (none before layout).
+template <class Visit>
+void ForEachGlyphOf(CRichTextPara& text, const CRichTextChar& c, Visit visit)
+{
+    if (c.GetFirstGlyph() < 0)
+        return;
+    for (int32_t g = c.GetFirstGlyph(); g <= c.GetLastGlyph(); ++g) {
+        if (CRichTextGlyph* glyph = text.GetGlyph(g))
+            visit(*glyph);
+    }
+}
+
+bool SameGlyphChain(CRichTextPara& a, const CRichTextChar& ca, CRichTextPara& b, const CRichTextChar& cb)
+{
+    const int32_t count = ca.GetLastGlyph() - ca.GetFirstGlyph();
+    if (ca.GetFirstGlyph() < 0 || cb.GetFirstGlyph() < 0 || count != cb.GetLastGlyph() - cb.GetFirstGlyph())
+        return false;
+    for (int32_t i = 0; i <= count; ++i) {
+        const CRichTextGlyph* ga = a.GetGlyph(ca.GetFirstGlyph() + i);
+        const CRichTextGlyph* gb = b.GetGlyph(cb.GetFirstGlyph() + i);
+        if (!ga || !gb || ga->GetGlyphId() != gb->GetGlyphId())
+            return false;
+    }
+    return true;
+}
+
+// The font data of each character format of a text, acquired once per
+// build and released with it (each character takes its own reference).
+class FormatFonts
+{
+public:
+    explicit FormatFonts(const CRichTextPara& text) : m_text(text) {}
+    ~FormatFonts()
+    {
+        for (auto& entry : m_fonts) {
+            if (entry.second)
+                ReleaseCachedFont(entry.second);
+        }
+    }
+    FormatFonts(const FormatFonts&) = delete;
+    FormatFonts& operator=(const FormatFonts&) = delete;
+
+    CFontData* Of(const CRichTextChar& c)
+    {
+        const uint16_t format = c.GetFormatIndex();
+        auto found = m_fonts.find(format);
+        if (found == m_fonts.end()) {
+            const orvia::LogFontA font = orvia::CharFormatToLogFont(m_text.GetFormat(format));
+            found = m_fonts.emplace(format, CGlyphFontCache::Instance().AcquireFontData(font)).first;
+        }
+        return found->second;
+    }
+
+private:
+    const CRichTextPara& m_text;
+    std::map<uint16_t, CFontData*> m_fonts;
+};
+
+} // namespace
+
+void C3DTemplate::SetCompareFormats(bool on)
+{
+    m_text->compareFormats = on;
+}
+
+// ---------------------------------------------------------------------------
+// Carry-over
+
+void C3DTemplate::CarryOverCharacterNodes(CRichTextPara* text, int32_t firstLine, int32_t lastLine)
+{
+    CRichTextPara* old = m_pPara.get();
+    if (!text || !old || text->GetCharCount() == 0 || text == old)
+        return;
+    int32_t oldLimit = old->GetCharCount();
+    int32_t newLimit = text->GetCharCount();
+    int32_t start = 0;
+    if (firstLine >= 0 && lastLine >= 0) {
+        if (firstLine > 0 && firstLine < text->GetLineCount())
+            start = text->GetLine(firstLine)->GetFirstCharIndex();
+        if (lastLine + 1 < text->GetLineCount()) {
+            newLimit = text->GetLine(lastLine + 1)->GetFirstCharIndex();
+            oldLimit = std::min(old->GetCharCount(), newLimit);
+        }
+    }
+    std::vector<bool> newMatched(static_cast<size_t>(text->GetCharCount()), false);
+    std::vector<bool> oldMatched(static_cast<size_t>(old->GetCharCount()), false);
+    const CRichTextChar* lastMatched = nullptr;
+    for (int32_t i = start; i < newLimit; ++i) {
+        CRichTextChar& fresh = *text->GetChar(i);
+        for (int32_t j = i; j < oldLimit && !newMatched[static_cast<size_t>(i)]; ++j) {
+            if (oldMatched[static_cast<size_t>(j)])
+                continue;
+            CRichTextChar& before = *old->GetChar(j);
+            // A character that shares the glyphs of the one matched last
+            // (one cluster) goes with it.
+            if (lastMatched && before.GetFirstGlyph() >= 0 && before.GetFirstGlyph() == lastMatched->GetFirstGlyph()
+                && before.GetLastGlyph() == lastMatched->GetLastGlyph()) {
+                oldMatched[static_cast<size_t>(j)] = newMatched[static_cast<size_t>(i)] = true;
+                break;
+            }
+            if (before.GetCode() != fresh.GetCode())
+                continue;
+            if (m_text->compareFormats && !(old->GetFormat(before.GetFormatIndex()) == text->GetFormat(fresh.GetFormatIndex())))
+                break;
+            if (!SameGlyphChain(*text, fresh, *old, before))
+                break;
+            for (int32_t g = 0; g <= fresh.GetLastGlyph() - fresh.GetFirstGlyph(); ++g) {
+                CRichTextGlyph* to = text->GetGlyph(fresh.GetFirstGlyph() + g);
+                CRichTextGlyph* from = old->GetGlyph(before.GetFirstGlyph() + g);
+                to->SetPosition(from->GetPosition());
+                to->SetNode(from->GetNode());
+            }
+            oldMatched[static_cast<size_t>(j)] = newMatched[static_cast<size_t>(i)] = true;
+            lastMatched = &before;
+        }
+    }
+    for (int32_t j = 0; j < oldLimit; ++j) {
+        if (oldMatched[static_cast<size_t>(j)])
+            continue;
+        std::vector<CNode*> met;
+        ForEachGlyphOf(*old, *old->GetChar(j), [&](CRichTextGlyph& glyph) {
+            CNode* node = glyph.GetNode();
+            if (!node || std::find(met.begin(), met.end(), node) != met.end())
+                return;
+            met.push_back(node);
+            glyph.SetNode(nullptr);
+            m_pRemovedNodes->Nodes().push_back(node);
+        });
+    }
+}
+
+void C3DTemplate::ReleaseLineNodes(CRichTextPara* text)
+{
+    if (!text)
+        return;
+    for (int32_t i = 0; i < text->GetCharCount(); ++i) {
+        ForEachGlyphOf(*text, *text->GetChar(i), [&](CRichTextGlyph& glyph) {
+            CNode* node = glyph.GetNode();
+            if (!node)
+                return;
+            if (node->GetParent() == GetOwnerNode() && !m_bAnimateElements)
+                m_selectedNodes.EraseNode(node);
+            glyph.SetNode(nullptr);
+            auto& removed = m_pRemovedNodes->Nodes();
+            if (std::find(removed.begin(), removed.end(), node) == removed.end())
+                removed.push_back(node);
+        });
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Building nodes
+
+C3DTemplate::HRESULT C3DTemplate::BuildCharacterNodes(CRichTextPara* text, int32_t firstLine, int32_t lastLine)
+{
+    if (!text)
+        return orvia::E_FAIL;
+    orvia::ITemplateCanvasView* view = orvia::Service<orvia::ITemplateCanvasView>();
+    if (view)
+        view->LockRedraw(true);
+    m_text->lastNewNode = nullptr;
+    const int32_t lines = text->GetLineCount();
+    const int32_t from = firstLine >= 0 && firstLine < lines ? firstLine : 0;
+    const int32_t to = lastLine > 0 && lastLine + 1 <= lines ? lastLine : lines - 1;
+    FormatFonts fonts(*text);
+    for (int32_t line = from; line <= to; ++line) {
+        const CRichTextLine* l = text->GetLine(line);
+        for (int32_t i = l->GetFirstCharIndex(); i < l->GetFirstCharIndex() + l->GetCharCount(); ++i) {
+            CRichTextChar* c = text->GetChar(i);
+            if (!c)
+                continue;
+            ForEachGlyphOf(*text, *c, [&](CRichTextGlyph& glyph) {
+                if (glyph.GetNode() || !glyph.GetChar())
+                    return;
+                orvia::TemplateCharRequest request;
+                request.code = c->GetCode();
+                request.glyphId = static_cast<uint16_t>(glyph.GetGlyphId());
+                request.secondIndex = glyph.GetSecondIndex();
+                if (c->GetCode() == kSoftBreak) {
+                    request.code = kParagraphBreak;
+                    request.glyphId = kSoftBreakGlyphId;
+                    request.secondIndex = 0;
+                }
+                const CRichTextRun* run = glyph.GetRun();
+                request.flags = run && (run->GetFlags() & kRunBit15) ? kCreateRunFlag : 0;
+                request.font = fonts.Of(*c);
+                m_text->lastNewNode = nullptr;
+                if (view) {
+                    view->CreateTemplateChar(request, *this);
+                } else {
+                    auto* character = new CCharacterPrimitive(request.code, request.font, this, request.glyphId,
+                                                              CCharacterPrimitive::kNoBuildParameter, request.scale,
+                                                              static_cast<int32_t>(request.flags));
+                    auto* node = new CNode(character, GetSceneGraph(), true);
+                    AttachCharacter(character);
+                    if (m_text->lastNewNode != node) {
+                        CLogger::Instance().Log(7, "TextOps", "No node for character %d of a 3D template", i);
+                        node->AddRef("C3DTemplate::BuildCharacterNodes");
+                        node->Release("C3DTemplate::BuildCharacterNodes");
+                    }
+                }
+                CNode* node = m_text->lastNewNode;
+                if (!node)
+                    return;
+                node->SetEditLevel(GetOwnerNode()->GetEditLevel());
+                if (c->IsLineBreak())
+                    node->SetAttributeAllTransforms(static_cast<int32_t>(orvia::attr::Transparency), kInvisible, kOverwriteStartKey);
+                glyph.SetNode(node);
+            });
+        }
+    }
+    if (view)
+        view->LockRedraw(false);
+    return orvia::S_OK;
+}
+
+bool C3DTemplate::AttachCharacter(CCharacterPrimitive* character)
+{
+    CNode* owner = GetOwnerNode();
+    CNode* node = character ? character->GetOwnerNode() : nullptr;
+    if (!node || !owner)
+        return false;
+    if (CNode* parent = node->GetParent(); parent && parent != node)
+        parent->RemoveChild(node);
+    CSceneGraph* scene = GetSceneGraph();
+    // A node made here is new to the list of new nodes: the child-added
+    // hook appends it without searching the list.
+    m_text->attachingNode = node;
+    bool linked = true;
+    if (m_text->deferNodeRemoval || !scene)
+        node->SetParent(owner);
+    else
+        linked = scene->AddLink(node, owner, -1, true) >= 0;
+    m_text->attachingNode = nullptr;
+    if (!linked)
+        return false;
+    if (m_edgeCache.hardEdge)
+        ApplyEdgeCacheToGlyph(character);
+    m_text->lastNewNode = node;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The node commit
+
+void C3DTemplate::CommitNodeChanges()
+{
+    m_pAddedNodes->Nodes().clear();
+    auto& removed = m_pRemovedNodes->Nodes();
+    if (removed.empty())
+        return;
+    std::vector<CNode*> nodes(removed.begin(), removed.end());
+    removed.clear();
+    for (CNode* node : nodes)
+        m_selectedNodes.EraseNode(node);
+    if (CSceneGraph* scene = GetSceneGraph()) {
+        scene->GetNodeReleaseQueue().Queue(nodes);
+        return;
+    }
+    // Not in a scene: the template's node holds them alone.
+    for (CNode* node : nodes) {
+        if (CNode* parent = node->GetParent(); parent && parent != node)
+            parent->RemoveChild(node);
+    }
+}
+
+void C3DTemplate::RelayoutText(std::unique_ptr<CRichTextPara> fresh)
+{
+    if (!fresh && !m_pPara)
+        return;
+    if (!fresh)
+        fresh = std::make_unique<CRichTextPara>(*m_pPara);
+    fresh->SetBreakGlyphs(true);
+    if (!fresh->Layout(0.0))
+        CLogger::Instance().Log(3, "TextOps", "3D template text has no font to lay out with");
+    CarryOverCharacterNodes(fresh.get(), -1, -1);
+    if (GetOwnerNode())
+        BuildCharacterNodes(fresh.get(), -1, -1);
+    ReplacePara(std::move(fresh));
+    ++m_layoutGeneration;
+}

@@ -1,0 +1,81 @@
+// C3DTemplate: its justification word, its reading direction and its
+// animation mode.
+
+#include "templates3d/template/Template3D.h"
+
+#include "platform/log/Logger.h"
+#include "templates3d/template/JustificationWord.h"
+#include "text/richtext/RichTextPara.h"
+
+namespace {
+
+using namespace orvia::justify;
+
+constexpr int32_t kModeCount = 4;
+
+// The paragraph alignment that draws a horizontal justification.
+uint16_t AlignmentOf(int32_t horizontal)
+{
+    switch (horizontal) {
+    case kLeft:
+        return CRichTextPara::kAlignLeft;
+    case kRight:
+        return CRichTextPara::kAlignRight;
+    case kCentre:
+        return CRichTextPara::kAlignCenter;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void C3DTemplate::SetJustification(int32_t word, bool noRefresh)
+{
+    const int32_t horizontal = Horizontal(m_nJustification);
+    const int32_t vertical = Vertical(m_nJustification);
+    int32_t next = m_nJustification;
+    if (IsHorizontal(word))
+        next = Word(word, IsVertical(vertical) ? vertical : kFirstLine);
+    else if (IsVertical(word))
+        next = Word(IsHorizontal(horizontal) ? horizontal : kLeft, word);
+    else if (IsHorizontal(Horizontal(word)) && IsVertical(Vertical(word)))
+        next = word;
+    if (next == m_nJustification)
+        return;
+    m_nJustification = next;
+    CLogger::Instance().Log(1, "TextOps", "JustifyKOVA X=%d Y=%d", Horizontal(next), Vertical(next));
+    m_editor.SetJustification(next, false);
+    if (m_pPara)
+        m_pPara->SetAlignment(AlignmentOf(Horizontal(next)));
+    if (!noRefresh)
+        UpdateLayout();
+}
+
+bool C3DTemplate::GetRTLMode() const
+{
+    return m_pPara && m_pPara->IsRightToLeft();
+}
+
+void C3DTemplate::SetRTLMode(bool on)
+{
+    if (!m_pPara || on == GetRTLMode())
+        return;
+    m_pPara->SetRightToLeft(on);
+    const int32_t horizontal = Horizontal(m_nJustification);
+    const int32_t mirrored = horizontal == kLeft ? kRight : horizontal == kRight ? kLeft : horizontal;
+    m_nJustification = Word(mirrored, Vertical(m_nJustification));
+    m_pPara->SetAlignment(AlignmentOf(mirrored));
+    m_editor.SetJustification(m_nJustification, false);
+    RelayoutText();
+    CommitNodeChanges();
+}
+
+void C3DTemplate::SetAnimationMode(int32_t mode)
+{
+    if (mode < 0 || mode >= kModeCount || mode == m_editor.GetMode())
+        return;
+    if (mode != C3DTemplateEditor::kStatic)
+        m_bDrawsThroughTextManager = true;
+    m_editor.SetMode(mode);
+}
