@@ -5,6 +5,7 @@
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/message/MessageNumbers.h"
+#include "document/transitions/TransformEventsFactory.h"
 #include "output/FrameBufferManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
@@ -86,6 +87,9 @@ BENCHMARK(BM_WriteAndReadMessage)->Arg(5000)->Unit(benchmark::kMillisecond);
 void BM_OpenMessageFromDisk(benchmark::State& state)
 {
     orvia::ScopedService<orvia::ISceneStreamSections> sections(&g_sections);
+    // The program's scenes list their nodes in transform events as they load.
+    CTransformEventsFactory events;
+    orvia::ScopedService<orvia::ITransformEventsFactory> eventsService(&events);
     const QString path = QDir::tempPath() + QStringLiteral("/orvia_bench_open.orv");
     {
         Canvas source(static_cast<int>(state.range(0)));
@@ -96,7 +100,8 @@ void BM_OpenMessageFromDisk(benchmark::State& state)
         target.doc.ReadMessageFile(path);
     QFile::remove(path);
 }
-BENCHMARK(BM_OpenMessageFromDisk)->Arg(200)->Unit(benchmark::kMillisecond);
+// 100,000 nodes: a message at the default "MESSAGE NODE LIMIT".
+BENCHMARK(BM_OpenMessageFromDisk)->Arg(200)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_FreeNumberScan(benchmark::State& state)
 {

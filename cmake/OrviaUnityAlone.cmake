@@ -6,6 +6,7 @@
 # headers for the whole folder. When a ci build fails with a redefinition
 # inside a unity batch, the file the compiler names goes on this list.
 set(ORVIA_UNITY_ALONE
+  tests/platform/prompt/PromptServiceTest.cpp
   src/core/crash/PureCallHandler.cpp
   src/core/timers/StdTimer.cpp
   src/gl/MultisampleFramebuffer.cpp

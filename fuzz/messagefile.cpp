@@ -197,6 +197,15 @@ void FuzzEffects(std::span<const uint8_t> bytes)
 
 } // namespace
 
+// Fontconfig keeps its configuration (allocated on the first font lookup of
+// a text window the message holds) for the life of the process; the leak
+// checker is told to pass over what the library itself holds, and nothing
+// else.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     orvia::fuzz::Initialize();

@@ -5,7 +5,8 @@
 //
 // Input: the RTF bytes (the reader stops at a zero byte, as ParseRtf does).
 //
-// The template sits in a scene; a folder of its own is the images folder.
+// The template sits in a scene; a folder of the fuzz run's private folder
+// is the images folder.
 // Checked besides crashes, hangs and leaks:
 // - after the document the template reads no more (EndRtf ran);
 // - every glyph of the text has a node under the template's node, and the
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QString>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -33,12 +35,18 @@ using orvia::fuzz::Fail;
 
 namespace {
 
+QString ImagesFolder()
+{
+    static const QString folder = QString::fromStdString(orvia::fuzz::PrivatePath("Images"));
+    return folder;
+}
+
 class Folders : public orvia::ITemplateMediaFolders
 {
 public:
     QString GetMediaFolder(const QString& category) const override
     {
-        return category == QStringLiteral("IMAGES") ? QDir::tempPath() : QString();
+        return category == QStringLiteral("IMAGES") ? ImagesFolder() : QString();
     }
 };
 
@@ -52,7 +60,7 @@ void CheckNodes(const C3DTemplate& made, const CNode& owner)
     }
     if (owner.GetChildCount() != para->GetGlyphCount())
         Fail("%d children for %d glyphs", owner.GetChildCount(), para->GetGlyphCount());
-    const QString root = QDir(QDir::tempPath()).canonicalPath() + QLatin1Char('/');
+    const QString root = QDir(ImagesFolder()).canonicalPath() + QLatin1Char('/');
     for (const auto& [index, path] : made.GetEmbeddedFiles()) {
         if (!path.startsWith(root))
             Fail("embedded file outside the images folder: %s", path.toUtf8().constData());
@@ -60,6 +68,21 @@ void CheckNodes(const C3DTemplate& made, const CNode& owner)
 }
 
 } // namespace
+
+// Fontconfig keeps its configuration (allocated on the first font lookup) for
+// the life of the process; the leak checker is told to pass over what the
+// library itself holds, and nothing else.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    orvia::fuzz::Initialize();
+    QDir().mkpath(ImagesFolder());
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -83,6 +106,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         else if (made->GetPara()->GetText() != first)
             Fail("the same rich text read twice gave two texts");
     }
+    // The justification passes and a layout pass over whatever was read.
+    made->RejustifyX(0, -1, true);
+    made->RejustifyY(0, -1, true);
+    made->RejustifyX(0, -1, false);
+    made->UpdateLayout();
+    for (float bound : made->GetExtents()) {
+        if (!std::isfinite(bound))
+            Fail("the template's box is not finite");
+    }
+    CheckNodes(*made, *owner);
     scene.Clear(CSceneGraph::kClearAll);
     orvia::InstallService<orvia::ITemplateMediaFolders>(nullptr);
     return 0;

@@ -3,6 +3,8 @@
 #include "app/AutomationRunMode.h"
 
 #include "app/AutomatedClientWatch.h"
+#include "app/AutomationRootHost.h"
+#include "automation/server/AutomationServer.h"
 #include "app/CanvasDocumentOwner.h"
 #include "app/MetadataRuleLibrary.h"
 #include "app/OrviaGuiApplication.h"
@@ -14,7 +16,6 @@
 #include "app/RemoteControlHost.h"
 #include "app/ClockTimerKeyFilter.h"
 #include "app/TransitionHotKeyFilter.h"
-#include "app/SignalWaiter.h"
 #include "core/crash/CrashHandler.h"
 #include "core/crash/SeException.h"
 #include "output/ports/OutputMainWindow.h"
@@ -50,55 +51,23 @@
 #include "ui/accel/AcceleratorManager.h"
 #include "views/CanvasOutputs.h"
 
-#include <pthread.h>
-#include <csignal>
 
-#include <atomic>
 #include <cstdio>
-#include <thread>
 
-namespace {
-
-// Ends the loop when SIGINT or SIGTERM arrives (the signals are blocked in
-// every thread, SignalWaiter::Block, so only this thread takes them).
-class SignalQuitThread
-{
-public:
-    explicit SignalQuitThread(QCoreApplication* app)
-        : m_thread([this, app] {
-              const int signal = orvia::SignalWaiter::Wait();
-              if (m_loopEnded.load())
-                  return;
-              CLogger::Instance().Log(1, "Main", "Shutting down on signal %d", signal);
-              QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
-          })
-    {
-    }
-    ~SignalQuitThread()
-    {
-        m_loopEnded.store(true);
-        // Wakes the waiter when no signal came (a no-op when it has left).
-        pthread_kill(m_thread.native_handle(), SIGTERM);
-        m_thread.join();
-    }
-
-private:
-    std::atomic<bool> m_loopEnded{false};
-    std::thread m_thread; // waits for SIGINT and SIGTERM
-};
-
-} // namespace
 
 COrviaApp::COrviaApp(int& argc, char** argv)
     : m_argc(argc), m_argv(argv), m_commandLine(std::vector<std::string>(argv + 1, argv + argc)),
       m_accelerators(std::make_unique<CAcceleratorManager>()), m_currentTime(std::make_unique<CCurrentTime>())
 {
     orvia::InstallService<COrviaApp>(this);
+    orvia::InstallService<orvia::StopRequest>(&m_stopRequest);
 }
 
 COrviaApp::~COrviaApp()
 {
     ReleaseWithoutExit();
+    m_shutdownSignals.reset();
+    orvia::InstallService<orvia::StopRequest>(nullptr);
     orvia::InstallService<COrviaApp>(nullptr);
     m_clientWatch.reset();
     m_document.reset();
@@ -125,8 +94,21 @@ int COrviaApp::Run()
         std::fflush(stdout);
     }
     m_qtApp->SetIdleTask([this] { OnIdle(); });
-    SignalQuitThread signals(m_qtApp.get());
+    // A signal that came while the system started ends it before the loop.
+    if (m_stopRequest.IsRaised())
+        return 0;
     return RunGuarded([this] { return m_qtApp->exec(); });
+}
+
+void COrviaApp::StartShutdownSignals()
+{
+    if (m_shutdownSignals)
+        return;
+    auto quit = [] {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+    };
+    m_shutdownSignals = std::make_unique<orvia::CShutdownSignals>(m_stopRequest, quit, [this] { RecordCleanExit(); });
 }
 
 int COrviaApp::RunGuarded(const std::function<int()>& loop)

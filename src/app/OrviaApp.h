@@ -8,8 +8,10 @@
 //
 // Headless (--headless, or no display) the same object runs on Qt's
 // offscreen platform: no window is shown, prompts are answered unattended
-// and logged, the splash texts go to the log and the standard output, and
-// SIGINT or SIGTERM ends the loop.
+// and logged, the splash texts go to the log and the standard output.
+// SIGINT or SIGTERM ends the program, with or without a display, within
+// two seconds whatever the user-interface thread is doing (CShutdownSignals,
+// from the start of InitInstance to the end of ExitInstance).
 //
 // Steps of subsystems that are not built yet call PendingSubsystem, which
 // logs one line and does nothing.
@@ -23,10 +25,12 @@
 #include "app/MetadataLibrary.h"
 #include "app/OrviaDocManager.h"
 #include "app/PrinterSetup.h"
+#include "app/ShutdownSignals.h"
 #include "app/SplashStatus.h"
 #include "app/WindowCommands.h"
 #include "app/WindowTable.h"
 #include "platform/ipc/NamedEvent.h"
+#include "platform/threads/StopRequest.h"
 
 #include <QString>
 
@@ -53,6 +57,10 @@ class CTransformEventsFactory;
 
 namespace orvia {
 class CAlarmSoundPlayer;
+class CAutomationRootHost;
+namespace automation {
+class CAutomationServer;
+}
 class CCharacterTextureLayers;
 class CAutomatedClientWatch;
 class CAutomationRunMode;
@@ -233,6 +241,8 @@ public:
     // The main frame (with or without its window) and its window (null
     // headless or hidden for automation) with the canvas view.
     orvia::CMainFrame* GetMainFrame() const { return m_frameCore.get(); }
+    // The remote-control interface; null until it starts and after it stops.
+    orvia::RemoteControlHost* GetRemoteControl() const { return m_remote.get(); }
     CMainFrameWnd* GetMainWindow() const { return m_mainFrame.get(); }
     CMfcglView* GetCanvasView() const { return m_canvasView; }
     // The message boxes of the main window (null headless or hidden).
@@ -256,6 +266,9 @@ private:
     int HandleRegistrationSwitches();
     void DecideAutomation();
     bool CheckOtherInstance();
+    // The automation classes registered at start-up and revoked at shutdown.
+    void RegisterClassObjects();
+    void RevokeClassObjects();
     void OpenSplash();
     void StartPlatformServices();
     void ReadLockSetting();
@@ -332,6 +345,8 @@ private:
     void ShutdownSubsystems();
     void ReleaseCanvas();
     void RecordCleanExit();
+    // Starts taking SIGINT and SIGTERM (the first step of InitInstance).
+    void StartShutdownSignals();
 
     void InstallPromptHooks();
     // On the user-interface thread: the text of a suppressed prompt in
@@ -416,6 +431,10 @@ private:
     // The 3D characters' texture layers that the outputs draw templates into.
     std::unique_ptr<orvia::CCharacterTextureLayers> m_characterLayers;
     std::unique_ptr<orvia::RemoteControlHost> m_remote;
+    // The application as the automation root object sees it.
+    std::unique_ptr<orvia::CAutomationRootHost> m_automationHost;
+    // The automation server on the session bus, while it runs.
+    std::unique_ptr<orvia::automation::CAutomationServer> m_automationServer;
     // The application as the canvas document's owner (the IDocumentOwner service).
     std::unique_ptr<orvia::CCanvasDocumentOwner> m_documentOwner;
     // Watches the automation client's window or process.
@@ -442,6 +461,10 @@ private:
     // The metadata library as the scenes reach it (after m_metadata: it
     // refers to it).
     std::unique_ptr<orvia::CMetadataRuleLibrary> m_xmpRules;
+    // The program's stop request (a service): raised by the first shutdown
+    // signal, polled by long loads.
+    orvia::StopRequest m_stopRequest;
+    std::unique_ptr<orvia::CShutdownSignals> m_shutdownSignals;
     int m_autoFollowSingleTake = 0;
     int m_advancedVlOrdering = 0;
     int m_startupExitCode = 1;

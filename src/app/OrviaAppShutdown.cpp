@@ -4,6 +4,10 @@
 // start sees that the last run did not end cleanly.
 
 #include "app/OrviaApp.h"
+
+#include "automation/ports/FrameBufferHost.h"
+#include "automation/ports/RootObjectHost.h"
+#include "automation/server/AutomationServer.h"
 #include "output/ports/MonitorLayout.h"
 #include "output/ports/OutputWindowSurface.h"
 
@@ -63,6 +67,8 @@ int COrviaApp::ExitInstance()
         std::printf("Shutting down.\n");
     orvia::EglDisplay::Terminate();
     CLogger::Shutdown(true);
+    // The shutdown is done: a signal from here on no longer forces it.
+    m_shutdownSignals.reset();
     return 0;
 }
 
@@ -110,7 +116,20 @@ void COrviaApp::ShutdownSubsystems()
     orvia::GuardedCall("Macros stop", [] { orvia::PendingSubsystem("Macros", "StopMacros"); }, kShutdownGuard);
     orvia::GuardedCall("Plug-ins release", [] { orvia::PendingSubsystem("Plug-ins", "ReleasePlugins"); },
                        kShutdownGuard);
-    orvia::PendingSubsystem("Automation", "RevokeClassObjects");
+    RevokeClassObjects();
+}
+
+// The automation server leaves the bus, giving back every object its
+// clients held, before the application's parts go.
+void COrviaApp::RevokeClassObjects()
+{
+    if (m_automationServer) {
+        orvia::InstallService<orvia::ui::IAutomationClients>(nullptr);
+        m_automationServer->Stop();
+        m_automationServer.reset();
+    }
+    orvia::InstallService<orvia::automation::IFrameBufferHost>(nullptr);
+    orvia::InstallService<orvia::automation::IRootObjectHost>(nullptr);
 }
 
 // The canvas document and the engines' services are withdrawn before they go.

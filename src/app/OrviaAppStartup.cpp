@@ -4,6 +4,9 @@
 
 #include "app/OrviaApp.h"
 
+#include "app/AutomationRootHost.h"
+#include "automation/server/AutomationServer.h"
+
 #include "app/CommandLineFile.h"
 #include "ui/ClockTimerControl.h"
 
@@ -40,6 +43,7 @@
 #include "mainframe/MainFrameOutputStatus.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "objects2d/spacing/SpacingAreaMemory.h"
+#include "output/virtual/FrameBufferSharedMemory.h"
 #include "output/FrameBufferManager.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/audio/AlarmSoundPlayer.h"
@@ -111,6 +115,7 @@ bool DisplayPresent()
 bool COrviaApp::InitInstance()
 {
     m_lifeStage = LifeStage::Started;
+    StartShutdownSignals();
     StartFramework();
     CLogger::Instance().Log(1, "Main", "Starting Orvia");
     // The crash handler, with the application's clean-up before it ends the process.
@@ -354,7 +359,24 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IObjectTextureLayers>(m_characterLayers.get());
     m_spacingAreas = std::make_unique<orvia::CSpacingAreaMemory>();
     orvia::InstallService<orvia::CSpacingAreaMemory>(m_spacingAreas.get());
-    orvia::PendingSubsystem("Automation", "RegisterClassObjects");
+    RegisterClassObjects();
+}
+
+// The automation classes: the root object reaches the application through
+// its host; a program that runs for an automation client also serves root
+// objects to the user's other processes on the session bus.
+void COrviaApp::RegisterClassObjects()
+{
+    m_automationHost = std::make_unique<orvia::CAutomationRootHost>(*this);
+    orvia::InstallService<orvia::automation::IRootObjectHost>(m_automationHost.get());
+    orvia::InstallService<orvia::automation::IFrameBufferHost>(m_automationHost.get());
+    if (!m_automated)
+        return;
+    m_automationServer = std::make_unique<orvia::automation::CAutomationServer>();
+    if (m_automationServer->Start())
+        orvia::InstallService<orvia::ui::IAutomationClients>(m_automationServer.get());
+    else
+        m_automationServer.reset();
 }
 
 // The main frame. Its thread is the user-interface thread that the rest of
@@ -483,6 +505,9 @@ void COrviaApp::StartFrameBuffers()
     // The renderer board's libraries, from the folder the settings name (none
     // when it names none: the renderer then answers its defaults).
     CDualGL::Instance().ZarnGL()->LoadFunctionTable();
+    // Shared frames an Orvia that ended left behind (127 MB for a 1080 output
+    // of 16 frames) are removed before the outputs make their own.
+    orvia::CFrameBufferSharedMemory::ReclaimStale();
     frameBuffers->SearchBoards();
     frameBuffers->StartFrameBuffers();
     StartOpenGL();

@@ -59,6 +59,11 @@ bool RemoteControlReplies::EmbeddedCommands() const
     return m_processor.EmbeddedCommands();
 }
 
+bool RemoteControlReplies::FlexibleTemplates() const
+{
+    return m_processor.FlexibleTemplates();
+}
+
 int32_t RemoteControlReplies::UpdateMode() const
 {
     return m_processor.ReadMode();

@@ -23,14 +23,14 @@ void SignalWaiter::Block()
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-int SignalWaiter::Wait()
+int SignalWaiter::WaitFor(std::chrono::milliseconds limit)
 {
     const sigset_t set = ShutdownSignals();
-    int signal = 0;
-    while (sigwait(&set, &signal) != 0) {
-        // sigwait only fails for an invalid set; keep waiting rather than spin.
-    }
-    return signal;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit);
+    const timespec timeout{static_cast<time_t>(seconds.count()),
+                           static_cast<long>(std::chrono::nanoseconds(limit - seconds).count())};
+    const int signal = sigtimedwait(&set, nullptr, &timeout);
+    return signal > 0 ? signal : 0;
 }
 
 } // namespace orvia

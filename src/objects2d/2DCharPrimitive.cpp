@@ -136,11 +136,9 @@ C2DCharPrimitive::C2DCharPrimitive(CMyElementObj* element, CWindow2D* window) : 
 
 C2DCharPrimitive::~C2DCharPrimitive()
 {
-    // The texture goes with the primitive when its GL is the current one.
-    if (m_nTextureName != 0 && m_pTextureGL && GL(ContextTypeCurrent) == m_pTextureGL) {
-        const unsigned int name = m_nTextureName;
-        m_pTextureGL->DeleteTextures(1, &name);
-    }
+    // The texture goes with the primitive: at once on a context of the share
+    // group, else through the deferred-deletion queue.
+    orvia::ReleaseTexturesOf(m_textureMaker, &m_nTextureName, 1);
 }
 
 void C2DCharPrimitive::Construct()

@@ -15,6 +15,7 @@
 // element and window pointers are not owned and are cleared by the window
 // before either goes (CWindow2D::ReleaseCharNodes).
 
+#include "render/GLObjectRelease.h"
 #include "scene/primitive/Primitive.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/effects/EFFPAR.h"
@@ -206,6 +207,6 @@ private:
     bool m_bStencilInterlaced = false;
     // The GL texture of the composed bitmap, made on the GL that draws it.
     uint32_t m_nTextureName = 0;
-    CGL* m_pTextureGL = nullptr;   // not owned
+    orvia::GLObjectMaker m_textureMaker;   // the GL that made m_nTextureName (not owned)
     bool m_bTextureDirty = true;
 };

@@ -363,11 +363,14 @@ bool C2DCharPrimitive::BindRowTexture(CGL& gl)
 {
     if (!m_pTexture)
         return false;
-    if (m_nTextureName == 0 || m_pTextureGL != &gl || !gl.IsTexture(m_nTextureName)) {
+    if (m_nTextureName == 0 || m_textureMaker.gl != &gl || !gl.IsTexture(m_nTextureName)) {
+        // A texture another GL made is given back before this one makes its own.
+        if (m_textureMaker.gl != &gl)
+            orvia::ReleaseTexturesOf(m_textureMaker, &m_nTextureName, 1);
         uint32_t name = 0;
         gl.GenTextures(1, &name);
         m_nTextureName = name;
-        m_pTextureGL = &gl;
+        m_textureMaker = orvia::GLObjectMaker::Of(&gl);
         m_bTextureDirty = true;
     }
     gl.Enable(GL_TEXTURE_2D, nullptr);

@@ -185,11 +185,12 @@ bool C2DObjectPrimitive::ReleaseImage(bool freeMemory, bool freeGL)
             if (m_displayList != 0 && gl->IsList(m_displayList))
                 gl->DeleteLists(m_displayList, 1);
         } else {
-            // No context of the share group here: the next holder deletes the
-            // texture. A display list has no deferred queue; its context went
-            // with the view that compiled it.
+            // No context of the share group here: the next holder deletes
+            // the texture and the display list.
             if (m_nTexId != 0)
                 orvia::ReleaseTextureName(m_nTexId);
+            if (m_displayList != 0)
+                orvia::ReleaseDisplayListsOf(orvia::GLObjectMaker::Of(GL(ContextTypeCurrent)), m_displayList, 1);
         }
         m_nTexId = 0;
         if (m_pTexId == &m_nTexId)

@@ -47,6 +47,8 @@ RemoteSettings RemoteSettings::Read(CRegistryStore& store)
     settings.listenAddress = Text(store, "Telnet Listen Address", settings.listenAddress);
     settings.allowedHosts = Text(store, "Telnet Allowed Hosts", settings.allowedHosts);
     settings.telnetPort = Number(store, "Telnet Port", settings.telnetPort);
+    settings.telnetIdleLimitS = static_cast<uint32_t>(
+        Number(store, "Telnet Idle Limit", static_cast<int32_t>(settings.telnetIdleLimitS)));
     settings.playDoneLimitMs = static_cast<uint32_t>(Number(store, "Play Done Wait Limit", 30000));
     for (int i = 0; i < 2; ++i) {
         const std::string port = "COM" + std::to_string(i + 1);

@@ -20,6 +20,7 @@
 //   "Telnet Listen Address"      "127.0.0.1"  the address telnet listens on
 //   "Telnet Allowed Hosts"       ""           peers besides loopback that may connect
 //   "Telnet Port"                23
+//   "Telnet Idle Limit"          600          s a silent session is kept (0: for ever)
 //   "Play Done Wait Limit"       30000        ms a command waits for a frame buffer's play
 //   "COM1:", "COM2:"             "9600,n,8,1" the ports' line settings
 //   "COM1 Device", "COM2 Device" "/dev/ttyS0", "/dev/ttyS1"
@@ -51,6 +52,7 @@ struct RemoteSettings
     std::string listenAddress = "127.0.0.1";
     std::string allowedHosts;
     int32_t telnetPort = 23;
+    uint32_t telnetIdleLimitS = 600;
     uint32_t playDoneLimitMs = 30000;
     std::string portSettings[2] = {"9600,n,8,1", "9600,n,8,1"};
     std::string portDevices[2] = {"/dev/ttyS0", "/dev/ttyS1"};

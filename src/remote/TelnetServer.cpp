@@ -29,6 +29,23 @@ constexpr int kBacklog = 5;
 constexpr size_t kSessionReadSize = 16384;
 constexpr int kIdlePollMs = 1000;
 
+constexpr const char* kGoodbye = "Goodbye ...\r\n";
+
+// Keep-alive probes on a session's socket (see the header for the values).
+void KeepAlive(int fd)
+{
+    const int on = 1;
+    const int idle = CTelnetServer::kKeepAliveIdleS;
+    const int interval = CTelnetServer::kKeepAliveIntervalS;
+    const int probes = CTelnetServer::kKeepAliveProbes;
+    if (::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) != 0 ||
+        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle) != 0 ||
+        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval) != 0 ||
+        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes) != 0)
+        CLogger::Instance().Log(7, "VLStatus", "Telnet keep-alive cannot be set on socket %d: %s", fd,
+                                std::strerror(errno));
+}
+
 void SendText(int fd, const std::string& text)
 {
     (void)::send(fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -238,6 +255,7 @@ void CTelnetServer::OnClock()
     CTelnetServerHandling handling(m_loop);
     CloseDueRefused(false);
     EndSessionOnReset();
+    EndSessionWhenIdle();
     WatchSession();
 }
 
@@ -281,6 +299,21 @@ void CTelnetServer::EndSessionOnReset()
     }
 }
 
+void CTelnetServer::EndSessionWhenIdle()
+{
+    // A command of the session that runs (and pumps the loop) is not silence.
+    if (m_options.idleLimit <= std::chrono::milliseconds::zero() || (m_loop && m_loop->receiving))
+        return;
+    std::shared_ptr<CTelnetSession> session = Session();
+    if (!session || std::chrono::steady_clock::now() - session->LastActivity() < m_options.idleLimit)
+        return;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_options.idleLimit).count();
+    CLogger::Instance().Log(3, "VLStatus", "Telnet session with %s sent nothing for %lld s (\"Telnet Idle Limit\"): closed",
+                            session->Peer().c_str(), static_cast<long long>(seconds));
+    session->Send(kGoodbye, std::strlen(kGoodbye));
+    EndSession("idle");
+}
+
 void CTelnetServer::Stop()
 {
     if (!m_thread.joinable() && !m_loop)
@@ -294,10 +327,8 @@ void CTelnetServer::Stop()
     if (m_thread.joinable())
         m_thread.join();
     StopEventLoopWatch();
-    if (std::shared_ptr<CTelnetSession> session = Session()) {
-        const std::string goodbye = "Goodbye ...\r\n";
-        session->Send(goodbye.data(), goodbye.size());
-    }
+    if (std::shared_ptr<CTelnetSession> session = Session())
+        session->Send(kGoodbye, std::strlen(kGoodbye));
     {
         std::lock_guard<std::mutex> guard(m_sessionLock);
         if (m_session)
@@ -348,10 +379,14 @@ int CTelnetServer::PollTimeout() const
     std::lock_guard<std::mutex> guard(m_sessionLock);
     int timeout = kIdlePollMs;
     const auto now = std::chrono::steady_clock::now();
-    for (const Refused& refused : m_refused) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(refused.closeAt - now).count();
+    auto until = [&](std::chrono::steady_clock::time_point due) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count();
         timeout = std::min<int>(timeout, static_cast<int>(std::max<long long>(0, left)));
-    }
+    };
+    for (const Refused& refused : m_refused)
+        until(refused.closeAt);
+    if (m_session && m_options.idleLimit > std::chrono::milliseconds::zero())
+        until(m_session->LastActivity() + m_options.idleLimit);
     return timeout;
 }
 
@@ -379,6 +414,7 @@ void CTelnetServer::Run()
             break;
         CloseDueRefused(false);
         EndSessionOnReset();
+        EndSessionWhenIdle();
         if (ready <= 0)
             continue;
         if (fds[0].revents & POLLIN)
@@ -407,6 +443,7 @@ void CTelnetServer::Accept()
     // client's acknowledgement of the one before.
     const int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    KeepAlive(fd);
     std::lock_guard<std::mutex> guard(m_sessionLock);
     if (m_session) {
         SendText(fd, "PelmarVorn Telnet server on " + ComputerName() + " already in use \r\n\r\n");
@@ -435,7 +472,10 @@ void CTelnetServer::ReadSession()
         }
         if (got < 0)
             return;
+        session->NoteActivity();
         m_processor.Receive(bytes.data(), static_cast<size_t>(got), session->Buffer(), session.get());
+        // A command that ran long is not silence of the client's.
+        session->NoteActivity();
         if (session->ForceReset()) {
             CLogger::Instance().Log(15, "VLStatus", "OnReceive forcing reset of socket %d", session->Descriptor());
             EndSession("reset");

@@ -13,6 +13,11 @@
 //     own clock; the first session is not disturbed.
 //   - A peer that is neither loopback nor listed in "Telnet Allowed Hosts"
 //     is closed at once and the refusal is logged.
+//   - A session's socket has TCP keep-alive (probes after 30 s of silence,
+//     three of them, kKeepAliveIntervalS apart), so a client whose machine
+//     went away is noticed; and a session that has sent nothing for the idle
+//     limit ("Telnet Idle Limit", 0 for none) is closed with the goodbye, so
+//     that the next client is served. Both are logged.
 //
 // All socket work happens on one thread, and the commands run there: the
 // server's own thread (a poll loop), or with `onCallingThread` ("Synchronous
@@ -38,12 +43,21 @@ class CTelnetSession;
 class CTelnetServer
 {
 public:
+    static constexpr std::chrono::milliseconds kDefaultIdleLimit{std::chrono::minutes(10)};
+    // TCP keep-alive of a session: idle time before the first probe, the
+    // time between probes and how many go unanswered before the close.
+    static constexpr int kKeepAliveIdleS = 30;
+    static constexpr int kKeepAliveIntervalS = 10;
+    static constexpr int kKeepAliveProbes = 3;
+
     struct Options
     {
         std::string listenAddress = "127.0.0.1";
         uint16_t port = 23;
         std::string allowedHosts;
         std::chrono::milliseconds refuseDelay{2000};
+        // A session silent this long is closed; zero keeps it for ever.
+        std::chrono::milliseconds idleLimit{kDefaultIdleLimit};
         // Serve the sockets on the calling thread's event loop instead of a
         // thread of the server's own.
         bool onCallingThread = false;
@@ -100,6 +114,9 @@ private:
     void StopEventLoopWatch();
     // Ends a session whose send could not finish.
     void EndSessionOnReset();
+    // Closes the session with the goodbye when it has been silent for the
+    // idle limit.
+    void EndSessionWhenIdle();
     void Accept();
     void ReadSession();
     void EndSession(const char* reason);

@@ -9,6 +9,7 @@
 #include "remote/VLConnection.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 
@@ -34,6 +35,10 @@ public:
     CCommandBuffer& Buffer() { return m_buffer; }
     // Set when a send could not finish: the server closes the session.
     bool ForceReset() const { return m_forceReset; }
+    // The client's last input, or the end of the command it asked for (the
+    // session's start before any).
+    void NoteActivity() { m_lastActivity = std::chrono::steady_clock::now(); }
+    std::chrono::steady_clock::time_point LastActivity() const { return m_lastActivity; }
     // Closes the socket (further sends fail).
     void Close();
 
@@ -45,4 +50,6 @@ private:
     CCommandBuffer m_buffer;
     std::atomic<bool> m_forceReset{false};
     std::atomic<bool> m_closing{false};
+    // Written and read on the thread that serves the sockets.
+    std::chrono::steady_clock::time_point m_lastActivity = std::chrono::steady_clock::now();
 };

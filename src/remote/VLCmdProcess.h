@@ -57,6 +57,10 @@ public:
     bool RequestExternalData() const { return m_requestExternal; }
     void SetEmbeddedCommands(bool on) { m_embeddedCommands = on; }
     bool EmbeddedCommands() const { return m_embeddedCommands; }
+    // "VL.FlexibleTemplates" (on unless automation turns it off): a template
+    // data message's description is searched for by its name.
+    void SetFlexibleTemplates(bool on) { m_flexibleTemplates = on; }
+    bool FlexibleTemplates() const { return m_flexibleTemplates; }
     void SetProEvents(bool on) { m_proEvents = on; }
     bool ProEvents() const { return m_proEvents; }
     void SetDiagnosticResponse(bool on) { m_diagnosticResponse = on; }
@@ -249,6 +253,7 @@ private:
     std::atomic<int32_t> m_machineCode{-1};
     std::atomic<bool> m_requestExternal{false};
     std::atomic<bool> m_embeddedCommands{true};
+    std::atomic<bool> m_flexibleTemplates{true};
     std::atomic<bool> m_proEvents{false};
     std::atomic<bool> m_diagnosticResponse{false};
     std::atomic<int32_t> m_recallKeys{0};

@@ -155,6 +155,7 @@ bool CVLPortManager::StartTelnet()
     options.listenAddress = m_settings.listenAddress;
     options.port = static_cast<uint16_t>(m_settings.telnetPort);
     options.allowedHosts = m_settings.allowedHosts;
+    options.idleLimit = std::chrono::seconds(m_settings.telnetIdleLimitS);
     // "Synchronous Telnet": the sockets are served, and the commands run, on
     // this (the user-interface) thread; a thread without an event loop
     // cannot, and telnet then has its own thread.
@@ -193,6 +194,7 @@ bool CVLPortManager::Apply(const RemoteSettings& settings)
                            previous.synchronousTelnet == settings.synchronousTelnet &&
                            previous.listenAddress == settings.listenAddress &&
                            previous.allowedHosts == settings.allowedHosts && previous.telnetPort == settings.telnetPort &&
+                           previous.telnetIdleLimitS == settings.telnetIdleLimitS &&
                            previous.portSettings[0] == settings.portSettings[0] &&
                            previous.portSettings[1] == settings.portSettings[1] &&
                            previous.portDevices[0] == settings.portDevices[0] &&

@@ -238,8 +238,8 @@ int32_t C3DObjectVBO::Draw(const CAnimationState* state, int32_t)
                     }
                 }
             }
-            if (translucent)
-                gl->Color4f(1.0f, 1.0f, 1.0f, group.opacity);
+            const std::array<float, 3>& colour = m_model[i].colour;
+            gl->Color4f(colour[0], colour[1], colour[2], translucent ? group.opacity : 1.0f);
             DrawGroup(i);
             ++drawn;
         }

@@ -62,6 +62,9 @@ struct ModelGroup
     int32_t surface = 0;                // material index
     uint32_t texture = 0;               // GL texture name of the first layer; 0 untextured
     float opacity = 1.0f;
+    // The material's colour (red, green, blue) the group is drawn in by the
+    // draw with an animation state; the alpha is `opacity`.
+    std::array<float, 3> colour{1.0f, 1.0f, 1.0f};
     // The material's layers on texture units 0 to 3, used by the draw with
     // an animation state; all kLayerNone: `texture` alone on unit 0.
     std::array<ModelLayer, kMaxModelLayers> layers{};

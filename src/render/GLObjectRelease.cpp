@@ -2,6 +2,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "gl/HostGL.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLDeletionQueue.h"
 
@@ -41,6 +42,46 @@ bool ReleaseBufferNames(const uint32_t* names, int count)
         }
     }
     return deleted;
+}
+
+GLObjectMaker GLObjectMaker::Of(CGL* gl)
+{
+    return {gl, dynamic_cast<CHostGL*>(gl) != nullptr};
+}
+
+namespace {
+
+// Whether objects of a maker that is not the host's may be deleted through
+// it on this thread.
+bool IsThreadsGL(const GLObjectMaker& maker)
+{
+    return maker.gl && GL(ContextTypeCurrent) == maker.gl;
+}
+
+} // namespace
+
+void ReleaseTexturesOf(const GLObjectMaker& maker, const uint32_t* names, int count)
+{
+    if (!names || count <= 0)
+        return;
+    if (maker.host) {
+        for (int i = 0; i < count; ++i)
+            ReleaseTextureName(names[i]);
+    } else if (IsThreadsGL(maker)) {
+        maker.gl->DeleteTextures(count, names);
+    }
+}
+
+void ReleaseDisplayListsOf(const GLObjectMaker& maker, uint32_t first, int count)
+{
+    if (first == 0 || count <= 0)
+        return;
+    if (maker.host && !HasCurrentContext())
+        GLDeletionQueue::Instance().Release(GLObjectKind::DisplayLists, first, count);
+    else if (maker.host)
+        GL(ContextTypeCurrent)->DeleteLists(first, count);
+    else if (IsThreadsGL(maker))
+        maker.gl->DeleteLists(first, count);
 }
 
 } // namespace orvia

@@ -234,8 +234,13 @@ ImageReadResult PingFirst(const std::string& path, int32_t* width, int32_t* heig
 // Every picture of the file.
 ImageReadResult ReadAll(const std::string& path, std::list<Magick::Image>* pictures)
 {
-    return Guarded(
+    const ImageReadResult read = Guarded(
         path, [&] { Magick::readImages(pictures, path); }, [&] { return !pictures->empty(); });
+    // A damaged file ImageMagick reads without a complaint may still give
+    // no picture at all.
+    if (read.Ok() && pictures->empty())
+        return Fail(ImageReadStatus::Corrupt, path + ": the file holds no picture");
+    return read;
 }
 
 // The layers among a file's pictures: a Photoshop file with layers keeps its

@@ -579,6 +579,14 @@ testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Ref
                     break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
+            // The frame left on air is the one published last, also when the
+            // reader fell behind and lost the play's last frames.
+            reader.SkipToNewest();
+            int32_t lastOnAir = -1;
+            if (reader.IsOpen() && reader.ReadNext(&pixels, &lastOnAir) == CSharedFrameReader::Result::Frame) {
+                lastPixels.swap(pixels);
+                anyFrame = true;
+            }
             commands.join();
             if (!failure.empty()) {
                 close(client);
@@ -588,8 +596,8 @@ testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Ref
                 close(client);
                 return testing::AssertionFailure() << "reference " << spec.name << " showed no frame in play " << play;
             }
-            // What the output holds once the play is over: the last frame
-            // read, whatever its number.
+            // What the output holds once the play is over: the frame
+            // published last, whatever its number.
             reference.held =
                 FrameSignature::Of(lastPixels.data(), reader.GetWidth(), reader.GetHeight(), reader.GetStride());
             complete = missed == 0 || EveryFrameRead(byNumber);

@@ -2,6 +2,7 @@
 // lines, the registration switches, the single-instance rule, a file argument
 // of any characters, and a clean stop on SIGTERM that records the clean exit.
 
+#include "GroupMessage.h"
 #include "core/crash/CrashTriggers.h"
 #include "output/virtual/SharedFrameReader.h"
 #include "platform/ipc/NamedEvent.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -591,6 +593,148 @@ TEST(OrviaProgram, TelnetReadsPutSampleMessagesOnTheVirtualOutput)
         const std::string logs = Logs();
         EXPECT_NE(logs.find("FB1 Read: " + messages.path() + "/" + c.message), std::string::npos);
         EXPECT_NE(logs.find("FB1 Transfer Completed"), std::string::npos);
+    }
+}
+
+// Polls the program's logs until one holds `text`; false after 60 s.
+bool WaitForLog(const std::string& text)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Logs().find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// SIGTERM while the user-interface thread reads a message that takes long to
+// load (100,000 group nodes, the most "MESSAGE NODE LIMIT" allows by
+// default): the load ends between two nodes and the program ends within two
+// seconds with exit code 0, the clean exit recorded in its settings.
+TEST(OrviaProgram, SigtermDuringALongLoadEndsTheProgramWithinTwoSeconds)
+{
+    constexpr int32_t kNodes = 100000;
+    orvia::test::TempDir messages;
+    ASSERT_TRUE(orvia::test::WriteGroupMessage(messages.file("00000007.orv"), kNodes));
+    std::string section;
+    const uint16_t port = TelnetSection(&section);
+    WriteSettings("\"MESSAGES\"=\"" + messages.path() + "\"\r\n", section);
+    Child child = Start({"--headless"});
+    ASSERT_GT(child.pid, 0);
+    ASSERT_NE(ReadUntil(child.out, kReady).find(kReady), std::string::npos);
+    const int client = ConnectLoopback(port);
+    ASSERT_GE(client, 0);
+    ReadUntil(client, "\r\n\r\n");
+    const std::string read = "Y\\7\xF8\\\\\r";
+    send(client, read.data(), read.size(), MSG_NOSIGNAL);
+    EXPECT_TRUE(WaitForLog("<Starting Scene Load; 100000 nodes expected>"));
+
+    const auto signalled = std::chrono::steady_clock::now();
+    kill(child.pid, SIGTERM);
+    int status = 0;
+    bool ended = false;
+    while (!(ended = waitpid(child.pid, &status, WNOHANG) == child.pid) &&
+           std::chrono::steady_clock::now() - signalled < std::chrono::seconds(30))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto took = std::chrono::steady_clock::now() - signalled;
+    if (!ended) {
+        // A program that ignored the signal holds the single-instance lock:
+        // it must not outlive the case.
+        kill(child.pid, SIGKILL);
+        waitpid(child.pid, &status, 0);
+    }
+    close(client);
+    close(child.out);
+    EXPECT_LT(took, std::chrono::seconds(2));
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string logs = Logs();
+    EXPECT_NE(logs.find("Shutting down on signal 15"), std::string::npos);
+    EXPECT_NE(logs.find("Scene load stopped: Orvia is shutting down"), std::string::npos) << "the signal came during the load";
+    EXPECT_NE(Settings().find("[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\OrviaStatus]\r\n\"Exit\"=dword:00000001"),
+              std::string::npos)
+        << Settings();
+}
+
+// Replaces the node count `from` of the message stream in the file `path`
+// by `to`: the last little-endian DWORD `from` before the first node's name
+// (`firstName`, as UTF-16 or UTF-8), where the count comes just before the
+// entries; false when the file holds no such DWORD.
+bool PatchNodeCount(const std::string& path, const std::string& firstName, uint32_t from, uint32_t to)
+{
+    std::string bytes = orvia::test::readFile(path);
+    const auto dword = [](uint32_t value) {
+        std::string text(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            text[static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        return text;
+    };
+    std::string wide;
+    for (char c : firstName)
+        wide += std::string{c, '\0'};
+    const size_t name = std::min(bytes.find(wide), bytes.find(firstName));
+    if (name == std::string::npos)
+        return false;
+    const size_t at = bytes.rfind(dword(from), name);
+    if (at == std::string::npos)
+        return false;
+    bytes.replace(at, 4, dword(to));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return true;
+}
+
+// A message whose node count says 2^31, or more nodes than the
+// "MESSAGE NODE LIMIT" setting allows, read over telnet: the read is
+// answered within two seconds, the log says why the message was refused,
+// and the program serves its client on.
+TEST(OrviaProgram, AMessageOfTooManyNodesIsRefusedWithinTwoSecondsWithItsReason)
+{
+    constexpr int32_t kNodes = 4321;
+    struct Case
+    {
+        const char* what;
+        uint32_t count;          // the count the file says, 0 for its own
+        const char* preference;  // extra settings
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a count of 2^31", 0x80000000u, "",
+         "Scene load refused: the message says it holds 2147483648 nodes, more than its"},
+        {"over the node limit", 0, "\"MESSAGE NODE LIMIT\"=dword:000003e8\r\n",
+         "Scene load refused: the message holds 4321 nodes, more than the limit of 1000 (setting \"MESSAGE NODE "
+         "LIMIT\")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        orvia::test::TempDir messages;
+        const std::string file = messages.file("00000007.orv");
+        ASSERT_TRUE(orvia::test::WriteGroupMessage(file, kNodes));
+        if (c.count != 0) {
+            ASSERT_TRUE(PatchNodeCount(file, "Group 0", kNodes, c.count));
+        }
+        std::string section;
+        const uint16_t port = TelnetSection(&section);
+        WriteSettings("\"MESSAGES\"=\"" + messages.path() + "\"\r\n" + c.preference, section);
+        Child child = Start({"--headless"});
+        ASSERT_GT(child.pid, 0);
+        ASSERT_NE(ReadUntil(child.out, kReady).find(kReady), std::string::npos);
+        const int client = ConnectLoopback(port);
+        ASSERT_GE(client, 0);
+        ReadUntil(client, "\r\n\r\n");
+
+        const auto sent = std::chrono::steady_clock::now();
+        const std::string reply = Command(client, "Y\\7\xF8\\\\\r");
+        const auto took = std::chrono::steady_clock::now() - sent;
+        EXPECT_FALSE(reply.empty()) << "the read is answered";
+        EXPECT_NE(reply, "*\r\n") << "a refused message is not reported read";
+        EXPECT_LT(took, std::chrono::seconds(2));
+        EXPECT_EQ(Command(client, "V\\0\\\\\r", "f4\r\n"), "*\r\n*V\\00\\\\f4\r\n") << "the client is served on";
+        close(client);
+        kill(child.pid, SIGTERM);
+        EXPECT_EQ(WaitExit(child.pid), 0);
+        close(child.out);
+        EXPECT_NE(Logs().find(c.reason), std::string::npos) << Logs();
     }
 }
 

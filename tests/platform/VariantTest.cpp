@@ -114,3 +114,59 @@ TEST(VariantTest, ArraysAreCopiedByValue)
 }
 
 } // namespace
+
+namespace {
+
+using orvia::Variant;
+
+TEST(VariantChangeTypeTest, ToI4FollowsTheAutomationRules)
+{
+    struct Case
+    {
+        Variant value;
+        orvia::HRESULT hr;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {Variant::FromR8(2.5), orvia::S_OK, 2},
+        {Variant::FromR8(3.5), orvia::S_OK, 4},
+        {Variant::FromR8(-1.5), orvia::S_OK, -2},
+        {Variant::FromBool(true), orvia::S_OK, -1},
+        {Variant(), orvia::S_OK, 0},
+        {Variant::FromString(QStringLiteral(" 12 ")), orvia::S_OK, 12},
+        {Variant::FromString(QStringLiteral("12abc")), orvia::DISP_E_TYPEMISMATCH, 0},
+        {Variant::FromString(QString()), orvia::DISP_E_TYPEMISMATCH, 0},
+        {Variant::FromR8(3e9), orvia::DISP_E_OVERFLOW, 0},
+        {Variant::FromUI4(0x80000000u), orvia::DISP_E_OVERFLOW, 0},
+        {Variant::Null(), orvia::DISP_E_TYPEMISMATCH, 0},
+        {Variant::Missing(), orvia::DISP_E_TYPEMISMATCH, 0},
+        {Variant::FromArray({Variant::FromI4(1)}), orvia::DISP_E_TYPEMISMATCH, 0},
+    };
+    for (const Case& c : cases) {
+        int32_t out = 0;
+        EXPECT_EQ(c.value.ChangeTypeToI4(&out), c.hr) << orvia::VARTYPE(c.value.Type());
+        if (c.hr == orvia::S_OK) {
+            EXPECT_EQ(out, c.expected);
+        }
+    }
+}
+
+TEST(VariantChangeTypeTest, TypedArraysKeepTheirElementKind)
+{
+    const Variant texts = Variant::FromTypedArray(orvia::VT_BSTR, {Variant::FromString(QStringLiteral("a"))});
+    EXPECT_EQ(texts.Type(), orvia::VT_ARRAY | orvia::VT_BSTR);
+    EXPECT_EQ(texts.Dimensions(), 1);
+    const Variant mixed = Variant::FromTypedArray(orvia::VT_R8, {Variant::FromI4(1)});
+    EXPECT_EQ(mixed.Type(), orvia::VT_ERROR);
+    EXPECT_EQ(Variant::FromTypedArray(orvia::VT_R8, {Variant::FromR8(1)}, 2).Dimensions(), 2);
+
+    Variant target = Variant::FromString(QStringLiteral("x"));
+    const Variant ref = Variant::FromTypedByRef(&target);
+    EXPECT_EQ(ref.Type(), orvia::VT_BYREF | orvia::VT_BSTR);
+    Variant converted;
+    ASSERT_EQ(ref.ChangeType(orvia::VT_BSTR, &converted), orvia::S_OK);
+    EXPECT_EQ(converted.String(), QStringLiteral("x"));
+    EXPECT_EQ(Variant::FromI4(1).ChangeType(orvia::VT_UI8, &converted), orvia::DISP_E_BADVARTYPE);
+}
+
+} // namespace

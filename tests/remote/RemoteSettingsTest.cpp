@@ -41,6 +41,7 @@ TEST_F(RemoteSettingsTest, FreshStoreGetsTheKeyAndTheDefaults)
     EXPECT_EQ(settings.listenAddress, "127.0.0.1");
     EXPECT_EQ(settings.allowedHosts, "");
     EXPECT_EQ(settings.telnetPort, 23);
+    EXPECT_EQ(settings.telnetIdleLimitS, 600u) << "ten minutes";
 }
 
 TEST_F(RemoteSettingsTest, MachineCodeRangeIsTheSameAtStartAndInTheDialog)

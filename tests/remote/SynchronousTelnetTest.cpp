@@ -217,6 +217,25 @@ TEST_F(SynchronousTelnetTest, TheLoopsClockClosesASessionWhoseSendFailed)
     EXPECT_EQ(SyncTelnetRun(client), "closed");
 }
 
+// The loop's clock also closes a session that has been silent for the idle
+// limit, with the goodbye; the next client is greeted.
+TEST_F(SynchronousTelnetTest, TheLoopsClockClosesASilentSessionAfterTheIdleLimit)
+{
+    CTelnetServer server(processor);
+    CTelnetServer::Options options;
+    options.port = 0;
+    options.onCallingThread = true;
+    options.idleLimit = std::chrono::seconds(1);
+    ASSERT_TRUE(server.Start(options, nullptr));
+    const uint16_t port = server.Port();
+    std::future<std::string> silent = std::async(std::launch::async, [port] {
+        return SyncTelnetClient(port, {{"", "Goodbye ...\r\n"}});
+    });
+    EXPECT_EQ(SyncTelnetRun(silent), SyncTelnetWelcome() + "Goodbye ...\r\n");
+    std::future<std::string> next = std::async(std::launch::async, [port] { return SyncTelnetClient(port, {}); });
+    EXPECT_EQ(SyncTelnetRun(next), SyncTelnetWelcome());
+}
+
 // A read whose frame buffer still plays waits on the user-interface thread
 // with its event loop turning: what the loop does meanwhile (here the end of
 // the play) happens, and the read goes on.

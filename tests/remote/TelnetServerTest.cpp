@@ -8,6 +8,10 @@
 #include "remote/VLChecksum.h"
 #include "remote/VLCmdProcess.h"
 #include "remote/VLPortManager.h"
+#include "platform/registry/RegistryStore.h"
+#include "remote/RemoteSettings.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +23,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -281,6 +287,77 @@ TEST(TelnetPortManagerTest, TelnetOnlyStartsTheServerOnLoopback)
     line = "*U\\@Title\\Text1\\E4\\\\";
     orvia::vexlan::AppendChecksum(line);
     EXPECT_EQ(client.ReadUntil("\r\n"), line + "\r\n");
+}
+
+// The timer the kernel runs on the server's side of the connection from
+// `clientPort` to `serverPort` (the "tr" column of /proc/net/tcp: 0 none,
+// 1 retransmit, 2 keep-alive); -1 when the connection is not listed.
+int ServerSideTimer(uint16_t serverPort, uint16_t clientPort)
+{
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);   // the heading
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues, timer;
+        fields >> slot >> local >> remote >> state >> queues >> timer;
+        const auto port = [](const std::string& address) {
+            return static_cast<uint16_t>(std::stoul(address.substr(address.find(':') + 1), nullptr, 16));
+        };
+        if (port(local) == serverPort && port(remote) == clientPort)
+            return std::stoi(timer.substr(0, timer.find(':')), nullptr, 16);
+    }
+    return -1;
+}
+
+uint16_t LocalPort(int fd)
+{
+    sockaddr_in address {};
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    return ntohs(address.sin_port);
+}
+
+// A client that goes silent holds the only session no longer than the
+// "Telnet Idle Limit" (seconds, here 1): it is closed with the goodbye and
+// the next client is greeted. While it is connected its socket has TCP
+// keep-alive, so a client whose machine went away is found out too.
+TEST(TelnetPortManagerTest, ASilentSessionIsClosedAfterTheIdleLimitAndTheNextClientIsServed)
+{
+    FakeRemoteMainFrame mainFrame;
+    orvia::ScopedService<orvia::IRemoteMainFrame> mainFrameSlot(&mainFrame);
+    orvia::test::TempDir folder;
+    CRegistryStore store(folder.file("registry.reg"));
+    store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), RemoteSettings::kTelnetOnly);
+    store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), 0);
+    store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Synchronous Telnet"), 0);
+    store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Idle Limit"), 1);
+    CVLCmdProcess processor;
+    CVLPortManager manager(processor);
+    orvia::test::LogCapture log;
+    ASSERT_TRUE(manager.Start(RemoteSettings::Read(store)));
+    ASSERT_NE(manager.Telnet(), nullptr);
+    const uint16_t port = manager.Telnet()->Port();
+    const std::string welcome = "Welcome to the PelmarVorn Telnet server on " + CTelnetServer::ComputerName() + "\r\n\r\n";
+
+    Client silent(port);
+    EXPECT_EQ(silent.ReadUntil(welcome), welcome);
+    EXPECT_EQ(ServerSideTimer(port, LocalPort(silent.fd)), 2) << "keep-alive runs on the session's socket";
+    // Input keeps the session: half the limit apart, three times.
+    for (int i = 0; i < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        silent.Write("V\\0\\\\\r");
+        EXPECT_EQ(silent.ReadUntil("f4\r\n"), "*\r\n*V\\00\\\\f4\r\n");
+    }
+    const auto quiet = std::chrono::steady_clock::now();
+    EXPECT_EQ(silent.ReadUntil("Goodbye ...\r\n"), "Goodbye ...\r\n");
+    EXPECT_GE(std::chrono::steady_clock::now() - quiet, std::chrono::milliseconds(900));
+    EXPECT_TRUE(silent.ClosedWithin(std::chrono::seconds(30)));
+
+    Client next(port);
+    EXPECT_EQ(next.ReadUntil(welcome), welcome) << "the next client is served, not refused";
+    EXPECT_EQ(log.Count("VLStatus", "sent nothing for 1 s (\"Telnet Idle Limit\"): closed"), 1u);
+    manager.StopAll();
 }
 
 // The request for external data goes out on the connection of the last

@@ -81,15 +81,21 @@ TEST_F(ImageFileReaderTest, BadFilesGiveTheirStatusAndAText)
         {"garbage", WriteCorruptFile(dir, "garbage.png"), ImageReadStatus::Corrupt},
         {"truncated", WriteTruncatedPng(dir, "cut.png", QuadrantPicture(64, 64), 60), ImageReadStatus::Corrupt},
         {"empty", (writeFile(dir.file("empty.jpg"), ""), dir.file("empty.jpg")), ImageReadStatus::Corrupt},
+        // A damaged PNG that ImageMagick reads without a complaint and without a picture.
+        {"no picture", testDataDir() + "/render/no_picture.png", ImageReadStatus::Corrupt},
     };
     for (const auto& c : cases) {
-        ImageReadResult result;
-        EXPECT_EQ(ImageFileReader::Read(c.path, false, &result), nullptr) << c.what;
-        EXPECT_EQ(result.status, c.status) << c.what;
-        EXPECT_FALSE(result.error.empty()) << c.what;
-        EXPECT_EQ(ImageFileReader::LastError(), result.error) << c.what;
-        EXPECT_EQ(CDib::M_sLastImageMagickErr().toStdString(), result.error) << c.what;
-        EXPECT_EQ(ImageFileReader::LayerCount(c.path), 0) << c.what;
+        // Read as one picture, and with the layers merged (every picture of the file).
+        for (const bool merged : {false, true}) {
+            SCOPED_TRACE(merged ? "merged" : "one picture");
+            ImageReadResult result;
+            EXPECT_EQ(ImageFileReader::Read(c.path, merged, &result), nullptr) << c.what;
+            EXPECT_EQ(result.status, c.status) << c.what;
+            EXPECT_FALSE(result.error.empty()) << c.what;
+            EXPECT_EQ(ImageFileReader::LastError(), result.error) << c.what;
+            EXPECT_EQ(CDib::M_sLastImageMagickErr().toStdString(), result.error) << c.what;
+            EXPECT_EQ(ImageFileReader::LayerCount(c.path), 0) << c.what;
+        }
     }
 }
 

@@ -32,17 +32,11 @@ bool IsTemplateCharacter(const CNode* node)
         && TypeOf(node->GetParent()) == orvia::ptype::Template3D;
 }
 
-bool Holds(const std::vector<CNode*>& list, const CNode* node)
+bool Remove(std::vector<CNode*>& list, std::unordered_set<const CNode*>& members, const CNode* node)
 {
-    return std::find(list.begin(), list.end(), node) != list.end();
-}
-
-bool Remove(std::vector<CNode*>& list, const CNode* node)
-{
-    const auto it = std::find(list.begin(), list.end(), node);
-    if (it == list.end())
+    if (members.erase(node) == 0)
         return false;
-    list.erase(it);
+    list.erase(std::find(list.begin(), list.end(), node));
     return true;
 }
 
@@ -57,9 +51,9 @@ CNode* NextIn(const std::vector<CNode*>& list, const CNode* node)
 }
 
 // Adds to the end when missing (append) or puts it first.
-bool Insert(std::vector<CNode*>& list, CNode* node, bool append)
+bool Insert(std::vector<CNode*>& list, std::unordered_set<const CNode*>& members, CNode* node, bool append)
 {
-    if (Holds(list, node))
+    if (!members.insert(node).second)
         return false;
     if (append)
         list.push_back(node);
@@ -77,15 +71,17 @@ CTransformEvent::~CTransformEvent()
     m_liveness->Detach();
     m_nodes.clear();
     m_selected.clear();
+    m_nodeSet.clear();
+    m_selectedSet.clear();
 }
 
 bool CTransformEvent::AddNode(CNode* node, bool append)
 {
     if (!node)
         return false;
-    const bool added = Insert(m_nodes, node, append);
+    const bool added = Insert(m_nodes, m_nodeSet, node, append);
     if (!IsTemplateCharacter(node))
-        Insert(m_selected, node, append);
+        Insert(m_selected, m_selectedSet, node, append);
     return added;
 }
 
@@ -99,8 +95,8 @@ bool CTransformEvent::AddNodes(const std::vector<CNode*>& nodes)
 
 bool CTransformEvent::RemoveNode(const CNode* node)
 {
-    Remove(m_selected, node);
-    return Remove(m_nodes, node);
+    Remove(m_selected, m_selectedSet, node);
+    return Remove(m_nodes, m_nodeSet, node);
 }
 
 bool CTransformEvent::RemoveNodes(const std::vector<CNode*>& nodes)
@@ -123,7 +119,7 @@ CNode* CTransformEvent::GetNextSelectedNode(const CNode* node) const
 
 bool CTransformEvent::ContainsNode(const CNode* node) const
 {
-    return node && Holds(m_nodes, node);
+    return node && m_nodeSet.count(node) != 0;
 }
 
 bool CTransformEvent::ForEachNode(const std::function<void(CNode&)>& operation)

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class CArchive;
@@ -102,6 +103,10 @@ private:
     std::shared_ptr<orvia::LivenessToken> m_liveness = orvia::LivenessToken::Make();
     std::vector<CNode*> m_nodes;
     std::vector<CNode*> m_selected;
+    // The members of each list, so that adding a node to an event of a
+    // large message does not search the list.
+    std::unordered_set<const CNode*> m_nodeSet;
+    std::unordered_set<const CNode*> m_selectedSet;
     QString m_name;
     QString m_description;
     uint16_t m_scanCode = 0;

@@ -1,6 +1,13 @@
 #include "models3d/mesh/MaterialLayerTextures.h"
 
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "models3d/mesh/LayerImageUpload.h"
+#include "models3d/mesh/MaterialLayerSharing.h"
 #include "models3d/mesh/MeshModel.h"
+#include "models3d/ports/MovieLayers.h"
+#include "platform/gl/GLHeaders.h"
+#include "render/GLObjectRelease.h"
 #include "platform/log/Logger.h"
 #include "render/TexData.h"
 #include "render/TexParams.h"
@@ -78,57 +85,116 @@ bool LoadLayerTexture(MaterialLayer& layer)
     return true;
 }
 
-void ReleaseLayerTexture(MeshModel& model, MaterialLayer& layer)
+namespace {
+
+void LogTextureDeleted(const MeshModel& model, const MaterialLayer& layer, uint32_t texture)
 {
-    if (!layer.pooled)
-        return;
-    const TexParams params = PoolParams(layer);
-    CTextureManager::Instance().Release(layer.textureFile, PoolFlags(layer), &params);
     CLogger::Instance().Log(kTexturesLogLevel, kTexturesChannel, "Surface \"%s\" of \"%s\" deleting texture %u (type %d, %s)",
                             layer.name.empty() ? "????" : layer.name.c_str(),
-                            model.path.isEmpty() ? "?????" : model.path.toUtf8().constData(), layer.glTexture,
+                            model.path.isEmpty() ? "?????" : model.path.toUtf8().constData(), texture,
                             static_cast<int>(layer.kind),
                             layer.textureFile.isEmpty() ? "????" : layer.textureFile.toUtf8().constData());
-    layer.pooled = false;
-    layer.glTexture = 0;
-    const int32_t material = MaterialIndexOf(model, layer);
-    if (material >= 0 && static_cast<size_t>(material) < model.texturedLayerCounts.size() &&
-        model.texturedLayerCounts[material] > 0)
-        --model.texturedLayerCounts[material];
 }
 
-MaterialLayer* FindLayerInModel(const MaterialLayer& layer, const MeshModel& model)
+// Whether a layer other than `layer`, in the model or the scene, shows GL
+// texture `texture`.
+bool TextureInUse(uint32_t texture, const MaterialLayer& layer, const MeshModel& model,
+                  const LayerTextureScope& scope)
 {
-    for (const auto& material : model.materials) {
-        for (MaterialLayer* other = material.get(); other; other = other->next.get()) {
-            if (other != &layer && other->kind == layer.kind && other->glTexture != 0 &&
-                other->textureFile.compare(layer.textureFile, Qt::CaseInsensitive) == 0)
-                return other;
+    auto uses = [&](const MeshModel& m) {
+        for (const auto& material : m.materials) {
+            for (const MaterialLayer* other = material.get(); other; other = other->next.get()) {
+                if (other != &layer && other->glTexture == texture)
+                    return true;
+            }
+        }
+        return false;
+    };
+    if (uses(model))
+        return true;
+    for (const MeshModel* other : scope.sceneModels) {
+        if (other && other != &model && uses(*other))
+            return true;
+    }
+    return false;
+}
+
+bool IsOwnImageKind(TextureLayerKind kind)
+{
+    return kind == TextureLayerKind::ObjectSnapshot || kind == TextureLayerKind::ColourRamp;
+}
+
+bool HasValidTexture(CGL& gl, const MaterialLayer& layer)
+{
+    return layer.glTexture != 0 && gl.IsTexture(layer.glTexture);
+}
+
+} // namespace
+
+void ReleaseLayerTexture(MeshModel& model, MaterialLayer& layer, const LayerTextureScope& scope)
+{
+    const uint32_t texture = layer.glTexture;
+    if (layer.pooled) {
+        const TexParams params = PoolParams(layer);
+        CTextureManager::Instance().Release(layer.textureFile, PoolFlags(layer), &params);
+        LogTextureDeleted(model, layer, texture);
+    } else if (texture != 0 && layer.kind != TextureLayerKind::LiveObject && layer.kind != TextureLayerKind::LiveFile &&
+               !TextureInUse(texture, layer, model, scope)) {
+        const bool movieOwned = layer.kind == TextureLayerKind::Movie && layer.movieOpen && scope.movies &&
+                                scope.movies->ReleaseTexture(layer, texture);
+        if (!movieOwned && HasCurrentContext() && GL(ContextTypeCurrent)->IsTexture(texture)) {
+            LogTextureDeleted(model, layer, texture);
+            ReleaseTextureName(texture);
         }
     }
-    return nullptr;
+    const int32_t material = MaterialIndexOf(model, layer);
+    if ((layer.pooled || texture != 0) && material >= 0 &&
+        static_cast<size_t>(material) < model.texturedLayerCounts.size() && model.texturedLayerCounts[material] > 0)
+        --model.texturedLayerCounts[material];
+    if (layer.movieOpen && scope.movies)
+        scope.movies->CloseMovie(layer);
+    layer.movieOpen = false;
+    layer.pooled = false;
+    layer.glTexture = 0;
+    layer.image.reset();
 }
 
-void CreateModelLayerTextures(MeshModel& model)
+bool CreateModelLayerTextures(MeshModel& model, const LayerTextureScope& scope, const MaterialLayer* movieSettings)
 {
+    if (!HasCurrentContext())
+        return false;
+    CGL& gl = *GL(ContextTypeCurrent);
     model.texturedLayerCounts.resize(model.materials.size(), 0);
     for (size_t m = 0; m < model.materials.size(); ++m) {
         uint8_t textured = 0;
         for (MaterialLayer* layer = model.materials[m].get(); layer; layer = layer->next.get()) {
-            if (!IsFileKind(layer->kind) || layer->textureFile.isEmpty() || !layer->textureEnabled)
-                continue;
-            if (LoadLayerTexture(*layer) && textured < UINT8_MAX)
+            if (!layer->textureFile.isEmpty() && layer->textureEnabled && textured < UINT8_MAX)
                 ++textured;
+            if (HasValidTexture(gl, *layer))
+                continue;
+            if (IsOwnImageKind(layer->kind) && layer->image) {
+                UploadLayerImage(*layer);
+                continue;
+            }
+            if (layer->textureFile.isEmpty() || !layer->textureEnabled)
+                continue;
+            if (layer->kind == TextureLayerKind::Movie) {
+                if (!layer->movieOpen && scope.movies)
+                    layer->movieOpen = scope.movies->OpenMovie(*layer, layer->textureFile, movieSettings);
+            } else if (IsFileKind(layer->kind)) {
+                LoadLayerTexture(*layer);
+            }
         }
         model.texturedLayerCounts[m] = std::max(model.texturedLayerCounts[m], textured);
     }
+    return true;
 }
 
-void ReleaseModelLayerTextures(MeshModel& model)
+void ReleaseModelLayerTextures(MeshModel& model, const LayerTextureScope& scope)
 {
     for (const auto& material : model.materials) {
         for (MaterialLayer* layer = material.get(); layer; layer = layer->next.get())
-            ReleaseLayerTexture(model, *layer);
+            ReleaseLayerTexture(model, *layer, scope);
     }
 }
 

@@ -1,15 +1,30 @@
 #pragma once
 
-// The file textures of a model's material layers, taken from the process's
-// texture pool: one pool entry (and so one GL texture) per image file,
-// shared by every layer that names it, each layer holding one reference.
+// The textures of a model's material layers. File layers take theirs from
+// the process's texture pool: one pool entry (and so one GL texture) per
+// image file, shared by every layer that names it, each layer holding one
+// reference. Snapshot and ramp layers upload the image they hold as a
+// texture of their own (LayerImageUpload.h). Movie layers open their movie
+// through the media subsystem, which answers their frames at draw time.
 // Names are compared without regard to case, as the model's files were
 // resolved.
 
+#include <vector>
+
 namespace orvia {
 
+class IMovieLayers;
 struct MaterialLayer;
 struct MeshModel;
+
+// What the layer operations may reach beyond the model: the models of the
+// other mesh primitives of the model's scene (searched for a layer to share
+// after the model itself) and the movies of movie layers.
+struct LayerTextureScope
+{
+    std::vector<MeshModel*> sceneModels;
+    IMovieLayers* movies = nullptr;
+};
 
 // The pool's texture for the layer's file (a reference taken), with the
 // layer's wrap mode and byte order; false for a layer without file or an
@@ -18,20 +33,21 @@ struct MeshModel;
 // reference keeps it.
 bool LoadLayerTexture(MaterialLayer& layer);
 
-// Gives the layer's pool reference back (the pool deletes the texture with
-// its last reference) and lowers its material's textured-layer count.
-void ReleaseLayerTexture(MeshModel& model, MaterialLayer& layer);
+// Gives the layer's texture back and lowers its material's textured-layer
+// count: a pool reference to the pool (which deletes the texture with its
+// last reference); a texture of its own is deleted (through its movie when
+// the movie owns it) unless another layer of the model or the scene still
+// shows it; its image and movie are let go (its file stays, to load again).
+void ReleaseLayerTexture(MeshModel& model, MaterialLayer& layer, const LayerTextureScope& scope = {});
 
-// Another layer of the model, of the same kind, showing the same file with
-// a texture; null when none.
-MaterialLayer* FindLayerInModel(const MaterialLayer& layer, const MeshModel& model);
-
-// Loads the textures of every file layer of the model, sharing the pool's,
-// and counts each material's enabled file layers; the layers' textures are
-// then ready for drawing. Needs the drawing context current.
-void CreateModelLayerTextures(MeshModel& model);
+// Loads the textures of every layer of the model by kind, sharing the
+// pool's, uploading held images, opening movies (with the playback settings
+// of `movieSettings`), and counts each material's enabled textured layers.
+// False, changing nothing, when no GL context is current on the thread.
+bool CreateModelLayerTextures(MeshModel& model, const LayerTextureScope& scope = {},
+                              const MaterialLayer* movieSettings = nullptr);
 
 // Releases every layer texture of the model.
-void ReleaseModelLayerTextures(MeshModel& model);
+void ReleaseModelLayerTextures(MeshModel& model, const LayerTextureScope& scope = {});
 
 } // namespace orvia

@@ -58,6 +58,16 @@ struct DBLinkInfo
     bool IsUsable() const { return options >= 1 && dataSource[0] != '\0'; }
 };
 
+// An image a layer holds itself (a snapshot or a colour ramp), uploaded as a
+// texture of the layer's own: rows of width x depth bytes, each padded to a
+// multiple of 4 (the unpack alignment of the upload).
+struct LayerImage
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> pixels;
+};
+
 // The values of one material or texture layer (everything but its chain).
 struct MaterialLayerFields
 {
@@ -76,6 +86,8 @@ struct MaterialLayerFields
     TextureLayerKind kind = TextureLayerKind::FilePending;
     uint32_t glTexture = 0;      // GL texture name of the layer's texture; 0 none
     bool pooled = false;         // glTexture is a reference taken from the texture pool
+    std::shared_ptr<LayerImage> image;  // the layer's own image; layers sharing it share the pointer
+    bool movieOpen = false;      // a movie is open in the layer's movie slot (kind Movie)
     uint32_t textureInfo = 0;    // the texture pool's information word
     int32_t imageDepth = 0;      // bytes per pixel of an image older records embed
     bool nativeByteOrder = false;

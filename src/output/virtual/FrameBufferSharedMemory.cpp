@@ -2,8 +2,11 @@
 
 #include "platform/log/Logger.h"
 
+#include <QRegularExpression>
+
 #include <cstring>
 #include <new>
+#include <set>
 
 #include <sys/mman.h>
 
@@ -19,16 +22,27 @@ QString CFrameBufferSharedMemory::IndexName(int32_t number)
     return QStringLiteral("OrviaFB%1FrameIndex").arg(number);
 }
 
+bool CFrameBufferSharedMemory::Refuse(SharedMemory& memory, const QString& name, const QString& why)
+{
+    m_lastError = QStringLiteral("%1: %2").arg(name, why);
+    CLogger::Instance().Log(7, "FB", "Cannot create shared memory %s", qPrintable(m_lastError));
+    memory.Close();
+    return false;
+}
+
 bool CFrameBufferSharedMemory::OpenOrCreate(SharedMemory& memory, const QString& name, size_t size)
 {
     const std::string key = name.toStdString();
     if (memory.Create(key, size))
         return true;
     if (memory.LastErrorCode() == SharedMemory::Error::Exists) {
-        // Left by an earlier run: reused only when it is ours, private and of
-        // the same size (Open checks the owner and the mode).
-        if (memory.Open(key, size) && memory.Size() == size)
+        // Left by a writer that ended (the caller holds the index's writer
+        // lock): reused when it is ours, private and of the same size (Open
+        // checks the owner and the mode), replaced when it is ours.
+        if (memory.Open(key, size) && memory.Size() == size) {
+            memory.RemoveNameOnClose();
             return true;
+        }
         if (memory.LastErrorCode() != SharedMemory::Error::NotOurs) {
             memory.Close();
             SharedMemory::CreateOptions replace;
@@ -37,10 +51,75 @@ bool CFrameBufferSharedMemory::OpenOrCreate(SharedMemory& memory, const QString&
                 return true;
         }
     }
-    m_lastError = QStringLiteral("%1: %2").arg(name, QString::fromStdString(memory.LastError()));
-    CLogger::Instance().Log(7, "FB", "Cannot create shared memory %s", qPrintable(m_lastError));
-    memory.Close();
-    return false;
+    return Refuse(memory, name, QString::fromStdString(memory.LastError()));
+}
+
+bool CFrameBufferSharedMemory::OpenIndexAsWriter(int32_t number, size_t size)
+{
+    const QString name = IndexName(number);
+    const std::string key = name.toStdString();
+    if (!m_index.Create(key, size)) {
+        if (m_index.LastErrorCode() != SharedMemory::Error::Exists)
+            return Refuse(m_index, name, QString::fromStdString(m_index.LastError()));
+        // Another writer's, live or ended: its writer lock tells.
+        if (!m_index.Open(key, 1) && m_index.LastErrorCode() == SharedMemory::Error::NotOurs)
+            return Refuse(m_index, name, QString::fromStdString(m_index.LastError()));
+        if (m_index.IsValid() && !m_index.TryLockWriter())
+            return Refuse(m_index, name,
+                          QStringLiteral("another Orvia of this user publishes FB%1's shared frames (%2)")
+                              .arg(number)
+                              .arg(QString::fromStdString(m_index.LastError())));
+        if (m_index.IsValid() && m_index.Size() == size) {
+            m_index.RemoveNameOnClose();
+            return true;
+        }
+        // Of another size (or not sized yet): replaced.
+        m_index.Close();
+        SharedMemory::CreateOptions replace;
+        replace.replaceExisting = true;
+        if (!m_index.Create(key, size, replace))
+            return Refuse(m_index, name, QString::fromStdString(m_index.LastError()));
+    }
+    if (!m_index.TryLockWriter())
+        return Refuse(m_index, name,
+                      QStringLiteral("another Orvia of this user publishes FB%1's shared frames (%2)")
+                          .arg(number)
+                          .arg(QString::fromStdString(m_index.LastError())));
+    return true;
+}
+
+int32_t CFrameBufferSharedMemory::ReclaimStale()
+{
+    static const QRegularExpression kName(QStringLiteral("^OrviaFB(\\d+)Frame(Data|Index)$"));
+    std::set<int32_t> numbers;
+    for (const std::string& name : SharedMemory::Names("OrviaFB")) {
+        const QRegularExpressionMatch match = kName.match(QString::fromStdString(name));
+        bool ok = false;
+        const int32_t number = match.hasMatch() ? match.captured(1).toInt(&ok) : -1;
+        if (ok)
+            numbers.insert(number);
+    }
+    int32_t reclaimed = 0;
+    for (const int32_t number : numbers) {
+        const std::string index = IndexName(number).toStdString();
+        const std::string data = DataName(number).toStdString();
+        SharedMemory held;
+        if (!held.Open(index, 1) && held.LastErrorCode() == SharedMemory::Error::NotOurs)
+            continue;   // another user's: not ours to remove
+        if (held.IsValid() && !held.TryLockWriter())
+            continue;   // its writer runs
+        // No writer: the names go while the lock (if any) is held, so that
+        // no writer starting now takes them over meanwhile.
+        SharedMemory frames;
+        const size_t bytes = (held.IsValid() ? held.Size() : 0) + (frames.Open(data, 1) ? frames.Size() : 0);
+        frames.Close();
+        SharedMemory::Unlink(index);
+        SharedMemory::Unlink(data);
+        CLogger::Instance().Log(3, "FB", "Removed FB%d's shared frames (%zu bytes) that an Orvia which ended left behind",
+                                number, bytes);
+        ++reclaimed;
+    }
+    return reclaimed;
 }
 
 bool CFrameBufferSharedMemory::Create(int32_t number, int32_t frameCount, uint32_t pixelFormat, int32_t width,
@@ -52,8 +131,9 @@ bool CFrameBufferSharedMemory::Create(int32_t number, int32_t frameCount, uint32
         return false;
     }
     const size_t frameSize = static_cast<size_t>(stride) * static_cast<size_t>(height);
-    if (!OpenOrCreate(m_data, DataName(number), frameSize * static_cast<size_t>(frameCount)) ||
-        !OpenOrCreate(m_index, IndexName(number), FrameIndexLayout::SizeFor(static_cast<uint32_t>(frameCount)))) {
+    // The index first: its writer lock says who publishes these frames.
+    if (!OpenIndexAsWriter(number, FrameIndexLayout::SizeFor(static_cast<uint32_t>(frameCount))) ||
+        !OpenOrCreate(m_data, DataName(number), frameSize * static_cast<size_t>(frameCount))) {
         Close();
         return false;
     }

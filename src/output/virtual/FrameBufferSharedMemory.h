@@ -11,9 +11,13 @@
 //                          slots were published (FrameIndexLayout below), so
 //                          that a reader finds every frame once, in order.
 //
-// An object left by an earlier run is reused only when it is this user's,
-// private and of exactly the size needed; any other is refused (another
-// user's) or replaced (ours, of another size). Readers map both read-only
+// The writer holds the index's writer lock (SharedMemory::TryLockWriter) for
+// as long as it publishes: a second writer of the same names (another Orvia
+// of this user in the same IPC namespace) is refused with a log line. An
+// object left by a writer that ended (its lock is free) is reused only when
+// it is this user's, private and of exactly the size needed; any other is
+// refused (another user's) or replaced (ours, of another size); ReclaimStale
+// removes such objects at start-up. Readers map both read-only
 // (CSharedFrameReader).
 
 #include "platform/ipc/SharedMemory.h"
@@ -69,6 +73,10 @@ public:
     static QString DataName(int32_t number);
     static QString IndexName(int32_t number);
 
+    // Removes the shared frames of every frame buffer that writers which
+    // ended left behind (no writer lock held), and logs each; how many.
+    static int32_t ReclaimStale();
+
     CFrameBufferSharedMemory() = default;
     ~CFrameBufferSharedMemory() = default;
     CFrameBufferSharedMemory(const CFrameBufferSharedMemory&) = delete;
@@ -101,6 +109,10 @@ public:
 
 private:
     bool OpenOrCreate(SharedMemory& memory, const QString& name, size_t size);
+    // The index of frame buffer `number`, made or taken over with its writer lock held.
+    bool OpenIndexAsWriter(int32_t number, size_t size);
+    // Notes and logs why `name` cannot be used; false.
+    bool Refuse(SharedMemory& memory, const QString& name, const QString& why);
     void PrefaultFrames();
     FrameIndexLayout* Index() const { return static_cast<FrameIndexLayout*>(m_index.Data()); }
 

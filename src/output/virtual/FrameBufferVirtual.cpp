@@ -261,13 +261,16 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
         1000));
     const int32_t count = std::min(preference >= 1 ? preference : depthSlots, kMaxSharedFrames);
     m_sharedRing.reset();
-    if (!CFrameBuffer::CreateSharedMemory(count))
-        return false;
-    CFrameBufferSharedMemory* shared = GetSharedMemory();
+    // Refused shared frames (another writer has the names) leave the play
+    // its own memory: the output's window, stills and sinks still show air,
+    // and each play says that nothing is published (PrepareOutputBuffers).
+    CFrameBufferSharedMemory* shared = CFrameBuffer::CreateSharedMemory(count) ? GetSharedMemory() : nullptr;
     auto ring = std::make_unique<CPixelRingBuffer>();
     // Every shared frame can wait for the display: that is the back-pressure
     // the renderer has before it waits (the capture ring stays one deep).
-    if (!ring->CreateOnMemory(shared->GetBase(), shared->GetFrameSize(), 0, count)) {
+    const bool made = shared ? ring->CreateOnMemory(shared->GetBase(), shared->GetFrameSize(), 0, count)
+                             : ring->Create(frameBytes, 0, count);
+    if (!made) {
         CLogger::Instance().Log(7, "FB", "Cannot create Shared Copy ring buffer for Virtual Output\n");
         return false;
     }
@@ -275,6 +278,12 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
     // New shared frames hold nothing known.
     m_sharedHeld.assign(static_cast<size_t>(count), -1);
     return StartWorkers();
+}
+
+bool CFrameBufferVirtual::HasSharedFrames() const
+{
+    const CFrameBufferSharedMemory* shared = GetSharedMemory();
+    return shared && shared->IsValid();
 }
 
 bool CFrameBufferVirtual::StartWorkers()
@@ -304,6 +313,13 @@ bool CFrameBufferVirtual::PrepareOutputBuffers(int32_t depth)
     }
     if (!CreateSharedMemory(depth))
         return false;
+    if (!HasSharedFrames()) {
+        const CFrameBufferSharedMemory* shared = GetSharedMemory();
+        const QString why = shared ? shared->LastError() : QStringLiteral("none were made");
+        CLogger::Instance().Log(7, "FB", "FB%d plays without shared frames: nothing is published for other programs (%s)",
+                                GetNumber(), qPrintable(why));
+        SetErrorMessage(QStringLiteral("FB%1: NO SHARED FRAMES (%2)").arg(GetNumber()).arg(why));
+    }
     // The playout thread owns the render context for the play.
     CS own;
     GetCS(&own);

@@ -205,6 +205,9 @@ private:
     bool WaitForRunEvent(NamedEvent& event);
 
     bool StartWorkers();
+    // Whether the play publishes its frames in shared memory (false when the
+    // names were refused: the rings are then the play's own memory).
+    bool HasSharedFrames() const;
     // Before the contexts are sized: a new antialias setting of the buffer
     // makes them again with its mode; the capture target and the calling
     // thread's masks, made on the old primary, are deleted on it first.

@@ -72,11 +72,14 @@ bool CFrameBufferVirtual::CopyOneFrame(int32_t captureIndex, int32_t sharedIndex
 {
     CPixelRingBuffer::Slot* source = m_captureRing->GetSlot(captureIndex);
     CPixelRingBuffer::Slot* target = m_sharedRing->GetSlot(sharedIndex);
-    CFrameBufferSharedMemory* memory = GetSharedMemory();
-    if (!source || !target || !memory || source->size != target->size || !source->data || !target->data)
+    // Without shared frames (refused) the ring is the play's own memory and
+    // nothing is published.
+    CFrameBufferSharedMemory* memory = HasSharedFrames() ? GetSharedMemory() : nullptr;
+    if (!source || !target || source->size != target->size || !source->data || !target->data)
         return false;
     const auto started = Clock::now();
-    memory->BeginWrite(sharedIndex);
+    if (memory)
+        memory->BeginWrite(sharedIndex);
     // The shared frame keeps the frame it held: only the rows changed since
     // then are copied.
     const auto slotIndex = static_cast<size_t>(sharedIndex);
@@ -89,7 +92,8 @@ bool CFrameBufferVirtual::CopyOneFrame(int32_t captureIndex, int32_t sharedIndex
     if (slotIndex < m_sharedHeld.size())
         m_sharedHeld[slotIndex] = source->frame;
     target->frame = source->frame;
-    memory->EndWrite(sharedIndex, target->frame);
+    if (memory)
+        memory->EndWrite(sharedIndex, target->frame);
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started).count();
     m_totalCopy.fetch_add(micros);
     int64_t longest = m_longestCopy.load();
@@ -98,7 +102,8 @@ bool CFrameBufferVirtual::CopyOneFrame(int32_t captureIndex, int32_t sharedIndex
     // Automation clients learn which shared frame holds the frame, then
     // readers of the shared memory see it published.
     FireFrameEventChain(target->frame, 100 + sharedIndex, 0);
-    memory->Publish(sharedIndex, target->frame);
+    if (memory)
+        memory->Publish(sharedIndex, target->frame);
     m_copied.fetch_add(1);
     m_captureRing->PutEmpty(captureIndex);
     HRESULT queued = E_ABORT;

@@ -114,6 +114,10 @@ public:
     bool ReadString(std::string& line);
     bool ReadString(QString& line);
 
+    // Loading: the bytes left to read, or UINT64_MAX when the file cannot
+    // tell (readers check counts from the file against it).
+    uint64_t BytesLeft() const;
+
     // Element counts: a 16-bit word, or 0xFFFF and a 32-bit word, or 0xFFFF,
     // 0xFFFFFFFF and a 64-bit word. A count comes from the file: callers check
     // it before they allocate by it, or use the overload with a limit, which
@@ -247,8 +251,6 @@ private:
     void FillBuffer(std::size_t needed);
     // Loading: reads exactly count bytes, else endOfFile.
     void ReadExact(void* buffer, std::size_t count);
-    // Loading: the bytes left to read, or UINT64_MAX when the file cannot tell.
-    uint64_t BytesLeft() const;
     // Loading: throws unless `bytes` more can be read (file length and cap).
     void CheckReadable(uint64_t bytes) const;
     // Loading: reads `count` bytes into a string, growing it step by step when

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 namespace orvia {
 
@@ -43,6 +45,44 @@ QString RealToText(Real value)
     QString text = QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer));
     text.replace(QLatin1Char('e'), QLatin1Char('E'));
     return text;
+}
+
+bool IsArrayElementKind(VARTYPE type)
+{
+    if (IsSignedIntegerKind(type) || IsUnsignedIntegerKind(type))
+        return true;
+    switch (type) {
+    case VT_R4: case VT_R8: case VT_BSTR: case VT_DISPATCH: case VT_ERROR: case VT_BOOL:
+    case VT_VARIANT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A text read as a number in the C locale: blanks around it are allowed,
+// anything else after the number is not.
+bool ParseReal(const QString& text, double* out)
+{
+    const QByteArray bytes = text.trimmed().toLatin1();
+    if (bytes.isEmpty())
+        return false;
+    const char* begin = bytes.constData();
+    const char* end = begin + bytes.size();
+    const auto result = std::from_chars(begin, end, *out, std::chars_format::general);
+    return result.ec == std::errc() && result.ptr == end && std::isfinite(*out);
+}
+
+HRESULT RoundToI4(double value, int32_t* out)
+{
+    if (std::isnan(value))
+        return DISP_E_TYPEMISMATCH;
+    const double rounded = std::nearbyint(value); // half to even in the default mode
+    if (rounded < static_cast<double>(std::numeric_limits<int32_t>::min())
+        || rounded > static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return DISP_E_OVERFLOW;
+    *out = static_cast<int32_t>(rounded);
+    return S_OK;
 }
 
 } // namespace
@@ -119,6 +159,33 @@ Variant Variant::FromArray(std::vector<Variant> elements)
     Variant v;
     v.m_type = VT_ARRAY | VT_VARIANT;
     v.m_array = std::move(elements);
+    v.m_dimensions = 1;
+    return v;
+}
+
+Variant Variant::FromTypedArray(VARTYPE elementType, std::vector<Variant> elements,
+                                uint16_t dimensions)
+{
+    if (!IsArrayElementKind(elementType) || dimensions == 0)
+        return FromError(DISP_E_TYPEMISMATCH);
+    if (elementType != VT_VARIANT) {
+        for (const Variant& element : elements) {
+            if (element.Type() != elementType)
+                return FromError(DISP_E_TYPEMISMATCH);
+        }
+    }
+    Variant v;
+    v.m_type = VT_ARRAY | elementType;
+    v.m_array = std::move(elements);
+    v.m_dimensions = dimensions;
+    return v;
+}
+
+Variant Variant::FromTypedByRef(Variant* target)
+{
+    Variant v;
+    v.m_type = VT_BYREF | (target ? (target->Type() & ~VT_BYREF) : VT_VARIANT);
+    v.m_pointer = target;
     return v;
 }
 
@@ -241,11 +308,162 @@ HRESULT Variant::ChangeTypeToString(QString* out) const
     }
 }
 
+HRESULT Variant::ChangeTypeToR8(double* out) const
+{
+    if (!out)
+        return E_POINTER;
+    if (IsByRef()) {
+        Variant target;
+        const HRESULT hr = CopyDeref(&target);
+        return Succeeded(hr) ? target.ChangeTypeToR8(out) : hr;
+    }
+    if (IsSignedIntegerKind(m_type) || IsUnsignedIntegerKind(m_type) || m_type == VT_R4
+        || m_type == VT_R8 || m_type == VT_BOOL) {
+        *out = Real();
+        return S_OK;
+    }
+    switch (m_type) {
+    case VT_EMPTY:
+        *out = 0.0;
+        return S_OK;
+    case VT_BSTR: {
+        double value = 0.0;
+        if (!ParseReal(m_text, &value))
+            return DISP_E_TYPEMISMATCH;
+        *out = value;
+        return S_OK;
+    }
+    default:
+        return DISP_E_TYPEMISMATCH;
+    }
+}
+
+HRESULT Variant::ChangeTypeToI4(int32_t* out) const
+{
+    if (!out)
+        return E_POINTER;
+    if (IsByRef()) {
+        Variant target;
+        const HRESULT hr = CopyDeref(&target);
+        return Succeeded(hr) ? target.ChangeTypeToI4(out) : hr;
+    }
+    if (IsSignedIntegerKind(m_type) || m_type == VT_BOOL) {
+        if (m_integer < std::numeric_limits<int32_t>::min() || m_integer > std::numeric_limits<int32_t>::max())
+            return DISP_E_OVERFLOW;
+        *out = static_cast<int32_t>(m_integer);
+        return S_OK;
+    }
+    if (IsUnsignedIntegerKind(m_type)) {
+        if (static_cast<uint64_t>(m_integer) > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+            return DISP_E_OVERFLOW;
+        *out = static_cast<int32_t>(m_integer);
+        return S_OK;
+    }
+    if (m_type == VT_R4 || m_type == VT_R8 || m_type == VT_BSTR) {
+        double value = 0.0;
+        const HRESULT hr = ChangeTypeToR8(&value);
+        return Succeeded(hr) ? RoundToI4(value, out) : hr;
+    }
+    if (m_type == VT_EMPTY) {
+        *out = 0;
+        return S_OK;
+    }
+    return DISP_E_TYPEMISMATCH;
+}
+
+HRESULT Variant::ChangeTypeToBool(VARIANT_BOOL* out) const
+{
+    if (!out)
+        return E_POINTER;
+    if (IsByRef()) {
+        Variant target;
+        const HRESULT hr = CopyDeref(&target);
+        return Succeeded(hr) ? target.ChangeTypeToBool(out) : hr;
+    }
+    if (m_type == VT_BSTR) {
+        const QString text = m_text.trimmed();
+        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+            *out = VARIANT_TRUE;
+            return S_OK;
+        }
+        if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
+            *out = VARIANT_FALSE;
+            return S_OK;
+        }
+    }
+    double value = 0.0;
+    const HRESULT hr = ChangeTypeToR8(&value);
+    if (Failed(hr))
+        return hr;
+    *out = value != 0.0 ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+HRESULT Variant::ChangeType(VARTYPE type, Variant* out) const
+{
+    if (!out)
+        return E_POINTER;
+    HRESULT hr = S_OK;
+    switch (type) {
+    case VT_VARIANT: {
+        Variant value;
+        hr = CopyDeref(&value);
+        if (Succeeded(hr))
+            *out = std::move(value);
+        return hr;
+    }
+    case VT_EMPTY:
+        *out = Variant();
+        return S_OK;
+    case VT_I2: {
+        int32_t value = 0;
+        hr = ChangeTypeToI4(&value);
+        if (Succeeded(hr) && (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max()))
+            hr = DISP_E_OVERFLOW;
+        if (Succeeded(hr))
+            *out = FromI2(static_cast<int16_t>(value));
+        return hr;
+    }
+    case VT_I4: {
+        int32_t value = 0;
+        hr = ChangeTypeToI4(&value);
+        if (Succeeded(hr))
+            *out = FromI4(value);
+        return hr;
+    }
+    case VT_R4:
+    case VT_R8: {
+        double value = 0.0;
+        hr = ChangeTypeToR8(&value);
+        if (Succeeded(hr))
+            *out = type == VT_R4 ? FromR4(static_cast<float>(value)) : FromR8(value);
+        return hr;
+    }
+    case VT_BOOL: {
+        VARIANT_BOOL value = VARIANT_FALSE;
+        hr = ChangeTypeToBool(&value);
+        if (Succeeded(hr))
+            *out = FromBool(value != 0);
+        return hr;
+    }
+    case VT_BSTR: {
+        QString text;
+        hr = ChangeTypeToString(&text);
+        if (Succeeded(hr))
+            *out = FromString(text);
+        return hr;
+    }
+    default:
+        return DISP_E_BADVARTYPE;
+    }
+}
+
 bool Variant::operator==(const Variant& other) const
 {
     return m_type == other.m_type && m_integer == other.m_integer
         && (m_real == other.m_real || (std::isnan(m_real) && std::isnan(other.m_real)))
-        && m_text == other.m_text && m_pointer == other.m_pointer && m_array == other.m_array;
+        && m_text == other.m_text && m_pointer == other.m_pointer && m_array == other.m_array
+        && m_dimensions == other.m_dimensions;
 }
 
 } // namespace orvia

@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <limits>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -75,6 +77,41 @@ bool SharedMemory::Unlink(const std::string& name, std::string* error)
     if (error)
         *error = "cannot remove shared memory '" + name + "': " + ErrnoText(errno);
     return false;
+}
+
+std::vector<std::string> SharedMemory::Names(const std::string& prefix)
+{
+    // POSIX shared memory objects are the files of /dev/shm on Linux.
+    const std::string head = ObjectName(prefix).substr(1);
+    const std::string objectPrefix = ObjectName(std::string()).substr(1);
+    std::vector<std::string> names;
+    DIR* folder = opendir("/dev/shm");
+    if (!folder)
+        return names;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string file = entry->d_name;
+        if (file.compare(0, head.size(), head) == 0)
+            names.push_back(file.substr(objectPrefix.size()));
+    }
+    closedir(folder);
+    return names;
+}
+
+bool SharedMemory::TryLockWriter()
+{
+    if (m_fd < 0)
+        return Fail(Error::System, "no shared memory to lock");
+    if (flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    if (errno == EWOULDBLOCK)
+        return Fail(Error::Exists, "its writer lock is held by another writer");
+    return Fail(Error::System, "cannot lock shared memory: " + ErrnoText(errno));
+}
+
+void SharedMemory::RemoveNameOnClose()
+{
+    m_creator = true;
+    m_unlinkOnClose = true;
 }
 
 bool SharedMemory::Create(const std::string& name, size_t size, const CreateOptions& options)

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace orvia {
 
@@ -55,6 +56,9 @@ public:
     static std::string ObjectName(const std::string& name);
     // Removes the object called `name`; mappings that exist stay valid.
     static bool Unlink(const std::string& name, std::string* error = nullptr);
+    // The names (as Create takes them) of this user's objects in this
+    // process's IPC namespace that begin with `prefix`.
+    static std::vector<std::string> Names(const std::string& prefix);
 
     // Creates a new zero-filled object of `size` bytes and maps it read-write.
     bool Create(const std::string& name, size_t size, const CreateOptions& options);
@@ -76,6 +80,14 @@ public:
     void* At(size_t offset, size_t length) const;
     // The object's descriptor (close-on-exec), to hand to a peer with SendFd.
     int NativeHandle() const { return m_fd; }
+
+    // Takes the object's writer lock (an flock on the open object, which
+    // the kernel gives up when this mapping closes or the process ends);
+    // false when another mapping holds it, in this process or another.
+    bool TryLockWriter();
+    // An object opened rather than created becomes this mapping's own:
+    // Close removes its name (while it still names this object).
+    void RemoveNameOnClose();
 
     Error LastErrorCode() const { return m_errorCode; }
     const std::string& LastError() const { return m_lastError; }

@@ -236,6 +236,7 @@ int32_t CSceneGraph::LoadScene(CArchive& ar, int32_t version)
     const uint32_t count = ReadDword(ar);
     const QString starting = QStringLiteral("<Starting Scene Load; %1 nodes expected>").arg(count);
     CLogger::Instance().Log(1, "Scene", "%s", starting.toUtf8().constData());
+    orvia::scenestream::CheckNodeCount(ar, count);
     Progress(*this, ProgressItem::LastItem, starting);
     Progress(*this, ProgressItem::CurrentType, QStringLiteral("Camera"));
     int32_t added = 0;
@@ -243,6 +244,7 @@ int32_t CSceneGraph::LoadScene(CArchive& ar, int32_t version)
     // present ends in the archive's end-of-file exception.
     for (uint32_t index = 0; index < count; ++index) {
         try {
+            orvia::scenestream::CheckNotStopped(ar);
             if (CNode* node = LoadEntry(ar, v)) {
                 ++added;
                 // A clock/timer message's nodes are announced one by one.

@@ -359,6 +359,7 @@ void CSceneGraph::SerializeScene(CArchive& ar, orvia::ISceneDocument* document, 
             ExchangeThumbnail(ar);
         }
         int64_t remaining = ReadDword(ar);
+        orvia::scenestream::CheckNodeCount(ar, static_cast<uint64_t>(remaining));
         if (HasTreeTextureSection(ar)) {
             RequireSections("texture").SerializeTextures(*this, ar, 1);
         }
@@ -443,6 +444,7 @@ void CSceneGraph::LoadTreeRecord(CArchive& ar, CNode* parent, int64_t& remaining
                                  bool notify, int32_t& mode)
 {
     TreeDepth depth;
+    orvia::scenestream::CheckNotStopped(ar);
     LoadingNode holder(new CNode(nullptr, this, false));
     CNode* node = holder.get();
     orvia::scenestream::EventListing listing(GetTransformEvents(), node);
@@ -486,6 +488,7 @@ void CSceneGraph::LoadTreeRecord(CArchive& ar, CNode* parent, int64_t& remaining
         }
 
         childCount = ReadDword(ar);
+        orvia::scenestream::CheckNodeCount(ar, childCount);
         if (const char* reason = RejectReason(*this, node, document)) {
             CLogger::Instance().Log(1, "Scene", "Node %s is not imported: %s", node->GetName().c_str(), reason);
             return;

@@ -8,6 +8,8 @@
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/ArchiveReads.h"
 #include "platform/log/Logger.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/threads/StopRequest.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneStreamSections.h"
@@ -32,6 +34,58 @@ inline ISceneStreamSections& RequireSections(const char* section)
         throw CArchiveException(CArchiveException::badSchema);
     }
     return *sections;
+}
+
+// The most nodes one message may hold: the setting "MESSAGE NODE LIMIT" of
+// "Preference", kDefaultNodeLimit when it is missing or 0. A message over it
+// is refused before its nodes are read, so that a damaged or hostile count
+// never holds a load for minutes.
+inline constexpr uint32_t kDefaultNodeLimit = 100000;
+// The fewest bytes a node's entry takes in any stream version (the type id
+// and one more field): a count the bytes left cannot hold is refused at once.
+inline constexpr uint64_t kLeastEntryBytes = 8;
+
+inline uint32_t NodeLimit()
+{
+    const uint32_t limit = CRegistryStore::Instance().GetDword(QStringLiteral("Preference"),
+                                                               QStringLiteral("MESSAGE NODE LIMIT"), kDefaultNodeLimit);
+    return limit == 0 ? kDefaultNodeLimit : limit;
+}
+
+// Refuses a node count over the limit or larger than the rest of the
+// stream can hold, with the reason in the exception and the log.
+inline void CheckNodeCount(CArchive& ar, uint64_t count)
+{
+    QString reason;
+    int cause = CArchiveException::genericException;
+    const uint32_t limit = NodeLimit();
+    const uint64_t left = ar.BytesLeft();
+    if (left != UINT64_MAX && count > left / kLeastEntryBytes) {
+        // The stream would end inside its nodes: said before any is read.
+        cause = CArchiveException::endOfFile;
+        reason = QStringLiteral("the message says it holds %1 nodes, more than its %2 bytes left can hold")
+                     .arg(count)
+                     .arg(left);
+    } else if (count > limit) {
+        reason = QStringLiteral("the message holds %1 nodes, more than the limit of %2 (setting \"MESSAGE NODE LIMIT\")")
+                     .arg(count)
+                     .arg(limit);
+    } else {
+        return;
+    }
+    CLogger::Instance().Log(7, "Scene", "Scene load refused: %s", reason.toUtf8().constData());
+    throw CArchiveException(cause, ar.m_strFileName, reason);
+}
+
+// Ends a load the program was asked to stop (a shutdown signal) between two
+// nodes.
+inline void CheckNotStopped(CArchive& ar)
+{
+    if (IsStopRequested()) {
+        CLogger::Instance().Log(3, "Scene", "Scene load stopped: Orvia is shutting down");
+        throw CArchiveException(CArchiveException::genericException, ar.m_strFileName,
+                                QStringLiteral("the load was stopped: Orvia is shutting down"));
+    }
 }
 
 // Passes a progress text to the document's side, when one is registered.

@@ -17,6 +17,7 @@
 #include "scene/primitive/PrimitiveTypes.h"
 #include "templates3d/ports/CharacterMovies.h"
 #include "templates3d/template/Template3D.h"
+#include "text/fonts/GlyphFontCache.h"
 #include "text/richtext/RichTextGlyph.h"
 #include "text/richtext/RichTextLine.h"
 #include "text/richtext/RichTextRun.h"

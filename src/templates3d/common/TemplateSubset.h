@@ -8,6 +8,7 @@
 // moving the glyphs read.
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 
 class C3DTemplate;
@@ -29,6 +30,45 @@ public:
     bool TruncateAt(const CRichTextGlyph* glyph);
     // Cuts from the first glyph of the run on; null glyphs are passed over.
     bool TruncateAtRun(const CRichTextRun* run);
+
+    // ---- filling from the owner's text (TemplateSubsetJustify.cpp) ----
+    // Appends every glyph of a line (its runs in logical order); false for a
+    // missing line or text, or when a glyph cell was null.
+    bool AddLine(int32_t line);
+    // Lines first to last (-1: the text's last line).
+    bool AddLines(int32_t first, int32_t last);
+    // Every line that holds a character.
+    bool AddAllLines();
+
+    // ---- justification (TemplateSubsetJustify.cpp) ----
+    // The offset that puts the glyphs where the owner's horizontal
+    // justification wants them (left: minus the smallest X, centre: minus the
+    // middle, right: minus the largest X; along Y for vertical text); false
+    // (nothing written) when nothing was measured or the value is not 1 to 3.
+    bool GetJustifyOffset(bool deferred, double* offsetX, double* offsetY) const;
+    // Applies that offset: deferred, to the layout positions only; otherwise
+    // to the glyphs and their nodes.
+    bool Justify(bool deferred, double* offsetX = nullptr, double* offsetY = nullptr);
+
+    // ---- geometry (TemplateSubsetGeometry.cpp) ----
+    // The box the glyphs cover (true when a glyph with a character was
+    // measured; an empty subset leaves the outputs untouched). With
+    // `modelPositions` the glyphs' layout positions, else their nodes'; the
+    // first-line rule measures from the baseline under first-line vertical
+    // justification; the trailing-newline rule lets the text's closing
+    // paragraph break reach down by its font's depth.
+    bool CalculateExtents(double* minX, double* maxX, double* minY, double* maxY, bool modelPositions,
+                          bool firstLineRule, bool trailingNewlineRule) const;
+    // Adds the non-zero deltas to every glyph's layout position; false (no
+    // change) when all three are 0.
+    bool OffsetPositions(double dx, double dy, double dz);
+    // Layout positions and nodes move together; with `moveOffsets` the first
+    // glyph's offset moves by all three, the others' across the writing axis
+    // and in depth only.
+    bool MoveBy(double dx, double dy, double dz, bool moveOffsets);
+    // Each glyph's layout X (Y) becomes its node's position in every transformation.
+    void CommitX();
+    void CommitY();
 
     using std::list<CRichTextGlyph*>::begin;
     using std::list<CRichTextGlyph*>::end;

@@ -21,7 +21,7 @@
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/common/LockedNodeList.h"
 #include "templates3d/ports/CharacterMovies.h"
-#include "templates3d/template/EdgeBorderRole.h"
+#include "templates3d/ports/EdgeBorderRole.h"
 #include "templates3d/template/TemplateTextState.h"
 #include "text/richtext/RichTextPara.h"
 
@@ -258,6 +258,7 @@ void C3DTemplate::UpdateLayout()
         if (!glyph.GetVertexBuffer() && !glyph.IsGeometryPending())
             glyph.AcquireVertexBuffer();
     });
+    UpdateBoundingBox();
     RefreshPlainText();
 }
 

@@ -48,6 +48,8 @@
 #include <vector>
 
 class CCharacterPrimitive;
+class C3DTemplateSubset;
+class CFontData;
 class CRichTextPara;
 
 namespace orvia {
@@ -304,6 +306,52 @@ public:
     // Whether a changed character format counts as a changed character.
     void SetCompareFormats(bool on);
 
+    // ---- node positions and font measures (TemplatePlacement.cpp) ----
+    // The template a node's primitive is, else the one its parent's primitive
+    // is (a glyph node's template), else null.
+    static C3DTemplate* FromNode(const CNode* node);
+    // The template's own node gets position keys at its start frame; a glyph
+    // node takes the value in every transformation. A null coordinate stays.
+    bool SetNodePosition(CNode* node, const double* x, const double* y, const double* z);
+    // The node's position at the template's frame (else at its own start)
+    // moved by the offsets that are not 0; false when the node has no state.
+    bool MoveNodeBy(CNode* node, double dx, double dy, double dz);
+    // Centre keys at the template node's start frame, or at the node's own
+    // start when that frame lies outside the node's transformation.
+    bool SetNodeCenter(CNode* node, double x, double y, double z);
+    // The frame at which the template's node starts (its current frame without one).
+    int32_t GetTemplateFrame() const;
+    // A font's height, ascent and descent (and its leadings) in scene units:
+    // the text metrics at the font's own height times the world per pixel.
+    bool GetFontMetrics(const CFontData* font, double* height, double* ascent, double* descent) const;
+    bool GetFontLeading(const CFontData* font, double* internalLeading, double* externalLeading) const;
+    double GetWorldPerPixel() const { return m_dWorldPerPixel; }
+    void SetWorldPerPixel(double worldPerPixel) { m_dWorldPerPixel = worldPerPixel; }
+    // The template's box from the extents of its lines' glyph nodes (up to
+    // the wrap line while a fit pass restarts there); X and Y 0 and false
+    // before initialisation or without text; a box nothing measured has X
+    // and Y 0 and Z at the template depth.
+    bool UpdateBoundingBox();
+    int32_t GetWrapLine() const { return m_nWrapLine; }
+    // Horizontal justification of lines first to last (-1: the last line);
+    // `lastLineGlyphs`, when given, stands for the last line. Deferred runs
+    // move the layout and then commit each line's along-axis positions to
+    // its nodes; others move glyphs and nodes at once. An offset given to
+    // line 0 moves the frame's origin with it. Returns the offset of the
+    // last line moved (0 when none was).
+    double RejustifyX(int32_t firstLine, int32_t lastLine, bool deferred,
+                      C3DTemplateSubset* lastLineGlyphs = nullptr);
+    // Vertical justification of the whole block (top, middle, bottom, first
+    // line); lines first to last are committed when the block stays. The
+    // frame's origin takes the offset across the lines. Returns the offset.
+    double RejustifyY(int32_t firstLine, int32_t lastLine, bool deferred);
+    // Layout settings the glyph subsets read.
+    static constexpr uint32_t kNoBreakExtents = 0x10000;
+    static constexpr int32_t kFirstLineJustification = 8;
+    bool IsVerticalText() const { return GetParaOption22(); }
+    int32_t GetVerticalJustification() const { return (m_nJustification >> 16) & 0xFFFF; }
+    bool HasNoBreakExtents() const { return TestFlag(kNoBreakExtents); }
+
     // ---- record (TemplateRecord.cpp) ----
     static constexpr uint32_t kRecordVersion = 16;
     static constexpr uint32_t kRecordVersionWithLinks = 17;
@@ -311,6 +359,8 @@ public:
 
 private:
     struct TextState;
+    // The paragraph takes the alignment; a laid-out text is laid out again.
+    void SetParaAlignment(uint16_t alignment);
     // Every glyph of the text forgets its node and the node's character its glyph.
     static void UnlinkGlyphNodes(CRichTextPara& text);
     // The parts of BeginRtf and EndRtf.

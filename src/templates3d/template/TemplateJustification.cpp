@@ -7,6 +7,8 @@
 #include "templates3d/template/JustificationWord.h"
 #include "text/richtext/RichTextPara.h"
 
+#include <memory>
+
 namespace {
 
 using namespace orvia::justify;
@@ -46,10 +48,25 @@ void C3DTemplate::SetJustification(int32_t word, bool noRefresh)
     m_nJustification = next;
     CLogger::Instance().Log(1, "TextOps", "JustifyKOVA X=%d Y=%d", Horizontal(next), Vertical(next));
     m_editor.SetJustification(next, false);
-    if (m_pPara)
-        m_pPara->SetAlignment(AlignmentOf(Horizontal(next)));
+    SetParaAlignment(AlignmentOf(Horizontal(next)));
     if (!noRefresh)
         UpdateLayout();
+}
+
+void C3DTemplate::SetParaAlignment(uint16_t alignment)
+{
+    if (!m_pPara)
+        return;
+    // A new alignment drops the paragraph's layout, and with it the glyphs
+    // that the character nodes point at: a laid-out text is laid out again
+    // with the new alignment, its nodes carried over glyph by glyph.
+    if (!m_pPara->IsLaidOut() || m_pPara->GetAlignment() == alignment) {
+        m_pPara->SetAlignment(alignment);
+        return;
+    }
+    auto realigned = std::make_unique<CRichTextPara>(*m_pPara);
+    realigned->SetAlignment(alignment);
+    RelayoutText(std::move(realigned));
 }
 
 bool C3DTemplate::GetRTLMode() const

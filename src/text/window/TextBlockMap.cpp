@@ -2,6 +2,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "render/GLObjectRelease.h"
 #include "text/window/TextBlock.h"
 #include "text/window/VertexArray.h"
 
@@ -27,9 +28,14 @@ void CTextBlockMap::Clear(bool deleteLists, bool deleteBlocks, CGL* gl)
             if (!block)
                 continue;
             if (block->m_nDisplayList != 0) {
-                CGL* target = gl ? gl : GL(ContextTypeThread);
-                if (target)
-                    target->DeleteLists(block->m_nDisplayList, 1);
+                // The caller's GL is drawing now; without one, and without
+                // a context here (a window destroyed on the user-interface
+                // thread), a host list waits for the next holder of one.
+                if (gl)
+                    gl->DeleteLists(block->m_nDisplayList, 1);
+                else
+                    orvia::ReleaseDisplayListsOf(orvia::GLObjectMaker::Of(GL(ContextTypeThread)),
+                                                 block->m_nDisplayList, 1);
                 // The name is gone: a later clear must not free it again.
                 block->m_nDisplayList = 0;
             }

@@ -5,6 +5,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "models3d/mesh/MaterialLayerSharing.h"
 #include "models3d/mesh/MaterialLayerTextures.h"
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/mesh/ModelCompletion.h"

@@ -18,6 +18,8 @@
 #include "output/ports/OutputPluginEvents.h"
 #include "output/ports/OverlayLayer.h"
 
+#include "platform/ipc/SharedMemory.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,7 @@
 #include <thread>
 #include <utility>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -262,34 +265,116 @@ TEST_F(VirtualOutput, AnotherProgramReadsEachSharedFrameOnceInOrder)
 
 // Shared frames are made present when the block is made (the first frames of
 // a play then copy into memory already there, not page by page on air), and
-// a block reused from an earlier play keeps the frames it held: a reader may
+// a block that a writer which ended left (here a child process that ends
+// without closing them) is reused keeping the frames it held: a reader may
 // still be showing one of them.
 TEST(VirtualOutputSharedFrames, AreResidentWhenMadeAndAReusedBlockKeepsItsFrames)
 {
     constexpr int32_t kFrames = 3;
     constexpr int32_t kWidth = 256;
     constexpr int32_t kHeight = 64;
+    constexpr int kResident = 0;
+    constexpr int kNotResident = 1;
+    constexpr int kNotMade = 2;
     const auto number = static_cast<int32_t>(getpid() % 1000000) + 7;
-    orvia::CFrameBufferSharedMemory first;
-    ASSERT_TRUE(first.Create(number, kFrames, 0x80E1, kWidth, kHeight, kWidth * 4));
-    const size_t bytes = first.GetFrameSize() * kFrames;
-    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    std::vector<unsigned char> resident((bytes + page - 1) / page);
-    ASSERT_EQ(mincore(first.GetBase(), bytes, resident.data()), 0);
-    EXPECT_EQ(std::count_if(resident.begin(), resident.end(), [](unsigned char bit) { return (bit & 1) != 0; }),
-              static_cast<std::ptrdiff_t>(resident.size()))
-        << "pages of the new shared frames are not present";
-    uint8_t* frame = first.GetFrame(kFrames - 1);
-    for (size_t i = 0; i < first.GetFrameSize(); ++i)
-        frame[i] = static_cast<uint8_t>(i * 7 + 1);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        orvia::CFrameBufferSharedMemory first;
+        if (!first.Create(number, kFrames, 0x80E1, kWidth, kHeight, kWidth * 4))
+            _exit(kNotMade);
+        const size_t bytes = first.GetFrameSize() * kFrames;
+        const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        std::vector<unsigned char> resident((bytes + page - 1) / page);
+        const bool present = mincore(first.GetBase(), bytes, resident.data()) == 0 &&
+                             std::all_of(resident.begin(), resident.end(), [](unsigned char bit) { return (bit & 1) != 0; });
+        uint8_t* frame = first.GetFrame(kFrames - 1);
+        for (size_t i = 0; i < first.GetFrameSize(); ++i)
+            frame[i] = static_cast<uint8_t>(i * 7 + 1);
+        _exit(present ? kResident : kNotResident);   // ends without closing: the names stay
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kResident) << "pages of the new shared frames are not present";
 
     orvia::CFrameBufferSharedMemory reused;
-    ASSERT_TRUE(reused.Create(number, kFrames, 0x80E1, kWidth, kHeight, kWidth * 4));
+    ASSERT_TRUE(reused.Create(number, kFrames, 0x80E1, kWidth, kHeight, kWidth * 4)) << reused.LastError().toStdString();
     const uint8_t* again = reused.GetFrame(kFrames - 1);
     size_t kept = 0;
     for (size_t i = 0; i < reused.GetFrameSize(); ++i)
         kept += again[i] == static_cast<uint8_t>(i * 7 + 1) ? 1 : 0;
     EXPECT_EQ(kept, reused.GetFrameSize()) << "making the frames present changed what the block held";
+    reused.Close();
+    EXPECT_TRUE(orvia::SharedMemory::Names("OrviaFB" + std::to_string(number) + "Frame").empty())
+        << "the writer that took them over removes them when it closes";
+}
+
+// One writer at a time publishes a frame buffer's shared frames: a second
+// (another Orvia of the same user and IPC namespace, or here a second block
+// of the same process) is refused with a log line while the first holds the
+// writer lock, and is served once the first has closed.
+TEST(VirtualOutputSharedFrames, ASecondWriterOfTheSameNamesIsRefusedWhileTheFirstPublishes)
+{
+    const auto number = static_cast<int32_t>(getpid() % 1000000) + 11;
+    orvia::test::LogCapture log;
+    orvia::CFrameBufferSharedMemory first;
+    ASSERT_TRUE(first.Create(number, 2, 0x80E1, 64, 16, 256));
+    orvia::CFrameBufferSharedMemory second;
+    EXPECT_FALSE(second.Create(number, 2, 0x80E1, 64, 16, 256));
+    EXPECT_TRUE(second.LastError().contains(
+        QStringLiteral("another Orvia of this user publishes FB%1's shared frames").arg(number)))
+        << second.LastError().toStdString();
+    EXPECT_FALSE(second.Create(number, 4, 0x80E1, 64, 16, 256)) << "nor with another size, which would replace them";
+    EXPECT_TRUE(first.IsValid());
+    EXPECT_EQ(log.Count("FB", "another Orvia of this user publishes"), 2u);
+    first.Close();
+    EXPECT_TRUE(second.Create(number, 2, 0x80E1, 64, 16, 256)) << second.LastError().toStdString();
+}
+
+// At start-up the shared frames that writers which ended left behind are
+// removed (a killed Orvia left 127 MB); those of a writer that runs stay.
+TEST(VirtualOutputSharedFrames, WhatAWriterThatEndedLeftIsRemovedAtStart)
+{
+    const auto dead = static_cast<int32_t>(getpid() % 1000000) + 13;
+    const auto live = dead + 1;
+    const pid_t writer = fork();
+    if (writer == 0) {
+        orvia::CFrameBufferSharedMemory killed;
+        _exit(killed.Create(dead, 2, 0x80E1, 64, 16, 256) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    orvia::CFrameBufferSharedMemory running;
+    ASSERT_TRUE(running.Create(live, 2, 0x80E1, 64, 16, 256));
+    const auto namesOf = [](int32_t number) {
+        return orvia::SharedMemory::Names("OrviaFB" + std::to_string(number) + "Frame").size();
+    };
+    ASSERT_EQ(namesOf(dead), 2u) << "the ended writer's index and frames are left";
+    orvia::test::LogCapture log;
+    EXPECT_GE(orvia::CFrameBufferSharedMemory::ReclaimStale(), 1);
+    EXPECT_EQ(namesOf(dead), 0u);
+    EXPECT_EQ(namesOf(live), 2u);
+    EXPECT_TRUE(running.IsValid());
+    EXPECT_EQ(log.Count("FB", QStringLiteral("Removed FB%1's shared frames").arg(dead).toStdString()), 1u);
+}
+
+// A virtual output whose shared-frame names another writer holds still
+// plays: its frames are shown (window, stills, sinks) and nothing is
+// published, which each play says in the log and the buffer's status.
+TEST_F(VirtualOutput, APlayWithoutSharedFramesShowsItsFramesAndSaysNothingIsPublished)
+{
+    orvia::CFrameBufferSharedMemory other;
+    ASSERT_TRUE(other.Create(m_number, 4, 0x80E1, 64, 16, 256));
+    orvia::test::LogCapture log;
+    CFrameBuffer& buffer = *m_output;
+    Play(buffer, 5);
+    EXPECT_EQ(m_output->GetLastShownFrame(), 4);
+    EXPECT_EQ(m_events.FramesOf(1), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(other.GetPublishedCount(), 0u) << "the other writer's frames are untouched";
+    EXPECT_TRUE(buffer.GetErrorMessage().startsWith(QStringLiteral("FB%1: NO SHARED FRAMES (").arg(m_number)))
+        << buffer.GetErrorMessage().toStdString();
+    EXPECT_EQ(log.Count("FB", "plays without shared frames"), 1u);
 }
 
 // A still shown while nothing plays is the buffer's picture size, also when

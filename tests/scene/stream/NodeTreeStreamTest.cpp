@@ -288,14 +288,20 @@ TEST_F(NodeTreeStream, DamagedStreamsEndInTheArchiveExceptionAndKeepEarlierNodes
         ExpectLoadFinished(loaded);
         EXPECT_FALSE(sections.serializing);
     }
-    // Over-counted: the four nodes load, then the end of the stream.
+    // Over-counted by one: the four nodes load, then the end of the stream.
     Bytes overCounted = whole;
-    Put32(overCounted, 0, 0x7FFFFFFF);
+    Put32(overCounted, 0, 5);
     CSceneGraph loaded(false);
     EXPECT_EQ(LoadTrees(loaded, overCounted), CArchiveException::endOfFile);
     EXPECT_EQ(NodeCount(loaded), 4);
     EXPECT_EQ(Named(loaded, QStringLiteral("G"))->GetParent(), Named(loaded, QStringLiteral("C")));
     ExpectLoadFinished(loaded);
+    // A count the stream cannot hold at all is refused before any node.
+    Put32(overCounted, 0, 0x7FFFFFFF);
+    CSceneGraph refused(false);
+    EXPECT_EQ(LoadTrees(refused, overCounted), CArchiveException::endOfFile);
+    EXPECT_EQ(NodeCount(refused), 0);
+    ExpectLoadFinished(refused);
 }
 
 // A node dropped by a failing record leaves the transform events again: they

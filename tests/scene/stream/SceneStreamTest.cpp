@@ -11,7 +11,9 @@
 #include "platform/prompt/PromptPresenter.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/threads/StopRequest.h"
 #include "platform/threads/UiThread.h"
+#include "platform/archive/MemFile.h"
 #include "support/LogCapture.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
@@ -26,6 +28,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -245,8 +248,11 @@ TEST_F(SceneStream, OverCountedAndTruncatedStreamsEndInEndOfFile)
     AddNode(source, QStringLiteral("Only"));
     const Bytes entry = EntryOf(source);
 
+    // A count a little over what follows runs into the end of the stream,
+    // with the entries before it kept (a count the stream cannot hold at all
+    // is refused before any entry: BoundedLoads below).
     CSceneGraph overCounted(false);
-    EXPECT_EQ(LoadInto(overCounted, Concat({kHeader, CountOf(0x7FFFFFFF), entry})), CArchiveException::endOfFile);
+    EXPECT_EQ(LoadInto(overCounted, Concat({kHeader, CountOf(2), entry})), CArchiveException::endOfFile);
     EXPECT_NE(overCounted.GetNextNode(nullptr), nullptr);
 
     const Bytes whole = Concat({kHeader, CountOf(1), entry, kTrailer});
@@ -256,6 +262,69 @@ TEST_F(SceneStream, OverCountedAndTruncatedStreamsEndInEndOfFile)
         const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
         EXPECT_EQ(LoadInto(loaded, cut), CArchiveException::endOfFile);
     }
+}
+
+// Loads are bounded before their nodes are read: a count larger than the
+// bytes left can hold, or over the "MESSAGE NODE LIMIT" setting, is refused
+// at once with its reason; a load the program was asked to stop (a
+// shutdown signal) ends between two nodes. Nothing is added either way.
+TEST_F(SceneStream, BoundedLoads)
+{
+    CSceneGraph source(false);
+    AddNode(source, QStringLiteral("Only"));
+    const Bytes entry = EntryOf(source);
+    const Bytes three = Concat({kHeader, CountOf(3), entry, entry, entry, kTrailer});
+    const QString key = QStringLiteral("Preference");
+    const QString limitName = QStringLiteral("MESSAGE NODE LIMIT");
+    struct Case
+    {
+        const char* what;
+        Bytes bytes;
+        uint32_t limit;   // 0: the setting is absent
+        bool stop;
+        int cause;            // -1: the load succeeds
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"2^31 nodes in a short stream", Concat({kHeader, CountOf(0x80000000u), entry, kTrailer}), 0, false,
+         CArchiveException::endOfFile, "more than its"},
+        {"over the setting", three, 2, false, CArchiveException::genericException,
+         "more than the limit of 2 (setting \"MESSAGE NODE LIMIT\")"},
+        {"at the setting", three, 3, false, -1, ""},
+        {"the default limit", three, 0, false, -1, ""},
+        {"stopped", three, 0, true, CArchiveException::genericException, "the load was stopped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.limit != 0)
+            CRegistryStore::Instance().SetDword(key, limitName, c.limit);
+        else
+            CRegistryStore::Instance().DeleteValue(key, limitName);
+        orvia::StopRequest stop;
+        if (c.stop)
+            stop.Raise();
+        orvia::ScopedService<orvia::StopRequest> stopService(&stop);
+        CSceneGraph loaded(false);
+        CMemFile file(std::span<const uint8_t>(c.bytes.data(), c.bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        QString reason;
+        int cause = -1;
+        try {
+            loaded.LoadScene(ar, -1);
+        } catch (const CArchiveException& e) {
+            cause = e.m_cause;
+            reason = e.m_strDetail;
+        }
+        EXPECT_EQ(cause, c.cause);
+        if (c.cause == -1) {
+            EXPECT_TRUE(reason.isEmpty()) << reason.toStdString();
+            EXPECT_EQ(loaded.NodeCount(), 3);
+        } else {
+            EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reason))) << reason.toStdString();
+            EXPECT_EQ(loaded.GetNextNode(nullptr), nullptr);
+        }
+    }
+    CRegistryStore::Instance().DeleteValue(key, limitName);
 }
 
 TEST_F(SceneStream, NewerHeadersCarryTheExtraFlags)

@@ -13,7 +13,7 @@
 #include "support/scene/PlainObjectEffect.h"
 #include "templates3d/RecordBytes.h"
 #include "templates3d/Templates3dRegistration.h"
-#include "templates3d/template/EdgeBorderRole.h"
+#include "templates3d/ports/EdgeBorderRole.h"
 #include "templates3d/template/Template3D.h"
 #include "text/richtext/RichTextPara.h"
 

@@ -138,6 +138,21 @@ TEST_F(Engine2DPopon, DamagedFilesAreRefusedAndChangeNothing)
              Patch(img.bytes, (img.directorySector + 1) * 512 + 128 + 120, uint32_t{0x00F00000});
              return img.bytes;
          }, "larger than the file"},
+        {"root with a left sibling", [&] {
+             auto img = large();
+             Patch(img.bytes, (img.directorySector + 1) * 512 + 68, uint32_t{1});
+             return img.bytes;
+         }, "root entry has sibling links"},
+        {"root with a right sibling", [&] {
+             auto img = large();
+             Patch(img.bytes, (img.directorySector + 1) * 512 + 72, uint32_t{1});
+             return img.bytes;
+         }, "root entry has sibling links"},
+        {"root's child outside the directory", [&] {
+             auto img = large();
+             Patch(img.bytes, (img.directorySector + 1) * 512 + 76, uint32_t{40});
+             return img.bytes;
+         }, "outside the directory"},
         {"directory chain into itself", [&] {
              auto img = large();
              Patch(img.bytes, 512 + img.directorySector * 4, img.directorySector);

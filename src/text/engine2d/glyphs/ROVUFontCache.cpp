@@ -32,7 +32,11 @@ ROVUFontCache::ROVUFontCache(CGlyphFontCache* glyphs, int32_t pageSize)
 {
 }
 
-ROVUFontCache::~ROVUFontCache() = default;
+ROVUFontCache::~ROVUFontCache()
+{
+    std::lock_guard guard(m_lock);
+    ClearLocked();
+}
 
 void ROVUFontCache::RegisterFace(const std::shared_ptr<orvia::FontFace>& face)
 {
@@ -236,8 +240,10 @@ bool ROVUFontCache::LoadTex(int32_t texture, CGL* gl)
         return false;
     Page& page = m_pages[static_cast<size_t>(texture)];
     const bool fresh = page.texture == 0;
-    if (fresh)
+    if (fresh) {
         gl->GenTextures(1, &page.texture);
+        m_textureMaker = orvia::GLObjectMaker::Of(gl);
+    }
     gl->BindTexture(GL_TEXTURE_2D, page.texture);
     const int32_t filter = m_nFilter.load();
     if (fresh || filter != page.filter) {
@@ -292,12 +298,20 @@ void ROVUFontCache::Clear()
 
 void ROVUFontCache::ClearLocked()
 {
+    std::vector<unsigned int> names;
     for (const Page& page : m_pages) {
         if (page.texture)
-            m_retired.push_back(page.texture);
+            names.push_back(page.texture);
     }
+    ReleaseNamesLocked(names);
     m_pages.clear();
     m_entries.clear();
+}
+
+void ROVUFontCache::ReleaseNamesLocked(std::vector<unsigned int>& names)
+{
+    orvia::ReleaseTexturesOf(m_textureMaker, names.data(), static_cast<int>(names.size()));
+    names.clear();
 }
 
 void ROVUFontCache::ReleaseTextures(CGL* gl)
@@ -305,14 +319,14 @@ void ROVUFontCache::ReleaseTextures(CGL* gl)
     std::lock_guard guard(m_lock);
     if (!gl)
         return;
+    std::vector<unsigned int> names;
     for (Page& page : m_pages) {
         if (page.texture)
-            m_retired.push_back(page.texture);
+            names.push_back(page.texture);
         page.texture = 0;
         page.dirty = true;
         page.filter = -1;
     }
-    if (!m_retired.empty())
-        gl->DeleteTextures(static_cast<int>(m_retired.size()), m_retired.data());
-    m_retired.clear();
+    if (!names.empty())
+        gl->DeleteTextures(static_cast<int>(names.size()), names.data());
 }

@@ -13,13 +13,18 @@
 //
 // Any thread may cache and look up glyphs (the entries and pages are guarded
 // by one lock); LoadTex and ReleaseTextures run with the window's GL context
-// current, whose textures the pages are. The textures are not deleted by the
-// destructor: call ReleaseTextures while that context is current.
+// current, whose textures the pages are. The cache owns its textures: pages
+// that Clear forgets and, in the destructor, every page's texture are given
+// back. Textures of the host driver belong to the share group: they are
+// deleted at once when an Orvia context is current on the calling thread,
+// else through the deferred-deletion queue (GLDeletionQueue). Textures of
+// another CGL (a test's) are deleted through it while it is the thread's.
 
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/elements/DioTlsData.h"
 #include "text/engine2d/glyphs/CacheChar.h"
 #include "text/engine2d/glyphs/GlyphStyle.h"
+#include "render/GLObjectRelease.h"
 
 #include <atomic>
 #include <memory>
@@ -91,9 +96,10 @@ public:
 
     int32_t PageCount() const;
     size_t EntryCount() const;
-    // Forgets every glyph and page (their textures stay until ReleaseTextures).
+    // Forgets every glyph and page; their textures are given back (see above).
     void Clear();
-    // Deletes the pages' textures with the given GL.
+    // Deletes the pages' textures with the given GL (its context current);
+    // the pages are sent again by the next LoadTex.
     void ReleaseTextures(CGL* gl);
 
 private:
@@ -118,16 +124,19 @@ private:
 
     // Forgets every glyph and page (under m_lock).
     void ClearLocked();
+    // Gives back textures this cache made (under m_lock); see the top.
+    void ReleaseNamesLocked(std::vector<unsigned int>& names);
     // Finds room for w x h texels; false when a glyph that size can never fit.
     bool Allocate(int32_t width, int32_t height, int32_t& page, int32_t& x, int32_t& y);
 
     CGlyphFontCache* m_glyphs;
     const int32_t m_nPageSize;
     std::atomic<int32_t> m_nFilter{1};
-    mutable std::mutex m_lock;   // guards m_entries, m_faces, m_styles, m_pages, m_retired
+    mutable std::mutex m_lock;   // guards m_entries, m_faces, m_styles, m_pages, m_textureMaker
     std::unordered_map<CCacheChar, CCacheChar, KeyHash, KeyEqual> m_entries;
     std::unordered_map<int32_t, std::shared_ptr<orvia::FontFace>> m_faces;
     std::vector<CGlyphStyle> m_styles;   // style id n is m_styles[n - 1]
     std::vector<Page> m_pages;
-    std::vector<unsigned int> m_retired;   // textures of cleared pages, deleted by ReleaseTextures
+    // The GL the pages' textures were made with.
+    orvia::GLObjectMaker m_textureMaker;
 };

@@ -61,6 +61,101 @@ std::string CheckHeader(std::span<const uint8_t> bytes)
     return {};
 }
 
+constexpr size_t kEntrySize = 128;
+constexpr uint32_t kNoStream = 0xFFFFFFFFu;
+constexpr uint32_t kEndOfChain = 0xFFFFFFFEu;
+constexpr size_t kEntryLeft = 68;
+constexpr size_t kEntryRight = 72;
+constexpr size_t kEntryChild = 76;
+
+// The sectors of a file whose header CheckHeader accepted, for the few
+// lookups the checks before libgsf make: every read is bounded by the file.
+class SectorView
+{
+public:
+    explicit SectorView(std::span<const uint8_t> bytes)
+        : m_bytes(bytes), m_sectorSize(size_t{1} << Half(&bytes[30])),
+          m_sectors((bytes.size() - m_sectorSize) / m_sectorSize)
+    {
+    }
+
+    size_t SectorSize() const { return m_sectorSize; }
+    uint64_t Sectors() const { return m_sectors; }
+    // The bytes of sector `n`, or null outside the file.
+    const uint8_t* Sector(uint32_t n) const
+    {
+        return n < m_sectors ? m_bytes.data() + (static_cast<size_t>(n) + 1) * m_sectorSize : nullptr;
+    }
+    // The allocation table's entry of sector `n`; kNoStream when the table
+    // cannot be followed there.
+    uint32_t Next(uint32_t n) const
+    {
+        const size_t perSector = m_sectorSize / 4;
+        const uint64_t tableIndex = n / perSector;
+        const uint8_t* table = Sector(TableSector(tableIndex));
+        return table ? Word32(table + (n % perSector) * 4) : kNoStream;
+    }
+    // How many sectors the chain from `start` has before its end; 0 when it
+    // leaves the file or does not end within the file's sectors.
+    uint64_t ChainLength(uint32_t start) const
+    {
+        uint64_t length = 0;
+        for (uint32_t n = start; n != kEndOfChain; n = Next(n)) {
+            if (!Sector(n) || ++length > m_sectors)
+                return 0;
+        }
+        return length;
+    }
+
+private:
+    // The sector that holds part `index` of the allocation table: the
+    // header's list first, then the chain of extra table sectors.
+    uint32_t TableSector(uint64_t index) const
+    {
+        if (index < kHeaderTableEntries)
+            return Word32(&m_bytes[76 + index * 4]);
+        index -= kHeaderTableEntries;
+        const size_t perExtra = m_sectorSize / 4 - 1;   // the last word links the next one
+        uint32_t extra = Word32(&m_bytes[68]);
+        for (uint64_t hops = index / perExtra; hops > 0; --hops) {
+            const uint8_t* sector = Sector(extra);
+            if (!sector || hops > m_sectors)
+                return kNoStream;
+            extra = Word32(sector + perExtra * 4);
+        }
+        const uint8_t* sector = Sector(extra);
+        return sector ? Word32(sector + (index % perExtra) * 4) : kNoStream;
+    }
+
+    std::span<const uint8_t> m_bytes;
+    size_t m_sectorSize;
+    uint64_t m_sectors;
+};
+
+// The root entry (the directory's first) against the directory: the root
+// has no siblings, and its child is an entry of the directory. libgsf takes
+// a root with siblings as a tree it then loses track of (its memory is
+// never given back), so such a file is refused here.
+std::string CheckRootEntry(std::span<const uint8_t> bytes)
+{
+    const SectorView view(bytes);
+    const uint32_t directory = Word32(&bytes[48]);
+    const uint8_t* root = view.Sector(directory);
+    if (!root)
+        return "the compound file's directory lies outside the file";
+    if (Word32(root + kEntryLeft) != kNoStream || Word32(root + kEntryRight) != kNoStream)
+        return "the compound file's root entry has sibling links";
+    const uint32_t child = Word32(root + kEntryChild);
+    if (child == kNoStream)
+        return {};
+    // A directory chain that cannot be followed is left to libgsf, which
+    // reads it up to the damage.
+    const uint64_t entries = view.ChainLength(directory) * (view.SectorSize() / kEntrySize);
+    if (entries > 0 && (child == 0 || child >= entries))
+        return "the compound file's root entry links to an entry outside the directory";
+    return {};
+}
+
 // The text of a libgsf error, which it then frees.
 std::string TakeMessage(GError* error, const char* otherwise)
 {
@@ -179,6 +274,8 @@ bool CCompoundFile::Open(std::span<const uint8_t> bytes, std::string* error)
         return Fail(error, "the file is larger than 64 MiB");
     if (const std::string header = CheckHeader(bytes); !header.empty())
         return Fail(error, header);
+    if (const std::string root = CheckRootEntry(bytes); !root.empty())
+        return Fail(error, root);
     m_bytes.assign(bytes.begin(), bytes.end());
     auto storage = std::make_unique<Storage>();
     storage->input.reset(

@@ -9,7 +9,9 @@
 // Before libgsf sees the bytes, the header is checked: the signature, the
 // byte order, the version with its sector size (3 with 512 bytes, 4 with
 // 4,096), mini sectors of 64 bytes, the mini stream cutoff of 4,096, and the
-// table sizes and locations it holds against the file's sectors. libgsf then follows the tables, chains and directory and refuses
+// table sizes and locations it holds against the file's sectors; and the
+// root entry: no sibling links, its child an entry of the directory. libgsf
+// then follows the tables, chains and directory and refuses
 // what it cannot follow. Files over kMaxFileSize and streams over
 // kMaxStreamSize are refused; a stream whose chain does not hold its size is
 // refused when read. Every failure gives false (or nullopt) with a reason in

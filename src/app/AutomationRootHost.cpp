@@ -1,0 +1,139 @@
+#include "app/AutomationRootHost.h"
+
+#include "app/OrviaApp.h"
+#include "app/RemoteControlHost.h"
+#include "document/TimelineDoc.h"
+#include "mainframe/MainFrame.h"
+#include "output/messages/WindowMessages.h"
+#include "platform/log/Logger.h"
+#include "platform/messaging/Messaging.h"
+#include "remote/VLCmdProcess.h"
+
+namespace orvia {
+
+namespace {
+
+// The main frame's reads answer within this; a read that takes longer is
+// still running when the member returns.
+constexpr uint32_t kReadSendTimeoutMs = 60000;
+constexpr uintptr_t kPreviousMessageBit = 0x80000000u;
+
+} // namespace
+
+CPreferences* CAutomationRootHost::MainWindowPreferences()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame ? &frame->Preferences() : nullptr;
+}
+
+void CAutomationRootHost::SetStatusText(const QString& text)
+{
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        frame->ShowStatusText(text);
+}
+
+void CAutomationRootHost::ToggleLogging()
+{
+    CLogger& logger = CLogger::Instance();
+    logger.Enable(!logger.IsEnabled());
+}
+
+bool CAutomationRootHost::IsModalSuppressorOn() const
+{
+    return COrviaApp::IsModalSuppressorOn();
+}
+
+void CAutomationRootHost::EnableModalSuppressor(bool on)
+{
+    m_app.EnableModalSuppressor(on);
+}
+
+bool CAutomationRootHost::FlexibleTemplates() const
+{
+    RemoteControlHost* remote = m_app.GetRemoteControl();
+    return remote ? remote->Processor().FlexibleTemplates() : true;
+}
+
+void CAutomationRootHost::SetFlexibleTemplates(bool on)
+{
+    if (RemoteControlHost* remote = m_app.GetRemoteControl())
+        remote->Processor().SetFlexibleTemplates(on);
+}
+
+bool CAutomationRootHost::EmbeddedCommands() const
+{
+    RemoteControlHost* remote = m_app.GetRemoteControl();
+    return remote && remote->Processor().EmbeddedCommands();
+}
+
+void CAutomationRootHost::SetEmbeddedCommands(bool on)
+{
+    if (RemoteControlHost* remote = m_app.GetRemoteControl())
+        remote->Processor().SetEmbeddedCommands(on);
+}
+
+void CAutomationRootHost::SetTouchLiftoff(bool liftOff)
+{
+    m_app.SetTouchLiftoff(liftOff);
+}
+
+bool CAutomationRootHost::HasCanvasDocument() const
+{
+    return m_app.GetTimelineDoc() != nullptr;
+}
+
+bool CAutomationRootHost::IsAlphanumericMessaging() const
+{
+    const CMainFrame* frame = m_app.GetMainFrame();
+    return frame && frame->IsNamedMessageMode();
+}
+
+void CAutomationRootHost::SetMessageNumber(int32_t number)
+{
+    if (CTimelineDoc* document = m_app.GetTimelineDoc())
+        document->SetMessageNumber(number);
+}
+
+void CAutomationRootHost::SetMessageDescription(const QString& text)
+{
+    if (CTimelineDoc* document = m_app.GetTimelineDoc())
+        document->SetMessageDescription(text);
+}
+
+bool CAutomationRootHost::ReadCurrentMessage(bool openAs)
+{
+    (void)openAs; // the main frame's open-as read is not built yet: a plain read
+    CMainFrame* frame = m_app.GetMainFrame();
+    CTimelineDoc* document = m_app.GetTimelineDoc();
+    if (!frame || !document)
+        return false;
+    // Under named messages the description chose the message: the number
+    // then stays 0 and the main frame asks the message-number bar.
+    const int32_t number = IsAlphanumericMessaging() ? 0 : document->GetMessageNumber();
+    return SendMessage(frame->Receiver(), msg::UWM_READ_MESSAGE, static_cast<uintptr_t>(number), 0, nullptr,
+                       kReadSendTimeoutMs);
+}
+
+void CAutomationRootHost::ReadNextMessage(bool previous)
+{
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        SendMessage(frame->Receiver(), msg::UWM_READ_NEXT, previous ? kPreviousMessageBit : 0, 0, nullptr,
+                    kReadSendTimeoutMs);
+}
+
+void CAutomationRootHost::NameCanvas(const QString& name)
+{
+    CTimelineDoc* document = m_app.GetTimelineDoc();
+    if (!document)
+        return;
+    document->SetWidePathName(name);
+    // The path name only when the name has no character beyond the narrow
+    // code page (the narrow name must not lose any).
+    for (const QChar c : name) {
+        if (c.unicode() > 0xFF)
+            return;
+    }
+    document->SetPathNameW(name, true);
+}
+
+} // namespace orvia

@@ -1,0 +1,55 @@
+#pragma once
+
+// CAutomationRootHost: the application as the automation root object sees
+// it (orvia::automation::IRootObjectHost): the main frame's preferences,
+// status bar and reads, the canvas document's message, the modal-dialog
+// suppressor, the remote control's flags and the touch trigger; and as the
+// frame-buffer proxies see it (orvia::automation::IFrameBufferHost,
+// AutomationRootHostFrameBuffers.cpp): the document's frame buffers and the
+// main frame's frame-buffer reads and plays. Installed as both services
+// at the start-up step that registers the automation classes, withdrawn
+// when they are revoked.
+
+#include "automation/ports/FrameBufferHost.h"
+#include "automation/ports/RootObjectHost.h"
+
+class COrviaApp;
+
+namespace orvia {
+
+class CAutomationRootHost final : public automation::IRootObjectHost, public automation::IFrameBufferHost
+{
+public:
+    explicit CAutomationRootHost(COrviaApp& app) : m_app(app) {}
+
+    CPreferences* MainWindowPreferences() override;
+    void SetStatusText(const QString& text) override;
+    void ToggleLogging() override;
+    bool IsModalSuppressorOn() const override;
+    void EnableModalSuppressor(bool on) override;
+    bool FlexibleTemplates() const override;
+    void SetFlexibleTemplates(bool on) override;
+    bool EmbeddedCommands() const override;
+    void SetEmbeddedCommands(bool on) override;
+    void SetTouchLiftoff(bool liftOff) override;
+    bool HasCanvasDocument() const override;
+    bool IsAlphanumericMessaging() const override;
+    void SetMessageNumber(int32_t number) override;
+    void SetMessageDescription(const QString& text) override;
+    bool ReadCurrentMessage(bool openAs) override;
+    void ReadNextMessage(bool previous) override;
+    void NameCanvas(const QString& name) override;
+
+    // ---- IFrameBufferHost ----
+    CFrameBuffer* FindFrameBuffer(int32_t number) const override;
+    bool HasMainFrame() const override;
+    QString MessageFilePath(int32_t number) const override;
+    int32_t ReadIntoFrameBuffer(int32_t number, const QString& message, bool append) override;
+    int32_t PlayFrameBuffer(int32_t number, std::shared_ptr<ThreadEvent> done) override;
+    bool IgnoreEvent24() const override;
+
+private:
+    COrviaApp& m_app;
+};
+
+} // namespace orvia

@@ -1,0 +1,68 @@
+#include "app/ShutdownSignals.h"
+
+#include "app/SignalWaiter.h"
+#include "platform/log/Logger.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace orvia {
+
+namespace {
+
+// How long one wait for a signal lasts before the thread looks whether the
+// shutdown has finished.
+constexpr std::chrono::milliseconds kWaitStep{50};
+
+} // namespace
+
+CShutdownSignals::CShutdownSignals(StopRequest& stop, std::function<void()> quit, std::function<void()> saveSettings)
+    : m_stop(stop), m_quit(std::move(quit)), m_saveSettings(std::move(saveSettings)), m_thread([this] { Run(); })
+{
+}
+
+CShutdownSignals::~CShutdownSignals()
+{
+    Finished();
+    m_thread.join();
+}
+
+void CShutdownSignals::Run()
+{
+    // The signals stay blocked here too, so that only the wait below takes
+    // them (also in a process whose main thread did not block them).
+    SignalWaiter::Block();
+    int signal = 0;
+    while (!m_finished.load() && (signal = SignalWaiter::WaitFor(kWaitStep)) == 0) {
+    }
+    if (m_finished.load())
+        return;
+    CLogger::Instance().Log(1, "Main", "Shutting down on signal %d", signal);
+    m_stop.Raise();
+    m_quit();
+    const auto deadline = std::chrono::steady_clock::now() + kGrace;
+    while (!m_finished.load()) {
+        if (const int again = SignalWaiter::WaitFor(kWaitStep); again != 0 && !m_finished.load()) {
+            CLogger::Instance().Log(1, "Main", "Signal %d again: exiting at once", again);
+            ForceExit("a second signal");
+        }
+        if (std::chrono::steady_clock::now() >= deadline && !m_finished.load()) {
+            CLogger::Instance().Log(1, "Main", "The shutdown did not finish within %lld ms: exiting at once",
+                                    static_cast<long long>(kGrace.count()));
+            ForceExit("the shutdown took too long");
+        }
+    }
+}
+
+void CShutdownSignals::ForceExit(const char* why)
+{
+    m_saveSettings();
+    CLogger::Instance().Log(1, "Main", "Exit forced (%s), settings saved", why);
+    std::printf("Shutting down at once (%s).\n", why);
+    // The log file and standard output are C streams: what they hold goes
+    // out before the process ends without its exit handlers.
+    std::fflush(nullptr);
+    _exit(0);
+}
+
+} // namespace orvia

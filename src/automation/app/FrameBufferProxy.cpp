@@ -1,0 +1,340 @@
+// The frame-buffer proxy's member table, its life and the members that
+// read or set the channel's state.
+
+#include "automation/app/FrameBufferProxy.h"
+
+#include "automation/AutomationMember.h"
+#include "automation/app/HardwareResolutionProxy.h"
+#include "automation/app/MemberTable.h"
+#include "automation/app/ResolutionProxy.h"
+#include "automation/ports/FrameBufferHost.h"
+#include "automation/root/OrviaObject.h"
+#include "gl/CS.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "platform/log/Logger.h"
+
+namespace orvia::automation {
+
+namespace {
+
+using Proxy = CFrameBufferProxy;
+
+// The pause kind that releases the pause of both play maps.
+constexpr int32_t kReleaseBothPlayMaps = 2;
+constexpr int32_t kNoBoard = -1;
+
+// A member not built here yet: it takes its arguments and answers the
+// result a proxy without a frame buffer gives.
+void Later(CDispatchMap& map, const char* name, DispatchMemberKind kind, std::vector<VARTYPE> parameters,
+           VARTYPE result, Variant empty)
+{
+    DispatchMember member;
+    member.name = QString::fromLatin1(name);
+    member.kind = kind;
+    member.parameters = std::move(parameters);
+    member.result = result;
+    if (kind != DispatchMemberKind::PropertyPut)
+        member.get = [empty](CDispatchObject&, DispatchCall&) { return empty; };
+    if (kind == DispatchMemberKind::Property || kind == DispatchMemberKind::PropertyPut)
+        member.put = [](CDispatchObject&, DispatchCall&, const Variant&) {};
+    map.Add(std::move(member));
+}
+
+Variant Bool(bool value)
+{
+    return Variant::FromBool(value);
+}
+
+CDispatchMap MakeFrameBufferMap()
+{
+    using K = DispatchMemberKind;
+    const Variant none = Variant::FromDispatch(nullptr);
+    CDispatchMap map;
+    AddReadOnly<Proxy>(map, "Name", VT_BSTR, [](Proxy& p) { return Variant::FromString(p.GetName()); }); // 1
+    AddReadOnly<Proxy>(map, "Resolution", VT_DISPATCH, [](Proxy& p) { return DispatchValue(p.GetResolution()); });
+    AddReadOnly<Proxy>(map, "IsHD", VT_BOOL, [](Proxy& p) { return Bool(p.GetIsHD()); });
+    AddReadOnly<Proxy>(map, "Playing", VT_BOOL, [](Proxy& p) { return Bool(p.GetPlaying()); });
+    Later(map, "PlayingHw", K::PropertyGet, {}, VT_BOOL, Bool(false));   // 5: the hardware-play flag
+    Later(map, "Capturing", K::PropertyGet, {}, VT_BOOL, Bool(false));   // 6: the capture flag
+    Later(map, "Scene", K::PropertyGet, {}, VT_DISPATCH, none);          // 7: scene proxies
+    AddReadOnly<Proxy>(map, "BoardType", VT_BSTR, [](Proxy& p) { return Variant::FromString(p.GetBoardType()); });
+    AddReadOnly<Proxy>(map, "BoardNum", VT_I4, [](Proxy& p) { return Variant::FromI4(p.GetBoardNum()); });
+    AddReadOnly<Proxy>(map, "FBIndex", VT_I2, [](Proxy& p) { return Variant::FromI2(p.GetFBIndex()); }); // 10
+    Later(map, "MessagePath", K::PropertyGet, {}, VT_BSTR, Variant::FromString(QString()));
+    Later(map, "MessageNumber", K::PropertyGet, {}, VT_I4, Variant::FromI4(-1));
+    Later(map, "MessageType", K::PropertyGet, {}, VT_I4, Variant::FromI4(-1));
+    AddProperty<Proxy>(
+        map, "ErrorMessage", VT_BSTR, [](Proxy& p) { return Variant::FromString(p.GetErrorMessage()); },
+        [](Proxy& p, const Variant& v) { p.SetErrorMessage(v.String()); });
+    AddMethod<Proxy>(map, "CanLoadMessage", {VT_BOOL}, VT_BOOL,
+                     [](Proxy& p, DispatchCall&) { return Bool(p.CanLoadMessage()); }); // 15
+    Later(map, "CanPlayMessage", K::Method, {VT_BOOL}, VT_BOOL, Bool(false));
+    Later(map, "Effect", K::Method, {VT_BSTR, VT_BOOL}, VT_DISPATCH, none); // 17: cut-effect proxies
+    AddMethod<Proxy>(map, "Play", {VT_I4, VT_VARIANT, VT_VARIANT}, VT_BOOL, [](Proxy& p, DispatchCall& c) {
+        return Bool(p.Play(c.Long(0), c.Arg(1), c.Arg(2)));
+    });
+    AddMethod<Proxy>(map, "Load", {VT_VARIANT, VT_I4}, VT_BOOL,
+                     [](Proxy& p, DispatchCall& c) { return Bool(p.Load(c.Arg(0), c.Long(1))); });
+    AddMethod<Proxy>(map, "Stop", {VT_I4}, VT_BOOL,
+                     [](Proxy& p, DispatchCall& c) { return Bool(p.Stop(c.Long(0))); }); // 20
+    AddMethod<Proxy>(map, "ReleasePause", {}, VT_EMPTY, [](Proxy& p, DispatchCall&) {
+        p.ReleasePause();
+        return Variant();
+    });
+    Later(map, "SceneByID", K::Method, {VT_BSTR}, VT_DISPATCH, none);
+    Later(map, "SceneByName", K::Method, {VT_BSTR}, VT_DISPATCH, none);
+    Later(map, "SceneByFilename", K::Method, {VT_BSTR}, VT_DISPATCH, none);
+    Later(map, "SceneByDescription", K::Method, {VT_BSTR}, VT_DISPATCH, none); // 25
+    Later(map, "SelectScene", K::Method, {VT_DISPATCH}, VT_BOOL, Bool(false));
+    Later(map, "DeleteScene", K::Method, {VT_DISPATCH}, VT_BOOL, Bool(false));
+    Later(map, "AddScene", K::Method, {}, VT_DISPATCH, none);
+    Later(map, "Scenes", K::Method, {VT_VARIANT}, VT_VARIANT, Variant());
+    Later(map, "Use1to1PixelAspectForGraphicsImport", K::Property, {}, VT_BOOL, Bool(false)); // 30
+    Later(map, "SerialNumber", K::PropertyGet, {}, VT_BSTR, Variant::FromString(QString()));
+    Later(map, "GetState", K::Method, {VT_I4, VT_BYREF | VT_VARIANT}, VT_BOOL, Bool(false));
+    AddMethod<Proxy>(map, "SetState", {VT_I4, VT_I4}, VT_BOOL,
+                     [](Proxy& p, DispatchCall& c) { return Bool(p.SetState(c.Long(0), c.Long(1))); });
+    Later(map, "ClearClip", K::Method, {}, VT_BOOL, Bool(false));
+    Later(map, "SceneWithFocus", K::Method, {}, VT_DISPATCH, none); // 35
+    Later(map, "SceneForUpdate", K::Method, {}, VT_DISPATCH, none);
+    Later(map, "GetSharedMemory", K::Method, {}, VT_DISPATCH, none);
+    Later(map, "Preload", K::PropertyGet, {}, VT_I4, Variant::FromI4(0));
+    Later(map, "OverlayLayer", K::PropertyGet, {}, VT_DISPATCH, none);
+    Later(map, "SetTouchscreenById", K::Method, {VT_I4}, VT_ERROR, Variant::FromError(E_POINTER)); // 40
+    Later(map, "AttachedStereoFBIndex", K::PropertyGet, {}, VT_I2, Variant::FromI2(-1));
+    Later(map, "SceneByGUID", K::Method, {VT_BSTR, VT_VARIANT}, VT_DISPATCH, none);
+    Later(map, "RenderOptions", K::Property, {}, VT_I4, Variant::FromI4(0));
+    AddProperty<Proxy>(
+        map, "AntialiasOn", VT_BOOL, [](Proxy& p) { return Bool(p.GetAntialiasOn()); },
+        [](Proxy& p, const Variant& v) { p.SetAntialiasOn(v.Int64() != 0); });
+    AddProperty<Proxy>(
+        map, "AntialiasSamples", VT_I4, [](Proxy& p) { return Variant::FromI4(p.GetAntialiasSamples()); },
+        [](Proxy& p, const Variant& v) { p.SetAntialiasSamples(static_cast<int32_t>(v.Int64())); }); // 45
+    AddProperty<Proxy>(
+        map, "AntialiasQuality", VT_BOOL, [](Proxy& p) { return Bool(p.GetAntialiasQuality()); },
+        [](Proxy& p, const Variant& v) { p.SetAntialiasQuality(v.Int64() != 0); });
+    AddMethod<Proxy>(map, "GetInterlaced", {}, VT_BOOL, [](Proxy& p, DispatchCall&) { return Bool(p.GetInterlaced()); });
+    Later(map, "DeletePBuffer", K::Method, {}, VT_ERROR, Variant::FromError(E_POINTER));
+    AddReadOnly<Proxy>(map, "HardwareResolution", VT_DISPATCH,
+                       [](Proxy& p) { return DispatchValue(p.GetHardwareResolution()); });
+    Later(map, "AlternateBuffer", K::Property, {}, VT_I4, Variant::FromI4(0)); // 50
+    Later(map, "EndOutput", K::Method, {}, VT_EMPTY, Variant());
+    return map;
+}
+
+} // namespace
+
+CFrameBufferProxy::CFrameBufferProxy(CFrameBuffer* buffer, COrviaObject* root)
+    : m_buffer(buffer), m_number(buffer ? buffer->GetNumber() : 0), m_context(root ? root->GetContext() : QString())
+{
+    CLogger& logger = CLogger::Instance();
+    if (logger.IsEnabled())
+        logger.Log(1, "Plugin", "FrameBufferProxy %p created for FB%d", static_cast<void*>(this),
+                   buffer ? m_number : -1);
+}
+
+CFrameBufferProxy::~CFrameBufferProxy()
+{
+    CLogger& logger = CLogger::Instance();
+    if (logger.IsEnabled())
+        logger.Log(1, "Plugin", "CFrameBufferProxy %p destroyed", static_cast<void*>(this));
+}
+
+void CFrameBufferProxy::OnFinalRelease()
+{
+    CLogger::Instance().Log(1, "KOVA", "CFrameBufferProxy::OnFinalRelease(this:%p)", static_cast<void*>(this));
+    CDispatchObject::OnFinalRelease();
+}
+
+const CDispatchMap& CFrameBufferProxy::Map()
+{
+    static const CDispatchMap map = MakeFrameBufferMap();
+    return map;
+}
+
+CFrameBuffer* CFrameBufferProxy::Buffer() const
+{
+    if (!m_buffer)
+        return nullptr;
+    IFrameBufferHost* host = FrameBufferHost();
+    return host && host->FindFrameBuffer(m_number) == m_buffer ? m_buffer : nullptr;
+}
+
+#define ORVIA_FB_MEMBER(name) "CFrameBufferProxy::" name, EntryLine("CFrameBufferProxy::" name, this)
+
+QString CFrameBufferProxy::GetName()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetName"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        return buffer ? buffer->GetName() : QString();
+    });
+}
+
+bool CFrameBufferProxy::GetIsHD()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("IsHD"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        return buffer && buffer->IsHD();
+    });
+}
+
+bool CFrameBufferProxy::GetPlaying()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetPlaying"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        return buffer && buffer->IsPlaying();
+    });
+}
+
+QString CFrameBufferProxy::GetBoardType()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetBoardType"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        return buffer ? buffer->GetBoardType() : QString();
+    });
+}
+
+int32_t CFrameBufferProxy::GetBoardNum()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetBoardNum"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        return buffer ? buffer->GetBoardNum() : kNoBoard;
+    });
+}
+
+int16_t CFrameBufferProxy::GetFBIndex()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetFBIndex"), [this] {
+        return static_cast<int16_t>(Buffer() ? m_number : 0);
+    });
+}
+
+QString CFrameBufferProxy::GetErrorMessage()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetErrorMessage"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        return buffer ? buffer->GetErrorMessage() : QString();
+    });
+}
+
+void CFrameBufferProxy::SetErrorMessage(const QString& text)
+{
+    RunMember(this, ORVIA_FB_MEMBER("SetErrorMessage"), [&] {
+        if (CFrameBuffer* buffer = Buffer())
+            buffer->SetErrorMessage(text);
+    });
+}
+
+bool CFrameBufferProxy::CanLoadMessage()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("CanLoadMessage"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        return buffer && !buffer->IsPlaying();
+    });
+}
+
+void CFrameBufferProxy::ReleasePause()
+{
+    RunMember(this, ORVIA_FB_MEMBER("ReleasePause"), [this] {
+        if (CFrameBuffer* buffer = Buffer())
+            buffer->ReleasePause(kReleaseBothPlayMaps);
+    });
+}
+
+CDispatchObject* CFrameBufferProxy::GetResolution()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetResolution"), [this]() -> CDispatchObject* {
+        CFrameBuffer* buffer = Buffer();
+        if (!buffer)
+            return nullptr;
+        ::CS standard;
+        buffer->GetResolution(&standard);
+        return new CResolutionProxy(standard);
+    });
+}
+
+CDispatchObject* CFrameBufferProxy::GetHardwareResolution()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetHardwareResolution"), [this]() -> CDispatchObject* {
+        CFrameBuffer* buffer = Buffer();
+        uint32_t word = 0;
+        if (!buffer || !buffer->GetStandard(&word))
+            return nullptr;
+        return new CHardwareResolutionProxy(word);
+    });
+}
+
+bool CFrameBufferProxy::SetState(int32_t state, int32_t value)
+{
+    return RunMember(this, "CFrameBufferProxy::SetState",
+                     EntryLine("CFrameBufferProxy::SetState", this, QString::asprintf(",state:%d,value:%d", state, value)),
+                     [&] {
+                         CFrameBuffer* buffer = Buffer();
+                         return buffer && buffer->SetOption(state, value);
+                     });
+}
+
+bool CFrameBufferProxy::GetAntialiasOn()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetAntialiasOn"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        return buffer && buffer->GetAntialiasOn();
+    });
+}
+
+void CFrameBufferProxy::SetAntialiasOn(bool on)
+{
+    RunMember(this, "CFrameBufferProxy::SetAntialiasOn",
+              EntryLine("CFrameBufferProxy::SetAntialiasOn", this, QString::asprintf(",State:%d", on ? 1 : 0)), [&] {
+                  if (CFrameBuffer* buffer = Buffer())
+                      buffer->SetAntialiasOn(on);
+              });
+}
+
+int32_t CFrameBufferProxy::GetAntialiasSamples()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetAntialiasSamples"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        return buffer ? buffer->GetAntialiasSamples() : 0;
+    });
+}
+
+void CFrameBufferProxy::SetAntialiasSamples(int32_t samples)
+{
+    RunMember(this, "CFrameBufferProxy::SetAntialiasSamples",
+              EntryLine("CFrameBufferProxy::SetAntialiasSamples", this, QString::asprintf(",Samples:%d", samples)),
+              [&] {
+                  if (CFrameBuffer* buffer = Buffer())
+                      buffer->SetAntialiasSamples(samples);
+              });
+}
+
+bool CFrameBufferProxy::GetAntialiasQuality()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetAntialiasQuality"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        return buffer && buffer->GetAntialiasQuality();
+    });
+}
+
+void CFrameBufferProxy::SetAntialiasQuality(bool nicest)
+{
+    RunMember(this, "CFrameBufferProxy::SetAntialiasQuality",
+              EntryLine("CFrameBufferProxy::SetAntialiasQuality", this, QString::asprintf(",Quality:%d", nicest ? 1 : 0)),
+              [&] {
+                  if (CFrameBuffer* buffer = Buffer())
+                      buffer->SetAntialiasQuality(nicest);
+              });
+}
+
+bool CFrameBufferProxy::GetInterlaced()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetInterlaced"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        return buffer && buffer->IsInterlaced();
+    });
+}
+
+#undef ORVIA_FB_MEMBER
+
+} // namespace orvia::automation

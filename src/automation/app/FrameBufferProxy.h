@@ -1,0 +1,88 @@
+#pragma once
+
+// CFrameBufferProxy: the automation object of one output channel. The root
+// object's FrameBuffer member makes a new one per call; scripts read the
+// channel's identity and state through it and load, play and stop
+// messages on it (FrameBufferProxyPlay.cpp), through the main frame like
+// the operator's reads and takes.
+//
+// The proxy never owns its frame buffer. It keeps the buffer's number and
+// address and checks, on every call, that the canvas document still has
+// that buffer under that number; once the buffer is gone (or replaced) the
+// proxy answers as a proxy without a frame buffer, so a client holding it
+// past its buffer never reaches freed memory.
+
+#include "platform/dispatch/DispatchObject.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace orvia {
+class CFrameBuffer;
+}
+
+namespace orvia::automation {
+
+class COrviaObject;
+
+class CFrameBufferProxy : public CDispatchObject
+{
+public:
+    static constexpr int kMemberCount = 51;
+
+    // `buffer` may be null (a proxy that answers its empty results);
+    // `root` the root object that made it, or null.
+    CFrameBufferProxy(CFrameBuffer* buffer, COrviaObject* root);
+
+    static const CDispatchMap& Map();
+    const CDispatchMap& DispatchMap() const override { return Map(); }
+    const char* ClassName() const override { return "CFrameBufferProxy"; }
+
+    // The frame buffer while the document still holds it; null otherwise.
+    CFrameBuffer* Buffer() const;
+    QString GetContext() const { return m_context; }
+
+    // ---- identity and state ----
+    QString GetName();
+    bool GetIsHD();
+    bool GetPlaying();
+    QString GetBoardType();
+    int32_t GetBoardNum();
+    int16_t GetFBIndex();
+    QString GetErrorMessage();
+    void SetErrorMessage(const QString& text);
+    bool CanLoadMessage();
+    void ReleasePause();
+    CDispatchObject* GetResolution();
+    CDispatchObject* GetHardwareResolution();
+    bool SetState(int32_t state, int32_t value);
+    bool GetAntialiasOn();
+    void SetAntialiasOn(bool on);
+    int32_t GetAntialiasSamples();
+    void SetAntialiasSamples(int32_t samples);
+    bool GetAntialiasQuality();
+    void SetAntialiasQuality(bool nicest);
+    bool GetInterlaced();
+
+    // ---- loading, playing and stopping (FrameBufferProxyPlay.cpp) ----
+    bool Load(const Variant& message, int32_t options);
+    bool Play(int32_t options, const Variant& effectIn, const Variant& effectOut);
+    bool Stop(int32_t options);
+
+protected:
+    ~CFrameBufferProxy() override;
+    void OnFinalRelease() override;
+
+private:
+    // The message text a load hands the main frame; false for an argument
+    // that is neither a number nor a text.
+    bool MessageText(const Variant& message, QString* text) const;
+    void WaitForPlayEnd(const void* sceneToken);
+
+    CFrameBuffer* m_buffer; // never owned; compared, never read, once gone
+    int32_t m_number;       // the buffer's number, 0 without one
+    QString m_context;      // the root object's context text
+};
+
+} // namespace orvia::automation

@@ -1,0 +1,66 @@
+#pragma once
+
+// IRootObjectHost: what the automation root object asks of the application
+// it runs in: the main window and its preferences, the canvas document's
+// message, the main frame's reads, the logging toggle, the modal-dialog
+// suppressor, the remote control's flags and the touch trigger. The
+// application installs its adapter as a service at start-up; without one
+// the members that need it return their empty results.
+//
+// Every call comes on the user-interface thread.
+
+#include "platform/services/ServiceSlot.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace orvia {
+class CPreferences;
+}
+
+namespace orvia::automation {
+
+class IRootObjectHost
+{
+public:
+    virtual ~IRootObjectHost() = default;
+
+    // The main window's preferences record; null without a main window.
+    virtual CPreferences* MainWindowPreferences() = 0;
+    // Pane 1 of the main frame's status bar (nothing without one).
+    virtual void SetStatusText(const QString& text) = 0;
+    // Sends the application its logging toggle ("Toggle Event Logging").
+    virtual void ToggleLogging() = 0;
+    // The last state given to the modal-dialog suppressor, and a new one.
+    virtual bool IsModalSuppressorOn() const = 0;
+    virtual void EnableModalSuppressor(bool on) = 0;
+    // The remote-control interface's flexible-templates and embedded-commands flags.
+    virtual bool FlexibleTemplates() const = 0;
+    virtual void SetFlexibleTemplates(bool on) = 0;
+    virtual bool EmbeddedCommands() const = 0;
+    virtual void SetEmbeddedCommands(bool on) = 0;
+    // The touch trigger: lift-off (true) or touch-down, stored in "Preferences".
+    virtual void SetTouchLiftoff(bool liftOff) = 0;
+
+    // The canvas document's message and the main frame's reads.
+    virtual bool HasCanvasDocument() const = 0;
+    virtual bool IsAlphanumericMessaging() const = 0;
+    virtual void SetMessageNumber(int32_t number) = 0;
+    virtual void SetMessageDescription(const QString& text) = 0;
+    // With the main frame's automation-open flag 1 and its open-as flag as
+    // given around it: the main frame reads the document's current message
+    // into the current frame buffer (UWM_READ_MESSAGE, sent). False without a main frame.
+    virtual bool ReadCurrentMessage(bool openAs) = 0;
+    // The next (or previous) stored message (UWM_READ_NEXT, sent).
+    virtual void ReadNextMessage(bool previous) = 0;
+    // Names the canvas document (its wide path name, and its path name).
+    virtual void NameCanvas(const QString& name) = 0;
+};
+
+inline IRootObjectHost* RootObjectHost()
+{
+    return Service<IRootObjectHost>();
+}
+
+} // namespace orvia::automation

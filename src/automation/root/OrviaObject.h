@@ -1,0 +1,84 @@
+#pragma once
+
+// COrviaObject: the root of the automation object model. Every client gets
+// one of its own (a D-Bus client from the server's CreateObject, the macro
+// engine as its named item "Orvia", each plug-in its own) and reaches
+// everything else through its members, 141 of them in the order that gives
+// their ids (OrviaObjectMap.cpp). The object keeps almost no state: its
+// context text (who made it: "::", or a creator's name followed by "::")
+// and the last XML update error; its members act on the application through
+// IRootObjectHost and on the process-wide switches.
+//
+// Members not built yet answer their empty result (0, FALSE, an empty text,
+// null or VT_EMPTY); the table names, beside each, the work that builds it.
+
+#include "platform/dispatch/DispatchCall.h"
+#include "platform/dispatch/DispatchObject.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+namespace orvia::automation {
+
+class COrviaObject : public CDispatchObject
+{
+public:
+    COrviaObject();
+
+    static constexpr int kMemberCount = 141;
+    static const CDispatchMap& Map();
+    const CDispatchMap& DispatchMap() const override { return Map(); }
+    const char* ClassName() const override { return "COrviaObject"; }
+
+    // The context setter: `creator` trimmed, with "::" appended unless it
+    // already ends with it.
+    void SetContext(const QString& creator);
+    QString GetContext() const { return m_context; }
+
+    // ---- named properties, switches and logs (OrviaObjectProperties.cpp) ----
+    Variant GetProperty(const QByteArray& name);
+    void SetProperty(const QByteArray& name, const Variant& value);
+    bool GetUnicodeOnly();
+    void SetUnicodeOnly(int32_t value);
+    bool GetComplexScripting();
+    void SetComplexScripting(int32_t value);
+    bool GetDigitSubstitution();
+    void SetDigitSubstitution(int32_t value);
+    bool GetRTLMode();
+    void SetRTLMode(int32_t value);
+    bool GetLoggingMode();
+    void SetLoggingMode(bool on);
+    QString LogFile(const Variant& options);
+    bool LogCaseMessage(int32_t level, const QByteArray& channel, const QByteArray& message);
+    bool GetSupportEmbeddedCommands();
+    void SetSupportEmbeddedCommands(int32_t value);
+    int32_t GetVLOrderScheme();
+    void SetVLOrderScheme(int32_t scheme);
+    void SetTouchMode(bool liftOff);
+    Variant GetLastCGRead();
+
+    // ---- status, reading and the last message read (OrviaObjectReading.cpp) ----
+    void SetStatus(const QString& text);
+    void Read(const Variant& message, const Variant& options);
+    void ReadNext();
+    void ReadPrev();
+    void SetLastCGRead(const Variant& value);
+
+    // ---- frame buffers (OrviaObjectFrameBuffers.cpp) ----
+    // A new frame-buffer proxy for frame buffer `number`, the caller's
+    // reference; null when there is no such frame buffer.
+    CDispatchObject* FrameBuffer(int32_t number);
+
+protected:
+    ~COrviaObject() override;
+    void OnFinalRelease() override;
+
+private:
+    QString m_context;
+    QString m_xmlErrorText;
+    int32_t m_xmlErrorCode = 0;
+};
+
+} // namespace orvia::automation

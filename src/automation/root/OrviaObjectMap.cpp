@@ -1,0 +1,257 @@
+// The root object's member table, in the order that gives each member its
+// id (its row number). Members not built yet answer their empty result; the
+// note beside each names the issue that builds it.
+
+#include "automation/root/OrviaObject.h"
+
+#include "platform/dispatch/DispatchMap.h"
+
+#include <functional>
+
+namespace orvia::automation {
+
+namespace {
+
+using RootGetter = std::function<Variant(COrviaObject&, DispatchCall&)>;
+using RootSetter = std::function<void(COrviaObject&, DispatchCall&, const Variant&)>;
+
+// The empty result of a member of kind `result`: VT_EMPTY, 0, FALSE, an
+// empty text or a null object.
+Variant EmptyResult(VARTYPE result)
+{
+    switch (result) {
+    case VT_I2: return Variant::FromI2(0);
+    case VT_I4: return Variant::FromI4(0);
+    case VT_R4: return Variant::FromR4(0.0f);
+    case VT_R8: return Variant::FromR8(0.0);
+    case VT_BOOL: return Variant::FromBool(false);
+    case VT_BSTR: return Variant::FromString(QString());
+    case VT_DISPATCH: return Variant::FromDispatch(nullptr);
+    case VT_ERROR: return Variant::FromError(S_OK);
+    default: return Variant();
+    }
+}
+
+bool Readable(DispatchMemberKind kind)
+{
+    return kind != DispatchMemberKind::PropertyPut;
+}
+
+bool Writable(DispatchMemberKind kind)
+{
+    return kind == DispatchMemberKind::PropertyPut || kind == DispatchMemberKind::Property
+        || kind == DispatchMemberKind::IndexedProperty;
+}
+
+void Built(CDispatchMap& map, const char* name, DispatchMemberKind kind, std::vector<VARTYPE> parameters,
+           VARTYPE result, RootGetter get, RootSetter put)
+{
+    DispatchMember member;
+    member.name = QString::fromLatin1(name);
+    member.kind = kind;
+    member.parameters = std::move(parameters);
+    member.result = result;
+    if (get) {
+        member.get = [get](CDispatchObject& self, DispatchCall& call) {
+            return get(static_cast<COrviaObject&>(self), call);
+        };
+    }
+    if (put) {
+        member.put = [put](CDispatchObject& self, DispatchCall& call, const Variant& value) {
+            put(static_cast<COrviaObject&>(self), call, value);
+        };
+    }
+    map.Add(std::move(member));
+}
+
+// A member whose behaviour is not built yet: it takes its arguments and
+// answers its empty result.
+void Later(CDispatchMap& map, const char* name, DispatchMemberKind kind, std::vector<VARTYPE> parameters,
+           VARTYPE result)
+{
+    DispatchMember member;
+    member.name = QString::fromLatin1(name);
+    member.kind = kind;
+    member.parameters = std::move(parameters);
+    member.result = result;
+    if (Readable(kind))
+        member.get = [result](CDispatchObject&, DispatchCall&) { return EmptyResult(result); };
+    if (Writable(kind))
+        member.put = [](CDispatchObject&, DispatchCall&, const Variant&) {};
+    map.Add(std::move(member));
+}
+
+CDispatchMap MakeRootMap()
+{
+    CDispatchMap map;
+    // 1
+    Built(map, "Status", DispatchMemberKind::PropertyPut, {}, VT_BSTR, nullptr, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetStatus(v.String()); });
+    Later(map, "ActiveCanvas", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 2: built by issue 85
+    Later(map, "Wait", DispatchMemberKind::Method, {VT_I2}, VT_EMPTY); // 3: built by issue 84
+    Later(map, "Open", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_EMPTY); // 4: built by issue 84
+    Later(map, "FileSelect", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_BSTR); // 5: built by issue 84
+    Later(map, "Record", DispatchMemberKind::Method, {}, VT_EMPTY); // 6: built by issue 84
+    // 7
+    Built(map, "Read", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.Read(c.Arg(0), c.Arg(1)); return Variant(); }, nullptr);
+    // 8
+    Built(map, "ReadNext", DispatchMemberKind::Method, {}, VT_EMPTY, [](COrviaObject& o, DispatchCall&) { o.ReadNext(); return Variant(); }, nullptr);
+    // 9
+    Built(map, "ReadPrev", DispatchMemberKind::Method, {}, VT_EMPTY, [](COrviaObject& o, DispatchCall&) { o.ReadPrev(); return Variant(); }, nullptr);
+    Later(map, "FontKey", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY); // 10: built by issue 90
+    Later(map, "ColorKey", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY); // 11: built by issue 90
+    Later(map, "ActivateFrame", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL); // 12: built by issue 90
+    Later(map, "AltRecord", DispatchMemberKind::Method, {}, VT_EMPTY); // 13: built by issue 84
+    Later(map, "CtrlRecord", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_BOOL); // 14: built by issue 84
+    Later(map, "VLCommand", DispatchMemberKind::Method, {VT_BSTR}, VT_I4); // 15: built by issue 90
+    Later(map, "ExecuteMacro", DispatchMemberKind::Method, {VT_BSTR}, VT_I4); // 16: built by issue 90
+    Later(map, "ExecuteEmbeddedMacro", DispatchMemberKind::Method, {}, VT_I4); // 17: built by issue 90
+    Later(map, "RegisterMenuItem", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_BSTR}, VT_I4); // 18: built by issue 90
+    Later(map, "RegisterObject", DispatchMemberKind::Method, {VT_BSTR}, VT_I4); // 19: built by issue 90
+    Later(map, "RegisterObjectEventHandler", DispatchMemberKind::Method, {VT_BSTR, VT_I4, VT_BSTR}, VT_I4); // 20: built by issue 90
+    Later(map, "RegisterObjectProperty", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_I4, VT_BSTR, VT_VARIANT, VT_BSTR}, VT_I4); // 21: built by issue 90
+    Later(map, "RegisterObjectPropertyEditor", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_I4); // 22: built by issue 90
+    Later(map, "UnregisterAll", DispatchMemberKind::Method, {}, VT_EMPTY); // 23: built by issue 90
+    Later(map, "Browsers", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 24: built by issue 88
+    Later(map, "FontBrowser", DispatchMemberKind::PropertyGet, {}, VT_BSTR); // 25: built by issue 88
+    Later(map, "SaveAs", DispatchMemberKind::Method, {VT_VARIANT}, VT_EMPTY); // 26: built by issue 84
+    Later(map, "ShowInBrowser", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY); // 27: built by issue 84
+    Later(map, "Image", DispatchMemberKind::Method, {}, VT_DISPATCH); // 28: built by issue 88
+    Later(map, "Plugins", DispatchMemberKind::Method, {VT_VARIANT}, VT_DISPATCH); // 29: built by issue 90
+    Later(map, "DrawList", DispatchMemberKind::Method, {VT_VARIANT}, VT_EMPTY); // 30: built by issue 85
+    Later(map, "CustomProperties", DispatchMemberKind::Method, {VT_BSTR}, VT_DISPATCH); // 31: built by issue 90
+    Later(map, "Namespace", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH); // 32: built by issue 90
+    Later(map, "Message", DispatchMemberKind::Property, {}, VT_I4); // 33: built by issue 85
+    Later(map, "MessagePath", DispatchMemberKind::Property, {}, VT_VARIANT); // 34: built by issue 85
+    Later(map, "MessageType", DispatchMemberKind::Method, {VT_I4}, VT_I4); // 35: built by issue 85
+    Later(map, "OpenPlaylist", DispatchMemberKind::Method, {VT_BSTR}, VT_DISPATCH); // 36: built by issue 90
+    Later(map, "ActivePlaylist", DispatchMemberKind::Method, {}, VT_DISPATCH); // 37: built by issue 90
+    Later(map, "CreatePlaylist", DispatchMemberKind::Method, {}, VT_DISPATCH); // 38: built by issue 90
+    Later(map, "CreateCustomPlaylist", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_DISPATCH); // 39: built by issue 90
+    Later(map, "FontNames", DispatchMemberKind::PropertyGet, {}, VT_BSTR); // 40: built by issue 90
+    Later(map, "FontBar", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 41: built by issue 90
+    Later(map, "Palettes", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 42: built by issue 90
+    Later(map, "ReadVaranox", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_BOOL); // 43: built by issue 84
+    Later(map, "Version", DispatchMemberKind::Method, {}, VT_DISPATCH); // 44: built by issue 90
+    Later(map, "CloseWindow", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY); // 45: built by issue 84
+    Later(map, "NamespaceCount", DispatchMemberKind::PropertyGet, {}, VT_I4); // 46: built by issue 90
+    Later(map, "MDIFrame", DispatchMemberKind::Method, {VT_BSTR, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_BSTR}, VT_I4); // 47: built by issue 90
+    Later(map, "MDIFrameControl", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH); // 48: built by issue 90
+    Later(map, "SaveSerialized", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT, VT_VARIANT}, VT_BOOL); // 49: built by issue 90
+    Later(map, "GetSerialized", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_BYREF | VT_VARIANT, VT_VARIANT}, VT_BOOL); // 50: built by issue 90
+    Later(map, "HasSerialized", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR}, VT_I4); // 51: built by issue 90
+    Later(map, "GetRegistry", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_VARIANT); // 52: built by issue 90
+    Later(map, "SetRegistry", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_EMPTY); // 53: built by issue 90
+    Later(map, "ActiveFrameBuffer", DispatchMemberKind::Property, {}, VT_I4); // 54: built by issue 85
+    Later(map, "FrameBuffers", DispatchMemberKind::PropertyGet, {}, VT_I4); // 55: built by issue 85
+    Built(map, "FrameBuffer", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.FrameBuffer(c.Long(0))); }, nullptr);
+    Later(map, "FrameBufferScene", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH); // 57: built by issue 85
+    Later(map, "SetPropertyManager", DispatchMemberKind::PropertyPut, {}, VT_I4); // 58: built by issue 85
+    Later(map, "TransferView", DispatchMemberKind::Method, {VT_I4}, VT_EMPTY); // 59: built by issue 85
+    Later(map, "FrameBufferPlaying", DispatchMemberKind::Method, {VT_I4}, VT_BOOL); // 60: built by issue 85
+    Later(map, "WaitForNextFrame", DispatchMemberKind::Method, {VT_I4}, VT_I4); // 61: built by issue 85
+    Later(map, "FrameBufferPlayingHw", DispatchMemberKind::Method, {VT_I4}, VT_BOOL); // 62: built by issue 85
+    Later(map, "PlayListPlaying", DispatchMemberKind::PropertyGet, {}, VT_BOOL); // 63: built by issue 90
+    Later(map, "GetComponents", DispatchMemberKind::Method, {VT_I4}, VT_BSTR); // 64: built by issue 90
+    Later(map, "SetupChannel", DispatchMemberKind::Method, {VT_I4, VT_BSTR, VT_I4}, VT_BOOL); // 65: built by issue 85
+    Later(map, "FileSaveAddsToBrowser", DispatchMemberKind::Property, {}, VT_BOOL); // 66: built by issue 90
+    Later(map, "MessageGUID", DispatchMemberKind::Property, {}, VT_BSTR); // 67: built by issue 85
+    Later(map, "GetMessageData", DispatchMemberKind::Method, {VT_VARIANT}, VT_VARIANT); // 68: built by issue 85
+    Later(map, "WriteMessageData", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL); // 69: built by issue 85
+    Later(map, "SetMessageData", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_EMPTY); // 70: built by issue 85
+    Later(map, "SetCGPlugin", DispatchMemberKind::Method, {VT_DISPATCH}, VT_EMPTY); // 71: built by issue 90
+    Later(map, "AdvancedMode", DispatchMemberKind::Property, {}, VT_BOOL); // 72: built by issue 90
+    Later(map, "BasicModeSize", DispatchMemberKind::Method, {VT_I4, VT_I4, VT_I4, VT_I4, VT_VARIANT}, VT_EMPTY); // 73: built by issue 90
+    Later(map, "StartUpStatus", DispatchMemberKind::PropertyGet, {}, VT_I4); // 74: built by issue 90
+    Later(map, "GL", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH); // 75: built by issue 85
+    // 76
+    Built(map, "LastCGRead", DispatchMemberKind::Property, {}, VT_VARIANT, [](COrviaObject& o, DispatchCall&) { return o.GetLastCGRead(); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetLastCGRead(v); });
+    Later(map, "AdvancedModeSave", DispatchMemberKind::PropertyGet, {}, VT_BOOL); // 77: built by issue 90
+    Later(map, "ClientHWND", DispatchMemberKind::PropertyPut, {}, VT_I4); // 78: built by issue 90
+    Later(map, "FrameRate", DispatchMemberKind::Property, {}, VT_R4); // 79: built by issue 85
+    Later(map, "RunAdvancedMode", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY); // 80: built by issue 90
+    Later(map, "VideoCapture", DispatchMemberKind::Method, {}, VT_DISPATCH); // 81: built by issue 85
+    Later(map, "ConfigureHw", DispatchMemberKind::Method, {VT_VARIANT}, VT_EMPTY); // 82: built by issue 85
+    Later(map, "Preferences", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 83: built by issue 90
+    Later(map, "ExecuteLECommand", DispatchMemberKind::Method, {VT_BSTR, VT_I4}, VT_BOOL); // 84: built by issue 85
+    Later(map, "TriggerGPI", DispatchMemberKind::Method, {VT_I4}, VT_BOOL); // 85: built by issue 85
+    Later(map, "IsDeviceAvailable", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL); // 86: built by issue 85
+    // 87
+    Built(map, "Properties", DispatchMemberKind::IndexedProperty, {VT_BSTR}, VT_VARIANT, [](COrviaObject& o, DispatchCall& c) { return o.GetProperty(c.Narrow(0)); }, [](COrviaObject& o, DispatchCall& c, const Variant& v) { o.SetProperty(c.Narrow(0), v); });
+    Later(map, "InputLangChange", DispatchMemberKind::Method, {VT_I4, VT_I4}, VT_I4); // 88: built by issue 90
+    // 89
+    Built(map, "RTLMode", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetRTLMode()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetRTLMode(static_cast<int32_t>(v.Int64())); });
+    Later(map, "AcquirePlaylistCS", DispatchMemberKind::Method, {VT_I4}, VT_BOOL); // 90: built by issue 90
+    Later(map, "ReleasePlaylistCS", DispatchMemberKind::Method, {}, VT_I4); // 91: built by issue 90
+    Later(map, "GetPlaylistLock", DispatchMemberKind::Method, {}, VT_I4); // 92: built by issue 90
+    Later(map, "GetNextIDForCS", DispatchMemberKind::Method, {}, VT_I4); // 93: built by issue 90
+    // 94
+    Built(map, "LoggingMode", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetLoggingMode()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetLoggingMode(static_cast<int32_t>(v.Int64()) != 0); });
+    // 95
+    Built(map, "LogFile", DispatchMemberKind::Method, {VT_VARIANT}, VT_BSTR, [](COrviaObject& o, DispatchCall& c) { return Variant::FromString(o.LogFile(c.Arg(0))); }, nullptr);
+    Later(map, "GetScene", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH); // 96: built by issue 84
+    Later(map, "XMLUpdate", DispatchMemberKind::Method, {VT_I4, VT_VARIANT}, VT_ERROR); // 97: built by issue 90
+    Later(map, "XMLError", DispatchMemberKind::Method, {}, VT_I4); // 98: built by issue 90
+    Later(map, "XMLErrorString", DispatchMemberKind::Method, {}, VT_BSTR); // 99: built by issue 90
+    Later(map, "OpenBrowser", DispatchMemberKind::Method, {VT_VARIANT}, VT_BOOL); // 100: built by issue 88
+    // 101
+    Built(map, "GetProperty", DispatchMemberKind::Method, {VT_BSTR}, VT_VARIANT, [](COrviaObject& o, DispatchCall& c) { return o.GetProperty(c.Narrow(0)); }, nullptr);
+    // 102
+    Built(map, "SetProperty", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.SetProperty(c.Narrow(0), c.Arg(1)); return Variant(); }, nullptr);
+    // 103
+    Built(map, "UnicodeOnly", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetUnicodeOnly()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetUnicodeOnly(static_cast<int32_t>(v.Int64())); });
+    // 104
+    Built(map, "ComplexScripting", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetComplexScripting()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetComplexScripting(static_cast<int32_t>(v.Int64())); });
+    // 105
+    Built(map, "DigitSubstitution", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetDigitSubstitution()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetDigitSubstitution(static_cast<int32_t>(v.Int64())); });
+    // 106
+    Built(map, "SupportEmbeddedCommands", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetSupportEmbeddedCommands()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetSupportEmbeddedCommands(static_cast<int32_t>(v.Int64())); });
+    Later(map, "MessageReset", DispatchMemberKind::Property, {}, VT_BOOL); // 107: built by issue 85
+    Later(map, "LogMessage", DispatchMemberKind::Method, {VT_BSTR, VT_I4}, VT_BOOL); // 108: built by issue 90
+    Later(map, "MessageBrowser", DispatchMemberKind::PropertyGet, {}, VT_BSTR); // 109: built by issue 88
+    // 110
+    Built(map, "LogCaseMessage", DispatchMemberKind::Method, {VT_I4, VT_BSTR, VT_BSTR}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.LogCaseMessage(c.Long(0), c.Narrow(1), c.Narrow(2))); }, nullptr);
+    Later(map, "DefaultPath", DispatchMemberKind::IndexedProperty, {VT_BSTR}, VT_VARIANT); // 111: built by issue 85
+    Later(map, "CreateTextureSource", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_BOOL); // 112: built by issue 85
+    Later(map, "InputTextureNames", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_EMPTY); // 113: built by issue 85
+    Later(map, "VLTransmit", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL); // 114: built by issue 90
+    Later(map, "ReleasePause", DispatchMemberKind::Method, {}, VT_BOOL); // 115: built by issue 85
+    Later(map, "SetForeground", DispatchMemberKind::Method, {}, VT_EMPTY); // 116: built by issue 90
+    Later(map, "VLCommandUnicode", DispatchMemberKind::Method, {VT_VARIANT}, VT_I4); // 117: built by issue 90
+    Later(map, "SetTextureSourceProperty", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_BOOL); // 118: built by issue 85
+    Later(map, "UseAlphanumericMessaging", DispatchMemberKind::Property, {}, VT_BOOL); // 119: built by issue 85
+    Later(map, "AlphanumericMessage", DispatchMemberKind::Property, {}, VT_VARIANT); // 120: built by issue 85
+    Later(map, "NextAlphanumericMessage", DispatchMemberKind::Method, {}, VT_EMPTY); // 121: built by issue 85
+    Later(map, "PrevAlphanumericMessage", DispatchMemberKind::Method, {}, VT_EMPTY); // 122: built by issue 85
+    Later(map, "RegisterFileType", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_BSTR}, VT_BOOL); // 123: built by issue 90
+    Later(map, "VirtualOutputState", DispatchMemberKind::Property, {}, VT_BOOL); // 124: built by issue 85
+    // 125
+    Built(map, "SetTouchMode", DispatchMemberKind::Method, {VT_BOOL}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.SetTouchMode(c.Bool(0)); return Variant(); }, nullptr);
+    Later(map, "Convergence", DispatchMemberKind::Property, {}, VT_R4); // 126: built by issue 85
+    Later(map, "InterocularDistance", DispatchMemberKind::Property, {}, VT_R4); // 127: built by issue 85
+    Later(map, "ConfigureMenu", DispatchMemberKind::Method, {VT_VARIANT}, VT_ERROR); // 128: built by issue 90
+    Later(map, "MemoryDiagnostic", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_BOOL); // 129: built by issue 90
+    Later(map, "SaveAsRange", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT, VT_VARIANT}, VT_EMPTY); // 130: built by issue 84
+    Later(map, "InstallFont", DispatchMemberKind::Method, {VT_VARIANT}, VT_I4); // 131: built by issue 90
+    Later(map, "UninstallFont", DispatchMemberKind::Method, {VT_VARIANT}, VT_I4); // 132: built by issue 90
+    Later(map, "GenerateMemoryReport", DispatchMemberKind::Method, {}, VT_EMPTY); // 133: built by issue 90
+    Later(map, "ClientProcess", DispatchMemberKind::Method, {VT_I4}, VT_BOOL); // 134: built by issue 90
+    Later(map, "ServerProcess", DispatchMemberKind::PropertyGet, {}, VT_I4); // 135: built by issue 90
+    // 136
+    Built(map, "VLOrderScheme", DispatchMemberKind::Property, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.GetVLOrderScheme()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetVLOrderScheme(static_cast<int32_t>(v.Int64())); });
+    Later(map, "TranslateError", DispatchMemberKind::Method, {VT_VARIANT}, VT_I4); // 137: built by issue 90
+    Later(map, "TriggerGPO", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_I4); // 138: built by issue 85
+    Later(map, "GetParameterList", DispatchMemberKind::Method, {}, VT_DISPATCH); // 139: built by issue 90
+    Later(map, "ParameterList", DispatchMemberKind::Method, {}, VT_DISPATCH); // 140: built by issue 90
+    Later(map, "Parameter", DispatchMemberKind::Method, {}, VT_DISPATCH); // 141: built by issue 90
+    return map;
+}
+
+} // namespace
+
+const CDispatchMap& COrviaObject::Map()
+{
+    static const CDispatchMap map = MakeRootMap();
+    return map;
+}
+
+} // namespace orvia::automation

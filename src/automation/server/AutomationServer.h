@@ -1,0 +1,89 @@
+#pragma once
+
+// CAutomationServer: the automation server for other processes of the same
+// user: the D-Bus service "Orvia.OrviaServer" on the session bus. Its object
+// "/Orvia" (interface "Orvia.Server") makes root objects (CreateObject -> o);
+// every object handed out lives at a path under "/Orvia/Object/" with the
+// interface "Orvia.Dispatch" (GetIDsOfNames, Invoke, InvokeById, Members,
+// Release). docs/formats/automation-dbus.md describes the calls, the values
+// and the errors.
+//
+// Safety: only a session bus reached through a local socket ("unix:") is
+// used; a session address of any other transport (tcp:, nonce-tcp:, ...)
+// leaves the server off, logged. Every call's sender must run as this
+// process's user (its uid as the bus daemon reports it), else the call is
+// answered org.freedesktop.DBus.Error.AccessDenied. Objects belong to the
+// connection that got them: another client's path, also as an argument, is
+// an unknown object; a client's objects are released when it leaves the bus.
+//
+// Events go to clients as targeted signals "Orvia.Events.Event" (s name,
+// i id, av arguments) from "/Orvia": the server is the main window's
+// ui::IAutomationClients.
+//
+// Every call runs on the user-interface thread (the thread that started the
+// server), as every automation call does.
+
+#include "ui/ports/AutomationClients.h"
+
+#include <QDBusConnection>
+#include <QDBusVirtualObject>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QDBusServiceWatcher;
+
+namespace orvia::automation {
+
+class CClientObjects;
+
+class CAutomationServer final : public QDBusVirtualObject, public ui::IAutomationClients
+{
+public:
+    static constexpr const char* kServiceName = "Orvia.OrviaServer";
+    static constexpr const char* kServerPath = "/Orvia";
+
+    CAutomationServer();
+    ~CAutomationServer() override;
+
+    // Connects to the session bus named by DBUS_SESSION_BUS_ADDRESS and
+    // registers the service; false (logged) when the address is no local
+    // socket, the bus cannot be reached or the name is taken.
+    bool Start();
+    // The same on the bus at `address` (tests).
+    bool StartOn(const QString& address);
+    // Revokes the service and releases every object the clients hold.
+    void Stop();
+    bool IsRunning() const { return m_running; }
+
+    // Whether every address of a session bus address text is a local socket.
+    static bool IsLocalBusAddress(const QString& address);
+
+    QString introspect(const QString& path) const override;
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
+
+    std::vector<std::shared_ptr<ui::IAutomationClientSink>> ClientSinks() override;
+
+    size_t ObjectCount() const;
+
+private:
+    class EventSink;
+
+    bool CallerIsOurUser(const QDBusMessage& message, const QDBusConnection& connection) const;
+    void Serve(const QDBusMessage& message, const QDBusConnection& connection);
+    void ServeServer(const QDBusMessage& message, const QDBusConnection& connection);
+    void ServeObject(const QDBusMessage& message, const QDBusConnection& connection);
+    void WatchClient(const QString& client);
+    void ClientLeft(const QString& client);
+    int32_t EventId(const QString& name);
+
+    std::unique_ptr<CClientObjects> m_objects;
+    std::unique_ptr<QDBusServiceWatcher> m_watcher;
+    QDBusConnection m_connection;
+    QString m_connectionName;
+    bool m_running = false;
+    std::vector<QString> m_eventNames;
+};
+
+} // namespace orvia::automation

@@ -1,0 +1,39 @@
+#pragma once
+
+// IMovieLayers: the movies that texture a model's movie layers (kind Movie).
+// Each layer has one movie slot; the media subsystem keeps a movie manager
+// for each open slot, decodes its frames and answers the layer's texture at
+// draw time. The layer is the slot's key; MaterialLayer::movieOpen tells
+// whether its slot holds a movie.
+//
+// Implemented by: media, not built yet
+
+#include <QString>
+
+#include <cstdint>
+
+namespace orvia {
+
+struct MaterialLayer;
+
+class IMovieLayers
+{
+public:
+    virtual ~IMovieLayers() = default;
+
+    // Opens `file` in the layer's slot, its playback settings copied from
+    // the movie of `settings` (null: the defaults); true when it opened.
+    virtual bool OpenMovie(const MaterialLayer& layer, const QString& file, const MaterialLayer* settings) = 0;
+    // Moves the slot's movie on by one frame while it plays (a movie that is
+    // loaded, playing and at a position that is not negative).
+    virtual void AdvanceFrame(const MaterialLayer& layer) = 0;
+    // Deletes the GL texture `texture` when the slot's movie owns it (its
+    // local texture); true when it did.
+    virtual bool ReleaseTexture(const MaterialLayer& layer, uint32_t texture) = 0;
+    // The GL texture holding the slot's current frame; 0 for none.
+    virtual uint32_t FrameTexture(const MaterialLayer& layer) = 0;
+    // Closes the slot's movie.
+    virtual void CloseMovie(const MaterialLayer& layer) = 0;
+};
+
+} // namespace orvia

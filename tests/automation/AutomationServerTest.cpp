@@ -1,0 +1,212 @@
+// The automation server on a private session bus of its own: root objects
+// made by CreateObject, members called by name and id, values in both
+// directions, errors, other clients' objects and a client that leaves.
+
+#include "automation/server/AutomationServer.h"
+#include "automation/server/DBusValues.h"
+#include "platform/dispatch/DispatchTypes.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace orvia;
+using namespace orvia::automation;
+
+QCoreApplication& TestApplication()
+{
+    static int argc = 1;
+    static char name[] = "orvia_tests_automation";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app =
+        QCoreApplication::instance() ? QCoreApplication::instance() : new QCoreApplication(argc, argv);
+    return *app;
+}
+
+// A session bus daemon of the test's own, stopped with the fixture.
+class PrivateBus
+{
+public:
+    PrivateBus()
+    {
+        m_daemon.setProgram(QStringLiteral("dbus-daemon"));
+        m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
+                               QStringLiteral("--print-address=1")});
+        m_daemon.start();
+        if (m_daemon.waitForStarted(5000) && m_daemon.waitForReadyRead(5000))
+            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    }
+    ~PrivateBus()
+    {
+        m_daemon.terminate();
+        m_daemon.waitForFinished(5000);
+    }
+    const QString& Address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
+
+class AutomationServerTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { TestApplication(); }
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(m_bus.Address().isEmpty()) << "dbus-daemon did not start";
+        ASSERT_TRUE(m_server.StartOn(m_bus.Address()));
+        m_client = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(m_bus.Address(), QStringLiteral("client-a")));
+        ASSERT_TRUE(m_client->isConnected());
+    }
+    void TearDown() override
+    {
+        m_client.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("client-a"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("client-b"));
+        m_server.Stop();
+    }
+
+    static QDBusMessage Call(QDBusConnection& connection, const QString& path, const QString& interface,
+                             const QString& member, const QVariantList& arguments = {})
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(CAutomationServer::kServiceName), path,
+                                                           interface, member);
+        call.setArguments(arguments);
+        return connection.call(call, QDBus::BlockWithGui, 10000);
+    }
+    QString CreateObject(QDBusConnection& connection)
+    {
+        const QDBusMessage reply = Call(connection, QStringLiteral("/Orvia"), QStringLiteral("Orvia.Server"),
+                                        QStringLiteral("CreateObject"));
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        return reply.arguments().value(0).value<QDBusObjectPath>().path();
+    }
+    static QVariant Args(const QVariantList& values)
+    {
+        QDBusArgument list;
+        list.beginArray(QMetaType::fromType<QDBusVariant>());
+        for (const QVariant& value : values)
+            list << QDBusVariant(value);
+        list.endArray();
+        return QVariant::fromValue(list);
+    }
+    QDBusMessage Invoke(const QString& path, const QString& name, uint flags, const QVariantList& values = {})
+    {
+        return Call(*m_client, path, QStringLiteral("Orvia.Dispatch"), QStringLiteral("Invoke"),
+                    {name, flags, Args(values)});
+    }
+
+    PrivateBus m_bus;
+    CAutomationServer m_server;
+    std::unique_ptr<QDBusConnection> m_client;
+};
+
+TEST_F(AutomationServerTest, RootObjectIdsAndCalls)
+{
+    const QString root = CreateObject(*m_client);
+    EXPECT_TRUE(root.startsWith(QStringLiteral("/Orvia/Object/")));
+
+    QDBusMessage reply = Call(*m_client, root, QStringLiteral("Orvia.Dispatch"), QStringLiteral("GetIDsOfNames"),
+                              {QStringList{QStringLiteral("status"), QStringLiteral("Parameter")}});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_EQ(qdbus_cast<QList<int>>(reply.arguments().value(0)), (QList<int>{1, 141}));
+
+    reply = Call(*m_client, root, QStringLiteral("Orvia.Dispatch"), QStringLiteral("GetIDsOfNames"),
+                 {QStringList{QStringLiteral("NoSuchName")}});
+    EXPECT_EQ(reply.errorName(), QStringLiteral("Orvia.Error.Dispatch"));
+    EXPECT_TRUE(reply.errorMessage().startsWith(QStringLiteral("0x80020006")));
+
+    // A member that is no property: refused with the dispatch error, code first.
+    reply = Invoke(root, QStringLiteral("FrameBuffers"), DISPATCH_PROPERTYPUT, {1});
+    EXPECT_TRUE(reply.errorMessage().startsWith(QStringLiteral("0x80020003"))) << reply.errorMessage().toStdString();
+
+    reply = Invoke(root, QStringLiteral("GetProperty"), DISPATCH_METHOD, {QStringLiteral("delfo.modalsuppressor")});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_EQ(reply.arguments().value(0).value<QDBusVariant>().variant().userType(), QMetaType::Int);
+
+    reply = Call(*m_client, root, QStringLiteral("Orvia.Dispatch"), QStringLiteral("Members"));
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_EQ(reply.signature(), QStringLiteral("a(siu)"));
+
+    reply = Call(*m_client, root, QStringLiteral("Orvia.Dispatch"), QStringLiteral("Release"));
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(m_server.ObjectCount(), 0u);
+    reply = Invoke(root, QStringLiteral("LoggingMode"), DISPATCH_PROPERTYGET);
+    EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
+}
+
+TEST_F(AutomationServerTest, ObjectsBelongToTheirClient)
+{
+    const QString root = CreateObject(*m_client);
+    {
+        QDBusConnection other = QDBusConnection::connectToBus(m_bus.Address(), QStringLiteral("client-b"));
+        ASSERT_TRUE(other.isConnected());
+        const QDBusMessage reply = Call(other, root, QStringLiteral("Orvia.Dispatch"), QStringLiteral("Invoke"),
+                                        {QStringLiteral("LoggingMode"), 2u, Args({})});
+        EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
+
+        // Another's path as an argument is unknown too.
+        const QString otherRoot = CreateObject(other);
+        const QDBusMessage asArgument = Invoke(root, QStringLiteral("SetProperty"), DISPATCH_METHOD,
+                                               {QStringLiteral("x"), QVariant::fromValue(QDBusObjectPath(otherRoot))});
+        EXPECT_EQ(asArgument.errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
+    }
+    // A client that leaves the bus has its objects released.
+    EXPECT_EQ(m_server.ObjectCount(), 2u);
+    QDBusConnection::disconnectFromBus(QStringLiteral("client-b"));
+    QElapsedTimer waited;
+    waited.start();
+    while (m_server.ObjectCount() != 1u && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(m_server.ObjectCount(), 1u);
+}
+
+TEST_F(AutomationServerTest, BadCallsAreRefused)
+{
+    const QString root = CreateObject(*m_client);
+    QDBusMessage reply = Invoke(root, QStringLiteral("LoggingMode"), 8);
+    EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    reply = Call(*m_client, root, QStringLiteral("Orvia.Dispatch"), QStringLiteral("Invoke"), {QStringLiteral("x")});
+    EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"));
+    reply = Call(*m_client, QStringLiteral("/Orvia/Object/999"), QStringLiteral("Orvia.Dispatch"),
+                 QStringLiteral("Release"));
+    EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
+    // A value of a signature the layer does not take.
+    QDBusArgument map;
+    map.beginMap(QMetaType::fromType<QString>(), QMetaType::fromType<int>());
+    map.endMap();
+    reply = Invoke(root, QStringLiteral("GetProperty"), DISPATCH_METHOD, {QVariant::fromValue(map)});
+    EXPECT_TRUE(reply.errorMessage().startsWith(QStringLiteral("0x80020005"))) << reply.errorMessage().toStdString();
+}
+
+TEST(AutomationServerAddressTest, OnlyLocalSocketsServe)
+{
+    EXPECT_TRUE(CAutomationServer::IsLocalBusAddress(QStringLiteral("unix:path=/run/user/1000/bus")));
+    EXPECT_TRUE(CAutomationServer::IsLocalBusAddress(QStringLiteral("unix:abstract=/tmp/x,guid=1;unix:path=/a")));
+    EXPECT_FALSE(CAutomationServer::IsLocalBusAddress(QStringLiteral("tcp:host=0.0.0.0,port=5555")));
+    EXPECT_FALSE(CAutomationServer::IsLocalBusAddress(QStringLiteral("nonce-tcp:host=localhost,port=1")));
+    EXPECT_FALSE(CAutomationServer::IsLocalBusAddress(QStringLiteral("unix:path=/a;tcp:host=h,port=1")));
+    EXPECT_FALSE(CAutomationServer::IsLocalBusAddress(QString()));
+    CAutomationServer server;
+    EXPECT_FALSE(server.StartOn(QStringLiteral("tcp:host=127.0.0.1,port=1")));
+    EXPECT_FALSE(server.IsRunning());
+}
+
+} // namespace

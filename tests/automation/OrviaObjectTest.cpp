@@ -1,0 +1,271 @@
+// The root object through its dispatch interface: ids by name, the named
+// properties, the text switches, the remote-control switches, reads of
+// messages and the members that wait for later work.
+
+#include "automation/ports/RootObjectHost.h"
+#include "automation/root/OrviaObject.h"
+#include "core/preferences/Preferences.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/WordManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+using namespace orvia;
+using namespace orvia::automation;
+
+class FakeRootHost : public IRootObjectHost
+{
+public:
+    CPreferences* MainWindowPreferences() override { return mainWindow ? &preferences : nullptr; }
+    void SetStatusText(const QString& text) override { status = text; }
+    void ToggleLogging() override { ++loggingToggles; }
+    bool IsModalSuppressorOn() const override { return suppressor; }
+    void EnableModalSuppressor(bool on) override { suppressor = on; }
+    bool FlexibleTemplates() const override { return flexible; }
+    void SetFlexibleTemplates(bool on) override { flexible = on; }
+    bool EmbeddedCommands() const override { return embedded; }
+    void SetEmbeddedCommands(bool on) override { embedded = on; }
+    void SetTouchLiftoff(bool liftOff) override { this->liftOff = liftOff; }
+    bool HasCanvasDocument() const override { return true; }
+    bool IsAlphanumericMessaging() const override { return alphanumeric; }
+    void SetMessageNumber(int32_t number) override { messageNumber = number; }
+    void SetMessageDescription(const QString& text) override { description = text; }
+    bool ReadCurrentMessage(bool openAs) override
+    {
+        ++reads;
+        readOpenAs = openAs;
+        return true;
+    }
+    void ReadNextMessage(bool previous) override { nextReads.push_back(previous); }
+    void NameCanvas(const QString& name) override { canvasName = name; }
+
+    bool mainWindow = true;
+    CPreferences preferences;
+    QString status;
+    int loggingToggles = 0;
+    bool suppressor = false;
+    bool flexible = true;
+    bool embedded = false;
+    std::optional<bool> liftOff;
+    bool alphanumeric = false;
+    std::optional<int32_t> messageNumber;
+    QString description;
+    int reads = 0;
+    bool readOpenAs = false;
+    std::vector<bool> nextReads;
+    QString canvasName;
+};
+
+class OrviaObjectTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = InstallService<IRootObjectHost>(&host);
+        CWordManager::Enabled(false);
+        CWordManager::DigitSubstitute(false);
+        CPelmar2dCGWnd::M_bRightToLeft = false;
+    }
+    void TearDown() override
+    {
+        InstallService<IRootObjectHost>(m_previous);
+        root->Release();
+    }
+
+    Variant Call(const char* name, uint16_t flags, std::vector<Variant> arguments = {})
+    {
+        Variant result;
+        EXPECT_EQ(root->InvokeByName(QString::fromLatin1(name), flags, std::move(arguments), &result), S_OK) << name;
+        return result;
+    }
+    Variant Get(const char* name, std::vector<Variant> arguments = {})
+    {
+        return Call(name, DISPATCH_PROPERTYGET, std::move(arguments));
+    }
+    void Put(const char* name, Variant value, std::vector<Variant> index = {})
+    {
+        index.push_back(std::move(value));
+        Call(name, DISPATCH_PROPERTYPUT, std::move(index));
+    }
+    Variant Method(const char* name, std::vector<Variant> arguments = {})
+    {
+        return Call(name, DISPATCH_METHOD, std::move(arguments));
+    }
+
+    FakeRootHost host;
+    COrviaObject* root = new COrviaObject;
+
+private:
+    IRootObjectHost* m_previous = nullptr;
+};
+
+Variant TextArg(const char* text) { return Variant::FromString(QString::fromLatin1(text)); }
+
+TEST_F(OrviaObjectTest, MembersAreFoundByNameInMapOrder)
+{
+    std::vector<DISPID> ids;
+    EXPECT_EQ(root->GetIDsOfNames({QStringLiteral("status"), QStringLiteral("Parameter"),
+                                   QStringLiteral("CLIENTPROCESS"), QStringLiteral("Properties")},
+                                  &ids),
+              S_OK);
+    EXPECT_EQ(ids, (std::vector<DISPID>{1, 141, 134, 87}));
+    EXPECT_EQ(root->GetIDsOfNames({QStringLiteral("NoSuchMember")}, &ids), DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(COrviaObject::Map().Members().size(), static_cast<size_t>(COrviaObject::kMemberCount));
+}
+
+TEST_F(OrviaObjectTest, NamedPropertiesIgnoreCase)
+{
+    host.suppressor = true;
+    for (const char* name : {"DELFO.ModalSuppressor", "delfo.modalsuppressor", "DELFO.MODALSUPPRESSOR"}) {
+        EXPECT_EQ(Method("GetProperty", {TextArg(name)}), Variant::FromI4(1)) << name;
+        EXPECT_EQ(Get("Properties", {TextArg(name)}), Variant::FromI4(1)) << name;
+    }
+    EXPECT_EQ(Method("GetProperty", {TextArg("No.Such.Name")}), Variant());
+
+    Method("SetProperty", {TextArg("delfo.modalsuppressor"), TextArg("0")});
+    EXPECT_FALSE(host.suppressor);
+    Put("Properties", Variant::FromI4(0), {TextArg("VL.FlexibleTemplates")});
+    EXPECT_FALSE(host.flexible);
+    EXPECT_EQ(Method("GetProperty", {TextArg("VL.FlexibleTemplates")}), Variant::FromI4(0));
+    // A value that does not convert counts as 0; an empty name changes nothing.
+    host.suppressor = true;
+    Method("SetProperty", {TextArg("DELFO.ModalSuppressor"), TextArg("not a number")});
+    EXPECT_FALSE(host.suppressor);
+    host.suppressor = true;
+    Method("SetProperty", {TextArg(""), Variant::FromI4(0)});
+    EXPECT_TRUE(host.suppressor);
+}
+
+TEST_F(OrviaObjectTest, DigitSubstitutionTurnsComplexScriptingOn)
+{
+    Put("DigitSubstitution", Variant::FromBool(true));
+    EXPECT_EQ(Get("ComplexScripting"), Variant::FromBool(true));
+    EXPECT_EQ(Get("DigitSubstitution"), Variant::FromBool(true));
+    EXPECT_EQ(host.preferences.Get(PrefInt::DigitSubstitution), 1);
+    EXPECT_EQ(host.preferences.Get(PrefInt::ComplexScripting), 1);
+
+    Put("DigitSubstitution", Variant::FromBool(false));
+    EXPECT_EQ(Get("ComplexScripting"), Variant::FromBool(true));
+
+    Put("ComplexScripting", Variant::FromI4(0));
+    host.preferences.Set(PrefInt::ComplexScripting, 0);
+    Put("RTLMode", Variant::FromBool(true));
+    EXPECT_EQ(Get("ComplexScripting"), Variant::FromBool(true));
+    EXPECT_EQ(Get("RTLMode"), Variant::FromBool(true));
+    EXPECT_EQ(host.preferences.Get(PrefInt::ComplexScripting), 0);
+
+    // Without a main window the switches still change.
+    host.mainWindow = false;
+    Put("UnicodeOnly", Variant::FromI4(1));
+    EXPECT_EQ(Get("UnicodeOnly"), Variant::FromBool(true));
+    Put("UnicodeOnly", Variant::FromI4(0));
+}
+
+TEST_F(OrviaObjectTest, RemoteControlSwitches)
+{
+    Put("SupportEmbeddedCommands", Variant::FromI4(5));
+    EXPECT_EQ(CRegistryStore::Instance().GetDword(QStringLiteral("VLemulation"),
+                                                  QStringLiteral("Support Embedded Commands"), 0),
+              5u);
+    EXPECT_EQ(Get("SupportEmbeddedCommands"), Variant::FromBool(true));
+
+    Put("VLOrderScheme", Variant::FromI4(2));
+    EXPECT_EQ(Get("VLOrderScheme"), Variant::FromI4(2));
+    host.mainWindow = false;
+    EXPECT_EQ(Get("VLOrderScheme"), Variant::FromI4(1));
+    Put("VLOrderScheme", Variant::FromI4(3));
+    host.mainWindow = true;
+    EXPECT_EQ(Get("VLOrderScheme"), Variant::FromI4(2));
+}
+
+TEST_F(OrviaObjectTest, LoggingModeTogglesOnlyOnAChange)
+{
+    const bool on = Get("LoggingMode").Bool() != 0;
+    Put("LoggingMode", Variant::FromBool(on));
+    EXPECT_EQ(host.loggingToggles, 0);
+    Put("LoggingMode", Variant::FromBool(!on));
+    EXPECT_EQ(host.loggingToggles, 1);
+}
+
+TEST_F(OrviaObjectTest, ReadChoosesTheMessageByTheArgumentKind)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<Variant> arguments;
+        std::optional<int32_t> number;
+        bool openAs;
+    };
+    const std::vector<Case> cases = {
+        {"leading digits", {TextArg("12abc")}, 12, false},
+        {"no digits", {TextArg("abc")}, 0, false},
+        {"too large", {Variant::FromI4(123456789)}, 0, false},
+        {"nothing", {}, std::nullopt, false},
+        {"short", {Variant::FromI2(42)}, 42, false},
+        {"real", {Variant::FromR8(41.6)}, 42, false},
+        {"with options", {Variant::FromI4(7), Variant::FromBool(true)}, 7, true},
+        {"blanks and sign", {TextArg("  -5")}, 0, false},
+    };
+    for (const Case& c : cases) {
+        host.messageNumber.reset();
+        const int reads = host.reads;
+        Method("Read", c.arguments);
+        EXPECT_EQ(host.messageNumber, c.number) << c.what;
+        EXPECT_EQ(host.reads, reads + 1) << c.what;
+        EXPECT_EQ(host.readOpenAs, c.openAs) << c.what;
+    }
+
+    host.alphanumeric = true;
+    host.messageNumber.reset();
+    Method("Read", {TextArg("Weather")});
+    EXPECT_EQ(host.description, QStringLiteral("Weather"));
+    EXPECT_FALSE(host.messageNumber.has_value());
+
+    // A value that does not convert is the member's failure: nothing is read.
+    const int reads = host.reads;
+    Method("Read", {Variant::Null()});
+    EXPECT_EQ(host.reads, reads);
+
+    Method("ReadNext");
+    Method("ReadPrev");
+    EXPECT_EQ(host.nextReads, (std::vector<bool>{false, true}));
+}
+
+TEST_F(OrviaObjectTest, StatusAndTouchMode)
+{
+    Put("Status", TextArg("On air"));
+    EXPECT_EQ(host.status, QStringLiteral("On air"));
+    Method("SetTouchMode", {Variant::FromBool(true)});
+    EXPECT_EQ(host.liftOff, true);
+}
+
+TEST_F(OrviaObjectTest, MembersNotBuiltYetAnswerEmptyResults)
+{
+    EXPECT_EQ(Get("FrameBuffers"), Variant::FromI4(0));
+    EXPECT_EQ(Method("Version"), Variant::FromDispatch(nullptr));
+    EXPECT_EQ(Method("GetComponents", {Variant::FromI4(3)}), Variant::FromString(QString()));
+    EXPECT_EQ(Method("FrameBufferPlaying", {Variant::FromI4(1)}), Variant::FromBool(false));
+    Variant result;
+    EXPECT_EQ(root->InvokeByName(QStringLiteral("FrameBuffers"), DISPATCH_PROPERTYPUT, {Variant::FromI4(1)}, &result),
+              DISP_E_MEMBERNOTFOUND);
+}
+
+TEST(OrviaObjectContextTest, CreatorNamesItself)
+{
+    auto* root = new COrviaObject;
+    EXPECT_EQ(root->GetContext(), QStringLiteral("::"));
+    root->SetContext(QStringLiteral("  MyPlugin "));
+    EXPECT_EQ(root->GetContext(), QStringLiteral("MyPlugin::"));
+    root->SetContext(QStringLiteral("Other::"));
+    EXPECT_EQ(root->GetContext(), QStringLiteral("Other::"));
+    root->Release();
+}
+
+} // namespace
