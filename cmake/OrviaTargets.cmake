@@ -24,14 +24,14 @@ target_compile_definitions(orvia_options INTERFACE
   QT_NO_KEYWORDS)
 
 # Extra compile options of the test programs' own files (not of the code they
-# test), after the build type's: the ci preset compiles them at -O0. Their
-# code is GoogleTest's macros around calls into the libraries, and optimising
-# it was half of a cold CI build's compile time (docs/build-speed.md).
+# test), after the build type's, e.g. -O0 in a sanitized build. Their code is
+# GoogleTest's macros around calls into the libraries, and optimising it was
+# half of a cold CI build's compile time (docs/build-speed.md).
 set(ORVIA_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options of the test programs' own files")
 # The test files whose own loops (every pixel of a frame, every line of a
 # conformance file) make up most of their run time: with the options above
 # they would run several times slower, so they compile on their own (outside
-# the unity batches) with these options instead. The ci preset gives -O1.
+# the unity batches) with these options instead, e.g. -O1.
 set(ORVIA_TEST_HOT_COMPILE_OPTIONS "" CACHE STRING "Compile options of the test files in ORVIA_TEST_HOT_FILES")
 set(ORVIA_TEST_HOT_FILES
   tests/app/OnAirScenarios.cpp
@@ -42,8 +42,8 @@ if(ORVIA_TEST_HOT_COMPILE_OPTIONS)
   list(APPEND ORVIA_UNITY_ALONE ${ORVIA_TEST_HOT_FILES})
 endif()
 # Files per unity batch of a test program: each batch reads the standard
-# library, Qt and GoogleTest once (some 3 s of a cold build's compile time), so
-# CI, which compiles every test program cold, takes larger batches.
+# library, Qt and GoogleTest once (some 3 s of a cold build's compile time):
+# larger batches cost a cold build less (docs/build-speed.md).
 set(ORVIA_UNITY_TEST_BATCH 8 CACHE STRING "Files per unity batch of a test program")
 
 # orvia_add_library(<name> FOLDER <dir under src> [DEPS <targets...>])

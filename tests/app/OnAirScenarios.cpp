@@ -225,7 +225,7 @@ FrameSignature FrameSignature::Of(const uint8_t* pixels, int width, int height, 
     std::vector<uint32_t> counts(static_cast<size_t>(kColumns * kRows), 0);
     // Where each column of cells begins: a row's pixels are summed one cell's
     // run at a time. A reference reads every frame of a play as it is
-    // published and must keep up with the output, in the sanitized build too.
+    // published and must keep up with the output, in a sanitized build too.
     std::vector<int> columnStart(static_cast<size_t>(kColumns) + 1, width);
     for (int x = width - 1; x >= 0; --x)
         columnStart[static_cast<size_t>(x * kColumns / width)] = x;
@@ -527,7 +527,7 @@ testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Ref
         CSharedFrameReader reader;
         Reference& reference = (*references)[spec.name];
         // Every frame of the play by its number. A reader that falls behind
-        // the output (a busy machine, the sanitized build) misses frames, and
+        // the output (a busy machine, a sanitized build) misses frames, and
         // a moving message's envelope would lack the cells that only those
         // frames cover: the play runs again until each frame has been read in
         // one of the plays.
