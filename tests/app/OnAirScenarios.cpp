@@ -213,6 +213,54 @@ bool EveryFrameRead(const std::map<int32_t, FrameSignature>& byNumber)
            static_cast<size_t>(byNumber.rbegin()->first) + 1 == byNumber.size();
 }
 
+// The harness's own pixel loop, left out of the sanitizers' and the fuzzer's
+// instrumentation: it reads a buffer the caller owns and sized, and checking
+// each of its eight million reads a frame made a sanitized build's reference
+// reader (and the runner) fall behind the output, 43 ms a frame instead of 3.
+// The program under test stays instrumented.
+#if defined(__clang__)
+#define ORVIA_UNINSTRUMENTED_LOOP __attribute__((no_sanitize("address", "undefined", "coverage")))
+#else
+#define ORVIA_UNINSTRUMENTED_LOOP __attribute__((no_sanitize("address", "undefined")))
+#endif
+
+// Sums the key, red, green and blue of the pixels of cell rows
+// [firstRow, endRow) into `sums` (four a cell) and counts them into `counts`;
+// `columnStart` holds where each column of cells begins, and the width last.
+ORVIA_UNINSTRUMENTED_LOOP void SumCellRows(const uint8_t* pixels, int height, int stride, const int* columnStart,
+                                           uint64_t* sums, uint32_t* counts, int firstRow, int endRow)
+{
+    constexpr int kColumns = FrameSignature::kColumns;
+    constexpr int kRows = FrameSignature::kRows;
+    for (int y = 0; y < height; ++y) {
+        const int row = y * kRows / height;
+        if (row < firstRow || row >= endRow)
+            continue;
+        const uint8_t* line = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride);
+        uint64_t* rowSums = sums + static_cast<size_t>(row) * kColumns * 4;
+        uint32_t* rowCounts = counts + static_cast<size_t>(row) * kColumns;
+        for (size_t column = 0; column < static_cast<size_t>(kColumns); ++column) {
+            const int begin = columnStart[column];
+            const int end = columnStart[column + 1];
+            uint32_t key = 0, red = 0, green = 0, blue = 0;
+            const uint8_t* const last = line + static_cast<size_t>(end) * 4;
+            for (const uint8_t* p = line + static_cast<size_t>(begin) * 4; p != last; p += 4) {
+                // BGRA: the key first, then red, green, blue.
+                key += p[3];
+                red += p[2];
+                green += p[1];
+                blue += p[0];
+            }
+            uint64_t* cell = rowSums + column * 4;
+            cell[0] += key;
+            cell[1] += red;
+            cell[2] += green;
+            cell[3] += blue;
+            rowCounts[column] += static_cast<uint32_t>(end - begin);
+        }
+    }
+}
+
 } // namespace
 
 // ---- signatures ----
@@ -235,33 +283,7 @@ FrameSignature FrameSignature::Of(const uint8_t* pixels, int width, int height, 
     // Each band of cell rows is summed on a thread of its own: on a busy
     // machine the reader gets a share of the processor per thread.
     const auto sumRows = [&](int firstRow, int endRow) {
-        for (int y = 0; y < height; ++y) {
-            const int row = y * kRows / height;
-            if (row < firstRow || row >= endRow)
-                continue;
-            const uint8_t* line = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride);
-            uint64_t* rowSums = sums.data() + static_cast<size_t>(row) * kColumns * 4;
-            uint32_t* rowCounts = counts.data() + static_cast<size_t>(row) * kColumns;
-            for (size_t column = 0; column < static_cast<size_t>(kColumns); ++column) {
-                const int begin = columnStart[column];
-                const int end = columnStart[column + 1];
-                uint32_t key = 0, red = 0, green = 0, blue = 0;
-                const uint8_t* const last = line + static_cast<size_t>(end) * 4;
-                for (const uint8_t* p = line + static_cast<size_t>(begin) * 4; p != last; p += 4) {
-                    // BGRA: the key first, then red, green, blue.
-                    key += p[3];
-                    red += p[2];
-                    green += p[1];
-                    blue += p[0];
-                }
-                uint64_t* cell = rowSums + column * 4;
-                cell[0] += key;
-                cell[1] += red;
-                cell[2] += green;
-                cell[3] += blue;
-                rowCounts[column] += static_cast<uint32_t>(end - begin);
-            }
-        }
+        SumCellRows(pixels, height, stride, columnStart.data(), sums.data(), counts.data(), firstRow, endRow);
     };
     const int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kSignatureThreads);
     std::vector<std::thread> helpers;
