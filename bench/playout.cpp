@@ -27,11 +27,15 @@
 #include <new>
 #include <thread>
 
-// Every heap allocation of the program is counted.
+// Every heap allocation of the program is counted. The sanitizer builds
+// bring their own allocator, which a replaced operator new would mix with
+// (memory from one freed by the other): there the count stays 0, and the
+// benchmark runs only to show it still works.
 namespace {
 std::atomic<int64_t> g_allocations{0};
 } // namespace
 
+#ifndef ORVIA_SANITIZED
 void* operator new(std::size_t size)
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
@@ -48,6 +52,7 @@ void operator delete(void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+#endif // ORVIA_SANITIZED
 
 namespace {
 
@@ -57,7 +62,6 @@ using orvia::CSimulatedFrameBuffer;
 using orvia::FrameRate;
 
 constexpr uint32_t kStandard1080i = 2;
-constexpr int32_t kForever = 1 << 30;
 
 // A simulated output whose messages last a fixed number of frames, and
 // which counts the allocations made while frames are rendered.

@@ -30,6 +30,7 @@ function(orvia_register_tests target)
             -D TEST_TIMEOUT=${ARG_TIMEOUT}
             -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
             -D OUTPUT_FILE=${out}
+            -D TEST_COSTS_FILE=${PROJECT_SOURCE_DIR}/tests/suite-costs.txt
             -P ${ORVIA_SUITE_WRITER}
     VERBATIM)
   # Before the first build the file does not exist yet: CTest then reports the

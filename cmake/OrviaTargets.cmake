@@ -23,6 +23,29 @@ target_compile_definitions(orvia_options INTERFACE
   ORVIA_VERSION_STRING="${PROJECT_VERSION}"
   QT_NO_KEYWORDS)
 
+# Extra compile options of the test programs' own files (not of the code they
+# test), after the build type's, e.g. -O0 in a sanitized build. Their code is
+# GoogleTest's macros around calls into the libraries, and optimising it was
+# half of a cold CI build's compile time (docs/build-speed.md).
+set(ORVIA_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options of the test programs' own files")
+# The test files whose own loops (every pixel of a frame, every line of a
+# conformance file) make up most of their run time: with the options above
+# they would run several times slower, so they compile on their own (outside
+# the unity batches) with these options instead, e.g. -O1.
+set(ORVIA_TEST_HOT_COMPILE_OPTIONS "" CACHE STRING "Compile options of the test files in ORVIA_TEST_HOT_FILES")
+set(ORVIA_TEST_HOT_FILES
+  tests/app/OnAirScenarios.cpp
+  tests/output/virtual/DamageTrackingTest.cpp
+  tests/text/BidiConformanceTest.cpp
+  tests/text/engine2d/EngineRecordTest.cpp)
+if(ORVIA_TEST_HOT_COMPILE_OPTIONS)
+  list(APPEND ORVIA_UNITY_ALONE ${ORVIA_TEST_HOT_FILES})
+endif()
+# Files per unity batch of a test program: each batch reads the standard
+# library, Qt and GoogleTest once (some 3 s of a cold build's compile time):
+# larger batches cost a cold build less (docs/build-speed.md).
+set(ORVIA_UNITY_TEST_BATCH 8 CACHE STRING "Files per unity batch of a test program")
+
 # orvia_add_library(<name> FOLDER <dir under src> [DEPS <targets...>])
 # Builds every .cpp below the folder into one static library, except files
 # named main.cpp, which belong to the programs that live in the folder.
@@ -60,9 +83,18 @@ function(orvia_add_test_suite folder)
   set(exe orvia_tests_${flat})
   add_executable(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE orvia_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
+  target_compile_options(${exe} PRIVATE ${ORVIA_TEST_COMPILE_OPTIONS})
+  if(ORVIA_TEST_HOT_COMPILE_OPTIONS)
+    foreach(src IN LISTS srcs)
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+      if(rel IN_LIST ORVIA_TEST_HOT_FILES)
+        set_source_files_properties(${src} PROPERTIES COMPILE_OPTIONS "${ORVIA_TEST_HOT_COMPILE_OPTIONS}")
+      endif()
+    endforeach()
+  endif()
   orvia_precompile(${exe} TEST)
   if(ARG_UNITY OR ORVIA_UNITY_ALL)
-    orvia_unity_build(${exe})
+    orvia_unity_build(${exe} BATCH ${ORVIA_UNITY_TEST_BATCH})
   endif()
   orvia_register_tests(${exe} PREFIX "${folder}." LABEL ${folder} TIMEOUT 300)
 endfunction()

@@ -67,4 +67,11 @@ set(ORVIA_UNITY_ALONE
   tests/text/window/ServicesTest.cpp
   tests/text/window/TextFXTest.cpp
   tests/ui/MainWindowUnderXvfbTest.cpp
+  tests/core/timers/TimerTest.cpp
+  tests/document/DocumentViewKindsTest.cpp
+  tests/objects2d/ImageRecordTest.cpp
+  tests/objects2d/ImageRenderImageTest.cpp
+  tests/platform/prompt/PromptServiceTest.cpp
+  tests/objects2d/TextWindowElementsImageTest.cpp
+  tests/platform/threads/WorkerThreadTest.cpp
 )

@@ -1,6 +1,8 @@
 # Run after a test program is linked: lists its suites and writes one CTest
 # entry per suite. Inputs: TEST_EXECUTABLE, TEST_PREFIX, TEST_LABEL,
-# TEST_TIMEOUT, TEST_WORKING_DIR, OUTPUT_FILE.
+# TEST_TIMEOUT, TEST_WORKING_DIR, OUTPUT_FILE; TEST_COSTS_FILE (optional):
+# lines "<CTest name> <seconds>" that give a suite its COST and a TIMEOUT of
+# four times those seconds where that is longer than TEST_TIMEOUT.
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
   WORKING_DIRECTORY "${TEST_WORKING_DIR}"
@@ -12,6 +14,13 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE} failed (${result}):\n${errors}")
 endif()
 
+# The long suites' costs: CTest starts the costliest first.
+set(LONG_SUITE_TIMEOUT_FACTOR 4)
+set(costs "")
+if(TEST_COSTS_FILE AND EXISTS "${TEST_COSTS_FILE}")
+  file(STRINGS "${TEST_COSTS_FILE}" costs REGEX "^[^# ]+ +[0-9]+$")
+endif()
+
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(content "")
@@ -21,10 +30,23 @@ foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #][^ ]*)\\.( *#.*)?$")
     set(suite "${CMAKE_MATCH_1}")
     set(name "${TEST_PREFIX}${suite}")
+    set(cost "")
+    set(timeout ${TEST_TIMEOUT})
+    foreach(entry IN LISTS costs)
+      if(entry MATCHES "^([^ ]+) +([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL name)
+        set(cost " COST ${CMAKE_MATCH_2}")
+        # A long suite's limit keeps the margin a short one has over its
+        # run time: on two busy cores it may take several times as long.
+        math(EXPR long_timeout "${CMAKE_MATCH_2} * ${LONG_SUITE_TIMEOUT_FACTOR}")
+        if(long_timeout GREATER timeout)
+          set(timeout ${long_timeout})
+        endif()
+      endif()
+    endforeach()
     string(APPEND content
       "add_test([=[${name}]=] \"${TEST_EXECUTABLE}\" [=[--gtest_filter=${suite}.*]=])\n"
       "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY \"${TEST_WORKING_DIR}\""
-      " TIMEOUT ${TEST_TIMEOUT} LABELS ${TEST_LABEL})\n")
+      " TIMEOUT ${timeout} LABELS ${TEST_LABEL}${cost})\n")
   endif()
 endforeach()
 if(content STREQUAL "")

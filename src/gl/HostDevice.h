@@ -33,7 +33,6 @@
 
 #include "platform/gl/EglContext.h"
 
-#include <string>
 
 namespace orvia {
 

@@ -209,6 +209,7 @@ public:
     double GetDisplayWidth() const;
     int32_t GetPixelState();
     bool HasImage() const { return m_pPixels || m_nTexId; }
+    bool HasImage() override { return static_cast<const C2DObjectPrimitive&>(*this).HasImage(); }
     // Its pixels or texture; a picture kept by file name, before it is first
     // drawn, while its file is there.
     bool HasPicture() const override;

@@ -9,12 +9,9 @@
 
 #include <QString>
 
-#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <string>
 #include <vector>
 
 namespace orvia {

@@ -50,7 +50,7 @@
 #include "render/TextureFlags.h"
 #include "core/types/AnchorInformation.h"
 
-#include <QHash>
+#include <QHashFunctions> // std::hash<QString>, for the maps by name
 #include <QString>
 
 #include <atomic>

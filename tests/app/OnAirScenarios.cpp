@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 namespace orvia::test::onair {
@@ -47,6 +48,11 @@ constexpr auto kShortSettle = std::chrono::milliseconds(50);
 // Frames a moving message must keep matching before its checkpoint passes.
 constexpr int kMovingSettleFrames = 3;
 constexpr int32_t kAirFrameBuffer = 1;
+// The threads that sum a frame's cells.
+constexpr int kSignatureThreads = 4;
+// The plays a reference may take to read each of its frames once (one on a
+// machine that keeps up, several on a busy one).
+constexpr int kReferencePlays = 20;
 // A frame period of the output (29.97 frames a second), rounded up.
 constexpr auto kFramePeriod = std::chrono::milliseconds(34);
 const char* const kReadyText = "waits for SIGINT or SIGTERM";
@@ -200,6 +206,61 @@ bool OpenInNamespace(CSharedFrameReader& reader, const std::string& ipcNamespace
     return open;
 }
 
+// Whether the frames read, by number, are every frame from the first.
+bool EveryFrameRead(const std::map<int32_t, FrameSignature>& byNumber)
+{
+    return !byNumber.empty() && byNumber.begin()->first == 0 &&
+           static_cast<size_t>(byNumber.rbegin()->first) + 1 == byNumber.size();
+}
+
+// The harness's own pixel loop, left out of the sanitizers' and the fuzzer's
+// instrumentation: it reads a buffer the caller owns and sized, and checking
+// each of its eight million reads a frame made a sanitized build's reference
+// reader (and the runner) fall behind the output, 43 ms a frame instead of 3.
+// The program under test stays instrumented.
+#if defined(__clang__)
+#define ORVIA_UNINSTRUMENTED_LOOP __attribute__((no_sanitize("address", "undefined", "coverage")))
+#else
+#define ORVIA_UNINSTRUMENTED_LOOP __attribute__((no_sanitize("address", "undefined")))
+#endif
+
+// Sums the key, red, green and blue of the pixels of cell rows
+// [firstRow, endRow) into `sums` (four a cell) and counts them into `counts`;
+// `columnStart` holds where each column of cells begins, and the width last.
+ORVIA_UNINSTRUMENTED_LOOP void SumCellRows(const uint8_t* pixels, int height, int stride, const int* columnStart,
+                                           uint64_t* sums, uint32_t* counts, int firstRow, int endRow)
+{
+    constexpr int kColumns = FrameSignature::kColumns;
+    constexpr int kRows = FrameSignature::kRows;
+    for (int y = 0; y < height; ++y) {
+        const int row = y * kRows / height;
+        if (row < firstRow || row >= endRow)
+            continue;
+        const uint8_t* line = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride);
+        uint64_t* rowSums = sums + static_cast<size_t>(row) * kColumns * 4;
+        uint32_t* rowCounts = counts + static_cast<size_t>(row) * kColumns;
+        for (size_t column = 0; column < static_cast<size_t>(kColumns); ++column) {
+            const int begin = columnStart[column];
+            const int end = columnStart[column + 1];
+            uint32_t key = 0, red = 0, green = 0, blue = 0;
+            const uint8_t* const last = line + static_cast<size_t>(end) * 4;
+            for (const uint8_t* p = line + static_cast<size_t>(begin) * 4; p != last; p += 4) {
+                // BGRA: the key first, then red, green, blue.
+                key += p[3];
+                red += p[2];
+                green += p[1];
+                blue += p[0];
+            }
+            uint64_t* cell = rowSums + column * 4;
+            cell[0] += key;
+            cell[1] += red;
+            cell[2] += green;
+            cell[3] += blue;
+            rowCounts[column] += static_cast<uint32_t>(end - begin);
+        }
+    }
+}
+
 } // namespace
 
 // ---- signatures ----
@@ -210,20 +271,27 @@ FrameSignature FrameSignature::Of(const uint8_t* pixels, int width, int height, 
     signature.cells.assign(static_cast<size_t>(kColumns * kRows * 4), 0);
     std::vector<uint64_t> sums(static_cast<size_t>(kColumns * kRows * 4), 0);
     std::vector<uint32_t> counts(static_cast<size_t>(kColumns * kRows), 0);
-    for (int y = 0; y < height; ++y) {
-        const int row = y * kRows / height;
-        const uint8_t* line = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride);
-        for (int x = 0; x < width; ++x) {
-            const size_t cell = static_cast<size_t>(row * kColumns + x * kColumns / width);
-            const uint8_t* p = line + static_cast<size_t>(x) * 4;
-            // BGRA: the key first, then red, green, blue.
-            sums[cell * 4 + 0] += p[3];
-            sums[cell * 4 + 1] += p[2];
-            sums[cell * 4 + 2] += p[1];
-            sums[cell * 4 + 3] += p[0];
-            ++counts[cell];
-        }
-    }
+    // Where each column of cells begins: a row's pixels are summed one cell's
+    // run at a time. A reference reads every frame of a play as it is
+    // published and must keep up with the output, in a sanitized build too.
+    std::vector<int> columnStart(static_cast<size_t>(kColumns) + 1, width);
+    for (int x = width - 1; x >= 0; --x)
+        columnStart[static_cast<size_t>(x * kColumns / width)] = x;
+    // A picture narrower than the cells leaves some columns empty.
+    for (size_t column = kColumns; column-- > 0;)
+        columnStart[column] = std::min(columnStart[column], columnStart[column + 1]);
+    // Each band of cell rows is summed on a thread of its own: on a busy
+    // machine the reader gets a share of the processor per thread.
+    const auto sumRows = [&](int firstRow, int endRow) {
+        SumCellRows(pixels, height, stride, columnStart.data(), sums.data(), counts.data(), firstRow, endRow);
+    };
+    const int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kSignatureThreads);
+    std::vector<std::thread> helpers;
+    for (int band = 1; band < bands; ++band)
+        helpers.emplace_back(sumRows, band * kRows / bands, (band + 1) * kRows / bands);
+    sumRows(0, kRows / bands);
+    for (std::thread& helper : helpers)
+        helper.join();
     for (size_t cell = 0; cell < counts.size(); ++cell) {
         for (size_t c = 0; c < 4; ++c)
             signature.cells[cell * 4 + c] = static_cast<uint8_t>(counts[cell] ? sums[cell * 4 + c] / counts[cell] : 0);
@@ -487,54 +555,91 @@ testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Ref
         if (client < 0)
             return testing::AssertionFailure() << "no telnet for reference " << spec.name;
         ReadFor(client, "\r\n\r\n", std::chrono::seconds(10));
-        std::atomic<bool> sent{false};
-        std::string failure;
-        std::thread commands([&] {
-            for (const auto& [bytes, reply] : spec.commands) {
-                const std::string got = Exchange(client, bytes);
-                if (got != reply && failure.empty())
-                    failure = "reply \"" + got + "\" for a command of reference " + spec.name;
-            }
-            sent = true;
-        });
         CSharedFrameReader reader;
         Reference& reference = (*references)[spec.name];
+        // Every frame of the play by its number. A reader that falls behind
+        // the output (a busy machine, a sanitized build) misses frames, and
+        // a moving message's envelope would lack the cells that only those
+        // frames cover: the play runs again until each frame has been read in
+        // one of the plays.
+        std::map<int32_t, FrameSignature> byNumber;
         std::vector<uint8_t> pixels;
-        auto lastFrame = Clock::now();
-        const auto deadline = Clock::now() + std::chrono::seconds(90);
-        // Every frame of the play, until it has ended: the commands are
-        // answered and a second has passed without a frame.
-        while (Clock::now() < deadline) {
-            if (!reader.IsOpen() && !OpenInNamespace(reader, ipcNamespace)) {
+        std::vector<uint8_t> lastPixels;
+        bool complete = false;
+        for (int play = 1; play <= kReferencePlays && !complete; ++play) {
+            std::atomic<bool> sent{false};
+            std::string failure;
+            std::thread commands([&] {
+                for (const auto& [bytes, reply] : spec.commands) {
+                    const std::string got = Exchange(client, bytes);
+                    if (got != reply && failure.empty())
+                        failure = "reply \"" + got + "\" for a command of reference " + spec.name;
+                }
+                sent = true;
+            });
+            uint64_t missed = 0;
+            bool anyFrame = false;
+            auto lastFrame = Clock::now();
+            const auto deadline = Clock::now() + std::chrono::seconds(90);
+            // Until the play has ended: the commands are answered and a
+            // second has passed without a frame.
+            while (Clock::now() < deadline) {
+                if (!reader.IsOpen() && !OpenInNamespace(reader, ipcNamespace)) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    continue;
+                }
+                int32_t frame = -1;
+                uint64_t skipped = 0;
+                const CSharedFrameReader::Result result = reader.ReadNext(&pixels, &frame, &skipped);
+                if (result == CSharedFrameReader::Result::Missed) {
+                    missed += skipped;
+                    continue;
+                }
+                if (result == CSharedFrameReader::Result::Frame) {
+                    // A frame an earlier play gave costs no second signature:
+                    // a replay keeps up the better for it.
+                    if (byNumber.find(frame) == byNumber.end())
+                        byNumber.emplace(frame, FrameSignature::Of(pixels.data(), reader.GetWidth(),
+                                                                   reader.GetHeight(), reader.GetStride()));
+                    lastPixels.swap(pixels);
+                    anyFrame = true;
+                    lastFrame = Clock::now();
+                    continue;
+                }
+                if (sent && anyFrame && Clock::now() - lastFrame > std::chrono::seconds(1))
+                    break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                continue;
             }
-            int32_t frame = -1;
-            const CSharedFrameReader::Result result = reader.ReadNext(&pixels, &frame);
-            if (result == CSharedFrameReader::Result::Frame) {
-                reference.frames.push_back(
-                    FrameSignature::Of(pixels.data(), reader.GetWidth(), reader.GetHeight(), reader.GetStride()));
-                lastFrame = Clock::now();
-                continue;
+            // The frame left on air is the one published last, also when the
+            // reader fell behind and lost the play's last frames.
+            reader.SkipToNewest();
+            int32_t lastOnAir = -1;
+            if (reader.IsOpen() && reader.ReadNext(&pixels, &lastOnAir) == CSharedFrameReader::Result::Frame) {
+                lastPixels.swap(pixels);
+                anyFrame = true;
             }
-            if (sent && !reference.frames.empty() && Clock::now() - lastFrame > std::chrono::seconds(1))
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            commands.join();
+            if (!failure.empty()) {
+                close(client);
+                return testing::AssertionFailure() << failure;
+            }
+            if (!anyFrame) {
+                close(client);
+                return testing::AssertionFailure() << "reference " << spec.name << " showed no frame in play " << play;
+            }
+            // What the output holds once the play is over: the frame
+            // published last, whatever its number.
+            reference.held =
+                FrameSignature::Of(lastPixels.data(), reader.GetWidth(), reader.GetHeight(), reader.GetStride());
+            complete = missed == 0 || EveryFrameRead(byNumber);
         }
-        // The frame left on air is the one published last, also when the
-        // reader fell behind and lost the play's last frames.
-        reader.SkipToNewest();
-        int32_t lastOnAir = -1;
-        if (reader.IsOpen() && reader.ReadNext(&pixels, &lastOnAir) == CSharedFrameReader::Result::Frame)
-            reference.frames.push_back(
-                FrameSignature::Of(pixels.data(), reader.GetWidth(), reader.GetHeight(), reader.GetStride()));
-        commands.join();
         close(client);
-        if (!failure.empty())
-            return testing::AssertionFailure() << failure;
-        if (reference.frames.empty())
-            return testing::AssertionFailure() << "reference " << spec.name << " showed no frame";
-        reference.held = reference.frames.back();
+        if (!complete)
+            return testing::AssertionFailure() << "reference " << spec.name << " missed frames in each of its "
+                                               << kReferencePlays << " plays: the reader fell behind the output";
+        for (const auto& [number, signature] : byNumber)
+            reference.frames.push_back(signature);
+        reference.frames.push_back(reference.held);
     }
     return testing::AssertionSuccess();
 }
@@ -763,8 +868,16 @@ testing::AssertionResult ScenarioRunner::WaitEndOfPlay()
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     while (Clock::now() < deadline) {
         Pump();
-        if (!buffers->IsBusy(kAirFrameBuffer))
+        if (!buffers->IsBusy(kAirFrameBuffer)) {
+            // The output holds its last frame and publishes no other. A
+            // check of the play that ran late may have taken that frame in
+            // already: it is still what air shows, and the next checkpoint
+            // compares it.
+            Drain();
+            if (m_shots.empty() && m_newest)
+                m_shots.push_back({*m_newest, -1});
             return testing::AssertionSuccess();
+        }
     }
     return testing::AssertionFailure() << "FB1 never ended its play";
 }

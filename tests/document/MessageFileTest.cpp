@@ -547,7 +547,8 @@ TEST_F(MessageFileTest, ANewerOrDamagedFileLeavesTheOpenCanvasAsItWasAndSaysWhy)
         EXPECT_EQ(m_doc->GetSelectedNode()->GetName(), "N2");
         EXPECT_EQ(m_doc->GetSerializationState(), CTimelineDoc::kSerialIdle);
         ASSERT_EQ(prompts.Count(), 1u);
-        const QString& text = prompts.Records()[0].text;
+        // Records() answers a copy: the text is kept, not a reference into it.
+        const QString text = prompts.Records()[0].text;
         EXPECT_TRUE(text.contains(QStringLiteral("Unexpected file format")));
         // Only the read that failed inside the scene names the object it was reading.
         EXPECT_EQ(text.contains(QStringLiteral("\nObject Being Read:\t\"")), path == cutPath) << text.toStdString();

@@ -62,7 +62,7 @@ public:
 private:
     CGL* m_gl;
     FILE* m_file = nullptr;
-    bool m_time = false;
+    [[maybe_unused]] bool m_time = false;
     long m_read = 0;
 };
 

@@ -41,7 +41,8 @@ TEST(StlMatrixTest, SizesAndUnit)
     Matrix copy(wide);
     copy(0, 1) = 7;
     EXPECT_EQ(wide(0, 1), 0.0); // deep copy
-    copy = copy;                // self-assignment keeps the elements
+    Matrix& same = copy;
+    copy = same;                // self-assignment keeps the elements
     EXPECT_EQ(copy(0, 1), 7.0);
 
     copy.Null(1, 4);

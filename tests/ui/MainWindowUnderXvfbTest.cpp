@@ -199,7 +199,8 @@ QRect CanvasArea(const QImage& shot)
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < shot.width(); ++x) {
             const QRgb p = shot.pixel(x, y);
-            if (std::abs(qRed(p) - 0x1A) < 6 && std::abs(qGreen(p) - 0x1A) < 6 && std::abs(qBlue(p) - 0x40) < 6)
+            if (std::abs(qRed(p) - qRed(kCanvasColor)) < 6 && std::abs(qGreen(p) - qGreen(kCanvasColor)) < 6 &&
+                std::abs(qBlue(p) - qBlue(kCanvasColor)) < 6)
                 box |= QRect(x, y, 1, 1);
         }
     }

@@ -32,7 +32,7 @@ private:
     CSVector m_vDirection;
     CSVector m_vEnd1;
     CSVector m_vEnd2;
-    int32_t m_nReserved = 0;
+    [[maybe_unused]] int32_t m_nReserved = 0;
     CSVector m_vNormal;
 };
 

@@ -137,6 +137,9 @@ public:
     CPlayItem* GetCurrentItem();
     CPlayItem* GetActiveItem();
     CSceneGraph* GetCurrentScene();
+    // The scene's per-frame naming of itself (ISceneManager) stays the
+    // port's: the manager keeps its current item by the calls below.
+    using ISceneManager::SetCurrentItem;
     void SetCurrentItem(CPlayItem* item, bool notify);
     void ReplaceCurrentItem(CPlayItem* item);
     bool SelectItem(CPlayItem* item, bool notify);

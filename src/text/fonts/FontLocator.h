@@ -14,7 +14,6 @@
 #include "text/fonts/FontRequest.h"
 
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>

@@ -16,13 +16,13 @@
 
 #include "platform/services/ServiceSlot.h"
 #include "text/engine2d/EngineTypes.h"
-#include "text/engine2d/effects/EFFPAR.h"
 
 #include <QString>
 
 #include <cstdint>
 
 class CPrimitive;
+class EFFPAR;
 
 namespace orvia {
 

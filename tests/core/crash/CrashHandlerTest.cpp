@@ -29,6 +29,14 @@
 
 namespace crash_test_shapes {
 
+// Keeps the optimiser from looking through a call (gcc's noipa; clang has no
+// such attribute, and a call it does not inline or optimise stays opaque).
+#if defined(__clang__)
+#define CRASH_TEST_OPAQUE __attribute__((noinline, optnone))
+#else
+#define CRASH_TEST_OPAQUE __attribute__((noipa))
+#endif
+
 // A shape whose constructor reaches its own pure virtual member through a
 // base pointer: the call lands in the run-time's pure-virtual-call handler.
 // Outside the anonymous namespace, so the compiler cannot know every class
@@ -38,7 +46,7 @@ struct Shape
     Shape() { Describe(this); }
     virtual ~Shape() = default;
     virtual int Corners() const = 0;
-    __attribute__((noipa)) static int Describe(const Shape* shape) { return shape->Corners(); }
+    CRASH_TEST_OPAQUE static int Describe(const Shape* shape) { return shape->Corners(); }
 };
 
 struct Square : Shape
@@ -56,17 +64,27 @@ using orvia::test::FilesIn;
 using orvia::test::RunInChild;
 using orvia::test::TempDir;
 
-// The address and undefined-behaviour sanitizers stop a null write, a
-// division by zero or an allocation past any address space before the fault
-// reaches the crash handler (UBSan does not recover), and the sanitizer's
-// report ends the child instead. The tests that make such faults run in the
-// builds without sanitizers; in a sanitizer build they say why they did not.
-#ifdef ORVIA_SANITIZED
+// The address and undefined-behaviour sanitizers would stop a null write or
+// a division by zero before the fault reaches the crash handler (UBSan does
+// not recover): the functions that make the faults are left uninstrumented
+// (FAULT_UNSANITIZED), and the faults reach the handler as in a plain build,
+// whose signal handlers the sanitizers let the program install. The
+// address sanitizer's operator new never fails with std::bad_alloc (it ends
+// the process with its own report), so the failed-allocation case runs in
+// the builds without it (ALLOCATION_FAILURE_REACHES_THE_HANDLER). The thread
+// sanitizer stops the faults in its own handlers: there the tests say why
+// they did not run.
+#define FAULT_UNSANITIZED __attribute__((no_sanitize("address", "undefined")))
+#ifndef ORVIA_SANITIZED
+#define ALLOCATION_FAILURE_REACHES_THE_HANDLER 1
+#endif
+#ifdef ORVIA_TSAN
 #define SKIP_WHERE_THE_SANITIZERS_STOP_THE_FAULT() \
-    GTEST_SKIP() << "the sanitizers stop this fault before the crash handler sees it"
+    GTEST_SKIP() << "the thread sanitizer stops this fault before the crash handler sees it"
 #else
 #define SKIP_WHERE_THE_SANITIZERS_STOP_THE_FAULT() static_cast<void>(0)
 #endif
+
 
 // Liveness bound for a crashing child: far above any path it can take.
 constexpr int kChildBoundMs = 90000;
@@ -110,7 +128,7 @@ bool IdleThreadSleeps()
     return false;
 }
 
-__attribute__((noinline)) void CrashByNullWrite()
+FAULT_UNSANITIZED __attribute__((noinline)) void CrashByNullWrite()
 {
     // The pointer itself is volatile, so the compiler cannot know it is null.
     volatile int* volatile nowhere = nullptr;
@@ -261,7 +279,7 @@ TEST_F(CrashHandlerTest, ReportHoldsTheSignalAndTheStack)
 
 volatile int g_sink = 0;
 
-void DivideByZero()
+FAULT_UNSANITIZED void DivideByZero()
 {
     // Both operands unknown to the compiler, so it must divide.
     volatile int one = 1;
@@ -279,6 +297,7 @@ __attribute__((noinline)) void Throw()
     throw std::runtime_error("nobody catches this");
 }
 
+#ifdef ALLOCATION_FAILURE_REACHES_THE_HANDLER
 void* volatile g_block = nullptr;
 
 // More than any address space: the allocation fails for sure. A direct call
@@ -288,6 +307,7 @@ void AllocateTooMuch()
     volatile size_t huge = size_t(1) << 62;
     g_block = ::operator new(huge);
 }
+#endif
 
 // An exception that leaves a noexcept function reaches std::terminate.
 void ThrowPastNoexcept() noexcept
@@ -345,7 +365,9 @@ TEST_F(CrashHandlerTest, CppEventsAreReportedUnderTheirTriggers)
         const char* label;
     } cases[] = {
         {ThrowPastNoexcept, 0x4, "0x4 (Unhandled C++ Exception)"},
+#ifdef ALLOCATION_FAILURE_REACHES_THE_HANDLER
         {AllocateTooMuch, 0x20, "0x20 (Memory allocation failure)"},
+#endif
         {CallPureVirtual, 0x8, "0x8 (Pure Virtual Function Call)"},
     };
     for (const auto& c : cases) {

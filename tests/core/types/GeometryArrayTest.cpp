@@ -148,7 +148,8 @@ TEST(GeometryArray, CopiesAreDeep)
         c = a;
         EXPECT_EQ(c.GetSize(), 2);
         EXPECT_EQ(c[1].value, "y");
-        c = c;
+        TrackedArray& same = c; // through a reference: the compiler would refuse `c = c`
+        c = same;
         EXPECT_EQ(c.GetSize(), 2);
         TrackedArray d(std::move(c));
         EXPECT_EQ(d.GetSize(), 2);

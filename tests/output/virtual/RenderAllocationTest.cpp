@@ -11,10 +11,11 @@
 // own code, not from inside the OpenGL driver (whose per-frame bookkeeping is
 // the driver's). With ORVIA_ALLOC_TRACE set, each counted allocation also
 // prints its call stack on standard error, to find where it comes from.
-
+//
 // The sanitizer builds bring their own allocator, which replacing malloc
-// here would break: the count is taken in the plain builds only.
-#ifndef ORVIA_SANITIZED
+// would break: there the sanitizer's allocation hook counts instead, every
+// allocation once, by the same rule (the frames of the sanitizer itself, up
+// to the allocation function the code called, are left out of the walk).
 
 #include "gl/DualGL.h"
 #include "objects2d/2DObjectPrimitive.h"
@@ -58,16 +59,22 @@
 #include <new>
 #include <vector>
 
+#ifdef ORVIA_SANITIZED
+// The sanitizers' allocation hooks (their common interface; gcc ships no
+// header for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
+#else
 // The C library's own allocator, which the program's malloc forwards to.
 extern "C" void* __libc_malloc(size_t bytes);
 extern "C" void* __libc_calloc(size_t count, size_t bytes);
 extern "C" void* __libc_realloc(void* p, size_t bytes);
+#endif
 
 namespace render_allocation_test {
 
 thread_local bool t_counting = false;
 thread_local bool t_inHook = false;
-thread_local bool t_inNew = false; // operator new's own malloc is counted once
 std::atomic<int64_t> g_counted{0};
 
 void Trace(void* const* frames, int depth)
@@ -80,17 +87,6 @@ void Trace(void* const* frames, int depth)
     backtrace_symbols_fd(frames, depth, 2);
 }
 
-void NoteAllocation()
-{
-    if (!t_counting || t_inHook)
-        return;
-    t_inHook = true;
-    g_counted.fetch_add(1, std::memory_order_relaxed);
-    void* frames[24];
-    Trace(frames, backtrace(frames, 24));
-    t_inHook = false;
-}
-
 // Whether a library is the OpenGL driver's (or its compiler's).
 bool IsDriverLibrary(const char* path)
 {
@@ -101,31 +97,50 @@ bool IsDriverLibrary(const char* path)
     return false;
 }
 
-// A malloc of the counting thread: counted when, walking outwards from it
-// through the C, C++ and Qt libraries, the program's own code comes before
-// the driver's.
+// Whether, walking outwards from frames[first] through the C, C++ and Qt
+// libraries, the program's own code comes before the driver's.
+bool CalledByTheProgram(void* const* frames, int depth, int first)
+{
+    Dl_info own{};
+    dladdr(reinterpret_cast<void*>(&CalledByTheProgram), &own);
+    for (int i = first; i < depth; ++i) {
+        Dl_info info{};
+        if (!dladdr(frames[i], &info))
+            continue;
+        if (IsDriverLibrary(info.dli_fname))
+            return false;
+        if (info.dli_fbase == own.dli_fbase)
+            return true;
+    }
+    return false;
+}
+
+constexpr int kTraceDepth = 32;
+
+#ifndef ORVIA_SANITIZED
+
+thread_local bool t_inNew = false; // operator new's own malloc is counted once
+
+void NoteAllocation()
+{
+    if (!t_counting || t_inHook)
+        return;
+    t_inHook = true;
+    g_counted.fetch_add(1, std::memory_order_relaxed);
+    void* frames[kTraceDepth];
+    Trace(frames, backtrace(frames, kTraceDepth));
+    t_inHook = false;
+}
+
+// A malloc of the counting thread: counted when the program called it.
 void NoteMalloc()
 {
     if (!t_counting || t_inHook || t_inNew)
         return;
     t_inHook = true;
-    Dl_info own{};
-    dladdr(reinterpret_cast<void*>(&NoteMalloc), &own);
-    void* frames[24];
-    const int depth = backtrace(frames, 24);
-    bool ours = false;
-    for (int i = 2; i < depth; ++i) {
-        Dl_info info{};
-        if (!dladdr(frames[i], &info))
-            continue;
-        if (IsDriverLibrary(info.dli_fname))
-            break;
-        if (info.dli_fbase == own.dli_fbase) {
-            ours = true;
-            break;
-        }
-    }
-    if (ours) {
+    void* frames[kTraceDepth];
+    const int depth = backtrace(frames, kTraceDepth);
+    if (CalledByTheProgram(frames, depth, 2)) {
         g_counted.fetch_add(1, std::memory_order_relaxed);
         Trace(frames, depth);
     }
@@ -142,6 +157,60 @@ void* Allocate(std::size_t bytes)
         throw std::bad_alloc();
     return p;
 }
+
+#else // ORVIA_SANITIZED
+
+// The allocation functions that code calls, as the program exports them
+// (the sanitizer's interceptors); the frames below them are the sanitizer's.
+bool IsAllocationFunction(const char* name)
+{
+    static const char* const kNames[] = {
+        "malloc", "calloc", "realloc", "reallocarray", "aligned_alloc", "posix_memalign", "memalign",
+        "valloc", "pvalloc", "strdup", "strndup", "_Znwm", "_Znam", "_ZnwmRKSt9nothrow_t",
+        "_ZnamRKSt9nothrow_t", "_ZnwmSt11align_val_t", "_ZnamSt11align_val_t",
+        "_ZnwmSt11align_val_tRKSt9nothrow_t", "_ZnamSt11align_val_tRKSt9nothrow_t"};
+    if (!name)
+        return false;
+    // The sanitizer's malloc is named after its interceptor as well.
+    static const char kInterceptor[] = "__interceptor_";
+    if (std::strncmp(name, kInterceptor, sizeof(kInterceptor) - 1) == 0)
+        name += sizeof(kInterceptor) - 1;
+    for (const char* known : kNames) {
+        if (std::strcmp(name, known) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Every allocation of the counting thread: counted when the program called it.
+void OnAllocation(const volatile void*, size_t)
+{
+    if (!t_counting || t_inHook)
+        return;
+    t_inHook = true;
+    void* frames[kTraceDepth];
+    const int depth = backtrace(frames, kTraceDepth);
+    int caller = depth;
+    for (int i = 1; i < depth; ++i) {
+        Dl_info info{};
+        if (dladdr(frames[i], &info) && IsAllocationFunction(info.dli_sname)) {
+            caller = i + 1;
+            break;
+        }
+    }
+    if (CalledByTheProgram(frames, depth, caller)) {
+        g_counted.fetch_add(1, std::memory_order_relaxed);
+        Trace(frames, depth);
+    }
+    t_inHook = false;
+}
+
+void OnFree(const volatile void*) {}
+
+// Installed before any test runs.
+[[maybe_unused]] const bool g_hooksInstalled = __sanitizer_install_malloc_and_free_hooks(OnAllocation, OnFree) != 0;
+
+#endif // ORVIA_SANITIZED
 
 // Counts the allocations of the calling thread in its scope.
 class AllocationCount
@@ -161,6 +230,7 @@ public:
 
 } // namespace render_allocation_test
 
+#ifndef ORVIA_SANITIZED
 extern "C" void* malloc(size_t bytes)
 {
     render_allocation_test::NoteMalloc();
@@ -219,6 +289,7 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept
 {
     std::free(p);
 }
+#endif // ORVIA_SANITIZED
 
 namespace render_allocation_test {
 
@@ -556,5 +627,3 @@ TEST_F(RenderAllocation, ATimerWhoseTextChangesEveryFrameAllocatesNothing)
 }
 
 } // namespace render_allocation_test
-
-#endif // ORVIA_SANITIZED

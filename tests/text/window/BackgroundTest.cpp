@@ -48,6 +48,7 @@ class SolidBackground : public CPrimitive, public C2DTextBackground
 {
 public:
     explicit SolidBackground(RecordingGL& gl) : CPrimitive(false), m_gl(gl) {}
+    using CPrimitive::Render;
     void Render(CAnimationState* state, float x, float y, float width, float height, int32_t target) override
     {
         drawn.push_back({"Render target " + std::to_string(target), state,

@@ -353,7 +353,8 @@ bool CPelmar2dCGDLObject::RemoveElement(CMyElementObj* element, bool releaseEmbe
     const CMyElementObj* blur = owned->GetBlurElement();
     if (owned->Node() || (blur && blur->Node()))
         m_data.DeferElement(std::move(owned));
-    else if (typeid(*owned) == typeid(CMyCharObj) && m_spareChars.size() < kMaxSpareChars)
+    else if (const CMyElementObj& element = *owned;
+             typeid(element) == typeid(CMyCharObj) && m_spareChars.size() < kMaxSpareChars)
         m_spareChars.push_back(std::move(owned));
     m_data.Touch();
     return true;

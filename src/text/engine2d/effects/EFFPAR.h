@@ -10,7 +10,6 @@
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/effects/EffparRecord.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>

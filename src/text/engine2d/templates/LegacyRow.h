@@ -16,7 +16,6 @@ class CMyElementObj;
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 class CLegacyRow
