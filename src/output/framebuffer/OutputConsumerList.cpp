@@ -44,12 +44,6 @@ bool COutputConsumerList::Remove(IOutputConsumer* consumer)
     return true;
 }
 
-size_t COutputConsumerList::AttachedCount() const
-{
-    std::lock_guard lock(m_attachLock);
-    return m_attached.size();
-}
-
 void COutputConsumerList::DetachAll()
 {
     std::lock_guard lock(m_attachLock);

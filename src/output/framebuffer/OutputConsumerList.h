@@ -38,7 +38,6 @@ public:
     // and for one that was not there.
     bool Add(IOutputConsumer* consumer);
     bool Remove(IOutputConsumer* consumer);
-    size_t AttachedCount() const;
     // Lets every attached consumer go (their owner's output is going).
     void DetachAll();
 
