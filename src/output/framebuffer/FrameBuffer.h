@@ -22,6 +22,7 @@
 #include "gl/CS.h"
 #include "gl/SavedContextStack.h"
 #include "output/TextureSourceList.h"
+#include "output/framebuffer/OutputConsumerList.h"
 #include "output/framebuffer/OutputFeatures.h"
 #include "output/framebuffer/OutputKinds.h"
 #include "output/framebuffer/OutputOptions.h"
@@ -478,6 +479,12 @@ public:
     // answer E_INVALIDARG when no capture slot is current.
     virtual HRESULT GetCaptureTarget(int32_t strip, uint8_t** address);
     virtual HRESULT FinishCaptureStrip(int32_t strip);
+    // Consumers attached to the frames the back-end hands on (not owned;
+    // removed before they die): each takes every frame once, after the
+    // back-end's own (OutputConsumerList.h). False for null or one already
+    // attached, and on removal for one that was not.
+    bool AddOutputConsumer(IOutputConsumer* consumer) { return m_consumers.Add(consumer); }
+    bool RemoveOutputConsumer(IOutputConsumer* consumer) { return m_consumers.Remove(consumer); }
     virtual void SetStopRequested(bool on) { m_stopRequested.store(on); }
     bool IsStopRequested() const { return m_stopRequested.load(); }
     // The render-request word that RenderOutputFrame clears.
@@ -1191,6 +1198,9 @@ protected:
     // The back-end's pixel buffer (see HasPixelBuffer); SizePixelBuffer
     // makes it `bytes` long, zero-filled when its size changes (0 frees it).
     std::vector<uint8_t>& PixelBuffer() { return m_pixelBuffer; }
+    // The consumers a back-end hands each composed frame to: its own, set
+    // at construction, and those attached.
+    COutputConsumerList& OutputConsumers() { return m_consumers; }
     void SizePixelBuffer(size_t bytes);
 
 private:
@@ -1239,6 +1249,7 @@ private:
     QString m_defaultEffectOut; // guarded by m_statusLock
     std::atomic<CSceneGraph*> m_lastAddedScene{nullptr};
     std::vector<uint8_t> m_pixelBuffer; // user-interface thread (no play reads it)
+    COutputConsumerList m_consumers;
     std::atomic<bool> m_renderingMarks{false};
     std::atomic<bool> m_busy{false};
     std::atomic<bool> m_renderMark{false};

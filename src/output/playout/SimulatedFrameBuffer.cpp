@@ -16,6 +16,7 @@ constexpr uint32_t kGlBgra = 0x80E1;
 CSimulatedFrameBuffer::CSimulatedFrameBuffer(IFrameBufferManager* manager, uint32_t standard, FrameRate rate, bool fast)
     : CFrameBuffer(manager), m_pacer(rate, fast)
 {
+    OutputConsumers().SetOwn(this);
     SetStandard(standard);
     int32_t width = 0;
     int32_t height = 0;
@@ -27,6 +28,7 @@ CSimulatedFrameBuffer::CSimulatedFrameBuffer(IFrameBufferManager* manager, uint3
 CSimulatedFrameBuffer::CSimulatedFrameBuffer(IFrameBufferManager* manager)
     : CFrameBuffer(manager), m_rateFollowsStandard(true), m_pacer(ExactFrameRate(29.97), false)
 {
+    OutputConsumers().SetOwn(this);
 }
 
 FrameRate CSimulatedFrameBuffer::StandardRate() const
@@ -62,6 +64,7 @@ CSimulatedFrameBuffer::Record CSimulatedFrameBuffer::GetRecord() const
 bool CSimulatedFrameBuffer::PrepareOutputBuffers(int32_t)
 {
     m_outputFrame = 0;
+    OutputConsumers().Restart();
     // The last frame of the canvas message this play may play (a static
     // message: its first).
     CSceneGraph* scene = GetScene();
@@ -89,17 +92,13 @@ bool CSimulatedFrameBuffer::StartOutput(int32_t)
 
 bool CSimulatedFrameBuffer::FinishOutput(int32_t, uint32_t)
 {
-    std::lock_guard lock(m_recordLock);
-    ++m_record.finishes;
+    OutputConsumers().Stop();
     return true;
 }
 
 int32_t CSimulatedFrameBuffer::RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items)
 {
     const int32_t base = CFrameBuffer::RenderOutputFrame(frame, is720p, items);
-    if (m_outputFrame == 0) {
-        m_pacer.Start();
-    }
     bool finished = false;
     if (!items) {
         // The software play of the canvas message: it ends with its last frame.
@@ -107,21 +106,44 @@ int32_t CSimulatedFrameBuffer::RenderOutputFrame(int32_t frame, bool is720p, con
     } else if (CSceneManager* output = GetOutputSceneManager()) {
         output->RenderFrame(GetWidth(), GetHeight(), nullptr, kGlBgra, 0, &finished, items);
     }
-    {
-        std::lock_guard lock(m_recordLock);
-        ++m_record.frames;
-        m_record.fields += IsInterlaced() ? 2 : 1;
-        if (m_record.firstFrame < 0) {
-            m_record.firstFrame = frame;
-        }
-        m_record.lastFrame = frame;
-    }
-    Pace();
+    // The frame is drawn into the current context: the consumers take its
+    // number and size, no pixels.
+    OutputConsumers().Consume(OutputFrame{nullptr, GetWidth(), GetHeight(), 0, kGlBgra, frame});
     if (!items) {
         // The software play loop ends on any answer but 0.
         return finished || (base & kOutputFrameEnded) != 0 ? kOutputFrameEnded : 0;
     }
     return kOutputFrameRendered | (finished ? kOutputFrameEnded : 0) | (base & kOutputFrameEnded);
+}
+
+void CSimulatedFrameBuffer::BeginFrame(int32_t, int64_t)
+{
+    if (m_outputFrame == 0) {
+        m_pacer.Start();
+    }
+}
+
+void CSimulatedFrameBuffer::PaceFrame(int32_t)
+{
+    Pace();
+}
+
+bool CSimulatedFrameBuffer::DeliverFrame(const OutputFrame& frame)
+{
+    std::lock_guard lock(m_recordLock);
+    ++m_record.frames;
+    m_record.fields += IsInterlaced() ? 2 : 1;
+    if (m_record.firstFrame < 0) {
+        m_record.firstFrame = frame.frame;
+    }
+    m_record.lastFrame = frame.frame;
+    return true;
+}
+
+void CSimulatedFrameBuffer::StopConsuming()
+{
+    std::lock_guard lock(m_recordLock);
+    ++m_record.finishes;
 }
 
 void CSimulatedFrameBuffer::Pace()

@@ -17,7 +17,13 @@
 // buffer's standard, and the output play of the canvas message (the
 // software play loop) runs paced to the message's last frame (a static
 // message: one frame) and ends there, as a board would.
+//
+// It is its own first consumer (IOutputConsumer): each composed frame is
+// handed on through the buffer's consumer list, where this buffer begins it
+// (the pacer starts on a run's first frame), holds it to its deadline and
+// records it; consumers attached to the buffer take it after.
 
+#include "output/OutputConsumer.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/playout/FramePacer.h"
 
@@ -26,7 +32,7 @@
 
 namespace orvia {
 
-class CSimulatedFrameBuffer : public CFrameBuffer
+class CSimulatedFrameBuffer : public CFrameBuffer, public IOutputConsumer
 {
 public:
     // What the output has been given since its last start.
@@ -67,7 +73,14 @@ public:
     int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items) override;
     bool FinishOutput(int32_t framesPlayed, uint32_t flags) override;
 
+    // ---- as a consumer of its own frames ----
+    void BeginFrame(int32_t frame, int64_t index) override;
+    void PaceFrame(int32_t frame) override;
+    bool DeliverFrame(const OutputFrame& frame) override;
+    void StopConsuming() override;
+
 private:
+    // Waits for the deadline of the next frame and records how late it came.
     void Pace();
     // The rate of the buffer's standard record (29.97 until one is set).
     FrameRate StandardRate() const;
@@ -79,7 +92,7 @@ private:
     mutable std::mutex m_rateLock; // guards the pacer's rate
     mutable std::mutex m_recordLock; // guards m_record
     Record m_record;
-    int64_t m_outputFrame = 0; // play thread only
+    int64_t m_outputFrame = 0; // frames paced this run, play thread only
     int32_t m_canvasLastFrame = 0; // play thread only
 };
 

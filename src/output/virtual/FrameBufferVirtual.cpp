@@ -7,6 +7,7 @@
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "output/virtual/FrameBufferSharedMemory.h"
+#include "output/virtual/OutputFrameSink.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLProc.h"
 #include "platform/log/Logger.h"
@@ -32,6 +33,8 @@ constexpr int32_t kCaptureSlots = 2;
 CFrameBufferVirtual::CFrameBufferVirtual(IFrameBufferManager* manager, int32_t standard)
     : CFrameBufferWindow(manager), m_contexts(GetNumber())
 {
+    // The window takes each shown frame before any attached sink.
+    OutputConsumers().SetOwn(this);
     CreateRunEvents();
     m_damageTracking.store(
         CRegistryStore::Instance().GetDword(QStringLiteral("Preference"), QStringLiteral("DAMAGE TRACKING"), 1) != 0);
@@ -87,10 +90,7 @@ CFrameBufferVirtual::~CFrameBufferVirtual()
     AbortRuns();
     m_copyWorker.Quit();
     m_displayWorker.Quit();
-    {
-        std::lock_guard lock(m_sinkLock);
-        m_sinks.clear();
-    }
+    OutputConsumers().DetachAll();
     GetMasks().SetContextHooks({}, {});
     if (m_contexts.GetPrimary() && m_contexts.GetPrimary()->MakeCurrent(true)) {
         ReleaseMaskingData();
@@ -793,15 +793,12 @@ void CFrameBufferVirtual::SetHidden(bool hidden)
 
 void CFrameBufferVirtual::AddFrameSink(IOutputFrameSink* sink)
 {
-    std::lock_guard lock(m_sinkLock);
-    if (sink && std::find(m_sinks.begin(), m_sinks.end(), sink) == m_sinks.end())
-        m_sinks.push_back(sink);
+    AddOutputConsumer(sink);
 }
 
 void CFrameBufferVirtual::RemoveFrameSink(IOutputFrameSink* sink)
 {
-    std::lock_guard lock(m_sinkLock);
-    m_sinks.erase(std::remove(m_sinks.begin(), m_sinks.end(), sink), m_sinks.end());
+    RemoveOutputConsumer(sink);
 }
 
 } // namespace orvia

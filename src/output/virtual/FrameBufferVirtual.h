@@ -14,8 +14,10 @@
 //   2. the copy thread copies each captured frame into the next free frame
 //      of the shared memory (the shared ring), tells automation clients which
 //      shared frame holds it (frame event 100 + slot) and queues it;
-//   3. the display thread waits out the frame period, draws the frame into
-//      the window, hands it to the sinks, reports it shown (frame event 1)
+//   3. the display thread hands the frame to the output's consumers
+//      (COutputConsumerList): first this output itself, which waits out the
+//      frame period and draws the frame into the window (IOutputConsumer),
+//      then the attached sinks; it reports the frame shown (frame event 1)
 //      and gives the shared frame back.
 //
 // With damage tracking on (the default; "DAMAGE TRACKING" 0 under
@@ -32,6 +34,7 @@
 // runs; destruction wakes and joins them. The flags they share (abort, frame
 // limit, output state) are atomics; the rings carry the frames.
 
+#include "output/OutputConsumer.h"
 #include "output/render/FrameBufferContexts.h"
 #include "output/render/OutputFrameCapture.h"
 #include "output/virtual/OutputDamage.h"
@@ -41,6 +44,7 @@
 #include "platform/ipc/NamedEvent.h"
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <memory>
 #include <mutex>
@@ -50,7 +54,7 @@ namespace orvia {
 
 class IOutputFrameSink;
 
-class CFrameBufferVirtual : public CFrameBufferWindow
+class CFrameBufferVirtual : public CFrameBufferWindow, public IOutputConsumer
 {
 public:
     // Bits of the output state word.
@@ -151,9 +155,20 @@ public:
     // The frame the window drew last, when it is the output's picture size.
     bool ReadOutputImage(uint8_t* pixels, size_t bytes) override;
 
-    // Sinks that take every shown frame (not owned; removed before they die).
+    // Sinks that take every shown frame (not owned; removed before they
+    // die): consumers attached to the output, after its window.
     void AddFrameSink(IOutputFrameSink* sink);
     void RemoveFrameSink(IOutputFrameSink* sink);
+
+    // ---- as the first consumer of its shown frames (display thread) ----
+    void BeginFrame(int32_t frame, int64_t index) override;
+    // Waits for the frame's deadline, one period after the last (unpaced:
+    // no wait).
+    void PaceFrame(int32_t frame) override;
+    // Draws the frame into the window and the preview clone (unpaced: one
+    // frame a period at most).
+    bool DeliverFrame(const OutputFrame& frame) override;
+    void StopConsuming() override;
 
     // The render contexts (the primary one belongs to the playout thread
     // while a play runs).
@@ -196,7 +211,7 @@ private:
     bool CopyFrames();
     bool DisplayFrames();
     bool CopyOneFrame(int32_t captureIndex, int32_t sharedIndex);
-    void ShowFrame(const CPixelRingBuffer::Slot& slot);
+    void ShowFrame(const uint8_t* pixels);
     bool FailRun(const char* what, bool didSomething);
     void EndDisplayRun();
     // Makes the two events (play-complete, then cue-complete), not signalled.
@@ -232,7 +247,6 @@ private:
     // rendered when read); false when the play stops first.
     bool ReadIntoCaptureSlot(int32_t frame, int32_t* result);
     void DrawToWindow(const uint8_t* pixels, int32_t width, int32_t height);
-    void SendToSinks(const uint8_t* pixels, int32_t frame);
 
     CFrameBufferContexts m_contexts;
     COutputFrameCapture m_capture;
@@ -261,8 +275,19 @@ private:
     std::atomic<int64_t> m_readRows{0};
     std::vector<int32_t> m_captureHeld;              // frame each capture slot holds, playout thread
     std::vector<int32_t> m_sharedHeld;               // frame each shared frame holds, copy thread
-    std::mutex m_sinkLock; // guards m_sinks
-    std::vector<IOutputFrameSink*> m_sinks;
+    // The display run's pacing and window throttle (display thread only).
+    struct DisplayClock
+    {
+        double periodMs = 0.0;
+        std::chrono::steady_clock::duration period{};
+        bool unpaced = false;
+        int64_t index = 0; // the frame's place in the run
+        std::chrono::steady_clock::time_point deadline{};
+        std::chrono::steady_clock::time_point now{}; // when the frame was due, or came
+        std::chrono::steady_clock::time_point lastDrawn{};
+        double accumulated = 0.0; // unpaced: the time since the window last drew, in ms
+    };
+    DisplayClock m_display;
     int32_t m_standardNumber = 2;
     std::atomic<int32_t> m_attachedInputs{0}; // streaming inputs registered with this output
 };

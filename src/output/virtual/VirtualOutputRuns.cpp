@@ -115,19 +115,19 @@ bool CFrameBufferVirtual::CopyOneFrame(int32_t captureIndex, int32_t sharedIndex
 bool CFrameBufferVirtual::DisplayFrames()
 {
     const double period = 1000.0 / GetFrameRate();
-    const auto periodDuration = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(period));
-    const bool unpaced = (m_outputState.load() & kStateUnpaced) != 0;
+    m_display = DisplayClock{};
+    m_display.periodMs = period;
+    m_display.period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(period));
+    m_display.unpaced = (m_outputState.load() & kStateUnpaced) != 0;
     CPixelRingBuffer* ring = m_sharedRing.get();
     if (!ring)
         return FailRun("the display has no ring", false);
     m_lastShown.store(-1);
     if (CVirtualOutputWnd* window = GetOutputWindow())
         window->SetSelfPaint(false);
+    OutputConsumers().Restart();
     bool first = true;
     int64_t shown = 0;
-    Clock::time_point deadline{};
-    Clock::time_point lastDrawn{};
-    double accumulated = 0.0;
     while (!m_abort.load()) {
         if (IsStopRequested() && shown == 0)
             break; // a stop before the first frame: nothing will be shown
@@ -136,26 +136,10 @@ bool CFrameBufferVirtual::DisplayFrames()
             CPixelRingBuffer::Slot* slot = ring->GetSlot(index);
             if (!slot || !slot->data)
                 return FailRun("a shared frame has no pixels", shown > 0);
-            // Absolute deadlines one period apart keep the long-run rate
-            // exact (a late frame is shown at once and the next keeps its
-            // place); a display that fell four periods behind starts again
-            // from now.
-            if (!unpaced && shown > 0)
-                WaitForDeadline(deadline);
-            const auto now = Clock::now();
-            if (!unpaced) {
-                ShowFrame(*slot);
-            } else {
-                accumulated += shown > 0 ? std::chrono::duration<double, std::milli>(now - lastDrawn).count() : period;
-                if (accumulated > period) {
-                    ShowFrame(*slot);
-                    accumulated = std::trunc(accumulated - period);
-                }
-            }
-            lastDrawn = now;
-            deadline = (shown > 0 && now - deadline < 4 * periodDuration) ? deadline + periodDuration
-                                                                           : now + periodDuration;
-            SendToSinks(slot->data, slot->frame);
+            // This output paces and shows the frame (its own consumer), then
+            // the attached sinks take it.
+            OutputConsumers().Consume(
+                OutputFrame{slot->data, GetWidth(), GetHeight(), GetWidth() * 4, GetPixelFormat(), slot->frame});
             if (first) {
                 m_cueComplete.Set();
                 first = false;
@@ -170,18 +154,61 @@ bool CFrameBufferVirtual::DisplayFrames()
             AbortRuns();
     }
     ring->DiscardFull();
-    if (CVirtualOutputWnd* window = GetOutputWindow())
-        window->SetSelfPaint(true);
+    OutputConsumers().Stop();
     if (first)
         m_cueComplete.Set();
     return shown > 0;
 }
 
-void CFrameBufferVirtual::ShowFrame(const CPixelRingBuffer::Slot& slot)
+void CFrameBufferVirtual::BeginFrame(int32_t, int64_t index)
 {
-    DrawToWindow(slot.data, GetWidth(), GetHeight());
+    m_display.index = index;
+}
+
+void CFrameBufferVirtual::PaceFrame(int32_t)
+{
+    // Absolute deadlines one period apart keep the long-run rate exact (a
+    // late frame is shown at once and the next keeps its place); a display
+    // that fell four periods behind starts again from now.
+    DisplayClock& clock = m_display;
+    const bool later = clock.index > 0;
+    if (!clock.unpaced && later)
+        WaitForDeadline(clock.deadline);
+    clock.now = Clock::now();
+    clock.deadline = (later && clock.now - clock.deadline < 4 * clock.period) ? clock.deadline + clock.period
+                                                                               : clock.now + clock.period;
+}
+
+bool CFrameBufferVirtual::DeliverFrame(const OutputFrame& frame)
+{
+    DisplayClock& clock = m_display;
+    bool show = true;
+    if (clock.unpaced) {
+        // Unpaced, the window shows a frame a period at most.
+        clock.accumulated += clock.index > 0 ? std::chrono::duration<double, std::milli>(clock.now - clock.lastDrawn).count()
+                                             : clock.periodMs;
+        show = clock.accumulated > clock.periodMs;
+        if (show)
+            clock.accumulated = std::trunc(clock.accumulated - clock.periodMs);
+    }
+    clock.lastDrawn = clock.now;
+    if (show)
+        ShowFrame(frame.pixels);
+    return true;
+}
+
+void CFrameBufferVirtual::StopConsuming()
+{
+    // Between runs the window paints the output's picture itself.
+    if (CVirtualOutputWnd* window = GetOutputWindow())
+        window->SetSelfPaint(true);
+}
+
+void CFrameBufferVirtual::ShowFrame(const uint8_t* pixels)
+{
+    DrawToWindow(pixels, GetWidth(), GetHeight());
     // The air frame shows in the preview clone window too, while it is open.
-    GetPreview().DrawIntoClone(slot.data, GetWidth(), GetHeight());
+    GetPreview().DrawIntoClone(pixels, GetWidth(), GetHeight());
 }
 
 void CFrameBufferVirtual::DrawToWindow(const uint8_t* pixels, int32_t width, int32_t height)
@@ -193,16 +220,6 @@ void CFrameBufferVirtual::DrawToWindow(const uint8_t* pixels, int32_t width, int
         return;
     if ((window = GetOutputWindow()) != nullptr)
         window->DrawFrame(pixels, width > 0 ? width : GetWidth(), height > 0 ? height : GetHeight());
-}
-
-void CFrameBufferVirtual::SendToSinks(const uint8_t* pixels, int32_t frame)
-{
-    std::lock_guard lock(m_sinkLock);
-    if (m_sinks.empty())
-        return;
-    OutputFrame picture{pixels, GetWidth(), GetHeight(), GetWidth() * 4, GetPixelFormat(), frame};
-    for (IOutputFrameSink* sink : m_sinks)
-        sink->WriteFrame(picture);
 }
 
 } // namespace orvia
