@@ -126,9 +126,12 @@ void C3DTemplate::CarryOverCharacterNodes(CRichTextPara* text, int32_t firstLine
     std::vector<bool> newMatched(static_cast<size_t>(text->GetCharCount()), false);
     std::vector<bool> oldMatched(static_cast<size_t>(old->GetCharCount()), false);
     const CRichTextChar* lastMatched = nullptr;
+    // The old characters are searched from the one after the last match: a
+    // character inserted before them (a wrap's break) leaves them matched.
+    int32_t cursor = start;
     for (int32_t i = start; i < newLimit; ++i) {
         CRichTextChar& fresh = *text->GetChar(i);
-        for (int32_t j = i; j < oldLimit && !newMatched[static_cast<size_t>(i)]; ++j) {
+        for (int32_t j = cursor; j < oldLimit && !newMatched[static_cast<size_t>(i)]; ++j) {
             if (oldMatched[static_cast<size_t>(j)])
                 continue;
             CRichTextChar& before = *old->GetChar(j);
@@ -153,6 +156,7 @@ void C3DTemplate::CarryOverCharacterNodes(CRichTextPara* text, int32_t firstLine
             }
             oldMatched[static_cast<size_t>(j)] = newMatched[static_cast<size_t>(i)] = true;
             lastMatched = &before;
+            cursor = j + 1;
         }
     }
     for (int32_t j = 0; j < oldLimit; ++j) {
@@ -168,6 +172,19 @@ void C3DTemplate::CarryOverCharacterNodes(CRichTextPara* text, int32_t firstLine
             m_pRemovedNodes->Nodes().push_back(node);
         });
     }
+}
+
+void C3DTemplate::ReleaseCharNodes(CRichTextPara& text, const CRichTextChar& c)
+{
+    ForEachGlyphOf(text, c, [&](CRichTextGlyph& glyph) {
+        CNode* node = glyph.GetNode();
+        if (!node)
+            return;
+        glyph.SetNode(nullptr);
+        auto& removed = m_pRemovedNodes->Nodes();
+        if (std::find(removed.begin(), removed.end(), node) == removed.end())
+            removed.push_back(node);
+    });
 }
 
 void C3DTemplate::ReleaseLineNodes(CRichTextPara* text)
@@ -210,6 +227,10 @@ C3DTemplate::HRESULT C3DTemplate::BuildCharacterNodes(CRichTextPara* text, int32
             CRichTextChar* c = text->GetChar(i);
             if (!c)
                 continue;
+            if (IsWrapSpace(*text, i)) {
+                ReleaseCharNodes(*text, *c);
+                continue;
+            }
             ForEachGlyphOf(*text, *c, [&](CRichTextGlyph& glyph) {
                 if (glyph.GetNode() || !glyph.GetChar())
                     return;
@@ -305,7 +326,15 @@ void C3DTemplate::CommitNodeChanges()
     }
 }
 
-void C3DTemplate::RelayoutText(std::unique_ptr<CRichTextPara> fresh)
+bool C3DTemplate::IsWrapSpace(const CRichTextPara& text, int32_t index)
+{
+    const CRichTextChar* c = text.GetChar(index);
+    const CRichTextChar* next = text.GetChar(index + 1);
+    return c && next && c->IsWhiteSpace() && !c->IsLineBreak() && next->GetCode() == kSoftBreak
+        && !next->IsEmbeddedObject();
+}
+
+void C3DTemplate::RelayoutText(std::unique_ptr<CRichTextPara> fresh, bool placeGlyphs)
 {
     if (!fresh && !m_pPara)
         return;
@@ -319,4 +348,6 @@ void C3DTemplate::RelayoutText(std::unique_ptr<CRichTextPara> fresh)
         BuildCharacterNodes(fresh.get(), -1, -1);
     ReplacePara(std::move(fresh));
     ++m_layoutGeneration;
+    if (placeGlyphs && GetOwnerNode())
+        LayoutLines(0, -1, nullptr);
 }
