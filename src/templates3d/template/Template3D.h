@@ -310,9 +310,9 @@ public:
     // the nodes no one took over wait for the next commit.
     // With `placeGlyphs` the lines are then placed (LayoutLines) unwrapped.
     void RelayoutText(std::unique_ptr<CRichTextPara> text = nullptr, bool placeGlyphs = true);
-    // The text with a soft line break inserted at `position` (a wrap's
-    // break), laid out again; selection bounds after it move with the text.
-    void InsertWrapBreak(int32_t position);
+    // The text with a soft line break inserted at each position (a wrap's
+    // breaks), laid out again once; selection bounds move with the text.
+    void InsertWrapBreaks(const std::vector<int32_t>& positions);
     // Whether the character is a space that a wrap broke its line after: it
     // has no node, so that it shows and measures nothing at the line's end.
     static bool IsWrapSpace(const CRichTextPara& text, int32_t index);
@@ -383,12 +383,21 @@ public:
     // glyph whose far edge passes the frame's width divided by the width
     // scale, fills the record and returns true; false when every line fits.
     bool LayoutLines(int32_t firstLine, int32_t lastLine, WrapBreak* wrap);
+    // Every break a wrap needs from `firstLine` on, in one sweep: where a
+    // glyph crosses the frame's edge the line breaks (after the last space,
+    // else before the last break opportunity, else before the crossing
+    // character) and the rest of it is measured as a line of its own.
+    // Positions are where the soft breaks go, ascending.
+    std::vector<int32_t> FindWrapBreaks(int32_t firstLine);
     // The tallest run's font measures of a line in scene units (leadings 0
     // with kFontSizeNewMethod); false when no run was measured.
     bool GetLineMetricsByRuns(int32_t line, double* height, double* ascent, double* descent, double* internalLeading,
                               double* externalLeading) const;
     // The width scale the wrap measures lines with (1 without SizeToFitWidth).
     double GetWrapWidthScale() const;
+    // How far a line may reach: the frame's width over the width scale (its
+    // negative height for vertical text).
+    double GetWrapLength() const;
 
     // ---- wrap, shrink to fit, relayout (TemplateWrap.cpp) ----
     static constexpr double kFitScaleLimit = 0.001;

@@ -176,14 +176,16 @@ void C3DTemplate::CarryOverCharacterNodes(CRichTextPara* text, int32_t firstLine
 
 void C3DTemplate::ReleaseCharNodes(CRichTextPara& text, const CRichTextChar& c)
 {
+    // The character's glyphs may share a node; a node linked to a glyph is
+    // in no released list yet.
+    std::vector<CNode*> met;
     ForEachGlyphOf(text, c, [&](CRichTextGlyph& glyph) {
         CNode* node = glyph.GetNode();
-        if (!node)
+        if (!node || std::find(met.begin(), met.end(), node) != met.end())
             return;
+        met.push_back(node);
         glyph.SetNode(nullptr);
-        auto& removed = m_pRemovedNodes->Nodes();
-        if (std::find(removed.begin(), removed.end(), node) == removed.end())
-            removed.push_back(node);
+        m_pRemovedNodes->Nodes().push_back(node);
     });
 }
 

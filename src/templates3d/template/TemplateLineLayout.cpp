@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -74,6 +75,35 @@ bool OnlyBlanksAfter(const CRichTextPara& text, const CRichTextLine& line, int32
     }
     return true;
 }
+
+// A break opportunity: white space is one (and the last space); a soft
+// break opportunity counts unless it is the character right after a space,
+// which never takes the space's place.
+void NoteOpportunity(const CRichTextChar& ch, int32_t* breakAt, int32_t* lastSpace)
+{
+    const int32_t index = ch.GetIndex();
+    if (ch.IsWhiteSpace())
+        *lastSpace = *breakAt = index;
+    else if (ch.IsSoftBreak() && index > *lastSpace + 1)
+        *breakAt = index;
+}
+
+// Whether a far edge passes the available length: rightward in horizontal
+// text, downward (below the negative height) in vertical text. An edge
+// exactly at the limit fits.
+bool Crosses(double farEdge, double available, bool vertical)
+{
+    return vertical ? farEdge < available : farEdge > available;
+}
+
+// One glyph as the break search measures it: its character, how far its
+// outline reaches from the pen, and how far it moves the pen.
+struct WrapCell
+{
+    const CRichTextChar* ch = nullptr;
+    double reach = 0.0;
+    double advance = 0.0;
+};
 
 bool IsOppositeRun(const CRichTextRun* run, const CRichTextPara& text)
 {
@@ -160,9 +190,8 @@ bool C3DTemplate::LayoutLines(int32_t firstLine, int32_t lastLine, WrapBreak* wr
         ends[-1] = 0.0;
     int32_t commitTo = lineCount - 1;
 
-    const std::array<double, 4>& frame = m_editor.GetBox();
     const double widthScale = GetWrapWidthScale();
-    const double available = vertical ? -(frame[2] - frame[3]) : (frame[1] - frame[0]) / widthScale;
+    const double available = GetWrapLength();
     double shift = 0.0;
 
     for (int32_t lineIndex = start; lineIndex < lineCount; ++lineIndex) {
@@ -214,16 +243,11 @@ bool C3DTemplate::LayoutLines(int32_t firstLine, int32_t lastLine, WrapBreak* wr
                 // breaks never cross.
                 if (wrap && ch && ch->GetIndex() != firstChar && !ch->IsLineBreak()) {
                     const int32_t index = ch->GetIndex();
-                    if (ch->IsWhiteSpace()) {
-                        lastSpace = breakAt = index;
-                    } else if (ch->IsSoftBreak() && index > lastSpace + 1) {
-                        // The character right after a space never takes the space's place.
-                        breakAt = index;
-                    }
+                    NoteOpportunity(*ch, &breakAt, &lastSpace);
                     float box[6];
                     character->GetBufferBox(&box[0], &box[1], &box[2], &box[3], &box[4], &box[5], false);
                     const double farEdge = along + (vertical ? box[2] : box[1]) * s + alongOffset;
-                    const bool overflows = (vertical ? farEdge < available : farEdge > available)
+                    const bool overflows = Crosses(farEdge, available, vertical)
                         && !(ch->IsWhiteSpace() && OnlyBlanksAfter(*text, *line, index));
                     if (overflows) {
                         WrapBreak found;
@@ -286,4 +310,87 @@ bool C3DTemplate::LayoutLines(int32_t firstLine, int32_t lastLine, WrapBreak* wr
     RejustifyX(start, relayoutEnd, true);
     RejustifyY(commitFrom, commitTo, true);
     return false;
+}
+
+double C3DTemplate::GetWrapLength() const
+{
+    // The width is measured at the width scale; the height of vertical text is not.
+    const std::array<double, 4>& frame = m_editor.GetBox();
+    return IsVerticalText() ? -(frame[2] - frame[3]) : (frame[1] - frame[0]) / GetWrapWidthScale();
+}
+
+std::vector<int32_t> C3DTemplate::FindWrapBreaks(int32_t firstLine)
+{
+    std::vector<int32_t> positions;
+    const CRichTextPara* text = m_pPara.get();
+    if (!text)
+        return positions;
+    const bool vertical = text->IsVertical();
+    const double available = GetWrapLength();
+    for (int32_t lineIndex = std::max(0, firstLine); lineIndex < text->GetLineCount(); ++lineIndex) {
+        const CRichTextLine* line = text->GetLine(lineIndex);
+        // The line's glyphs with nodes, in the order the layout places them.
+        std::vector<WrapCell> cells;
+        for (const int32_t runIndex : line->GetVisualOrder()) {
+            const CRichTextRun* run = line->GetRun(runIndex);
+            if (!run)
+                continue;
+            for (const CRichTextGlyph& glyph : run->Glyphs()) {
+                CCharacterPrimitive* character = LayoutCharacterOf(glyph);
+                if (!character || !glyph.GetChar())
+                    continue;
+                if (!character->GetVertexBuffer() && !character->IsGeometryPending())
+                    character->AcquireVertexBuffer();
+                const double s = character->CharacterObject().GetScaleValue(true);
+                const std::array<double, 2> shaping = ShapingOffset(glyph, *character, s, vertical);
+                const CRichTextGlyph::Vec3& offset = glyph.GetOffset();
+                float box[6];
+                character->GetBufferBox(&box[0], &box[1], &box[2], &box[3], &box[4], &box[5], false);
+                WrapCell cell;
+                cell.ch = glyph.GetChar();
+                cell.reach = (vertical ? box[2] : box[1]) * s + (vertical ? offset[1] + shaping[1] : offset[0] + shaping[0]);
+                const double advance = AlongAdvance(cell.ch, *character, vertical);
+                cell.advance = vertical ? -(advance - offset[1]) : offset[0] + advance;
+                cells.push_back(cell);
+            }
+        }
+        if (cells.empty())
+            continue;
+        size_t lineStart = 0;
+        int32_t startChar = cells[0].ch->GetIndex();
+        double along = 0.0;
+        int32_t breakAt = -1, lastSpace = -1;
+        for (size_t k = 0; k < cells.size(); ++k) {
+            const CRichTextChar& ch = *cells[k].ch;
+            const int32_t index = ch.GetIndex();
+            if (index != startChar && !ch.IsLineBreak()) {
+                NoteOpportunity(ch, &breakAt, &lastSpace);
+                if (Crosses(along + cells[k].reach, available, vertical)
+                    && !(ch.IsWhiteSpace() && OnlyBlanksAfter(*text, *line, index))) {
+                    const int32_t at = breakAt >= 0 ? breakAt : index;
+                    const CRichTextChar* breaking = text->GetChar(at);
+                    const int32_t position = breaking && breaking->IsWhiteSpace() ? at + 1 : at;
+                    // The rest of the line starts at the first glyph at or
+                    // after the break; a break that would not move the
+                    // line's start on is no break.
+                    size_t next = lineStart + 1;
+                    while (next < cells.size() && cells[next].ch->GetIndex() < position)
+                        ++next;
+                    if (position > startChar && next < cells.size()) {
+                        positions.push_back(position);
+                        lineStart = next;
+                        startChar = cells[next].ch->GetIndex();
+                        along = 0.0;
+                        breakAt = lastSpace = -1;
+                        k = next - 1;
+                        continue;
+                    }
+                }
+            }
+            along += cells[k].advance;
+        }
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    return positions;
 }

@@ -19,10 +19,10 @@ namespace {
 // widened to double as the stored settings have them.
 constexpr double kFitMargin = static_cast<double>(0.0001f);
 constexpr double kFitFloor = static_cast<double>(0.001f);
-// A wrap pass breaks at most this many lines and restarts at most this many
-// times: a text of one-letter words in a frame narrower than a glyph still
-// ends, with the rest of the text left on its last line.
-constexpr int32_t kMaxWrapBreaks = 4096;
+// A wrap goes round at most this many times for lines the layout still
+// finds too long, and starts again for a shrinking fit at most this many
+// times: whatever the text and the frame, it ends.
+constexpr int32_t kMaxWrapPasses = 8;
 constexpr int32_t kMaxWrapRestarts = 64;
 
 double FitRatio(double available, double extent)
@@ -109,18 +109,24 @@ void C3DTemplate::RecalculateSizeToFitScale(bool refreshFrame)
 // ---------------------------------------------------------------------------
 // Soft breaks
 
-void C3DTemplate::InsertWrapBreak(int32_t position)
+void C3DTemplate::InsertWrapBreaks(const std::vector<int32_t>& positions)
 {
-    if (!m_pPara)
+    if (!m_pPara || positions.empty())
         return;
     auto broken = std::make_unique<CRichTextPara>(*m_pPara);
-    // The break takes the format of the character it follows, so that the
-    // line keeps its height.
-    const orvia::CharFormat2A format = broken->GetCharFormat(std::max(0, position - 1));
-    broken->InsertText(position, QString(QChar(CRichTextChar::kSoftLineBreak)), format);
     int32_t selStart = 0, selEnd = 0;
     broken->GetSelection(&selStart, &selEnd);
-    broken->SetSelection(selStart > position ? selStart + 1 : selStart, selEnd > position ? selEnd + 1 : selEnd);
+    int32_t movedStart = 0, movedEnd = 0;
+    // From the last break back, so that the positions still hold.
+    for (auto position = positions.rbegin(); position != positions.rend(); ++position) {
+        // The break takes the format of the character it follows, so that
+        // the line keeps its height.
+        const orvia::CharFormat2A format = broken->GetCharFormat(std::max(0, *position - 1));
+        broken->InsertText(*position, QString(QChar(CRichTextChar::kSoftLineBreak)), format);
+        movedStart += selStart > *position ? 1 : 0;
+        movedEnd += selEnd > *position ? 1 : 0;
+    }
+    broken->SetSelection(selStart + movedStart, selEnd + movedEnd);
     RelayoutText(std::move(broken), false);
 }
 
@@ -181,44 +187,45 @@ C3DTemplate::HRESULT C3DTemplate::WrapLines(bool unwrapOnly)
         LayoutLines(line, -1, nullptr);
     } else {
         double previous = GetWrapWidthScale();
-        int32_t breaks = 0, restarts = 0;
+        int32_t passes = 0, restarts = 0;
         for (;;) {
+            // One pass breaks every line that crosses the frame and lays the
+            // text out again; a line the layout still finds too long (none
+            // as a rule) goes round once more.
             WrapBreak found;
-            while (LayoutLines(line, -1, &found)) {
-                if (++breaks > kMaxWrapBreaks) {
-                    CLogger::Instance().Log(3, "TextOps", "Wrap stopped after %d breaks at line %d", kMaxWrapBreaks, line);
-                    LayoutLines(0, -1, nullptr);
-                    break;
+            bool fits = false;
+            while (!fits) {
+                InsertWrapBreaks(FindWrapBreaks(line));
+                fits = !LayoutLines(line, -1, &found);
+                if (!fits) {
+                    line = std::max(0, m_pPara->GetLineOfChar(found.overflowAt));
+                    if (++passes > kMaxWrapPasses) {
+                        CLogger::Instance().Log(3, "TextOps", "Wrap stopped after %d passes at line %d", kMaxWrapPasses,
+                                                line);
+                        LayoutLines(0, -1, nullptr);
+                        fits = true;
+                    }
                 }
-                const int32_t at = found.breakAt >= 0 ? found.breakAt : found.overflowAt;
-                const CRichTextChar* breaking = m_pPara->GetChar(at);
-                // A line breaks after a space (which then shows nothing at
-                // the line's end) and before any other character.
-                const int32_t position = breaking && breaking->IsWhiteSpace() ? at + 1 : at;
-                InsertWrapBreak(position);
-                // The broken line is laid out again with its new break, the
-                // next search goes on from there.
-                line = std::max(0, m_pPara->GetLineOfChar(position));
-                if (!m_bRewrapping || !m_bSizeToFitWidth)
-                    continue;
-                RejustifyY(line, -1, true);
-                m_nWrapLine = line - 1;
-                RecalculateSizeToFitScale(true);
-                m_nWrapLine = -1;
-                const double now = GetWrapWidthScale();
-                if (now >= previous || (!m_bSizeToFitHeight && m_dFitScaleW <= m_dFitScaleUniform)) {
-                    if (restarts == 0)
-                        previous = now;
-                    continue;
-                }
-                previous = now;
-                if (++restarts > kMaxWrapRestarts)
-                    continue;
-                CLogger::Instance().Log(3, "TextOps", "**RESTARTING** at line %d, s2f=%f by %f\n", line, m_dFitScaleW,
-                                        m_dFitScaleH);
-                startAgain();
             }
             const double reached = GetWrapWidthScale();
+            if (m_bRewrapping && m_bSizeToFitWidth && restarts < kMaxWrapRestarts) {
+                // The fit of the lines so far: a smaller scale leaves room
+                // for more on each line, so the wrap starts again.
+                const int32_t lastLine = m_pPara->GetLineCount() - 1;
+                RecalculateSizeToFitScale(true);
+                const double now = GetWrapWidthScale();
+                const bool shrank = now < previous && (m_bSizeToFitHeight || m_dFitScaleW > m_dFitScaleUniform);
+                if (restarts == 0 && !shrank)
+                    previous = now;
+                if (shrank) {
+                    previous = now;
+                    ++restarts;
+                    CLogger::Instance().Log(3, "TextOps", "**RESTARTING** at line %d, s2f=%f by %f\n", lastLine,
+                                            m_dFitScaleW, m_dFitScaleH);
+                    startAgain();
+                    continue;
+                }
+            }
             if (!m_bRewrapping || !m_bSizeToFitWidth) {
                 if (m_bRewrapOuter || !IsSizeToFit())
                     RecalculateSizeToFitScale(true);

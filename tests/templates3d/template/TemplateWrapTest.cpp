@@ -284,13 +284,13 @@ TEST_F(TemplateWrap, AClippedLinesClosingBreakStaysInsideTheBox)
 TEST_F(TemplateWrap, OneLetterWordsInAFrameNarrowerThanAGlyphEnd)
 {
     std::string words;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 10000; ++i)
         words += "x ";
     Parse(words);
     SetFrame(0.001, 1000.0);
     m_template->SetWordWrap(true);
     // Every word on a line of its own, nothing lost.
-    EXPECT_EQ(Para().GetLineCount(), 300);
+    EXPECT_EQ(Para().GetLineCount(), 10000);
     EXPECT_EQ(TextWithoutSoftBreaks(), QString::fromStdString(words));
 }
 
