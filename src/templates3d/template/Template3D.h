@@ -32,6 +32,7 @@
 #include "core/types/FontRecords.h"
 #include "scene/node/NodeList.h"
 #include "scene/node/NodeMap.h"
+#include "scene/ports/AutoSpacingRoles.h"
 #include "scene/ports/MediaFrameRole.h"
 #include "scene/primitive/Primitive.h"
 #include "templates3d/template/TemplateEditor.h"
@@ -60,7 +61,10 @@ class ICharacterMovie;
 class ITemplateTextCommands;
 }
 
-class C3DTemplate : public CPrimitive, public orvia::IMediaFrameRole, public orvia::IRtfSink
+class C3DTemplate : public CPrimitive,
+                    public orvia::IMediaFrameRole,
+                    public orvia::IRtfSink,
+                    public orvia::ITemplateLayoutRole
 {
 public:
     using HRESULT = orvia::HRESULT;
@@ -414,6 +418,11 @@ public:
     int32_t Rewrap(bool skipWrap);
     // After the rich text sink delivered new text.
     void RelayoutAfterText();
+    // The scene's view of the layout: a text that changed since it was last
+    // laid out (its paragraph holds characters but no layout) is pending;
+    // Relayout lays it out, wraps and fits it again and commits the nodes.
+    bool IsLayoutPending() const override;
+    void Relayout() override;
     void SetWordWrap(bool on);
     void SetMaxRows(int32_t rows);
     int32_t GetMaxRows() const { return m_nMaxRows; }

@@ -257,7 +257,7 @@ bool C3DTemplate::LayoutLines(int32_t firstLine, int32_t lastLine, WrapBreak* wr
                         if (run->GetFirstChar() != firstChar && IsOppositeRun(run, *text))
                             found.overflowAt = run->GetFirstChar();
                         const wchar_t shown[2] = {static_cast<wchar_t>(ch->GetCode()), 0};
-                        CLogger::Instance().Log(3, "TextOps", "Break line %d at idx %d Char %1.1S: %f * %f > %f (dScaleW=%f)\n",
+                        CLogger::Instance().Log(3, "TextOps", "Break line %d at idx %d Char %1.1ls: %f * %f > %f (dScaleW=%f)\n",
                                                 lineIndex, found.overflowAt, shown, farEdge, 1.0, available, widthScale);
                         double centreAlong = farEdge;
                         double centreAcross = across + (vertical ? offset[0] : offset[1]);

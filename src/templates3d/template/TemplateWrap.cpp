@@ -7,6 +7,8 @@
 #include "templates3d/template/Template3D.h"
 
 #include "platform/log/Logger.h"
+#include "scene/node/Node.h"
+#include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/JustificationWord.h"
 #include "templates3d/template/TemplateTextState.h"
 #include "text/richtext/RichTextPara.h"
@@ -297,6 +299,31 @@ void C3DTemplate::RelayoutAfterText()
     m_nWrapLine = -1;
     ApplySoftwareClipping();
     UpdateBoundingBox();
+}
+
+bool C3DTemplate::IsLayoutPending() const
+{
+    // Only a text this template laid out itself: the glyph nodes of a stored
+    // template stay as they came.
+    std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    return m_text->laidOutOwnText && m_bInitialised && GetOwnerNode() && m_pPara && m_pPara->GetCharCount() > 0
+        && !m_pPara->IsLaidOut();
+}
+
+void C3DTemplate::Relayout()
+{
+    if (!m_pPara)
+        return;
+    RelayoutText(nullptr, false);
+    // The nodes of the text's old layout draw no glyph now.
+    for (CNode* child = GetOwnerNode()->GetNextChild(nullptr); child; child = GetOwnerNode()->GetNextChild(child)) {
+        auto* character = dynamic_cast<CCharacterPrimitive*>(child->GetPrimitive());
+        if (character && !character->GetGlyph())
+            m_pRemovedNodes->Nodes().push_back(child);
+    }
+    RelayoutAfterText();
+    CommitNodeChanges();
+    RefreshGlyphBuffers();
 }
 
 void C3DTemplate::SetWordWrap(bool on)

@@ -9,6 +9,7 @@
 
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/graph/NodeReleaseQueue.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"
@@ -341,6 +342,29 @@ TEST_F(TemplateWrap, AnOldRecordsNodesGiveTheirTextBack)
             EXPECT_LE(text.size(), 2 + 256);
         m_template->GetDefaultCharacter()->SetFontDataPtr(nullptr);
     }
+}
+
+} // namespace
+} // namespace orvia::test
+
+namespace orvia::test {
+namespace {
+
+TEST_F(TemplateWrap, AChangedTextIsLaidOutWhenTheSceneBuildsItsFollowers)
+{
+    Parse(kHeadline);
+    EXPECT_FALSE(m_template->IsLayoutPending());
+    // The paragraph changed behind the template's back: its layout is gone.
+    Para().SetText(QStringLiteral("Flood"));
+    ASSERT_TRUE(m_template->IsLayoutPending());
+    m_scene.BuildAutoFollowList(nullptr, nullptr);
+    EXPECT_FALSE(m_template->IsLayoutPending());
+    ASSERT_EQ(Para().GetCharCount(), 5);
+    for (int32_t i = 0; i < Para().GetCharCount(); ++i)
+        EXPECT_NE(CharacterOf(i), nullptr) << i;
+    // The headline's nodes left with it.
+    m_scene.GetNodeReleaseQueue().Drain();
+    EXPECT_EQ(m_node->GetChildCount(), 5);
 }
 
 } // namespace
