@@ -219,7 +219,9 @@ bool C3DTemplate::LayoutLines(int32_t firstLine, int32_t lastLine, WrapBreak* wr
 
         double along = 0.0;
         int32_t breakAt = -1, lastSpace = -1;
-        const int32_t firstChar = line->GetFirstCharIndex();
+        // The character of the line's first placed glyph: a line always
+        // keeps at least that one.
+        int32_t firstChar = -1;
         C3DTemplateSubset placed(this);
         for (const int32_t runIndex : line->GetVisualOrder()) {
             CRichTextRun* run = line->GetRun(runIndex);
@@ -233,6 +235,8 @@ bool C3DTemplate::LayoutLines(int32_t firstLine, int32_t lastLine, WrapBreak* wr
                 if (!character->GetVertexBuffer() && !character->IsGeometryPending())
                     character->AcquireVertexBuffer();
                 const CRichTextChar* ch = glyph.GetChar();
+                if (ch && firstChar < 0)
+                    firstChar = ch->GetIndex();
                 const double s = character->CharacterObject().GetScaleValue(true);
                 const std::array<double, 2> shaping = ShapingOffset(glyph, *character, s, vertical);
                 const CRichTextGlyph::Vec3& offset = glyph.GetOffset();
@@ -254,7 +258,7 @@ bool C3DTemplate::LayoutLines(int32_t firstLine, int32_t lastLine, WrapBreak* wr
                         found.breakAt = breakAt;
                         found.lastSpace = lastSpace;
                         found.overflowAt = index;
-                        if (run->GetFirstChar() != firstChar && IsOppositeRun(run, *text))
+                        if (run->GetFirstChar() != line->GetFirstCharIndex() && IsOppositeRun(run, *text))
                             found.overflowAt = run->GetFirstChar();
                         const wchar_t shown[2] = {static_cast<wchar_t>(ch->GetCode()), 0};
                         CLogger::Instance().Log(3, "TextOps", "Break line %d at idx %d Char %1.1ls: %f * %f > %f (dScaleW=%f)\n",

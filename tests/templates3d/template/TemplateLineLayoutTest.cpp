@@ -213,6 +213,27 @@ TEST_F(TemplateLineLayout, FirstLineJustificationPutsTheFirstLineOnTheOrigin)
     EXPECT_EQ(m_template->RejustifyY(0, -1, true), 0.0);
 }
 
+TEST_F(TemplateLineLayout, ANewJustificationMovesTheLaidOutTextAtOnce)
+{
+    const struct
+    {
+        int32_t word;
+        bool top;   // the block's top (else its bottom) lands on 0
+    } cases[] = {{0x50001, true}, {0x70001, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        Parse("ab\\par cd");
+        m_template->SetJustification(c.word, true);
+        C3DTemplateSubset block(m_template);
+        block.AddAllLines();
+        double minX = kLayoutHuge, maxX = -kLayoutHuge, minY = kLayoutHuge, maxY = -kLayoutHuge;
+        // Measured where the nodes are: they moved too.
+        ASSERT_TRUE(block.CalculateExtents(&minX, &maxX, &minY, &maxY, false, true, true));
+        EXPECT_NEAR(c.top ? maxY : minY, 0.0, 1e-6);
+        m_template->SetJustification(0x80001, true);
+    }
+}
+
 TEST_F(TemplateLineLayout, ALaterLineStartsWhereItsPredecessorEnded)
 {
     Parse("ab\\par cd\\par ef");
