@@ -1,8 +1,10 @@
 // 3D text templates: 1,000 characters of RTF read into one character node
-// per glyph, the glyphs already cached (target: under 50 ms), and a
-// relayout after a one-letter edit of that text, which keeps every other
-// node (target: under 1 ms for the node work; the counter "released" says
-// how many nodes the edit let go of).
+// per glyph, the glyphs already cached (target: under 50 ms), a relayout
+// after a one-letter edit of that text, which keeps every other node
+// (target: under 1 ms for the node work; the counter "released" says how
+// many nodes the edit let go of), and a rewrap with size to fit of 500
+// characters into about ten lines of their frame (target: under 30 ms; the
+// counter "lines" says how many lines it made).
 
 #include "platform/messaging/MessageQueue.h"
 #include "scene/graph/SceneGraph.h"
@@ -12,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -77,6 +80,24 @@ void BM_OneLetterEditRelayout(benchmark::State& state)
     state.counters["released"] = benchmark::Counter(static_cast<double>(released), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OneLetterEditRelayout)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_RewrapWithFit(benchmark::State& state)
+{
+    TemplateScene one;
+    one.made->ParseRtf(Headline(static_cast<int>(state.range(0))).c_str());
+    const std::array<float, 6> box = one.made->GetExtents();
+    // A frame a tenth of the text's width, and as high as a few lines.
+    const double width = (box[1] - box[0]) / 10.0;
+    one.made->Editor().SetBox(0.0, width, 1.0, 1.0 - width / 2.0);
+    one.made->SetSizeToFitWidth(true);
+    one.made->SetWordWrap(true);
+    for (auto _ : state) {
+        one.made->Rewrap(false);
+        orvia::MessageQueue::ForCurrentThread()->DispatchAvailable();
+    }
+    state.counters["lines"] = one.made->GetPara()->GetLineCount();
+}
+BENCHMARK(BM_RewrapWithFit)->Arg(500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

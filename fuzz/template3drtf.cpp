@@ -4,6 +4,10 @@
 // glyph, as an update from automation, a data link or a peer reaches it.
 //
 // Input: the RTF bytes (the reader stops at a zero byte, as ParseRtf does).
+// The last byte also chooses the layout the text meets: word wrap, size to
+// fit across and down, a fit minimum of 0.5, a row limit of 2, centred
+// justification, and a frame 4 x 1, narrower than any glyph, of no size at
+// all, or far larger than the text.
 //
 // The template sits in a scene; a folder of the fuzz run's private folder
 // is the images folder.
@@ -12,7 +16,9 @@
 // - every glyph of the text has a node under the template's node, and the
 //   template's node has no other children once the release queue ran;
 // - an embedded file is a file of the images folder;
-// - the same input read again gives the same text.
+// - the same input read again gives the same text;
+// - a wrapped text joined again is the text read, and after a wrap no line
+//   crosses the frame; fit scales stay within [0.001, 1].
 
 #include "FuzzSupport.h"
 
@@ -22,6 +28,8 @@
 #include "scene/node/Node.h"
 #include "templates3d/ports/TemplateMediaFolders.h"
 #include "templates3d/template/Template3D.h"
+#include "text/richtext/RichTextChar.h"
+#include "text/richtext/RichTextGlyph.h"
 #include "text/richtext/RichTextPara.h"
 
 #include <QDir>
@@ -50,16 +58,74 @@ public:
     }
 };
 
+// The layout settings the last byte chooses.
+struct Layout
+{
+    explicit Layout(uint8_t bits) : bits(bits) {}
+    bool WordWrap() const { return bits & 0x01; }
+    bool FitWidth() const { return bits & 0x02; }
+    bool FitHeight() const { return bits & 0x04; }
+    bool Minimum() const { return bits & 0x08; }
+    bool RowLimit() const { return bits & 0x10; }
+    int Frame() const { return (bits >> 5) & 0x03; }
+    bool Centred() const { return bits & 0x80; }
+    uint8_t bits;
+};
+
+void ApplyLayout(C3DTemplate& made, const Layout& layout)
+{
+    const double widths[4] = {4.0, 0.001, 0.0, 1000.0};
+    const double heights[4] = {1.0, 0.001, 0.0, 1000.0};
+    const double w = widths[layout.Frame()] / 2.0, h = heights[layout.Frame()];
+    made.Editor().SetBox(-w, w, 0.0, -h);
+    made.SetJustification(layout.Centred() ? 0x80002 : 0x80001, true);
+    if (layout.Minimum())
+        made.SetSizeToFitMinimum(0.5, false);
+    if (layout.RowLimit())
+        made.SetMaxRows(2);
+    made.SetSizeToFitHeight(layout.FitHeight());
+    made.SetSizeToFitWidth(layout.FitWidth());
+    made.SetWordWrap(layout.WordWrap());
+}
+
+bool HasRightToLeft(const CRichTextPara& para)
+{
+    for (int32_t i = 0; i < para.GetCharCount(); ++i) {
+        if (para.GetChar(i)->IsRightToLeft())
+            return true;
+    }
+    return para.IsRightToLeft() || para.IsVertical();
+}
+
+// The text without its soft line breaks (embedded objects, also code 2, stay).
+QString WithoutSoftBreaks(const CRichTextPara& para)
+{
+    QString text;
+    for (int32_t i = 0; i < para.GetCharCount(); ++i) {
+        const CRichTextChar* c = para.GetChar(i);
+        if (c->GetCode() != CRichTextChar::kSoftLineBreak || c->IsEmbeddedObject())
+            text.append(QChar(c->GetCode()));
+    }
+    return text;
+}
+
 void CheckNodes(const C3DTemplate& made, const CNode& owner)
 {
     const CRichTextPara* para = made.GetPara();
+    int32_t nodeless = 0;
     for (int32_t g = 0; g < para->GetGlyphCount(); ++g) {
-        const CNode* node = para->GetGlyph(g)->GetNode();
+        const CRichTextGlyph* glyph = para->GetGlyph(g);
+        const CNode* node = glyph->GetNode();
+        // A space a wrap broke its line after shows nothing: it has no node.
+        if (!node && glyph->GetChar() && C3DTemplate::IsWrapSpace(*para, glyph->GetChar()->GetIndex())) {
+            ++nodeless;
+            continue;
+        }
         if (!node || node->GetParent() != &owner)
             Fail("glyph %d has no node under the template", g);
     }
-    if (owner.GetChildCount() != para->GetGlyphCount())
-        Fail("%d children for %d glyphs", owner.GetChildCount(), para->GetGlyphCount());
+    if (owner.GetChildCount() != para->GetGlyphCount() - nodeless)
+        Fail("%d children for %d glyphs", owner.GetChildCount(), para->GetGlyphCount() - nodeless);
     const QString root = QDir(ImagesFolder()).canonicalPath() + QLatin1Char('/');
     for (const auto& [index, path] : made.GetEmbeddedFiles()) {
         if (!path.startsWith(root))
@@ -94,6 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto* owner = new CNode(made, &scene, true);
     if (scene.AddLink(owner, nullptr, -1, true) < 0)
         Fail("the template's node was refused");
+    const Layout layout(size > 0 ? data[size - 1] : 0);
+    ApplyLayout(*made, layout);
     QString first;
     for (int pass = 0; pass < 2; ++pass) {
         made->ParseRtf(text.c_str(), text.size());
@@ -106,6 +174,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         else if (made->GetPara()->GetText() != first)
             Fail("the same rich text read twice gave two texts");
     }
+    for (double scale : {made->GetFitScaleW(), made->GetFitScaleH(), made->GetFitScaleUniform()}) {
+        if (!(scale >= double(0.001f) && scale <= 1.0))
+            Fail("a fit scale of %f", scale);
+    }
+    // Left-to-right text wrapped without a fit that changes the measure
+    // afterwards: every line fits.
+    if (layout.WordWrap() && !layout.FitWidth() && made->GetJustifyClip() && !HasRightToLeft(*made->GetPara())) {
+        C3DTemplate::WrapBreak crossing;
+        if (made->LayoutLines(0, -1, &crossing))
+            Fail("line crosses the frame at %d after a wrap", crossing.overflowAt);
+    }
+    // Joined again, the text is the one read.
+    const QString wrapped = WithoutSoftBreaks(*made->GetPara());
+    made->SetWordWrap(false);
+    if (WithoutSoftBreaks(*made->GetPara()) != wrapped)
+        Fail("the wrap lost or added characters");
     // The justification passes and a layout pass over whatever was read.
     made->RejustifyX(0, -1, true);
     made->RejustifyY(0, -1, true);
@@ -115,6 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!std::isfinite(bound))
             Fail("the template's box is not finite");
     }
+    // The nodes the unwrap let go of leave on the user-interface thread.
+    orvia::MessageQueue::ForCurrentThread()->DispatchAvailable();
     CheckNodes(*made, *owner);
     scene.Clear(CSceneGraph::kClearAll);
     orvia::InstallService<orvia::ITemplateMediaFolders>(nullptr);

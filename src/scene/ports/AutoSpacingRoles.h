@@ -5,8 +5,7 @@
 // implement next to CPrimitive: a 3D template's pending layout, and an
 // auto-spacing group's spacing of its children. The scene finds a role
 // with a dynamic_cast; a primitive without it is treated as the comments say.
-//
-// Implemented by: the 3D text templates (ITemplateLayoutRole), not built yet
+// C3DTemplate implements ITemplateLayoutRole.
 
 class CNode;
 class CSceneGraph;

@@ -61,16 +61,18 @@ int32_t SubsetTrailingBreak(const C3DTemplate& owner)
     const CRichTextLine* line = text->GetLine(last->GetLine());
     if (!line)
         return -1;
-    if (!line->GetClippedChars().empty()) {
-        CLogger::Instance().Log(3, "TextOps", "Ignoring clipped Trailing newline %d on line %d", last->GetIndex(),
-                                last->GetLine());
-        return -1;
-    }
     const CRichTextGlyph* glyph = text->GetGlyph(last->GetFirstGlyph());
     const CCharacterPrimitive* character = glyph ? SubsetCharacterOf(*glyph) : nullptr;
     const uint8_t clipped = last->GetClipped();
     const bool h = (clipped & CRichTextChar::kClippedHorizontally) || (character && character->IsClippedH());
     const bool v = (clipped & CRichTextChar::kClippedVertically) || (character && character->IsClippedV());
+    // A line's set of clipped characters never holds its breaks: a break on
+    // a line of its own that the clipping hid counts by its own flag.
+    if (!line->GetClippedChars().empty() || v) {
+        CLogger::Instance().Log(3, "TextOps", "Ignoring clipped Trailing newline %d on line %d", last->GetIndex(),
+                                last->GetLine());
+        return -1;
+    }
     CLogger::Instance().Log(1, "TextOps", "Trailing newline %d (H=%d,V=%d) on line %d", last->GetIndex(), h ? 1 : 0,
                             v ? 1 : 0, last->GetLine());
     return last->GetIndex();

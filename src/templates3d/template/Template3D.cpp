@@ -253,6 +253,29 @@ int32_t C3DTemplate::RenderChild(CNode* child, int32_t frame, int32_t field, uin
 void C3DTemplate::UpdateLayout()
 {
     ++m_layoutGeneration;
+    if (IsSizeToFit()) {
+        if (!GetJustifyClip())
+            m_editor.SetOption(C3DTemplateEditor::kJustifyClip, 1);
+        if (m_bSizeToFitWidth) {
+            Rewrap(false);
+            RefreshGlyphBuffers();
+            return;
+        }
+    }
+    RecalculateSizeToFitScale(true);
+    if (m_bWordWrap) {
+        m_nWrapFromLine = 0;
+        WrapLines(false);
+        RecalculateSizeToFitScale(true);
+    }
+    m_bRewrapping = m_bRewrapOuter = false;
+    m_nWrapLine = -1;
+    ApplySoftwareClipping();
+    RefreshGlyphBuffers();
+}
+
+void C3DTemplate::RefreshGlyphBuffers()
+{
     ForEachGlyph([this](CCharacterPrimitive& glyph) {
         ApplyEdgeCacheToGlyph(&glyph);
         if (!glyph.GetVertexBuffer() && !glyph.IsGeometryPending())

@@ -32,6 +32,7 @@
 #include "core/types/FontRecords.h"
 #include "scene/node/NodeList.h"
 #include "scene/node/NodeMap.h"
+#include "scene/ports/AutoSpacingRoles.h"
 #include "scene/ports/MediaFrameRole.h"
 #include "scene/primitive/Primitive.h"
 #include "templates3d/template/TemplateEditor.h"
@@ -45,11 +46,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 class CCharacterPrimitive;
 class C3DTemplateSubset;
 class CFontData;
+class CRichTextChar;
+class CRichTextLine;
 class CRichTextPara;
 
 namespace orvia {
@@ -57,7 +61,10 @@ class ICharacterMovie;
 class ITemplateTextCommands;
 }
 
-class C3DTemplate : public CPrimitive, public orvia::IMediaFrameRole, public orvia::IRtfSink
+class C3DTemplate : public CPrimitive,
+                    public orvia::IMediaFrameRole,
+                    public orvia::IRtfSink,
+                    public orvia::ITemplateLayoutRole
 {
 public:
     using HRESULT = orvia::HRESULT;
@@ -115,9 +122,12 @@ public:
     bool IsOutputEnabled() const { return m_bOutputEnabled; }
 
     // ---- layout ----
-    // One layout pass over the glyph characters: the edge cache applied to
-    // each glyph, the glyphs' buffers made, the plain text refreshed.
+    // The layout after a change of the fit or wrap settings: fit scales,
+    // wrap and clipping again, then the glyphs' buffers (RefreshGlyphBuffers).
     void UpdateLayout();
+    // One pass over the glyph characters: the edge cache applied to each
+    // glyph, the glyphs' buffers made, the box and the plain text refreshed.
+    void RefreshGlyphBuffers();
     // How many layout passes the template has run.
     uint32_t GetLayoutGeneration() const { return m_layoutGeneration; }
 
@@ -302,7 +312,14 @@ public:
     // over the nodes of every unchanged character of the current text; the
     // other glyphs get new nodes; the new text becomes the template's and
     // the nodes no one took over wait for the next commit.
-    void RelayoutText(std::unique_ptr<CRichTextPara> text = nullptr);
+    // With `placeGlyphs` the lines are then placed (LayoutLines) unwrapped.
+    void RelayoutText(std::unique_ptr<CRichTextPara> text = nullptr, bool placeGlyphs = true);
+    // The text with a soft line break inserted at each position (a wrap's
+    // breaks), laid out again once; selection bounds move with the text.
+    void InsertWrapBreaks(const std::vector<int32_t>& positions);
+    // Whether the character is a space that a wrap broke its line after: it
+    // has no node, so that it shows and measures nothing at the line's end.
+    static bool IsWrapSpace(const CRichTextPara& text, int32_t index);
     // Whether a changed character format counts as a changed character.
     void SetCompareFormats(bool on);
 
@@ -352,6 +369,89 @@ public:
     int32_t GetVerticalJustification() const { return (m_nJustification >> 16) & 0xFFFF; }
     bool HasNoBreakExtents() const { return TestFlag(kNoBreakExtents); }
 
+    // ---- line layout and word wrap (TemplateLineLayout.cpp) ----
+    // Where a line that crossed the frame's edge has to break: the last
+    // break opportunity before the crossing glyph (-1: none), the last white
+    // space of the line, the character that crossed, and the first
+    // character of an opposite-direction run that holds the break (-1: none).
+    struct WrapBreak
+    {
+        int32_t breakAt = -1;
+        int32_t lastSpace = -1;
+        int32_t overflowAt = -1;
+        int32_t runStart = -1;
+    };
+    // Places the glyphs of lines first to last (-1: to the end) in scene
+    // units: a pen along each line and down from line to line; then every
+    // line is justified and the block too. With `wrap`, stops at the first
+    // glyph whose far edge passes the frame's width divided by the width
+    // scale, fills the record and returns true; false when every line fits.
+    bool LayoutLines(int32_t firstLine, int32_t lastLine, WrapBreak* wrap);
+    // Every break a wrap needs from `firstLine` on, in one sweep: where a
+    // glyph crosses the frame's edge the line breaks (after the last space,
+    // else before the last break opportunity, else before the crossing
+    // character) and the rest of it is measured as a line of its own.
+    // Positions are where the soft breaks go, ascending.
+    std::vector<int32_t> FindWrapBreaks(int32_t firstLine);
+    // The tallest run's font measures of a line in scene units (leadings 0
+    // with kFontSizeNewMethod); false when no run was measured.
+    bool GetLineMetricsByRuns(int32_t line, double* height, double* ascent, double* descent, double* internalLeading,
+                              double* externalLeading) const;
+    // The width scale the wrap measures lines with (1 without SizeToFitWidth).
+    double GetWrapWidthScale() const;
+    // How far a line may reach: the frame's width over the width scale (its
+    // negative height for vertical text).
+    double GetWrapLength() const;
+
+    // ---- wrap, shrink to fit, relayout (TemplateWrap.cpp) ----
+    static constexpr double kFitScaleLimit = 0.001;
+    // Recomputes the fit scales from the text's box and the frame.
+    void RecalculateSizeToFitScale(bool refreshFrame);
+    // The wrap driver: soft breaks of earlier passes out, then a break
+    // wherever a line crosses the frame, restarting from the first line
+    // while the fit scale shrinks. Always S_OK.
+    HRESULT WrapLines(bool unwrapOnly);
+    // Removes the soft line breaks from line m_nWrapFromLine on; returns how
+    // many went before the selection's start and end.
+    std::pair<int32_t, int32_t> RemoveSoftBreaks();
+    // The whole template laid out again (wrapped when word wrap is on).
+    int32_t Rewrap(bool skipWrap);
+    // After the rich text sink delivered new text.
+    void RelayoutAfterText();
+    // The scene's view of the layout: a text that changed since it was last
+    // laid out (its paragraph holds characters but no layout) is pending;
+    // Relayout lays it out, wraps and fits it again and commits the nodes.
+    bool IsLayoutPending() const override;
+    void Relayout() override;
+    void SetWordWrap(bool on);
+    void SetMaxRows(int32_t rows);
+    int32_t GetMaxRows() const { return m_nMaxRows; }
+    void SetSizeToFitMinimum(double minimum, bool relayout);
+    double GetSizeToFitMinimum() const { return m_dSizeToFitMinimum; }
+    void SetJustifyClip(bool on);
+    bool GetJustifyClip() const { return m_editor.GetOption(C3DTemplateEditor::kJustifyClip) != 0; }
+    double GetFitScaleW() const { return m_dFitScaleW; }
+    double GetFitScaleH() const { return m_dFitScaleH; }
+    double GetFitScaleUniform() const { return m_dFitScaleUniform; }
+
+    // ---- software clipping (TemplateClipping.cpp) ----
+    // Hides the glyphs outside the frame (a line goes whole when one of its
+    // characters is clipped vertically) and the lines beyond the row limit;
+    // only in the Static mode with JustifyClip, a fit below its minimum or a
+    // row limit. Returns how many characters were clipped.
+    int32_t ApplySoftwareClipping();
+    // Shows every clipped glyph again; with `rejustify` the text is
+    // justified again. Returns how many were restored.
+    int32_t ResetSoftwareClipping(bool rejustify);
+    // Whether a glyph's node lies outside the frame at the fit scale; sets
+    // `vertical` when it is outside across the lines.
+    bool IsOutsideFrame(const CCharacterPrimitive& character, bool* vertical) const;
+
+    // ---- text of an old record (TemplateLegacyText.cpp) ----
+    // The text of a record older than version 7, rebuilt from where its
+    // glyph nodes stand: a space for a gap, a break for each drop of a line.
+    QString BuildLegacyText() const;
+
     // ---- record (TemplateRecord.cpp) ----
     static constexpr uint32_t kRecordVersion = 16;
     static constexpr uint32_t kRecordVersionWithLinks = 17;
@@ -363,6 +463,8 @@ private:
     void SetParaAlignment(uint16_t alignment);
     // Every glyph of the text forgets its node and the node's character its glyph.
     static void UnlinkGlyphNodes(CRichTextPara& text);
+    // The glyph nodes of one character go to the list of released nodes.
+    void ReleaseCharNodes(CRichTextPara& text, const CRichTextChar& c);
     // The parts of BeginRtf and EndRtf.
     void ReplaceParagraph();
     void ResetColourRuns();
@@ -439,4 +541,10 @@ private:
     std::unique_ptr<TextState> m_text;
     orvia::ITemplateTextCommands* m_textCommands = nullptr;   // not owned
     bool m_bDrawsThroughTextManager = false;
+    // The wrap state: a pass in which size to fit may restart, an outer
+    // restart happened, the last line measured while a fit restarts (-1:
+    // all), the line the wrap works from.
+    bool m_bRewrapping = false;
+    bool m_bRewrapOuter = false;
+    int32_t m_nWrapFromLine = 0;
 };

@@ -123,36 +123,69 @@ void C3DTemplate::CarryOverCharacterNodes(CRichTextPara* text, int32_t firstLine
             oldLimit = std::min(old->GetCharCount(), newLimit);
         }
     }
-    std::vector<bool> newMatched(static_cast<size_t>(text->GetCharCount()), false);
     std::vector<bool> oldMatched(static_cast<size_t>(old->GetCharCount()), false);
+    const bool compareFormats = m_text->compareFormats;
+    // The same character: code, glyphs and (with the switch) format.
+    auto same = [&](int32_t i, int32_t j) {
+        const CRichTextChar& fresh = *text->GetChar(i);
+        const CRichTextChar& before = *old->GetChar(j);
+        if (fresh.GetCode() != before.GetCode())
+            return false;
+        if (compareFormats && !(old->GetFormat(before.GetFormatIndex()) == text->GetFormat(fresh.GetFormatIndex())))
+            return false;
+        return SameGlyphChain(*text, fresh, *old, before);
+    };
+    auto isSoftBreak = [](const CRichTextChar& c) { return c.GetCode() == kSoftBreak && !c.IsEmbeddedObject(); };
+    // The two texts are walked side by side. A soft break that only one of
+    // them has (a wrap's) is stepped over; elsewhere a difference is read as
+    // the fewest characters deleted or inserted after which the two agree
+    // again, else as one character replaced.
+    constexpr int32_t kResyncWindow = 64;
     const CRichTextChar* lastMatched = nullptr;
-    for (int32_t i = start; i < newLimit; ++i) {
+    int32_t i = start, j = start;
+    while (i < newLimit && j < oldLimit) {
         CRichTextChar& fresh = *text->GetChar(i);
-        for (int32_t j = i; j < oldLimit && !newMatched[static_cast<size_t>(i)]; ++j) {
-            if (oldMatched[static_cast<size_t>(j)])
-                continue;
-            CRichTextChar& before = *old->GetChar(j);
-            // A character that shares the glyphs of the one matched last
-            // (one cluster) goes with it.
-            if (lastMatched && before.GetFirstGlyph() >= 0 && before.GetFirstGlyph() == lastMatched->GetFirstGlyph()
-                && before.GetLastGlyph() == lastMatched->GetLastGlyph()) {
-                oldMatched[static_cast<size_t>(j)] = newMatched[static_cast<size_t>(i)] = true;
-                break;
-            }
-            if (before.GetCode() != fresh.GetCode())
-                continue;
-            if (m_text->compareFormats && !(old->GetFormat(before.GetFormatIndex()) == text->GetFormat(fresh.GetFormatIndex())))
-                break;
-            if (!SameGlyphChain(*text, fresh, *old, before))
-                break;
+        CRichTextChar& before = *old->GetChar(j);
+        // A character that shares the glyphs of the one matched last (one
+        // cluster) goes with it.
+        if (lastMatched && before.GetFirstGlyph() >= 0 && before.GetFirstGlyph() == lastMatched->GetFirstGlyph()
+            && before.GetLastGlyph() == lastMatched->GetLastGlyph()) {
+            oldMatched[static_cast<size_t>(j)] = true;
+            ++i;
+            ++j;
+            continue;
+        }
+        if (same(i, j)) {
             for (int32_t g = 0; g <= fresh.GetLastGlyph() - fresh.GetFirstGlyph(); ++g) {
                 CRichTextGlyph* to = text->GetGlyph(fresh.GetFirstGlyph() + g);
                 CRichTextGlyph* from = old->GetGlyph(before.GetFirstGlyph() + g);
                 to->SetPosition(from->GetPosition());
                 to->SetNode(from->GetNode());
             }
-            oldMatched[static_cast<size_t>(j)] = newMatched[static_cast<size_t>(i)] = true;
+            oldMatched[static_cast<size_t>(j)] = true;
             lastMatched = &before;
+            ++i;
+            ++j;
+            continue;
+        }
+        lastMatched = nullptr;
+        if (isSoftBreak(fresh) != isSoftBreak(before)) {
+            (isSoftBreak(fresh) ? i : j) += 1;
+            continue;
+        }
+        bool agreed = false;
+        for (int32_t k = 1; k <= kResyncWindow && !agreed; ++k) {
+            if (j + k < oldLimit && same(i, j + k)) {
+                j += k;
+                agreed = true;
+            } else if (i + k < newLimit && same(i + k, j)) {
+                i += k;
+                agreed = true;
+            }
+        }
+        if (!agreed) {
+            ++i;
+            ++j;
         }
     }
     for (int32_t j = 0; j < oldLimit; ++j) {
@@ -168,6 +201,21 @@ void C3DTemplate::CarryOverCharacterNodes(CRichTextPara* text, int32_t firstLine
             m_pRemovedNodes->Nodes().push_back(node);
         });
     }
+}
+
+void C3DTemplate::ReleaseCharNodes(CRichTextPara& text, const CRichTextChar& c)
+{
+    // The character's glyphs may share a node; a node linked to a glyph is
+    // in no released list yet.
+    std::vector<CNode*> met;
+    ForEachGlyphOf(text, c, [&](CRichTextGlyph& glyph) {
+        CNode* node = glyph.GetNode();
+        if (!node || std::find(met.begin(), met.end(), node) != met.end())
+            return;
+        met.push_back(node);
+        glyph.SetNode(nullptr);
+        m_pRemovedNodes->Nodes().push_back(node);
+    });
 }
 
 void C3DTemplate::ReleaseLineNodes(CRichTextPara* text)
@@ -210,6 +258,10 @@ C3DTemplate::HRESULT C3DTemplate::BuildCharacterNodes(CRichTextPara* text, int32
             CRichTextChar* c = text->GetChar(i);
             if (!c)
                 continue;
+            if (IsWrapSpace(*text, i)) {
+                ReleaseCharNodes(*text, *c);
+                continue;
+            }
             ForEachGlyphOf(*text, *c, [&](CRichTextGlyph& glyph) {
                 if (glyph.GetNode() || !glyph.GetChar())
                     return;
@@ -305,7 +357,15 @@ void C3DTemplate::CommitNodeChanges()
     }
 }
 
-void C3DTemplate::RelayoutText(std::unique_ptr<CRichTextPara> fresh)
+bool C3DTemplate::IsWrapSpace(const CRichTextPara& text, int32_t index)
+{
+    const CRichTextChar* c = text.GetChar(index);
+    const CRichTextChar* next = text.GetChar(index + 1);
+    return c && next && c->IsWhiteSpace() && !c->IsLineBreak() && next->GetCode() == kSoftBreak
+        && !next->IsEmbeddedObject();
+}
+
+void C3DTemplate::RelayoutText(std::unique_ptr<CRichTextPara> fresh, bool placeGlyphs)
 {
     if (!fresh && !m_pPara)
         return;
@@ -315,8 +375,12 @@ void C3DTemplate::RelayoutText(std::unique_ptr<CRichTextPara> fresh)
     if (!fresh->Layout(0.0))
         CLogger::Instance().Log(3, "TextOps", "3D template text has no font to lay out with");
     CarryOverCharacterNodes(fresh.get(), -1, -1);
-    if (GetOwnerNode())
+    if (GetOwnerNode()) {
         BuildCharacterNodes(fresh.get(), -1, -1);
+        m_text->laidOutOwnText = true;
+    }
     ReplacePara(std::move(fresh));
     ++m_layoutGeneration;
+    if (placeGlyphs && GetOwnerNode())
+        LayoutLines(0, -1, nullptr);
 }

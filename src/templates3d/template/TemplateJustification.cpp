@@ -47,6 +47,9 @@ void C3DTemplate::SetJustification(int32_t word, bool noRefresh)
         return;
     m_nJustification = next;
     CLogger::Instance().Log(1, "TextOps", "JustifyKOVA X=%d Y=%d", Horizontal(next), Vertical(next));
+    // The laid-out lines and block move to the new justification at once.
+    RejustifyX(0, -1, false);
+    RejustifyY(0, -1, false);
     m_editor.SetJustification(next, false);
     SetParaAlignment(AlignmentOf(Horizontal(next)));
     if (!noRefresh)

@@ -6,6 +6,7 @@
 // part of it: they are the template node's children in the stream.
 
 #include "templates3d/template/Template3D.h"
+#include "templates3d/template/TemplateTextState.h"
 
 #include "platform/archive/Archive.h"
 #include "platform/dispatch/Variant.h"
@@ -123,6 +124,8 @@ void C3DTemplate::LoadRecord(CArchive& ar)
         throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName,
                                 QStringLiteral("3D template record version %1").arg(version));
     m_bLegacyLoad = version < kEditorVersion;
+    // The glyph nodes come with the stored scene now, not from this template's layout.
+    m_text->laidOutOwnText = false;
     m_bHasDefaultChar = orvia::record::Read<uint8_t>(ar) != 0;
     m_bHasCaretChar = version >= kCaretVersion ? orvia::record::Read<uint8_t>(ar) != 0 : false;
     uint8_t reserved[kReservedBytes];

@@ -8,6 +8,7 @@
 #include "platform/log/Logger.h"
 #include "templates3d/common/TemplateSubset.h"
 #include "templates3d/template/JustificationWord.h"
+#include "templates3d/template/TemplateTextState.h"
 #include "text/richtext/RichTextPara.h"
 
 #include <limits>
@@ -118,6 +119,11 @@ double C3DTemplate::RejustifyY(int32_t firstLine, int32_t lastLine, bool deferre
         block.OffsetPositions(vertical ? offset : 0.0, vertical ? 0.0 : offset, 0.0);
     else
         block.MoveBy(vertical ? offset : 0.0, vertical ? 0.0 : offset, 0.0, false);
+    // Where the lines ended moves with them: a later pass starts from there.
+    if (offset != 0.0) {
+        for (auto& end : m_text->lineEnds)
+            end.second += offset;
+    }
     if (deferred) {
         if (offset == 0.0) {
             C3DTemplateSubset committed(this);

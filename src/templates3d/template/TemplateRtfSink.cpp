@@ -391,11 +391,12 @@ C3DTemplate::HRESULT C3DTemplate::EndRtf()
         m_pPara->MakeUpper();
     orvia::ITemplateCanvasView* view = orvia::Service<orvia::ITemplateCanvasView>();
     const bool madeCurrent = view && view->MakeCurrent();
-    RelayoutText();
+    RelayoutText(nullptr, false);
     ApplyColourRuns();
     ApplyEmbeddedObjects();
     m_text->colourRuns.clear();
     m_text->embeddedObjects.clear();
+    RelayoutAfterText();
     CommitNodeChanges();
     if (madeCurrent)
         view->ReleaseContext();

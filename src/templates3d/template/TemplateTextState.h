@@ -64,4 +64,11 @@ struct C3DTemplate::TextState
     CNode* caretRightNode = nullptr;   // not owned
     CNode* lastNewNode = nullptr;      // not owned
     CNode* attachingNode = nullptr;    // not owned; the node AttachCharacter links
+    // The template laid its text out into nodes itself (not a stored layout).
+    bool laidOutOwnText = false;
+
+    // ---- line layout ----
+    // The pen across the lines at each line's end, by line (-1: where line
+    // 0 starts): a layout from a later line starts from its predecessor's.
+    std::map<int32_t, double> lineEnds;
 };

@@ -360,6 +360,12 @@ void CRichTextPara::DiscardLayout()
     if (!m_laidOut && m_lines.empty())
         return;
     m_laidOut = false;
+    // A glyph that goes tells the node drawing it (its 3D character keeps a
+    // pointer back) that it draws nothing now.
+    for (CRichTextGlyph* glyph : m_glyphIndex) {
+        if (glyph && glyph->GetNode())
+            glyph->SetNode(nullptr);
+    }
     m_glyphIndex.clear();
     m_lines.clear();
     for (CRichTextChar& c : m_chars) {

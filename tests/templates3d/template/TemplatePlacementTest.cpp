@@ -176,18 +176,25 @@ TEST_F(TemplatePlacement, MovingASubsetMovesLayoutNodesAndOffsets)
     const CRichTextGlyph::Vec3 before = GlyphOf(1)->GetPosition();
     EXPECT_FALSE(line.OffsetPositions(0.0, 0.0, 0.0));
     EXPECT_EQ(GlyphOf(1)->GetPosition(), before);
+    // The layout placed the node where its glyph is.
+    CNode* node = GlyphOf(1)->GetNode();
+    CAnimationState* state = node->GetAnimationState(node->GetStartFrame(), 0, true);
+    ASSERT_NE(state, nullptr);
+    const double nodeBefore = state->GetAttribute(attr::XPosition, false);
+    EXPECT_DOUBLE_EQ(nodeBefore, before[0]);
     ASSERT_TRUE(line.MoveBy(0.5, 0.25, 0.0, true));
     EXPECT_DOUBLE_EQ(GlyphOf(1)->GetPosition()[0], before[0] + 0.5);
     // The first glyph's offset moves both ways, the next one's across the line only.
     EXPECT_DOUBLE_EQ(GlyphOf(0)->GetOffset()[0], 0.5);
     EXPECT_DOUBLE_EQ(GlyphOf(1)->GetOffset()[0], 0.0);
     EXPECT_DOUBLE_EQ(GlyphOf(1)->GetOffset()[1], 0.25);
-    CNode* node = GlyphOf(1)->GetNode();
-    CAnimationState* state = node->GetAnimationState(node->GetStartFrame(), 0, true);
+    state = node->GetAnimationState(node->GetStartFrame(), 0, true);
     ASSERT_NE(state, nullptr);
-    EXPECT_DOUBLE_EQ(state->GetAttribute(attr::XPosition, false), 0.5);
+    EXPECT_DOUBLE_EQ(state->GetAttribute(attr::XPosition, false), nodeBefore + 0.5);
 
     // The layout's X becomes the node's in every transformation.
+    const double elsewhere = 9.0;
+    ASSERT_TRUE(m_template->SetNodePosition(node, &elsewhere, &elsewhere, nullptr));
     line.CommitX();
     state = node->GetAnimationState(node->GetStartFrame(), 0, true);
     EXPECT_DOUBLE_EQ(state->GetAttribute(attr::XPosition, false), before[0] + 0.5);
