@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -47,7 +48,11 @@ void BM_Soak(benchmark::State& state)
         state.SkipWithError(soak.Error().c_str());
         return;
     }
-    const int64_t takes = state.range(0);
+    // A smoke run (scripts/bench-smoke) sets ORVIA_SOAK_TAKES to take fewer,
+    // still past the settled sample.
+    const char* cap = std::getenv("ORVIA_SOAK_TAKES");
+    const int64_t takes =
+        cap ? std::clamp<int64_t>(std::atoll(cap), kSettled + 1, state.range(0)) : state.range(0);
     for (auto _ : state) {
         orvia::test::SoakSample settled;
         for (int64_t take = 0; take < takes; ++take) {

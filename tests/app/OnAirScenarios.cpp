@@ -1,5 +1,7 @@
 #include "OnAirScenarios.h"
 
+#include "OnAirReferenceStore.h"
+
 #include "app/OrviaApp.h"
 #include "document/commands/CommandIds.h"
 #include "mainframe/MainFrame.h"
@@ -524,6 +526,110 @@ void ScenarioSetup::ApplyToThisProcess() const
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), m_port);
 }
 
+testing::AssertionResult ScenarioSetup::MakeReference(const ReferenceSpec& spec, const std::string& display,
+                                                      Reference* made) const
+{
+    const char* own = std::getenv("ORVIA_IPC_NAMESPACE");
+    // Every fresh program of the run has a folder and IPC namespace of its
+    // own, also across several sets of references.
+    static int index = 0;
+    const std::string folder = m_root + "/reference" + std::to_string(++index);
+    const std::string ipcNamespace = std::string(own ? own : "onair") + "-ref" + std::to_string(index);
+    const uint16_t port = FreePort();
+    FreshProgram program(folder, RegistryText(port), ipcNamespace, display);
+    if (!program.WaitReady())
+        return testing::AssertionFailure() << "the program for reference " << spec.name << " did not start";
+    const int client = ConnectTo(port);
+    if (client < 0)
+        return testing::AssertionFailure() << "no telnet for reference " << spec.name;
+    ReadFor(client, "\r\n\r\n", std::chrono::seconds(10));
+    CSharedFrameReader reader;
+    // Every frame of the play by its number. A reader that falls behind
+    // the output (a busy machine, a sanitized build) misses frames, and
+    // a moving message's envelope would lack the cells that only those
+    // frames cover: the play runs again until each frame has been read in
+    // one of the plays.
+    std::map<int32_t, FrameSignature> byNumber;
+    std::vector<uint8_t> pixels;
+    std::vector<uint8_t> lastPixels;
+    bool complete = false;
+    for (int play = 1; play <= kReferencePlays && !complete; ++play) {
+        std::atomic<bool> sent{false};
+        std::string failure;
+        std::thread commands([&] {
+            for (const auto& [bytes, reply] : spec.commands) {
+                const std::string got = Exchange(client, bytes);
+                if (got != reply && failure.empty())
+                    failure = "reply \"" + got + "\" for a command of reference " + spec.name;
+            }
+            sent = true;
+        });
+        uint64_t missed = 0;
+        bool anyFrame = false;
+        auto lastFrame = Clock::now();
+        const auto deadline = Clock::now() + std::chrono::seconds(90);
+        // Until the play has ended: the commands are answered and a
+        // second has passed without a frame.
+        while (Clock::now() < deadline) {
+            if (!reader.IsOpen() && !OpenInNamespace(reader, ipcNamespace)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+            int32_t frame = -1;
+            uint64_t skipped = 0;
+            const CSharedFrameReader::Result result = reader.ReadNext(&pixels, &frame, &skipped);
+            if (result == CSharedFrameReader::Result::Missed) {
+                missed += skipped;
+                continue;
+            }
+            if (result == CSharedFrameReader::Result::Frame) {
+                // A frame an earlier play gave costs no second signature:
+                // a replay keeps up the better for it.
+                if (byNumber.find(frame) == byNumber.end())
+                    byNumber.emplace(frame, FrameSignature::Of(pixels.data(), reader.GetWidth(),
+                                                               reader.GetHeight(), reader.GetStride()));
+                lastPixels.swap(pixels);
+                anyFrame = true;
+                lastFrame = Clock::now();
+                continue;
+            }
+            if (sent && anyFrame && Clock::now() - lastFrame > std::chrono::seconds(1))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        // The frame left on air is the one published last, also when the
+        // reader fell behind and lost the play's last frames.
+        reader.SkipToNewest();
+        int32_t lastOnAir = -1;
+        if (reader.IsOpen() && reader.ReadNext(&pixels, &lastOnAir) == CSharedFrameReader::Result::Frame) {
+            lastPixels.swap(pixels);
+            anyFrame = true;
+        }
+        commands.join();
+        if (!failure.empty()) {
+            close(client);
+            return testing::AssertionFailure() << failure;
+        }
+        if (!anyFrame) {
+            close(client);
+            return testing::AssertionFailure() << "reference " << spec.name << " showed no frame in play " << play;
+        }
+        // What the output holds once the play is over: the frame
+        // published last, whatever its number.
+        made->held =
+            FrameSignature::Of(lastPixels.data(), reader.GetWidth(), reader.GetHeight(), reader.GetStride());
+        complete = missed == 0 || EveryFrameRead(byNumber);
+    }
+    close(client);
+    if (!complete)
+        return testing::AssertionFailure() << "reference " << spec.name << " missed frames in each of its "
+                                           << kReferencePlays << " plays: the reader fell behind the output";
+    for (const auto& [number, signature] : byNumber)
+        made->frames.push_back(signature);
+    made->frames.push_back(made->held);
+    return testing::AssertionSuccess();
+}
+
 testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Reference>* references,
                                                        const std::string& display, const std::vector<Row>* rows) const
 {
@@ -538,108 +644,22 @@ testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Ref
         }
         return false;
     };
-    const char* own = std::getenv("ORVIA_IPC_NAMESPACE");
-    // Every fresh program of the run has a folder and IPC namespace of its
-    // own, also across several sets of references.
-    static int index = 0;
+    // Made once for the build and the messages, whichever suite asks first.
+    const ReferenceStore store(buildDir() + "/onair-references");
+    const std::string kind = display.empty() ? "headless" : "windows";
     for (const ReferenceSpec& spec : ReferenceSpecs()) {
         if (!needed(spec.name))
             continue;
-        const std::string folder = m_root + "/reference" + std::to_string(++index);
-        const std::string ipcNamespace = std::string(own ? own : "onair") + "-ref" + std::to_string(index);
-        const uint16_t port = FreePort();
-        FreshProgram program(folder, RegistryText(port), ipcNamespace, display);
-        if (!program.WaitReady())
-            return testing::AssertionFailure() << "the program for reference " << spec.name << " did not start";
-        const int client = ConnectTo(port);
-        if (client < 0)
-            return testing::AssertionFailure() << "no telnet for reference " << spec.name;
-        ReadFor(client, "\r\n\r\n", std::chrono::seconds(10));
-        CSharedFrameReader reader;
-        Reference& reference = (*references)[spec.name];
-        // Every frame of the play by its number. A reader that falls behind
-        // the output (a busy machine, a sanitized build) misses frames, and
-        // a moving message's envelope would lack the cells that only those
-        // frames cover: the play runs again until each frame has been read in
-        // one of the plays.
-        std::map<int32_t, FrameSignature> byNumber;
-        std::vector<uint8_t> pixels;
-        std::vector<uint8_t> lastPixels;
-        bool complete = false;
-        for (int play = 1; play <= kReferencePlays && !complete; ++play) {
-            std::atomic<bool> sent{false};
-            std::string failure;
-            std::thread commands([&] {
-                for (const auto& [bytes, reply] : spec.commands) {
-                    const std::string got = Exchange(client, bytes);
-                    if (got != reply && failure.empty())
-                        failure = "reply \"" + got + "\" for a command of reference " + spec.name;
-                }
-                sent = true;
-            });
-            uint64_t missed = 0;
-            bool anyFrame = false;
-            auto lastFrame = Clock::now();
-            const auto deadline = Clock::now() + std::chrono::seconds(90);
-            // Until the play has ended: the commands are answered and a
-            // second has passed without a frame.
-            while (Clock::now() < deadline) {
-                if (!reader.IsOpen() && !OpenInNamespace(reader, ipcNamespace)) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                    continue;
-                }
-                int32_t frame = -1;
-                uint64_t skipped = 0;
-                const CSharedFrameReader::Result result = reader.ReadNext(&pixels, &frame, &skipped);
-                if (result == CSharedFrameReader::Result::Missed) {
-                    missed += skipped;
-                    continue;
-                }
-                if (result == CSharedFrameReader::Result::Frame) {
-                    // A frame an earlier play gave costs no second signature:
-                    // a replay keeps up the better for it.
-                    if (byNumber.find(frame) == byNumber.end())
-                        byNumber.emplace(frame, FrameSignature::Of(pixels.data(), reader.GetWidth(),
-                                                                   reader.GetHeight(), reader.GetStride()));
-                    lastPixels.swap(pixels);
-                    anyFrame = true;
-                    lastFrame = Clock::now();
-                    continue;
-                }
-                if (sent && anyFrame && Clock::now() - lastFrame > std::chrono::seconds(1))
-                    break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-            // The frame left on air is the one published last, also when the
-            // reader fell behind and lost the play's last frames.
-            reader.SkipToNewest();
-            int32_t lastOnAir = -1;
-            if (reader.IsOpen() && reader.ReadNext(&pixels, &lastOnAir) == CSharedFrameReader::Result::Frame) {
-                lastPixels.swap(pixels);
-                anyFrame = true;
-            }
-            commands.join();
-            if (!failure.empty()) {
-                close(client);
-                return testing::AssertionFailure() << failure;
-            }
-            if (!anyFrame) {
-                close(client);
-                return testing::AssertionFailure() << "reference " << spec.name << " showed no frame in play " << play;
-            }
-            // What the output holds once the play is over: the frame
-            // published last, whatever its number.
-            reference.held =
-                FrameSignature::Of(lastPixels.data(), reader.GetWidth(), reader.GetHeight(), reader.GetStride());
-            complete = missed == 0 || EveryFrameRead(byNumber);
-        }
-        close(client);
-        if (!complete)
-            return testing::AssertionFailure() << "reference " << spec.name << " missed frames in each of its "
-                                               << kReferencePlays << " plays: the reader fell behind the output";
-        for (const auto& [number, signature] : byNumber)
-            reference.frames.push_back(signature);
-        reference.frames.push_back(reference.held);
+        ReferenceKey key;
+        key.Add(kind).Add(spec.name);
+        for (const auto& [bytes, reply] : spec.commands)
+            key.Add(bytes).Add(reply);
+        key.AddFolder(m_messages).AddFolder(ImageFolder());
+        key.AddProgram(buildDir() + "/bin/orvia").AddProgram("/proc/self/exe");
+        const auto make = [&](Reference* made) { return MakeReference(spec, display, made); };
+        if (testing::AssertionResult got = store.Get(kind + "-" + spec.name, key.Value(), make, &(*references)[spec.name]);
+            !got)
+            return got;
     }
     return testing::AssertionSuccess();
 }

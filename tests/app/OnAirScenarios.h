@@ -181,6 +181,10 @@ public:
     void ApplyToThisProcess() const;
 
 private:
+    // One reference made by a fresh program of its own.
+    testing::AssertionResult MakeReference(const ReferenceSpec& spec, const std::string& display,
+                                           Reference* made) const;
+
     std::string m_root;
     std::string m_messages;
     uint16_t m_port;
