@@ -522,7 +522,7 @@ public:
     // how many there were.
     int32_t ForEachTextWindow(const std::function<void(CWindow2D&, int32_t)>& apply, int32_t value);
     // The templates of the selected text window turned into free text, with
-    // a text edit event for it and the command recorded (33503); needs the
+    // a text edit event for it and ID_DELETE_TEMPLATES_LEAVE_TEXT recorded; needs the
     // canvas view. False when nothing was converted.
     bool DeleteTemplates();
     // The same for every text window of the current scene's active
