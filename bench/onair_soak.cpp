@@ -12,7 +12,9 @@
 // rotation keeps), the seconds of the show and the frames they hold at the
 // frame rate, late frames (a frame of a running play published more than
 // two frame periods after the one before it), memory (resident set,
-// kB) at the start, at the end and at most, threads at the start and at the
+// kB) at the start, after the first pass of the rows (every kind of message
+// has been on air once: what the output and the messages hold from then on
+// is there), at the end and at most, threads at the start and at the
 // end, the slowest read (ms), reads, replies 000041cd and replies that were
 // not the expected ones.
 //
@@ -289,6 +291,7 @@ void BM_OnAirSoak(benchmark::State& state)
     const auto soakStart = Clock::now();
     long rssStart = 0;
     long rssMax = 0;
+    long rssFirstPass = 0;
     long threadsStart = 0;
     double slowestRead = 0.0;
     long reads = 0;
@@ -322,6 +325,8 @@ void BM_OnAirSoak(benchmark::State& state)
                 }
             }
             ++passes;
+            if (passes == 1)
+                rssFirstPass = program.Status("VmRSS");
         }
     }
     close(client);
@@ -342,6 +347,7 @@ void BM_OnAirSoak(benchmark::State& state)
     state.counters["frames_at_frame_rate"] = seconds * 1e6 / static_cast<double>(kFramePeriod.count());
     state.counters["late_frames"] = static_cast<double>(frames.Late());
     state.counters["rss_start_kB"] = static_cast<double>(rssStart);
+    state.counters["rss_first_pass_kB"] = static_cast<double>(rssFirstPass);
     state.counters["rss_end_kB"] = static_cast<double>(program.Status("VmRSS"));
     state.counters["rss_max_kB"] = static_cast<double>(rssMax);
     state.counters["threads_start"] = static_cast<double>(threadsStart);

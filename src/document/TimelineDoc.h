@@ -521,6 +521,14 @@ public:
     // Hands every text window of the timeline set to `apply` with `value`;
     // how many there were.
     int32_t ForEachTextWindow(const std::function<void(CWindow2D&, int32_t)>& apply, int32_t value);
+    // The templates of the selected text window turned into free text, with
+    // a text edit event for it and ID_DELETE_TEMPLATES_LEAVE_TEXT recorded; needs the
+    // canvas view. False when nothing was converted.
+    bool DeleteTemplates();
+    // The same for every text window of the current scene's active
+    // transform, without recording the command; how many windows were
+    // converted.
+    int32_t DeleteAllTemplates();
     // Every text window of the current scene takes the tab spacing.
     void SetGlobalTabSpacing(int32_t spacing);
 
@@ -854,12 +862,16 @@ private:
     // the scene (the current output's messages taken off, the canvas
     // emptied as the part flags say, persistent timers always), or every
     // output. A program without windows answers the dialog with its
-    // default. The 2D text erasers of "This Window" and "All Windows" are
-    // not built yet (logged).
+    // default. "This Window" and "All Windows" turn templates into free
+    // text; their text and background erasers are not built yet (logged).
     void OnEraseSelect();
     // The erase dialog as the document opens it.
     orvia::EraseDialogSetup EraseSetup();
     void EraseTextWindows(const orvia::CEraseSelection& selection);
+    // The templates of the text window of `node` turned into free text, the
+    // engine's record of it put in the history; false when it is no text
+    // window or holds no template.
+    bool ConvertWindowTemplates(CNode* node);
     void EraseSceneAsSelected(uint32_t parts);
     // Record message: the typed number and "Orvia.Record" go to the macro
     // being recorded, then the message is recorded under its number.

@@ -7,11 +7,18 @@
 #include "document/ports/DocumentDialogs.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/OutputChannelControl.h"
+#include "document/commands/CommandIds.h"
+#include "document/commands/CommandRecording.h"
+#include "document/undo/UndoEditText.h"
+#include "document/undo/UndoList.h"
 #include "output/FrameBufferManager.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/window/Window2D.h"
 
 namespace {
 
@@ -81,9 +88,63 @@ void CTimelineDoc::EraseSceneAsSelected(uint32_t parts)
 
 void CTimelineDoc::EraseTextWindows(const orvia::CEraseSelection& selection)
 {
-    // The erasers of 2D text windows (their text under a new erase
-    // generation, their templates turned into free text, their
-    // backgrounds) and their undo events are not built yet.
-    CLogger::Instance().Log(3, "Main", "Erase: the 2D text window erasers are not built yet: mode %d, parts 0x%x",
-                            selection.GetMode(), selection.GetParts());
+    const bool allWindows = selection.GetMode() == orvia::CEraseSelection::kAllWindows;
+    const uint32_t parts = selection.GetParts();
+    // "Text" and "Templates" exclude each other: the text goes, or the
+    // templates turn into free text.
+    const bool text = (parts & orvia::CEraseSelection::kPartText) != 0;
+    if (!text && (parts & orvia::CEraseSelection::kPartTemplates) != 0) {
+        if (allWindows)
+            DeleteAllTemplates();
+        else
+            DeleteTemplates();
+    }
+    const bool background = (parts & orvia::CEraseSelection::kPartBackground) != 0;
+    if (text || background) {
+        // A window's text erased under a new erase generation (kept for
+        // undo), and its background cleared with undo events of its own,
+        // need the text windows' erase generations and the canvas view's
+        // background eraser, which are not built yet.
+        CLogger::Instance().Log(3, "Main", "Erase: the 2D text window erasers are not built yet: mode %d, parts 0x%x",
+                                selection.GetMode(), parts);
+    }
+}
+
+bool CTimelineDoc::ConvertWindowTemplates(CNode* node)
+{
+    CWindow2D* window = node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
+    if (!window || !window->LegacyWindow().ConvertTemplatesToFreeForm())
+        return false;
+    window->MarkContentChanged();
+    // The engine's record of the conversion becomes a text edit event.
+    RecordTextEdit(*m_undo, node, *window, CUndoEditText::kEditModifyText);
+    SetModified(true);
+    return true;
+}
+
+bool CTimelineDoc::DeleteTemplates()
+{
+    CNode* node = GetSelectedNode();
+    if (!GetMfcglView() || !ConvertWindowTemplates(node))
+        return false;
+    UpdateAllViews(nullptr, orvia::hint::kRefresh, node);
+    orvia::cmd::RecordCommand(orvia::cmd::ID_DELETE_TEMPLATES_LEAVE_TEXT);
+    return true;
+}
+
+int32_t CTimelineDoc::DeleteAllTemplates()
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!GetMfcglView() || !scene)
+        return 0;
+    // Every text window of the active transform (a text window's primitive
+    // always has the timeline flag: only cameras and the global light lack it).
+    int32_t converted = 0;
+    for (CNode* node = scene->GetNextNodeInTransform(nullptr, nullptr); node;
+         node = scene->GetNextNodeInTransform(node, nullptr)) {
+        if (ConvertWindowTemplates(node))
+            ++converted;
+    }
+    UpdateAllViews(nullptr, orvia::hint::kRefresh, scene);
+    return converted;
 }

@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QAction>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -54,11 +55,22 @@ void PressKey(QWidget& to, int key, Qt::KeyboardModifiers modifiers, const QStri
 }
 
 // The choices the Erase dialog is answered with: none (confirmed as it
-// opens) or "frame buffers".
+// opens), "frame buffers", or "all windows: templates" (every text
+// window's templates turned into free text).
 bool AnswerErase(CEraseSelectDlg& dialog, const std::string& choice)
 {
     if (choice.empty())
         return true;
+    if (choice == "all windows: templates") {
+        QRadioButton* allWindows = dialog.ModeButton(CEraseSelection::kAllWindows);
+        if (!allWindows->isEnabled())
+            return false;
+        allWindows->click();
+        if (!dialog.TemplatesBox()->isEnabled())
+            return false;
+        dialog.TemplatesBox()->setChecked(true);
+        return true;
+    }
     QRadioButton* frameBuffers = dialog.ModeButton(CEraseSelection::kFrameBuffers);
     if (choice != "frame buffers" || !frameBuffers->isEnabled())
         return false;
@@ -205,6 +217,10 @@ TEST(OnAirScenariosInTheEditor, EveryRowAndTheOperatorsKeysShowExactlyWhatShould
                         {Read(1), Shows("1"), Keys("ctrl+e"), Empty(), Read(3), Shows("3")}});
         rows.push_back({"the Erase button with the frame buffers chosen in its dialog",
                         {Read(1), Shows("1"), Button(cmd::ID_ERASE, "frame buffers"), Empty(), Read(3), Shows("3")}});
+        // The canvas's windows lose their templates; air keeps what it shows.
+        rows.push_back({"the Erase button with all windows' templates chosen in its dialog",
+                        {Read(1), Shows("1"), Button(cmd::ID_ERASE, "all windows: templates"), Frames(3), Unchanged(),
+                         Read(3), Shows("3")}});
         for (const Row& row : rows) {
             SCOPED_TRACE(row.name);
             EXPECT_TRUE(runner.Run(row));
