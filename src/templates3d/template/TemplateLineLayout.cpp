@@ -291,12 +291,17 @@ bool C3DTemplate::LayoutLines(int32_t firstLine, int32_t lastLine, WrapBreak* wr
                 }
 
                 const double depth = offset[2] + C3DTemplateEditor::kDefaultDepth;
+                // A glyph laid out before at this depth (its position came
+                // over with its node) has its node there already.
+                const bool depthKept = glyph.GetPosition()[2] == depth;
                 if (vertical)
                     glyph.SetPosition({across + acrossOffset, along + alongOffset, depth});
                 else
                     glyph.SetPosition({along + alongOffset, across + acrossOffset, depth});
-                glyph.GetNode()->SetAttributeAllTransforms(static_cast<int32_t>(orvia::attr::ZPosition), depth,
-                                                          kLayoutOverwriteKey);
+                if (!depthKept) {
+                    glyph.GetNode()->SetAttributeAllTransforms(static_cast<int32_t>(orvia::attr::ZPosition), depth,
+                                                              kLayoutOverwriteKey);
+                }
                 placed.Add(&glyph);
                 const double advance = AlongAdvance(ch, *character, vertical);
                 if (vertical)
