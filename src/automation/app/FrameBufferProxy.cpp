@@ -125,12 +125,13 @@ CDispatchMap MakeFrameBufferMap()
 } // namespace
 
 CFrameBufferProxy::CFrameBufferProxy(CFrameBuffer* buffer, COrviaObject* root)
-    : m_buffer(buffer), m_number(buffer ? buffer->GetNumber() : 0), m_context(root ? root->GetContext() : QString())
+    : m_buffer(buffer), m_alive(buffer ? buffer->GetLivenessToken() : nullptr),
+      m_context(root ? root->GetContext() : QString())
 {
     CLogger& logger = CLogger::Instance();
     if (logger.IsEnabled())
         logger.Log(1, "Plugin", "FrameBufferProxy %p created for FB%d", static_cast<void*>(this),
-                   buffer ? m_number : -1);
+                   buffer ? buffer->GetNumber() : -1);
 }
 
 CFrameBufferProxy::~CFrameBufferProxy()
@@ -154,10 +155,11 @@ const CDispatchMap& CFrameBufferProxy::Map()
 
 CFrameBuffer* CFrameBufferProxy::Buffer() const
 {
-    if (!m_buffer)
+    // The token first: the address of a destroyed buffer is never read.
+    if (!m_buffer || !m_alive || !m_alive->IsAlive())
         return nullptr;
     IFrameBufferHost* host = FrameBufferHost();
-    return host && host->FindFrameBuffer(m_number) == m_buffer ? m_buffer : nullptr;
+    return host && host->FindFrameBuffer(m_buffer->GetNumber()) == m_buffer ? m_buffer : nullptr;
 }
 
 #define ORVIA_FB_MEMBER(name) "CFrameBufferProxy::" name, EntryLine("CFrameBufferProxy::" name, this)
@@ -205,7 +207,8 @@ int32_t CFrameBufferProxy::GetBoardNum()
 int16_t CFrameBufferProxy::GetFBIndex()
 {
     return RunMember(this, ORVIA_FB_MEMBER("GetFBIndex"), [this] {
-        return static_cast<int16_t>(Buffer() ? m_number : 0);
+        CFrameBuffer* buffer = Buffer();
+        return static_cast<int16_t>(buffer ? buffer->GetNumber() : 0);
     });
 }
 

@@ -6,9 +6,9 @@
 // messages on it (FrameBufferProxyPlay.cpp), through the main frame like
 // the operator's reads and takes.
 //
-// The proxy never owns its frame buffer. It keeps the buffer's number and
-// address and checks, on every call, that the canvas document still has
-// that buffer under that number; once the buffer is gone (or replaced) the
+// The proxy never owns its frame buffer. It holds the buffer's liveness
+// token and, on every call, checks the token and that the canvas document
+// still holds that buffer; once the buffer is destroyed (or let go) the
 // proxy answers as a proxy without a frame buffer, so a client holding it
 // past its buffer never reaches freed memory.
 
@@ -17,9 +17,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 namespace orvia {
 class CFrameBuffer;
+class LivenessToken;
 }
 
 namespace orvia::automation {
@@ -80,8 +82,8 @@ private:
     bool MessageText(const Variant& message, QString* text) const;
     void WaitForPlayEnd(const void* sceneToken);
 
-    CFrameBuffer* m_buffer; // never owned; compared, never read, once gone
-    int32_t m_number;       // the buffer's number, 0 without one
+    CFrameBuffer* m_buffer;                 // never owned; read only while m_alive says so
+    std::shared_ptr<LivenessToken> m_alive; // the buffer's token, null without a buffer
     QString m_context;      // the root object's context text
 };
 

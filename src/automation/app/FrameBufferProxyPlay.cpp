@@ -104,7 +104,7 @@ bool CFrameBufferProxy::Load(const Variant& message, int32_t options)
                              IFrameBufferHost* host = FrameBufferHost();
                              if (host && host->HasMainFrame()) {
                                  logger.Log(1, "Plugin", "Calling Orvia to Load message %s", text.toUtf8().constData());
-                                 result = host->ReadIntoFrameBuffer(m_number, text, (options & kAppendBit) != 0);
+                                 result = host->ReadIntoFrameBuffer(buffer->GetNumber(), text, (options & kAppendBit) != 0);
                              }
                          } catch (...) {
                              logger.Log(7, "Plugin", "IFrameBufferProxy::Load caught exception");
@@ -126,14 +126,14 @@ bool CFrameBufferProxy::Play(int32_t options, const Variant& effectIn, const Var
                          if (!buffer || !host || !host->HasMainFrame())
                              return false;
                          if (options == kImmediatePlay)
-                             return host->PlayFrameBuffer(m_number, nullptr) != 0;
+                             return host->PlayFrameBuffer(buffer->GetNumber(), nullptr) != 0;
                          // The scene shown now is the one whose end the wait follows.
                          CSceneGraph* scene = buffer->GetScene();
                          std::shared_ptr<LivenessToken> alive = scene ? scene->GetLivenessToken() : nullptr;
                          auto done = std::make_shared<ThreadEvent>(ThreadEvent::ResetMode::Manual, false);
                          CLogger::Instance().Log(1, "KOVA", "Waiting play on event PlayMsgDone%ld",
                                                  static_cast<long>(std::clock()));
-                         if (host->PlayFrameBuffer(m_number, done) == 0)
+                         if (host->PlayFrameBuffer(buffer->GetNumber(), done) == 0)
                              return false;
                          // Nested waits on every thread: the user-interface thread
                          // must handle the very request it posted, and any other

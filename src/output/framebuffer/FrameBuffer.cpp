@@ -76,6 +76,7 @@ CFrameBuffer::CFrameBuffer(IFrameBufferManager* manager) : m_manager(manager)
 
 CFrameBuffer::~CFrameBuffer()
 {
+    m_liveness->Detach();
     // The play threads end (joined) before the managers and what they touch go.
     StopPlayThreads();
     // The cached item no longer answers to this buffer.
