@@ -8,6 +8,9 @@
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
 #include "remote/VLCmdProcess.h"
+#include "views/MfcglView.h"
+
+#include <QApplication>
 
 namespace orvia {
 
@@ -134,6 +137,21 @@ void CAutomationRootHost::NameCanvas(const QString& name)
             return;
     }
     document->SetPathNameW(name, true);
+}
+
+bool CAutomationRootHost::ActiveCanvasFrameRate(float* rate) const
+{
+    const CMfcglView* view = m_app.GetCanvasView();
+    if (!view)
+        return false;
+    *rate = static_cast<float>(view->GetFrameRate());
+    return true;
+}
+
+bool CAutomationRootHost::IsModalDialogOpen() const
+{
+    // Only a widget application has dialogs (headless runs have none).
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::activeModalWidget();
 }
 
 } // namespace orvia

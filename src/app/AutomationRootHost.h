@@ -39,6 +39,8 @@ public:
     bool ReadCurrentMessage(bool openAs) override;
     void ReadNextMessage(bool previous) override;
     void NameCanvas(const QString& name) override;
+    bool ActiveCanvasFrameRate(float* rate) const override;
+    bool IsModalDialogOpen() const override;
 
     // ---- IFrameBufferHost ----
     CFrameBuffer* FindFrameBuffer(int32_t number) const override;
@@ -47,6 +49,7 @@ public:
     int32_t ReadIntoFrameBuffer(int32_t number, const QString& message, bool append) override;
     int32_t PlayFrameBuffer(int32_t number, std::shared_ptr<ThreadEvent> done) override;
     bool IgnoreEvent24() const override;
+    void RequestStopCurrentFrameBuffer() override;
 
 private:
     COrviaApp& m_app;

@@ -211,6 +211,7 @@ public:
     int32_t ReadIntoFrameBuffer(int32_t, const QString&, bool) override { return ++reads; }
     int32_t PlayFrameBuffer(int32_t, std::shared_ptr<ThreadEvent>) override { return ++plays; }
     bool IgnoreEvent24() const override { return false; }
+    void RequestStopCurrentFrameBuffer() override {}
 
     CFrameBuffer* buffer = nullptr;
     int reads = 0;

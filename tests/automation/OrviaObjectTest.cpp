@@ -2,13 +2,17 @@
 // properties, the text switches, the remote-control switches, reads of
 // messages and the members that wait for later work.
 
+#include "automation/AutomationWaits.h"
 #include "automation/ports/RootObjectHost.h"
 #include "automation/root/OrviaObject.h"
 #include "core/preferences/Preferences.h"
+#include "platform/messaging/MessageReceiver.h"
+#include "platform/messaging/Messaging.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/WordManager.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +49,15 @@ public:
     }
     void ReadNextMessage(bool previous) override { nextReads.push_back(previous); }
     void NameCanvas(const QString& name) override { canvasName = name; }
+    bool ActiveCanvasFrameRate(float* rate) const override
+    {
+        if (!canvasView)
+            return false;
+        *rate = frameRate;
+        return true;
+    }
+    // Open for the next `modalLooks` looks.
+    bool IsModalDialogOpen() const override { return modalLooks > 0 && modalLooks-- > 0; }
 
     bool mainWindow = true;
     CPreferences preferences;
@@ -61,6 +74,9 @@ public:
     bool readOpenAs = false;
     std::vector<bool> nextReads;
     QString canvasName;
+    bool canvasView = false;
+    float frameRate = 29.97f;
+    mutable int modalLooks = 0;
 };
 
 class OrviaObjectTest : public ::testing::Test
@@ -255,6 +271,65 @@ TEST_F(OrviaObjectTest, MembersNotBuiltYetAnswerEmptyResults)
     Variant result;
     EXPECT_EQ(root->InvokeByName(QStringLiteral("FrameBuffers"), DISPATCH_PROPERTYPUT, {Variant::FromI4(1)}, &result),
               DISP_E_MEMBERNOTFOUND);
+}
+
+// Wait keeps this thread's messages flowing (a message posted before it is
+// handled inside it) for each of its forms, and does nothing without an
+// active canvas view.
+TEST_F(OrviaObjectTest, WaitServesMessagesWhileItWaits)
+{
+    const struct
+    {
+        const char* what;
+        bool view;
+        int16_t frames;
+        int modalLooks;
+        bool served;
+    } cases[] = {
+        {"no canvas view", false, 3, 0, false},
+        {"until idle", true, 0, 0, true},
+        {"three frames", true, 3, 0, true},
+        {"while a modal dialog is open", true, -1, 3, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        host.canvasView = row.view;
+        host.modalLooks = row.modalLooks;
+        int served = 0;
+        MessageReceiver receiver([&](uint32_t, uintptr_t, intptr_t, std::unique_ptr<MessagePayload>) -> intptr_t {
+            ++served;
+            return 0;
+        });
+        ASSERT_TRUE(PostMessage(receiver.Ref(), 1));
+        Method("Wait", {Variant::FromI2(row.frames)});
+        EXPECT_EQ(served, row.served ? 1 : 0);
+        EXPECT_EQ(host.modalLooks, 0) << "the modal wait looked until the dialog closed";
+        PumpMessages();
+    }
+}
+
+// A long wait ends at its next step once the script was stopped or the
+// application quits: the member's frame catches the error (and would hand it
+// to a running script).
+TEST_F(OrviaObjectTest, AStoppedScriptOrAQuitEndsAWait)
+{
+    host.canvasView = true;
+    const struct
+    {
+        const char* what;
+        void (*set)(bool);
+    } cases[] = {
+        {"script stopped", &SetScriptAbort},
+        {"application quits", &SetAutomationShutdown},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        test::LogCapture log;
+        row.set(true);
+        Method("Wait", {Variant::FromI2(3000)}); // 100 s unless it ends
+        row.set(false);
+        EXPECT_EQ(log.Count("KOVA", "\"COrviaObject::Wait\" caught exception"), 1u);
+    }
 }
 
 TEST(OrviaObjectContextTest, CreatorNamesItself)

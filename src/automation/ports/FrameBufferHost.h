@@ -46,6 +46,9 @@ public:
     virtual int32_t PlayFrameBuffer(int32_t number, std::shared_ptr<ThreadEvent> done) = 0;
     // The setting "IgnoreEvent24": stops from automation are not done.
     virtual bool IgnoreEvent24() const = 0;
+    // Posts the main frame its stop of the current frame buffer
+    // (UWM_STOP_FRAMEBUFFER) when the main window is shown.
+    virtual void RequestStopCurrentFrameBuffer() = 0;
 };
 
 inline IFrameBufferHost* FrameBufferHost()

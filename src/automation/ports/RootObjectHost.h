@@ -56,6 +56,11 @@ public:
     virtual void ReadNextMessage(bool previous) = 0;
     // Names the canvas document (its wide path name, and its path name).
     virtual void NameCanvas(const QString& name) = 0;
+
+    // The active canvas view's frame rate; false without an active canvas view.
+    virtual bool ActiveCanvasFrameRate(float* rate) const = 0;
+    // Whether a modal dialog of this application is open now.
+    virtual bool IsModalDialogOpen() const = 0;
 };
 
 inline IRootObjectHost* RootObjectHost()

@@ -66,6 +66,12 @@ public:
     void ReadPrev();
     void SetLastCGRead(const Variant& value);
 
+    // ---- waits (OrviaObjectWait.cpp) ----
+    // Waits `frames` frames of the active canvas view (0: until the
+    // application is idle for input; below 0: also while a modal dialog is
+    // open); nothing without an active canvas view.
+    void Wait(int16_t frames);
+
     // ---- frame buffers (OrviaObjectFrameBuffers.cpp) ----
     // A new frame-buffer proxy for frame buffer `number`, the caller's
     // reference; null when there is no such frame buffer.

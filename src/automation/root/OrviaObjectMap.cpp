@@ -87,7 +87,8 @@ CDispatchMap MakeRootMap()
     // 1
     Built(map, "Status", DispatchMemberKind::PropertyPut, {}, VT_BSTR, nullptr, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetStatus(v.String()); });
     Later(map, "ActiveCanvas", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 2: built by issue 85
-    Later(map, "Wait", DispatchMemberKind::Method, {VT_I2}, VT_EMPTY); // 3: built by issue 84
+    // 3
+    Built(map, "Wait", DispatchMemberKind::Method, {VT_I2}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.Wait(static_cast<int16_t>(c.Long(0))); return Variant(); }, nullptr);
     Later(map, "Open", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_EMPTY); // 4: built by issue 84
     Later(map, "FileSelect", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_BSTR); // 5: built by issue 84
     Later(map, "Record", DispatchMemberKind::Method, {}, VT_EMPTY); // 6: built by issue 84
