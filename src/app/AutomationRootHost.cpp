@@ -11,6 +11,7 @@
 #include "views/MfcglView.h"
 
 #include <QApplication>
+#include <QFileDialog>
 
 namespace orvia {
 
@@ -152,6 +153,29 @@ bool CAutomationRootHost::IsModalDialogOpen() const
 {
     // Only a widget application has dialogs (headless runs have none).
     return qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::activeModalWidget();
+}
+
+bool CAutomationRootHost::OpenFile(const QString& path, bool openAs)
+{
+    (void)openAs; // the main frame's open-as read is not built yet: a plain open
+    return m_app.OpenFileByType(path, true) != COrviaApp::OpenResult::Nothing;
+}
+
+void CAutomationRootHost::PromptAndOpenFile()
+{
+    m_app.OnFileOpen();
+}
+
+QString CAutomationRootHost::ChooseFile(const automation::FileChoice& choice)
+{
+    // Only a widget application shows dialogs (a headless run answers none).
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return {};
+    // Qt reads the patterns from the parentheses at the end, apart by blanks.
+    const QString label = choice.filterText.section(u'(', 0, 0).trimmed();
+    const QString patterns = QString(choice.pattern).replace(u';', u' ');
+    const QString filter = choice.pattern.isEmpty() ? QString() : label + QStringLiteral(" (") + patterns + u')';
+    return QFileDialog::getOpenFileName(nullptr, choice.title, choice.folder, filter);
 }
 
 } // namespace orvia

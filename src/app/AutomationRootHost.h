@@ -41,9 +41,13 @@ public:
     void NameCanvas(const QString& name) override;
     bool ActiveCanvasFrameRate(float* rate) const override;
     bool IsModalDialogOpen() const override;
+    bool OpenFile(const QString& path, bool openAs) override;
+    void PromptAndOpenFile() override;
+    QString ChooseFile(const automation::FileChoice& choice) override;
 
     // ---- IFrameBufferHost ----
     CFrameBuffer* FindFrameBuffer(int32_t number) const override;
+    int32_t CurrentFrameBufferNumber() const override;
     bool HasMainFrame() const override;
     QString MessageFilePath(int32_t number) const override;
     int32_t ReadIntoFrameBuffer(int32_t number, const QString& message, bool append) override;

@@ -34,6 +34,12 @@ CFrameBuffer* CAutomationRootHost::FindFrameBuffer(int32_t number) const
     return manager ? dynamic_cast<CFrameBuffer*>(manager->GetFrameBuffer(number)) : nullptr;
 }
 
+int32_t CAutomationRootHost::CurrentFrameBufferNumber() const
+{
+    const CTimelineDoc* document = m_app.GetTimelineDoc();
+    return document ? document->GetFrameBufferNumber() : -1;
+}
+
 bool CAutomationRootHost::HasMainFrame() const
 {
     return m_app.GetMainFrame() != nullptr && m_app.GetTimelineDoc() != nullptr;

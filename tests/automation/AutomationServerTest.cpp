@@ -205,6 +205,7 @@ class StaleFrameBufferHost : public IFrameBufferHost
 {
 public:
     CFrameBuffer* FindFrameBuffer(int32_t number) const override { return number == 1 ? buffer : nullptr; }
+    int32_t CurrentFrameBufferNumber() const override { return 1; }
     bool HasMainFrame() const override { return true; }
     bool IsAlphanumericMessaging() const override { return false; }
     QString MessageFilePath(int32_t) const override { return {}; }

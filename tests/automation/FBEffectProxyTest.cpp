@@ -76,6 +76,7 @@ class OneBufferHost : public IFrameBufferHost
 public:
     explicit OneBufferHost(CFrameBuffer* buffer) : m_buffer(buffer) {}
     CFrameBuffer* FindFrameBuffer(int32_t number) const override { return number == 1 ? m_buffer : nullptr; }
+    int32_t CurrentFrameBufferNumber() const override { return 1; }
     bool HasMainFrame() const override { return false; }
     bool IsAlphanumericMessaging() const override { return false; }
     QString MessageFilePath(int32_t) const override { return {}; }

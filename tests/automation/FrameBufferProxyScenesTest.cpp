@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -52,8 +53,13 @@ public:
 class SceneBufferHost : public IFrameBufferHost
 {
 public:
-    explicit SceneBufferHost(CFrameBuffer* buffer) : m_buffer(buffer) {}
-    CFrameBuffer* FindFrameBuffer(int32_t number) const override { return number == 1 ? m_buffer : nullptr; }
+    explicit SceneBufferHost(CFrameBuffer* buffer) { buffers[1] = buffer; }
+    CFrameBuffer* FindFrameBuffer(int32_t number) const override
+    {
+        const auto found = buffers.find(number);
+        return found == buffers.end() ? nullptr : found->second;
+    }
+    int32_t CurrentFrameBufferNumber() const override { return current; }
     bool HasMainFrame() const override { return false; }
     bool IsAlphanumericMessaging() const override { return false; }
     QString MessageFilePath(int32_t) const override { return {}; }
@@ -63,9 +69,8 @@ public:
     void RequestStopCurrentFrameBuffer() override { ++stopRequests; }
 
     int stopRequests = 0;
-
-private:
-    CFrameBuffer* m_buffer;
+    std::map<int32_t, CFrameBuffer*> buffers;
+    int32_t current = 1;
 };
 
 CPlayItem* NamedItem(const char* name, const char* path, const char* guid)
@@ -224,6 +229,45 @@ TEST_F(FrameBufferProxyScenesTest, ScenesListsThePlayMapsTheOptionsChoose)
                                   {Variant::FromString(QStringLiteral("abc"))}, &result),
               S_OK);
     EXPECT_EQ(result.Type(), VT_EMPTY) << "options that do not convert give the empty result";
+}
+
+// The root object's GetScene: the play item with the id on the current
+// frame buffer first, then on frame buffers 0 to 4; an id that only frame
+// buffer 6 plays is not found.
+TEST_F(FrameBufferProxyScenesTest, TheRootFindsAScenesByItsIdOnTheFrameBuffers)
+{
+    FakeSceneProxyFactory factory;
+    ScopedService<ISceneProxyFactory> service(&factory);
+    CFrameBuffer second{nullptr};
+    CFrameBuffer sixth{nullptr};
+    CPlayItem* elsewhere = NamedItem("Elsewhere", "/e.orv", "{E}");
+    CPlayItem* far = NamedItem("Far", "/f.orv", "{F}");
+    ASSERT_TRUE(second.GetCanvasSceneManager()->AddToPlayMap(elsewhere, nullptr));
+    ASSERT_TRUE(sixth.GetCanvasSceneManager()->AddToPlayMap(far, nullptr));
+    host.buffers[2] = &second;
+    host.buffers[6] = &sixth;
+    host.current = 2;
+    const struct
+    {
+        int32_t id;
+        CPlayItem* item;
+    } cases[] = {
+        {elsewhere->GetId(), elsewhere},
+        {sport->GetId(), sport},
+        {weather->GetId(), weather},
+        {far->GetId(), nullptr},
+        {-5, nullptr},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.id);
+        Variant result;
+        ASSERT_EQ(root->InvokeByName(QStringLiteral("GetScene"), DISPATCH_METHOD, {Variant::FromI4(row.id)}, &result),
+                  S_OK);
+        auto* found = static_cast<FakeSceneProxy*>(DispatchOf(result));
+        EXPECT_EQ(found ? found->scene : nullptr, row.item ? row.item->GetScene() : nullptr);
+        if (found)
+            found->CDispatchObject::Release();
+    }
 }
 
 } // namespace

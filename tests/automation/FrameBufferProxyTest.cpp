@@ -33,6 +33,7 @@ public:
         const auto found = buffers.find(number);
         return found == buffers.end() ? nullptr : found->second;
     }
+    int32_t CurrentFrameBufferNumber() const override { return 1; }
     bool HasMainFrame() const override { return mainFrame; }
     bool IsAlphanumericMessaging() const override { return alphanumeric; }
     QString MessageFilePath(int32_t number) const override

@@ -56,6 +56,17 @@ public:
         *rate = frameRate;
         return true;
     }
+    bool OpenFile(const QString& path, bool openAs) override
+    {
+        opened.push_back({path, openAs});
+        return path != QLatin1String("/missing.orv");
+    }
+    void PromptAndOpenFile() override { ++prompts; }
+    QString ChooseFile(const FileChoice& choice) override
+    {
+        choices.push_back(choice);
+        return QStringLiteral("/chosen.png");
+    }
     // Open for the next `modalLooks` looks.
     bool IsModalDialogOpen() const override { return modalLooks > 0 && modalLooks-- > 0; }
 
@@ -75,6 +86,9 @@ public:
     std::vector<bool> nextReads;
     QString canvasName;
     bool canvasView = false;
+    std::vector<std::pair<QString, bool>> opened;
+    int prompts = 0;
+    std::vector<FileChoice> choices;
     float frameRate = 29.97f;
     mutable int modalLooks = 0;
 };
@@ -271,6 +285,76 @@ TEST_F(OrviaObjectTest, MembersNotBuiltYetAnswerEmptyResults)
     Variant result;
     EXPECT_EQ(root->InvokeByName(QStringLiteral("FrameBuffers"), DISPATCH_PROPERTYPUT, {Variant::FromI4(1)}, &result),
               DISP_E_MEMBERNOTFOUND);
+}
+
+// Open: a path opens by its kind (the open-as argument converted to a
+// boolean), an empty one shows the Open dialog; what does not open, an asset
+// link among it, is the script error 0xA104 (which the frame hands to a
+// running script and otherwise swallows, as it does a conversion error).
+TEST_F(OrviaObjectTest, OpenOpensAPathOrShowsTheDialog)
+{
+    const struct
+    {
+        const char* path;
+        Variant openAs;
+        std::vector<std::pair<QString, bool>> opened;
+        int prompts;
+        size_t errors;
+    } cases[] = {
+        {"/shows/weather.orv", Variant::Missing(), {{QStringLiteral("/shows/weather.orv"), false}}, 0, 0},
+        {"/shows/weather.orv", Variant::FromI4(1), {{QStringLiteral("/shows/weather.orv"), true}}, 0, 0},
+        {"/shows/weather.orv", Variant::FromString(QStringLiteral("True")), {{QStringLiteral("/shows/weather.orv"), true}}, 0, 0},
+        {"", Variant::Missing(), {}, 1, 0},
+        {"/missing.orv", Variant::Missing(), {{QStringLiteral("/missing.orv"), false}}, 0, 1},
+        {"GUID://{1234}", Variant::Missing(), {}, 0, 1},
+        {"/shows/weather.orv", Variant::FromString(QStringLiteral("maybe")), {}, 0, 1}, // no boolean
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.path);
+        host.opened.clear();
+        host.prompts = 0;
+        test::LogCapture log;
+        Method("Open", {TextArg(row.path), row.openAs});
+        EXPECT_EQ(host.opened, row.opened);
+        EXPECT_EQ(host.prompts, row.prompts);
+        EXPECT_EQ(log.Count("KOVA", "\"COrviaObject::Open\" caught exception"), row.errors);
+    }
+}
+
+// FileSelect: the filter entry from a text's parentheses (blanks removed),
+// all files for any other value, none for a text without both; the
+// starting folder from the last "folder=" option, in small letters.
+TEST_F(OrviaObjectTest, FileSelectOffersTheFilterAndFolderItIsGiven)
+{
+    const struct
+    {
+        Variant filter;
+        Variant options;
+        QString text;
+        QString pattern;
+        QString folder;
+    } cases[] = {
+        {TextArg("Images (*.bmp; *.png)"), TextArg("Folder=/Data/Stills"), QStringLiteral("Images (*.bmp; *.png)"),
+         QStringLiteral("*.bmp;*.png"), QStringLiteral("/data/stills")},
+        {Variant::Missing(), Variant::Missing(), QStringLiteral("All Files (*.*)"), QStringLiteral("*.*"), QString()},
+        {TextArg("Images"), Variant::FromArray({TextArg("folder=/a"), TextArg("x"), TextArg("FOLDER=/B")}), QString(),
+         QString(), QStringLiteral("/b")},
+        {Variant::FromI4(3), Variant::FromI4(7), QStringLiteral("All Files (*.*)"), QStringLiteral("*.*"), QString()},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.text.toStdString() + " " + row.folder.toStdString());
+        host.choices.clear();
+        EXPECT_EQ(Method("FileSelect", {row.filter, row.options}).String(), QStringLiteral("/chosen.png"));
+        ASSERT_EQ(host.choices.size(), 1u);
+        EXPECT_EQ(host.choices[0].title, QStringLiteral("Select File"));
+        EXPECT_EQ(host.choices[0].filterText, row.text);
+        EXPECT_EQ(host.choices[0].pattern, row.pattern);
+        EXPECT_EQ(host.choices[0].folder, row.folder);
+    }
+    // A ")" before the "(": refused, no dialog.
+    host.choices.clear();
+    EXPECT_EQ(Method("FileSelect", {TextArg("Images )*.png(")}).String(), QString());
+    EXPECT_TRUE(host.choices.empty());
 }
 
 // Wait keeps this thread's messages flowing (a message posted before it is

@@ -8,15 +8,17 @@
 #include "automation/app/FrameBufferProxy.h"
 
 #include "automation/AutomationMember.h"
+#include "automation/app/SceneProxies.h"
 #include "automation/ports/FrameBufferHost.h"
 #include "output/framebuffer/FrameBuffer.h"
-#include "output/ports/SceneProxyFactory.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/dispatch/DispatchException.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/AutomationProxy.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -36,24 +38,6 @@ constexpr int32_t kMatchDescription = 1;
 constexpr int32_t kMatchName = 2;
 constexpr int32_t kMatchFile = 3;
 constexpr int32_t kMatchGuid = 4;
-
-// The dispatch object of a scene proxy (the scene proxies are dispatch
-// objects); a proxy that is not one gives its reference back.
-CDispatchObject* AsDispatch(IAutomationProxy* proxy)
-{
-    if (!proxy)
-        return nullptr;
-    if (auto* object = dynamic_cast<CDispatchObject*>(proxy))
-        return object;
-    proxy->Release();
-    return nullptr;
-}
-
-CDispatchObject* NewProxyOf(CSceneGraph* scene)
-{
-    ISceneProxyFactory* factory = Service<ISceneProxyFactory>();
-    return scene && factory ? AsDispatch(factory->CreateSceneProxy(*scene)) : nullptr;
-}
 
 // The digits a text begins with as a number (0 when it begins with none).
 int32_t LeadingId(const QString& text)
@@ -84,7 +68,7 @@ CDispatchObject* CFrameBufferProxy::GetScene()
     return RunMember(this, "CFrameBufferProxy::GetScene", EntryLine("CFrameBufferProxy::GetScene", this),
                      [this]() -> CDispatchObject* {
                          CFrameBuffer* buffer = Buffer();
-                         return buffer ? NewProxyOf(buffer->GetScene()) : nullptr;
+                         return buffer ? NewSceneProxy(buffer->GetScene()) : nullptr;
                      });
 }
 
@@ -95,7 +79,7 @@ CDispatchObject* CFrameBufferProxy::SceneBy(const char* logName, const QString& 
                      [&]() -> CDispatchObject* {
                          CFrameBuffer* buffer = Buffer();
                          CPlayItem* item = buffer ? FirstItem(*buffer, find) : nullptr;
-                         return item ? NewProxyOf(item->GetScene()) : nullptr;
+                         return item ? NewSceneProxy(item->GetScene()) : nullptr;
                      });
 }
 
@@ -171,7 +155,7 @@ Variant CFrameBufferProxy::Scenes(const Variant& options)
             manager->GetSceneProxies(proxies, !own);
             for (IAutomationProxy* proxy : proxies) {
                 // A scene's own proxy stays the scene's: the list gets a reference of its own.
-                CDispatchObject* object = own ? dynamic_cast<CDispatchObject*>(proxy) : AsDispatch(proxy);
+                CDispatchObject* object = own ? dynamic_cast<CDispatchObject*>(proxy) : SceneDispatchOf(proxy);
                 if (!object)
                     continue;
                 if (own)

@@ -29,6 +29,8 @@ public:
 
     // Frame buffer `number` of the canvas document; null when there is none.
     virtual CFrameBuffer* FindFrameBuffer(int32_t number) const = 0;
+    // The canvas document's current frame buffer; -1 without a document.
+    virtual int32_t CurrentFrameBufferNumber() const = 0;
     // Whether a main frame exists to read and play.
     virtual bool HasMainFrame() const = 0;
     // Whether named (alphanumeric) messages are on.

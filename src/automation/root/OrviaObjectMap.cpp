@@ -89,8 +89,10 @@ CDispatchMap MakeRootMap()
     Later(map, "ActiveCanvas", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 2: built by issue 85
     // 3
     Built(map, "Wait", DispatchMemberKind::Method, {VT_I2}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.Wait(static_cast<int16_t>(c.Long(0))); return Variant(); }, nullptr);
-    Later(map, "Open", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_EMPTY); // 4: built by issue 84
-    Later(map, "FileSelect", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_BSTR); // 5: built by issue 84
+    // 4
+    Built(map, "Open", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.Open(c.Text(0), c.Arg(1)); return Variant(); }, nullptr);
+    // 5
+    Built(map, "FileSelect", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_BSTR, [](COrviaObject& o, DispatchCall& c) { return Variant::FromString(o.FileSelect(c.Arg(0), c.Arg(1))); }, nullptr);
     Later(map, "Record", DispatchMemberKind::Method, {}, VT_EMPTY); // 6: built by issue 84
     // 7
     Built(map, "Read", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.Read(c.Arg(0), c.Arg(1)); return Variant(); }, nullptr);
@@ -189,7 +191,8 @@ CDispatchMap MakeRootMap()
     Built(map, "LoggingMode", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetLoggingMode()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetLoggingMode(static_cast<int32_t>(v.Int64()) != 0); });
     // 95
     Built(map, "LogFile", DispatchMemberKind::Method, {VT_VARIANT}, VT_BSTR, [](COrviaObject& o, DispatchCall& c) { return Variant::FromString(o.LogFile(c.Arg(0))); }, nullptr);
-    Later(map, "GetScene", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH); // 96: built by issue 84
+    // 96
+    Built(map, "GetScene", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.GetScene(c.Long(0))); }, nullptr);
     Later(map, "XMLUpdate", DispatchMemberKind::Method, {VT_I4, VT_VARIANT}, VT_ERROR); // 97: built by issue 90
     Later(map, "XMLError", DispatchMemberKind::Method, {}, VT_I4); // 98: built by issue 90
     Later(map, "XMLErrorString", DispatchMemberKind::Method, {}, VT_BSTR); // 99: built by issue 90
