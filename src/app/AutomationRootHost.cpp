@@ -8,10 +8,12 @@
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
 #include "remote/VLCmdProcess.h"
+#include "ui/MainFrameWnd.h"
 #include "views/MfcglView.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMdiArea>
 
 namespace orvia {
 
@@ -176,6 +178,21 @@ QString CAutomationRootHost::ChooseFile(const automation::FileChoice& choice)
     const QString patterns = QString(choice.pattern).replace(u';', u' ');
     const QString filter = choice.pattern.isEmpty() ? QString() : label + QStringLiteral(" (") + patterns + u')';
     return QFileDialog::getOpenFileName(nullptr, choice.title, choice.folder, filter);
+}
+
+bool CAutomationRootHost::CloseChildWindow(const QString& caption)
+{
+    CMainFrameWnd* window = m_app.GetMainWindow();
+    QMdiArea* area = window ? window->findChild<QMdiArea*>() : nullptr;
+    if (!area)
+        return false;
+    for (QWidget* child : area->findChildren<QWidget*>()) {
+        if (child->windowTitle().compare(caption, Qt::CaseInsensitive) == 0) {
+            child->close();
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace orvia

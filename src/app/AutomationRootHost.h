@@ -44,6 +44,7 @@ public:
     bool OpenFile(const QString& path, bool openAs) override;
     void PromptAndOpenFile() override;
     QString ChooseFile(const automation::FileChoice& choice) override;
+    bool CloseChildWindow(const QString& caption) override;
 
     // ---- IFrameBufferHost ----
     CFrameBuffer* FindFrameBuffer(int32_t number) const override;

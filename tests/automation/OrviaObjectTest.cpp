@@ -62,6 +62,11 @@ public:
         return path != QLatin1String("/missing.orv");
     }
     void PromptAndOpenFile() override { ++prompts; }
+    bool CloseChildWindow(const QString& caption) override
+    {
+        closed.push_back(caption);
+        return true;
+    }
     QString ChooseFile(const FileChoice& choice) override
     {
         choices.push_back(choice);
@@ -88,6 +93,7 @@ public:
     bool canvasView = false;
     std::vector<std::pair<QString, bool>> opened;
     int prompts = 0;
+    std::vector<QString> closed;
     std::vector<FileChoice> choices;
     float frameRate = 29.97f;
     mutable int modalLooks = 0;
@@ -355,6 +361,16 @@ TEST_F(OrviaObjectTest, FileSelectOffersTheFilterAndFolderItIsGiven)
     host.choices.clear();
     EXPECT_EQ(Method("FileSelect", {TextArg("Images )*.png(")}).String(), QString());
     EXPECT_TRUE(host.choices.empty());
+}
+
+// CloseWindow hands the caption to the main window's child-window area as
+// it came, entry-logged under its own name.
+TEST_F(OrviaObjectTest, CloseWindowClosesByTitle)
+{
+    test::LogCapture log;
+    Method("CloseWindow", {TextArg("Scene Tree")});
+    EXPECT_EQ(host.closed, std::vector<QString>{QStringLiteral("Scene Tree")});
+    EXPECT_EQ(log.Count("KOVA", "COrviaObject::CloseWindowViaDispatch("), 1u);
 }
 
 // Wait keeps this thread's messages flowing (a message posted before it is

@@ -4,6 +4,7 @@
 #include "automation/app/MemberTable.h"
 #include "automation/app/ValueConversions.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferLiveness.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputCutEffectFactory.h"
 #include "platform/services/ServiceSlot.h"
@@ -40,7 +41,7 @@ CDispatchMap MakeEffectMap()
 } // namespace
 
 CFBEffectProxy::CFBEffectProxy(std::unique_ptr<IOutputCutEffect> effect, CFrameBuffer* buffer)
-    : m_owned(std::move(effect)), m_buffer(buffer), m_alive(buffer ? buffer->GetLivenessToken() : nullptr)
+    : m_owned(std::move(effect)), m_buffer(buffer), m_alive(buffer ? FrameBufferLivenessToken(*buffer) : nullptr)
 {
 }
 

@@ -12,6 +12,7 @@
 #include "automation/root/OrviaObject.h"
 #include "gl/CS.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferLiveness.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputCutEffectFactory.h"
 #include "platform/services/ServiceSlot.h"
@@ -141,7 +142,7 @@ CDispatchMap MakeFrameBufferMap()
 } // namespace
 
 CFrameBufferProxy::CFrameBufferProxy(CFrameBuffer* buffer, COrviaObject* root)
-    : m_buffer(buffer), m_alive(buffer ? buffer->GetLivenessToken() : nullptr),
+    : m_buffer(buffer), m_alive(buffer ? FrameBufferLivenessToken(*buffer) : nullptr),
       m_context(root ? root->GetContext() : QString())
 {
     CLogger& logger = CLogger::Instance();

@@ -81,6 +81,10 @@ public:
     virtual void PromptAndOpenFile() = 0;
     // An Open dialog; the path chosen, empty when cancelled (or without windows).
     virtual QString ChooseFile(const FileChoice& choice) = 0;
+    // Closes the first window, at any depth of the main window's child-window
+    // area, whose title equals `caption` without regard to case; false when
+    // there is none (or no main window).
+    virtual bool CloseChildWindow(const QString& caption) = 0;
 };
 
 inline IRootObjectHost* RootObjectHost()

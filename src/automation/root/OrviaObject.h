@@ -72,6 +72,9 @@ public:
     void Open(const QString& path, const Variant& openAs);
     // The file the user picks; empty when cancelled.
     QString FileSelect(const Variant& filter, const Variant& options);
+    // Closes the first child window of the main window's child-window area
+    // whose title is `caption` (letter case aside); nothing when none is.
+    void CloseWindow(const QString& caption);
 
     // ---- waits (OrviaObjectWait.cpp) ----
     // Waits `frames` frames of the active canvas view (0: until the

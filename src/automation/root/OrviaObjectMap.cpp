@@ -135,7 +135,8 @@ CDispatchMap MakeRootMap()
     Later(map, "Palettes", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 42: built by issue 90
     Later(map, "ReadVaranox", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_BOOL); // 43: built by issue 84
     Later(map, "Version", DispatchMemberKind::Method, {}, VT_DISPATCH); // 44: built by issue 90
-    Later(map, "CloseWindow", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY); // 45: built by issue 84
+    // 45
+    Built(map, "CloseWindow", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.CloseWindow(c.Text(0)); return Variant(); }, nullptr);
     Later(map, "NamespaceCount", DispatchMemberKind::PropertyGet, {}, VT_I4); // 46: built by issue 90
     Later(map, "MDIFrame", DispatchMemberKind::Method, {VT_BSTR, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_BSTR}, VT_I4); // 47: built by issue 90
     Later(map, "MDIFrameControl", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH); // 48: built by issue 90

@@ -1,6 +1,7 @@
 // The root object's opening of files: Open (a path, or the Open dialog for
 // none) and FileSelect (the user picks a file: a filter made from a text
-// such as "Images (*.bmp; *.png)" and a starting folder from the options).
+// such as "Images (*.bmp; *.png)" and a starting folder from the options),
+// and CloseWindow, which closes a child window by its title.
 
 #include "automation/root/OrviaObject.h"
 
@@ -102,6 +103,17 @@ void COrviaObject::Open(const QString& path, const Variant& openAs)
                   // Without the asset browser's database no asset link resolves.
                   if (path.startsWith(kAssetLinkPrefix, Qt::CaseInsensitive) || !host->OpenFile(path, as))
                       ThrowMacroError(kErrFileNotFound, kNotFound);
+              });
+}
+
+void COrviaObject::CloseWindow(const QString& caption)
+{
+    RunMember(this, "COrviaObject::CloseWindowViaDispatch",
+              EntryLine("COrviaObject::CloseWindowViaDispatch", this,
+                        QStringLiteral(",windowCaption=\"%1\"").arg(caption)),
+              [&] {
+                  if (IRootObjectHost* host = RootObjectHost())
+                      host->CloseChildWindow(caption);
               });
 }
 

@@ -39,7 +39,6 @@
 #include "platform/messaging/MessageNumbers.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/threads/ThreadEvent.h"
-#include "scene/core/LivenessToken.h"
 #include "scene/ports/CanvasViewRoles.h"
 #include "scene/ports/OutputMainFrameOptions.h"
 #include "scene/ports/OutputOverlayLayer.h"
@@ -122,10 +121,6 @@ public:
 
     // Ends both play threads (joined); the scene managers stay.
     void StopPlayThreads();
-    // Shared with the handles that outlive calls (the automation proxies):
-    // detached first thing in the destructor, so a handle held past the
-    // buffer finds it gone instead of reaching freed memory.
-    const std::shared_ptr<LivenessToken>& GetLivenessToken() const { return m_liveness; }
 
     // ---- naming ----
     int32_t GetNumber() const override { return m_number.load(); }
@@ -1219,7 +1214,6 @@ private:
     bool EndCanvasPlayback(int32_t frame);
 
     IFrameBufferManager* const m_manager;
-    const std::shared_ptr<LivenessToken> m_liveness = LivenessToken::Make();
     std::atomic<int32_t> m_number{0};
     CFrameBuffer* m_cloneParent = nullptr;
     int32_t m_boardNumber = -1;
