@@ -17,6 +17,7 @@
 #include "output/ports/OutputCutEffectFactory.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/log/Logger.h"
+#include "scene/core/LivenessToken.h"
 
 namespace orvia::automation {
 
