@@ -8,6 +8,12 @@
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
 #include "remote/VLCmdProcess.h"
+#include "ui/MainFrameWnd.h"
+#include "views/MfcglView.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMdiArea>
 
 namespace orvia {
 
@@ -134,6 +140,59 @@ void CAutomationRootHost::NameCanvas(const QString& name)
             return;
     }
     document->SetPathNameW(name, true);
+}
+
+bool CAutomationRootHost::ActiveCanvasFrameRate(float* rate) const
+{
+    const CMfcglView* view = m_app.GetCanvasView();
+    if (!view)
+        return false;
+    *rate = static_cast<float>(view->GetFrameRate());
+    return true;
+}
+
+bool CAutomationRootHost::IsModalDialogOpen() const
+{
+    // Only a widget application has dialogs (headless runs have none).
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::activeModalWidget();
+}
+
+bool CAutomationRootHost::OpenFile(const QString& path, bool openAs)
+{
+    (void)openAs; // the main frame's open-as read is not built yet: a plain open
+    return m_app.OpenFileByType(path, true) != COrviaApp::OpenResult::Nothing;
+}
+
+void CAutomationRootHost::PromptAndOpenFile()
+{
+    m_app.OnFileOpen();
+}
+
+QString CAutomationRootHost::ChooseFile(const automation::FileChoice& choice)
+{
+    // Only a widget application shows dialogs (a headless run answers none).
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return {};
+    // Qt reads the patterns from the parentheses at the end, apart by blanks.
+    const QString label = choice.filterText.section(u'(', 0, 0).trimmed();
+    const QString patterns = QString(choice.pattern).replace(u';', u' ');
+    const QString filter = choice.pattern.isEmpty() ? QString() : label + QStringLiteral(" (") + patterns + u')';
+    return QFileDialog::getOpenFileName(nullptr, choice.title, choice.folder, filter);
+}
+
+bool CAutomationRootHost::CloseChildWindow(const QString& caption)
+{
+    CMainFrameWnd* window = m_app.GetMainWindow();
+    QMdiArea* area = window ? window->findChild<QMdiArea*>() : nullptr;
+    if (!area)
+        return false;
+    for (QWidget* child : area->findChildren<QWidget*>()) {
+        if (child->windowTitle().compare(caption, Qt::CaseInsensitive) == 0) {
+            child->close();
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace orvia

@@ -39,14 +39,22 @@ public:
     bool ReadCurrentMessage(bool openAs) override;
     void ReadNextMessage(bool previous) override;
     void NameCanvas(const QString& name) override;
+    bool ActiveCanvasFrameRate(float* rate) const override;
+    bool IsModalDialogOpen() const override;
+    bool OpenFile(const QString& path, bool openAs) override;
+    void PromptAndOpenFile() override;
+    QString ChooseFile(const automation::FileChoice& choice) override;
+    bool CloseChildWindow(const QString& caption) override;
 
     // ---- IFrameBufferHost ----
     CFrameBuffer* FindFrameBuffer(int32_t number) const override;
+    int32_t CurrentFrameBufferNumber() const override;
     bool HasMainFrame() const override;
     QString MessageFilePath(int32_t number) const override;
     int32_t ReadIntoFrameBuffer(int32_t number, const QString& message, bool append) override;
     int32_t PlayFrameBuffer(int32_t number, std::shared_ptr<ThreadEvent> done) override;
     bool IgnoreEvent24() const override;
+    void RequestStopCurrentFrameBuffer() override;
 
 private:
     COrviaApp& m_app;

@@ -9,6 +9,7 @@
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ReadRequest.h"
+#include "ui/MainFrameWnd.h"
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/messages/WindowMessages.h"
@@ -31,6 +32,12 @@ CFrameBuffer* CAutomationRootHost::FindFrameBuffer(int32_t number) const
     CTimelineDoc* document = m_app.GetTimelineDoc();
     IFrameBufferManager* manager = document ? document->GetFrameBufferMgr() : nullptr;
     return manager ? dynamic_cast<CFrameBuffer*>(manager->GetFrameBuffer(number)) : nullptr;
+}
+
+int32_t CAutomationRootHost::CurrentFrameBufferNumber() const
+{
+    const CTimelineDoc* document = m_app.GetTimelineDoc();
+    return document ? document->GetFrameBufferNumber() : -1;
 }
 
 bool CAutomationRootHost::HasMainFrame() const
@@ -75,6 +82,14 @@ int32_t CAutomationRootHost::PlayFrameBuffer(int32_t number, std::shared_ptr<Thr
     SendMessage(frame->Receiver(), msg::UWM_PLAY, static_cast<uintptr_t>(-1), 0, std::move(request),
                 kFrameBufferSendTimeoutMs, &result);
     return static_cast<int32_t>(result);
+}
+
+void CAutomationRootHost::RequestStopCurrentFrameBuffer()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    const CMainFrameWnd* window = m_app.GetMainWindow();
+    if (frame && window && window->isVisible())
+        PostMessage(frame->Receiver(), msg::UWM_STOP_FRAMEBUFFER, 0, 0);
 }
 
 bool CAutomationRootHost::IgnoreEvent24() const

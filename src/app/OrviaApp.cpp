@@ -4,6 +4,7 @@
 
 #include "app/AutomatedClientWatch.h"
 #include "app/AutomationRootHost.h"
+#include "automation/AutomationWaits.h"
 #include "automation/server/AutomationServer.h"
 #include "app/CanvasDocumentOwner.h"
 #include "app/MetadataRuleLibrary.h"
@@ -104,7 +105,11 @@ void COrviaApp::StartShutdownSignals()
 {
     if (m_shutdownSignals)
         return;
+    orvia::automation::SetAutomationShutdown(false);
     auto quit = [] {
+        // An automation call waiting without limit (a play to its end) ends
+        // at its next pump, so the quit is not held up by it.
+        orvia::automation::SetAutomationShutdown(true);
         if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
     };

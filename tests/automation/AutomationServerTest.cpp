@@ -2,9 +2,12 @@
 // made by CreateObject, members called by name and id, values in both
 // directions, errors, other clients' objects and a client that leaves.
 
+#include "automation/ports/FrameBufferHost.h"
 #include "automation/server/AutomationServer.h"
 #include "automation/server/DBusValues.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/dispatch/DispatchTypes.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -194,6 +197,75 @@ TEST_F(AutomationServerTest, BadCallsAreRefused)
     map.endMap();
     reply = Invoke(root, QStringLiteral("GetProperty"), DISPATCH_METHOD, {QVariant::fromValue(map)});
     EXPECT_TRUE(reply.errorMessage().startsWith(QStringLiteral("0x80020005"))) << reply.errorMessage().toStdString();
+}
+
+// A document that still names a frame buffer after it was destroyed (the
+// address stays in its table): the proxy must not trust the table alone.
+class StaleFrameBufferHost : public IFrameBufferHost
+{
+public:
+    CFrameBuffer* FindFrameBuffer(int32_t number) const override { return number == 1 ? buffer : nullptr; }
+    int32_t CurrentFrameBufferNumber() const override { return 1; }
+    bool HasMainFrame() const override { return true; }
+    bool IsAlphanumericMessaging() const override { return false; }
+    QString MessageFilePath(int32_t) const override { return {}; }
+    int32_t ReadIntoFrameBuffer(int32_t, const QString&, bool) override { return ++reads; }
+    int32_t PlayFrameBuffer(int32_t, std::shared_ptr<ThreadEvent>) override { return ++plays; }
+    bool IgnoreEvent24() const override { return false; }
+    void RequestStopCurrentFrameBuffer() override {}
+
+    CFrameBuffer* buffer = nullptr;
+    int reads = 0;
+    int plays = 0;
+};
+
+// A client holds a frame buffer's proxy while the buffer is destroyed: the
+// proxy answers as one without a frame buffer from then on, and hands
+// nothing to the main frame.
+TEST_F(AutomationServerTest, AFrameBufferProxyOutlivingItsBufferAnswersAsWithoutOne)
+{
+    StaleFrameBufferHost host;
+    ScopedService<IFrameBufferHost> service(&host);
+    auto buffer = std::make_unique<CFrameBuffer>(nullptr);
+    buffer->SetNumber(1);
+    buffer->SetBoardNum(3);
+    host.buffer = buffer.get();
+    const QString root = CreateObject(*m_client);
+    QDBusMessage reply = Invoke(root, QStringLiteral("FrameBuffer"), DISPATCH_METHOD, {1});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    const QString proxy = reply.arguments().value(0).value<QDBusVariant>().variant().value<QDBusObjectPath>().path();
+    ASSERT_TRUE(proxy.startsWith(QStringLiteral("/Orvia/Object/")));
+    const auto value = [&](const char* name, uint flags, const QVariantList& arguments = {}) {
+        const QDBusMessage answer = Invoke(proxy, QString::fromLatin1(name), flags, arguments);
+        EXPECT_EQ(answer.type(), QDBusMessage::ReplyMessage) << name << answer.errorMessage().toStdString();
+        return answer.arguments().value(0).value<QDBusVariant>().variant();
+    };
+    EXPECT_EQ(value("BoardNum", DISPATCH_PROPERTYGET).toInt(), 3);
+    EXPECT_EQ(value("FBIndex", DISPATCH_PROPERTYGET).toInt(), 1);
+    EXPECT_TRUE(value("Load", DISPATCH_METHOD, {42, 0}).toBool());
+
+    buffer.reset();
+    const struct
+    {
+        const char* member;
+        uint flags;
+        QVariantList arguments;
+        QVariant answer;
+    } cases[] = {
+        {"BoardNum", DISPATCH_PROPERTYGET, {}, -1},
+        {"FBIndex", DISPATCH_PROPERTYGET, {}, 0},
+        {"Name", DISPATCH_PROPERTYGET, {}, QString()},
+        {"Load", DISPATCH_METHOD, {42, 0}, false},
+        {"Play", DISPATCH_METHOD, {0}, false},
+        {"Stop", DISPATCH_METHOD, {1}, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.member);
+        const QVariant answer = value(row.member, row.flags, row.arguments);
+        EXPECT_EQ(answer.toString(), row.answer.toString());
+    }
+    EXPECT_EQ(host.reads, 1) << "only the load while the buffer lived reached the main frame";
+    EXPECT_EQ(host.plays, 0);
 }
 
 TEST(AutomationServerAddressTest, OnlyLocalSocketsServe)

@@ -2,6 +2,7 @@
 // FrameBuffer member, through its dispatch members, with the application
 // faked behind the frame-buffer host (its frame buffers, reads and plays).
 
+#include "automation/AutomationWaits.h"
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/root/OrviaObject.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -32,6 +33,7 @@ public:
         const auto found = buffers.find(number);
         return found == buffers.end() ? nullptr : found->second;
     }
+    int32_t CurrentFrameBufferNumber() const override { return 1; }
     bool HasMainFrame() const override { return mainFrame; }
     bool IsAlphanumericMessaging() const override { return alphanumeric; }
     QString MessageFilePath(int32_t number) const override
@@ -55,6 +57,7 @@ public:
         return playResult;
     }
     bool IgnoreEvent24() const override { return ignoreEvent24; }
+    void RequestStopCurrentFrameBuffer() override { ++stopRequests; }
 
     struct Read
     {
@@ -70,6 +73,7 @@ public:
     int32_t playResult = 1;
     std::vector<Read> reads;
     int plays = 0;
+    int stopRequests = 0;
     bool waited = false;
     std::thread starter;
 };
@@ -215,6 +219,21 @@ TEST_F(FrameBufferProxyTest, PlayAnswersAtOnceOrAfterTheWait)
     EXPECT_EQ(Call(proxy, "Play", DISPATCH_METHOD, {Variant::FromI4(1)}).Int64() != 0, false);
     host.starter.join();
     EXPECT_EQ(host.plays, 4);
+    proxy->Release();
+}
+
+// The application quits while a client waits for its play: the wait ends
+// (the member answers FALSE) instead of holding the shutdown up.
+TEST_F(FrameBufferProxyTest, AQuitEndsAWaitingPlay)
+{
+    CDispatchObject* proxy = ProxyOf(1);
+    ASSERT_NE(proxy, nullptr);
+    test::LogCapture log;
+    SetAutomationShutdown(true);
+    EXPECT_EQ(Call(proxy, "Play", DISPATCH_METHOD, {Variant::FromI4(1)}).Int64() != 0, false);
+    SetAutomationShutdown(false);
+    EXPECT_EQ(log.Count("KOVA", "\"CFrameBufferProxy::Play\" caught exception"), 1u);
+    EXPECT_EQ(host.plays, 1) << "the play was posted before the wait";
     proxy->Release();
 }
 

@@ -2,13 +2,17 @@
 // properties, the text switches, the remote-control switches, reads of
 // messages and the members that wait for later work.
 
+#include "automation/AutomationWaits.h"
 #include "automation/ports/RootObjectHost.h"
 #include "automation/root/OrviaObject.h"
 #include "core/preferences/Preferences.h"
+#include "platform/messaging/MessageReceiver.h"
+#include "platform/messaging/Messaging.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/WordManager.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +49,31 @@ public:
     }
     void ReadNextMessage(bool previous) override { nextReads.push_back(previous); }
     void NameCanvas(const QString& name) override { canvasName = name; }
+    bool ActiveCanvasFrameRate(float* rate) const override
+    {
+        if (!canvasView)
+            return false;
+        *rate = frameRate;
+        return true;
+    }
+    bool OpenFile(const QString& path, bool openAs) override
+    {
+        opened.push_back({path, openAs});
+        return path != QLatin1String("/missing.orv");
+    }
+    void PromptAndOpenFile() override { ++prompts; }
+    bool CloseChildWindow(const QString& caption) override
+    {
+        closed.push_back(caption);
+        return true;
+    }
+    QString ChooseFile(const FileChoice& choice) override
+    {
+        choices.push_back(choice);
+        return QStringLiteral("/chosen.png");
+    }
+    // Open for the next `modalLooks` looks.
+    bool IsModalDialogOpen() const override { return modalLooks > 0 && modalLooks-- > 0; }
 
     bool mainWindow = true;
     CPreferences preferences;
@@ -61,6 +90,13 @@ public:
     bool readOpenAs = false;
     std::vector<bool> nextReads;
     QString canvasName;
+    bool canvasView = false;
+    std::vector<std::pair<QString, bool>> opened;
+    int prompts = 0;
+    std::vector<QString> closed;
+    std::vector<FileChoice> choices;
+    float frameRate = 29.97f;
+    mutable int modalLooks = 0;
 };
 
 class OrviaObjectTest : public ::testing::Test
@@ -255,6 +291,145 @@ TEST_F(OrviaObjectTest, MembersNotBuiltYetAnswerEmptyResults)
     Variant result;
     EXPECT_EQ(root->InvokeByName(QStringLiteral("FrameBuffers"), DISPATCH_PROPERTYPUT, {Variant::FromI4(1)}, &result),
               DISP_E_MEMBERNOTFOUND);
+}
+
+// Open: a path opens by its kind (the open-as argument converted to a
+// boolean), an empty one shows the Open dialog; what does not open, an asset
+// link among it, is the script error 0xA104 (which the frame hands to a
+// running script and otherwise swallows, as it does a conversion error).
+TEST_F(OrviaObjectTest, OpenOpensAPathOrShowsTheDialog)
+{
+    const struct
+    {
+        const char* path;
+        Variant openAs;
+        std::vector<std::pair<QString, bool>> opened;
+        int prompts;
+        size_t errors;
+    } cases[] = {
+        {"/shows/weather.orv", Variant::Missing(), {{QStringLiteral("/shows/weather.orv"), false}}, 0, 0},
+        {"/shows/weather.orv", Variant::FromI4(1), {{QStringLiteral("/shows/weather.orv"), true}}, 0, 0},
+        {"/shows/weather.orv", Variant::FromString(QStringLiteral("True")), {{QStringLiteral("/shows/weather.orv"), true}}, 0, 0},
+        {"", Variant::Missing(), {}, 1, 0},
+        {"/missing.orv", Variant::Missing(), {{QStringLiteral("/missing.orv"), false}}, 0, 1},
+        {"GUID://{1234}", Variant::Missing(), {}, 0, 1},
+        {"/shows/weather.orv", Variant::FromString(QStringLiteral("maybe")), {}, 0, 1}, // no boolean
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.path);
+        host.opened.clear();
+        host.prompts = 0;
+        test::LogCapture log;
+        Method("Open", {TextArg(row.path), row.openAs});
+        EXPECT_EQ(host.opened, row.opened);
+        EXPECT_EQ(host.prompts, row.prompts);
+        EXPECT_EQ(log.Count("KOVA", "\"COrviaObject::Open\" caught exception"), row.errors);
+    }
+}
+
+// FileSelect: the filter entry from a text's parentheses (blanks removed),
+// all files for any other value, none for a text without both; the
+// starting folder from the last "folder=" option, in small letters.
+TEST_F(OrviaObjectTest, FileSelectOffersTheFilterAndFolderItIsGiven)
+{
+    const struct
+    {
+        Variant filter;
+        Variant options;
+        QString text;
+        QString pattern;
+        QString folder;
+    } cases[] = {
+        {TextArg("Images (*.bmp; *.png)"), TextArg("Folder=/Data/Stills"), QStringLiteral("Images (*.bmp; *.png)"),
+         QStringLiteral("*.bmp;*.png"), QStringLiteral("/data/stills")},
+        {Variant::Missing(), Variant::Missing(), QStringLiteral("All Files (*.*)"), QStringLiteral("*.*"), QString()},
+        {TextArg("Images"), Variant::FromArray({TextArg("folder=/a"), TextArg("x"), TextArg("FOLDER=/B")}), QString(),
+         QString(), QStringLiteral("/b")},
+        {Variant::FromI4(3), Variant::FromI4(7), QStringLiteral("All Files (*.*)"), QStringLiteral("*.*"), QString()},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.text.toStdString() + " " + row.folder.toStdString());
+        host.choices.clear();
+        EXPECT_EQ(Method("FileSelect", {row.filter, row.options}).String(), QStringLiteral("/chosen.png"));
+        ASSERT_EQ(host.choices.size(), 1u);
+        EXPECT_EQ(host.choices[0].title, QStringLiteral("Select File"));
+        EXPECT_EQ(host.choices[0].filterText, row.text);
+        EXPECT_EQ(host.choices[0].pattern, row.pattern);
+        EXPECT_EQ(host.choices[0].folder, row.folder);
+    }
+    // A ")" before the "(": refused, no dialog.
+    host.choices.clear();
+    EXPECT_EQ(Method("FileSelect", {TextArg("Images )*.png(")}).String(), QString());
+    EXPECT_TRUE(host.choices.empty());
+}
+
+// CloseWindow hands the caption to the main window's child-window area as
+// it came, entry-logged under its own name.
+TEST_F(OrviaObjectTest, CloseWindowClosesByTitle)
+{
+    test::LogCapture log;
+    Method("CloseWindow", {TextArg("Scene Tree")});
+    EXPECT_EQ(host.closed, std::vector<QString>{QStringLiteral("Scene Tree")});
+    EXPECT_EQ(log.Count("KOVA", "COrviaObject::CloseWindowViaDispatch("), 1u);
+}
+
+// Wait keeps this thread's messages flowing (a message posted before it is
+// handled inside it) for each of its forms, and does nothing without an
+// active canvas view.
+TEST_F(OrviaObjectTest, WaitServesMessagesWhileItWaits)
+{
+    const struct
+    {
+        const char* what;
+        bool view;
+        int16_t frames;
+        int modalLooks;
+        bool served;
+    } cases[] = {
+        {"no canvas view", false, 3, 0, false},
+        {"until idle", true, 0, 0, true},
+        {"three frames", true, 3, 0, true},
+        {"while a modal dialog is open", true, -1, 3, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        host.canvasView = row.view;
+        host.modalLooks = row.modalLooks;
+        int served = 0;
+        MessageReceiver receiver([&](uint32_t, uintptr_t, intptr_t, std::unique_ptr<MessagePayload>) -> intptr_t {
+            ++served;
+            return 0;
+        });
+        ASSERT_TRUE(PostMessage(receiver.Ref(), 1));
+        Method("Wait", {Variant::FromI2(row.frames)});
+        EXPECT_EQ(served, row.served ? 1 : 0);
+        EXPECT_EQ(host.modalLooks, 0) << "the modal wait looked until the dialog closed";
+        PumpMessages();
+    }
+}
+
+// A long wait ends at its next step once the script was stopped or the
+// application quits: the member's frame catches the error (and would hand it
+// to a running script).
+TEST_F(OrviaObjectTest, AStoppedScriptOrAQuitEndsAWait)
+{
+    host.canvasView = true;
+    const struct
+    {
+        const char* what;
+        void (*set)(bool);
+    } cases[] = {
+        {"script stopped", &SetScriptAbort},
+        {"application quits", &SetAutomationShutdown},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        test::LogCapture log;
+        row.set(true);
+        Method("Wait", {Variant::FromI2(3000)}); // 100 s unless it ends
+        row.set(false);
+        EXPECT_EQ(log.Count("KOVA", "\"COrviaObject::Wait\" caught exception"), 1u);
+    }
 }
 
 TEST(OrviaObjectContextTest, CreatorNamesItself)

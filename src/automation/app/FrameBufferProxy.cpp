@@ -4,6 +4,7 @@
 #include "automation/app/FrameBufferProxy.h"
 
 #include "automation/AutomationMember.h"
+#include "automation/app/FBEffectProxy.h"
 #include "automation/app/HardwareResolutionProxy.h"
 #include "automation/app/MemberTable.h"
 #include "automation/app/ResolutionProxy.h"
@@ -11,7 +12,12 @@
 #include "automation/root/OrviaObject.h"
 #include "gl/CS.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferLiveness.h"
+#include "output/ports/OutputCutEffect.h"
+#include "output/ports/OutputCutEffectFactory.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/log/Logger.h"
+#include "scene/core/LivenessToken.h"
 
 namespace orvia::automation {
 
@@ -22,6 +28,8 @@ using Proxy = CFrameBufferProxy;
 // The pause kind that releases the pause of both play maps.
 constexpr int32_t kReleaseBothPlayMaps = 2;
 constexpr int32_t kNoBoard = -1;
+// The type name of Effect that answers the buffer's own default effect.
+const QString kDefaultEffect = QStringLiteral("Default");
 
 // A member not built here yet: it takes its arguments and answers the
 // result a proxy without a frame buffer gives.
@@ -56,7 +64,7 @@ CDispatchMap MakeFrameBufferMap()
     AddReadOnly<Proxy>(map, "Playing", VT_BOOL, [](Proxy& p) { return Bool(p.GetPlaying()); });
     Later(map, "PlayingHw", K::PropertyGet, {}, VT_BOOL, Bool(false));   // 5: the hardware-play flag
     Later(map, "Capturing", K::PropertyGet, {}, VT_BOOL, Bool(false));   // 6: the capture flag
-    Later(map, "Scene", K::PropertyGet, {}, VT_DISPATCH, none);          // 7: scene proxies
+    AddReadOnly<Proxy>(map, "Scene", VT_DISPATCH, [](Proxy& p) { return DispatchValue(p.GetScene()); }); // 7
     AddReadOnly<Proxy>(map, "BoardType", VT_BSTR, [](Proxy& p) { return Variant::FromString(p.GetBoardType()); });
     AddReadOnly<Proxy>(map, "BoardNum", VT_I4, [](Proxy& p) { return Variant::FromI4(p.GetBoardNum()); });
     AddReadOnly<Proxy>(map, "FBIndex", VT_I2, [](Proxy& p) { return Variant::FromI2(p.GetFBIndex()); }); // 10
@@ -69,7 +77,9 @@ CDispatchMap MakeFrameBufferMap()
     AddMethod<Proxy>(map, "CanLoadMessage", {VT_BOOL}, VT_BOOL,
                      [](Proxy& p, DispatchCall&) { return Bool(p.CanLoadMessage()); }); // 15
     Later(map, "CanPlayMessage", K::Method, {VT_BOOL}, VT_BOOL, Bool(false));
-    Later(map, "Effect", K::Method, {VT_BSTR, VT_BOOL}, VT_DISPATCH, none); // 17: cut-effect proxies
+    AddMethod<Proxy>(map, "Effect", {VT_BSTR, VT_BOOL}, VT_DISPATCH, [](Proxy& p, DispatchCall& c) {
+        return DispatchValue(p.Effect(c.Text(0), c.Long(1) != 0));
+    });
     AddMethod<Proxy>(map, "Play", {VT_I4, VT_VARIANT, VT_VARIANT}, VT_BOOL, [](Proxy& p, DispatchCall& c) {
         return Bool(p.Play(c.Long(0), c.Arg(1), c.Arg(2)));
     });
@@ -81,14 +91,20 @@ CDispatchMap MakeFrameBufferMap()
         p.ReleasePause();
         return Variant();
     });
-    Later(map, "SceneByID", K::Method, {VT_BSTR}, VT_DISPATCH, none);
-    Later(map, "SceneByName", K::Method, {VT_BSTR}, VT_DISPATCH, none);
-    Later(map, "SceneByFilename", K::Method, {VT_BSTR}, VT_DISPATCH, none);
-    Later(map, "SceneByDescription", K::Method, {VT_BSTR}, VT_DISPATCH, none); // 25
+    AddMethod<Proxy>(map, "SceneByID", {VT_BSTR}, VT_DISPATCH,
+                     [](Proxy& p, DispatchCall& c) { return DispatchValue(p.SceneByID(c.Text(0))); });
+    AddMethod<Proxy>(map, "SceneByName", {VT_BSTR}, VT_DISPATCH,
+                     [](Proxy& p, DispatchCall& c) { return DispatchValue(p.SceneByName(c.Text(0))); });
+    AddMethod<Proxy>(map, "SceneByFilename", {VT_BSTR}, VT_DISPATCH,
+                     [](Proxy& p, DispatchCall& c) { return DispatchValue(p.SceneByFilename(c.Text(0))); });
+    AddMethod<Proxy>(map, "SceneByDescription", {VT_BSTR}, VT_DISPATCH, [](Proxy& p, DispatchCall& c) {
+        return DispatchValue(p.SceneByDescription(c.Text(0)));
+    }); // 25
     Later(map, "SelectScene", K::Method, {VT_DISPATCH}, VT_BOOL, Bool(false));
     Later(map, "DeleteScene", K::Method, {VT_DISPATCH}, VT_BOOL, Bool(false));
     Later(map, "AddScene", K::Method, {}, VT_DISPATCH, none);
-    Later(map, "Scenes", K::Method, {VT_VARIANT}, VT_VARIANT, Variant());
+    AddMethod<Proxy>(map, "Scenes", {VT_VARIANT}, VT_VARIANT,
+                     [](Proxy& p, DispatchCall& c) { return p.Scenes(c.Arg(0)); });
     Later(map, "Use1to1PixelAspectForGraphicsImport", K::Property, {}, VT_BOOL, Bool(false)); // 30
     Later(map, "SerialNumber", K::PropertyGet, {}, VT_BSTR, Variant::FromString(QString()));
     Later(map, "GetState", K::Method, {VT_I4, VT_BYREF | VT_VARIANT}, VT_BOOL, Bool(false));
@@ -102,7 +118,9 @@ CDispatchMap MakeFrameBufferMap()
     Later(map, "OverlayLayer", K::PropertyGet, {}, VT_DISPATCH, none);
     Later(map, "SetTouchscreenById", K::Method, {VT_I4}, VT_ERROR, Variant::FromError(E_POINTER)); // 40
     Later(map, "AttachedStereoFBIndex", K::PropertyGet, {}, VT_I2, Variant::FromI2(-1));
-    Later(map, "SceneByGUID", K::Method, {VT_BSTR, VT_VARIANT}, VT_DISPATCH, none);
+    // The second argument (select the scene found) waits for the scene list's selection by GUID.
+    AddMethod<Proxy>(map, "SceneByGUID", {VT_BSTR, VT_VARIANT}, VT_DISPATCH,
+                     [](Proxy& p, DispatchCall& c) { return DispatchValue(p.SceneByGUID(c.Text(0))); });
     Later(map, "RenderOptions", K::Property, {}, VT_I4, Variant::FromI4(0));
     AddProperty<Proxy>(
         map, "AntialiasOn", VT_BOOL, [](Proxy& p) { return Bool(p.GetAntialiasOn()); },
@@ -125,12 +143,13 @@ CDispatchMap MakeFrameBufferMap()
 } // namespace
 
 CFrameBufferProxy::CFrameBufferProxy(CFrameBuffer* buffer, COrviaObject* root)
-    : m_buffer(buffer), m_number(buffer ? buffer->GetNumber() : 0), m_context(root ? root->GetContext() : QString())
+    : m_buffer(buffer), m_alive(buffer ? FrameBufferLivenessToken(*buffer) : nullptr),
+      m_context(root ? root->GetContext() : QString())
 {
     CLogger& logger = CLogger::Instance();
     if (logger.IsEnabled())
         logger.Log(1, "Plugin", "FrameBufferProxy %p created for FB%d", static_cast<void*>(this),
-                   buffer ? m_number : -1);
+                   buffer ? buffer->GetNumber() : -1);
 }
 
 CFrameBufferProxy::~CFrameBufferProxy()
@@ -154,10 +173,11 @@ const CDispatchMap& CFrameBufferProxy::Map()
 
 CFrameBuffer* CFrameBufferProxy::Buffer() const
 {
-    if (!m_buffer)
+    // The token first: the address of a destroyed buffer is never read.
+    if (!m_buffer || !m_alive || !m_alive->IsAlive())
         return nullptr;
     IFrameBufferHost* host = FrameBufferHost();
-    return host && host->FindFrameBuffer(m_number) == m_buffer ? m_buffer : nullptr;
+    return host && host->FindFrameBuffer(m_buffer->GetNumber()) == m_buffer ? m_buffer : nullptr;
 }
 
 #define ORVIA_FB_MEMBER(name) "CFrameBufferProxy::" name, EntryLine("CFrameBufferProxy::" name, this)
@@ -205,7 +225,8 @@ int32_t CFrameBufferProxy::GetBoardNum()
 int16_t CFrameBufferProxy::GetFBIndex()
 {
     return RunMember(this, ORVIA_FB_MEMBER("GetFBIndex"), [this] {
-        return static_cast<int16_t>(Buffer() ? m_number : 0);
+        CFrameBuffer* buffer = Buffer();
+        return static_cast<int16_t>(buffer ? buffer->GetNumber() : 0);
     });
 }
 
@@ -262,6 +283,25 @@ CDispatchObject* CFrameBufferProxy::GetHardwareResolution()
             return nullptr;
         return new CHardwareResolutionProxy(word);
     });
+}
+
+CDispatchObject* CFrameBufferProxy::Effect(const QString& type, bool in)
+{
+    return RunMember(this, "CFrameBufferProxy::Effect",
+                     EntryLine("CFrameBufferProxy::Effect", this,
+                               QStringLiteral(",type:\"%1\",in:%2").arg(type).arg(in ? 1 : 0)),
+                     [&]() -> CDispatchObject* {
+                         CFrameBuffer* buffer = Buffer();
+                         if (!buffer)
+                             return nullptr;
+                         if (type.compare(kDefaultEffect, Qt::CaseInsensitive) == 0)
+                             return buffer->GetDefaultCutEffect(!in) ? CFBEffectProxy::ForDefault(*buffer, !in) : nullptr;
+                         // Names are matched exactly ("Dissolve", "Static", "Push", ...).
+                         IOutputCutEffectFactory* factory = Service<IOutputCutEffectFactory>();
+                         std::unique_ptr<IOutputCutEffect> effect =
+                             factory ? factory->CreateEffect(type, CFBEffectProxy::kNewEffectFrames, true) : nullptr;
+                         return effect ? new CFBEffectProxy(std::move(effect), buffer) : nullptr;
+                     });
 }
 
 bool CFrameBufferProxy::SetState(int32_t state, int32_t value)

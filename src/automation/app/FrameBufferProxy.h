@@ -6,9 +6,9 @@
 // messages on it (FrameBufferProxyPlay.cpp), through the main frame like
 // the operator's reads and takes.
 //
-// The proxy never owns its frame buffer. It keeps the buffer's number and
-// address and checks, on every call, that the canvas document still has
-// that buffer under that number; once the buffer is gone (or replaced) the
+// The proxy never owns its frame buffer. It holds the buffer's liveness
+// token and, on every call, checks the token and that the canvas document
+// still holds that buffer; once the buffer is destroyed (or let go) the
 // proxy answers as a proxy without a frame buffer, so a client holding it
 // past its buffer never reaches freed memory.
 
@@ -17,9 +17,14 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 namespace orvia {
 class CFrameBuffer;
+class CPlayItem;
+class CSceneManager;
+class LivenessToken;
 }
 
 namespace orvia::automation {
@@ -54,6 +59,10 @@ public:
     void SetErrorMessage(const QString& text);
     bool CanLoadMessage();
     void ReleasePause();
+    // A new effect proxy: the buffer's default effect in (or out) for the
+    // type "Default" in any letter case, else a new effect of that name; null
+    // when there is no such effect.
+    CDispatchObject* Effect(const QString& type, bool in);
     CDispatchObject* GetResolution();
     CDispatchObject* GetHardwareResolution();
     bool SetState(int32_t state, int32_t value);
@@ -64,6 +73,22 @@ public:
     bool GetAntialiasQuality();
     void SetAntialiasQuality(bool nicest);
     bool GetInterlaced();
+
+    // ---- scenes (FrameBufferProxyScenes.cpp) ----
+    // New scene proxies (null without the scene proxy factory or a match):
+    // the scene the buffer shows, and the first play item, the overlay play
+    // map's before the main one's, with the id the text begins with (0 when
+    // it begins with no digit), or the exact name, file (or its number),
+    // description or GUID.
+    CDispatchObject* GetScene();
+    CDispatchObject* SceneByID(const QString& id);
+    CDispatchObject* SceneByName(const QString& name);
+    CDispatchObject* SceneByFilename(const QString& file);
+    CDispatchObject* SceneByDescription(const QString& text);
+    CDispatchObject* SceneByGUID(const QString& guid);
+    // The scene proxies of the play maps as an array (empty when there are
+    // none; VT_EMPTY without a buffer).
+    Variant Scenes(const Variant& options);
 
     // ---- loading, playing and stopping (FrameBufferProxyPlay.cpp) ----
     bool Load(const Variant& message, int32_t options);
@@ -78,10 +103,11 @@ private:
     // The message text a load hands the main frame; false for an argument
     // that is neither a number nor a text.
     bool MessageText(const Variant& message, QString* text) const;
-    void WaitForPlayEnd(const void* sceneToken);
+    CDispatchObject* SceneBy(const char* logName, const QString& text,
+                             const std::function<CPlayItem*(CSceneManager&)>& find);
 
-    CFrameBuffer* m_buffer; // never owned; compared, never read, once gone
-    int32_t m_number;       // the buffer's number, 0 without one
+    CFrameBuffer* m_buffer;                 // never owned; read only while m_alive says so
+    std::shared_ptr<LivenessToken> m_alive; // the buffer's token, null without a buffer
     QString m_context;      // the root object's context text
 };
 

@@ -5,11 +5,11 @@
 #include "automation/app/FrameBufferProxy.h"
 
 #include "automation/AutomationMember.h"
+#include "automation/AutomationWaits.h"
 #include "automation/ports/FrameBufferHost.h"
 #include "output/Event24Notice.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/log/Logger.h"
-#include "platform/messaging/Messaging.h"
 #include "platform/threads/ThreadEvent.h"
 #include "scene/core/LivenessToken.h"
 #include "scene/graph/SceneGraph.h"
@@ -104,7 +104,7 @@ bool CFrameBufferProxy::Load(const Variant& message, int32_t options)
                              IFrameBufferHost* host = FrameBufferHost();
                              if (host && host->HasMainFrame()) {
                                  logger.Log(1, "Plugin", "Calling Orvia to Load message %s", text.toUtf8().constData());
-                                 result = host->ReadIntoFrameBuffer(m_number, text, (options & kAppendBit) != 0);
+                                 result = host->ReadIntoFrameBuffer(buffer->GetNumber(), text, (options & kAppendBit) != 0);
                              }
                          } catch (...) {
                              logger.Log(7, "Plugin", "IFrameBufferProxy::Load caught exception");
@@ -117,8 +117,11 @@ bool CFrameBufferProxy::Load(const Variant& message, int32_t options)
 
 bool CFrameBufferProxy::Play(int32_t options, const Variant& effectIn, const Variant& effectOut)
 {
-    (void)effectIn;  // cut-effect proxies are not built yet: every play
-    (void)effectOut; // uses the frame buffer's own effects
+    // Every play uses the frame buffer's own cut effects: the buffer keeps
+    // the pair of a play as plain pointers, and an effect proxy's effect
+    // would go with the proxy while its transition may still run.
+    (void)effectIn;
+    (void)effectOut;
     return RunMember(this, "CFrameBufferProxy::Play",
                      EntryLine("CFrameBufferProxy::Play", this, QString::asprintf(",options:%d", options)), [&] {
                          CFrameBuffer* buffer = Buffer();
@@ -126,27 +129,29 @@ bool CFrameBufferProxy::Play(int32_t options, const Variant& effectIn, const Var
                          if (!buffer || !host || !host->HasMainFrame())
                              return false;
                          if (options == kImmediatePlay)
-                             return host->PlayFrameBuffer(m_number, nullptr) != 0;
+                             return host->PlayFrameBuffer(buffer->GetNumber(), nullptr) != 0;
                          // The scene shown now is the one whose end the wait follows.
                          CSceneGraph* scene = buffer->GetScene();
                          std::shared_ptr<LivenessToken> alive = scene ? scene->GetLivenessToken() : nullptr;
                          auto done = std::make_shared<ThreadEvent>(ThreadEvent::ResetMode::Manual, false);
                          CLogger::Instance().Log(1, "KOVA", "Waiting play on event PlayMsgDone%ld",
                                                  static_cast<long>(std::clock()));
-                         if (host->PlayFrameBuffer(m_number, done) == 0)
+                         if (host->PlayFrameBuffer(buffer->GetNumber(), done) == 0)
                              return false;
                          // Nested waits on every thread: the user-interface thread
                          // must handle the very request it posted, and any other
                          // thread may be sent to by it meanwhile.
-                         WaitPumping([&done] { return done->IsSet(); }, kInfinite, kEventStepMs);
+                         // A quitting application ends the wait (an error the
+                         // member's frame hands to a running script).
+                         WaitForAutomation([&done] { return done->IsSet(); }, kEventStepMs);
                          if (alive) {
-                             WaitPumping(
+                             WaitForAutomation(
                                  [&] {
                                      bool running = false;
                                      alive->Access([&] { running = scene->IsRunning(false, true); });
                                      return !running;
                                  },
-                                 kInfinite, kScenePollMs);
+                                 kScenePollMs);
                          }
                          return true;
                      });

@@ -29,6 +29,8 @@ public:
 
     // Frame buffer `number` of the canvas document; null when there is none.
     virtual CFrameBuffer* FindFrameBuffer(int32_t number) const = 0;
+    // The canvas document's current frame buffer; -1 without a document.
+    virtual int32_t CurrentFrameBufferNumber() const = 0;
     // Whether a main frame exists to read and play.
     virtual bool HasMainFrame() const = 0;
     // Whether named (alphanumeric) messages are on.
@@ -46,6 +48,9 @@ public:
     virtual int32_t PlayFrameBuffer(int32_t number, std::shared_ptr<ThreadEvent> done) = 0;
     // The setting "IgnoreEvent24": stops from automation are not done.
     virtual bool IgnoreEvent24() const = 0;
+    // Posts the main frame its stop of the current frame buffer
+    // (UWM_STOP_FRAMEBUFFER) when the main window is shown.
+    virtual void RequestStopCurrentFrameBuffer() = 0;
 };
 
 inline IFrameBufferHost* FrameBufferHost()

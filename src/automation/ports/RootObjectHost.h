@@ -21,6 +21,17 @@ class CPreferences;
 
 namespace orvia::automation {
 
+// What FileSelect shows: the dialog's title, its one filter entry (its
+// text and pattern; none when both are empty) and the starting folder
+// (empty: the dialog's own).
+struct FileChoice
+{
+    QString title;
+    QString filterText;
+    QString pattern;
+    QString folder;
+};
+
 class IRootObjectHost
 {
 public:
@@ -56,6 +67,24 @@ public:
     virtual void ReadNextMessage(bool previous) = 0;
     // Names the canvas document (its wide path name, and its path name).
     virtual void NameCanvas(const QString& name) = 0;
+
+    // The active canvas view's frame rate; false without an active canvas view.
+    virtual bool ActiveCanvasFrameRate(float* rate) const = 0;
+    // Whether a modal dialog of this application is open now.
+    virtual bool IsModalDialogOpen() const = 0;
+
+    // Opens the file by its kind as an unattended open, the main frame's
+    // automation-open flag 1 and its open-as flag as given around it; false
+    // when nothing opened it.
+    virtual bool OpenFile(const QString& path, bool openAs) = 0;
+    // The application's Open dialog, and an open of the file chosen there.
+    virtual void PromptAndOpenFile() = 0;
+    // An Open dialog; the path chosen, empty when cancelled (or without windows).
+    virtual QString ChooseFile(const FileChoice& choice) = 0;
+    // Closes the first window, at any depth of the main window's child-window
+    // area, whose title equals `caption` without regard to case; false when
+    // there is none (or no main window).
+    virtual bool CloseChildWindow(const QString& caption) = 0;
 };
 
 inline IRootObjectHost* RootObjectHost()

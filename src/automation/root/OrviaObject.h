@@ -66,10 +66,29 @@ public:
     void ReadPrev();
     void SetLastCGRead(const Variant& value);
 
+    // ---- opening files (OrviaObjectOpening.cpp) ----
+    // Opens `path` (the Open dialog when empty); a path that does not open
+    // is the script error 0xA104.
+    void Open(const QString& path, const Variant& openAs);
+    // The file the user picks; empty when cancelled.
+    QString FileSelect(const Variant& filter, const Variant& options);
+    // Closes the first child window of the main window's child-window area
+    // whose title is `caption` (letter case aside); nothing when none is.
+    void CloseWindow(const QString& caption);
+
+    // ---- waits (OrviaObjectWait.cpp) ----
+    // Waits `frames` frames of the active canvas view (0: until the
+    // application is idle for input; below 0: also while a modal dialog is
+    // open); nothing without an active canvas view.
+    void Wait(int16_t frames);
+
     // ---- frame buffers (OrviaObjectFrameBuffers.cpp) ----
     // A new frame-buffer proxy for frame buffer `number`, the caller's
     // reference; null when there is no such frame buffer.
     CDispatchObject* FrameBuffer(int32_t number);
+    // A new scene proxy of the play item with the id `index`: on the
+    // current frame buffer, else on frame buffers 0 to 4; null when none.
+    CDispatchObject* GetScene(int32_t index);
 
 protected:
     ~COrviaObject() override;

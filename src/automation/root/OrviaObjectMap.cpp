@@ -87,9 +87,12 @@ CDispatchMap MakeRootMap()
     // 1
     Built(map, "Status", DispatchMemberKind::PropertyPut, {}, VT_BSTR, nullptr, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetStatus(v.String()); });
     Later(map, "ActiveCanvas", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 2: built by issue 85
-    Later(map, "Wait", DispatchMemberKind::Method, {VT_I2}, VT_EMPTY); // 3: built by issue 84
-    Later(map, "Open", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_EMPTY); // 4: built by issue 84
-    Later(map, "FileSelect", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_BSTR); // 5: built by issue 84
+    // 3
+    Built(map, "Wait", DispatchMemberKind::Method, {VT_I2}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.Wait(static_cast<int16_t>(c.Long(0))); return Variant(); }, nullptr);
+    // 4
+    Built(map, "Open", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.Open(c.Text(0), c.Arg(1)); return Variant(); }, nullptr);
+    // 5
+    Built(map, "FileSelect", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_BSTR, [](COrviaObject& o, DispatchCall& c) { return Variant::FromString(o.FileSelect(c.Arg(0), c.Arg(1))); }, nullptr);
     Later(map, "Record", DispatchMemberKind::Method, {}, VT_EMPTY); // 6: built by issue 84
     // 7
     Built(map, "Read", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.Read(c.Arg(0), c.Arg(1)); return Variant(); }, nullptr);
@@ -132,7 +135,8 @@ CDispatchMap MakeRootMap()
     Later(map, "Palettes", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 42: built by issue 90
     Later(map, "ReadVaranox", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_BOOL); // 43: built by issue 84
     Later(map, "Version", DispatchMemberKind::Method, {}, VT_DISPATCH); // 44: built by issue 90
-    Later(map, "CloseWindow", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY); // 45: built by issue 84
+    // 45
+    Built(map, "CloseWindow", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.CloseWindow(c.Text(0)); return Variant(); }, nullptr);
     Later(map, "NamespaceCount", DispatchMemberKind::PropertyGet, {}, VT_I4); // 46: built by issue 90
     Later(map, "MDIFrame", DispatchMemberKind::Method, {VT_BSTR, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_BSTR}, VT_I4); // 47: built by issue 90
     Later(map, "MDIFrameControl", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH); // 48: built by issue 90
@@ -188,7 +192,8 @@ CDispatchMap MakeRootMap()
     Built(map, "LoggingMode", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetLoggingMode()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetLoggingMode(static_cast<int32_t>(v.Int64()) != 0); });
     // 95
     Built(map, "LogFile", DispatchMemberKind::Method, {VT_VARIANT}, VT_BSTR, [](COrviaObject& o, DispatchCall& c) { return Variant::FromString(o.LogFile(c.Arg(0))); }, nullptr);
-    Later(map, "GetScene", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH); // 96: built by issue 84
+    // 96
+    Built(map, "GetScene", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.GetScene(c.Long(0))); }, nullptr);
     Later(map, "XMLUpdate", DispatchMemberKind::Method, {VT_I4, VT_VARIANT}, VT_ERROR); // 97: built by issue 90
     Later(map, "XMLError", DispatchMemberKind::Method, {}, VT_I4); // 98: built by issue 90
     Later(map, "XMLErrorString", DispatchMemberKind::Method, {}, VT_BSTR); // 99: built by issue 90

@@ -1,4 +1,5 @@
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferLiveness.h"
 
 #include "core/preferences/Preferences.h"
 #include "gl/CustomCS.h"
@@ -76,6 +77,8 @@ CFrameBuffer::CFrameBuffer(IFrameBufferManager* manager) : m_manager(manager)
 
 CFrameBuffer::~CFrameBuffer()
 {
+    // Handles held past the buffer (automation proxies) find it gone from now on.
+    FrameBufferDied(*this);
     // The play threads end (joined) before the managers and what they touch go.
     StopPlayThreads();
     // The cached item no longer answers to this buffer.

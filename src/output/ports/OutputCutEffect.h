@@ -37,6 +37,20 @@ public:
 
     // The effect's type name; empty for an effect that has none.
     virtual QString GetName() const { return {}; }
+    // The parameters automation edits (the frame-buffer effect proxy):
+    // whether the effect has any; its direction text (Push, Wipe, Hinge and
+    // Page Turn have one; the effect accepts or refuses a new text), its
+    // fade flag (Dissolve and Static have none), and a new length in frames.
+    virtual bool HasParameters() const { return false; }
+    virtual QString GetDirection() const { return {}; }
+    virtual bool SetDirection(const QString& direction)
+    {
+        (void)direction;
+        return false;
+    }
+    virtual bool GetFade() const { return false; }
+    virtual void SetFade(bool on) { (void)on; }
+    virtual void SetLength(int32_t frames) { (void)frames; }
     // The layering flag: an outgoing effect drawn over the incoming one.
     virtual bool IsOutOnTop() const { return false; }
     // Prepares the effect on `buffer` for the direction (`incoming`); false

@@ -6,10 +6,8 @@
 // the client's event interface and invokes it as a method with the event's
 // arguments.
 //
-// A service of the automation server; without it (the server is not built
-// yet) there is no server object and no event reaches a client.
-//
-// Implemented by: the automation server, not built yet
+// A service of the automation server (automation/server/AutomationServer.h),
+// installed while it runs; without it no event reaches a client.
 
 #include "platform/dispatch/HResult.h"
 #include "platform/dispatch/Variant.h"

@@ -1,0 +1,305 @@
+// The automation server as another program of the same user meets it: the
+// orvia program runs headless for an automation client ("orvia --headless
+// -FORCESERVER") on the session bus of this test (the test runs under
+// dbus-run-session, a bus of its own), and this program is its client: one
+// bus connection, since objects belong to the connection that got them. The
+// client makes a root object, takes frame buffer 1 (the virtual output),
+// reads message 42 into it, plays it and waits for the play's end, while the
+// frames the play puts on air are read from the output's shared memory as
+// any other program reads them.
+
+#include "output/virtual/SharedFrameReader.h"
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr uint kMethod = 1;
+constexpr uint kGet = 2;
+const QString kService = QStringLiteral("Orvia.OrviaServer");
+const QString kDispatch = QStringLiteral("Orvia.Dispatch");
+
+QCoreApplication& ClientApplication()
+{
+    static int argc = 1;
+    static char name[] = "orvia_tests_automation_session";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app =
+        QCoreApplication::instance() ? QCoreApplication::instance() : new QCoreApplication(argc, argv);
+    return *app;
+}
+
+std::string LogsFolder()
+{
+    return std::string(std::getenv("XDG_STATE_HOME")) + "/Orvia/logs";
+}
+
+// Every log file of the program so far.
+std::string Logs()
+{
+    std::string all;
+    if (!std::filesystem::exists(LogsFolder()))
+        return all;
+    for (const auto& entry : std::filesystem::directory_iterator(LogsFolder()))
+        all += orvia::test::readFile(entry.path().string());
+    return all;
+}
+
+// The orvia program for an automation client, with logging on, the copy of
+// the sample messages as its message folder (sample 2, a crawl of 384
+// frames, saved as message 42 as an automation system would name it) and
+// "IgnoreEvent24" set. Stopped with SIGTERM when the object goes.
+class AutomatedProgram
+{
+public:
+    AutomatedProgram()
+    {
+        const std::string samples = orvia::test::testDataDir() + "/../../samples/messages";
+        for (const auto& entry : std::filesystem::directory_iterator(samples))
+            std::filesystem::copy_file(entry.path(), m_messages.file(entry.path().filename().string()));
+        std::filesystem::copy_file(m_messages.file("00000002.orv"), m_messages.file("00000042.orv"));
+        std::filesystem::remove_all(LogsFolder());
+        std::ofstream(std::getenv("ORVIA_REGISTRY"), std::ios::trunc)
+            << "Windows Registry Editor Version 5.00\r\n\r\n"
+            << "[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\Preference]\r\n"
+            << "\"ENABLE LOGGING\"=dword:00000001\r\n"
+            << "\"MESSAGES\"=\"" << m_messages.path() << "\"\r\n\r\n"
+            << "[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\Settings]\r\n"
+            << "\"IgnoreEvent24\"=dword:00000001\r\n";
+        const std::string program = orvia::test::buildDir() + "/bin/orvia";
+        m_pid = fork();
+        if (m_pid == 0) {
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            execl(program.c_str(), program.c_str(), "--headless", "-FORCESERVER", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~AutomatedProgram() { Stop(); }
+    // Ends the program with SIGTERM; its exit code (128 + the signal when a
+    // signal ended it, -1 when it was not running).
+    int Stop()
+    {
+        if (m_pid <= 0)
+            return -1;
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        bool ended = false;
+        for (int i = 0; i < 300 && !(ended = waitpid(m_pid, &status, WNOHANG) == m_pid); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!ended) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, &status, 0);
+        }
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    bool Running() const { return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0; }
+    std::string MessagesFolder() const { return m_messages.path(); }
+
+private:
+    orvia::test::TempDir m_messages;
+    pid_t m_pid = -1;
+};
+
+// A client's one connection to the session bus, calling the server's objects.
+class Client
+{
+public:
+    Client() : m_bus(QDBusConnection::sessionBus()) {}
+
+    bool WaitForServer(const AutomatedProgram& program)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline && program.Running()) {
+            if (m_bus.interface()->isServiceRegistered(kService).value())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    QString CreateObject()
+    {
+        const QDBusMessage reply = Call(QStringLiteral("/Orvia"), QStringLiteral("Orvia.Server"),
+                                        QStringLiteral("CreateObject"), {});
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        return reply.arguments().value(0).value<QDBusObjectPath>().path();
+    }
+    // A member's reply; the result is Value(reply).
+    QDBusMessage Invoke(const QString& path, const char* name, uint flags, const QVariantList& values = {})
+    {
+        QDBusArgument list;
+        list.beginArray(QMetaType::fromType<QDBusVariant>());
+        for (const QVariant& value : values)
+            list << QDBusVariant(value);
+        list.endArray();
+        return Call(path, kDispatch, QStringLiteral("Invoke"),
+                    {QString::fromLatin1(name), flags, QVariant::fromValue(list)});
+    }
+    static QVariant Value(const QDBusMessage& reply)
+    {
+        return reply.arguments().value(0).value<QDBusVariant>().variant();
+    }
+    // An object a member handed out: its path ("/" for null).
+    static QString PathOf(const QDBusMessage& reply) { return Value(reply).value<QDBusObjectPath>().path(); }
+
+private:
+    QDBusMessage Call(const QString& path, const QString& interface, const QString& member,
+                      const QVariantList& arguments)
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(kService, path, interface, member);
+        call.setArguments(arguments);
+        return m_bus.call(call, QDBus::Block, 120000);
+    }
+
+    QDBusConnection m_bus;
+};
+
+// Takes FB1's published frames on a thread of its own, as another program does.
+class FrameWatcher
+{
+public:
+    FrameWatcher()
+        : m_thread([this] { Watch(); })
+    {
+    }
+    ~FrameWatcher()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    int32_t Frames() const { return m_frames.load(); }
+    int32_t LastFrame() const { return m_last.load(); }
+    int32_t Width() const { return m_width.load(); }
+    // The lowest row, counted from the top, that any frame covered.
+    int32_t TopmostCoveredRow() const { return m_topmost.load(); }
+
+private:
+    void Watch()
+    {
+        orvia::CSharedFrameReader reader;
+        std::vector<uint8_t> pixels;
+        while (!m_stop) {
+            if (!reader.IsOpen() && !reader.Open(1)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
+            int32_t frame = -1;
+            if (reader.ReadNext(&pixels, &frame) != orvia::CSharedFrameReader::Result::Frame) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            m_width = reader.GetWidth();
+            m_last = frame;
+            ++m_frames;
+            NoteCoverage(pixels, reader.GetHeight(), reader.GetStride());
+        }
+    }
+    // Frames are stored bottom row first, BGRA or RGBA: alpha is the fourth byte.
+    void NoteCoverage(const std::vector<uint8_t>& pixels, int32_t height, int32_t stride)
+    {
+        for (int32_t stored = height - 1; stored >= 0; --stored) {
+            const int32_t fromTop = height - 1 - stored;
+            if (fromTop >= m_topmost.load())
+                return;
+            const uint8_t* row = pixels.data() + static_cast<size_t>(stored) * static_cast<size_t>(stride);
+            for (int32_t x = 3; x < stride; x += 4) {
+                if (row[x] != 0) {
+                    m_topmost = fromTop;
+                    return;
+                }
+            }
+        }
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::atomic<int32_t> m_frames{0};
+    std::atomic<int32_t> m_last{-1};
+    std::atomic<int32_t> m_width{0};
+    std::atomic<int32_t> m_topmost{INT32_MAX};
+    std::thread m_thread;
+};
+
+class AutomationSession : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ClientApplication(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").startsWith(QStringLiteral("unix:")))
+            << "run under dbus-run-session";
+        ASSERT_TRUE(m_client.WaitForServer(m_program)) << "Orvia.OrviaServer never appeared on the bus";
+    }
+
+    AutomatedProgram m_program;
+    Client m_client;
+};
+
+// CreateObject, FrameBuffer 1, Load 42, Play with options 1: the play
+// returns once the crawl has run to its end, whose frames reached shared
+// memory before; the crawl covers the lower third of the picture only.
+TEST_F(AutomationSession, ReadsMessage42AndPlaysItToItsEnd)
+{
+    const QString root = m_client.CreateObject();
+    ASSERT_TRUE(root.startsWith(QStringLiteral("/Orvia/Object/")));
+    const QString fb1 = Client::PathOf(m_client.Invoke(root, "FrameBuffer", kMethod, {1}));
+    ASSERT_TRUE(fb1.startsWith(QStringLiteral("/Orvia/Object/"))) << fb1.toStdString();
+    EXPECT_EQ(Client::Value(m_client.Invoke(fb1, "FBIndex", kGet)).toInt(), 1);
+    EXPECT_EQ(Client::PathOf(m_client.Invoke(root, "FrameBuffer", kMethod, {5})), QStringLiteral("/"))
+        << "no frame buffer 5: a null object";
+
+    QDBusMessage reply = m_client.Invoke(fb1, "Load", kMethod, {42, 0});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_TRUE(Client::Value(reply).toBool());
+
+    FrameWatcher watcher;
+    reply = m_client.Invoke(fb1, "Play", kMethod, {1});
+    const int32_t framesAtReturn = watcher.Frames();
+    const int32_t lastAtReturn = watcher.LastFrame();
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_TRUE(Client::Value(reply).toBool());
+    // The crawl's 384 frames were drawn before the call returned: nearly all
+    // of them had reached shared memory by then (the copy runs behind the
+    // drawing by a frame or two).
+    EXPECT_GE(lastAtReturn, 370) << framesAtReturn << " frames read";
+    EXPECT_FALSE(Client::Value(m_client.Invoke(fb1, "Playing", kGet)).toBool());
+    EXPECT_EQ(watcher.Width(), 1920);
+    EXPECT_GE(watcher.TopmostCoveredRow(), 1080 * 2 / 3) << "the crawl stays in the lower third";
+
+    // "IgnoreEvent24" is set: the stop is not done and says so.
+    reply = m_client.Invoke(fb1, "Stop", kMethod, {0});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_FALSE(Client::Value(reply).toBool());
+
+    // The program's log is complete once it has ended.
+    EXPECT_EQ(m_program.Stop(), 0);
+    const std::string logs = Logs();
+    EXPECT_NE(logs.find("Start Read of Orvia Message " + m_program.MessagesFolder() + "/00000042.orv"),
+              std::string::npos);
+    EXPECT_NE(logs.find("Ignoring FrameBufferProxy::Stop. Orvia Event 24 will not be sent"), std::string::npos);
+}
+
+} // namespace
