@@ -63,13 +63,23 @@ int32_t ReadOtherKind(int32_t kind, const QString& path)
 class MessageLoad
 {
 public:
-    explicit MessageLoad(std::atomic<int32_t>& loads) : m_loads(loads) { ++m_loads; }
-    ~MessageLoad() { --m_loads; }
+    explicit MessageLoad(std::atomic<int32_t>& loads) : m_loads(loads), m_turnsBefore(LongLoadScope::TurnCount())
+    {
+        ++m_loads;
+    }
+    ~MessageLoad()
+    {
+        --m_loads;
+        if (const uint64_t turns = LongLoadScope::TurnCount() - m_turnsBefore; turns > 0)
+            CLogger::Instance().Log(1, "Main", "The loop turned %llu times during the message load",
+                                    static_cast<unsigned long long>(turns));
+    }
     MessageLoad(const MessageLoad&) = delete;
     MessageLoad& operator=(const MessageLoad&) = delete;
 
 private:
     std::atomic<int32_t>& m_loads;
+    const uint64_t m_turnsBefore;
     LongLoadScope m_turns;
 };
 
