@@ -735,8 +735,8 @@ private:
     std::atomic<bool> m_idleUpdatePending{false}; // a 0x363 post not yet handled
     int32_t m_remoteReplyTarget = kNoReplyTarget;
     bool m_inSentMessage = false;
-    // Message loads running on the user-interface thread (MainFrameOpen.cpp):
-    // while one runs, OnMessage refuses what must not run in its middle.
+    // Message loads running on the user-interface thread (MainFrameOpen.cpp);
+    // OnMessage refuses what a turn of the loop in their middle would run.
     std::atomic<int32_t> m_messageLoads{0};
     bool m_browserNoticeSuppressed = false;
     bool m_autoPlay = false;

@@ -11,6 +11,7 @@
 #include "mainframe/ReadUpdateRequest.h"
 #include "mainframe/ports/CanvasView.h"
 #include "platform/log/Logger.h"
+#include "platform/messaging/LongLoadTurns.h"
 #include "platform/services/ServiceSlot.h"
 #include "remote/VLErrors.h"
 
@@ -157,8 +158,9 @@ intptr_t CMainFrame::OnMessage(uint32_t message, uintptr_t wParam, intptr_t lPar
 {
     // The loop turns during a message load, and what the turn runs on this
     // thread comes here in the middle of it: a read, take, erase or update
-    // then would work on the message being read.
-    if (m_messageLoads.load() > 0 && !IsServedDuringLoad(message))
+    // then would work on the message being read. (The waits of a read
+    // outside its node load, a prompt's, serve messages as ever.)
+    if (LongLoadScope::IsTurning() && !IsServedDuringLoad(message))
         return RefuseDuringLoad(message, payload.get());
     const bool wasSent = m_inSentMessage;
     m_inSentMessage = true;

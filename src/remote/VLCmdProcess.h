@@ -153,9 +153,8 @@ public:
     // session, n serial port n ("VL-n").
     static int32_t PortNumberOf(const IVLConnection* connection);
     // Whether the main frame cannot take a read, take or erase now: a modal
-    // prompt is open or a message load runs. Such a command is posted (a
-    // read-and-play, which the main frame answers itself later) or answered
-    // busy (0x41CD).
+    // prompt is open or a message load runs. A refused command is answered
+    // busy (0x41CD), not "not found".
     static bool MainFrameBusy(orvia::IRemoteMainFrame& mainFrame);
     // Sends a text with its checksum and CR LF on `connection` (the running
     // command's when null); false when there is none or it failed.

@@ -353,7 +353,7 @@ int32_t CVLCmdProcess::PlayRecord(orvia::RemotePlayRecord& record)
         SendVReply(record.subCommand, kTimedOut);
         return -1;
     }
-    const bool post = m_requestExternal || MainFrameBusy(*mainFrame);
+    const bool post = m_requestExternal || mainFrame->ModalPromptOpen();
     record.port = PortNumberOf(m_connection);
     if (mainFrame->ReadAndPlay(record, post) == 0) {
         SendVReply(record.subCommand, MainFrameBusy(*mainFrame) ? kTimedOut : kMessageNotFound);

@@ -889,7 +889,6 @@ TEST(OrviaProgram, TelnetAndTheOnAirMessageAreServedDuringALongLoad)
     EXPECT_LT(answered, std::chrono::seconds(1));
     EXPECT_NE(refusal.find(" already in use "), std::string::npos) << refusal;
     EXPECT_EQ(take, "*\r\n" + busyTake + "\r\n");
-    EXPECT_NE(logs.find("refused: a message load runs"), std::string::npos);
     EXPECT_NE(logs.find("The loop turned "), std::string::npos);
     EXPECT_EQ(during.find("00000007.orv Loaded"), std::string::npos) << "the answers came during the load";
     EXPECT_GT(later, atStart) << "the crawl's frames keep coming during the load";

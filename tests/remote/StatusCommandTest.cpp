@@ -92,8 +92,8 @@ TEST_F(StatusCommandTest, ReadAndPlayAcknowledgesThenAnswers)
 }
 
 // While a message load runs (or a prompt is open) the main frame refuses
-// what is sent to it: a read or a take is answered busy, not "not found",
-// and a read-and-play is posted, to run after the load in its order.
+// what is sent to it: a read, a take or a read-and-play is answered busy,
+// not "not found"; with a prompt open a read-and-play is posted.
 TEST_F(StatusCommandTest, CommandsWhileTheMainFrameIsBusy)
 {
     struct Case
@@ -112,8 +112,10 @@ TEST_F(StatusCommandTest, CommandsWhileTheMainFrameIsBusy)
         {"a read of a missing message", false, false, "Y\\43\xF8\\\\", "000040b3\r\n", {"read 43 fb1"}},
         {"a take during a load", true, false, "V\\6\\1\\1\\\\", "*\r\n" + WithChecksum("V\\6\\000041cd\\\\"),
          {"play fb1"}},
-        {"a read-and-play during a load", true, false, "V\\5\\3\\1\\1\\42\\1\\data\\\\", "*\r\n",
-         {"readplay 00000042.orv fb1 posted"}},
+        {"a read-and-play during a load", true, false, "V\\5\\3\\1\\1\\42\\1\\data\\\\",
+         "*\r\n" + WithChecksum("V\\3\\000041cd\\\\"), {"readplay 00000042.orv fb1"}},
+        {"a read-and-play while a prompt is open is posted", false, true,
+         "V\\5\\3\\1\\1\\42\\1\\data\\\\", "*\r\n", {"readplay 00000042.orv fb1 posted"}},
     };
     mainFrame.readableMessages = {"42"};
     for (const Case& c : cases) {

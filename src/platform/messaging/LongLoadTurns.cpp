@@ -69,6 +69,11 @@ bool LongLoadScope::IsActive()
     return t_loads.depth > 0;
 }
 
+bool LongLoadScope::IsTurning()
+{
+    return t_loads.turning;
+}
+
 uint64_t LongLoadScope::TurnCount()
 {
     return t_loads.turns;

@@ -35,6 +35,9 @@ public:
 
     // Whether a load runs on the calling thread.
     static bool IsActive();
+    // Whether the calling thread turns its loop in the middle of a load now:
+    // what runs then runs in the middle of the load.
+    static bool IsTurning();
     // How often the loop turned during the loads of the calling thread so far.
     static uint64_t TurnCount();
 };
