@@ -858,10 +858,13 @@ TEST(OrviaProgram, TelnetAndTheOnAirMessageAreServedDuringALongLoad)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (watch.Newest() < 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_GE(watch.Newest(), 0) << "the crawl is on air";
+    // No case ends before the program does: it holds the single-instance lock.
+    const bool onAir = watch.Newest() >= 0;
+    EXPECT_TRUE(onAir) << "the crawl is on air";
 
     EXPECT_EQ(Command(client, "V\\5\\3\\1\\0\\7\\0\\x\\\\\r"), "*\r\n");
-    ASSERT_TRUE(WaitForLog("<Starting Scene Load; 100000 nodes expected>"));
+    const bool loading = WaitForLog("<Starting Scene Load; 100000 nodes expected>");
+    EXPECT_TRUE(loading);
     const int32_t atStart = watch.Newest();
     const auto asked = std::chrono::steady_clock::now();
     const std::string status = Command(client, "V\\0\\\\\r", "f4\r\n");
@@ -876,7 +879,7 @@ TEST(OrviaProgram, TelnetAndTheOnAirMessageAreServedDuringALongLoad)
     const int32_t later = watch.Newest();
     EXPECT_EQ(Command(client, "Y\\1\xF8\\\\\r"), "*\r\n");
     const std::string during = Logs();
-    const bool readAfter = WaitForLog(messages.path() + "/00000001.orv");
+    const bool readAfter = onAir && loading && WaitForLog(messages.path() + "/00000001.orv");
     const std::string logs = Logs();
     if (second >= 0)
         close(second);
