@@ -78,6 +78,7 @@ public:
     bool HasMacro(const std::string& name) override { return name == "Foo"; }
     void SetKeysFromRemote(bool) override {}
     bool ModalPromptOpen() override { return false; }
+    bool IsLoadingMessage() override { return false; }
     void ShowStatus(const std::string&) override {}
     void FireStatus(const std::string&, int32_t) override {}
 };

@@ -433,6 +433,7 @@ public:
     int32_t RunCommand(uint32_t command);
     bool KeysFromRemote() const { return m_keysFromRemote.load(); }
     bool ModalPromptOpen() override { return IsModalPromptOpen(); }
+    bool IsLoadingMessage() override { return m_messageLoads.load() > 0; }
     void ShowStatus(const std::string& text) override;
     void FireStatus(const std::string& text, int32_t level) override;
 
@@ -601,6 +602,13 @@ private:
     static int32_t CurrentFrameBufferNumber();
     // The frame buffer a stop names: the numbered one, else the current one.
     static CFrameBuffer* StopTarget(int32_t number);
+    // Whether `message` may run while a message load turns the loop (status
+    // texts, flags and queries that change no message).
+    static bool IsServedDuringLoad(uint32_t message);
+    // Answers a message that arrived in the middle of a message load without
+    // running it: logged, a waiting read request released, the busy answer
+    // (0, or the protocol's busy code for a command).
+    static intptr_t RefuseDuringLoad(uint32_t message, MessagePayload* payload);
     // Sends a remote call's message to the user-interface thread; its answer, 0 when it did not run.
     intptr_t SendToFrame(uint32_t message, uintptr_t wParam, intptr_t lParam, std::unique_ptr<MessagePayload> payload);
 
@@ -727,6 +735,9 @@ private:
     std::atomic<bool> m_idleUpdatePending{false}; // a 0x363 post not yet handled
     int32_t m_remoteReplyTarget = kNoReplyTarget;
     bool m_inSentMessage = false;
+    // Message loads running on the user-interface thread (MainFrameOpen.cpp);
+    // OnMessage refuses what a turn of the loop in their middle would run.
+    std::atomic<int32_t> m_messageLoads{0};
     bool m_browserNoticeSuppressed = false;
     bool m_autoPlay = false;
     bool m_readNextBusy = false;

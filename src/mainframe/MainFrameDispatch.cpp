@@ -11,6 +11,7 @@
 #include "mainframe/ReadUpdateRequest.h"
 #include "mainframe/ports/CanvasView.h"
 #include "platform/log/Logger.h"
+#include "platform/messaging/LongLoadTurns.h"
 #include "platform/services/ServiceSlot.h"
 #include "remote/VLErrors.h"
 
@@ -130,9 +131,37 @@ std::span<const CMainFrame::RemoteCommandRow> CMainFrame::RemoteCommandRows()
     return kRows;
 }
 
+bool CMainFrame::IsServedDuringLoad(uint32_t message)
+{
+    switch (message) {
+    case msg::WM_SETMESSAGESTRING:
+    case msg::WM_IDLEUPDATECMDUI:
+    case msg::UWM_REMOTE_BUSY:
+    case msg::UWM_QUERY_LIVE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+intptr_t CMainFrame::RefuseDuringLoad(uint32_t message, MessagePayload* payload)
+{
+    CLogger::Instance().Log(7, "Main", "Main frame message WM_USER+%d refused: a message load runs",
+                            static_cast<int32_t>(message - WM_USER));
+    if (const auto* request = dynamic_cast<const CReadRequest*>(payload))
+        request->SignalCompletion();
+    return message == msg::WM_COMMAND ? vexlan::kTimedOut : 0;
+}
+
 intptr_t CMainFrame::OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,
                                std::unique_ptr<MessagePayload> payload)
 {
+    // The loop turns during a message load, and what the turn runs on this
+    // thread comes here in the middle of it: a read, take, erase or update
+    // then would work on the message being read. (The waits of a read
+    // outside its node load, a prompt's, serve messages as ever.)
+    if (LongLoadScope::IsTurning() && !IsServedDuringLoad(message))
+        return RefuseDuringLoad(message, payload.get());
     const bool wasSent = m_inSentMessage;
     m_inSentMessage = true;
     intptr_t result = 0;

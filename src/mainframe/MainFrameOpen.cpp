@@ -28,6 +28,7 @@
 #include "output/scenes/SceneManager.h"
 #include "platform/log/PendingSubsystem.h"
 #include "platform/log/Logger.h"
+#include "platform/messaging/LongLoadTurns.h"
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
@@ -38,6 +39,7 @@
 
 #include <QFileInfo>
 
+#include <atomic>
 #include <cerrno>
 
 namespace orvia {
@@ -54,6 +56,32 @@ int32_t ReadOtherKind(int32_t kind, const QString& path)
                             path.toUtf8().constData());
     return -1;
 }
+
+// One message load of the main frame: counted, so that the main frame
+// refuses what arrives in its middle, and with the loop turning between
+// its nodes.
+class MessageLoad
+{
+public:
+    explicit MessageLoad(std::atomic<int32_t>& loads) : m_loads(loads), m_turnsBefore(LongLoadScope::TurnCount())
+    {
+        ++m_loads;
+    }
+    ~MessageLoad()
+    {
+        --m_loads;
+        if (const uint64_t turns = LongLoadScope::TurnCount() - m_turnsBefore; turns > 0)
+            CLogger::Instance().Log(1, "Main", "The loop turned %llu times during the message load",
+                                    static_cast<unsigned long long>(turns));
+    }
+    MessageLoad(const MessageLoad&) = delete;
+    MessageLoad& operator=(const MessageLoad&) = delete;
+
+private:
+    std::atomic<int32_t>& m_loads;
+    const uint64_t m_turnsBefore;
+    LongLoadScope m_turns;
+};
 
 } // namespace
 
@@ -205,8 +233,11 @@ int32_t CMainFrame::OpenMessageFile(QString& path, int32_t& number, int32_t mode
 
     QString error;
     bool macro = false;
-    const int32_t read =
-        DispatchByKind(kind, fileError, fullPath, !path.isEmpty(), number, mode, append, &error, &macro);
+    int32_t read = 0;
+    {
+        MessageLoad load(m_messageLoads);
+        read = DispatchByKind(kind, fileError, fullPath, !path.isEmpty(), number, mode, append, &error, &macro);
+    }
     if (!error.isEmpty()) {
         ReportOpenFailure(error);
         return 0;

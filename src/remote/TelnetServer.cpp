@@ -2,6 +2,7 @@
 
 #include "core/crash/CrashHandler.h"
 #include "platform/log/Logger.h"
+#include "platform/messaging/LongLoadTurns.h"
 #include "remote/TelnetSession.h"
 #include "remote/VLCmdProcess.h"
 
@@ -236,6 +237,12 @@ void CTelnetServer::OnListenReady()
 
 void CTelnetServer::OnSessionReady()
 {
+    // In a turn of a message load, a command of another connection that
+    // runs now would have this one wait for it inside the turn, and the
+    // load with it: the input waits in the socket until a later turn or the
+    // end of the load.
+    if (orvia::LongLoadScope::IsActive() && m_processor.CommandRunsOnAnotherThread())
+        return;
     CTelnetServerHandling handling(m_loop);
     const std::shared_ptr<EventLoopWatch> loop = m_loop;
     // Input that arrives while a command of this session runs (and pumps)

@@ -117,6 +117,13 @@ std::unique_lock<std::recursive_mutex> AcquireCommandLock(std::recursive_mutex& 
 
 CVLCmdProcess::CVLCmdProcess() = default;
 
+bool CVLCmdProcess::CommandRunsOnAnotherThread() const
+{
+    // The lock is re-entrant: this thread's own command does not count.
+    std::unique_lock<std::recursive_mutex> guard(m_commandLock, std::try_to_lock);
+    return !guard.owns_lock();
+}
+
 CVLCmdProcess::~CVLCmdProcess() = default;
 
 void CVLCmdProcess::SetRecallKeys(int32_t recallKeys, int32_t keypadPort)

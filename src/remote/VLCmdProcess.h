@@ -110,6 +110,11 @@ public:
     // --- receiving and dispatch -----------------------------------------------
     // Appends received bytes to the connection's buffer and runs each complete
     // command. Answers (commands seen << 16) | (commands that ran without error).
+    // Whether a command of another thread runs now (holds the command lock).
+    // Telnet served on the user-interface thread leaves its input waiting
+    // then while a message load turns the loop: waiting for the lock inside
+    // the turn would hold the load until that command ended.
+    bool CommandRunsOnAnotherThread() const;
     uint32_t Receive(const char* data, size_t length, CCommandBuffer& buffer, IVLConnection* connection);
     // Runs one framed command and answers it on `connection` unless `noReply`
     // (commands from automation and embedded commands). Answers 0 or the
@@ -147,6 +152,10 @@ public:
     // The number of a connection as replies sent later name it: 0 the telnet
     // session, n serial port n ("VL-n").
     static int32_t PortNumberOf(const IVLConnection* connection);
+    // Whether the main frame cannot take a read, take or erase now: a modal
+    // prompt is open or a message load runs. A refused command is answered
+    // busy (0x41CD), not "not found".
+    static bool MainFrameBusy(orvia::IRemoteMainFrame& mainFrame);
     // Sends a text with its checksum and CR LF on `connection` (the running
     // command's when null); false when there is none or it failed.
     bool SendWithChecksum(std::string text, IVLConnection* connection = nullptr);

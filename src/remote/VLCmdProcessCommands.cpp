@@ -356,7 +356,7 @@ int32_t CVLCmdProcess::PlayRecord(orvia::RemotePlayRecord& record)
     const bool post = m_requestExternal || mainFrame->ModalPromptOpen();
     record.port = PortNumberOf(m_connection);
     if (mainFrame->ReadAndPlay(record, post) == 0) {
-        SendVReply(record.subCommand, mainFrame->ModalPromptOpen() ? kTimedOut : kMessageNotFound);
+        SendVReply(record.subCommand, MainFrameBusy(*mainFrame) ? kTimedOut : kMessageNotFound);
         return -1;
     }
     if (post)
@@ -367,6 +367,11 @@ int32_t CVLCmdProcess::PlayRecord(orvia::RemotePlayRecord& record)
                                                : record.subCommand;
     SendVReply(reply, 0);
     return -1;
+}
+
+bool CVLCmdProcess::MainFrameBusy(orvia::IRemoteMainFrame& mainFrame)
+{
+    return mainFrame.ModalPromptOpen() || mainFrame.IsLoadingMessage();
 }
 
 int32_t CVLCmdProcess::DoFrameBufferCommand(std::string_view text, size_t cursor)
@@ -380,7 +385,7 @@ int32_t CVLCmdProcess::DoFrameBufferCommand(std::string_view text, size_t cursor
     const int32_t result = PlayAndTrack(frameBuffer, flag == 0);
     if (result != 0) {
         orvia::IRemoteMainFrame* mainFrame = orvia::Service<orvia::IRemoteMainFrame>();
-        SendVReply(6, mainFrame && mainFrame->ModalPromptOpen() ? kTimedOut : result);
+        SendVReply(6, mainFrame && MainFrameBusy(*mainFrame) ? kTimedOut : result);
     }
     return -1;
 }

@@ -297,5 +297,5 @@ int32_t CVLCmdProcess::ReadMessage(const std::string& numberText)
     request.frameBuffer = current < 0 ? 0 : current;
     if (mainFrame->ReadMessage(request, m_requestExternal))
         return 0;
-    return mainFrame->ModalPromptOpen() ? kTimedOut : kMessageNotFound;
+    return MainFrameBusy(*mainFrame) ? kTimedOut : kMessageNotFound;
 }

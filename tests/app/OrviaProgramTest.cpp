@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -778,6 +779,126 @@ TEST(OrviaProgram, TelnetTemplateDataPutsItsValuesOnAir)
     const std::string logs = Logs();
     EXPECT_NE(logs.find("Template Data Message \""), std::string::npos);
     EXPECT_NE(logs.find("FB1 Transfer Completed"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The newest frame number FB1 publishes, read by a thread of its own for
+// the watch's life; -1 before the first.
+class FrameWatch
+{
+public:
+    FrameWatch()
+    {
+        m_thread = std::thread([this] {
+            orvia::CSharedFrameReader reader;
+            std::vector<uint8_t> pixels;
+            while (!m_stop.load()) {
+                int32_t number = -1;
+                if (!reader.IsOpen())
+                    reader.Open(1);
+                if (reader.IsOpen() && reader.ReadNext(&pixels, &number) == orvia::CSharedFrameReader::Result::Frame)
+                    m_newest.store(number);
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    }
+    ~FrameWatch()
+    {
+        m_stop.store(true);
+        m_thread.join();
+    }
+    int32_t Newest() const { return m_newest.load(); }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<int32_t> m_newest{-1};
+    std::thread m_thread;
+};
+
+// The time stamp of the first log line that holds `text`, empty when none
+// does (stamps of one day compare as text).
+std::string StampOf(const std::string& logs, const std::string& text)
+{
+    const size_t at = logs.find(text);
+    if (at == std::string::npos)
+        return {};
+    const size_t line = logs.rfind('\n', at);
+    const size_t start = line == std::string::npos ? 0 : line + 1;
+    return logs.substr(start, logs.find('\t', start) - start);
+}
+
+// A long load (100,000 group nodes read into FB0 beside a crawl on air in
+// FB1) with the telnet client's reads posted ("Transmit X On Read"): while
+// the user-interface thread loads, it still answers the client's status
+// query, a second client gets its refusal, and the crawl's frames keep
+// coming; a read the client sends during the load runs after it.
+TEST(OrviaProgram, TelnetAndTheOnAirMessageAreServedDuringALongLoad)
+{
+    constexpr int32_t kNodes = 100000;
+    orvia::test::TempDir messages;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(orvia::test::testDataDir() + "/../../samples/messages"))
+        std::filesystem::copy_file(entry.path(), messages.file(entry.path().filename().string()));
+    ASSERT_TRUE(orvia::test::WriteGroupMessage(messages.file("00000007.orv"), kNodes));
+    std::string section;
+    const uint16_t port = TelnetSection(&section);
+    WriteSettings("\"MESSAGES\"=\"" + messages.path() + "\"\r\n", section + "\"Transmit X On Read\"=dword:00000001\r\n");
+    Child child = Start({"--headless"});
+    ASSERT_GT(child.pid, 0);
+    ASSERT_NE(ReadUntil(child.out, kReady).find(kReady), std::string::npos);
+    const int client = ConnectLoopback(port);
+    ASSERT_GE(client, 0);
+    ReadUntil(client, "\r\n\r\n");
+    FrameWatch watch;
+    EXPECT_EQ(Command(client, "Y\\2\xF8\\\\\r"), "*\r\n");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (watch.Newest() < 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // No case ends before the program does: it holds the single-instance lock.
+    const bool onAir = watch.Newest() >= 0;
+    EXPECT_TRUE(onAir) << "the crawl is on air";
+
+    EXPECT_EQ(Command(client, "V\\5\\3\\1\\0\\7\\0\\x\\\\\r"), "*\r\n");
+    const bool loading = WaitForLog("<Starting Scene Load; 100000 nodes expected>");
+    EXPECT_TRUE(loading);
+    const int32_t atStart = watch.Newest();
+    const auto asked = std::chrono::steady_clock::now();
+    const std::string status = Command(client, "V\\0\\\\\r", "f4\r\n");
+    const auto answered = std::chrono::steady_clock::now() - asked;
+    const int second = ConnectLoopback(port);
+    const std::string refusal = second >= 0 ? ReadUntil(second, "\r\n\r\n") : std::string();
+    // A take sent in the middle of the load is answered busy.
+    std::string busyTake = "V\\6\\000041cd\\\\";
+    orvia::vexlan::AppendChecksum(busyTake);
+    const std::string take = Command(client, "V\\6\\1\\1\\\\\r", busyTake + "\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const int32_t later = watch.Newest();
+    EXPECT_EQ(Command(client, "Y\\1\xF8\\\\\r"), "*\r\n");
+    const std::string during = Logs();
+    const bool readAfter = onAir && loading && WaitForLog(messages.path() + "/00000001.orv");
+    const std::string logs = Logs();
+    if (second >= 0)
+        close(second);
+    close(client);
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(child.pid), 0);
+    close(child.out);
+
+    EXPECT_EQ(status, "*\r\n*V\\00\\\\f4\r\n");
+    EXPECT_LT(answered, std::chrono::seconds(1));
+    EXPECT_NE(refusal.find(" already in use "), std::string::npos) << refusal;
+    EXPECT_EQ(take, "*\r\n" + busyTake + "\r\n");
+    EXPECT_NE(logs.find("The loop turned "), std::string::npos);
+    EXPECT_EQ(during.find("00000007.orv Loaded"), std::string::npos) << "the answers came during the load";
+    EXPECT_GT(later, atStart) << "the crawl's frames keep coming during the load";
+    ASSERT_TRUE(readAfter);
+    const std::string loaded = StampOf(logs, "00000007.orv Loaded");
+    ASSERT_FALSE(loaded.empty());
+    EXPECT_LE(loaded, StampOf(logs, messages.path() + "/00000001.orv")) << "the read sent during the load runs after it";
 }
 
 } // namespace

@@ -266,6 +266,21 @@ struct TakeSoak::Station
         return true;
     }
 
+    bool Clear()
+    {
+        CFrameBufferVirtual& output = *station->virtualOutput;
+        CSceneManager* onAir = output.GetOutputSceneManager();
+        if (frame->EraseAllOutputs() != 0) {
+            error = "the erase of every output failed";
+            return false;
+        }
+        if (!WaitPumping([&] { return !onAir->IsPlaying() && !output.IsRunning(); }, kWaitMs, 1)) {
+            error = "the output still plays after the erase";
+            return false;
+        }
+        return true;
+    }
+
     SoakSample Sample()
     {
         SoakSample sample;
@@ -297,6 +312,15 @@ struct TakeSoak::Station
             const GLuint program = createProgram();
             sample.programs = CountLive(program, [&](GLuint n) { return isProgram(n) == GL_TRUE; });
             deleteProgram(program);
+        }
+        const auto isFramebuffer = GetGLProcAs<PFNGLISFRAMEBUFFERPROC>("glIsFramebuffer");
+        const auto genFramebuffers = GetGLProcAs<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers");
+        const auto deleteFramebuffers = GetGLProcAs<PFNGLDELETEFRAMEBUFFERSPROC>("glDeleteFramebuffers");
+        if (isFramebuffer && genFramebuffers && deleteFramebuffers) {
+            GLuint framebuffer = 0;
+            genFramebuffers(1, &framebuffer);
+            sample.framebuffers = CountLive(framebuffer, [&](GLuint n) { return isFramebuffer(n) == GL_TRUE; });
+            deleteFramebuffers(1, &framebuffer);
         }
         counting->DoneCurrent();
         return sample;
@@ -336,6 +360,13 @@ bool TakeSoak::Take(int64_t n)
     if (!m_station->error.empty())
         return false;
     return m_station->Take(kMessages[n % kMessageKinds]);
+}
+
+bool TakeSoak::Clear()
+{
+    if (!m_station->error.empty())
+        return false;
+    return m_station->Clear();
 }
 
 SoakSample TakeSoak::Sample()

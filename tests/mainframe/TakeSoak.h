@@ -28,6 +28,9 @@ struct SoakSample
     int32_t displayLists = 0;
     int32_t buffers = 0;
     int32_t programs = 0;
+    // Frame-buffer objects: Mesa keeps them in the share group too, so the
+    // counting context sees those of every context.
+    int32_t framebuffers = 0;
 };
 
 class TakeSoak
@@ -48,6 +51,10 @@ public:
     // Take `n`: reads message kMessages[n % 4] into FB1 and waits until it
     // has played to its end on the output; false (with Error) when it did not.
     bool Take(int64_t n);
+    // Erases every output through the main frame, as the remote erase does,
+    // and waits until FB1 has nothing on air; false (with Error) when it did
+    // not.
+    bool Clear();
     // What the process holds now (the GL objects counted on a context of
     // the share group made current for the count).
     SoakSample Sample();

@@ -30,7 +30,7 @@ std::vector<std::string> FakeRemoteMainFrame::Calls() const
 bool FakeRemoteMainFrame::ReadMessage(const orvia::RemoteReadRequest& request, bool post)
 {
     Note("read " + request.numberText + " fb" + std::to_string(request.frameBuffer) + (post ? " posted" : ""));
-    return readableMessages.count(request.numberText) != 0;
+    return (post || !loadingMessage) && readableMessages.count(request.numberText) != 0;
 }
 
 void FakeRemoteMainFrame::PostReadRequest(const orvia::RemoteReadRequest& request)
@@ -41,14 +41,14 @@ void FakeRemoteMainFrame::PostReadRequest(const orvia::RemoteReadRequest& reques
 bool FakeRemoteMainFrame::PlayFrameBuffer(const orvia::RemoteReadRequest& request)
 {
     Note("play fb" + std::to_string(request.frameBuffer));
-    return playSucceeds;
+    return playSucceeds && !loadingMessage;
 }
 
 intptr_t FakeRemoteMainFrame::ReadAndPlay(const orvia::RemotePlayRecord& record, bool post)
 {
     Note("readplay " + record.path + " fb" + std::to_string(record.frameBuffer) + (post ? " posted" : ""));
     lastPlayData = record.data;
-    return playSucceeds ? 1 : 0;
+    return playSucceeds && (post || !loadingMessage) ? 1 : 0;
 }
 
 bool FakeRemoteMainFrame::SendDeviceValues(const orvia::RemoteDeviceValues& values)

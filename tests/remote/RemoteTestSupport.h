@@ -58,6 +58,7 @@ public:
     bool HasMacro(const std::string& name) override;
     void SetKeysFromRemote(bool on) override;
     bool ModalPromptOpen() override { return modalPrompt; }
+    bool IsLoadingMessage() override { return loadingMessage; }
     void ShowStatus(const std::string& text) override;
     void FireStatus(const std::string&, int32_t) override {}
 
@@ -73,6 +74,8 @@ public:
     intptr_t sendAnswer = 0;
     int32_t updateResult = 0;
     bool modalPrompt = false;
+    // A message load runs: the main frame refuses what is sent (not posted) to it.
+    bool loadingMessage = false;
     bool playSucceeds = true;
     // The field data of the last read and play.
     std::string lastPlayData;

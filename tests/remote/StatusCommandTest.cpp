@@ -91,6 +91,43 @@ TEST_F(StatusCommandTest, ReadAndPlayAcknowledgesThenAnswers)
     EXPECT_EQ(Run("V\\5\\14\\1\\1\\42\\1\\data\\\\"), "*\r\n" + WithChecksum("*V\\50007\\\\"));
 }
 
+// While a message load runs (or a prompt is open) the main frame refuses
+// what is sent to it: a read, a take or a read-and-play is answered busy,
+// not "not found"; with a prompt open a read-and-play is posted.
+TEST_F(StatusCommandTest, CommandsWhileTheMainFrameIsBusy)
+{
+    struct Case
+    {
+        const char* what;
+        bool loading;
+        bool prompt;
+        std::string command;
+        std::string reply;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"a read, nothing running", false, false, "Y\\42\xF8\\\\", "*\r\n", {"read 42 fb1"}},
+        {"a read during a load", true, false, "Y\\42\xF8\\\\", "000041cd\r\n", {"read 42 fb1"}},
+        {"a read while a prompt is open", false, true, "Y\\43\xF8\\\\", "000041cd\r\n", {"read 43 fb1"}},
+        {"a read of a missing message", false, false, "Y\\43\xF8\\\\", "000040b3\r\n", {"read 43 fb1"}},
+        {"a take during a load", true, false, "V\\6\\1\\1\\\\", "*\r\n" + WithChecksum("V\\6\\000041cd\\\\"),
+         {"play fb1"}},
+        {"a read-and-play during a load", true, false, "V\\5\\3\\1\\1\\42\\1\\data\\\\",
+         "*\r\n" + WithChecksum("V\\3\\000041cd\\\\"), {"readplay 00000042.orv fb1"}},
+        {"a read-and-play while a prompt is open is posted", false, true,
+         "V\\5\\3\\1\\1\\42\\1\\data\\\\", "*\r\n", {"readplay 00000042.orv fb1 posted"}},
+    };
+    mainFrame.readableMessages = {"42"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mainFrame.loadingMessage = c.loading;
+        mainFrame.modalPrompt = c.prompt;
+        mainFrame.TakeCalls();
+        EXPECT_EQ(Run(c.command), c.reply);
+        EXPECT_EQ(mainFrame.TakeCalls(), c.calls);
+    }
+}
+
 TEST_F(StatusCommandTest, FiveSubCommands)
 {
     orvia::test::TempDir folder;

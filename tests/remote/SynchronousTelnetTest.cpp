@@ -6,6 +6,7 @@
 
 #include "remote/RemoteTestSupport.h"
 
+#include "platform/messaging/LongLoadTurns.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
@@ -176,6 +177,76 @@ TEST_F(SynchronousTelnetTest, CommandsRunOnTheThreadThatStartedTheServer)
     EXPECT_TRUE(server.HasSession()) << "the first session stays";
     release.set_value();
     EXPECT_EQ(SyncTelnetRun(holder), "held");
+}
+
+// A main frame whose reads from a thread other than the user-interface
+// thread wait until released: a command of that thread holds the command
+// lock meanwhile.
+class HeldReadMainFrame : public ThreadNotingMainFrame
+{
+public:
+    bool ReadMessage(const orvia::RemoteReadRequest& request, bool post) override
+    {
+        if (!orvia::UiThread::IsUiThread()) {
+            entered.set_value();
+            released.wait();
+        }
+        return ThreadNotingMainFrame::ReadMessage(request, post);
+    }
+    std::promise<void> entered;
+    std::shared_future<void> released;
+};
+
+// While a message load turns the loop and a command of another connection
+// runs, the session's input waits in its socket: the turns go on (the load
+// is not held), and the command is answered once the other one has ended.
+TEST_F(SynchronousTelnetTest, DuringALoadInputWaitsWhileAnotherConnectionsCommandRuns)
+{
+    HeldReadMainFrame held;
+    held.readableMessages = {"1234"};
+    orvia::ScopedService<orvia::IRemoteMainFrame> heldSlot(&held);
+    std::promise<void> release;
+    held.released = release.get_future().share();
+    std::future<void> entered = held.entered.get_future();
+    orvia::test::RecordingConnection serial;
+    std::thread other([&] {
+        CCommandBuffer buffer;
+        const std::string read = "Y\\1234\xF8\\\\\r";
+        processor.Receive(read.data(), read.size(), buffer, &serial);
+    });
+    ASSERT_EQ(entered.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    // A bound for the case the input ran inside a turn: the other command
+    // ends after it, so a turn that waited for it would take this long.
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        release.set_value();
+    });
+
+    CTelnetServer server(processor);
+    CTelnetServer::Options options;
+    options.port = 0;
+    options.onCallingThread = true;
+    ASSERT_TRUE(server.Start(options, nullptr));
+    const uint16_t port = server.Port();
+    std::future<std::string> client =
+        std::async(std::launch::async, [port] { return SyncTelnetClient(port, {{"V\\0\\\\\r", "f4\r\n"}}); });
+    orvia::WaitPumping([&] { return server.HasSession(); }, 30000, 5);
+    const auto started = std::chrono::steady_clock::now();
+    {
+        orvia::LongLoadScope load;
+        const auto until = started + std::chrono::milliseconds(600);
+        while (std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            orvia::TurnLoopDuringLoad();
+        }
+    }
+    const auto turned = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(turned, std::chrono::milliseconds(2000)) << "a turn waited for the other command";
+    EXPECT_EQ(client.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "answered during the load";
+    EXPECT_EQ(SyncTelnetRun(client), SyncTelnetWelcome() + "*\r\n*V\\00\\\\f4\r\n");
+    releaser.join();
+    other.join();
+    EXPECT_EQ(serial.Take(), "*\r\n");
 }
 
 // A session whose send could not finish is closed by the loop's clock,

@@ -4,6 +4,7 @@
 #include "models3d/mesh/ModelValidation.h"
 #include "models3d/wavefront/ModelText.h"
 #include "models3d/wavefront/ObjReader.h"
+#include "platform/log/Logger.h"
 
 namespace orvia {
 
@@ -50,8 +51,16 @@ void ApplyStatement(MeshModel& model, MaterialLayer& material, std::string_view 
             const std::string_view file = words.Next();
             if (!file.empty()) {
                 const QString name = QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size()));
-                material.textureFile = QString::fromStdString(ResolveModelRelativePath(model.path, name));
-                material.kind = TextureLayerKind::File;
+                const std::string resolved = ResolveModelRelativePath(model.path, name);
+                // A name that is only a path prefix ("\\?\") names no file:
+                // the material keeps what it had, never a file layer without a file.
+                if (resolved.empty()) {
+                    CLogger::Instance().Log(3, "Model", "Material %s: map_Kd \"%s\" names no file and is ignored",
+                                            material.name.c_str(), name.toUtf8().constData());
+                } else {
+                    material.textureFile = QString::fromStdString(resolved);
+                    material.kind = TextureLayerKind::File;
+                }
             }
         }
         break;

@@ -154,6 +154,8 @@ void MessageQueue::Notify()
 std::optional<MessageQueue::Item> MessageQueue::TakeNext(bool takePosted)
 {
     std::lock_guard<std::mutex> guard(m_itemsLock);
+    if (m_dispatchHolds > 0)
+        return std::nullopt;
     if (!m_sends.empty()) {
         Item item;
         item.send = std::move(m_sends.front());
@@ -308,6 +310,26 @@ void MessageQueue::WakeHandled()
 {
     std::lock_guard<std::mutex> guard(m_itemsLock);
     m_wakeOutstanding = false;
+}
+
+void MessageQueue::HoldDispatch()
+{
+    std::lock_guard<std::mutex> guard(m_itemsLock);
+    ++m_dispatchHolds;
+}
+
+void MessageQueue::ReleaseDispatch()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_itemsLock);
+        if (m_dispatchHolds == 0 || --m_dispatchHolds > 0)
+            return;
+        if (m_sends.empty() && m_posted.empty())
+            return;
+        // A wake handled while the hold lasted found nothing to run.
+        ArrivedLocked();
+    }
+    m_itemsChanged.notify_all();
 }
 
 } // namespace orvia

@@ -98,6 +98,13 @@ public:
     bool HasWaker() const;
     void WakeHandled();
 
+    // Owning thread only. While held (the holds nest), nothing queued runs:
+    // DispatchOne finds nothing, arrivals wait in their lists in order, and
+    // senders wait (within their time-outs). The last release wakes the
+    // thread again when something waits, so that its loop runs it.
+    void HoldDispatch();
+    void ReleaseDispatch();
+
 private:
     struct Item
     {
@@ -123,6 +130,7 @@ private:
     bool m_quitRequested = false;
     bool m_closed = false;
     bool m_wakeOutstanding = false;
+    int m_dispatchHolds = 0;
     std::function<void()> m_waker;
 };
 

@@ -178,6 +178,11 @@ public:
     virtual void SetKeysFromRemote(bool on) = 0;
     // Whether a modal prompt is open.
     virtual bool ModalPromptOpen() = 0;
+    // Whether a message load runs on the main frame's thread. Its loop turns
+    // during the load, so commands of a connection served there run in the
+    // middle of it: the main frame refuses reads, takes, erases and updates
+    // then, and the protocol answers them busy (0x41CD), as with a prompt.
+    virtual bool IsLoadingMessage() = 0;
     // The status-bar text.
     virtual void ShowStatus(const std::string& text) = 0;
     // A status line for plug-ins and automation clients.

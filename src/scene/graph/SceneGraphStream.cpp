@@ -244,7 +244,7 @@ int32_t CSceneGraph::LoadScene(CArchive& ar, int32_t version)
     // present ends in the archive's end-of-file exception.
     for (uint32_t index = 0; index < count; ++index) {
         try {
-            orvia::scenestream::CheckNotStopped(ar);
+            orvia::scenestream::BetweenNodes(ar);
             if (CNode* node = LoadEntry(ar, v)) {
                 ++added;
                 // A clock/timer message's nodes are announced one by one.

@@ -444,7 +444,7 @@ void CSceneGraph::LoadTreeRecord(CArchive& ar, CNode* parent, int64_t& remaining
                                  bool notify, int32_t& mode)
 {
     TreeDepth depth;
-    orvia::scenestream::CheckNotStopped(ar);
+    orvia::scenestream::BetweenNodes(ar);
     LoadingNode holder(new CNode(nullptr, this, false));
     CNode* node = holder.get();
     orvia::scenestream::EventListing listing(GetTransformEvents(), node);

@@ -8,6 +8,7 @@
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/ArchiveReads.h"
 #include "platform/log/Logger.h"
+#include "platform/messaging/LongLoadTurns.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/threads/StopRequest.h"
 #include "scene/animation/Transformation.h"
@@ -86,6 +87,15 @@ inline void CheckNotStopped(CArchive& ar)
         throw CArchiveException(CArchiveException::genericException, ar.m_strFileName,
                                 QStringLiteral("the load was stopped: Orvia is shutting down"));
     }
+}
+
+// Between two nodes of a load: the loop of a user-interface thread that
+// loads turns when it is due (telnet and the signal thread's quit are
+// served during a long load), then a stop request ends the load.
+inline void BetweenNodes(CArchive& ar)
+{
+    orvia::TurnLoopDuringLoad();
+    CheckNotStopped(ar);
 }
 
 // Passes a progress text to the document's side, when one is registered.

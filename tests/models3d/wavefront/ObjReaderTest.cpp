@@ -136,6 +136,27 @@ TEST_F(ObjReaderTest, LibraryValuesAndTextureFileResolveBesideTheModel)
     EXPECT_EQ(model->groups[0]->material, 1u);
 }
 
+// A texture name that is only a long-path prefix resolves to no file: the
+// statement is ignored, and no material is a file layer without a file.
+TEST_F(ObjReaderTest, ATextureNameThatNamesNoFileIsIgnored)
+{
+    Write("tex.jpg", "x");
+    const char* const names[] = {"//?/", "\\\\?\\"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        Write("m.mtl", std::string("newmtl blue\nmap_Kd tex.jpg\nmap_Kd ") + name + "\nnewmtl red\nmap_Kd " + name + "\n");
+        auto model = Read("mtllib m.mtl\n" + kFourVertices + "g Body\nusemtl blue\nf 1 2 3\n", 5);
+        ASSERT_TRUE(model);
+        ASSERT_EQ(model->MaterialCount(), 3u);
+        const orvia::MaterialLayer& blue = *model->materials[1];
+        EXPECT_EQ(blue.kind, orvia::TextureLayerKind::File) << "the file named before stays";
+        EXPECT_EQ(blue.textureFile, m_folder.filePath("tex.jpg"));
+        const orvia::MaterialLayer& red = *model->materials[2];
+        EXPECT_NE(red.kind, orvia::TextureLayerKind::File);
+        EXPECT_TRUE(red.textureFile.isEmpty());
+    }
+}
+
 TEST_F(ObjReaderTest, WithoutLibraryEachGroupGetsADefaultMaterialOfItsName)
 {
     auto model = Read(kFourVertices + "g a\nf 1 2 3\ng b\nf 1 3 4\ng trailing\n");

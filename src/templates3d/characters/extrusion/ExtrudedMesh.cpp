@@ -1,8 +1,9 @@
 #include "templates3d/characters/extrusion/ExtrudedMesh.h"
 
 #include <algorithm>
-#include <map>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace orvia::extrusion {
 
@@ -10,15 +11,29 @@ bool ExtrudedMesh::IsClosed() const
 {
     if (triangles.empty())
         return false;
-    std::map<std::pair<uint32_t, uint32_t>, int> uses;
+    // Every edge, its lower corner in the high half: sorted, each edge of a
+    // closed solid is one run of exactly two. (A sorted list, not a map: a
+    // glyph's solid has tens of thousands of edges, and its build may be
+    // tried several times.)
+    std::vector<uint64_t> edges;
+    edges.reserve(triangles.size() * 3);
     for (const ExtrudedTriangle& t : triangles) {
         for (int corner = 0; corner < 3; ++corner) {
             const uint32_t a = t.position[static_cast<std::size_t>(corner)];
             const uint32_t b = t.position[static_cast<std::size_t>((corner + 1) % 3)];
-            ++uses[{std::min(a, b), std::max(a, b)}];
+            edges.push_back((uint64_t{std::min(a, b)} << 32) | std::max(a, b));
         }
     }
-    return std::all_of(uses.begin(), uses.end(), [](const auto& entry) { return entry.second == 2; });
+    std::sort(edges.begin(), edges.end());
+    for (std::size_t run = 0; run < edges.size();) {
+        std::size_t end = run + 1;
+        while (end < edges.size() && edges[end] == edges[run])
+            ++end;
+        if (end - run != 2)
+            return false;
+        run = end;
+    }
+    return true;
 }
 
 } // namespace orvia::extrusion
