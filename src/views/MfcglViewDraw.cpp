@@ -14,6 +14,7 @@
 #include "output/virtual/VirtualOutputWnd.h"
 #include "platform/gl/EglContext.h"
 #include "platform/log/Logger.h"
+#include "platform/messaging/LongLoadTurns.h"
 #include "scene/graph/SceneGraph.h"
 
 #include <QPaintEvent>
@@ -249,7 +250,10 @@ void CMfcglView::resizeEvent(QResizeEvent* event)
 
 void CMfcglView::paintEvent(QPaintEvent* event)
 {
-    const bool busy = IsFrameBufferBusy();
+    // While a long load turns the loop, the message it reads is half read:
+    // the view shows its last frame and neither draws nor hands anything to
+    // a LIVE output; the next paint after the load draws again.
+    const bool busy = IsFrameBufferBusy() || orvia::LongLoadScope::IsTurning();
     // The LIVE step comes first: the output shows the frame the canvas is
     // about to show.
     if (!busy)

@@ -16,6 +16,7 @@
 #include "output/manager/FrameBufferMgr.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
+#include "platform/messaging/LongLoadTurns.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
@@ -27,6 +28,7 @@
 #include "support/WidgetApplication.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -196,6 +198,36 @@ TEST_F(CanvasPlayback, PlayAnimationPlaysTheCanvasMessageInTheView)
     const QImage edited = m_view->GetLastFrame();
     EXPECT_NEAR(RedPixels(edited), 160 * 90, 160 * 4);
     EXPECT_EQ(edited.pixel(80, 135), played.pixel(80, 135)) << "the editor draws the frame as the playback did";
+}
+
+// A paint that comes while a long load turns the loop shows the view's last
+// frame and draws nothing of the message being read; the first paint after
+// the load draws again.
+TEST_F(CanvasPlayback, APaintDuringALongLoadsTurnDrawsNothingUntilTheLoadEnds)
+{
+    AddBox();
+    m_view->DrawNow();
+    const int32_t renders = m_view->GetRenderCount();
+    const int draws = RedBox::draws.load();
+    bool paintedInTurn = false;
+    QTimer paintDuringTurn;
+    paintDuringTurn.setSingleShot(true);
+    QObject::connect(&paintDuringTurn, &QTimer::timeout, [&] {
+        paintedInTurn = orvia::LongLoadScope::IsTurning();
+        const QImage shown = m_view->grab().toImage();
+        EXPECT_FALSE(shown.isNull());
+    });
+    {
+        orvia::LongLoadScope load;
+        paintDuringTurn.start(0);
+        std::this_thread::sleep_for(orvia::kLoadTurnInterval + std::chrono::milliseconds(5));
+        orvia::TurnLoopDuringLoad();
+    }
+    ASSERT_TRUE(paintedInTurn) << "the turn ran the paint";
+    EXPECT_EQ(m_view->GetRenderCount(), renders);
+    EXPECT_EQ(RedBox::draws.load(), draws);
+    (void)m_view->grab();
+    EXPECT_EQ(m_view->GetRenderCount(), renders + 1) << "after the load the view draws again";
 }
 
 TEST_F(CanvasPlayback, StopEndsAPlaybackThatWouldRunOn)
