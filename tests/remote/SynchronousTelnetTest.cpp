@@ -153,6 +153,11 @@ TEST_F(SynchronousTelnetTest, CommandsRunOnTheThreadThatStartedTheServer)
     EXPECT_EQ(mainFrame.keysThread, std::this_thread::get_id());
     EXPECT_EQ(mainFrame.TakeCalls(), (std::vector<std::string>{"read 1234 fb1"}));
 
+    // The first client's session ends before the next client connects: one
+    // that came while it still stood would be refused and leave no session.
+    orvia::WaitPumping([&] { return !server.HasSession(); }, 30000, 5);
+    ASSERT_FALSE(server.HasSession()) << "the first client's session ended";
+
     // The first client holds the session while a second one is refused.
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
@@ -167,6 +172,21 @@ TEST_F(SynchronousTelnetTest, CommandsRunOnTheThreadThatStartedTheServer)
         ::close(fd);
         return std::string(connected ? "held" : "no connection");
     });
+    // Lets the holder go when the case ends, also when a check ends it early:
+    // its thread is joined when the case's futures go.
+    struct ReleaseAtEnd
+    {
+        std::promise<void>& promise;
+        bool released = false;
+        void Release()
+        {
+            if (!released) {
+                released = true;
+                promise.set_value();
+            }
+        }
+        ~ReleaseAtEnd() { Release(); }
+    } releaseAtEnd{release};
     orvia::WaitPumping([&] { return server.HasSession(); }, 30000, 5);
     ASSERT_TRUE(server.HasSession());
     std::future<std::string> second =
@@ -175,7 +195,7 @@ TEST_F(SynchronousTelnetTest, CommandsRunOnTheThreadThatStartedTheServer)
     const std::string refused = SyncTelnetRun(second);
     EXPECT_EQ(refused, "PelmarVorn Telnet server on " + CTelnetServer::ComputerName() + " already in use \r\n\r\n");
     EXPECT_TRUE(server.HasSession()) << "the first session stays";
-    release.set_value();
+    releaseAtEnd.Release();
     EXPECT_EQ(SyncTelnetRun(holder), "held");
 }
 
