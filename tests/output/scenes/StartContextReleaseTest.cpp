@@ -9,6 +9,7 @@
 #include "output/scenes/RecordingFrameBuffer.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/prompt/PromptCollector.h"
+#include "platform/threads/ThreadEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -132,10 +133,26 @@ public:
         m_contexts.GetPrimary()->LockContext();
         return true;
     }
-    CPBufferContext* GetRenderContext(bool) override { return m_contexts.GetPrimary(); }
+    CPBufferContext* GetRenderContext(bool) override
+    {
+        // The play thread asks for the context before it makes it current:
+        // held here until the starting thread has looked at the context, it
+        // cannot take the context up while the test checks that the start
+        // let it go.
+        if (std::this_thread::get_id() != m_starter) {
+            playThreadGate.Wait(60000);
+        }
+        return m_contexts.GetPrimary();
+    }
     bool IsOwnContextCurrent() const override { return m_contexts.IsOwnContextCurrent(); }
 
     orvia::CFrameBufferContexts m_contexts{0};
+    // Set when the play thread may use the context; tests that do not look
+    // at the context between start and play leave it open.
+    orvia::ThreadEvent playThreadGate{orvia::ThreadEvent::ResetMode::Manual, true};
+
+private:
+    const std::thread::id m_starter = std::this_thread::get_id();
 };
 
 TEST_F(StartContextRelease, TheBuffersOwnContextGoesToThePlayThread)
@@ -146,15 +163,20 @@ TEST_F(StartContextRelease, TheBuffersOwnContextGoesToThePlayThread)
         SCOPED_TRACE(slave ? "slave" : "standard");
         RecordingFrameBuffer parent;
         OwnContextBuffer fb;
+        fb.playThreadGate.Reset();
         if (slave) {
             fb.SetCloneParent(&parent);
         }
         CSceneManager& output = *fb.GetOutputSceneManager();
-        ASSERT_TRUE(output.StartOutput());
+        const bool started = output.StartOutput();
         CPBufferContext* primary = fb.m_contexts.GetPrimary();
+        const bool current = primary && primary->IsCurrent();
+        const bool locked = primary && primary->IsLocked();
+        fb.playThreadGate.Set();
+        ASSERT_TRUE(started);
         ASSERT_NE(primary, nullptr);
-        EXPECT_FALSE(primary->IsCurrent());
-        EXPECT_FALSE(primary->IsLocked()) << "its use ended";
+        EXPECT_FALSE(current);
+        EXPECT_FALSE(locked) << "its use ended";
         EXPECT_EQ(EglContext::Current(), nullptr);
         EXPECT_TRUE(output.FinishPlay(60000));
     }
