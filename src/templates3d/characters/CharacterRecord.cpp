@@ -111,7 +111,7 @@ void ReadPixels(CArchive& ar, SurfaceLayer& layer)
         || height > static_cast<uint32_t>(kMaxEmbeddedSide)
         || PixelBlock::ByteCount(static_cast<int32_t>(width), static_cast<int32_t>(height), 4) == 0)
         RefuseCharacter(ar, QStringLiteral("an embedded picture of %1 x %2").arg(width).arg(height));
-    std::unique_ptr<PixelBlock, orvia::PixelBlockDeleter> block(
+    orvia::PixelBlockPtr block(
         PixelBlock::Create(static_cast<int32_t>(width), static_cast<int32_t>(height), 4));
     if (!block)
         throw CArchiveException(CArchiveException::genericException, ar.m_strFileName);

@@ -5,11 +5,6 @@
 
 namespace orvia {
 
-void PixelBlockDeleter::operator()(PixelBlock* block) const
-{
-    PixelBlock::Free(block);
-}
-
 SurfaceLayer::SurfaceLayer() = default;
 SurfaceLayer::~SurfaceLayer() = default;
 

@@ -11,6 +11,7 @@
 // release of all textures.
 
 #include "core/types/AnchorInformation.h"
+#include "objects2d/PixelBlockPtr.h"
 #include "platform/gl/GLHeaders.h"
 
 #include <QString>
@@ -20,17 +21,9 @@
 #include <memory>
 #include <string>
 
-struct PixelBlock;
-
 namespace orvia {
 
 class CFrameBufferObject;
-
-// Frees a layer's pixel block (bits, then the block).
-struct PixelBlockDeleter
-{
-    void operator()(PixelBlock* block) const;
-};
 
 struct SurfaceLayer
 {
@@ -80,7 +73,7 @@ struct SurfaceLayer
 
     // Texture.
     int32_t textureType = kNoTexture;
-    std::unique_ptr<PixelBlock, PixelBlockDeleter> pixels;
+    PixelBlockPtr pixels;
     int32_t bytesPerPixel = 0;
     bool hasTexture = false;
     uint32_t texture = 0;      // the GL texture name

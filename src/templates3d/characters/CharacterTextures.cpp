@@ -565,7 +565,7 @@ int32_t CCharacterPrimitive::AssignTexture(int32_t surfaceIndex, const QString& 
         }
     }
     const bool movie = IsMovieFileName(fileName);
-    std::unique_ptr<PixelBlock, orvia::PixelBlockDeleter> pixels;
+    orvia::PixelBlockPtr pixels;
     int32_t bytesPerPixel = 0;
     TexData record;
     uint32_t poolFlags = textureFlags & orvia::kTexRGBOrder;
