@@ -56,6 +56,9 @@ protected:
         }();
         (void)registered;
         m_scene = std::make_unique<CSceneGraph>(false);
+        // The table test sets up again for each case: the nodes of the scene
+        // before are gone.
+        m_nodes.clear();
         for (CWindow2D*& window : m_windows) {
             window = new CWindow2D(CWindow2D::kText);
             auto* node = new CNode(window, m_scene.get(), true);
