@@ -506,6 +506,7 @@ private:
     std::deque<GlobalActivationItem> m_activations;
     // The frame step's parts and its list, used by the thread that renders
     // a frame (the play thread during a play).
+    mutable std::mutex m_frameStepLock; // guards m_onAir and the stage's words: one frame step at a time
     std::unique_ptr<CPlayItemStage> m_ownStage;
     std::unique_ptr<CFrameCompositor> m_ownCompositor;
     IOutputStage* m_stage = nullptr;

@@ -10,6 +10,8 @@
 #include "output/scenes/FrameBufferStageOutput.h"
 #include "output/scenes/PlayItemStage.h"
 
+#include <mutex>
+
 namespace orvia {
 
 void CSceneManager::GetStripRows(int32_t height, int32_t strips, int32_t index, int32_t* y, int32_t* rows)
@@ -20,6 +22,7 @@ void CSceneManager::GetStripRows(int32_t height, int32_t strips, int32_t index, 
 
 void CSceneManager::UseFrameParts(IOutputStage* stage, IOutputCompositor* compositor)
 {
+    const std::lock_guard frameStep(m_frameStepLock);
     if (!m_ownStage) {
         m_ownStage = std::make_unique<CPlayItemStage>();
     }
@@ -36,6 +39,7 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
     if (!items || !m_frameBuffer || !m_compositor) {
         return false;
     }
+    const std::lock_guard frameStep(m_frameStepLock);
     const bool sized = width > 0 && height > 0;
     if (sized) {
         const CFrameBufferStageOutput output(*m_frameBuffer);
