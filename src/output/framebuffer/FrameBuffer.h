@@ -482,7 +482,8 @@ public:
     // Consumers attached to the frames the back-end hands on (not owned;
     // removed before they die): each takes every frame once, after the
     // back-end's own (OutputConsumerList.h). False for null or one already
-    // attached, and on removal for one that was not.
+    // attached, and on removal for one that was not. Both pass through to
+    // the consumer list.
     bool AddOutputConsumer(IOutputConsumer* consumer) { return m_consumers.Add(consumer); }
     bool RemoveOutputConsumer(IOutputConsumer* consumer) { return m_consumers.Remove(consumer); }
     virtual void SetStopRequested(bool on) { m_stopRequested.store(on); }
@@ -667,16 +668,20 @@ public:
     // The field being rendered (2 then 1 for an interlaced frame, 0 progressive).
     int32_t GetFieldWord() const { return m_fieldWord.load(); }
     void SetTransportMode(int32_t field) { m_fieldWord.store(field); }
-    // The render loop's questions to the back-end.
+    // The compositor's questions to the back-end (render/FrameCompositor.h).
     virtual bool IsOutputHeld() const { return false; }
     virtual int32_t GetReadbackStrips() const { return 1; }
-    // The incoming cut effect of the next take: the current one.
+    // The incoming cut effect of the next take: the current one. The stage
+    // asks this and GetEffectOutFor before a frame is drawn
+    // (scenes/FrameBufferStageOutput.h).
     virtual IOutputCutEffect* GetCutEffectIn() { return GetCurrentEffect(false); }
     // The outgoing cut effect of an item: the item's own, else the current
     // one (null item: the current one).
     virtual IOutputCutEffect* GetEffectOutFor(CPlayItem* item);
     // Renders one pass (field) of an item; true when the item has nothing
-    // left to play. The base draws the scene and answers by its length.
+    // left to play. The base draws the scene and answers by its length. The
+    // compositor's per-item draw: a back-end overrides it to draw an item
+    // its own way.
     virtual bool RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass);
     // Reads `rows` lines at `y` of the current target into `address`.
     virtual void ReadOutputRows(int32_t y, int32_t rows, int32_t width, uint32_t format, uint8_t* address);

@@ -40,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include "output/scenes/OnAirFrame.h"
 #include "platform/threads/ThreadEvent.h"
 #include "platform/threads/ThreadPriority.h"
 
@@ -50,8 +51,12 @@ namespace orvia {
 class IAutomationProxy;
 
 class CFrameBuffer;
+class CFrameCompositor;
 class COutputPlayThread;
 class CPlayItem;
+class CPlayItemStage;
+class IOutputCompositor;
+class IOutputStage;
 class IPlayRangeRing;
 
 class CSceneManager : public ISceneManager
@@ -311,14 +316,18 @@ public:
     static constexpr uint32_t kRenderTargetCleared = 0x8;
     // Composes one output frame (both fields of an interlaced one) of the
     // items with their cut effects and reads it back in strips (the
-    // back-end's capture targets, else `destination`). True while an item
-    // still has frames to render; `finished` receives whether all have
-    // finished (or the play map is empty).
+    // back-end's capture targets, else `destination`): the stage lists the
+    // items' passes, the compositor draws them, the stage applies what was
+    // drawn. True while an item still has frames to render; `finished`
+    // receives whether all have finished (or the play map is empty).
     bool RenderFrame(int32_t width, int32_t height, uint8_t* destination, uint32_t format, uint32_t flags,
                      bool* finished, const std::vector<CPlayItem*>* items);
     // The rows of strip `index` of `strips` over `height` lines: every strip
     // takes height / strips rows and the last one the rest.
     static void GetStripRows(int32_t height, int32_t strips, int32_t index, int32_t* y, int32_t* rows);
+    // The stage and the compositor of RenderFrame (not owned); null for the
+    // manager's own (CPlayItemStage, and a CFrameCompositor over its buffer).
+    void UseFrameParts(IOutputStage* stage, IOutputCompositor* compositor);
 
     // Renders frames first .. end - 1 of the canvas message into the ring
     // (both fields of an interlaced output, each slot tagged with its field
@@ -495,6 +504,14 @@ private:
     mutable std::mutex m_frameLock;
     mutable std::mutex m_activationLock; // guards m_activations
     std::deque<GlobalActivationItem> m_activations;
+    // The frame step's parts and its list, used by the thread that renders
+    // a frame (the play thread during a play).
+    mutable std::mutex m_frameStepLock; // guards m_onAir and the stage's words: one frame step at a time
+    std::unique_ptr<CPlayItemStage> m_ownStage;
+    std::unique_ptr<CFrameCompositor> m_ownCompositor;
+    IOutputStage* m_stage = nullptr;
+    IOutputCompositor* m_compositor = nullptr;
+    OnAirFrame m_onAir;
 };
 
 } // namespace orvia
