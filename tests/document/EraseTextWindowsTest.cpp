@@ -59,6 +59,7 @@ protected:
         }();
         (void)registered;
         m_scene = std::make_unique<CSceneGraph>(false);
+        m_nodes.clear();
         for (CWindow2D*& window : m_windows) {
             window = new CWindow2D(CWindow2D::kText);
             auto* node = new CNode(window, m_scene.get(), true);
