@@ -529,6 +529,16 @@ public:
     // transform, without recording the command; how many windows were
     // converted.
     int32_t DeleteAllTemplates();
+    // The selected text window erases its templates' text under a new erase
+    // generation (the erase's undo event keeps what went), then the views
+    // refresh; false when the selection is no text window.
+    bool EraseCurrentWindowText();
+    // The same for every text window of the current scene's active
+    // transform, one refresh at the end; how many windows erased.
+    int32_t EraseAllWindowText();
+    // The canvas view clears the background of every text window of the
+    // current scene's active transform, with undo events; how many events.
+    int32_t EraseAllWindowBackgrounds();
     // Every text window of the current scene takes the tab spacing.
     void SetGlobalTabSpacing(int32_t spacing);
 
@@ -862,8 +872,9 @@ private:
     // the scene (the current output's messages taken off, the canvas
     // emptied as the part flags say, persistent timers always), or every
     // output. A program without windows answers the dialog with its
-    // default. "This Window" and "All Windows" turn templates into free
-    // text; their text and background erasers are not built yet (logged).
+    // default. "This Window" and "All Windows" erase the text of one or
+    // every text window (an undoable erase), or turn their templates into
+    // free text, and clear their backgrounds as chosen.
     void OnEraseSelect();
     // The erase dialog as the document opens it.
     orvia::EraseDialogSetup EraseSetup();
@@ -873,6 +884,9 @@ private:
     // window or holds no template.
     bool ConvertWindowTemplates(CNode* node);
     void EraseSceneAsSelected(uint32_t parts);
+    // Erases the text of the window of `node` (its advanced-effect nodes
+    // leave the current scene first); false when it is no text window.
+    bool EraseWindowText(CNode* node);
     // Record message: the typed number and "Orvia.Record" go to the macro
     // being recorded, then the message is recorded under its number.
     void OnRecordMessage();
@@ -895,6 +909,9 @@ private:
     void OnUpdatePasteSpecial(orvia::cmd::CommandState& state);
     void OnUpdateCopyNode(orvia::cmd::CommandState& state);
     void OnUpdateDeleteBackground(orvia::cmd::CommandState& state);
+    // "Delete Templates/Leave Text": enabled while the canvas view has an
+    // active text window (TimelineDocEraseSelect.cpp).
+    void OnUpdateDeleteTemplates(orvia::cmd::CommandState& state);
     void OnUpdateCopy(orvia::cmd::CommandState& state);
     void OnUpdateDelete(orvia::cmd::CommandState& state);
 

@@ -10,6 +10,8 @@
 #include "document/commands/CommandIds.h"
 #include "document/commands/CommandRecording.h"
 #include "document/undo/UndoEditText.h"
+#include "document/undo/UndoEraseAllText.h"
+#include "document/undo/UndoEraseTextInWindow.h"
 #include "document/undo/UndoList.h"
 #include "output/FrameBufferManager.h"
 #include "platform/log/Logger.h"
@@ -17,6 +19,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/node/NodeList.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/Window2D.h"
 
@@ -92,22 +95,87 @@ void CTimelineDoc::EraseTextWindows(const orvia::CEraseSelection& selection)
     const uint32_t parts = selection.GetParts();
     // "Text" and "Templates" exclude each other: the text goes, or the
     // templates turn into free text.
-    const bool text = (parts & orvia::CEraseSelection::kPartText) != 0;
-    if (!text && (parts & orvia::CEraseSelection::kPartTemplates) != 0) {
+    if ((parts & orvia::CEraseSelection::kPartText) != 0) {
+        if (allWindows) {
+            auto event = std::make_unique<CUndoEraseAllText>();
+            if (event->GetWindowCount() > 0)
+                m_undo->Add(event.release());
+        } else {
+            auto event = std::make_unique<CUndoEraseTextInWindow>(nullptr);
+            if (event->Finish())
+                m_undo->Add(event.release());
+        }
+    } else if ((parts & orvia::CEraseSelection::kPartTemplates) != 0) {
         if (allWindows)
             DeleteAllTemplates();
         else
             DeleteTemplates();
     }
-    const bool background = (parts & orvia::CEraseSelection::kPartBackground) != 0;
-    if (text || background) {
-        // A window's text erased under a new erase generation (kept for
-        // undo), and its background cleared with undo events of its own,
-        // need the text windows' erase generations and the canvas view's
-        // background eraser, which are not built yet.
-        CLogger::Instance().Log(3, "Main", "Erase: the 2D text window erasers are not built yet: mode %d, parts 0x%x",
-                                selection.GetMode(), parts);
+    if ((parts & orvia::CEraseSelection::kPartBackground) == 0)
+        return;
+    if (allWindows)
+        EraseAllWindowBackgrounds();
+    else if (orvia::IDocumentView* view = GetMfcglView())
+        view->EraseWindowBackground(nullptr);
+}
+
+bool CTimelineDoc::EraseWindowText(CNode* node)
+{
+    auto* window = node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
+    if (!window)
+        return false;
+    // The nodes of its characters under advanced text effects would go on
+    // drawing the erased characters.
+    CSceneGraph* scene = GetCurrentScene();
+    if (scene && window->HasEmbeddedNodes()) {
+        CNodeList embedded;
+        window->CollectEmbeddedNodes(0, embedded);
+        if (!embedded.Nodes().empty())
+            scene->ApplyNodeList(embedded, true, true);
     }
+    window->EraseText();
+    SetModified(true);
+    return true;
+}
+
+bool CTimelineDoc::EraseCurrentWindowText()
+{
+    CNode* node = GetSelectedNode();
+    if (!EraseWindowText(node))
+        return false;
+    UpdateAllViews(nullptr, orvia::hint::kRefresh, node);
+    return true;
+}
+
+int32_t CTimelineDoc::EraseAllWindowText()
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene)
+        return 0;
+    int32_t erased = 0;
+    for (CNode* node = scene->GetNextNodeInTransform(nullptr, nullptr); node;
+         node = scene->GetNextNodeInTransform(node, nullptr)) {
+        if (EraseWindowText(node))
+            ++erased;
+    }
+    UpdateAllViews(nullptr, orvia::hint::kRefresh, scene);
+    return erased;
+}
+
+int32_t CTimelineDoc::EraseAllWindowBackgrounds()
+{
+    orvia::IDocumentView* view = GetMfcglView();
+    CSceneGraph* scene = GetCurrentScene();
+    if (!view || !scene)
+        return 0;
+    int32_t events = 0;
+    for (CNode* node = scene->GetNextNodeInTransform(nullptr, nullptr); node;
+         node = scene->GetNextNodeInTransform(node, nullptr)) {
+        if (auto* window = dynamic_cast<CWindow2D*>(node->GetPrimitive()))
+            events += view->EraseWindowBackground(window);
+    }
+    UpdateAllViews(nullptr, orvia::hint::kRefresh, scene);
+    return events;
 }
 
 bool CTimelineDoc::ConvertWindowTemplates(CNode* node)
@@ -130,6 +198,12 @@ bool CTimelineDoc::DeleteTemplates()
     UpdateAllViews(nullptr, orvia::hint::kRefresh, node);
     orvia::cmd::RecordCommand(orvia::cmd::ID_DELETE_TEMPLATES_LEAVE_TEXT);
     return true;
+}
+
+void CTimelineDoc::OnUpdateDeleteTemplates(orvia::cmd::CommandState& state)
+{
+    const orvia::IDocumentView* view = GetMfcglView();
+    state.enabled = view && view->HasActiveTextWindow();
 }
 
 int32_t CTimelineDoc::DeleteAllTemplates()

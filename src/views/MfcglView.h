@@ -608,6 +608,10 @@ public:
     // the selection is announced again. Always taken (false without a document).
     bool OnDeleteKey() override;
     bool HasActiveTextWindow() const override { return GetActiveTextWindow(false) != nullptr; }
+    // The window's (null: the active text window's) background image and
+    // colour background cleared, each with a background undo event in the
+    // document's history (MfcglViewErase.cpp); how many events.
+    int32_t EraseWindowBackground(CWindow2D* window) override;
 
     // ---- ITextWindowView ----
     void Invalidate() override;

@@ -21,6 +21,15 @@
 #include "ui/EraseSelectDlg.h"
 #include "ui/MainFrameWnd.h"
 #include "document/TimelineDoc.h"
+#include "document/undo/UndoEvent.h"
+#include "document/undo/UndoList.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementOL.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/window/Window2D.h"
 #include "views/MfcglView.h"
 
 #include <QApplication>
@@ -55,20 +64,32 @@ void PressKey(QWidget& to, int key, Qt::KeyboardModifiers modifiers, const QStri
 }
 
 // The choices the Erase dialog is answered with: none (confirmed as it
-// opens), "frame buffers", or "all windows: templates" (every text
-// window's templates turned into free text).
+// opens), "frame buffers", or "all windows: " with the 2D group's boxes to
+// check: "templates" (every text window's templates turned into free
+// text), "text" (their text erased), "background" (their backgrounds
+// cleared) or "text and background"; each box the operator does not check
+// is cleared.
 bool AnswerErase(CEraseSelectDlg& dialog, const std::string& choice)
 {
     if (choice.empty())
         return true;
-    if (choice == "all windows: templates") {
+    const std::string allWindowsPrefix = "all windows: ";
+    if (choice.rfind(allWindowsPrefix, 0) == 0) {
+        const std::string boxes = choice.substr(allWindowsPrefix.size());
         QRadioButton* allWindows = dialog.ModeButton(CEraseSelection::kAllWindows);
         if (!allWindows->isEnabled())
             return false;
         allWindows->click();
-        if (!dialog.TemplatesBox()->isEnabled())
-            return false;
-        dialog.TemplatesBox()->setChecked(true);
+        const std::pair<QCheckBox*, bool> wanted[] = {
+            {dialog.TemplatesBox(), boxes == "templates"},
+            {dialog.TextBox(), boxes == "text" || boxes == "text and background"},
+            {dialog.TextBackgroundBox(), boxes == "background" || boxes == "text and background"},
+        };
+        for (const auto& [box, checked] : wanted) {
+            if (!box->isEnabled())
+                return false;
+            box->setChecked(checked);
+        }
         return true;
     }
     QRadioButton* frameBuffers = dialog.ModeButton(CEraseSelection::kFrameBuffers);
@@ -76,6 +97,34 @@ bool AnswerErase(CEraseSelectDlg& dialog, const std::string& choice)
         return false;
     frameBuffers->click();
     return true;
+}
+
+// After an erase of every text window's text: the canvas's templates hold
+// no text, and the erase is the last step of the canvas's history. (The
+// sample messages' text windows hold free text only: their erase keeps it.)
+testing::AssertionResult CanvasTemplatesErased(COrviaApp& app)
+{
+    CTimelineDoc* document = app.GetTimelineDoc();
+    CSceneGraph* scene = document ? document->GetCurrentScene() : nullptr;
+    if (!scene)
+        return testing::AssertionFailure() << "the canvas shows no scene";
+    int32_t templates = 0;
+    for (CNode* node = scene->GetNextNode(nullptr); node; node = scene->GetNextNode(node)) {
+        auto* window = dynamic_cast<CWindow2D*>(node->GetPrimitive());
+        const CMyElementOL* list = window ? &window->LegacyWindow().DisplayData().ElementList() : nullptr;
+        for (int32_t region = 1; list && region < list->GetNumberOfTextRegions(); ++region, ++templates) {
+            const QString text = list->GetTextRegionPtr(region)->GetUnicodeText(true, 13);
+            if (!text.trimmed().isEmpty())
+                return testing::AssertionFailure() << "a template still shows \"" << text.toStdString() << "\"";
+        }
+    }
+    CUndoList& history = document->GetUndoList();
+    const CUndoEvent* last = history.Count() > 0 ? history.EventAt(history.Count() - 1) : nullptr;
+    if (!last || last->GetKind() != CUndoEvent::kKindEraseAllText)
+        return testing::AssertionFailure() << "the erase is not the canvas's last undo step (" << history.Count()
+                                           << " steps, " << templates << " templates, the last of kind "
+                                           << (last ? last->GetKind() : -2) << ")";
+    return testing::AssertionSuccess();
 }
 
 // `press` (a click or a key) opens the Erase dialog, answered with `choice`
@@ -165,8 +214,11 @@ ScenarioRunner::ButtonPresser EditorButtons(COrviaApp& app)
         if (!button || !action->isEnabled())
             return testing::AssertionFailure() << "the button of command " << command << " is missing or disabled ("
                                                << (action ? action->toolTip().toStdString() : "") << ")";
-        return PressAnsweringErase(*dialogs, "the button of command " + std::to_string(command), choice,
-                                   [button] { button->click(); });
+        testing::AssertionResult pressed = PressAnsweringErase(
+            *dialogs, "the button of command " + std::to_string(command), choice, [button] { button->click(); });
+        if (!pressed || choice.find("text") == std::string::npos)
+            return pressed;
+        return CanvasTemplatesErased(app);
     };
 }
 
@@ -221,6 +273,16 @@ TEST(OnAirScenariosInTheEditor, EveryRowAndTheOperatorsKeysShowExactlyWhatShould
         rows.push_back({"the Erase button with all windows' templates chosen in its dialog",
                         {Read(1), Shows("1"), Button(cmd::ID_ERASE, "all windows: templates"), Frames(3), Unchanged(),
                          Read(3), Shows("3")}});
+        // Message 1 read into the canvas from the bar loses its templates'
+        // text, then its windows' backgrounds, the erase undone in between;
+        // air keeps what it shows throughout.
+        rows.push_back({"the Erase button with all windows' text, then their background chosen in its dialog",
+                        {Read(3), Shows("3"), Keys("bar:1"), Button(cmd::ID_ERASE, "all windows: text"), Frames(3),
+                         Unchanged(), Command(cmd::ID_EDIT_UNDO), Button(cmd::ID_ERASE, "all windows: background"),
+                         Frames(3), Unchanged(), Read(1), Shows("1")}});
+        rows.push_back({"the Erase button with all windows' text and background chosen in its dialog",
+                        {Read(3), Shows("3"), Keys("bar:1"), Button(cmd::ID_ERASE, "all windows: text and background"),
+                         Frames(3), Unchanged(), Read(1), Shows("1")}});
         for (const Row& row : rows) {
             SCOPED_TRACE(row.name);
             EXPECT_TRUE(runner.Run(row));

@@ -588,10 +588,9 @@ TEST_F(DocumentCommandsTest, TheNextEraseOpensWithTheLastChoiceAndWhatTheCanvasV
     m_view.textWindow = false;
 }
 
-TEST_F(DocumentCommandsTest, TheTextWindowErasersAreNotBuiltYetAndEraseNothing)
+TEST_F(DocumentCommandsTest, TheTextWindowErasersKeepTheirModeAndTakeNothingOffAir)
 {
     ChannelTable& table = Make({Live()});
-    LogCapture log;
     for (const int32_t mode : {CEraseSelection::kThisWindow, CEraseSelection::kAllWindows}) {
         m_dialogs.erase = Answer(mode, CEraseSelection::kPartText);
         ASSERT_TRUE(m_doc->OnCommand(ID_ERASE));
@@ -600,7 +599,6 @@ TEST_F(DocumentCommandsTest, TheTextWindowErasersAreNotBuiltYetAndEraseNothing)
     m_dialogs.erase = nullptr;
     EXPECT_TRUE(table.erased.empty());
     EXPECT_EQ(table.allErased, 0);
-    EXPECT_EQ(log.Count("Main", "2D text window erasers are not built yet"), 2u);
 }
 
 TEST_F(DocumentCommandsTest, EraseWithoutTheCanvasViewErasesOnlyInAProgramWithoutWindows)

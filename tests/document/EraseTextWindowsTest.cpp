@@ -1,9 +1,10 @@
 // The Erase dialog's "This Window" and "All Windows" on a canvas with two
-// text windows that hold templates: with "Templates" chosen, the selected
-// window (or every window of the scene) turns its templates into free text,
-// each conversion an undoable text edit; the text and background erasers
-// are not built yet and change nothing; without the canvas view nothing is
-// converted.
+// text windows that hold free text and two templates: with "Templates"
+// chosen, the selected window (or every window of the scene) turns its
+// templates into free text, each conversion an undoable text edit; with
+// "Text" the templates' text goes as one undoable erase, which undo puts
+// back entry for entry and redo takes out again; the free text stays.
+// Without the canvas view nothing is converted.
 
 #include "document/DocumentCommands.h"
 #include "document/DocumentTestSupport.h"
@@ -18,6 +19,8 @@
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementObj.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
 
@@ -74,11 +77,13 @@ protected:
         }
         m_doc = std::make_unique<CTimelineDoc>(std::make_unique<OneSceneFrameBuffers>(m_scene.get()));
         m_doc->AddView(&m_view);
+        m_docService = std::make_unique<ScopedService<CTimelineDoc>>(m_doc.get());
         ASSERT_TRUE(m_doc->SetSelectedNode(m_nodes[0]));
         m_doc->SetCurrentNode(m_nodes[0]);
     }
     void TearDown() override
     {
+        m_docService.reset();
         m_doc.reset();
         m_scene.reset();
         SceneTest::TearDown();
@@ -94,9 +99,26 @@ protected:
     {
         return m_windows[window]->LegacyWindow().DisplayData().ElementList().GetNumberOfTextRegions();
     }
+    // The templates' text, template after template, "|" between them.
+    std::string TemplateText(int window) const
+    {
+        const CMyElementOL& list = m_windows[window]->LegacyWindow().DisplayData().ElementList();
+        QStringList texts;
+        for (int32_t region = 1; region < list.GetNumberOfTextRegions(); ++region)
+            texts << list.GetTextRegionPtr(region)->GetUnicodeText(true, 13);
+        return texts.join(QLatin1Char('|')).toStdString();
+    }
+    size_t FreeTextCount(int window) const
+    {
+        size_t count = 0;
+        for (const auto& element : m_windows[window]->LegacyWindow().DisplayData().ElementList().Elements())
+            count += element->Kind() == engine2d::kElementCharacter && !element->IsDeleted() ? 1 : 0;
+        return count;
+    }
 
     std::unique_ptr<CSceneGraph> m_scene;
     std::unique_ptr<CTimelineDoc> m_doc;
+    std::unique_ptr<ScopedService<CTimelineDoc>> m_docService;
     EraseCanvasView m_view;
     CWindow2D* m_windows[2] = {nullptr, nullptr};
     std::vector<CNode*> m_nodes;
@@ -104,45 +126,114 @@ protected:
     ScopedService<IDocumentDialogs> m_dialogService{&m_dialog};
 };
 
-TEST_F(EraseTextWindowsTest, TheWindowModesTurnTemplatesIntoFreeTextAndLeaveTheRestAsItIs)
+TEST_F(EraseTextWindowsTest, TheWindowModesEraseTextOrTurnTemplatesIntoFreeTextAndUndoPutsAllBack)
 {
     const struct
     {
         const char* label;
         int32_t mode;
         uint32_t parts;
-        int32_t regions[2]; // of each window afterwards (3: untouched)
-        int events;         // undoable edits added
-        size_t notBuilt;    // "not built yet" lines
+        int32_t regions[2];      // of each window afterwards (3: untouched)
+        const char* templates[2]; // the templates' text afterwards
+        int events;              // undoable edits added
     } cases[] = {
-        {"this window, templates", CEraseSelection::kThisWindow, CEraseSelection::kPartTemplates, {1, 3}, 1, 0},
-        {"all windows, templates", CEraseSelection::kAllWindows, CEraseSelection::kPartTemplates, {1, 1}, 2, 0},
+        {"this window, templates", CEraseSelection::kThisWindow, CEraseSelection::kPartTemplates, {1, 3},
+         {"", "one|two"}, 1},
+        {"all windows, templates", CEraseSelection::kAllWindows, CEraseSelection::kPartTemplates, {1, 1},
+         {"", ""}, 2},
         {"all windows, templates and background", CEraseSelection::kAllWindows,
-         CEraseSelection::kPartTemplates | CEraseSelection::kPartBackground, {1, 1}, 2, 1},
-        {"this window, text", CEraseSelection::kThisWindow, CEraseSelection::kPartText, {3, 3}, 0, 1},
-        {"all windows, text", CEraseSelection::kAllWindows, CEraseSelection::kPartText, {3, 3}, 0, 1},
+         CEraseSelection::kPartTemplates | CEraseSelection::kPartBackground, {1, 1}, {"", ""}, 2},
+        {"this window, text", CEraseSelection::kThisWindow, CEraseSelection::kPartText, {3, 3}, {"|", "one|two"}, 1},
+        {"all windows, text", CEraseSelection::kAllWindows, CEraseSelection::kPartText, {3, 3}, {"|", "|"}, 1},
+        {"all windows, text and background", CEraseSelection::kAllWindows,
+         CEraseSelection::kPartText | CEraseSelection::kPartBackground, {3, 3}, {"|", "|"}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         TearDown();
         SetUp();
-        LogCapture log;
         m_dialog.mode = c.mode;
         m_dialog.parts = c.parts;
         ASSERT_TRUE(m_doc->OnCommand(cmd::ID_ERASE));
-        EXPECT_EQ(Regions(0), c.regions[0]);
-        EXPECT_EQ(Regions(1), c.regions[1]);
+        for (int w = 0; w < 2; ++w) {
+            EXPECT_EQ(Regions(w), c.regions[w]);
+            EXPECT_EQ(TemplateText(w), c.templates[w]);
+        }
         int events = 0;
         while (m_doc->GetUndoList().CanUndo() && events < 5) {
             ASSERT_TRUE(m_doc->GetUndoList().UndoStep());
             ++events;
         }
         EXPECT_EQ(events, c.events);
-        // Undone, every window holds its templates again.
-        EXPECT_EQ(Regions(0), 3);
-        EXPECT_EQ(Regions(1), 3);
-        EXPECT_EQ(log.Count("Main", "2D text window erasers are not built yet"), c.notBuilt);
+        // Undone, every window holds its templates and their text again.
+        for (int w = 0; w < 2; ++w) {
+            EXPECT_EQ(Regions(w), 3);
+            EXPECT_EQ(TemplateText(w), "one|two");
+            EXPECT_EQ(FreeTextCount(w), 4u) << "the free text stays";
+        }
+        // Redone, the same is erased again; undone again, it is back.
+        while (m_doc->GetUndoList().CanRedo())
+            ASSERT_TRUE(m_doc->GetUndoList().RedoStep());
+        for (int w = 0; w < 2; ++w)
+            EXPECT_EQ(TemplateText(w), c.templates[w]);
+        while (m_doc->GetUndoList().CanUndo())
+            ASSERT_TRUE(m_doc->GetUndoList().UndoStep());
+        for (int w = 0; w < 2; ++w)
+            EXPECT_EQ(TemplateText(w), "one|two");
     }
+}
+
+TEST_F(EraseTextWindowsTest, TheErasesAreNamedAndKeepTheirKinds)
+{
+    m_dialog.parts = CEraseSelection::kPartText;
+    m_nodes[0]->SetName("Lower third");
+    ASSERT_TRUE(m_doc->OnCommand(cmd::ID_ERASE));
+    m_dialog.mode = CEraseSelection::kAllWindows;
+    ASSERT_TRUE(m_doc->OnCommand(cmd::ID_ERASE));
+    CUndoList& history = m_doc->GetUndoList();
+    ASSERT_EQ(history.Count(), 2);
+    EXPECT_EQ(history.EventAt(0)->GetKind(), CUndoEvent::kKindEraseTextInWindow);
+    EXPECT_EQ(history.EventAt(0)->GetName(), QStringLiteral("Lower third: Erase all text in current 2D window."));
+    EXPECT_EQ(history.EventAt(1)->GetKind(), CUndoEvent::kKindEraseAllText);
+    EXPECT_EQ(history.EventAt(1)->GetName(), QStringLiteral("Erase all text in 2D Windows."));
+    // Two erases of the first window, undone one after the other.
+    ASSERT_TRUE(history.UndoStep());
+    EXPECT_EQ(TemplateText(0), "|");
+    EXPECT_EQ(TemplateText(1), "one|two");
+    ASSERT_TRUE(history.UndoStep());
+    EXPECT_EQ(TemplateText(0), "one|two");
+}
+
+// Text typed into an erased template and taken back by the engine's own
+// undo leaves the erase's kept entries in place for the erase's undo.
+TEST_F(EraseTextWindowsTest, AnEraseUndoneAfterAnEditUndoneStillPutsTheTextBack)
+{
+    m_dialog.parts = CEraseSelection::kPartText;
+    ASSERT_TRUE(m_doc->OnCommand(cmd::ID_ERASE));
+    CPelmar2dCGDLObject& engine = m_windows[0]->LegacyWindow().DLObject();
+    CLegacyRowBased* first =
+        m_windows[0]->LegacyWindow().DisplayData().ElementList().GetTextRegionPtr(1);
+    ASSERT_NE(first, nullptr);
+    engine.CreateUndoModel();
+    first->SetText(QStringLiteral("new"));
+    ASSERT_TRUE(engine.BuildUndoEntry(2));
+    ASSERT_EQ(TemplateText(0), "new|");
+    ASSERT_TRUE(engine.Undo());
+    EXPECT_EQ(TemplateText(0), "|");
+    ASSERT_TRUE(m_doc->GetUndoList().UndoStep());
+    EXPECT_EQ(TemplateText(0), "one|two");
+}
+
+TEST_F(EraseTextWindowsTest, WithoutATextWindowSelectedNothingIsErasedOrRecorded)
+{
+    m_doc->ClearTimelineSelection();
+    m_doc->SetCurrentNode(nullptr);
+    ASSERT_EQ(m_doc->GetSelectedNode(), nullptr);
+    m_dialog.parts = CEraseSelection::kPartText;
+    ASSERT_TRUE(m_doc->OnCommand(cmd::ID_ERASE));
+    EXPECT_EQ(m_doc->GetUndoList().Count(), 0);
+    EXPECT_EQ(TemplateText(0), "one|two");
+    EXPECT_FALSE(m_doc->EraseCurrentWindowText());
 }
 
 TEST_F(EraseTextWindowsTest, WithoutTheCanvasViewNoTemplateIsConverted)

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+class CWindow2D;
+
 namespace orvia {
 
 class IDocumentFrame;
@@ -55,6 +57,10 @@ public:
     // The canvas view: whether it has an active 2D text window (the
     // selected node's, unless text editing is locked). Other views have none.
     virtual bool HasActiveTextWindow() const { return false; }
+    // The canvas view clears a text window's background (null: its active
+    // text window's), each part (image, colour background) with a background
+    // undo event of its own; how many events it added. Other views clear none.
+    virtual int32_t EraseWindowBackground(CWindow2D* window) { (void)window; return 0; }
 };
 
 } // namespace orvia

@@ -114,7 +114,8 @@ bool CUndoSetBkg::ApplyToWindow(CWindow2D& window, Side& in, Side& out)
         window.SetBackgroundImage(object);
     else
         window.SetBackground(object, in.kind);
-    window.MarkContentChanged();
+    // Only the window's look changed: its templates keep their text.
+    window.MarkAppearanceChanged();
     if (CTimelineDoc* document = orvia::Service<CTimelineDoc>())
         document->SetModified(true);
     return true;

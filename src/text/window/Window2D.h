@@ -624,8 +624,15 @@ public:
     // The region 1..count-1 whose template element is the given one; -1 when none.
     int32_t FindTemplateIndex(const CMyElementObj* element) const;
     bool RegionHasContent(int32_t region) const;
+    // The window's text changed: its change count moves on, characters
+    // marked deleted go, the templates' selections are cleared.
     void MarkContentChanged();
+    // The window's look changed (its background), its text did not: the
+    // views and outputs draw it again.
+    void MarkAppearanceChanged();
     void PurgeElements();
+    // The template of the region (every template) loses its selection and
+    // its rows' entries: the start of an update that replaces its text.
     void ClearRegionSelection(int32_t region);
     void ClearRegionSelections();
     void DeleteEmbeddedElements(bool alsoObjects);
@@ -638,6 +645,33 @@ public:
     int32_t GetPauseData();
     bool SetPauseData(int32_t data);
     bool SetAnimationRate(double rate);
+
+    // ---- erases of the text (Window2DErase.cpp) ----
+    // The erase generation: a 16-bit counter kept with the engine's content.
+    static constexpr int32_t kEraseGenerationMask = 0xFFFF;
+    // The entries an erase kept, row by row (the templates in region order,
+    // each template's rows in order): the index and position each had.
+    struct ErasedRows
+    {
+        std::vector<std::vector<int32_t>> positions;
+        std::vector<std::vector<int32_t>> indices;
+        size_t EntryCount() const;
+    };
+    int32_t GetEraseGeneration() const;
+    // One generation on (step 1) or back (step -1), within 16 bits.
+    void StepEraseGeneration(int32_t step);
+    // Erases the text of every template under a new erase generation: the
+    // rows keep the entries for the erase's undo. The free text stays. How
+    // many entries went.
+    int32_t EraseText();
+    // What the rows keep of the current generation.
+    ErasedRows CaptureErasedRows() const;
+    // The entries of the generation after the current one back as recorded
+    // (the erase undone after StepEraseGeneration(-1)); how many came back.
+    int32_t RestoreErasedRows(const ErasedRows& rows);
+    // The recorded entries out again under the current generation (the
+    // erase done again after StepEraseGeneration(1)); how many went.
+    int32_t EraseRecordedRows(const ErasedRows& rows);
 
     // ---- type-on and pauses
     // Seeds the type-on order: a new seed from the time outside the pbuffer

@@ -327,7 +327,19 @@ void CWindow2D::MarkContentChanged()
     const uint16_t count = static_cast<uint16_t>(m_wChangeCount.fetch_add(1) + 1);
     m_wnd.SetChangeCount(count);
     PurgeElements();
-    ClearRegionSelections();
+    // The templates' selections go; their text stays (an update that
+    // replaces a template's text empties its rows itself).
+    CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    for (int32_t region = 1; region < list.GetNumberOfTextRegions(); ++region) {
+        if (CLegacyRowBased* rowBased = list.GetTextRegionPtr(region))
+            rowBased->ClearSelection(true);
+    }
+}
+
+void CWindow2D::MarkAppearanceChanged()
+{
+    const uint16_t count = static_cast<uint16_t>(m_wChangeCount.fetch_add(1) + 1);
+    m_wnd.SetChangeCount(count);
 }
 
 void CWindow2D::PurgeElements()

@@ -7,6 +7,7 @@
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/records/EngineRecord.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
 
 #include <QList>
 
@@ -39,6 +40,32 @@ enum EditCode : int32_t {
 
 constexpr uint16_t kNoKey = 0xFFFF;
 
+// The entries erases took out of the templates (in region order), held
+// while the content is read again: they are no part of the content bytes.
+std::vector<std::unique_ptr<CLegacyRowBased>> TakeKeptEntries(const CMyElementOL& list)
+{
+    std::vector<std::unique_ptr<CLegacyRowBased>> kept;
+    for (int32_t region = 1; region < list.GetNumberOfTextRegions(); ++region) {
+        auto holder = std::make_unique<CLegacyRowBased>();
+        if (CLegacyRowBased* rowBased = list.GetTextRegionPtr(region))
+            rowBased->MoveKeptEntriesTo(*holder);
+        kept.push_back(std::move(holder));
+    }
+    return kept;
+}
+
+// Gives the held entries back to the templates of the same regions; those
+// of a template that is no longer there are dropped.
+void PutBackKeptEntries(const CMyElementOL& list, std::vector<std::unique_ptr<CLegacyRowBased>>& kept)
+{
+    for (int32_t region = 1; region < list.GetNumberOfTextRegions(); ++region) {
+        const size_t at = static_cast<size_t>(region - 1);
+        CLegacyRowBased* rowBased = list.GetTextRegionPtr(region);
+        if (at < kept.size() && rowBased)
+            kept[at]->MoveKeptEntriesTo(*rowBased);
+    }
+}
+
 bool IsWordChar(char32_t code)
 {
     return QChar::isLetterOrNumber(code) || code == U'\'' || code == U'_';
@@ -67,7 +94,11 @@ std::vector<uint8_t> CPelmar2dCGDLObject::Capture()
 
 void CPelmar2dCGDLObject::Restore(const std::vector<uint8_t>& bytes)
 {
+    // What erases kept stays with the rows, so that an erase undone after
+    // an edit undone still finds its entries.
+    std::vector<std::unique_ptr<CLegacyRowBased>> kept = TakeKeptEntries(m_data.ElementList());
     e2d::EngineRecord::RestoreContent(bytes, m_data, m_caret);
+    PutBackKeptEntries(m_data.ElementList(), kept);
     m_selectedTemplates.clear();
     m_pLastTemplate = nullptr;
     ClampCaret();

@@ -11,6 +11,13 @@
 // program's and are not owned here), rows of entries, and a caret and
 // selection of its own.
 //
+// An erase of the window's text takes the rows' entries out under the
+// window's erase generation and keeps them here, each with its row and the
+// index and position it had, so that the erase can be taken back and done
+// again (LegacyRowBasedErase.cpp). Kept entries are no part of the text:
+// they are neither drawn, laid out nor stored, and they outlive the rows
+// (a text replaced and taken back by the engine's undo finds them still).
+//
 // On air, new text reaches the drawing thread through display data: the
 // updating thread makes new data (NewTlsData), installs it (SetTlsData),
 // changes the text and hands the data over (SetTLSUpdate); the drawing thread
@@ -126,6 +133,25 @@ public:
     // other codes are inserted (replacing the selection when there is one).
     void HandleChar(char32_t code);
 
+    // ---- entries kept by an erase (LegacyRowBasedErase.cpp) ----
+    // Takes every entry of the row out under `generation`; how many.
+    int32_t EraseRowEntries(int32_t row, int32_t generation);
+    // Takes out the row's entries at the recorded indices (ascending, as
+    // the erase kept them) under `generation`: the same erase done again.
+    int32_t EraseRowEntriesAt(int32_t row, int32_t generation, const std::vector<int32_t>& indices);
+    // The index and position each kept entry of the row and generation
+    // had, in the order they were kept.
+    void KeptRowEntries(int32_t row, int32_t generation, std::vector<int32_t>& positions,
+                        std::vector<int32_t>& indices) const;
+    // Puts the row's kept entries of `generation` back: the n-th at
+    // indices[n] (clamped to the row) as far as the lists reach, later ones
+    // at the row's end; a missing row is made. How many came back.
+    int32_t RestoreRowEntries(int32_t row, int32_t generation, const std::vector<int32_t>& positions,
+                              const std::vector<int32_t>& indices);
+    int32_t KeptEntryCount() const { return static_cast<int32_t>(m_kept.size()); }
+    // The kept entries move to another template (this one read again).
+    void MoveKeptEntriesTo(CLegacyRowBased& other);
+
     // Rows.
     int32_t RowCount() const { return static_cast<int32_t>(m_rows.size()); }
     // Row `index`, or null. (The flag is accepted for the callers that pass
@@ -212,6 +238,14 @@ public:
     void AppendDisplay(CDioTlsData& data, int32_t region) const;
 
 private:
+    struct KeptEntry
+    {
+        CLegacyRowEntry entry;
+        int32_t generation = 0;
+        int32_t row = 0;
+        int32_t index = 0;
+    };
+
     std::unique_ptr<CMyCharObj> MakeChar(char32_t code) const;
     void EnsureRow();
     void ClampCaret();
@@ -256,6 +290,7 @@ private:
     CPrimitive* m_pBkgImage = nullptr;
 
     std::vector<std::unique_ptr<CLegacyRow>> m_rows;
+    std::vector<KeptEntry> m_kept;   // taken out by erases, oldest first
     int32_t m_nCaretRow = 0;
     int32_t m_nCaretEntry = 0;
     int32_t m_nAnchorRow = -1;     // selection anchor; -1: no selection
