@@ -1,0 +1,17 @@
+#version 120
+#extension GL_ARB_texture_rectangle : enable
+// Refraction: the picture behind the glass (the screen copy on unit 0),
+// displaced along the refracted view ray.
+uniform sampler2DRect tex;
+uniform float ICorrection;
+uniform int adjust;
+varying vec3 normal;
+varying vec3 view;
+void main()
+{
+    vec3 incident = normalize(normalize(view) + vec3(0.0, 0.0, ICorrection));
+    vec3 bent = refract(incident, normalize(normal), 1.0 / 1.33);
+    vec2 offset = bent.xy * float(adjust);
+    vec4 behind = texture2DRect(tex, gl_FragCoord.xy + offset);
+    gl_FragColor = vec4(behind.rgb * gl_Color.rgb, 1.0);
+}
