@@ -268,6 +268,9 @@ void CGLGlowShader::DrawTargetIntoBuffer()
     CAnimationState* state = node ? node->GetAnimationState(frame, field) : nullptr;
     m_pGlowFBO1->Bind(GL_FRAMEBUFFER);
     m_bDrawing = true;
+    // Nothing but the object covers the buffer (the caller's clear colour
+    // may be opaque).
+    glClearColor(m_fGlowR, m_fGlowG, m_fGlowB, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glViewport(0, 0, kBufferSize, kBufferSize);
     if (m_pTarget->GetTypeId() == orvia::ptype::TextWindow) {
@@ -277,8 +280,36 @@ void CGLGlowShader::DrawTargetIntoBuffer()
     if (specular) {
         specular->Use(false);
     }
+    if (!m_bGleam) {
+        PaintBufferInGlowColour();
+    }
     m_bDrawing = false;
     m_pGlowFBO1->Unbind();
+}
+
+void CGLGlowShader::PaintBufferInGlowColour() const
+{
+    // The object's coverage (its alpha) stays; its colours become the glow
+    // colour, so that the halo shines in it.
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glColor4f(m_fGlowR, m_fGlowG, m_fGlowB, 1.0f);
+    glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
 }
 
 int32_t CGLGlowShader::BlurInto(const Rect& rect, const GLint* viewport)

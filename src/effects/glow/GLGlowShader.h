@@ -102,6 +102,7 @@ private:
     bool CanDraw() const;
     Rect TargetScreenRect(const GLdouble* projection, const GLdouble* modelview, const GLint* viewport) const;
     void DrawTargetIntoBuffer();
+    void PaintBufferInGlowColour() const;
     int32_t BlurInto(const Rect& rect, const GLint* viewport);
     void Composite(const GLint* viewport);
 

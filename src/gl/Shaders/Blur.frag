@@ -1,7 +1,8 @@
 #version 120
-// Glow: one blur pass over the 256 x 256 glow buffer (a 3 x 3 binomial kernel).
+// Glow: one blur pass over the 256 x 256 glow buffer (a 3 x 3 binomial
+// kernel with its taps two texels apart, so that the passes spread far).
 uniform sampler2D sourceTex;
-const float texel = 1.0 / 256.0;
+const float texel = 2.0 / 256.0;
 void main()
 {
     vec2 at = gl_TexCoord[0].st;

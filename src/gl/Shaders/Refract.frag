@@ -13,5 +13,6 @@ void main()
     vec3 bent = refract(incident, normalize(normal), 1.0 / 1.33);
     vec2 offset = bent.xy * float(adjust);
     vec4 behind = texture2DRect(tex, gl_FragCoord.xy + offset);
-    gl_FragColor = vec4(behind.rgb * gl_Color.rgb, 1.0);
+    // Clear glass, slightly tinted by the object's colour.
+    gl_FragColor = vec4(behind.rgb * mix(vec3(1.0), gl_Color.rgb, 0.3), 1.0);
 }
