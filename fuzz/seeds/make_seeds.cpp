@@ -50,6 +50,8 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "effects/ObjectEffectFactory.h"
+#include "platform/services/ServiceSlot.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
@@ -1160,6 +1162,25 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libfontconfig.so\n";
 }
 
+// ---- object effects ------------------------------------------------------
+
+// A group primitive carrying one effect of each kind the factory makes.
+void ObjectEffectSeeds()
+{
+    CObjectEffectFactory factory;
+    orvia::ScopedService<orvia::IObjectEffectFactory> installed(&factory);
+    const std::pair<int32_t, const char*> kinds[] = {{1, "glow"},       {6, "metallic-paint"}, {7, "toon"},
+                                                     {8, "refraction"}, {9, "color-shift"},    {10, "edge-border"}};
+    std::unique_ptr<CPrimitive> all(CSceneGraph::CreatePrimitive(0));
+    for (const auto& [kind, name] : kinds) {
+        std::unique_ptr<CPrimitive> one(CSceneGraph::CreatePrimitive(0));
+        one->InsertObjectEffect(std::unique_ptr<orvia::IObjectEffect>(one->CreateObjectEffect(kind)), -1);
+        Save("objecteffects", name, Stored([&one](CArchive& ar) { one->Serialize(ar); }));
+        all->InsertObjectEffect(std::unique_ptr<orvia::IObjectEffect>(all->CreateObjectEffect(kind)), -1);
+    }
+    Save("objecteffects", "every-kind", Stored([&all](CArchive& ar) { all->Serialize(ar); }));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1191,5 +1212,6 @@ int main(int argc, char** argv)
     SpacingSeeds();
     TextWindowSeeds();
     GlyphSeeds();
+    ObjectEffectSeeds();
     return 0;
 }

@@ -25,6 +25,7 @@
 #include "document/message/DocumentStreamSections.h"
 #include "document/ports/OutputStatus.h"
 #include "document/transitions/TransformEventsFactory.h"
+#include "effects/ObjectEffectFactory.h"
 #include "mainframe/FrameBufferChannelControl.h"
 #include "mainframe/MainFrame.h"
 #include "objects2d/ports/ImageHost.h"

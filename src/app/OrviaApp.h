@@ -44,6 +44,7 @@
 #include <vector>
 
 class CAccelMapDlg;
+class CObjectEffectFactory;
 class CCanvasBulletParts;
 class CAcceleratorManager;
 class CCrashHandler;
@@ -422,6 +423,8 @@ private:
     std::unique_ptr<orvia::QtSceneClipboard> m_sceneClipboard;
     // Gives every scene its transition manager.
     std::unique_ptr<CTransformEventsFactory> m_transformEvents;
+    // Makes the object effects that primitives load and attach.
+    std::unique_ptr<CObjectEffectFactory> m_objectEffects;
     std::unique_ptr<orvia::SceneSettingCatalogue> m_sceneSettings;
     std::unique_ptr<orvia::SurfaceTexturePoolService> m_surfaceTextures;
     // The spacing area last given to an auto-spacing group.

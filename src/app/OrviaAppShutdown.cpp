@@ -5,6 +5,9 @@
 
 #include "app/OrviaApp.h"
 
+#include "effects/ObjectEffectFactory.h"
+#include "scene/ports/ObjectEffect.h"
+
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/ports/RootObjectHost.h"
 #include "automation/server/AutomationServer.h"
@@ -161,6 +164,8 @@ void COrviaApp::ReleaseCanvas()
     m_streamSections.reset();
     orvia::InstallService<orvia::ITransformEventsFactory>(nullptr);
     m_transformEvents.reset();
+    orvia::InstallService<orvia::IObjectEffectFactory>(nullptr);
+    m_objectEffects.reset();
 }
 
 void COrviaApp::RecordCleanExit()

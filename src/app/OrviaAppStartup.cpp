@@ -44,6 +44,7 @@
 #include "objects2d/ports/ImageClipboard.h"
 #include "objects2d/spacing/SpacingAreaMemory.h"
 #include "output/virtual/FrameBufferSharedMemory.h"
+#include "effects/ObjectEffectFactory.h"
 #include "output/FrameBufferManager.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/audio/AlarmSoundPlayer.h"
@@ -57,6 +58,7 @@
 #include "render/SurfaceTexturePoolService.h"
 #include "scene/graph/SceneSettingCatalogue.h"
 #include "scene/graph/SceneSettingNames.h"
+#include "scene/ports/ObjectEffect.h"
 #include "scene/ports/XmpRuleLibrary.h"
 #include "templates3d/characters/CharacterTextureLayers.h"
 #include "platform/threads/UiThread.h"
@@ -467,6 +469,9 @@ void COrviaApp::CreateCanvas()
     // Every scene made from here on keeps its named transitions.
     m_transformEvents = std::make_unique<CTransformEventsFactory>();
     orvia::InstallService<orvia::ITransformEventsFactory>(m_transformEvents.get());
+    // Every primitive made or read from here on gets its object effects.
+    m_objectEffects = std::make_unique<CObjectEffectFactory>();
+    orvia::InstallService<orvia::IObjectEffectFactory>(m_objectEffects.get());
     // Every scene registers with the metadata library as it is made: the
     // library is loaded before the document's first scene.
     LoadMetadataBrowser();

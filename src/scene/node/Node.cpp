@@ -1,5 +1,7 @@
 #include "scene/node/Node.h"
 
+#include "scene/ports/ObjectEffect.h"
+
 #include "scene/ports/MacroRecording.h"
 
 #include "core/strings/StringConversions.h"
@@ -1352,7 +1354,20 @@ bool CNode::SetKeyFrame(int32_t attribute, int32_t frame, double value, int32_t 
     if (track && !track->IsConstant()) {
         m_static.store(false);
     }
+    if (attribute == orvia::attr::AoE && m_primitive) {
+        NotifySelectedEffect(value);
+    }
     return true;
+}
+
+void CNode::NotifySelectedEffect(double value)
+{
+    // An "AoE" key names an effect of the primitive's list by its 1-based
+    // number; a number beyond the list names none.
+    const auto number = static_cast<int32_t>(value);
+    if (orvia::IObjectEffect* effect = m_primitive->GetEffectAt1(number)) {
+        effect->OnKeyFramesChanged(1);
+    }
 }
 
 bool CNode::SetStartFrame(int32_t start, bool withChildren)

@@ -550,6 +550,8 @@ protected:
     /*  5 */ ~CNode() override;
 
 private:
+    // After an "AoE" key of `value` was set: the effect it selects hears of it.
+    void NotifySelectedEffect(double value);
     struct EvaluationContext;
 
     // Rendering helpers (NodeRendering.cpp).

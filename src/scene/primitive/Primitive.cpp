@@ -641,9 +641,9 @@ void CPrimitive::RunNodeEffects(CPrimitive& owner, const std::function<void(orvi
 {
     for (const auto& effect : owner.m_effects) {
         m_drawObject = m_drawObject && effect->DrawsObject();
-        effect->SetOwner(this);
+        effect->SetTarget(this);
         step(*effect);
-        effect->SetOwner(&owner);
+        effect->SetTarget(&owner);
     }
 }
 
@@ -656,7 +656,7 @@ void CPrimitive::PrepareFrameEffects(int32_t)
     if (active.isEmpty() || !m_ownerNode->FindTransformation(active)) {
         return;
     }
-    RunNodeEffects(*this, [](orvia::IObjectEffect& effect) { effect.PrepareFrame(); });
+    RunNodeEffects(*this, [](orvia::IObjectEffect& effect) { effect.PreRenderScene(); });
     // The transformation's object texture is made again.
     m_objectTextureStamps[2] = -1;
     m_objectTextureStamps[3] = -1;
@@ -694,7 +694,7 @@ void CPrimitive::ApplyNodeEffects(CNode* node)
     if (GetTypeId() == orvia::ptype::Character3D && node == m_ownerNode && node->GetParent()) {
         ApplyNodeEffects(node->GetParent());
     }
-    RunNodeEffects(*owner, [](orvia::IObjectEffect& effect) { effect.ApplyToNode(); });
+    RunNodeEffects(*owner, [](orvia::IObjectEffect& effect) { effect.PostRenderScene(); });
 }
 
 uint32_t CPrimitive::GetClassSize() const
@@ -1152,7 +1152,13 @@ int32_t CPrimitive::RemoveEffectAt(int32_t position)
     }
     std::unique_ptr<orvia::IObjectEffect> removed = std::move(*it);
     m_effects.erase(it);
+    // Its key tracks go; the effects that stay close the gap its attribute
+    // block leaves.
+    removed->DeleteAttributeKeys();
     OnEffectRemoved(removed.get());
+    for (const auto& effect : m_effects) {
+        effect->OnEffectRemoved(removed.get());
+    }
     return position - 1;
 }
 
@@ -1175,7 +1181,7 @@ orvia::IObjectEffect* CPrimitive::CreateObjectEffect(int32_t kind)
                                 kind);
         return nullptr;
     }
-    return factory->Create(kind).release();
+    return factory->Create(kind, this).release();
 }
 
 bool CPrimitive::IsAnimated()

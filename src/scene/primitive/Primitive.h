@@ -399,8 +399,8 @@ public:
     /* 145 */ virtual bool DrawOutline(const HandleRequest* request, CGL* gl);
     // Tells every effect, in list order.
     /* 146 */ virtual void NotifyEffects();
-    // Before a frame: every effect prepares it (with this primitive as its
-    // owner) while the node plays its active transformation; the
+    // Before the scene's nodes draw: every effect's PreRenderScene (with this
+    // primitive as its target) while the node plays its active transformation; the
     // transformation's object texture is made again.
     /* 147 */ virtual void PrepareFrameEffects(int32_t frame);
     // The effects of the node's primitive before (148) and after (150) this
@@ -411,8 +411,9 @@ public:
     // The 3D template's begin (false) and end (true) around filtered drawing.
     /* 149 */ virtual void OnFilteredDraw(bool end, int32_t argument) {}
     /* 150 */ virtual void PostRenderEffects(CNode* node, int32_t first, int32_t second);
-    // Another node's effects applied to this primitive when that node plays
-    // the transformation this one plays (a character takes its template's first).
+    // After the scene's nodes drew: another node's effects' PostRenderScene
+    // applied to this primitive when that node plays the transformation this
+    // one plays (a character takes its template's first).
     /* 151 */ virtual void ApplyNodeEffects(CNode* node);
     // Per-frame node pass of the scene.
     /* 152 */ virtual void OnFramePass(CNode* owner, int32_t frame, bool bookkeeping) {}
@@ -729,8 +730,9 @@ public:
     bool ApplyContentCondition();
     // Swaps the effect at the position with its neighbour; the new position.
     int32_t MoveEffect(int32_t position, bool up);
-    // Tells the effect and the others, deletes it; position - 1, or -1 when
-    // there is no effect at the position.
+    // Unlinks the effect, deletes its key tracks, tells this primitive and
+    // every effect that stays, deletes it; position - 1, or -1 when there is
+    // no effect at the position.
     int32_t RemoveEffectAt(int32_t position);
     // The larger of 20000 and the block end of every effect but `except`.
     int32_t GetNextEffectAttributeId(const orvia::IObjectEffect* except) const;

@@ -515,7 +515,9 @@ void CPrimitive::LoadEffects(CArchive& ar)
         CLogger::Instance().Log(1, "Primitive Load", "Serializing object effect \"%s\" (type=%d)",
                                 effect->GetName().toUtf8().constData(), kind);
         part->Serialize(ar);
-        m_effects.push_back(std::move(owned));
+        // Only a whole effect joins the list; it keeps the attribute block it
+        // read, or takes the next one.
+        InsertObjectEffect(std::move(owned), -1);
     }
 }
 

@@ -468,7 +468,7 @@ private:
 class QueuedEffectFactory : public orvia::IObjectEffectFactory
 {
 public:
-    std::unique_ptr<orvia::IObjectEffect> Create(int32_t kind) override
+    std::unique_ptr<orvia::IObjectEffect> Create(int32_t kind, CPrimitive*) override
     {
         if (kind != 2 || queue.empty()) {
             return nullptr;

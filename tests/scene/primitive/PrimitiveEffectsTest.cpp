@@ -37,11 +37,11 @@ public:
     bool GetAttributeName(int32_t, QString&) const override { return false; }
     bool GetAttributeDefault(int32_t, double*) const override { return false; }
     bool DrawsObject() const override { return m_drawsObject; }
-    void SetOwner(CPrimitive* owner) override { m_owner = owner; }
-    void PrepareFrame() override { Note("frame"); }
+    void SetTarget(CPrimitive* owner) override { m_owner = owner; }
+    void PreRenderScene() override { Note("frame"); }
     void PreRender(int32_t frame, int32_t field) override { Note("pre " + std::to_string(frame) + "/" + std::to_string(field)); }
     void PostRender(int32_t frame, int32_t field) override { Note("post " + std::to_string(frame) + "/" + std::to_string(field)); }
-    void ApplyToNode() override { Note("node"); }
+    void PostRenderScene() override { Note("node"); }
     CPrimitive* Owner() const { return m_owner; }
 
 private:

@@ -397,7 +397,7 @@ private:
 class GlowFactory : public orvia::IObjectEffectFactory
 {
 public:
-    std::unique_ptr<orvia::IObjectEffect> Create(int32_t kind) override
+    std::unique_ptr<orvia::IObjectEffect> Create(int32_t kind, CPrimitive*) override
     {
         return kind == 3 ? std::make_unique<StoredEffect>(kind) : nullptr;
     }

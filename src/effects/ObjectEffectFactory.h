@@ -1,0 +1,16 @@
+#pragma once
+
+// CObjectEffectFactory: makes object effects by the kind number a message
+// file stores, for the primitive that owns them (the scene's
+// IObjectEffectFactory service; the application installs it at start-up).
+// Kinds 0 and above 12 make nothing; so do the kinds whose classes are not
+// built yet (particle systems, edge rays, sketch, shadow caster, the 3D
+// edge border and the soft mask).
+
+#include "scene/ports/ObjectEffect.h"
+
+class CObjectEffectFactory : public orvia::IObjectEffectFactory
+{
+public:
+    std::unique_ptr<orvia::IObjectEffect> Create(int32_t kind, CPrimitive* owner) override;
+};

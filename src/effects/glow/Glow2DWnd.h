@@ -1,0 +1,104 @@
+#pragma once
+
+// CGlow2DWnd (kind 10, "Edge - Border"): a soft glowing edge around the
+// contents of a 2D text window. The window's own drawing goes into an
+// off-screen buffer, is copied into a rectangle texture, blurred at the
+// window's pixel size by ping-pong passes between two buffers, combined
+// with a tinted copy of the window's image (the face) and drawn back over
+// the window's place. The edge colour is one colour or a gradient over the
+// four corners; the glow may be offset from the text.
+//
+// The blur program is shared by all text-window glows of the process.
+
+#include "effects/ObjectEffect.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+class CEffectProgramShare;
+class CGLSLProgram;
+
+namespace orvia {
+class CFrameBufferObject;
+}
+
+class CGlow2DWnd : public CObjectEffect
+{
+public:
+    static constexpr const char* kName = "Edge - Border";
+    static constexpr uint32_t kStoredVersion = 1;
+    // The most blur passes drawn, whatever a message stores.
+    static constexpr int32_t kMaxBlurSteps = 256;
+    using Colour = std::array<float, 4>;
+    // Corners of the edge gradient, in the order kept.
+    enum Corner : size_t
+    {
+        kBottomLeft = 0,
+        kTopLeft = 1,
+        kTopRight = 2,
+        kBottomRight = 3,
+    };
+
+    explicit CGlow2DWnd(CPrimitive* owner);
+    ~CGlow2DWnd() override;
+
+    bool Initialize() override;
+    void PreRender(int32_t frame, int32_t field) override;
+    void PostRender(int32_t frame, int32_t field) override;
+    void DrawEffect() override;
+    void Serialize(CArchive& ar) override;
+    void OnKeyFramesChanged(int32_t prune) override { (void)prune; }
+
+    // Makes the blur buffers and the window texture at the window's size.
+    void ResizeBuffers(double width, double height);
+
+    const std::array<Colour, 4>& GetCornerColours() const { return m_CornerColor; }
+    void SetCornerColour(Corner corner, const Colour& colour) { m_CornerColor[corner] = colour; }
+    const Colour& GetFaceColour() const { return m_FaceColor; }
+    void SetFaceColour(const Colour& colour) { m_FaceColor = colour; }
+    bool GetSingleEdgeColour() const { return m_bSingleEdgeColor; }
+    void SetSingleEdgeColour(bool on) { m_bSingleEdgeColor = on; }
+    float GetStrength() const { return m_fStrength; }
+    void SetStrength(float strength) { m_fStrength = strength; }
+    int32_t GetBlurSteps() const { return m_nBlurSteps; }
+    void SetBlurSteps(int32_t steps) { m_nBlurSteps = steps; }
+    float GetOffsetX() const { return m_fOffsetX; }
+    float GetOffsetY() const { return m_fOffsetY; }
+    void SetOffset(float x, float y);
+    double GetWidth() const { return m_dWidth; }
+    double GetHeight() const { return m_dHeight; }
+    // The passes drawn: the stored steps within 0..kMaxBlurSteps.
+    int32_t BlurPassCount() const { return std::clamp(m_nBlurSteps, 0, kMaxBlurSteps); }
+    // Which blur buffer holds the blurred picture after `steps` passes: 1
+    // after an even number (none included), 2 after an odd one.
+    static int32_t ResultBuffer(int32_t steps) { return steps % 2 == 0 ? 1 : 2; }
+
+    static int32_t SharedInstanceCount();
+
+private:
+    // The kind's GL objects, shared by all its instances.
+    static CEffectProgramShare& Share();
+    bool HasWindowSize() const;
+    void Blur(int32_t width, int32_t height);
+    void CompositeInto(orvia::CFrameBufferObject& target, orvia::CFrameBufferObject& blurred, int32_t width,
+                       int32_t height);
+
+    std::array<Colour, 4> m_CornerColor{Colour{1, 1, 1, 1}, Colour{1, 1, 1, 1}, Colour{1, 1, 1, 1}, Colour{1, 1, 1, 1}};
+    Colour m_FaceColor{1, 1, 1, 1};
+    bool m_bSingleEdgeColor = true;
+    float m_fStrength = 1.05f;
+    int32_t m_nBlurSteps = 8;
+    float m_fOffsetX = 0.0f;
+    float m_fOffsetY = 0.0f;
+    std::unique_ptr<orvia::CFrameBufferObject> m_pBlurFBO1;
+    std::unique_ptr<orvia::CFrameBufferObject> m_pBlurFBO2;
+    std::unique_ptr<orvia::CFrameBufferObject> m_pPrimaryFBO;
+    GLuint m_nWindowTexture = 0;
+    GLenum m_nTextureTarget = GL_TEXTURE_RECTANGLE;
+    double m_dWidth = 0.0;
+    double m_dHeight = 0.0;
+    bool m_holdsShare = false;
+    // The window's state that PreRender changes and PostRender puts back.
+    bool m_savedSceneCamera = false;
+};
