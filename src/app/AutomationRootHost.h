@@ -6,18 +6,23 @@
 // suppressor, the remote control's flags and the touch trigger; and as the
 // frame-buffer proxies see it (orvia::automation::IFrameBufferHost,
 // AutomationRootHostFrameBuffers.cpp): the document's frame buffers and the
-// main frame's frame-buffer reads and plays. Installed as both services
+// main frame's frame-buffer reads and plays; and as the message members see
+// it (orvia::automation::IMessageHost, AutomationRootHostMessages.cpp): the
+// canvas as message data and its cache. Installed as these services
 // at the start-up step that registers the automation classes, withdrawn
 // when they are revoked.
 
 #include "automation/ports/FrameBufferHost.h"
+#include "automation/ports/MessageHost.h"
 #include "automation/ports/RootObjectHost.h"
 
 class COrviaApp;
 
 namespace orvia {
 
-class CAutomationRootHost final : public automation::IRootObjectHost, public automation::IFrameBufferHost
+class CAutomationRootHost final : public automation::IRootObjectHost,
+                                  public automation::IFrameBufferHost,
+                                  public automation::IMessageHost
 {
 public:
     explicit CAutomationRootHost(COrviaApp& app) : m_app(app) {}
@@ -56,8 +61,23 @@ public:
     bool IgnoreEvent24() const override;
     void RequestStopCurrentFrameBuffer() override;
 
+    // ---- IMessageHost ----
+    bool StoreMessageData(QByteArray* bytes) override;
+    bool LoadMessageData(const QByteArray& bytes, const QString& guid) override;
+    void ClearForNoMessageData(const QString& guid) override;
+    std::optional<QByteArray>* MessageDataCache() override;
+    QString MessageGUID() const override;
+    void SetMessageGUID(const QString& guid) override;
+    int32_t ShownMessageNumber() const override;
+    QString MessageFilePath(int32_t number, const QString& extension) const override;
+    QString AssetDirectory(const QString& kind) const override;
+
 private:
     COrviaApp& m_app;
+    // The canvas document's last message data stored or received, and the
+    // document it belongs to (a new document starts without one).
+    std::optional<QByteArray> m_messageDataCache;
+    const void* m_messageDataDocument = nullptr;
 };
 
 } // namespace orvia

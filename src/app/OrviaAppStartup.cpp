@@ -370,6 +370,7 @@ void COrviaApp::RegisterClassObjects()
     m_automationHost = std::make_unique<orvia::CAutomationRootHost>(*this);
     orvia::InstallService<orvia::automation::IRootObjectHost>(m_automationHost.get());
     orvia::InstallService<orvia::automation::IFrameBufferHost>(m_automationHost.get());
+    orvia::InstallService<orvia::automation::IMessageHost>(m_automationHost.get());
     if (!m_automated)
         return;
     m_automationServer = std::make_unique<orvia::automation::CAutomationServer>();

@@ -90,6 +90,28 @@ public:
     // current frame buffer, else on frame buffers 0 to 4; null when none.
     CDispatchObject* GetScene(int32_t index);
 
+    // ---- messages and message data (OrviaObjectMessages.cpp) ----
+    // The number the message-number bar shows, and a new current number
+    // (outside 0 to 99999999 it becomes 0).
+    int32_t GetMessage();
+    void SetMessage(int32_t number);
+    // The message folder, and the folder of a kind ("messages" as "MESSAGES").
+    Variant GetMessagePath();
+    Variant GetDefaultPath(const QString& kind);
+    // The type of stored message `number`: 0 own format, 5 structured
+    // storage, -1 unknown, unreadable or without a canvas document.
+    int32_t MessageType(int32_t number);
+    QString GetMessageGUID();
+    void SetMessageGUID(const QString& guid);
+    // The canvas as a message data block (the cached data unless `options`
+    // is a boolean True); empty without a canvas document.
+    Variant GetMessageData(const Variant& options);
+    // The canvas stored afresh as a block into the file; false on any failure.
+    bool WriteMessageData(const QString& path);
+    // Loads the canvas from a block; an empty value clears the output. A
+    // block that is damaged or falls short of its length loads nothing.
+    void SetMessageData(const Variant& messageData, const Variant& messageGuid);
+
 protected:
     ~COrviaObject() override;
     void OnFinalRelease() override;

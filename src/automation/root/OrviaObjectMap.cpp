@@ -123,9 +123,12 @@ CDispatchMap MakeRootMap()
     Later(map, "DrawList", DispatchMemberKind::Method, {VT_VARIANT}, VT_EMPTY); // 30: built by issue 85
     Later(map, "CustomProperties", DispatchMemberKind::Method, {VT_BSTR}, VT_DISPATCH); // 31: built by issue 90
     Later(map, "Namespace", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH); // 32: built by issue 90
-    Later(map, "Message", DispatchMemberKind::Property, {}, VT_I4); // 33: built by issue 85
-    Later(map, "MessagePath", DispatchMemberKind::Property, {}, VT_VARIANT); // 34: built by issue 85
-    Later(map, "MessageType", DispatchMemberKind::Method, {VT_I4}, VT_I4); // 35: built by issue 85
+    // 33
+    Built(map, "Message", DispatchMemberKind::Property, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.GetMessage()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetMessage(static_cast<int32_t>(v.Int64())); });
+    // 34: the folder setter waits for the main frame's folder setter (a later issue); writes change nothing yet
+    Built(map, "MessagePath", DispatchMemberKind::Property, {}, VT_VARIANT, [](COrviaObject& o, DispatchCall&) { return o.GetMessagePath(); }, [](COrviaObject&, DispatchCall&, const Variant&) {});
+    // 35
+    Built(map, "MessageType", DispatchMemberKind::Method, {VT_I4}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.MessageType(c.Long(0))); }, nullptr);
     Later(map, "OpenPlaylist", DispatchMemberKind::Method, {VT_BSTR}, VT_DISPATCH); // 36: built by issue 90
     Later(map, "ActivePlaylist", DispatchMemberKind::Method, {}, VT_DISPATCH); // 37: built by issue 90
     Later(map, "CreatePlaylist", DispatchMemberKind::Method, {}, VT_DISPATCH); // 38: built by issue 90
@@ -158,10 +161,14 @@ CDispatchMap MakeRootMap()
     Later(map, "GetComponents", DispatchMemberKind::Method, {VT_I4}, VT_BSTR); // 64: built by issue 90
     Later(map, "SetupChannel", DispatchMemberKind::Method, {VT_I4, VT_BSTR, VT_I4}, VT_BOOL); // 65: built by issue 85
     Later(map, "FileSaveAddsToBrowser", DispatchMemberKind::Property, {}, VT_BOOL); // 66: built by issue 90
-    Later(map, "MessageGUID", DispatchMemberKind::Property, {}, VT_BSTR); // 67: built by issue 85
-    Later(map, "GetMessageData", DispatchMemberKind::Method, {VT_VARIANT}, VT_VARIANT); // 68: built by issue 85
-    Later(map, "WriteMessageData", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL); // 69: built by issue 85
-    Later(map, "SetMessageData", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_EMPTY); // 70: built by issue 85
+    // 67
+    Built(map, "MessageGUID", DispatchMemberKind::Property, {}, VT_BSTR, [](COrviaObject& o, DispatchCall&) { return Variant::FromString(o.GetMessageGUID()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetMessageGUID(v.String()); });
+    // 68
+    Built(map, "GetMessageData", DispatchMemberKind::Method, {VT_VARIANT}, VT_VARIANT, [](COrviaObject& o, DispatchCall& c) { return o.GetMessageData(c.Arg(0)); }, nullptr);
+    // 69
+    Built(map, "WriteMessageData", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.WriteMessageData(c.Text(0))); }, nullptr);
+    // 70
+    Built(map, "SetMessageData", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.SetMessageData(c.Arg(0), c.Arg(1)); return Variant(); }, nullptr);
     Later(map, "SetCGPlugin", DispatchMemberKind::Method, {VT_DISPATCH}, VT_EMPTY); // 71: built by issue 90
     Later(map, "AdvancedMode", DispatchMemberKind::Property, {}, VT_BOOL); // 72: built by issue 90
     Later(map, "BasicModeSize", DispatchMemberKind::Method, {VT_I4, VT_I4, VT_I4, VT_I4, VT_VARIANT}, VT_EMPTY); // 73: built by issue 90
@@ -215,7 +222,8 @@ CDispatchMap MakeRootMap()
     Later(map, "MessageBrowser", DispatchMemberKind::PropertyGet, {}, VT_BSTR); // 109: built by issue 88
     // 110
     Built(map, "LogCaseMessage", DispatchMemberKind::Method, {VT_I4, VT_BSTR, VT_BSTR}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.LogCaseMessage(c.Long(0), c.Narrow(1), c.Narrow(2))); }, nullptr);
-    Later(map, "DefaultPath", DispatchMemberKind::IndexedProperty, {VT_BSTR}, VT_VARIANT); // 111: built by issue 85
+    // 111: as MessagePath, writes change nothing yet
+    Built(map, "DefaultPath", DispatchMemberKind::IndexedProperty, {VT_BSTR}, VT_VARIANT, [](COrviaObject& o, DispatchCall& c) { return o.GetDefaultPath(c.Text(0)); }, [](COrviaObject&, DispatchCall&, const Variant&) {});
     Later(map, "CreateTextureSource", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_BOOL); // 112: built by issue 85
     Later(map, "InputTextureNames", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_EMPTY); // 113: built by issue 85
     Later(map, "VLTransmit", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL); // 114: built by issue 90
