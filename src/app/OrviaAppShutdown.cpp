@@ -128,6 +128,7 @@ void COrviaApp::RevokeClassObjects()
         m_automationServer->Stop();
         m_automationServer.reset();
     }
+    orvia::InstallService<orvia::automation::IOutputChannelHost>(nullptr);
     orvia::InstallService<orvia::automation::IMessageHost>(nullptr);
     orvia::InstallService<orvia::automation::IFrameBufferHost>(nullptr);
     orvia::InstallService<orvia::automation::IRootObjectHost>(nullptr);

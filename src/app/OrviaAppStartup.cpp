@@ -371,6 +371,7 @@ void COrviaApp::RegisterClassObjects()
     orvia::InstallService<orvia::automation::IRootObjectHost>(m_automationHost.get());
     orvia::InstallService<orvia::automation::IFrameBufferHost>(m_automationHost.get());
     orvia::InstallService<orvia::automation::IMessageHost>(m_automationHost.get());
+    orvia::InstallService<orvia::automation::IOutputChannelHost>(m_automationHost.get());
     if (!m_automated)
         return;
     m_automationServer = std::make_unique<orvia::automation::CAutomationServer>();

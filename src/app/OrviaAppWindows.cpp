@@ -34,6 +34,7 @@
 #include "ui/MessageBoxPresenter.h"
 #include "ui/QtPreferencePages.h"
 #include "ui/ChildFrame.h"
+#include "ui/ClockTimerControl.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MessageNumberField.h"
 #include "ui/KeypadKeyFilter.h"

@@ -112,6 +112,37 @@ public:
     // block that is damaged or falls short of its length loads nothing.
     void SetMessageData(const Variant& messageData, const Variant& messageGuid);
 
+    // ---- output channels (OrviaObjectOutputs.cpp, OrviaObjectDrawList.cpp) ----
+    // The current frame buffer (0 without a document); a new one, 1 to 4
+    // only, chosen through the main frame.
+    int32_t GetActiveFrameBuffer();
+    void SetActiveFrameBuffer(int32_t number);
+    // Output channels: frame buffers 0 to 7 on air, 3D or 3D left (a stereo
+    // pair once, a preview never).
+    int32_t GetFrameBuffers();
+    bool FrameBufferPlaying(int32_t number);
+    bool FrameBufferPlayingHw(int32_t number);
+    // The next frame of a buffer playing on its hardware; -1 at once otherwise.
+    int32_t WaitForNextFrame(int32_t number);
+    // One keyer switch ("Keyer", "KeyEnable", "ShapeEnable", "AncillaryData",
+    // matched as a prefix) of channel 1 to 4; true when the buffer took it.
+    bool SetupChannel(int32_t channel, const QByteArray& parameter, int32_t value);
+    // GPI input 1 to 64 triggered; GPO outputs driven (the count started).
+    bool TriggerGPI(int32_t number);
+    int32_t TriggerGPO(const Variant& outputs, const Variant& mode);
+    bool IsDeviceAvailable(const QByteArray& name);
+    // The overlay drawing list of the canvas replaced by a record stream.
+    void DrawList(const Variant& stream);
+    // The stereo camera defaults new cameras take.
+    float GetConvergence();
+    void SetConvergence(float value);
+    float GetInterocularDistance();
+    void SetInterocularDistance(float value);
+
+    // A new OpenGL proxy for context type -1 (the thread's current type), 1
+    // (the renderer hardware) or 2 (the host driver); null for another type.
+    CDispatchObject* GetGL(int32_t contextType);
+
 protected:
     ~COrviaObject() override;
     void OnFinalRelease() override;
