@@ -19,9 +19,14 @@
 #include "automation/ports/OutputChannelHost.h"
 #include "automation/ports/RootObjectHost.h"
 
+#include "app/ActiveCanvasViewControl.h"
+#include "automation/app/ActiveCanvasProxyList.h"
+
 #include <array>
+#include <memory>
 
 class COrviaApp;
+class CMfcglView;
 
 namespace orvia {
 
@@ -78,6 +83,11 @@ public:
     QString MessageFilePath(int32_t number, const QString& extension) const override;
     QString AssetDirectory(const QString& kind) const override;
 
+    // The application made its canvas view, or lost it (null): every active
+    // canvas proxy now acts on it.
+    void CanvasViewChanged(CMfcglView* view);
+    automation::CActiveCanvasProxyList& CanvasProxies() { return m_canvasProxies; }
+
     // ---- IOutputChannelHost ----
     int32_t FrameBufferRole(int32_t number) const override;
     bool SelectFrameBuffer(int32_t number) override;
@@ -93,6 +103,9 @@ private:
     // The keyer set-up of channels 1 to 4 for this run (the main frame keeps
     // no board set-up of its own yet).
     std::array<automation::ChannelSetup, 4> m_channelSetups{};
+    // The live active canvas proxies and the canvas view they drive.
+    automation::CActiveCanvasProxyList m_canvasProxies;
+    std::unique_ptr<CActiveCanvasViewControl> m_canvasControl;
     // The canvas document's last message data stored or received, and the
     // document it belongs to (a new document starts without one).
     std::optional<QByteArray> m_messageDataCache;

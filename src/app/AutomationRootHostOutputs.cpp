@@ -86,4 +86,12 @@ void CAutomationRootHost::RepaintActiveCanvas()
         view->repaint();
 }
 
+void CAutomationRootHost::CanvasViewChanged(CMfcglView* view)
+{
+    // The proxies let go of the old view before its control goes.
+    auto control = view ? std::make_unique<CActiveCanvasViewControl>(m_app, *view) : nullptr;
+    m_canvasProxies.PointAt(control.get());
+    m_canvasControl = std::move(control);
+}
+
 } // namespace orvia

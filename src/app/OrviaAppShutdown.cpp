@@ -5,7 +5,10 @@
 
 #include "app/OrviaApp.h"
 
+#include "automation/app/ActiveCanvasProxyList.h"
 #include "automation/ports/FrameBufferHost.h"
+#include "automation/ports/MessageHost.h"
+#include "automation/ports/OutputChannelHost.h"
 #include "automation/ports/RootObjectHost.h"
 #include "automation/server/AutomationServer.h"
 #include "output/ports/MonitorLayout.h"
@@ -129,6 +132,7 @@ void COrviaApp::RevokeClassObjects()
         m_automationServer.reset();
     }
     orvia::InstallService<orvia::automation::IOutputChannelHost>(nullptr);
+    orvia::InstallService<orvia::automation::CActiveCanvasProxyList>(nullptr);
     orvia::InstallService<orvia::automation::IMessageHost>(nullptr);
     orvia::InstallService<orvia::automation::IFrameBufferHost>(nullptr);
     orvia::InstallService<orvia::automation::IRootObjectHost>(nullptr);

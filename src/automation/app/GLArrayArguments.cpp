@@ -16,7 +16,7 @@ namespace {
 constexpr uint16_t kErrNotEnoughValues = 0xF106;
 constexpr uint16_t kErrInvalidArgument = 0xF105;
 
-bool IsNumberKind(VARTYPE kind)
+bool IsGLNumberKind(VARTYPE kind)
 {
     switch (kind) {
     case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4:
@@ -27,7 +27,7 @@ bool IsNumberKind(VARTYPE kind)
     }
 }
 
-int ElementBytes(VARTYPE kind)
+int GLElementBytes(VARTYPE kind)
 {
     switch (kind) {
     case VT_I1: case VT_UI1: return 1;
@@ -40,14 +40,14 @@ int ElementBytes(VARTYPE kind)
 
 // The array behind the argument (a reference is followed), checked to hold
 // numbers only and at least `count` of them.
-Variant NumberArray(const Variant& argument, size_t count)
+Variant GLNumberArray(const Variant& argument, size_t count)
 {
     Variant array;
     if (Failed(argument.CopyDeref(&array)) || !array.IsArray())
         CGLArrayArguments::InvalidArgument();
     for (const Variant& element : array.Array()) {
         Variant value;
-        if (Failed(element.CopyDeref(&value)) || !IsNumberKind(value.Type()))
+        if (Failed(element.CopyDeref(&value)) || !IsGLNumberKind(value.Type()))
             CGLArrayArguments::InvalidArgument();
     }
     if (array.Array().size() < count)
@@ -55,7 +55,7 @@ Variant NumberArray(const Variant& argument, size_t count)
     return array;
 }
 
-double NumberOf(const Variant& element)
+double GLNumberOf(const Variant& element)
 {
     Variant value;
     element.CopyDeref(&value);
@@ -80,35 +80,35 @@ void CGLArrayArguments::InvalidArgument()
 
 std::vector<float> CGLArrayArguments::Floats(const Variant& argument, size_t count)
 {
-    const Variant array = NumberArray(argument, count);
+    const Variant array = GLNumberArray(argument, count);
     std::vector<float> values;
     for (size_t i = 0; i < count; ++i)
-        values.push_back(static_cast<float>(NumberOf(array.Array()[i])));
+        values.push_back(static_cast<float>(GLNumberOf(array.Array()[i])));
     return values;
 }
 
 std::vector<double> CGLArrayArguments::Doubles(const Variant& argument, size_t count)
 {
-    const Variant array = NumberArray(argument, count);
+    const Variant array = GLNumberArray(argument, count);
     std::vector<double> values;
     for (size_t i = 0; i < count; ++i)
-        values.push_back(NumberOf(array.Array()[i]));
+        values.push_back(GLNumberOf(array.Array()[i]));
     return values;
 }
 
 std::vector<int32_t> CGLArrayArguments::Integers(const Variant& argument, size_t count)
 {
-    const Variant array = NumberArray(argument, count);
+    const Variant array = GLNumberArray(argument, count);
     std::vector<int32_t> values;
     for (size_t i = 0; i < count; ++i)
-        values.push_back(static_cast<int32_t>(static_cast<int64_t>(NumberOf(array.Array()[i]))));
+        values.push_back(static_cast<int32_t>(static_cast<int64_t>(GLNumberOf(array.Array()[i]))));
     return values;
 }
 
 std::vector<uint8_t> CGLArrayArguments::Bytes(const Variant& argument)
 {
-    const Variant array = NumberArray(argument, 0);
-    const int size = ElementBytes(array.BaseType());
+    const Variant array = GLNumberArray(argument, 0);
+    const int size = GLElementBytes(array.BaseType());
     if (size == 0) // an array of variants has no storage of numbers
         InvalidArgument();
     std::vector<uint8_t> bytes;

@@ -139,6 +139,9 @@ public:
     float GetInterocularDistance();
     void SetInterocularDistance(float value);
 
+    // A new active canvas proxy on the application's canvas view; null
+    // without one.
+    CDispatchObject* GetActiveCanvas();
     // A new OpenGL proxy for context type -1 (the thread's current type), 1
     // (the renderer hardware) or 2 (the host driver); null for another type.
     CDispatchObject* GetGL(int32_t contextType);

@@ -86,7 +86,8 @@ CDispatchMap MakeRootMap()
     CDispatchMap map;
     // 1
     Built(map, "Status", DispatchMemberKind::PropertyPut, {}, VT_BSTR, nullptr, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetStatus(v.String()); });
-    Later(map, "ActiveCanvas", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 2: built by issue 85
+    // 2
+    Built(map, "ActiveCanvas", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.GetActiveCanvas()); }, nullptr);
     // 3
     Built(map, "Wait", DispatchMemberKind::Method, {VT_I2}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.Wait(static_cast<int16_t>(c.Long(0))); return Variant(); }, nullptr);
     // 4

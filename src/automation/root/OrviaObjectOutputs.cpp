@@ -6,6 +6,8 @@
 #include "automation/root/OrviaObject.h"
 
 #include "automation/AutomationMember.h"
+#include "automation/app/ActiveCanvasProxy.h"
+#include "automation/app/ActiveCanvasProxyList.h"
 #include "automation/app/WindowsGLProxy.h"
 #include "automation/dispparams/VariantLists.h"
 #include "automation/ports/FrameBufferHost.h"
@@ -255,6 +257,16 @@ bool COrviaObject::IsDeviceAvailable(const QByteArray& name)
                          // No clip device exists on this system: the clip
                          // servers and their boards are not on Linux machines.
                          return false;
+                     });
+}
+
+CDispatchObject* COrviaObject::GetActiveCanvas()
+{
+    return RunMember(this, "COrviaObject::GetActiveCanvas",
+                     EntryLine("COrviaObject::GetActiveCanvas", this, QStringLiteral(",ctx=") + m_context),
+                     [&]() -> CDispatchObject* {
+                         CActiveCanvasProxyList* list = ActiveCanvasProxies();
+                         return list && list->View() ? new CActiveCanvasProxy(this) : nullptr;
                      });
 }
 

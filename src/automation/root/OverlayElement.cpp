@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kColourScale = 1.0f / 255.0f;
 
-float Channel(uint32_t colour, int shift)
+float ColourChannel(uint32_t colour, int shift)
 {
     return static_cast<float>((colour >> shift) & 0xFF) * kColourScale;
 }
@@ -37,7 +37,7 @@ void COverlayElement::LayOut(double width, double height)
 void COverlayElement::Draw()
 {
     glLineWidth(1.0f);
-    glColor4f(Channel(m_shape.colour, 0), Channel(m_shape.colour, 8), Channel(m_shape.colour, 16), 1.0f);
+    glColor4f(ColourChannel(m_shape.colour, 0), ColourChannel(m_shape.colour, 8), ColourChannel(m_shape.colour, 16), 1.0f);
     if (m_shape.IsRect()) {
         glBegin(GL_LINE_LOOP);
         glVertex2d(m_x1, m_y1);
