@@ -6,18 +6,34 @@
 // suppressor, the remote control's flags and the touch trigger; and as the
 // frame-buffer proxies see it (orvia::automation::IFrameBufferHost,
 // AutomationRootHostFrameBuffers.cpp): the document's frame buffers and the
-// main frame's frame-buffer reads and plays. Installed as both services
+// main frame's frame-buffer reads and plays; and as the message members see
+// it (orvia::automation::IMessageHost, AutomationRootHostMessages.cpp): the
+// canvas as message data and its cache; and as the output-channel members
+// see it (orvia::automation::IOutputChannelHost, AutomationRootHostOutputs.cpp).
+// Installed as these services
 // at the start-up step that registers the automation classes, withdrawn
 // when they are revoked.
 
 #include "automation/ports/FrameBufferHost.h"
+#include "automation/ports/MessageHost.h"
+#include "automation/ports/OutputChannelHost.h"
 #include "automation/ports/RootObjectHost.h"
 
+#include "app/ActiveCanvasViewControl.h"
+#include "automation/app/ActiveCanvasProxyList.h"
+
+#include <array>
+#include <memory>
+
 class COrviaApp;
+class CMfcglView;
 
 namespace orvia {
 
-class CAutomationRootHost final : public automation::IRootObjectHost, public automation::IFrameBufferHost
+class CAutomationRootHost final : public automation::IRootObjectHost,
+                                  public automation::IFrameBufferHost,
+                                  public automation::IMessageHost,
+                                  public automation::IOutputChannelHost
 {
 public:
     explicit CAutomationRootHost(COrviaApp& app) : m_app(app) {}
@@ -56,8 +72,44 @@ public:
     bool IgnoreEvent24() const override;
     void RequestStopCurrentFrameBuffer() override;
 
+    // ---- IMessageHost ----
+    bool StoreMessageData(QByteArray* bytes) override;
+    bool LoadMessageData(const QByteArray& bytes, const QString& guid) override;
+    void ClearForNoMessageData(const QString& guid) override;
+    std::optional<QByteArray>* MessageDataCache() override;
+    QString MessageGUID() const override;
+    void SetMessageGUID(const QString& guid) override;
+    int32_t ShownMessageNumber() const override;
+    QString MessageFilePath(int32_t number, const QString& extension) const override;
+    QString AssetDirectory(const QString& kind) const override;
+
+    // The application made its canvas view, or lost it (null): every active
+    // canvas proxy now acts on it.
+    void CanvasViewChanged(CMfcglView* view);
+    automation::CActiveCanvasProxyList& CanvasProxies() { return m_canvasProxies; }
+
+    // ---- IOutputChannelHost ----
+    int32_t FrameBufferRole(int32_t number) const override;
+    bool SelectFrameBuffer(int32_t number) override;
+    bool IsHardwarePlaying(int32_t number) const override;
+    int32_t WaitForNextFrame(int32_t number) override;
+    bool LoadChannelSetup(int32_t channel, automation::ChannelSetup* setup) override;
+    void StoreChannelSetup(int32_t channel, const automation::ChannelSetup& setup) override;
+    CITVElementList* ActiveCanvasOverlay(int32_t* clientWidth, int32_t* clientHeight) override;
+    void RepaintActiveCanvas() override;
+
 private:
     COrviaApp& m_app;
+    // The keyer set-up of channels 1 to 4 for this run (the main frame keeps
+    // no board set-up of its own yet).
+    std::array<automation::ChannelSetup, 4> m_channelSetups{};
+    // The live active canvas proxies and the canvas view they drive.
+    automation::CActiveCanvasProxyList m_canvasProxies;
+    std::unique_ptr<CActiveCanvasViewControl> m_canvasControl;
+    // The canvas document's last message data stored or received, and the
+    // document it belongs to (a new document starts without one).
+    std::optional<QByteArray> m_messageDataCache;
+    const void* m_messageDataDocument = nullptr;
 };
 
 } // namespace orvia

@@ -2,6 +2,7 @@
 // through the application as the document's owner), and the program's close
 // when its automation client went away.
 
+#include "app/AutomationRootHost.h"
 #include "app/OrviaApp.h"
 
 #include "app/AutomationRunMode.h"
@@ -44,6 +45,8 @@ void COrviaApp::CloseCanvasDocument()
             frame->hide();
     }
     m_canvasView = nullptr;
+    if (m_automationHost)
+        m_automationHost->CanvasViewChanged(nullptr);
     delete m_propertiesFrame;
     m_propertiesFrame = nullptr;
     DestroyCanvasDocument();

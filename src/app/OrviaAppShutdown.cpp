@@ -5,10 +5,12 @@
 
 #include "app/OrviaApp.h"
 
+#include "automation/app/ActiveCanvasProxyList.h"
 #include "effects/ObjectEffectFactory.h"
 #include "scene/ports/ObjectEffect.h"
-
 #include "automation/ports/FrameBufferHost.h"
+#include "automation/ports/MessageHost.h"
+#include "automation/ports/OutputChannelHost.h"
 #include "automation/ports/RootObjectHost.h"
 #include "automation/server/AutomationServer.h"
 #include "output/ports/MonitorLayout.h"
@@ -131,6 +133,9 @@ void COrviaApp::RevokeClassObjects()
         m_automationServer->Stop();
         m_automationServer.reset();
     }
+    orvia::InstallService<orvia::automation::IOutputChannelHost>(nullptr);
+    orvia::InstallService<orvia::automation::CActiveCanvasProxyList>(nullptr);
+    orvia::InstallService<orvia::automation::IMessageHost>(nullptr);
     orvia::InstallService<orvia::automation::IFrameBufferHost>(nullptr);
     orvia::InstallService<orvia::automation::IRootObjectHost>(nullptr);
 }

@@ -372,6 +372,10 @@ void COrviaApp::RegisterClassObjects()
     m_automationHost = std::make_unique<orvia::CAutomationRootHost>(*this);
     orvia::InstallService<orvia::automation::IRootObjectHost>(m_automationHost.get());
     orvia::InstallService<orvia::automation::IFrameBufferHost>(m_automationHost.get());
+    orvia::InstallService<orvia::automation::IMessageHost>(m_automationHost.get());
+    orvia::InstallService<orvia::automation::IOutputChannelHost>(m_automationHost.get());
+    orvia::InstallService<orvia::automation::CActiveCanvasProxyList>(&m_automationHost->CanvasProxies());
+    m_automationHost->CanvasViewChanged(m_canvasView);
     if (!m_automated)
         return;
     m_automationServer = std::make_unique<orvia::automation::CAutomationServer>();

@@ -5,6 +5,7 @@
 // the same steps stay pending and the main frame runs without a window.
 
 #include "app/MainFrameImageHost.h"
+#include "app/AutomationRootHost.h"
 #include "app/OrviaApp.h"
 
 #include "platform/log/PendingSubsystem.h"
@@ -34,6 +35,7 @@
 #include "ui/MessageBoxPresenter.h"
 #include "ui/QtPreferencePages.h"
 #include "ui/ChildFrame.h"
+#include "ui/ClockTimerControl.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MessageNumberField.h"
 #include "ui/KeypadKeyFilter.h"
@@ -114,6 +116,8 @@ void COrviaApp::CreateCanvasView()
         return;
     }
     m_canvasView = view;
+    if (m_automationHost)
+        m_automationHost->CanvasViewChanged(view);
     m_mainFrame->AddCanvasView(view);
     if (orvia::IFrameBufferManager* manager = m_document->GetFrameBufferMgr()) {
         m_canvasOutputs = std::make_unique<orvia::CCanvasOutputs>(*manager, m_frameCore->GetCanvasCS());
@@ -359,6 +363,8 @@ void COrviaApp::ReleaseMainFrame()
         m_preferencePages.reset();
         m_docManager.SetParent(nullptr);
         m_canvasView = nullptr;
+        if (m_automationHost)
+            m_automationHost->CanvasViewChanged(nullptr);
         m_propertiesFrame = nullptr;
         m_mainFrame.reset();
         CLogger::Instance().Log(1, "Main", "Main window released");

@@ -302,4 +302,58 @@ TEST_F(AutomationSession, ReadsMessage42AndPlaysItToItsEnd)
     EXPECT_NE(logs.find("Ignoring FrameBufferProxy::Stop. Orvia Event 24 will not be sent"), std::string::npos);
 }
 
+// The bytes of a message data block as the server hands it out: an array
+// of variants, each an (kind, value) structure of kind VT_I1.
+QByteArray BlockBytes(const QVariant& value)
+{
+    QByteArray bytes;
+    const QDBusArgument array = value.value<QDBusArgument>();
+    array.beginArray();
+    while (!array.atEnd()) {
+        QDBusVariant element;
+        array >> element;
+        const QDBusArgument structure = element.variant().value<QDBusArgument>();
+        ushort kind = 0;
+        QDBusVariant byte;
+        structure.beginStructure();
+        structure >> kind >> byte;
+        structure.endStructure();
+        bytes.append(static_cast<char>(byte.variant().toInt()));
+    }
+    array.endArray();
+    return bytes;
+}
+
+// The canvas as a message data block: taken out, given back whole (it
+// loads) and given back cut off (it is refused and loads nothing); the
+// stored message 42 is of the system's own format.
+TEST_F(AutomationSession, MessageDataGoesOutAndComesBack)
+{
+    const QString root = m_client.CreateObject();
+    ASSERT_TRUE(root.startsWith(QStringLiteral("/Orvia/Object/")));
+    EXPECT_EQ(Client::Value(m_client.Invoke(root, "MessageType", kMethod, {42})).toInt(), 0);
+    EXPECT_EQ(Client::Value(m_client.Invoke(root, "MessageType", kMethod, {4242})).toInt(), -1);
+
+    QDBusMessage reply = m_client.Invoke(root, "GetMessageData", kMethod, {true});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    const QByteArray block = BlockBytes(Client::Value(reply));
+    ASSERT_GT(block.size(), 12);
+    const uint32_t stated = static_cast<uint8_t>(block[0]) | static_cast<uint8_t>(block[1]) << 8
+                            | static_cast<uint8_t>(block[2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(block[3])) << 24;
+
+    reply = m_client.Invoke(root, "SetMessageData", kMethod, {block, QStringLiteral("{5EC0ND}")});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_EQ(Client::Value(m_client.Invoke(root, "MessageGUID", kGet)).toString(), QStringLiteral("{5EC0ND}"));
+    reply = m_client.Invoke(root, "SetMessageData", kMethod, {block.left(block.size() - 6), QStringLiteral("{CUT}")});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_EQ(Client::Value(m_client.Invoke(root, "MessageGUID", kGet)).toString(), QStringLiteral("{5EC0ND}"))
+        << "a cut-off block loads nothing";
+
+    EXPECT_EQ(m_program.Stop(), 0);
+    const std::string logs = Logs();
+    EXPECT_NE(logs.find("Decompressed stream from " + std::to_string(block.size()) + " to " + std::to_string(stated)),
+              std::string::npos);
+    EXPECT_NE(logs.find("SetMessageData refused " + std::to_string(block.size() - 6)), std::string::npos);
+}
+
 } // namespace

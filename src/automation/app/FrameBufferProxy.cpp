@@ -5,6 +5,7 @@
 
 #include "automation/AutomationMember.h"
 #include "automation/app/FBEffectProxy.h"
+#include "automation/app/FrameBufferSharedMemoryProxy.h"
 #include "automation/app/HardwareResolutionProxy.h"
 #include "automation/app/MemberTable.h"
 #include "automation/app/ResolutionProxy.h"
@@ -113,7 +114,8 @@ CDispatchMap MakeFrameBufferMap()
     Later(map, "ClearClip", K::Method, {}, VT_BOOL, Bool(false));
     Later(map, "SceneWithFocus", K::Method, {}, VT_DISPATCH, none); // 35
     Later(map, "SceneForUpdate", K::Method, {}, VT_DISPATCH, none);
-    Later(map, "GetSharedMemory", K::Method, {}, VT_DISPATCH, none);
+    AddMethod<Proxy>(map, "GetSharedMemory", {}, VT_DISPATCH,
+                     [](Proxy& p, DispatchCall&) { return DispatchValue(p.GetSharedMemory()); });
     Later(map, "Preload", K::PropertyGet, {}, VT_I4, Variant::FromI4(0));
     Later(map, "OverlayLayer", K::PropertyGet, {}, VT_DISPATCH, none);
     Later(map, "SetTouchscreenById", K::Method, {VT_I4}, VT_ERROR, Variant::FromError(E_POINTER)); // 40
@@ -376,5 +378,13 @@ bool CFrameBufferProxy::GetInterlaced()
 }
 
 #undef ORVIA_FB_MEMBER
+
+CDispatchObject* CFrameBufferProxy::GetSharedMemory()
+{
+    return RunMember(this, "CFrameBufferProxy::GetSharedMemory", EntryLine("CFrameBufferProxy::GetSharedMemory", this),
+                     [&]() -> CDispatchObject* {
+                         return Buffer() ? new CFrameBufferSharedMemoryProxy(this) : nullptr;
+                     });
+}
 
 } // namespace orvia::automation

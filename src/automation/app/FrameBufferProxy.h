@@ -46,6 +46,8 @@ public:
 
     // The frame buffer while the document still holds it; null otherwise.
     CFrameBuffer* Buffer() const;
+    // A new shared-memory proxy of the buffer (the caller's reference); null without a buffer.
+    CDispatchObject* GetSharedMemory();
     QString GetContext() const { return m_context; }
 
     // ---- identity and state ----

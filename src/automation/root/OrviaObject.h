@@ -90,6 +90,62 @@ public:
     // current frame buffer, else on frame buffers 0 to 4; null when none.
     CDispatchObject* GetScene(int32_t index);
 
+    // ---- messages and message data (OrviaObjectMessages.cpp) ----
+    // The number the message-number bar shows, and a new current number
+    // (outside 0 to 99999999 it becomes 0).
+    int32_t GetMessage();
+    void SetMessage(int32_t number);
+    // The message folder, and the folder of a kind ("messages" as "MESSAGES").
+    Variant GetMessagePath();
+    Variant GetDefaultPath(const QString& kind);
+    // The type of stored message `number`: 0 own format, 5 structured
+    // storage, -1 unknown, unreadable or without a canvas document.
+    int32_t MessageType(int32_t number);
+    QString GetMessageGUID();
+    void SetMessageGUID(const QString& guid);
+    // The canvas as a message data block (the cached data unless `options`
+    // is a boolean True); empty without a canvas document.
+    Variant GetMessageData(const Variant& options);
+    // The canvas stored afresh as a block into the file; false on any failure.
+    bool WriteMessageData(const QString& path);
+    // Loads the canvas from a block; an empty value clears the output. A
+    // block that is damaged or falls short of its length loads nothing.
+    void SetMessageData(const Variant& messageData, const Variant& messageGuid);
+
+    // ---- output channels (OrviaObjectOutputs.cpp, OrviaObjectDrawList.cpp) ----
+    // The current frame buffer (0 without a document); a new one, 1 to 4
+    // only, chosen through the main frame.
+    int32_t GetActiveFrameBuffer();
+    void SetActiveFrameBuffer(int32_t number);
+    // Output channels: frame buffers 0 to 7 on air, 3D or 3D left (a stereo
+    // pair once, a preview never).
+    int32_t GetFrameBuffers();
+    bool FrameBufferPlaying(int32_t number);
+    bool FrameBufferPlayingHw(int32_t number);
+    // The next frame of a buffer playing on its hardware; -1 at once otherwise.
+    int32_t WaitForNextFrame(int32_t number);
+    // One keyer switch ("Keyer", "KeyEnable", "ShapeEnable", "AncillaryData",
+    // matched as a prefix) of channel 1 to 4; true when the buffer took it.
+    bool SetupChannel(int32_t channel, const QByteArray& parameter, int32_t value);
+    // GPI input 1 to 64 triggered; GPO outputs driven (the count started).
+    bool TriggerGPI(int32_t number);
+    int32_t TriggerGPO(const Variant& outputs, const Variant& mode);
+    bool IsDeviceAvailable(const QByteArray& name);
+    // The overlay drawing list of the canvas replaced by a record stream.
+    void DrawList(const Variant& stream);
+    // The stereo camera defaults new cameras take.
+    float GetConvergence();
+    void SetConvergence(float value);
+    float GetInterocularDistance();
+    void SetInterocularDistance(float value);
+
+    // A new active canvas proxy on the application's canvas view; null
+    // without one.
+    CDispatchObject* GetActiveCanvas();
+    // A new OpenGL proxy for context type -1 (the thread's current type), 1
+    // (the renderer hardware) or 2 (the host driver); null for another type.
+    CDispatchObject* GetGL(int32_t contextType);
+
 protected:
     ~COrviaObject() override;
     void OnFinalRelease() override;

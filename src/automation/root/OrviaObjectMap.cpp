@@ -86,7 +86,8 @@ CDispatchMap MakeRootMap()
     CDispatchMap map;
     // 1
     Built(map, "Status", DispatchMemberKind::PropertyPut, {}, VT_BSTR, nullptr, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetStatus(v.String()); });
-    Later(map, "ActiveCanvas", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 2: built by issue 85
+    // 2
+    Built(map, "ActiveCanvas", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.GetActiveCanvas()); }, nullptr);
     // 3
     Built(map, "Wait", DispatchMemberKind::Method, {VT_I2}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.Wait(static_cast<int16_t>(c.Long(0))); return Variant(); }, nullptr);
     // 4
@@ -120,12 +121,16 @@ CDispatchMap MakeRootMap()
     Later(map, "ShowInBrowser", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY); // 27: built by issue 84
     Later(map, "Image", DispatchMemberKind::Method, {}, VT_DISPATCH); // 28: built by issue 88
     Later(map, "Plugins", DispatchMemberKind::Method, {VT_VARIANT}, VT_DISPATCH); // 29: built by issue 90
-    Later(map, "DrawList", DispatchMemberKind::Method, {VT_VARIANT}, VT_EMPTY); // 30: built by issue 85
+    // 30
+    Built(map, "DrawList", DispatchMemberKind::Method, {VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.DrawList(c.Arg(0)); return Variant(); }, nullptr);
     Later(map, "CustomProperties", DispatchMemberKind::Method, {VT_BSTR}, VT_DISPATCH); // 31: built by issue 90
     Later(map, "Namespace", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH); // 32: built by issue 90
-    Later(map, "Message", DispatchMemberKind::Property, {}, VT_I4); // 33: built by issue 85
-    Later(map, "MessagePath", DispatchMemberKind::Property, {}, VT_VARIANT); // 34: built by issue 85
-    Later(map, "MessageType", DispatchMemberKind::Method, {VT_I4}, VT_I4); // 35: built by issue 85
+    // 33
+    Built(map, "Message", DispatchMemberKind::Property, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.GetMessage()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetMessage(static_cast<int32_t>(v.Int64())); });
+    // 34: the folder setter waits for the main frame's folder setter (a later issue); writes change nothing yet
+    Built(map, "MessagePath", DispatchMemberKind::Property, {}, VT_VARIANT, [](COrviaObject& o, DispatchCall&) { return o.GetMessagePath(); }, [](COrviaObject&, DispatchCall&, const Variant&) {});
+    // 35
+    Built(map, "MessageType", DispatchMemberKind::Method, {VT_I4}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.MessageType(c.Long(0))); }, nullptr);
     Later(map, "OpenPlaylist", DispatchMemberKind::Method, {VT_BSTR}, VT_DISPATCH); // 36: built by issue 90
     Later(map, "ActivePlaylist", DispatchMemberKind::Method, {}, VT_DISPATCH); // 37: built by issue 90
     Later(map, "CreatePlaylist", DispatchMemberKind::Method, {}, VT_DISPATCH); // 38: built by issue 90
@@ -145,28 +150,39 @@ CDispatchMap MakeRootMap()
     Later(map, "HasSerialized", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR}, VT_I4); // 51: built by issue 90
     Later(map, "GetRegistry", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_VARIANT); // 52: built by issue 90
     Later(map, "SetRegistry", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_EMPTY); // 53: built by issue 90
-    Later(map, "ActiveFrameBuffer", DispatchMemberKind::Property, {}, VT_I4); // 54: built by issue 85
-    Later(map, "FrameBuffers", DispatchMemberKind::PropertyGet, {}, VT_I4); // 55: built by issue 85
+    // 54
+    Built(map, "ActiveFrameBuffer", DispatchMemberKind::Property, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.GetActiveFrameBuffer()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetActiveFrameBuffer(static_cast<int32_t>(v.Int64())); });
+    // 55
+    Built(map, "FrameBuffers", DispatchMemberKind::PropertyGet, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.GetFrameBuffers()); }, nullptr);
     Built(map, "FrameBuffer", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.FrameBuffer(c.Long(0))); }, nullptr);
     Later(map, "FrameBufferScene", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH); // 57: built by issue 85
     Later(map, "SetPropertyManager", DispatchMemberKind::PropertyPut, {}, VT_I4); // 58: built by issue 85
     Later(map, "TransferView", DispatchMemberKind::Method, {VT_I4}, VT_EMPTY); // 59: built by issue 85
-    Later(map, "FrameBufferPlaying", DispatchMemberKind::Method, {VT_I4}, VT_BOOL); // 60: built by issue 85
-    Later(map, "WaitForNextFrame", DispatchMemberKind::Method, {VT_I4}, VT_I4); // 61: built by issue 85
-    Later(map, "FrameBufferPlayingHw", DispatchMemberKind::Method, {VT_I4}, VT_BOOL); // 62: built by issue 85
+    // 60
+    Built(map, "FrameBufferPlaying", DispatchMemberKind::Method, {VT_I4}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.FrameBufferPlaying(c.Long(0))); }, nullptr);
+    // 61
+    Built(map, "WaitForNextFrame", DispatchMemberKind::Method, {VT_I4}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.WaitForNextFrame(c.Long(0))); }, nullptr);
+    // 62
+    Built(map, "FrameBufferPlayingHw", DispatchMemberKind::Method, {VT_I4}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.FrameBufferPlayingHw(c.Long(0))); }, nullptr);
     Later(map, "PlayListPlaying", DispatchMemberKind::PropertyGet, {}, VT_BOOL); // 63: built by issue 90
     Later(map, "GetComponents", DispatchMemberKind::Method, {VT_I4}, VT_BSTR); // 64: built by issue 90
-    Later(map, "SetupChannel", DispatchMemberKind::Method, {VT_I4, VT_BSTR, VT_I4}, VT_BOOL); // 65: built by issue 85
+    // 65
+    Built(map, "SetupChannel", DispatchMemberKind::Method, {VT_I4, VT_BSTR, VT_I4}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.SetupChannel(c.Long(0), c.Narrow(1), c.Long(2))); }, nullptr);
     Later(map, "FileSaveAddsToBrowser", DispatchMemberKind::Property, {}, VT_BOOL); // 66: built by issue 90
-    Later(map, "MessageGUID", DispatchMemberKind::Property, {}, VT_BSTR); // 67: built by issue 85
-    Later(map, "GetMessageData", DispatchMemberKind::Method, {VT_VARIANT}, VT_VARIANT); // 68: built by issue 85
-    Later(map, "WriteMessageData", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL); // 69: built by issue 85
-    Later(map, "SetMessageData", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_EMPTY); // 70: built by issue 85
+    // 67
+    Built(map, "MessageGUID", DispatchMemberKind::Property, {}, VT_BSTR, [](COrviaObject& o, DispatchCall&) { return Variant::FromString(o.GetMessageGUID()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetMessageGUID(v.String()); });
+    // 68
+    Built(map, "GetMessageData", DispatchMemberKind::Method, {VT_VARIANT}, VT_VARIANT, [](COrviaObject& o, DispatchCall& c) { return o.GetMessageData(c.Arg(0)); }, nullptr);
+    // 69
+    Built(map, "WriteMessageData", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.WriteMessageData(c.Text(0))); }, nullptr);
+    // 70
+    Built(map, "SetMessageData", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.SetMessageData(c.Arg(0), c.Arg(1)); return Variant(); }, nullptr);
     Later(map, "SetCGPlugin", DispatchMemberKind::Method, {VT_DISPATCH}, VT_EMPTY); // 71: built by issue 90
     Later(map, "AdvancedMode", DispatchMemberKind::Property, {}, VT_BOOL); // 72: built by issue 90
     Later(map, "BasicModeSize", DispatchMemberKind::Method, {VT_I4, VT_I4, VT_I4, VT_I4, VT_VARIANT}, VT_EMPTY); // 73: built by issue 90
     Later(map, "StartUpStatus", DispatchMemberKind::PropertyGet, {}, VT_I4); // 74: built by issue 90
-    Later(map, "GL", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH); // 75: built by issue 85
+    // 75
+    Built(map, "GL", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.GetGL(c.Long(0))); }, nullptr);
     // 76
     Built(map, "LastCGRead", DispatchMemberKind::Property, {}, VT_VARIANT, [](COrviaObject& o, DispatchCall&) { return o.GetLastCGRead(); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetLastCGRead(v); });
     Later(map, "AdvancedModeSave", DispatchMemberKind::PropertyGet, {}, VT_BOOL); // 77: built by issue 90
@@ -177,8 +193,10 @@ CDispatchMap MakeRootMap()
     Later(map, "ConfigureHw", DispatchMemberKind::Method, {VT_VARIANT}, VT_EMPTY); // 82: built by issue 85
     Later(map, "Preferences", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 83: built by issue 90
     Later(map, "ExecuteLECommand", DispatchMemberKind::Method, {VT_BSTR, VT_I4}, VT_BOOL); // 84: built by issue 85
-    Later(map, "TriggerGPI", DispatchMemberKind::Method, {VT_I4}, VT_BOOL); // 85: built by issue 85
-    Later(map, "IsDeviceAvailable", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL); // 86: built by issue 85
+    // 85
+    Built(map, "TriggerGPI", DispatchMemberKind::Method, {VT_I4}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.TriggerGPI(c.Long(0))); }, nullptr);
+    // 86
+    Built(map, "IsDeviceAvailable", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.IsDeviceAvailable(c.Narrow(0))); }, nullptr);
     // 87
     Built(map, "Properties", DispatchMemberKind::IndexedProperty, {VT_BSTR}, VT_VARIANT, [](COrviaObject& o, DispatchCall& c) { return o.GetProperty(c.Narrow(0)); }, [](COrviaObject& o, DispatchCall& c, const Variant& v) { o.SetProperty(c.Narrow(0), v); });
     Later(map, "InputLangChange", DispatchMemberKind::Method, {VT_I4, VT_I4}, VT_I4); // 88: built by issue 90
@@ -215,7 +233,8 @@ CDispatchMap MakeRootMap()
     Later(map, "MessageBrowser", DispatchMemberKind::PropertyGet, {}, VT_BSTR); // 109: built by issue 88
     // 110
     Built(map, "LogCaseMessage", DispatchMemberKind::Method, {VT_I4, VT_BSTR, VT_BSTR}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.LogCaseMessage(c.Long(0), c.Narrow(1), c.Narrow(2))); }, nullptr);
-    Later(map, "DefaultPath", DispatchMemberKind::IndexedProperty, {VT_BSTR}, VT_VARIANT); // 111: built by issue 85
+    // 111: as MessagePath, writes change nothing yet
+    Built(map, "DefaultPath", DispatchMemberKind::IndexedProperty, {VT_BSTR}, VT_VARIANT, [](COrviaObject& o, DispatchCall& c) { return o.GetDefaultPath(c.Text(0)); }, [](COrviaObject&, DispatchCall&, const Variant&) {});
     Later(map, "CreateTextureSource", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_BOOL); // 112: built by issue 85
     Later(map, "InputTextureNames", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_EMPTY); // 113: built by issue 85
     Later(map, "VLTransmit", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL); // 114: built by issue 90
@@ -231,8 +250,10 @@ CDispatchMap MakeRootMap()
     Later(map, "VirtualOutputState", DispatchMemberKind::Property, {}, VT_BOOL); // 124: built by issue 85
     // 125
     Built(map, "SetTouchMode", DispatchMemberKind::Method, {VT_BOOL}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.SetTouchMode(c.Bool(0)); return Variant(); }, nullptr);
-    Later(map, "Convergence", DispatchMemberKind::Property, {}, VT_R4); // 126: built by issue 85
-    Later(map, "InterocularDistance", DispatchMemberKind::Property, {}, VT_R4); // 127: built by issue 85
+    // 126
+    Built(map, "Convergence", DispatchMemberKind::Property, {}, VT_R4, [](COrviaObject& o, DispatchCall&) { return Variant::FromR4(o.GetConvergence()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetConvergence(static_cast<float>(v.Real())); });
+    // 127
+    Built(map, "InterocularDistance", DispatchMemberKind::Property, {}, VT_R4, [](COrviaObject& o, DispatchCall&) { return Variant::FromR4(o.GetInterocularDistance()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetInterocularDistance(static_cast<float>(v.Real())); });
     Later(map, "ConfigureMenu", DispatchMemberKind::Method, {VT_VARIANT}, VT_ERROR); // 128: built by issue 90
     Later(map, "MemoryDiagnostic", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_BOOL); // 129: built by issue 90
     Later(map, "SaveAsRange", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT, VT_VARIANT}, VT_EMPTY); // 130: built by issue 84
@@ -244,7 +265,8 @@ CDispatchMap MakeRootMap()
     // 136
     Built(map, "VLOrderScheme", DispatchMemberKind::Property, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.GetVLOrderScheme()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetVLOrderScheme(static_cast<int32_t>(v.Int64())); });
     Later(map, "TranslateError", DispatchMemberKind::Method, {VT_VARIANT}, VT_I4); // 137: built by issue 90
-    Later(map, "TriggerGPO", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_I4); // 138: built by issue 85
+    // 138
+    Built(map, "TriggerGPO", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.TriggerGPO(c.Arg(0), c.Arg(1))); }, nullptr);
     Later(map, "GetParameterList", DispatchMemberKind::Method, {}, VT_DISPATCH); // 139: built by issue 90
     Later(map, "ParameterList", DispatchMemberKind::Method, {}, VT_DISPATCH); // 140: built by issue 90
     Later(map, "Parameter", DispatchMemberKind::Method, {}, VT_DISPATCH); // 141: built by issue 90

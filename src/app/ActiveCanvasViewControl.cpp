@@ -1,0 +1,210 @@
+// The canvas view driven by the active canvas proxies.
+
+#include "app/ActiveCanvasViewControl.h"
+
+#include "app/OrviaApp.h"
+#include "document/TimelineDoc.h"
+#include "mainframe/MainFrame.h"
+#include "output/FrameBufferManager.h"
+#include "ui/MainFrameWnd.h"
+#include "views/MfcglView.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <array>
+
+namespace orvia {
+
+namespace {
+
+// The window messages of the mouse and keyboard a remote client sends.
+enum RemoteMessage : int32_t
+{
+    kKeyDown = 256,
+    kKeyUp = 257,
+    kChar = 258,
+    kMouseMove = 512,
+    kLeftDown = 513,
+    kLeftUp = 514,
+    kLeftDoubleClick = 515,
+    kRightDown = 516,
+    kRightUp = 517,
+    kRightDoubleClick = 518,
+    kMiddleDown = 519,
+    kMiddleUp = 520,
+    kMiddleDoubleClick = 521,
+};
+
+// The button and key flags of a mouse message.
+constexpr uint32_t kLeftButtonFlag = 0x1;
+constexpr uint32_t kRightButtonFlag = 0x2;
+constexpr uint32_t kShiftFlag = 0x4;
+constexpr uint32_t kControlFlag = 0x8;
+constexpr uint32_t kMiddleButtonFlag = 0x10;
+
+struct MouseMessage
+{
+    int32_t command;
+    QEvent::Type type;
+    Qt::MouseButton button;
+};
+
+constexpr std::array<MouseMessage, 10> kMouseMessages{{
+    {kMouseMove, QEvent::MouseMove, Qt::NoButton},
+    {kLeftDown, QEvent::MouseButtonPress, Qt::LeftButton},
+    {kLeftUp, QEvent::MouseButtonRelease, Qt::LeftButton},
+    {kLeftDoubleClick, QEvent::MouseButtonDblClick, Qt::LeftButton},
+    {kRightDown, QEvent::MouseButtonPress, Qt::RightButton},
+    {kRightUp, QEvent::MouseButtonRelease, Qt::RightButton},
+    {kRightDoubleClick, QEvent::MouseButtonDblClick, Qt::RightButton},
+    {kMiddleDown, QEvent::MouseButtonPress, Qt::MiddleButton},
+    {kMiddleUp, QEvent::MouseButtonRelease, Qt::MiddleButton},
+    {kMiddleDoubleClick, QEvent::MouseButtonDblClick, Qt::MiddleButton},
+}};
+
+// The Qt key of a virtual key: digits and letters keep their codes; the
+// editing keys a remote keyboard sends are listed.
+Qt::Key KeyOfVirtualKey(int32_t key)
+{
+    if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
+        return static_cast<Qt::Key>(key);
+    switch (key) {
+    case 8: return Qt::Key_Backspace;
+    case 9: return Qt::Key_Tab;
+    case 13: return Qt::Key_Return;
+    case 27: return Qt::Key_Escape;
+    case 32: return Qt::Key_Space;
+    case 33: return Qt::Key_PageUp;
+    case 34: return Qt::Key_PageDown;
+    case 35: return Qt::Key_End;
+    case 36: return Qt::Key_Home;
+    case 37: return Qt::Key_Left;
+    case 38: return Qt::Key_Up;
+    case 39: return Qt::Key_Right;
+    case 40: return Qt::Key_Down;
+    case 45: return Qt::Key_Insert;
+    case 46: return Qt::Key_Delete;
+    default: return Qt::Key_unknown;
+    }
+}
+
+} // namespace
+
+int32_t CActiveCanvasViewControl::ClientWidth() const
+{
+    return m_view.width();
+}
+
+int32_t CActiveCanvasViewControl::ClientHeight() const
+{
+    return m_view.height();
+}
+
+void CActiveCanvasViewControl::ClientToScreen(int32_t* x, int32_t* y) const
+{
+    const QPoint global = m_view.mapToGlobal(QPoint(*x, *y));
+    *x = global.x();
+    *y = global.y();
+}
+
+void CActiveCanvasViewControl::SendMouse(int32_t command, uint32_t flags, int32_t x, int32_t y)
+{
+    for (const MouseMessage& message : kMouseMessages) {
+        if (message.command != command)
+            continue;
+        Qt::MouseButtons buttons;
+        if (flags & kLeftButtonFlag)
+            buttons |= Qt::LeftButton;
+        if (flags & kRightButtonFlag)
+            buttons |= Qt::RightButton;
+        if (flags & kMiddleButtonFlag)
+            buttons |= Qt::MiddleButton;
+        Qt::KeyboardModifiers modifiers;
+        if (flags & kShiftFlag)
+            modifiers |= Qt::ShiftModifier;
+        if (flags & kControlFlag)
+            modifiers |= Qt::ControlModifier;
+        const QPointF local(x, y);
+        QMouseEvent event(message.type, local, m_view.mapToGlobal(local), message.button, buttons, modifiers);
+        QCoreApplication::sendEvent(&m_view, &event);
+        return;
+    }
+}
+
+void CActiveCanvasViewControl::SendKey(int32_t command, int32_t key, int32_t repeat, int32_t flags)
+{
+    (void)flags;
+    const bool autoRepeat = repeat > 1;
+    if (command == kChar) {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(static_cast<char16_t>(key))),
+                        autoRepeat);
+        QCoreApplication::sendEvent(&m_view, &event);
+    } else if (command == kKeyDown || command == kKeyUp) {
+        QKeyEvent event(command == kKeyDown ? QEvent::KeyPress : QEvent::KeyRelease, KeyOfVirtualKey(key),
+                        Qt::NoModifier, QString(), autoRepeat);
+        QCoreApplication::sendEvent(&m_view, &event);
+    }
+}
+
+void CActiveCanvasViewControl::Undo(bool redo)
+{
+    CTimelineDoc* document = m_view.GetDocument();
+    if (!document)
+        return;
+    if (redo)
+        document->OnRedo();
+    else
+        document->OnUndo();
+}
+
+int32_t CActiveCanvasViewControl::CurrentFrame() const
+{
+    return m_view.GetCurrentFrame();
+}
+
+double CActiveCanvasViewControl::FrameRate() const
+{
+    return m_view.GetFrameRate();
+}
+
+void CActiveCanvasViewControl::MoveToFrame(int32_t frame)
+{
+    m_view.SetCurrentFrame(frame);
+    m_view.repaint();
+}
+
+bool CActiveCanvasViewControl::Capture(int32_t width, int32_t height, bool bgra, QByteArray* pixels)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    QImage image = m_view.grab().toImage().scaled(width, height).convertToFormat(QImage::Format_RGBA8888);
+    if (bgra)
+        image = image.rgbSwapped();
+    pixels->clear();
+    for (int row = 0; row < image.height(); ++row)
+        pixels->append(reinterpret_cast<const char*>(image.constScanLine(row)), static_cast<qsizetype>(width) * 4);
+    return true;
+}
+
+bool CActiveCanvasViewControl::HasCurrentFrameBuffer() const
+{
+    CTimelineDoc* document = m_view.GetDocument();
+    IFrameBufferManager* manager = document ? document->GetFrameBufferMgr() : nullptr;
+    return manager && manager->GetFrameBuffer(manager->GetCurrentNumber()) != nullptr;
+}
+
+void CActiveCanvasViewControl::ApplyFormat(const automation::CanvasFormat& format)
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    if (!frame)
+        return;
+    if (format.pixelAspect > 0.0)
+        frame->SetPixelAspectValue(format.pixelAspect);
+    if (CMainFrameWnd* window = m_app.GetMainWindow())
+        window->SetCanvasSize(QSize(format.width, format.height), true);
+}
+
+} // namespace orvia

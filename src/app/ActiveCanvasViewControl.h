@@ -1,0 +1,39 @@
+#pragma once
+
+// CActiveCanvasViewControl: the canvas view as the active canvas proxies
+// drive it (orvia::automation::IActiveCanvasView): window messages of a
+// remote mouse and keyboard become the Qt events the view takes, undo and
+// redo go to the document's commands, and the format goes to the main
+// window. One exists while the application has its canvas view.
+
+#include "automation/ports/ActiveCanvasView.h"
+
+class COrviaApp;
+class CMfcglView;
+
+namespace orvia {
+
+class CActiveCanvasViewControl final : public automation::IActiveCanvasView
+{
+public:
+    CActiveCanvasViewControl(COrviaApp& app, CMfcglView& view) : m_app(app), m_view(view) {}
+
+    int32_t ClientWidth() const override;
+    int32_t ClientHeight() const override;
+    void ClientToScreen(int32_t* x, int32_t* y) const override;
+    void SendMouse(int32_t command, uint32_t flags, int32_t x, int32_t y) override;
+    void SendKey(int32_t command, int32_t key, int32_t repeat, int32_t flags) override;
+    void Undo(bool redo) override;
+    int32_t CurrentFrame() const override;
+    double FrameRate() const override;
+    void MoveToFrame(int32_t frame) override;
+    bool Capture(int32_t width, int32_t height, bool bgra, QByteArray* pixels) override;
+    bool HasCurrentFrameBuffer() const override;
+    void ApplyFormat(const automation::CanvasFormat& format) override;
+
+private:
+    COrviaApp& m_app;
+    CMfcglView& m_view;
+};
+
+} // namespace orvia

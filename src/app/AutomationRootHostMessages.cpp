@@ -1,0 +1,109 @@
+// The application as the root object's message members see it: the canvas
+// document stored and loaded as message data, its cached message data, its
+// message GUID and number, and the preferences' folders.
+
+#include "app/AutomationRootHost.h"
+
+#include "app/OrviaApp.h"
+#include "document/TimelineDoc.h"
+#include "document/message/ToggleFile.h"
+#include "mainframe/MainFrame.h"
+#include "platform/archive/Exception.h"
+#include "platform/log/Logger.h"
+
+namespace orvia {
+
+namespace {
+
+constexpr int32_t kMessageDataNoticeLevel = 3;
+
+} // namespace
+
+bool CAutomationRootHost::StoreMessageData(QByteArray* bytes)
+{
+    CTimelineDoc* document = m_app.GetTimelineDoc();
+    if (!document)
+        return false;
+    CToggleFile file(CToggleFile::kAutomationGrowth);
+    try {
+        document->WriteMessage(file, true);
+    } catch (const CException&) {
+        CLogger::Instance().Log(kMessageDataNoticeLevel, "KOVA", "The canvas could not be stored as message data");
+        return false;
+    }
+    const auto data = file.GetData();
+    *bytes = QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
+    return true;
+}
+
+bool CAutomationRootHost::LoadMessageData(const QByteArray& bytes, const QString& guid)
+{
+    CTimelineDoc* document = m_app.GetTimelineDoc();
+    if (!document)
+        return false;
+    CToggleFile file(CToggleFile::kAutomationGrowth);
+    file.Write(bytes.constData(), static_cast<size_t>(bytes.size()));
+    file.SeekToBegin();
+    if (!document->ReadFromFile(&file, true, nullptr))
+        return false;
+    if (!guid.isEmpty())
+        document->SetMessageGUID(guid);
+    return true;
+}
+
+void CAutomationRootHost::ClearForNoMessageData(const QString& guid)
+{
+    CTimelineDoc* document = m_app.GetTimelineDoc();
+    if (!document)
+        return;
+    CLogger::Instance().Log(kMessageDataNoticeLevel, "KOVA", "SetMessageData rcvd no data, clearing scene GUID=%s of %d present",
+                            document->GetMessageGUID().isEmpty() ? "????" : document->GetMessageGUID().toUtf8().constData(),
+                            document->GetCurrentScene() ? 1 : 0);
+    document->EraseCanvas(CTimelineDoc::kEraseEverything);
+    if (!guid.isEmpty())
+        document->SetMessageGUID(guid);
+}
+
+std::optional<QByteArray>* CAutomationRootHost::MessageDataCache()
+{
+    const CTimelineDoc* document = m_app.GetTimelineDoc();
+    if (!document)
+        return nullptr;
+    if (document != m_messageDataDocument) {
+        m_messageDataCache.reset();
+        m_messageDataDocument = document;
+    }
+    return &m_messageDataCache;
+}
+
+QString CAutomationRootHost::MessageGUID() const
+{
+    const CTimelineDoc* document = m_app.GetTimelineDoc();
+    return document ? document->GetMessageGUID() : QString();
+}
+
+void CAutomationRootHost::SetMessageGUID(const QString& guid)
+{
+    if (CTimelineDoc* document = m_app.GetTimelineDoc())
+        document->SetMessageGUID(guid);
+}
+
+int32_t CAutomationRootHost::ShownMessageNumber() const
+{
+    const CTimelineDoc* document = m_app.GetTimelineDoc();
+    return document && m_app.GetMainFrame() ? document->GetMessageNumber() : 0;
+}
+
+QString CAutomationRootHost::MessageFilePath(int32_t number, const QString& extension) const
+{
+    const CTimelineDoc* document = m_app.GetTimelineDoc();
+    return document ? document->GetMessageFilePath(number, extension) : QString();
+}
+
+QString CAutomationRootHost::AssetDirectory(const QString& kind) const
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame ? frame->GetAssetDirectory(kind) : QString();
+}
+
+} // namespace orvia

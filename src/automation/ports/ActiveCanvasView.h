@@ -1,0 +1,60 @@
+#pragma once
+
+// IActiveCanvasView: the canvas view as the active canvas proxy drives it:
+// its client size, window messages of the mouse and the keyboard as a
+// remote operator sends them, undo and redo, its current frame and frame
+// rate, its picture, and the canvas format. The application hands the
+// proxies the view it has (CActiveCanvasProxyList::PointAt) when a canvas
+// view is made or goes; each call comes on the user-interface thread.
+
+#include <QByteArray>
+
+#include <cstdint>
+
+namespace orvia::automation {
+
+// The canvas format SetFormat stores.
+struct CanvasFormat
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    double framesPerSecond = 0.0;
+    double pixelAspect = 0.0;
+};
+
+class IActiveCanvasView
+{
+public:
+    virtual ~IActiveCanvasView() = default;
+
+    virtual int32_t ClientWidth() const = 0;
+    virtual int32_t ClientHeight() const = 0;
+    // A point of the client area in screen coordinates.
+    virtual void ClientToScreen(int32_t* x, int32_t* y) const = 0;
+    // The window message `command` (WM_MOUSEMOVE, WM_LBUTTONDOWN, ...) at the
+    // client point, with the button and key flags, sent at once.
+    virtual void SendMouse(int32_t command, uint32_t flags, int32_t x, int32_t y) = 0;
+    // The key message `command` (WM_KEYDOWN, WM_KEYUP, WM_CHAR) with its
+    // character or virtual key, repeat count and key flags, sent at once.
+    virtual void SendKey(int32_t command, int32_t key, int32_t repeat, int32_t flags) = 0;
+    // The document's Undo (or Redo) command, as the view's menu gives it.
+    virtual void Undo(bool redo) = 0;
+
+    virtual int32_t CurrentFrame() const = 0;
+    virtual double FrameRate() const = 0;
+    // Moves the view to `frame`, repaints it at once and makes it the
+    // application's current time.
+    virtual void MoveToFrame(int32_t frame) = 0;
+    // The canvas at `width` x `height`, 4 bytes a pixel in B, G, R, A order
+    // when `bgra`, else R, G, B, A; false when the view cannot draw it.
+    virtual bool Capture(int32_t width, int32_t height, bool bgra, QByteArray* pixels) = 0;
+
+    // Whether the view's document has a current frame buffer (whose user
+    // resolution "Plugin" then holds the format).
+    virtual bool HasCurrentFrameBuffer() const = 0;
+    // The format applied to the frame buffer and the main frame (the
+    // canvas size, frame rate and pixel aspect).
+    virtual void ApplyFormat(const CanvasFormat& format) = 0;
+};
+
+} // namespace orvia::automation

@@ -1,0 +1,213 @@
+// The root object's message members: the message number shown, the message
+// folder, the type of a stored message, the message GUID, and the canvas as
+// a message data block that a client keeps and gives back.
+
+#include "automation/root/OrviaObject.h"
+
+#include "automation/AutomationMember.h"
+#include "automation/ports/MessageHost.h"
+#include "automation/ports/RootObjectHost.h"
+#include "automation/root/MessageDataArray.h"
+#include "automation/root/MessageDataBlock.h"
+#include "automation/root/MessageFileType.h"
+#include "platform/dispatch/DispatchException.h"
+#include "platform/log/Logger.h"
+
+#include <QFile>
+
+namespace orvia::automation {
+
+namespace {
+
+constexpr int64_t kLastMessageNumber = 99999999;
+const QString kStoredMessageExtension = QStringLiteral(".orv");
+const QString kMessagesKind = QStringLiteral("MESSAGES");
+constexpr int32_t kMessageInfoLevel = 1;
+constexpr int32_t kMessageNoticeLevel = 3;
+constexpr const char* kMessageLogChannel = "KOVA";
+
+QString MessageArgText(const Variant& value)
+{
+    return QString::fromStdString(VariantToLogString(value));
+}
+
+IMessageHost* MessageDocumentHost()
+{
+    IMessageHost* host = MessageHost();
+    return host && host->HasCanvasDocument() ? host : nullptr;
+}
+
+// The canvas's cached message data, stored afresh when absent or asked for.
+const QByteArray* CachedMessageData(IMessageHost& host, bool refresh)
+{
+    std::optional<QByteArray>* cache = host.MessageDataCache();
+    if (!cache)
+        return nullptr;
+    if (!cache->has_value() || refresh) {
+        cache->reset();
+        QByteArray stored;
+        if (!host.StoreMessageData(&stored))
+            return nullptr;
+        *cache = std::move(stored);
+    }
+    return &cache->value();
+}
+
+// The GUID a SetMessageData call gives: a text by value, else none.
+QString GivenGuid(const Variant& value)
+{
+    return value.Type() == VT_BSTR ? value.String() : QString();
+}
+
+} // namespace
+
+int32_t COrviaObject::GetMessage()
+{
+    return RunMember(this, "COrviaObject::GetMessage", EntryLine("COrviaObject::GetMessage", this), []() -> int32_t {
+        IMessageHost* host = MessageHost();
+        return host ? host->ShownMessageNumber() : 0;
+    });
+}
+
+void COrviaObject::SetMessage(int32_t number)
+{
+    RunMember(this, "COrviaObject::SetMessage",
+              EntryLine("COrviaObject::SetMessage", this, QString::asprintf(",nNewValue=%d", number)), [&] {
+                  IRootObjectHost* host = RootObjectHost();
+                  if (host && host->HasCanvasDocument())
+                      host->SetMessageNumber(number < 0 || number > kLastMessageNumber ? 0 : number);
+              });
+}
+
+Variant COrviaObject::GetMessagePath()
+{
+    return RunMember(this, "COrviaObject::GetMessagePath", EntryLine("COrviaObject::GetMessagePath", this), [] {
+        IMessageHost* host = MessageHost();
+        return Variant::FromString(host ? host->AssetDirectory(kMessagesKind) : QString());
+    });
+}
+
+Variant COrviaObject::GetDefaultPath(const QString& kind)
+{
+    return RunMember(this, "COrviaObject::GetDefaultPath", EntryLine("COrviaObject::GetDefaultPath", this), [&] {
+        IMessageHost* host = MessageHost();
+        return Variant::FromString(host && !kind.isEmpty() ? host->AssetDirectory(kind.toUpper()) : QString());
+    });
+}
+
+int32_t COrviaObject::MessageType(int32_t number)
+{
+    return RunMember(this, "COrviaObject::MessageType",
+                     EntryLine("COrviaObject::MessageType", this, QString::asprintf(",iMsgNumber=%d", number)),
+                     [&]() -> int32_t {
+                         IMessageHost* host = MessageDocumentHost();
+                         if (!host)
+                             return CMessageFileType::kUnknownType;
+                         return CMessageFileType::OfFile(host->MessageFilePath(number, kStoredMessageExtension));
+                     });
+}
+
+QString COrviaObject::GetMessageGUID()
+{
+    return RunMember(this, "COrviaObject::GetMessageGUID", EntryLine("COrviaObject::GetMessageGUID", this), [] {
+        IMessageHost* host = MessageDocumentHost();
+        const QString guid = host ? host->MessageGUID() : QString();
+        CLogger::Instance().Log(kMessageInfoLevel, kMessageLogChannel, "MessageGUID is %s", guid.toUtf8().constData());
+        return guid;
+    });
+}
+
+void COrviaObject::SetMessageGUID(const QString& guid)
+{
+    RunMember(this, "COrviaObject::SetMessageGUID",
+              EntryLine("COrviaObject::SetMessageGUID", this,
+                        QStringLiteral(",messageGUID=\"") + guid + QStringLiteral("\"")),
+              [&] {
+                  if (IMessageHost* host = MessageDocumentHost())
+                      host->SetMessageGUID(guid);
+              });
+}
+
+Variant COrviaObject::GetMessageData(const Variant& options)
+{
+    return RunMember(this, "COrviaObject::GetMessageData",
+                     EntryLine("COrviaObject::GetMessageData", this,
+                               QStringLiteral(",options=\"") + MessageArgText(options) + QStringLiteral("\"")),
+                     [&] {
+                         IMessageHost* host = MessageDocumentHost();
+                         if (!host)
+                             return Variant();
+                         const bool refresh = options.Type() == VT_BOOL && options.Bool() != 0;
+                         const QByteArray* data = CachedMessageData(*host, refresh);
+                         if (!data)
+                             return Variant();
+                         const std::optional<QByteArray> block = CMessageDataBlock::Pack(*data);
+                         if (!block) {
+                             CLogger::Instance().Log(kMessageNoticeLevel, kMessageLogChannel,
+                                                     "GetMessageData could not compress %lld bytes",
+                                                     static_cast<long long>(data->size()));
+                             return Variant();
+                         }
+                         return CMessageDataArray::ToVariant(*block);
+                     });
+}
+
+bool COrviaObject::WriteMessageData(const QString& path)
+{
+    return RunMember(this, "COrviaObject::WriteMessageData",
+                     EntryLine("COrviaObject::WriteMessageData", this,
+                               QStringLiteral(",pPathAndFile=\"") + path + QStringLiteral("\"")),
+                     [&] {
+                         IMessageHost* host = MessageDocumentHost();
+                         QByteArray data;
+                         if (!host || !host->StoreMessageData(&data))
+                             return false;
+                         const std::optional<QByteArray> block = CMessageDataBlock::Pack(data);
+                         if (!block)
+                             return false;
+                         QFile file(path);
+                         if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                             return false;
+                         const bool written = file.write(*block) == block->size() && file.flush();
+                         file.close();
+                         return written;
+                     });
+}
+
+void COrviaObject::SetMessageData(const Variant& messageData, const Variant& messageGuid)
+{
+    RunMember(this, "COrviaObject::SetMessageData", EntryLine("COrviaObject::SetMessageData", this), [&] {
+        IMessageHost* host = MessageDocumentHost();
+        if (!host)
+            return;
+        if (messageData.IsMissing()) {
+            CLogger::Instance().Log(kMessageNoticeLevel, kMessageLogChannel, "SetMessageData rcvd empty array");
+            return;
+        }
+        QByteArray block;
+        if (messageData.Type() != VT_EMPTY && !CMessageDataArray::FromVariant(messageData, &block))
+            throw CDispatchException(E_INVALIDARG, QString());
+        const QString guid = GivenGuid(messageGuid);
+        if (block.isEmpty()) {
+            host->ClearForNoMessageData(guid);
+            return;
+        }
+        QByteArray data;
+        const CMessageDataBlock::Unpacked result = CMessageDataBlock::Unpack(block, &data);
+        if (result != CMessageDataBlock::Unpacked::kComplete) {
+            // The canvas stays as it is: a damaged block loads nothing.
+            CLogger::Instance().Log(kMessageNoticeLevel, kMessageLogChannel,
+                                    "SetMessageData refused %lld bytes stating %u: %s",
+                                    static_cast<long long>(block.size()), CMessageDataBlock::StatedLength(block),
+                                    CMessageDataBlock::Describe(result));
+            return;
+        }
+        CLogger::Instance().Log(kMessageInfoLevel, kMessageLogChannel, "Decompressed stream from %lld to %lld bytes",
+                                static_cast<long long>(block.size()), static_cast<long long>(data.size()));
+        if (std::optional<QByteArray>* cache = host->MessageDataCache())
+            *cache = data;
+        host->LoadMessageData(data, guid);
+    });
+}
+
+} // namespace orvia::automation
