@@ -6,6 +6,7 @@
 #include "objects2d/ImageRegistration.h"
 #include "scene/control/LoopPrimitive.h"
 #include "scene/control/PausePrimitive.h"
+#include "scene/primitive/ClipPrimitive.h"
 #include "scene/primitive/Primitive.h"
 #include "templates3d/Templates3dRegistration.h"
 #include "text/window/Window2D.h"
@@ -26,6 +27,8 @@ void RegisterPrimitiveKinds()
     // The loops (12) and pauses (13) of a message's timeline.
     CLoopPrimitive::RegisterType();
     CPausePrimitive::RegisterType();
+    // The clips of clip devices (14).
+    CClipPrimitive::RegisterType();
     // Every message has a camera and lights.
     RegisterCameraAndLightPrimitives();
     // 3D characters (1) and 3D templates (24).

@@ -1533,6 +1533,8 @@ public:
     bool ChainClipPrimitives();
     // The first clip of the last chain while the scene still holds it; null otherwise.
     CPrimitive* GetFirstClip() const;
+    // A clip that starts playing by itself becomes the scene's first clip.
+    void SetFirstClip(CPrimitive* clip) { m_firstClip.store(clip); }
 
 private:
     // The data provider's list for a new scene; null (logged) when it has
