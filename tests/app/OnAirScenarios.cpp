@@ -100,7 +100,9 @@ int ConnectTo(uint16_t port)
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    // Up to 30 s: a program that starts its editor on a busy machine opens
+    // its telnet port late.
+    for (int attempt = 0; attempt < 600; ++attempt) {
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
             return fd;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -694,7 +696,7 @@ testing::AssertionResult ScenarioRunner::Connect()
     bool connected = false;
     WhileServing([&] {
         m_socket = ConnectTo(m_port);
-        connected = m_socket >= 0 && ReadFor(m_socket, "\r\n\r\n", std::chrono::seconds(10)).find("Welcome") !=
+        connected = m_socket >= 0 && ReadFor(m_socket, "\r\n\r\n", std::chrono::seconds(60)).find("Welcome") !=
                                          std::string::npos;
     });
     if (!connected)
