@@ -6,12 +6,14 @@
 #include "gl/GLFunctionTable.h"
 #include "gl/glsl/GLSLProgram.h"
 #include "gl/glsl/GLSLUniform.h"
+#include "models3d/cameras_lights/CameraPrimitive.h"
 #include "output/render/FrameBufferObject.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveReads.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/KeyFrame.h"
 #include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -223,6 +225,14 @@ bool CGLGlowShader::CanDraw() const
     return mode != GL_SELECT;
 }
 
+double CGLGlowShader::NearDistance() const
+{
+    const CSceneGraph* scene = m_pTarget->GetSceneGraph();
+    const CNode* reference = scene ? scene->GetReferenceNode() : nullptr;
+    const auto* camera = reference ? dynamic_cast<const CCameraPrimitive*>(reference->GetPrimitive()) : nullptr;
+    return camera ? camera->GetNearPlane() : kDefaultNear;
+}
+
 CGLGlowShader::Rect CGLGlowShader::TargetScreenRect(const GLdouble* projection, const GLdouble*,
                                                     const GLint* viewport) const
 {
@@ -233,6 +243,7 @@ CGLGlowShader::Rect CGLGlowShader::TargetScreenRect(const GLdouble* projection, 
     for (int i = 0; i < 16; ++i) {
         m[i] = stored[i];
     }
+    const double nearDistance = NearDistance();
     float box[6] = {0, 0, 0, 0, 0, 0};
     m_pTarget->GetBoundingBox(&box[0], &box[1], &box[2], &box[3], &box[4], &box[5], false);
     Rect rect{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
@@ -241,7 +252,7 @@ CGLGlowShader::Rect CGLGlowShader::TargetScreenRect(const GLdouble* projection, 
         const double point[4] = {box[corner & 1 ? 1 : 0], box[corner & 2 ? 3 : 2], box[corner & 4 ? 5 : 4], 1.0};
         const double z = m[2] * point[0] + m[6] * point[1] + m[10] * point[2] + m[14];
         // A corner at or behind the near plane: the whole viewport blurs.
-        if (!(z < -kDefaultNear)) {
+        if (!(z < -nearDistance)) {
             return whole;
         }
         double x = 0.0;

@@ -100,6 +100,8 @@ private:
     void ReadKeys(CArchive& ar, uint32_t version);
     void ReleaseBuffers();
     bool CanDraw() const;
+    // The near clipping distance of the scene's reference camera (0.01 without one).
+    double NearDistance() const;
     Rect TargetScreenRect(const GLdouble* projection, const GLdouble* modelview, const GLint* viewport) const;
     void DrawTargetIntoBuffer();
     void PaintBufferInGlowColour() const;
