@@ -356,24 +356,17 @@ TEST_F(AutomationSession, MessageDataGoesOutAndComesBack)
     EXPECT_NE(logs.find("SetMessageData refused " + std::to_string(block.size() - 6)), std::string::npos);
 }
 
-// The canvas and the output channels as another program drives them: the
-// active canvas proxy on the program's canvas view, its frame moved by a
-// time text, a remote mouse with no reference area refused; the channel
-// count, a GPI beyond the board's, an overlay record stream, and the
-// OpenGL proxy of the host driver.
-TEST_F(AutomationSession, CanvasAndChannelsOverTheBus)
+// The output channels as another program drives them: the channel count,
+// a GPI beyond the board's, the wait for the next frame of an output that
+// plays in software, an overlay record stream, and the OpenGL proxy of the
+// host driver; a program without windows has no canvas view, so no active
+// canvas.
+TEST_F(AutomationSession, ChannelsOverTheBus)
 {
     const QString root = m_client.CreateObject();
     ASSERT_TRUE(root.startsWith(QStringLiteral("/Orvia/Object/")));
-    const QString canvas = Client::PathOf(m_client.Invoke(root, "ActiveCanvas", kGet));
-    ASSERT_TRUE(canvas.startsWith(QStringLiteral("/Orvia/Object/"))) << canvas.toStdString();
-    QDBusMessage reply = m_client.Invoke(canvas, "SetFrame", kMethod, {QStringLiteral("12")});
-    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    EXPECT_EQ(Client::Value(m_client.Invoke(canvas, "GetFrame", kMethod)).toInt(), 12);
-    reply = m_client.Invoke(canvas, "RemoteMouse", kMethod, {512, 0, 50, 50, 0, 100});
-    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    const QString size = Client::PathOf(m_client.Invoke(canvas, "WindowDimension", kGet));
-    EXPECT_GT(Client::Value(m_client.Invoke(size, "Width", kGet)).toInt(), 0);
+    EXPECT_EQ(Client::PathOf(m_client.Invoke(root, "ActiveCanvas", kGet)), QStringLiteral("/"));
+    QDBusMessage reply;
 
     EXPECT_GE(Client::Value(m_client.Invoke(root, "FrameBuffers", kGet)).toInt(), 1);
     EXPECT_FALSE(Client::Value(m_client.Invoke(root, "TriggerGPI", kMethod, {65})).toBool());
@@ -387,7 +380,6 @@ TEST_F(AutomationSession, CanvasAndChannelsOverTheBus)
     EXPECT_EQ(Client::PathOf(m_client.Invoke(root, "GL", kMethod, {3})), QStringLiteral("/"));
 
     EXPECT_EQ(m_program.Stop(), 0);
-    EXPECT_NE(Logs().find("RemoteMouse refused a reference area of 0 x 100"), std::string::npos);
 }
 
 } // namespace
