@@ -155,6 +155,15 @@ public:
     float GetInterocularDistance();
     void SetInterocularDistance(float value);
 
+    // ---- texture sources of plug-ins (OrviaObjectTextureSources.cpp) ----
+    // The source of the plug-in whose OnInitialize runs; false outside one
+    // or when it has one already.
+    bool CreateTextureSource(const QString& name, const Variant& parameters);
+    void InputTextureNames(const QString& sourceName, const QString& input, const Variant& names);
+    // One property ("MaxTextures", a flag, "DisplayName"); false for another
+    // name or an unknown source.
+    bool SetTextureSourceProperty(const QString& sourceName, const QString& property, const Variant& value);
+
     // A new active canvas proxy on the application's canvas view; null
     // without one.
     CDispatchObject* GetActiveCanvas();

@@ -236,14 +236,17 @@ CDispatchMap MakeRootMap()
     Built(map, "LogCaseMessage", DispatchMemberKind::Method, {VT_I4, VT_BSTR, VT_BSTR}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.LogCaseMessage(c.Long(0), c.Narrow(1), c.Narrow(2))); }, nullptr);
     // 111: as MessagePath, writes change nothing yet
     Built(map, "DefaultPath", DispatchMemberKind::IndexedProperty, {VT_BSTR}, VT_VARIANT, [](COrviaObject& o, DispatchCall& c) { return o.GetDefaultPath(c.Text(0)); }, [](COrviaObject&, DispatchCall&, const Variant&) {});
-    Later(map, "CreateTextureSource", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_BOOL); // 112: built by issue 85
-    Later(map, "InputTextureNames", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_EMPTY); // 113: built by issue 85
+    // 112
+    Built(map, "CreateTextureSource", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.CreateTextureSource(c.Text(0), c.Arg(1))); }, nullptr);
+    // 113
+    Built(map, "InputTextureNames", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.InputTextureNames(c.Text(0), c.Text(1), c.Arg(2)); return Variant(); }, nullptr);
     Later(map, "VLTransmit", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL); // 114: built by issue 90
     // 115
     Built(map, "ReleasePause", DispatchMemberKind::Method, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.ReleasePause()); }, nullptr);
     Later(map, "SetForeground", DispatchMemberKind::Method, {}, VT_EMPTY); // 116: built by issue 90
     Later(map, "VLCommandUnicode", DispatchMemberKind::Method, {VT_VARIANT}, VT_I4); // 117: built by issue 90
-    Later(map, "SetTextureSourceProperty", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_BOOL); // 118: built by issue 85
+    // 118
+    Built(map, "SetTextureSourceProperty", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.SetTextureSourceProperty(c.Text(0), c.Text(1), c.Arg(2))); }, nullptr);
     // 119: switching it waits for the main frame's setter (a later issue); writes change nothing yet
     Built(map, "UseAlphanumericMessaging", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetUseAlphanumericMessaging()); }, [](COrviaObject&, DispatchCall&, const Variant&) {});
     // 120
