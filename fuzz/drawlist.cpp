@@ -28,6 +28,8 @@ class FuzzView : public IOutputChannelHost
 {
 public:
     int32_t FrameBufferRole(int32_t) const override { return 7; }
+    int32_t HighestFrameBufferNumber() const override { return -1; }
+    bool ReleaseAllPauses() override { return false; }
     bool SelectFrameBuffer(int32_t) override { return false; }
     bool IsHardwarePlaying(int32_t) const override { return false; }
     int32_t WaitForNextFrame(int32_t) override { return -1; }

@@ -160,6 +160,16 @@ void CActiveCanvasViewControl::Undo(bool redo)
         document->OnUndo();
 }
 
+bool CActiveCanvasViewControl::IsPlaying() const
+{
+    return m_view.IsFrameBufferPlaying();
+}
+
+bool CActiveCanvasViewControl::IsLiveRendering() const
+{
+    return m_view.IsLiveRendering();
+}
+
 int32_t CActiveCanvasViewControl::CurrentFrame() const
 {
     return m_view.GetCurrentFrame();

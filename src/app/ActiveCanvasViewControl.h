@@ -24,6 +24,8 @@ public:
     void SendMouse(int32_t command, uint32_t flags, int32_t x, int32_t y) override;
     void SendKey(int32_t command, int32_t key, int32_t repeat, int32_t flags) override;
     void Undo(bool redo) override;
+    bool IsPlaying() const override;
+    bool IsLiveRendering() const override;
     int32_t CurrentFrame() const override;
     double FrameRate() const override;
     void MoveToFrame(int32_t frame) override;

@@ -90,6 +90,8 @@ public:
 
     // ---- IOutputChannelHost ----
     int32_t FrameBufferRole(int32_t number) const override;
+    int32_t HighestFrameBufferNumber() const override;
+    bool ReleaseAllPauses() override;
     bool SelectFrameBuffer(int32_t number) override;
     bool IsHardwarePlaying(int32_t number) const override;
     int32_t WaitForNextFrame(int32_t number) override;

@@ -10,6 +10,7 @@
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
 #include "output/FrameBufferManager.h"
+#include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/messages/WindowMessages.h"
 #include "platform/messaging/Messaging.h"
@@ -22,6 +23,8 @@ namespace {
 // The main frame switches frame buffers within this.
 constexpr uint32_t kSelectSendTimeoutMs = 10000;
 constexpr int32_t kFirstSetupChannel = 1;
+// The pause release on both scene managers of every frame buffer from 1 up.
+constexpr int32_t kReleaseEveryOutput = 3;
 
 } // namespace
 
@@ -30,6 +33,20 @@ int32_t CAutomationRootHost::FrameBufferRole(int32_t number) const
     CTimelineDoc* document = m_app.GetTimelineDoc();
     IFrameBufferManager* manager = document ? document->GetFrameBufferMgr() : nullptr;
     return manager ? manager->GetFrameBufferRole(number) : kRoleNone;
+}
+
+int32_t CAutomationRootHost::HighestFrameBufferNumber() const
+{
+    CTimelineDoc* document = m_app.GetTimelineDoc();
+    IFrameBufferManager* manager = document ? document->GetFrameBufferMgr() : nullptr;
+    return manager ? manager->GetCount() - 1 : -1;
+}
+
+bool CAutomationRootHost::ReleaseAllPauses()
+{
+    CTimelineDoc* document = m_app.GetTimelineDoc();
+    auto* manager = document ? dynamic_cast<CFrameBufferMgr*>(document->GetFrameBufferMgr()) : nullptr;
+    return manager && manager->ReleasePause(kReleaseEveryOutput);
 }
 
 bool CAutomationRootHost::SelectFrameBuffer(int32_t number)

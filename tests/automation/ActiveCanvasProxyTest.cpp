@@ -36,6 +36,8 @@ public:
         keys.push_back({command, key, repeat, flags});
     }
     void Undo(bool redo) override { (redo ? redos : undos)++; }
+    bool IsPlaying() const override { return playing; }
+    bool IsLiveRendering() const override { return live; }
     int32_t CurrentFrame() const override { return frame; }
     double FrameRate() const override { return rate; }
     void MoveToFrame(int32_t to) override
@@ -59,6 +61,8 @@ public:
     std::vector<std::vector<int32_t>> keys;
     int undos = 0;
     int redos = 0;
+    bool playing = false;
+    bool live = false;
     int32_t frame = 0;
     double rate = 29.97;
     std::vector<int32_t> moves;
@@ -203,7 +207,17 @@ TEST_F(ActiveCanvasProxyTest, AProxyOutlivesItsViewAndFollowsTheNext)
     dimension->Release();
     EXPECT_EQ(Method("ClientToScreenX", Longs({5})), Variant::FromI4(1005));
 
+    view.playing = true;
+    view.live = true;
+    Variant state;
+    canvas->InvokeByName(QStringLiteral("Playing"), DISPATCH_PROPERTYGET, {}, &state);
+    EXPECT_EQ(state, Variant::FromBool(true));
+    canvas->InvokeByName(QStringLiteral("RenderToZarn"), DISPATCH_PROPERTYGET, {}, &state);
+    EXPECT_EQ(state, Variant::FromBool(true));
+
     list.PointAt(nullptr);
+    canvas->InvokeByName(QStringLiteral("Playing"), DISPATCH_PROPERTYGET, {}, &state);
+    EXPECT_EQ(state, Variant::FromBool(false)) << "without a view";
     view.frame = 9;
     EXPECT_EQ(Method("GetFrame"), Variant::FromI4(0));
     EXPECT_EQ(Method("ClientToScreenX", Longs({5})), Variant::FromI4(5));

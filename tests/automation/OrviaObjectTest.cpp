@@ -6,6 +6,7 @@
 #include "automation/ports/RootObjectHost.h"
 #include "automation/root/OrviaObject.h"
 #include "core/preferences/Preferences.h"
+#include "document/ports/MessageNumberBar.h"
 #include "platform/messaging/MessageReceiver.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/registry/RegistryStore.h"
@@ -441,6 +442,49 @@ TEST(OrviaObjectContextTest, CreatorNamesItself)
     root->SetContext(QStringLiteral("Other::"));
     EXPECT_EQ(root->GetContext(), QStringLiteral("Other::"));
     root->Release();
+}
+
+// Messages by name: the bar's name without ".orv", a new number or name,
+// and the bar's steps, only while naming is on and a main window exists.
+TEST_F(OrviaObjectTest, AlphanumericMessagesFollowTheBar)
+{
+    class Bar : public IMessageNumberBar
+    {
+    public:
+        void SetText(const QString&) override {}
+        QString GetMessagePath() const override { return QStringLiteral("/messages/") + names[at] + ".orv"; }
+        bool NextFile(int32_t step) override
+        {
+            at = (at + step + 3) % 3;
+            return true;
+        }
+        const char* names[3] = {"Weather", "Sports", "News"};
+        int at = 0;
+    } bar;
+    ScopedService<IMessageNumberBar> installed(&bar);
+
+    EXPECT_EQ(Get("AlphanumericMessage"), Variant()) << "naming is off";
+    Method("NextAlphanumericMessage");
+    EXPECT_EQ(bar.at, 0);
+    EXPECT_EQ(Get("UseAlphanumericMessaging"), Variant::FromBool(false));
+
+    host.alphanumeric = true;
+    EXPECT_EQ(Get("UseAlphanumericMessaging"), Variant::FromBool(true));
+    EXPECT_EQ(Get("AlphanumericMessage"), TextArg("Weather"));
+    Method("NextAlphanumericMessage");
+    EXPECT_EQ(host.description, QStringLiteral("Sports"));
+    Method("PrevAlphanumericMessage");
+    Method("PrevAlphanumericMessage");
+    EXPECT_EQ(host.description, QStringLiteral("News"));
+
+    Variant name = TextArg("Traffic");
+    Put("AlphanumericMessage", Variant::FromTypedByRef(&name));
+    EXPECT_EQ(host.description, QStringLiteral("Traffic"));
+    Put("AlphanumericMessage", Variant::FromI4(12));
+    EXPECT_EQ(host.messageNumber, 12);
+
+    host.mainWindow = false;
+    EXPECT_EQ(Get("AlphanumericMessage"), Variant());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/ports/OutputGpiManager.h"
+#include "output/virtual/FrameBufferVirtual.h"
 #include "platform/services/ServiceSlot.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,12 @@ public:
         const auto found = roles.find(number);
         return found == roles.end() ? kRoleNone : found->second;
     }
+    int32_t HighestFrameBufferNumber() const override { return highest; }
+    bool ReleaseAllPauses() override
+    {
+        ++pauseReleases;
+        return released;
+    }
     bool SelectFrameBuffer(int32_t number) override
     {
         selected.push_back(number);
@@ -98,6 +105,9 @@ public:
     }
     void RepaintActiveCanvas() override { ++repaints; }
 
+    int32_t highest = 4;
+    int pauseReleases = 0;
+    bool released = true;
     std::map<int32_t, int32_t> roles;
     std::vector<int32_t> selected;
     std::set<int32_t> hardware;
@@ -337,6 +347,26 @@ TEST_F(OutputChannelsTest, DrawListStreamsThatEndEarly)
     Method("DrawList", {Words({0})});
     channels.canvasView = true;
     EXPECT_EQ(Overlay(), 1u);
+}
+
+TEST_F(OutputChannelsTest, VirtualOutputScenesAndPauses)
+{
+    CFrameBufferVirtual virtualOutput(nullptr);
+    buffers.buffers = {{0, &fb0}, {1, &fb1}, {3, &virtualOutput}};
+    EXPECT_EQ(Call("VirtualOutputState", DISPATCH_PROPERTYGET), Variant::FromBool(true));
+    Call("VirtualOutputState", DISPATCH_PROPERTYPUT, {Variant::FromBool(false)});
+    EXPECT_TRUE(virtualOutput.IsHidden());
+    EXPECT_EQ(Call("VirtualOutputState", DISPATCH_PROPERTYGET), Variant::FromBool(false));
+    channels.highest = 2; // frame buffer 3 is beyond the manager's count: none is found
+    EXPECT_EQ(Call("VirtualOutputState", DISPATCH_PROPERTYGET), Variant::FromBool(false));
+    Call("VirtualOutputState", DISPATCH_PROPERTYPUT, {Variant::FromBool(true)});
+    EXPECT_TRUE(virtualOutput.IsHidden());
+
+    EXPECT_EQ(Method("FrameBufferScene", {Variant::FromI4(7)}), Variant::FromDispatch(nullptr));
+    EXPECT_EQ(Method("ReleasePause"), Variant::FromBool(true));
+    channels.released = false;
+    EXPECT_EQ(Method("ReleasePause"), Variant::FromBool(false));
+    EXPECT_EQ(channels.pauseReleases, 2);
 }
 
 TEST_F(OutputChannelsTest, DevicesAndStereoDefaults)

@@ -356,4 +356,30 @@ TEST_F(AutomationSession, MessageDataGoesOutAndComesBack)
     EXPECT_NE(logs.find("SetMessageData refused " + std::to_string(block.size() - 6)), std::string::npos);
 }
 
+// The output channels as another program drives them: the channel count,
+// a GPI beyond the board's, the wait for the next frame of an output that
+// plays in software, an overlay record stream, and the OpenGL proxy of the
+// host driver; a program without windows has no canvas view, so no active
+// canvas.
+TEST_F(AutomationSession, ChannelsOverTheBus)
+{
+    const QString root = m_client.CreateObject();
+    ASSERT_TRUE(root.startsWith(QStringLiteral("/Orvia/Object/")));
+    EXPECT_EQ(Client::PathOf(m_client.Invoke(root, "ActiveCanvas", kGet)), QStringLiteral("/"));
+    QDBusMessage reply;
+
+    EXPECT_GE(Client::Value(m_client.Invoke(root, "FrameBuffers", kGet)).toInt(), 1);
+    EXPECT_FALSE(Client::Value(m_client.Invoke(root, "TriggerGPI", kMethod, {65})).toBool());
+    EXPECT_EQ(Client::Value(m_client.Invoke(root, "WaitForNextFrame", kMethod, {1})).toInt(), -1)
+        << "the virtual output plays in software: no wait";
+    reply = m_client.Invoke(root, "DrawList", kMethod, {QVariant::fromValue(QList<int>{1, 1, 100, 100, 10, 255})});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    const QString gl = Client::PathOf(m_client.Invoke(root, "GL", kMethod, {2}));
+    ASSERT_TRUE(gl.startsWith(QStringLiteral("/Orvia/Object/"))) << gl.toStdString();
+    EXPECT_FALSE(Client::Value(m_client.Invoke(gl, "IsZarn", kGet)).toBool());
+    EXPECT_EQ(Client::PathOf(m_client.Invoke(root, "GL", kMethod, {3})), QStringLiteral("/"));
+
+    EXPECT_EQ(m_program.Stop(), 0);
+}
+
 } // namespace

@@ -63,12 +63,12 @@ CDispatchMap MakeCanvasMap()
     CanvasLater(map, "FrameCount", K::PropertyGet, {}, VT_I4, zero);
     AddReadOnly<Canvas>(map, "WindowDimension", VT_DISPATCH, [](Canvas& p) { return DispatchValue(p.GetWindowDimension()); });
     CanvasLater(map, "CurrentMessage", K::PropertyGet, {}, VT_VARIANT, Variant::FromString(QString()));
-    CanvasLater(map, "Playing", K::PropertyGet, {}, VT_BOOL, no); // 5
+    AddReadOnly<Canvas>(map, "Playing", VT_BOOL, [](Canvas& p) { return Variant::FromBool(p.GetPlaying()); }); // 5
     CanvasLater(map, "Field", K::Property, {}, VT_I4, zero);
     CanvasLater(map, "TranslationMode", K::Property, {}, VT_BOOL, Variant::FromBool(true));
     CanvasLater(map, "OverstrikeEnabled", K::Property, {}, VT_BOOL, no);
     CanvasLater(map, "DocumentBeingSaved", K::PropertyGet, {}, VT_VARIANT, Variant::FromString(QString()));
-    CanvasLater(map, "RenderToZarn", K::PropertyGet, {}, VT_BOOL, no); // 10
+    AddReadOnly<Canvas>(map, "RenderToZarn", VT_BOOL, [](Canvas& p) { return Variant::FromBool(p.GetRenderToZarn()); }); // 10
     CanvasLater(map, "SafeTitle", K::Property, {}, VT_DISPATCH, none);
     CanvasLater(map, "Scene", K::PropertyGet, {}, VT_DISPATCH, none);
     AddMethod<Canvas>(map, "ClientToScreenX", {VT_I4}, VT_I4, [](Canvas& p, DispatchCall& c) { return Variant::FromI4(p.ClientToScreenX(c.Long(0))); });
@@ -136,6 +136,23 @@ const CDispatchMap& CActiveCanvasProxy::Map()
 {
     static const CDispatchMap map = MakeCanvasMap();
     return map;
+}
+
+bool CActiveCanvasProxy::GetPlaying()
+{
+    return RunMember(this, "CActiveCanvasProxy::GetPlaying", EntryLine("CActiveCanvasProxy::GetPlaying", this), [&] {
+        IActiveCanvasView* view = View();
+        return view && view->IsPlaying();
+    });
+}
+
+bool CActiveCanvasProxy::GetRenderToZarn()
+{
+    return RunMember(this, "CActiveCanvasProxy::GetRenderToZarn", EntryLine("CActiveCanvasProxy::GetRenderToZarn", this),
+                     [&] {
+                         IActiveCanvasView* view = View();
+                         return view && view->IsLiveRendering();
+                     });
 }
 
 CDispatchObject* CActiveCanvasProxy::GetWindowDimension()

@@ -35,6 +35,9 @@ public:
     void SetView(IActiveCanvasView* view) { m_view.store(view); }
     IActiveCanvasView* View() const { return m_view.load(); }
 
+    // Whether the canvas's frame buffer plays; whether live rendering is on.
+    bool GetPlaying();
+    bool GetRenderToZarn();
     // A new size object of the view's client area; null without a view.
     CDispatchObject* GetWindowDimension();
     int32_t ClientToScreenX(int32_t x);

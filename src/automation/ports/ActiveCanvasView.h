@@ -40,6 +40,10 @@ public:
     // The document's Undo (or Redo) command, as the view's menu gives it.
     virtual void Undo(bool redo) = 0;
 
+    // Whether the document's current frame buffer plays, and whether the
+    // view's live rendering mode is on.
+    virtual bool IsPlaying() const = 0;
+    virtual bool IsLiveRendering() const = 0;
     virtual int32_t CurrentFrame() const = 0;
     virtual double FrameRate() const = 0;
     // Moves the view to `frame`, repaints it at once and makes it the

@@ -36,6 +36,12 @@ public:
     // The role of frame-buffer number `number` (0 to 7) in the manager's
     // role table, with the downstream flag; kRoleNone without a manager.
     virtual int32_t FrameBufferRole(int32_t number) const = 0;
+    // The highest frame-buffer number of the manager (its count less one);
+    // -1 without a manager.
+    virtual int32_t HighestFrameBufferNumber() const = 0;
+    // The manager's pause release on every output (mode 3); whether any
+    // pause was released. False without a manager.
+    virtual bool ReleaseAllPauses() = 0;
     // Sends the main window UWM_SELECT_FRAMEBUFFER with `number`; it makes
     // that frame buffer current when it exists. False without a main window.
     virtual bool SelectFrameBuffer(int32_t number) = 0;

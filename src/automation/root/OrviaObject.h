@@ -108,6 +108,14 @@ public:
     Variant GetMessageData(const Variant& options);
     // The canvas stored afresh as a block into the file; false on any failure.
     bool WriteMessageData(const QString& path);
+    // Messages addressed by name: whether that is on, the name the message
+    // bar shows (without ".orv"), a new current number or name, and the bar
+    // moved to the next or the previous message file.
+    bool GetUseAlphanumericMessaging();
+    Variant GetAlphanumericMessage();
+    void SetAlphanumericMessage(const Variant& value);
+    void NextAlphanumericMessage();
+    void PrevAlphanumericMessage();
     // Loads the canvas from a block; an empty value clears the output. A
     // block that is damaged or falls short of its length loads nothing.
     void SetMessageData(const Variant& messageData, const Variant& messageGuid);
@@ -120,6 +128,14 @@ public:
     // Output channels: frame buffers 0 to 7 on air, 3D or 3D left (a stereo
     // pair once, a preview never).
     int32_t GetFrameBuffers();
+    // A new scene proxy of the scene frame buffer `number` shows; null without one.
+    CDispatchObject* FrameBufferScene(int32_t number);
+    // The pause released on every output; whether any was.
+    bool ReleasePause();
+    // Whether the first virtual output (of frame buffers 1 up) is shown, and
+    // showing or hiding it; FALSE and nothing without one.
+    bool GetVirtualOutputState();
+    void SetVirtualOutputState(bool shown);
     bool FrameBufferPlaying(int32_t number);
     bool FrameBufferPlayingHw(int32_t number);
     // The next frame of a buffer playing on its hardware; -1 at once otherwise.
@@ -138,6 +154,15 @@ public:
     void SetConvergence(float value);
     float GetInterocularDistance();
     void SetInterocularDistance(float value);
+
+    // ---- texture sources of plug-ins (OrviaObjectTextureSources.cpp) ----
+    // The source of the plug-in whose OnInitialize runs; false outside one
+    // or when it has one already.
+    bool CreateTextureSource(const QString& name, const Variant& parameters);
+    void InputTextureNames(const QString& sourceName, const QString& input, const Variant& names);
+    // One property ("MaxTextures", a flag, "DisplayName"); false for another
+    // name or an unknown source.
+    bool SetTextureSourceProperty(const QString& sourceName, const QString& property, const Variant& value);
 
     // A new active canvas proxy on the application's canvas view; null
     // without one.

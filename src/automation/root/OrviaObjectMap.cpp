@@ -155,7 +155,8 @@ CDispatchMap MakeRootMap()
     // 55
     Built(map, "FrameBuffers", DispatchMemberKind::PropertyGet, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.GetFrameBuffers()); }, nullptr);
     Built(map, "FrameBuffer", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.FrameBuffer(c.Long(0))); }, nullptr);
-    Later(map, "FrameBufferScene", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH); // 57: built by issue 85
+    // 57
+    Built(map, "FrameBufferScene", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.FrameBufferScene(c.Long(0))); }, nullptr);
     Later(map, "SetPropertyManager", DispatchMemberKind::PropertyPut, {}, VT_I4); // 58: built by issue 85
     Later(map, "TransferView", DispatchMemberKind::Method, {VT_I4}, VT_EMPTY); // 59: built by issue 85
     // 60
@@ -235,19 +236,28 @@ CDispatchMap MakeRootMap()
     Built(map, "LogCaseMessage", DispatchMemberKind::Method, {VT_I4, VT_BSTR, VT_BSTR}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.LogCaseMessage(c.Long(0), c.Narrow(1), c.Narrow(2))); }, nullptr);
     // 111: as MessagePath, writes change nothing yet
     Built(map, "DefaultPath", DispatchMemberKind::IndexedProperty, {VT_BSTR}, VT_VARIANT, [](COrviaObject& o, DispatchCall& c) { return o.GetDefaultPath(c.Text(0)); }, [](COrviaObject&, DispatchCall&, const Variant&) {});
-    Later(map, "CreateTextureSource", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_BOOL); // 112: built by issue 85
-    Later(map, "InputTextureNames", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_EMPTY); // 113: built by issue 85
+    // 112
+    Built(map, "CreateTextureSource", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.CreateTextureSource(c.Text(0), c.Arg(1))); }, nullptr);
+    // 113
+    Built(map, "InputTextureNames", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.InputTextureNames(c.Text(0), c.Text(1), c.Arg(2)); return Variant(); }, nullptr);
     Later(map, "VLTransmit", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL); // 114: built by issue 90
-    Later(map, "ReleasePause", DispatchMemberKind::Method, {}, VT_BOOL); // 115: built by issue 85
+    // 115
+    Built(map, "ReleasePause", DispatchMemberKind::Method, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.ReleasePause()); }, nullptr);
     Later(map, "SetForeground", DispatchMemberKind::Method, {}, VT_EMPTY); // 116: built by issue 90
     Later(map, "VLCommandUnicode", DispatchMemberKind::Method, {VT_VARIANT}, VT_I4); // 117: built by issue 90
-    Later(map, "SetTextureSourceProperty", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_BOOL); // 118: built by issue 85
-    Later(map, "UseAlphanumericMessaging", DispatchMemberKind::Property, {}, VT_BOOL); // 119: built by issue 85
-    Later(map, "AlphanumericMessage", DispatchMemberKind::Property, {}, VT_VARIANT); // 120: built by issue 85
-    Later(map, "NextAlphanumericMessage", DispatchMemberKind::Method, {}, VT_EMPTY); // 121: built by issue 85
-    Later(map, "PrevAlphanumericMessage", DispatchMemberKind::Method, {}, VT_EMPTY); // 122: built by issue 85
+    // 118
+    Built(map, "SetTextureSourceProperty", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.SetTextureSourceProperty(c.Text(0), c.Text(1), c.Arg(2))); }, nullptr);
+    // 119: switching it waits for the main frame's setter (a later issue); writes change nothing yet
+    Built(map, "UseAlphanumericMessaging", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetUseAlphanumericMessaging()); }, [](COrviaObject&, DispatchCall&, const Variant&) {});
+    // 120
+    Built(map, "AlphanumericMessage", DispatchMemberKind::Property, {}, VT_VARIANT, [](COrviaObject& o, DispatchCall&) { return o.GetAlphanumericMessage(); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetAlphanumericMessage(v); });
+    // 121
+    Built(map, "NextAlphanumericMessage", DispatchMemberKind::Method, {}, VT_EMPTY, [](COrviaObject& o, DispatchCall&) { o.NextAlphanumericMessage(); return Variant(); }, nullptr);
+    // 122
+    Built(map, "PrevAlphanumericMessage", DispatchMemberKind::Method, {}, VT_EMPTY, [](COrviaObject& o, DispatchCall&) { o.PrevAlphanumericMessage(); return Variant(); }, nullptr);
     Later(map, "RegisterFileType", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_BSTR}, VT_BOOL); // 123: built by issue 90
-    Later(map, "VirtualOutputState", DispatchMemberKind::Property, {}, VT_BOOL); // 124: built by issue 85
+    // 124
+    Built(map, "VirtualOutputState", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetVirtualOutputState()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetVirtualOutputState(v.Int64() != 0); });
     // 125
     Built(map, "SetTouchMode", DispatchMemberKind::Method, {VT_BOOL}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.SetTouchMode(c.Bool(0)); return Variant(); }, nullptr);
     // 126

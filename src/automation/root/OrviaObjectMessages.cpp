@@ -11,9 +11,11 @@
 #include "automation/root/MessageDataBlock.h"
 #include "automation/root/MessageFileType.h"
 #include "platform/dispatch/DispatchException.h"
+#include "document/ports/MessageNumberBar.h"
 #include "platform/log/Logger.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace orvia::automation {
 
@@ -59,7 +61,84 @@ QString GivenGuid(const Variant& value)
     return value.Type() == VT_BSTR ? value.String() : QString();
 }
 
+// The root host while there is a main window and messages go by name.
+IRootObjectHost* NamingHost()
+{
+    IRootObjectHost* host = RootObjectHost();
+    return host && host->MainWindowPreferences() && host->IsAlphanumericMessaging() ? host : nullptr;
+}
+
+// The message bar's file name without its extension.
+QString BarMessageName(const IMessageNumberBar& bar)
+{
+    return QFileInfo(bar.GetMessagePath()).completeBaseName();
+}
+
+// The bar moved by `step` files; the canvas's description names its file.
+void StepMessageBar(int32_t step)
+{
+    IRootObjectHost* host = NamingHost();
+    IMessageNumberBar* bar = Service<IMessageNumberBar>();
+    if (!host || !bar)
+        return;
+    bar->NextFile(step);
+    if (host->HasCanvasDocument())
+        host->SetMessageDescription(BarMessageName(*bar));
+}
+
 } // namespace
+
+bool COrviaObject::GetUseAlphanumericMessaging()
+{
+    return RunMember(this, "COrviaObject::GetAlphanumericMessaging",
+                     EntryLine("COrviaObject::GetAlphanumericMessaging", this), [] {
+                         IRootObjectHost* host = RootObjectHost();
+                         return host && host->MainWindowPreferences() && host->IsAlphanumericMessaging();
+                     });
+}
+
+Variant COrviaObject::GetAlphanumericMessage()
+{
+    return RunMember(this, "COrviaObject::GetAlphanumericMessage",
+                     EntryLine("COrviaObject::GetAlphanumericMessage", this), [] {
+                         const IMessageNumberBar* bar = Service<IMessageNumberBar>();
+                         if (!NamingHost() || !bar)
+                             return Variant();
+                         return Variant::FromString(BarMessageName(*bar));
+                     });
+}
+
+void COrviaObject::SetAlphanumericMessage(const Variant& value)
+{
+    RunMember(this, "COrviaObject::SetAlphanumericMessage",
+              EntryLine("COrviaObject::SetAlphanumericMessage", this,
+                        QStringLiteral(",nNewValue=\"") + MessageArgText(value) + QStringLiteral("\"")),
+              [&] {
+                  IRootObjectHost* host = NamingHost();
+                  if (!host || !host->HasCanvasDocument())
+                      return;
+                  Variant plain;
+                  const HRESULT hr = value.CopyDeref(&plain);
+                  if (Failed(hr))
+                      throw CDispatchException(hr, QString());
+                  if (plain.Type() == VT_I2 || plain.Type() == VT_I4)
+                      host->SetMessageNumber(static_cast<int32_t>(plain.Int64()));
+                  else if (plain.Type() == VT_BSTR)
+                      host->SetMessageDescription(plain.String());
+              });
+}
+
+void COrviaObject::NextAlphanumericMessage()
+{
+    RunMember(this, "COrviaObject::NextAlphanumericMessage", EntryLine("COrviaObject::NextAlphanumericMessage", this),
+              [] { StepMessageBar(1); });
+}
+
+void COrviaObject::PrevAlphanumericMessage()
+{
+    RunMember(this, "COrviaObject::PrevAlphanumericMessage", EntryLine("COrviaObject::PrevAlphanumericMessage", this),
+              [] { StepMessageBar(-1); });
+}
 
 int32_t COrviaObject::GetMessage()
 {

@@ -9,12 +9,14 @@
 #include "automation/app/ActiveCanvasProxy.h"
 #include "automation/app/ActiveCanvasProxyList.h"
 #include "automation/app/WindowsGLProxy.h"
+#include "automation/app/SceneProxies.h"
 #include "automation/dispparams/VariantLists.h"
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/ports/OutputChannelHost.h"
 #include "models3d/cameras_lights/CameraPrimitive.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferRoles.h"
+#include "output/virtual/FrameBufferVirtual.h"
 #include "output/ports/OutputGpiManager.h"
 #include "platform/dispatch/DispatchException.h"
 #include "platform/log/Logger.h"
@@ -147,6 +149,60 @@ int32_t COrviaObject::GetFrameBuffers()
                          }
                          return channels;
                      });
+}
+
+CDispatchObject* COrviaObject::FrameBufferScene(int32_t number)
+{
+    return RunMember(this, "COrviaObject::FrameBufferScene",
+                     EntryLine("COrviaObject::FrameBufferScene", this, QString::asprintf(",frameBuffer=%d", number)),
+                     [&]() -> CDispatchObject* {
+                         CFrameBuffer* buffer = FrameBufferNumbered(number);
+                         CSceneGraph* scene = buffer ? buffer->GetScene() : nullptr;
+                         return scene ? NewSceneProxy(scene) : nullptr;
+                     });
+}
+
+bool COrviaObject::ReleasePause()
+{
+    return RunMember(this, "COrviaObject::ReleasePause", EntryLine("COrviaObject::ReleasePause", this), [] {
+        IOutputChannelHost* host = OutputChannelHost();
+        return host && host->ReleaseAllPauses();
+    });
+}
+
+namespace {
+
+// The first virtual output among frame buffers 1 to the highest number.
+CFrameBufferVirtual* FirstVirtualOutput()
+{
+    IOutputChannelHost* host = OutputChannelHost();
+    const int32_t highest = host ? host->HighestFrameBufferNumber() : -1;
+    for (int32_t number = 1; number <= highest; ++number) {
+        if (auto* output = dynamic_cast<CFrameBufferVirtual*>(FrameBufferNumbered(number)))
+            return output;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool COrviaObject::GetVirtualOutputState()
+{
+    return RunMember(this, "COrviaObject::GetVirtualOutputState",
+                     EntryLine("COrviaObject::GetVirtualOutputState", this), [] {
+                         const CFrameBufferVirtual* output = FirstVirtualOutput();
+                         return output && !output->IsHidden();
+                     });
+}
+
+void COrviaObject::SetVirtualOutputState(bool shown)
+{
+    RunMember(this, "COrviaObject::SetVirtualOutputState",
+              EntryLine("COrviaObject::SetVirtualOutputState", this, QString::asprintf(",State=%d", shown ? 1 : 0)),
+              [&] {
+                  if (CFrameBufferVirtual* output = FirstVirtualOutput())
+                      output->SetHidden(!shown);
+              });
 }
 
 bool COrviaObject::FrameBufferPlaying(int32_t number)
