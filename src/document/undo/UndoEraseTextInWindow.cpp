@@ -44,12 +44,6 @@ const CUndoEraseTextInWindow::Capture* CUndoEraseTextInWindow::CaptureOf(const C
     return nullptr;
 }
 
-size_t CUndoEraseTextInWindow::GetRecordedEntryCount(const CNode* node) const
-{
-    const Capture* capture = CaptureOf(node);
-    return capture ? capture->rows.EntryCount() : 0;
-}
-
 bool CUndoEraseTextInWindow::Finish()
 {
     CTimelineDoc* document = orvia::Service<CTimelineDoc>();

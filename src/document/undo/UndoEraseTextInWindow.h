@@ -40,9 +40,6 @@ public:
     // The recorded entries out again; how many went.
     virtual int32_t EraseEntries(CNode* node);
 
-    // The entries recorded for the node's window (0 for a node not captured).
-    size_t GetRecordedEntryCount(const CNode* node) const;
-
 protected:
     CUndoEraseTextInWindow(CNode* node, int32_t kind);
 

@@ -148,7 +148,6 @@ public:
     // at the row's end; a missing row is made. How many came back.
     int32_t RestoreRowEntries(int32_t row, int32_t generation, const std::vector<int32_t>& positions,
                               const std::vector<int32_t>& indices);
-    int32_t KeptEntryCount() const { return static_cast<int32_t>(m_kept.size()); }
     // The kept entries move to another template (this one read again).
     void MoveKeptEntriesTo(CLegacyRowBased& other);
 
