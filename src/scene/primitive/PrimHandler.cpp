@@ -29,11 +29,6 @@ CPrimHandler::~CPrimHandler()
     }
 }
 
-const char* CPrimHandler::MethodName(Method method)
-{
-    return kMethodNames[method];
-}
-
 void CPrimHandler::Attach(orvia::CDispatchObject* object)
 {
     if (m_object) {

@@ -61,7 +61,6 @@ public:
     orvia::CDispatchObject* GetObject() const { return m_object; }
     // The id of a method, -1 when the object lacks it.
     orvia::DISPID GetId(Method method) const { return m_ids[method]; }
-    static const char* MethodName(Method method);
 
     // The state array of `state`.
     static orvia::Variant StateArray(const CAnimationState& state);
