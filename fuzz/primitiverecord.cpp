@@ -1,22 +1,27 @@
-// Fuzz target: the primitive record alone (CPrimitive::Serialize loading), as
-// a node stream holds it after the node record and the type id of a group.
+// Fuzz target: the primitive record alone (CPrimitive::Serialize loading),
+// as a node stream holds it after the node record and the type id, for the
+// base class and for the timeline and plug-in kinds the scene library
+// makes: clips (type 14) with the clip description they embed, and plug-in
+// objects (type 26), whose plug-in is not installed here.
 //
-// Input: the archive bytes of one primitive record.
+// Input: one byte choosing the reader (by its value modulo 4: 0 a group
+// primitive, type 0; 1 a clip; 2 a clip description alone; 3 a plug-in
+// object), then the archive bytes of one record.
 //
-// The record is read into a new group primitive (type 0, the one kind the
-// scene library makes by itself). Checked besides crashes: a refused record
-// throws CArchiveException; an accepted record stores, the stored record
-// loads into a new primitive, and that primitive stores the same bytes.
+// Checked besides crashes: a refused record throws CArchiveException (or
+// CFileException at the end of the input); an accepted record stores, the
+// stored record loads into a new object, and from the second store on the
+// record reads back to the same bytes.
 
 #include "FuzzSupport.h"
+#include "RecordRoundTrip.h"
 
 #include "core/lock/LockSettings.h"
-#include "platform/archive/Archive.h"
-#include "platform/archive/ArchiveException.h"
-#include "platform/archive/FileException.h"
-#include "platform/archive/MemFile.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/primitive/ClipData.h"
+#include "scene/primitive/ClipPrimitive.h"
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/ProxyBasedPrimitive.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,8 +32,23 @@ using orvia::fuzz::Fail;
 
 namespace {
 
-std::unique_ptr<CPrimitive> NewGroup()
+enum Reader : uint8_t
 {
+    kGroup,
+    kClip,
+    kClipData,
+    kPluginObject,
+    kReaderCount
+};
+
+std::unique_ptr<CPrimitive> NewPrimitive(Reader reader)
+{
+    if (reader == kClip) {
+        return std::make_unique<CClipPrimitive>();
+    }
+    if (reader == kPluginObject) {
+        return std::make_unique<CProxyBasedPrimitive>();
+    }
     std::unique_ptr<CPrimitive> p(CSceneGraph::CreatePrimitive(0));
     if (!p) {
         Fail("the scene library makes no group primitive");
@@ -36,30 +56,14 @@ std::unique_ptr<CPrimitive> NewGroup()
     return p;
 }
 
-std::vector<uint8_t> Stored(CPrimitive& p)
+template <class Make>
+void CheckRecord(std::span<const uint8_t> record, Make make)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        p.Serialize(ar);
-        ar.Close();
+    auto object = make();
+    if (!orvia::fuzz::ReadRecord(*object, record)) {
+        return;
     }
-    const std::span<const uint8_t> data = file.GetData();
-    return {data.begin(), data.end()};
-}
-
-std::vector<uint8_t> Reloaded(const std::vector<uint8_t>& stored, const char* what)
-{
-    std::unique_ptr<CPrimitive> p = NewGroup();
-    try {
-        CMemFile file{std::span<const uint8_t>(stored)};
-        CArchive ar(&file, CArchive::load);
-        p->Serialize(ar);
-        ar.Abort();
-    } catch (const CArchiveException& e) {
-        Fail("%s does not load: %s", what, e.what());
-    }
-    return Stored(*p);
+    orvia::fuzz::CheckStoredRecordSettles(orvia::fuzz::StoreRecord(*object), make);
 }
 
 } // namespace
@@ -73,29 +77,24 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::unique_ptr<CPrimitive> p = NewGroup();
-    bool accepted = false;
-    try {
-        CMemFile file{std::span<const uint8_t>(data, size)};
-        CArchive ar(&file, CArchive::load);
-        p->Serialize(ar);
-        ar.Abort();
-        accepted = true;
-    } catch (CArchiveException e) {
-        orvia::fuzz::Note("primitive record refused: %s", e.what());
-    } catch (CFileException e) {
-        orvia::fuzz::Note("primitive record refused by the file: %s", e.what());
-    }
-    if (!accepted) {
+    if (size < 1) {
         return 0;
     }
-    orvia::fuzz::Note("primitive record read: version %d", p->GetLoadedRecordVersion());
-    // The first load normalises some words (the one after the update flags
-    // reads as non-zero); from the second store on the record is stable.
-    const std::vector<uint8_t> once = Reloaded(Stored(*p), "a record stored from a loaded primitive");
-    const std::vector<uint8_t> twice = Reloaded(once, "a record stored from a reloaded primitive");
-    if (twice != once) {
-        Fail("a stored primitive record loads into a primitive that stores differently");
+    const auto reader = static_cast<Reader>(data[0] % kReaderCount);
+    const std::span<const uint8_t> record(data + 1, size - 1);
+    if (reader == kClipData) {
+        CheckRecord(record, [] { return std::make_unique<CClipData>(); });
+        return 0;
     }
+    if (reader == kPluginObject) {
+        CheckRecord(record, [] { return NewPrimitive(kPluginObject); });
+        auto object = NewPrimitive(kPluginObject);
+        if (orvia::fuzz::ReadRecord(*object, record)
+            && static_cast<CProxyBasedPrimitive&>(*object).IsAttached()) {
+            Fail("a plug-in object attached without a plug-in host");
+        }
+        return 0;
+    }
+    CheckRecord(record, [reader] { return NewPrimitive(reader); });
     return 0;
 }

@@ -49,6 +49,8 @@
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/ClipData.h"
+#include "scene/primitive/ClipPrimitive.h"
 #include "scene/primitive/Primitive.h"
 #include "effects/ObjectEffectFactory.h"
 #include "platform/services/ServiceSlot.h"
@@ -502,7 +504,31 @@ void SceneSeeds()
         0x00,                               // reserved
         0x00,                               // no auto-follow settings
     });
-    Save("primitiverecord", "group", Stored([parent](CArchive& ar) { parent->GetPrimitive()->Serialize(ar); }));
+    // The primitive records: a reader byte (0 group, 1 clip, 2 clip description, 3 plug-in object), then the record.
+    const auto withReader = [](uint8_t reader, Bytes record) {
+        record.insert(record.begin(), reader);
+        return record;
+    };
+    Save("primitiverecord", "group",
+         withReader(0, Stored([parent](CArchive& ar) { parent->GetPrimitive()->Serialize(ar); })));
+    {
+        CClipData clipData;
+        clipData.SetDeviceName("Zarn");
+        clipData.SetClipName("Clips\\Open.avi");
+        clipData.SetClip(0, "Deck 1", 10, 109, 99);
+        clipData.SetLoop(true);
+        CClipPrimitive clip;
+        clip.SetClip(clipData);
+        clip.SetAlwaysLoadClip(true);
+        Save("primitiverecord", "clip", withReader(1, Stored([&clip](CArchive& ar) { clip.Serialize(ar); })));
+        Save("primitiverecord", "clip-data", withReader(2, Stored([&clipData](CArchive& ar) { clipData.Serialize(ar); })));
+        Save("primitiverecord", "plugin-object", withReader(3, Stored([](CArchive& ar) {
+                                                              CPrimitive base;
+                                                              base.Serialize(ar);
+                                                              ar << uint32_t{1} << std::string("Test.Plugin")
+                                                                 << std::string("Ticker");
+                                                          })));
+    }
     // Node files: the parent with its child as the scene exports them, and an empty one.
     scene.AddTimelineNode(parent);
     Save("nodefile", "parent-child",

@@ -7,6 +7,7 @@
 #include "scene/control/LoopPrimitive.h"
 #include "scene/control/PausePrimitive.h"
 #include "scene/primitive/ClipPrimitive.h"
+#include "scene/primitive/ProxyBasedPrimitive.h"
 #include "scene/primitive/Primitive.h"
 #include "templates3d/Templates3dRegistration.h"
 #include "text/window/Window2D.h"
@@ -29,6 +30,8 @@ void RegisterPrimitiveKinds()
     CPausePrimitive::RegisterType();
     // The clips of clip devices (14).
     CClipPrimitive::RegisterType();
+    // The object kinds of plug-ins (26).
+    CProxyBasedPrimitive::RegisterType();
     // Every message has a camera and lights.
     RegisterCameraAndLightPrimitives();
     // 3D characters (1) and 3D templates (24).

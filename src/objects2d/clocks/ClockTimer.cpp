@@ -7,6 +7,7 @@
 #include "objects2d/clocks/TimerDownValue.h"
 #include "objects2d/clocks/TimerUpValue.h"
 #include "objects2d/ports/ClockNameCounter.h"
+#include "scene/animation/KeyTrack.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -98,12 +99,21 @@ int32_t CClockTimer::SetFormat(const std::string& pattern)
     return 0;
 }
 
+bool CClockTimer::SetKindFormat(int32_t kind)
+{
+    const char* pattern = kind == kClock ? "0hh:mm" : (kind == kTimerUp || kind == kTimerDown) ? "mm:ss" : nullptr;
+    if (!pattern || SetFormat(pattern) != 0)
+        return false;
+    RequestTextUpdate();
+    return true;
+}
+
 int32_t CClockTimer::SetDefaultFormat()
 {
-    const int32_t result = SetFormat(GetKind() == kClock ? "0hh:mm" : "mm:ss");
-    if (result == 0)
-        PrecacheGlyphs();
-    return result;
+    if (!SetKindFormat(GetKind()))
+        return -1;
+    PrecacheGlyphs();
+    return 0;
 }
 
 bool CClockTimer::CreateLegacyWindow(orvia::ITextWindowView* parent, const Point32* size, int32_t ignored)
@@ -263,8 +273,44 @@ void CClockTimer::ActivateOwnAnimation(bool in)
         node->SetActiveTransformation(name);
 }
 
+bool CClockTimer::CopyInOutKeys(bool in)
+{
+    CNode* node = GetOwnerNode();
+    CTransformation* inAnimation = node ? node->FindTransformation(QString::fromLatin1(kAnimInName)) : nullptr;
+    CTransformation* outAnimation = node ? node->FindTransformation(QString::fromLatin1(kAnimOutName)) : nullptr;
+    if (!inAnimation || !outAnimation)
+        return false;
+    // The end of "Clock In" and the start of "Clock Out" are one picture.
+    const int32_t inLast = std::max(0, inAnimation->GetLength() - 1);
+    CTransformation* from = in ? outAnimation : inAnimation;
+    CTransformation* to = in ? inAnimation : outAnimation;
+    const int32_t fromFrame = in ? 0 : inLast;
+    const int32_t toFrame = in ? inLast : 0;
+    bool all = true;
+    for (int32_t id : from->GetTrackIds()) {
+        const CKeyTrack* track = static_cast<const CTransformation*>(from)->GetKeyTrack(id);
+        const KeyFrame* key = track ? track->FindKey(fromFrame) : nullptr;
+        if (key)
+            all = to->SetKey(id, toFrame, key->value, -1, CTransformation::kKeepKeyParams) && all;
+    }
+    return all;
+}
+
+bool CClockTimer::MayStartOwnAnimation(bool in)
+{
+    // While the scene plays on air its own timeline drives the node.
+    CSceneGraph* scene = GetSceneGraph();
+    if (scene && scene->IsAnimating())
+        return false;
+    if (m_bAnimInActive != in)
+        CopyInOutKeys(in);
+    return true;
+}
+
 void CClockTimer::AnimIn()
 {
+    if (!MayStartOwnAnimation(true))
+        return;
     ActivateOwnAnimation(true);
     m_nAnimFrame.store(0);
     m_nAnimField.store(2);
@@ -274,6 +320,8 @@ void CClockTimer::AnimIn()
 
 void CClockTimer::AnimOut()
 {
+    if (!MayStartOwnAnimation(false))
+        return;
     ActivateOwnAnimation(false);
     m_nAnimFrame.store(0);
     m_nAnimField.store(2);

@@ -114,6 +114,10 @@ public:
     int32_t SetFormat(const std::string& pattern);
     // "0hh:mm" for clocks, "mm:ss" for timers.
     int32_t SetDefaultFormat();
+    // The default format of kind 3 ("0hh:mm"), 4 or 5 ("mm:ss"), with the
+    // refresh half-period of the value; false for another kind or a format
+    // the value refuses (the old one then stays).
+    bool SetKindFormat(int32_t kind);
     std::string GetFieldText() { return m_pValue->GetFieldText(); }
     int32_t SetStartValue(const std::string& text) { return m_pValue->SetStartValue(text); }
     int32_t GetRefreshMs() const { return m_nRefreshMs; }
@@ -135,8 +139,15 @@ public:
     // first frame on the clock's own counter.
     static const char* const kAnimInName;   // "Clock In"
     static const char* const kAnimOutName;  // "Clock Out"
+    // Nothing while the node's scene plays on air. Switching between the two
+    // copies the keys at their meeting point first (CopyInOutKeys).
     void AnimIn();
     void AnimOut();
+    // With `in`, the keys of "Clock Out" at its first frame are set on the
+    // last frame of "Clock In"; without, the keys of "Clock In" at its last
+    // frame on the first frame of "Clock Out". False without both
+    // animations or when a key could not be set.
+    bool CopyInOutKeys(bool in);
     // Steps the own in/out animation by one frame (`fields` 2 per frame in
     // field mode) and completes it after its length.
     void StepOwnAnimation(int32_t length);
@@ -235,6 +246,8 @@ private:
     // Versions 1 to 5: the in/out byte and the animation's transformation record.
     void LoadOldAnimation(CArchive& ar);
     void ActivateOwnAnimation(bool in);
+    // False while the scene plays on air; copies the keys on a switch.
+    bool MayStartOwnAnimation(bool in);
     void AfterLoad();
 
     std::vector<orvia::CClockTimerNotification> m_aNotifications;
