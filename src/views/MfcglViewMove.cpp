@@ -107,7 +107,9 @@ void CMfcglView::MoveNodeByDelta(uint32_t flags, double dx, double dy, CNode* no
     const std::array<double, 3> reference = {old[0], old[1], z0};
     const bool global = m_pDocument && m_pDocument->IsGlobalKeyframes();
     for (size_t axis = 0; axis < 3; ++axis) {
-        if (moved[axis] == reference[axis])
+        // The new value is rounded to 4 places: an axis the step did not
+        // move must not change by the rounding of its old value.
+        if (RoundToDecimals(moved[axis], kDecimals) == RoundToDecimals(reference[axis], kDecimals))
             continue;
         // A picked axis limits the move to it.
         if (m_mouse.pickedAxis > 0 && static_cast<size_t>(m_mouse.pickedAxis - 1) != axis)
@@ -206,7 +208,18 @@ void CMfcglView::SnapNodeToGrid(CNode* node)
         return;
     const double stepX = snapX ? preferences->Get(orvia::PrefInt::AlignmentGridXSpacing) : 0;
     const double stepY = snapY ? preferences->Get(orvia::PrefInt::AlignmentGridYSpacing) : 0;
+    CAnimationState* state = node->GetAnimationState(GetCurrentFrame(), 0, false);
+    if (!state)
+        return;
+    // The steps are taken once to load the snap's remainder with a whole
+    // spacing; the move then gathers more than a spacing and brings the
+    // node's edge onto the grid.
+    ResetSnapRemainders();
+    std::array<double, 3> primed{};
+    if (!ScreenDeltaToScene(stepX, stepY, node, state, &primed))
+        return;
     MoveNodeByDelta(kMouseLeft, stepX, stepY, node);
+    ResetSnapRemainders();
     if (!m_pDocument)
         return;
     for (const int32_t attribute : kMovedPositionAxes)

@@ -22,6 +22,7 @@
 #include "text/window/Window2D.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 
@@ -154,6 +155,38 @@ int32_t SelectInto(orvia::views::CPickHitBuffer& hits, const std::function<void(
     return count;
 }
 
+// The view angles read their matrices back while the scene draws; a pick
+// draws with the pick matrix in the projection, so the matrices the canvas
+// was shown with are put back afterwards (drags map pixels through them).
+class ViewAngleMatrices
+{
+public:
+    explicit ViewAngleMatrices(orvia::CFrameBuffer& buffer) : m_buffer(buffer)
+    {
+        for (int32_t index = 0; index < kAngles; ++index) {
+            const orvia::CViewAngle& angle = buffer.GetViewAngle(index);
+            m_modelView[static_cast<size_t>(index)] = angle.GetModelView();
+            m_projection[static_cast<size_t>(index)] = angle.GetProjection();
+        }
+    }
+    ~ViewAngleMatrices()
+    {
+        for (int32_t index = 0; index < kAngles; ++index) {
+            orvia::CViewAngle& angle = m_buffer.GetViewAngle(index);
+            angle.SetModelView(m_modelView[static_cast<size_t>(index)].data());
+            angle.SetProjection(m_projection[static_cast<size_t>(index)].data());
+        }
+    }
+    ViewAngleMatrices(const ViewAngleMatrices&) = delete;
+    ViewAngleMatrices& operator=(const ViewAngleMatrices&) = delete;
+
+private:
+    static constexpr int32_t kAngles = 4;
+    orvia::CFrameBuffer& m_buffer;
+    std::array<std::array<double, 16>, kAngles> m_modelView{};
+    std::array<std::array<double, 16>, kAngles> m_projection{};
+};
+
 } // namespace
 
 int32_t CMfcglView::PickObjectAt(int32_t x, int32_t y, uint32_t flags)
@@ -164,7 +197,10 @@ int32_t CMfcglView::PickObjectAt(int32_t x, int32_t y, uint32_t flags)
     SetCameraPickRegion(*scene, x, y, kClickPickSide, kClickPickSide);
     // A pick of its own (the view's hit buffer keeps the last marquee's).
     orvia::views::CPickHitBuffer hits;
-    SelectInto(hits, [this] { DrawForSelection(0); });
+    if (orvia::CFrameBuffer* buffer = GetFrameBuffer()) {
+        const ViewAngleMatrices shown(*buffer);
+        SelectInto(hits, [this] { DrawForSelection(0); });
+    }
     const CNode* selected = m_pDocument->GetSelectedNode(scene);
     const int32_t current = selected ? selected->GetId() : -1;
     int32_t lowest = -1;
@@ -205,7 +241,11 @@ int32_t CMfcglView::CollectHits(int32_t x, int32_t y, int32_t width, int32_t hei
     SetCameraPickRegion(*scene, x, y, width, height);
     // The canvas colour is not drawn while picking.
     const uint32_t canvasColor = m_canvasColor;
-    const int32_t count = SelectInto(hits, [this] { DrawForSelection(0); });
+    int32_t count = 0;
+    if (orvia::CFrameBuffer* buffer = GetFrameBuffer()) {
+        const ViewAngleMatrices shown(*buffer);
+        count = SelectInto(hits, [this] { DrawForSelection(0); });
+    }
     m_canvasColor = canvasColor;
     // The camera's region of a single click again, for the next draw.
     SetCameraPickRegion(*scene, x, y, kClickPickSide, kClickPickSide);

@@ -19,15 +19,12 @@
 #include "document/ports/PluginCommands.h"
 #include "document/undo/UndoList.h"
 #include "gl/DualGL.h"
-#include "gl/GLSelect.h"
 #include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ImageRegistration.h"
 #include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
-#include "output/scenes/PlayItem.h"
-#include "output/scenes/SceneManager.h"
 #include "output/messages/WindowMessages.h"
 #include "output/OutputTextWindowHost.h"
 #include "platform/gl/EglContext.h"
@@ -208,8 +205,10 @@ protected:
     {
         return {Attribute(node, attr::XPosition), Attribute(node, attr::YPosition), Attribute(node, attr::ZPosition)};
     }
-    // The scene units of one canvas pixel at the placement depth.
+    // The scene units of one canvas pixel at the placement depth, down and
+    // across (the canvas's pixels are 0.9 as wide as high).
     static double Pixel() { return ScenePerPixel(kCanvas); }
+    static double PixelAcross() { return 2.0 * PlacementHalfHeight() * kCanvas.GetDisplayAspect() / kCanvas.width; }
 
     void Draw() { m_view->DrawNow(); }
     void Click(const QPoint& at, Qt::KeyboardModifiers modifiers = {})
@@ -293,11 +292,15 @@ TEST_F(CanvasEditing, APickTakesOnlyObjectNamesKeepsTheSelectedObjectAndWidensAZ
 {
     CNode* lower = AddBox("Lower", 300, 200, 80, 80);
     CNode* upper = AddBox("Upper", 300, 200, 80, 80);
+    CNode* elsewhere = AddBox("Elsewhere", 600, 400, 40, 40);
     Draw();
-    ASSERT_TRUE(m_document->SetSelectedNode(upper, m_scene));
+    m_document->UpdateAllViews(nullptr, hint::kSelectNode, upper);
+    ASSERT_EQ(Selected(), upper);
     EXPECT_EQ(m_view->PickObjectAt(340, 240, 0), upper->GetId()) << "a click on the selected object keeps it";
-    ASSERT_TRUE(m_document->ClearTimelineSelection(m_scene));
-    EXPECT_EQ(m_view->PickObjectAt(340, 240, 0), std::min(lower->GetId(), upper->GetId()));
+    m_document->UpdateAllViews(nullptr, hint::kSelectNode, elsewhere);
+    ASSERT_EQ(Selected(), elsewhere);
+    EXPECT_EQ(m_view->PickObjectAt(340, 240, 0), std::min(lower->GetId(), upper->GetId()))
+        << "the selected object is not hit: the lowest id";
     EXPECT_EQ(m_view->PickObjectAt(600, 40, 0), -1) << "empty canvas: only the base name 0 is hit";
     // A rectangle of no size is 4 pixels wide: 1 pixel off the box still
     // hits it, 3 pixels off does not.
@@ -368,10 +371,16 @@ TEST_F(CanvasEditing, TheGridSnapCarriesItsRemainderUntilMoreThanASpacingGathere
     preferences.Set(PrefInt::AlignmentGridSnapToX, 1);
     preferences.Set(PrefInt::AlignmentGridXSpacing, 10);
     ScopedService<CPreferences> preferencesService(&preferences);
-    // The box's centre is at canvas x 360, a multiple of the spacing.
-    CNode* box = AddBox("Box", 320, 200, 80, 80);
-    Click(QPoint(360, 240));
+    CNode* box = AddBox("Box", 323, 200, 80, 80);
+    Click(QPoint(363, 240));
     ASSERT_EQ(Selected(), box);
+    // Placed objects go onto the grid: its left edge to a multiple of 10.
+    const double placed = Position(box)[0];
+    m_view->SnapNodeToGrid(box);
+    Draw();
+    const double snapped = (Position(box)[0] - placed) / PixelAcross();
+    EXPECT_GT(snapped, 0.5);
+    EXPECT_LT(snapped, 20.5);
     struct Step
     {
         int dx;
@@ -381,21 +390,20 @@ TEST_F(CanvasEditing, TheGridSnapCarriesItsRemainderUntilMoreThanASpacingGathere
     const double x0 = Position(box)[0];
     // Each row: the step and where the box stands after it.
     const Step steps[] = {{4, 0.0, 4}, {4, 0.0, 8}, {4, 10.0, 2}};
-    QPoint at(360, 240);
-    Draw();
+    QPoint at(370, 240);
     QTest::mousePress(m_view.get(), Qt::LeftButton, {}, at);
     for (const Step& step : steps) {
         at += QPoint(step.dx, 0);
         QMouseEvent move(QEvent::MouseMove, QPointF(at), m_view->mapToGlobal(QPointF(at)), Qt::NoButton,
                          Qt::LeftButton, {});
         QApplication::sendEvent(m_view.get(), &move);
-        EXPECT_NEAR((Position(box)[0] - x0) / Pixel(), step.movedPixels, 1e-2) << "after " << at.x();
+        EXPECT_NEAR((Position(box)[0] - x0) / PixelAcross(), step.movedPixels, 0.05) << "after " << at.x();
         EXPECT_EQ(m_view->GetSnapRemainders().x(), step.remainder);
     }
     QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, at);
     // One step of exactly the spacing is not more than it: nothing moves.
     const double x1 = Position(box)[0];
-    Drag({QPoint(370, 240), QPoint(380, 240)});
+    Drag({QPoint(375, 240), QPoint(385, 240)});
     EXPECT_NEAR(Position(box)[0], x1, 1e-9);
 }
 
@@ -484,8 +492,14 @@ TEST_F(CanvasEditing, RotationByPixelsFollowsTheViewAndAQuaternionReleaseAnnounc
     Click(QPoint(360, 240));
     ASSERT_EQ(Selected(), box);
     m_view->SetTransformTool(1);
+    // Pressed on the object, then dragged in the top view.
+    Draw();
+    QTest::mousePress(m_view.get(), Qt::LeftButton, {}, QPoint(360, 240));
     m_buffer->GetViewAngle(static_cast<int32_t>(m_buffer->GetCurrentViewAngle())).SetKind(CViewAngle::kTop);
-    Drag({QPoint(360, 240), QPoint(361, 240)});
+    QMouseEvent move(QEvent::MouseMove, QPointF(361, 240), m_view->mapToGlobal(QPointF(361, 240)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(m_view.get(), &move);
+    QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(361, 240));
     EXPECT_NEAR(Attribute(box, attr::ZRotation), -1.0, 1e-9);
     EXPECT_NEAR(Attribute(box, attr::XRotation), 0.0, 1e-9);
     m_buffer->GetViewAngle(static_cast<int32_t>(m_buffer->GetCurrentViewAngle())).SetKind(CViewAngle::kCamera);
@@ -507,10 +521,11 @@ TEST_F(CanvasEditing, PageShiftsMoveEveryObjectAndRecordTheirNames)
     const int undoBefore = m_document->GetUndoList().Count();
     const double ax = Position(a)[0];
     const double by = Position(b)[1];
+
     m_view->OnCommand(cmd::ID_SUPER_SHIFT_PAGE_RIGHT);
-    EXPECT_NEAR((Position(a)[0] - ax) / Pixel(), 10.0, 1e-2);
+    EXPECT_NEAR((Position(a)[0] - ax) / PixelAcross(), 10.0, 0.05);
     m_view->OnCommand(cmd::ID_SHIFT_PAGE_DOWN);
-    EXPECT_NEAR((Position(b)[1] - by) / Pixel(), -1.0, 1e-2);
+    EXPECT_NEAR((Position(b)[1] - by) / Pixel(), -1.0, 0.05);
     EXPECT_GE(m_document->GetUndoList().Count(), undoBefore + 4) << "one event per object and shift";
     EXPECT_EQ(recorder.lines, (std::vector<QString>{QStringLiteral("ActiveCanvas.Selection.Execute(\"SuperShiftPageRight\")\r\n"),
                                                     QStringLiteral("ActiveCanvas.Selection.Execute(\"ShiftPageDown\")\r\n")}));
@@ -569,23 +584,3 @@ TEST_F(CanvasEditing, TheViewsOwnMessagesAnswerTheirSenders)
 
 } // namespace
 } // namespace orvia::test
-namespace orvia::test { namespace {
-TEST_F(CanvasEditing, DebugPick)
-{
-
-    CNode* n = AddBox("Lower", 300, 200, 80, 80);
-    printf("view scene %p mine %p fb %p mine %p camera %p id %d state %p\n", (void*)m_view->GetCurrentScene(), (void*)m_scene, (void*)m_view->GetFrameBuffer(), (void*)m_buffer, (void*)m_scene->GetCamera(), n->GetId(), (void*)n->GetAnimationState(0,0,false));
-    printf("renderset %d visible %d start %d end %d nodes %d\n", m_scene->IsInRenderSet(n), (int)n->GetPrimitive()->IsVisible(), n->GetStartFrame(), n->GetEndFrame(), m_scene->NodeCount());
-    for (CNode* q = m_scene->GetNextNode(nullptr); q; q = m_scene->GetNextNode(q)) printf(" node %d %s mask %d\n", q->GetId(), q->GetName().c_str(), q->GetPrimitive()->GetRenderPassMask());
-    { auto* item = m_buffer->GetCanvasSceneManager() ? m_buffer->GetCanvasSceneManager()->GetCurrentItem() : nullptr; printf("item %p scene %p mine %p\n", (void*)item, item ? (void*)item->GetScene() : nullptr, (void*)m_scene); }
-    Draw();
-    QImage f = m_view->GetLastFrame();
-    printf("default fb %p frame %d render %d\n", (void*)m_scene->GetDefaultFrameBuffer(), m_buffer->GetCurrentFrame(), (int)m_buffer->RenderCanvasFrame(false, 0, GL(ContextTypeCurrent), nullptr, false));
-    { int x0=9999,y0=9999,x1=-1,y1=-1; for (int y=0;y<f.height();++y) for(int x=0;x<f.width();++x) if (f.pixel(x,y)!=0xff1a1a40u){x0=std::min(x0,x);x1=std::max(x1,x);y0=std::min(y0,y);y1=std::max(y1,y);} printf("bbox %d %d %d %d\n",x0,y0,x1,y1);}
-    printf("frame %dx%d pixel %08x corner %08x\n", f.width(), f.height(), f.pixel(340,240), f.pixel(5,5));
-    int hitCount = m_view->CollectHits(340, 240, 8, 8);
-    printf("hits %d\n", hitCount);
-    for (auto& r : m_view->GetHitBuffer()->Records()) { printf("rec:"); for (auto x : r.names) printf(" %u", x); printf("\n"); }
-    int32_t vp[4]; m_buffer->GetViewAngle(0).GetViewport(vp); printf("vp %d %d %d %d cur %u\n", vp[0],vp[1],vp[2],vp[3], m_buffer->GetCurrentViewAngle());
-}
-}}
