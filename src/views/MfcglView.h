@@ -696,12 +696,10 @@ public:
     // frame buffer; 0, 0 when the point does not project).
     void GetPixelSize(double depth, double* sx, double* sy);
     // The handle under a point: the selected text window's edge or corner
-    // code, or -1.
+    // code (the window keeps which handle it is), or -1.
     int32_t HandleAtPoint(const QPoint& point);
-    // A point of the view widget in canvas pixels, and canvas pixels per
-    // view pixel.
+    // A point of the view widget in canvas pixels.
     QPointF ViewToCanvas(const QPointF& point) const;
-    double CanvasPixelsPerViewPixel() const;
     // The grid snap's carried remainders (x, y pixels).
     QPoint GetSnapRemainders() const { return {m_mouse.snapRemainderX, m_mouse.snapRemainderY}; }
     void ResetSnapRemainders();

@@ -157,6 +157,16 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
     }
     if (!EnsureContextCurrent())
         return;
+    // A press on a handle of the selected text window's frame sizes the
+    // window: the drag steps go to its frame, the undo event to its node.
+    if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false))) {
+        window->SetRowHandleMode(kNoManipulatorAxis);
+        if (HandleAtPoint(point) >= 0 && window->GetOwnerNode()) {
+            SetPendingUndo(0, std::make_unique<CUndoMod2DWindowKF>(window->GetOwnerNode(), GetCurrentFrame()));
+            return;
+        }
+        window->SetRowHandleMode(kNoManipulatorAxis);
+    }
     CollectHits(point.x(), point.y(), kPressPickSide, kPressPickSide);
     int32_t result = kHitNothing;
     if (selected && (flags & kMouseAlt)) {
@@ -377,8 +387,10 @@ void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
         return;
     m_mouse.releaseFlags = flags;
     CNode* selected = m_pDocument->GetSelectedNode(scene);
-    if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false)))
+    if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false))) {
         window->LegacyWindow().OnLButtonUp(flags, {point.x(), point.y()});
+        window->SetRowHandleMode(kNoManipulatorAxis);
+    }
     m_mouse.multipleNodes = false;
     if (!selected)
         return;

@@ -91,15 +91,6 @@ QPointF CMfcglView::ViewToCanvas(const QPointF& point) const
             (point.y() - m_rcCanvas.top()) * canvas.height() / m_rcCanvas.height()};
 }
 
-double CMfcglView::CanvasPixelsPerViewPixel() const
-{
-    const orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!buffer || m_rcCanvas.isEmpty())
-        return 1.0;
-    const QSize canvas = CanvasSizeOf(*const_cast<orvia::CFrameBuffer*>(buffer));
-    return static_cast<double>(canvas.width()) / m_rcCanvas.width();
-}
-
 void CMfcglView::ResetSnapRemainders()
 {
     m_mouse.snapRemainderX = 0;

@@ -468,6 +468,26 @@ TEST_F(CanvasEditing, DragTargetsLocksDepthAndThePlaneHandle)
     m_buffer->GetViewAngle(static_cast<int32_t>(m_buffer->GetCurrentViewAngle())).SetKind(CViewAngle::kCamera);
 }
 
+TEST_F(CanvasEditing, TheCenterToolMovesTheCentreOfRotationAndALockKeepsIt)
+{
+    StatusLine frame;
+    ScopedService<IMessageFrame> frameService(&frame);
+    CNode* box = AddBox("Box", 320, 200, 80, 80);
+    Click(QPoint(360, 240));
+    ASSERT_EQ(Selected(), box);
+    m_view->SetTransformTool(3);
+    const double y = Attribute(box, attr::YCenter);
+    Drag({QPoint(360, 240), QPoint(370, 240)});
+    EXPECT_NEAR(Attribute(box, attr::XCenter) / PixelAcross(), 10.0, 0.05);
+    EXPECT_NEAR(Attribute(box, attr::YCenter), y, 1e-9);
+    box->GetPrimitive()->SetPositionLocked(true);
+    const double x = Attribute(box, attr::XCenter);
+    Drag({QPoint(370, 240), QPoint(380, 240)});
+    EXPECT_DOUBLE_EQ(Attribute(box, attr::XCenter), x);
+    ASSERT_FALSE(frame.texts.empty());
+    EXPECT_EQ(frame.texts.back(), QStringLiteral("Centering is locked for this object.  Enable via right click menu."));
+}
+
 TEST_F(CanvasEditing, ACornerHandleScalesInProportion)
 {
     CNode* box = AddBox("Box", 300, 200, 80, 80);
