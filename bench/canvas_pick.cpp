@@ -46,7 +46,7 @@ struct PickCanvas
         app = std::make_unique<QApplication>(argc, argv);
         orvia::UiThread::Initialize();
         CDualGL::Register();
-        RegisterImagePrimitive();
+        orvia::RegisterImagePrimitive();
         document = std::make_unique<CTimelineDoc>(std::make_unique<orvia::CFrameBufferMgr>());
         document->OnNewDocument();
         orvia::InstallService<orvia::ISceneDocument>(document.get());
