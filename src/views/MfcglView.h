@@ -808,6 +808,8 @@ private:
     void PaintOverlay(class QPainter& painter);
     void PaintGrid(class QPainter& painter);
     void PaintSelectionFrame(class QPainter& painter);
+    // The rubber band of a marquee being dragged (MfcglViewMouse.cpp).
+    void PaintMarquee(class QPainter& painter);
     void ShowHandleCursor(const QPoint& point);
     void ScaleInProportion(CNode* node, uint32_t flags, int32_t dx, int32_t frame);
     void DragScale(uint32_t flags, int32_t dx, int32_t dy, CNode* node, int32_t frame);

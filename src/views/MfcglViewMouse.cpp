@@ -26,6 +26,7 @@
 #include "text/window/Window2D.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <algorithm>
 #include <array>
@@ -368,6 +369,28 @@ void CMfcglView::OnMouseDrag(uint32_t flags, const QPoint& point)
 QRect CMfcglView::GetMarqueeRect() const
 {
     return QRect(m_mouse.marqueeStart, m_mouse.marqueeEnd).normalized();
+}
+
+// A white band with a dotted black line over it, in view pixels.
+void CMfcglView::PaintMarquee(QPainter& painter)
+{
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!m_mouse.marquee || !buffer || m_rcCanvas.isEmpty())
+        return;
+    const QSize canvas = CanvasSizeOf(*buffer);
+    if (canvas.isEmpty())
+        return;
+    const QRect band = GetMarqueeRect();
+    const auto toView = [&](const QPoint& point) {
+        return QPoint(m_rcCanvas.left() + point.x() * m_rcCanvas.width() / canvas.width(),
+                      m_rcCanvas.top() + point.y() * m_rcCanvas.height() / canvas.height());
+    };
+    const QRect shown(toView(band.topLeft()), toView(band.bottomRight()));
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(shown);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawRect(shown);
 }
 
 void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)

@@ -44,6 +44,7 @@
 
 #include "support/CanvasCamera.h"
 #include "support/WidgetApplication.h"
+#include "support/ReferenceImage.h"
 #include "support/TempDir.h"
 
 #include <QFileInfo>
@@ -558,6 +559,40 @@ TEST_F(CanvasEditing, UnclaimedNamedCommandsGoToThePlugInsAndUnnamedOnesDoNot)
     EXPECT_TRUE(m_view->RouteCommandToPlugins(cmd::ID_NEXT_WORD));
     EXPECT_FALSE(m_view->RouteCommandToPlugins(cmd::ID_SHIFT_FONT_KEY_FIRST)) << "no name, not offered";
     EXPECT_EQ(plugins.offered, std::vector<uint32_t>{cmd::ID_NEXT_WORD});
+}
+
+// The view's window as the operator sees it.
+Image ShownImage(CMfcglView& view)
+{
+    const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGBA8888);
+    Image image(shot.width(), shot.height());
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            image.SetPixelRGBA(x, y, (static_cast<uint32_t>(qRed(p)) << 24) | (static_cast<uint32_t>(qGreen(p)) << 16) |
+                                         (static_cast<uint32_t>(qBlue(p)) << 8) | static_cast<uint32_t>(qAlpha(p)));
+        }
+    }
+    return image;
+}
+
+TEST_F(CanvasEditing, TheSelectionFrameAndAMarqueeShowAsTheOperatorSeesThem)
+{
+    AddBox("Plate", 100, 300, 300, 80);
+    AddBox("Badge", 480, 80, 120, 120);
+    Click(QPoint(250, 340));
+    Draw();
+    ASSERT_TRUE(m_view->IsSelectionFrameShown());
+    ExpectImageMatchesReference(ShownImage(*m_view), "views/selection_frame", 24);
+    // A band from empty canvas across the badge, mid-drag.
+    Draw();
+    QTest::mousePress(m_view.get(), Qt::LeftButton, {}, QPoint(440, 40));
+    QMouseEvent move(QEvent::MouseMove, QPointF(640, 240), m_view->mapToGlobal(QPointF(640, 240)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(m_view.get(), &move);
+    ASSERT_TRUE(m_view->IsMarqueeActive());
+    ExpectImageMatchesReference(ShownImage(*m_view), "views/marquee", 24);
+    QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(640, 240));
 }
 
 TEST_F(CanvasEditing, TheViewsOwnMessagesAnswerTheirSenders)
