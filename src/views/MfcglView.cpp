@@ -411,40 +411,7 @@ void CMfcglView::NoteMouse(const QMouseEvent& event)
         m_mouseButtons |= 0x2u;
 }
 
-void CMfcglView::mousePressEvent(QMouseEvent* event)
-{
-    NoteMouse(*event);
-    // A press takes the selection frame's handle under it (or none).
-    if (event->button() == Qt::LeftButton) {
-        HitSelectionFrame(event->position().toPoint());
-        m_dragFrom = event->position().toPoint();
-    }
-    CFBView::mousePressEvent(event);
-}
-
-void CMfcglView::mouseReleaseEvent(QMouseEvent* event)
-{
-    NoteMouse(*event);
-    CFBView::mouseReleaseEvent(event);
-}
-
-void CMfcglView::mouseMoveEvent(QMouseEvent* event)
-{
-    NoteMouse(*event);
-    const QPoint at = event->position().toPoint();
-    if (event->buttons() == Qt::NoButton) {
-        ShowHandleCursor(at);
-    } else if ((event->buttons() & Qt::LeftButton) && m_nHandleMode >= 0 && m_nHandleMode < 8) {
-        // A grabbed handle follows the pointer: the step since the last point.
-        const QPoint step = at - m_dragFrom;
-        const uint32_t flags = 0x1 | ((event->modifiers() & Qt::ShiftModifier) ? 0x4u : 0u) |
-                               ((event->modifiers() & Qt::ControlModifier) ? 0x8u : 0u);
-        if (!step.isNull())
-            DragSelectionHandle(DragKindOfHandle(m_nHandleMode), flags, step.x(), step.y());
-    }
-    m_dragFrom = at;
-    CFBView::mouseMoveEvent(event);
-}
+// The mouse events are the view's left-button tools (MfcglViewMouse.cpp).
 
 void CMfcglView::keyPressEvent(QKeyEvent* event)
 {
@@ -484,6 +451,7 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Row(ID_TRANSFER_SCENE_TO_OUTPUT, Map::Run<&CMfcglView::OnTransferToOutput>),
         Map::Row(ID_TOGGLE_WINDOW_FRAMES, Map::Run<&CMfcglView::OnToggleWindowFrames>),
         Map::Row(ID_DELETE_BACKGROUND, Map::Run<&CMfcglView::DeleteBackground>),
+        Map::Range(ID_SHIFT_PAGE_UP, ID_SUPER_SHIFT_PAGE_RIGHT, Map::Run<&CMfcglView::OnShiftPageCommand>),
     };
     return kRows;
 }
@@ -501,8 +469,11 @@ void CMfcglView::OnCommand(uint32_t command)
         row->run(*this, command);
         return;
     }
-    // What the view does not take goes on to its document (records, erases,
-    // channel choices, message numbers ...).
+    // A named command the view does not take may be a plug-in's; the rest
+    // goes on to its document (records, erases, channel choices, message
+    // numbers ...).
+    if (RouteCommandToPlugins(command))
+        return;
     if (m_pDocument && m_pDocument->OnCommand(command))
         return;
     CLogger::Instance().Log(3, "Main", "Canvas command %u is not handled by the canvas view yet", command);

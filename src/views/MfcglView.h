@@ -26,6 +26,7 @@
 // canvas play thread, while the user-interface thread draws nothing).
 
 #include "document/commands/CommandMap.h"
+#include "document/ports/CanvasCommandTarget.h"
 #include "document/ports/CanvasUndoView.h"
 #include "document/ports/CanvasStandardView.h"
 #include "document/ports/DocumentView.h"
@@ -33,6 +34,7 @@
 #include "output/ports/OutputCanvasView.h"
 #include "platform/gl/Image.h"
 #include "platform/messaging/MessagePayload.h"
+#include "platform/messaging/MessageReceiver.h"
 #include "platform/threads/ThreadEvent.h"
 #include "scene/ports/CanvasEditorView.h"
 #include "scene/ports/CanvasViewRoles.h"
@@ -40,7 +42,9 @@
 #include "text/engine2d/effects/EFFPAR.h"
 #include "text/ports/TextWindowView.h"
 #include "gl/SavedContextStack.h"
+#include "views/CanvasMouseState.h"
 #include "views/FBView.h"
+#include "views/PickHitBuffer.h"
 
 #include <QImage>
 #include <QRect>
@@ -57,6 +61,7 @@
 #include <span>
 
 class C3DTemplate;
+class CAnimationState;
 class CBackground;
 class CGDIScroll;
 class CNode;
@@ -82,7 +87,8 @@ class CMfcglView : public CFBView,
                    public orvia::ICanvasEditorView,
                    public orvia::ITimeView,
                    public orvia::ICanvasUndoView,
-                   public orvia::ICanvasStandardView
+                   public orvia::ICanvasStandardView,
+                   public orvia::ICanvasCommandTarget
 {
 public:
     // Format flags of the canvas frame-buffer object (depth bits, stencil).
@@ -640,6 +646,142 @@ public:
     int32_t GetCaptionHeight() const override;
     bool IsForegroundWindowTitled(const char* title) const override;
 
+    // ---- picking and screen-to-scene mapping (MfcglViewPick.cpp) ----
+    // Points are canvas pixels of the current view angle (y from the top).
+    // GL selection names: 300 to 399 text-window handles, 400 to 1999
+    // selection handles, 2000 to 3000 sub-elements, 3001 to 199999 text
+    // windows (node id + 3000), 200000 to 799999 objects (node id +
+    // 200000), 800000 to 899999 manipulator handles, 900000 and above
+    // sub-objects.
+    static constexpr uint32_t kNameTextHandleFirst = 300;
+    static constexpr uint32_t kNameTextHandleLast = 399;
+    static constexpr uint32_t kNameSelectionHandleFirst = 400;
+    static constexpr uint32_t kNameSelectionHandleLast = 1999;
+    static constexpr uint32_t kNameSubElementFirst = 2000;
+    static constexpr uint32_t kNameSubElementLast = 3000;
+    static constexpr uint32_t kNameTextWindowBase = 3000;
+    static constexpr uint32_t kNameObjectBase = 200000;
+    static constexpr uint32_t kNameManipulatorFirst = 800000;
+    static constexpr uint32_t kNameSubObjectFirst = 900000;
+    // Mouse-key flags: the left and right buttons, Shift, Ctrl, and Alt.
+    static constexpr uint32_t kMouseLeft = 0x1;
+    static constexpr uint32_t kMouseRight = 0x2;
+    static constexpr uint32_t kMouseShift = 0x4;
+    static constexpr uint32_t kMouseControl = 0x8;
+    static constexpr uint32_t kMouseAlt = 0x20;
+    // No manipulator handle grabbed (a primitive's handle mode).
+    static constexpr int32_t kNoManipulatorAxis = -1;
+    // Nodes with children and 3D templates are measured this much deeper.
+    static constexpr double kGroupDepthOffset = 2.0;
+    // The node a press on empty canvas stands for.
+    static constexpr int32_t kSceneNodeId = 1;
+    // Draws the current frame buffer's scene in selection mode (its names
+    // pushed); nothing without a document or frame buffer; a failure of
+    // the scene is caught and what was drawn counts.
+    void DrawForSelection(int32_t frame);
+    // The node id of the object under a point, or -1: the selected object
+    // when it is hit, else the lowest id; with Alt the next id above the
+    // selected one (wrapping to the lowest), so that repeated Alt-clicks
+    // walk through stacked objects.
+    int32_t PickObjectAt(int32_t x, int32_t y, uint32_t flags);
+    // Fills the view's hit buffer with the hits in a rectangle around a
+    // point (a side of 0 or less is 4); the number of hit records.
+    int32_t CollectHits(int32_t x, int32_t y, int32_t width, int32_t height);
+    orvia::views::CPickHitBuffer& EnsureHitBuffer();
+    const orvia::views::CPickHitBuffer* GetHitBuffer() const { return m_pHitBuffer.get(); }
+    // Decodes the hit buffer for the (selected) node: the id hit (a text
+    // window's or an object's), or -1; a handle's name goes to `handle`.
+    int32_t ClassifyHits(CNode* node, uint32_t flags, int32_t* handle);
+    // The scene position the node reaches dragged by (dx, dy) canvas pixels
+    // (dy up) in the current view angle, grid snap applied; false without a
+    // frame buffer or when the point does not project.
+    bool ScreenDeltaToScene(double dx, double dy, CNode* node, CAnimationState* state, std::array<double, 3>* out);
+    // Canvas pixels per scene unit at a depth, in x and y (1, 1 without a
+    // frame buffer; 0, 0 when the point does not project).
+    void GetPixelSize(double depth, double* sx, double* sy);
+    // The handle under a point: the selected text window's edge or corner
+    // code (the window keeps which handle it is), or -1.
+    int32_t HandleAtPoint(const QPoint& point);
+    // A point of the view widget in canvas pixels.
+    QPointF ViewToCanvas(const QPointF& point) const;
+    // The grid snap's carried remainders (x, y pixels).
+    QPoint GetSnapRemainders() const { return {m_mouse.snapRemainderX, m_mouse.snapRemainderY}; }
+    void ResetSnapRemainders();
+    int32_t GetPickedAxis() const { return m_mouse.pickedAxis; }
+    void SetPickedAxis(int32_t axis) { m_mouse.pickedAxis = axis; }
+
+    // ---- the left button (MfcglViewMouse.cpp) ----
+    // The press: selects the object under the point (recording the macro
+    // line of the selection), arms the drag's undo event in pending slot 0
+    // and starts a marquee on empty canvas; a press in the selected text
+    // window places its caret.
+    void OnLButtonDown(uint32_t flags, const QPoint& point);
+    // The release: a marquee selects what it encloses; otherwise the
+    // drag's undo event joins the history when the drag changed something.
+    void OnLButtonUp(uint32_t flags, const QPoint& point);
+    // A move with the left button held drags the selected objects by the
+    // tool (move, rotate, scale, centre); a rubber band follows the point.
+    void OnMouseDrag(uint32_t flags, const QPoint& point);
+    // Hit tests: a node id, -1 nothing, -2 the selected text window took
+    // the click.
+    static constexpr int32_t kHitNothing = -1;
+    static constexpr int32_t kHitTextEditing = -2;
+    int32_t HitTestObjects(int32_t x, int32_t y, uint32_t flags);
+    int32_t CycleHitTest(int32_t x, int32_t y, uint32_t flags, bool advance);
+    int32_t ClickTextWindow(CNode* node, CWindow2D* window, int32_t x, int32_t y, uint32_t flags);
+    bool IsMarqueeActive() const { return m_mouse.marquee; }
+    QRect GetMarqueeRect() const;
+    // The node whose keys a drag of `node` changes: the node itself with
+    // Shift, else its top-most ancestor.
+    CNode* GetDragTarget(CNode* node, uint32_t flags) const;
+    // Rotates the node (its drag target) by pixels, one degree a pixel, by
+    // the current view angle's kind; quaternion scenes turn their
+    // orientation instead.
+    void RotateNodeBy(uint32_t flags, int32_t dx, int32_t dy, CNode* node);
+
+    // ---- moving by pixel steps (MfcglViewMove.cpp) ----
+    // Every positional move of an object: a drag step, an arrow key, a
+    // page shift, a grid snap. A locked object shows the lock text and
+    // keeps its keys.
+    void MoveNodeByDelta(uint32_t flags, double dx, double dy, CNode* node);
+    // The manipulator's move along the grabbed handle's axes; false when
+    // no handle is grabbed (the free move runs then).
+    bool ManipulatorMove(uint32_t flags, double dx, double dy, CNode* node, CPrimitive* primitive);
+    // A node just placed moves onto the alignment grid when snapping is on.
+    void SnapNodeToGrid(CNode* node);
+    // Moves every object of the page (or the timeline nodes) by a step, one
+    // undo event each; false without a scene.
+    bool ShiftPage(bool vertical, int32_t step);
+    void OnShiftPageCommand(uint32_t command);
+
+    // ---- selection drags (MfcglViewSelectionDrags.cpp) ----
+    // The centre of rotation dragged by pixels.
+    void DragCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node);
+    // The selected text window resized by the frame handle it grabbed.
+    void DragTextWindowFrame(uint32_t flags, int32_t dx, int32_t dy);
+    // The hits of the last pick become the selection; the number of nodes
+    // newly selected, -1 without a hit buffer.
+    int32_t SelectFromPickHits();
+
+    // ---- command names and plug-in commands (MfcglViewCommandNames.cpp) ----
+    // A command the view does not handle goes to the plug-ins by its name;
+    // true when one took it. False for a command without a name.
+    bool RouteCommandToPlugins(uint32_t command);
+    // Records the command into the macro being recorded: 0 while none is,
+    // else the recorder's answer (kNoActionName for an unnamed command).
+    uint32_t RecordCommand(uint32_t command);
+    // orvia::ICanvasCommandTarget: the view's own commands after the document's.
+    bool HandleCommand(uint32_t id) override;
+
+    // ---- private messages (MfcglViewMessages.cpp) ----
+    // A message sent to the view by code that must not touch it directly;
+    // its answer. Unknown numbers answer 0.
+    intptr_t OnPrivateMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,
+                              orvia::MessagePayload* payload);
+    // Where those messages are sent (the user-interface thread's receiver).
+    orvia::ReceiverRef GetMessageReceiver() const { return m_receiver.Ref(); }
+    CNode* GetStoredSelection() const { return m_mouse.storedSelection; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -670,6 +812,8 @@ private:
     void PaintOverlay(class QPainter& painter);
     void PaintGrid(class QPainter& painter);
     void PaintSelectionFrame(class QPainter& painter);
+    // The rubber band of a marquee being dragged (MfcglViewMouse.cpp).
+    void PaintMarquee(class QPainter& painter);
     void ShowHandleCursor(const QPoint& point);
     void ScaleInProportion(CNode* node, uint32_t flags, int32_t dx, int32_t frame);
     void DragScale(uint32_t flags, int32_t dx, int32_t dy, CNode* node, int32_t frame);
@@ -772,6 +916,15 @@ private:
     // For each ApplyViewAngle(true) not yet released: whether it pushed the
     // camera view's matrices.
     std::vector<bool> m_appliedViewAngles;
+    // The mouse tools' state between press, drag and release, and the
+    // selection hit buffer (made on first use).
+    orvia::views::CanvasMouseState m_mouse;
+    std::unique_ptr<orvia::views::CPickHitBuffer> m_pHitBuffer;
+    // Last: destroyed first, so that no message reaches a view half gone.
+    orvia::MessageReceiver m_receiver{[this](uint32_t message, uintptr_t wParam, intptr_t lParam,
+                                             std::unique_ptr<orvia::MessagePayload> payload) {
+        return OnPrivateMessage(message, wParam, lParam, payload.get());
+    }};
 };
 
 // The canvas view of the application's canvas document; null when no canvas

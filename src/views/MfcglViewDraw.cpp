@@ -353,4 +353,5 @@ void CMfcglView::PaintOverlay(QPainter& painter)
     // (DrawCanvasOverlay); the grid and the selection frame are the view's.
     PaintGrid(painter);
     PaintSelectionFrame(painter);
+    PaintMarquee(painter);
 }

@@ -1,0 +1,52 @@
+#pragma once
+
+// CanvasMouseState: what the canvas view keeps between a press, the drag
+// steps and the release of the left button: the last mouse point in canvas
+// pixels, the marquee (rubber band) a press on empty canvas starts, the
+// grid snap's carried remainders, the axis a pick chose, and the node
+// whose manipulator handle the press grabbed.
+
+#include <QPoint>
+#include <QRect>
+
+#include <cstdint>
+
+class CNode;
+
+namespace orvia::views {
+
+struct CanvasMouseState
+{
+    // The last mouse point (canvas pixels, y from the top); the drag steps
+    // are taken from it.
+    QPointF last;
+    // The press point mapped into the current view angle.
+    QPoint viewAnglePoint;
+    // The mouse-key flags the last release had.
+    uint32_t releaseFlags = 0;
+    // The press grabbed a handle of the selection frame (0 to 7) and the
+    // moves drag it.
+    bool draggingFrameHandle = false;
+    // A rubber band between the press point and the moving corner.
+    bool marquee = false;
+    QPoint marqueeStart;
+    QPoint marqueeEnd;
+    // Pixels of drag the grid snap has not spent yet, per axis.
+    int32_t snapRemainderX = 0;
+    int32_t snapRemainderY = 0;
+    // The axis a pick limits a drag to (1 X, 2 Y, 3 Z; -1 none).
+    int32_t pickedAxis = -1;
+    // The node whose manipulator handle the press grabbed (not owned).
+    CNode* newNode = nullptr;
+    // The drag moves more than the selected node.
+    bool multipleNodes = false;
+    // The pointer is over a view-angle manipulator.
+    bool overManipulator = false;
+    // The centre of rotation's window point and depth of the last press
+    // (canvas pixels, y from the top).
+    double cursorDepth = 0.0;
+    // The node later text-undo records use, kept on request (not owned).
+    CNode* storedSelection = nullptr;
+};
+
+} // namespace orvia::views

@@ -1,0 +1,56 @@
+#pragma once
+
+// The arguments of the canvas view's own messages (UWM_VIEW_* in
+// output/messages/WindowMessages.def), sent to the view's receiver
+// (CMfcglView::GetMessageReceiver) by code that must not touch the view
+// directly. Each payload is made with MakePayload<T>; a message whose payload
+// is missing or of another type changes nothing and answers 0.
+//
+//   UWM_VIEW_STORE_SELECTION     -                     the document's selected node is kept as the
+//                                                      node of later text-undo records; 0
+//   UWM_VIEW_GRID_SPACING        GridSpacingRequest    the grid's spacings (-1 for a grid that is off); 1
+//   UWM_VIEW_CREATE_PRIMITIVE    wParam kind           kind 1 an image object, 9 a flipbook; the new
+//                                                      object (the sender owns it), 0 for other kinds
+//   UWM_VIEW_SET_MESSAGE_NUMBER  lParam number         the document's message number; 0
+//   UWM_VIEW_LIVE_RENDERING      wParam 1 LiveRenderingQuery: the mode is written;
+//                                wParam 2, lParam on   the mode is set without the toggle's side effects; 0
+//   UWM_VIEW_BACKGROUND_SIZE     lParam flag           944 (a background record's size) for a flag, else 0
+//   UWM_VIEW_SELECT_NODE         NodeRequest           a node of the current scene is selected; 1, else 0
+//
+// The others wait for the subsystems that serve them (custom properties, the
+// property manager, the automation layer's text services, the clip device,
+// plug-in events): the view logs that they are not built yet and answers 0.
+
+#include <cstdint>
+
+class CNode;
+
+namespace orvia::views {
+
+struct GridSpacingRequest
+{
+    int32_t* horizontal = nullptr;
+    int32_t* vertical = nullptr;
+};
+
+struct LiveRenderingQuery
+{
+    bool* on = nullptr;
+};
+
+struct NodeRequest
+{
+    CNode* node = nullptr;
+};
+
+// Kinds of UWM_VIEW_CREATE_PRIMITIVE.
+inline constexpr uintptr_t kCreateImage = 1;
+inline constexpr uintptr_t kCreateFlipbook = 9;
+inline constexpr uintptr_t kCreateMedia = 10;
+// UWM_VIEW_LIVE_RENDERING's two forms.
+inline constexpr uintptr_t kLiveRead = 1;
+inline constexpr uintptr_t kLiveSet = 2;
+// The size UWM_VIEW_BACKGROUND_SIZE answers.
+inline constexpr intptr_t kBackgroundRecordSize = 944;
+
+} // namespace orvia::views

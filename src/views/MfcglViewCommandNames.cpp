@@ -1,0 +1,44 @@
+// The canvas view's commands by name: a command the view does not handle
+// itself goes to the plug-ins under its name, and commands are recorded into
+// the macro being recorded under the same names (the commands-by-name table
+// is document/commands/CommandIds.def).
+
+#include "views/MfcglView.h"
+
+#include "document/commands/CommandIds.h"
+#include "document/commands/CommandRecording.h"
+#include "document/ports/PluginCommands.h"
+#include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/ports/MacroRecording.h"
+
+#include <string>
+
+bool CMfcglView::RouteCommandToPlugins(uint32_t command)
+{
+    const std::string_view name = orvia::cmd::CommandActionName(command);
+    orvia::IPluginCommands* plugins = orvia::Service<orvia::IPluginCommands>();
+    if (name.empty() || !plugins)
+        return false;
+    QString taken;
+    if (!plugins->OfferCommand(command, &taken))
+        return false;
+    CLogger::Instance().Log(3, "Main", "Command \"%s\" handled by plugin", std::string(name).c_str());
+    return true;
+}
+
+uint32_t CMfcglView::RecordCommand(uint32_t command)
+{
+    if (!orvia::IsMacroRecording())
+        return 0;
+    return orvia::cmd::RecordCommand(command);
+}
+
+bool CMfcglView::HandleCommand(uint32_t id)
+{
+    const CommandMap::CommandRow* row = CommandMap::Find(CommandRows(), id);
+    if (!row)
+        return false;
+    row->run(*this, id);
+    return true;
+}

@@ -1,0 +1,119 @@
+// The canvas view's own messages: services that object libraries, output
+// back-ends and the automation layer have run on the user-interface thread
+// by sending the view a message (views/CanvasViewMessages.h).
+
+#include "views/MfcglView.h"
+
+#include "document/CanvasHints.h"
+#include "document/TimelineDoc.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/flipbook/FlipbookPrimitive.h"
+#include "output/messages/WindowMessages.h"
+#include "platform/log/PendingSubsystem.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "views/CanvasViewMessages.h"
+
+namespace {
+
+// The subsystem each waiting message belongs to.
+struct WaitingMessage
+{
+    uint32_t message;
+    const char* subsystem;
+    const char* operation;
+};
+
+constexpr WaitingMessage kWaiting[] = {
+    {orvia::msg::UWM_VIEW_GRID_PHASE, "Canvas grid", "the grid phase"},
+    {orvia::msg::UWM_VIEW_SERIALIZE_OBJECT, "2D objects", "serialising a 2D object"},
+    {orvia::msg::UWM_VIEW_TEXT_SERVICE_1, "Automation text windows", "a text-window service"},
+    {orvia::msg::UWM_VIEW_TEXT_SERVICE_2, "Automation text windows", "a text-window service"},
+    {orvia::msg::UWM_VIEW_COMPARE_OBJECTS, "2D objects", "comparing 2D objects"},
+    {orvia::msg::UWM_VIEW_COPY_BACKGROUND, "Backgrounds", "copying a background record"},
+    {orvia::msg::UWM_VIEW_COMPARE_BACKGROUNDS, "Backgrounds", "comparing background records"},
+    {orvia::msg::UWM_VIEW_SERIALIZE_BACKGROUND, "Backgrounds", "serialising a background record"},
+    {orvia::msg::UWM_VIEW_TEXT_SERVICE_3, "Automation text windows", "a text-window service"},
+    {orvia::msg::UWM_VIEW_TEXT_SERVICE_4, "Automation text windows", "a text-window service"},
+    {orvia::msg::UWM_VIEW_APPLY_BACKGROUND, "Backgrounds", "applying the background settings"},
+    {orvia::msg::UWM_VIEW_REGISTER_CUSTOM_OBJECT, "Custom properties", "registering an object"},
+    {orvia::msg::UWM_VIEW_ADD_CUSTOM_PROPERTY, "Custom properties", "adding a property"},
+    {orvia::msg::UWM_VIEW_GET_CUSTOM_PROPERTY, "Custom properties", "reading a property"},
+    {orvia::msg::UWM_VIEW_SET_CUSTOM_PROPERTY, "Custom properties", "writing a property"},
+    {orvia::msg::UWM_VIEW_PROPERTY_TEXT, "Property manager", "fetching a property text"},
+    {orvia::msg::UWM_VIEW_PROPERTY_CONTAINER, "Property manager", "finding a property container"},
+    {orvia::msg::UWM_VIEW_REMOVE_PROPERTY_CONTAINER, "Property manager", "removing a property container"},
+    {orvia::msg::UWM_VIEW_SERIALIZE_NAMESPACES, "Property manager", "serialising namespaces"},
+    {orvia::msg::UWM_VIEW_LOAD_PROPERTY_CONTAINER, "Property manager", "loading a property container"},
+    {orvia::msg::UWM_VIEW_READ_PROPERTY_CONTAINER, "Property manager", "reading a property container"},
+    {orvia::msg::UWM_VIEW_STORE_PROPERTY_CONTAINER, "Property manager", "storing a property container"},
+    {orvia::msg::UWM_VIEW_TEXT_WINDOW_STATE, "Virtual output", "a text window's state query"},
+    {orvia::msg::UWM_VIEW_CLIP_DEVICE_STEP, "Clip devices", "the clip device's pending work"},
+    {orvia::msg::UWM_VIEW_FIRE_EVENT, "Plug-in host", "firing a plug-in event"},
+};
+
+} // namespace
+
+intptr_t CMfcglView::OnPrivateMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,
+                                      orvia::MessagePayload* payload)
+{
+    using namespace orvia::views;
+    switch (message) {
+    case orvia::msg::UWM_VIEW_STORE_SELECTION:
+        m_mouse.storedSelection = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
+        return 0;
+    case orvia::msg::UWM_VIEW_GRID_SPACING: {
+        const GridSpacingRequest* request = orvia::PayloadValue<GridSpacingRequest>(payload);
+        if (!request)
+            return 0;
+        if (request->horizontal)
+            *request->horizontal = m_gridHorizontal > 0 ? m_gridHorizontal : -1;
+        if (request->vertical)
+            *request->vertical = m_gridVertical > 0 ? m_gridVertical : -1;
+        return 1;
+    }
+    case orvia::msg::UWM_VIEW_CREATE_PRIMITIVE:
+        (void)lParam;
+        if (wParam == kCreateImage)
+            return reinterpret_cast<intptr_t>(new C2DObjectPrimitive);
+        if (wParam == kCreateFlipbook)
+            return reinterpret_cast<intptr_t>(new CFlipbookPrimitive);
+        if (wParam == kCreateMedia)
+            orvia::PendingSubsystem("Movies", "creating a media object");
+        return 0;
+    case orvia::msg::UWM_VIEW_SET_MESSAGE_NUMBER:
+        if (m_pDocument)
+            m_pDocument->SetMessageNumber(static_cast<int32_t>(lParam));
+        return 0;
+    case orvia::msg::UWM_VIEW_LIVE_RENDERING:
+        if (wParam == kLiveRead) {
+            if (const LiveRenderingQuery* query = orvia::PayloadValue<LiveRenderingQuery>(payload); query && query->on)
+                *query->on = m_bLiveRendering;
+        } else if (wParam == kLiveSet) {
+            SetLiveRendering(lParam != 0);
+        }
+        return 0;
+    case orvia::msg::UWM_VIEW_BACKGROUND_SIZE:
+        return lParam != 0 ? kBackgroundRecordSize : 0;
+    case orvia::msg::UWM_VIEW_SELECT_NODE: {
+        const NodeRequest* request = orvia::PayloadValue<NodeRequest>(payload);
+        CSceneGraph* scene = GetCurrentScene();
+        if (!request || !request->node || !scene || !m_pDocument || !scene->ContainsNode(request->node))
+            return 0;
+        m_pDocument->SetSelectedNode(request->node, scene);
+        m_pDocument->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kSelectNode, 1), request->node);
+        return 1;
+    }
+    default:
+        break;
+    }
+    for (const WaitingMessage& waiting : kWaiting) {
+        if (waiting.message == message) {
+            orvia::PendingSubsystem(waiting.subsystem, waiting.operation);
+            return 0;
+        }
+    }
+    return 0;
+}

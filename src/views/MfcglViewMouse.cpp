@@ -1,0 +1,547 @@
+// The canvas view's left button: the press selects what is under the mouse
+// and arms the undo event of the drag that may follow, the moves drag the
+// selected objects by the current tool, the release files the drag's undo
+// event when the drag changed something. A press on empty canvas starts a
+// marquee whose release selects what it encloses.
+
+#include "views/MfcglView.h"
+
+#include "document/CanvasHints.h"
+#include "document/TimelineDoc.h"
+#include "document/ports/MessageFrame.h"
+#include "document/undo/UndoList.h"
+#include "document/undo/UndoMod2DWindowKF.h"
+#include "document/undo/UndoModKF.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/ViewAngle.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/MacroRecording.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/window/Window2D.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+
+namespace {
+
+// The press's pick rectangle.
+constexpr int32_t kPressPickSide = 8;
+// Tools (the main frame's transform tool).
+constexpr int32_t kToolMove = 0;
+constexpr int32_t kToolRotate = 1;
+constexpr int32_t kToolScale = 2;
+constexpr int32_t kToolCenter = 3;
+
+uint32_t FlagsOf(const QMouseEvent& event)
+{
+    uint32_t flags = 0;
+    if (event.buttons() & Qt::LeftButton)
+        flags |= CMfcglView::kMouseLeft;
+    if (event.buttons() & Qt::RightButton)
+        flags |= CMfcglView::kMouseRight;
+    if (event.modifiers() & Qt::ShiftModifier)
+        flags |= CMfcglView::kMouseShift;
+    if (event.modifiers() & Qt::ControlModifier)
+        flags |= CMfcglView::kMouseControl;
+    if (event.modifiers() & Qt::AltModifier)
+        flags |= CMfcglView::kMouseAlt;
+    return flags;
+}
+
+bool IsTextWindow(const CPrimitive* primitive)
+{
+    return primitive && const_cast<CPrimitive*>(primitive)->GetRenderPassMask() == orvia::ptype::kMaskTextWindow;
+}
+
+// The attributes a tool's drag changes, announced at the release.
+std::vector<int32_t> AttributesOfTool(int32_t tool, bool quaternions)
+{
+    using namespace orvia::attr;
+    switch (tool) {
+    case kToolMove:
+        return {XPosition, YPosition, ZPosition};
+    case kToolRotate:
+        if (quaternions)
+            return {XRotation, YRotation, ZRotation, QuaternionRotation, QuaternionRotationX, QuaternionRotationY,
+                    QuaternionRotationZ, QuaternionRotationW, QuaternionSpins};
+        return {XRotation, YRotation, ZRotation};
+    case kToolScale:
+        return {XScale, YScale, ZScale};
+    case kToolCenter:
+        return {XCenter, YCenter, ZCenter};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+// ---- Qt's mouse events ----
+
+void CMfcglView::mousePressEvent(QMouseEvent* event)
+{
+    NoteMouse(*event);
+    if (event->button() == Qt::LeftButton) {
+        const QPoint viewPoint = event->position().toPoint();
+        // A press on a handle of the selection frame drags that handle.
+        const int32_t handle = HitSelectionFrame(viewPoint);
+        m_mouse.draggingFrameHandle = handle >= 0 && handle < 8;
+        m_dragFrom = viewPoint;
+        if (!m_mouse.draggingFrameHandle)
+            OnLButtonDown(FlagsOf(*event), ViewToCanvas(event->position()).toPoint());
+    }
+    CFBView::mousePressEvent(event);
+}
+
+void CMfcglView::mouseReleaseEvent(QMouseEvent* event)
+{
+    NoteMouse(*event);
+    if (event->button() == Qt::LeftButton) {
+        if (!m_mouse.draggingFrameHandle)
+            OnLButtonUp(FlagsOf(*event), ViewToCanvas(event->position()).toPoint());
+        m_mouse.draggingFrameHandle = false;
+    }
+    CFBView::mouseReleaseEvent(event);
+}
+
+void CMfcglView::mouseMoveEvent(QMouseEvent* event)
+{
+    NoteMouse(*event);
+    const QPoint at = event->position().toPoint();
+    if (event->buttons() == Qt::NoButton) {
+        ShowHandleCursor(at);
+    } else if ((event->buttons() & Qt::LeftButton) && m_mouse.draggingFrameHandle) {
+        // A grabbed handle follows the pointer: the step since the last point.
+        const QPoint step = at - m_dragFrom;
+        if (!step.isNull())
+            DragSelectionHandle(DragKindOfHandle(m_nHandleMode), FlagsOf(*event), step.x(), step.y());
+    } else if (event->buttons() & Qt::LeftButton) {
+        OnMouseDrag(FlagsOf(*event), ViewToCanvas(event->position()).toPoint());
+    }
+    m_dragFrom = at;
+    CFBView::mouseMoveEvent(event);
+}
+
+// ---- the press ----
+
+void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
+{
+    m_mouse.marquee = false;
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    CSceneGraph* scene = GetCurrentScene();
+    if (!m_pDocument || !buffer || !scene || IsFrameBufferBusy())
+        return;
+    setFocus();
+    m_mouse.last = point;
+    m_mouse.viewAnglePoint = point;
+    m_mouse.newNode = nullptr;
+    m_bEdited = false;
+    ResetSnapRemainders();
+    CNode* selected = m_pDocument->GetSelectedNode(scene);
+    if (m_nTransformTool == kToolCenter) {
+        DragCenter(flags, 0, 0, selected);
+        m_pDocument->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kAttributeChanged, orvia::attr::XCenter),
+                                    selected);
+        InvalidateWhole();
+        return;
+    }
+    if (!EnsureContextCurrent())
+        return;
+    // A press on a handle of the selected text window's frame sizes the
+    // window: the drag steps go to its frame, the undo event to its node.
+    if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false))) {
+        window->SetRowHandleMode(kNoManipulatorAxis);
+        if (HandleAtPoint(point) >= 0 && window->GetOwnerNode()) {
+            SetPendingUndo(0, std::make_unique<CUndoMod2DWindowKF>(window->GetOwnerNode(), GetCurrentFrame()));
+            return;
+        }
+        window->SetRowHandleMode(kNoManipulatorAxis);
+    }
+    CollectHits(point.x(), point.y(), kPressPickSide, kPressPickSide);
+    int32_t result = kHitNothing;
+    if (selected && (flags & kMouseAlt)) {
+        CPrimitive* primitive = selected->GetPrimitive();
+        result = primitive && primitive->GetMotionPathEditing() ? HitTestObjects(point.x(), point.y(), flags)
+                                                                : CycleHitTest(point.x(), point.y(), flags, true);
+    } else {
+        result = HitTestObjects(point.x(), point.y(), flags);
+        if (result == kHitNothing)
+            result = CycleHitTest(point.x(), point.y(), flags, false);
+    }
+    if (result == kHitTextEditing) {
+        // The selected text window took the click (its caret moved).
+        CloseTemplateBars();
+        InvalidateWhole();
+        return;
+    }
+    if (result == kHitNothing) {
+        m_mouse.marquee = true;
+        m_mouse.marqueeStart = point;
+        m_mouse.marqueeEnd = point;
+        result = kSceneNodeId;
+    }
+    CNode* node = scene->GetNodeById(result);
+    if (node) {
+        CPrimitive* primitive = node->GetPrimitive();
+        const bool severalSelected = scene->IsNodeInTimeline(node) && !node->GetParent() &&
+                                     (m_pDocument->GetNextTimelineNode(nullptr, scene) != node ||
+                                      m_pDocument->GetNextTimelineNode(node, scene) != nullptr);
+        const bool newlyPicked =
+            node != selected || (primitive && primitive->GetMotionPathEditing()) || severalSelected;
+        if (!(flags & kMouseShift) && (newlyPicked || (flags & kMouseControl))) {
+            m_pDocument->UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
+            orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.Select %1\r\n")
+                                       .arg(orvia::VBScriptString(QString::fromStdString(node->GetName()))));
+        }
+        if (primitive && primitive->GetHandleMode() != kNoManipulatorAxis)
+            m_mouse.newNode = node;
+    }
+    // The drag's undo event: armed for the drag target, filed by the release.
+    SetPendingUndo(0, nullptr);
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    const bool undoable = primitive && primitive->GetTypeId() != orvia::ptype::GlobalLight &&
+                          primitive->GetRenderPassMask() != orvia::ptype::kMaskCamera;
+    if (undoable && !m_mouse.marquee) {
+        CNode* target = GetDragTarget(node, flags);
+        const int32_t frame = GetCurrentFrame();
+        if (IsTextWindow(target->GetPrimitive()))
+            SetPendingUndo(0, std::make_unique<CUndoMod2DWindowKF>(target, frame));
+        else
+            SetPendingUndo(0, std::make_unique<CUndoModKF>(target, frame));
+    }
+    InvalidateWhole();
+}
+
+int32_t CMfcglView::HitTestObjects(int32_t x, int32_t y, uint32_t flags)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!m_pDocument || !scene)
+        return kHitNothing;
+    CNode* candidate = m_pDocument->GetNextTimelineNode(nullptr, scene);
+    if (!candidate)
+        candidate = m_pDocument->GetSelectedNode(scene);
+    if (!candidate)
+        return kHitNothing;
+    auto* window = dynamic_cast<CWindow2D*>(candidate->GetPrimitive());
+    if (window && IsTextWindow(window) && !IsTextEditLocked() && window->HitTestFrame({x, y}))
+        return ClickTextWindow(candidate, window, x, y, flags);
+    int32_t handle = -1;
+    const int32_t result = ClassifyHits(candidate, flags, &handle);
+    if (result < 0)
+        return kHitNothing;
+    if (result == candidate->GetId() && window && IsTextWindow(window))
+        return ClickTextWindow(candidate, window, x, y, flags);
+    // The grabbed manipulator handle is every timeline node's axis mask.
+    for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene); node;
+         node = m_pDocument->GetNextTimelineNode(node, scene))
+        ApplyHandleCode(handle, node);
+    return result;
+}
+
+int32_t CMfcglView::CycleHitTest(int32_t x, int32_t y, uint32_t flags, bool advance)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!m_pDocument || !scene || !m_pHitBuffer)
+        return kHitNothing;
+    // The objects under the point, in id order: the pick walks through them.
+    std::set<int32_t> ids;
+    for (const auto& record : m_pHitBuffer->Records()) {
+        for (const uint32_t name : record.names) {
+            if (name > kNameTextWindowBase && name < kNameObjectBase)
+                ids.insert(static_cast<int32_t>(name - kNameTextWindowBase));
+            else if (name > kNameObjectBase && name < kNameManipulatorFirst)
+                ids.insert(static_cast<int32_t>(name - kNameObjectBase));
+        }
+    }
+    for (auto it = ids.begin(); it != ids.end();) {
+        if (!scene->GetNodeById(*it))
+            it = ids.erase(it);
+        else
+            ++it;
+    }
+    if (ids.empty())
+        return kHitNothing;
+    const CNode* selected = m_pDocument->GetSelectedNode(scene);
+    const int32_t current = selected ? selected->GetId() : -1;
+    int32_t result = *ids.begin();
+    if (advance) {
+        const auto next = ids.upper_bound(current);
+        if (next != ids.end())
+            result = *next;
+    }
+    CNode* node = scene->GetNodeById(result);
+    auto* window = dynamic_cast<CWindow2D*>(node->GetPrimitive());
+    if (window && IsTextWindow(window) && !advance)
+        return ClickTextWindow(node, window, x, y, flags);
+    return result;
+}
+
+int32_t CMfcglView::ClickTextWindow(CNode* node, CWindow2D* window, int32_t x, int32_t y, uint32_t flags)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene || !node || !window)
+        return kHitNothing;
+    int32_t result = node->GetId();
+    if (m_nTransformTool != kToolMove)
+        return result;
+    CNode* selected = m_pDocument ? m_pDocument->GetSelectedNode(scene) : nullptr;
+    const bool alreadySelected = selected && selected->GetPrimitive() == window;
+    const orvia::engine2d::Rect32& text = window->GetTextRect();
+    const bool inText = x >= text.left && x < text.right && y >= text.top && y < text.bottom;
+    if (alreadySelected && inText && !IsTextEditLocked()) {
+        // The text engine places the caret; the selection stays.
+        window->LegacyWindow().PelOnLButtonDown(flags, {x, y}, nullptr, false);
+        result = kHitTextEditing;
+    }
+    return result;
+}
+
+CNode* CMfcglView::GetDragTarget(CNode* node, uint32_t flags) const
+{
+    return GetTopLevelNode(node, flags);
+}
+
+// ---- the drag ----
+
+void CMfcglView::OnMouseDrag(uint32_t flags, const QPoint& point)
+{
+    if (m_mouse.marquee) {
+        m_mouse.marqueeEnd = point;
+        InvalidateWhole();
+        return;
+    }
+    CSceneGraph* scene = GetCurrentScene();
+    if (!m_pDocument || !scene || IsFrameBufferBusy())
+        return;
+    // Pixel steps since the last point, up counted positive.
+    const auto dx = static_cast<int32_t>(std::lround(point.x() - m_mouse.last.x()));
+    const auto dy = static_cast<int32_t>(std::lround(m_mouse.last.y() - point.y()));
+    m_mouse.last = point;
+    if (dx == 0 && dy == 0)
+        return;
+    // A text window whose frame handle is grabbed sizes itself.
+    if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false)); window && window->GetRowHandleMode() >= 0) {
+        DragTextWindowFrame(flags, dx, dy);
+        InvalidateWhole();
+        return;
+    }
+    std::vector<CNode*> nodes;
+    for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene); node;
+         node = m_pDocument->GetNextTimelineNode(node, scene))
+        nodes.push_back(node);
+    m_mouse.multipleNodes = nodes.size() > 1;
+    const int32_t frame = GetCurrentFrame();
+    for (CNode* node : nodes) {
+        switch (m_nTransformTool) {
+        case kToolMove:
+            MoveNodeByDelta(flags, dx, dy, node);
+            break;
+        case kToolRotate:
+            RotateNodeBy(flags, dx, dy, node);
+            break;
+        case kToolScale:
+            // The free scale takes its vertical step downward.
+            DragScale(flags, dx, -dy, node, frame);
+            break;
+        case kToolCenter:
+            DragCenter(flags, dx, dy, node);
+            break;
+        default:
+            break;
+        }
+    }
+    InvalidateWhole();
+}
+
+// ---- the release ----
+
+QRect CMfcglView::GetMarqueeRect() const
+{
+    return QRect(m_mouse.marqueeStart, m_mouse.marqueeEnd).normalized();
+}
+
+// A white band with a dotted black line over it, in view pixels.
+void CMfcglView::PaintMarquee(QPainter& painter)
+{
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!m_mouse.marquee || !buffer || m_rcCanvas.isEmpty())
+        return;
+    const QSize canvas = CanvasSizeOf(*buffer);
+    if (canvas.isEmpty())
+        return;
+    const QRect band = GetMarqueeRect();
+    const auto toView = [&](const QPoint& point) {
+        return QPoint(m_rcCanvas.left() + point.x() * m_rcCanvas.width() / canvas.width(),
+                      m_rcCanvas.top() + point.y() * m_rcCanvas.height() / canvas.height());
+    };
+    const QRect shown(toView(band.topLeft()), toView(band.bottomRight()));
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(shown);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawRect(shown);
+}
+
+void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
+{
+    if (m_mouse.marquee) {
+        const QRect band = GetMarqueeRect();
+        if (EnsureContextCurrent()) {
+            CollectHits(band.left() + band.width() / 2, band.top() + band.height() / 2, band.width(), band.height());
+            SelectFromPickHits();
+        }
+        m_mouse.marquee = false;
+        InvalidateWhole();
+        return;
+    }
+    CSceneGraph* scene = GetCurrentScene();
+    if (!m_pDocument || !scene || IsFrameBufferBusy())
+        return;
+    m_mouse.releaseFlags = flags;
+    CNode* selected = m_pDocument->GetSelectedNode(scene);
+    if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false))) {
+        window->LegacyWindow().OnLButtonUp(flags, {point.x(), point.y()});
+        window->SetRowHandleMode(kNoManipulatorAxis);
+    }
+    m_mouse.multipleNodes = false;
+    if (!selected)
+        return;
+    for (const int32_t attribute : AttributesOfTool(m_nTransformTool, scene->UsesQuaternions()))
+        m_pDocument->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kAttributeChanged, attribute), selected);
+    // A drag that changed something is one step of the history; an armed
+    // event without a change stays until the next press drops it.
+    if (CUndoEvent* armed = GetPendingUndo(0); armed && armed->Finish())
+        m_pDocument->GetUndoList().Add(TakePendingUndo(0).release());
+    for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene); node;
+         node = m_pDocument->GetNextTimelineNode(node, scene)) {
+        if (CPrimitive* primitive = node->GetPrimitive())
+            primitive->SetHandleMode(kNoManipulatorAxis);
+    }
+    m_mouse.pickedAxis = -1;
+    InvalidateWhole();
+}
+
+// ---- rotation by pixels ----
+
+namespace {
+
+struct Quaternion
+{
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    double w = 1.0;
+};
+
+// Hamilton product, w last.
+Quaternion Multiply(const Quaternion& a, const Quaternion& b)
+{
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+Quaternion AxisTurn(int axis, double degrees)
+{
+    const double half = degrees * M_PI / 180.0 * 0.5;
+    Quaternion q;
+    q.w = std::cos(half);
+    (axis == 0 ? q.x : axis == 1 ? q.y : q.z) = std::sin(half);
+    return q;
+}
+
+constexpr int32_t kLocalSpace = 1;
+constexpr int32_t kViewSpace = 0;
+
+} // namespace
+
+void CMfcglView::RotateNodeBy(uint32_t flags, int32_t dx, int32_t dy, CNode* node)
+{
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    if ((dx == 0 && dy == 0) || !primitive)
+        return;
+    if (primitive->IsPositionLocked()) {
+        if (orvia::IMessageFrame* frameWindow = orvia::Service<orvia::IMessageFrame>())
+            frameWindow->ShowStatusText(
+                QStringLiteral("Rotation is locked for this object.  Enable via right click menu."));
+        return;
+    }
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    CSceneGraph* scene = GetCurrentScene();
+    const int32_t frame = GetCurrentFrame();
+    CAnimationState* state = node->GetAnimationState(frame, 0, false);
+    if (!buffer || !scene || !state)
+        return;
+    const int32_t kind = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle())).GetKind();
+    // Degrees per axis (X, Y, Z).
+    std::array<double, 3> turn{0.0, 0.0, 0.0};
+    if (flags & kMouseControl) {
+        turn[2] = dy;
+    } else if (kind == orvia::CViewAngle::kTop) {
+        turn[0] = -dy;
+        turn[2] = -dx;
+    } else if (kind == orvia::CViewAngle::kLeft) {
+        turn[1] = dx;
+        turn[2] = -dy;
+    } else {
+        turn[0] = -dy;
+        turn[1] = dx;
+    }
+    CNode* target = GetDragTarget(node, flags);
+    CAnimationState* targetState = target == node ? state : target->GetAnimationState(frame, 0, false);
+    if (!targetState)
+        return;
+    const bool global = m_pDocument && m_pDocument->IsGlobalKeyframes();
+    const auto write = [&](int32_t attribute, double value) {
+        if (global)
+            target->OffsetAttributeKeys(attribute, frame, value, false, false);
+        else
+            target->SetKeyFrame(attribute, frame, value, -1, 1, nullptr, true);
+    };
+    if (!scene->UsesQuaternions()) {
+        static constexpr int32_t kAxes[3] = {orvia::attr::XRotation, orvia::attr::YRotation, orvia::attr::ZRotation};
+        std::array<double, 3> before{};
+        for (int axis = 0; axis < 3; ++axis)
+            before[static_cast<size_t>(axis)] = targetState->GetAttribute(kAxes[axis], true);
+        for (int axis = 0; axis < 3; ++axis) {
+            if (turn[static_cast<size_t>(axis)] != 0.0)
+                write(kAxes[axis], before[static_cast<size_t>(axis)] + turn[static_cast<size_t>(axis)]);
+        }
+    } else {
+        using namespace orvia::attr;
+        const Quaternion current{targetState->GetAttribute(QuaternionRotationX, true),
+                                 targetState->GetAttribute(QuaternionRotationY, true),
+                                 targetState->GetAttribute(QuaternionRotationZ, true),
+                                 targetState->GetAttribute(QuaternionRotationW, true)};
+        const Quaternion increment =
+            Multiply(Multiply(AxisTurn(0, turn[0]), AxisTurn(1, turn[1])), AxisTurn(2, turn[2]));
+        const double spins = targetState->GetAttribute(QuaternionSpins, true);
+        const auto rotationWord = static_cast<int32_t>(targetState->GetAttribute(QuaternionRotation, true));
+        Quaternion next = current;
+        if (m_nCoordinateSpace == kLocalSpace)
+            next = Multiply(current, increment);
+        else if (m_nCoordinateSpace == kViewSpace)
+            next = Multiply(increment, current);
+        const double length = std::sqrt(next.x * next.x + next.y * next.y + next.z * next.z + next.w * next.w);
+        if (length > 0.0) {
+            next = {next.x / length, next.y / length, next.z / length, next.w / length};
+        }
+        write(QuaternionRotationX, next.x);
+        write(QuaternionRotationY, next.y);
+        write(QuaternionRotationZ, next.z);
+        write(QuaternionRotationW, next.w);
+        write(QuaternionSpins, spins);
+        write(QuaternionRotation, static_cast<double>(rotationWord | 1));
+    }
+    m_bEdited = true;
+}

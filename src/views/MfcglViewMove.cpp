@@ -1,0 +1,296 @@
+// Moving objects in the canvas view by pixel steps: every positional move
+// (a drag step, an arrow key, a page shift, a grid snap) goes through
+// MoveNodeByDelta, which honours the position lock, the grabbed
+// manipulator handle, the drag target of groups, the picked axis and the
+// global keyframes mode. Also the manipulator's move and the page shifts.
+
+#include "views/MfcglView.h"
+
+#include "core/preferences/Preferences.h"
+#include "document/CanvasHints.h"
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "document/commands/CommandRecording.h"
+#include "document/ports/MessageFrame.h"
+#include "document/undo/UndoList.h"
+#include "document/undo/UndoModKF.h"
+#include "gl/Rounding.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/ViewAngle.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr uint32_t kAxisX = 1;
+constexpr uint32_t kAxisY = 2;
+constexpr uint32_t kAxisZ = 4;
+// The manipulator's step along an object's own axes, per pixel.
+constexpr float kObjectAxisStep = 0.003f;
+constexpr int32_t kObjectAxes = 1;
+constexpr int32_t kDecimals = 4;
+
+void ShowLockText(const char* what)
+{
+    if (orvia::IMessageFrame* frameWindow = orvia::Service<orvia::IMessageFrame>())
+        frameWindow->ShowStatusText(QStringLiteral("%1 is locked for this object.  Enable via right click menu.")
+                                        .arg(QLatin1String(what)));
+}
+
+constexpr std::array<int32_t, 3> kMovedPositionAxes = {orvia::attr::XPosition, orvia::attr::YPosition,
+                                                  orvia::attr::ZPosition};
+
+} // namespace
+
+void CMfcglView::MoveNodeByDelta(uint32_t flags, double dx, double dy, CNode* node)
+{
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    if ((dx == 0.0 && dy == 0.0) || !primitive)
+        return;
+    if (primitive->IsPositionLocked()) {
+        ShowLockText("Position");
+        return;
+    }
+    if (ManipulatorMove(flags, dx, dy, node, primitive))
+        return;
+    const int32_t frame = GetCurrentFrame();
+    CAnimationState* state = node->GetAnimationState(frame, 0, false);
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!state || !buffer)
+        return;
+    const std::array<double, 3> old = {state->GetAttribute(orvia::attr::XPosition, true),
+                                       state->GetAttribute(orvia::attr::YPosition, true),
+                                       state->GetAttribute(orvia::attr::ZPosition, true)};
+    std::array<double, 3> moved = old;
+    double z0 = old[2];
+    if (!(flags & kMouseControl)) {
+        if (!ScreenDeltaToScene(dx, dy, node, state, &moved))
+            return;
+        for (double& value : moved)
+            value = RoundToDecimals(value, kDecimals);
+    } else {
+        // A depth move: the vertical step along z.
+        if (node->GetChildCount() > 0)
+            z0 = old[2] - kGroupDepthOffset;
+        double sx = 0.0;
+        double sy = 0.0;
+        GetPixelSize(-1.0, &sx, &sy);
+        if (sy == 0.0)
+            return;
+        moved[2] = dy / sy + old[2];
+        const int32_t kind = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle())).GetKind();
+        // Looking down or from the side, the depth is the scene's y or x.
+        if (kind == orvia::CViewAngle::kTop) {
+            moved[1] = old[1] + (moved[2] - z0);
+            moved[2] = z0;
+        } else if (kind == orvia::CViewAngle::kLeft) {
+            moved[0] = old[0] + (z0 - moved[2]);
+            moved[2] = z0;
+        }
+    }
+    CNode* target = GetDragTarget(node, flags);
+    CAnimationState* targetState = target == node ? state : target->GetAnimationState(frame, 0, false);
+    if (!targetState)
+        return;
+    const std::array<double, 3> targetOld = {targetState->GetAttribute(orvia::attr::XPosition, true),
+                                             targetState->GetAttribute(orvia::attr::YPosition, true),
+                                             targetState->GetAttribute(orvia::attr::ZPosition, true)};
+    const std::array<double, 3> reference = {old[0], old[1], z0};
+    const bool global = m_pDocument && m_pDocument->IsGlobalKeyframes();
+    for (size_t axis = 0; axis < 3; ++axis) {
+        // The new value is rounded to 4 places: an axis the step did not
+        // move must not change by the rounding of its old value.
+        if (RoundToDecimals(moved[axis], kDecimals) == RoundToDecimals(reference[axis], kDecimals))
+            continue;
+        // A picked axis limits the move to it.
+        if (m_mouse.pickedAxis > 0 && static_cast<size_t>(m_mouse.pickedAxis - 1) != axis)
+            continue;
+        const double value = target == node ? moved[axis] : targetOld[axis] + (moved[axis] - reference[axis]);
+        if (global)
+            target->OffsetAttributeKeys(kMovedPositionAxes[axis], frame, value, false, false);
+        else
+            target->SetKeyFrame(kMovedPositionAxes[axis], frame, value, -1, 1, nullptr, true);
+    }
+    m_bEdited = true;
+}
+
+bool CMfcglView::ManipulatorMove(uint32_t flags, double dx, double dy, CNode* node, CPrimitive* primitive)
+{
+    if (!node)
+        return false;
+    if (!primitive)
+        primitive = node->GetPrimitive();
+    if (!primitive || !(flags & (kMouseLeft | kMouseRight)) || primitive->GetHandleMode() == kNoManipulatorAxis)
+        return false;
+    const auto mask = static_cast<uint32_t>(primitive->GetHandleMode());
+    const int32_t frame = GetCurrentFrame();
+    CAnimationState* state = node->GetAnimationState(frame, 0, false);
+    if (!state)
+        return false;
+    const std::array<double, 3> old = {state->GetAttribute(orvia::attr::XPosition, true),
+                                       state->GetAttribute(orvia::attr::YPosition, true),
+                                       state->GetAttribute(orvia::attr::ZPosition, true)};
+    std::array<double, 3> moved = old;
+    if (!ScreenDeltaToScene(dx, dy, node, state, &moved))
+        return false;
+    for (double& value : moved)
+        value = RoundToDecimals(value, kDecimals);
+    if (mask & kAxisZ) {
+        double sx = 0.0;
+        double sy = 0.0;
+        GetPixelSize(-1.0, &sx, &sy);
+        // The YZ plane handle takes z from the horizontal step.
+        if ((mask & kAxisY) && sx != 0.0)
+            moved[2] = dx / sx + old[2];
+        else if (sy != 0.0)
+            moved[2] = dy / sy + old[2];
+    }
+    std::array<bool, 3> changed{};
+    if (m_nCoordinateSpace != kObjectAxes) {
+        changed = {(mask & kAxisX) && moved[0] != old[0], (mask & kAxisY) && moved[1] != old[1],
+                   (mask & kAxisZ) && moved[2] != old[2]};
+    } else {
+        const std::array<float, 9>& axes = primitive->GetAxisDirections();
+        std::array<float, 3> offset{0.0f, 0.0f, 0.0f};
+        const auto add = [&](int axis, double step) {
+            for (int i = 0; i < 3; ++i)
+                offset[static_cast<size_t>(i)] += axes[static_cast<size_t>(axis * 3 + i)] * kObjectAxisStep *
+                                                  static_cast<float>(step);
+        };
+        if (mask & kAxisX)
+            add(0, dx);
+        if (mask & kAxisY)
+            add(1, dy);
+        if (mask & kAxisZ)
+            add(2, (mask & kAxisY) ? dx : dy);
+        for (size_t i = 0; i < 3; ++i) {
+            moved[i] = static_cast<float>(old[i]) + offset[i];
+            changed[i] = moved[i] != old[i];
+        }
+    }
+    CNode* target = GetDragTarget(node, flags);
+    CAnimationState* targetState = target == node ? state : target->GetAnimationState(frame, 0, false);
+    if (!targetState)
+        return false;
+    const bool global = m_pDocument && m_pDocument->IsGlobalKeyframes();
+    for (size_t axis = 0; axis < 3; ++axis) {
+        if (!changed[axis])
+            continue;
+        const double value =
+            target == node ? moved[axis]
+                           : targetState->GetAttribute(kMovedPositionAxes[axis], true) + (moved[axis] - old[axis]);
+        if (global)
+            target->OffsetAttributeKeys(kMovedPositionAxes[axis], frame, value, false, false);
+        else
+            target->SetKeyFrame(kMovedPositionAxes[axis], frame, value, -1, 1, nullptr, false);
+    }
+    m_bEdited = true;
+    return true;
+}
+
+void CMfcglView::SnapNodeToGrid(CNode* node)
+{
+    const orvia::CPreferences* preferences = orvia::Service<orvia::CPreferences>();
+    if (!node || !preferences)
+        return;
+    const bool snapX = preferences->IsOn(orvia::PrefInt::AlignmentGridSnapToX);
+    const bool snapY = preferences->IsOn(orvia::PrefInt::AlignmentGridSnapToY);
+    if (!snapX && !snapY)
+        return;
+    const double stepX = snapX ? preferences->Get(orvia::PrefInt::AlignmentGridXSpacing) : 0;
+    const double stepY = snapY ? preferences->Get(orvia::PrefInt::AlignmentGridYSpacing) : 0;
+    CAnimationState* state = node->GetAnimationState(GetCurrentFrame(), 0, false);
+    if (!state)
+        return;
+    // The steps are taken once to load the snap's remainder with a whole
+    // spacing; the move then gathers more than a spacing and brings the
+    // node's edge onto the grid.
+    ResetSnapRemainders();
+    std::array<double, 3> primed{};
+    if (!ScreenDeltaToScene(stepX, stepY, node, state, &primed))
+        return;
+    MoveNodeByDelta(kMouseLeft, stepX, stepY, node);
+    ResetSnapRemainders();
+    if (!m_pDocument)
+        return;
+    for (const int32_t attribute : kMovedPositionAxes)
+        m_pDocument->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kAttributeChanged, attribute), node);
+}
+
+bool CMfcglView::ShiftPage(bool vertical, int32_t step)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!m_pDocument || !scene || !buffer)
+        return false;
+    const orvia::CPreferences* preferences = orvia::Service<orvia::CPreferences>();
+    const bool wholePage = !preferences || preferences->IsOn(orvia::PrefInt::ShiftPage);
+    std::vector<CNode*> nodes;
+    if (wholePage) {
+        for (CNode* node = scene->GetNextNode(nullptr); node; node = scene->GetNextNode(node)) {
+            if (!node->GetParent())
+                nodes.push_back(node);
+        }
+    } else {
+        for (CNode* node = scene->GetNextTimelineNode(nullptr); node; node = scene->GetNextTimelineNode(node)) {
+            if (!scene->HasTimelineAncestor(node))
+                nodes.push_back(node);
+        }
+    }
+    const int32_t frame = GetCurrentFrame();
+    m_bEdited = false;
+    for (CNode* node : nodes) {
+        CPrimitive* primitive = node->GetPrimitive();
+        if (!primitive)
+            continue;
+        const int32_t category = primitive->GetRenderPassMask();
+        if (category != orvia::ptype::kMaskAnimatedElement && category != orvia::ptype::kMaskVisual &&
+            category != orvia::ptype::kMaskTextWindow && category != orvia::ptype::kMaskTemplate)
+            continue;
+        auto event = std::make_unique<CUndoModKF>(node, frame);
+        // The node itself moves (Shift), not its group.
+        MoveNodeByDelta(kMouseShift, vertical ? 0.0 : step, vertical ? step : 0.0, node);
+        m_pDocument->UpdateAllViews(nullptr, orvia::hint::kAttributeChanged, node);
+        if (event->Finish())
+            m_pDocument->GetUndoList().Add(event.release());
+    }
+    ResetSnapRemainders();
+    if (m_bEdited)
+        InvalidateWhole();
+    return true;
+}
+
+void CMfcglView::OnShiftPageCommand(uint32_t command)
+{
+    using namespace orvia::cmd;
+    constexpr int32_t small = CPelmar2dCGWnd::SHIFT_INCR;
+    constexpr int32_t large = CPelmar2dCGWnd::SUPER_SHIFT_INCR;
+    struct Shift
+    {
+        uint32_t command;
+        bool vertical;
+        int32_t step;
+    };
+    static constexpr Shift kShifts[] = {
+        {ID_SHIFT_PAGE_UP, true, small},           {ID_SHIFT_PAGE_DOWN, true, -small},
+        {ID_SHIFT_PAGE_LEFT, false, -small},       {ID_SHIFT_PAGE_RIGHT, false, small},
+        {ID_SUPER_SHIFT_PAGE_UP, true, large},     {ID_SUPER_SHIFT_PAGE_DOWN, true, -large},
+        {ID_SUPER_SHIFT_PAGE_LEFT, false, -large}, {ID_SUPER_SHIFT_PAGE_RIGHT, false, large},
+    };
+    for (const Shift& shift : kShifts) {
+        if (shift.command == command) {
+            if (ShiftPage(shift.vertical, shift.step))
+                RecordCommand(command);
+            return;
+        }
+    }
+}

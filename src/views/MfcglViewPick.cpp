@@ -1,0 +1,375 @@
+// The canvas view's picking: what lies under the mouse, by GL selection mode
+// on the view's render context, and mouse movements turned into scene
+// positions in the current view angle (with the alignment grid's snap).
+
+#include "views/MfcglView.h"
+
+#include "core/preferences/Preferences.h"
+#include "document/TimelineDoc.h"
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "models3d/cameras_lights/CameraPrimitive.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/ViewAngle.h"
+#include "platform/gl/GLHeaders.h"
+#include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "text/window/Window2D.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+// The pick rectangle of a single click, and the side a rectangle of no
+// size gets.
+constexpr int32_t kClickPickSide = 4;
+constexpr int32_t kTemplateTypeId = 24;
+constexpr int32_t kDefaultGridSpacing = 10;
+
+struct GridSnap
+{
+    int32_t spacingX = kDefaultGridSpacing;
+    int32_t spacingY = kDefaultGridSpacing;
+    bool snapX = false;
+    bool snapY = false;
+};
+
+GridSnap ReadGridSnap()
+{
+    GridSnap grid;
+    if (const orvia::CPreferences* preferences = orvia::Service<orvia::CPreferences>()) {
+        grid.spacingX = std::max(preferences->Get(orvia::PrefInt::AlignmentGridXSpacing), 1);
+        grid.spacingY = std::max(preferences->Get(orvia::PrefInt::AlignmentGridYSpacing), 1);
+        grid.snapX = preferences->IsOn(orvia::PrefInt::AlignmentGridSnapToX);
+        grid.snapY = preferences->IsOn(orvia::PrefInt::AlignmentGridSnapToY);
+    }
+    return grid;
+}
+
+// Halves away from zero.
+int32_t RoundHalfAway(double value)
+{
+    return static_cast<int32_t>(value >= 0.0 ? value + 0.5 : value - 0.5);
+}
+
+// One axis of a drag with the grid's snap: the window coordinate moves to
+// the next multiple of the spacing once more than a spacing of drag has
+// gathered; what is left over is carried. Without snap it follows the drag.
+double SnapAxis(double window, double size, double delta, bool snap, int32_t spacing, int32_t* remainder)
+{
+    if (!snap) {
+        *remainder = 0;
+        return window + delta;
+    }
+    const auto gathered = static_cast<int32_t>(*remainder + delta);
+    if (std::abs(gathered) <= spacing) {
+        *remainder = gathered;
+        return window;
+    }
+    const int32_t edge = (RoundHalfAway(window - size / 2.0) / spacing + gathered / spacing) * spacing;
+    *remainder = gathered % spacing;
+    return edge + size / 2.0;
+}
+
+} // namespace
+
+QPointF CMfcglView::ViewToCanvas(const QPointF& point) const
+{
+    const orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!buffer || m_rcCanvas.isEmpty())
+        return point;
+    const QSize canvas = CanvasSizeOf(*const_cast<orvia::CFrameBuffer*>(buffer));
+    return {(point.x() - m_rcCanvas.left()) * canvas.width() / m_rcCanvas.width(),
+            (point.y() - m_rcCanvas.top()) * canvas.height() / m_rcCanvas.height()};
+}
+
+void CMfcglView::ResetSnapRemainders()
+{
+    m_mouse.snapRemainderX = 0;
+    m_mouse.snapRemainderY = 0;
+}
+
+orvia::views::CPickHitBuffer& CMfcglView::EnsureHitBuffer()
+{
+    if (!m_pHitBuffer)
+        m_pHitBuffer = std::make_unique<orvia::views::CPickHitBuffer>();
+    return *m_pHitBuffer;
+}
+
+void CMfcglView::DrawForSelection(int32_t frame)
+{
+    (void)frame; // the buffer draws its current frame
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!m_pDocument || !buffer)
+        return;
+    try {
+        buffer->RenderSelection(0, nullptr, false);
+    } catch (const std::exception& error) {
+        CLogger::Instance().Log(7, "Main", "Exception while drawing for selection: %s", error.what());
+    } catch (...) {
+        CLogger::Instance().Log(7, "Main", "Exception while drawing for selection");
+    }
+}
+
+namespace {
+
+// The scene's camera takes the pick region (it applies the pick matrix as
+// it loads its projection in selection mode).
+void SetCameraPickRegion(CSceneGraph& scene, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (auto* camera = dynamic_cast<CCameraPrimitive*>(scene.GetCamera()))
+        camera->SetPickRegion(x, y, width, height);
+}
+
+// One selection pass: the projection kept around it, the name stack
+// started with the base name the frame buffer pushes.
+int32_t SelectInto(orvia::views::CPickHitBuffer& hits, const std::function<void()>& draw)
+{
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    const int32_t count = hits.Select([&] {
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        draw();
+    });
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    return count;
+}
+
+// The view angles read their matrices back while the scene draws; a pick
+// draws with the pick matrix in the projection, so the matrices the canvas
+// was shown with are put back afterwards (drags map pixels through them).
+class ViewAngleMatrices
+{
+public:
+    explicit ViewAngleMatrices(orvia::CFrameBuffer& buffer) : m_buffer(buffer)
+    {
+        for (int32_t index = 0; index < kAngles; ++index) {
+            const orvia::CViewAngle& angle = buffer.GetViewAngle(index);
+            m_modelView[static_cast<size_t>(index)] = angle.GetModelView();
+            m_projection[static_cast<size_t>(index)] = angle.GetProjection();
+        }
+    }
+    ~ViewAngleMatrices()
+    {
+        for (int32_t index = 0; index < kAngles; ++index) {
+            orvia::CViewAngle& angle = m_buffer.GetViewAngle(index);
+            angle.SetModelView(m_modelView[static_cast<size_t>(index)].data());
+            angle.SetProjection(m_projection[static_cast<size_t>(index)].data());
+        }
+    }
+    ViewAngleMatrices(const ViewAngleMatrices&) = delete;
+    ViewAngleMatrices& operator=(const ViewAngleMatrices&) = delete;
+
+private:
+    static constexpr int32_t kAngles = 4;
+    orvia::CFrameBuffer& m_buffer;
+    std::array<std::array<double, 16>, kAngles> m_modelView{};
+    std::array<std::array<double, 16>, kAngles> m_projection{};
+};
+
+} // namespace
+
+int32_t CMfcglView::PickObjectAt(int32_t x, int32_t y, uint32_t flags)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene || !EnsureContextCurrent())
+        return -1;
+    SetCameraPickRegion(*scene, x, y, kClickPickSide, kClickPickSide);
+    // A pick of its own (the view's hit buffer keeps the last marquee's).
+    orvia::views::CPickHitBuffer hits;
+    if (orvia::CFrameBuffer* buffer = GetFrameBuffer()) {
+        const ViewAngleMatrices shown(*buffer);
+        SelectInto(hits, [this] { DrawForSelection(0); });
+    }
+    const CNode* selected = m_pDocument->GetSelectedNode(scene);
+    const int32_t current = selected ? selected->GetId() : -1;
+    int32_t lowest = -1;
+    int32_t nextAbove = -1;
+    bool currentHit = false;
+    for (const auto& record : hits.Records()) {
+        for (const uint32_t name : record.names) {
+            // Only object names: a text window's or a handle's never counts.
+            if (name <= kNameObjectBase || name >= kNameManipulatorFirst)
+                continue;
+            const auto id = static_cast<int32_t>(name - kNameObjectBase);
+            if (lowest < 0 || id < lowest)
+                lowest = id;
+            if (id == current)
+                currentHit = true;
+            if (id > current && (nextAbove < 0 || id < nextAbove))
+                nextAbove = id;
+        }
+    }
+    if (lowest < 0)
+        return -1;
+    if (flags & kMouseAlt)
+        return (nextAbove < 0 || nextAbove == current) ? lowest : nextAbove;
+    return currentHit ? current : lowest;
+}
+
+int32_t CMfcglView::CollectHits(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    orvia::views::CPickHitBuffer& hits = EnsureHitBuffer();
+    hits.Clear();
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene || !EnsureContextCurrent())
+        return 0;
+    if (width <= 0)
+        width = kClickPickSide;
+    if (height <= 0)
+        height = kClickPickSide;
+    SetCameraPickRegion(*scene, x, y, width, height);
+    // The canvas colour is not drawn while picking.
+    const uint32_t canvasColor = m_canvasColor;
+    int32_t count = 0;
+    if (orvia::CFrameBuffer* buffer = GetFrameBuffer()) {
+        const ViewAngleMatrices shown(*buffer);
+        count = SelectInto(hits, [this] { DrawForSelection(0); });
+    }
+    m_canvasColor = canvasColor;
+    // The camera's region of a single click again, for the next draw.
+    SetCameraPickRegion(*scene, x, y, kClickPickSide, kClickPickSide);
+    return count;
+}
+
+int32_t CMfcglView::ClassifyHits(CNode* node, uint32_t flags, int32_t* handle)
+{
+    (void)flags;
+    if (!node || !m_pHitBuffer || m_pHitBuffer->GetHitCount() <= 0)
+        return -1;
+    const int32_t nodeId = node->GetId();
+    int32_t result = -1;
+    bool textWindowHit = false;
+    bool objectHit = false;
+    bool endAfterRecord = false;
+    for (const auto& record : m_pHitBuffer->Records()) {
+        for (const uint32_t name : record.names) {
+            if (name >= kNameTextHandleFirst && name <= kNameTextHandleLast) {
+                // A text window's handle counts only after the window was hit.
+                if (textWindowHit) {
+                    if (handle)
+                        *handle = static_cast<int32_t>(name);
+                    return result;
+                }
+            } else if (name >= kNameSelectionHandleFirst && name <= kNameSelectionHandleLast) {
+                if (handle)
+                    *handle = static_cast<int32_t>(name);
+            } else if (name > kNameTextWindowBase && name < kNameObjectBase) {
+                result = static_cast<int32_t>(name - kNameTextWindowBase);
+                textWindowHit = textWindowHit || result == nodeId;
+            } else if (name >= kNameObjectBase && name < kNameManipulatorFirst) {
+                const auto id = static_cast<int32_t>(name - kNameObjectBase);
+                if (result < 0)
+                    result = id;
+                if (id == nodeId) {
+                    objectHit = true;
+                    // The node's own object: the names of its record (its
+                    // handles) still count, then the walk ends.
+                    endAfterRecord = true;
+                }
+            } else if (name >= kNameManipulatorFirst && (name < kNameSubObjectFirst || result != nodeId)) {
+                if (handle)
+                    *handle = static_cast<int32_t>(name);
+            }
+        }
+        if (endAfterRecord)
+            break;
+    }
+    (void)objectHit;
+    return result;
+}
+
+bool CMfcglView::ScreenDeltaToScene(double dx, double dy, CNode* node, CAnimationState* state,
+                                    std::array<double, 3>* out)
+{
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    if (!buffer || !state || !primitive || !out || !EnsureContextCurrent())
+        return false;
+    CGL* gl = GL(ContextTypeCurrent);
+    const orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
+    double scene[3] = {state->GetAttribute(orvia::attr::XPosition, true),
+                       state->GetAttribute(orvia::attr::YPosition, true),
+                       state->GetAttribute(orvia::attr::ZPosition, true)};
+    const bool deeper = node->GetChildCount() > 0 || primitive->GetTypeId() == kTemplateTypeId;
+    if (deeper)
+        scene[2] -= kGroupDepthOffset;
+    if (!primitive->GetCentreRelative()) {
+        scene[0] -= state->GetAttribute(orvia::attr::XCenter, true);
+        scene[1] -= state->GetAttribute(orvia::attr::YCenter, true);
+        scene[2] -= state->GetAttribute(orvia::attr::ZCenter, true);
+    }
+    double window[3] = {0.0, 0.0, 0.0};
+    if (!gl || !angle.Project(*gl, scene, window))
+        return false;
+    const GridSnap grid = ReadGridSnap();
+    double width = 0.0;
+    double height = 0.0;
+    if (grid.snapX || grid.snapY) {
+        QRectF rect;
+        if (ObjectScreenRect(node, angle, GetCurrentFrame(), &rect)) {
+            width = rect.width();
+            height = rect.height();
+        }
+    }
+    window[0] = SnapAxis(window[0], width, dx, grid.snapX, grid.spacingX, &m_mouse.snapRemainderX);
+    window[1] = SnapAxis(window[1], height, dy, grid.snapY, grid.spacingY, &m_mouse.snapRemainderY);
+    double moved[3] = {0.0, 0.0, 0.0};
+    if (!angle.Unproject(*gl, window, moved))
+        return false;
+    // Back to the position's own space.
+    if (!primitive->GetCentreRelative()) {
+        moved[0] += state->GetAttribute(orvia::attr::XCenter, true);
+        moved[1] += state->GetAttribute(orvia::attr::YCenter, true);
+        moved[2] += state->GetAttribute(orvia::attr::ZCenter, true);
+    }
+    if (deeper)
+        moved[2] += kGroupDepthOffset;
+    *out = {moved[0], moved[1], moved[2]};
+    return true;
+}
+
+void CMfcglView::GetPixelSize(double depth, double* sx, double* sy)
+{
+    *sx = 1.0;
+    *sy = 1.0;
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!buffer || !EnsureContextCurrent())
+        return;
+    CGL* gl = GL(ContextTypeCurrent);
+    const orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
+    const double origin[3] = {0.0, 0.0, depth};
+    const double unit[3] = {1.0, 1.0, depth};
+    double a[3] = {0.0, 0.0, 0.0};
+    double b[3] = {0.0, 0.0, 0.0};
+    if (!gl || !angle.Project(*gl, origin, a) || !angle.Project(*gl, unit, b)) {
+        *sx = 0.0;
+        *sy = 0.0;
+        return;
+    }
+    // Pixels per scene unit at that depth.
+    *sx = std::abs(b[0] - a[0]);
+    *sy = std::abs(b[1] - a[1]);
+}
+
+int32_t CMfcglView::HandleAtPoint(const QPoint& point)
+{
+    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
+    if (!window)
+        return -1;
+    const orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    const int32_t height = buffer ? CanvasSizeOf(*const_cast<orvia::CFrameBuffer*>(buffer)).height() : 0;
+    // The window's handle regions count y up from the bottom.
+    return window->HitTestHandles(point.x(), height - point.y());
+}

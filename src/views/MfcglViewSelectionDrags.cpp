@@ -1,0 +1,136 @@
+// Drags of the canvas view besides the move: the centre of rotation, a
+// text window's frame by its handles, and the marquee's hits turned into
+// the selection.
+
+#include "views/MfcglView.h"
+
+#include "document/CanvasHints.h"
+#include "document/TimelineDoc.h"
+#include "document/ports/MessageFrame.h"
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/ViewAngle.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "text/window/Window2D.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<int32_t, 3> kCentreAxes = {orvia::attr::XCenter, orvia::attr::YCenter, orvia::attr::ZCenter};
+constexpr std::array<int32_t, 3> kCentredPositionAxes = {orvia::attr::XPosition, orvia::attr::YPosition,
+                                                  orvia::attr::ZPosition};
+
+} // namespace
+
+void CMfcglView::DragCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node)
+{
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    if (!primitive)
+        return;
+    if (primitive->IsPositionLocked()) {
+        if (orvia::IMessageFrame* frameWindow = orvia::Service<orvia::IMessageFrame>())
+            frameWindow->ShowStatusText(
+                QStringLiteral("Centering is locked for this object.  Enable via right click menu."));
+        return;
+    }
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if ((dx == 0 && dy == 0) || !buffer || !EnsureContextCurrent())
+        return;
+    CGL* gl = GL(ContextTypeCurrent);
+    const orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
+    const int32_t frame = GetCurrentFrame();
+    CAnimationState* state = node->GetAnimationState(frame, 0, false);
+    if (!gl || !state)
+        return;
+    std::array<double, 3> position{};
+    std::array<double, 3> oldWorld{};
+    for (size_t axis = 0; axis < 3; ++axis) {
+        position[axis] = state->GetAttribute(kCentredPositionAxes[axis], true);
+        oldWorld[axis] = position[axis] + state->GetAttribute(kCentreAxes[axis], true);
+    }
+    // The centre's window point moved by the step, at its own depth.
+    double window[3] = {0.0, 0.0, 0.0};
+    if (!angle.Project(*gl, oldWorld.data(), window))
+        return;
+    window[0] += dx;
+    window[1] += dy;
+    std::array<double, 3> newWorld{};
+    if (!angle.Unproject(*gl, window, newWorld.data()))
+        return;
+    if (angle.GetKind() == orvia::CViewAngle::kTop)
+        newWorld[1] = oldWorld[1];
+    else if (angle.GetKind() == orvia::CViewAngle::kLeft)
+        newWorld[0] = oldWorld[0];
+    CNode* target = GetDragTarget(node, flags);
+    const bool global = m_pDocument && m_pDocument->IsGlobalKeyframes();
+    const auto write = [&](int32_t attribute, double value) {
+        if (global)
+            target->OffsetAttributeKeys(attribute, frame, value, false, false);
+        else
+            target->SetKeyFrame(attribute, frame, value, -1, 1, nullptr, false);
+    };
+    if (target == node) {
+        for (size_t axis = 0; axis < 3; ++axis) {
+            if (newWorld[axis] != oldWorld[axis])
+                write(kCentreAxes[axis], newWorld[axis] - position[axis]);
+        }
+    } else {
+        if (!target->GetAnimationState(frame, 0, false))
+            return;
+        for (size_t axis = 0; axis < 3; ++axis)
+            write(kCentreAxes[axis], newWorld[axis]);
+    }
+    m_bEdited = true;
+}
+
+void CMfcglView::DragTextWindowFrame(uint32_t flags, int32_t dx, int32_t dy)
+{
+    (void)flags;
+    if ((dx == 0 && dy == 0) || IsTextEditLocked())
+        return;
+    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
+    CNode* node = window ? window->GetOwnerNode() : nullptr;
+    const int32_t frame = GetCurrentFrame();
+    if (!window || window->IsPositionLocked() || !node || !node->GetAnimationState(frame, 0, false))
+        return;
+    if (window->ResizeByHandle(dx, dy, frame))
+        m_bEdited = true;
+}
+
+int32_t CMfcglView::SelectFromPickHits()
+{
+    if (!m_pHitBuffer)
+        return -1;
+    CSceneGraph* scene = GetCurrentScene();
+    if (!m_pDocument || !scene)
+        return 0;
+    // Each hit joins the selection instead of replacing it.
+    const bool toggle = m_pDocument->GetSelectionToggle();
+    m_pDocument->SetSelectionToggle(true);
+    m_pDocument->ClearTimelineSelection(scene);
+    int32_t counted = 0;
+    for (const auto& record : m_pHitBuffer->Records()) {
+        for (const uint32_t name : record.names) {
+            if (name < kNameObjectBase || name >= kNameManipulatorFirst)
+                continue;
+            CNode* node = scene->GetNodeById(static_cast<int32_t>(name - kNameObjectBase));
+            if (!node || scene->IsNodeInTimeline(node))
+                continue;
+            m_pDocument->UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
+            ++counted;
+        }
+    }
+    if (counted == 0) {
+        if (CNode* sceneNode = scene->GetNodeById(kSceneNodeId))
+            scene->AddTimelineNode(sceneNode);
+    }
+    m_pDocument->SetSelectionToggle(toggle);
+    return counted;
+}

@@ -1,0 +1,641 @@
+// Editing on the canvas with the mouse, driven by Qt's mouse events on the
+// real canvas view: a click selects (and records its macro line only for a
+// new selection), Alt-clicks walk through stacked objects, a press on empty
+// canvas starts a marquee whose release selects what it encloses (300
+// objects: more hits than the first hit buffer holds), a Move drag keys the
+// position by the pixels dragged and files one undo event, the grid snap
+// carries its remainder, groups, locks, the depth move and the manipulator's
+// plane handle, rotation by pixels, the page shift commands and the view's
+// own messages.
+
+#include "views/MfcglView.h"
+
+#include "core/preferences/Preferences.h"
+#include "document/CanvasHints.h"
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "document/message/DocumentStreamSections.h"
+#include "document/message/MessageFrameDefaults.h"
+#include "document/ports/PluginCommands.h"
+#include "document/undo/UndoList.h"
+#include "gl/DualGL.h"
+#include "models3d/cameras_lights/CameraLightRegistration.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/ImageRegistration.h"
+#include "output/ViewAngle.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/manager/FrameBufferMgr.h"
+#include "output/messages/WindowMessages.h"
+#include "output/OutputTextWindowHost.h"
+#include "platform/gl/EglContext.h"
+#include "platform/gl/Image.h"
+#include "platform/gl/PngFile.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/MacroRecording.h"
+#include "scene/ports/SceneDocument.h"
+#include "text/window/Window2D.h"
+#include "views/CanvasOutputs.h"
+#include "views/CanvasViewMessages.h"
+
+#include "support/CanvasCamera.h"
+#include "support/WidgetApplication.h"
+#include "support/ReferenceImage.h"
+#include "support/TempDir.h"
+
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace orvia::test {
+namespace {
+
+const CS kCanvas(720, 486, 9, 10, 0, 0, 29.97f);
+
+class RecordedLines : public IMacroRecorder
+{
+public:
+    bool IsRecording() const override { return true; }
+    void RecordLine(const QString& line) override { lines.push_back(line); }
+    std::vector<QString> lines;
+};
+
+class StatusLine : public MessageFrameDefaults
+{
+public:
+    void ShowStatusText(const QString& text) override { texts.push_back(text); }
+    std::vector<QString> texts;
+};
+
+// The attributes the document's views hear of, per node.
+class HeardHints : public IDocumentView
+{
+public:
+    void OnUpdate(IDocumentView*, uint32_t hint, void*) override
+    {
+        if (hint::Code(hint) == hint::kAttributeChanged)
+            attributes.push_back(static_cast<int32_t>(hint::Argument(hint)));
+    }
+    std::vector<int32_t> attributes;
+};
+
+class TakingPlugins : public IPluginCommands
+{
+public:
+    bool OfferCommand(uint32_t command, QString* name) override
+    {
+        offered.push_back(command);
+        if (name)
+            *name = QStringLiteral("taken");
+        return true;
+    }
+    std::vector<uint32_t> offered;
+};
+
+// The canvas document on the program's frame-buffer manager, its canvas
+// buffer on a 720 x 486 canvas, and the canvas view showing it pixel for
+// pixel, shown on the offscreen platform.
+class CanvasEditing : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WidgetApplication();
+        if (!EglContext::Root())
+            GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
+        CDualGL::Register();
+        static const bool registered = [] {
+            CWindow2D::RegisterKinds();
+            RegisterCameraAndLightPrimitives();
+            RegisterImagePrimitive();
+            return true;
+        }();
+        (void)registered;
+        m_document = std::make_unique<CTimelineDoc>(std::make_unique<CFrameBufferMgr>());
+        m_document->OnNewDocument();
+        m_documentService = std::make_unique<ScopedService<ISceneDocument>>(m_document.get());
+        m_current = std::make_unique<ScopedService<CTimelineDoc>>(m_document.get());
+        m_document->GetFrameBufferMgr()->StartFrameBuffers();
+        m_outputs = std::make_unique<CCanvasOutputs>(*m_document->GetFrameBufferMgr(), kCanvas);
+        m_outputs->Bind(nullptr);
+        m_buffer = m_outputs->CurrentFrameBuffer();
+        ASSERT_NE(m_buffer, nullptr);
+        // A new message on the canvas buffer, as the editor starts one.
+        ASSERT_TRUE(m_buffer->AddSceneToPlayMap(true, 0, true));
+        m_scene = m_buffer->GetScene();
+        ASSERT_NE(m_scene, nullptr);
+        if (!m_scene->GetDefaultFrameBuffer())
+            m_scene->SetDefaultFrameBuffer(m_buffer);
+        if (!m_scene->GetCamera()) {
+            ASSERT_NE(AddCanvasCamera(*m_scene), nullptr);
+        }
+        m_view = std::make_unique<CMfcglView>(m_document.get());
+        ASSERT_TRUE(m_view->OnCreate());
+        m_outputs->Bind(m_view.get());
+        m_view->AttachFrameBuffer(m_buffer);
+        m_view->resize(kCanvas.width, kCanvas.height);
+        m_view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+    }
+    void TearDown() override
+    {
+        if (m_view) {
+            m_outputs->Unbind();
+            m_view->DetachDocument();
+        }
+        m_view.reset();
+        if (m_outputs)
+            m_outputs->Unbind();
+        m_outputs.reset();
+        if (m_document) {
+            m_document->OnCloseDocument();
+            m_document->GetFrameBufferMgr()->DeleteAll();
+        }
+        m_current.reset();
+        m_documentService.reset();
+        m_document.reset();
+    }
+
+    // A picture of `w` x `h` canvas pixels (one orange block) with its top
+    // left corner at canvas pixel (x, y), y from the top.
+    CNode* AddBox(const char* name, double x, double y, int32_t w, int32_t h, CNode* parent = nullptr)
+    {
+        const std::string file = m_pictures.file(std::to_string(w) + "x" + std::to_string(h) + ".png");
+        if (!QFileInfo::exists(QString::fromStdString(file))) {
+            Image block(w, h);
+            for (int32_t row = 0; row < h; ++row)
+                for (int32_t column = 0; column < w; ++column)
+                    block.SetPixelRGBA(column, row, 0xF08020FF);
+            EXPECT_TRUE(WritePng(file, block));
+        }
+        auto* image = new C2DObjectPrimitive;
+        // The picture stands centred on its node's position.
+        std::array<double, 3> at = SceneAtPixel(kCanvas, x + w / 2.0, kCanvas.height - y - h / 2.0);
+        if (parent) {
+            // A child's keys are relative to its group's.
+            const std::array<double, 3> group = Position(parent);
+            at = {at[0] - group[0], at[1] - group[1], 0.0};
+        }
+        CNode* node = m_view->CreateNode(image, QString::fromUtf8(name), at[0], at[1], 1.0, 1.0, false, 0, -1);
+        node->AddRef();
+        EXPECT_GE(m_scene->AddLink(node, parent, -1, true), 0);
+        if (parent) {
+            EXPECT_TRUE(node->SetKeyFrame(attr::ZPosition, 0, 0.0, 0, 0, nullptr, false));
+        }
+        node->Release();
+        EXPECT_TRUE(image->SetImageFileA(file, false));
+        return node;
+    }
+    double Attribute(CNode* node, int32_t attribute)
+    {
+        CAnimationState* state = node->GetAnimationState(0, 0, false);
+        return state ? state->GetAttribute(attribute, true) : std::nan("");
+    }
+    std::array<double, 3> Position(CNode* node)
+    {
+        return {Attribute(node, attr::XPosition), Attribute(node, attr::YPosition), Attribute(node, attr::ZPosition)};
+    }
+    // The scene units of one canvas pixel at the placement depth, down and
+    // across (the canvas's pixels are 0.9 as wide as high).
+    static double Pixel() { return ScenePerPixel(kCanvas); }
+    static double PixelAcross() { return 2.0 * PlacementHalfHeight() * kCanvas.GetDisplayAspect() / kCanvas.width; }
+
+    void Draw() { m_view->DrawNow(); }
+    void Click(const QPoint& at, Qt::KeyboardModifiers modifiers = {})
+    {
+        Draw();
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, modifiers, at);
+    }
+    // A left-button drag through the points (the first is the press).
+    void Drag(const std::vector<QPoint>& points, Qt::KeyboardModifiers modifiers = {})
+    {
+        Draw();
+        QTest::mousePress(m_view.get(), Qt::LeftButton, modifiers, points.front());
+        for (size_t i = 1; i < points.size(); ++i) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(points[i]), m_view->mapToGlobal(QPointF(points[i])),
+                             Qt::NoButton, Qt::LeftButton, modifiers);
+            QApplication::sendEvent(m_view.get(), &move);
+        }
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, modifiers, points.back());
+    }
+    CNode* Selected() { return m_document->GetSelectedNode(m_scene); }
+    std::set<CNode*> SelectedSet()
+    {
+        std::set<CNode*> nodes;
+        for (CNode* node = m_document->GetNextTimelineNode(nullptr, m_scene); node;
+             node = m_document->GetNextTimelineNode(node, m_scene))
+            nodes.insert(node);
+        return nodes;
+    }
+
+    std::unique_ptr<CTimelineDoc> m_document;
+    std::unique_ptr<ScopedService<ISceneDocument>> m_documentService;
+    std::unique_ptr<ScopedService<CTimelineDoc>> m_current;
+    std::unique_ptr<CCanvasOutputs> m_outputs;
+    CFrameBuffer* m_buffer = nullptr;
+    CSceneGraph* m_scene = nullptr;
+    TempDir m_pictures;
+    std::unique_ptr<CMfcglView> m_view;
+};
+
+TEST_F(CanvasEditing, AClickSelectsAndRecordsOnlyANewSelectionOrACtrlClick)
+{
+    RecordedLines recorder;
+    ScopedService<IMacroRecorder> recording(&recorder);
+    CNode* plate = AddBox("Lower \"Third\"", 100, 300, 200, 60);
+    struct Step
+    {
+        const char* what;
+        Qt::KeyboardModifiers modifiers;
+        size_t lines;
+    };
+    const Step steps[] = {
+        {"first click: selected and recorded", {}, 1},
+        {"second plain click: nothing recorded", {}, 1},
+        {"Ctrl click: recorded again", Qt::ControlModifier, 2},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Click(QPoint(200, 330), step.modifiers);
+        EXPECT_EQ(Selected(), plate);
+        ASSERT_EQ(recorder.lines.size(), step.lines);
+    }
+    // The name goes in as a string literal: its quotes cannot end it early.
+    EXPECT_EQ(recorder.lines.front(), QStringLiteral("ActiveCanvas.Scene.Select \"Lower \"\"Third\"\"\"\r\n"));
+}
+
+TEST_F(CanvasEditing, AltClicksWalkThroughStackedObjectsInIdOrderAndWrap)
+{
+    std::vector<CNode*> stack = {AddBox("A", 300, 200, 80, 80), AddBox("B", 310, 210, 80, 80),
+                                 AddBox("C", 320, 220, 80, 80)};
+    std::sort(stack.begin(), stack.end(), [](CNode* a, CNode* b) { return a->GetId() < b->GetId(); });
+    const QPoint inAll(350, 250);
+    Click(inAll);
+    EXPECT_EQ(Selected(), stack[0]) << "without a selection the lowest id";
+    for (CNode* expected : {stack[1], stack[2], stack[0]}) {
+        Click(inAll, Qt::AltModifier);
+        EXPECT_EQ(Selected(), expected) << expected->GetName();
+    }
+}
+
+TEST_F(CanvasEditing, APickTakesOnlyObjectNamesKeepsTheSelectedObjectAndWidensAZeroRectangle)
+{
+    CNode* lower = AddBox("Lower", 300, 200, 80, 80);
+    CNode* upper = AddBox("Upper", 300, 200, 80, 80);
+    CNode* elsewhere = AddBox("Elsewhere", 600, 400, 40, 40);
+    Draw();
+    m_document->UpdateAllViews(nullptr, hint::kSelectNode, upper);
+    ASSERT_EQ(Selected(), upper);
+    EXPECT_EQ(m_view->PickObjectAt(340, 240, 0), upper->GetId()) << "a click on the selected object keeps it";
+    m_document->UpdateAllViews(nullptr, hint::kSelectNode, elsewhere);
+    ASSERT_EQ(Selected(), elsewhere);
+    EXPECT_EQ(m_view->PickObjectAt(340, 240, 0), std::min(lower->GetId(), upper->GetId()))
+        << "the selected object is not hit: the lowest id";
+    EXPECT_EQ(m_view->PickObjectAt(600, 40, 0), -1) << "empty canvas: only the base name 0 is hit";
+    // A rectangle of no size is 4 pixels wide: 1 pixel off the box still
+    // hits it, 3 pixels off does not.
+    EXPECT_GT(m_view->CollectHits(299, 240, 0, 0), 0);
+    EXPECT_EQ(m_view->ClassifyHits(lower, 0, nullptr), std::min(lower->GetId(), upper->GetId()));
+    m_view->CollectHits(297, 240, 0, 0);
+    EXPECT_EQ(m_view->ClassifyHits(lower, 0, nullptr), -1);
+}
+
+TEST_F(CanvasEditing, AMarqueeOverThreeHundredObjectsSelectsEveryOne)
+{
+    std::set<CNode*> boxes;
+    for (int row = 0; row < 15; ++row) {
+        for (int column = 0; column < 20; ++column)
+            boxes.insert(AddBox("Box", 40 + column * 30, 20 + row * 28, 12, 12));
+    }
+    ASSERT_EQ(boxes.size(), 300u);
+    Drag({QPoint(5, 5), QPoint(400, 300), QPoint(715, 480)});
+    ASSERT_NE(m_view->GetHitBuffer(), nullptr);
+    EXPECT_GT(m_view->GetHitBuffer()->GetSize(), orvia::views::CPickHitBuffer::kInitialWords)
+        << "the 512 words overflowed and the buffer grew";
+    EXPECT_GT(m_view->GetHitBuffer()->GetPassCount(), 1);
+    EXPECT_EQ(SelectedSet(), boxes);
+    EXPECT_FALSE(m_view->IsMarqueeActive());
+}
+
+TEST_F(CanvasEditing, APressOnEmptyCanvasStartsAMarqueeAndItsReleaseSelectsWhatItEncloses)
+{
+    CNode* inside = AddBox("Inside", 100, 100, 20, 20);
+    AddBox("Outside", 500, 400, 20, 20);
+    Draw();
+    QTest::mousePress(m_view.get(), Qt::LeftButton, {}, QPoint(60, 60));
+    EXPECT_TRUE(m_view->IsMarqueeActive());
+    CNode* first = m_scene->GetNodeById(CMfcglView::kSceneNodeId);
+    if (first) {
+        EXPECT_EQ(Selected(), first) << "the press selects node 1";
+    }
+    QMouseEvent move(QEvent::MouseMove, QPointF(200, 200), m_view->mapToGlobal(QPointF(200, 200)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(m_view.get(), &move);
+    EXPECT_EQ(m_view->GetMarqueeRect(), QRect(QPoint(60, 60), QPoint(200, 200)));
+    QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(200, 200));
+    EXPECT_EQ(SelectedSet(), std::set<CNode*>{inside});
+}
+
+TEST_F(CanvasEditing, AMoveDragKeysThePixelsDraggedAndFilesOneUndoEvent)
+{
+    CNode* box = AddBox("Box", 320, 200, 80, 80);
+    Click(QPoint(360, 240));
+    ASSERT_EQ(Selected(), box);
+    const int before = m_document->GetUndoList().Count();
+    const std::array<double, 3> start = Position(box);
+    Drag({QPoint(360, 240), QPoint(410, 240), QPoint(460, 240)});
+    const double visibleWidth = 2.0 * PlacementHalfHeight() * kCanvas.GetDisplayAspect();
+    EXPECT_NEAR(Position(box)[0] - start[0], 100.0 / kCanvas.width * visibleWidth, 1e-3);
+    EXPECT_NEAR(Position(box)[1], start[1], 1e-4);
+    EXPECT_EQ(m_document->GetUndoList().Count(), before + 1) << "one event for the whole drag";
+    ASSERT_TRUE(m_document->GetUndoList().UndoStep());
+    EXPECT_NEAR(Position(box)[0], start[0], 1e-9);
+    // A press and release without a step files nothing.
+    Drag({QPoint(360, 240), QPoint(360, 240)});
+    EXPECT_EQ(m_document->GetUndoList().Count(), before + 1);
+}
+
+TEST_F(CanvasEditing, TheGridSnapCarriesItsRemainderUntilMoreThanASpacingGathered)
+{
+    CPreferences preferences;
+    preferences.Set(PrefInt::AlignmentGridSnapToX, 1);
+    preferences.Set(PrefInt::AlignmentGridXSpacing, 10);
+    ScopedService<CPreferences> preferencesService(&preferences);
+    CNode* box = AddBox("Box", 323, 200, 80, 80);
+    Click(QPoint(363, 240));
+    ASSERT_EQ(Selected(), box);
+    // Placed objects go onto the grid: its left edge to a multiple of 10.
+    const double placed = Position(box)[0];
+    m_view->SnapNodeToGrid(box);
+    Draw();
+    const double snapped = (Position(box)[0] - placed) / PixelAcross();
+    EXPECT_GT(snapped, 0.5);
+    EXPECT_LT(snapped, 20.5);
+    struct Step
+    {
+        int dx;
+        double movedPixels;
+        int remainder;
+    };
+    const double x0 = Position(box)[0];
+    // Each row: the step and where the box stands after it.
+    const Step steps[] = {{4, 0.0, 4}, {4, 0.0, 8}, {4, 10.0, 2}};
+    QPoint at(370, 240);
+    QTest::mousePress(m_view.get(), Qt::LeftButton, {}, at);
+    for (const Step& step : steps) {
+        at += QPoint(step.dx, 0);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), m_view->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(m_view.get(), &move);
+        EXPECT_NEAR((Position(box)[0] - x0) / PixelAcross(), step.movedPixels, 0.05) << "after " << at.x();
+        EXPECT_EQ(m_view->GetSnapRemainders().x(), step.remainder);
+    }
+    QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, at);
+    // One step of exactly the spacing is not more than it: nothing moves.
+    const double x1 = Position(box)[0];
+    Drag({QPoint(375, 240), QPoint(385, 240)});
+    EXPECT_NEAR(Position(box)[0], x1, 1e-9);
+}
+
+TEST_F(CanvasEditing, DragTargetsLocksDepthAndThePlaneHandle)
+{
+    StatusLine frame;
+    ScopedService<IMessageFrame> frameService(&frame);
+    CNode* group = AddBox("Group", 100, 100, 60, 60);
+    CNode* child = AddBox("Child", 100, 100, 20, 20, group);
+    CNode* locked = AddBox("Locked", 400, 100, 60, 60);
+    locked->GetPrimitive()->SetPositionLocked(true);
+    CNode* loose = AddBox("Loose", 400, 300, 60, 60);
+    Draw();
+    struct Case
+    {
+        const char* what;
+        CNode* node;
+        uint32_t flags;
+        int32_t viewKind;
+        int32_t handleMode;
+        double dx, dy;
+        CNode* keyed;        // whose position changes
+        std::array<bool, 3> changed;
+    };
+    const uint32_t left = CMfcglView::kMouseLeft;
+    const Case cases[] = {
+        {"plain drag of a child moves the top group", child, left, CViewAngle::kCamera, -1, 10, 0, group,
+         {true, false, false}},
+        {"Shift drags the child alone", child, left | CMfcglView::kMouseShift, CViewAngle::kCamera, -1, 10, 0, child,
+         {true, false, false}},
+        {"Ctrl in the top view changes y, not z", loose, left | CMfcglView::kMouseControl, CViewAngle::kTop, -1, 0,
+         10, loose, {false, true, false}},
+        {"the YZ plane handle: z horizontally, y vertically", loose, left, CViewAngle::kCamera, 6, 10, 10, loose,
+         {false, true, true}},
+        {"a locked object keeps its keys", locked, left, CViewAngle::kCamera, -1, 10, 10, nullptr,
+         {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_buffer->GetViewAngle(static_cast<int32_t>(m_buffer->GetCurrentViewAngle())).SetKind(c.viewKind);
+        c.node->GetPrimitive()->SetHandleMode(c.handleMode);
+        std::map<CNode*, std::array<double, 3>> before;
+        for (CNode* node : {group, child, locked, loose})
+            before[node] = Position(node);
+        frame.texts.clear();
+        m_view->MoveNodeByDelta(c.flags, c.dx, c.dy, c.node);
+        for (CNode* node : {group, child, locked, loose}) {
+            const std::array<double, 3> after = Position(node);
+            for (size_t axis = 0; axis < 3; ++axis) {
+                const bool expected = node == c.keyed && c.changed[axis];
+                EXPECT_EQ(std::abs(after[axis] - before[node][axis]) > 1e-6, expected)
+                    << node->GetName() << " axis " << axis;
+            }
+        }
+        if (!c.keyed) {
+            ASSERT_EQ(frame.texts.size(), 1u);
+            EXPECT_EQ(frame.texts.front(),
+                      QStringLiteral("Position is locked for this object.  Enable via right click menu."));
+        }
+        c.node->GetPrimitive()->SetHandleMode(-1);
+    }
+    m_buffer->GetViewAngle(static_cast<int32_t>(m_buffer->GetCurrentViewAngle())).SetKind(CViewAngle::kCamera);
+}
+
+TEST_F(CanvasEditing, TheCenterToolMovesTheCentreOfRotationAndALockKeepsIt)
+{
+    StatusLine frame;
+    ScopedService<IMessageFrame> frameService(&frame);
+    CNode* box = AddBox("Box", 320, 200, 80, 80);
+    Click(QPoint(360, 240));
+    ASSERT_EQ(Selected(), box);
+    m_view->SetTransformTool(3);
+    const double y = Attribute(box, attr::YCenter);
+    Drag({QPoint(360, 240), QPoint(370, 240)});
+    EXPECT_NEAR(Attribute(box, attr::XCenter) / PixelAcross(), 10.0, 0.05);
+    EXPECT_NEAR(Attribute(box, attr::YCenter), y, 1e-9);
+    box->GetPrimitive()->SetPositionLocked(true);
+    const double x = Attribute(box, attr::XCenter);
+    Drag({QPoint(370, 240), QPoint(380, 240)});
+    EXPECT_DOUBLE_EQ(Attribute(box, attr::XCenter), x);
+    ASSERT_FALSE(frame.texts.empty());
+    EXPECT_EQ(frame.texts.back(), QStringLiteral("Centering is locked for this object.  Enable via right click menu."));
+}
+
+TEST_F(CanvasEditing, ACornerHandleScalesInProportion)
+{
+    CNode* box = AddBox("Box", 300, 200, 80, 80);
+    ASSERT_TRUE(box->SetKeyFrame(attr::YScale, 0, 2.0, 0, 0, nullptr, false));
+    box->GetPrimitive()->SetBoolProperty(30, 0, true);
+    ASSERT_TRUE(m_document->SetSelectedNode(box, m_scene));
+    Draw();
+    ASSERT_TRUE(m_view->IsSelectionFrameShown());
+    const double z = Attribute(box, attr::ZScale);
+    m_view->HitSelectionFrame(m_view->SelectionHandleRects()[2].center());
+    m_view->DragSelectionHandle(CMfcglView::kDragScaleProportional, CMfcglView::kMouseLeft, 10, 0);
+    EXPECT_NEAR(Attribute(box, attr::XScale), 1.07, 1e-9);
+    EXPECT_NEAR(Attribute(box, attr::YScale), 2.14, 1e-9);
+    EXPECT_NEAR(Attribute(box, attr::ZScale), z + 0.14, 1e-9);
+}
+
+TEST_F(CanvasEditing, RotationByPixelsFollowsTheViewAndAQuaternionReleaseAnnouncesItsAttributes)
+{
+    HeardHints heard;
+    m_document->AddView(&heard);
+    CNode* box = AddBox("Box", 320, 200, 80, 80);
+    Click(QPoint(360, 240));
+    ASSERT_EQ(Selected(), box);
+    m_view->SetTransformTool(1);
+    // Pressed on the object, then dragged in the top view.
+    Draw();
+    QTest::mousePress(m_view.get(), Qt::LeftButton, {}, QPoint(360, 240));
+    m_buffer->GetViewAngle(static_cast<int32_t>(m_buffer->GetCurrentViewAngle())).SetKind(CViewAngle::kTop);
+    QMouseEvent move(QEvent::MouseMove, QPointF(361, 240), m_view->mapToGlobal(QPointF(361, 240)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(m_view.get(), &move);
+    QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(361, 240));
+    EXPECT_NEAR(Attribute(box, attr::ZRotation), -1.0, 1e-9);
+    EXPECT_NEAR(Attribute(box, attr::XRotation), 0.0, 1e-9);
+    m_buffer->GetViewAngle(static_cast<int32_t>(m_buffer->GetCurrentViewAngle())).SetKind(CViewAngle::kCamera);
+    m_scene->LoadUseQuaternions(true);
+    heard.attributes.clear();
+    Drag({QPoint(360, 240), QPoint(361, 240)});
+    EXPECT_EQ(heard.attributes, (std::vector<int32_t>{3, 4, 5, 48, 49, 50, 51, 52, 53}));
+    EXPECT_NEAR(Attribute(box, attr::QuaternionRotationY), std::sin(0.5 * M_PI / 180.0), 1e-6);
+    m_document->RemoveView(&heard);
+}
+
+TEST_F(CanvasEditing, PageShiftsMoveEveryObjectAndRecordTheirNames)
+{
+    RecordedLines recorder;
+    ScopedService<IMacroRecorder> recording(&recorder);
+    CNode* a = AddBox("A", 100, 100, 20, 20);
+    CNode* b = AddBox("B", 300, 300, 20, 20);
+    Draw();
+    const int undoBefore = m_document->GetUndoList().Count();
+    const double ax = Position(a)[0];
+    const double by = Position(b)[1];
+
+    m_view->OnCommand(cmd::ID_SUPER_SHIFT_PAGE_RIGHT);
+    EXPECT_NEAR((Position(a)[0] - ax) / PixelAcross(), 10.0, 0.05);
+    m_view->OnCommand(cmd::ID_SHIFT_PAGE_DOWN);
+    EXPECT_NEAR((Position(b)[1] - by) / Pixel(), -1.0, 0.05);
+    EXPECT_GE(m_document->GetUndoList().Count(), undoBefore + 4) << "one event per object and shift";
+    EXPECT_EQ(recorder.lines, (std::vector<QString>{QStringLiteral("ActiveCanvas.Selection.Execute(\"SuperShiftPageRight\")\r\n"),
+                                                    QStringLiteral("ActiveCanvas.Selection.Execute(\"ShiftPageDown\")\r\n")}));
+}
+
+TEST_F(CanvasEditing, UnclaimedNamedCommandsGoToThePlugInsAndUnnamedOnesDoNot)
+{
+    TakingPlugins plugins;
+    ScopedService<IPluginCommands> service(&plugins);
+    EXPECT_TRUE(m_view->RouteCommandToPlugins(cmd::ID_NEXT_WORD));
+    EXPECT_FALSE(m_view->RouteCommandToPlugins(cmd::ID_SHIFT_FONT_KEY_FIRST)) << "no name, not offered";
+    EXPECT_EQ(plugins.offered, std::vector<uint32_t>{cmd::ID_NEXT_WORD});
+}
+
+// The view's window as the operator sees it.
+Image ShownImage(CMfcglView& view)
+{
+    const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGBA8888);
+    Image image(shot.width(), shot.height());
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            image.SetPixelRGBA(x, y, (static_cast<uint32_t>(qRed(p)) << 24) | (static_cast<uint32_t>(qGreen(p)) << 16) |
+                                         (static_cast<uint32_t>(qBlue(p)) << 8) | static_cast<uint32_t>(qAlpha(p)));
+        }
+    }
+    return image;
+}
+
+TEST_F(CanvasEditing, TheSelectionFrameAndAMarqueeShowAsTheOperatorSeesThem)
+{
+    AddBox("Plate", 100, 300, 300, 80);
+    AddBox("Badge", 480, 80, 120, 120);
+    Click(QPoint(250, 340));
+    Draw();
+    ASSERT_TRUE(m_view->IsSelectionFrameShown());
+    ExpectImageMatchesReference(ShownImage(*m_view), "views/selection_frame", 24);
+    // A band from empty canvas across the badge, mid-drag.
+    Draw();
+    QTest::mousePress(m_view.get(), Qt::LeftButton, {}, QPoint(440, 40));
+    QMouseEvent move(QEvent::MouseMove, QPointF(640, 240), m_view->mapToGlobal(QPointF(640, 240)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(m_view.get(), &move);
+    ASSERT_TRUE(m_view->IsMarqueeActive());
+    ExpectImageMatchesReference(ShownImage(*m_view), "views/marquee", 24);
+    QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(640, 240));
+}
+
+TEST_F(CanvasEditing, TheViewsOwnMessagesAnswerTheirSenders)
+{
+    const ReceiverRef view = m_view->GetMessageReceiver();
+    struct Case
+    {
+        const char* what;
+        uint32_t message;
+        uintptr_t wParam;
+        intptr_t lParam;
+        bool nonZero;
+    };
+    const Case cases[] = {
+        {"create kind 2: nothing", msg::UWM_VIEW_CREATE_PRIMITIVE, 2, 0, false},
+        {"background size with the flag", msg::UWM_VIEW_BACKGROUND_SIZE, 0, 1, true},
+        {"background size without it", msg::UWM_VIEW_BACKGROUND_SIZE, 0, 0, false},
+        {"a payload missing: nothing", msg::UWM_VIEW_GRID_SPACING, 0, 0, false},
+        {"a service not built: nothing", msg::UWM_VIEW_ADD_CUSTOM_PROPERTY, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        intptr_t result = -7;
+        ASSERT_TRUE(SendMessage(view, c.message, c.wParam, c.lParam, nullptr, 1000, &result));
+        EXPECT_EQ(result != 0, c.nonZero);
+    }
+    intptr_t created = 0;
+    ASSERT_TRUE(SendMessage(view, msg::UWM_VIEW_CREATE_PRIMITIVE, views::kCreateImage, 0, nullptr, 1000, &created));
+    ASSERT_NE(created, 0);
+    std::unique_ptr<CPrimitive> image(reinterpret_cast<CPrimitive*>(created));
+    EXPECT_EQ(image->GetTypeId(), ptype::Image2D);
+
+    m_view->SetGrid(20, 0);
+    int32_t horizontal = 0;
+    int32_t vertical = 0;
+    intptr_t answered = 0;
+    ASSERT_TRUE(SendMessage(view, msg::UWM_VIEW_GRID_SPACING, 0, 0,
+                            MakePayload<views::GridSpacingRequest>(views::GridSpacingRequest{&horizontal, &vertical}),
+                            1000, &answered));
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(horizontal, 20);
+    EXPECT_EQ(vertical, -1) << "a grid that is off";
+}
+
+} // namespace
+} // namespace orvia::test
