@@ -136,8 +136,9 @@ int32_t CSceneManager::AddScene(CPlayItem* item, uint32_t flags, bool forceSynch
     if (!item || !item->GetScene() || !m_frameBuffer) {
         return -1;
     }
+    const bool besideCurrent = (flags & kAddBesideCurrent) != 0;
     if (!m_output) {
-        DeleteItems(true, item);
+        DeleteItemsSparing(true, item, besideCurrent);
         // Ready for a play from the canvas: media back to their start, text
         // windows out of object-texture drawing, transformations at their
         // start.
@@ -180,7 +181,7 @@ int32_t CSceneManager::AddScene(CPlayItem* item, uint32_t flags, bool forceSynch
     const int32_t id = item->GetId();
     bool ok = false;
     try {
-        if ((flags & kAddNotCurrent) == 0 || m_current.load() == nullptr) {
+        if (((flags & kAddNotCurrent) == 0 && !besideCurrent) || m_current.load() == nullptr) {
             SetCurrentItem(item, true);
         }
         ok = AddToPlayMap(item, nullptr);
@@ -404,14 +405,20 @@ void CSceneManager::AddItems(const std::vector<CPlayItem*>& items)
 
 int32_t CSceneManager::DeleteItems(bool onlyUnsaved, CPlayItem* keep)
 {
+    return DeleteItemsSparing(onlyUnsaved, keep, false);
+}
+
+int32_t CSceneManager::DeleteItemsSparing(bool onlyUnsaved, CPlayItem* keep, bool keepCurrent)
+{
     if (m_output && onlyUnsaved) {
         return 0;
     }
     std::vector<CPlayItem*> doomed;
     try {
         std::lock_guard lock(m_playMapLock);
+        const CPlayItem* current = keepCurrent ? m_current.load() : nullptr;
         for (const auto& entry : m_playMap) {
-            if (entry.second != keep && (!onlyUnsaved || entry.second->IsUnsaved())) {
+            if (entry.second != keep && entry.second != current && (!onlyUnsaved || entry.second->IsUnsaved())) {
                 doomed.push_back(entry.second);
             }
         }

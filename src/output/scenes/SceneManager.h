@@ -75,6 +75,11 @@ public:
     static constexpr uint32_t kAddRearm = 0x4000;
     // The item is not made the current one.
     static constexpr uint32_t kAddNotCurrent = 0x10;
+    // A message back from the output joins the canvas beside the current
+    // message: that one stays current and is not deleted with the other
+    // unsaved ones (the document and a take on another thread hold it). On
+    // a canvas without a current message the item becomes current.
+    static constexpr uint32_t kAddBesideCurrent = 0x20;
     static constexpr int32_t kNoPendingPlayState = INT_MIN;
 
     CSceneManager(CFrameBuffer* frameBuffer, bool output);
@@ -411,6 +416,9 @@ private:
     // Moves an item of the play map (or files a new one) under `priority`; under the play-map lock.
     bool MoveLocked(CPlayItem* item, int32_t priority);
     bool RemoveLocked(CPlayItem* item);
+    // DeleteItems, sparing the current item as well with `keepCurrent` (it
+    // is read under the play-map lock, with the items it picks).
+    int32_t DeleteItemsSparing(bool onlyUnsaved, CPlayItem* keep, bool keepCurrent);
     // AlertNonPersistent on the canvas scene manager (SceneManagerRemoval.cpp).
     void DropNonPersistentFromCanvas(CPlayItem* except);
     // Puts an item taken out by ReinsertScene back as a fresh add.

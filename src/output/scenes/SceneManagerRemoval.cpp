@@ -145,10 +145,13 @@ void CSceneManager::HandOn(CPlayItem* item, bool wasActive, bool endScene)
     }
     item->SetSceneManager(nullptr);
     if ((item->GetPlayState() & kLeave) != 0) {
-        // Back to the canvas of the same buffer.
+        // Back to the canvas of the same buffer, beside the message the
+        // canvas shows: this may run on the play thread while a take on the
+        // main thread still sets up the canvas message it just made, which
+        // must neither be deleted nor replaced under it.
         m_frameBuffer->NotifyMainWindow(msg::UWM_ITEM_BACK_TO_CANVAS, item, QString());
         CSceneManager* canvas = m_frameBuffer->GetCanvasSceneManager();
-        if (canvas && canvas->AddScene(item, kAddBackToCanvas, false) >= 0) {
+        if (canvas && canvas->AddScene(item, kAddBackToCanvas | kAddBesideCurrent, false) >= 0) {
             return;
         }
     }
