@@ -6,7 +6,9 @@ namespace orvia::cmd {
 
 namespace {
 
-constexpr std::array kCommands = {
+// A plain array: std::array's deduction guide checks every element's type
+// in one fold expression, which clang refuses beyond 256 elements.
+constexpr CommandInfo kCommands[] = {
 #define ORVIA_COMMAND(name, id, action) CommandInfo{id, #name, action},
 #include "document/commands/CommandIds.def"
 };
