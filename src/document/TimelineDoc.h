@@ -70,6 +70,7 @@ class IDocumentFrame;
 class IDocumentView;
 class IGLResource;
 class IOutputChannelControl;
+class CPlayItem;
 class IStyleView;
 class ICurrentStyle;
 class IITVElement;
@@ -306,6 +307,16 @@ public:
     // ClearScene with the kind, unless the current scene plays; the
     // current output's overlay is switched off.
     void EraseCanvas(int32_t kind);
+    // Scene entries (TimelineDocSceneEntries.cpp). Null: the current
+    // scene's selected node is selected again. Otherwise on the entry's
+    // output: with `select` its overlay-active flag follows the entry's
+    // scene (set when it renders by fields) and the active scene manager
+    // takes the entry as its current item; an entry whose manager plays
+    // nothing holds the output's canvas playback. On the current output the
+    // views hear of it, and a held entry that is its manager's active one
+    // names the document and brings its modified mark, length and
+    // selection.
+    void SelectSceneEntry(orvia::CPlayItem* entry, bool select);
     // The current output erases with the kind and its scene is emptied as
     // the kind says (its clear flags; a full clear leaves the content of a
     // new message: camera and lights, and the message's background when
@@ -861,6 +872,12 @@ private:
     // ---- the handlers the command tables name (TimelineDocCommands.cpp) ----
     void OnAlternateBuffer(uint32_t id);
     void OnNextAlternateBuffer();
+    // The next / previous item of the current output's active scene
+    // manager, and the switch between its canvas and overlay managers.
+    void OnNextSceneEntry();
+    void OnPreviousSceneEntry();
+    void OnToggleOverlayScenes();
+    void StepSceneEntry(orvia::IOutputChannelControl& control, int32_t number, uint32_t id);
     void OnCanvasFastForward();
     void OnCanvasFastReverse();
     void OnGoToBeginning();

@@ -35,6 +35,8 @@ void CTimelineDoc::EraseCanvas(int32_t kind)
 {
     ClearScene(kind);
     UpdateAllViews(nullptr, orvia::hint::kRefresh, GetCurrentScene());
+    if (orvia::IOutputChannelControl* control = GetOutputControl())
+        control->SetOverlayActive(m_frameBuffers->GetCurrentNumber(), false);
 }
 
 void CTimelineDoc::ClearScene(int32_t kind)

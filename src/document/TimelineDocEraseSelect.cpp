@@ -50,6 +50,10 @@ orvia::EraseDialogSetup CTimelineDoc::EraseSetup()
 
 void CTimelineDoc::OnEraseSelect()
 {
+    // The current output's canvas scene manager is the active one again,
+    // whatever the dialog then does.
+    if (orvia::IOutputChannelControl* control = GetOutputControl())
+        control->SetOverlayActive(m_frameBuffers->GetCurrentNumber(), false);
     // Without the canvas view nothing is erased, unless the program runs
     // without windows: there the hidden canvas view has no text window.
     if (!GetMfcglView() && !orvia::PromptService::Instance().IsHeadless())

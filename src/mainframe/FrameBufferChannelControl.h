@@ -68,6 +68,16 @@ public:
     void Erase(int32_t number, int32_t kind, int32_t option) override;
     void EraseAllOutputs() override;
     bool SwapContents(int32_t first, int32_t second) override;
+    // Scene entries (FrameBufferChannelControlEntries.cpp): the buffer's
+    // overlay-active flag and the scene manager it selects.
+    bool IsOverlayActive(int32_t number) const override;
+    void SetOverlayActive(int32_t number, bool on) override;
+    bool HasActiveSceneManager(int32_t number) const override;
+    CPlayItem* FindSceneEntry(int32_t number, EntryStep step) const override;
+    int32_t GetEntryOutput(const CPlayItem& entry) const override;
+    bool HoldSceneEntry(CPlayItem& entry) override;
+    bool IsActiveSceneEntry(CPlayItem& entry) const override;
+    bool MakeSceneEntryCurrent(int32_t number, CPlayItem& entry) override;
 
     static bool IsHardwareKind(int32_t kind);
 

@@ -13,6 +13,8 @@
 
 namespace orvia {
 
+class CPlayItem;
+
 class IOutputChannelControl
 {
 public:
@@ -53,6 +55,71 @@ public:
     {
         (void)number;
         (void)which;
+        return false;
+    }
+
+    // ---- scene entries: the play items of a channel's scene managers ----
+    // The channel's overlay-active flag: set, its output (overlay) scene
+    // manager is its active one, else its canvas (main) one. A channel that
+    // does not exist answers false and ignores the change.
+    virtual bool IsOverlayActive(int32_t number) const
+    {
+        (void)number;
+        return false;
+    }
+    virtual void SetOverlayActive(int32_t number, bool on)
+    {
+        (void)number;
+        (void)on;
+    }
+    virtual bool HasActiveSceneManager(int32_t number) const
+    {
+        (void)number;
+        return false;
+    }
+    // An item of the channel's active scene manager: its current item, or
+    // the item after / before its active one (the first / last item when
+    // the active one is the last / first or is not in it). Null: no manager
+    // or no item.
+    enum class EntryStep
+    {
+        Current,
+        Next,
+        Previous,
+    };
+    virtual CPlayItem* FindSceneEntry(int32_t number, EntryStep step) const
+    {
+        (void)number;
+        (void)step;
+        return nullptr;
+    }
+    // The channel whose scene manager holds the entry; -1: none.
+    virtual int32_t GetEntryOutput(const CPlayItem& entry) const
+    {
+        (void)entry;
+        return -1;
+    }
+    // While the entry's scene manager plays nothing, the channel's canvas
+    // playback is suspended and the entry is held: true. False while it
+    // plays or without a manager.
+    virtual bool HoldSceneEntry(CPlayItem& entry)
+    {
+        (void)entry;
+        return false;
+    }
+    // Whether the entry is its scene manager's active item.
+    virtual bool IsActiveSceneEntry(CPlayItem& entry) const
+    {
+        (void)entry;
+        return false;
+    }
+    // The channel's active scene manager takes the entry as its current
+    // item; false without a manager or when the entry is not one of its
+    // items.
+    virtual bool MakeSceneEntryCurrent(int32_t number, CPlayItem& entry)
+    {
+        (void)number;
+        (void)entry;
         return false;
     }
 };

@@ -343,6 +343,12 @@ public:
     // ---- scene managers and items ----
     CSceneManager* GetCanvasSceneManager() const { return m_canvasManager.get(); }
     CSceneManager* GetOutputSceneManager() const { return m_outputManager.get(); }
+    // The overlay-active flag: set, the output (overlay) scene manager is the
+    // active one the scene-entry commands step through, else the canvas one
+    // (FrameBufferActiveManager.cpp). Any thread.
+    bool IsOverlayActive() const { return m_overlayActive.load(); }
+    void SetOverlayActive(bool on) { m_overlayActive.store(on); }
+    CSceneManager* GetActiveSceneManager() const;
     // ISceneOutput: the canvas scene manager, where a renamed scene is filed
     // again (CSceneManager::ReinsertScene).
     ISceneManager* GetMainSceneManager() override;
@@ -1330,6 +1336,7 @@ private:
     std::unique_ptr<CPauseCheck> m_pauseCheck;
     std::unique_ptr<CSceneManager> m_outputManager;
     std::unique_ptr<CSceneManager> m_canvasManager;
+    std::atomic<bool> m_overlayActive{false};
     CFrameBufferMasks m_masks{*this};
     CFrameBufferTargets m_targets{*this};
     CSavedContextStack m_savedContexts; // SaveContext, RestoreContext, MakeCurrent with save
