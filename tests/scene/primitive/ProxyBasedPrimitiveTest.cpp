@@ -127,7 +127,7 @@ public:
     std::vector<int32_t> types;
 };
 
-std::vector<uint8_t> Store(CPrimitive& primitive)
+std::vector<uint8_t> StoredBytes(CPrimitive& primitive)
 {
     CMemFile file;
     {
@@ -226,12 +226,12 @@ TEST_F(ProxyTest, AMissingPluginLoadsCallsNothingAndSavesTheSameBytes)
     EXPECT_TRUE(m_host.plugin.calls.empty());
     // The record's own part comes back byte for byte, and from the first
     // load on the whole record is stable.
-    const std::vector<uint8_t> stored = Store(*proxy);
+    const std::vector<uint8_t> stored = StoredBytes(*proxy);
     const size_t own = 4 + 1 + std::strlen("Gone.Plugin") + 1 + std::strlen("Crawl");
     ASSERT_GE(stored.size(), own);
     EXPECT_TRUE(std::equal(stored.end() - static_cast<std::ptrdiff_t>(own), stored.end(),
                            record.end() - static_cast<std::ptrdiff_t>(own)));
-    EXPECT_EQ(Store(*LoadNew(stored)), stored);
+    EXPECT_EQ(StoredBytes(*LoadNew(stored)), stored);
 }
 
 TEST_F(ProxyTest, RecordVersionOtherThanOneIsABadSchema)
