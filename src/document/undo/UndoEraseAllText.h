@@ -8,6 +8,8 @@
 
 #include "document/undo/UndoEraseTextInWindow.h"
 
+class CTimelineDoc;
+
 class CUndoEraseAllText : public CUndoEraseTextInWindow
 {
 public:
