@@ -11,6 +11,7 @@
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputProfiler.h"
 #include "output/ports/StreamingInputs.h"
+#include "output/render/FieldMask.h"
 #include "output/render/FrameBufferObject.h"
 #include "output/render/YuvaTranscode.h"
 #include "output/scenes/OnAirFrame.h"
@@ -170,16 +171,16 @@ void PrepareField(CFrameBuffer& fb, CGL& gl, int32_t field, int32_t index, bool 
         fb.TriggerOperation(CPairedOperations::kDrawStencilInterlace, 0, CPairedOperations::kWaitWithoutLimit);
         return;
     }
-    uint32_t ops = swapFields ? CFrameBuffer::kFieldMaskOdd : 0;
+    uint32_t ops = swapFields ? CFieldMask::kOdd : 0;
     // A scene in output mode 1 (its masking mode) keeps the low stencil
     // values for its masks: the field marks the whole byte.
     if (outputMode1) {
-        ops |= CFrameBuffer::kFieldMaskFull;
+        ops |= CFieldMask::kFull;
     }
     if (field == 2 || index == 0) {
-        ops |= CFrameBuffer::kFieldMaskDarken;
+        ops |= CFieldMask::kDarken;
     }
-    fb.DrawFieldMask(field, width, height, ops);
+    CFieldMask::Draw(field, width, height, ops);
     fb.TriggerOperation(CPairedOperations::kDrawStencilInterlace, ops, CPairedOperations::kWaitWithoutLimit);
 }
 
