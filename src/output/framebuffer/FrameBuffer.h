@@ -1120,12 +1120,9 @@ public:
     // the current context); false when it cannot be made.
     bool CreateFeatureFBO() { return m_targets.CreateFeatureFBO(); }
     CFrameBufferObject* GetFeatureFBO() const { return m_targets.GetFeatureFBO(); }
-    // The target the render loop draws each pass through (render flag 0x4).
-    CFrameBufferObject* EnsurePassTarget(int32_t width, int32_t height)
-    {
-        return m_targets.EnsurePassTarget(width, height);
-    }
-    CFrameBufferObject* GetPassTarget() const { return m_targets.GetPassTarget(); }
+    // The target the output's frames draw each pass through (render flag
+    // 0x4). Passes through to the output scene manager's compositor.
+    CFrameBufferObject* GetPassTarget() const;
     // Before the GL layer shuts down: with the canvas view's context current
     // (made current when no context is, and released again), the buffer's
     // targets (canvas, supersample, feature) and the calling thread's mask,
