@@ -6,6 +6,7 @@
 #include "platform/gl/GLHeaders.h"
 
 #include <array>
+#include <cstddef>
 
 namespace orvia {
 
