@@ -23,6 +23,7 @@
 #include "gl/SavedContextStack.h"
 #include "output/TextureSourceList.h"
 #include "output/framebuffer/OutputConsumerList.h"
+#include "output/render/FieldMask.h"
 #include "output/framebuffer/OutputFeatures.h"
 #include "output/framebuffer/OutputKinds.h"
 #include "output/framebuffer/OutputOptions.h"
@@ -959,16 +960,15 @@ public:
     // Whether one of the buffer's own render contexts is current on the
     // calling thread (the base has none).
     virtual bool IsOwnContextCurrent() const { return false; }
-    // Fills the stencil with the interlace pattern of a field: flag 1 writes
-    // 255 (else 128), flag 2 starts the pattern on odd lines, flag 4 first
-    // darkens the other field's lines with a transparent quad (nothing more
-    // for field 2). Afterwards drawing passes only where the pattern is not
-    // set. The quad covers -width..width by -height..height in identity
-    // matrices.
-    static constexpr uint32_t kFieldMaskFull = 0x1;
-    static constexpr uint32_t kFieldMaskOdd = 0x2;
-    static constexpr uint32_t kFieldMaskDarken = 0x4;
-    void DrawFieldMask(int32_t field, int32_t width, int32_t height, uint32_t flags);
+    // The interlace stencil of a field (output/render/FieldMask.h).
+    static constexpr uint32_t kFieldMaskFull = CFieldMask::kFull;
+    static constexpr uint32_t kFieldMaskOdd = CFieldMask::kOdd;
+    static constexpr uint32_t kFieldMaskDarken = CFieldMask::kDarken;
+    // Passes through to the compositor's field mask.
+    void DrawFieldMask(int32_t field, int32_t width, int32_t height, uint32_t flags)
+    {
+        CFieldMask::Draw(field, width, height, flags);
+    }
     // Accelerated-play requests: each adds one second of frames to the end
     // of the running play (or of the canvas message); AdvanceAcceleratedFrame
     // applies them between frames. It answers whether the new end was taken.
@@ -1126,12 +1126,9 @@ public:
     // the current context); false when it cannot be made.
     bool CreateFeatureFBO() { return m_targets.CreateFeatureFBO(); }
     CFrameBufferObject* GetFeatureFBO() const { return m_targets.GetFeatureFBO(); }
-    // The target the render loop draws each pass through (render flag 0x4).
-    CFrameBufferObject* EnsurePassTarget(int32_t width, int32_t height)
-    {
-        return m_targets.EnsurePassTarget(width, height);
-    }
-    CFrameBufferObject* GetPassTarget() const { return m_targets.GetPassTarget(); }
+    // The target the output's frames draw each pass through (render flag
+    // 0x4). Passes through to the output scene manager's compositor.
+    CFrameBufferObject* GetPassTarget() const;
     // Before the GL layer shuts down: with the canvas view's context current
     // (made current when no context is, and released again), the buffer's
     // targets (canvas, supersample, feature) and the calling thread's mask,

@@ -105,9 +105,19 @@ bool CFrameBuffer::ReleaseGLResources()
     // The cut effects first: their pictures and target are on this context.
     ReleaseCutEffects();
     m_targets.Release();
+    for (CSceneManager* manager : {GetOutputSceneManager(), GetCanvasSceneManager()}) {
+        if (manager)
+            manager->ReleaseFrameTargets();
+    }
     ReleaseMaskingData();
     CLogger::Instance().Log(1, "FB", "FB%d: GL resources released", GetNumber());
     return true;
+}
+
+CFrameBufferObject* CFrameBuffer::GetPassTarget() const
+{
+    const CSceneManager* output = GetOutputSceneManager();
+    return output ? output->GetPassTarget() : nullptr;
 }
 
 bool CFrameBuffer::PrepareInputTexture(CNode* node, InputTexture* record)

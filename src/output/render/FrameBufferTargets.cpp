@@ -173,20 +173,6 @@ void CFrameBufferTargets::Release()
     m_outputSupersample.reset();
     m_canvasSupersample.reset();
     m_feature.reset();
-    m_pass.reset();
-}
-
-CFrameBufferObject* CFrameBufferTargets::EnsurePassTarget(int32_t width, int32_t height)
-{
-    if (m_pass && m_pass->IsValid() && m_pass->HasSize(width, height))
-        return m_pass.get();
-    m_pass.reset();
-    auto target = std::make_unique<CFrameBufferObject>(QStringLiteral("Offscreen FB%1").arg(m_buffer.GetNumber()));
-    // The object logs why it could not be made.
-    if (!target->CreateWithSize(width, height, CFrameBufferObject::kCanvasFlags))
-        return nullptr;
-    m_pass = std::move(target);
-    return m_pass.get();
 }
 
 } // namespace orvia

@@ -22,10 +22,6 @@
 // (its standard's raster when that is unknown); format 0x600 (the packed
 // depth-stencil formats of one card family are not used here).
 //
-// Pass target "Offscreen FB%d": a colour texture with 24-bit depth and
-// 8-bit stencil at the size of the frame the render loop composes through
-// it; kept while that size stays, made again when it changes.
-//
 // GL objects belong to the context that made them: make, use and release
 // them on the thread whose context made them (the buffer's render thread).
 // Failures are logged on channel "FBO" and answered with false or null.
@@ -75,10 +71,6 @@ public:
     static bool HasFboTextures();
     // The buffer's antialias samples (0, 2, 4 or 8) for buffers above 0.
     void SetAntialiasSamples(int32_t samples) { m_antialiasSamples.store(samples); }
-    // The render loop's pass target at `width` x `height`, made when missing
-    // or of another size (needs a current context); null when it cannot be.
-    CFrameBufferObject* EnsurePassTarget(int32_t width, int32_t height);
-    CFrameBufferObject* GetPassTarget() const { return m_pass.get(); }
     // Drops all its targets (on the context that made them).
     void Release();
 
@@ -91,7 +83,6 @@ private:
     std::unique_ptr<CFrameBufferObject> m_outputSupersample;
     std::unique_ptr<CFrameBufferObject> m_canvasSupersample;
     std::unique_ptr<CFrameBufferObject> m_feature;
-    std::unique_ptr<CFrameBufferObject> m_pass;
     std::atomic<int32_t> m_antialiasSamples{0};
 };
 

@@ -11,6 +11,7 @@
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputProfiler.h"
 #include "output/ports/StreamingInputs.h"
+#include "output/render/FieldMask.h"
 #include "output/render/FrameBufferObject.h"
 #include "output/render/YuvaTranscode.h"
 #include "output/scenes/OnAirFrame.h"
@@ -170,20 +171,20 @@ void PrepareField(CFrameBuffer& fb, CGL& gl, int32_t field, int32_t index, bool 
         fb.TriggerOperation(CPairedOperations::kDrawStencilInterlace, 0, CPairedOperations::kWaitWithoutLimit);
         return;
     }
-    uint32_t ops = swapFields ? CFrameBuffer::kFieldMaskOdd : 0;
+    uint32_t ops = swapFields ? CFieldMask::kOdd : 0;
     // A scene in output mode 1 (its masking mode) keeps the low stencil
     // values for its masks: the field marks the whole byte.
     if (outputMode1) {
-        ops |= CFrameBuffer::kFieldMaskFull;
+        ops |= CFieldMask::kFull;
     }
     if (field == 2 || index == 0) {
-        ops |= CFrameBuffer::kFieldMaskDarken;
+        ops |= CFieldMask::kDarken;
     }
-    fb.DrawFieldMask(field, width, height, ops);
+    CFieldMask::Draw(field, width, height, ops);
     fb.TriggerOperation(CPairedOperations::kDrawStencilInterlace, ops, CPairedOperations::kWaitWithoutLimit);
 }
 
-// Render flag 0x4: each pass draws its items into the frame buffer's pass
+// Render flag 0x4: each pass draws its items into the compositor's pass
 // target, whose picture is then drawn over the frame through the frame's
 // stencil (the field's rows of an interlaced frame, all of a progressive
 // one). Without the flag, or when the target cannot be made (no current
@@ -191,8 +192,8 @@ void PrepareField(CFrameBuffer& fb, CGL& gl, int32_t field, int32_t index, bool 
 class PassTarget
 {
 public:
-    PassTarget(CFrameBuffer& fb, uint32_t flags, int32_t width, int32_t height)
-        : m_target((flags & CSceneManager::kRenderOffscreen) != 0 ? fb.EnsurePassTarget(width, height) : nullptr)
+    PassTarget(CPassTarget& own, int32_t bufferNumber, uint32_t flags, int32_t width, int32_t height)
+        : m_target((flags & CSceneManager::kRenderOffscreen) != 0 ? own.Ensure(bufferNumber, width, height) : nullptr)
     {
     }
     CFrameBufferObject* Get() const { return m_target; }
@@ -368,7 +369,7 @@ bool CFrameCompositor::DrawPasses(OnAirFrame& frame, const CompositeTarget& targ
     // The caller's field order, the other way round with option 27.
     const bool swapFields = ((target.flags & CSceneManager::kRenderSwapFields) != 0)
                             != (fb.GetOption(OutputOption::kFieldOneFirst) != 0);
-    const PassTarget passTarget(fb, target.flags, target.width, target.height);
+    const PassTarget passTarget(m_passTarget, fb.GetNumber(), target.flags, target.width, target.height);
     const PassContext context{fb.GetCueFrame(), target.width, target.height, swapFields, passTarget.Get()};
     bool allFinished = true;
     for (size_t p = 0; p < frame.passCount; ++p) {

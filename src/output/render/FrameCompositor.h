@@ -4,7 +4,7 @@
 // A frame starts cleared (unless the caller cleared the target) and each
 // pass (2 then 1 for an interlaced frame) draws its entries: a whole frame
 // from a clear stencil, a field through its interlace mask; with
-// kRenderOffscreen through the buffer's pass target; an entry whose cut
+// kRenderOffscreen through its own pass target; an entry whose cut
 // effect runs into the buffer's effect target, which the effect then
 // composites in its own projection. The paired buffer hears of each field
 // mask, the streaming inputs of each pass, the profiler of each item. The
@@ -13,6 +13,7 @@
 // does not.
 
 #include "output/render/OutputCompositor.h"
+#include "output/render/PassTarget.h"
 
 #include <cstdint>
 
@@ -34,6 +35,11 @@ public:
     // takes height / strips rows and the last one the rest.
     static void GetStripRows(int32_t height, int32_t strips, int32_t index, int32_t* y, int32_t* rows);
 
+    // The pass target of kRenderOffscreen frames (null until one is made)
+    // and its release, on the context that made it.
+    CFrameBufferObject* GetPassTarget() const { return m_passTarget.Get(); }
+    void ReleaseTargets() { m_passTarget.Release(); }
+
 private:
     struct PassContext;
 
@@ -44,6 +50,7 @@ private:
     void ReportException(char site) const;
 
     CFrameBuffer& m_buffer;
+    CPassTarget m_passTarget;
 };
 
 } // namespace orvia

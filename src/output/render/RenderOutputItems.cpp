@@ -46,6 +46,8 @@ bool RenderOutputItems(CFrameBuffer& buffer, const std::vector<CPlayItem*>& item
     for (CPlayItem* item : items) {
         if (!item || !item->GetScene())
             continue;
+        // Not through the compositor: a redraw at the current frame (not the cue frame) over the
+        // target as it is, with no overlay or input events.
         buffer.RenderItem(*item, buffer.GetCurrentFrame(), 0, false);
         drawn = true;
     }

@@ -51,6 +51,7 @@ namespace orvia {
 class IAutomationProxy;
 
 class CFrameBuffer;
+class CFrameBufferObject;
 class CFrameCompositor;
 class COutputPlayThread;
 class CPlayItem;
@@ -333,6 +334,10 @@ public:
     // The stage and the compositor of RenderFrame (not owned); null for the
     // manager's own (CPlayItemStage, and a CFrameCompositor over its buffer).
     void UseFrameParts(IOutputStage* stage, IOutputCompositor* compositor);
+    // Its own compositor's pass target (null when none was made), and the
+    // release of that compositor's targets on the buffer's context.
+    CFrameBufferObject* GetPassTarget() const;
+    void ReleaseFrameTargets();
 
     // Renders frames first .. end - 1 of the canvas message into the ring
     // (both fields of an interlaced output, each slot tagged with its field

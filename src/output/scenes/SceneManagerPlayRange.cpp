@@ -139,6 +139,8 @@ int32_t CSceneManager::PlayRange(IPlayRangeRing& ring, int32_t first, int32_t en
                     if (quit || !slot) {
                         break;
                     }
+                    // Not through the compositor: a field goes whole into its own ring slot,
+                    // with no clear, field mask or capture strips.
                     fb.RenderItem(*item, frame, word, field == 1);
                     fb.ReadOutputRows(0, height, width, kGlRgba, slot);
                     // A host that never takes the slot is left on a cancel as well.

@@ -33,6 +33,18 @@ void CSceneManager::UseFrameParts(IOutputStage* stage, IOutputCompositor* compos
     m_compositor = compositor ? compositor : m_ownCompositor.get();
 }
 
+CFrameBufferObject* CSceneManager::GetPassTarget() const
+{
+    return m_ownCompositor ? m_ownCompositor->GetPassTarget() : nullptr;
+}
+
+void CSceneManager::ReleaseFrameTargets()
+{
+    if (m_ownCompositor) {
+        m_ownCompositor->ReleaseTargets();
+    }
+}
+
 bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destination, uint32_t format, uint32_t flags,
                                 bool* finished, const std::vector<CPlayItem*>* items)
 {

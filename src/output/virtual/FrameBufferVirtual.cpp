@@ -672,6 +672,8 @@ bool CFrameBufferVirtual::RenderPreviewFrame(uint8_t* pixels, int32_t width, int
     {
         COutputFrameCapture capture;
         if (capture.Create(width, height, 0, format) && capture.BeginFrame()) {
+            // Not through the compositor: a preview is read through its own capture, with no
+            // field mask, overlay or input events.
             for (CPlayItem* item : items)
                 RenderItem(*item, GetCueFrame(), 0, false);
             rendered = capture.EndFrame(GetCueFrame()) &&

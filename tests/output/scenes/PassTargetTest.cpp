@@ -1,5 +1,5 @@
 // Render flag 0x4: each pass of the render loop draws its items into the
-// frame buffer's pass target and then over the frame through the frame's
+// compositor's pass target and then over the frame through the frame's
 // stencil. Real pixels: the frame is the one drawn without the flag, each
 // item starts from a clear stencil in the target, and the target is made
 // once per frame size and released with the buffer's other GL resources.
@@ -196,6 +196,33 @@ TEST(PassTargetFallback, WithoutAContextTheItemsDrawIntoTheFrame)
                                             nullptr, &items);
     EXPECT_EQ(fb.Fields(), (std::vector<int32_t>{2, 1}));
     EXPECT_EQ(fb.GetPassTarget(), nullptr);
+}
+
+// The canvas's frames compose through a pass target of their own, kept apart
+// from the output's and released with the buffer's GL resources as well.
+TEST_F(PassTarget, TheCanvasFramesHaveTheirOwnTargetReleasedWithTheBuffersGLResources)
+{
+    ORVIA_START_GL_OR_SKIP(kPassSide, kPassSide);
+    PassColourOutput fb(orvia::test::kStandard1080i);
+    CSceneManager* canvas = fb.GetCanvasSceneManager();
+    ASSERT_NE(canvas, nullptr);
+    CPlayItem* item = orvia::test::NewPlayItem();
+    ASSERT_GE(canvas->AddScene(item, 0x2, true), 0);
+    const std::vector<CPlayItem*> items{item};
+    CFrameBufferObject frame;
+    ASSERT_TRUE(frame.CreateWithSize(kPassSide, kPassSide, CFrameBufferObject::kCanvasFlags));
+    ASSERT_TRUE(frame.Bind());
+    canvas->RenderFrame(kPassSide, kPassSide, nullptr, GL_RGBA, CSceneManager::kRenderOffscreen, nullptr, &items);
+    frame.Unbind();
+    CFrameBufferObject* own = canvas->GetPassTarget();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(fb.GetPassTarget(), nullptr) << "the output drew nothing through a target";
+    EXPECT_EQ(fb.drawnInto, std::vector<GLuint>(fb.drawnInto.size(), own->GetFramebufferName()));
+    const GLuint name = own->GetFramebufferName();
+    ASSERT_TRUE(fb.ReleaseGLResources());
+    EXPECT_EQ(canvas->GetPassTarget(), nullptr);
+    const auto isFramebuffer = orvia::GetGLProcAs<PFNGLISFRAMEBUFFERPROC>("glIsFramebuffer");
+    EXPECT_FALSE(isFramebuffer(name));
 }
 
 } // namespace
