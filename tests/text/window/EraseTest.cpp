@@ -6,6 +6,7 @@
 // larger.
 
 #include "text/window/TextWindowTestSupport.h"
+#include "text/window/WindowGLFixture.h"
 
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
