@@ -62,6 +62,11 @@ public:
     bool MainFrameFramesPerSecond(float* rate) const override;
     void SetMainFrameFramesPerSecond(float rate) override;
     bool ConfigureHardware(int32_t* result) override;
+    bool SafeTitle(std::array<float, 4>* area) const override;
+    void SetSafeTitle(const std::array<float, 4>& area) override;
+    void SetPixelAspect(double aspect) override;
+    bool IsOverstrike() const override;
+    void ToggleOverstrike() override;
     bool IsModalDialogOpen() const override;
     bool OpenFile(const QString& path, bool openAs) override;
     void PromptAndOpenFile() override;

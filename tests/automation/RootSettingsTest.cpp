@@ -198,7 +198,6 @@ public:
 class HeldAlternate : public IAlternatePropertyManager
 {
 public:
-    IPropertyManager* AlternatePropertyManager() const override { return held; }
     void SetAlternatePropertyManager(IPropertyManager* manager) override
     {
         held = manager;
@@ -441,9 +440,8 @@ public:
 TEST(VideoCaptureLinkTest, CommandTextsAndTransferChecks)
 {
     NotedBoard board;
-    CVideoCaptureLink link(&board);
     int sleeps = 0;
-    link.SetSleep([&](int32_t) { ++sleeps; });
+    CVideoCaptureLink link(&board, [&](int32_t) { ++sleeps; });
     link.CaptureAllSamples(5, 1, 3, 1);
     link.DisplaySample(2, true, 1);
     link.DisplaySample(2, false, 1);

@@ -383,6 +383,19 @@ TEST_F(AutomationSession, ChannelsOverTheBus)
     EXPECT_EQ(m_program.Stop(), 0);
 }
 
+// A VT_R4 result, which crosses the bus as the structure (4, <double>).
+float SingleValue(const QVariant& value)
+{
+    const QDBusArgument structure = value.value<QDBusArgument>();
+    ushort kind = 0;
+    QDBusVariant real;
+    structure.beginStructure();
+    structure >> kind >> real;
+    structure.endStructure();
+    EXPECT_EQ(kind, 4u);
+    return static_cast<float>(real.variant().toDouble());
+}
+
 // The main frame's settings as another program changes them: each put is
 // what the next get answers (named messages, a folder, the frame rate, the
 // message-reset flag); the boards around the outputs answer what they
@@ -408,9 +421,9 @@ TEST_F(AutomationSession, SettingsAndBoardsOverTheBus)
         << "empty text keeps the folder";
 
     m_client.Invoke(root, "FrameRate", kPut, {25.0});
-    EXPECT_FLOAT_EQ(Client::Value(m_client.Invoke(root, "FrameRate", kGet)).toFloat(), 25.0f);
+    EXPECT_FLOAT_EQ(SingleValue(Client::Value(m_client.Invoke(root, "FrameRate", kGet))), 25.0f);
     m_client.Invoke(root, "FrameRate", kPut, {0.0});
-    EXPECT_FLOAT_EQ(Client::Value(m_client.Invoke(root, "FrameRate", kGet)).toFloat(), 25.0f);
+    EXPECT_FLOAT_EQ(SingleValue(Client::Value(m_client.Invoke(root, "FrameRate", kGet))), 25.0f);
     m_client.Invoke(root, "MessageReset", kPut, {true});
     EXPECT_TRUE(Client::Value(m_client.Invoke(root, "MessageReset", kGet)).toBool());
 

@@ -49,11 +49,12 @@ public:
         bool currentScene = false;
     };
 
-    // `board` may be null (no controller); not owned.
-    explicit CVideoCaptureLink(IVideoCaptureBoard* board) : m_board(board) {}
-
-    // How a busy wait sleeps (tests replace it).
-    void SetSleep(std::function<void(int32_t ms)> sleep) { m_sleep = std::move(sleep); }
+    // `board` may be null (no controller); not owned. `sleep` is how a busy
+    // wait sleeps between polls (empty: the calling thread sleeps).
+    explicit CVideoCaptureLink(IVideoCaptureBoard* board, std::function<void(int32_t ms)> sleep = {})
+        : m_board(board), m_sleep(std::move(sleep))
+    {
+    }
 
     void CaptureAllSamples(int32_t delay, int32_t captureChannel, int32_t captureSamples, int32_t displaySamples);
     void DisplaySample(int32_t sample, bool clean, int32_t captureChannel);

@@ -25,8 +25,6 @@ public:
     const CDispatchMap& DispatchMap() const override { return Map(); }
     const char* ClassName() const override { return "CVideoCaptureProxy"; }
 
-    CVideoCaptureLink& Link() { return m_link; }
-
     void CaptureAllSamples(int32_t delay, int32_t captureChannel, int32_t captureSamples, int32_t displaySamples);
     void DisplayAllSamples(bool clean, int32_t captureChannel);
     void DisplaySample(int32_t sample, bool clean, int32_t captureChannel);

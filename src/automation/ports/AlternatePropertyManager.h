@@ -21,7 +21,6 @@ class IAlternatePropertyManager
 {
 public:
     virtual ~IAlternatePropertyManager() = default;
-    virtual IPropertyManager* AlternatePropertyManager() const = 0;
     // Null clears it.
     virtual void SetAlternatePropertyManager(IPropertyManager* manager) = 0;
 };

@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 namespace orvia {
@@ -78,6 +79,22 @@ public:
         (void)rate;
         return false;
     }
+
+    // The main frame's safe-title rectangle: x, y, width and height; false
+    // without a main window. A new one redraws the canvas view.
+    virtual bool SafeTitle(std::array<float, 4>* area) const
+    {
+        (void)area;
+        return false;
+    }
+    virtual void SetSafeTitle(const std::array<float, 4>& area) { (void)area; }
+    // The main frame's pixel aspect (only a value above 0 is taken).
+    virtual void SetPixelAspect(double aspect) { (void)aspect; }
+    // Whether the main window types over (its insert mode off); false
+    // without one. The toggle sends it its command that switches insert
+    // and overstrike.
+    virtual bool IsOverstrike() const { return false; }
+    virtual void ToggleOverstrike() {}
 
     // The main frame's settings that automation changes. Each answers as
     // without a main frame unless the application overrides it.
