@@ -729,6 +729,13 @@ public:
     int32_t HitTestObjects(int32_t x, int32_t y, uint32_t flags);
     int32_t CycleHitTest(int32_t x, int32_t y, uint32_t flags, bool advance);
     int32_t ClickTextWindow(CNode* node, CWindow2D* window, int32_t x, int32_t y, uint32_t flags);
+    // A text window takes a click at a point in its frame (or within its
+    // frame's margin) while it shows at the view's frame and text editing
+    // is not locked.
+    bool TakesClicksAt(const CNode& node, int32_t x, int32_t y) const;
+    // The text window over a point (the last drawn when several are), or
+    // null: text windows are found by their frames, not by selection names.
+    CNode* TextWindowAtPoint(int32_t x, int32_t y) const;
     bool IsMarqueeActive() const { return m_mouse.marquee; }
     QRect GetMarqueeRect() const;
     // The node whose keys a drag of `node` changes: the node itself with

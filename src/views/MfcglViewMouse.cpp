@@ -234,8 +234,12 @@ int32_t CMfcglView::HitTestObjects(int32_t x, int32_t y, uint32_t flags)
     if (!candidate)
         return kHitNothing;
     auto* window = dynamic_cast<CWindow2D*>(candidate->GetPrimitive());
-    if (window && IsTextWindow(window) && !IsTextEditLocked() && window->HitTestFrame({x, y}))
+    if (window && TakesClicksAt(*candidate, x, y))
         return ClickTextWindow(candidate, window, x, y, flags);
+    // A text window drawn flat over the scene is not drawn in the selection
+    // pass: the one whose frame holds the point lies over every object there.
+    if (CNode* over = TextWindowAtPoint(x, y))
+        return ClickTextWindow(over, dynamic_cast<CWindow2D*>(over->GetPrimitive()), x, y, flags);
     int32_t handle = -1;
     const int32_t result = ClassifyHits(candidate, flags, &handle);
     if (result < 0)
@@ -264,6 +268,11 @@ int32_t CMfcglView::CycleHitTest(int32_t x, int32_t y, uint32_t flags, bool adva
                 ids.insert(static_cast<int32_t>(name - kNameObjectBase));
         }
     }
+    // Text windows lie over the point by their frames, not by names.
+    for (CNode* node = scene->GetNextNode(nullptr); node; node = scene->GetNextNode(node)) {
+        if (TakesClicksAt(*node, x, y))
+            ids.insert(node->GetId());
+    }
     for (auto it = ids.begin(); it != ids.end();) {
         if (!scene->GetNodeById(*it))
             it = ids.erase(it);
@@ -285,6 +294,32 @@ int32_t CMfcglView::CycleHitTest(int32_t x, int32_t y, uint32_t flags, bool adva
     if (window && IsTextWindow(window) && !advance)
         return ClickTextWindow(node, window, x, y, flags);
     return result;
+}
+
+bool CMfcglView::TakesClicksAt(const CNode& node, int32_t x, int32_t y) const
+{
+    auto* window = dynamic_cast<CWindow2D*>(node.GetPrimitive());
+    if (!window || !IsTextWindow(window) || IsTextEditLocked() || !window->IsVisible())
+        return false;
+    // Only while the window is on the canvas at the view's frame.
+    const int32_t frame = GetCurrentFrame();
+    if (node.GetActiveTransformation() && (frame < node.GetStartFrame() || frame > node.GetEndFrame()))
+        return false;
+    return window->HitTestFrame({x, y});
+}
+
+CNode* CMfcglView::TextWindowAtPoint(int32_t x, int32_t y) const
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene)
+        return nullptr;
+    // The last in node order is drawn last, over the others.
+    CNode* over = nullptr;
+    for (CNode* node = scene->GetNextNode(nullptr); node; node = scene->GetNextNode(node)) {
+        if (TakesClicksAt(*node, x, y))
+            over = node;
+    }
+    return over;
 }
 
 int32_t CMfcglView::ClickTextWindow(CNode* node, CWindow2D* window, int32_t x, int32_t y, uint32_t flags)

@@ -22,6 +22,7 @@
 #include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ImageRegistration.h"
+#include "objects2d/ports/ImageHost.h"
 #include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
@@ -101,6 +102,25 @@ public:
         return true;
     }
     std::vector<uint32_t> offered;
+};
+
+// Pictures by their file name from the samples' picture folder, as the
+// program's "IMAGES" folder gives them.
+class SamplePictures : public IImageHost
+{
+public:
+    int32_t GetCurrentFBChannel() const override { return 0; }
+    double GetPixelAspect() const override { return kCanvas.GetPixelAspect(); }
+    bool ResolveMessagePath(QString& path, const QString&) override
+    {
+        const QString found = QString::fromStdString(SamplesFolder() + "/images/") + QFileInfo(path).fileName();
+        if (!QFileInfo::exists(found))
+            return false;
+        path = found;
+        return true;
+    }
+    void MessageBox(const QString&, const QString&) override {}
+    static std::string SamplesFolder() { return testDataDir() + "/../../samples"; }
 };
 
 // The canvas document on the program's frame-buffer manager, its canvas
@@ -239,6 +259,32 @@ protected:
         return nodes;
     }
 
+    // Reads sample message `number` into the canvas; its scene.
+    CSceneGraph* ReadSample(int32_t number)
+    {
+        const QString path = QString::fromStdString(SamplePictures::SamplesFolder()) +
+                             QStringLiteral("/messages/%1.orv").arg(number, 8, 10, QLatin1Char('0'));
+        if (!m_document->OpenMessage(path))
+            return nullptr;
+        m_scene = m_buffer->GetScene();
+        return m_scene;
+    }
+    CNode* NodeNamed(const std::string& name)
+    {
+        for (CNode* node = m_scene->GetNextNode(nullptr); node; node = m_scene->GetNextNode(node)) {
+            if (node->GetName() == name)
+                return node;
+        }
+        return nullptr;
+    }
+
+    // What the program installs for text windows and message sections.
+    COutputTextWindowHost m_textHost;
+    ScopedService<ITextWindowHost> m_textHostService{&m_textHost};
+    CDocumentStreamSections m_sections;
+    ScopedService<ISceneStreamSections> m_sectionsService{&m_sections};
+    SamplePictures m_samplePictures;
+    ScopedService<IImageHost> m_samplePicturesService{&m_samplePictures};
     std::unique_ptr<CTimelineDoc> m_document;
     std::unique_ptr<ScopedService<ISceneDocument>> m_documentService;
     std::unique_ptr<ScopedService<CTimelineDoc>> m_current;
@@ -273,6 +319,32 @@ TEST_F(CanvasEditing, AClickSelectsAndRecordsOnlyANewSelectionOrACtrlClick)
     }
     // The name goes in as a string literal: its quotes cannot end it early.
     EXPECT_EQ(recorder.lines.front(), QStringLiteral("ActiveCanvas.Scene.Select \"Lower \"\"Third\"\"\"\r\n"));
+}
+
+TEST_F(CanvasEditing, AClickOnATextWindowOfASampleMessageSelectsThatWindow)
+{
+    // The lower third: the plate from (60, 326) to (660, 450), the name's
+    // window over it from (84, 330), 60 high, the title's from (86, 396), 36
+    // high, each 540 wide.
+    ASSERT_NE(ReadSample(1), nullptr);
+    struct Case
+    {
+        QPoint at;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {{200, 360}, "Name"},
+        {{200, 412}, "Title"},
+        {{645, 440}, "Plate"},
+        {{300, 350}, "Name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected);
+        CNode* expected = NodeNamed(c.selected);
+        ASSERT_NE(expected, nullptr);
+        Click(c.at);
+        EXPECT_EQ(Selected(), expected) << (Selected() ? Selected()->GetName() : "nothing");
+    }
 }
 
 TEST_F(CanvasEditing, AltClicksWalkThroughStackedObjectsInIdOrderAndWrap)
