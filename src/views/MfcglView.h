@@ -754,6 +754,12 @@ public:
     // The manipulator's move along the grabbed handle's axes; false when
     // no handle is grabbed (the free move runs then).
     bool ManipulatorMove(uint32_t flags, double dx, double dy, CNode* node, CPrimitive* primitive);
+    // The manipulator's scale and centre drags along the grabbed handle's
+    // axes (dy up); false when no handle is grabbed or the node has no state
+    // at the frame (the free drag runs then). A group scales by the node's
+    // change and takes its centre as it is.
+    bool ManipulatorScale(uint32_t flags, int32_t dx, int32_t dy, CNode* node, CPrimitive* primitive);
+    bool ManipulatorMoveCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node, CPrimitive* primitive);
     // A node just placed moves onto the alignment grid when snapping is on.
     void SnapNodeToGrid(CNode* node);
     // Moves every object of the page (or the timeline nodes) by a step, one
@@ -834,6 +840,25 @@ private:
     // child is not selected or cannot be measured.
     bool AddSelectedChildren(CNode* parent, const orvia::CViewAngle& angle, int32_t frame, QRectF* bounds);
     void NoteMouse(const class QMouseEvent& event);
+    // One manipulator drag step: the node (null when the step does not
+    // run), its primitive and state at the frame, the grabbed axes and the
+    // node whose keys change (MfcglViewManipulators.cpp).
+    struct ManipulatorStep
+    {
+        CNode* node = nullptr;
+        CNode* target = nullptr;
+        CPrimitive* primitive = nullptr;
+        CAnimationState* state = nullptr;
+        uint32_t mask = 0;
+        int32_t frame = 0;
+    };
+    ManipulatorStep BeginManipulatorStep(uint32_t flags, CNode* node, CPrimitive* primitive);
+    static std::array<double, 3> ObjectAxisOffset(const CPrimitive& primitive, uint32_t mask, double dx, double dy);
+    // Keys the changed axes on the step's target (by key, or the whole track
+    // in global keyframes mode); `relative` moves a group by the node's change.
+    bool WriteManipulatorStep(const ManipulatorStep& step, const std::array<int32_t, 3>& attributes,
+                              const std::array<double, 3>& before, const std::array<double, 3>& after,
+                              const std::array<bool, 3>& changed, bool relative);
     void DetachScrollBars();
     // Leaves the canvas's time views (once).
     void LeaveTimeViews();

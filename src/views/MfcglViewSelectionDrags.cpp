@@ -40,6 +40,8 @@ void CMfcglView::DragCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node)
                 QStringLiteral("Centering is locked for this object.  Enable via right click menu."));
         return;
     }
+    if (ManipulatorMoveCenter(flags, dx, dy, node, primitive))
+        return;
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
     if ((dx == 0 && dy == 0) || !buffer || !EnsureContextCurrent())
         return;

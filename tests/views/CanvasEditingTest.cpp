@@ -577,6 +577,72 @@ TEST_F(CanvasEditing, ACornerHandleScalesInProportion)
     EXPECT_NEAR(Attribute(box, attr::ZScale), z + 0.14, 1e-9);
 }
 
+TEST_F(CanvasEditing, AGrabbedManipulatorHandleScalesAndMovesTheCentreAlongItsAxesOnly)
+{
+    CNode* box = AddBox("Box", 320, 200, 80, 80);
+    Click(QPoint(360, 240));
+    ASSERT_EQ(Selected(), box);
+    CPrimitive* primitive = box->GetPrimitive();
+    // The Center tool's drag with a handle grabbed (the press of the Center
+    // tool picks nothing, so the grabbed axes stay): 10 pixels right, 10 up.
+    struct CentreCase
+    {
+        const char* what;
+        int32_t mask;
+        std::array<bool, 3> changed;
+    };
+    const CentreCase centreCases[] = {
+        {"the X handle: X alone", 1, {true, false, false}},
+        {"the YZ plane: Z across, Y up", 6, {false, true, true}},
+    };
+    m_view->SetTransformTool(3);
+    for (const CentreCase& c : centreCases) {
+        SCOPED_TRACE(c.what);
+        const double before[3] = {Attribute(box, attr::XCenter), Attribute(box, attr::YCenter),
+                                  Attribute(box, attr::ZCenter)};
+        primitive->SetHandleMode(c.mask);
+        Drag({QPoint(360, 240), QPoint(370, 230)});
+        const double after[3] = {Attribute(box, attr::XCenter), Attribute(box, attr::YCenter),
+                                 Attribute(box, attr::ZCenter)};
+        for (size_t axis = 0; axis < 3; ++axis)
+            EXPECT_EQ(std::abs(after[axis] - before[axis]) > 1e-6, c.changed[axis]) << "axis " << axis;
+        if (c.changed[0]) {
+            EXPECT_NEAR((after[0] - before[0]) / PixelAcross(), 10.0, 0.05);
+        }
+        if (c.changed[1]) {
+            EXPECT_NEAR((after[1] - before[1]) / Pixel(), 10.0, 0.05);
+        }
+    }
+
+    // A handle drag of the selection frame with the Z handle grabbed scales
+    // Z alone; without a handle the free scale changes Y and, a picture
+    // scaling in proportion, X and Z by as much.
+    m_view->SetTransformTool(0);
+    Draw();
+    ASSERT_TRUE(m_view->IsSelectionFrameShown());
+    m_view->HitSelectionFrame(m_view->SelectionHandleRects()[1].center());
+    struct ScaleCase
+    {
+        const char* what;
+        int32_t mask;
+        std::array<double, 3> step; // the change of XScale, YScale, ZScale
+    };
+    const ScaleCase scaleCases[] = {
+        {"the Z handle", 4, {0.0, 0.0, -0.07}},
+        {"no handle: the free scale", -1, {-0.07, -0.07, -0.07}},
+    };
+    for (const ScaleCase& c : scaleCases) {
+        SCOPED_TRACE(c.what);
+        primitive->SetHandleMode(c.mask);
+        const double before[3] = {Attribute(box, attr::XScale), Attribute(box, attr::YScale),
+                                  Attribute(box, attr::ZScale)};
+        m_view->DragSelectionHandle(CMfcglView::kDragScaleVertical, CMfcglView::kMouseLeft, 0, 10);
+        EXPECT_NEAR(Attribute(box, attr::XScale) - before[0], c.step[0], 1e-9);
+        EXPECT_NEAR(Attribute(box, attr::YScale) - before[1], c.step[1], 1e-9);
+        EXPECT_NEAR(Attribute(box, attr::ZScale) - before[2], c.step[2], 1e-9);
+    }
+}
+
 TEST_F(CanvasEditing, RotationByPixelsFollowsTheViewAndAQuaternionReleaseAnnouncesItsAttributes)
 {
     HeardHints heard;
