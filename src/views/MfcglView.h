@@ -719,6 +719,13 @@ public:
     // The release: a marquee selects what it encloses; otherwise the
     // drag's undo event joins the history when the drag changed something.
     void OnLButtonUp(uint32_t flags, const QPoint& point);
+    // The double click (after its press): the edited text window's engine
+    // takes it; otherwise the object under the point is selected, and then
+    // the group that holds it.
+    void OnLButtonDblClk(uint32_t flags, const QPoint& point);
+    // Selects the object under a point (PickObjectAt), recording the macro
+    // line of the selection.
+    void SelectAtPoint(uint32_t flags, const QPoint& point);
     // A move with the left button held drags the selected objects by the
     // tool (move, rotate, scale, centre); a rubber band follows the point.
     void OnMouseDrag(uint32_t flags, const QPoint& point);
@@ -801,6 +808,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     // Escape stops the frame buffer's play; Delete is the view's Delete key
     // (OnDeleteKey); other keys go on.
     void keyPressEvent(QKeyEvent* event) override;

@@ -64,6 +64,26 @@ bool IsTextWindow(const CPrimitive* primitive)
     return primitive && const_cast<CPrimitive*>(primitive)->GetRenderPassMask() == orvia::ptype::kMaskTextWindow;
 }
 
+bool IsTemplate(const CPrimitive* primitive)
+{
+    return primitive && primitive->GetTypeId() == orvia::ptype::Template3D;
+}
+
+// The 3D template whose character the node is, or null.
+const CPrimitive* TemplateOfCharacter(const CNode* node)
+{
+    const CNode* parent = node ? node->GetParent() : nullptr;
+    return parent && parent != node && IsTemplate(parent->GetPrimitive()) ? parent->GetPrimitive() : nullptr;
+}
+
+// A template whose characters animate one by one (and show so in the
+// timeline) lets them be picked and dragged one by one; otherwise the
+// template stands for them.
+bool SelectsCharactersOneByOne(const CPrimitive& owner)
+{
+    return owner.ShowsChildrenInTimeline();
+}
+
 // The attributes a tool's drag changes, announced at the release.
 std::vector<int32_t> AttributesOfTool(int32_t tool, bool quaternions)
 {
@@ -115,6 +135,14 @@ void CMfcglView::mouseReleaseEvent(QMouseEvent* event)
     CFBView::mouseReleaseEvent(event);
 }
 
+void CMfcglView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click is a press first.
+    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && !m_mouse.draggingFrameHandle)
+        OnLButtonDblClk(FlagsOf(*event), ViewToCanvas(event->position()).toPoint());
+}
+
 void CMfcglView::mouseMoveEvent(QMouseEvent* event)
 {
     NoteMouse(*event);
@@ -131,6 +159,38 @@ void CMfcglView::mouseMoveEvent(QMouseEvent* event)
     }
     m_dragFrom = at;
     CFBView::mouseMoveEvent(event);
+}
+
+// ---- the double click ----
+
+void CMfcglView::OnLButtonDblClk(uint32_t flags, const QPoint& point)
+{
+    // The edited text window's engine takes it (a word is selected).
+    if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(true))) {
+        if (!window->HasEmbeddedNodes())
+            window->LegacyWindow().OnLButtonDblClk(flags, {point.x(), point.y()});
+        return;
+    }
+    SelectAtPoint(flags, point);
+    // The group that holds the clicked object.
+    CSceneGraph* scene = GetCurrentScene();
+    CNode* selected = m_pDocument && scene ? m_pDocument->GetSelectedNode(scene) : nullptr;
+    CNode* parent = selected ? selected->GetParent() : nullptr;
+    if (parent && parent != selected)
+        m_pDocument->UpdateAllViews(nullptr, orvia::hint::kSelectNode, parent);
+}
+
+void CMfcglView::SelectAtPoint(uint32_t flags, const QPoint& point)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!m_pDocument || !scene)
+        return;
+    CNode* node = scene->GetNodeById(PickObjectAt(point.x(), point.y(), flags));
+    if (!node)
+        return;
+    m_pDocument->UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
+    orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.Select %1\r\n")
+                               .arg(orvia::VBScriptString(QString::fromStdString(node->GetName()))));
 }
 
 // ---- the press ----
@@ -192,6 +252,10 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
         result = kSceneNodeId;
     }
     CNode* node = scene->GetNodeById(result);
+    // A character of a template that does not pick its characters one by
+    // one stands for the template.
+    if (const CPrimitive* owner = TemplateOfCharacter(node); owner && !SelectsCharactersOneByOne(*owner))
+        node = node->GetParent();
     if (node) {
         CPrimitive* primitive = node->GetPrimitive();
         const bool severalSelected = scene->IsNodeInTimeline(node) && !node->GetParent() &&
@@ -240,6 +304,8 @@ int32_t CMfcglView::HitTestObjects(int32_t x, int32_t y, uint32_t flags)
     // pass: the one whose frame holds the point lies over every object there.
     if (CNode* over = TextWindowAtPoint(x, y))
         return ClickTextWindow(over, dynamic_cast<CWindow2D*>(over->GetPrimitive()), x, y, flags);
+    if (const CPrimitive* owner = candidate->GetPrimitive(); IsTemplate(owner) && !SelectsCharactersOneByOne(*owner))
+        return kHitNothing;
     int32_t handle = -1;
     const int32_t result = ClassifyHits(candidate, flags, &handle);
     if (result < 0)
@@ -344,7 +410,12 @@ int32_t CMfcglView::ClickTextWindow(CNode* node, CWindow2D* window, int32_t x, i
 
 CNode* CMfcglView::GetDragTarget(CNode* node, uint32_t flags) const
 {
-    return GetTopLevelNode(node, flags);
+    CNode* target = GetTopLevelNode(node, flags);
+    // A template whose characters are picked one by one lets them move alone.
+    if (const CPrimitive* owner = target ? target->GetPrimitive() : nullptr;
+        IsTemplate(owner) && target != node && SelectsCharactersOneByOne(*owner))
+        return node;
+    return target;
 }
 
 // ---- the drag ----

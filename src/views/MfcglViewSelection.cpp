@@ -371,7 +371,7 @@ void CMfcglView::DragScale(uint32_t flags, int32_t dx, int32_t dy, CNode* node, 
     CAnimationState* state = node->GetAnimationState(frame, 0, false);
     if (!state)
         return;
-    CNode* target = GetTopLevelNode(node, flags);
+    CNode* target = GetDragTarget(node, flags);
     const double before[3] = {state->GetAttribute(orvia::attr::XScale, true),
                               state->GetAttribute(orvia::attr::YScale, true),
                               state->GetAttribute(orvia::attr::ZScale, true)};

@@ -39,6 +39,8 @@
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
 #include "scene/ports/SceneDocument.h"
+#include "templates3d/Templates3dTestSupport.h"
+#include "templates3d/template/Template3D.h"
 #include "text/window/Window2D.h"
 #include "views/CanvasOutputs.h"
 #include "views/CanvasViewMessages.h"
@@ -345,6 +347,94 @@ TEST_F(CanvasEditing, AClickOnATextWindowOfASampleMessageSelectsThatWindow)
         Click(c.at);
         EXPECT_EQ(Selected(), expected) << (Selected() ? Selected()->GetName() : "nothing");
     }
+}
+
+TEST_F(CanvasEditing, ADoubleClickSelectsTheGroupThatHoldsTheClickedObject)
+{
+    RecordedLines recorder;
+    ScopedService<IMacroRecorder> recording(&recorder);
+    CNode* group = AddBox("Group", 100, 100, 60, 60);
+    // The child stands apart from its group's own picture.
+    CNode* child = AddBox("Child", 400, 300, 40, 40, group);
+    CNode* alone = AddBox("Alone", 500, 100, 40, 40);
+    struct Case
+    {
+        const char* what;
+        QPoint at;
+        CNode* clicked;  // what the press selects
+        CNode* selected; // what the double click leaves selected
+    };
+    const Case cases[] = {
+        {"a child: its group", {420, 320}, child, group},
+        {"a top-level object: itself", {520, 120}, alone, alone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Draw();
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, c.at);
+        ASSERT_EQ(Selected(), c.clicked);
+        recorder.lines.clear();
+        Draw();
+        QTest::mouseDClick(m_view.get(), Qt::LeftButton, {}, c.at);
+        EXPECT_EQ(Selected(), c.selected) << (Selected() ? Selected()->GetName() : "nothing");
+        // The object under the point is selected (and recorded) first.
+        ASSERT_FALSE(recorder.lines.empty());
+        EXPECT_EQ(recorder.lines.back(),
+                  QStringLiteral("ActiveCanvas.Scene.Select \"%1\"\r\n").arg(QString::fromStdString(c.clicked->GetName())));
+    }
+}
+
+TEST_F(CanvasEditing, AClickOnATemplatesCharacterSelectsTheTemplateUnlessItsCharactersAnimateOneByOne)
+{
+    CFontData* font = AcquireFont("DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+    // "OK" in a 3D template in the middle of the canvas.
+    auto* headline = new C3DTemplate;
+    ASSERT_TRUE(m_view->ScreenToInsertPoint(360.0, 243.0));
+    const std::array<double, 3> at = m_view->GetInsertPoint();
+    CNode* templateNode = m_view->CreateNode(headline, QStringLiteral("Headline"), at[0], at[1], 1.0, 1.0, false, 0, -1);
+    ASSERT_NE(templateNode, nullptr);
+    templateNode->AddRef();
+    ASSERT_GE(m_scene->AddLink(templateNode, nullptr, -1, true), 0);
+    templateNode->Release();
+    std::vector<CNode*> glyphs;
+    for (const auto& [code, x] : {std::pair{'O', 0.0}, std::pair{'K', 0.75}}) {
+        auto* glyph = new CCharacterPrimitive(code, font, headline, CCharacterPrimitive::kNoGlyphId,
+                                              CCharacterPrimitive::kNoBuildParameter, 1.0, 0);
+        auto* node = new CNode(glyph, m_scene, true);
+        ASSERT_GE(m_scene->AddLink(node, templateNode, -1, true), 0);
+        ASSERT_TRUE(node->SetKeyFrame(attr::XPosition, 0, x, 0, 0, nullptr, false));
+        glyphs.push_back(node);
+    }
+    headline->UpdateLayout();
+    // A point of the canvas where the first character is picked.
+    Draw();
+    QPoint onGlyph(-1, -1);
+    for (int y = 120; y < 366 && onGlyph.x() < 0; y += 6) {
+        for (int x = 240; x < 600 && onGlyph.x() < 0; x += 6) {
+            if (m_view->PickObjectAt(x, y, 0) == glyphs[0]->GetId())
+                onGlyph = QPoint(x, y);
+        }
+    }
+    ASSERT_GE(onGlyph.x(), 0) << "the character is drawn for picking";
+    struct Case
+    {
+        const char* what;
+        bool oneByOne;
+        CNode* selected;
+    };
+    const Case cases[] = {
+        {"the template stands for its characters", false, templateNode},
+        {"characters animated one by one are picked alone", true, glyphs[0]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        headline->SetAnimateElements(c.oneByOne);
+        m_document->UpdateAllViews(nullptr, hint::kSelectNode, m_scene->GetNodeById(CMfcglView::kSceneNodeId));
+        Click(onGlyph);
+        EXPECT_EQ(Selected(), c.selected) << (Selected() ? Selected()->GetName() : "nothing");
+    }
+    ReleaseCachedFont(font);
 }
 
 TEST_F(CanvasEditing, AltClicksWalkThroughStackedObjectsInIdOrderAndWrap)
