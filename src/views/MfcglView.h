@@ -734,6 +734,10 @@ public:
     static constexpr int32_t kHitNothing = -1;
     static constexpr int32_t kHitTextEditing = -2;
     int32_t HitTestObjects(int32_t x, int32_t y, uint32_t flags);
+    // A press while the colour picker waits for a colour off the screen:
+    // the picker takes the colour shown at the point; false when it does
+    // not wait (or the frame buffer plays).
+    bool PickScreenColor(const QPoint& point);
     int32_t CycleHitTest(int32_t x, int32_t y, uint32_t flags, bool advance);
     int32_t ClickTextWindow(CNode* node, CWindow2D* window, int32_t x, int32_t y, uint32_t flags);
     // A text window takes a click at a point in its frame (or within its

@@ -24,6 +24,8 @@
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/Window2D.h"
+#include "views/ports/ColorPicker.h"
+#include "views/ports/PluginMouseEvents.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -208,6 +210,13 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
     m_mouse.newNode = nullptr;
     m_bEdited = false;
     ResetSnapRemainders();
+    // The plug-ins see the press first; a colour picker waiting for a colour
+    // off the screen takes the point's.
+    if (auto* plugins = orvia::Service<orvia::views::IPluginMouseEvents>();
+        plugins && plugins->OnMouseDown(orvia::views::IPluginMouseEvents::kLeftButton, flags, point.x(), point.y()))
+        return;
+    if (PickScreenColor(point))
+        return;
     CNode* selected = m_pDocument->GetSelectedNode(scene);
     if (m_nTransformTool == kToolCenter) {
         DragCenter(flags, 0, 0, selected);
@@ -285,6 +294,22 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
             SetPendingUndo(0, std::make_unique<CUndoModKF>(target, frame));
     }
     InvalidateWhole();
+}
+
+bool CMfcglView::PickScreenColor(const QPoint& point)
+{
+    auto* picker = orvia::Service<orvia::views::IColorPicker>();
+    if (!picker || !picker->IsPickingScreenColor() || IsFrameBufferBusy())
+        return false;
+    // The colour shown at the point: the canvas frame the view shows.
+    const QImage frame = GetLastFrame();
+    if (frame.valid(point)) {
+        const QRgb pixel = frame.pixel(point);
+        const auto colorRef = static_cast<uint32_t>(qRed(pixel)) | (static_cast<uint32_t>(qGreen(pixel)) << 8) |
+                              (static_cast<uint32_t>(qBlue(pixel)) << 16);
+        picker->SetPickedColor(colorRef, static_cast<uint8_t>(qAlpha(pixel)));
+    }
+    return true;
 }
 
 int32_t CMfcglView::HitTestObjects(int32_t x, int32_t y, uint32_t flags)
@@ -430,6 +455,11 @@ void CMfcglView::OnMouseDrag(uint32_t flags, const QPoint& point)
     CSceneGraph* scene = GetCurrentScene();
     if (!m_pDocument || !scene || IsFrameBufferBusy())
         return;
+    if (auto* plugins = orvia::Service<orvia::views::IPluginMouseEvents>();
+        plugins && plugins->OnMouseMove(orvia::views::IPluginMouseEvents::kLeftButton, flags, point.x(), point.y())) {
+        m_mouse.last = point;
+        return;
+    }
     // Pixel steps since the last point, up counted positive.
     const auto dx = static_cast<int32_t>(std::lround(point.x() - m_mouse.last.x()));
     const auto dy = static_cast<int32_t>(std::lround(m_mouse.last.y() - point.y()));
@@ -514,8 +544,11 @@ void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
     CSceneGraph* scene = GetCurrentScene();
     if (!m_pDocument || !scene || IsFrameBufferBusy())
         return;
-    m_mouse.releaseFlags = flags;
     CNode* selected = m_pDocument->GetSelectedNode(scene);
+    if (auto* plugins = orvia::Service<orvia::views::IPluginMouseEvents>();
+        plugins && plugins->OnMouseUp(orvia::views::IPluginMouseEvents::kLeftButton, flags, point.x(), point.y()))
+        return;
+    m_mouse.releaseFlags = flags;
     if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false))) {
         window->LegacyWindow().OnLButtonUp(flags, {point.x(), point.y()});
         window->SetRowHandleMode(kNoManipulatorAxis);

@@ -44,6 +44,8 @@
 #include "text/window/Window2D.h"
 #include "views/CanvasOutputs.h"
 #include "views/CanvasViewMessages.h"
+#include "views/ports/ColorPicker.h"
+#include "views/ports/PluginMouseEvents.h"
 
 #include "support/CanvasCamera.h"
 #include "support/WidgetApplication.h"
@@ -123,6 +125,46 @@ public:
     }
     void MessageBox(const QString&, const QString&) override {}
     static std::string SamplesFolder() { return testDataDir() + "/../../samples"; }
+};
+
+// Plug-ins that take every press and release of the canvas.
+class TakingMouse : public views::IPluginMouseEvents
+{
+public:
+    bool OnMouseDown(int32_t button, uint32_t flags, int32_t x, int32_t y) override
+    {
+        presses.push_back({button, flags, QPoint(x, y)});
+        return true;
+    }
+    bool OnMouseMove(int32_t, uint32_t, int32_t, int32_t) override { return ++moves > 0; }
+    bool OnMouseUp(int32_t, uint32_t, int32_t, int32_t) override { return ++releases > 0; }
+    struct Press
+    {
+        int32_t button;
+        uint32_t flags;
+        QPoint at;
+    };
+    std::vector<Press> presses;
+    int moves = 0;
+    int releases = 0;
+};
+
+// A colour picker waiting for a colour off the screen.
+class WaitingPicker : public views::IColorPicker
+{
+public:
+    void SetColorCodeFlag(bool) override {}
+    bool HasWindow() const override { return true; }
+    void Show() override {}
+    void Create() override {}
+    bool IsPickingScreenColor() const override { return waiting; }
+    void SetPickedColor(uint32_t colorRef, uint8_t alpha) override
+    {
+        picked.push_back({colorRef, alpha});
+        waiting = false;
+    }
+    bool waiting = true;
+    std::vector<std::pair<uint32_t, uint8_t>> picked;
 };
 
 // The canvas document on the program's frame-buffer manager, its canvas
@@ -435,6 +477,47 @@ TEST_F(CanvasEditing, AClickOnATemplatesCharacterSelectsTheTemplateUnlessItsChar
         EXPECT_EQ(Selected(), c.selected) << (Selected() ? Selected()->GetName() : "nothing");
     }
     ReleaseCachedFont(font);
+}
+
+TEST_F(CanvasEditing, APressGoesToThePlugInsFirstAndAWaitingColourPickerTakesTheColourUnderIt)
+{
+    CNode* box = AddBox("Box", 320, 200, 80, 80);
+    CNode* other = AddBox("Other", 100, 100, 40, 40);
+    Click(QPoint(120, 120));
+    ASSERT_EQ(Selected(), other);
+    {
+        // Plug-ins that take the press, the step and the release: the view
+        // neither selects nor drags.
+        TakingMouse plugins;
+        ScopedService<views::IPluginMouseEvents> service(&plugins);
+        const double x = Position(other)[0];
+        Drag({QPoint(360, 240), QPoint(380, 240)}, Qt::ShiftModifier);
+        EXPECT_EQ(Selected(), other);
+        EXPECT_DOUBLE_EQ(Position(other)[0], x);
+        ASSERT_EQ(plugins.presses.size(), 1u);
+        EXPECT_EQ(plugins.presses[0].button, views::IPluginMouseEvents::kLeftButton);
+        EXPECT_EQ(plugins.presses[0].flags, CMfcglView::kMouseLeft | CMfcglView::kMouseShift);
+        EXPECT_EQ(plugins.presses[0].at, QPoint(360, 240));
+        EXPECT_EQ(plugins.moves, 1);
+        EXPECT_EQ(plugins.releases, 1);
+    }
+    {
+        // The picker takes the box's orange (red low, blue high) and stops
+        // waiting; the press selects nothing. The next press selects again.
+        WaitingPicker picker;
+        ScopedService<views::IColorPicker> service(&picker);
+        Click(QPoint(360, 240));
+        EXPECT_EQ(Selected(), other);
+        ASSERT_EQ(picker.picked.size(), 1u);
+        const uint32_t colour = picker.picked[0].first;
+        EXPECT_NEAR(static_cast<int>(colour & 0xFF), 0xF0, 8);
+        EXPECT_NEAR(static_cast<int>((colour >> 8) & 0xFF), 0x80, 8);
+        EXPECT_NEAR(static_cast<int>((colour >> 16) & 0xFF), 0x20, 8);
+        EXPECT_EQ(picker.picked[0].second, 0xFF);
+        Click(QPoint(360, 240));
+        EXPECT_EQ(Selected(), box);
+        EXPECT_EQ(picker.picked.size(), 1u);
+    }
 }
 
 TEST_F(CanvasEditing, AltClicksWalkThroughStackedObjectsInIdOrderAndWrap)
