@@ -371,6 +371,8 @@ TEST_F(CanvasEditing, AClickOnATextWindowOfASampleMessageSelectsThatWindow)
     // window over it from (84, 330), 60 high, the title's from (86, 396), 36
     // high, each 540 wide.
     ASSERT_NE(ReadSample(1), nullptr);
+    RecordedLines recorder;
+    ScopedService<IMacroRecorder> recording(&recorder);
     struct Case
     {
         QPoint at;
@@ -386,8 +388,12 @@ TEST_F(CanvasEditing, AClickOnATextWindowOfASampleMessageSelectsThatWindow)
         SCOPED_TRACE(c.selected);
         CNode* expected = NodeNamed(c.selected);
         ASSERT_NE(expected, nullptr);
+        recorder.lines.clear();
         Click(c.at);
         EXPECT_EQ(Selected(), expected) << (Selected() ? Selected()->GetName() : "nothing");
+        // Each click selects anew: its line is recorded.
+        EXPECT_EQ(recorder.lines, std::vector<QString>{QStringLiteral("ActiveCanvas.Scene.Select \"%1\"\r\n")
+                                                           .arg(QString::fromUtf8(c.selected))});
     }
 }
 
