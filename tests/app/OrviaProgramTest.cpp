@@ -253,6 +253,31 @@ TEST(OrviaProgram, TheSoftwareRendererDrawsWithTheThreadsTheSettingChooses)
     }
 }
 
+// The virtual output's shared frames are made at start-up, not by the
+// first read: a downstream reader finds FB1's frames (of the output's size,
+// nothing published yet) before anything was read.
+TEST(OrviaProgram, TheVirtualOutputsSharedFramesAreThereBeforeTheFirstRead)
+{
+    WriteSettings();
+    Child child = Start({"--headless"});
+    ASSERT_GT(child.pid, 0);
+    const std::string out = ReadUntil(child.out, kReady);
+    ASSERT_NE(out.find(kReady), std::string::npos) << out;
+    orvia::CSharedFrameReader reader;
+    const bool opened = reader.Open(1);
+    std::vector<uint8_t> pixels;
+    int32_t frame = -1;
+    const auto first = opened ? reader.ReadNext(&pixels, &frame) : orvia::CSharedFrameReader::Result::Broken;
+    const int32_t width = reader.GetWidth();
+    reader.Close();
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(child.pid), 0);
+    close(child.out);
+    ASSERT_TRUE(opened) << reader.LastError().toStdString();
+    EXPECT_EQ(width, 1920);
+    EXPECT_EQ(first, orvia::CSharedFrameReader::Result::Nothing);
+}
+
 TEST(OrviaProgram, AFileArgumentKeepsItsCharacters)
 {
     WriteSettings();

@@ -111,6 +111,12 @@ public:
     // The rings, the shared memory ("SHARED BUFFER COUNT" frames, at most
     // 100) and the two workers.
     bool CreateSharedMemory(int32_t depth) override;
+    // Makes the shared frames and the rings over them ahead of the first
+    // play (127 MB for a 1080 output of 16 frames, reserved and faulted in):
+    // at start-up, not between the first read key and its first frame. A
+    // later play of the same size takes them as they are. False while the
+    // output plays (nothing is made then) or when they cannot be made.
+    bool PrepareSharedFrames();
     // A play that loses its shared frames is ended ("PLAY ABORTED - CRITICAL
     // ERROR"); the frames are unmapped only once the runs have stopped.
     void DeleteSharedMemory() override;

@@ -154,6 +154,10 @@ bool CFrameBufferVirtual::DisplayFrames()
     }
     ReturnLentFrame(*ring);
     ring->DiscardFull();
+    if (const CVirtualOutputWnd* window = GetOutputWindow(); window && shown > 0)
+        CLogger::Instance().Log(3, "FB", "FB%d: %lld frames shown, %lld whole frames copied into its window so far",
+                                GetNumber(), static_cast<long long>(shown),
+                                static_cast<long long>(window->GetFrameCopies()));
     OutputConsumers().Stop();
     if (first)
         m_cueComplete.Set();
@@ -164,7 +168,7 @@ void CFrameBufferVirtual::ReturnLentFrame(CPixelRingBuffer& ring)
 {
     if (m_display.lentSlot < 0)
         return;
-    if (CVirtualOutputWnd* window = GetOutputWindow())
+    if (CVirtualOutputWnd* window = GetOutputWindow(); window && window->HasLentFrame())
         window->KeepLentFrame();
     ring.PutEmpty(m_display.lentSlot);
     m_display.lentSlot = -1;
