@@ -1,7 +1,7 @@
 #pragma once
 
 // What the document keeps for each scene it has worked on (a message's
-// record, its modified flag), keyed by the scene's address and held with the
+// record, its modified flag, its current node), keyed by the scene's address and held with the
 // scene's liveness token. A record left by a scene that has gone never passes
 // to a new scene made at the same address, and is forgotten: on air a show
 // reads a message into a new scene for every take, and the records of the
@@ -44,6 +44,7 @@ public:
         return &found->second.record;
     }
 
+    void Forget(const CSceneGraph* scene) { m_slots.erase(scene); }
     // Records kept, the null scene's included.
     std::size_t Size() const { return m_slots.size(); }
     void Clear() { m_slots.clear(); }

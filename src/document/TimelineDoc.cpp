@@ -121,7 +121,7 @@ void CTimelineDoc::OnCloseDocument()
         media->DeleteAll();
     GL(ContextTypeWin)->MakeCurrent(nullptr, nullptr);
     m_undo = std::make_unique<CUndoList>(this);
-    m_currentNodes.clear();
+    m_currentNodes.Clear();
     m_canvasView = nullptr;
     m_views.clear();
 }

@@ -149,9 +149,9 @@ public:
     // ---- message file (TimelineDocMessageFile.cpp, docs/formats/message-file.md) ----
     // The message record of a scene (null: the current scene), made on first use.
     orvia::MessageEntry& GetMessageEntry(CSceneGraph* scene = nullptr);
-    // The records kept for scenes (message records and modified flags): those
-    // of the scenes alive that the document has worked on, and one each for
-    // no scene.
+    // The records kept for scenes (message records, modified flags, current
+    // nodes): those of the scenes alive that the document has worked on, and
+    // the message record of no scene.
     std::size_t SceneRecordCount() const;
     // The next Serialize works on this entry's scene instead of the current one.
     void SetTargetEntry(CSceneGraph* scene) { m_targetScene = scene; }
@@ -1042,7 +1042,7 @@ private:
     std::unique_ptr<CDocumentOutputLink> m_outputLink; // goes before the manager
     std::vector<orvia::IDocumentView*> m_views;
     orvia::IDocumentView* m_canvasView = nullptr;
-    std::unordered_map<const CSceneGraph*, CurrentNode> m_currentNodes;
+    orvia::SceneRecords<CurrentNode> m_currentNodes;
     std::vector<uint32_t> m_channels;
     // Each scene's modified flag.
     orvia::SceneRecords<bool> m_sceneModified;

@@ -132,7 +132,7 @@ orvia::MessageEntry& CTimelineDoc::GetMessageEntry(CSceneGraph* scene)
 
 std::size_t CTimelineDoc::SceneRecordCount() const
 {
-    return m_entries.Size() + m_sceneModified.Size();
+    return m_entries.Size() + m_sceneModified.Size() + m_currentNodes.Size();
 }
 
 void CTimelineDoc::Serialize(CArchive& ar)

@@ -1,6 +1,6 @@
 // On air a show reads every message into a new scene, and the scene goes
 // when the message has left air. What the document keeps for each scene (its
-// message record, its modified flag) goes with it: however many messages a
+// message record, its modified flag, its current node) goes with it: however many messages a
 // show reads, the records kept are those of the scenes alive.
 
 #include "document/DocumentTestSupport.h"
@@ -10,6 +10,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/prompt/PromptCollector.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
 #include "scene/ports/SceneStreamSections.h"
 #include "support/TempDir.h"
 
@@ -71,7 +72,16 @@ protected:
             scenes.push_back(std::make_unique<CSceneGraph>(true));
             ASSERT_TRUE(m_doc->OpenMessage(m_message, scenes.back().get()));
             m_doc->SetModified(true, scenes.back().get());
+            SelectANode(*scenes.back());
         }
+    }
+
+    void SelectANode(CSceneGraph& scene)
+    {
+        CNode* node = MakeNode(0, QStringLiteral("Title"));
+        ASSERT_GE(scene.AddLink(node, nullptr, -1, false), 0);
+        m_doc->SetCurrentNode(node, &scene);
+        ASSERT_EQ(m_doc->GetSelectedNode(&scene), node);
     }
 
     TempDir m_dir;
@@ -92,6 +102,7 @@ TEST_F(SceneRecordsTest, ReadsIntoScenesThatHaveGoneLeaveNoRecords)
     auto last = std::make_unique<CSceneGraph>(true);
     ASSERT_TRUE(m_doc->OpenMessage(m_message, last.get()));
     m_doc->SetModified(true, last.get());
+    SelectANode(*last);
     EXPECT_LE(m_doc->SceneRecordCount(), settled);
 }
 
@@ -100,12 +111,15 @@ TEST_F(SceneRecordsTest, AScenesRecordOutlivesTheScenesThatGo)
     CSceneGraph* canvas = m_doc->GetCurrentScene();
     ASSERT_NE(canvas, nullptr);
     m_doc->SetModified(true, canvas);
+    SelectANode(*canvas);
+    CNode* selected = m_doc->GetSelectedNode(canvas);
     const QString file = m_doc->GetMessageEntry(canvas).fileName;
     ASSERT_FALSE(file.isEmpty());
     ReadIntoScenesThatGo(8);
     ReadIntoScenesThatGo(8);
     EXPECT_EQ(m_doc->GetMessageEntry(canvas).fileName, file);
     EXPECT_TRUE(m_doc->IsSceneModified(canvas));
+    EXPECT_EQ(m_doc->GetSelectedNode(canvas), selected);
 }
 
 } // namespace
