@@ -371,6 +371,11 @@ public:
     // canvas ("ActiveCanvas.Scene.Erase(EraseScenes)") and every frame buffer
     // 0 to 3 of the preview role stops with its erase.
     void OnErase();
+    // The load options of the clip the canvas document has selected
+    // ("Always Load Clip", "Display First Frame On Load", "Display Black On
+    // Load"): the command inverts its option; a display option turned on
+    // turns the other one off. Nothing without a selected clip.
+    void ToggleClipOption(uint32_t id);
     // Whether an output command is enabled: "Capture a frame of video"
     // (ID_VIDEO_CAPTURE), "Edit scene on output" (ID_EDIT_SCENE_ON_OUTPUT), "Send scene to output"
     // (ID_SEND_SCENE_TO_OUTPUT), "Swap output channels" (ID_SWAP_OUTPUT_CHANNELS) and "Edit FB1" to "Edit FB4"
