@@ -248,9 +248,10 @@ QString CActiveCanvasViewControl::CurrentMessage() const
     const CTimelineDoc* document = m_view.GetDocument();
     if (!document)
         return QString();
-    // While a save or load runs, the file it writes or reads.
-    if (document->GetSerializationState() != CTimelineDoc::kSerialIdle)
-        return document->GetSavingPath();
+    // Once a save or load has run (its serialisation state is no longer
+    // idle), the file it wrote or read.
+    if (document->GetSerializationState() != CTimelineDoc::kSerialIdle && !document->GetMessageFile().isEmpty())
+        return document->GetMessageFile();
     return document->GetDisplayName();
 }
 

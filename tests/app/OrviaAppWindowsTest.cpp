@@ -6,6 +6,9 @@
 
 #include "app/OrviaApp.h"
 
+#include "automation/root/OrviaObject.h"
+#include "scene/graph/SceneGraph.h"
+
 #include "core/preferences/Preferences.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/PluginCommands.h"
@@ -383,6 +386,68 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         keypadEnter.setTimestamp(5040);
         QCoreApplication::sendEvent(window, &keypadEnter);
         EXPECT_EQ(app.GetKeypadFilter()->GetReadCount(), 1);
+    }
+
+    // The active canvas and the frame rate as a script reaches them: a root
+    // object through the application's automation host, on this canvas view,
+    // its frame buffer, the main frame and the main window.
+    {
+        using orvia::Variant;
+        auto* root = new orvia::automation::COrviaObject;
+        auto call = [](orvia::CDispatchObject* object, const char* member, uint16_t flags,
+                       std::vector<Variant> arguments = {}) {
+            Variant result;
+            EXPECT_EQ(object->InvokeByName(QString::fromLatin1(member), flags, std::move(arguments), &result), orvia::S_OK)
+                << member;
+            return result;
+        };
+        orvia::CDispatchObject* canvas = orvia::DispatchOf(call(root, "ActiveCanvas", orvia::DISPATCH_PROPERTYGET));
+        ASSERT_NE(canvas, nullptr);
+        orvia::CMainFrame* frame = app.GetMainFrame();
+
+        const bool overstrike = !window->IsInsertMode();
+        call(canvas, "OverstrikeEnabled", orvia::DISPATCH_PROPERTYPUT, {Variant::FromBool(!overstrike)});
+        EXPECT_EQ(window->IsInsertMode(), overstrike) << "the main window's insert and overstrike took turns";
+        EXPECT_EQ(call(canvas, "OverstrikeEnabled", orvia::DISPATCH_PROPERTYGET), Variant::FromBool(!overstrike));
+        call(canvas, "OverstrikeEnabled", orvia::DISPATCH_PROPERTYPUT, {Variant::FromBool(overstrike)});
+
+        orvia::CDispatchObject* safe = orvia::DispatchOf(call(canvas, "SafeTitle", orvia::DISPATCH_PROPERTYGET));
+        ASSERT_NE(safe, nullptr);
+        EXPECT_EQ(call(safe, "Left", orvia::DISPATCH_PROPERTYGET),
+                  Variant::FromI4(static_cast<int32_t>(frame->GetSafeTitleArea().left)));
+        call(safe, "Set", orvia::DISPATCH_METHOD,
+             {Variant::FromI4(40), Variant::FromI4(30), Variant::FromI4(680), Variant::FromI4(450)});
+        call(canvas, "SafeTitle", orvia::DISPATCH_PROPERTYPUT, {orvia::DispatchValue(safe)});
+        safe->Release();
+        EXPECT_FLOAT_EQ(frame->GetSafeTitleArea().left, 40.0f);
+        EXPECT_FLOAT_EQ(frame->GetSafeTitleArea().width, 640.0f);
+        EXPECT_FLOAT_EQ(frame->GetSafeTitleArea().height, 420.0f);
+
+        const int32_t shown = frame->Preferences().Get(orvia::PrefInt::DisplaySafeTitle);
+        call(canvas, "ShowSafeTitle", orvia::DISPATCH_PROPERTYPUT, {Variant::FromI4(shown ? 0 : 1)});
+        EXPECT_EQ(frame->Preferences().Get(orvia::PrefInt::DisplaySafeTitle), shown ? 0 : 1);
+        call(canvas, "ShowSafeTitle", orvia::DISPATCH_PROPERTYPUT, {Variant::FromI4(shown)});
+
+        orvia::CFrameBuffer* shownBuffer = app.GetCanvasView()->GetFrameBuffer();
+        call(canvas, "Field", orvia::DISPATCH_PROPERTYPUT, {Variant::FromI4(2)});
+        EXPECT_EQ(shownBuffer->GetFieldWord(), 2);
+        EXPECT_EQ(call(canvas, "Field", orvia::DISPATCH_PROPERTYGET), Variant::FromI4(2));
+        call(canvas, "Field", orvia::DISPATCH_PROPERTYPUT, {Variant::FromI4(0)});
+        CSceneGraph* scene = app.GetTimelineDoc()->GetCurrentScene();
+        EXPECT_EQ(call(canvas, "FrameCount", orvia::DISPATCH_PROPERTYGET),
+                  Variant::FromI4(scene ? scene->GetMaxEndFrame() : 0));
+        // The message 4242 saved above: the file the document wrote last.
+        EXPECT_EQ(call(canvas, "CurrentMessage", orvia::DISPATCH_PROPERTYGET).String(),
+                  QString::fromStdString(orvia::PathService::Instance().MessagesFolder()) + QStringLiteral("/00004242.orv"));
+
+        const float rate = frame->GetFramesPerSecond();
+        call(root, "FrameRate", orvia::DISPATCH_PROPERTYPUT, {Variant::FromR4(25.0f)});
+        EXPECT_FLOAT_EQ(frame->GetFramesPerSecond(), 25.0f);
+        EXPECT_DOUBLE_EQ(app.GetCanvasView()->GetFrameRate(), 25.0);
+        EXPECT_EQ(call(root, "FrameRate", orvia::DISPATCH_PROPERTYGET), Variant::FromR4(25.0f));
+        call(root, "FrameRate", orvia::DISPATCH_PROPERTYPUT, {Variant::FromR4(rate)});
+        canvas->Release();
+        root->Release();
     }
 
     EXPECT_EQ(app.ExitInstance(), 0);

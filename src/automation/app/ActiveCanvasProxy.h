@@ -60,7 +60,7 @@ public:
     // ---- the document, scene and display settings (ActiveCanvasProxyDocument.cpp) ----
     // The current scene's animation length; 0 without a view or scene.
     int32_t GetFrameCount();
-    // The document's display name, or the file it is saving or loading.
+    // The document's display name, or the file its last save or load wrote or read.
     Variant GetCurrentMessage();
     Variant GetDocumentBeingSaved();
     // The current frame buffer's field word (0 without one), stored unchanged.

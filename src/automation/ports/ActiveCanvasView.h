@@ -64,9 +64,9 @@ public:
     virtual void ApplyFormat(const CanvasFormat& format) = 0;
 
     // The view's document: its current scene (null without one), that
-    // scene's animation length (0 without one), its display name or,
-    // while it is being saved or loaded, the file it writes or reads, and
-    // the file it is saving to.
+    // scene's animation length (0 without one), its display name or, once
+    // a save or load has run, the file it wrote or read last, and the file
+    // it is saving to.
     virtual CSceneGraph* CurrentScene() const = 0;
     virtual int32_t AnimationLength() const = 0;
     virtual QString CurrentMessage() const = 0;
