@@ -1,7 +1,7 @@
 // Heap allocations on the render path once a message plays: a crawl, a roll,
 // a clock, a template and a 2D image on the virtual output, each frame rendered the way
 // the play loop asks the back-end for it (CFrameBuffer::RenderOutputFrame:
-// the scene manager's frame render, the scene pass, the text windows' draw
+// the buffer's frame step (stage, compositor), the scene pass, the text windows' draw
 // and the read-back). After a few frames that fill the caches, 100 more frames
 // must allocate nothing on the rendering thread.
 //
