@@ -7,8 +7,8 @@
 // loads the projection and view of the scene's camera (the camera first, so
 // that every object enabled after it measures itself through the camera's
 // projection). A scene without a camera (no message the program makes or
-// reads lacks one) is drawn over the raster's pixels. The play loop's
-// frame render (CSceneManager::RenderFrame) draws each item through the
+// reads lacks one) is drawn over the raster's pixels. The compositor of
+// the buffer's frame step (COutputChannel) draws each item through the
 // buffer's RenderItem; an output back-end that draws off screen runs this
 // pass first.
 

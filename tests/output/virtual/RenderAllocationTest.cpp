@@ -3,7 +3,7 @@
 // message's scene (its camera, its global light and its first light, as
 // every message has them), each frame rendered the way
 // the play loop asks the back-end for it (CFrameBuffer::RenderOutputFrame:
-// the scene manager's frame render, the scene pass, the text windows' draw
+// the buffer's frame step (stage, compositor), the scene pass, the text windows' draw
 // and the read-back). After a few frames that fill the caches, 100 more frames
 // must allocate nothing on the rendering thread.
 //

@@ -1,6 +1,6 @@
 // A message played to the virtual output the way a take plays it: the scene
 // is added to the frame buffer's output scene manager and its output started;
-// the play loop draws every frame through the scene manager's frame render
+// the play loop draws every frame through the buffer's frame step
 // into the capture target. Another program's view of the shared frames
 // (CSharedFrameReader) then finds each frame of the scene, in order, with the
 // picture the scene had at that frame: an opaque red box that moves across
