@@ -99,7 +99,7 @@ endfunction()
 # batch file, and so its cache key, is the same in every clone.
 #
 # ORVIA_UNITY_ALL (on in the ci and fuzz presets, where a cold build's time
-# counts: CI builds both) makes every library and test program a unity build. The files in
+# counts: CI builds ci) makes every library and test program a unity build. The files in
 # ORVIA_UNITY_ALONE (cmake/OrviaUnityAlone.cmake) still compile on their own:
 # their file-local names clash with another file's.
 option(ORVIA_UNITY "Build the targets marked for it as unity builds" ON)

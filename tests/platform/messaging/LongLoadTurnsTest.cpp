@@ -113,25 +113,39 @@ TEST(LongLoadTurns, NothingTurnsWithoutALoadOrBeforeTheInterval)
         {"a load shorter than the interval", true, 5, false},
         {"a load longer than the interval", true, 60, true},
     };
+    // A short load is shorter than the interval only while the thread keeps
+    // its core: on a busy machine it may be preempted for longer than the
+    // interval, and then a turn is right. Such a load is made again, until
+    // one stays under the interval in wall time.
+    constexpr int kShortLoadAttempts = 50;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        bool ran = false;
-        QTimer tick;
-        tick.setSingleShot(true);
-        QObject::connect(&tick, &QTimer::timeout, [&] { ran = true; });
-        tick.start(0);
-        const uint64_t before = LongLoadScope::TurnCount();
-        if (c.scope) {
-            LongLoadScope load;
-            EXPECT_TRUE(LongLoadScope::IsActive());
-            RunLoadSteps(c.steps);
-        } else {
-            EXPECT_FALSE(LongLoadScope::IsActive());
-            RunLoadSteps(c.steps);
+        bool measured = false;
+        for (int attempt = 0; attempt < kShortLoadAttempts && !measured; ++attempt) {
+            bool ran = false;
+            QTimer tick;
+            tick.setSingleShot(true);
+            QObject::connect(&tick, &QTimer::timeout, [&] { ran = true; });
+            tick.start(0);
+            const uint64_t before = LongLoadScope::TurnCount();
+            const auto began = std::chrono::steady_clock::now();
+            if (c.scope) {
+                LongLoadScope load;
+                EXPECT_TRUE(LongLoadScope::IsActive());
+                RunLoadSteps(c.steps);
+            } else {
+                EXPECT_FALSE(LongLoadScope::IsActive());
+                RunLoadSteps(c.steps);
+            }
+            const bool preempted = c.scope && !c.turns && std::chrono::steady_clock::now() - began >= kLoadTurnInterval;
+            if (!preempted) {
+                measured = true;
+                EXPECT_EQ(ran, c.turns);
+                EXPECT_EQ(LongLoadScope::TurnCount() > before, c.turns);
+            }
+            QCoreApplication::processEvents();
         }
-        EXPECT_EQ(ran, c.turns);
-        EXPECT_EQ(LongLoadScope::TurnCount() > before, c.turns);
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(measured) << "no short load stayed under the interval in " << kShortLoadAttempts << " attempts";
     }
 }
 
