@@ -144,7 +144,7 @@ public:
     bool reset = false;
 };
 
-class FakeBuffers : public IFrameBufferHost
+class RootSettingsBuffers : public IFrameBufferHost
 {
 public:
     CFrameBuffer* FindFrameBuffer(int32_t number) const override
@@ -165,7 +165,7 @@ public:
     int32_t current = 1;
 };
 
-class FakeChannels : public IOutputChannelHost
+class RootSettingsChannels : public IOutputChannelHost
 {
 public:
     int32_t FrameBufferRole(int32_t) const override { return kRoleNone; }
@@ -233,8 +233,8 @@ protected:
 
     FakeRoot root;
     FakeMessages messages;
-    FakeBuffers buffers;
-    FakeChannels channels;
+    RootSettingsBuffers buffers;
+    RootSettingsChannels channels;
     COrviaObject* object = new COrviaObject;
 
 private:
