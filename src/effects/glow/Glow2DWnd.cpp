@@ -244,12 +244,13 @@ void CGlow2DWnd::CopyWindowPicture(const CWindow2D& window)
     }
     const auto width = static_cast<GLsizei>(m_dWidth);
     const auto height = static_cast<GLsizei>(m_dHeight);
+    // Into the storage the buffers were made with: a frame allocates nothing.
     glEnable(m_nTextureTarget);
     glBindTexture(m_nTextureTarget, m_nWindowTexture);
-    glCopyTexImage2D(m_nTextureTarget, 0, GL_RGBA, rect.left, rect.top, width, height, 0);
+    glCopyTexSubImage2D(m_nTextureTarget, 0, 0, 0, rect.left, rect.top, width, height);
     // The blur's input.
     m_pBlurFBO1->BindTexture(0, 0);
-    glCopyTexImage2D(m_nTextureTarget, 0, GL_RGBA, rect.left, rect.top, width, height, 0);
+    glCopyTexSubImage2D(m_nTextureTarget, 0, 0, 0, rect.left, rect.top, width, height);
     glBindTexture(m_nTextureTarget, 0);
     glDisable(m_nTextureTarget);
 }
