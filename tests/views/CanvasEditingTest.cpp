@@ -822,6 +822,47 @@ TEST_F(CanvasEditing, AGrabbedManipulatorHandleScalesAndMovesTheCentreAlongItsAx
     }
 }
 
+TEST_F(CanvasEditing, APressOnAManipulatorHandleGrabsItsAxisAndTheMoveDragKeepsToIt)
+{
+    // The selected box's axis handles reach out past its edges: the X
+    // handle to the right, the Y handle above. Each case starts where the
+    // one before left the box.
+    CNode* box = AddBox("Box", 320, 200, 80, 80);
+    Click(QPoint(360, 240));
+    ASSERT_EQ(Selected(), box);
+    CPrimitive* primitive = box->GetPrimitive();
+    struct HandleCase
+    {
+        const char* what;
+        QPoint press;
+        int32_t mask; // the axes the press grabbed
+        std::array<bool, 2> moved; // X, Y
+    };
+    const HandleCase cases[] = {
+        {"the X handle: across only", QPoint(430, 240), 1, {true, false}},
+        {"the Y handle: up only", QPoint(370, 175), 2, {false, true}},
+        {"the box itself: a free move", QPoint(340, 260), CMfcglView::kNoManipulatorAxis, {true, true}},
+    };
+    for (const HandleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::array<double, 3> before = Position(box);
+        Draw();
+        QTest::mousePress(m_view.get(), Qt::LeftButton, {}, c.press);
+        EXPECT_EQ(Selected(), box);
+        EXPECT_EQ(primitive->GetHandleMode(), c.mask);
+        const QPoint to = c.press + QPoint(10, -10);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), m_view->mapToGlobal(QPointF(to)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(m_view.get(), &move);
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, to);
+        const std::array<double, 3> after = Position(box);
+        EXPECT_NEAR(after[0] - before[0], c.moved[0] ? 10.0 * PixelAcross() : 0.0, 1e-3);
+        EXPECT_NEAR(after[1] - before[1], c.moved[1] ? 10.0 * Pixel() : 0.0, 1e-3);
+        EXPECT_NEAR(after[2], before[2], 1e-9);
+        EXPECT_EQ(primitive->GetHandleMode(), CMfcglView::kNoManipulatorAxis) << "the release lets go";
+    }
+}
+
 TEST_F(CanvasEditing, RotationByPixelsFollowsTheViewAndAQuaternionReleaseAnnouncesItsAttributes)
 {
     HeardHints heard;
@@ -953,6 +994,7 @@ TEST_F(CanvasEditing, TheViewsOwnMessagesAnswerTheirSenders)
     EXPECT_EQ(horizontal, 20);
     EXPECT_EQ(vertical, -1) << "a grid that is off";
 }
+
 
 } // namespace
 } // namespace orvia::test
