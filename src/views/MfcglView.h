@@ -736,6 +736,9 @@ public:
     // A move with the left button held drags the selected objects by the
     // tool (move, rotate, scale, centre); a rubber band follows the point.
     void OnMouseDrag(uint32_t flags, const QPoint& point);
+    // A move with no button held goes to the plug-ins first; true when one
+    // took it (the view's hover then does nothing).
+    bool OfferHoverToPlugins(uint32_t flags, const QPoint& point);
     // Hit tests: a node id, -1 nothing, -2 the selected text window took
     // the click.
     static constexpr int32_t kHitNothing = -1;

@@ -136,7 +136,12 @@ public:
         presses.push_back({button, flags, QPoint(x, y)});
         return true;
     }
-    bool OnMouseMove(int32_t, uint32_t, int32_t, int32_t) override { return ++moves > 0; }
+    bool OnMouseMove(int32_t button, uint32_t, int32_t x, int32_t y) override
+    {
+        if (button == views::IPluginMouseEvents::kNoButton)
+            hovers.push_back(QPoint(x, y));
+        return ++moves > 0;
+    }
     bool OnMouseUp(int32_t, uint32_t, int32_t, int32_t) override { return ++releases > 0; }
     struct Press
     {
@@ -145,6 +150,7 @@ public:
         QPoint at;
     };
     std::vector<Press> presses;
+    std::vector<QPoint> hovers; // the moves with no button held
     int moves = 0;
     int releases = 0;
 };
@@ -485,7 +491,7 @@ TEST_F(CanvasEditing, AClickOnATemplatesCharacterSelectsTheTemplateUnlessItsChar
     ReleaseCachedFont(font);
 }
 
-TEST_F(CanvasEditing, APressGoesToThePlugInsFirstAndAWaitingColourPickerTakesTheColourUnderIt)
+TEST_F(CanvasEditing, APressAndAHoverGoToThePlugInsFirstAndAWaitingColourPickerTakesTheColourUnderIt)
 {
     CNode* box = AddBox("Box", 320, 200, 80, 80);
     CNode* other = AddBox("Other", 100, 100, 40, 40);
@@ -506,6 +512,31 @@ TEST_F(CanvasEditing, APressGoesToThePlugInsFirstAndAWaitingColourPickerTakesThe
         EXPECT_EQ(plugins.presses[0].at, QPoint(360, 240));
         EXPECT_EQ(plugins.moves, 1);
         EXPECT_EQ(plugins.releases, 1);
+        EXPECT_TRUE(plugins.hovers.empty());
+    }
+    {
+        // A move with no button over a handle of the selection frame: the
+        // plug-ins take it and the view's hover leaves the cursor; without
+        // them the handle's sizing cursor shows.
+        Draw();
+        ASSERT_TRUE(m_view->IsSelectionFrameShown());
+        const QPoint handle = m_view->SelectionHandleRects()[1].center();
+        const auto hover = [&] {
+            QMouseEvent move(QEvent::MouseMove, QPointF(handle), m_view->mapToGlobal(QPointF(handle)), Qt::NoButton,
+                             Qt::NoButton, {});
+            QApplication::sendEvent(m_view.get(), &move);
+        };
+        {
+            TakingMouse plugins;
+            ScopedService<views::IPluginMouseEvents> service(&plugins);
+            hover();
+            EXPECT_EQ(plugins.hovers, std::vector<QPoint>{handle});
+            EXPECT_FALSE(m_view->testAttribute(Qt::WA_SetCursor)) << "the view's hover did not run";
+        }
+        hover();
+        EXPECT_TRUE(m_view->testAttribute(Qt::WA_SetCursor));
+        EXPECT_EQ(m_view->cursor().shape(), Qt::SizeVerCursor);
+        m_view->unsetCursor();
     }
     {
         // The picker takes the box's orange (red low, blue high) and stops
