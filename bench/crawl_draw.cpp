@@ -36,6 +36,8 @@
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
 
+#include "ProcessCpu.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -277,6 +279,7 @@ void BM_AnchorCrawl(benchmark::State& state)
     std::vector<uint8_t> frameBytes(static_cast<size_t>(kWidth) * kHeight * 4);
     const QString text = AnchorText();
     int64_t glyphs = 0;
+    double cpuMs = 0.0;
     {
         CWindow2D window(CWindow2D::kCrawl);
         glyphs = PrepareCrawl(window, text, &font);
@@ -291,6 +294,7 @@ void BM_AnchorCrawl(benchmark::State& state)
         int32_t frame = 0;
         // The first frame is always whole (a take).
         bool whole = true;
+        const double cpuStart = orvia::bench::ProcessCpuSeconds();
         for (auto _ : state) {
             animation.SetAttribute(orvia::attr::EffectPct, 100.0 * (frame % kFramesPerPass) / kFramesPerPass);
             if (mode == kDamageBand && !whole) {
@@ -328,7 +332,9 @@ void BM_AnchorCrawl(benchmark::State& state)
             glFinish();
             pack->Take(frameBytes);
         }
+        cpuMs = (orvia::bench::ProcessCpuSeconds() - cpuStart) * 1000.0;
     }
+    state.counters["cpu_ms_per_frame"] = state.iterations() > 0 ? cpuMs / static_cast<double>(state.iterations()) : 0.0;
     state.counters["glyphs"] = static_cast<double>(glyphs);
     state.counters["characters"] = static_cast<double>(text.size());
     state.counters["lit_pixels"] = static_cast<double>(mode == kNoReadback ? 0 : LitPixels(frameBytes));

@@ -14,9 +14,19 @@
 // two frame periods after the one before it), memory (resident set,
 // kB) at the start, after the first pass of the rows (every kind of message
 // has been on air once: what the output and the messages hold from then on
-// is there), at the end and at most, threads at the start and at the
-// end, the slowest read (ms), reads, replies 000041cd and replies that were
-// not the expected ones.
+// is there), at the end and at most, threads at the start, after the first
+// pass and at the end, the slowest read (ms), reads, replies 000041cd and
+// replies that were not the expected ones.
+//
+// Growth: the resident set is sampled after every pass. One sample against
+// another (after the first pass, at the end) differs by as much as the
+// swing between two passes; what the run grows by is the rise of the
+// least-squares line through the samples of its last two thirds
+// (rss_rise_last_two_thirds_kB, the slope an hour beside it), and
+// rss_growth_ok is 1 when that rise stays under kGrowthBoundKB.
+// ORVIA_SOAK_CURVE=<file> writes each pass's seconds, pass, resident set
+// (kB) and threads; ORVIA_SOAK_UNDER="<program> <arguments>" runs the
+// program under another one (a heap profiler).
 //
 // It runs for ORVIA_SOAK_MINUTES (default 30) and is a measurement, not a
 // test: run it once and quote its figures.
@@ -24,6 +34,7 @@
 #include "output/virtual/SharedFrameReader.h"
 
 #include "LoopbackClient.h"
+#include "ResidentCurve.h"
 #include "support/LogTail.h"
 
 #include <benchmark/benchmark.h>
@@ -53,6 +64,15 @@ using Clock = std::chrono::steady_clock;
 const char* const kReady = "waits for SIGINT or SIGTERM";
 constexpr auto kFramePeriod = std::chrono::microseconds(33367); // 29.97 frames a second
 constexpr auto kSampleEvery = std::chrono::seconds(10);
+// The most the resident set may rise by over the last two thirds of a soak
+// (the least-squares line through one sample a pass) and count as not
+// growing. Between two passes the resident set swings by up to 18 MB (the
+// messages read and freed, the allocator keeping or returning their pages),
+// and one-minute means of it wander by about 2 MB, which puts the
+// uncertainty of the line's rise over twenty minutes at about 1.4 MB: 4 MB
+// is about three times that. A leak of one kilobyte a read (some 1,400 reads
+// a minute on two cores) rises by over 25 MB in those twenty minutes.
+constexpr long kGrowthBoundKB = 4096;
 
 std::string ReadFor(int fd, const std::string& text, std::chrono::milliseconds wait)
 {
@@ -110,8 +130,7 @@ public:
         m_pid = fork();
         if (m_pid == 0) {
             dup2(fds[1], STDOUT_FILENO);
-            execl(ORVIA_PROGRAM, ORVIA_PROGRAM, "--headless", static_cast<char*>(nullptr));
-            _exit(127);
+            ExecProgram();
         }
         close(fds[1]);
         m_ready = ReadFor(fds[0], kReady, std::chrono::seconds(60)).find(kReady) != std::string::npos;
@@ -147,6 +166,26 @@ public:
     std::string LogPath() const { return m_root + "/state/Orvia/logs/StdLog.log"; }
 
 private:
+    // The program, or the program under another one named with its
+    // arguments in ORVIA_SOAK_UNDER (a heap profiler: "heaptrack -o FILE").
+    [[noreturn]] static void ExecProgram()
+    {
+        std::vector<std::string> words;
+        if (const char* under = std::getenv("ORVIA_SOAK_UNDER")) {
+            std::istringstream text(under);
+            for (std::string word; text >> word;)
+                words.push_back(word);
+        }
+        words.push_back(ORVIA_PROGRAM);
+        words.push_back("--headless");
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+
     static uint16_t FreePort()
     {
         const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -298,6 +337,13 @@ void BM_OnAirSoak(benchmark::State& state)
     long timedOut = 0;
     long unexpected = 0;
     long passes = 0;
+    long threadsFirstPass = 0;
+    orvia::bench::ResidentCurve resident;
+    // Each pass's time, resident set and threads, one line a pass, when
+    // ORVIA_SOAK_CURVE names a file.
+    std::ofstream curve;
+    if (const char* curvePath = std::getenv("ORVIA_SOAK_CURVE"))
+        curve.open(curvePath);
     for (auto _ : state) {
         const auto end = Clock::now() + std::chrono::duration<double, std::ratio<60>>(minutes);
         auto nextSample = Clock::now();
@@ -327,6 +373,14 @@ void BM_OnAirSoak(benchmark::State& state)
             ++passes;
             if (passes == 1)
                 rssFirstPass = program.Status("VmRSS");
+            const double at = std::chrono::duration<double>(Clock::now() - soakStart).count();
+            const long rss = program.Status("VmRSS");
+            resident.Add(at, rss);
+            rssMax = std::max(rssMax, rss);
+            if (passes == 1)
+                threadsFirstPass = program.Status("Threads");
+            if (curve)
+                curve << at << ' ' << passes << ' ' << rss << ' ' << program.Status("Threads") << '\n' << std::flush;
         }
     }
     close(client);
@@ -350,7 +404,12 @@ void BM_OnAirSoak(benchmark::State& state)
     state.counters["rss_first_pass_kB"] = static_cast<double>(rssFirstPass);
     state.counters["rss_end_kB"] = static_cast<double>(program.Status("VmRSS"));
     state.counters["rss_max_kB"] = static_cast<double>(rssMax);
+    state.counters["rss_median_last_two_thirds_kB"] = static_cast<double>(resident.MedianOfLastTwoThirds());
+    state.counters["rss_slope_last_two_thirds_kB_per_hour"] = resident.SlopePerHour();
+    state.counters["rss_rise_last_two_thirds_kB"] = resident.RiseOverLastTwoThirds();
+    state.counters["rss_growth_ok"] = resident.RiseOverLastTwoThirds() < kGrowthBoundKB ? 1.0 : 0.0;
     state.counters["threads_start"] = static_cast<double>(threadsStart);
+    state.counters["threads_first_pass"] = static_cast<double>(threadsFirstPass);
     state.counters["threads_end"] = static_cast<double>(program.Status("Threads"));
 }
 

@@ -1,13 +1,20 @@
 // Tick jitter of a 16 ms multimedia timer (the canvas view's pace): how late
 // each tick starts against its ideal deadline start + k * 16 ms. Reported as
 // counters in microseconds: p50, p99 and max lateness (target: p99 < 2 ms).
+//
+// The output's frame pacing (SleepUntilMonotonic to each frame's deadline,
+// 1/59.94 s apart): how late it wakes (target: p99 under 1 ms) and the CPU
+// time the waiting thread spends a frame (a wait that spins spends the
+// period; one that sleeps, microseconds).
 
 #include "core/timers/MultimediaTimer.h"
+#include "platform/timer/MonotonicSleep.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <ctime>
@@ -103,6 +110,38 @@ void BM_MultimediaTimerJitter16ms(benchmark::State& state)
     state.counters["ticks"] = double(lateness.size());
 }
 BENCHMARK(BM_MultimediaTimerJitter16ms)->Arg(200)->ArgName("ticks")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int64_t ThreadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+void BM_FramePacingWake(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto frames = static_cast<std::size_t>(state.range(0));
+    const auto period = std::chrono::nanoseconds(1001000000LL / 60);
+    std::vector<int64_t> lateness;
+    lateness.reserve(frames);
+    int64_t cpu = 0;
+    for (auto _ : state) {
+        const int64_t cpuStart = ThreadCpuNs();
+        auto deadline = Clock::now() + period;
+        for (std::size_t n = 0; n < frames; ++n, deadline += period) {
+            orvia::SleepUntilMonotonic(deadline);
+            lateness.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - deadline).count());
+        }
+        cpu += ThreadCpuNs() - cpuStart;
+    }
+    std::sort(lateness.begin(), lateness.end());
+    state.counters["p50_us"] = Percentile(lateness, 0.50) / 1000.0;
+    state.counters["p99_us"] = Percentile(lateness, 0.99) / 1000.0;
+    state.counters["max_us"] = double(lateness.back()) / 1000.0;
+    state.counters["cpu_us_per_frame"] = double(cpu) / 1000.0 / double(lateness.size());
+}
+BENCHMARK(BM_FramePacingWake)->Arg(300)->ArgName("frames")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -43,6 +43,8 @@
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
 
+#include "ProcessCpu.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -208,12 +210,7 @@ public:
     }
     ~OnAirScene()
     {
-        if (m_started) {
-            orvia::CFrameBuffer& buffer = m_output;
-            buffer.FinishOutput(m_frame, 5);
-            buffer.SetPlaying(false);
-            buffer.SetRunning(false);
-        }
+        Finish();
         for (CNode* node : m_nodes)
             node->Release();
         m_item.GetScene()->SetDefaultFrameBuffer(nullptr);
@@ -291,6 +288,17 @@ public:
         static_cast<orvia::CFrameBuffer&>(m_output).RenderOutputFrame(m_frame++, false, &m_items);
         return std::chrono::duration<double>(Clock::now() - started).count();
     }
+    // Ends the play once its frames are shown.
+    void Finish()
+    {
+        if (!m_started)
+            return;
+        orvia::CFrameBuffer& buffer = m_output;
+        buffer.FinishOutput(m_frame, 5);
+        buffer.SetPlaying(false);
+        buffer.SetRunning(false);
+        m_started = false;
+    }
     // The rows the output read back over the run, a frame's worth each.
     CFrameBufferVirtual& Output() { return m_output; }
 
@@ -326,6 +334,7 @@ void RunFrames(benchmark::State& state, OnAirScene& scene)
     double steadySeconds = 0.0;
     int64_t frames = 0;
     int64_t rows = 0;
+    const double cpuStart = orvia::bench::ProcessCpuSeconds();
     for (auto _ : state) {
         const double elapsed = scene.RenderFrame();
         seconds += elapsed;
@@ -335,6 +344,10 @@ void RunFrames(benchmark::State& state, OnAirScene& scene)
         rows += scene.Output().GetLastReadRows();
         ++frames;
     }
+    // The last frames shown and copied belong to the run's cost too.
+    scene.Finish();
+    const double cpu = orvia::bench::ProcessCpuSeconds() - cpuStart;
+    state.counters["cpu_ms_per_frame"] = frames > 0 ? cpu * 1000.0 / static_cast<double>(frames) : 0.0;
     state.counters["frames_per_second"] = seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0;
     state.counters["steady_frames_per_second"] =
         steadySeconds > 0.0 ? static_cast<double>(frames - kStartFrames) / steadySeconds : 0.0;

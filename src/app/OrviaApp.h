@@ -472,6 +472,8 @@ private:
     int m_advancedVlOrdering = 0;
     int m_startupExitCode = 1;
     bool m_headless = false;
+    // The software renderer's drawing threads chosen at start-up (0: its own choice).
+    uint32_t m_softwareRendererThreads = 0;
     bool m_editingSystemMode = false;
     bool m_freshProfile = false;
     bool m_automated = false;

@@ -23,6 +23,7 @@
 #include "app/QtOutputWindowSurfaces.h"
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"
+#include "app/SoftwareRendererThreads.h"
 #include "app/MetadataRuleLibrary.h"
 #include "core/crash/CrashHandler.h"
 #include "core/lock/LockSettings.h"
@@ -169,6 +170,8 @@ void COrviaApp::StartFramework()
     m_headless = m_commandLine.Headless() || !DisplayPresent();
     if (m_headless && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Before anything starts OpenGL: the software renderer reads it then.
+    m_softwareRendererThreads = orvia::ChooseSoftwareRendererThreads(CRegistryStore::Instance());
     m_qtApp = std::make_unique<orvia::OrviaGuiApplication>(m_argc, m_argv);
     orvia::UiThread::Initialize();
     // Opening the display loads the driver, the longest step of start-up: it
@@ -591,6 +594,8 @@ bool COrviaApp::StartOpenGL()
     std::fflush(stdout);
     CLogger::Instance().Log(1, "Main", "OpenGL renderer %s, vendor %s, version %s", info.renderer.c_str(),
                             info.vendor.c_str(), info.version.c_str());
+    if (m_softwareRendererThreads > 0)
+        CLogger::Instance().Log(1, "Main", "Software renderer drawing threads: %u", m_softwareRendererThreads);
     return true;
 }
 

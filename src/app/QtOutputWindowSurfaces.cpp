@@ -76,9 +76,6 @@ protected:
         const QColor face = palette().color(QPalette::Button);
         std::lock_guard lock(m_link->lock);
         CVirtualOutputWnd* model = m_link->model;
-        const std::vector<uint8_t> pixels = model ? model->GetBitmap() : std::vector<uint8_t>{};
-        const int32_t width = model ? model->GetFrameWidth() : 0;
-        const int32_t height = model ? model->GetFrameHeight() : 0;
         const QRect picture = model ? model->GetPictureRect() : QRect();
         const QString label = model ? model->GetMirrorLabel() : QString();
         if (model && PaintMirrorPicture(painter, *model))
@@ -89,17 +86,29 @@ protected:
             DrawLabel(painter, label, QPoint(0, rect().height() / 2), 1.0);
             return;
         }
-        if (pixels.empty() || width <= 0 || height <= 0 || picture.isEmpty() ||
-            pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        const QImage shown = picture.isEmpty() || !model ? QImage() : ScaledFrame(*model, picture.size());
+        if (shown.isNull()) {
             painter.fillRect(rect(), Qt::black);
             return;
         }
-        // 32-bit pixels, blue first in memory, bottom row first: drawn upright.
-        const QImage frame(pixels.data(), width, height, width * 4, QImage::Format_ARGB32);
         painter.fillRect(rect(), face);
-        painter.drawImage(picture, frame.mirrored(false, true));
+        painter.drawImage(picture.topLeft(), shown);
         if (!label.isEmpty())
             DrawLabel(painter, label, QPoint(0, rect().height() - 1), 0.5);
+    }
+    // The model's frame at the picture's size, upright, sampled where it
+    // lies under the model's lock (the frame may be a play's shared frame
+    // lent to the window): only the pixels shown are read, the frame is
+    // never copied whole. Null before the first frame.
+    static QImage ScaledFrame(const CVirtualOutputWnd& model, QSize size)
+    {
+        QImage shown;
+        model.ViewFrame([&](const uint8_t* pixels, int32_t width, int32_t height) {
+            // 32-bit pixels, blue first in memory, bottom row first.
+            const QImage frame(pixels, width, height, width * 4, QImage::Format_ARGB32);
+            shown = frame.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation).mirrored(false, true);
+        });
+        return shown;
     }
     // The picture a mirror last drew with its label (false before the
     // first one): a paint without a GL context shows it as it was.

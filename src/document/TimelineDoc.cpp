@@ -121,7 +121,7 @@ void CTimelineDoc::OnCloseDocument()
         media->DeleteAll();
     GL(ContextTypeWin)->MakeCurrent(nullptr, nullptr);
     m_undo = std::make_unique<CUndoList>(this);
-    m_currentNodes.clear();
+    m_currentNodes.Clear();
     m_canvasView = nullptr;
     m_views.clear();
 }
@@ -248,11 +248,9 @@ void CTimelineDoc::SetModified(bool modified, CSceneGraph* scene)
     m_modified = modified;
     if (!scene)
         return;
-    SceneModified& entry = m_sceneModified[scene];
-    if (entry.scene.lock() != scene->GetLivenessToken())
-        entry = {scene->GetLivenessToken(), false};
-    const bool changed = entry.modified != modified;
-    entry.modified = modified;
+    bool& entry = m_sceneModified.Of(scene, scene->GetLivenessToken());
+    const bool changed = entry != modified;
+    entry = modified;
     // The message's own flag (its view title's mark) lives with its play
     // item on the current frame buffer's canvas.
     orvia::CSceneManager* canvas = buffer ? buffer->GetCanvasSceneManager() : nullptr;
@@ -270,9 +268,8 @@ void CTimelineDoc::SetModified(bool modified, CSceneGraph* scene)
 bool CTimelineDoc::IsSceneModified(CSceneGraph* scene)
 {
     scene = SceneOr(scene);
-    const auto found = scene ? m_sceneModified.find(scene) : m_sceneModified.end();
-    return found != m_sceneModified.end() && found->second.modified &&
-           found->second.scene.lock() == scene->GetLivenessToken();
+    const bool* modified = scene ? m_sceneModified.Find(scene, scene->GetLivenessToken()) : nullptr;
+    return modified && *modified;
 }
 
 bool CTimelineDoc::IsSerializing() const

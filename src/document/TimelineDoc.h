@@ -19,6 +19,7 @@
 // senders re-send them from the user-interface thread).
 
 #include "document/EraseSelection.h"
+#include "document/SceneRecords.h"
 #include "document/commands/CommandMap.h"
 #include "document/undo/UndoHost.h"
 #include "objects2d/ports/ClockNameCounter.h"
@@ -148,6 +149,10 @@ public:
     // ---- message file (TimelineDocMessageFile.cpp, docs/formats/message-file.md) ----
     // The message record of a scene (null: the current scene), made on first use.
     orvia::MessageEntry& GetMessageEntry(CSceneGraph* scene = nullptr);
+    // The records kept for scenes (message records, modified flags, current
+    // nodes): those of the scenes alive that the document has worked on, and
+    // the message record of no scene.
+    std::size_t SceneRecordCount() const;
     // The next Serialize works on this entry's scene instead of the current one.
     void SetTargetEntry(CSceneGraph* scene) { m_targetScene = scene; }
     // The whole file: the message body, then the embedded FBX scenes.
@@ -1012,14 +1017,8 @@ private:
     std::unique_ptr<CRecentFileList> m_recentFiles;
     QString m_description;
     QString m_messageGuid;
-    // Each scene's message record, with the scene's liveness token: a scene
-    // made later at the address of a deleted one starts a record of its own.
-    struct SceneEntry
-    {
-        std::weak_ptr<orvia::LivenessToken> scene;
-        std::unique_ptr<orvia::MessageEntry> entry;
-    };
-    std::unordered_map<const CSceneGraph*, SceneEntry> m_entries;
+    // Each scene's message record.
+    orvia::SceneRecords<std::unique_ptr<orvia::MessageEntry>> m_entries;
     CSceneGraph* m_targetScene = nullptr;
     QString m_writerVersion;
     QString m_messageFile;
@@ -1043,17 +1042,10 @@ private:
     std::unique_ptr<CDocumentOutputLink> m_outputLink; // goes before the manager
     std::vector<orvia::IDocumentView*> m_views;
     orvia::IDocumentView* m_canvasView = nullptr;
-    std::unordered_map<const CSceneGraph*, CurrentNode> m_currentNodes;
+    orvia::SceneRecords<CurrentNode> m_currentNodes;
     std::vector<uint32_t> m_channels;
-    // Each scene's modified flag, with the scene's liveness token: an entry
-    // left by a scene that has gone never passes to a new scene made at the
-    // same address.
-    struct SceneModified
-    {
-        std::weak_ptr<orvia::LivenessToken> scene;
-        bool modified = false;
-    };
-    std::unordered_map<const CSceneGraph*, SceneModified> m_sceneModified;
+    // Each scene's modified flag.
+    orvia::SceneRecords<bool> m_sceneModified;
     LOGFONTA m_textFont;
     EFFPAR m_textEffects;
     int32_t m_textStyleNumber = 0;

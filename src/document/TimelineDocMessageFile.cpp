@@ -120,18 +120,19 @@ orvia::IMessageFrame& CTimelineDoc::Frame() const
 orvia::MessageEntry& CTimelineDoc::GetMessageEntry(CSceneGraph* scene)
 {
     scene = SceneOr(scene);
-    SceneEntry& slot = m_entries[scene];
     // The record of a deleted scene whose address a new scene took is not
     // the new scene's: its file name, background and counters go with it.
-    const std::shared_ptr<orvia::LivenessToken> token = scene ? scene->GetLivenessToken() : nullptr;
-    if (slot.entry && slot.scene.lock() != token)
-        slot.entry.reset();
-    if (!slot.entry) {
-        slot.scene = token;
-        slot.entry = std::make_unique<orvia::MessageEntry>();
-        slot.entry->canvas = slot.entry->second = slot.entry->native = Frame().GetCanvasCS();
+    std::unique_ptr<orvia::MessageEntry>& entry = m_entries.Of(scene, scene ? scene->GetLivenessToken() : nullptr);
+    if (!entry) {
+        entry = std::make_unique<orvia::MessageEntry>();
+        entry->canvas = entry->second = entry->native = Frame().GetCanvasCS();
     }
-    return *slot.entry;
+    return *entry;
+}
+
+std::size_t CTimelineDoc::SceneRecordCount() const
+{
+    return m_entries.Size() + m_sceneModified.Size() + m_currentNodes.Size();
 }
 
 void CTimelineDoc::Serialize(CArchive& ar)

@@ -55,15 +55,15 @@ CNode* CTimelineDoc::GetSelectedNode(CSceneGraph* scene)
     scene = SceneOr(scene);
     if (!scene)
         return nullptr;
-    const auto it = m_currentNodes.find(scene);
-    if (it == m_currentNodes.end() || !it->second.node)
+    const CurrentNode* current = m_currentNodes.Find(scene, scene->GetLivenessToken());
+    if (!current || !current->node)
         return nullptr;
     // A node deleted since it became current is no longer the scene's.
-    if (!scene->ContainsNode(it->second.node) || it->second.node->GetId() != it->second.id) {
-        m_currentNodes.erase(it);
+    if (!scene->ContainsNode(current->node) || current->node->GetId() != current->id) {
+        m_currentNodes.Forget(scene);
         return nullptr;
     }
-    return it->second.node;
+    return current->node;
 }
 
 bool CTimelineDoc::IsTimelineNode(const CNode* node, CSceneGraph* scene)
@@ -176,10 +176,10 @@ void CTimelineDoc::SetCurrentNode(CNode* node, CSceneGraph* scene)
     if (!scene)
         return;
     if (!node) {
-        m_currentNodes.erase(scene);
+        m_currentNodes.Forget(scene);
         return;
     }
-    m_currentNodes[scene] = {node, node->GetId()};
+    m_currentNodes.Of(scene, scene->GetLivenessToken()) = {node, node->GetId()};
     // Plug-ins hear which output's selection changed; the main frame shows it.
     if (orvia::IPluginEvents* events = orvia::Service<orvia::IPluginEvents>())
         events->FireEventEx(kEventSelectionChanged, orvia::Variant::FromI4(FrameBufferNumberOf(scene)));

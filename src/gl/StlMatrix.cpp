@@ -41,7 +41,7 @@ const T& matrix<T>::operator()(uint32_t row, uint32_t column) const
 template <typename T>
 void matrix<T>::SetSize(uint32_t rows, uint32_t columns)
 {
-    std::vector<T> resized(static_cast<size_t>(rows) * columns, T(0));
+    Elements resized(static_cast<size_t>(rows) * columns, T(0));
     for (uint32_t r = 0; r < std::min(rows, m_rows); ++r)
         for (uint32_t c = 0; c < std::min(columns, m_columns); ++c)
             resized[r * columns + c] = At(r, c);

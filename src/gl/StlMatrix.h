@@ -6,7 +6,10 @@
 // where the program itself needs only a few members.
 //
 // Element (r, c) is row r, column c; rows and columns count from 0. A matrix
-// owns its elements; copies are deep. New elements are 0.
+// owns its elements; copies are deep. New elements are 0. Up to 16 elements
+// (a 4x4 matrix, a 4-vector) live inside the matrix itself, so that the
+// matrices a frame makes and drops (a camera's projection and view) touch
+// no heap; larger ones are kept on the heap.
 //
 // Size and index errors are programming errors: the message ("matrixT::...")
 // is written to standard output with a line end and the process ends with exit
@@ -14,6 +17,8 @@
 //
 // Instantiated for double (and float) in StlMatrix.cpp.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -100,7 +105,37 @@ private:
     void SwapRows(uint32_t a, uint32_t b);
     uint32_t PivotRow(uint32_t column, uint32_t fromRow) const;
 
-    std::vector<T> m_elements; // row by row
+    // The elements, row by row: inside the object up to kInline of them.
+    class Elements
+    {
+    public:
+        static constexpr size_t kInline = 16;
+
+        Elements() = default;
+        Elements(size_t count, T value) : m_size(count)
+        {
+            if (count > kInline)
+                m_heap.assign(count, value);
+            else
+                m_inline.fill(value);
+        }
+        size_t size() const { return m_size; }
+        T* data() { return m_size > kInline ? m_heap.data() : m_inline.data(); }
+        const T* data() const { return m_size > kInline ? m_heap.data() : m_inline.data(); }
+        T& operator[](size_t index) { return data()[index]; }
+        const T& operator[](size_t index) const { return data()[index]; }
+        T* begin() { return data(); }
+        T* end() { return data() + m_size; }
+        const T* begin() const { return data(); }
+        const T* end() const { return data() + m_size; }
+
+    private:
+        std::array<T, kInline> m_inline{};
+        std::vector<T> m_heap; // empty while the elements fit inline
+        size_t m_size = 0;
+    };
+
+    Elements m_elements;
     uint32_t m_rows = 0;
     uint32_t m_columns = 0;
 };

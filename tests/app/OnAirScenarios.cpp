@@ -843,8 +843,9 @@ testing::AssertionResult ScenarioRunner::WaitNewestEmpty()
     const auto deadline = Clock::now() + kCheckpointWait;
     while (Clock::now() < deadline) {
         Pump();
-        // An output that never played has shown nothing.
-        if (!m_reader->frames.IsOpen())
+        // An output that never played has shown nothing (its shared frames,
+        // made at start-up, hold nothing published).
+        if (!m_reader->frames.IsOpen() || m_published == 0)
             return testing::AssertionSuccess();
         if (!m_shots.empty()) {
             lastShot = Clock::now();

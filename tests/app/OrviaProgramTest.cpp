@@ -3,6 +3,7 @@
 // of any characters, and a clean stop on SIGTERM that records the clean exit.
 
 #include "GroupMessage.h"
+#include "app/SoftwareRendererThreads.h"
 #include "core/crash/CrashTriggers.h"
 #include "output/virtual/SharedFrameReader.h"
 #include "platform/ipc/NamedEvent.h"
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <optional>
 #include <poll.h>
+#include <set>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -199,6 +201,81 @@ TEST(OrviaProgram, LockStlZeroSwitchesSceneLockingOff)
     EXPECT_EQ(WaitExit(child.pid), 0);
     close(child.out);
     EXPECT_NE(Logs().find("LockSTL disabled"), std::string::npos);
+}
+
+// The software renderer's drawing threads (named "llvmpipe-<n>") of a
+// running program: how many different ones it has.
+size_t SoftwareRendererThreads(pid_t pid)
+{
+    std::set<std::string> names;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        std::string name = orvia::test::readFile((task.path() / "comm").string());
+        name.erase(std::remove(name.begin(), name.end(), '\n'), name.end());
+        if (name.rfind("llvmpipe-", 0) == 0)
+            names.insert(name);
+    }
+    return names.size();
+}
+
+// The program chooses the software renderer's drawing threads before
+// OpenGL starts: the setting's number, its default without one, and the
+// user's own LP_NUM_THREADS over both.
+TEST(OrviaProgram, TheSoftwareRendererDrawsWithTheThreadsTheSettingChooses)
+{
+    struct Case
+    {
+        const char* setting;
+        const char* environment;
+        size_t threads;
+    };
+    const Case cases[] = {
+        {"", "LP_NUM_THREADS=", orvia::kDefaultSoftwareRendererThreads},
+        {"\"SOFTWARE RENDERER THREADS\"=dword:00000003\r\n", "LP_NUM_THREADS=", 3},
+        {"\"SOFTWARE RENDERER THREADS\"=dword:00000003\r\n", "LP_NUM_THREADS=1", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + " " + c.environment);
+        WriteSettings(c.setting);
+        Child child = Start({"--headless"}, {c.environment});
+        ASSERT_GT(child.pid, 0);
+        const std::string out = ReadUntil(child.out, kReady);
+        ASSERT_NE(out.find(kReady), std::string::npos) << out;
+        const bool software = out.find("OpenGL renderer: llvmpipe") != std::string::npos;
+        const size_t threads = SoftwareRendererThreads(child.pid);
+        kill(child.pid, SIGTERM);
+        EXPECT_EQ(WaitExit(child.pid), 0);
+        close(child.out);
+        if (!software) {
+            std::printf("not the software renderer: %s\n", out.c_str());
+            continue; // a graphics card's driver has no drawing threads to count
+        }
+        EXPECT_EQ(threads, c.threads);
+    }
+}
+
+// The virtual output's shared frames are made at start-up, not by the
+// first read: a downstream reader finds FB1's frames (of the output's size,
+// nothing published yet) before anything was read.
+TEST(OrviaProgram, TheVirtualOutputsSharedFramesAreThereBeforeTheFirstRead)
+{
+    WriteSettings();
+    Child child = Start({"--headless"});
+    ASSERT_GT(child.pid, 0);
+    const std::string out = ReadUntil(child.out, kReady);
+    ASSERT_NE(out.find(kReady), std::string::npos) << out;
+    orvia::CSharedFrameReader reader;
+    const bool opened = reader.Open(1);
+    std::vector<uint8_t> pixels;
+    int32_t frame = -1;
+    const auto first = opened ? reader.ReadNext(&pixels, &frame) : orvia::CSharedFrameReader::Result::Broken;
+    const int32_t width = reader.GetWidth();
+    reader.Close();
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(child.pid), 0);
+    close(child.out);
+    ASSERT_TRUE(opened) << reader.LastError().toStdString();
+    EXPECT_EQ(width, 1920);
+    EXPECT_EQ(first, orvia::CSharedFrameReader::Result::Nothing);
 }
 
 TEST(OrviaProgram, AFileArgumentKeepsItsCharacters)

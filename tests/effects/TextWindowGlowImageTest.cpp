@@ -18,7 +18,10 @@
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
+#include "text/window/LayoutTestSupport.h"
 #include "text/window/WindowOnScene.h"
+#include "text/ports/TextWindowHost.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <memory>
 #include <string>
@@ -28,11 +31,13 @@ namespace {
 using orvia::test::effects::EffectGLTest;
 
 constexpr int kSize = 64;
+constexpr int kCameraSurface = 128;
 constexpr int kTolerance = 3;
 
 class TextWindowGlowImages : public EffectGLTest
 {
 protected:
+    explicit TextWindowGlowImages(int surface = kSize) : EffectGLTest(surface), surface(surface) {}
     void SetUp() override
     {
         EffectGLTest::SetUp();
@@ -52,6 +57,7 @@ protected:
             }
         }
         window->SetWindowRect({0, 0, kSize, kSize});
+        window->SetSize(kSize, kSize);
         window->SetScissor({0, 0, kSize, kSize});
         window->SetViewport({0, 0, kSize, kSize});
         window->SetProjectionRect({0.0f, 0.0f, float(kSize), float(kSize)});
@@ -77,9 +83,13 @@ protected:
     // One frame of the scene over a dark blue background.
     void DrawFrame()
     {
-        glViewport(0, 0, kSize, kSize);
+        glViewport(0, 0, surface, surface);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
+        if (perspective) {
+            // The scene camera: 0.5 units wide at 1 in front of it.
+            glFrustum(-0.25, 0.25, -0.25, 0.25, 1.0, 10.0);
+        }
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glDisable(GL_DEPTH_TEST);
@@ -97,22 +107,18 @@ protected:
         on->scene.Render(-1, 0, 0, 0, false);
         glFinish();
     }
-    // The first frame sizes the edge's buffers to the window's placement.
-    void DrawSizedFrame()
-    {
-        DrawFrame();
-        DrawFrame();
-    }
 
     orvia::test::FakeSceneOutput output;
     std::unique_ptr<orvia::test::WindowOnScene<>> on;
     CWindow2D* window = nullptr;
     CGlow2DWnd* edge = nullptr;
+    const int surface;
+    bool perspective = false;
 };
 
 TEST_F(TextWindowGlowImages, OffsetEdgeAfterOddBlurSteps)
 {
-    DrawSizedFrame();
+    DrawFrame();
     EXPECT_EQ(edge->GetWidth(), kSize);
     EXPECT_EQ(edge->GetHeight(), kSize);
     EXPECT_EQ(CGlow2DWnd::ResultBuffer(edge->BlurPassCount()), 2);
@@ -124,13 +130,13 @@ TEST_F(TextWindowGlowImages, OffsetEdgeAfterOddBlurSteps)
 TEST_F(TextWindowGlowImages, TransparencyShowsOnThePlacedPicture)
 {
     ASSERT_TRUE(on->node->SetKeyFrame(orvia::attr::Transparency, 0, 60.0, 0, 0, nullptr, false));
-    DrawSizedFrame();
+    DrawFrame();
     orvia::test::ExpectSurfaceMatchesReference("effects/edge-border-transparency-60", kTolerance);
 }
 
 TEST_F(TextWindowGlowImages, PickingDrawsTheWindowWithoutItsEdge)
 {
-    DrawSizedFrame();
+    DrawFrame();
     GLuint hits[64] = {};
     glSelectBuffer(64, hits);
     glRenderMode(GL_SELECT);
@@ -139,6 +145,69 @@ TEST_F(TextWindowGlowImages, PickingDrawsTheWindowWithoutItsEdge)
     // Nothing of the edge's capture is left behind on the window.
     EXPECT_TRUE(window->GetOpacityFromTransparency());
     EXPECT_FALSE(window->GetUseSceneCamera());
+}
+
+// Under the scene camera (128 x 128): the 64 x 64 window is laid out by a
+// view, placed by its node 2 units in front of the camera with its top left
+// in the middle and turned 30 degrees about z. The edge takes the window
+// flat and unrotated (where its flat layout puts it: the bottom right
+// quarter) and shows its picture turned with the window, over the text
+// drawn again in 3D.
+class SceneCameraHost : public orvia::ITextWindowHost
+{
+public:
+    explicit SceneCameraHost(orvia::ITextLayoutView& view) : m_view(view) {}
+    int32_t OutputWidth(const CPrimitive&) const override { return kCameraSurface; }
+    double PixelAspect(const CPrimitive*) const override { return 1.0; }
+    bool IsScenePlaying(const CPrimitive&) const override { return false; }
+    orvia::ITextLayoutView* LayoutView(const CPrimitive&) const override { return &m_view; }
+
+private:
+    orvia::ITextLayoutView& m_view;
+};
+
+class TextWindowGlowSceneCamera : public TextWindowGlowImages
+{
+protected:
+    TextWindowGlowSceneCamera() : TextWindowGlowImages(kCameraSurface) {}
+    void SetUp() override
+    {
+        CPrimitive::SetDefaultOutputRect(kOutput);
+        TextWindowGlowImages::SetUp();
+        if (HasFatalFailure() || IsSkipped()) {
+            return;
+        }
+        view.offscreen = true;
+        perspective = true;
+        const std::pair<int32_t, double> keys[] = {
+            {orvia::attr::ZPosition, -2.0},
+            {orvia::attr::ZRotation, 30.0},
+        };
+        for (const auto& [id, value] : keys) {
+            ASSERT_TRUE(on->node->SetKeyFrame(id, 0, value, 0, 0, nullptr, false));
+        }
+    }
+    void TearDown() override
+    {
+        TextWindowGlowImages::TearDown();
+        CPrimitive::SetDefaultOutputRect(CS());
+    }
+    const CS kOutput{kCameraSurface, kCameraSurface, 1, 1, 0, 0, 25.0f};
+    orvia::test::FakeLayoutView view{kOutput};
+    SceneCameraHost host{view};
+    orvia::ScopedService<orvia::ITextWindowHost> installed{&host};
+};
+
+TEST_F(TextWindowGlowSceneCamera, TurnedWithTheWindow)
+{
+    window->SetUseSceneCamera(true);
+    DrawFrame();
+    orvia::test::ExpectSurfaceMatchesReference("effects/edge-border-scene-camera-turned", kTolerance);
+    // The window keeps its scene camera and its turn after the capture.
+    EXPECT_TRUE(window->GetUseSceneCamera());
+    double turn = 0.0;
+    ASSERT_TRUE(on->node->GetAttributeAt(orvia::attr::ZRotation, &turn, 0, 0));
+    EXPECT_EQ(turn, 30.0);
 }
 
 } // namespace

@@ -51,6 +51,30 @@ TEST(StlMatrixTest, SizesAndUnit)
     EXPECT_TRUE(copy.IsNull());
 }
 
+// Up to 16 elements live in the matrix itself, more on the heap: a resize
+// across that size keeps the elements inside both sizes, and copies of
+// either kind stay deep.
+TEST(StlMatrixTest, ElementsSurviveResizesAcrossTheInlineSize)
+{
+    Matrix m = Make(4, 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+    m.SetSize(5, 6); // 30 elements: onto the heap
+    EXPECT_EQ(m(3, 3), 16.0);
+    EXPECT_EQ(m(0, 1), 2.0);
+    EXPECT_EQ(m(4, 5), 0.0);
+    m(4, 5) = 99;
+    Matrix big(m);
+    big(0, 0) = -1;
+    EXPECT_EQ(m(0, 0), 1.0) << "a heap copy is deep";
+    m.SetSize(2, 3); // back inside
+    ExpectNear(m, Make(2, 3, {1, 2, 3, 5, 6, 7}));
+    Matrix small(m);
+    small = big; // inline to heap
+    EXPECT_EQ(small(4, 5), 99.0);
+    EXPECT_EQ(small(0, 0), -1.0);
+    big = m; // heap to inline
+    ExpectNear(big, Make(2, 3, {1, 2, 3, 5, 6, 7}));
+}
+
 TEST(StlMatrixTest, Arithmetic)
 {
     const Matrix a = Make(2, 3, {1, 2, 3, 4, 5, 6});

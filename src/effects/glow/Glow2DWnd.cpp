@@ -18,6 +18,9 @@
 
 namespace {
 
+// CWindow2D::SetGLRenderState: enter glyph drawing.
+constexpr int32_t kEnterGlyphDrawing = 1;
+
 constexpr uint32_t kBlurFlags = orvia::CFrameBufferObject::kColourTexture | orvia::CFrameBufferObject::kRectangle;
 
 bool BuildEdgeProgram(CEffectProgramShare::Objects& objects)
@@ -165,12 +168,6 @@ void CGlow2DWnd::PreRender(int32_t frame, int32_t field)
     if (!m_pPrimaryFBO || !window || !window->GetSceneGraph() || orvia::effects::InSelectionMode()) {
         return;
     }
-    // The size of the window's last placement (0 x 0 before its first draw).
-    const orvia::engine2d::Rect32& rect = window->GetTargetRect();
-    const bool sized = rect.Width() == m_dWidth && rect.Height() == m_dHeight && HasWindowSize();
-    if (!sized && rect.Width() > 0 && rect.Height() > 0) {
-        ResizeBuffers(rect.Width(), rect.Height());
-    }
     // While the scene makes object textures the window draws into the
     // object texture as it would; else into the primary buffer, which takes
     // the drawing target's size so that the window lands where it would
@@ -193,6 +190,8 @@ void CGlow2DWnd::PreRender(int32_t frame, int32_t field)
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     SaveWindowState(*window, frame, field);
+    glGetFloatv(GL_MODELVIEW_MATRIX, m_capture.modelView.data());
+    glGetIntegerv(GL_VIEWPORT, m_capture.viewport.data());
     m_capture.active = true;
 }
 
@@ -232,12 +231,17 @@ void CGlow2DWnd::RestoreWindowState(CWindow2D& window, int32_t frame, int32_t fi
 
 void CGlow2DWnd::CopyWindowPicture(const CWindow2D& window)
 {
+    // The window's pixels where its flat draw has just put them; the
+    // buffers follow the window's size (also on its first draw, and under
+    // the scene camera, whose draws place the window elsewhere).
+    const orvia::engine2d::Rect32& rect = window.GetTargetRect();
+    const bool sized = rect.Width() == m_dWidth && rect.Height() == m_dHeight && HasWindowSize();
+    if (!sized && rect.Width() > 0 && rect.Height() > 0) {
+        ResizeBuffers(rect.Width(), rect.Height());
+    }
     if (!HasWindowSize()) {
         return;
     }
-    // The window's pixels where its flat draw put them; the buffers keep the
-    // size they were made at until the next PreRender resizes them.
-    const orvia::engine2d::Rect32& rect = window.GetTargetRect();
     const auto width = static_cast<GLsizei>(m_dWidth);
     const auto height = static_cast<GLsizei>(m_dHeight);
     glEnable(m_nTextureTarget);
@@ -262,6 +266,9 @@ void CGlow2DWnd::PostRender(int32_t frame, int32_t field)
         m_pPrimaryFBO->Unbind();
     }
     RestoreWindowState(*window, frame, field);
+    // The scene's viewport (the window's draw and its switch back to the
+    // scene camera leave their own).
+    glViewport(m_capture.viewport[0], m_capture.viewport[1], m_capture.viewport[2], m_capture.viewport[3]);
     DrawEffect();
 }
 
@@ -352,10 +359,24 @@ void CGlow2DWnd::DrawEffect()
     if (!window || !m_holdsShare || !HasWindowSize()) {
         return;
     }
+    orvia::CFrameBufferObject& composite = BlurAndComposite();
+    // The window's transparency shows on the placed picture.
+    CNode* node = window->GetOwnerNode();
+    CAnimationState* state =
+        node ? node->GetAnimationState(window->GetCurrentFrame(), window->GetCurrentField()) : nullptr;
+    const auto alpha =
+        static_cast<float>(state ? 1.0 - state->GetAttribute(orvia::attr::Transparency, true) * 0.01 : 1.0);
+    if (window->GetUseSceneCamera()) {
+        PlaceInScene(*window, composite, state, alpha);
+    } else {
+        PlaceFlat(*window, composite, alpha);
+    }
+}
+
+orvia::CFrameBufferObject& CGlow2DWnd::BlurAndComposite()
+{
     const auto width = static_cast<int32_t>(m_dWidth);
     const auto height = static_cast<int32_t>(m_dHeight);
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT | GL_VIEWPORT_BIT
                  | GL_TRANSFORM_BIT);
     glMatrixMode(GL_PROJECTION);
@@ -380,20 +401,39 @@ void CGlow2DWnd::DrawEffect()
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glPopAttrib();
+    return composite;
+}
 
-    // The window's transparency shows on the placed picture.
-    CNode* node = window->GetOwnerNode();
-    CAnimationState* state =
-        node ? node->GetAnimationState(window->GetCurrentFrame(), window->GetCurrentField()) : nullptr;
-    const auto alpha =
-        static_cast<float>(state ? 1.0 - state->GetAttribute(orvia::attr::Transparency, true) * 0.01 : 1.0);
+void CGlow2DWnd::DrawPicture(orvia::CFrameBufferObject& composite, float alpha, bool rowsDown, GLfloat width,
+                             GLfloat height)
+{
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (window->GetUseSceneCamera()) {
-        PlaceInScene(*window, composite, state, alpha);
-    } else {
-        PlaceFlat(*window, composite, alpha);
-    }
+    glEnable(m_nTextureTarget);
+    composite.BindTexture(0, 0);
+    glColor4f(1.0f, 1.0f, 1.0f, alpha);
+    const auto tw = static_cast<GLfloat>(m_dWidth);
+    const auto th = static_cast<GLfloat>(m_dHeight);
+    // The picture's bottom row goes to the bottom of the quad: y = 0 when
+    // rows count up, y = height when they count down.
+    const GLfloat bottom = rowsDown ? height : 0.0f;
+    const GLfloat top = rowsDown ? 0.0f : height;
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(0, bottom);
+    glTexCoord2f(0, th);
+    glVertex2f(0, top);
+    glTexCoord2f(tw, th);
+    glVertex2f(width, top);
+    glTexCoord2f(tw, 0);
+    glVertex2f(width, bottom);
+    glEnd();
     glPopAttrib();
 }
 
@@ -414,10 +454,7 @@ void CGlow2DWnd::PlaceFlat(const CWindow2D& window, orvia::CFrameBufferObject& c
     glPushMatrix();
     glLoadIdentity();
     glTranslatef(static_cast<GLfloat>(rect.left), static_cast<GLfloat>(rect.top), 0.0f);
-    glEnable(m_nTextureTarget);
-    composite.BindTexture(0, 0);
-    glColor4f(1.0f, 1.0f, 1.0f, alpha);
-    PixelQuad(static_cast<int32_t>(m_dWidth), static_cast<int32_t>(m_dHeight));
+    DrawPicture(composite, alpha, false, static_cast<GLfloat>(m_dWidth), static_cast<GLfloat>(m_dHeight));
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -429,40 +466,26 @@ void CGlow2DWnd::PlaceInScene(CWindow2D& window, orvia::CFrameBufferObject& comp
                               float alpha)
 {
     // The window placed as its own draw places it under the scene camera:
-    // text pixels (y down from the window's top left) on the node's plane,
-    // with its position and rotation. The text is drawn again in 3D and the
-    // picture, taken flat, goes over the same pixels.
+    // text pixels (rows down from the window's top left) on the node's
+    // plane, with its position and rotation. The text is drawn again in 3D
+    // in the primitive's own draw state, and the picture, taken flat, goes
+    // over the same pixels.
     const int32_t frame = window.GetCurrentFrame();
     const int32_t field = window.GetCurrentField();
     glPushMatrix();
-    if (!window.SetupTransform(nullptr, state, frame, field)) {
-        glPopMatrix();
-        return;
+    // The scene's model-view the window's draw started from (its flat draw
+    // left its own).
+    glLoadMatrixf(m_capture.modelView.data());
+    if (window.SetupTransform(nullptr, state, frame, field)) {
+        // The window's glyph drawing state, as the primitive's draw enters it.
+        glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_LIGHTING_BIT);
+        window.SetGLRenderState(kEnterGlyphDrawing, nullptr);
+        window.DrawContents(state, &frame, field);
+        glPopAttrib();
+        DrawPicture(composite, alpha, true, static_cast<GLfloat>(window.GetWindowRect().Width()),
+                    static_cast<GLfloat>(window.GetWindowRect().Height()));
+        window.EndTransform();
     }
-    window.DrawContents(state, &frame, field);
-    const auto w = static_cast<GLfloat>(window.GetWindowRect().Width());
-    const auto h = static_cast<GLfloat>(window.GetWindowRect().Height());
-    const auto tw = static_cast<GLfloat>(m_dWidth);
-    const auto th = static_cast<GLfloat>(m_dHeight);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(m_nTextureTarget);
-    composite.BindTexture(0, 0);
-    glColor4f(1.0f, 1.0f, 1.0f, alpha);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(0, h);
-    glTexCoord2f(0, th);
-    glVertex2f(0, 0);
-    glTexCoord2f(tw, th);
-    glVertex2f(w, 0);
-    glTexCoord2f(tw, 0);
-    glVertex2f(w, h);
-    glEnd();
-    glDisable(m_nTextureTarget);
-    window.EndTransform();
     glPopMatrix();
 }
 

@@ -93,6 +93,13 @@ private:
     // The composite drawn back over the window's place: flat over its
     // pixels, or under the scene camera on the window's plane with the text
     // drawn again in 3D beneath it.
+    // The blur passes and the composite of the face and edge layers; the
+    // buffer that holds the composite.
+    orvia::CFrameBufferObject& BlurAndComposite();
+    // The composite on a quad of `width` x `height` under the current
+    // matrices, with the given alpha; `rowsDown` for a quad whose y counts
+    // down (text pixels).
+    void DrawPicture(orvia::CFrameBufferObject& composite, float alpha, bool rowsDown, GLfloat width, GLfloat height);
     void PlaceFlat(const CWindow2D& window, orvia::CFrameBufferObject& composite, float alpha);
     void PlaceInScene(CWindow2D& window, orvia::CFrameBufferObject& composite, CAnimationState* state, float alpha);
 
@@ -124,6 +131,8 @@ private:
         bool opacityFromTransparency = true;
         bool rotationSaved = false;
         std::array<double, 3> rotation{};
+        std::array<GLfloat, 16> modelView{};
+        std::array<GLint, 4> viewport{};
     };
     Capture m_capture;
 };

@@ -897,6 +897,18 @@ void CFrameBufferMgr::SetupGpu() {}
 void CFrameBufferMgr::Init3D()
 {
     SelectFrameBuffer(GetCount() > 1 ? 1 : 0, true, true);
+    // What the first play of each virtual output would otherwise make
+    // between the read key and its first frame.
+    std::vector<CFrameBufferVirtual*> outputs;
+    {
+        std::lock_guard lock(m_mapLock);
+        for (const auto& entry : m_buffers) {
+            if (auto* output = dynamic_cast<CFrameBufferVirtual*>(entry.second))
+                outputs.push_back(output);
+        }
+    }
+    for (CFrameBufferVirtual* output : outputs)
+        output->PrepareSharedFrames();
 }
 
 void CFrameBufferMgr::StopAll()

@@ -1,8 +1,8 @@
 #include "output/playout/FramePacer.h"
 
-#include <cmath>
+#include "platform/timer/MonotonicSleep.h"
 
-#include <thread>
+#include <cmath>
 
 namespace orvia {
 
@@ -50,7 +50,7 @@ int64_t CFramePacer::WaitFor(int64_t frame) const
     if (now >= deadline) {
         return std::chrono::duration_cast<std::chrono::nanoseconds>(now - deadline).count();
     }
-    std::this_thread::sleep_until(deadline);
+    SleepUntilMonotonic(deadline);
     return 0;
 }
 

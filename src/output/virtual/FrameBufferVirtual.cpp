@@ -281,6 +281,14 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
     return StartWorkers();
 }
 
+bool CFrameBufferVirtual::PrepareSharedFrames()
+{
+    if (IsRunning() || (m_copyWorker.IsStarted() && !m_copyWorker.IsIdle()) ||
+        (m_displayWorker.IsStarted() && !m_displayWorker.IsIdle()))
+        return false;
+    return CreateSharedMemory(GetMinBufferDepth());
+}
+
 bool CFrameBufferVirtual::HasSharedFrames() const
 {
     const CFrameBufferSharedMemory* shared = GetSharedMemory();

@@ -112,6 +112,12 @@ public:
     // The rings, the shared memory ("SHARED BUFFER COUNT" frames, at most
     // 100) and the two workers.
     bool CreateSharedMemory(int32_t depth) override;
+    // Makes the shared frames and the rings over them ahead of the first
+    // play (127 MB for a 1080 output of 16 frames, reserved and faulted in):
+    // at start-up, not between the first read key and its first frame. A
+    // later play of the same size takes them as they are. False while the
+    // output plays (nothing is made then) or when they cannot be made.
+    bool PrepareSharedFrames();
     // A play that loses its shared frames is ended ("PLAY ABORTED - CRITICAL
     // ERROR"); the frames are unmapped only once the runs have stopped.
     void DeleteSharedMemory() override;
@@ -213,6 +219,9 @@ private:
     bool DisplayFrames();
     bool CopyOneFrame(int32_t captureIndex, int32_t sharedIndex);
     void ShowFrame(const uint8_t* pixels);
+    // The frame the display run lent the window goes back to the shared
+    // ring, copied into the window's bitmap first (the end of a run).
+    void ReturnLentFrame(CPixelRingBuffer& ring);
     bool FailRun(const char* what, bool didSomething);
     void EndDisplayRun();
     // Makes the two events (play-complete, then cue-complete), not signalled.
@@ -253,6 +262,9 @@ private:
     // rendered when read); false when the play stops first.
     bool ReadIntoCaptureSlot(int32_t frame, int32_t* result);
     void DrawToWindow(const uint8_t* pixels, int32_t width, int32_t height);
+    // The frame lent to the window instead (a play's shown frame); false
+    // when the window took nothing.
+    bool LendToWindow(const uint8_t* pixels);
 
     CFrameBufferContexts m_contexts;
     COutputFrameCapture m_capture;
@@ -292,6 +304,11 @@ private:
         std::chrono::steady_clock::time_point now{}; // when the frame was due, or came
         std::chrono::steady_clock::time_point lastDrawn{};
         double accumulated = 0.0; // unpaced: the time since the window last drew, in ms
+        // The shown frame may be lent to the window: the ring has a slot to
+        // spare for the copy run while the window holds one.
+        bool lendable = false;
+        bool lent = false;    // the frame being consumed was lent to the window
+        int32_t lentSlot = -1; // the shared slot the window holds, kept out of the ring
     };
     DisplayClock m_display;
     int32_t m_standardNumber = 2;

@@ -6,30 +6,18 @@
 #include "output/virtual/FrameBufferVirtual.h"
 #include "output/virtual/OutputFrameSink.h"
 #include "platform/log/Logger.h"
+#include "platform/timer/MonotonicSleep.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 namespace orvia {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The last stretch before a frame's deadline is waited out awake: a thread
-// that sleeps to the deadline itself wakes as late as the scheduler is busy.
-constexpr auto kAwakeBeforeDeadline = std::chrono::microseconds(1500);
-
-void WaitForDeadline(Clock::time_point deadline)
-{
-    if (deadline - Clock::now() > kAwakeBeforeDeadline)
-        std::this_thread::sleep_until(deadline - kAwakeBeforeDeadline);
-    while (Clock::now() < deadline)
-        std::this_thread::yield();
-}
 
 } // namespace
 
@@ -123,6 +111,7 @@ bool CFrameBufferVirtual::DisplayFrames()
     CPixelRingBuffer* ring = m_sharedRing.get();
     if (!ring)
         return FailRun("the display has no ring", false);
+    m_display.lendable = ring->GetSlotCount() > 1;
     m_lastShown.store(-1);
     if (CVirtualOutputWnd* window = GetOutputWindow())
         window->SetSelfPaint(false);
@@ -135,10 +124,13 @@ bool CFrameBufferVirtual::DisplayFrames()
         const int32_t index = ring->GetFull(PeriodMs());
         if (index >= 0) {
             CPixelRingBuffer::Slot* slot = ring->GetSlot(index);
-            if (!slot || !slot->data)
+            if (!slot || !slot->data) {
+                ReturnLentFrame(*ring);
                 return FailRun("a shared frame has no pixels", shown > 0);
+            }
             // This output paces and shows the frame (its own consumer), then
             // the attached sinks take it.
+            m_display.lent = false;
             OutputConsumers().Consume(
                 OutputFrame{slot->data, GetWidth(), GetHeight(), GetWidth() * 4, GetPixelFormat(), slot->frame});
             if (first) {
@@ -148,17 +140,39 @@ bool CFrameBufferVirtual::DisplayFrames()
             m_lastShown.store(slot->frame);
             SetCueFrame(slot->frame);
             FireFrameEventChain(slot->frame, 1, 0);
-            ring->PutEmpty(index);
+            if (m_display.lent) {
+                // The window shows this slot now: the one it held before is free.
+                if (m_display.lentSlot >= 0 && m_display.lentSlot != index)
+                    ring->PutEmpty(m_display.lentSlot);
+                m_display.lentSlot = index;
+            } else {
+                ring->PutEmpty(index);
+            }
             ++shown;
         }
         if (static_cast<int64_t>(m_lastShown.load()) + 1 >= m_frameLimit.load())
             AbortRuns();
     }
+    ReturnLentFrame(*ring);
     ring->DiscardFull();
+    if (const CVirtualOutputWnd* window = GetOutputWindow(); window && shown > 0)
+        CLogger::Instance().Log(3, "FB", "FB%d: %lld frames shown, %lld whole frames copied into its window so far",
+                                GetNumber(), static_cast<long long>(shown),
+                                static_cast<long long>(window->GetFrameCopies()));
     OutputConsumers().Stop();
     if (first)
         m_cueComplete.Set();
     return shown > 0;
+}
+
+void CFrameBufferVirtual::ReturnLentFrame(CPixelRingBuffer& ring)
+{
+    if (m_display.lentSlot < 0)
+        return;
+    if (CVirtualOutputWnd* window = GetOutputWindow(); window && window->HasLentFrame())
+        window->KeepLentFrame();
+    ring.PutEmpty(m_display.lentSlot);
+    m_display.lentSlot = -1;
 }
 
 void CFrameBufferVirtual::BeginFrame(int32_t, int64_t index)
@@ -174,7 +188,7 @@ void CFrameBufferVirtual::PaceFrame(int32_t)
     DisplayClock& clock = m_display;
     const bool later = clock.index > 0;
     if (!clock.unpaced && later)
-        WaitForDeadline(clock.deadline);
+        SleepUntilMonotonic(clock.deadline);
     clock.now = Clock::now();
     clock.deadline = (later && clock.now - clock.deadline < 4 * clock.period) ? clock.deadline + clock.period
                                                                                : clock.now + clock.period;
@@ -207,7 +221,10 @@ void CFrameBufferVirtual::StopConsuming()
 
 void CFrameBufferVirtual::ShowFrame(const uint8_t* pixels)
 {
-    DrawToWindow(pixels, GetWidth(), GetHeight());
+    if (m_display.lendable)
+        m_display.lent = LendToWindow(pixels);
+    else
+        DrawToWindow(pixels, GetWidth(), GetHeight());
     // The air frame shows in the preview clone window too, while it is open.
     GetPreview().DrawIntoClone(pixels, GetWidth(), GetHeight());
 }
@@ -221,6 +238,19 @@ void CFrameBufferVirtual::DrawToWindow(const uint8_t* pixels, int32_t width, int
         return;
     if ((window = GetOutputWindow()) != nullptr)
         window->DrawFrame(pixels, width > 0 ? width : GetWidth(), height > 0 ? height : GetHeight());
+}
+
+bool CFrameBufferVirtual::LendToWindow(const uint8_t* pixels)
+{
+    CVirtualOutputWnd* window = GetOutputWindow();
+    if (window && !window->IsAlive() && IsHidden())
+        return false;
+    if (ShowOutputWindow(CVirtualOutputWnd::kShow) == 0 || !pixels)
+        return false;
+    if ((window = GetOutputWindow()) == nullptr)
+        return false;
+    window->LendFrame(pixels, GetWidth(), GetHeight());
+    return true;
 }
 
 } // namespace orvia

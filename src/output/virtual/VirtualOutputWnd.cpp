@@ -488,25 +488,89 @@ void CVirtualOutputWnd::DrawFrame(const uint8_t* pixels, int32_t width, int32_t 
 void CVirtualOutputWnd::DrawFrameLocked(const uint8_t* pixels, int32_t width, int32_t height)
 {
     std::lock_guard lock(m_lock);
+    m_lent = nullptr;
+    CopyIntoBitmap(pixels, width, height);
+    TakeFrameSize(width, height);
+    ++m_framesDrawn;
+}
+
+void CVirtualOutputWnd::LendFrame(const uint8_t* pixels, int32_t width, int32_t height)
+{
+    if (!pixels || width <= 0 || height <= 0)
+        return;
+    {
+        std::lock_guard lock(m_lock);
+        m_lent = pixels;
+        TakeFrameSize(width, height);
+        ++m_framesDrawn;
+    }
+    RefreshSurface();
+}
+
+void CVirtualOutputWnd::KeepLentFrame()
+{
+    std::lock_guard lock(m_lock);
+    if (!m_lent)
+        return;
+    CopyIntoBitmap(m_lent, m_frameWidth, m_frameHeight);
+    m_lent = nullptr;
+}
+
+bool CVirtualOutputWnd::HasLentFrame() const
+{
+    std::lock_guard lock(m_lock);
+    return m_lent != nullptr;
+}
+
+int64_t CVirtualOutputWnd::GetFrameCopies() const
+{
+    std::lock_guard lock(m_lock);
+    return m_frameCopies;
+}
+
+bool CVirtualOutputWnd::ViewFrame(const FrameView& view) const
+{
+    std::lock_guard lock(m_lock);
+    const uint8_t* pixels = FramePixels();
+    if (!pixels || !view)
+        return false;
+    view(pixels, m_frameWidth, m_frameHeight);
+    return true;
+}
+
+void CVirtualOutputWnd::TakeFrameSize(int32_t width, int32_t height)
+{
+    m_frameWidth = width;
+    m_frameHeight = height;
+    FitPicture();
+}
+
+void CVirtualOutputWnd::CopyIntoBitmap(const uint8_t* pixels, int32_t width, int32_t height)
+{
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     if (width != m_frameWidth || height != m_frameHeight || m_bitmap.size() != bytes) {
         m_bitmap.assign(bytes, 0);
         ++m_bitmapCreations;
     }
     std::memcpy(m_bitmap.data(), pixels, bytes);
-    m_frameWidth = width;
-    m_frameHeight = height;
-    FitPicture();
-    ++m_framesDrawn;
+    ++m_frameCopies;
+}
+
+const uint8_t* CVirtualOutputWnd::FramePixels() const
+{
+    if (m_lent)
+        return m_lent;
+    const size_t bytes = static_cast<size_t>(std::max(m_frameWidth, 0)) * static_cast<size_t>(std::max(m_frameHeight, 0)) * 4;
+    return bytes > 0 && m_bitmap.size() == bytes ? m_bitmap.data() : nullptr;
 }
 
 bool CVirtualOutputWnd::CopyFrame(uint8_t* pixels, int32_t width, int32_t height) const
 {
     std::lock_guard lock(m_lock);
-    const size_t bytes = static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) * 4;
-    if (!pixels || bytes == 0 || width != m_frameWidth || height != m_frameHeight || m_bitmap.size() != bytes)
+    const uint8_t* frame = FramePixels();
+    if (!pixels || !frame || width != m_frameWidth || height != m_frameHeight)
         return false;
-    std::memcpy(pixels, m_bitmap.data(), bytes);
+    std::memcpy(pixels, frame, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     return true;
 }
 
@@ -543,7 +607,10 @@ int64_t CVirtualOutputWnd::GetFramesDrawn() const
 std::vector<uint8_t> CVirtualOutputWnd::GetBitmap() const
 {
     std::lock_guard lock(m_lock);
-    return m_bitmap;
+    const uint8_t* frame = FramePixels();
+    if (!frame)
+        return {};
+    return std::vector<uint8_t>(frame, frame + static_cast<size_t>(m_frameWidth) * static_cast<size_t>(m_frameHeight) * 4);
 }
 
 void CVirtualOutputWnd::SetSelfPaint(bool on)

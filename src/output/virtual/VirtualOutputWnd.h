@@ -9,9 +9,15 @@
 //
 // Its on-screen window (IOutputWindowSurface, made through the application's
 // IOutputWindowSurfaces while the window is open) follows the model and reads
-// the bitmap and the picture rectangle under the window's lock. Without one
+// the frame and the picture rectangle under the window's lock. Without one
 // (headless) the model still takes every frame, so the owner's pacing and
 // reports are the same.
+//
+// A play's frames are lent, not copied: the display run keeps the shared
+// frame it lent out of its ring until it lends the next one, and the window
+// shows the frame where it lies. Only at the end of the run is the last one
+// copied into the bitmap (one copy a play, not one a frame), so that the
+// window, a still or a read of the output image still has it afterwards.
 
 #include "platform/gl/Image.h"
 
@@ -19,6 +25,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -114,8 +121,26 @@ public:
     bool SavePlacement() const;
     bool RestorePlacement();
 
-    // A frame of 32-bit pixels, bottom row first; null draws nothing.
+    // A frame of 32-bit pixels, bottom row first, copied into the bitmap;
+    // null draws nothing.
     void DrawFrame(const uint8_t* pixels, int32_t width, int32_t height);
+    // The same frame lent: the window reads `pixels` where they lie until
+    // the next DrawFrame, LendFrame or KeepLentFrame, and its lender keeps
+    // them unchanged till then. Null draws nothing.
+    void LendFrame(const uint8_t* pixels, int32_t width, int32_t height);
+    // Copies a lent frame into the bitmap and lets the lender have it back
+    // (nothing when no frame is lent).
+    void KeepLentFrame();
+    bool HasLentFrame() const;
+    // Whole frames copied into the bitmap so far.
+    int64_t GetFrameCopies() const;
+    // The frame viewed in place under the window's lock, for a painter that
+    // takes what it needs of it (a scaled picture) without copying it whole:
+    // `view` gets the pixels (32-bit, bottom row first), the width and the
+    // height. False, without a call, before the first frame. `view` must not
+    // call the window.
+    using FrameView = std::function<void(const uint8_t* pixels, int32_t width, int32_t height)>;
+    bool ViewFrame(const FrameView& view) const;
     QRect GetPictureRect() const;
     int32_t GetFrameWidth() const;
     int32_t GetFrameHeight() const;
@@ -144,6 +169,13 @@ private:
     // font height (live mirrors with a client area only).
     void RepaintMirrorLabel();
     void DrawFrameLocked(const uint8_t* pixels, int32_t width, int32_t height);
+    // The frame's size taken and its picture fitted (lock held).
+    void TakeFrameSize(int32_t width, int32_t height);
+    // Copies a frame into the bitmap, made again for a new size (lock held).
+    void CopyIntoBitmap(const uint8_t* pixels, int32_t width, int32_t height);
+    // The last frame's pixels: the lent ones, else the bitmap's; null
+    // before the first frame (lock held).
+    const uint8_t* FramePixels() const;
     // The on-screen window follows the model (never called under m_lock).
     void RefreshSurface();
     // Lets the on-screen window go (outside both locks).
@@ -159,6 +191,8 @@ private:
     QRect m_rect;
     QRect m_picture;
     std::vector<uint8_t> m_bitmap;
+    const uint8_t* m_lent = nullptr; // a lent frame of m_frameWidth x m_frameHeight, or null
+    int64_t m_frameCopies = 0;
     int32_t m_frameWidth = 0;
     int32_t m_frameHeight = 0;
     int32_t m_bitmapCreations = 0;

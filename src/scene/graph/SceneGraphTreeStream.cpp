@@ -447,6 +447,9 @@ void CSceneGraph::LoadTreeRecord(CArchive& ar, CNode* parent, int64_t& remaining
     orvia::scenestream::BetweenNodes(ar);
     LoadingNode holder(new CNode(nullptr, this, false));
     CNode* node = holder.get();
+    // As in a message stream, the primitive reads its record as a part of
+    // this scene (its property container comes inline in a node tree).
+    node->SetScene(this);
     orvia::scenestream::EventListing listing(GetTransformEvents(), node);
     bool added = false;
     uint32_t childCount = 0;

@@ -1,5 +1,7 @@
 // Heap allocations on the render path once a message plays: a crawl, a roll,
-// a clock, a template and a 2D image on the virtual output, each frame rendered the way
+// a clock, a template and a 2D image on the virtual output, each in a new
+// message's scene (its camera, its global light and its first light, as
+// every message has them), each frame rendered the way
 // the play loop asks the back-end for it (CFrameBuffer::RenderOutputFrame:
 // the scene manager's frame render, the scene pass, the text windows' draw
 // and the read-back). After a few frames that fill the caches, 100 more frames
@@ -18,6 +20,7 @@
 // to the allocation function the code called, are left out of the walk).
 
 #include "gl/DualGL.h"
+#include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/clocks/ClockTimer.h"
 #include "output/FrameBufferTextView.h"
@@ -35,6 +38,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/CanvasCamera.h"
 #include "support/output/TextWindowSetup.h"
 #include "support/TempDir.h"
 #include "text/engine2d/elements/MyCharObj.h"
@@ -53,6 +57,7 @@
 #include <execinfo.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -339,13 +344,19 @@ protected:
         m_output->SetNumber(static_cast<int32_t>(getpid() % 1000000));
         m_output->SetOutputState(CFrameBufferVirtual::kStateHidden | CFrameBufferVirtual::kStateUnpaced);
         const CS standard(kWidth, kHeight, 1, 1, 0, 0, 29.97f);
+        // The output shows its square-pixel standard (the camera takes its shape).
+        m_output->SetResolution(standard);
         m_view = std::make_unique<orvia::CFrameBufferTextView>(standard, kWidth, kHeight,
                                                                orvia::CViewAngle(0, 0, kWidth, kHeight), true);
         m_view->SetDocumentView(false);
         m_host.AddOutput(*m_output, *m_view);
-        m_item = std::make_unique<orvia::CPlayItem>(std::make_unique<CSceneGraph>(false));
+        // A new message's scene: the camera and the lights a new canvas gets.
+        orvia::RegisterCameraAndLightPrimitives();
+        m_item = std::make_unique<orvia::CPlayItem>(std::make_unique<CSceneGraph>(true));
         m_item->GetScene()->SetDefaultFrameBuffer(m_output.get());
         m_items = {m_item.get()};
+        ASSERT_NE(m_item->GetScene()->GetCamera(), nullptr);
+        ASSERT_GE(m_item->GetScene()->GetLightCount(), 1);
     }
 
     void TearDown() override
@@ -365,15 +376,23 @@ protected:
         m_host.RemoveOutput(*m_output);
     }
 
+    // The scene point the camera shows at output pixel (x, y).
+    static std::array<double, 3> AtPixel(double x, double y)
+    {
+        return orvia::test::SceneAtPixel(CS(kWidth, kHeight, 1, 1, 0, 0, 29.97f), x, y);
+    }
+
+    // A node at output pixel (x, y), in front of the camera.
     CNode* Add(CPrimitive* primitive, double x, double y)
     {
         CSceneGraph& scene = *m_item->GetScene();
         auto* node = new CNode(primitive, &scene, true);
         node->AddRef();
         scene.AddLink(node, nullptr, -1, true);
-        node->SetKeyFrame(orvia::attr::XPosition, 0, x, 0, 0, nullptr, false);
-        node->SetKeyFrame(orvia::attr::YPosition, 0, y, 0, 0, nullptr, false);
-        node->SetKeyFrame(orvia::attr::ZPosition, 0, 1.0, 0, 0, nullptr, false);
+        const std::array<double, 3> at = AtPixel(x, y);
+        node->SetKeyFrame(orvia::attr::XPosition, 0, at[0], 0, 0, nullptr, false);
+        node->SetKeyFrame(orvia::attr::YPosition, 0, at[1], 0, 0, nullptr, false);
+        node->SetKeyFrame(orvia::attr::ZPosition, 0, at[2], 0, 0, nullptr, false);
         m_nodes.push_back(node);
         return node;
     }
@@ -577,7 +596,7 @@ TEST_F(RenderAllocation, AnImageAllocatesNothingPerFrame)
     image->SetPixelAspect(1.0);
     image->SetKeepSize(false);
     CNode* node = Add(image, 100, 100);
-    EXPECT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 1000, 500.0, 0, 0, nullptr, true));
+    EXPECT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 1000, AtPixel(500, 100)[0], 0, 0, nullptr, true));
     QString file = QString::fromStdString(path);
     ASSERT_EQ(image->LoadImageFile(file, 0), orvia::S_OK);
     image->Enable(0);

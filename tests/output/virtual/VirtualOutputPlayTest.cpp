@@ -16,6 +16,8 @@
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "output/virtual/FrameBufferVirtual.h"
+#include "output/virtual/OutputFrameSink.h"
+#include "output/virtual/VirtualOutputWnd.h"
 #include "output/virtual/SharedFrameReader.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
@@ -208,6 +210,89 @@ TEST(VirtualOutputPlay, AStopLeftFromTheLastPlayDoesNotEndTheNext)
         EXPECT_EQ(output.GetLastShownFrame(), kPlayFrames - 1);
         // The view's tick past the end, as the play ends.
         output.SetStopRequested(true);
+        node->Release();
+    }
+}
+
+// A sink that notes, for each frame it is handed, whether the output's
+// window had it lent and how many frames the window had copied by then.
+class WindowWatchingSink : public orvia::IOutputFrameSink
+{
+public:
+    explicit WindowWatchingSink(CFrameBufferVirtual& output) : m_output(output) {}
+    bool WriteFrame(const orvia::OutputFrame& frame) override
+    {
+        const orvia::CVirtualOutputWnd* window = m_output.GetOutputWindow();
+        std::lock_guard lock(m_lock);
+        copiesBefore.push_back(window ? window->GetFrameCopies() : -1);
+        lentBefore.push_back(window && window->HasLentFrame());
+        return true;
+    }
+    bool Finish() override { return true; }
+    QString LastError() const override { return {}; }
+
+    std::mutex m_lock; // guards what follows (the display thread writes)
+    std::vector<int64_t> copiesBefore;
+    std::vector<bool> lentBefore;
+
+private:
+    CFrameBufferVirtual& m_output;
+};
+
+// A play shows each frame in the output's window without copying it: the
+// window is lent the shared frame, which the display keeps out of the ring
+// until the next one is shown. The play's end copies the last frame once;
+// the window and a read of the output image then show that frame. With a
+// single shared frame (which the copy run cannot spare) each frame is
+// copied as before and the play still ends.
+TEST(VirtualOutputPlay, TheWindowIsLentEachFrameAndCopiesOnlyTheLastAtTheEnd)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    SilentFrameEvents events;
+    orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
+    struct Case
+    {
+        uint32_t sharedFrames;
+        bool lent;
+    };
+    for (const Case c : {Case{16, true}, Case{1, false}}) {
+        SCOPED_TRACE(testing::Message() << c.sharedFrames << " shared frames");
+        CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"),
+                                            c.sharedFrames);
+        CFrameBufferVirtual output(nullptr, 0);
+        output.SetNumber(static_cast<int32_t>(getpid() % 1000000));
+        output.SetFrameRate(120.0);
+        WindowWatchingSink sink(output);
+        output.AddFrameSink(&sink);
+        CNode* node = AddRedBoxMessage(output);
+        orvia::CSceneManager& onAir = *output.GetOutputSceneManager();
+        ASSERT_TRUE(onAir.StartOutput());
+        ASSERT_TRUE(onAir.FinishPlay(60000));
+        output.RemoveFrameSink(&sink);
+        EXPECT_EQ(onAir.GetLastPlayFrames(), kPlayFrames);
+        {
+            std::lock_guard lock(sink.m_lock);
+            ASSERT_EQ(sink.copiesBefore.size(), static_cast<size_t>(kPlayFrames));
+            for (size_t n = 0; n < sink.copiesBefore.size(); ++n) {
+                EXPECT_EQ(sink.copiesBefore[n], c.lent ? 0 : static_cast<int64_t>(n + 1)) << "frame " << n;
+                EXPECT_EQ(sink.lentBefore[n], c.lent) << "frame " << n;
+            }
+        }
+        const orvia::CVirtualOutputWnd* window = output.GetOutputWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->HasLentFrame()) << "the shared frame went back to the ring";
+        EXPECT_EQ(window->GetFrameCopies(), c.lent ? 1 : kPlayFrames);
+        const auto lastLeft = static_cast<int32_t>(kPlayStartX + kPlayStepX * (kPlayFrames - 1));
+        std::vector<uint8_t> image(static_cast<size_t>(output.GetWidth()) * output.GetHeight() * 4);
+        const std::vector<uint8_t> kept = window->GetBitmap();
+        ASSERT_EQ(kept.size(), image.size());
+        EXPECT_EQ(MeasureBox(kept, output.GetWidth(), output.GetHeight()).left, lastLeft)
+            << "the window keeps the last frame shown";
+        orvia::CFrameBuffer& buffer = output;
+        ASSERT_TRUE(buffer.ReadOutputImage(image.data(), image.size()));
+        EXPECT_EQ(MeasureBox(image, output.GetWidth(), output.GetHeight()).left, lastLeft);
         node->Release();
     }
 }

@@ -5,6 +5,7 @@
 
 #include "StreamTestSupport.h"
 
+#include "support/scene/FakePropertyManager.h"
 #include "support/scene/FakeSceneDocument.h"
 #include "support/scene/FakeSceneOutput.h"
 #include "support/scene/SceneTestSupport.h"
@@ -19,6 +20,7 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "scene/primitive/RecordPart.h"
 
 #include <gtest/gtest.h>
 
@@ -478,6 +480,65 @@ int LoadCompressed(CSceneGraph& scene, const Bytes& block)
     } catch (const CArchiveException& e) {
         return e.m_cause;
     }
+}
+
+// A property manager whose containers travel inline in node streams: the
+// count, then each value's namespace, name and text.
+class InlineProperties : public orvia::test::FakePropertyManager, public orvia::IPropertyContainerRecords
+{
+public:
+    InlineProperties() { byContainer = true; }
+    void StoreContainer(const QString& key, CArchive& ar) override
+    {
+        std::vector<std::tuple<QString, QString, QString>> entries;
+        for (const auto& [slot, value] : keyed) {
+            QString text;
+            if (std::get<0>(slot) == key && value.ChangeTypeToString(&text) >= 0) {
+                entries.emplace_back(std::get<1>(slot), std::get<2>(slot), text);
+            }
+        }
+        ar << static_cast<uint32_t>(entries.size());
+        for (const auto& [ns, name, text] : entries) {
+            ar << ns << name << text;
+        }
+    }
+    QString LoadContainer(const QString&, CArchive& ar) override
+    {
+        const QString key = CreateContainer();
+        uint32_t count = 0;
+        ar >> count;
+        for (uint32_t i = 0; i < count && i < 100; ++i) {
+            QString ns, name, text;
+            ar >> ns >> name >> text;
+            keyed[{key, ns, name}] = orvia::Variant::FromString(text);
+        }
+        return key;
+    }
+    void SkipContainer(CArchive& ar) override { LoadContainer(QString(), ar); }
+};
+
+TEST_F(NodeTreeStream, APrimitivesPropertiesComeBackWithItsNode)
+{
+    InlineProperties sourceProperties;
+    CSceneGraph source(false);
+    source.SetPropertyManager(&sourceProperties);
+    CNode* node = Add(source, QStringLiteral("Tagged"));
+    ASSERT_TRUE(node->GetPrimitive()->SetStringProperty(QStringLiteral("Station"), QStringLiteral("North"), 0));
+    const Bytes stored = StoreTrees(source);
+
+    // The node being read is already the scene's: its primitive reads the
+    // container through the scene's manager.
+    InlineProperties loadedProperties;
+    CSceneGraph loaded(false);
+    loaded.SetPropertyManager(&loadedProperties);
+    ASSERT_EQ(LoadTrees(loaded, stored), -1);
+    CNode* tagged = Named(loaded, QStringLiteral("Tagged"));
+    ASSERT_NE(tagged, nullptr);
+    QString text;
+    ASSERT_TRUE(tagged->GetPrimitive()->GetStringProperty(&text, QStringLiteral("Station"), 0));
+    EXPECT_EQ(text, QStringLiteral("North"));
+    source.Clear(CSceneGraph::kClearAll);
+    loaded.Clear(CSceneGraph::kClearAll);
 }
 
 TEST_F(NodeTreeStream, CompressedStreamsRoundTrip)
