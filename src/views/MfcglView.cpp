@@ -24,6 +24,7 @@
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/glyphs/ROVUFontCache.h"
 #include "text/window/Window2D.h"
+#include "views/AxisLabelFont.h"
 #include "views/ports/PropertyBar.h"
 #include "views/ports/SdBoardFamily.h"
 #include "views/ports/Templates3D.h"
@@ -62,15 +63,20 @@ CMfcglView::~CMfcglView()
     // The canvas object and the shared template cache's resources belong to
     // the view's context: they go while that is current.
     orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
-    if ((m_pCanvasFBO || m_pScratchFBO || templates) && m_pContext && m_pContext->MakeCurrent()) {
+    if ((m_pCanvasFBO || m_pScratchFBO || m_pAxisLabels || templates) && m_pContext && m_pContext->MakeCurrent()) {
         if (templates)
             templates->ReleaseCacheResources();
         m_pScratchFBO.reset();
         m_pCanvasFBO.reset();
+        m_pAxisLabels.reset();
         m_pContext->DoneCurrent();
     }
     m_pScratchFBO.reset();
     m_pCanvasFBO.reset();
+    // Without its context current the lists go with the context.
+    if (m_pAxisLabels)
+        m_pAxisLabels->Forget();
+    m_pAxisLabels.reset();
     // The clock/timer dialog is the process's: only the pointer goes.
     m_pClockTimerDlg = nullptr;
     if (orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>())

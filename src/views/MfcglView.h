@@ -79,6 +79,10 @@ class CViewAngle;
 class IFrameBufferManager;
 } // namespace orvia
 
+namespace orvia::views {
+class CAxisLabelFont;
+} // namespace orvia::views
+
 class CMfcglView : public CFBView,
                    public orvia::IDocumentView,
                    public orvia::ITextWindowView,
@@ -679,6 +683,9 @@ public:
     // pushed); nothing without a document or frame buffer; a failure of
     // the scene is caught and what was drawn counts.
     void DrawForSelection(int32_t frame);
+    // Keeps the buffer's current view angle's projection, as shown, for
+    // the axis handles' size while a pick draws.
+    void KeepPickSizeMatrix(orvia::CFrameBuffer& buffer);
     // The node id of the object under a point, or -1: the selected object
     // when it is hit, else the lowest id; with Alt the next id above the
     // selected one (wrapping to the lowest), so that repeated Alt-clicks
@@ -729,6 +736,9 @@ public:
     // A move with the left button held drags the selected objects by the
     // tool (move, rotate, scale, centre); a rubber band follows the point.
     void OnMouseDrag(uint32_t flags, const QPoint& point);
+    // A move with no button held goes to the plug-ins first; true when one
+    // took it (the view's hover then does nothing).
+    bool OfferHoverToPlugins(uint32_t flags, const QPoint& point);
     // Hit tests: a node id, -1 nothing, -2 the selected text window took
     // the click.
     static constexpr int32_t kHitNothing = -1;
@@ -771,6 +781,12 @@ public:
     // change and takes its centre as it is.
     bool ManipulatorScale(uint32_t flags, int32_t dx, int32_t dy, CNode* node, CPrimitive* primitive);
     bool ManipulatorMoveCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node, CPrimitive* primitive);
+    // The selected object's axis handles (the block of the current tool:
+    // cones to move, spheres to rotate, cubes to scale), under the object's
+    // own name so that a press on one grabs its axes. Drawn in each
+    // selection pass; nothing for a text window (its frame has handles of
+    // its own), during a marquee or without a selected object.
+    void DrawManipulatorHandles(bool selecting);
     // A node just placed moves onto the alignment grid when snapping is on.
     void SnapNodeToGrid(CNode* node);
     // Moves every object of the page (or the timeline nodes) by a step, one
@@ -887,6 +903,12 @@ private:
     uint32_t m_canvasFBOFlags = 0;
     int32_t m_canvasFBOBuilds = 0;
     std::unique_ptr<orvia::CFrameBufferObject> m_pScratchFBO;
+    // The axis labels' display lists, in the view's context.
+    std::unique_ptr<orvia::views::CAxisLabelFont> m_pAxisLabels;
+    // The current view angle's projection as shown, kept through a pick:
+    // the axis handles keep their size on screen by it while the pick
+    // matrix narrows the projection (column-major).
+    std::array<float, 16> m_pickSizeMatrix{};
     uint32_t m_scratchFBOFlags = 0;
     int32_t m_scratchFBOBuilds = 0;
     mutable std::mutex m_frameLock; // guards m_lastFrame (the play thread presents, the view paints)

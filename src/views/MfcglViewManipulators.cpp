@@ -1,7 +1,8 @@
 // The three-axis manipulator's scale and centre drags: while a handle is
 // grabbed (the primitive's handle mode holds its axis mask), a drag step
 // scales the object or moves its centre of rotation along the grabbed axes
-// only. The free drags (DragScale, DragCenter) try these first.
+// only. The free drags (DragScale, DragCenter) try these first. Also the
+// handles themselves as the selection pass draws them for a press to grab.
 
 #include "views/MfcglView.h"
 
@@ -13,7 +14,10 @@
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/node/Node.h"
+#include "platform/gl/GLHeaders.h"
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "views/AxisLabelFont.h"
 
 #include <array>
 #include <cmath>
@@ -184,4 +188,47 @@ bool CMfcglView::ManipulatorMoveCenter(uint32_t flags, int32_t dx, int32_t dy, C
         }
     }
     return WriteManipulatorStep(step, kCentreAttributes, before, after, changed, false);
+}
+
+// ---- the handles a press grabs ----
+
+namespace {
+
+// The tools whose handles a press can grab, each with its block of names
+// and glyphs: 0 move (cones), 1 rotate (spheres), 2 scale (cubes), 3 centre.
+constexpr int32_t kLastHandleTool = 3;
+constexpr int32_t kCurrentField = 0;
+
+bool IsTextWindowObject(CPrimitive& primitive)
+{
+    return primitive.GetRenderPassMask() == orvia::ptype::kMaskTextWindow;
+}
+
+} // namespace
+
+void CMfcglView::DrawManipulatorHandles(bool selecting)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    CNode* node = m_pDocument && scene ? m_pDocument->GetSelectedNode(scene) : nullptr;
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    // A marquee's pick takes what it encloses, never a handle.
+    if (!primitive || IsTextWindowObject(*primitive) || m_mouse.marquee || m_nTransformTool < 0 ||
+        m_nTransformTool > kLastHandleTool)
+        return;
+    CAnimationState* state = node->GetAnimationState(GetCurrentFrame(), kCurrentField, false);
+    if (!state)
+        return;
+    if (!m_pAxisLabels)
+        m_pAxisLabels = std::make_unique<orvia::views::CAxisLabelFont>();
+    HandleRequest request;
+    request.handleSet = m_nTransformTool;
+    request.matrix = selecting ? m_pickSizeMatrix.data() : nullptr;
+    request.labelListBase = m_pAxisLabels->Base();
+    request.options = static_cast<uint32_t>(m_nManipulatorOptions);
+    if (request.labelListBase == 0)
+        return; // no lists: the labels would call another's
+    glMatrixMode(GL_MODELVIEW);
+    glPushName(kNameObjectBase + static_cast<uint32_t>(node->GetId()));
+    primitive->DrawAxisHandles(&request, selecting, state);
+    glPopName();
 }

@@ -150,7 +150,8 @@ void CMfcglView::mouseMoveEvent(QMouseEvent* event)
     NoteMouse(*event);
     const QPoint at = event->position().toPoint();
     if (event->buttons() == Qt::NoButton) {
-        ShowHandleCursor(at);
+        if (!OfferHoverToPlugins(FlagsOf(*event), ViewToCanvas(event->position()).toPoint()))
+            ShowHandleCursor(at);
     } else if ((event->buttons() & Qt::LeftButton) && m_mouse.draggingFrameHandle) {
         // A grabbed handle follows the pointer: the step since the last point.
         const QPoint step = at - m_dragFrom;
@@ -196,6 +197,14 @@ void CMfcglView::SelectAtPoint(uint32_t flags, const QPoint& point)
 }
 
 // ---- the press ----
+
+bool CMfcglView::OfferHoverToPlugins(uint32_t flags, const QPoint& point)
+{
+    auto* plugins = orvia::Service<orvia::views::IPluginMouseEvents>();
+    if (!plugins || !GetFrameBuffer())
+        return false;
+    return plugins->OnMouseMove(orvia::views::IPluginMouseEvents::kNoButton, flags, point.x(), point.y());
+}
 
 void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
 {

@@ -104,6 +104,14 @@ orvia::views::CPickHitBuffer& CMfcglView::EnsureHitBuffer()
     return *m_pHitBuffer;
 }
 
+void CMfcglView::KeepPickSizeMatrix(orvia::CFrameBuffer& buffer)
+{
+    const orvia::CViewAngle& angle = buffer.GetViewAngle(static_cast<int32_t>(buffer.GetCurrentViewAngle()));
+    const auto& projection = angle.GetProjection();
+    for (size_t i = 0; i < m_pickSizeMatrix.size(); ++i)
+        m_pickSizeMatrix[i] = static_cast<float>(projection[i]);
+}
+
 void CMfcglView::DrawForSelection(int32_t frame)
 {
     (void)frame; // the buffer draws its current frame
@@ -112,6 +120,8 @@ void CMfcglView::DrawForSelection(int32_t frame)
         return;
     try {
         buffer->RenderSelection(0, nullptr, false);
+        // The selected object's axis handles lie over the scene.
+        DrawManipulatorHandles(true);
     } catch (const std::exception& error) {
         CLogger::Instance().Log(7, "Main", "Exception while drawing for selection: %s", error.what());
     } catch (...) {
@@ -190,6 +200,7 @@ int32_t CMfcglView::PickObjectAt(int32_t x, int32_t y, uint32_t flags)
     orvia::views::CPickHitBuffer hits;
     if (orvia::CFrameBuffer* buffer = GetFrameBuffer()) {
         const ViewAngleMatrices shown(*buffer);
+        KeepPickSizeMatrix(*buffer);
         SelectInto(hits, [this] { DrawForSelection(0); });
     }
     const CNode* selected = m_pDocument->GetSelectedNode(scene);
@@ -235,6 +246,7 @@ int32_t CMfcglView::CollectHits(int32_t x, int32_t y, int32_t width, int32_t hei
     int32_t count = 0;
     if (orvia::CFrameBuffer* buffer = GetFrameBuffer()) {
         const ViewAngleMatrices shown(*buffer);
+        KeepPickSizeMatrix(*buffer);
         count = SelectInto(hits, [this] { DrawForSelection(0); });
     }
     m_canvasColor = canvasColor;

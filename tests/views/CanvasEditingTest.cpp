@@ -136,7 +136,12 @@ public:
         presses.push_back({button, flags, QPoint(x, y)});
         return true;
     }
-    bool OnMouseMove(int32_t, uint32_t, int32_t, int32_t) override { return ++moves > 0; }
+    bool OnMouseMove(int32_t button, uint32_t, int32_t x, int32_t y) override
+    {
+        if (button == views::IPluginMouseEvents::kNoButton)
+            hovers.push_back(QPoint(x, y));
+        return ++moves > 0;
+    }
     bool OnMouseUp(int32_t, uint32_t, int32_t, int32_t) override { return ++releases > 0; }
     struct Press
     {
@@ -145,6 +150,7 @@ public:
         QPoint at;
     };
     std::vector<Press> presses;
+    std::vector<QPoint> hovers; // the moves with no button held
     int moves = 0;
     int releases = 0;
 };
@@ -485,7 +491,7 @@ TEST_F(CanvasEditing, AClickOnATemplatesCharacterSelectsTheTemplateUnlessItsChar
     ReleaseCachedFont(font);
 }
 
-TEST_F(CanvasEditing, APressGoesToThePlugInsFirstAndAWaitingColourPickerTakesTheColourUnderIt)
+TEST_F(CanvasEditing, APressAndAHoverGoToThePlugInsFirstAndAWaitingColourPickerTakesTheColourUnderIt)
 {
     CNode* box = AddBox("Box", 320, 200, 80, 80);
     CNode* other = AddBox("Other", 100, 100, 40, 40);
@@ -506,6 +512,31 @@ TEST_F(CanvasEditing, APressGoesToThePlugInsFirstAndAWaitingColourPickerTakesThe
         EXPECT_EQ(plugins.presses[0].at, QPoint(360, 240));
         EXPECT_EQ(plugins.moves, 1);
         EXPECT_EQ(plugins.releases, 1);
+        EXPECT_TRUE(plugins.hovers.empty());
+    }
+    {
+        // A move with no button over a handle of the selection frame: the
+        // plug-ins take it and the view's hover leaves the cursor; without
+        // them the handle's sizing cursor shows.
+        Draw();
+        ASSERT_TRUE(m_view->IsSelectionFrameShown());
+        const QPoint handle = m_view->SelectionHandleRects()[1].center();
+        const auto hover = [&] {
+            QMouseEvent move(QEvent::MouseMove, QPointF(handle), m_view->mapToGlobal(QPointF(handle)), Qt::NoButton,
+                             Qt::NoButton, {});
+            QApplication::sendEvent(m_view.get(), &move);
+        };
+        {
+            TakingMouse plugins;
+            ScopedService<views::IPluginMouseEvents> service(&plugins);
+            hover();
+            EXPECT_EQ(plugins.hovers, std::vector<QPoint>{handle});
+            EXPECT_FALSE(m_view->testAttribute(Qt::WA_SetCursor)) << "the view's hover did not run";
+        }
+        hover();
+        EXPECT_TRUE(m_view->testAttribute(Qt::WA_SetCursor));
+        EXPECT_EQ(m_view->cursor().shape(), Qt::SizeVerCursor);
+        m_view->unsetCursor();
     }
     {
         // The picker takes the box's orange (red low, blue high) and stops
@@ -822,6 +853,47 @@ TEST_F(CanvasEditing, AGrabbedManipulatorHandleScalesAndMovesTheCentreAlongItsAx
     }
 }
 
+TEST_F(CanvasEditing, APressOnAManipulatorHandleGrabsItsAxisAndTheMoveDragKeepsToIt)
+{
+    // The selected box's axis handles reach out past its edges: the X
+    // handle to the right, the Y handle above. Each case starts where the
+    // one before left the box.
+    CNode* box = AddBox("Box", 320, 200, 80, 80);
+    Click(QPoint(360, 240));
+    ASSERT_EQ(Selected(), box);
+    CPrimitive* primitive = box->GetPrimitive();
+    struct HandleCase
+    {
+        const char* what;
+        QPoint press;
+        int32_t mask; // the axes the press grabbed
+        std::array<bool, 2> moved; // X, Y
+    };
+    const HandleCase cases[] = {
+        {"the X handle: across only", QPoint(430, 240), 1, {true, false}},
+        {"the Y handle: up only", QPoint(370, 175), 2, {false, true}},
+        {"the box itself: a free move", QPoint(340, 260), CMfcglView::kNoManipulatorAxis, {true, true}},
+    };
+    for (const HandleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::array<double, 3> before = Position(box);
+        Draw();
+        QTest::mousePress(m_view.get(), Qt::LeftButton, {}, c.press);
+        EXPECT_EQ(Selected(), box);
+        EXPECT_EQ(primitive->GetHandleMode(), c.mask);
+        const QPoint to = c.press + QPoint(10, -10);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), m_view->mapToGlobal(QPointF(to)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(m_view.get(), &move);
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, to);
+        const std::array<double, 3> after = Position(box);
+        EXPECT_NEAR(after[0] - before[0], c.moved[0] ? 10.0 * PixelAcross() : 0.0, 1e-3);
+        EXPECT_NEAR(after[1] - before[1], c.moved[1] ? 10.0 * Pixel() : 0.0, 1e-3);
+        EXPECT_NEAR(after[2], before[2], 1e-9);
+        EXPECT_EQ(primitive->GetHandleMode(), CMfcglView::kNoManipulatorAxis) << "the release lets go";
+    }
+}
+
 TEST_F(CanvasEditing, RotationByPixelsFollowsTheViewAndAQuaternionReleaseAnnouncesItsAttributes)
 {
     HeardHints heard;
@@ -953,6 +1025,7 @@ TEST_F(CanvasEditing, TheViewsOwnMessagesAnswerTheirSenders)
     EXPECT_EQ(horizontal, 20);
     EXPECT_EQ(vertical, -1) << "a grid that is off";
 }
+
 
 } // namespace
 } // namespace orvia::test
