@@ -217,6 +217,24 @@ public:
     // names: the joined path itself). True when the first resolved it.
     bool ResolveAssetPathShort(const QString& path, std::string* shortPath, const QString& kind);
 
+    // ---- settings automation clients change (MainFrameAutomationSettings.cpp) ----
+    // The folder of a kind name stored (and used from now on); for
+    // "MESSAGES" the remote interface takes the new message folder. False
+    // for an unknown kind.
+    bool SetAssetDirectory(const QString& kind, const QString& folder);
+    // Named messages on (nonzero) or off.
+    void SetAlphanumericMessaging(int32_t value);
+    // The frame rate of the canvas standard; a new one (only above 0) for
+    // the settings, the standard and every time window.
+    float GetFramesPerSecond() const;
+    void SetFramesPerSecond(float rate);
+    // The hardware configuration sheet, modal: S_OK when it ran; E_POINTER
+    // without a canvas document; kErrBusyPlaying, after the box "Cannot
+    // configure hardware during animation playback!", while a frame
+    // buffer plays; E_NOTIMPL when no sheet is installed.
+    static constexpr int32_t kErrBusyPlaying = static_cast<int32_t>(0x800700AAu);
+    int32_t ConfigureHardware(int32_t options);
+
     // ---- reads (MainFrameRead.cpp) ----
     int32_t OnRemoteReadRequest(uintptr_t wParam, std::unique_ptr<CReadRequest> request);
     // `request` stays the caller's.
