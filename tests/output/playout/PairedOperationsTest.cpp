@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using orvia::CPairedOperations;
@@ -85,13 +87,18 @@ TEST(PairedOperationsTest, APlaySendsBeginPlayToItsPairedOutput)
     stop = true;
     serving.join();
     // "Begin Play" goes to the peer first. The peer's own output is started
-    // with the pair and plays five frames beside this one; only while it
-    // still plays when this play ends does "Finish HW" follow, and nothing
-    // else is sent.
+    // with the pair and plays five frames beside this one. The end of this
+    // play sends "Finish HW", "Release Thread Data" and "End Play" in that
+    // order, each only while the peer still plays: how many of them reach it
+    // depends on when its five frames end, so what follows "Begin Play" is a
+    // leading part of those three, and no frame operation comes between.
     ASSERT_FALSE(peer.received.empty());
     EXPECT_EQ(peer.received.front(), 0);
     const std::vector<int32_t> rest(peer.received.begin() + 1, peer.received.end());
-    EXPECT_TRUE(rest.empty() || rest == std::vector<int32_t>{13}) << ::testing::PrintToString(peer.received);
+    const std::vector<int32_t> endOfPlay{CPairedOperations::kFinishHardware, CPairedOperations::kReleaseThreadData,
+                                         CPairedOperations::kEndPlay};
+    EXPECT_TRUE(rest.size() <= endOfPlay.size() && std::equal(rest.begin(), rest.end(), endOfPlay.begin()))
+        << ::testing::PrintToString(peer.received);
     EXPECT_EQ(log.Count("Stereo", "timed out"), 0u);
 }
 
