@@ -26,7 +26,9 @@
 // rss_growth_ok is 1 when that rise stays under kGrowthBoundKB.
 // ORVIA_SOAK_CURVE=<file> writes each pass's seconds, pass, resident set
 // (kB) and threads; ORVIA_SOAK_UNDER="<program> <arguments>" runs the
-// program under another one (a heap profiler).
+// program under another one (a heap profiler). A program that ends on its
+// own ends the soak: program_ended_at_s and program_wait_status say when and
+// how, and its files stay for a look at its log.
 //
 // It runs for ORVIA_SOAK_MINUTES (default 30) and is a measurement, not a
 // test: run it once and quote its figures.
@@ -138,14 +140,31 @@ public:
     }
     ~SoakProgram()
     {
-        if (m_pid > 0) {
+        if (m_pid > 0 && !HasExited()) {
             kill(m_pid, SIGTERM);
             int status = 0;
             waitpid(m_pid, &status, 0);
         }
+        // A program that ended on its own leaves its settings and logs for
+        // the one who looks into why.
+        if (m_exitStatus >= 0) {
+            std::fprintf(stderr, "the program ended on its own (wait status %d); its files are in %s\n", m_exitStatus,
+                         m_root.c_str());
+            return;
+        }
         std::error_code ignored;
         std::filesystem::remove_all(m_root, ignored);
     }
+
+    // Whether the program has ended (it is not asked to before the end).
+    bool HasExited()
+    {
+        int status = 0;
+        if (m_exitStatus < 0 && m_pid > 0 && waitpid(m_pid, &status, WNOHANG) == m_pid)
+            m_exitStatus = status;
+        return m_exitStatus >= 0;
+    }
+    int ExitStatus() const { return m_exitStatus; }
     SoakProgram(const SoakProgram&) = delete;
     SoakProgram& operator=(const SoakProgram&) = delete;
 
@@ -202,6 +221,7 @@ private:
     std::string m_root;
     uint16_t m_port = 0;
     pid_t m_pid = -1;
+    int m_exitStatus = -1; // the wait status once the program has ended
     bool m_ready = false;
 };
 
@@ -347,7 +367,7 @@ void BM_OnAirSoak(benchmark::State& state)
     for (auto _ : state) {
         const auto end = Clock::now() + std::chrono::duration<double, std::ratio<60>>(minutes);
         auto nextSample = Clock::now();
-        while (Clock::now() < end) {
+        while (Clock::now() < end && !program.HasExited()) {
             for (const Command& command : ShowPass()) {
                 const auto sent = Clock::now();
                 send(client, command.bytes.data(), command.bytes.size(), MSG_NOSIGNAL);
@@ -389,6 +409,12 @@ void BM_OnAirSoak(benchmark::State& state)
     // written out at least once a second).
     std::this_thread::sleep_for(std::chrono::seconds(2));
     played.Poll();
+    // A program that ended before the soak did: when (s) and its wait status;
+    // the figures cover the show up to then.
+    if (program.HasExited()) {
+        state.counters["program_ended_at_s"] = resident.Size() ? resident.Samples().back().seconds : 0.0;
+        state.counters["program_wait_status"] = static_cast<double>(program.ExitStatus());
+    }
     state.counters["passes"] = static_cast<double>(passes);
     state.counters["reads"] = static_cast<double>(reads);
     state.counters["slowest_read_ms"] = slowestRead;
