@@ -10,6 +10,7 @@
 #include "automation/ports/ActiveCanvasView.h"
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/ports/RootObjectHost.h"
+#include "automation/root/OrviaObject.h"
 #include "core/preferences/Preferences.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/log/Logger.h"
