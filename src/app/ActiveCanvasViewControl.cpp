@@ -5,6 +5,10 @@
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
+#include "mainframe/ports/CanvasView.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
 #include "output/FrameBufferManager.h"
 #include "ui/MainFrameWnd.h"
 #include "views/MfcglView.h"
@@ -215,6 +219,73 @@ void CActiveCanvasViewControl::ApplyFormat(const automation::CanvasFormat& forma
         frame->SetPixelAspectValue(format.pixelAspect);
     if (CMainFrameWnd* window = m_app.GetMainWindow())
         window->SetCanvasSize(QSize(format.width, format.height), true);
+}
+
+namespace {
+
+CFrameBuffer* CurrentFrameBufferOf(const CMfcglView& view)
+{
+    CTimelineDoc* document = view.GetDocument();
+    return document ? dynamic_cast<CFrameBuffer*>(document->GetFrameBuffer()) : nullptr;
+}
+
+} // namespace
+
+CSceneGraph* CActiveCanvasViewControl::CurrentScene() const
+{
+    CTimelineDoc* document = m_view.GetDocument();
+    return document ? document->GetCurrentScene() : nullptr;
+}
+
+int32_t CActiveCanvasViewControl::AnimationLength() const
+{
+    const CSceneGraph* scene = CurrentScene();
+    return scene ? scene->GetMaxEndFrame() : 0;
+}
+
+QString CActiveCanvasViewControl::CurrentMessage() const
+{
+    const CTimelineDoc* document = m_view.GetDocument();
+    if (!document)
+        return QString();
+    // While a save or load runs, the file it writes or reads.
+    if (document->GetSerializationState() != CTimelineDoc::kSerialIdle)
+        return document->GetSavingPath();
+    return document->GetDisplayName();
+}
+
+QString CActiveCanvasViewControl::DocumentBeingSaved() const
+{
+    const CTimelineDoc* document = m_view.GetDocument();
+    return document ? document->GetSavingPath() : QString();
+}
+
+bool CActiveCanvasViewControl::CurrentField(int32_t* field) const
+{
+    const CFrameBuffer* buffer = CurrentFrameBufferOf(m_view);
+    if (!buffer)
+        return false;
+    *field = buffer->GetFieldWord();
+    return true;
+}
+
+void CActiveCanvasViewControl::SetCurrentField(int32_t field)
+{
+    if (CFrameBuffer* buffer = CurrentFrameBufferOf(m_view))
+        buffer->SetTransportMode(field);
+}
+
+void CActiveCanvasViewControl::Update()
+{
+    if (ICanvasView* view = Service<ICanvasView>())
+        view->EnableCurrentTemplate();
+    m_view.update();
+    m_view.repaint();
+}
+
+void CActiveCanvasViewControl::Invalidate()
+{
+    m_view.update();
 }
 
 } // namespace orvia

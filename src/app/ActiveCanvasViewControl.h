@@ -32,6 +32,14 @@ public:
     bool Capture(int32_t width, int32_t height, bool bgra, QByteArray* pixels) override;
     bool HasCurrentFrameBuffer() const override;
     void ApplyFormat(const automation::CanvasFormat& format) override;
+    CSceneGraph* CurrentScene() const override;
+    int32_t AnimationLength() const override;
+    QString CurrentMessage() const override;
+    QString DocumentBeingSaved() const override;
+    bool CurrentField(int32_t* field) const override;
+    void SetCurrentField(int32_t field) override;
+    void Update() override;
+    void Invalidate() override;
 
 private:
     COrviaApp& m_app;

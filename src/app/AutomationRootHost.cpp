@@ -151,6 +151,90 @@ bool CAutomationRootHost::ActiveCanvasFrameRate(float* rate) const
     return true;
 }
 
+bool CAutomationRootHost::CanvasHasCurrentScene() const
+{
+    const CMfcglView* view = m_app.GetCanvasView();
+    CTimelineDoc* document = view ? view->GetDocument() : nullptr;
+    return document && document->GetCurrentScene();
+}
+
+bool CAutomationRootHost::SetActiveCanvasFrameRate(double rate)
+{
+    CMfcglView* view = m_app.GetCanvasView();
+    if (!view)
+        return false;
+    view->SetViewFrameRate(rate);
+    return true;
+}
+
+void CAutomationRootHost::SetAlphanumericMessaging(bool on)
+{
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        frame->SetAlphanumericMessaging(on ? 1 : 0);
+}
+
+bool CAutomationRootHost::MainFrameFramesPerSecond(float* rate) const
+{
+    const CMainFrame* frame = m_app.GetMainFrame();
+    if (!frame)
+        return false;
+    *rate = frame->GetFramesPerSecond();
+    return true;
+}
+
+void CAutomationRootHost::SetMainFrameFramesPerSecond(float rate)
+{
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        frame->SetFramesPerSecond(rate);
+}
+
+bool CAutomationRootHost::ConfigureHardware(int32_t* result)
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    if (!frame)
+        return false;
+    *result = frame->ConfigureHardware(0);
+    return true;
+}
+
+bool CAutomationRootHost::SafeTitle(std::array<float, 4>* area) const
+{
+    const CMainFrame* frame = m_app.GetMainFrame();
+    if (!frame)
+        return false;
+    const CMainFrame::SafeTitleArea safe = frame->GetSafeTitleArea();
+    *area = {safe.left, safe.top, safe.width, safe.height};
+    return true;
+}
+
+void CAutomationRootHost::SetSafeTitle(const std::array<float, 4>& area)
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    if (!frame)
+        return;
+    frame->SetSafeTitleArea(CMainFrame::SafeTitleArea{area[0], area[1], area[2], area[3]});
+    if (CMfcglView* view = m_app.GetCanvasView())
+        view->update();
+}
+
+void CAutomationRootHost::SetPixelAspect(double aspect)
+{
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        frame->SetPixelAspectValue(aspect);
+}
+
+bool CAutomationRootHost::IsOverstrike() const
+{
+    const CMainFrameWnd* window = m_app.GetMainWindow();
+    return window && !window->IsInsertMode();
+}
+
+void CAutomationRootHost::ToggleOverstrike()
+{
+    if (CMainFrameWnd* window = m_app.GetMainWindow())
+        window->OnOverstrike();
+}
+
 bool CAutomationRootHost::IsModalDialogOpen() const
 {
     // Only a widget application has dialogs (headless runs have none).

@@ -56,6 +56,17 @@ public:
     void ReadNextMessage(bool previous) override;
     void NameCanvas(const QString& name) override;
     bool ActiveCanvasFrameRate(float* rate) const override;
+    bool CanvasHasCurrentScene() const override;
+    bool SetActiveCanvasFrameRate(double rate) override;
+    void SetAlphanumericMessaging(bool on) override;
+    bool MainFrameFramesPerSecond(float* rate) const override;
+    void SetMainFrameFramesPerSecond(float rate) override;
+    bool ConfigureHardware(int32_t* result) override;
+    bool SafeTitle(std::array<float, 4>* area) const override;
+    void SetSafeTitle(const std::array<float, 4>& area) override;
+    void SetPixelAspect(double aspect) override;
+    bool IsOverstrike() const override;
+    void ToggleOverstrike() override;
     bool IsModalDialogOpen() const override;
     bool OpenFile(const QString& path, bool openAs) override;
     void PromptAndOpenFile() override;
@@ -82,6 +93,9 @@ public:
     int32_t ShownMessageNumber() const override;
     QString MessageFilePath(int32_t number, const QString& extension) const override;
     QString AssetDirectory(const QString& kind) const override;
+    bool SetAssetDirectory(const QString& kind, const QString& folder) override;
+    bool MessageReset() const override;
+    void SetMessageReset(bool on) override;
 
     // The application made its canvas view, or lost it (null): every active
     // canvas proxy now acts on it.
@@ -99,8 +113,12 @@ public:
     void StoreChannelSetup(int32_t channel, const automation::ChannelSetup& setup) override;
     CITVElementList* ActiveCanvasOverlay(int32_t* clientWidth, int32_t* clientHeight) override;
     void RepaintActiveCanvas() override;
+    bool TransferActiveCanvasView() override;
 
 private:
+    // The message data and flag belong to `document` from now on.
+    void FollowMessageDocument(const void* document);
+
     COrviaApp& m_app;
     // The keyer set-up of channels 1 to 4 for this run (the main frame keeps
     // no board set-up of its own yet).
@@ -112,6 +130,8 @@ private:
     // document it belongs to (a new document starts without one).
     std::optional<QByteArray> m_messageDataCache;
     const void* m_messageDataDocument = nullptr;
+    // That document's message-reset flag (recording sets it).
+    bool m_messageReset = false;
 };
 
 } // namespace orvia

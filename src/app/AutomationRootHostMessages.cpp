@@ -69,11 +69,35 @@ std::optional<QByteArray>* CAutomationRootHost::MessageDataCache()
     const CTimelineDoc* document = m_app.GetTimelineDoc();
     if (!document)
         return nullptr;
+    FollowMessageDocument(document);
+    return &m_messageDataCache;
+}
+
+void CAutomationRootHost::FollowMessageDocument(const void* document)
+{
+    // A new document starts without cached data and with the flag clear.
     if (document != m_messageDataDocument) {
         m_messageDataCache.reset();
+        m_messageReset = false;
         m_messageDataDocument = document;
     }
-    return &m_messageDataCache;
+}
+
+bool CAutomationRootHost::MessageReset() const
+{
+    const CTimelineDoc* document = m_app.GetTimelineDoc();
+    if (!document)
+        return true;
+    return document == m_messageDataDocument && m_messageReset;
+}
+
+void CAutomationRootHost::SetMessageReset(bool on)
+{
+    const CTimelineDoc* document = m_app.GetTimelineDoc();
+    if (!document)
+        return;
+    FollowMessageDocument(document);
+    m_messageReset = on;
 }
 
 QString CAutomationRootHost::MessageGUID() const
@@ -104,6 +128,12 @@ QString CAutomationRootHost::AssetDirectory(const QString& kind) const
 {
     CMainFrame* frame = m_app.GetMainFrame();
     return frame ? frame->GetAssetDirectory(kind) : QString();
+}
+
+bool CAutomationRootHost::SetAssetDirectory(const QString& kind, const QString& folder)
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame && frame->SetAssetDirectory(kind, folder);
 }
 
 } // namespace orvia

@@ -103,6 +103,18 @@ void CAutomationRootHost::RepaintActiveCanvas()
         view->repaint();
 }
 
+bool CAutomationRootHost::TransferActiveCanvasView()
+{
+    CMfcglView* view = m_app.GetCanvasView();
+    CTimelineDoc* document = view ? view->GetDocument() : nullptr;
+    if (!document || !document->GetFrameBuffer())
+        return false;
+    // A canvas view's picture goes only to an output whose back-end takes
+    // it; the base frame buffer takes none, and no back-end of this system
+    // (the virtual and window outputs draw the scenes themselves) adds one.
+    return false;
+}
+
 void CAutomationRootHost::CanvasViewChanged(CMfcglView* view)
 {
     // The proxies let go of the old view before its control goes.

@@ -217,6 +217,24 @@ public:
     // names: the joined path itself). True when the first resolved it.
     bool ResolveAssetPathShort(const QString& path, std::string* shortPath, const QString& kind);
 
+    // ---- settings automation clients change (MainFrameAutomationSettings.cpp) ----
+    // The folder of a kind name stored (and used from now on); for
+    // "MESSAGES" the remote interface takes the new message folder. False
+    // for an unknown kind.
+    bool SetAssetDirectory(const QString& kind, const QString& folder);
+    // Named messages on (nonzero) or off.
+    void SetAlphanumericMessaging(int32_t value);
+    // The frame rate of the canvas standard; a new one (only above 0) for
+    // the settings, the standard and every time window.
+    float GetFramesPerSecond() const;
+    void SetFramesPerSecond(float rate);
+    // The hardware configuration sheet, modal: S_OK when it ran; E_POINTER
+    // without a canvas document; kErrBusyPlaying, after the box "Cannot
+    // configure hardware during animation playback!", while a frame
+    // buffer plays; E_NOTIMPL when no sheet is installed.
+    static constexpr int32_t kErrBusyPlaying = static_cast<int32_t>(0x800700AAu);
+    int32_t ConfigureHardware(int32_t options);
+
     // ---- reads (MainFrameRead.cpp) ----
     int32_t OnRemoteReadRequest(uintptr_t wParam, std::unique_ptr<CReadRequest> request);
     // `request` stays the caller's.
@@ -353,6 +371,11 @@ public:
     // canvas ("ActiveCanvas.Scene.Erase(EraseScenes)") and every frame buffer
     // 0 to 3 of the preview role stops with its erase.
     void OnErase();
+    // The load options of the clip the canvas document has selected
+    // ("Always Load Clip", "Display First Frame On Load", "Display Black On
+    // Load"): the command inverts its option; a display option turned on
+    // turns the other one off. Nothing without a selected clip.
+    void ToggleClipOption(uint32_t id);
     // Whether an output command is enabled: "Capture a frame of video"
     // (ID_VIDEO_CAPTURE), "Edit scene on output" (ID_EDIT_SCENE_ON_OUTPUT), "Send scene to output"
     // (ID_SEND_SCENE_TO_OUTPUT), "Swap output channels" (ID_SWAP_OUTPUT_CHANNELS) and "Edit FB1" to "Edit FB4"

@@ -98,6 +98,9 @@ std::span<const CMainFrame::CommandMap::CommandRow> CMainFrame::CommandRows()
         Map::Row(cmd::ID_READ_PREVIOUS, Map::Run<&CMainFrame::OnReadPrevious>),
         Map::Row(cmd::ID_MODIFY_PREFERENCES, Map::Run<&CMainFrame::ModifyPreferences>),
         Map::Row(cmd::ID_ERASE_OUTPUT, Map::Run<&CMainFrame::OnErase>),
+        Map::Row(cmd::ID_ALWAYS_LOAD_CLIP, Map::Run<&CMainFrame::ToggleClipOption>),
+        Map::Row(cmd::ID_DISPLAY_FIRST_FRAME_ON_LOAD, Map::Run<&CMainFrame::ToggleClipOption>),
+        Map::Row(cmd::ID_DISPLAY_BLACK_ON_LOAD, Map::Run<&CMainFrame::ToggleClipOption>),
     };
     return kRows;
 }

@@ -719,6 +719,13 @@ public:
     // The release: a marquee selects what it encloses; otherwise the
     // drag's undo event joins the history when the drag changed something.
     void OnLButtonUp(uint32_t flags, const QPoint& point);
+    // The double click (after its press): the edited text window's engine
+    // takes it; otherwise the object under the point is selected, and then
+    // the group that holds it.
+    void OnLButtonDblClk(uint32_t flags, const QPoint& point);
+    // Selects the object under a point (PickObjectAt), recording the macro
+    // line of the selection.
+    void SelectAtPoint(uint32_t flags, const QPoint& point);
     // A move with the left button held drags the selected objects by the
     // tool (move, rotate, scale, centre); a rubber band follows the point.
     void OnMouseDrag(uint32_t flags, const QPoint& point);
@@ -727,8 +734,19 @@ public:
     static constexpr int32_t kHitNothing = -1;
     static constexpr int32_t kHitTextEditing = -2;
     int32_t HitTestObjects(int32_t x, int32_t y, uint32_t flags);
+    // A press while the colour picker waits for a colour off the screen:
+    // the picker takes the colour shown at the point; false when it does
+    // not wait (or the frame buffer plays).
+    bool PickScreenColor(const QPoint& point);
     int32_t CycleHitTest(int32_t x, int32_t y, uint32_t flags, bool advance);
     int32_t ClickTextWindow(CNode* node, CWindow2D* window, int32_t x, int32_t y, uint32_t flags);
+    // A text window takes a click at a point in its frame (or within its
+    // frame's margin) while it shows at the view's frame and text editing
+    // is not locked.
+    bool TakesClicksAt(const CNode& node, int32_t x, int32_t y) const;
+    // The text window over a point (the last drawn when several are), or
+    // null: text windows are found by their frames, not by selection names.
+    CNode* TextWindowAtPoint(int32_t x, int32_t y) const;
     bool IsMarqueeActive() const { return m_mouse.marquee; }
     QRect GetMarqueeRect() const;
     // The node whose keys a drag of `node` changes: the node itself with
@@ -747,6 +765,12 @@ public:
     // The manipulator's move along the grabbed handle's axes; false when
     // no handle is grabbed (the free move runs then).
     bool ManipulatorMove(uint32_t flags, double dx, double dy, CNode* node, CPrimitive* primitive);
+    // The manipulator's scale and centre drags along the grabbed handle's
+    // axes (dy up); false when no handle is grabbed or the node has no state
+    // at the frame (the free drag runs then). A group scales by the node's
+    // change and takes its centre as it is.
+    bool ManipulatorScale(uint32_t flags, int32_t dx, int32_t dy, CNode* node, CPrimitive* primitive);
+    bool ManipulatorMoveCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node, CPrimitive* primitive);
     // A node just placed moves onto the alignment grid when snapping is on.
     void SnapNodeToGrid(CNode* node);
     // Moves every object of the page (or the timeline nodes) by a step, one
@@ -788,6 +812,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     // Escape stops the frame buffer's play; Delete is the view's Delete key
     // (OnDeleteKey); other keys go on.
     void keyPressEvent(QKeyEvent* event) override;
@@ -827,6 +852,25 @@ private:
     // child is not selected or cannot be measured.
     bool AddSelectedChildren(CNode* parent, const orvia::CViewAngle& angle, int32_t frame, QRectF* bounds);
     void NoteMouse(const class QMouseEvent& event);
+    // One manipulator drag step: the node (null when the step does not
+    // run), its primitive and state at the frame, the grabbed axes and the
+    // node whose keys change (MfcglViewManipulators.cpp).
+    struct ManipulatorStep
+    {
+        CNode* node = nullptr;
+        CNode* target = nullptr;
+        CPrimitive* primitive = nullptr;
+        CAnimationState* state = nullptr;
+        uint32_t mask = 0;
+        int32_t frame = 0;
+    };
+    ManipulatorStep BeginManipulatorStep(uint32_t flags, CNode* node, CPrimitive* primitive);
+    static std::array<double, 3> ObjectAxisOffset(const CPrimitive& primitive, uint32_t mask, double dx, double dy);
+    // Keys the changed axes on the step's target (by key, or the whole track
+    // in global keyframes mode); `relative` moves a group by the node's change.
+    bool WriteManipulatorStep(const ManipulatorStep& step, const std::array<int32_t, 3>& attributes,
+                              const std::array<double, 3>& before, const std::array<double, 3>& after,
+                              const std::array<bool, 3>& changed, bool relative);
     void DetachScrollBars();
     // Leaves the canvas's time views (once).
     void LeaveTimeViews();

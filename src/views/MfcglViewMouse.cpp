@@ -24,6 +24,8 @@
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/Window2D.h"
+#include "views/ports/ColorPicker.h"
+#include "views/ports/PluginMouseEvents.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -62,6 +64,26 @@ uint32_t FlagsOf(const QMouseEvent& event)
 bool IsTextWindow(const CPrimitive* primitive)
 {
     return primitive && const_cast<CPrimitive*>(primitive)->GetRenderPassMask() == orvia::ptype::kMaskTextWindow;
+}
+
+bool IsTemplate(const CPrimitive* primitive)
+{
+    return primitive && primitive->GetTypeId() == orvia::ptype::Template3D;
+}
+
+// The 3D template whose character the node is, or null.
+const CPrimitive* TemplateOfCharacter(const CNode* node)
+{
+    const CNode* parent = node ? node->GetParent() : nullptr;
+    return parent && parent != node && IsTemplate(parent->GetPrimitive()) ? parent->GetPrimitive() : nullptr;
+}
+
+// A template whose characters animate one by one (and show so in the
+// timeline) lets them be picked and dragged one by one; otherwise the
+// template stands for them.
+bool SelectsCharactersOneByOne(const CPrimitive& owner)
+{
+    return owner.ShowsChildrenInTimeline();
 }
 
 // The attributes a tool's drag changes, announced at the release.
@@ -115,6 +137,14 @@ void CMfcglView::mouseReleaseEvent(QMouseEvent* event)
     CFBView::mouseReleaseEvent(event);
 }
 
+void CMfcglView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click is a press first.
+    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && !m_mouse.draggingFrameHandle)
+        OnLButtonDblClk(FlagsOf(*event), ViewToCanvas(event->position()).toPoint());
+}
+
 void CMfcglView::mouseMoveEvent(QMouseEvent* event)
 {
     NoteMouse(*event);
@@ -133,6 +163,38 @@ void CMfcglView::mouseMoveEvent(QMouseEvent* event)
     CFBView::mouseMoveEvent(event);
 }
 
+// ---- the double click ----
+
+void CMfcglView::OnLButtonDblClk(uint32_t flags, const QPoint& point)
+{
+    // The edited text window's engine takes it (a word is selected).
+    if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(true))) {
+        if (!window->HasEmbeddedNodes())
+            window->LegacyWindow().OnLButtonDblClk(flags, {point.x(), point.y()});
+        return;
+    }
+    SelectAtPoint(flags, point);
+    // The group that holds the clicked object.
+    CSceneGraph* scene = GetCurrentScene();
+    CNode* selected = m_pDocument && scene ? m_pDocument->GetSelectedNode(scene) : nullptr;
+    CNode* parent = selected ? selected->GetParent() : nullptr;
+    if (parent && parent != selected)
+        m_pDocument->UpdateAllViews(nullptr, orvia::hint::kSelectNode, parent);
+}
+
+void CMfcglView::SelectAtPoint(uint32_t flags, const QPoint& point)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!m_pDocument || !scene)
+        return;
+    CNode* node = scene->GetNodeById(PickObjectAt(point.x(), point.y(), flags));
+    if (!node)
+        return;
+    m_pDocument->UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
+    orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.Select %1\r\n")
+                               .arg(orvia::VBScriptString(QString::fromStdString(node->GetName()))));
+}
+
 // ---- the press ----
 
 void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
@@ -148,6 +210,13 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
     m_mouse.newNode = nullptr;
     m_bEdited = false;
     ResetSnapRemainders();
+    // The plug-ins see the press first; a colour picker waiting for a colour
+    // off the screen takes the point's.
+    if (auto* plugins = orvia::Service<orvia::views::IPluginMouseEvents>();
+        plugins && plugins->OnMouseDown(orvia::views::IPluginMouseEvents::kLeftButton, flags, point.x(), point.y()))
+        return;
+    if (PickScreenColor(point))
+        return;
     CNode* selected = m_pDocument->GetSelectedNode(scene);
     if (m_nTransformTool == kToolCenter) {
         DragCenter(flags, 0, 0, selected);
@@ -192,6 +261,10 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
         result = kSceneNodeId;
     }
     CNode* node = scene->GetNodeById(result);
+    // A character of a template that does not pick its characters one by
+    // one stands for the template.
+    if (const CPrimitive* owner = TemplateOfCharacter(node); owner && !SelectsCharactersOneByOne(*owner))
+        node = node->GetParent();
     if (node) {
         CPrimitive* primitive = node->GetPrimitive();
         const bool severalSelected = scene->IsNodeInTimeline(node) && !node->GetParent() &&
@@ -223,6 +296,22 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
     InvalidateWhole();
 }
 
+bool CMfcglView::PickScreenColor(const QPoint& point)
+{
+    auto* picker = orvia::Service<orvia::views::IColorPicker>();
+    if (!picker || !picker->IsPickingScreenColor() || IsFrameBufferBusy())
+        return false;
+    // The colour shown at the point: the canvas frame the view shows.
+    const QImage frame = GetLastFrame();
+    if (frame.valid(point)) {
+        const QRgb pixel = frame.pixel(point);
+        const auto colorRef = static_cast<uint32_t>(qRed(pixel)) | (static_cast<uint32_t>(qGreen(pixel)) << 8) |
+                              (static_cast<uint32_t>(qBlue(pixel)) << 16);
+        picker->SetPickedColor(colorRef, static_cast<uint8_t>(qAlpha(pixel)));
+    }
+    return true;
+}
+
 int32_t CMfcglView::HitTestObjects(int32_t x, int32_t y, uint32_t flags)
 {
     CSceneGraph* scene = GetCurrentScene();
@@ -234,8 +323,14 @@ int32_t CMfcglView::HitTestObjects(int32_t x, int32_t y, uint32_t flags)
     if (!candidate)
         return kHitNothing;
     auto* window = dynamic_cast<CWindow2D*>(candidate->GetPrimitive());
-    if (window && IsTextWindow(window) && !IsTextEditLocked() && window->HitTestFrame({x, y}))
+    if (window && TakesClicksAt(*candidate, x, y))
         return ClickTextWindow(candidate, window, x, y, flags);
+    // A text window drawn flat over the scene is not drawn in the selection
+    // pass: the one whose frame holds the point lies over every object there.
+    if (CNode* over = TextWindowAtPoint(x, y))
+        return ClickTextWindow(over, dynamic_cast<CWindow2D*>(over->GetPrimitive()), x, y, flags);
+    if (const CPrimitive* owner = candidate->GetPrimitive(); IsTemplate(owner) && !SelectsCharactersOneByOne(*owner))
+        return kHitNothing;
     int32_t handle = -1;
     const int32_t result = ClassifyHits(candidate, flags, &handle);
     if (result < 0)
@@ -264,6 +359,11 @@ int32_t CMfcglView::CycleHitTest(int32_t x, int32_t y, uint32_t flags, bool adva
                 ids.insert(static_cast<int32_t>(name - kNameObjectBase));
         }
     }
+    // Text windows lie over the point by their frames, not by names.
+    for (CNode* node = scene->GetNextNode(nullptr); node; node = scene->GetNextNode(node)) {
+        if (TakesClicksAt(*node, x, y))
+            ids.insert(node->GetId());
+    }
     for (auto it = ids.begin(); it != ids.end();) {
         if (!scene->GetNodeById(*it))
             it = ids.erase(it);
@@ -285,6 +385,32 @@ int32_t CMfcglView::CycleHitTest(int32_t x, int32_t y, uint32_t flags, bool adva
     if (window && IsTextWindow(window) && !advance)
         return ClickTextWindow(node, window, x, y, flags);
     return result;
+}
+
+bool CMfcglView::TakesClicksAt(const CNode& node, int32_t x, int32_t y) const
+{
+    auto* window = dynamic_cast<CWindow2D*>(node.GetPrimitive());
+    if (!window || !IsTextWindow(window) || IsTextEditLocked() || !window->IsVisible())
+        return false;
+    // Only while the window is on the canvas at the view's frame.
+    const int32_t frame = GetCurrentFrame();
+    if (node.GetActiveTransformation() && (frame < node.GetStartFrame() || frame > node.GetEndFrame()))
+        return false;
+    return window->HitTestFrame({x, y});
+}
+
+CNode* CMfcglView::TextWindowAtPoint(int32_t x, int32_t y) const
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene)
+        return nullptr;
+    // The last in node order is drawn last, over the others.
+    CNode* over = nullptr;
+    for (CNode* node = scene->GetNextNode(nullptr); node; node = scene->GetNextNode(node)) {
+        if (TakesClicksAt(*node, x, y))
+            over = node;
+    }
+    return over;
 }
 
 int32_t CMfcglView::ClickTextWindow(CNode* node, CWindow2D* window, int32_t x, int32_t y, uint32_t flags)
@@ -309,7 +435,12 @@ int32_t CMfcglView::ClickTextWindow(CNode* node, CWindow2D* window, int32_t x, i
 
 CNode* CMfcglView::GetDragTarget(CNode* node, uint32_t flags) const
 {
-    return GetTopLevelNode(node, flags);
+    CNode* target = GetTopLevelNode(node, flags);
+    // A template whose characters are picked one by one lets them move alone.
+    if (const CPrimitive* owner = target ? target->GetPrimitive() : nullptr;
+        IsTemplate(owner) && target != node && SelectsCharactersOneByOne(*owner))
+        return node;
+    return target;
 }
 
 // ---- the drag ----
@@ -324,6 +455,11 @@ void CMfcglView::OnMouseDrag(uint32_t flags, const QPoint& point)
     CSceneGraph* scene = GetCurrentScene();
     if (!m_pDocument || !scene || IsFrameBufferBusy())
         return;
+    if (auto* plugins = orvia::Service<orvia::views::IPluginMouseEvents>();
+        plugins && plugins->OnMouseMove(orvia::views::IPluginMouseEvents::kLeftButton, flags, point.x(), point.y())) {
+        m_mouse.last = point;
+        return;
+    }
     // Pixel steps since the last point, up counted positive.
     const auto dx = static_cast<int32_t>(std::lround(point.x() - m_mouse.last.x()));
     const auto dy = static_cast<int32_t>(std::lround(m_mouse.last.y() - point.y()));
@@ -408,8 +544,11 @@ void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
     CSceneGraph* scene = GetCurrentScene();
     if (!m_pDocument || !scene || IsFrameBufferBusy())
         return;
-    m_mouse.releaseFlags = flags;
     CNode* selected = m_pDocument->GetSelectedNode(scene);
+    if (auto* plugins = orvia::Service<orvia::views::IPluginMouseEvents>();
+        plugins && plugins->OnMouseUp(orvia::views::IPluginMouseEvents::kLeftButton, flags, point.x(), point.y()))
+        return;
+    m_mouse.releaseFlags = flags;
     if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false))) {
         window->LegacyWindow().OnLButtonUp(flags, {point.x(), point.y()});
         window->SetRowHandleMode(kNoManipulatorAxis);

@@ -34,8 +34,6 @@ namespace {
 constexpr uint32_t kAxisX = 1;
 constexpr uint32_t kAxisY = 2;
 constexpr uint32_t kAxisZ = 4;
-// The manipulator's step along an object's own axes, per pixel.
-constexpr float kObjectAxisStep = 0.003f;
 constexpr int32_t kObjectAxes = 1;
 constexpr int32_t kDecimals = 4;
 
@@ -159,21 +157,9 @@ bool CMfcglView::ManipulatorMove(uint32_t flags, double dx, double dy, CNode* no
         changed = {(mask & kAxisX) && moved[0] != old[0], (mask & kAxisY) && moved[1] != old[1],
                    (mask & kAxisZ) && moved[2] != old[2]};
     } else {
-        const std::array<float, 9>& axes = primitive->GetAxisDirections();
-        std::array<float, 3> offset{0.0f, 0.0f, 0.0f};
-        const auto add = [&](int axis, double step) {
-            for (int i = 0; i < 3; ++i)
-                offset[static_cast<size_t>(i)] += axes[static_cast<size_t>(axis * 3 + i)] * kObjectAxisStep *
-                                                  static_cast<float>(step);
-        };
-        if (mask & kAxisX)
-            add(0, dx);
-        if (mask & kAxisY)
-            add(1, dy);
-        if (mask & kAxisZ)
-            add(2, (mask & kAxisY) ? dx : dy);
+        const std::array<double, 3> offset = ObjectAxisOffset(*primitive, mask, dx, dy);
         for (size_t i = 0; i < 3; ++i) {
-            moved[i] = static_cast<float>(old[i]) + offset[i];
+            moved[i] = static_cast<float>(old[i]) + static_cast<float>(offset[i]);
             changed[i] = moved[i] != old[i];
         }
     }

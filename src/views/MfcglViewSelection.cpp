@@ -338,12 +338,19 @@ void CMfcglView::WriteScales(CNode* node, CNode* target, int32_t frame, const do
     CAnimationState* targetState = target == node ? nullptr : target->GetAnimationState(frame, 0, false);
     if (target != node && !targetState)
         return;
+    const bool global = m_pDocument && m_pDocument->IsGlobalKeyframes();
     for (int axis = 0; axis < 3; ++axis) {
         if (after[axis] == before[axis])
             continue;
+        // A picked axis limits the scale to it.
+        if (m_mouse.pickedAxis > 0 && m_mouse.pickedAxis - 1 != axis)
+            continue;
         const double value = target == node ? after[axis]
                                             : targetState->GetAttribute(kAxes[axis], true) + after[axis] - before[axis];
-        target->SetKeyFrame(kAxes[axis], frame, value, -1, 1, nullptr, false);
+        if (global)
+            target->OffsetAttributeKeys(kAxes[axis], frame, value, false, false);
+        else
+            target->SetKeyFrame(kAxes[axis], frame, value, -1, 1, nullptr, false);
     }
     m_bEdited = true;
     InvalidateWhole();
@@ -358,10 +365,13 @@ void CMfcglView::DragScale(uint32_t flags, int32_t dx, int32_t dy, CNode* node, 
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     if ((dx == 0 && dy == 0) || !primitive || RefuseLockedScale(primitive))
         return;
+    // The manipulator counts its vertical step upward.
+    if (ManipulatorScale(flags, dx, -dy, node, primitive))
+        return;
     CAnimationState* state = node->GetAnimationState(frame, 0, false);
     if (!state)
         return;
-    CNode* target = GetTopLevelNode(node, flags);
+    CNode* target = GetDragTarget(node, flags);
     const double before[3] = {state->GetAttribute(orvia::attr::XScale, true),
                               state->GetAttribute(orvia::attr::YScale, true),
                               state->GetAttribute(orvia::attr::ZScale, true)};

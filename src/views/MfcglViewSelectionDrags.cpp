@@ -17,6 +17,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "text/window/Window2D.h"
 
 #include <array>
@@ -40,6 +41,8 @@ void CMfcglView::DragCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node)
                 QStringLiteral("Centering is locked for this object.  Enable via right click menu."));
         return;
     }
+    if (ManipulatorMoveCenter(flags, dx, dy, node, primitive))
+        return;
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
     if ((dx == 0 && dy == 0) || !buffer || !EnsureContextCurrent())
         return;
@@ -121,6 +124,11 @@ int32_t CMfcglView::SelectFromPickHits()
             if (name < kNameObjectBase || name >= kNameManipulatorFirst)
                 continue;
             CNode* node = scene->GetNodeById(static_cast<int32_t>(name - kNameObjectBase));
+            // A character of a 3D template: the template joins the selection.
+            if (CNode* parent = node ? node->GetParent() : nullptr;
+                parent && parent != node && parent->GetPrimitive() &&
+                parent->GetPrimitive()->GetTypeId() == orvia::ptype::Template3D)
+                node = parent;
             if (!node || scene->IsNodeInTimeline(node))
                 continue;
             m_pDocument->UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);

@@ -76,10 +76,10 @@ TEST(UserInterfaceLoop, TimerTicksNeverRestartIdleProcessing)
     orvia::OrviaGuiApplication app(argc, argv);
     int idlePasses = 0;
     int ticks = 0;
+    constexpr int kTicksBeforeCheck = 10;
     app.SetIdleTask([&idlePasses] { ++idlePasses; });
 
     QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
     QTimer check;
     QTimer finish;
     check.setSingleShot(true);
@@ -94,10 +94,15 @@ TEST(UserInterfaceLoop, TimerTicksNeverRestartIdleProcessing)
         EXPECT_EQ(idlePasses, 2) << "one more pass, and none for the ticks since";
         app.quit();
     });
+    // The check runs after a number of ticks, not after a fixed time: on a
+    // loaded machine a 5 ms timer may tick only a few times in 150 ms.
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (++ticks == kTicksBeforeCheck)
+            check.start(0);
+    });
     ticker.start(5);
-    check.start(150);
     app.exec();
-    EXPECT_GT(ticks, 5);
+    EXPECT_GE(ticks, kTicksBeforeCheck);
 }
 
 } // namespace

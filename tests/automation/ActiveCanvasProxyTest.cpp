@@ -3,7 +3,15 @@
 // view port; the proxy outlives its view and follows the next one.
 
 #include "automation/app/ActiveCanvasProxyList.h"
+#include "automation/app/RectProxy.h"
 #include "automation/ports/ActiveCanvasView.h"
+#include "automation/ports/FrameBufferHost.h"
+#include "automation/ports/RootObjectHost.h"
+#include "core/preferences/Preferences.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/ports/SceneProxyFactory.h"
+#include "scene/graph/SceneGraph.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "automation/root/OrviaObject.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -54,6 +62,22 @@ public:
     }
     bool HasCurrentFrameBuffer() const override { return frameBuffer; }
     void ApplyFormat(const CanvasFormat& format) override { applied.push_back(format); }
+    CSceneGraph* CurrentScene() const override { return scene; }
+    int32_t AnimationLength() const override { return scene ? length : 0; }
+    QString CurrentMessage() const override { return message; }
+    QString DocumentBeingSaved() const override { return saving; }
+    bool CurrentField(int32_t* value) const override
+    {
+        *value = field;
+        return frameBuffer;
+    }
+    void SetCurrentField(int32_t value) override
+    {
+        if (frameBuffer)
+            field = value;
+    }
+    void Update() override { ++updates; }
+    void Invalidate() override { ++invalidations; }
 
     int32_t width = 800;
     int32_t height = 600;
@@ -68,6 +92,67 @@ public:
     std::vector<int32_t> moves;
     bool frameBuffer = false;
     std::vector<CanvasFormat> applied;
+    CSceneGraph* scene = nullptr;
+    int32_t length = 0;
+    QString message;
+    QString saving;
+    int32_t field = 0;
+    int updates = 0;
+    int invalidations = 0;
+};
+
+// The main frame's side: its preferences, safe title, pixel aspect and
+// overstrike mode.
+class FakeMainFrame : public IRootObjectHost
+{
+public:
+    CPreferences* MainWindowPreferences() override { return mainWindow ? &preferences : nullptr; }
+    void SetStatusText(const QString&) override {}
+    void ToggleLogging() override {}
+    bool IsModalSuppressorOn() const override { return false; }
+    void EnableModalSuppressor(bool) override {}
+    bool FlexibleTemplates() const override { return true; }
+    void SetFlexibleTemplates(bool) override {}
+    bool EmbeddedCommands() const override { return false; }
+    void SetEmbeddedCommands(bool) override {}
+    void SetTouchLiftoff(bool) override {}
+    bool HasCanvasDocument() const override { return true; }
+    bool IsAlphanumericMessaging() const override { return false; }
+    void SetMessageNumber(int32_t) override {}
+    void SetMessageDescription(const QString&) override {}
+    bool ReadCurrentMessage(bool) override { return false; }
+    void ReadNextMessage(bool) override {}
+    void NameCanvas(const QString&) override {}
+    bool ActiveCanvasFrameRate(float*) const override { return false; }
+    bool IsModalDialogOpen() const override { return false; }
+    bool OpenFile(const QString&, bool) override { return false; }
+    void PromptAndOpenFile() override {}
+    QString ChooseFile(const FileChoice&) override { return {}; }
+    bool CloseChildWindow(const QString&) override { return false; }
+    bool SafeTitle(std::array<float, 4>* area) const override
+    {
+        *area = safeTitle;
+        return mainWindow;
+    }
+    void SetSafeTitle(const std::array<float, 4>& area) override { safeTitle = area; }
+    void SetPixelAspect(double aspect) override
+    {
+        if (aspect > 0.0)
+            pixelAspect = aspect;
+    }
+    bool IsOverstrike() const override { return mainWindow && overstrike; }
+    void ToggleOverstrike() override
+    {
+        overstrike = !overstrike;
+        ++toggles;
+    }
+
+    bool mainWindow = true;
+    CPreferences preferences;
+    std::array<float, 4> safeTitle{36.6f, 24.9f, 646.0f, 436.5f};
+    double pixelAspect = 0.9;
+    bool overstrike = false;
+    int toggles = 0;
 };
 
 class ActiveCanvasProxyTest : public ::testing::Test
@@ -98,6 +183,19 @@ protected:
             << name;
         return result;
     }
+    Variant Get(const char* name)
+    {
+        Variant result;
+        EXPECT_EQ(canvas->InvokeByName(QString::fromLatin1(name), DISPATCH_PROPERTYGET, {}, &result), S_OK) << name;
+        return result;
+    }
+    void Put(const char* name, Variant value)
+    {
+        Variant result;
+        EXPECT_EQ(canvas->InvokeByName(QString::fromLatin1(name), DISPATCH_PROPERTYPUT, {std::move(value)}, &result),
+                  S_OK)
+            << name;
+    }
     static std::vector<Variant> Longs(std::vector<int32_t> values)
     {
         std::vector<Variant> out;
@@ -109,6 +207,8 @@ protected:
     CActiveCanvasProxyList list;
     ScopedService<CActiveCanvasProxyList> installed{&list};
     FakeCanvasView view;
+    FakeMainFrame mainFrame;
+    ScopedService<IRootObjectHost> mainFrameService{&mainFrame};
     COrviaObject* root = new COrviaObject;
     CDispatchObject* canvas = nullptr;
 };
@@ -231,6 +331,135 @@ TEST_F(ActiveCanvasProxyTest, AProxyOutlivesItsViewAndFollowsTheNext)
     canvas->Release();
     canvas = nullptr;
     EXPECT_EQ(list.Count(), 0u);
+}
+
+TEST_F(ActiveCanvasProxyTest, TheDocumentAndSceneOfTheView)
+{
+    CSceneGraph scene(false);
+    EXPECT_EQ(Get("FrameCount"), Variant::FromI4(0)) << "no current scene";
+    view.scene = &scene;
+    view.length = 384;
+    EXPECT_EQ(Get("FrameCount"), Variant::FromI4(384));
+    view.message = QStringLiteral("Weather.orv");
+    view.saving = QStringLiteral("/shows/Weather.orv");
+    EXPECT_EQ(Get("CurrentMessage"), Variant::FromString(QStringLiteral("Weather.orv")));
+    EXPECT_EQ(Get("DocumentBeingSaved"), Variant::FromString(QStringLiteral("/shows/Weather.orv")));
+
+    // The field word of the current frame buffer, stored unchanged; 0 without one.
+    Put("Field", Variant::FromI4(2));
+    EXPECT_EQ(Get("Field"), Variant::FromI4(0));
+    view.frameBuffer = true;
+    Put("Field", Variant::FromI4(-7));
+    EXPECT_EQ(Get("Field"), Variant::FromI4(-7));
+
+    // A new scene proxy for the current scene, through the scene proxies' maker.
+    struct Factory : ISceneProxyFactory
+    {
+        IAutomationProxy* CreateSceneProxy(CSceneGraph& asked) override
+        {
+            scenes.push_back(&asked);
+            return nullptr;
+        }
+        std::vector<CSceneGraph*> scenes;
+    } factory;
+    ScopedService<ISceneProxyFactory> factoryService(&factory);
+    Get("Scene");
+    EXPECT_EQ(factory.scenes, std::vector<CSceneGraph*>{&scene});
+
+    Method("Update");
+    Method("SetResolution", Longs({1280, 720}));
+    EXPECT_EQ(view.updates, 1);
+    ASSERT_EQ(view.applied.size(), 1u);
+    EXPECT_EQ(view.applied[0].width, 1280);
+    EXPECT_DOUBLE_EQ(view.applied[0].framesPerSecond, 0.0) << "the frame rate is kept";
+    EXPECT_DOUBLE_EQ(view.applied[0].pixelAspect, -1.0) << "the pixel aspect is kept";
+
+    list.PointAt(nullptr);
+    EXPECT_EQ(Get("FrameCount"), Variant::FromI4(0));
+    EXPECT_EQ(Get("CurrentMessage"), Variant::FromString(QString()));
+    EXPECT_EQ(Get("Field"), Variant::FromI4(0));
+    Method("Update");
+    EXPECT_EQ(view.updates, 1);
+}
+
+TEST_F(ActiveCanvasProxyTest, TheMainFramesSafeTitleAspectAndOverstrike)
+{
+    CDispatchObject* rect = DispatchOf(Get("SafeTitle"));
+    ASSERT_NE(rect, nullptr);
+    auto* safe = dynamic_cast<CRectProxy*>(rect);
+    ASSERT_NE(safe, nullptr);
+    // Each float truncated: 36, 24, then 36 + 646 and 24 + 436.
+    EXPECT_EQ(safe->GetLeft(), 36);
+    EXPECT_EQ(safe->GetTop(), 24);
+    EXPECT_EQ(safe->GetRight(), 682);
+    EXPECT_EQ(safe->GetBottom(), 460);
+    safe->Set(10, 20, 110, 70);
+    Put("SafeTitle", DispatchValue(rect));
+    EXPECT_EQ(mainFrame.safeTitle, (std::array<float, 4>{10.0f, 20.0f, 100.0f, 50.0f}));
+    rect->Release();
+    CDispatchObject* size = DispatchOf(Get("WindowDimension"));
+    ASSERT_NE(size, nullptr);
+    Put("SafeTitle", DispatchValue(size));
+    size->Release();
+    EXPECT_EQ(mainFrame.safeTitle[0], 10.0f) << "another kind of object changes nothing";
+
+    for (double aspect : {0.0, -1.0, 1.5})
+        Method("SetPixelAspect", {Variant::FromR8(aspect)});
+    EXPECT_DOUBLE_EQ(mainFrame.pixelAspect, 1.5);
+
+    EXPECT_EQ(Get("OverstrikeEnabled"), Variant::FromBool(false));
+    Put("OverstrikeEnabled", Variant::FromBool(false));
+    EXPECT_EQ(mainFrame.toggles, 0) << "no change, no toggle";
+    Put("OverstrikeEnabled", Variant::FromBool(true));
+    EXPECT_EQ(Get("OverstrikeEnabled"), Variant::FromBool(true));
+    EXPECT_EQ(mainFrame.toggles, 1);
+
+    // These need no view.
+    list.PointAt(nullptr);
+    Method("SetPixelAspect", {Variant::FromR8(1.25)});
+    EXPECT_DOUBLE_EQ(mainFrame.pixelAspect, 1.25);
+    mainFrame.mainWindow = false;
+    rect = DispatchOf(Get("SafeTitle"));
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(dynamic_cast<CRectProxy*>(rect)->GetRight(), 0) << "all zero without a main window";
+    rect->Release();
+    EXPECT_EQ(Get("OverstrikeEnabled"), Variant::FromBool(false));
+}
+
+TEST_F(ActiveCanvasProxyTest, DisplayModesScalingAndMakeCurrent)
+{
+    const struct
+    {
+        const char* member;
+        PrefInt slot;
+    } modes[] = {
+        {"ShowSelectionGuides", PrefInt::ShowSelectionGuides},
+        {"ShowViewportLabels", PrefInt::ShowViewportLabels},
+        {"ShowSafeTitle", PrefInt::DisplaySafeTitle},
+        {"Show4x3SafeTitle", PrefInt::Show4x3SafeTitle},
+    };
+    for (const auto& mode : modes) {
+        mainFrame.preferences.Set(mode.slot, 0);
+        Put(mode.member, Variant::FromI4(2));
+        EXPECT_EQ(mainFrame.preferences.Get(mode.slot), 2) << mode.member << ": stored unchanged";
+        EXPECT_EQ(Get(mode.member), Variant::FromBool(true)) << mode.member;
+    }
+    EXPECT_EQ(view.invalidations, 4);
+    list.PointAt(nullptr);
+    Put("ShowSafeTitle", Variant::FromI4(0));
+    EXPECT_EQ(mainFrame.preferences.Get(PrefInt::DisplaySafeTitle), 2) << "needs the view";
+    EXPECT_EQ(Get("ShowSafeTitle"), Variant::FromBool(false));
+
+    const int32_t before = CPelmar2dCGWnd::M_iScaleIncrement.load();
+    Put("ScalingIncrement", Variant::FromI4(7));
+    EXPECT_EQ(Get("ScalingIncrement"), Variant::FromI4(7));
+    Put("ScalingIncrement", Variant::FromI4(0));
+    Put("ScalingIncrement", Variant::FromI4(-3));
+    EXPECT_EQ(Get("ScalingIncrement"), Variant::FromI4(7));
+    CPelmar2dCGWnd::M_iScaleIncrement.store(before);
+
+    EXPECT_EQ(Method("MakeCurrent", {Variant::FromBool(true), Variant::FromBool(false)}), Variant::FromBool(false))
+        << "no frame buffer";
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // directions, errors, other clients' objects and a client that leaves.
 
 #include "automation/ports/FrameBufferHost.h"
+#include "automation/ports/MessageHost.h"
+#include "automation/root/MessageDataBlock.h"
 #include "automation/server/AutomationServer.h"
 #include "automation/server/DBusValues.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -197,6 +199,63 @@ TEST_F(AutomationServerTest, BadCallsAreRefused)
     map.endMap();
     reply = Invoke(root, QStringLiteral("GetProperty"), DISPATCH_METHOD, {QVariant::fromValue(map)});
     EXPECT_TRUE(reply.errorMessage().startsWith(QStringLiteral("0x80020005"))) << reply.errorMessage().toStdString();
+}
+
+// A canvas that takes any message data it is given.
+class LoadingCanvas : public IMessageHost
+{
+public:
+    bool HasCanvasDocument() const override { return true; }
+    bool StoreMessageData(QByteArray* bytes) override
+    {
+        *bytes = canvas;
+        return true;
+    }
+    bool LoadMessageData(const QByteArray& bytes, const QString&) override
+    {
+        canvas = bytes;
+        ++loads;
+        return true;
+    }
+    void ClearForNoMessageData(const QString&) override {}
+    std::optional<QByteArray>* MessageDataCache() override { return &cache; }
+    QString MessageGUID() const override { return {}; }
+    void SetMessageGUID(const QString&) override {}
+    int32_t ShownMessageNumber() const override { return 0; }
+    QString MessageFilePath(int32_t, const QString&) const override { return {}; }
+    QString AssetDirectory(const QString&) const override { return {}; }
+
+    QByteArray canvas;
+    std::optional<QByteArray> cache;
+    int loads = 0;
+};
+
+// Message data blocks of canvases with pictures in them run to hundreds of
+// kilobytes: a byte array of such a block crosses the bus and loads; one
+// beyond the bytes a value may carry is refused before anything is built.
+TEST_F(AutomationServerTest, LargeMessageDataBlocksCrossTheBus)
+{
+    LoadingCanvas canvas;
+    ScopedService<IMessageHost> service(&canvas);
+    const QString root = CreateObject(*m_client);
+    // Bytes that do not compress: the block is as large as the canvas.
+    QByteArray data(600 * 1024, '\0');
+    uint32_t state = 12345;
+    for (char& byte : data) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 24);
+    }
+    const QByteArray block = *CMessageDataBlock::Pack(data);
+    ASSERT_GT(static_cast<size_t>(block.size()), kMaxDBusElements);
+    QDBusMessage reply = Invoke(root, QStringLiteral("SetMessageData"), DISPATCH_METHOD, {block, QString()});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_EQ(canvas.loads, 1);
+    EXPECT_EQ(canvas.canvas, data);
+
+    const QByteArray tooLarge(static_cast<qsizetype>(kMaxDBusArrayBytes) + 1, '\x01');
+    reply = Invoke(root, QStringLiteral("SetMessageData"), DISPATCH_METHOD, {tooLarge, QString()});
+    EXPECT_TRUE(reply.errorMessage().startsWith(QStringLiteral("0x80020005"))) << reply.errorMessage().toStdString();
+    EXPECT_EQ(canvas.loads, 1);
 }
 
 // A document that still names a frame buffer after it was destroyed (the

@@ -1,15 +1,20 @@
 // Pictures of the glow on llvmpipe (64 x 64): a white square drawn by its
 // primitive with a glow after it, at softness 0 (the unblurred object
 // added) and 20 (40 passes, an 80-pixel margin); in a picking pass the glow
-// draws nothing of its own.
+// draws nothing of its own; a 3D text template's one halo around its glyphs.
 
 #include "EffectGLTestSupport.h"
 
 #include "effects/glow/GLGlowShader.h"
 #include "platform/gl/GLHeaders.h"
+#include "platform/messaging/MessageQueue.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "support/ReferenceImage.h"
+#include "support/scene/FakeSceneOutput.h"
+#include "templates3d/template/Template3D.h"
 
 #include <memory>
 #include <string>
@@ -105,6 +110,76 @@ TEST_F(GlowImages, NoKeyNoHaloAndPickingDrawsNone)
     DrawFrame();
     glRenderMode(GL_RENDER);
     EXPECT_EQ(square->renders, 4);
+}
+
+} // namespace
+
+namespace {
+
+// A 3D text template of two glyphs with a glow, drawn by its scene: the
+// template draws nothing of its own, so the halo comes from its glyphs, one
+// halo for the whole template.
+class TemplateGlowImages : public EffectGLTest
+{
+protected:
+    void SetUp() override
+    {
+        EffectGLTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) {
+            return;
+        }
+        scene.SetDefaultFrameBuffer(&output);
+        headline = new C3DTemplate;
+        node = new CNode(headline, &scene, true);
+        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        headline->ParseRtf("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs48 Hi}");
+        ASSERT_GT(node->GetChildCount(), 0);
+        ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, -0.5, 0, 0, nullptr, false));
+        ASSERT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 0, -0.3, 0, 0, nullptr, false));
+        ASSERT_TRUE(node->SetKeyFrame(orvia::attr::ZPosition, 0, -6.0, 0, 0, nullptr, false));
+        auto glow = std::make_unique<CGLGlowShader>(headline);
+        ASSERT_TRUE(glow->Initialize());
+        this->glow = glow.get();
+        headline->InsertObjectEffect(std::move(glow), -1);
+    }
+    void TearDown() override
+    {
+        orvia::MessageQueue::ForCurrentThread()->DispatchAvailable();
+        scene.Clear(CSceneGraph::kClearAll);
+        scene.SetDefaultFrameBuffer(nullptr);
+        EffectGLTest::TearDown();
+    }
+    void DrawFrame()
+    {
+        glViewport(0, 0, 64, 64);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glFrustum(-0.25, 0.25, -0.25, 0.25, 1.0, 10.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        const GLfloat ambient[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+        glDisable(GL_DEPTH_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        scene.Render(-1, 0, 0, 0, false);
+        glFinish();
+    }
+
+    orvia::test::FakeSceneOutput output;
+    CSceneGraph scene{false};
+    C3DTemplate* headline = nullptr;
+    CNode* node = nullptr;
+    CGLGlowShader* glow = nullptr;
+};
+
+TEST_F(TemplateGlowImages, OneHaloFromTheGlyphs)
+{
+    glow->SetColour(1.0f, 0.5f, 0.0f);
+    glow->SetSoftness(12);
+    glow->SetKey(CGLGlowShader::kAllGroups);
+    DrawFrame();
+    orvia::test::ExpectSurfaceMatchesReference("effects/glow-template", 3);
 }
 
 } // namespace

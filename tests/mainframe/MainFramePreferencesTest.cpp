@@ -10,6 +10,7 @@
 #include "document/ports/DocumentView.h"
 #include "mainframe/ports/CanvasChildFrame.h"
 #include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/HardwareConfiguration.h"
 #include "mainframe/ports/PreferencePages.h"
 #include "output/ports/OutputPreferences.h"
 #include "platform/services/ServiceSlot.h"
@@ -147,6 +148,53 @@ TEST_F(MainFramePreferencesTest, MessageFolderAndAssetResolutionGoThroughThePref
             << c.given;
         EXPECT_EQ(opened, c.opened) << c.given;
     }
+}
+
+// The settings automation clients change: each put is what the main frame
+// answers next (a folder and the remote's message folder with it, named
+// messages, the frame rate); the hardware configuration says why it did
+// not run.
+TEST_F(MainFramePreferencesTest, AutomationSettingsAreWhatTheMainFrameAnswersNext)
+{
+    NotedRemote remote(messageFolder);
+    ScopedService<IRemoteControl> remoteService(&remote);
+    TempDir moved;
+    const QString folder = QString::fromStdString(moved.path());
+    EXPECT_TRUE(frame->SetAssetDirectory(QStringLiteral("MESSAGES"), folder));
+    EXPECT_EQ(frame->GetMessageDirectory(), folder);
+    EXPECT_EQ(remote.resetFolders, std::vector<QString>{folder});
+    EXPECT_TRUE(frame->SetAssetDirectory(QStringLiteral("IMAGES"), messageFolder));
+    EXPECT_EQ(frame->GetAssetDirectory(QStringLiteral("IMAGES")), messageFolder);
+    EXPECT_EQ(remote.resetFolders.size(), 1u) << "only the message folder goes to the remote";
+    EXPECT_FALSE(frame->SetAssetDirectory(QStringLiteral("NO SUCH KIND"), folder));
+
+    EXPECT_FALSE(frame->IsNamedMessageMode());
+    frame->SetAlphanumericMessaging(1);
+    EXPECT_TRUE(frame->IsNamedMessageMode());
+    frame->SetAlphanumericMessaging(0);
+    EXPECT_FALSE(frame->IsNamedMessageMode());
+
+    frame->SetFramesPerSecond(25.0f);
+    EXPECT_FLOAT_EQ(frame->GetFramesPerSecond(), 25.0f);
+    EXPECT_FLOAT_EQ(frame->Preferences().FrameRate(), 25.0f);
+    frame->SetFramesPerSecond(0.0f);
+    frame->SetFramesPerSecond(-5.0f);
+    EXPECT_FLOAT_EQ(frame->GetFramesPerSecond(), 25.0f) << "a rate of 0 or below changes nothing";
+
+    EXPECT_EQ(frame->ConfigureHardware(0), E_NOTIMPL) << "no sheet is installed";
+    Fb(1).SetPlaying(true);
+    EXPECT_EQ(frame->ConfigureHardware(0), CMainFrame::kErrBusyPlaying);
+    Fb(1).SetPlaying(false);
+    struct Sheet : IHardwareConfiguration
+    {
+        int32_t Run(int32_t) override { return ++runs, S_OK; }
+        int runs = 0;
+    } sheet;
+    ScopedService<IHardwareConfiguration> sheetService(&sheet);
+    EXPECT_EQ(frame->ConfigureHardware(0), S_OK);
+    EXPECT_EQ(sheet.runs, 1);
+    documentService.reset();
+    EXPECT_EQ(frame->ConfigureHardware(0), E_POINTER) << "no canvas document";
 }
 
 TEST_F(MainFramePreferencesTest, TheMainFrameAnswersTheMessageFile)

@@ -39,6 +39,7 @@ namespace {
 
 constexpr uint kMethod = 1;
 constexpr uint kGet = 2;
+constexpr uint kPut = 4;
 const QString kService = QStringLiteral("Orvia.OrviaServer");
 const QString kDispatch = QStringLiteral("Orvia.Dispatch");
 
@@ -380,6 +381,67 @@ TEST_F(AutomationSession, ChannelsOverTheBus)
     EXPECT_EQ(Client::PathOf(m_client.Invoke(root, "GL", kMethod, {3})), QStringLiteral("/"));
 
     EXPECT_EQ(m_program.Stop(), 0);
+}
+
+// A VT_R4 result, which crosses the bus as the structure (4, <double>).
+float SingleValue(const QVariant& value)
+{
+    const QDBusArgument structure = value.value<QDBusArgument>();
+    ushort kind = 0;
+    QDBusVariant real;
+    structure.beginStructure();
+    structure >> kind >> real;
+    structure.endStructure();
+    EXPECT_EQ(kind, 4u);
+    return static_cast<float>(real.variant().toDouble());
+}
+
+// The main frame's settings as another program changes them: each put is
+// what the next get answers (named messages, a folder, the frame rate, the
+// message-reset flag); the boards around the outputs answer what they
+// answer without their hardware.
+TEST_F(AutomationSession, SettingsAndBoardsOverTheBus)
+{
+    const QString root = m_client.CreateObject();
+    ASSERT_TRUE(root.startsWith(QStringLiteral("/Orvia/Object/")));
+    QDBusMessage reply = m_client.Invoke(root, "UseAlphanumericMessaging", kPut, {true});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_TRUE(Client::Value(m_client.Invoke(root, "UseAlphanumericMessaging", kGet)).toBool());
+    m_client.Invoke(root, "UseAlphanumericMessaging", kPut, {false});
+    EXPECT_FALSE(Client::Value(m_client.Invoke(root, "UseAlphanumericMessaging", kGet)).toBool());
+
+    orvia::test::TempDir stills;
+    const QString folder = QString::fromStdString(stills.path());
+    reply = m_client.Invoke(root, "DefaultPath", kPut, {QStringLiteral("images"), folder});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_EQ(Client::Value(m_client.Invoke(root, "DefaultPath", kGet, {QStringLiteral("IMAGES")})).toString(), folder);
+    const QString messages = Client::Value(m_client.Invoke(root, "MessagePath", kGet)).toString();
+    m_client.Invoke(root, "MessagePath", kPut, {QString()});
+    EXPECT_EQ(Client::Value(m_client.Invoke(root, "MessagePath", kGet)).toString(), messages)
+        << "empty text keeps the folder";
+
+    m_client.Invoke(root, "FrameRate", kPut, {25.0});
+    EXPECT_FLOAT_EQ(SingleValue(Client::Value(m_client.Invoke(root, "FrameRate", kGet))), 25.0f);
+    m_client.Invoke(root, "FrameRate", kPut, {0.0});
+    EXPECT_FLOAT_EQ(SingleValue(Client::Value(m_client.Invoke(root, "FrameRate", kGet))), 25.0f);
+    m_client.Invoke(root, "MessageReset", kPut, {true});
+    EXPECT_TRUE(Client::Value(m_client.Invoke(root, "MessageReset", kGet)).toBool());
+
+    reply = m_client.Invoke(root, "ConfigureHw", kMethod, {0});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_FALSE(Client::Value(m_client.Invoke(root, "ExecuteLECommand", kMethod, {QStringLiteral("\\PB\\\\"), 0})).toBool());
+    reply = m_client.Invoke(root, "SetPropertyManager", kPut, {1});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    reply = m_client.Invoke(root, "TransferView", kMethod, {1});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_EQ(Client::PathOf(m_client.Invoke(root, "Image", kMethod)), QStringLiteral("/"));
+    const QString capture = Client::PathOf(m_client.Invoke(root, "VideoCapture", kMethod));
+    ASSERT_TRUE(capture.startsWith(QStringLiteral("/Orvia/Object/"))) << capture.toStdString();
+    EXPECT_EQ(Client::Value(m_client.Invoke(capture, "Transfer", kMethod, {1, 2, QStringLiteral("m")})).toInt(), 6)
+        << "no board controller";
+
+    EXPECT_EQ(m_program.Stop(), 0);
+    EXPECT_NE(Logs().find("ConfigureHw: the hardware configuration did not run (0x80004001)"), std::string::npos);
 }
 
 } // namespace

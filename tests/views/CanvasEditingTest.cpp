@@ -22,6 +22,7 @@
 #include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ImageRegistration.h"
+#include "objects2d/ports/ImageHost.h"
 #include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
@@ -38,9 +39,13 @@
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
 #include "scene/ports/SceneDocument.h"
+#include "templates3d/Templates3dTestSupport.h"
+#include "templates3d/template/Template3D.h"
 #include "text/window/Window2D.h"
 #include "views/CanvasOutputs.h"
 #include "views/CanvasViewMessages.h"
+#include "views/ports/ColorPicker.h"
+#include "views/ports/PluginMouseEvents.h"
 
 #include "support/CanvasCamera.h"
 #include "support/WidgetApplication.h"
@@ -101,6 +106,65 @@ public:
         return true;
     }
     std::vector<uint32_t> offered;
+};
+
+// Pictures by their file name from the samples' picture folder, as the
+// program's "IMAGES" folder gives them.
+class SamplePictures : public IImageHost
+{
+public:
+    int32_t GetCurrentFBChannel() const override { return 0; }
+    double GetPixelAspect() const override { return kCanvas.GetPixelAspect(); }
+    bool ResolveMessagePath(QString& path, const QString&) override
+    {
+        const QString found = QString::fromStdString(SamplesFolder() + "/images/") + QFileInfo(path).fileName();
+        if (!QFileInfo::exists(found))
+            return false;
+        path = found;
+        return true;
+    }
+    void MessageBox(const QString&, const QString&) override {}
+    static std::string SamplesFolder() { return testDataDir() + "/../../samples"; }
+};
+
+// Plug-ins that take every press and release of the canvas.
+class TakingMouse : public views::IPluginMouseEvents
+{
+public:
+    bool OnMouseDown(int32_t button, uint32_t flags, int32_t x, int32_t y) override
+    {
+        presses.push_back({button, flags, QPoint(x, y)});
+        return true;
+    }
+    bool OnMouseMove(int32_t, uint32_t, int32_t, int32_t) override { return ++moves > 0; }
+    bool OnMouseUp(int32_t, uint32_t, int32_t, int32_t) override { return ++releases > 0; }
+    struct Press
+    {
+        int32_t button;
+        uint32_t flags;
+        QPoint at;
+    };
+    std::vector<Press> presses;
+    int moves = 0;
+    int releases = 0;
+};
+
+// A colour picker waiting for a colour off the screen.
+class WaitingPicker : public views::IColorPicker
+{
+public:
+    void SetColorCodeFlag(bool) override {}
+    bool HasWindow() const override { return true; }
+    void Show() override {}
+    void Create() override {}
+    bool IsPickingScreenColor() const override { return waiting; }
+    void SetPickedColor(uint32_t colorRef, uint8_t alpha) override
+    {
+        picked.push_back({colorRef, alpha});
+        waiting = false;
+    }
+    bool waiting = true;
+    std::vector<std::pair<uint32_t, uint8_t>> picked;
 };
 
 // The canvas document on the program's frame-buffer manager, its canvas
@@ -239,6 +303,32 @@ protected:
         return nodes;
     }
 
+    // Reads sample message `number` into the canvas; its scene.
+    CSceneGraph* ReadSample(int32_t number)
+    {
+        const QString path = QString::fromStdString(SamplePictures::SamplesFolder()) +
+                             QStringLiteral("/messages/%1.orv").arg(number, 8, 10, QLatin1Char('0'));
+        if (!m_document->OpenMessage(path))
+            return nullptr;
+        m_scene = m_buffer->GetScene();
+        return m_scene;
+    }
+    CNode* NodeNamed(const std::string& name)
+    {
+        for (CNode* node = m_scene->GetNextNode(nullptr); node; node = m_scene->GetNextNode(node)) {
+            if (node->GetName() == name)
+                return node;
+        }
+        return nullptr;
+    }
+
+    // What the program installs for text windows and message sections.
+    COutputTextWindowHost m_textHost;
+    ScopedService<ITextWindowHost> m_textHostService{&m_textHost};
+    CDocumentStreamSections m_sections;
+    ScopedService<ISceneStreamSections> m_sectionsService{&m_sections};
+    SamplePictures m_samplePictures;
+    ScopedService<IImageHost> m_samplePicturesService{&m_samplePictures};
     std::unique_ptr<CTimelineDoc> m_document;
     std::unique_ptr<ScopedService<ISceneDocument>> m_documentService;
     std::unique_ptr<ScopedService<CTimelineDoc>> m_current;
@@ -273,6 +363,167 @@ TEST_F(CanvasEditing, AClickSelectsAndRecordsOnlyANewSelectionOrACtrlClick)
     }
     // The name goes in as a string literal: its quotes cannot end it early.
     EXPECT_EQ(recorder.lines.front(), QStringLiteral("ActiveCanvas.Scene.Select \"Lower \"\"Third\"\"\"\r\n"));
+}
+
+TEST_F(CanvasEditing, AClickOnATextWindowOfASampleMessageSelectsThatWindow)
+{
+    // The lower third: the plate from (60, 326) to (660, 450), the name's
+    // window over it from (84, 330), 60 high, the title's from (86, 396), 36
+    // high, each 540 wide.
+    ASSERT_NE(ReadSample(1), nullptr);
+    RecordedLines recorder;
+    ScopedService<IMacroRecorder> recording(&recorder);
+    struct Case
+    {
+        QPoint at;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {{200, 360}, "Name"},
+        {{200, 412}, "Title"},
+        {{645, 440}, "Plate"},
+        {{300, 350}, "Name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected);
+        CNode* expected = NodeNamed(c.selected);
+        ASSERT_NE(expected, nullptr);
+        recorder.lines.clear();
+        Click(c.at);
+        EXPECT_EQ(Selected(), expected) << (Selected() ? Selected()->GetName() : "nothing");
+        // Each click selects anew: its line is recorded.
+        EXPECT_EQ(recorder.lines, std::vector<QString>{QStringLiteral("ActiveCanvas.Scene.Select \"%1\"\r\n")
+                                                           .arg(QString::fromUtf8(c.selected))});
+    }
+}
+
+TEST_F(CanvasEditing, ADoubleClickSelectsTheGroupThatHoldsTheClickedObject)
+{
+    RecordedLines recorder;
+    ScopedService<IMacroRecorder> recording(&recorder);
+    CNode* group = AddBox("Group", 100, 100, 60, 60);
+    // The child stands apart from its group's own picture.
+    CNode* child = AddBox("Child", 400, 300, 40, 40, group);
+    CNode* alone = AddBox("Alone", 500, 100, 40, 40);
+    struct Case
+    {
+        const char* what;
+        QPoint at;
+        CNode* clicked;  // what the press selects
+        CNode* selected; // what the double click leaves selected
+    };
+    const Case cases[] = {
+        {"a child: its group", {420, 320}, child, group},
+        {"a top-level object: itself", {520, 120}, alone, alone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Draw();
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, c.at);
+        ASSERT_EQ(Selected(), c.clicked);
+        recorder.lines.clear();
+        Draw();
+        QTest::mouseDClick(m_view.get(), Qt::LeftButton, {}, c.at);
+        EXPECT_EQ(Selected(), c.selected) << (Selected() ? Selected()->GetName() : "nothing");
+        // The object under the point is selected (and recorded) first.
+        ASSERT_FALSE(recorder.lines.empty());
+        EXPECT_EQ(recorder.lines.back(),
+                  QStringLiteral("ActiveCanvas.Scene.Select \"%1\"\r\n").arg(QString::fromStdString(c.clicked->GetName())));
+    }
+}
+
+TEST_F(CanvasEditing, AClickOnATemplatesCharacterSelectsTheTemplateUnlessItsCharactersAnimateOneByOne)
+{
+    CFontData* font = AcquireFont("DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+    // "OK" in a 3D template in the middle of the canvas.
+    auto* headline = new C3DTemplate;
+    ASSERT_TRUE(m_view->ScreenToInsertPoint(360.0, 243.0));
+    const std::array<double, 3> at = m_view->GetInsertPoint();
+    CNode* templateNode = m_view->CreateNode(headline, QStringLiteral("Headline"), at[0], at[1], 1.0, 1.0, false, 0, -1);
+    ASSERT_NE(templateNode, nullptr);
+    templateNode->AddRef();
+    ASSERT_GE(m_scene->AddLink(templateNode, nullptr, -1, true), 0);
+    templateNode->Release();
+    std::vector<CNode*> glyphs;
+    for (const auto& [code, x] : {std::pair{'O', 0.0}, std::pair{'K', 0.75}}) {
+        auto* glyph = new CCharacterPrimitive(code, font, headline, CCharacterPrimitive::kNoGlyphId,
+                                              CCharacterPrimitive::kNoBuildParameter, 1.0, 0);
+        auto* node = new CNode(glyph, m_scene, true);
+        ASSERT_GE(m_scene->AddLink(node, templateNode, -1, true), 0);
+        ASSERT_TRUE(node->SetKeyFrame(attr::XPosition, 0, x, 0, 0, nullptr, false));
+        glyphs.push_back(node);
+    }
+    headline->UpdateLayout();
+    // A point of the canvas where the first character is picked.
+    Draw();
+    QPoint onGlyph(-1, -1);
+    for (int y = 120; y < 366 && onGlyph.x() < 0; y += 6) {
+        for (int x = 240; x < 600 && onGlyph.x() < 0; x += 6) {
+            if (m_view->PickObjectAt(x, y, 0) == glyphs[0]->GetId())
+                onGlyph = QPoint(x, y);
+        }
+    }
+    ASSERT_GE(onGlyph.x(), 0) << "the character is drawn for picking";
+    struct Case
+    {
+        const char* what;
+        bool oneByOne;
+        CNode* selected;
+    };
+    const Case cases[] = {
+        {"the template stands for its characters", false, templateNode},
+        {"characters animated one by one are picked alone", true, glyphs[0]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        headline->SetAnimateElements(c.oneByOne);
+        m_document->UpdateAllViews(nullptr, hint::kSelectNode, m_scene->GetNodeById(CMfcglView::kSceneNodeId));
+        Click(onGlyph);
+        EXPECT_EQ(Selected(), c.selected) << (Selected() ? Selected()->GetName() : "nothing");
+    }
+    ReleaseCachedFont(font);
+}
+
+TEST_F(CanvasEditing, APressGoesToThePlugInsFirstAndAWaitingColourPickerTakesTheColourUnderIt)
+{
+    CNode* box = AddBox("Box", 320, 200, 80, 80);
+    CNode* other = AddBox("Other", 100, 100, 40, 40);
+    Click(QPoint(120, 120));
+    ASSERT_EQ(Selected(), other);
+    {
+        // Plug-ins that take the press, the step and the release: the view
+        // neither selects nor drags.
+        TakingMouse plugins;
+        ScopedService<views::IPluginMouseEvents> service(&plugins);
+        const double x = Position(other)[0];
+        Drag({QPoint(360, 240), QPoint(380, 240)}, Qt::ShiftModifier);
+        EXPECT_EQ(Selected(), other);
+        EXPECT_DOUBLE_EQ(Position(other)[0], x);
+        ASSERT_EQ(plugins.presses.size(), 1u);
+        EXPECT_EQ(plugins.presses[0].button, views::IPluginMouseEvents::kLeftButton);
+        EXPECT_EQ(plugins.presses[0].flags, CMfcglView::kMouseLeft | CMfcglView::kMouseShift);
+        EXPECT_EQ(plugins.presses[0].at, QPoint(360, 240));
+        EXPECT_EQ(plugins.moves, 1);
+        EXPECT_EQ(plugins.releases, 1);
+    }
+    {
+        // The picker takes the box's orange (red low, blue high) and stops
+        // waiting; the press selects nothing. The next press selects again.
+        WaitingPicker picker;
+        ScopedService<views::IColorPicker> service(&picker);
+        Click(QPoint(360, 240));
+        EXPECT_EQ(Selected(), other);
+        ASSERT_EQ(picker.picked.size(), 1u);
+        const uint32_t colour = picker.picked[0].first;
+        EXPECT_NEAR(static_cast<int>(colour & 0xFF), 0xF0, 8);
+        EXPECT_NEAR(static_cast<int>((colour >> 8) & 0xFF), 0x80, 8);
+        EXPECT_NEAR(static_cast<int>((colour >> 16) & 0xFF), 0x20, 8);
+        EXPECT_EQ(picker.picked[0].second, 0xFF);
+        Click(QPoint(360, 240));
+        EXPECT_EQ(Selected(), box);
+        EXPECT_EQ(picker.picked.size(), 1u);
+    }
 }
 
 TEST_F(CanvasEditing, AltClicksWalkThroughStackedObjectsInIdOrderAndWrap)
@@ -503,6 +754,72 @@ TEST_F(CanvasEditing, ACornerHandleScalesInProportion)
     EXPECT_NEAR(Attribute(box, attr::XScale), 1.07, 1e-9);
     EXPECT_NEAR(Attribute(box, attr::YScale), 2.14, 1e-9);
     EXPECT_NEAR(Attribute(box, attr::ZScale), z + 0.14, 1e-9);
+}
+
+TEST_F(CanvasEditing, AGrabbedManipulatorHandleScalesAndMovesTheCentreAlongItsAxesOnly)
+{
+    CNode* box = AddBox("Box", 320, 200, 80, 80);
+    Click(QPoint(360, 240));
+    ASSERT_EQ(Selected(), box);
+    CPrimitive* primitive = box->GetPrimitive();
+    // The Center tool's drag with a handle grabbed (the press of the Center
+    // tool picks nothing, so the grabbed axes stay): 10 pixels right, 10 up.
+    struct CentreCase
+    {
+        const char* what;
+        int32_t mask;
+        std::array<bool, 3> changed;
+    };
+    const CentreCase centreCases[] = {
+        {"the X handle: X alone", 1, {true, false, false}},
+        {"the YZ plane: Z across, Y up", 6, {false, true, true}},
+    };
+    m_view->SetTransformTool(3);
+    for (const CentreCase& c : centreCases) {
+        SCOPED_TRACE(c.what);
+        const double before[3] = {Attribute(box, attr::XCenter), Attribute(box, attr::YCenter),
+                                  Attribute(box, attr::ZCenter)};
+        primitive->SetHandleMode(c.mask);
+        Drag({QPoint(360, 240), QPoint(370, 230)});
+        const double after[3] = {Attribute(box, attr::XCenter), Attribute(box, attr::YCenter),
+                                 Attribute(box, attr::ZCenter)};
+        for (size_t axis = 0; axis < 3; ++axis)
+            EXPECT_EQ(std::abs(after[axis] - before[axis]) > 1e-6, c.changed[axis]) << "axis " << axis;
+        if (c.changed[0]) {
+            EXPECT_NEAR((after[0] - before[0]) / PixelAcross(), 10.0, 0.05);
+        }
+        if (c.changed[1]) {
+            EXPECT_NEAR((after[1] - before[1]) / Pixel(), 10.0, 0.05);
+        }
+    }
+
+    // A handle drag of the selection frame with the Z handle grabbed scales
+    // Z alone; without a handle the free scale changes Y and, a picture
+    // scaling in proportion, X and Z by as much.
+    m_view->SetTransformTool(0);
+    Draw();
+    ASSERT_TRUE(m_view->IsSelectionFrameShown());
+    m_view->HitSelectionFrame(m_view->SelectionHandleRects()[1].center());
+    struct ScaleCase
+    {
+        const char* what;
+        int32_t mask;
+        std::array<double, 3> step; // the change of XScale, YScale, ZScale
+    };
+    const ScaleCase scaleCases[] = {
+        {"the Z handle", 4, {0.0, 0.0, -0.07}},
+        {"no handle: the free scale", -1, {-0.07, -0.07, -0.07}},
+    };
+    for (const ScaleCase& c : scaleCases) {
+        SCOPED_TRACE(c.what);
+        primitive->SetHandleMode(c.mask);
+        const double before[3] = {Attribute(box, attr::XScale), Attribute(box, attr::YScale),
+                                  Attribute(box, attr::ZScale)};
+        m_view->DragSelectionHandle(CMfcglView::kDragScaleVertical, CMfcglView::kMouseLeft, 0, 10);
+        EXPECT_NEAR(Attribute(box, attr::XScale) - before[0], c.step[0], 1e-9);
+        EXPECT_NEAR(Attribute(box, attr::YScale) - before[1], c.step[1], 1e-9);
+        EXPECT_NEAR(Attribute(box, attr::ZScale) - before[2], c.step[2], 1e-9);
+    }
 }
 
 TEST_F(CanvasEditing, RotationByPixelsFollowsTheViewAndAQuaternionReleaseAnnouncesItsAttributes)

@@ -581,6 +581,8 @@ public:
     bool HasWindow() const override { return window; }
     void Show() override { calls.push_back("show"); }
     void Create() override { calls.push_back("create"); }
+    bool IsPickingScreenColor() const override { return false; }
+    void SetPickedColor(uint32_t, uint8_t) override { calls.push_back("picked"); }
     bool window = false;
     std::vector<std::string> calls;
 };

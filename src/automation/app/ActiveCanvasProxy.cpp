@@ -10,6 +10,7 @@
 #include "automation/app/ValueConversions.h"
 #include "automation/ports/ActiveCanvasView.h"
 #include "automation/root/OrviaObject.h"
+#include "core/preferences/PreferenceTable.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
 
@@ -53,24 +54,38 @@ void CanvasLater(CDispatchMap& map, const char* name, K kind, std::vector<VARTYP
     map.Add(std::move(member));
 }
 
+// A display mode of the preference record: `logName` names its getter and
+// setter ("Get" and "Set" before it) in the log lines.
+void AddDisplayMode(CDispatchMap& map, const char* name, const char* logName, PrefInt slot)
+{
+    const auto index = static_cast<int32_t>(slot);
+    AddProperty<Canvas>(
+        map, name, VT_BOOL, [logName, index](Canvas& p) { return Variant::FromBool(p.GetDisplayMode(logName, index)); },
+        [logName, index](Canvas& p, const Variant& v) {
+            p.SetDisplayMode(logName, index, static_cast<int32_t>(v.Int64()));
+        });
+}
+
 CDispatchMap MakeCanvasMap()
 {
     CDispatchMap map;
     const Variant none = Variant::FromDispatch(nullptr);
-    const Variant zero = Variant::FromI4(0);
     const Variant no = Variant::FromBool(false);
     CanvasLater(map, "Selection", K::PropertyGet, {}, VT_DISPATCH, none); // 1
-    CanvasLater(map, "FrameCount", K::PropertyGet, {}, VT_I4, zero);
+    AddReadOnly<Canvas>(map, "FrameCount", VT_I4, [](Canvas& p) { return Variant::FromI4(p.GetFrameCount()); });
     AddReadOnly<Canvas>(map, "WindowDimension", VT_DISPATCH, [](Canvas& p) { return DispatchValue(p.GetWindowDimension()); });
-    CanvasLater(map, "CurrentMessage", K::PropertyGet, {}, VT_VARIANT, Variant::FromString(QString()));
+    AddReadOnly<Canvas>(map, "CurrentMessage", VT_VARIANT, [](Canvas& p) { return p.GetCurrentMessage(); });
     AddReadOnly<Canvas>(map, "Playing", VT_BOOL, [](Canvas& p) { return Variant::FromBool(p.GetPlaying()); }); // 5
-    CanvasLater(map, "Field", K::Property, {}, VT_I4, zero);
+    AddProperty<Canvas>(map, "Field", VT_I4, [](Canvas& p) { return Variant::FromI4(p.GetField()); },
+                        [](Canvas& p, const Variant& v) { p.SetField(static_cast<int32_t>(v.Int64())); });
     CanvasLater(map, "TranslationMode", K::Property, {}, VT_BOOL, Variant::FromBool(true));
-    CanvasLater(map, "OverstrikeEnabled", K::Property, {}, VT_BOOL, no);
-    CanvasLater(map, "DocumentBeingSaved", K::PropertyGet, {}, VT_VARIANT, Variant::FromString(QString()));
+    AddProperty<Canvas>(map, "OverstrikeEnabled", VT_BOOL, [](Canvas& p) { return Variant::FromBool(p.GetOverstrikeEnabled()); },
+                        [](Canvas& p, const Variant& v) { p.SetOverstrikeEnabled(v.Int64() != 0); });
+    AddReadOnly<Canvas>(map, "DocumentBeingSaved", VT_VARIANT, [](Canvas& p) { return p.GetDocumentBeingSaved(); });
     AddReadOnly<Canvas>(map, "RenderToZarn", VT_BOOL, [](Canvas& p) { return Variant::FromBool(p.GetRenderToZarn()); }); // 10
-    CanvasLater(map, "SafeTitle", K::Property, {}, VT_DISPATCH, none);
-    CanvasLater(map, "Scene", K::PropertyGet, {}, VT_DISPATCH, none);
+    AddProperty<Canvas>(map, "SafeTitle", VT_DISPATCH, [](Canvas& p) { return DispatchValue(p.GetSafeTitle()); },
+                        [](Canvas& p, const Variant& v) { p.SetSafeTitle(v); });
+    AddReadOnly<Canvas>(map, "Scene", VT_DISPATCH, [](Canvas& p) { return DispatchValue(p.GetScene()); });
     AddMethod<Canvas>(map, "ClientToScreenX", {VT_I4}, VT_I4, [](Canvas& p, DispatchCall& c) { return Variant::FromI4(p.ClientToScreenX(c.Long(0))); });
     AddMethod<Canvas>(map, "ClientToScreenY", {VT_I4}, VT_I4, [](Canvas& p, DispatchCall& c) { return Variant::FromI4(p.ClientToScreenY(c.Long(0))); });
     AddMethod<Canvas>(map, "RemoteMouse", {VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4}, VT_EMPTY, [](Canvas& p, DispatchCall& c) {
@@ -81,16 +96,27 @@ CDispatchMap MakeCanvasMap()
         p.RemoteKey(c.Long(0), c.Long(1), c.Long(2), c.Long(3));
         return Variant();
     });
-    CanvasLater(map, "Update", K::Method, {}, VT_EMPTY, Variant());
-    CanvasLater(map, "SetResolution", K::Method, {VT_I4, VT_I4}, VT_EMPTY, Variant());
+    AddMethod<Canvas>(map, "Update", {}, VT_EMPTY, [](Canvas& p, DispatchCall&) {
+        p.Update();
+        return Variant();
+    });
+    AddMethod<Canvas>(map, "SetResolution", {VT_I4, VT_I4}, VT_EMPTY, [](Canvas& p, DispatchCall& c) {
+        p.SetResolution(c.Long(0), c.Long(1));
+        return Variant();
+    });
     CanvasLater(map, "GetFont", K::Method, {}, VT_DISPATCH, none);
-    CanvasLater(map, "SetPixelAspect", K::Method, {VT_R8}, VT_EMPTY, Variant()); // 20
+    AddMethod<Canvas>(map, "SetPixelAspect", {VT_R8}, VT_EMPTY, [](Canvas& p, DispatchCall& c) {
+        p.SetPixelAspect(c.Double(0));
+        return Variant();
+    }); // 20
     AddMethod<Canvas>(map, "SetFrame", {VT_VARIANT}, VT_EMPTY, [](Canvas& p, DispatchCall& c) {
         p.SetFrame(c.Arg(0));
         return Variant();
     });
     AddMethod<Canvas>(map, "GetFrame", {}, VT_I4, [](Canvas& p, DispatchCall&) { return Variant::FromI4(p.GetFrame()); });
-    CanvasLater(map, "MakeCurrent", K::Method, {VT_BOOL, VT_BOOL}, VT_BOOL, no);
+    AddMethod<Canvas>(map, "MakeCurrent", {VT_BOOL, VT_BOOL}, VT_BOOL, [](Canvas& p, DispatchCall& c) {
+        return Variant::FromBool(p.MakeCurrent(c.Bool(0), c.Bool(1)));
+    });
     AddMethod<Canvas>(map, "SetFormat", {VT_I4, VT_I4, VT_R8, VT_R8}, VT_EMPTY, [](Canvas& p, DispatchCall& c) {
         p.SetFormat(c.Long(0), c.Long(1), c.Double(2), c.Double(3));
         return Variant();
@@ -98,14 +124,15 @@ CDispatchMap MakeCanvasMap()
     // 25: the proxy's dispatch value, which is its Selection.
     CanvasLater(map, "_Value", K::PropertyGet, {}, VT_DISPATCH, none);
     CanvasLater(map, "ActiveFont", K::Property, {}, VT_DISPATCH, none);
-    CanvasLater(map, "ScalingIncrement", K::Property, {}, VT_I4, zero);
+    AddProperty<Canvas>(map, "ScalingIncrement", VT_I4, [](Canvas& p) { return Variant::FromI4(p.GetScalingIncrement()); },
+                        [](Canvas& p, const Variant& v) { p.SetScalingIncrement(static_cast<int32_t>(v.Int64())); });
     CanvasLater(map, "FileSave", K::PropertyGet, {}, VT_DISPATCH, none);
     CanvasLater(map, "ActiveFileSave", K::Method, {VT_VARIANT}, VT_DISPATCH, none);
-    CanvasLater(map, "ShowSelectionGuides", K::Property, {}, VT_BOOL, no); // 30
-    CanvasLater(map, "ShowViewportLabels", K::Property, {}, VT_BOOL, no);
-    CanvasLater(map, "ShowSafeTitle", K::Property, {}, VT_BOOL, no);
+    AddDisplayMode(map, "ShowSelectionGuides", "SelectionGuides", PrefInt::ShowSelectionGuides); // 30
+    AddDisplayMode(map, "ShowViewportLabels", "ViewPort", PrefInt::ShowViewportLabels);
+    AddDisplayMode(map, "ShowSafeTitle", "ShowSafeTitle", PrefInt::DisplaySafeTitle);
     CanvasLater(map, "ShowBackground", K::Property, {}, VT_BOOL, no);
-    CanvasLater(map, "Show4x3SafeTitle", K::Property, {}, VT_BOOL, no);
+    AddDisplayMode(map, "Show4x3SafeTitle", "Show4x3SafeTitle", PrefInt::Show4x3SafeTitle);
     AddMethod<Canvas>(map, "GetSnapshot", {VT_BYREF | VT_VARIANT, VT_I4, VT_I4, VT_I2}, VT_EMPTY, [](Canvas& p, DispatchCall& c) {
         p.GetSnapshot(c.Arg(0), c.Long(1), c.Long(2), c.Short(3));
         return Variant();

@@ -57,6 +57,41 @@ public:
     // *pixels; *pixels unchanged without a view.
     void GetSnapshot(const Variant& pixels, int32_t width, int32_t height, int16_t format);
 
+    // ---- the document, scene and display settings (ActiveCanvasProxyDocument.cpp) ----
+    // The current scene's animation length; 0 without a view or scene.
+    int32_t GetFrameCount();
+    // The document's display name, or the file it is saving or loading.
+    Variant GetCurrentMessage();
+    Variant GetDocumentBeingSaved();
+    // The current frame buffer's field word (0 without one), stored unchanged.
+    int32_t GetField();
+    void SetField(int32_t field);
+    // A new scene proxy of the view's current scene; null without one.
+    CDispatchObject* GetScene();
+    // The current scene enabled again, the view redrawn at once.
+    void Update();
+    // A new canvas size, the pixel aspect and frame rate kept.
+    void SetResolution(int32_t width, int32_t height);
+    // The main frame's pixel aspect (values not above 0 are ignored).
+    void SetPixelAspect(double pixelAspect);
+    // MakeCurrent of the current frame buffer; false without one.
+    bool MakeCurrent(bool current, bool useStacks);
+    // The main frame's safe-title rectangle as a new rectangle object; a
+    // rectangle object becomes the new one.
+    CDispatchObject* GetSafeTitle();
+    void SetSafeTitle(const Variant& rectangle);
+    // The main window's overstrike mode; a change toggles it.
+    bool GetOverstrikeEnabled();
+    void SetOverstrikeEnabled(bool on);
+    // The 2D text engine's squeeze and expand step (values not above 0 ignored).
+    int32_t GetScalingIncrement();
+    void SetScalingIncrement(int32_t increment);
+    // The preference record's display modes (need a view; a write redraws
+    // it): selection guides, viewport labels, the safe title, the 4x3 safe
+    // title within the 16x9 one.
+    bool GetDisplayMode(const char* logName, int32_t slot);
+    void SetDisplayMode(const char* logName, int32_t slot, int32_t value);
+
 protected:
     ~CActiveCanvasProxy() override;
 

@@ -8,8 +8,11 @@
 // view is made or goes; each call comes on the user-interface thread.
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
+
+class CSceneGraph;
 
 namespace orvia::automation {
 
@@ -59,6 +62,23 @@ public:
     // The format applied to the frame buffer and the main frame (the
     // canvas size, frame rate and pixel aspect).
     virtual void ApplyFormat(const CanvasFormat& format) = 0;
+
+    // The view's document: its current scene (null without one), that
+    // scene's animation length (0 without one), its display name or,
+    // while it is being saved or loaded, the file it writes or reads, and
+    // the file it is saving to.
+    virtual CSceneGraph* CurrentScene() const = 0;
+    virtual int32_t AnimationLength() const = 0;
+    virtual QString CurrentMessage() const = 0;
+    virtual QString DocumentBeingSaved() const = 0;
+    // The field word of the document's current frame buffer; false without one.
+    virtual bool CurrentField(int32_t* field) const = 0;
+    virtual void SetCurrentField(int32_t field) = 0;
+    // The current scene enabled again on its frame buffer, then the whole
+    // view redrawn at once.
+    virtual void Update() = 0;
+    // The view redrawn when it next paints, its background kept.
+    virtual void Invalidate() = 0;
 };
 
 } // namespace orvia::automation

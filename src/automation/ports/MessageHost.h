@@ -48,6 +48,19 @@ public:
     // The folder the preferences keep for `kind` (upper case, "MESSAGES");
     // empty without a main window.
     virtual QString AssetDirectory(const QString& kind) const = 0;
+    // The folder stored in the preferences for `kind` (upper case); for
+    // "MESSAGES" the remote-control interface's message folder follows.
+    // False (nothing stored) without a main window.
+    virtual bool SetAssetDirectory(const QString& kind, const QString& folder)
+    {
+        (void)kind;
+        (void)folder;
+        return false;
+    }
+    // The canvas document's message-reset flag (recording sets it); true
+    // without a document, which a set leaves alone.
+    virtual bool MessageReset() const { return true; }
+    virtual void SetMessageReset(bool on) { (void)on; }
 };
 
 inline IMessageHost* MessageHost()

@@ -58,6 +58,11 @@ public:
     virtual CITVElementList* ActiveCanvasOverlay(int32_t* clientWidth, int32_t* clientHeight) = 0;
     // The active canvas view repainted at once (its background erased).
     virtual void RepaintActiveCanvas() = 0;
+    // The active canvas view's picture transferred to the document's
+    // current frame buffer, when that buffer's back-end takes such a
+    // transfer (its output view then updated); false without an active
+    // canvas view or when nothing was transferred.
+    virtual bool TransferActiveCanvasView() { return false; }
 };
 
 inline IOutputChannelHost* OutputChannelHost()

@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 namespace orvia {
@@ -70,6 +71,55 @@ public:
 
     // The active canvas view's frame rate; false without an active canvas view.
     virtual bool ActiveCanvasFrameRate(float* rate) const = 0;
+    // Whether the active canvas view's document has a current scene.
+    virtual bool CanvasHasCurrentScene() const { return false; }
+    // The active canvas view's own frame rate set; false without one.
+    virtual bool SetActiveCanvasFrameRate(double rate)
+    {
+        (void)rate;
+        return false;
+    }
+
+    // The main frame's safe-title rectangle: x, y, width and height; false
+    // without a main window. A new one redraws the canvas view.
+    virtual bool SafeTitle(std::array<float, 4>* area) const
+    {
+        (void)area;
+        return false;
+    }
+    virtual void SetSafeTitle(const std::array<float, 4>& area) { (void)area; }
+    // The main frame's pixel aspect (only a value above 0 is taken).
+    virtual void SetPixelAspect(double aspect) { (void)aspect; }
+    // Whether the main window types over (its insert mode off); false
+    // without one. The toggle sends it its command that switches insert
+    // and overstrike.
+    virtual bool IsOverstrike() const { return false; }
+    virtual void ToggleOverstrike() {}
+
+    // The main frame's settings that automation changes. Each answers as
+    // without a main frame unless the application overrides it.
+    // Named (alphanumeric) messages switched on or off.
+    virtual void SetAlphanumericMessaging(bool on) { (void)on; }
+    // The frame rate of the main frame's video standard; false without a
+    // main frame.
+    virtual bool MainFrameFramesPerSecond(float* rate) const
+    {
+        (void)rate;
+        return false;
+    }
+    // A new frame rate for the main frame's settings, its frame timer and
+    // every animated view; the main frame takes only a rate above 0.
+    virtual void SetMainFrameFramesPerSecond(float rate) { (void)rate; }
+    // The main frame's hardware configuration sheet, modal: S_OK when it
+    // ran; E_POINTER without a canvas document, kErrBusy while a frame
+    // buffer plays (the refusal shown in a message box), E_NOTIMPL when
+    // nothing provides the sheet; false (nothing done) without a main frame.
+    static constexpr int32_t kErrBusy = static_cast<int32_t>(0x800700AAu);
+    virtual bool ConfigureHardware(int32_t* result)
+    {
+        (void)result;
+        return false;
+    }
     // Whether a modal dialog of this application is open now.
     virtual bool IsModalDialogOpen() const = 0;
 

@@ -98,6 +98,13 @@ public:
     // The message folder, and the folder of a kind ("messages" as "MESSAGES").
     Variant GetMessagePath();
     Variant GetDefaultPath(const QString& kind);
+    // A new folder for a kind (the message folder): a value that is not
+    // text, or empty text, keeps the folder; nothing without a main window.
+    void SetMessagePath(const Variant& path);
+    void SetDefaultPath(const QString& kind, const Variant& path);
+    // The canvas document's message-reset flag; TRUE without a document.
+    bool GetMessageReset();
+    void SetMessageReset(bool on);
     // The type of stored message `number`: 0 own format, 5 structured
     // storage, -1 unknown, unreadable or without a canvas document.
     int32_t MessageType(int32_t number);
@@ -112,6 +119,7 @@ public:
     // bar shows (without ".orv"), a new current number or name, and the bar
     // moved to the next or the previous message file.
     bool GetUseAlphanumericMessaging();
+    void SetUseAlphanumericMessaging(bool on);
     Variant GetAlphanumericMessage();
     void SetAlphanumericMessage(const Variant& value);
     void NextAlphanumericMessage();
@@ -154,6 +162,26 @@ public:
     void SetConvergence(float value);
     float GetInterocularDistance();
     void SetInterocularDistance(float value);
+    // The alternate property manager: the current play item's of frame
+    // buffer `frameBuffer`, cleared for the current frame buffer or -1.
+    void SetPropertyManager(int32_t frameBuffer);
+    // The active canvas view's picture to the current frame buffer (the
+    // number is not used).
+    void TransferView(int32_t frameBuffer);
+    // The main frame's frame rate; a new one for the main frame (above 0
+    // only) and for the active canvas view (any value, to 4 decimals).
+    float GetFrameRate();
+    void SetFrameRate(float framesPerSecond);
+
+    // ---- boards around the outputs (OrviaObjectHardware.cpp) ----
+    // The hardware configuration sheet (the options are only logged).
+    void ConfigureHw(const Variant& options);
+    // A command text to the older SD board `board`; true when it took it all.
+    bool ExecuteLECommand(const QByteArray& command, int32_t board);
+    // A new video-capture object (its link holds no board controller).
+    CDispatchObject* VideoCapture();
+    // A new image object over no primitive; null when none can be made.
+    CDispatchObject* Image();
 
     // ---- texture sources of plug-ins (OrviaObjectTextureSources.cpp) ----
     // The source of the plug-in whose OnInitialize runs; false outside one

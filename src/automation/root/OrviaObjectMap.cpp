@@ -119,7 +119,8 @@ CDispatchMap MakeRootMap()
     Later(map, "FontBrowser", DispatchMemberKind::PropertyGet, {}, VT_BSTR); // 25: built by issue 88
     Later(map, "SaveAs", DispatchMemberKind::Method, {VT_VARIANT}, VT_EMPTY); // 26: built by issue 84
     Later(map, "ShowInBrowser", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY); // 27: built by issue 84
-    Later(map, "Image", DispatchMemberKind::Method, {}, VT_DISPATCH); // 28: built by issue 88
+    // 28
+    Built(map, "Image", DispatchMemberKind::Method, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.Image()); }, nullptr);
     Later(map, "Plugins", DispatchMemberKind::Method, {VT_VARIANT}, VT_DISPATCH); // 29: built by issue 90
     // 30
     Built(map, "DrawList", DispatchMemberKind::Method, {VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.DrawList(c.Arg(0)); return Variant(); }, nullptr);
@@ -127,8 +128,8 @@ CDispatchMap MakeRootMap()
     Later(map, "Namespace", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH); // 32: built by issue 90
     // 33
     Built(map, "Message", DispatchMemberKind::Property, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.GetMessage()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetMessage(static_cast<int32_t>(v.Int64())); });
-    // 34: the folder setter waits for the main frame's folder setter (a later issue); writes change nothing yet
-    Built(map, "MessagePath", DispatchMemberKind::Property, {}, VT_VARIANT, [](COrviaObject& o, DispatchCall&) { return o.GetMessagePath(); }, [](COrviaObject&, DispatchCall&, const Variant&) {});
+    // 34
+    Built(map, "MessagePath", DispatchMemberKind::Property, {}, VT_VARIANT, [](COrviaObject& o, DispatchCall&) { return o.GetMessagePath(); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetMessagePath(v); });
     // 35
     Built(map, "MessageType", DispatchMemberKind::Method, {VT_I4}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.MessageType(c.Long(0))); }, nullptr);
     Later(map, "OpenPlaylist", DispatchMemberKind::Method, {VT_BSTR}, VT_DISPATCH); // 36: built by issue 90
@@ -157,8 +158,10 @@ CDispatchMap MakeRootMap()
     Built(map, "FrameBuffer", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.FrameBuffer(c.Long(0))); }, nullptr);
     // 57
     Built(map, "FrameBufferScene", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.FrameBufferScene(c.Long(0))); }, nullptr);
-    Later(map, "SetPropertyManager", DispatchMemberKind::PropertyPut, {}, VT_I4); // 58: built by issue 85
-    Later(map, "TransferView", DispatchMemberKind::Method, {VT_I4}, VT_EMPTY); // 59: built by issue 85
+    // 58
+    Built(map, "SetPropertyManager", DispatchMemberKind::PropertyPut, {}, VT_I4, nullptr, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetPropertyManager(static_cast<int32_t>(v.Int64())); });
+    // 59
+    Built(map, "TransferView", DispatchMemberKind::Method, {VT_I4}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.TransferView(c.Long(0)); return Variant(); }, nullptr);
     // 60
     Built(map, "FrameBufferPlaying", DispatchMemberKind::Method, {VT_I4}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.FrameBufferPlaying(c.Long(0))); }, nullptr);
     // 61
@@ -188,12 +191,16 @@ CDispatchMap MakeRootMap()
     Built(map, "LastCGRead", DispatchMemberKind::Property, {}, VT_VARIANT, [](COrviaObject& o, DispatchCall&) { return o.GetLastCGRead(); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetLastCGRead(v); });
     Later(map, "AdvancedModeSave", DispatchMemberKind::PropertyGet, {}, VT_BOOL); // 77: built by issue 90
     Later(map, "ClientHWND", DispatchMemberKind::PropertyPut, {}, VT_I4); // 78: built by issue 90
-    Later(map, "FrameRate", DispatchMemberKind::Property, {}, VT_R4); // 79: built by issue 85
+    // 79
+    Built(map, "FrameRate", DispatchMemberKind::Property, {}, VT_R4, [](COrviaObject& o, DispatchCall&) { return Variant::FromR4(o.GetFrameRate()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetFrameRate(static_cast<float>(v.Real())); });
     Later(map, "RunAdvancedMode", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY); // 80: built by issue 90
-    Later(map, "VideoCapture", DispatchMemberKind::Method, {}, VT_DISPATCH); // 81: built by issue 85
-    Later(map, "ConfigureHw", DispatchMemberKind::Method, {VT_VARIANT}, VT_EMPTY); // 82: built by issue 85
+    // 81
+    Built(map, "VideoCapture", DispatchMemberKind::Method, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.VideoCapture()); }, nullptr);
+    // 82
+    Built(map, "ConfigureHw", DispatchMemberKind::Method, {VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.ConfigureHw(c.Arg(0)); return Variant(); }, nullptr);
     Later(map, "Preferences", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 83: built by issue 90
-    Later(map, "ExecuteLECommand", DispatchMemberKind::Method, {VT_BSTR, VT_I4}, VT_BOOL); // 84: built by issue 85
+    // 84
+    Built(map, "ExecuteLECommand", DispatchMemberKind::Method, {VT_BSTR, VT_I4}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.ExecuteLECommand(c.Narrow(0), c.Long(1))); }, nullptr);
     // 85
     Built(map, "TriggerGPI", DispatchMemberKind::Method, {VT_I4}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.TriggerGPI(c.Long(0))); }, nullptr);
     // 86
@@ -229,13 +236,14 @@ CDispatchMap MakeRootMap()
     Built(map, "DigitSubstitution", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetDigitSubstitution()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetDigitSubstitution(static_cast<int32_t>(v.Int64())); });
     // 106
     Built(map, "SupportEmbeddedCommands", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetSupportEmbeddedCommands()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetSupportEmbeddedCommands(static_cast<int32_t>(v.Int64())); });
-    Later(map, "MessageReset", DispatchMemberKind::Property, {}, VT_BOOL); // 107: built by issue 85
+    // 107
+    Built(map, "MessageReset", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetMessageReset()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetMessageReset(v.Int64() != 0); });
     Later(map, "LogMessage", DispatchMemberKind::Method, {VT_BSTR, VT_I4}, VT_BOOL); // 108: built by issue 90
     Later(map, "MessageBrowser", DispatchMemberKind::PropertyGet, {}, VT_BSTR); // 109: built by issue 88
     // 110
     Built(map, "LogCaseMessage", DispatchMemberKind::Method, {VT_I4, VT_BSTR, VT_BSTR}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.LogCaseMessage(c.Long(0), c.Narrow(1), c.Narrow(2))); }, nullptr);
-    // 111: as MessagePath, writes change nothing yet
-    Built(map, "DefaultPath", DispatchMemberKind::IndexedProperty, {VT_BSTR}, VT_VARIANT, [](COrviaObject& o, DispatchCall& c) { return o.GetDefaultPath(c.Text(0)); }, [](COrviaObject&, DispatchCall&, const Variant&) {});
+    // 111
+    Built(map, "DefaultPath", DispatchMemberKind::IndexedProperty, {VT_BSTR}, VT_VARIANT, [](COrviaObject& o, DispatchCall& c) { return o.GetDefaultPath(c.Text(0)); }, [](COrviaObject& o, DispatchCall& c, const Variant& v) { o.SetDefaultPath(c.Text(0), v); });
     // 112
     Built(map, "CreateTextureSource", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.CreateTextureSource(c.Text(0), c.Arg(1))); }, nullptr);
     // 113
@@ -247,8 +255,8 @@ CDispatchMap MakeRootMap()
     Later(map, "VLCommandUnicode", DispatchMemberKind::Method, {VT_VARIANT}, VT_I4); // 117: built by issue 90
     // 118
     Built(map, "SetTextureSourceProperty", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.SetTextureSourceProperty(c.Text(0), c.Text(1), c.Arg(2))); }, nullptr);
-    // 119: switching it waits for the main frame's setter (a later issue); writes change nothing yet
-    Built(map, "UseAlphanumericMessaging", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetUseAlphanumericMessaging()); }, [](COrviaObject&, DispatchCall&, const Variant&) {});
+    // 119
+    Built(map, "UseAlphanumericMessaging", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetUseAlphanumericMessaging()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetUseAlphanumericMessaging(v.Int64() != 0); });
     // 120
     Built(map, "AlphanumericMessage", DispatchMemberKind::Property, {}, VT_VARIANT, [](COrviaObject& o, DispatchCall&) { return o.GetAlphanumericMessage(); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetAlphanumericMessage(v); });
     // 121

@@ -5,6 +5,7 @@
 #include "automation/root/OrviaObject.h"
 
 #include "automation/AutomationMember.h"
+#include "automation/ports/FrameBufferHost.h"
 #include "automation/ports/MessageHost.h"
 #include "automation/ports/RootObjectHost.h"
 #include "automation/root/MessageDataArray.h"
@@ -13,6 +14,7 @@
 #include "platform/dispatch/DispatchException.h"
 #include "document/ports/MessageNumberBar.h"
 #include "platform/log/Logger.h"
+#include "scene/ports/PluginEvents.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -53,6 +55,26 @@ const QByteArray* CachedMessageData(IMessageHost& host, bool refresh)
         *cache = std::move(stored);
     }
     return &cache->value();
+}
+
+// The events SetMessageData fires around a load of message data.
+constexpr int32_t kMessageDataRead = 0;
+constexpr int32_t kMessageDataLoading = 3;
+constexpr int32_t kMessageDataLoaded = 4;
+constexpr int32_t kMessageDataNotLoaded = 5;
+
+// The number of the document's current frame buffer; 0 without one.
+int32_t CurrentFrameBufferForEvents()
+{
+    IFrameBufferHost* host = FrameBufferHost();
+    const int32_t current = host ? host->CurrentFrameBufferNumber() : -1;
+    return current >= 0 && host->FindFrameBuffer(current) ? current : 0;
+}
+
+void FireMessageDataEvent(int32_t event, const Variant& frameBuffer)
+{
+    if (IPluginEvents* events = Service<IPluginEvents>())
+        events->FireEventEx(event, frameBuffer);
 }
 
 // The GUID a SetMessageData call gives: a text by value, else none.
@@ -285,8 +307,83 @@ void COrviaObject::SetMessageData(const Variant& messageData, const Variant& mes
                                 static_cast<long long>(block.size()), static_cast<long long>(data.size()));
         if (std::optional<QByteArray>* cache = host->MessageDataCache())
             *cache = data;
-        host->LoadMessageData(data, guid);
+        // Plug-ins and clients hear of the load around it, with the number
+        // of the frame buffer it goes to.
+        const Variant frameBuffer = Variant::FromI4(CurrentFrameBufferForEvents());
+        FireMessageDataEvent(kMessageDataLoading, frameBuffer);
+        if (host->LoadMessageData(data, guid)) {
+            FireMessageDataEvent(kMessageDataLoaded, frameBuffer);
+            FireMessageDataEvent(kMessageDataRead, frameBuffer);
+        } else {
+            FireMessageDataEvent(kMessageDataNotLoaded, frameBuffer);
+        }
     });
+}
+
+namespace {
+
+// A folder value as text; one that does not convert is empty text.
+QString FolderText(const Variant& value)
+{
+    QString text;
+    if (Failed(value.ChangeTypeToString(&text)))
+        return QString();
+    return text;
+}
+
+} // namespace
+
+void COrviaObject::SetMessagePath(const Variant& path)
+{
+    RunMember(this, "COrviaObject::SetMessagePath",
+              EntryLine("COrviaObject::SetMessagePath", this,
+                        QStringLiteral(",zNewPath=\"") + MessageArgText(path) + QStringLiteral("\"")),
+              [&] { SetDefaultPath(kMessagesKind, path); });
+}
+
+void COrviaObject::SetDefaultPath(const QString& kind, const Variant& path)
+{
+    RunMember(this, "COrviaObject::SetDefaultPath",
+              EntryLine("COrviaObject::SetDefaultPath", this,
+                        QStringLiteral(",kind=\"") + kind + QStringLiteral("\",zNewPath=\"") + MessageArgText(path)
+                            + QStringLiteral("\"")),
+              [&] {
+                  IMessageHost* host = MessageHost();
+                  const QString folder = FolderText(path);
+                  // An empty kind or folder changes nothing.
+                  if (host && !kind.isEmpty() && !folder.isEmpty())
+                      host->SetAssetDirectory(kind.toUpper(), folder);
+              });
+}
+
+void COrviaObject::SetUseAlphanumericMessaging(bool on)
+{
+    RunMember(this, "COrviaObject::SetAlphanumericMessaging",
+              EntryLine("COrviaObject::SetAlphanumericMessaging", this,
+                        QString::asprintf(",bAlphanumeric=%d", on ? 1 : 0)),
+              [&] {
+                  IRootObjectHost* host = RootObjectHost();
+                  if (host && host->MainWindowPreferences())
+                      host->SetAlphanumericMessaging(on);
+              });
+}
+
+bool COrviaObject::GetMessageReset()
+{
+    return RunMember(this, "COrviaObject::GetMessageReset", EntryLine("COrviaObject::GetMessageReset", this), [] {
+        IMessageHost* host = MessageDocumentHost();
+        return host ? host->MessageReset() : true;
+    });
+}
+
+void COrviaObject::SetMessageReset(bool on)
+{
+    RunMember(this, "COrviaObject::SetMessageReset",
+              EntryLine("COrviaObject::SetMessageReset", this, QString::asprintf(",bMessageReset=%d", on ? 1 : 0)),
+              [&] {
+                  if (IMessageHost* host = MessageDocumentHost())
+                      host->SetMessageReset(on);
+              });
 }
 
 } // namespace orvia::automation

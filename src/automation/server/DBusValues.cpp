@@ -50,6 +50,7 @@ bool DBusValueReader::Count()
 HRESULT DBusValueReader::Read(const QVariant& value, Variant* out)
 {
     m_elements = 0;
+    m_arrayBytes = 0;
     *out = Variant();
     return ReadAt(value, 0, out);
 }
@@ -98,9 +99,9 @@ HRESULT DBusValueReader::ReadAt(const QVariant& value, int depth, Variant* out)
     }
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
-        if (m_elements + static_cast<size_t>(bytes.size()) > kMaxDBusElements)
+        if (m_arrayBytes + static_cast<size_t>(bytes.size()) > kMaxDBusArrayBytes)
             return DISP_E_TYPEMISMATCH;
-        m_elements += static_cast<size_t>(bytes.size());
+        m_arrayBytes += static_cast<size_t>(bytes.size());
         std::vector<Variant> elements;
         elements.reserve(static_cast<size_t>(bytes.size()));
         for (const char byte : bytes)

@@ -9,8 +9,9 @@
 // typed), a variant to what it holds, and the structure (qv) to a kind
 // without a D-Bus type of its own: q is the VARTYPE (0 VT_EMPTY, 1 VT_NULL,
 // 4 VT_R4, 10 VT_ERROR, 16 VT_I1, 9 VT_DISPATCH null), v its value. Nesting
-// deeper than kMaxDepth, more than kMaxElements values, or any other
-// signature is refused with DISP_E_TYPEMISMATCH; a path the caller does not
+// deeper than kMaxDepth, more than kMaxElements values (the bytes of a byte
+// array count apart: at most kMaxDBusArrayBytes of them in one value), or
+// any other signature is refused with DISP_E_TYPEMISMATCH; a path the caller does not
 // hold with DISP_E_UNKNOWNINTERFACE (the server answers it as an unknown object).
 //
 // To a caller: the same mapping back; arrays of every element kind go as
@@ -33,6 +34,10 @@ namespace orvia::automation {
 
 constexpr int kMaxDBusDepth = 32;
 constexpr size_t kMaxDBusElements = 100000;
+// The bytes of one byte array (ay) argument, such as a message data
+// block: each becomes an automation value of its own (about 90 bytes), so
+// a call may cost up to about 200 MB while it is read.
+constexpr size_t kMaxDBusArrayBytes = size_t{2} << 20;
 
 // The object a caller holds at a path; null when it holds none there.
 using ObjectResolver = std::function<CDispatchObject*(const QString& path)>;
@@ -56,6 +61,7 @@ private:
 
     ObjectResolver m_resolve;
     size_t m_elements = 0;
+    size_t m_arrayBytes = 0;
 };
 
 // The D-Bus form of a result (to be sent inside a variant).

@@ -287,7 +287,11 @@ void CGLGlowShader::DrawTargetIntoBuffer()
     if (m_pTarget->GetTypeId() == orvia::ptype::TextWindow) {
         glDisable(GL_LIGHTING);
     }
-    m_pTarget->Render(state, &frame, field);
+    if (m_pTarget->GetTypeId() == orvia::ptype::Template3D && node) {
+        DrawTemplateGlyphs(*node, frame, field);
+    } else {
+        m_pTarget->Render(state, &frame, field);
+    }
     if (specular) {
         specular->Use(false);
     }
@@ -296,6 +300,21 @@ void CGLGlowShader::DrawTargetIntoBuffer()
     }
     m_bDrawing = false;
     m_pGlowFBO1->Unbind();
+}
+
+void CGLGlowShader::DrawTemplateGlyphs(CNode& templateNode, int32_t frame, int32_t field)
+{
+    // A template draws nothing of its own: its glyphs are the nodes below
+    // it, each placed under the template's transform by its own draw.
+    for (CNode* child = templateNode.GetNextChild(nullptr); child; child = templateNode.GetNextChild(child)) {
+        CPrimitive* glyph = child->GetPrimitive();
+        CAnimationState* state = glyph ? child->GetAnimationState(frame, field) : nullptr;
+        if (state) {
+            glPushMatrix();
+            glyph->Render(state, &frame, field);
+            glPopMatrix();
+        }
+    }
 }
 
 void CGLGlowShader::PaintBufferInGlowColour() const

@@ -21,6 +21,7 @@
 
 class CEffectProgramShare;
 class CGLSLProgram;
+class CNode;
 
 namespace orvia {
 class CFrameBufferObject;
@@ -104,6 +105,7 @@ private:
     double NearDistance() const;
     Rect TargetScreenRect(const GLdouble* projection, const GLdouble* modelview, const GLint* viewport) const;
     void DrawTargetIntoBuffer();
+    void DrawTemplateGlyphs(CNode& templateNode, int32_t frame, int32_t field);
     void PaintBufferInGlowColour() const;
     int32_t BlurInto(const Rect& rect, const GLint* viewport);
     void Composite(const GLint* viewport);

@@ -8,6 +8,11 @@
 #include "output/render/FrameBufferObject.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveReads.h"
+#include "platform/gl/GLProc.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/window/Window2D.h"
 
@@ -47,6 +52,18 @@ void PixelQuad(int32_t width, int32_t height)
     glTexCoord2f(w, 0);
     glVertex2f(w, 0);
     glEnd();
+}
+
+// Layers blended by their alpha, the coverage adding up in the target's alpha
+// (the plain blend where the driver lacks separate alpha factors).
+void BlendCoverage()
+{
+    static const auto separate = orvia::GetGLProcAs<PFNGLBLENDFUNCSEPARATEPROC>("glBlendFuncSeparate");
+    if (separate) {
+        separate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
 }
 
 void ReadColour(CArchive& ar, CGlow2DWnd::Colour& colour)
@@ -140,58 +157,111 @@ bool CGlow2DWnd::HasWindowSize() const
            && m_pBlurFBO2 && m_pBlurFBO2->IsValid();
 }
 
-void CGlow2DWnd::PreRender(int32_t, int32_t)
+void CGlow2DWnd::PreRender(int32_t frame, int32_t field)
 {
     EnsureInitialized();
     CWindow2D* window = WindowOf(m_pTarget);
+    m_capture.active = false;
     if (!m_pPrimaryFBO || !window || !window->GetSceneGraph() || orvia::effects::InSelectionMode()) {
         return;
     }
-    const orvia::engine2d::Rect32& rect = window->GetCanvasRect();
+    // The size of the window's last placement (0 x 0 before its first draw).
+    const orvia::engine2d::Rect32& rect = window->GetTargetRect();
     const bool sized = rect.Width() == m_dWidth && rect.Height() == m_dHeight && HasWindowSize();
     if (!sized && rect.Width() > 0 && rect.Height() > 0) {
         ResizeBuffers(rect.Width(), rect.Height());
     }
-    // The primary buffer takes the canvas's size: the window draws into it
-    // where it would draw on the canvas.
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    if (!m_pPrimaryFBO->HasSize(viewport[2], viewport[3])) {
-        m_pPrimaryFBO->Create(viewport[3], viewport[2], 0);
+    // While the scene makes object textures the window draws into the
+    // object texture as it would; else into the primary buffer, which takes
+    // the drawing target's size so that the window lands where it would
+    // land on the target.
+    m_capture.intoObjectTexture = window->GetSceneGraph()->IsGeneratingObjectTextures();
+    if (!m_capture.intoObjectTexture) {
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        const GLint width = viewport[0] + viewport[2];
+        const GLint height = viewport[1] + viewport[3];
+        if (!m_pPrimaryFBO->HasSize(width, height)) {
+            m_pPrimaryFBO->Create(height, width, 0);
+        }
+        if (!m_pPrimaryFBO->IsValid()) {
+            return;
+        }
+        m_pPrimaryFBO->Bind(GL_FRAMEBUFFER);
     }
-    if (!m_pPrimaryFBO->IsValid()) {
-        return;
-    }
-    m_pPrimaryFBO->Bind(GL_FRAMEBUFFER);
     glClearColor(m_FaceColor[0], m_FaceColor[1], m_FaceColor[2], 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    // Flat and unrotated into the buffer.
-    m_savedSceneCamera = window->GetUseSceneCamera();
-    window->SetUseSceneCamera(false);
+    SaveWindowState(*window, frame, field);
+    m_capture.active = true;
 }
 
-void CGlow2DWnd::PostRender(int32_t, int32_t)
+void CGlow2DWnd::SaveWindowState(CWindow2D& window, int32_t frame, int32_t field)
 {
-    CWindow2D* window = WindowOf(m_pTarget);
-    if (!m_pPrimaryFBO || !m_pPrimaryFBO->IsBound() || !window || !window->GetSceneGraph() || orvia::effects::InSelectionMode()) {
+    m_capture.sceneCamera = window.GetUseSceneCamera();
+    m_capture.opacityFromTransparency = window.GetOpacityFromTransparency();
+    m_capture.rotationSaved = false;
+    CNode* node = window.GetOwnerNode();
+    CAnimationState* state = node ? node->GetAnimationState(frame, field) : nullptr;
+    if (m_capture.sceneCamera && state) {
+        for (size_t axis = 0; axis < 3; ++axis) {
+            const int32_t attribute = orvia::attr::XRotation + static_cast<int32_t>(axis);
+            m_capture.rotation[axis] = state->GetAttribute(attribute, true);
+            state->SetAttribute(attribute, 0.0);
+        }
+        m_capture.rotationSaved = true;
+    }
+    // Flat, unrotated and opaque into the buffer.
+    window.SetUseSceneCamera(false);
+    window.SetOpacityFromTransparency(false);
+}
+
+void CGlow2DWnd::RestoreWindowState(CWindow2D& window, int32_t frame, int32_t field)
+{
+    window.SetUseSceneCamera(m_capture.sceneCamera);
+    window.SetOpacityFromTransparency(m_capture.opacityFromTransparency);
+    CNode* node = window.GetOwnerNode();
+    CAnimationState* state = node ? node->GetAnimationState(frame, field) : nullptr;
+    if (m_capture.rotationSaved && state) {
+        for (size_t axis = 0; axis < 3; ++axis) {
+            state->SetAttribute(orvia::attr::XRotation + static_cast<int32_t>(axis), m_capture.rotation[axis]);
+        }
+    }
+    m_capture.rotationSaved = false;
+}
+
+void CGlow2DWnd::CopyWindowPicture(const CWindow2D& window)
+{
+    if (!HasWindowSize()) {
         return;
     }
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const orvia::engine2d::Rect32& rect = window->GetCanvasRect();
-    const int32_t x = rect.left;
-    const int32_t y = viewport[3] - rect.bottom;
-    if (HasWindowSize()) {
-        glEnable(m_nTextureTarget);
-        glBindTexture(m_nTextureTarget, m_nWindowTexture);
-        glCopyTexImage2D(m_nTextureTarget, 0, GL_RGBA, x, y, rect.Width(), rect.Height(), 0);
-        // The blur's input.
-        m_pBlurFBO1->BindTexture(0, 0);
-        glCopyTexImage2D(m_nTextureTarget, 0, GL_RGBA, x, y, rect.Width(), rect.Height(), 0);
+    // The window's pixels where its flat draw put them; the buffers keep the
+    // size they were made at until the next PreRender resizes them.
+    const orvia::engine2d::Rect32& rect = window.GetTargetRect();
+    const auto width = static_cast<GLsizei>(m_dWidth);
+    const auto height = static_cast<GLsizei>(m_dHeight);
+    glEnable(m_nTextureTarget);
+    glBindTexture(m_nTextureTarget, m_nWindowTexture);
+    glCopyTexImage2D(m_nTextureTarget, 0, GL_RGBA, rect.left, rect.top, width, height, 0);
+    // The blur's input.
+    m_pBlurFBO1->BindTexture(0, 0);
+    glCopyTexImage2D(m_nTextureTarget, 0, GL_RGBA, rect.left, rect.top, width, height, 0);
+    glBindTexture(m_nTextureTarget, 0);
+    glDisable(m_nTextureTarget);
+}
+
+void CGlow2DWnd::PostRender(int32_t frame, int32_t field)
+{
+    CWindow2D* window = WindowOf(m_pTarget);
+    if (!m_capture.active || !window) {
+        return;
     }
-    m_pPrimaryFBO->Unbind();
-    window->SetUseSceneCamera(m_savedSceneCamera);
+    m_capture.active = false;
+    CopyWindowPicture(*window);
+    if (!m_capture.intoObjectTexture) {
+        m_pPrimaryFBO->Unbind();
+    }
+    RestoreWindowState(*window, frame, field);
     DrawEffect();
 }
 
@@ -203,6 +273,8 @@ void CGlow2DWnd::Blur(int32_t width, int32_t height)
         strength->SetFloatv(&m_fStrength, 1);
     }
     glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+    // Each pass replaces what its target held.
+    glBlendFunc(GL_ONE, GL_ZERO);
     for (int32_t pass = 0; pass < BlurPassCount(); ++pass) {
         orvia::CFrameBufferObject& target = pass % 2 == 0 ? *m_pBlurFBO2 : *m_pBlurFBO1;
         orvia::CFrameBufferObject& source = pass % 2 == 0 ? *m_pBlurFBO1 : *m_pBlurFBO2;
@@ -221,9 +293,16 @@ void CGlow2DWnd::CompositeInto(orvia::CFrameBufferObject& target, orvia::CFrameB
                                int32_t height)
 {
     target.Bind(GL_FRAMEBUFFER);
+    glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    const bool faceFirst = m_pTarget->GetSceneGraph() != nullptr;
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    // The layers cover each other by their alpha, and the coverage adds up
+    // in the picture's alpha for the placed quad to blend by.
+    BlendCoverage();
+    // The face goes under the edge while the scene's playable flag is set
+    // (and for a window without a scene); over it otherwise.
+    CSceneGraph* scene = m_pTarget->GetSceneGraph();
+    const bool faceFirst = !scene || scene->UpdatePlayableFlag(false);
     const auto drawFace = [&] {
         glBindTexture(m_nTextureTarget, m_nWindowTexture);
         glColor4f(m_FaceColor[0], m_FaceColor[1], m_FaceColor[2], 1.0f);
@@ -231,6 +310,10 @@ void CGlow2DWnd::CompositeInto(orvia::CFrameBufferObject& target, orvia::CFrameB
     };
     const auto drawEdge = [&] {
         blurred.BindTexture(0, 0);
+        // Moved by the offset, the edge shows nothing from beyond the
+        // picture's border (not its outer pixels repeated).
+        glTexParameteri(m_nTextureTarget, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(m_nTextureTarget, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
         glMatrixMode(GL_TEXTURE);
         glPushMatrix();
         glTranslatef(-m_fOffsetX, -m_fOffsetY, 0.0f);
@@ -273,7 +356,8 @@ void CGlow2DWnd::DrawEffect()
     const auto height = static_cast<int32_t>(m_dHeight);
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT | GL_VIEWPORT_BIT);
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT | GL_VIEWPORT_BIT
+                 | GL_TRANSFORM_BIT);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -285,29 +369,101 @@ void CGlow2DWnd::DrawEffect()
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glEnable(m_nTextureTarget);
     Blur(width, height);
     orvia::CFrameBufferObject& blurred = ResultBuffer(BlurPassCount()) == 1 ? *m_pBlurFBO1 : *m_pBlurFBO2;
     orvia::CFrameBufferObject& composite = ResultBuffer(BlurPassCount()) == 1 ? *m_pBlurFBO2 : *m_pBlurFBO1;
     CompositeInto(composite, blurred, width, height);
-    // Back over the window's place on the canvas.
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, viewport[2], 0, viewport[3], -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    const orvia::engine2d::Rect32& rect = window->GetCanvasRect();
-    glTranslatef(static_cast<GLfloat>(rect.left), static_cast<GLfloat>(viewport[3] - rect.bottom), 0.0f);
+
+    // The window's transparency shows on the placed picture.
+    CNode* node = window->GetOwnerNode();
+    CAnimationState* state =
+        node ? node->GetAnimationState(window->GetCurrentFrame(), window->GetCurrentField()) : nullptr;
+    const auto alpha =
+        static_cast<float>(state ? 1.0 - state->GetAttribute(orvia::attr::Transparency, true) * 0.01 : 1.0);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (window->GetUseSceneCamera()) {
+        PlaceInScene(*window, composite, state, alpha);
+    } else {
+        PlaceFlat(*window, composite, alpha);
+    }
+    glPopAttrib();
+}
+
+void CGlow2DWnd::PlaceFlat(const CWindow2D& window, orvia::CFrameBufferObject& composite, float alpha)
+{
+    // Target pixels, rows from the bottom: the picture over the window's place.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const GLint targetWidth = viewport[0] + viewport[2];
+    const GLint targetHeight = viewport[1] + viewport[3];
+    const orvia::engine2d::Rect32& rect = window.GetTargetRect();
+    glViewport(0, 0, targetWidth, targetHeight);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, targetWidth, 0, targetHeight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(static_cast<GLfloat>(rect.left), static_cast<GLfloat>(rect.top), 0.0f);
+    glEnable(m_nTextureTarget);
     composite.BindTexture(0, 0);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    PixelQuad(width, height);
-    glPopMatrix();
+    glColor4f(1.0f, 1.0f, 1.0f, alpha);
+    PixelQuad(static_cast<int32_t>(m_dWidth), static_cast<int32_t>(m_dHeight));
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
-    glPopAttrib();
+    glPopMatrix();
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+void CGlow2DWnd::PlaceInScene(CWindow2D& window, orvia::CFrameBufferObject& composite, CAnimationState* state,
+                              float alpha)
+{
+    // The window placed as its own draw places it under the scene camera:
+    // text pixels (y down from the window's top left) on the node's plane,
+    // with its position and rotation. The text is drawn again in 3D and the
+    // picture, taken flat, goes over the same pixels.
+    const int32_t frame = window.GetCurrentFrame();
+    const int32_t field = window.GetCurrentField();
+    glPushMatrix();
+    if (!window.SetupTransform(nullptr, state, frame, field)) {
+        glPopMatrix();
+        return;
+    }
+    window.DrawContents(state, &frame, field);
+    const auto w = static_cast<GLfloat>(window.GetWindowRect().Width());
+    const auto h = static_cast<GLfloat>(window.GetWindowRect().Height());
+    const auto tw = static_cast<GLfloat>(m_dWidth);
+    const auto th = static_cast<GLfloat>(m_dHeight);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(m_nTextureTarget);
+    composite.BindTexture(0, 0);
+    glColor4f(1.0f, 1.0f, 1.0f, alpha);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(0, h);
+    glTexCoord2f(0, th);
+    glVertex2f(0, 0);
+    glTexCoord2f(tw, th);
+    glVertex2f(w, 0);
+    glTexCoord2f(tw, 0);
+    glVertex2f(w, h);
+    glEnd();
+    glDisable(m_nTextureTarget);
+    window.EndTransform();
+    glPopMatrix();
 }
 
 void CGlow2DWnd::Serialize(CArchive& ar)

@@ -16,8 +16,10 @@
 #include <array>
 #include <memory>
 
+class CAnimationState;
 class CEffectProgramShare;
 class CGLSLProgram;
+class CWindow2D;
 
 namespace orvia {
 class CFrameBufferObject;
@@ -80,9 +82,19 @@ private:
     // The kind's GL objects, shared by all its instances.
     static CEffectProgramShare& Share();
     bool HasWindowSize() const;
+    // The window's state that PreRender changes so that the window draws
+    // flat, unrotated and opaque into the primary buffer.
+    void SaveWindowState(CWindow2D& window, int32_t frame, int32_t field);
+    void RestoreWindowState(CWindow2D& window, int32_t frame, int32_t field);
+    void CopyWindowPicture(const CWindow2D& window);
     void Blur(int32_t width, int32_t height);
     void CompositeInto(orvia::CFrameBufferObject& target, orvia::CFrameBufferObject& blurred, int32_t width,
                        int32_t height);
+    // The composite drawn back over the window's place: flat over its
+    // pixels, or under the scene camera on the window's plane with the text
+    // drawn again in 3D beneath it.
+    void PlaceFlat(const CWindow2D& window, orvia::CFrameBufferObject& composite, float alpha);
+    void PlaceInScene(CWindow2D& window, orvia::CFrameBufferObject& composite, CAnimationState* state, float alpha);
 
     std::array<Colour, 4> m_CornerColor{Colour{1, 1, 1, 1}, Colour{1, 1, 1, 1}, Colour{1, 1, 1, 1}, Colour{1, 1, 1, 1}};
     Colour m_FaceColor{1, 1, 1, 1};
@@ -99,6 +111,19 @@ private:
     double m_dWidth = 0.0;
     double m_dHeight = 0.0;
     bool m_holdsShare = false;
-    // The window's state that PreRender changes and PostRender puts back.
-    bool m_savedSceneCamera = false;
+    // Between PreRender and PostRender of one draw: the window draws into
+    // the primary buffer (or, while the scene makes object textures, into
+    // the object texture), with what PreRender changed kept to put back.
+    // Each window has its own effect, so two windows drawn on two threads
+    // never share these.
+    struct Capture
+    {
+        bool active = false;
+        bool intoObjectTexture = false;
+        bool sceneCamera = false;
+        bool opacityFromTransparency = true;
+        bool rotationSaved = false;
+        std::array<double, 3> rotation{};
+    };
+    Capture m_capture;
 };

@@ -11,6 +11,7 @@
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/CanvasEditorView.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/primitive/PrimitiveFactory.h"
@@ -33,9 +34,9 @@ std::unique_ptr<CPrimitive> MakeClockTimer(int32_t /*typeId*/, int32_t kind)
     return std::make_unique<CClockTimer>(CWindow2D::kClock);
 }
 
-// Node name + "TimerStartValue" -> the reference time of a running global timer.
+// Node name + "TimerStartValue" -> the start of a running global timer.
 std::mutex g_globalTimersLock;  // guards g_globalTimers
-std::unordered_map<QString, double> g_globalTimers;
+std::unordered_map<QString, orvia::GlobalTimerStart> g_globalTimers;
 
 QString GlobalKey(const QString& nodeName)
 {
@@ -105,6 +106,15 @@ bool CClockTimer::SetKindFormat(int32_t kind)
     if (!pattern || SetFormat(pattern) != 0)
         return false;
     RequestTextUpdate();
+    // On a canvas in LIVE mode the clock is on the output as it is made:
+    // it shows its new text at once and runs.
+    orvia::ISceneOutput* output = GetFrameBuffer();
+    orvia::ICanvasEditorView* view = output ? output->GetEditorView() : nullptr;
+    if (view && view->IsLiveRendering()) {
+        UpdateText(true);
+        Show(true);
+        Start(0.0);
+    }
     return true;
 }
 
@@ -190,14 +200,14 @@ void CClockTimer::Start(double time)
     double reference = time;
     const bool global = IsGlobalTimer();
     if (global) {
-        double stored = 0.0;
+        orvia::GlobalTimerStart stored;
         if (FindGlobalStart(NodeName(), &stored))
-            reference = stored;
+            reference = stored.reference;
     }
     if (!IsRunning())
         m_pValue->Start(reference);
     if (global)
-        StoreGlobalStart(NodeName(), m_pValue->GetReferenceTime());
+        StoreGlobalStart(NodeName(), {m_pValue->GetReferenceTime(), m_pValue->GetBaseValue()});
     SetFlags(kRunning | kLive);
     if (!IsVisible())
         Show(true);
@@ -216,6 +226,23 @@ int32_t CClockTimer::StopAndClear()
     return -1;
 }
 
+void CClockTimer::ApplyStartValue(double startValue)
+{
+    const bool global = IsGlobalTimer();
+    orvia::GlobalTimerStart stored;
+    const bool shared = global && FindGlobalStart(NodeName(), &stored);
+    // Without a value from the map or the caller the timer keeps its own.
+    const bool given = shared || startValue != 0.0;
+    if (given && !HasFlag(kStartApplied) && !IsRunning())
+        m_pValue->SetBaseValue(shared ? stored.value : startValue);
+    SetFlags(kStartApplied);
+    // Start continues from the map's reference time and stores the pair.
+    if (!IsRunning())
+        Start(0.0);
+    else if (global)
+        StoreGlobalStart(NodeName(), {m_pValue->GetReferenceTime(), m_pValue->GetBaseValue()});
+}
+
 void CClockTimer::Reset()
 {
     if (GetKind() == kClock) {
@@ -225,6 +252,7 @@ void CClockTimer::Reset()
     }
     if (IsRunning())
         m_pValue->Stop(0.0);
+    ClearFlag(kStartApplied);
     m_pValue->Reset();
     if (IsGlobalTimer())
         RemoveGlobalStart(NodeName());
@@ -474,19 +502,19 @@ void CClockTimer::EnsureUniqueName()
 // ---------------------------------------------------------------------------
 // Global timers
 
-void CClockTimer::StoreGlobalStart(const QString& nodeName, double reference)
+void CClockTimer::StoreGlobalStart(const QString& nodeName, const orvia::GlobalTimerStart& start)
 {
     std::lock_guard<std::mutex> lock(g_globalTimersLock);
-    g_globalTimers[GlobalKey(nodeName)] = reference;
+    g_globalTimers[GlobalKey(nodeName)] = start;
 }
 
-bool CClockTimer::FindGlobalStart(const QString& nodeName, double* reference)
+bool CClockTimer::FindGlobalStart(const QString& nodeName, orvia::GlobalTimerStart* start)
 {
     std::lock_guard<std::mutex> lock(g_globalTimersLock);
     const auto found = g_globalTimers.find(GlobalKey(nodeName));
     if (found == g_globalTimers.end())
         return false;
-    *reference = found->second;
+    *start = found->second;
     return true;
 }
 

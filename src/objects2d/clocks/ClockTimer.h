@@ -41,6 +41,14 @@ class CTransformation;
 
 namespace orvia {
 
+// What the process-wide map keeps of a running global timer: the reference
+// time its counting last started at, and the value it counted from then.
+struct GlobalTimerStart
+{
+    double reference = 0.0;
+    double value = 0.0;
+};
+
 struct CClockTimerNotification
 {
     int32_t milliseconds = 0;
@@ -66,6 +74,9 @@ public:
         kAnimating = 0x8,
         kUpdateRequested = 0x10,
         kHiddenByAction = 0x20,
+        // The value counts on from a value given to it (ApplyStartValue)
+        // rather than from its own start value, until Reset.
+        kStartApplied = 0x40,
     };
     enum AnimState : int32_t {
         kAnimNone = 0,
@@ -116,7 +127,8 @@ public:
     int32_t SetDefaultFormat();
     // The default format of kind 3 ("0hh:mm"), 4 or 5 ("mm:ss"), with the
     // refresh half-period of the value; false for another kind or a format
-    // the value refuses (the old one then stays).
+    // the value refuses (the old one then stays). On a canvas view in LIVE
+    // mode the clock then shows its text and starts.
     bool SetKindFormat(int32_t kind);
     std::string GetFieldText() { return m_pValue->GetFieldText(); }
     int32_t SetStartValue(const std::string& text) { return m_pValue->SetStartValue(text); }
@@ -130,6 +142,14 @@ public:
     void Stop(double time);
     int32_t StopAndClear();
     void Reset();
+    // Starts the timer counting on from a given value: a global timer whose
+    // name is in the process-wide map from the value kept there (another
+    // message's timer of that name runs), else from `startValue` when it is
+    // not 0, else from its own start value. The message's own start value
+    // stays as stored; Reset returns to it. A timer that counts already
+    // keeps its value. A global timer's value goes into the map.
+    void ApplyStartValue(double startValue);
+    bool IsStartApplied() const { return HasFlag(kStartApplied); }
     void Show(bool show);
     void Hide();
     // The clock's own in and out animations: transformations of its node
@@ -217,8 +237,8 @@ public:
     void AssignActionGpis();
 
     // ---- Global timers (process-wide, keyed by node name + "TimerStartValue")
-    static void StoreGlobalStart(const QString& nodeName, double reference);
-    static bool FindGlobalStart(const QString& nodeName, double* reference);
+    static void StoreGlobalStart(const QString& nodeName, const orvia::GlobalTimerStart& start);
+    static bool FindGlobalStart(const QString& nodeName, orvia::GlobalTimerStart* start);
     static void RemoveGlobalStart(const QString& nodeName);
 
     // ---- IClockTimerOwner

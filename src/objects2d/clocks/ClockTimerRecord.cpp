@@ -53,7 +53,8 @@ void CClockTimer::SerializeOwn(CArchive& ar)
     for (auto& action : m_apActions)
         action->Serialize(ar);
     const uint32_t justify = static_cast<uint32_t>(GetStoredJustify());
-    ar << ((m_nFlags.load() & 0xFFFFu) | (justify << 16));
+    // A start value applied from outside belongs to this run, not the message.
+    ar << ((m_nFlags.load() & 0xFFFFu & ~static_cast<uint32_t>(kStartApplied)) | (justify << 16));
     ar << static_cast<uint32_t>(m_nAnimState.load()) << static_cast<uint32_t>(m_nAnimFrame.load())
        << static_cast<uint32_t>(m_nAnimField.load()) << static_cast<uint32_t>(m_nRefreshMs);
     const int32_t alarmKind = m_nAlarmGpi >= 0 ? kAlarmGpi : (m_bAlarmIsSound ? kAlarmSound : kAlarmNone);
@@ -126,11 +127,13 @@ void CClockTimer::AfterLoad()
     EnsureUniqueName();
     AssignActionGpis();
     // A loaded clock starts stopped and shows only on an output on air.
-    ClearFlag(kRunning | kLive | kHiddenByAction | kAnimating);
+    ClearFlag(kRunning | kLive | kHiddenByAction | kAnimating | kStartApplied);
     orvia::ISceneOutput* output = GetFrameBuffer();
     if (!output || !output->IsPlaying())
         ClearFlag(kShown);
-    double reference = 0.0;
-    if (IsGlobalTimer() && FindGlobalStart(NodeName(), &reference))
-        Start(0.0);
+    // A global timer of a name another message's timer runs under counts
+    // on with it, from the same moment and value.
+    orvia::GlobalTimerStart stored;
+    if (IsGlobalTimer() && FindGlobalStart(NodeName(), &stored))
+        ApplyStartValue(0.0);
 }

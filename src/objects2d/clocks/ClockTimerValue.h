@@ -47,6 +47,11 @@ public:
     double GetResolution() const;
     virtual double GetReferenceTime() const { return 0.0; }
     virtual double GetStartValue() const { return 0.0; }
+    // The value counting goes on from (timers): what the value shows when
+    // stopped, and what it counts from at its next start. The stored start
+    // value stays; Reset returns to it.
+    virtual double GetBaseValue() const { return 0.0; }
+    virtual void SetBaseValue(double value) { (void)value; }
     bool IsValidFormat(const std::string& pattern) const { return m_format->IsValid(pattern); }
 
     CClockTimerFormat& Format() { return *m_format; }

@@ -160,6 +160,15 @@ void CTimerValue::Stop(double now)
     m_base = m_current;
 }
 
+void CTimerValue::SetBaseValue(double value)
+{
+    // A value from outside (another message's timer) is kept where the
+    // fields can show it.
+    const double shown = std::isfinite(value) ? std::clamp(value, 0.0, kLargestShown) : 0.0;
+    m_base = shown;
+    m_current = shown;
+}
+
 void CTimerValue::Reset()
 {
     m_base = m_start;

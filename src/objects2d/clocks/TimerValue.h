@@ -30,6 +30,8 @@ public:
     void Serialize(CArchive& ar) override;
     double GetReferenceTime() const override { return m_reference; }
     double GetStartValue() const override { return m_start; }
+    double GetBaseValue() const override { return m_base; }
+    void SetBaseValue(double value) override;
 
     // The text of the value; with `update` ticked first; `fieldsOnly` uses
     // the literal format.

@@ -5,6 +5,7 @@
 #include "gl/CustomCS.h"
 #include "gl/WGLWnd.h"
 #include "output/Event24Notice.h"
+#include "output/OutputChannel.h"
 #include "output/FrameBufferManager.h"
 #include "output/ports/OutputDocument.h"
 #include "output/ports/OutputMainWindow.h"
@@ -66,6 +67,7 @@ CFrameBuffer::CFrameBuffer(IFrameBufferManager* manager) : m_manager(manager)
     if (IOutputTransportFactory* transports = Service<IOutputTransportFactory>()) {
         m_transport = transports->CreateTransport(*this);
     }
+    m_channel = std::make_unique<COutputChannel>(*this);
     m_outputManager = std::make_unique<CSceneManager>(this, true);
     m_canvasManager = std::make_unique<CSceneManager>(this, false);
     // For an editing system the canvas messages play as clips from the

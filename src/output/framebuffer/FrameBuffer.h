@@ -22,7 +22,7 @@
 #include "gl/CS.h"
 #include "gl/SavedContextStack.h"
 #include "output/TextureSourceList.h"
-#include "output/framebuffer/OutputConsumerList.h"
+#include "output/OutputConsumer.h"
 #include "output/render/FieldMask.h"
 #include "output/framebuffer/OutputFeatures.h"
 #include "output/framebuffer/OutputKinds.h"
@@ -77,6 +77,8 @@ class CPlayItem;
 class CFrameBufferSharedMemory;
 class CFrameBufferObject;
 class CMaskingStructures;
+class COutputChannel;
+class COutputConsumerList;
 class CSceneManager;
 class IFrameBufferManager;
 class IOutputCanvasView;
@@ -483,16 +485,20 @@ public:
     virtual bool RedrawOutput(bool skipRender);
     // The read-back of a frame in strips: the address the strip is read into
     // (null for a bound pixel-pack buffer), and the end of a strip. Both
-    // answer E_INVALIDARG when no capture slot is current.
+    // answer E_INVALIDARG when no capture slot is current. They stay the
+    // back-end's: the slots are its memory; the compositor only reads into them.
     virtual HRESULT GetCaptureTarget(int32_t strip, uint8_t** address);
     virtual HRESULT FinishCaptureStrip(int32_t strip);
     // Consumers attached to the frames the back-end hands on (not owned;
     // removed before they die): each takes every frame once, after the
     // back-end's own (OutputConsumerList.h). False for null or one already
     // attached, and on removal for one that was not. Both pass through to
-    // the consumer list.
-    bool AddOutputConsumer(IOutputConsumer* consumer) { return m_consumers.Add(consumer); }
-    bool RemoveOutputConsumer(IOutputConsumer* consumer) { return m_consumers.Remove(consumer); }
+    // the channel's consumer list.
+    bool AddOutputConsumer(IOutputConsumer* consumer);
+    bool RemoveOutputConsumer(IOutputConsumer* consumer);
+    // The output's frame step: its stage, compositor and consumers
+    // (OutputChannel.h), made with the buffer and kept for its whole life.
+    COutputChannel& OutputChannel() { return *m_channel; }
     virtual void SetStopRequested(bool on) { m_stopRequested.store(on); }
     bool IsStopRequested() const { return m_stopRequested.load(); }
     // The render-request word that RenderOutputFrame clears.
@@ -680,7 +686,8 @@ public:
     virtual int32_t GetReadbackStrips() const { return 1; }
     // The incoming cut effect of the next take: the current one. The stage
     // asks this and GetEffectOutFor before a frame is drawn
-    // (scenes/FrameBufferStageOutput.h).
+    // (scenes/FrameBufferStageOutput.h). Both stay here: a take sets the
+    // effects from the user-interface thread, and a back-end may choose them.
     virtual IOutputCutEffect* GetCutEffectIn() { return GetCurrentEffect(false); }
     // The outgoing cut effect of an item: the item's own, else the current
     // one (null item: the current one).
@@ -692,7 +699,8 @@ public:
     virtual bool RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass);
     // Reads `rows` lines at `y` of the current target into `address`.
     virtual void ReadOutputRows(int32_t y, int32_t rows, int32_t width, uint32_t format, uint8_t* address);
-    // The clone parent (a preview clone renders but never advances effects).
+    // The clone parent (a preview clone renders but never advances effects);
+    // the stage asks it, with IsInterlaced, before each frame.
     CFrameBuffer* GetCloneParent() const { return m_cloneParent; }
     void SetCloneParent(CFrameBuffer* parent) { m_cloneParent = parent; }
     // Paired buffers: operations sent to the alternate buffer, first in,
@@ -855,6 +863,8 @@ public:
     void SetEndFrame(int32_t frame) { m_endFrame.store(frame); }
     void SetRestart(bool on) { m_restart.store(on); }
     // The per-frame timing of canvas playbacks, measured while switched on.
+    // It stays the buffer's: the canvas play and the compositor both measure
+    // into it, and the main frame's status shows it.
     void SetTimingStatistics(bool on) { m_timingStatsOn.store(on); }
     bool GetTimingStatistics() const { return m_timingStatsOn.load(); }
     const CPlayTimingStats& GetTimingStats() const { return m_timingStats; }
@@ -1127,7 +1137,7 @@ public:
     bool CreateFeatureFBO() { return m_targets.CreateFeatureFBO(); }
     CFrameBufferObject* GetFeatureFBO() const { return m_targets.GetFeatureFBO(); }
     // The target the output's frames draw each pass through (render flag
-    // 0x4). Passes through to the output scene manager's compositor.
+    // 0x4). Passes through to the channel's compositor.
     CFrameBufferObject* GetPassTarget() const;
     // Before the GL layer shuts down: with the canvas view's context current
     // (made current when no context is, and released again), the buffer's
@@ -1207,8 +1217,8 @@ protected:
     // makes it `bytes` long, zero-filled when its size changes (0 frees it).
     std::vector<uint8_t>& PixelBuffer() { return m_pixelBuffer; }
     // The consumers a back-end hands each composed frame to: its own, set
-    // at construction, and those attached.
-    COutputConsumerList& OutputConsumers() { return m_consumers; }
+    // at construction, and those attached. Passes through to the channel.
+    COutputConsumerList& OutputConsumers();
     void SizePixelBuffer(size_t bytes);
 
 private:
@@ -1257,7 +1267,7 @@ private:
     QString m_defaultEffectOut; // guarded by m_statusLock
     std::atomic<CSceneGraph*> m_lastAddedScene{nullptr};
     std::vector<uint8_t> m_pixelBuffer; // user-interface thread (no play reads it)
-    COutputConsumerList m_consumers;
+    std::unique_ptr<COutputChannel> m_channel; // never null
     std::atomic<bool> m_renderingMarks{false};
     std::atomic<bool> m_busy{false};
     std::atomic<bool> m_renderMark{false};
@@ -1747,7 +1757,8 @@ public:
     // current context or when it cannot be made.
     bool CreateEffectTarget();
     // The target an item's scene is drawn into while its cut effect runs,
-    // for the effect to composite.
+    // for the effect to composite. It stays the buffer's: a take makes it on
+    // the user-interface thread; the compositor borrows it each frame.
     CFrameBufferObject* GetEffectTarget() const;
     // The render loop's target on the current context: the one held when
     // that context made it, else one made now (a target made on another

@@ -9,6 +9,7 @@
 #include "gl/GLContextRegistry.h"
 #include "gl/GLSelect.h"
 #include "gl/CGL.h"
+#include "output/OutputChannel.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/render/FrameBufferObject.h"
 #include "output/render/InputTexture.h"
@@ -105,10 +106,9 @@ bool CFrameBuffer::ReleaseGLResources()
     // The cut effects first: their pictures and target are on this context.
     ReleaseCutEffects();
     m_targets.Release();
-    for (CSceneManager* manager : {GetOutputSceneManager(), GetCanvasSceneManager()}) {
-        if (manager)
-            manager->ReleaseFrameTargets();
-    }
+    m_channel->ReleaseTargets();
+    if (CSceneManager* canvas = GetCanvasSceneManager())
+        canvas->ReleaseFrameTargets();
     ReleaseMaskingData();
     CLogger::Instance().Log(1, "FB", "FB%d: GL resources released", GetNumber());
     return true;
@@ -116,8 +116,7 @@ bool CFrameBuffer::ReleaseGLResources()
 
 CFrameBufferObject* CFrameBuffer::GetPassTarget() const
 {
-    const CSceneManager* output = GetOutputSceneManager();
-    return output ? output->GetPassTarget() : nullptr;
+    return m_channel->GetPassTarget();
 }
 
 bool CFrameBuffer::PrepareInputTexture(CNode* node, InputTexture* record)

@@ -5,6 +5,7 @@
 
 #include "output/framebuffer/FrameBuffer.h"
 
+#include "output/OutputChannel.h"
 #include "output/virtual/FrameBufferSharedMemory.h"
 #include "platform/log/Logger.h"
 #include "output/ports/OutputPluginEvents.h"
@@ -64,6 +65,21 @@ int32_t CFrameBuffer::RenderOutputFrame(int32_t frame, bool, const std::vector<C
     // frame handler fails ends the play.
     m_renderRequest.store(0);
     return FireFrameEventAll(frame, 4) != 0 ? kOutputFrameEnded : 0;
+}
+
+bool CFrameBuffer::AddOutputConsumer(IOutputConsumer* consumer)
+{
+    return m_channel->Consumers().Add(consumer);
+}
+
+bool CFrameBuffer::RemoveOutputConsumer(IOutputConsumer* consumer)
+{
+    return m_channel->Consumers().Remove(consumer);
+}
+
+COutputConsumerList& CFrameBuffer::OutputConsumers()
+{
+    return m_channel->Consumers();
 }
 
 bool CFrameBuffer::FinishOutput(int32_t, uint32_t)

@@ -1,6 +1,6 @@
 #include "output/playout/SimulatedFrameBuffer.h"
 
-#include "output/scenes/SceneManager.h"
+#include "output/OutputChannel.h"
 #include "scene/graph/SceneGraph.h"
 
 #include <cmath>
@@ -99,21 +99,28 @@ bool CSimulatedFrameBuffer::FinishOutput(int32_t, uint32_t)
 int32_t CSimulatedFrameBuffer::RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items)
 {
     const int32_t base = CFrameBuffer::RenderOutputFrame(frame, is720p, items);
-    bool finished = false;
-    if (!items) {
-        // The software play of the canvas message: it ends with its last frame.
-        finished = IsLastCanvasFrame(frame);
-    } else if (CSceneManager* output = GetOutputSceneManager()) {
-        output->RenderFrame(GetWidth(), GetHeight(), nullptr, kGlBgra, 0, &finished, items);
+    if (items) {
+        return OutputChannel().RunFrame(*this, frame, *items) | (base & kOutputFrameEnded);
     }
+    // The software play of the canvas message: it ends with its last frame.
+    const bool finished = IsLastCanvasFrame(frame);
+    OutputConsumers().Consume(OutputFrame{nullptr, GetWidth(), GetHeight(), 0, kGlBgra, frame});
+    // The software play loop ends on any answer but 0.
+    return finished || (base & kOutputFrameEnded) != 0 ? kOutputFrameEnded : 0;
+}
+
+bool CSimulatedFrameBuffer::BeginTarget(int32_t, const std::vector<CPlayItem*>&, CompositeTarget& target)
+{
+    target = CompositeTarget{GetWidth(), GetHeight(), nullptr, kGlBgra, 0};
+    return true;
+}
+
+int32_t CSimulatedFrameBuffer::EndTarget(int32_t frame, bool, bool finished)
+{
     // The frame is drawn into the current context: the consumers take its
     // number and size, no pixels.
     OutputConsumers().Consume(OutputFrame{nullptr, GetWidth(), GetHeight(), 0, kGlBgra, frame});
-    if (!items) {
-        // The software play loop ends on any answer but 0.
-        return finished || (base & kOutputFrameEnded) != 0 ? kOutputFrameEnded : 0;
-    }
-    return kOutputFrameRendered | (finished ? kOutputFrameEnded : 0) | (base & kOutputFrameEnded);
+    return kOutputFrameRendered | (finished ? kOutputFrameEnded : 0);
 }
 
 void CSimulatedFrameBuffer::BeginFrame(int32_t, int64_t)

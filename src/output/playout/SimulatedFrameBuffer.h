@@ -1,8 +1,9 @@
 #pragma once
 
 // CSimulatedFrameBuffer: an output back-end without video hardware. Each
-// output frame is composed by the output scene manager's render loop
-// (CSceneManager::RenderFrame) at the buffer's picture size, then held until
+// output frame is composed by the buffer's frame step (COutputChannel::
+// RunFrame, with this buffer as its target: the current context at the
+// buffer's picture size), then held until
 // the frame's deadline on the monotonic clock at the output's exact rate
 // (CFramePacer: deadlines from the start time and the frame count). It
 // records what it got: frames and fields, frames that came after their
@@ -24,6 +25,7 @@
 // records it; consumers attached to the buffer take it after.
 
 #include "output/OutputConsumer.h"
+#include "output/OutputFrameTarget.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/playout/FramePacer.h"
 
@@ -32,7 +34,7 @@
 
 namespace orvia {
 
-class CSimulatedFrameBuffer : public CFrameBuffer, public IOutputConsumer
+class CSimulatedFrameBuffer : public CFrameBuffer, public IOutputConsumer, private IOutputFrameTarget
 {
 public:
     // What the output has been given since its last start.
@@ -80,6 +82,10 @@ public:
     void StopConsuming() override;
 
 private:
+    // The frame step's target: the current context at the buffer's picture
+    // size; once drawn, the frame (its number and size) goes to the consumers.
+    bool BeginTarget(int32_t frame, const std::vector<CPlayItem*>& items, CompositeTarget& target) override;
+    int32_t EndTarget(int32_t frame, bool drawn, bool finished) override;
     // Waits for the deadline of the next frame and records how late it came.
     void Pace();
     // The rate of the buffer's standard record (29.97 until one is set).

@@ -3,10 +3,9 @@
 #include "output/ports/SceneProxyFactory.h"
 
 #include "output/framebuffer/FrameBuffer.h"
-#include "output/render/FrameCompositor.h"
+#include "output/OutputChannel.h"
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
-#include "output/scenes/PlayItemStage.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputDocument.h"
 #include "platform/threads/UiThread.h"
@@ -23,10 +22,7 @@
 
 namespace orvia {
 
-CSceneManager::CSceneManager(CFrameBuffer* frameBuffer, bool output) : m_frameBuffer(frameBuffer), m_output(output)
-{
-    UseFrameParts(nullptr, nullptr);
-}
+CSceneManager::CSceneManager(CFrameBuffer* frameBuffer, bool output) : m_frameBuffer(frameBuffer), m_output(output) {}
 
 CSceneManager::~CSceneManager()
 {

@@ -40,7 +40,6 @@
 #include <thread>
 #include <vector>
 
-#include "output/scenes/OnAirFrame.h"
 #include "platform/threads/ThreadEvent.h"
 #include "platform/threads/ThreadPriority.h"
 
@@ -52,10 +51,9 @@ class IAutomationProxy;
 
 class CFrameBuffer;
 class CFrameBufferObject;
-class CFrameCompositor;
+class COutputChannel;
 class COutputPlayThread;
 class CPlayItem;
-class CPlayItemStage;
 class IOutputCompositor;
 class IOutputStage;
 class IPlayRangeRing;
@@ -322,22 +320,28 @@ public:
     static constexpr uint32_t kRenderTargetCleared = 0x8;
     // Composes one output frame (both fields of an interlaced one) of the
     // items with their cut effects and reads it back in strips (the
-    // back-end's capture targets, else `destination`): the stage lists the
-    // items' passes, the compositor draws them, the stage applies what was
-    // drawn. True while an item still has frames to render; `finished`
-    // receives whether all have finished (or the play map is empty).
+    // back-end's capture targets, else `destination`) through the manager's
+    // frame step (FrameChannel: the stage lists the items' passes, the
+    // compositor draws them, the stage applies what was drawn). The play
+    // does not come here: its back-end runs its buffer's channel itself.
+    // True while an item still has frames to render; `finished` receives
+    // whether all have finished (or the play map is empty).
     bool RenderFrame(int32_t width, int32_t height, uint8_t* destination, uint32_t format, uint32_t flags,
                      bool* finished, const std::vector<CPlayItem*>* items);
     // The rows of strip `index` of `strips` over `height` lines: every strip
     // takes height / strips rows and the last one the rest.
     static void GetStripRows(int32_t height, int32_t strips, int32_t index, int32_t* y, int32_t* rows);
-    // The stage and the compositor of RenderFrame (not owned); null for the
-    // manager's own (CPlayItemStage, and a CFrameCompositor over its buffer).
+    // The stage and the compositor of the manager's frames (not owned); null
+    // for the channel's own. Passes through to FrameChannel.
     void UseFrameParts(IOutputStage* stage, IOutputCompositor* compositor);
-    // Its own compositor's pass target (null when none was made), and the
-    // release of that compositor's targets on the buffer's context.
+    // Its channel's pass target (null when none was made), and the release
+    // of that channel's targets on the buffer's context. Pass-throughs.
     CFrameBufferObject* GetPassTarget() const;
     void ReleaseFrameTargets();
+    // The frame step the manager's frames run through: its buffer's channel
+    // for the buffer's output manager, else one of its own; null without a
+    // buffer.
+    COutputChannel* FrameChannel() const;
 
     // Renders frames first .. end - 1 of the canvas message into the ring
     // (both fields of an interlaced output, each slot tagged with its field
@@ -517,14 +521,11 @@ private:
     mutable std::mutex m_frameLock;
     mutable std::mutex m_activationLock; // guards m_activations
     std::deque<GlobalActivationItem> m_activations;
-    // The frame step's parts and its list, used by the thread that renders
-    // a frame (the play thread during a play).
-    mutable std::mutex m_frameStepLock; // guards m_onAir and the stage's words: one frame step at a time
-    std::unique_ptr<CPlayItemStage> m_ownStage;
-    std::unique_ptr<CFrameCompositor> m_ownCompositor;
-    IOutputStage* m_stage = nullptr;
-    IOutputCompositor* m_compositor = nullptr;
-    OnAirFrame m_onAir;
+    // The frame step of a manager that is not its buffer's output one (the
+    // canvas manager's frames keep a pass target of their own), made at its
+    // first use; the output manager's is its buffer's (OutputChannel()).
+    mutable std::once_flag m_ownChannelMade;
+    mutable std::unique_ptr<COutputChannel> m_ownChannel;
 };
 
 } // namespace orvia

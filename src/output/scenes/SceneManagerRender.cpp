@@ -1,16 +1,13 @@
-// The frame step of an output: the stage lists what is on air, the
-// compositor draws and reads it back, the stage applies what was drawn.
-// Nothing calls back up: the compositor draws only from the list, and the
-// stage runs before and after it, never during.
+// The scene manager's entry to the frame step, for callers that hand it a
+// list of items themselves (the play does not: its back-end runs the
+// buffer's channel, COutputChannel, and nothing of the manager is called
+// while a frame runs). The step itself is the channel's.
 
 #include "output/scenes/SceneManager.h"
 
+#include "output/OutputChannel.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/render/FrameCompositor.h"
-#include "output/scenes/FrameBufferStageOutput.h"
-#include "output/scenes/PlayItemStage.h"
-
-#include <mutex>
 
 namespace orvia {
 
@@ -20,48 +17,43 @@ void CSceneManager::GetStripRows(int32_t height, int32_t strips, int32_t index, 
     CFrameCompositor::GetStripRows(height, strips, index, y, rows);
 }
 
+COutputChannel* CSceneManager::FrameChannel() const
+{
+    if (!m_frameBuffer)
+        return nullptr;
+    if (m_frameBuffer->GetOutputSceneManager() == this)
+        return &m_frameBuffer->OutputChannel();
+    std::call_once(m_ownChannelMade, [this] { m_ownChannel = std::make_unique<COutputChannel>(*m_frameBuffer); });
+    return m_ownChannel.get();
+}
+
 void CSceneManager::UseFrameParts(IOutputStage* stage, IOutputCompositor* compositor)
 {
-    const std::lock_guard frameStep(m_frameStepLock);
-    if (!m_ownStage) {
-        m_ownStage = std::make_unique<CPlayItemStage>();
-    }
-    if (!m_ownCompositor && m_frameBuffer) {
-        m_ownCompositor = std::make_unique<CFrameCompositor>(*m_frameBuffer);
-    }
-    m_stage = stage ? stage : m_ownStage.get();
-    m_compositor = compositor ? compositor : m_ownCompositor.get();
+    if (COutputChannel* channel = FrameChannel())
+        channel->UseParts(stage, compositor);
 }
 
 CFrameBufferObject* CSceneManager::GetPassTarget() const
 {
-    return m_ownCompositor ? m_ownCompositor->GetPassTarget() : nullptr;
+    const COutputChannel* channel = FrameChannel();
+    return channel ? channel->GetPassTarget() : nullptr;
 }
 
 void CSceneManager::ReleaseFrameTargets()
 {
-    if (m_ownCompositor) {
-        m_ownCompositor->ReleaseTargets();
-    }
+    if (COutputChannel* channel = FrameChannel())
+        channel->ReleaseTargets();
 }
 
 bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destination, uint32_t format, uint32_t flags,
                                 bool* finished, const std::vector<CPlayItem*>* items)
 {
-    if (!items || !m_frameBuffer || !m_compositor) {
+    COutputChannel* channel = items ? FrameChannel() : nullptr;
+    if (!channel) {
         return false;
     }
-    const std::lock_guard frameStep(m_frameStepLock);
-    const bool sized = width > 0 && height > 0;
-    if (sized) {
-        const CFrameBufferStageOutput output(*m_frameBuffer);
-        m_stage->Stage(*items, output, m_onAir);
-    } else {
-        m_onAir.Clear();
-    }
-    bool allFinished = m_compositor->Compose(m_onAir, CompositeTarget{width, height, destination, format, flags});
-    m_stage->Settle(m_onAir);
-    if (!sized || GetPlayMapSize() == 0) {
+    bool allFinished = channel->Compose(*items, CompositeTarget{width, height, destination, format, flags});
+    if (GetPlayMapSize() == 0) {
         allFinished = true;
     }
     if (finished) {

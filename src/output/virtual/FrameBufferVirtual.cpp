@@ -1,6 +1,7 @@
 #include "output/virtual/FrameBufferVirtual.h"
 
 #include "gl/PBufferContext.h"
+#include "output/OutputChannel.h"
 #include "output/render/RenderOutputItems.h"
 #include "output/ports/OverlayLayer.h"
 #include "output/ports/StreamingInputs.h"
@@ -425,22 +426,30 @@ int32_t CFrameBufferVirtual::RenderCapturedFrame(int32_t frame, const std::vecto
     SetRenderRequest(0);
     if (!m_captureRing || IsStopRequested() || m_abort.load())
         return IsStopRequested() || m_abort.load() ? kOutputFrameEnded : 0;
-    int32_t result = 0;
-    bool finished = false;
-    // The output scene manager's frame render draws the items (each through
-    // RenderItem below); without a list, what its play map holds.
-    CSceneManager* output = GetOutputSceneManager();
+    // Without a list (the software play), what the output scene manager's
+    // play map holds, taken before the frame step begins.
     std::vector<CPlayItem*> playing;
-    if (output && !items)
+    CSceneManager* output = items ? nullptr : GetOutputSceneManager();
+    if (output)
         output->GetPlayMapItems(playing);
-    const std::vector<CPlayItem*>& drawn = items ? *items : playing;
+    return OutputChannel().RunFrame(*this, frame, items ? *items : playing);
+}
+
+bool CFrameBufferVirtual::BeginTarget(int32_t, const std::vector<CPlayItem*>& items, CompositeTarget& target)
+{
     const ScissorBox whole = m_damage.WholeBox();
-    m_lastBox = m_capture.IsValid() ? PlanFrame(drawn) : whole;
-    if (m_capture.BeginFrame(m_lastBox == whole ? nullptr : &m_lastBox)) {
-        if (output)
-            // The capture target is cleared (in the box) by BeginFrame.
-            output->RenderFrame(GetWidth(), GetHeight(), nullptr, GetPixelFormat(), CSceneManager::kRenderTargetCleared,
-                                &finished, &drawn);
+    m_lastBox = m_capture.IsValid() ? PlanFrame(items) : whole;
+    if (!m_capture.BeginFrame(m_lastBox == whole ? nullptr : &m_lastBox))
+        return false;
+    // The capture target is cleared (in the box) by BeginFrame.
+    target = CompositeTarget{GetWidth(), GetHeight(), nullptr, GetPixelFormat(), CSceneManager::kRenderTargetCleared};
+    return true;
+}
+
+int32_t CFrameBufferVirtual::EndTarget(int32_t frame, bool drawn, bool finished)
+{
+    int32_t result = 0;
+    if (drawn) {
         if (m_damage.IsEnabled())
             m_damage.FinishFrame(frame, m_lastBox);
         bool queued = true;
@@ -454,7 +463,7 @@ int32_t CFrameBufferVirtual::RenderCapturedFrame(int32_t frame, const std::vecto
                 result = kOutputFrameRendered;
             m_readRows.fetch_add(m_capture.LastReadRows());
         }
-        if (m_lastBox != whole)
+        if (m_lastBox != m_damage.WholeBox())
             m_limitedFrames.fetch_add(1);
         if (!queued)
             return kOutputFrameEnded;

@@ -5,8 +5,8 @@
 // ("OrviaFB%dFrameData", read by other programs) and, on request, in PNG
 // stills or a movie file (frame sinks). A frame travels in three stages:
 //
-//   1. the playout thread draws it (RenderOutputFrame: the output scene
-//      manager's frame render, CSceneManager::RenderFrame) into the capture
+//   1. the playout thread draws it (RenderOutputFrame: the buffer's frame
+//      step, COutputChannel::RunFrame, with this output as its target) into the capture
 //      target (COutputFrameCapture: one frame-buffer object, read back
 //      through pixel-buffer objects one frame late), and queues its pixels in
 //      a free slot of the capture ring, stamped with the frame number; the
@@ -35,6 +35,7 @@
 // limit, output state) are atomics; the rings carry the frames.
 
 #include "output/OutputConsumer.h"
+#include "output/OutputFrameTarget.h"
 #include "output/render/FrameBufferContexts.h"
 #include "output/render/OutputFrameCapture.h"
 #include "output/virtual/OutputDamage.h"
@@ -54,7 +55,7 @@ namespace orvia {
 
 class IOutputFrameSink;
 
-class CFrameBufferVirtual : public CFrameBufferWindow, public IOutputConsumer
+class CFrameBufferVirtual : public CFrameBufferWindow, public IOutputConsumer, private IOutputFrameTarget
 {
 public:
     // Bits of the output state word.
@@ -229,6 +230,11 @@ private:
     void FollowAntialias();
     // One frame's render, between the busy marks RenderOutputFrame sets.
     int32_t RenderCapturedFrame(int32_t frame, const std::vector<CPlayItem*>* items);
+    // The frame step's target: the capture target cleared in the frame's
+    // box before the stage, and after the compositor the read-back into the
+    // capture ring and the frames handed to the copy run.
+    bool BeginTarget(int32_t frame, const std::vector<CPlayItem*>& items, CompositeTarget& target) override;
+    int32_t EndTarget(int32_t frame, bool drawn, bool finished) override;
     // The box this frame draws (the items' nodes enabled for their frames).
     ScissorBox PlanFrame(const std::vector<CPlayItem*>& items);
     // The rows a holder of `held` copies to hold `frame` (all when unknown).

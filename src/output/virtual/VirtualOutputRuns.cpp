@@ -1,6 +1,7 @@
 // The two worker runs of the virtual output: the copy of captured frames into
 // the shared frames, and the paced showing of the shared frames.
 
+#include "output/framebuffer/OutputConsumerList.h"
 #include "output/virtual/FrameBufferSharedMemory.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "output/virtual/OutputFrameSink.h"

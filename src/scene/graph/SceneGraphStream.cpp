@@ -352,6 +352,10 @@ CNode* CSceneGraph::LoadEntry(CArchive& ar, int32_t v)
     }
     LoadingNode holder(new CNode(nullptr, this, false));
     CNode* node = holder.get();
+    // The primitive reads its record as a part of this scene: its named
+    // properties, its output and the names of the nodes read before it.
+    // The node joins the scene's lists only at the end of its entry.
+    node->SetScene(this);
     if (v >= 3) {
         node->Serialize(ar, nullptr);
     }

@@ -53,6 +53,9 @@ public:
     virtual bool IsDocumentTimelineNode(const CNode* node) const = 0;
     // The view's current frame.
     virtual int32_t GetCurrentFrame() const = 0;
+    // The view is in LIVE mode: what it edits plays on the output as it
+    // changes.
+    virtual bool IsLiveRendering() const { return false; }
     // Draws the motion path (its curve through the node's position keys)
     // in the current model-view space.
     virtual void DrawMotionPath(const C3DMotionPath& path, const CNode& node) = 0;

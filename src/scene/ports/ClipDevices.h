@@ -50,6 +50,9 @@ public:
     virtual bool IsClipPresent(const CClipData& clip) = 0;
     // The device's last error text; empty when it has none.
     virtual QString GetLastError(const std::string& deviceName) = 0;
+    // The title of the plug-in that is the internal clip player (the
+    // board's own player run in software); empty when there is none.
+    virtual QString GetInternalPlayerTitle() { return {}; }
     // Moves a board clip to the internal clip player (E_NOINTERFACE without
     // the internal player's plug-in).
     virtual HRESULT LoadInternalPlayer(const CClipData& clip) = 0;

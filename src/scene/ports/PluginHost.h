@@ -23,11 +23,14 @@
 //
 // Implemented by: the plug-in host and the automation root, not built yet
 
+#include "platform/dispatch/HResult.h"
 #include "platform/services/ServiceSlot.h"
 
 #include <QString>
 
 #include <cstdint>
+
+class CClipData;
 
 namespace orvia {
 
@@ -41,6 +44,22 @@ public:
     // The plug-in's title, as the log lines name it.
     virtual QString GetTitle() const = 0;
     virtual CDispatchObject* CustomPrimitive(const QString& kind, CDispatchObject* root, CDispatchObject* access) = 0;
+
+    // The plug-in's clip device: a plug-in that offers clip-device methods
+    // describes its clip ("GetClipData") and takes a description
+    // ("SetClipData"); the method's HRESULT (E_NOTIMPL when the plug-in
+    // lacks it). A plug-in without a clip device answers false and E_NOTIMPL.
+    virtual bool HasClipDevice() const { return false; }
+    virtual HRESULT GetClipData(CClipData& clip)
+    {
+        (void)clip;
+        return E_NOTIMPL;
+    }
+    virtual HRESULT SetClipData(const CClipData& clip)
+    {
+        (void)clip;
+        return E_NOTIMPL;
+    }
 };
 
 class IPluginHost
@@ -48,6 +67,12 @@ class IPluginHost
 public:
     virtual ~IPluginHost() = default;
     virtual IPrimitivePlugin* FindPluginByProgID(const QString& progId) = 0;
+    // The loaded plug-in of that title (exact text); null when none.
+    virtual IPrimitivePlugin* FindPluginByTitle(const QString& title)
+    {
+        (void)title;
+        return nullptr;
+    }
     // The primitive type number registered for the kind; -1 when the kind
     // is not registered.
     virtual int32_t LookupObjectType(const QString& kind) = 0;

@@ -28,6 +28,7 @@ public:
     static constexpr uint32_t kHintNodeChanged = 4;     // a node was added or detached
     static constexpr uint32_t kHintNodeRemoved = 5;     // a node is about to be removed
     static constexpr uint32_t kHintTransformDeleted = 22; // a node lost a transformation
+    static constexpr uint32_t kHintInternalPlayerNode = 13; // the internal clip player's node was renamed or moved
 
     virtual ~ISceneDocument() = default;
 
@@ -43,6 +44,9 @@ public:
     // document's updates are suspended) it is dropped, so a thread that must
     // be heard posts its change to the user-interface thread first.
     virtual void UpdateAllViews(uint32_t hint, CNode* node) = 0;
+    // The node the document keeps for the internal clip player (it shows
+    // the clip the internal player plays); null while it keeps none.
+    virtual CNode* GetInternalPlayerNode() { return nullptr; }
     // A node was added to the scene in a way the user can undo: the document
     // appends an add-node event for it to its undo history (not run: the
     // node is in the scene already).

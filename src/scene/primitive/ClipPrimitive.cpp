@@ -3,6 +3,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/ArchiveReads.h"
+#include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/text/CodePage.h"
@@ -15,6 +16,7 @@
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -184,6 +186,20 @@ void CClipPrimitive::PrepareEvents(void*)
     if (scene && scene->HasSceneElements()) {
         m_playStateCopy = scene->IsRunning();
         m_eventsPrepared = true;
+    }
+    MakeEvent(m_startEvent, "ClipStart");
+    MakeEvent(m_stopEvent, "ClipStop");
+}
+
+void CClipPrimitive::MakeEvent(orvia::NamedEvent& event, const char* prefix) const
+{
+    if (event.IsValid()) {
+        return;
+    }
+    char name[64];
+    std::snprintf(name, sizeof(name), "%s%p", prefix, static_cast<const void*>(this));
+    if (!event.CreateLocal(name, false, false)) {
+        CLogger::Instance().Log(7, "Main", "The clip event %s cannot be made: %s", name, event.LastError().c_str());
     }
 }
 

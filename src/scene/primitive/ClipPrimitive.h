@@ -22,6 +22,7 @@
 // carry no lock: the cue bookkeeping is atomic, the rest is written by the
 // user-interface thread while the scene is not on air.
 
+#include "platform/ipc/NamedEvent.h"
 #include "scene/ports/ClipRole.h"
 #include "scene/ports/SceneGraphRoles.h"
 #include "scene/primitive/ClipData.h"
@@ -73,11 +74,26 @@ public:
     // Cues at max(0, current - *frame) frames into the clip and sets *frame
     // to the frame at which the clip then ends (out - in + current + 1).
     bool LoadCurrent(int32_t* frame, int32_t current);
-    // Takes the play state of the scene for the events path.
+    // Takes the play state of the scene for the events path, and makes the
+    // clip's start and stop events once: auto-reset, unsignalled, local
+    // events named "ClipStart" and "ClipStop" followed by the clip's address
+    // ("%p"), for the playout that waits on them.
     void PrepareEvents(void* ignored);
     // The playout's cue at a timeline frame; a failed cue is reported once
     // per frame and node position, through the prompt service.
     void CueAtFrame(void* ignored, const int32_t* frame, void* ignoredToo);
+
+    // The internal clip player (ClipInternalPlayer.cpp): a board clip on a
+    // node may move to it while the board's port is offline and the
+    // internal player's plug-in is loaded.
+    bool CanUseInternalPlayer();
+    // Loads the clip into the internal player and names the node "<name>
+    // (Internal)"; the document's internal-player node takes "<name>
+    // (FB<n>)" after the clip's output and moves to the clip's start. S_OK
+    // at once when the scene holds that node already; the device's failure
+    // otherwise.
+    orvia::HRESULT MakeInternalClip();
+    static constexpr const char* kInternalSuffix = "(Internal)";
 
     // The clip's file through the named property "_Clip Path And File".
     QString GetClipFileProperty();
@@ -112,6 +128,7 @@ private:
     bool PreloadedAndBusy() const;
     void ReportCueFailure();
     void TakePreloadFromPlayer();
+    void MakeEvent(orvia::NamedEvent& event, const char* prefix) const;
 
     CClipData m_clip;
     std::atomic<CClipPrimitive*> m_nextClip{nullptr}; // not owned
@@ -125,4 +142,7 @@ private:
     bool m_preloaded = false;
     int32_t m_channel = 1;
     std::atomic<bool> m_cued{false};
+    // Closed with the clip.
+    orvia::NamedEvent m_startEvent;
+    orvia::NamedEvent m_stopEvent;
 };

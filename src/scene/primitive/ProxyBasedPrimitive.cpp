@@ -288,6 +288,27 @@ bool CProxyBasedPrimitive::IsVisible()
     return !IsHiddenIn(node->GetActiveTransformation());
 }
 
+bool CProxyBasedPrimitive::IsClip() const
+{
+    return m_plugin && m_plugin->HasClipDevice();
+}
+
+bool CProxyBasedPrimitive::GetClipData(void* record)
+{
+    if (!record || !IsClip()) {
+        return false;
+    }
+    return orvia::Succeeded(m_plugin->GetClipData(*static_cast<CClipData*>(record)));
+}
+
+bool CProxyBasedPrimitive::SetClipData(const void* record)
+{
+    if (!record || !IsClip()) {
+        return false;
+    }
+    return orvia::Succeeded(m_plugin->SetClipData(*static_cast<const CClipData*>(record)));
+}
+
 bool CProxyBasedPrimitive::ResetTransformationKeys(CTransformation* transformation)
 {
     if (!transformation) {

@@ -84,6 +84,12 @@ public:
     void SetGLRenderState(int32_t stateNumber, CAnimationState* state) override;
     void SetVisible(bool visible, int32_t flags) override;
     bool IsVisible() override;
+    // The plug-in's clip device (when it offers one) describes the
+    // primitive's clip: `record` is a CClipData; false without a device, for
+    // a null record or a failed call.
+    bool IsClip() const override;
+    bool GetClipData(void* record) override;
+    bool SetClipData(const void* record) override;
     // The external object with a reference for the caller; null unattached.
     void* GetExternalDispatch() override;
     CPropertyContainer* GetPropertyContainer(int32_t index) override;

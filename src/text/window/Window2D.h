@@ -189,8 +189,26 @@ public:
     // =====================================================================
     // Overrides of the primitive's virtual operations (in slot order)
     // =====================================================================
-    // Drawing inside the window's scissor box (Window2DRender.cpp).
+    // Drawing inside the window's scissor box (Window2DRender.cpp): the
+    // placement, the contents and the end of the placement below.
     void Render(CAnimationState* state, const int32_t* frame, int32_t field) override;
+    // ---- the window's draw in steps, for an effect that redraws it
+    // (Window2DPlacement.cpp) ----
+    // Places the window for the state and frame as its draw does: the
+    // viewport, the projection (pushed; EndTransform pops it) and the
+    // model-view. `rect` (may be null) receives GetTargetRect. False, with
+    // nothing pushed, for a window without area or without a GL context.
+    bool SetupTransform(Rect32* rect, CAnimationState* state, int32_t frame, int32_t field);
+    // Draws the window's background and contents under the placement of the
+    // last SetupTransform.
+    void DrawContents(CAnimationState* state, const int32_t* frame, int32_t field);
+    // Pops the projection SetupTransform pushed and puts the viewport back.
+    void EndTransform();
+    // Where the last placement put the window in pixels of the drawing
+    // target, rows counted from the bottom: `left` and `top` hold the
+    // left column and the bottom row, `right` and `bottom` one past the
+    // right column and the top row. Empty before the first placement.
+    const Rect32& GetTargetRect() const { return m_placement.target; }
     // Per-frame preparation before drawing: the enabled mark of a play run,
     // the refresh of every element and the text blocks (or the text manager's
     // start) of its first frame (Window2DEnable.cpp).
@@ -1271,6 +1289,16 @@ private:
     std::atomic<bool> m_bEnabledInCG{true};
     int32_t m_nTemplateLock = 0;
     std::array<int32_t, 4> m_anRenderViewport{};
+    // What SetupTransform found for the DrawContents that follows it.
+    struct Placement
+    {
+        Rect32 target{};
+        int32_t x0 = 0;          // scroll offset of the contents, text pixels
+        int32_t y0 = 0;
+        bool renderFlag = true;  // the output's scene render flag
+        bool generatingTextures = false;
+    };
+    Placement m_placement;
     Rect32 m_rcWindow{0, 0, 200, 100};
     Rect32 m_rcText{};
     std::array<int32_t, 2> m_anSpare{};

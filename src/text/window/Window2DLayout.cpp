@@ -34,6 +34,13 @@
 
 namespace {
 
+// A box given as GL's x, y (up from the bottom), width and height in a raster
+// `height` pixels high, as left, top, right and bottom with y down from the top.
+CWindow2D::Rect32 OutputPixelBox(const std::array<int32_t, 4>& box, int32_t height)
+{
+    return {box[0], height - box[1] - box[3], box[0] + box[2], height - box[1]};
+}
+
 bool InPbufferContext()
 {
     return GL(ContextTypeCurrent) == GL(ContextTypePBuf);
@@ -261,6 +268,11 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
         const int32_t scissorY = static_cast<int32_t>(std::floor(vy));
         m_anScissor = {scissorX, scissorY, static_cast<int32_t>(std::ceil(vw + vx)) - scissorX,
                        static_cast<int32_t>(std::ceil(vh + vy)) - scissorY};
+        // The box in the output's own pixels, y from the top, as an editing
+        // view's box is kept: the view that shows the output pixel for pixel
+        // finds the window under the mouse, its frame and its caret by it.
+        if (!inPbuffer && !templateScene)
+            m_rcCanvas = OutputPixelBox(m_anScissor, viewport[3]);
         if (!camScaled)
             gl->Viewport(m_anScissor[0], m_anScissor[1], m_anScissor[2], m_anScissor[3]);
     }

@@ -9,6 +9,8 @@
 //
 // Implemented by: the colour picker, not built yet
 
+#include <cstdint>
+
 namespace orvia::views {
 
 class IColorPicker
@@ -21,6 +23,11 @@ public:
     virtual void Show() = 0;
     // Makes the dialog's window (shown).
     virtual void Create() = 0;
+    // The dialog waits for a colour picked off the screen ("Pick Up Color").
+    virtual bool IsPickingScreenColor() const = 0;
+    // The colour picked (red | green << 8 | blue << 16) and its alpha; the
+    // dialog ends its pick mode.
+    virtual void SetPickedColor(uint32_t colorRef, uint8_t alpha) = 0;
 };
 
 } // namespace orvia::views

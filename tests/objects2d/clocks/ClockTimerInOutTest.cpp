@@ -11,7 +11,9 @@
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/CanvasEditorView.h"
 #include "scene/ports/SceneManager.h"
+#include "support/scene/FakeSceneOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,37 @@ TEST(ClockTimerInOut, KindFormats)
     }
 }
 
+// A canvas view in LIVE mode or not.
+class LiveView : public orvia::ICanvasEditorView
+{
+public:
+    bool AreOutlinesShown() const override { return false; }
+    bool IsOutlineSuppressed() const override { return false; }
+    const CPrimitive* GetCurrentObject() const override { return nullptr; }
+    const CSceneGraph* GetDocumentScene() const override { return nullptr; }
+    bool IsDocumentTimelineNode(const CNode*) const override { return false; }
+    int32_t GetCurrentFrame() const override { return 0; }
+    void DrawMotionPath(const C3DMotionPath&, const CNode&) override {}
+    bool IsLiveRendering() const override { return live; }
+    bool live = false;
+};
+
+TEST(ClockTimerInOut, TheKindFormatOnALiveCanvasShowsAndStartsTheClock)
+{
+    for (const bool live : {false, true}) {
+        ClockWithAnimations on(CWindow2D::kClock);
+        orvia::test::FakeSceneOutput output;
+        LiveView view;
+        view.live = live;
+        output.editorView = &view;
+        on.scene.SetDefaultFrameBuffer(&output);
+        ASSERT_TRUE(on.clock->SetKindFormat(CWindow2D::kClock));
+        EXPECT_EQ(on.clock->IsRunning(), live) << live;
+        EXPECT_EQ(on.clock->IsVisible(), live) << live;
+        on.scene.SetDefaultFrameBuffer(nullptr);
+    }
+}
+
 TEST(ClockTimerInOut, AGlobalTimerIsSharedByNameUntilReset)
 {
     const QString name = QStringLiteral("Timer 1");
@@ -131,7 +164,7 @@ TEST(ClockTimerInOut, AGlobalTimerIsSharedByNameUntilReset)
                                                orvia::Variant::FromString(QStringLiteral("True")), 0));
     }
     first.clock->Start(100.0);
-    double stored = 0.0;
+    orvia::GlobalTimerStart stored;
     ASSERT_TRUE(CClockTimer::FindGlobalStart(name, &stored));
     second.clock->Start(250.0);
     EXPECT_EQ(second.clock->Value().GetReferenceTime(), first.clock->Value().GetReferenceTime())
@@ -141,3 +174,31 @@ TEST(ClockTimerInOut, AGlobalTimerIsSharedByNameUntilReset)
 }
 
 } // namespace
+
+TEST(ClockTimerInOut, AnAppliedStartValueCountsOnFromItUntilReset)
+{
+    // (value applied, base the timer then counts from): 0 keeps its own start.
+    struct Case
+    {
+        double applied;
+        double base;
+    };
+    for (const Case c : {Case{30.0, 30.0}, Case{0.0, 5.0}}) {
+        ClockWithAnimations on(CWindow2D::kTimerUp, QStringLiteral("Timer 9"));
+        ASSERT_EQ(on.clock->SetFormat("mm:ss"), 0);
+        ASSERT_EQ(on.clock->SetStartValue("00:05"), 0);
+        on.clock->Reset();
+        on.clock->ApplyStartValue(c.applied);
+        EXPECT_TRUE(on.clock->IsRunning()) << c.applied;
+        EXPECT_EQ(on.clock->Value().GetBaseValue(), c.base) << c.applied;
+        // A timer that counts already keeps what it counts.
+        on.clock->ApplyStartValue(70.0);
+        EXPECT_EQ(on.clock->Value().GetBaseValue(), c.base) << c.applied;
+        on.clock->Stop(0.0);
+        on.clock->Reset();
+        EXPECT_FALSE(on.clock->IsStartApplied());
+        EXPECT_EQ(on.clock->Value().GetBaseValue(), 5.0) << "back to its own start";
+        orvia::GlobalTimerStart stored;
+        EXPECT_FALSE(CClockTimer::FindGlobalStart(QStringLiteral("Timer 9"), &stored)) << "not a global timer";
+    }
+}

@@ -3,11 +3,14 @@
 // and the failed cue that is reported without stopping the play thread.
 
 #include "support/scene/FakePropertyManager.h"
+#include "support/scene/FakeSceneDocument.h"
+#include "support/scene/FakeSceneOutput.h"
 #include "support/scene/SceneTestSupport.h"
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
+#include "platform/ipc/NamedEvent.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AttributeIds.h"
@@ -15,12 +18,14 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/ClipDevices.h"
+#include "scene/ports/PluginHost.h"
 #include "scene/primitive/ClipData.h"
 #include "scene/primitive/ClipPrimitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -55,11 +60,16 @@ public:
     }
     bool Stop(const CClipData& clip) override { return Note("Stop " + clip.GetClipName(), true); }
     int32_t GetChannel(const CClipData&) override { return channel; }
-    bool IsPortOnline(const CClipData&) override { return true; }
+    bool IsPortOnline(const CClipData&) override { return portOnline; }
     bool IsPlayerBusy(const CClipData&) override { return false; }
     bool IsClipPresent(const CClipData&) override { return clipPresent; }
     QString GetLastError(const std::string&) override { return lastError; }
-    orvia::HRESULT LoadInternalPlayer(const CClipData&) override { return orvia::E_NOINTERFACE; }
+    QString GetInternalPlayerTitle() override { return internalPlayerTitle; }
+    orvia::HRESULT LoadInternalPlayer(const CClipData& clip) override
+    {
+        calls.push_back("LoadInternalPlayer " + clip.GetClipName());
+        return internalPlayerResult;
+    }
     bool IsInPlayerChannel(const CClipData&, int32_t) override { return false; }
     bool IsServerPlaying() override { return serverPlaying; }
     void PrepareServer() override { calls.push_back("PrepareServer"); }
@@ -72,6 +82,9 @@ public:
     bool serverPlaying = false;
     int32_t channel = 3;
     QString lastError;
+    bool portOnline = true;
+    QString internalPlayerTitle;
+    orvia::HRESULT internalPlayerResult = orvia::E_NOINTERFACE;
 
 private:
     bool Note(const std::string& call, bool result)
@@ -79,6 +92,31 @@ private:
         calls.push_back(call);
         return result;
     }
+};
+
+// A plug-in host with one loaded plug-in, found by its title.
+class TitledPlugin : public orvia::IPrimitivePlugin
+{
+public:
+    QString GetTitle() const override { return QStringLiteral("Soft Player"); }
+    orvia::CDispatchObject* CustomPrimitive(const QString&, orvia::CDispatchObject*, orvia::CDispatchObject*) override
+    {
+        return nullptr;
+    }
+};
+
+class TitledHost : public orvia::IPluginHost
+{
+public:
+    orvia::IPrimitivePlugin* FindPluginByProgID(const QString&) override { return nullptr; }
+    orvia::IPrimitivePlugin* FindPluginByTitle(const QString& title) override
+    {
+        return title == plugin.GetTitle() ? &plugin : nullptr;
+    }
+    int32_t LookupObjectType(const QString&) override { return -1; }
+    bool HasCustomPropertyDefinitions() override { return false; }
+    int32_t AddMissingCustomProperties(orvia::IPropertyManager&, const QString&, int32_t) override { return 0; }
+    TitledPlugin plugin;
 };
 
 CClipData MakeClip(const std::string& name, const char* device, int32_t in, int32_t out)
@@ -356,6 +394,111 @@ TEST_F(ClipTest, ThePlayoutCuesAFrameOnce)
     clip->GetOwnerNode()->GetActiveTransformation()->SetStart(20);
     clip->CueAt(26);
     EXPECT_EQ(m_devices.calls, (std::vector<std::string>{"Play a 6"}));
+}
+
+TEST_F(ClipTest, PreparedEventsAreMadeOnceAndCloseWithTheClip)
+{
+    CClipPrimitive* clip = Add(MakeClip("e", "Zarn", 0, 99), 0);
+    char start[64];
+    char stop[64];
+    std::snprintf(start, sizeof(start), "ClipStart%p", static_cast<const void*>(clip));
+    std::snprintf(stop, sizeof(stop), "ClipStop%p", static_cast<const void*>(clip));
+    orvia::NamedEvent probe;
+    EXPECT_FALSE(probe.OpenLocal(start)) << "no event before the events are prepared";
+    clip->PrepareEvents(nullptr);
+    orvia::NamedEvent startSeen;
+    orvia::NamedEvent stopSeen;
+    ASSERT_TRUE(startSeen.OpenLocal(start));
+    ASSERT_TRUE(stopSeen.OpenLocal(stop));
+    EXPECT_FALSE(startSeen.IsManualReset());
+    EXPECT_EQ(startSeen.Wait(0), orvia::IpcStatus::TimedOut) << "made unsignalled";
+    // A second preparation keeps the events the waiters hold.
+    ASSERT_TRUE(startSeen.Set());
+    clip->PrepareEvents(nullptr);
+    orvia::NamedEvent again;
+    ASSERT_TRUE(again.OpenLocal(start));
+    EXPECT_EQ(again.Wait(0), orvia::IpcStatus::Ok);
+    again.Close();
+    startSeen.Close();
+    stopSeen.Close();
+    m_scene.Clear(CSceneGraph::kClearAll);
+    EXPECT_FALSE(probe.OpenLocal(start)) << "closed with the clip";
+}
+
+TEST_F(ClipTest, ABoardClipWhosePortIsOfflineMayMoveToTheInternalPlayer)
+{
+    TitledHost host;
+    orvia::ScopedService<orvia::IPluginHost> installedHost(&host);
+    // (device, port online, internal player's title, on a node, usable).
+    struct Case
+    {
+        const char* device;
+        bool portOnline;
+        const char* title;
+        bool onNode;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"Matrox", false, "Soft Player", true, true},   {"Matrox", false, "Soft Player", false, false},
+        {"Zarn", false, "Soft Player", true, false},    {"Matrox", true, "Soft Player", true, false},
+        {"Matrox", false, "", true, false},             {"Matrox", false, "Other Player", true, false},
+    };
+    for (const Case& c : cases) {
+        m_devices.portOnline = c.portOnline;
+        m_devices.internalPlayerTitle = QString::fromLatin1(c.title);
+        std::unique_ptr<CClipPrimitive> loose;
+        CClipPrimitive* clip = nullptr;
+        if (c.onNode) {
+            clip = Add(MakeClip("m", c.device, 0, 99), 0);
+        } else {
+            loose = std::make_unique<CClipPrimitive>();
+            loose->SetClip(MakeClip("m", c.device, 0, 99));
+            clip = loose.get();
+        }
+        EXPECT_EQ(clip->CanUseInternalPlayer(), c.usable) << c.device << " " << c.portOnline << " " << c.title;
+    }
+}
+
+TEST_F(ClipTest, TheInternalClipNamesItsNodeAndTheDocumentsPlayerNode)
+{
+    orvia::test::FakeSceneDocument document;
+    orvia::test::FakeSceneOutput output;
+    output.number = 2;
+    CSceneGraph scene(false, &document);
+    scene.SetDefaultFrameBuffer(&output);
+    auto* clip = new CClipPrimitive();
+    clip->SetClip(MakeClip("m", "Matrox", 0, 99));
+    auto* node = new CNode(clip, nullptr, true);
+    node->SetName(QStringLiteral("Open"));
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    ASSERT_TRUE(node->SetStartFrame(40, true));
+    auto* player = new CNode(new CPrimitive(), nullptr, true);
+    player->SetName(QStringLiteral("Player"));
+    ASSERT_GE(scene.AddLink(player, nullptr, -1, true), 0);
+    document.internalPlayerNode = player;
+
+    // The device's failure changes nothing.
+    EXPECT_EQ(clip->MakeInternalClip(), orvia::E_NOINTERFACE);
+    EXPECT_EQ(node->GetNodeName(), QStringLiteral("Open"));
+    EXPECT_EQ(player->GetNodeName(), QStringLiteral("Player"));
+
+    m_devices.internalPlayerResult = orvia::S_OK;
+    EXPECT_EQ(clip->MakeInternalClip(), orvia::S_OK);
+    EXPECT_EQ(node->GetNodeName(), QStringLiteral("Open (Internal)"));
+    EXPECT_EQ(player->GetNodeName(), QStringLiteral("Open (FB2)"));
+    EXPECT_EQ(player->GetStartFrame(), 40);
+    EXPECT_EQ(document.HintCount(orvia::ISceneDocument::kHintInternalPlayerNode), 1);
+    // Moved already, with its output's node in the scene: nothing is loaded again.
+    m_devices.calls.clear();
+    EXPECT_EQ(clip->MakeInternalClip(), orvia::S_OK);
+    EXPECT_TRUE(m_devices.calls.empty());
+    // Without that node it is loaded again and keeps one " (Internal)".
+    player->SetName(QStringLiteral("Player"));
+    EXPECT_EQ(clip->MakeInternalClip(), orvia::S_OK);
+    EXPECT_EQ(node->GetNodeName(), QStringLiteral("Open (Internal)"));
+    EXPECT_EQ(m_devices.calls, (std::vector<std::string>{"LoadInternalPlayer m"}));
+    scene.SetDefaultFrameBuffer(nullptr);
+    scene.Clear(CSceneGraph::kClearAll);
 }
 
 TEST_F(ClipTest, TheBoardPlayerTakesTimelineFramesAndStaysOutOfActivation)

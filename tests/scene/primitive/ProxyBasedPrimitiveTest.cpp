@@ -20,6 +20,7 @@
 #include "scene/node/Node.h"
 #include "scene/ports/AutomationProxy.h"
 #include "scene/ports/PluginHost.h"
+#include "scene/primitive/ClipData.h"
 #include "scene/primitive/PrimitiveAccess.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "scene/primitive/ProxyBasedPrimitive.h"
@@ -97,10 +98,30 @@ public:
         made = object;
         return object;
     }
+    // A clip device that knows one clip and takes descriptions when told.
+    bool HasClipDevice() const override { return clipDevice; }
+    orvia::HRESULT GetClipData(CClipData& clip) override
+    {
+        calls.push_back("GetClipData");
+        clip = deviceClip;
+        return orvia::S_OK;
+    }
+    orvia::HRESULT SetClipData(const CClipData& clip) override
+    {
+        calls.push_back("SetClipData");
+        if (!takesClips) {
+            return orvia::E_NOTIMPL;
+        }
+        deviceClip = clip;
+        return orvia::S_OK;
+    }
     std::vector<std::string> methods;
     std::vector<std::string> calls;
     bool makeObject = true;
     RecordingObject* made = nullptr;
+    bool clipDevice = false;
+    bool takesClips = true;
+    CClipData deviceClip;
 };
 
 class FakeHost : public orvia::IPluginHost
@@ -259,6 +280,35 @@ TEST_F(ProxyTest, ALoadAttachesToTheInstalledPlugin)
     static_cast<CDispatchObject*>(external)->Release();
     loaded.reset();
     EXPECT_EQ(m_host.plugin.calls, (std::vector<std::string>{"CustomPrimitive Ticker", "Dispose/0"}));
+}
+
+TEST_F(ProxyTest, ThePluginsClipDeviceDescribesTheClip)
+{
+    // Without a clip device, or before a plug-in is found, nothing is asked.
+    std::unique_ptr<CPrimitive> missing = LoadNew(RecordOf(1, "Gone.Plugin", "Crawl"));
+    CClipData clip;
+    EXPECT_FALSE(missing->IsClip());
+    EXPECT_FALSE(missing->GetClipData(&clip));
+    std::unique_ptr<CPrimitive> plain = LoadNew(RecordOf(1, "Test.Plugin", "Ticker"));
+    EXPECT_FALSE(plain->IsClip());
+    EXPECT_FALSE(plain->SetClipData(&clip));
+    EXPECT_EQ(m_host.plugin.calls, (std::vector<std::string>{"CustomPrimitive Ticker"}));
+
+    m_host.plugin.clipDevice = true;
+    m_host.plugin.deviceClip.SetClipName("OPEN_2");
+    m_host.plugin.calls.clear();
+    CPrimitive* base = plain.get();
+    EXPECT_TRUE(base->IsClip());
+    EXPECT_FALSE(base->GetClipData(nullptr));
+    ASSERT_TRUE(base->GetClipData(&clip));
+    EXPECT_EQ(clip.GetClipName(), "OPEN_2");
+    CClipData next;
+    next.SetClipName("CLOSE_1");
+    EXPECT_TRUE(base->SetClipData(&next));
+    EXPECT_EQ(m_host.plugin.deviceClip.GetClipName(), "CLOSE_1");
+    m_host.plugin.takesClips = false;
+    EXPECT_FALSE(base->SetClipData(&next)) << "the device's failure";
+    EXPECT_EQ(m_host.plugin.calls, (std::vector<std::string>{"GetClipData", "SetClipData", "SetClipData"}));
 }
 
 TEST_F(ProxyTest, AnObjectWithOnlyRenderGetsOnlyRender)

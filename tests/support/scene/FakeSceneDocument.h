@@ -60,6 +60,7 @@ public:
         windowKinds.push_back({clockWindows, timerWindows});
     }
     void UpdateAllViews(uint32_t hint, CNode* node) override { viewUpdates.push_back({hint, node}); }
+    CNode* GetInternalPlayerNode() override { return internalPlayerNode; }
     void RecordNodeAdded(CNode* node) override { nodesAdded.push_back(node); }
     void SetNodeFileName(const QString& name) override { nodeFileNames.push_back(name); }
     void PostContinue(CSceneGraph& scene, int32_t frameBuffer) override { continues.push_back({&scene, frameBuffer}); }
@@ -89,6 +90,7 @@ public:
 
     // ---- notes ----
     std::vector<WindowKinds> windowKinds;
+    CNode* internalPlayerNode = nullptr;
     std::vector<ViewUpdate> viewUpdates;
     std::vector<CNode*> nodesAdded;
     std::vector<QString> nodeFileNames;

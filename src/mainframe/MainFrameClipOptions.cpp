@@ -1,0 +1,34 @@
+// CMainFrame: the load options of the selected clip.
+
+#include "mainframe/MainFrame.h"
+
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/ClipPrimitive.h"
+
+namespace orvia {
+
+void CMainFrame::ToggleClipOption(uint32_t id)
+{
+    CTimelineDoc* document = Document();
+    CNode* node = document ? document->GetSelectedNode() : nullptr;
+    auto* clip = node ? dynamic_cast<CClipPrimitive*>(node->GetPrimitive()) : nullptr;
+    if (!clip)
+        return;
+    switch (id) {
+    case cmd::ID_ALWAYS_LOAD_CLIP:
+        clip->SetAlwaysLoadClip(!clip->GetAlwaysLoadClip());
+        break;
+    case cmd::ID_DISPLAY_FIRST_FRAME_ON_LOAD:
+        clip->SetDisplayFirstFrameOnLoad(!clip->GetDisplayFirstFrameOnLoad());
+        break;
+    case cmd::ID_DISPLAY_BLACK_ON_LOAD:
+        clip->SetDisplayBlackOnLoad(!clip->GetDisplayBlackOnLoad());
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace orvia

@@ -1,0 +1,44 @@
+#include "output/OutputChannel.h"
+
+#include "output/OutputFrameTarget.h"
+#include "output/scenes/FrameBufferStageOutput.h"
+
+namespace orvia {
+
+COutputChannel::COutputChannel(CFrameBuffer& buffer)
+    : m_buffer(buffer), m_ownCompositor(buffer), m_stage(&m_ownStage), m_compositor(&m_ownCompositor)
+{
+}
+
+int32_t COutputChannel::RunFrame(IOutputFrameTarget& target, int32_t frame, const std::vector<CPlayItem*>& items)
+{
+    CompositeTarget where;
+    const bool drawn = target.BeginTarget(frame, items, where);
+    const bool finished = drawn && Compose(items, where);
+    return target.EndTarget(frame, drawn, finished);
+}
+
+bool COutputChannel::Compose(const std::vector<CPlayItem*>& items, const CompositeTarget& target)
+{
+    const std::lock_guard frameStep(m_frameStepLock);
+    const bool sized = target.width > 0 && target.height > 0;
+    if (sized) {
+        // The buffer's answers are taken before anything is drawn.
+        const CFrameBufferStageOutput output(m_buffer);
+        m_stage->Stage(items, output, m_onAir);
+    } else {
+        m_onAir.Clear();
+    }
+    const bool finished = m_compositor->Compose(m_onAir, target);
+    m_stage->Settle(m_onAir);
+    return finished || !sized;
+}
+
+void COutputChannel::UseParts(IOutputStage* stage, IOutputCompositor* compositor)
+{
+    const std::lock_guard frameStep(m_frameStepLock);
+    m_stage = stage ? stage : &m_ownStage;
+    m_compositor = compositor ? compositor : &m_ownCompositor;
+}
+
+} // namespace orvia

@@ -1,0 +1,75 @@
+#pragma once
+
+// COutputChannel: the frame step of one output, and the one owner of its
+// three parts: the stage (what is on air, IOutputStage), the compositor
+// (drawing it, IOutputCompositor) and the consumers (COutputConsumerList).
+// A frame (RunFrame) calls each once, in one direction: the back-end readies
+// its target, the stage lists what is on air, the compositor draws the list,
+// the stage applies what was drawn, and the back-end reads the frame back
+// and hands it to the consumers. Nothing calls back up while a frame runs:
+// the stage and the compositor take the items as a list and ask the buffer
+// only its own answers (CFrameBufferStageOutput), never the scene manager
+// that plays.
+//
+// The frame buffer owns the channel of its output for the buffer's whole
+// life (its consumers are called from the back-end's display thread too);
+// a scene manager that is not its buffer's output one composes its frames
+// through a channel of its own (the canvas frames keep their own pass
+// target). One frame step runs at a time (the frame-step lock).
+
+#include "output/framebuffer/OutputConsumerList.h"
+#include "output/render/FrameCompositor.h"
+#include "output/scenes/OnAirFrame.h"
+#include "output/scenes/PlayItemStage.h"
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace orvia {
+
+class CFrameBuffer;
+class CFrameBufferObject;
+class CPlayItem;
+class IOutputFrameTarget;
+class IOutputStage;
+class IOutputCompositor;
+
+class COutputChannel
+{
+public:
+    explicit COutputChannel(CFrameBuffer& buffer);
+    COutputChannel(const COutputChannel&) = delete;
+    COutputChannel& operator=(const COutputChannel&) = delete;
+
+    // One output frame of `items` (in play-map order) into the back-end's
+    // `target`: its answer, the kOutputFrame* bits EndTarget gives.
+    int32_t RunFrame(IOutputFrameTarget& target, int32_t frame, const std::vector<CPlayItem*>& items);
+    // The stage and the compositor alone, into `target`: the stage lists
+    // the items' passes, the compositor draws and reads them back, the stage
+    // applies what was drawn. True when every item has finished (and for an
+    // empty target, which draws nothing).
+    bool Compose(const std::vector<CPlayItem*>& items, const CompositeTarget& target);
+
+    // The stage and the compositor a frame uses (not owned); null for the
+    // channel's own (a CPlayItemStage, a CFrameCompositor over the buffer).
+    void UseParts(IOutputStage* stage, IOutputCompositor* compositor);
+    // The own compositor's pass target (null until one is made), and the
+    // release of its targets on the buffer's context.
+    CFrameBufferObject* GetPassTarget() const { return m_ownCompositor.GetPassTarget(); }
+    void ReleaseTargets() { m_ownCompositor.ReleaseTargets(); }
+    // The consumers the back-end hands each frame to.
+    COutputConsumerList& Consumers() { return m_consumers; }
+
+private:
+    CFrameBuffer& m_buffer;
+    mutable std::mutex m_frameStepLock; // guards the parts in use and m_onAir: one frame step at a time
+    CPlayItemStage m_ownStage;
+    CFrameCompositor m_ownCompositor;
+    IOutputStage* m_stage;
+    IOutputCompositor* m_compositor;
+    OnAirFrame m_onAir; // kept from frame to frame: a frame allocates nothing
+    COutputConsumerList m_consumers;
+};
+
+} // namespace orvia

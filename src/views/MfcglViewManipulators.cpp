@@ -1,0 +1,187 @@
+// The three-axis manipulator's scale and centre drags: while a handle is
+// grabbed (the primitive's handle mode holds its axis mask), a drag step
+// scales the object or moves its centre of rotation along the grabbed axes
+// only. The free drags (DragScale, DragCenter) try these first.
+
+#include "views/MfcglView.h"
+
+#include "document/TimelineDoc.h"
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/ViewAngle.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr uint32_t kAxisX = 1;
+constexpr uint32_t kAxisY = 2;
+constexpr uint32_t kAxisZ = 4;
+// A scale step per pixel, and the step along an object's own axes.
+constexpr double kScalePerPixel = 0.007;
+constexpr float kObjectAxisStep = 0.003f;
+constexpr int32_t kObjectAxes = 1;
+
+constexpr std::array<uint32_t, 3> kAxisBits = {kAxisX, kAxisY, kAxisZ};
+constexpr std::array<int32_t, 3> kScaleAttributes = {orvia::attr::XScale, orvia::attr::YScale, orvia::attr::ZScale};
+constexpr std::array<int32_t, 3> kCentreAttributes = {orvia::attr::XCenter, orvia::attr::YCenter,
+                                                      orvia::attr::ZCenter};
+
+using Triple = std::array<double, 3>;
+
+Triple ReadTriple(CAnimationState& state, const std::array<int32_t, 3>& attributes)
+{
+    return {state.GetAttribute(attributes[0], true), state.GetAttribute(attributes[1], true),
+            state.GetAttribute(attributes[2], true)};
+}
+
+} // namespace
+
+CMfcglView::ManipulatorStep CMfcglView::BeginManipulatorStep(uint32_t flags, CNode* node, CPrimitive* primitive)
+{
+    ManipulatorStep step;
+    if (!node)
+        return step;
+    step.primitive = primitive ? primitive : node->GetPrimitive();
+    if (!step.primitive || step.primitive->GetHandleMode() == kNoManipulatorAxis)
+        return step;
+    step.frame = GetCurrentFrame();
+    step.state = node->GetAnimationState(step.frame, 0, false);
+    if (!step.state)
+        return step;
+    step.mask = static_cast<uint32_t>(step.primitive->GetHandleMode());
+    step.node = node;
+    step.target = GetDragTarget(node, flags);
+    return step;
+}
+
+Triple CMfcglView::ObjectAxisOffset(const CPrimitive& primitive, uint32_t mask, double dx, double dy)
+{
+    // Each grabbed axis of the object, scaled per pixel; the YZ plane takes
+    // Z from the horizontal step. Single precision, as the axes are kept.
+    const std::array<float, 9>& axes = const_cast<CPrimitive&>(primitive).GetAxisDirections();
+    std::array<float, 3> offset{0.0f, 0.0f, 0.0f};
+    const auto add = [&](size_t axis, double pixels) {
+        for (size_t i = 0; i < 3; ++i)
+            offset[i] += axes[axis * 3 + i] * kObjectAxisStep * static_cast<float>(pixels);
+    };
+    if (mask & kAxisX)
+        add(0, dx);
+    if (mask & kAxisY)
+        add(1, dy);
+    if (mask & kAxisZ)
+        add(2, (mask & kAxisY) ? dx : dy);
+    return {offset[0], offset[1], offset[2]};
+}
+
+bool CMfcglView::WriteManipulatorStep(const ManipulatorStep& step, const std::array<int32_t, 3>& attributes,
+                                      const Triple& before, const Triple& after, const std::array<bool, 3>& changed,
+                                      bool relative)
+{
+    CAnimationState* targetState =
+        step.target == step.node ? step.state : step.target->GetAnimationState(step.frame, 0, false);
+    if (!targetState)
+        return false;
+    const bool global = m_pDocument && m_pDocument->IsGlobalKeyframes();
+    for (size_t axis = 0; axis < 3; ++axis) {
+        if (!changed[axis])
+            continue;
+        // A group scales by the node's change; it takes the node's centre as it is.
+        double value = after[axis];
+        if (step.target != step.node && relative)
+            value = targetState->GetAttribute(attributes[axis], true) + (after[axis] - before[axis]);
+        if (global)
+            step.target->OffsetAttributeKeys(attributes[axis], step.frame, value, false, false);
+        else
+            step.target->SetKeyFrame(attributes[axis], step.frame, value, -1, 1, nullptr, false);
+    }
+    m_bEdited = true;
+    return true;
+}
+
+bool CMfcglView::ManipulatorScale(uint32_t flags, int32_t dx, int32_t dy, CNode* node, CPrimitive* primitive)
+{
+    const ManipulatorStep step = BeginManipulatorStep(flags, node, primitive);
+    if (!step.node)
+        return false;
+    const Triple before = ReadTriple(*step.state, kScaleAttributes);
+    Triple after = before;
+    const double kx = dx * kScalePerPixel;
+    const double ky = dy * kScalePerPixel;
+    if (!step.primitive->GetBoolProperty30()) {
+        after[0] = before[0] + kx;
+        after[1] = before[1] + ky;
+    } else if (std::abs(dx) > std::abs(dy)) {
+        after[0] = before[0] + kx;
+        const double d = before[0] != 0.0 ? after[0] * before[1] / before[0] - before[1] : 0.0;
+        after[1] = before[1] + d;
+        after[2] = before[2] + d;
+    } else {
+        after[1] = before[1] - ky;
+        const double d = before[1] != 0.0 ? after[1] * before[0] / before[1] - before[0] : 0.0;
+        after[0] = before[0] + d;
+        after[2] = before[2] + d;
+    }
+    if (step.mask & kAxisZ)
+        after[2] = before[2] + ((step.mask & kAxisY) ? kx : ky);
+    std::array<bool, 3> changed{};
+    for (size_t axis = 0; axis < 3; ++axis)
+        changed[axis] = (step.mask & kAxisBits[axis]) && after[axis] != before[axis];
+    return WriteManipulatorStep(step, kScaleAttributes, before, after, changed, true);
+}
+
+bool CMfcglView::ManipulatorMoveCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node, CPrimitive* primitive)
+{
+    const ManipulatorStep step = BeginManipulatorStep(flags, node, primitive);
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!step.node || !buffer || !EnsureContextCurrent())
+        return false;
+    CGL* gl = GL(ContextTypeCurrent);
+    const orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
+    const Triple before = ReadTriple(*step.state, kCentreAttributes);
+    Triple after = before;
+    if (m_nCoordinateSpace != kObjectAxes) {
+        // The centre follows the pointer at the depth it stands at: the
+        // scene step between the window point and the point moved by the step.
+        const double world[3] = {step.state->GetAttribute(orvia::attr::XPosition, true) + before[0],
+                                 step.state->GetAttribute(orvia::attr::YPosition, true) + before[1],
+                                 step.state->GetAttribute(orvia::attr::ZPosition, true) + before[2]};
+        double window[3] = {0.0, 0.0, 0.0};
+        double from[3] = {0.0, 0.0, 0.0};
+        double to[3] = {0.0, 0.0, 0.0};
+        if (!gl || !angle.Project(*gl, world, window) || !angle.Unproject(*gl, window, from))
+            return false;
+        const double moved[3] = {window[0] + dx, window[1] + dy, window[2]};
+        if (!angle.Unproject(*gl, moved, to))
+            return false;
+        for (size_t axis = 0; axis < 3; ++axis)
+            after[axis] = before[axis] + (to[axis] - from[axis]);
+        if (step.mask & kAxisZ) {
+            double sx = 0.0;
+            double sy = 0.0;
+            GetPixelSize(-1.0, &sx, &sy);
+            if ((step.mask & kAxisY) && sx != 0.0)
+                after[2] = dx / sx + before[2];
+            else if (!(step.mask & kAxisY) && sy != 0.0)
+                after[2] = dy / sy + before[2];
+        }
+    }
+    std::array<bool, 3> changed{};
+    if (m_nCoordinateSpace != kObjectAxes) {
+        for (size_t axis = 0; axis < 3; ++axis)
+            changed[axis] = (step.mask & kAxisBits[axis]) && after[axis] != before[axis];
+    } else {
+        const Triple offset = ObjectAxisOffset(*step.primitive, step.mask, dx, dy);
+        for (size_t axis = 0; axis < 3; ++axis) {
+            after[axis] = static_cast<float>(before[axis]) + static_cast<float>(offset[axis]);
+            changed[axis] = after[axis] != before[axis];
+        }
+    }
+    return WriteManipulatorStep(step, kCentreAttributes, before, after, changed, false);
+}

@@ -1,0 +1,144 @@
+// Pictures of the text window's glowing edge on llvmpipe (64 x 64): a text
+// window on a scene with the edge attached, drawn by the scene's render
+// pass. The glow is offset 10 pixels to the right with an odd number of blur
+// passes (the result in the second buffer, the composite in the first); the
+// window's transparency shows on the placed picture; a picking pass draws
+// the window without its edge.
+
+#include "EffectGLTestSupport.h"
+
+#include "effects/glow/Glow2DWnd.h"
+#include "gl/GLSelect.h"
+#include "platform/gl/GLHeaders.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "support/ReferenceImage.h"
+#include "support/scene/FakeSceneOutput.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/window/Window2D.h"
+#include "text/window/WindowOnScene.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using orvia::test::effects::EffectGLTest;
+
+constexpr int kSize = 64;
+constexpr int kTolerance = 3;
+
+class TextWindowGlowImages : public EffectGLTest
+{
+protected:
+    void SetUp() override
+    {
+        EffectGLTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) {
+            return;
+        }
+        on = std::make_unique<orvia::test::WindowOnScene<>>(new CWindow2D, output);
+        ASSERT_GE(on->link, 0);
+        window = on->window;
+        window->LegacyWindow().Resize({0, 0, kSize, kSize});
+        window->LegacyWindow().DLObject().AddWideText(QStringLiteral("Hi"));
+        CMyDisplayData& data = window->LegacyWindow().DisplayData();
+        data.Layout();
+        for (const auto& element : data.ElementList().Elements()) {
+            if (element->Kind() == 0) {
+                window->CacheChar(static_cast<CMyCharObj*>(element.get()));
+            }
+        }
+        window->SetWindowRect({0, 0, kSize, kSize});
+        window->SetScissor({0, 0, kSize, kSize});
+        window->SetViewport({0, 0, kSize, kSize});
+        window->SetProjectionRect({0.0f, 0.0f, float(kSize), float(kSize)});
+
+        auto edge = std::make_unique<CGlow2DWnd>(window);
+        ASSERT_TRUE(edge->Initialize());
+        this->edge = edge.get();
+        edge->SetOffset(10.0f, 0.0f);
+        edge->SetBlurSteps(3);
+        for (auto corner : {CGlow2DWnd::kBottomLeft, CGlow2DWnd::kTopLeft, CGlow2DWnd::kTopRight,
+                            CGlow2DWnd::kBottomRight}) {
+            edge->SetCornerColour(corner, {1.0f, 0.5f, 0.0f, 1.0f});
+        }
+        edge->SetStrength(1.6f);
+        window->InsertObjectEffect(std::move(edge), -1);
+    }
+    void TearDown() override
+    {
+        on.reset();
+        EffectGLTest::TearDown();
+        orvia::SetCurrentContextType(0);
+    }
+    // One frame of the scene over a dark blue background.
+    void DrawFrame()
+    {
+        glViewport(0, 0, kSize, kSize);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_LIGHTING);
+        // The window's text is lit by the primitive's draw: a full ambient
+        // light shows its own colour.
+        const GLfloat ambient[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glClearColor(0.1f, 0.1f, 0.3f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        on->scene.Render(-1, 0, 0, 0, false);
+        glFinish();
+    }
+    // The first frame sizes the edge's buffers to the window's placement.
+    void DrawSizedFrame()
+    {
+        DrawFrame();
+        DrawFrame();
+    }
+
+    orvia::test::FakeSceneOutput output;
+    std::unique_ptr<orvia::test::WindowOnScene<>> on;
+    CWindow2D* window = nullptr;
+    CGlow2DWnd* edge = nullptr;
+};
+
+TEST_F(TextWindowGlowImages, OffsetEdgeAfterOddBlurSteps)
+{
+    DrawSizedFrame();
+    EXPECT_EQ(edge->GetWidth(), kSize);
+    EXPECT_EQ(edge->GetHeight(), kSize);
+    EXPECT_EQ(CGlow2DWnd::ResultBuffer(edge->BlurPassCount()), 2);
+    orvia::test::ExpectSurfaceMatchesReference("effects/edge-border-offset-10-steps-3", kTolerance);
+    // The window draws with its own transparency again after the capture.
+    EXPECT_TRUE(window->GetOpacityFromTransparency());
+}
+
+TEST_F(TextWindowGlowImages, TransparencyShowsOnThePlacedPicture)
+{
+    ASSERT_TRUE(on->node->SetKeyFrame(orvia::attr::Transparency, 0, 60.0, 0, 0, nullptr, false));
+    DrawSizedFrame();
+    orvia::test::ExpectSurfaceMatchesReference("effects/edge-border-transparency-60", kTolerance);
+}
+
+TEST_F(TextWindowGlowImages, PickingDrawsTheWindowWithoutItsEdge)
+{
+    DrawSizedFrame();
+    GLuint hits[64] = {};
+    glSelectBuffer(64, hits);
+    glRenderMode(GL_SELECT);
+    DrawFrame();
+    glRenderMode(GL_RENDER);
+    // Nothing of the edge's capture is left behind on the window.
+    EXPECT_TRUE(window->GetOpacityFromTransparency());
+    EXPECT_FALSE(window->GetUseSceneCamera());
+}
+
+} // namespace
