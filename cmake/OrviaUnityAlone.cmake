@@ -41,6 +41,7 @@ set(ORVIA_UNITY_ALONE
   tests/output/audio/AlarmSoundPlayerTest.cpp
   tests/ui/AutoSpacingPropPageTest.cpp
   tests/document/MessageFileTest.cpp
+  tests/automation/RootSettingsTest.cpp
   tests/gl/GLContextRegistryTest.cpp
   tests/gl/MathMatrix4fTest.cpp
   tests/gl/SimRendererSupport.cpp
