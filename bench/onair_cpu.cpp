@@ -50,36 +50,6 @@ using Clock = std::chrono::steady_clock;
 
 const char* const kReady = "waits for SIGINT or SIGTERM";
 
-std::string ReadFor(int fd, const std::string& text, std::chrono::milliseconds wait)
-{
-    std::string got;
-    const auto deadline = Clock::now() + wait;
-    while (got.find(text) == std::string::npos && Clock::now() < deadline) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 50) <= 0)
-            continue;
-        char buffer[512];
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        got.append(buffer, static_cast<size_t>(n));
-    }
-    return got;
-}
-
-uint16_t FreePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
 // The program on folders, settings and an IPC namespace of its own (this
 // process reads its shared frames in the same namespace).
 class HeadlessProgram
@@ -95,7 +65,7 @@ public:
         const std::string samples = std::string(ORVIA_SOURCE_DIR) + "/samples";
         for (const auto& entry : std::filesystem::directory_iterator(samples + "/messages"))
             std::filesystem::copy_file(entry.path(), m_root + "/messages/" + entry.path().filename().string());
-        m_port = FreePort();
+        m_port = orvia::bench::FreeLoopbackPort();
         char telnet[200];
         std::snprintf(telnet, sizeof telnet,
                       "[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\VLemulation]\r\n"
@@ -123,7 +93,7 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        m_ready = ReadFor(fds[0], kReady, std::chrono::seconds(60)).find(kReady) != std::string::npos;
+        m_ready = orvia::bench::ReadUntil(fds[0], kReady, std::chrono::seconds(60)).find(kReady) != std::string::npos;
         close(fds[0]);
     }
     ~HeadlessProgram()
@@ -254,7 +224,7 @@ ReadFigures ReadAndCount(const HeadlessProgram& program, int client, int message
     const auto sent = Clock::now();
     const std::string read = "Y\\" + std::to_string(message) + "\xF8\\\\\r";
     send(client, read.data(), read.size(), MSG_NOSIGNAL);
-    ReadFor(client, "\r\n", std::chrono::seconds(60));
+    orvia::bench::ReadUntil(client, "\r\n", std::chrono::seconds(60));
     // The play runs its frames (a still ends on its first).
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     while (!counter.Done() && Clock::now() < deadline) {
@@ -298,7 +268,7 @@ void BM_OnAirCpuPerFrame(benchmark::State& state)
         state.SkipWithError("no telnet");
         return;
     }
-    ReadFor(client, "\r\n\r\n", std::chrono::seconds(10));
+    orvia::bench::ReadUntil(client, "\r\n\r\n", std::chrono::seconds(10));
     const double startupCpu = orvia::bench::ProcessCpuSeconds(program.Pid());
     ReadFigures first;
     ReadFigures later;

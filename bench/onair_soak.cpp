@@ -76,23 +76,6 @@ constexpr auto kSampleEvery = std::chrono::seconds(10);
 // a minute on two cores) rises by over 25 MB in those twenty minutes.
 constexpr long kGrowthBoundKB = 4096;
 
-std::string ReadFor(int fd, const std::string& text, std::chrono::milliseconds wait)
-{
-    std::string got;
-    const auto deadline = Clock::now() + wait;
-    while (got.find(text) == std::string::npos && Clock::now() < deadline) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 50) <= 0)
-            continue;
-        char buffer[512];
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        got.append(buffer, static_cast<size_t>(n));
-    }
-    return got;
-}
-
 // A program of its own: temporary settings, state, runtime folder and IPC
 // namespace (this process reads its shared frames in the same namespace).
 class SoakProgram
@@ -109,7 +92,7 @@ public:
         for (const auto& entry : std::filesystem::directory_iterator(samples + "/messages"))
             std::filesystem::copy_file(entry.path(), m_root + "/messages/" + entry.path().filename().string());
         std::filesystem::copy_file(std::string(ORVIA_SOURCE_DIR) + "/README.md", m_root + "/messages/00000007.orv");
-        m_port = FreePort();
+        m_port = orvia::bench::FreeLoopbackPort();
         char telnet[200];
         std::snprintf(telnet, sizeof telnet,
                       "[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\VLemulation]\r\n"
@@ -135,7 +118,7 @@ public:
             ExecProgram();
         }
         close(fds[1]);
-        m_ready = ReadFor(fds[0], kReady, std::chrono::seconds(60)).find(kReady) != std::string::npos;
+        m_ready = orvia::bench::ReadUntil(fds[0], kReady, std::chrono::seconds(60)).find(kReady) != std::string::npos;
         close(fds[0]);
     }
     ~SoakProgram()
@@ -203,19 +186,6 @@ private:
         argv.push_back(nullptr);
         execvp(argv[0], argv.data());
         _exit(127);
-    }
-
-    static uint16_t FreePort()
-    {
-        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        close(fd);
-        return ntohs(address.sin_port);
     }
 
     std::string m_root;
@@ -344,7 +314,7 @@ void BM_OnAirSoak(benchmark::State& state)
         state.SkipWithError("no telnet");
         return;
     }
-    ReadFor(client, "\r\n\r\n", std::chrono::seconds(10));
+    orvia::bench::ReadUntil(client, "\r\n\r\n", std::chrono::seconds(10));
     FrameCounter frames;
     PlayedFrames played(program.LogPath());
     const auto soakStart = Clock::now();
@@ -371,7 +341,7 @@ void BM_OnAirSoak(benchmark::State& state)
             for (const Command& command : ShowPass()) {
                 const auto sent = Clock::now();
                 send(client, command.bytes.data(), command.bytes.size(), MSG_NOSIGNAL);
-                const std::string reply = ReadFor(client, "\r\n", std::chrono::seconds(60));
+                const std::string reply = orvia::bench::ReadUntil(client, "\r\n", std::chrono::seconds(60));
                 const double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
                 if (command.read) {
                     ++reads;
