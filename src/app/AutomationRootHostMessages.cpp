@@ -51,6 +51,13 @@ bool CAutomationRootHost::LoadMessageData(const QByteArray& bytes, const QString
     return true;
 }
 
+void CAutomationRootHost::FinishMessageDataRead()
+{
+    CTimelineDoc* document = m_app.GetTimelineDoc();
+    if (CMainFrame* frame = m_app.GetMainFrame(); frame && document)
+        frame->FinishMessageDataRead(document->GetMessageGUID());
+}
+
 void CAutomationRootHost::ClearForNoMessageData(const QString& guid)
 {
     CTimelineDoc* document = m_app.GetTimelineDoc();

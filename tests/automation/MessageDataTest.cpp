@@ -16,6 +16,7 @@
 #include <zlib.h>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -37,11 +38,15 @@ public:
     bool LoadMessageData(const QByteArray& bytes, const QString& guid) override
     {
         ++loads;
+        if (refusesData)
+            return false;
         canvas = bytes;
         if (!guid.isEmpty())
             this->guid = guid;
         return true;
     }
+    // The main frame's end of the read, with the message it names.
+    void FinishMessageDataRead() override { finishedReads.push_back(guid); }
     void ClearForNoMessageData(const QString& guid) override
     {
         ++clears;
@@ -68,6 +73,8 @@ public:
     int stores = 0;
     int loads = 0;
     int clears = 0;
+    bool refusesData = false;
+    std::vector<QString> finishedReads;
 };
 
 class MessageDataTest : public ::testing::Test
@@ -194,6 +201,14 @@ TEST_F(MessageDataTest, BlockLoadsTheSameMessageOnAnotherCanvas)
         EXPECT_EQ(other.guid, QStringLiteral("{B-GUID}"));
     }
     EXPECT_EQ(other.loads, 2);
+    EXPECT_EQ(other.finishedReads, std::vector<QString>(2, QStringLiteral("{B-GUID}")))
+        << "each load ends as a read of the message it names";
+
+    // Data the document refuses to load is no read.
+    other.refusesData = true;
+    Method("SetMessageData", {block, Variant::FromString(QStringLiteral("{REFUSED}"))});
+    EXPECT_EQ(other.loads, 3);
+    EXPECT_EQ(other.finishedReads.size(), 2u);
 }
 
 TEST_F(MessageDataTest, WriteMessageDataWritesTheBlockAlone)
@@ -247,6 +262,7 @@ TEST_F(MessageDataTest, DamagedBlocksLoadNothing)
         EXPECT_EQ(canvas.loads, 0) << c.name;
         EXPECT_EQ(canvas.cache, QByteArrayLiteral("cached before")) << c.name;
     }
+    EXPECT_TRUE(canvas.finishedReads.empty());
     QByteArray out;
     EXPECT_EQ(CMessageDataBlock::Unpack(Block(static_cast<uint32_t>(data.size()), stream), &out),
               CMessageDataBlock::Unpacked::kComplete);

@@ -313,6 +313,7 @@ void COrviaObject::SetMessageData(const Variant& messageData, const Variant& mes
         FireMessageDataEvent(kMessageDataLoading, frameBuffer);
         if (host->LoadMessageData(data, guid)) {
             FireMessageDataEvent(kMessageDataLoaded, frameBuffer);
+            host->FinishMessageDataRead();
             FireMessageDataEvent(kMessageDataRead, frameBuffer);
         } else {
             FireMessageDataEvent(kMessageDataNotLoaded, frameBuffer);
