@@ -454,6 +454,13 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
             EXPECT_EQ(static_cast<uint8_t>(pixels.Array()[centre + 2].Int64()), 0u);
         }
         call(canvas, "ShowBackground", orvia::DISPATCH_PROPERTYPUT, {Variant::FromBool(false)});
+        {
+            // A canvas drawn without masks used no mask target: nothing to read.
+            Variant pixels = Variant::FromI4(-1);
+            call(canvas, "GetMaskLayerData", orvia::DISPATCH_METHOD,
+                 {Variant::FromByRef(&pixels), Variant::FromI4(1), Variant::FromI4(8), Variant::FromI4(8)});
+            EXPECT_EQ(pixels, Variant::FromI4(-1));
+        }
 
         orvia::CFrameBuffer* shownBuffer = app.GetCanvasView()->GetFrameBuffer();
         call(canvas, "Field", orvia::DISPATCH_PROPERTYPUT, {Variant::FromI4(2)});
