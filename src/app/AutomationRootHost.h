@@ -88,6 +88,7 @@ public:
     bool LoadMessageData(const QByteArray& bytes, const QString& guid) override;
     void ClearForNoMessageData(const QString& guid) override;
     void FinishMessageDataRead() override;
+    void ActivateStoredTransition() override;
     std::optional<QByteArray>* MessageDataCache() override;
     QString MessageGUID() const override;
     void SetMessageGUID(const QString& guid) override;

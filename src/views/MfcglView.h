@@ -42,6 +42,7 @@
 #include "text/engine2d/effects/EFFPAR.h"
 #include "text/ports/TextWindowView.h"
 #include "gl/SavedContextStack.h"
+#include "views/CanvasBackgroundSettings.h"
 #include "views/CanvasMouseState.h"
 #include "views/FBView.h"
 #include "views/PickHitBuffer.h"
@@ -435,8 +436,17 @@ public:
     int32_t GetManipulatorOptions() const { return m_nManipulatorOptions; }
     // The canvas rectangle inside the view (its size is the view size).
     QRect GetCanvasRect() const { return m_rcCanvas; }
-    // Colour of the canvas behind the scene (0xRRGGBB).
+    // Colour of the canvas behind the scene (0xRRGGBB) while the view's own
+    // background is not shown.
     void SetCanvasColor(uint32_t rgb) { m_canvasColor = rgb; }
+    // The view's own background (colour, checkerboard, shown), read from
+    // the preferences with the canvas settings (MfcglViewBackground.cpp).
+    orvia::CCanvasBackgroundSettings& ViewBackground() { return m_viewBackground; }
+    int ApplyBackgroundSettings() override;
+    // The keyboard's translation mode: 0 off, 1 typed keys map to the
+    // legacy character set, 2 for the next character only.
+    int32_t GetTranslateMode() const { return m_nTranslateMode; }
+    void SetTranslateMode(int32_t mode) { m_nTranslateMode = mode; }
 
     // ---- commands ----
     // The view's command table (MfcglView.cpp): "Render scene to output"
@@ -947,6 +957,8 @@ private:
     int32_t m_renderCount = 0;
     std::atomic<int32_t> m_invalidateCount{0};
     uint32_t m_canvasColor = 0x1A1A40;
+    orvia::CCanvasBackgroundSettings m_viewBackground;
+    int32_t m_nTranslateMode = 0;
     uint32_t m_mouseButtons = 0;
     uint32_t m_lastCommand = 0;
     int32_t m_commandCount = 0;

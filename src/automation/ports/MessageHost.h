@@ -36,6 +36,10 @@ public:
     // the read of a message file, the message named by its GUID. Nothing
     // without a main frame.
     virtual void FinishMessageDataRead() {}
+    // Last after a load of message data: in the editing-system mode the
+    // canvas's current scene activates the transition its message stored
+    // ("_Active Transition"). Nothing without a current scene.
+    virtual void ActivateStoredTransition() {}
     // SetMessageData without data: the current frame buffer cleared (clear
     // code 28); a non-empty `guid` becomes the message's GUID.
     virtual void ClearForNoMessageData(const QString& guid) = 0;

@@ -315,6 +315,7 @@ void COrviaObject::SetMessageData(const Variant& messageData, const Variant& mes
             FireMessageDataEvent(kMessageDataLoaded, frameBuffer);
             host->FinishMessageDataRead();
             FireMessageDataEvent(kMessageDataRead, frameBuffer);
+            host->ActivateStoredTransition();
         } else {
             FireMessageDataEvent(kMessageDataNotLoaded, frameBuffer);
         }
