@@ -189,6 +189,8 @@ bool CMfcglView::SelectPathHandle(int32_t code, CNode* node)
         kind != HandleKind::None && path->SelectHandle(kind, static_cast<int32_t>(name - base));
     if (!selected)
         path->ClearSelectedHandle();
+    else
+        path->SetShowHandles(true);
     if (CPrimitive* owner = path->GetOwner())
         owner->SetMotionPathEditing(selected);
     if (primitive != path->GetOwner())

@@ -367,9 +367,13 @@ int32_t CMfcglView::CycleHitTest(int32_t x, int32_t y, uint32_t flags, bool adva
     CSceneGraph* scene = GetCurrentScene();
     if (!m_pDocument || !scene || !m_pHitBuffer)
         return kHitNothing;
-    // Walking through the objects lets a path's grabbed handle go.
-    if (CNode* start = m_pDocument->GetNextTimelineNode(nullptr, scene))
+    // Walking through the objects lets a path's grabbed handle go, and its
+    // handles hide until a key point is grabbed again.
+    if (CNode* start = m_pDocument->GetNextTimelineNode(nullptr, scene)) {
+        if (C3DMotionPath* path = start->GetPrimitive() ? start->GetPrimitive()->GetMotionPath(true) : nullptr)
+            path->SetShowHandles(false);
         SelectPathHandle(-1, start);
+    }
     // The objects under the point, in id order: the pick walks through them.
     std::set<int32_t> ids;
     for (const auto& record : m_pHitBuffer->Records()) {
