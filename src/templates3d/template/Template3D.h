@@ -451,6 +451,12 @@ public:
     void SetSizeToFitMinimum(double minimum, bool relayout);
     double GetSizeToFitMinimum() const { return m_dSizeToFitMinimum; }
     void SetJustifyClip(bool on);
+    // With JustifyClip and first-line justification the frame's top (the
+    // right edge of vertical text) is the first line's height, times the
+    // height fit scale while SizeToFitHeight is on, so that the first line
+    // starts at the frame's top; nothing otherwise, or while no line was
+    // measured. With `keepHeight` the opposite edge moves with it.
+    void AlignFrameTopWithFirstLine(bool keepHeight);
     bool GetJustifyClip() const { return m_editor.GetOption(C3DTemplateEditor::kJustifyClip) != 0; }
     double GetFitScaleW() const { return m_dFitScaleW; }
     double GetFitScaleH() const { return m_dFitScaleH; }
