@@ -366,6 +366,13 @@ public:
     // A new glyph character takes its font's size in the scene (it keeps one
     // world unit per em while the template has no world per pixel).
     void ApplyGlyphScale(CCharacterPrimitive& character) const;
+    // The text frame on the output in pixels, rows counted from the top:
+    // left and right, the lower and the upper edge's row, the frame taken
+    // at the fit scales, relative to where the template's origin shows when
+    // asked; false without a camera or an output.
+    bool GetTextBoxScreenRect(double* left, double* right, double* lowerY, double* upperY, bool relativeToOrigin) const;
+    // Its size rounded up, with three pixels of room on every side.
+    bool GetTextBoxScreenSize(int32_t* width, int32_t* height) const;
     // The template's box from the extents of its lines' glyph nodes (up to
     // the wrap line while a fit pass restarts there); X and Y 0 and false
     // before initialisation or without text; a box nothing measured has X

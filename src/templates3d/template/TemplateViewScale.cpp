@@ -135,3 +135,48 @@ void C3DTemplate::ApplyGlyphScale(CCharacterPrimitive& character) const
     if (scale > 0.0 && std::isfinite(scale))
         character.CharacterObject().SetScaleValue(scale, scale);
 }
+
+bool C3DTemplate::GetTextBoxScreenRect(double* left, double* right, double* lowerY, double* upperY,
+                                       bool relativeToOrigin) const
+{
+    CameraView view;
+    if (!CameraViewOf(GetSceneGraph(), GetFrameBuffer(), &view))
+        return false;
+    const double scaleW = GetSizeToFitScaleW() != 0.0 ? GetSizeToFitScaleW() : 1.0;
+    const double scaleH = GetSizeToFitScaleH() != 0.0 ? GetSizeToFitScaleH() : 1.0;
+    const std::array<double, 4>& box = m_editor.GetBox();   // left, right, top, bottom
+    const double depth = C3DTemplateEditor::kDefaultDepth;
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    if (!ProjectToWindow(view, box[0] / scaleW, box[3] / scaleH, depth, &x0, &y0)
+        || !ProjectToWindow(view, box[1] / scaleW, box[2] / scaleH, depth, &x1, &y1))
+        return false;
+    // Rows counted from the top of the viewport.
+    const double height = view.viewport[3];
+    double l = x0, r = x1, lower = height - y0, upper = height - y1;
+    if (relativeToOrigin) {
+        double ox = 0.0, oy = 0.0;
+        if (!ProjectToWindow(view, 0.0, 0.0, depth, &ox, &oy))
+            return false;
+        l -= ox;
+        r -= ox;
+        lower -= height - oy;
+        upper -= height - oy;
+    }
+    *left = l;
+    *right = r;
+    *lowerY = lower;
+    *upperY = upper;
+    return true;
+}
+
+bool C3DTemplate::GetTextBoxScreenSize(int32_t* width, int32_t* height) const
+{
+    double l = 0.0, r = 0.0, lower = 0.0, upper = 0.0;
+    if (!GetTextBoxScreenRect(&l, &r, &lower, &upper, false))
+        return false;
+    // Three pixels of room on every side.
+    constexpr int32_t kScreenBoxMargin = 6;
+    *width = static_cast<int32_t>(std::ceil(r - l)) + kScreenBoxMargin;
+    *height = static_cast<int32_t>(std::ceil(lower - upper)) + kScreenBoxMargin;
+    return true;
+}

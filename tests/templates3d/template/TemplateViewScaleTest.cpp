@@ -38,11 +38,16 @@ public:
         if (!projects)
             return false;
         TGLMatrix<double> projection;
-        projection.Perspective(kFieldOfView, double(kRasterWidth) / kRasterHeight, 0.1, 100.0);
+        if (pixelUnits)
+            projection.Ortho(-kRasterWidth / 2.0, kRasterWidth / 2.0, -kRasterHeight / 2.0, kRasterHeight / 2.0, 0.1, 100.0);
+        else
+            projection.Perspective(kFieldOfView, double(kRasterWidth) / kRasterHeight, 0.1, 100.0);
         projection.GetMatrix(matrix);
         return true;
     }
     bool projects = true;
+    // An orthographic camera whose world unit is one pixel.
+    bool pixelUnits = false;
 };
 
 class TemplateViewScale : public ::testing::Test
@@ -112,6 +117,31 @@ TEST_F(TemplateViewScale, NothingIsMeasuredWithoutACameraProjectionOrAnOutput)
         EXPECT_EQ(m_template->GetScreenScale(false, true), 0.0);
         EXPECT_EQ(m_template->GetScreenScale(true, false), 0.0);
     }
+}
+
+TEST_F(TemplateViewScale, TheTextBoxOnTheScreen)
+{
+    m_camera->pixelUnits = true;
+    m_template->Editor().SetBox(0.0, 10.2, 2.0, -2.0);
+    double left = 0, right = 0, lower = 0, upper = 0;
+    ASSERT_TRUE(m_template->GetTextBoxScreenRect(&left, &right, &lower, &upper, false));
+    // The origin shows in the middle of the raster; rows count from the top.
+    EXPECT_NEAR(left, 960.0, 1e-9);
+    EXPECT_NEAR(right, 970.2, 1e-9);
+    EXPECT_NEAR(lower, 542.0, 1e-9);
+    EXPECT_NEAR(upper, 538.0, 1e-9);
+    ASSERT_TRUE(m_template->GetTextBoxScreenRect(&left, &right, &lower, &upper, true));
+    EXPECT_NEAR(left, 0.0, 1e-9);
+    EXPECT_NEAR(right, 10.2, 1e-9);
+    EXPECT_NEAR(lower, 2.0, 1e-9);
+    EXPECT_NEAR(upper, -2.0, 1e-9);
+    // 10.2 by 4 pixels gives 17 by 10.
+    int32_t width = 0, height = 0;
+    ASSERT_TRUE(m_template->GetTextBoxScreenSize(&width, &height));
+    EXPECT_EQ(width, 17);
+    EXPECT_EQ(height, 10);
+    m_scene.SetDefaultFrameBuffer(nullptr);
+    EXPECT_FALSE(m_template->GetTextBoxScreenSize(&width, &height));
 }
 
 TEST_F(TemplateViewScale, NewGlyphsAreAsTallAsTheLinesOfTheirFont)
