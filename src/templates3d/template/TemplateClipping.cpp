@@ -96,7 +96,11 @@ int32_t C3DTemplate::ApplySoftwareClipping()
     const int32_t referenceY = orvia::justify::Vertical(own) == orvia::justify::kFirstLine ? orvia::justify::kFirstLine
                                                                                            : orvia::justify::kTop;
     const int32_t reference = orvia::justify::Word(orvia::justify::kLeft, referenceY);
-    const bool switched = own != reference;
+    // Only a frame that follows the justification (laid out, with
+    // JustifyClip) is where the reference puts it; a frame placed by hand
+    // clips the text where it stands.
+    const bool frameFollows = GetJustifyClip() && m_editor.GetOption(C3DTemplateEditor::kFrameLaidOut) != 0;
+    const bool switched = own != reference && frameFollows;
     if (switched) {
         log.Log(1, "TextOps", "ApplySoftwareClipping Justifying BEGIN %d %d", orvia::justify::kLeft, referenceY);
         MoveToJustification(reference);

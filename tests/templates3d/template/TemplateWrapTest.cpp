@@ -297,6 +297,36 @@ TEST_F(TemplateWrap, ALineWiderThanItsFrameKeepsItsStartWhateverItsJustification
     }
 }
 
+TEST_F(TemplateWrap, AFirstLineFrameStartsAtTheFirstLinesTop)
+{
+    Parse("Storm\\par warning");
+    JustifyClipOn();
+    m_template->Editor().SetOption(C3DTemplateEditor::kFrameLaidOut, 1);
+    double height = 0.0;
+    ASSERT_TRUE(m_template->GetLineMetricsByRuns(0, &height, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_GT(height, 0.0);
+    // Re-anchored on the first line, the frame keeps its height.
+    m_template->SetJustification(0x50001, true);
+    m_template->Editor().SetBox(0.0, 4.0, 0.0, -2.0);
+    m_template->SetJustification(0x80001, true);
+    EXPECT_NEAR(m_template->Editor().GetBox()[2], height, 1e-9);
+    EXPECT_NEAR(m_template->Editor().GetBox()[3], height - 2.0, 1e-9);
+    // The first line's glyphs reach up to it, not beyond.
+    EXPECT_LE(LineExtent(0).maxY, m_template->Editor().GetBox()[2] + 1e-9);
+    // A fit refresh puts the top there again and leaves the bottom.
+    m_template->Editor().SetBox(0.0, 4.0, 5.0, -3.0);
+    m_template->RecalculateSizeToFitScale(true);
+    EXPECT_NEAR(m_template->Editor().GetBox()[2], height, 1e-9);
+    EXPECT_EQ(m_template->Editor().GetBox()[3], -3.0);
+    // Without the refresh, or without JustifyClip, the frame stays.
+    m_template->Editor().SetBox(0.0, 4.0, 5.0, -3.0);
+    m_template->RecalculateSizeToFitScale(false);
+    EXPECT_EQ(m_template->Editor().GetBox()[2], 5.0);
+    m_template->Editor().SetOption(C3DTemplateEditor::kJustifyClip, 0);
+    m_template->RecalculateSizeToFitScale(true);
+    EXPECT_EQ(m_template->Editor().GetBox()[2], 5.0);
+}
+
 TEST_F(TemplateWrap, UnwrappingKeepsTheParagraphEndAfterABreak)
 {
     // Only the wrap's own breaks go: the paragraph end that closes a
