@@ -68,6 +68,10 @@ public:
     // its library's materials are kept) and, with `complete`, completes it.
     // False, with the reader's message, when no model results.
     bool LoadWavefront(const QString& path, uint32_t expectedMaterials, bool complete);
+    // Reads a 3D Studio model file (its faces drawn depth-sorted when
+    // asked) and, with `complete`, completes it. False, after the message
+    // "3D Studio Object %s could not be loaded!", when it cannot be read.
+    bool Load3DStudio(const QString& path, bool depthSorted, bool complete);
     // Completes a freshly read model: layer groups, validation, normals;
     // sets the loaded flag. False ("Error loading 3D object from file!")
     // for a model that fails validation.

@@ -839,6 +839,8 @@ void C3DObjectPrimitive::LoadGeometryFromFile(CArchive& ar, int32_t version, uin
         LoadStoredObjectFile(ar, m_modelPath);
     } else if (GetTypeId() == orvia::ptype::WavefrontObject) {
         LoadWavefront(m_modelPath, ExpectedWavefrontMaterials(version, storedMaterials), true);
+    } else if (GetTypeId() == orvia::ptype::StudioObject) {
+        Load3DStudio(m_modelPath, false, true);
     }
     // A file whose reader gave no model (it has shown why) ends the load:
     // the stored materials have nothing to go on.
