@@ -806,7 +806,7 @@ void C3DObjectPrimitive::MergeSurplusMaterials(CArchive& ar, int32_t version, ui
                 before->next = std::move(copy);
             } else if (target && target->kind == TextureLayerKind::FilePending) {
                 // Layer 0 is the material record itself: it takes the values.
-                static_cast<orvia::MaterialLayerFields&>(*target) = static_cast<orvia::MaterialLayerFields&>(*copy);
+                orvia::CopyLayerSettings(*target, *copy);
                 target->owner = this;
             } else if (!target) {
                 MaterialLayer* last = orvia::GetMaterialLayer(head, j - 1);

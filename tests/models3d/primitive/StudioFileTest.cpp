@@ -2,8 +2,9 @@
 // turned to the system's axes and faces counted from 1, a group and a
 // material per file material the faces use and "default" for the rest,
 // meshes sharing a material name sharing one material, the load's messages,
-// every cut of a file refused, and a 3D Studio object kept in a message,
-// with its geometry and with its geometry left in the file.
+// every cut of a file refused, a 3D Studio object kept in a message, with
+// its geometry and with its geometry left in the file, and a Wavefront
+// object swapped for a 3D Studio file taking its kind.
 
 #include "MeshPrimitiveTestSupport.h"
 
@@ -230,6 +231,17 @@ TEST_F(StudioFiles, AStudioObjectIsKeptInAMessageWithOrWithoutItsGeometry)
         EXPECT_EQ(MaterialNames(*loaded.GetModel()), MaterialNames(*primitive->GetModel()));
         EXPECT_FLOAT_EQ(loaded.GetModel()->materials[1]->diffuse[0], 0.9f);
     }
+}
+
+TEST_F(StudioFiles, AWavefrontObjectSwappedForAStudioFileReportsItsKind)
+{
+    std::unique_ptr<C3DObjectPrimitive> mesh = orvia::LoadModelFile(m_folder.WriteCube(), false, false);
+    ASSERT_TRUE(mesh);
+    const QString path = WriteStudio(m_folder, QStringLiteral("swap.3ds"), {"m0"},
+                                     {{"quad", kQuadPoints, {{0, 1, 2, "m0"}, {0, 2, 3, "m0"}}}});
+    ASSERT_TRUE(mesh->ReplaceModelFromFile(path, false, false));
+    EXPECT_EQ(mesh->GetTypeId(), orvia::ptype::StudioObject);
+    EXPECT_EQ(MaterialNames(*mesh->GetModel()), std::vector<std::string>{"m0"});
 }
 
 } // namespace
