@@ -219,6 +219,8 @@ void CMfcglView::RenderView(bool playFrame)
     // current frame.
     RefreshCanvasBackground();
     buffer->RenderCanvasFrame(false, 0, GL(ContextTypeCurrent), nullptr, false);
+    // The selected object's axis handles over it, where a press grabs them.
+    DrawShownManipulatorHandles(*buffer);
     if (!PresentCanvasFBO())
         return;
     ++m_renderCount;
