@@ -671,7 +671,6 @@ testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Ref
 struct ScenarioRunner::Reader
 {
     CSharedFrameReader frames;
-    std::vector<uint8_t> pixels;
 };
 
 ScenarioRunner::ScenarioRunner(COrviaApp& app, uint16_t telnetPort, const std::map<std::string, Reference>& references)
@@ -709,10 +708,18 @@ void ScenarioRunner::Drain()
     Reader& reader = *m_reader;
     if (!reader.frames.IsOpen() && !reader.frames.Open(kAirFrameBuffer))
         return;
+    // Each frame is summed where it lies in the shared frames, without a
+    // copy: the runner takes in every frame the output publishes and must
+    // keep up with it. A frame overwritten while it was summed is missed.
+    CSharedFrameReader& frames = reader.frames;
+    FrameSignature signature;
+    const CSharedFrameReader::PixelUse sum = [&frames, &signature](const uint8_t* pixels) {
+        signature = FrameSignature::Of(pixels, frames.GetWidth(), frames.GetHeight(), frames.GetStride());
+    };
     for (;;) {
         int32_t frame = -1;
         uint64_t missed = 0;
-        const CSharedFrameReader::Result result = reader.frames.ReadNext(&reader.pixels, &frame, &missed);
+        const CSharedFrameReader::Result result = frames.VisitNext(sum, &frame, &missed);
         if (result == CSharedFrameReader::Result::Missed) {
             m_missed += missed;
             m_published += missed;
@@ -721,9 +728,7 @@ void ScenarioRunner::Drain()
         if (result != CSharedFrameReader::Result::Frame)
             return;
         ++m_published;
-        m_shots.push_back({FrameSignature::Of(reader.pixels.data(), reader.frames.GetWidth(),
-                                              reader.frames.GetHeight(), reader.frames.GetStride()),
-                           frame, m_published});
+        m_shots.push_back({std::move(signature), frame, m_published});
         m_newest = m_shots.back().signature;
     }
 }

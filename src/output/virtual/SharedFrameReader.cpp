@@ -115,9 +115,25 @@ void CSharedFrameReader::SkipToNewest()
 CSharedFrameReader::Result CSharedFrameReader::ReadNext(std::vector<uint8_t>* pixels, int32_t* frame,
                                                         uint64_t* missed)
 {
+    if (!pixels) {
+        if (missed)
+            *missed = 0;
+        return Result::Broken;
+    }
+    const size_t size = m_geometry.frameSize;
+    return VisitNext(
+        [pixels, size](const uint8_t* shared) {
+            pixels->resize(size);
+            std::memcpy(pixels->data(), shared, size);
+        },
+        frame, missed);
+}
+
+CSharedFrameReader::Result CSharedFrameReader::VisitNext(const PixelUse& use, int32_t* frame, uint64_t* missed)
+{
     if (missed)
         *missed = 0;
-    if (!IsOpen() || !pixels || !frame)
+    if (!IsOpen() || !use || !frame)
         return Result::Broken;
     const FrameIndexLayout* index = Index();
     const uint64_t frameCount = static_cast<uint64_t>(m_geometry.frameCount);
@@ -144,12 +160,18 @@ CSharedFrameReader::Result CSharedFrameReader::ReadNext(std::vector<uint8_t>* pi
         return Result::Broken;
     const FrameIndexLayout::SlotState& state = index->slots[slot];
     const uint64_t before = state.sequence.load(std::memory_order_acquire);
-    pixels->resize(m_geometry.frameSize);
-    std::memcpy(pixels->data(), m_dataBase + m_geometry.frameSize * static_cast<size_t>(slot), m_geometry.frameSize);
+    if ((before & 1) != 0) {
+        // Being written: the writer has lapped this reader.
+        if (missed)
+            *missed = 1;
+        m_taken = wanted;
+        return Result::Missed;
+    }
+    use(m_dataBase + m_geometry.frameSize * static_cast<size_t>(slot));
     std::atomic_thread_fence(std::memory_order_acquire);
     const uint64_t after = state.sequence.load(std::memory_order_relaxed);
-    if ((before & 1) != 0 || before != after || state.frame.load(std::memory_order_relaxed) != number) {
-        // Overwritten while it was copied: the writer has lapped this reader.
+    if (before != after || state.frame.load(std::memory_order_relaxed) != number) {
+        // Overwritten while it was used: the writer has lapped this reader.
         if (missed)
             *missed = 1;
         m_taken = wanted;

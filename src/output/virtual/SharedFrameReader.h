@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace orvia {
@@ -70,6 +71,14 @@ public:
     // size bytes) and its frame number. `missed` receives the frames skipped.
     // A reader that has just opened starts at the oldest frame still held.
     Result ReadNext(std::vector<uint8_t>* pixels, int32_t* frame, uint64_t* missed = nullptr);
+    // The same without the copy: `use` is given the frame's pixels where they
+    // lie in the shared frames (frame size bytes, GetStride() a row). The
+    // writer may overwrite them meanwhile: when it did, the result is Missed
+    // and whatever `use` made of them must be dropped; only a Frame result
+    // says they were the whole frame throughout. A reader that sums or checks
+    // every frame saves a copy of each.
+    using PixelUse = std::function<void(const uint8_t* pixels)>;
+    Result VisitNext(const PixelUse& use, int32_t* frame, uint64_t* missed = nullptr);
     // What the output shows now: the next ReadNext gives the frame published
     // last (the one on air), not the older frames still held before it.
     void SkipToNewest();

@@ -188,4 +188,54 @@ TEST(SharedFrameReader, ASlotBeingWrittenOrOutsideTheFramesIsNeverCopiedAsAFrame
     }
 }
 
+// A reader that uses the pixels where they lie (no copy) gets the same
+// frames in the same order; a frame the writer overwrites while it is being
+// used is reported as missed, so that what was made of it is dropped.
+TEST(SharedFrameReader, PixelsUsedInPlaceAreAFrameOnlyWhenTheWriterLeftThemAlone)
+{
+    struct Case
+    {
+        const char* what;
+        bool overwriteDuringUse;
+        CSharedFrameReader::Result result;
+        uint64_t missed;
+    };
+    const Case cases[] = {
+        {"left alone", false, CSharedFrameReader::Result::Frame, 0},
+        {"overwritten while used", true, CSharedFrameReader::Result::Missed, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SharedFrames frames(2);
+        CSharedFrameReader reader;
+        ASSERT_TRUE(frames.Attach(reader));
+        frames.Publish(1, 20);
+        std::vector<uint8_t> seen;
+        int32_t frame = -1;
+        uint64_t missed = 99;
+        const auto use = [&](const uint8_t* pixels) {
+            seen.assign(pixels, pixels + reader.GetFrameSize());
+            if (c.overwriteDuringUse)
+                frames.Publish(1, 21);
+        };
+        EXPECT_EQ(reader.VisitNext(use, &frame, &missed), c.result);
+        EXPECT_EQ(missed, c.missed);
+        EXPECT_EQ(seen, std::vector<uint8_t>(8, 2)) << "the pixels of slot 1, where they lie";
+        if (c.result == CSharedFrameReader::Result::Frame)
+            EXPECT_EQ(frame, 20);
+        else
+            EXPECT_EQ(frame, -1);
+    }
+    // A slot being written is not handed out at all.
+    SharedFrames frames(2);
+    CSharedFrameReader reader;
+    ASSERT_TRUE(frames.Attach(reader));
+    frames.Publish(0, 30);
+    frames.index->slots[0].sequence.fetch_add(1);
+    bool used = false;
+    int32_t frame = -1;
+    EXPECT_EQ(reader.VisitNext([&](const uint8_t*) { used = true; }, &frame), CSharedFrameReader::Result::Missed);
+    EXPECT_FALSE(used);
+}
+
 } // namespace

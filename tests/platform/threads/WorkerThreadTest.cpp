@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fstream>
 #include <pthread.h>
 #include <sched.h>
 #include <string>
@@ -178,10 +179,20 @@ SeenScheduling SchedulingOf(int32_t threadId)
     return seen;
 }
 
+// A lower nice value than a thread has needs CAP_SYS_NICE or a nice limit
+// above 20; root without the capability (a CI run that dropped it) has
+// neither.
 bool MayRaisePriority()
 {
+    constexpr int kCapSysNiceBit = 23;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("CapEff:", 0) == 0 && ((std::stoull(line.substr(7), nullptr, 16) >> kCapSysNiceBit) & 1ULL))
+            return true;
+    }
     rlimit limit{};
-    return geteuid() == 0 || (getrlimit(RLIMIT_NICE, &limit) == 0 && limit.rlim_cur > 20);
+    return getrlimit(RLIMIT_NICE, &limit) == 0 && limit.rlim_cur > 20;
 }
 
 class ThreadPriorityMapping : public ::testing::Test
@@ -192,17 +203,18 @@ protected:
 
 TEST_F(ThreadPriorityMapping, NiceMappingSetsTheWorkersNiceValue)
 {
-    // As on a machine where real-time scheduling is not permitted.
+    // As on a machine where real-time scheduling is not permitted. The
+    // levels go down first: any process may lower its threads' priority.
     ForcePriorityMapping(PriorityMapping::Nice);
-    WorkerThread worker("NiceWorker", ThreadPriority::Lowest);
+    WorkerThread worker("NiceWorker", ThreadPriority::BelowNormal);
     ASSERT_TRUE(worker.Start());
-    EXPECT_EQ(SchedulingOf(worker.ThreadId()).niceValue, 10) << "a level given before Start applies at start";
+    EXPECT_EQ(SchedulingOf(worker.ThreadId()).niceValue, 5) << "a level given before Start applies at start";
 
-    EXPECT_TRUE(worker.SetPriority(ThreadPriority::BelowNormal));
+    EXPECT_TRUE(worker.SetPriority(ThreadPriority::Lowest));
     SeenScheduling seen = SchedulingOf(worker.ThreadId());
     EXPECT_EQ(seen.policy, SCHED_OTHER);
-    EXPECT_EQ(seen.niceValue, 5);
-    EXPECT_EQ(worker.Priority(), ThreadPriority::BelowNormal);
+    EXPECT_EQ(seen.niceValue, 10);
+    EXPECT_EQ(worker.Priority(), ThreadPriority::Lowest);
 
     if (!MayRaisePriority())
         GTEST_SKIP() << "raising a thread above normal needs privilege";
