@@ -62,6 +62,7 @@
 
 class C3DTemplate;
 class CAnimationState;
+class CAutoSpacingPrimitive;
 class CBackground;
 class CGDIScroll;
 class CNode;
@@ -793,9 +794,15 @@ public:
     // frame has handles of its own), during a marquee or without a
     // selected object.
     void DrawManipulatorHandles(bool selecting);
-    // The handles as the canvas frame shows them: in the current view
-    // angle's viewport and projection, after the scene.
-    void DrawShownManipulatorHandles(orvia::CFrameBuffer& buffer);
+    // The timeline objects' outlines (with an auto-spacing group's guides),
+    // in each selection pass as well; nothing during a marquee.
+    void DrawTimelineOutlines(bool selecting);
+    // The outlines and the handles as the canvas frame shows them: in the
+    // current view angle's viewport and projection, after the scene.
+    void DrawEditorOverlay(orvia::CFrameBuffer& buffer);
+    // What the handles are drawn as (the current tool's set, the label
+    // font); false when the label font cannot be made.
+    bool MakeHandleRequest(bool selecting, HandleRequest* request);
     // ---- motion paths (MfcglViewMotionPath.cpp) ----
     // Pick names of a shown path's handles, one block each: its key points,
     // tangent handles and secondary tangent handles by their index.
@@ -836,6 +843,15 @@ public:
     void DragCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node);
     // The selected text window resized by the frame handle it grabbed.
     void DragTextWindowFrame(uint32_t flags, int32_t dx, int32_t dy);
+    // The selected auto-spacing group's area sized by the guide a press
+    // grabbed (dy up); nothing in the four-view layout, for another object
+    // or a locked group.
+    void DragAutoSpacingRegion(uint32_t flags, int32_t dx, int32_t dy);
+    // A pick's handle code of one of the group's guides grabs that guide;
+    // any other code lets it go.
+    void GrabSpacingGuide(int32_t code, CNode* node);
+    bool IsSpacingGuideGrabbed() const;
+    void ReleaseSpacingGuide();
     // The hits of the last pick become the selection; the number of nodes
     // newly selected, -1 without a hit buffer.
     int32_t SelectFromPickHits();
@@ -924,6 +940,7 @@ private:
     bool WriteManipulatorStep(const ManipulatorStep& step, const std::array<int32_t, 3>& attributes,
                               const std::array<double, 3>& before, const std::array<double, 3>& after,
                               const std::array<bool, 3>& changed, bool relative);
+    CAutoSpacingPrimitive* GetSelectedSpacingGroup() const;
     // The path's key points (and, while it is edited, its handles) under
     // their pick names.
     void DrawPathHandles(const C3DMotionPath& path, bool picking);

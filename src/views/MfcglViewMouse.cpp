@@ -355,6 +355,8 @@ int32_t CMfcglView::HitTestObjects(int32_t x, int32_t y, uint32_t flags)
         return ClickTextWindow(candidate, window, x, y, flags);
     // A press on a shown path's handle grabs it; elsewhere the path lets go.
     SelectPathHandle(handle, candidate);
+    // A press on an auto-spacing group's guide grabs it.
+    GrabSpacingGuide(handle, candidate);
     // The grabbed manipulator handle is every timeline node's axis mask.
     for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene); node;
          node = m_pDocument->GetNextTimelineNode(node, scene))
@@ -497,6 +499,11 @@ void CMfcglView::OnMouseDrag(uint32_t flags, const QPoint& point)
         InvalidateWhole();
         return;
     }
+    // A grabbed guide of an auto-spacing group sizes the group's area.
+    if (IsSpacingGuideGrabbed()) {
+        DragAutoSpacingRegion(flags, dx, dy);
+        return;
+    }
     std::vector<CNode*> nodes;
     for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene); node;
          node = m_pDocument->GetNextTimelineNode(node, scene))
@@ -579,6 +586,7 @@ void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
         window->SetRowHandleMode(kNoManipulatorAxis);
     }
     m_mouse.multipleNodes = false;
+    ReleaseSpacingGuide();
     if (!selected)
         return;
     for (const int32_t attribute : AttributesOfTool(m_nTransformTool, scene->UsesQuaternions()))

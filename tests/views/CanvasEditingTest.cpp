@@ -22,6 +22,7 @@
 #include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ImageRegistration.h"
+#include "objects2d/spacing/AutoSpacingPrimitive.h"
 #include "objects2d/ports/ImageHost.h"
 #include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -1100,6 +1101,59 @@ TEST_F(CanvasEditing, APathsTangentHandlesTurnTogetherAndASecondaryHandleSlidesA
     const float eased = path->GetSegments()[0].ease1;
     ASSERT_TRUE(m_document->GetUndoList().UndoStep());
     EXPECT_NE(path->GetSegments()[0].ease1, eased);
+}
+
+TEST_F(CanvasEditing, AGuideOfAnAutoSpacingGroupIsGrabbedAndSizesTheGroupsArea)
+{
+    // A vertical group whose area runs from canvas y 100 to 300 at x 100..540.
+    auto* group = new CAutoSpacingPrimitive();
+    CNode* groupNode = m_view->CreateNode(group, QStringLiteral("Agenda"), 0.0, 0.0, 1.0, 1.0, false, 0, -1);
+    groupNode->AddRef();
+    ASSERT_GE(m_scene->AddLink(groupNode, nullptr, -1, true), 0);
+    groupNode->Release();
+    group->SetRegionBounds(100.0, 540.0, 100.0, 300.0);
+    AddBox("One", 300, 150, 40, 20, groupNode);
+    m_view->SetOutlinesShown(true);
+    m_document->UpdateAllViews(nullptr, hint::kSelectNode, groupNode);
+    ASSERT_EQ(Selected(), groupNode);
+    // The guides as shown: green rows down the middle of the area.
+    const auto guideRows = [this] {
+        Draw();
+        const QImage frame = m_view->GetLastFrame();
+        std::vector<int> rows;
+        for (int y = 0; y < frame.height(); ++y) {
+            const QRgb p = frame.pixel(200, y);
+            if (qGreen(p) > 200 && qRed(p) < 60 && qBlue(p) < 60 && (rows.empty() || y > rows.back() + 4))
+                rows.push_back(y);
+        }
+        return rows;
+    };
+    const std::vector<int> rows = guideRows();
+    ASSERT_EQ(rows.size(), 2u) << "the top and the bottom guide";
+    struct GuideCase
+    {
+        const char* what;
+        bool locked;
+        double topMoves; // canvas pixels, down positive
+    };
+    const GuideCase cases[] = {
+        {"the top guide dragged up", false, -10.0},
+        {"a locked group keeps its area", true, 0.0},
+    };
+    for (const GuideCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        group->SetPositionLocked(c.locked);
+        const std::array<double, 4> before = group->GetRegionBounds();
+        const QPoint press(200, guideRows().front() + 1);
+        Drag({press, press + QPoint(0, -5), press + QPoint(0, -10)});
+        const std::array<double, 4> after = group->GetRegionBounds();
+        EXPECT_NEAR(after[2] - before[2], c.topMoves, 1e-6);
+        EXPECT_EQ(after[0], before[0]);
+        EXPECT_EQ(after[1], before[1]);
+        EXPECT_EQ(after[3], before[3]) << "the bottom stays";
+        EXPECT_EQ(group->GetDragHandle(), 408) << "the release lets the guide go";
+        EXPECT_EQ(Selected(), groupNode);
+    }
 }
 
 TEST_F(CanvasEditing, RotationByPixelsFollowsTheViewAndAQuaternionReleaseAnnouncesItsAttributes)
