@@ -764,6 +764,9 @@ public:
     // null: text windows are found by their frames, not by selection names.
     CNode* TextWindowAtPoint(int32_t x, int32_t y) const;
     bool IsMarqueeActive() const { return m_mouse.marquee; }
+    // A marquee's release while hot spots are edited hands the dialog its
+    // corners (true); false when no hot spots are edited.
+    bool DefineHotSpotFromMarquee();
     QRect GetMarqueeRect() const;
     // The node whose keys a drag of `node` changes: the node itself with
     // Shift, else its top-most ancestor.

@@ -27,6 +27,7 @@
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/Window2D.h"
 #include "views/ports/ColorPicker.h"
+#include "views/ports/HotSpotMarquee.h"
 #include "views/ports/PluginMouseEvents.h"
 
 #include <QMouseEvent>
@@ -249,6 +250,14 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
         window->SetRowHandleMode(kNoManipulatorAxis);
     }
     CollectHits(point.x(), point.y(), kPressPickSide, kPressPickSide);
+    // Editing hot spots, every press draws the rectangle of one.
+    if (const auto* hotSpots = orvia::Service<orvia::views::IHotSpotMarquee>();
+        hotSpots && hotSpots->IsEditingHotSpots()) {
+        m_mouse.marquee = true;
+        m_mouse.marqueeStart = point;
+        m_mouse.marqueeEnd = point;
+        return;
+    }
     int32_t result = kHitNothing;
     if (selected && (flags & kMouseAlt)) {
         CPrimitive* primitive = selected->GetPrimitive();
@@ -561,8 +570,25 @@ void CMfcglView::PaintMarquee(QPainter& painter)
     painter.drawRect(shown);
 }
 
+bool CMfcglView::DefineHotSpotFromMarquee()
+{
+    auto* hotSpots = orvia::Service<orvia::views::IHotSpotMarquee>();
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!hotSpots || !hotSpots->IsEditingHotSpots() || !buffer)
+        return false;
+    // The viewport the canvas is shown in: the current view angle's.
+    const orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
+    hotSpots->DefineHotSpot(m_mouse.marqueeStart, m_mouse.marqueeEnd, angle.Width(), angle.Height());
+    return true;
+}
+
 void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
 {
+    if (m_mouse.marquee && DefineHotSpotFromMarquee()) {
+        m_mouse.marquee = false;
+        InvalidateWhole();
+        return;
+    }
     if (m_mouse.marquee) {
         const QRect band = GetMarqueeRect();
         if (EnsureContextCurrent()) {

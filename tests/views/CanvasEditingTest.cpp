@@ -48,6 +48,7 @@
 #include "views/CanvasOutputs.h"
 #include "views/CanvasViewMessages.h"
 #include "views/ports/ColorPicker.h"
+#include "views/ports/HotSpotMarquee.h"
 #include "views/ports/PluginMouseEvents.h"
 
 #include "support/CanvasCamera.h"
@@ -1154,6 +1155,45 @@ TEST_F(CanvasEditing, AGuideOfAnAutoSpacingGroupIsGrabbedAndSizesTheGroupsArea)
         EXPECT_EQ(group->GetDragHandle(), 408) << "the release lets the guide go";
         EXPECT_EQ(Selected(), groupNode);
     }
+}
+
+// The hot-spot dialog, open and editing or not, and the rectangles it was given.
+class HotSpotDialogFake : public views::IHotSpotMarquee
+{
+public:
+    bool IsEditingHotSpots() const override { return editing; }
+    void DefineHotSpot(const QPoint& start, const QPoint& end, int32_t width, int32_t height) override
+    {
+        defined.push_back({start, end, QSize(width, height)});
+    }
+    struct Defined
+    {
+        QPoint start;
+        QPoint end;
+        QSize viewport;
+    };
+    bool editing = true;
+    std::vector<Defined> defined;
+};
+
+TEST_F(CanvasEditing, WhileHotSpotsAreEditedAMarqueeDefinesAHotSpotAndSelectsNothing)
+{
+    CNode* box = AddBox("Box", 320, 200, 80, 80);
+    HotSpotDialogFake dialog;
+    ScopedService<views::IHotSpotMarquee> service(&dialog);
+    // Even over an object the press draws the rectangle.
+    Drag({QPoint(340, 220), QPoint(380, 240), QPoint(420, 260)});
+    EXPECT_EQ(Selected(), nullptr);
+    ASSERT_EQ(dialog.defined.size(), 1u);
+    EXPECT_EQ(dialog.defined[0].start, QPoint(340, 220));
+    EXPECT_EQ(dialog.defined[0].end, QPoint(420, 260));
+    EXPECT_EQ(dialog.defined[0].viewport, QSize(kCanvas.width, kCanvas.height));
+    EXPECT_FALSE(m_view->IsMarqueeActive());
+    // Not editing hot spots, the same press selects the object again.
+    dialog.editing = false;
+    Click(QPoint(340, 220));
+    EXPECT_EQ(Selected(), box);
+    EXPECT_EQ(dialog.defined.size(), 1u);
 }
 
 TEST_F(CanvasEditing, RotationByPixelsFollowsTheViewAndAQuaternionReleaseAnnouncesItsAttributes)
