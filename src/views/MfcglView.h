@@ -767,6 +767,20 @@ public:
     // A marquee's release while hot spots are edited hands the dialog its
     // corners (true); false when no hot spots are edited.
     bool DefineHotSpotFromMarquee();
+
+    // ---- the 3D cursor (MfcglViewCursor.cpp) ----
+    // The cursor's scene point from its window point (toScene), or back;
+    // false without a frame buffer, a context or a mapping.
+    bool SyncCursor(bool toScene);
+    // Places the cursor at a canvas point (nothing while the buffer plays);
+    // off the canvas the position text shows no position.
+    void SetCursorFromPoint(const QPoint& point);
+    // The position text: the cursor's scene x and y with the selected
+    // object's name, or the canvas pixel under the mouse while a text
+    // window is edited.
+    void UpdatePositionText();
+    const orvia::views::Cursor3D& GetCursor() const { return m_mouse.cursor; }
+    const QString& GetPositionText() const { return m_positionText; }
     QRect GetMarqueeRect() const;
     // The node whose keys a drag of `node` changes: the node itself with
     // Shift, else its top-most ancestor.
@@ -954,6 +968,7 @@ private:
                         bool depthByView, std::array<float, 3>* to);
     // The path follows its node's position keys again.
     static void RebuildPath(C3DMotionPath& path);
+    void ShowPositionText(const QString& text);
     void DetachScrollBars();
     // Leaves the canvas's time views (once).
     void LeaveTimeViews();
@@ -1052,6 +1067,7 @@ private:
     // The mouse tools' state between press, drag and release, and the
     // selection hit buffer (made on first use).
     orvia::views::CanvasMouseState m_mouse;
+    QString m_positionText; // as the status bar was last given it
     std::unique_ptr<orvia::views::CPickHitBuffer> m_pHitBuffer;
     // Last: destroyed first, so that no message reaches a view half gone.
     orvia::MessageReceiver m_receiver{[this](uint32_t message, uintptr_t wParam, intptr_t lParam,

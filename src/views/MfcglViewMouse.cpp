@@ -270,6 +270,7 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
     }
     if (result == kHitTextEditing) {
         // The selected text window took the click (its caret moved).
+        SetCursorFromPoint(point);
         CloseTemplateBars();
         InvalidateWhole();
         return;
@@ -300,6 +301,8 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
         if (primitive && primitive->GetHandleMode() != kNoManipulatorAxis)
             m_mouse.newNode = node;
     }
+    // The 3D cursor at the press.
+    SetCursorFromPoint(point);
     // The drag's undo event: armed for the drag target, filed by the release.
     SetPendingUndo(0, nullptr);
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
@@ -627,6 +630,7 @@ void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
             primitive->SetHandleMode(kNoManipulatorAxis);
     }
     m_mouse.pickedAxis = -1;
+    SetCursorFromPoint(point);
     InvalidateWhole();
 }
 

@@ -49,6 +49,7 @@
 #include "views/CanvasViewMessages.h"
 #include "views/ports/ColorPicker.h"
 #include "views/ports/HotSpotMarquee.h"
+#include "views/ports/PositionStatus.h"
 #include "views/ports/PluginMouseEvents.h"
 
 #include "support/CanvasCamera.h"
@@ -1194,6 +1195,45 @@ TEST_F(CanvasEditing, WhileHotSpotsAreEditedAMarqueeDefinesAHotSpotAndSelectsNot
     Click(QPoint(340, 220));
     EXPECT_EQ(Selected(), box);
     EXPECT_EQ(dialog.defined.size(), 1u);
+}
+
+class PositionPane : public views::IPositionStatus
+{
+public:
+    void ShowPositionText(const QString& text) override { texts.push_back(text); }
+    std::vector<QString> texts;
+};
+
+TEST_F(CanvasEditing, APressAndAReleasePlaceTheCursorAndThePositionTextShowsItWithTheSelectedObject)
+{
+    PositionPane pane;
+    ScopedService<views::IPositionStatus> service(&pane);
+    AddBox("Box", 320, 200, 80, 80);
+    struct CursorCase
+    {
+        const char* what;
+        std::vector<QPoint> drag;
+    };
+    const CursorCase cases[] = {
+        {"a click on the box", {QPoint(360, 240)}},
+        {"a drag from the box ends where it was released", {QPoint(370, 250), QPoint(390, 250), QPoint(420, 230)}},
+    };
+    for (const CursorCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Drag(c.drag.size() > 1 ? c.drag : std::vector<QPoint>{c.drag.front(), c.drag.front()});
+        const QPoint at = c.drag.back();
+        const std::array<double, 3> expected = SceneAtPixel(kCanvas, at.x(), kCanvas.height - at.y() - 1);
+        const orvia::views::Cursor3D& cursor = m_view->GetCursor();
+        EXPECT_NEAR(cursor.scene[0], expected[0], 1e-3);
+        EXPECT_NEAR(cursor.scene[1], expected[1], 1e-3);
+        ASSERT_FALSE(pane.texts.empty());
+        EXPECT_EQ(pane.texts.back(), QStringLiteral("X: %1  Y: %2 Obj: Box")
+                                         .arg(cursor.scene[0], -7, 'f', 3)
+                                         .arg(cursor.scene[1], -7, 'f', 3));
+    }
+    // Off the canvas there is no position to show.
+    m_view->SetCursorFromPoint(QPoint(-5, 10));
+    EXPECT_EQ(pane.texts.back(), QStringLiteral("X:  Y:  Z:  "));
 }
 
 TEST_F(CanvasEditing, RotationByPixelsFollowsTheViewAndAQuaternionReleaseAnnouncesItsAttributes)
