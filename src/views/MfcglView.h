@@ -63,6 +63,7 @@
 
 class C3DTemplate;
 class CAnimationState;
+class CAutoSpacingPrimitive;
 class CBackground;
 class CGDIScroll;
 class CNode;
@@ -773,6 +774,23 @@ public:
     // null: text windows are found by their frames, not by selection names.
     CNode* TextWindowAtPoint(int32_t x, int32_t y) const;
     bool IsMarqueeActive() const { return m_mouse.marquee; }
+    // A marquee's release while hot spots are edited hands the dialog its
+    // corners (true); false when no hot spots are edited.
+    bool DefineHotSpotFromMarquee();
+
+    // ---- the 3D cursor (MfcglViewCursor.cpp) ----
+    // The cursor's scene point from its window point (toScene), or back;
+    // false without a frame buffer, a context or a mapping.
+    bool SyncCursor(bool toScene);
+    // Places the cursor at a canvas point (nothing while the buffer plays);
+    // off the canvas the position text shows no position.
+    void SetCursorFromPoint(const QPoint& point);
+    // The position text: the cursor's scene x and y with the selected
+    // object's name, or the canvas pixel under the mouse while a text
+    // window is edited.
+    void UpdatePositionText();
+    const orvia::views::Cursor3D& GetCursor() const { return m_mouse.cursor; }
+    const QString& GetPositionText() const { return m_positionText; }
     QRect GetMarqueeRect() const;
     // The node whose keys a drag of `node` changes: the node itself with
     // Shift, else its top-most ancestor.
@@ -803,9 +821,15 @@ public:
     // frame has handles of its own), during a marquee or without a
     // selected object.
     void DrawManipulatorHandles(bool selecting);
-    // The handles as the canvas frame shows them: in the current view
-    // angle's viewport and projection, after the scene.
-    void DrawShownManipulatorHandles(orvia::CFrameBuffer& buffer);
+    // The timeline objects' outlines (with an auto-spacing group's guides),
+    // in each selection pass as well; nothing during a marquee.
+    void DrawTimelineOutlines(bool selecting);
+    // The outlines and the handles as the canvas frame shows them: in the
+    // current view angle's viewport and projection, after the scene.
+    void DrawEditorOverlay(orvia::CFrameBuffer& buffer);
+    // What the handles are drawn as (the current tool's set, the label
+    // font); false when the label font cannot be made.
+    bool MakeHandleRequest(bool selecting, HandleRequest* request);
     // ---- motion paths (MfcglViewMotionPath.cpp) ----
     // Pick names of a shown path's handles, one block each: its key points,
     // tangent handles and secondary tangent handles by their index.
@@ -846,6 +870,15 @@ public:
     void DragCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node);
     // The selected text window resized by the frame handle it grabbed.
     void DragTextWindowFrame(uint32_t flags, int32_t dx, int32_t dy);
+    // The selected auto-spacing group's area sized by the guide a press
+    // grabbed (dy up); nothing in the four-view layout, for another object
+    // or a locked group.
+    void DragAutoSpacingRegion(uint32_t flags, int32_t dx, int32_t dy);
+    // A pick's handle code of one of the group's guides grabs that guide;
+    // any other code lets it go.
+    void GrabSpacingGuide(int32_t code, CNode* node);
+    bool IsSpacingGuideGrabbed() const;
+    void ReleaseSpacingGuide();
     // The hits of the last pick become the selection; the number of nodes
     // newly selected, -1 without a hit buffer.
     int32_t SelectFromPickHits();
@@ -934,6 +967,7 @@ private:
     bool WriteManipulatorStep(const ManipulatorStep& step, const std::array<int32_t, 3>& attributes,
                               const std::array<double, 3>& before, const std::array<double, 3>& after,
                               const std::array<bool, 3>& changed, bool relative);
+    CAutoSpacingPrimitive* GetSelectedSpacingGroup() const;
     // The path's key points (and, while it is edited, its handles) under
     // their pick names.
     void DrawPathHandles(const C3DMotionPath& path, bool picking);
@@ -944,6 +978,7 @@ private:
                         bool depthByView, std::array<float, 3>* to);
     // The path follows its node's position keys again.
     static void RebuildPath(C3DMotionPath& path);
+    void ShowPositionText(const QString& text);
     void DetachScrollBars();
     // Leaves the canvas's time views (once).
     void LeaveTimeViews();
@@ -1044,6 +1079,7 @@ private:
     // The mouse tools' state between press, drag and release, and the
     // selection hit buffer (made on first use).
     orvia::views::CanvasMouseState m_mouse;
+    QString m_positionText; // as the status bar was last given it
     std::unique_ptr<orvia::views::CPickHitBuffer> m_pHitBuffer;
     // Last: destroyed first, so that no message reaches a view half gone.
     orvia::MessageReceiver m_receiver{[this](uint32_t message, uintptr_t wParam, intptr_t lParam,

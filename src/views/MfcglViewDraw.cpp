@@ -219,8 +219,9 @@ void CMfcglView::RenderView(bool playFrame)
     // current frame.
     RefreshCanvasBackground();
     buffer->RenderCanvasFrame(false, 0, GL(ContextTypeCurrent), nullptr, false);
-    // The selected object's axis handles over it, where a press grabs them.
-    DrawShownManipulatorHandles(*buffer);
+    // The outlines and the selected object's axis handles over the scene,
+    // where a press grabs them.
+    DrawEditorOverlay(*buffer);
     if (!PresentCanvasFBO())
         return;
     ++m_renderCount;

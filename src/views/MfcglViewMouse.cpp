@@ -27,6 +27,7 @@
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/Window2D.h"
 #include "views/ports/ColorPicker.h"
+#include "views/ports/HotSpotMarquee.h"
 #include "views/ports/PluginMouseEvents.h"
 
 #include <QMouseEvent>
@@ -249,6 +250,14 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
         window->SetRowHandleMode(kNoManipulatorAxis);
     }
     CollectHits(point.x(), point.y(), kPressPickSide, kPressPickSide);
+    // Editing hot spots, every press draws the rectangle of one.
+    if (const auto* hotSpots = orvia::Service<orvia::views::IHotSpotMarquee>();
+        hotSpots && hotSpots->IsEditingHotSpots()) {
+        m_mouse.marquee = true;
+        m_mouse.marqueeStart = point;
+        m_mouse.marqueeEnd = point;
+        return;
+    }
     int32_t result = kHitNothing;
     if (selected && (flags & kMouseAlt)) {
         CPrimitive* primitive = selected->GetPrimitive();
@@ -261,6 +270,7 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
     }
     if (result == kHitTextEditing) {
         // The selected text window took the click (its caret moved).
+        SetCursorFromPoint(point);
         CloseTemplateBars();
         InvalidateWhole();
         return;
@@ -291,6 +301,8 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
         if (primitive && primitive->GetHandleMode() != kNoManipulatorAxis)
             m_mouse.newNode = node;
     }
+    // The 3D cursor at the press.
+    SetCursorFromPoint(point);
     // The drag's undo event: armed for the drag target, filed by the release.
     SetPendingUndo(0, nullptr);
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
@@ -355,6 +367,8 @@ int32_t CMfcglView::HitTestObjects(int32_t x, int32_t y, uint32_t flags)
         return ClickTextWindow(candidate, window, x, y, flags);
     // A press on a shown path's handle grabs it; elsewhere the path lets go.
     SelectPathHandle(handle, candidate);
+    // A press on an auto-spacing group's guide grabs it.
+    GrabSpacingGuide(handle, candidate);
     // The grabbed manipulator handle is every timeline node's axis mask.
     for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene); node;
          node = m_pDocument->GetNextTimelineNode(node, scene))
@@ -497,6 +511,11 @@ void CMfcglView::OnMouseDrag(uint32_t flags, const QPoint& point)
         InvalidateWhole();
         return;
     }
+    // A grabbed guide of an auto-spacing group sizes the group's area.
+    if (IsSpacingGuideGrabbed()) {
+        DragAutoSpacingRegion(flags, dx, dy);
+        return;
+    }
     std::vector<CNode*> nodes;
     for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene); node;
          node = m_pDocument->GetNextTimelineNode(node, scene))
@@ -554,8 +573,25 @@ void CMfcglView::PaintMarquee(QPainter& painter)
     painter.drawRect(shown);
 }
 
+bool CMfcglView::DefineHotSpotFromMarquee()
+{
+    auto* hotSpots = orvia::Service<orvia::views::IHotSpotMarquee>();
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!hotSpots || !hotSpots->IsEditingHotSpots() || !buffer)
+        return false;
+    // The viewport the canvas is shown in: the current view angle's.
+    const orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
+    hotSpots->DefineHotSpot(m_mouse.marqueeStart, m_mouse.marqueeEnd, angle.Width(), angle.Height());
+    return true;
+}
+
 void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
 {
+    if (m_mouse.marquee && DefineHotSpotFromMarquee()) {
+        m_mouse.marquee = false;
+        InvalidateWhole();
+        return;
+    }
     if (m_mouse.marquee) {
         const QRect band = GetMarqueeRect();
         if (EnsureContextCurrent()) {
@@ -579,6 +615,7 @@ void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
         window->SetRowHandleMode(kNoManipulatorAxis);
     }
     m_mouse.multipleNodes = false;
+    ReleaseSpacingGuide();
     if (!selected)
         return;
     for (const int32_t attribute : AttributesOfTool(m_nTransformTool, scene->UsesQuaternions()))
@@ -593,6 +630,7 @@ void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
             primitive->SetHandleMode(kNoManipulatorAxis);
     }
     m_mouse.pickedAxis = -1;
+    SetCursorFromPoint(point);
     InvalidateWhole();
 }
 

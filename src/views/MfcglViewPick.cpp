@@ -132,7 +132,9 @@ void CMfcglView::DrawForSelection(int32_t frame)
         return;
     try {
         buffer->RenderSelection(0, nullptr, false);
-        // The selected object's axis handles lie over the scene.
+        // The outlines' guides and the selected object's axis handles lie
+        // over the scene.
+        DrawTimelineOutlines(true);
         DrawManipulatorHandles(true);
     } catch (const std::exception& error) {
         CLogger::Instance().Log(7, "Main", "Exception while drawing for selection: %s", error.what());
@@ -277,11 +279,13 @@ int32_t CMfcglView::ClassifyHits(CNode* node, uint32_t flags, int32_t* handle)
     bool textWindowHit = false;
     bool objectHit = false;
     for (const auto& record : m_pHitBuffer->Records()) {
+        // Past the record that hit the node's own object (whose names, its
+        // guides and handles, all count), only manipulator handles count
+        // still: they are drawn after the scene, and a handle over the
+        // object's body wins over the body.
+        const bool onlyHandles = objectHit;
         for (const uint32_t name : record.names) {
-            // Once the node's own object was hit, only its handles count
-            // still: the manipulator's handles are drawn after the scene, and
-            // a handle over the object's body wins over the body.
-            if (objectHit && !IsManipulatorHandleName(name, result, nodeId))
+            if (onlyHandles && !IsManipulatorHandleName(name, result, nodeId))
                 continue;
             if (name >= kNameTextHandleFirst && name <= kNameTextHandleLast) {
                 // A text window's handle counts only after the window was hit.

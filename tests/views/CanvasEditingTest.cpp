@@ -22,6 +22,7 @@
 #include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ImageRegistration.h"
+#include "objects2d/spacing/AutoSpacingPrimitive.h"
 #include "objects2d/ports/ImageHost.h"
 #include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -47,6 +48,8 @@
 #include "views/CanvasOutputs.h"
 #include "views/CanvasViewMessages.h"
 #include "views/ports/ColorPicker.h"
+#include "views/ports/HotSpotMarquee.h"
+#include "views/ports/PositionStatus.h"
 #include "views/ports/PluginMouseEvents.h"
 
 #include "support/CanvasCamera.h"
@@ -1100,6 +1103,137 @@ TEST_F(CanvasEditing, APathsTangentHandlesTurnTogetherAndASecondaryHandleSlidesA
     const float eased = path->GetSegments()[0].ease1;
     ASSERT_TRUE(m_document->GetUndoList().UndoStep());
     EXPECT_NE(path->GetSegments()[0].ease1, eased);
+}
+
+TEST_F(CanvasEditing, AGuideOfAnAutoSpacingGroupIsGrabbedAndSizesTheGroupsArea)
+{
+    // A vertical group whose area runs from canvas y 100 to 300 at x 100..540.
+    auto* group = new CAutoSpacingPrimitive();
+    CNode* groupNode = m_view->CreateNode(group, QStringLiteral("Agenda"), 0.0, 0.0, 1.0, 1.0, false, 0, -1);
+    groupNode->AddRef();
+    ASSERT_GE(m_scene->AddLink(groupNode, nullptr, -1, true), 0);
+    groupNode->Release();
+    group->SetRegionBounds(100.0, 540.0, 100.0, 300.0);
+    AddBox("One", 300, 150, 40, 20, groupNode);
+    m_view->SetOutlinesShown(true);
+    m_document->UpdateAllViews(nullptr, hint::kSelectNode, groupNode);
+    ASSERT_EQ(Selected(), groupNode);
+    // The guides as shown: green rows down the middle of the area.
+    const auto guideRows = [this] {
+        Draw();
+        const QImage frame = m_view->GetLastFrame();
+        std::vector<int> rows;
+        for (int y = 0; y < frame.height(); ++y) {
+            const QRgb p = frame.pixel(200, y);
+            if (qGreen(p) > 200 && qRed(p) < 60 && qBlue(p) < 60 && (rows.empty() || y > rows.back() + 4))
+                rows.push_back(y);
+        }
+        return rows;
+    };
+    const std::vector<int> rows = guideRows();
+    ASSERT_EQ(rows.size(), 2u) << "the top and the bottom guide";
+    struct GuideCase
+    {
+        const char* what;
+        bool locked;
+        double topMoves; // canvas pixels, down positive
+    };
+    const GuideCase cases[] = {
+        {"the top guide dragged up", false, -10.0},
+        {"a locked group keeps its area", true, 0.0},
+    };
+    for (const GuideCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        group->SetPositionLocked(c.locked);
+        const std::array<double, 4> before = group->GetRegionBounds();
+        const QPoint press(200, guideRows().front() + 1);
+        Drag({press, press + QPoint(0, -5), press + QPoint(0, -10)});
+        const std::array<double, 4> after = group->GetRegionBounds();
+        EXPECT_NEAR(after[2] - before[2], c.topMoves, 1e-6);
+        EXPECT_EQ(after[0], before[0]);
+        EXPECT_EQ(after[1], before[1]);
+        EXPECT_EQ(after[3], before[3]) << "the bottom stays";
+        EXPECT_EQ(group->GetDragHandle(), 408) << "the release lets the guide go";
+        EXPECT_EQ(Selected(), groupNode);
+    }
+}
+
+// The hot-spot dialog, open and editing or not, and the rectangles it was given.
+class HotSpotDialogFake : public views::IHotSpotMarquee
+{
+public:
+    bool IsEditingHotSpots() const override { return editing; }
+    void DefineHotSpot(const QPoint& start, const QPoint& end, int32_t width, int32_t height) override
+    {
+        defined.push_back({start, end, QSize(width, height)});
+    }
+    struct Defined
+    {
+        QPoint start;
+        QPoint end;
+        QSize viewport;
+    };
+    bool editing = true;
+    std::vector<Defined> defined;
+};
+
+TEST_F(CanvasEditing, WhileHotSpotsAreEditedAMarqueeDefinesAHotSpotAndSelectsNothing)
+{
+    CNode* box = AddBox("Box", 320, 200, 80, 80);
+    HotSpotDialogFake dialog;
+    ScopedService<views::IHotSpotMarquee> service(&dialog);
+    // Even over an object the press draws the rectangle.
+    Drag({QPoint(340, 220), QPoint(380, 240), QPoint(420, 260)});
+    EXPECT_EQ(Selected(), nullptr);
+    ASSERT_EQ(dialog.defined.size(), 1u);
+    EXPECT_EQ(dialog.defined[0].start, QPoint(340, 220));
+    EXPECT_EQ(dialog.defined[0].end, QPoint(420, 260));
+    EXPECT_EQ(dialog.defined[0].viewport, QSize(kCanvas.width, kCanvas.height));
+    EXPECT_FALSE(m_view->IsMarqueeActive());
+    // Not editing hot spots, the same press selects the object again.
+    dialog.editing = false;
+    Click(QPoint(340, 220));
+    EXPECT_EQ(Selected(), box);
+    EXPECT_EQ(dialog.defined.size(), 1u);
+}
+
+class PositionPane : public views::IPositionStatus
+{
+public:
+    void ShowPositionText(const QString& text) override { texts.push_back(text); }
+    std::vector<QString> texts;
+};
+
+TEST_F(CanvasEditing, APressAndAReleasePlaceTheCursorAndThePositionTextShowsItWithTheSelectedObject)
+{
+    PositionPane pane;
+    ScopedService<views::IPositionStatus> service(&pane);
+    AddBox("Box", 320, 200, 80, 80);
+    struct CursorCase
+    {
+        const char* what;
+        std::vector<QPoint> drag;
+    };
+    const CursorCase cases[] = {
+        {"a click on the box", {QPoint(360, 240)}},
+        {"a drag from the box ends where it was released", {QPoint(370, 250), QPoint(390, 250), QPoint(420, 230)}},
+    };
+    for (const CursorCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Drag(c.drag.size() > 1 ? c.drag : std::vector<QPoint>{c.drag.front(), c.drag.front()});
+        const QPoint at = c.drag.back();
+        const std::array<double, 3> expected = SceneAtPixel(kCanvas, at.x(), kCanvas.height - at.y() - 1);
+        const orvia::views::Cursor3D& cursor = m_view->GetCursor();
+        EXPECT_NEAR(cursor.scene[0], expected[0], 1e-3);
+        EXPECT_NEAR(cursor.scene[1], expected[1], 1e-3);
+        ASSERT_FALSE(pane.texts.empty());
+        EXPECT_EQ(pane.texts.back(), QStringLiteral("X: %1  Y: %2 Obj: Box")
+                                         .arg(cursor.scene[0], -7, 'f', 3)
+                                         .arg(cursor.scene[1], -7, 'f', 3));
+    }
+    // Off the canvas there is no position to show.
+    m_view->SetCursorFromPoint(QPoint(-5, 10));
+    EXPECT_EQ(pane.texts.back(), QStringLiteral("X:  Y:  Z:  "));
 }
 
 TEST_F(CanvasEditing, RotationByPixelsFollowsTheViewAndAQuaternionReleaseAnnouncesItsAttributes)
