@@ -144,6 +144,23 @@ void C3DTemplate::ResetEffects()
     RefreshPlainText();
 }
 
+void C3DTemplate::Transform(CAnimationState* state, int32_t frame, int32_t field, bool parent, bool scale,
+                            bool rotation, bool translation)
+{
+    CPrimitive::Transform(state, frame, field, parent, scale, rotation, translation);
+    if (!scale || !IsSizeToFit())
+        return;
+    CGL* gl = GL(ContextTypeCurrent);
+    if (!gl)
+        return;
+    const auto width = static_cast<float>(GetSizeToFitScaleW());
+    const auto height = static_cast<float>(GetSizeToFitScaleH());
+    if (IsVerticalText())
+        gl->Scalef(height, width, 1.0f);
+    else
+        gl->Scalef(width, height, 1.0f);
+}
+
 bool C3DTemplate::Select()
 {
     if (!m_bInitialised)

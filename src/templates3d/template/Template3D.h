@@ -253,6 +253,13 @@ public:
     // draw; S_OK when it drew, E_FAIL otherwise, E_INVALIDARG for null.
     int32_t RenderChild(CNode* child, int32_t frame, int32_t field, uint32_t flags);
 
+    // ---- the node's transformation ----
+    // The primitive's transformation and, with `scale` while a fit mode is
+    // on, the fit scales (width in X, height in Y; exchanged for vertical
+    // text), so that the glyph nodes below show at the size the fit chose.
+    void Transform(CAnimationState* state, int32_t frame, int32_t field, bool parent, bool scale, bool rotation,
+                   bool translation) override;
+
     // ---- small overrides ----
     int32_t GetSurfaceCount() const override { return 3; }
     bool RendersFields() const override { return true; }

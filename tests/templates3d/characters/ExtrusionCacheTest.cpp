@@ -99,5 +99,39 @@ TEST_F(ExtrusionCacheTest, TheLeastRecentlyUsedEntryGoesFirst)
     EXPECT_EQ(cache.Size(), ExtrusionCache::kCapacity);
 }
 
+TEST_F(ExtrusionCacheTest, TheBytesKeptStayWithinTheBudget)
+{
+    const auto outline = std::make_shared<const GlyphOutline>();
+    const auto resultOf = [](size_t vertices) {
+        auto result = std::make_shared<ExtrusionResult>();
+        result->mesh.positions.resize(vertices);
+        return std::shared_ptr<const ExtrusionResult>(result);
+    };
+    const auto settingsOf = [](int i) {
+        ExtrusionSettings settings;
+        settings.depth = 0.01 * i;
+        return settings;
+    };
+    const size_t one = ExtrusionCache::BytesOf(*resultOf(1000));
+    ExtrusionCache cache(16, 3 * one);
+    for (int i = 0; i < 3; ++i)
+        cache.Store(outline, settingsOf(i), resultOf(1000));
+    EXPECT_EQ(cache.Size(), 3u);
+    EXPECT_EQ(cache.Bytes(), 3 * one);
+    // A fourth pushes the oldest out; one larger than the budget is not kept.
+    cache.Store(outline, settingsOf(3), resultOf(1000));
+    EXPECT_EQ(cache.Size(), 3u);
+    EXPECT_EQ(cache.Find(outline, settingsOf(0)), nullptr);
+    EXPECT_LE(cache.Bytes(), 3 * one);
+    cache.Store(outline, settingsOf(4), resultOf(4000));
+    EXPECT_EQ(cache.Find(outline, settingsOf(4)), nullptr);
+    EXPECT_EQ(cache.Size(), 3u);
+    // Stored again, an entry counts its bytes once.
+    cache.Store(outline, settingsOf(3), resultOf(1000));
+    EXPECT_EQ(cache.Bytes(), 3 * one);
+    cache.Clear();
+    EXPECT_EQ(cache.Bytes(), 0u);
+}
+
 } // namespace
 } // namespace orvia::test

@@ -9,9 +9,10 @@
 // An entry is found by the glyph font cache's outline of the glyph (the
 // entry keeps that outline, so that no other outline can take its address
 // while the entry lives) and every extrusion setting. Only successful
-// extrusions are kept. The cache holds at most kCapacity entries and lets
-// the least recently used go first. It is used from any thread that builds
-// characters; one lock guards it.
+// extrusions are kept. The cache holds at most kCapacity entries and
+// kByteBudget bytes of meshes and contours, and lets the least recently used
+// go first. It is used from any thread that builds characters; one lock
+// guards it.
 
 #include "templates3d/characters/extrusion/GlyphExtruder.h"
 
@@ -28,8 +29,14 @@ class ExtrusionCache
 {
 public:
     static constexpr size_t kCapacity = 2048;
+    static constexpr size_t kByteBudget = size_t{64} << 20;
 
+    // The process's cache, at kCapacity and kByteBudget.
     static ExtrusionCache& Instance();
+    explicit ExtrusionCache(size_t capacity = kCapacity, size_t byteBudget = kByteBudget);
+
+    // The bytes an extrusion keeps in its mesh and contours.
+    static size_t BytesOf(const ExtrusionResult& result);
 
     // The extrusion kept for the outline and settings; null when none is.
     std::shared_ptr<const ExtrusionResult> Find(const std::shared_ptr<const GlyphOutline>& outline,
@@ -38,6 +45,7 @@ public:
     void Store(const std::shared_ptr<const GlyphOutline>& outline, const ExtrusionSettings& settings,
                std::shared_ptr<const ExtrusionResult> result);
     size_t Size() const;
+    size_t Bytes() const;
     void Clear();
 
 private:
@@ -46,12 +54,20 @@ private:
     {
         std::shared_ptr<const GlyphOutline> outline;
         std::shared_ptr<const ExtrusionResult> result;
+        size_t bytes = 0;
         std::list<Key>::iterator use;
     };
     static Key KeyOf(const GlyphOutline* outline, const ExtrusionSettings& settings);
+    // Inside m_lock: the least recently used entries go until `incoming`
+    // more bytes and one more entry fit.
+    void MakeRoom(size_t incoming);
 
-    mutable std::mutex m_lock;   // guards m_entries and m_uses
+    const size_t m_capacity;
+    const size_t m_byteBudget;
+
+    mutable std::mutex m_lock;   // guards m_entries, m_uses and m_bytes
     std::map<Key, Entry> m_entries;
+    size_t m_bytes = 0;
     // Keys from the most recently used to the least.
     std::list<Key> m_uses;
 };
