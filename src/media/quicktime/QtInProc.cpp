@@ -449,8 +449,11 @@ HRESULT CQtInProc::Start()
     if (IsRunning())
         return S_FALSE;
     {
+        // At the first sample, with nothing drawn yet: the thread's first
+        // frame is frame 0.
         QuickTimeSequence sequence(*m_quickTime);
         SetCurrentFrame(-1);
+        m_currentFrame = -1;
     }
     // A decoder started again after a Stop must not end at once.
     m_stopRequested = false;

@@ -76,7 +76,7 @@ public:
     // QuickTime's own code (0 on success), not an HRESULT.
     OSErr Preroll();
     // How many sample steps positioning has taken since Open.
-    int64_t GetSteps() const { return m_steps; }
+    int64_t GetSteps() const { return m_steps.load(); }
 
 private:
     // The first media of type "vide", or null.
@@ -96,7 +96,7 @@ private:
     Movie m_movie = nullptr;
     std::string m_name;
     int32_t m_currentFrame = -1; // under the interface's lock
-    int64_t m_steps = 0;
+    std::atomic<int64_t> m_steps{0};
     CAvRingBuffer m_ring;
     std::thread m_thread;
     std::atomic<bool> m_stopRequested{false};

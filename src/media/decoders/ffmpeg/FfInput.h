@@ -6,6 +6,7 @@
 // reach the network or another protocol.
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
