@@ -43,6 +43,9 @@ public:
     HRESULT Initialize() override;
     HRESULT Uninitialize() override;
     HRESULT Open(const char* path) override;
+    // Opens by a UTF-16 path through a data reference (the movie object's
+    // way); E_INVALIDARG when the path gives no reference or no movie.
+    HRESULT OpenFromPath(const std::u16string& path);
     HRESULT Close() override;
     HRESULT Prefetch(int32_t count) override;
     HRESULT Start() override;
@@ -89,6 +92,8 @@ private:
     HRESULT RunTask();
     HRESULT PrefetchFrame();
     HRESULT LastResult();
+    // The world in the movie's size, locked, attached and current.
+    HRESULT AttachWorld(int32_t depth);
 
     IQuickTimeAtomic* m_quickTime = nullptr;
     bool m_ownsQuickTime = false;
