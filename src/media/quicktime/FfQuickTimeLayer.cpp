@@ -2,6 +2,9 @@
 
 #include "media/decoders/ffmpeg/FfInProc.h"
 
+#include <QByteArray>
+#include <QString>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -185,8 +188,38 @@ OSErr CFfQuickTimeLayer::NewMovieFromFile(Movie* movie, int16_t refNum, int16_t*
     const auto file = m_openFiles.find(refNum);
     if (!movie || file == m_openFiles.end())
         return Answer(paramErr);
+    return MakeMovie(movie, file->second, resId);
+}
+
+OSErr CFfQuickTimeLayer::NewDataReferenceFromFullPath(const char16_t* path, Handle* dataRef, OSType* dataRefType)
+{
+    if (!path || !dataRef || !dataRefType)
+        return Answer(paramErr);
+    const QByteArray utf8 = QString::fromUtf16(path).toUtf8();
+    if (utf8.isEmpty() || utf8.contains('\0'))
+        return Answer(paramErr);
+    Handle handle = NewHandle(static_cast<int32_t>(utf8.size()));
+    if (!handle)
+        return Answer(memFullErr);
+    std::memcpy(handle->bytes, utf8.constData(), static_cast<size_t>(utf8.size()));
+    *dataRef = handle;
+    *dataRefType = kPathDataRefType;
+    return Answer(noErr);
+}
+
+OSErr CFfQuickTimeLayer::NewMovieFromDataRef(Movie* movie, int16_t, int16_t* resId, Handle dataRef,
+                                             OSType dataRefType)
+{
+    if (!movie || !dataRef || dataRefType != kPathDataRefType || dataRef->size < 1)
+        return Answer(couldNotResolveDataRef);
+    return MakeMovie(movie, std::string(reinterpret_cast<const char*>(dataRef->bytes), static_cast<size_t>(dataRef->size)),
+                     resId);
+}
+
+OSErr CFfQuickTimeLayer::MakeMovie(Movie* movie, const std::string& path, int16_t* resId)
+{
     auto record = std::make_unique<MovieRecord>();
-    if (Failed(record->decoder.Open(file->second.c_str())))
+    if (Failed(record->decoder.Open(path.c_str())))
         return Answer(invalidMovie);
     record->track.movie = record.get();
     uint32_t frames = 0;

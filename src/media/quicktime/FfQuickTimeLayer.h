@@ -33,8 +33,12 @@ public:
 #undef ORVIA_QT_CALL
 #undef ORVIA_QT_VOID_CALL
 
+    // The type of the data references this layer makes: a path.
+    static constexpr OSType kPathDataRefType = FourCharCode("path");
+
 private:
     OSErr Answer(OSErr code);
+    OSErr MakeMovie(Movie* movie, const std::string& path, int16_t* resId);
 
     OSErr m_lastError = noErr;
     std::map<int16_t, std::string> m_openFiles;

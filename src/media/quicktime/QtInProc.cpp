@@ -102,7 +102,38 @@ HRESULT CQtInProc::Open(const char* path)
     }
     m_currentFrame = -1;
     m_steps = 0;
-    result = m_world.Create(StreamWidth(), StreamHeight(), StreamDepth());
+    return AttachWorld(StreamDepth());
+}
+
+HRESULT CQtInProc::OpenFromPath(const std::u16string& path)
+{
+    if (!m_quickTime)
+        return E_NOTIMPL;
+    Close();
+    Handle dataRef = nullptr;
+    OSType dataRefType = 0;
+    m_quickTime->NewDataReferenceFromFullPath(path.c_str(), &dataRef, &dataRefType);
+    if (!dataRef)
+        return E_INVALIDARG;
+    // A scratch port while the movie is made.
+    if (Succeeded(m_world.Create(kScratchSide, kScratchSide, 0)))
+        m_world.MakeCurrent();
+    int16_t resId = 0;
+    const OSErr made = m_quickTime->NewMovieFromDataRef(&m_movie, newMovieActive, &resId, dataRef, dataRefType);
+    m_quickTime->DisposeHandle(dataRef);
+    m_world.Release();
+    if (made != noErr) {
+        m_movie = nullptr;
+        return E_INVALIDARG;
+    }
+    m_currentFrame = -1;
+    m_steps = 0;
+    return AttachWorld(std::max(StreamDepth(), kLowestDepth));
+}
+
+HRESULT CQtInProc::AttachWorld(int32_t depth)
+{
+    HRESULT result = m_world.Create(StreamWidth(), StreamHeight(), depth);
     if (Succeeded(result))
         result = m_world.Lock();
     if (Succeeded(result))
@@ -449,8 +480,11 @@ HRESULT CQtInProc::Start()
     if (IsRunning())
         return S_FALSE;
     {
+        // At the first sample, with nothing drawn yet: the thread's first
+        // frame is frame 0.
         QuickTimeSequence sequence(*m_quickTime);
         SetCurrentFrame(-1);
+        m_currentFrame = -1;
     }
     // A decoder started again after a Stop must not end at once.
     m_stopRequested = false;

@@ -43,6 +43,9 @@ public:
     HRESULT Initialize() override;
     HRESULT Uninitialize() override;
     HRESULT Open(const char* path) override;
+    // Opens by a UTF-16 path through a data reference (the movie object's
+    // way); E_INVALIDARG when the path gives no reference or no movie.
+    HRESULT OpenFromPath(const std::u16string& path);
     HRESULT Close() override;
     HRESULT Prefetch(int32_t count) override;
     HRESULT Start() override;
@@ -76,7 +79,7 @@ public:
     // QuickTime's own code (0 on success), not an HRESULT.
     OSErr Preroll();
     // How many sample steps positioning has taken since Open.
-    int64_t GetSteps() const { return m_steps; }
+    int64_t GetSteps() const { return m_steps.load(); }
 
 private:
     // The first media of type "vide", or null.
@@ -89,6 +92,8 @@ private:
     HRESULT RunTask();
     HRESULT PrefetchFrame();
     HRESULT LastResult();
+    // The world in the movie's size, locked, attached and current.
+    HRESULT AttachWorld(int32_t depth);
 
     IQuickTimeAtomic* m_quickTime = nullptr;
     bool m_ownsQuickTime = false;
@@ -96,7 +101,7 @@ private:
     Movie m_movie = nullptr;
     std::string m_name;
     int32_t m_currentFrame = -1; // under the interface's lock
-    int64_t m_steps = 0;
+    std::atomic<int64_t> m_steps{0};
     CAvRingBuffer m_ring;
     std::thread m_thread;
     std::atomic<bool> m_stopRequested{false};

@@ -9,12 +9,16 @@
 
 #include "media/decoders/MovieClips.h"
 #include "media/decoders/ffmpeg/FfInProc.h"
+#include "support/TempDir.h"
+
+#include <QString>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -215,6 +219,22 @@ TEST_F(QtDecoderTest, TheBackgroundThreadFillsTheRingAndStartsAgainAfterAStop)
         EXPECT_EQ(m_decoder.Stop(), orvia::S_OK);
         EXPECT_EQ(m_decoder.Stop(), orvia::S_FALSE);
     }
+}
+
+TEST_F(QtDecoderTest, AWidePathOpensThroughADataReference)
+{
+    orvia::test::TempDir folder;
+    const std::string linked = folder.file("clip-\u00e9t\u00e9-\u6620\u753b.mov");
+    std::filesystem::create_symlink(MovieClipPath(MovieClip::Prores4444), linked);
+    const std::u16string wide = QString::fromStdString(linked).toStdU16String();
+    ASSERT_EQ(m_decoder.OpenFromPath(wide), orvia::S_OK);
+    uint32_t depth = 0;
+    ASSERT_EQ(m_decoder.GetBitDepth(&depth), orvia::S_OK);
+    EXPECT_EQ(depth, 32u);
+    void* pixels = nullptr;
+    EXPECT_EQ(m_decoder.Fetch(3, &pixels), orvia::S_OK);
+    EXPECT_EQ(m_decoder.OpenFromPath(u"/nonexistent/clip.mov"), orvia::E_INVALIDARG);
+    EXPECT_EQ(m_decoder.OpenFromPath(u""), orvia::E_INVALIDARG);
 }
 
 TEST(QtDecoderWithoutQuickTime, EveryCallThatNeedsItSaysSo)

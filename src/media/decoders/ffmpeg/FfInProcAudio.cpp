@@ -8,6 +8,7 @@
 #include "media/decoders/ffmpeg/FfInProc.h"
 #include "media/decoders/ffmpeg/FfInProcPrivate.h"
 
+#include "media/decoders/ffmpeg/FfInProcPrivate.h"
 #include "media/decoders/ffmpeg/FfInput.h"
 
 extern "C" {
