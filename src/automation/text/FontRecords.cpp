@@ -28,9 +28,11 @@ std::shared_ptr<CFontRecords> CFontRecords::Copy3D(const LogFontA& font, const C
     return records;
 }
 
-std::shared_ptr<CFontRecords> CFontRecords::Refer(LogFontA* font, EFFPAR* effects, std::shared_ptr<LivenessToken> alive)
+std::shared_ptr<CFontRecords> CFontRecords::Refer(LogFontA* font, EFFPAR* effects, std::shared_ptr<LivenessToken> alive,
+                                                  std::function<bool()> stillThere)
 {
     std::shared_ptr<CFontRecords> records(new CFontRecords);
+    records->m_stillThere = std::move(stillThere);
     records->m_font = font;
     records->m_effects = effects;
     // Without a source token, or without records, the object reaches nothing.

@@ -10,6 +10,7 @@
 
 #include "core/types/FontRecords.h"
 
+#include <functional>
 #include <memory>
 
 struct C3DFontEffects;
@@ -26,8 +27,11 @@ class CFontRecords
 public:
     static std::shared_ptr<CFontRecords> Copy(const LogFontA& font, const EFFPAR& effects);
     static std::shared_ptr<CFontRecords> Copy3D(const LogFontA& font, const C3DFontEffects& effects);
-    // The source's own records, while `alive` lives (null `alive`: never).
-    static std::shared_ptr<CFontRecords> Refer(LogFontA* font, EFFPAR* effects, std::shared_ptr<LivenessToken> alive);
+    // The source's own records, while `alive` lives (null `alive`: never)
+    // and, when given, `stillThere` answers true (the part of the source
+    // that holds them, a template field of a window, was not removed).
+    static std::shared_ptr<CFontRecords> Refer(LogFontA* font, EFFPAR* effects, std::shared_ptr<LivenessToken> alive,
+                                               std::function<bool()> stillThere = {});
     ~CFontRecords();
 
     bool Is3D() const { return m_effects3D != nullptr; }
@@ -42,7 +46,7 @@ public:
             body(*m_font, *m_effects, m_effects3D);
             return;
         }
-        if (!AccessSource([&] { body(*m_font, *m_effects, m_effects3D); }))
+        if (!TryReach(std::forward<Body>(body)))
             RaiseGone();
     }
 
@@ -54,7 +58,13 @@ public:
             body(*m_font, *m_effects, m_effects3D);
             return true;
         }
-        return AccessSource([&] { body(*m_font, *m_effects, m_effects3D); });
+        bool reached = false;
+        AccessSource([&] {
+            reached = !m_stillThere || m_stillThere();
+            if (reached)
+                body(*m_font, *m_effects, m_effects3D);
+        });
+        return reached;
     }
 
     CFontRecords(const CFontRecords&) = delete;
@@ -73,6 +83,7 @@ private:
     EFFPAR* m_effects = nullptr;
     C3DFontEffects* m_effects3D = nullptr;
     std::shared_ptr<LivenessToken> m_alive; // null for owned copies
+    std::function<bool()> m_stillThere;     // asked under the token's lock
 };
 
 } // namespace orvia::automation
