@@ -241,6 +241,7 @@ public:
         return true;
     }
     CPrimitive* CurrentBackgroundImage() const override { return nullptr; }
+    bool ApplyCurrentFont(const LogFontA&, const EFFPAR&) override { return false; }
 
     std::unique_ptr<CBackground> canvas;
     std::vector<QString> imported;

@@ -89,6 +89,7 @@ public:
         return true;
     }
     CPrimitive* CurrentBackgroundImage() const override { return nullptr; }
+    bool ApplyCurrentFont(const LogFontA&, const EFFPAR&) override { return false; }
 
     bool hasView = true;
     int current = 0;

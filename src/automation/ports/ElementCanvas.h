@@ -17,6 +17,11 @@
 class CBackground;
 class CNode;
 class CPrimitive;
+class EFFPAR;
+
+namespace orvia {
+struct LogFontA;
+}
 
 namespace orvia::automation {
 
@@ -62,6 +67,11 @@ public:
     virtual bool ImportBackgroundImage(const QString& file, int32_t mode) = 0;
     // The background image of the document's current frame buffer (null: none).
     virtual CPrimitive* CurrentBackgroundImage() const = 0;
+
+    // The style new text gets: copied into the open style document and the
+    // canvas document's current font, whose views are told the current font
+    // changed; false when there is neither document.
+    virtual bool ApplyCurrentFont(const LogFontA& font, const EFFPAR& effects) = 0;
 };
 
 } // namespace orvia::automation

@@ -114,6 +114,9 @@ public:
     const EFFPAR& Effects() const { return m_effects; }
     EFFPAR& Effects() { return m_effects; }
     const LOGFONTA& DefaultFont() const { return m_defaultFont; }
+    // The default pair itself, for a font object that refers to it.
+    LOGFONTA& DefaultFontRecord() { return m_defaultFont; }
+    EFFPAR& DefaultEffectsRecord() { return m_defaultEffects; }
     const EFFPAR& DefaultEffects() const { return m_defaultEffects; }
     bool HasDefaultFont() const { return m_bHasDefaultFont; }
     // The pair new text is written in: the own pair, else the default pair.
