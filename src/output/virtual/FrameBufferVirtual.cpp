@@ -10,6 +10,7 @@
 #include "media/ipc/FrameBufferSharedMemory.h"
 #include "output/virtual/OutputFrameSink.h"
 #include "platform/gl/EglContext.h"
+#include "platform/gl/GLHeaders.h"
 #include "platform/gl/GLProc.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
@@ -286,6 +287,49 @@ bool CFrameBufferVirtual::PrepareSharedFrames()
         (m_displayWorker.IsStarted() && !m_displayWorker.IsIdle()))
         return false;
     return CreateSharedMemory(GetMinBufferDepth());
+}
+
+bool CFrameBufferVirtual::WarmUpPictureUploads()
+{
+    if (IsRunning() || (m_displayWorker.IsStarted() && !m_displayWorker.IsIdle()))
+        return false;
+    CS own;
+    GetCS(&own);
+    FollowAntialias();
+    if (!m_contexts.SizePBufferContext(m_standardNumber, own, false))
+        return false;
+    // The smallest pictures that still have levels below them, in the
+    // formats the picture uploads use (TextureUploader).
+    constexpr int32_t kSide = 4;
+    static constexpr uint8_t kTexels[kSide * kSide * 4] = {};
+    struct Kind
+    {
+        GLint internalFormat;
+        GLenum format;
+    };
+    static constexpr Kind kKinds[] = {{GL_RGBA8, GL_BGRA}, {GL_RGB8, GL_BGR}};
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    bool made = true;
+    for (const Kind& kind : kKinds) {
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+        glTexImage2D(GL_TEXTURE_2D, 0, kind.internalFormat, kSide, kSide, 0, kind.format, GL_UNSIGNED_BYTE, kTexels);
+        made = glGetError() == GL_NO_ERROR && made;
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+        glDeleteTextures(1, &texture);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    // The compiled drawing is kept by the context; the uploads end here.
+    glFinish();
+    m_contexts.ReleaseCurrent();
+    return made;
 }
 
 bool CFrameBufferVirtual::HasSharedFrames() const
