@@ -370,9 +370,9 @@ public:
     // less the internal leading) at the font's height, as the line metrics
     // take it, times the world per pixel (0 while that is unmeasured).
     double GetGlyphScale(const CFontData* font) const;
-    // A new glyph character takes its font's size in the scene (it keeps one
-    // world unit per em while the template has no world per pixel).
-    void ApplyGlyphScale(CCharacterPrimitive& character) const;
+    // A new glyph character takes its font's size in the scene; false (it
+    // keeps one world unit per em) while the template has no world per pixel.
+    bool ApplyGlyphScale(CCharacterPrimitive& character) const;
     // The text frame on the output in pixels, rows counted from the top:
     // left and right, the lower and the upper edge's row, the frame taken
     // at the fit scales, relative to where the template's origin shows when
@@ -506,6 +506,9 @@ public:
 
 private:
     struct TextState;
+    // Once the view scale is measured: the glyph characters made here
+    // before it take their fonts' sizes.
+    void SizeUnsizedGlyphs();
     // The laid-out text and the frame take the word at once (the lines and
     // the block justified, the frame re-anchored), without the paragraph's
     // own alignment or a new layout.

@@ -66,6 +66,9 @@ struct C3DTemplate::TextState
     CNode* attachingNode = nullptr;    // not owned; the node AttachCharacter links
     // The template laid its text out into nodes itself (not a stored layout).
     bool laidOutOwnText = false;
+    // Glyph characters were made here before the view scale was measured:
+    // they keep one world unit per em until it is.
+    bool unsizedGlyphs = false;
 
     // ---- line layout ----
     // The pen across the lines at each line's end, by line (-1: where line
