@@ -33,6 +33,10 @@
 #include "models3d/primitive/WavefrontPrimitive.h"
 #include "models3d/sorttree/DepthSortTree.h"
 #include "models3d/wavefront/ObjReader.h"
+
+#include <lib3ds/file.h>
+#include <lib3ds/material.h>
+#include <lib3ds/mesh.h>
 #include "objects2d/2DCharPrimitive.h"
 #include "objects2d/DdsReader.h"
 #include "objects2d/EmbeddedPicture.h"
@@ -1048,6 +1052,54 @@ void MeshPrimitiveSeeds()
     Save("meshprimitive", "layers", Stored([&layered](CArchive& ar) { layered.Serialize(ar); }));
 }
 
+// ---- studio3ds --------------------------------------------------------------
+// 3D Studio files written by lib3ds (see fuzz/studio3ds.cpp): two meshes, one
+// with texture coordinates, faces with and without materials, a material
+// with a texture map.
+
+void StudioSeeds()
+{
+    Lib3dsFile* file = lib3ds_file_new();
+    for (const char* name : {"red", "blue"}) {
+        Lib3dsMaterial* material = lib3ds_material_new();
+        std::strcpy(material->name, name);
+        material->diffuse[0] = 0.8f;
+        material->transparency = 0.5f;
+        std::strcpy(material->texture1_map.name, "wood.jpg");
+        material->texture1_map.percent = 0.5f;
+        material->texture1_map.scale[0] = 2.0f;
+        lib3ds_file_insert_material(file, material);
+    }
+    for (const char* name : {"quad", "wing"}) {
+        Lib3dsMesh* mesh = lib3ds_mesh_new(name);
+        lib3ds_mesh_new_point_list(mesh, 4);
+        for (int i = 0; i < 4; ++i) {
+            mesh->pointL[i].pos[0] = static_cast<float>(i & 1);
+            mesh->pointL[i].pos[1] = static_cast<float>(i >> 1);
+            mesh->pointL[i].pos[2] = 0.5f;
+        }
+        if (name[0] == 'q') {
+            lib3ds_mesh_new_texel_list(mesh, 4);
+            for (int i = 0; i < 4; ++i) {
+                mesh->texelL[i][0] = static_cast<float>(i & 1);
+                mesh->texelL[i][1] = static_cast<float>(i >> 1);
+            }
+        }
+        lib3ds_mesh_new_face_list(mesh, 2);
+        const uint16_t faces[2][3] = {{0, 1, 3}, {0, 3, 2}};
+        for (int f = 0; f < 2; ++f) {
+            for (int c = 0; c < 3; ++c)
+                mesh->faceL[f].points[c] = faces[f][c];
+            std::strcpy(mesh->faceL[f].material, f == 0 ? "red" : (name[0] == 'q' ? "blue" : ""));
+        }
+        lib3ds_file_insert_mesh(file, mesh);
+    }
+    const std::string target = g_root + "/studio3ds";
+    std::filesystem::create_directories(target);
+    lib3ds_file_save(file, (target + "/two_meshes").c_str());
+    lib3ds_file_free(file);
+}
+
 // ---- clockrecord, flipbookrecord --------------------------------------------
 // The kind byte, then a clock/timer record (see fuzz/clockrecord.cpp); a
 // flipbook record without images (see fuzz/flipbookrecord.cpp).
@@ -1274,6 +1326,7 @@ int main(int argc, char** argv)
     CameraLightSeeds();
     SortTreeSeeds();
     MeshPrimitiveSeeds();
+    StudioSeeds();
     PoponSeeds();
     ImageSeeds();
     LogConfigSeeds();

@@ -35,7 +35,7 @@ void RegisterPrimitiveKinds()
     CProxyBasedPrimitive::RegisterType();
     // Every message has a camera and lights.
     RegisterCameraAndLightPrimitives();
-    // Meshes read from Wavefront model files (2).
+    // Meshes read from Wavefront (2) and 3D Studio (3) model files.
     RegisterMeshPrimitives();
     // 3D characters (1) and 3D templates (24).
     RegisterTemplates3dPrimitives();

@@ -712,6 +712,8 @@ public:
     int32_t ClassifyHits(CNode* node, uint32_t flags, int32_t* handle);
     // A manipulator handle's name while `result` is the id decoded so far.
     static bool IsManipulatorHandleName(uint32_t name, int32_t result, int32_t nodeId);
+    // One of the names a shown motion path's handles load.
+    static bool IsPathHandleName(uint32_t name);
     // The scene position the node reaches dragged by (dx, dy) canvas pixels
     // (dy up) in the current view angle, grid snap applied; false without a
     // frame buffer or when the point does not project.
@@ -804,6 +806,34 @@ public:
     // The handles as the canvas frame shows them: in the current view
     // angle's viewport and projection, after the scene.
     void DrawShownManipulatorHandles(orvia::CFrameBuffer& buffer);
+    // ---- motion paths (MfcglViewMotionPath.cpp) ----
+    // Pick names of a shown path's handles, one block each: its key points,
+    // tangent handles and secondary tangent handles by their index.
+    static constexpr uint32_t kNamePathKeyPoint = 850000;
+    static constexpr uint32_t kNamePathTangent = 860000;
+    static constexpr uint32_t kNamePathSecondary = 870000;
+    static constexpr uint32_t kNamePathBlock = 10000;
+    // "Show Path": shows or hides the selected object's motion path, making
+    // it through the node's position keys the first time (none without
+    // keys to go through).
+    void OnShowPath();
+    // A pick's handle code of one of the node's path handles selects that
+    // handle and starts editing the path (true); any other code lets the
+    // path's handle go and ends its editing (false).
+    bool SelectPathHandle(int32_t code, CNode* node);
+    // The path the node's drags edit (its own or an ancestor's), or null
+    // when its editing is off.
+    static C3DMotionPath* GetEditedPath(CNode* node);
+    // A drag step of the edited path's grabbed handle: true when the path
+    // is being edited (a step with no handle grabbed moves nothing).
+    bool DragPathHandle(uint32_t flags, double dx, double dy, CNode* node);
+    // The grabbed key point moves and is keyed at its frame (with Shift the
+    // whole path moves and every key point is keyed); a tangent handle
+    // moves and turns the neighbouring one unless that side is broken; a
+    // secondary handle slides along its line. Ctrl moves the depth.
+    void DragPathPoint(CNode* node, int32_t dx, int32_t dy, uint32_t flags);
+    void DragPathTangent(CNode* node, int32_t dx, int32_t dy, uint32_t flags);
+    void DragPathSecondaryHandle(CNode* node, int32_t dx, int32_t dy, uint32_t flags);
     // A node just placed moves onto the alignment grid when snapping is on.
     void SnapNodeToGrid(CNode* node);
     // Moves every object of the page (or the timeline nodes) by a step, one
@@ -904,6 +934,16 @@ private:
     bool WriteManipulatorStep(const ManipulatorStep& step, const std::array<int32_t, 3>& attributes,
                               const std::array<double, 3>& before, const std::array<double, 3>& after,
                               const std::array<bool, 3>& changed, bool relative);
+    // The path's key points (and, while it is edited, its handles) under
+    // their pick names.
+    void DrawPathHandles(const C3DMotionPath& path, bool picking);
+    // Where a path handle at `from` goes by a drag step; false when the
+    // step cannot be mapped. Ctrl moves the depth, in the top and left views
+    // the scene's y or x with `depthByView`.
+    bool PathHandleStep(CNode* node, const std::array<float, 3>& from, int32_t dx, int32_t dy, uint32_t flags,
+                        bool depthByView, std::array<float, 3>* to);
+    // The path follows its node's position keys again.
+    static void RebuildPath(C3DMotionPath& path);
     void DetachScrollBars();
     // Leaves the canvas's time views (once).
     void LeaveTimeViews();

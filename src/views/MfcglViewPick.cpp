@@ -88,6 +88,11 @@ bool CMfcglView::IsManipulatorHandleName(uint32_t name, int32_t result, int32_t 
     return name >= kNameManipulatorFirst && (name < kNameSubObjectFirst || result != nodeId);
 }
 
+bool CMfcglView::IsPathHandleName(uint32_t name)
+{
+    return name >= kNamePathKeyPoint && name < kNamePathSecondary + kNamePathBlock;
+}
+
 QPointF CMfcglView::ViewToCanvas(const QPointF& point) const
 {
     const orvia::CFrameBuffer* buffer = GetFrameBuffer();
@@ -297,7 +302,9 @@ int32_t CMfcglView::ClassifyHits(CNode* node, uint32_t flags, int32_t* handle)
                     result = id;
                 objectHit = objectHit || id == nodeId;
             } else if (IsManipulatorHandleName(name, result, nodeId)) {
-                if (handle)
+                // A motion path's handle, the smaller mark, stays grabbed
+                // where a manipulator's arm crosses it.
+                if (handle && !(IsPathHandleName(static_cast<uint32_t>(*handle)) && !IsPathHandleName(name)))
                     *handle = static_cast<int32_t>(name);
             }
         }

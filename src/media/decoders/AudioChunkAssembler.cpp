@@ -19,9 +19,10 @@ CAudioChunkAssembler::Step CAudioChunkAssembler::Add(const uint8_t* chunk, size_
         return Refuse();
     if (m_total == 0) {
         m_total = CAudioBlock::AnnouncedSize(chunk, size);
+        // Nothing is reserved for the announced size: the block grows only
+        // with the bytes that really arrive.
         if (m_total == 0)
             return Refuse();
-        m_bytes.reserve(m_total);
     }
     const size_t take = std::min(size, m_total - m_bytes.size());
     m_bytes.insert(m_bytes.end(), chunk, chunk + take);

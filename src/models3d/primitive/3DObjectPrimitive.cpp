@@ -6,6 +6,11 @@
 #include "models3d/mesh/MeshVertexBuffer.h"
 #include "models3d/mesh/ModelCompletion.h"
 #include "models3d/ports/MovieLayers.h"
+#include "models3d/primitive/ModelFileAccess.h"
+#include "models3d/studio/StudioFileReader.h"
+#include "models3d/studio/StudioModel.h"
+#include "platform/prompt/PromptRequest.h"
+#include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
@@ -94,6 +99,34 @@ bool C3DObjectPrimitive::LoadWavefront(const QString& path, uint32_t expectedMat
     m_model->texturedLayerCounts.assign(m_model->MaterialCount(), 0);
     if (complete)
         return FinishLoad();
+    return true;
+}
+
+bool C3DObjectPrimitive::Load3DStudio(const QString& path, bool depthSorted, bool complete)
+{
+    QString failure = QStringLiteral("3D Studio Object %1 could not be loaded!").arg(path);
+    std::string bytes;
+    orvia::StudioFile file;
+    std::unique_ptr<orvia::MeshModel> model;
+    if (orvia::ReadModelFileBytes(path, &bytes) && orvia::ReadStudioFile(bytes, &file)) {
+        QString missing;
+        model = orvia::BuildStudioModel(path, file, this, &missing);
+        failure += missing;
+    }
+    if (!model) {
+        m_loaded = false;
+        orvia::PromptRequest request;
+        request.text = failure;
+        request.icon = orvia::PromptIcon::Error;
+        orvia::PromptService::Instance().Prompt(request);
+        return false;
+    }
+    AttachModel(std::move(model));
+    m_modelPath = path;
+    SetBoolProperty(kDepthSortedProperty, 0, depthSorted);
+    if (complete && !FinishLoad())
+        return false;
+    SetModelPath(path);
     return true;
 }
 

@@ -68,6 +68,10 @@ public:
     // its library's materials are kept) and, with `complete`, completes it.
     // False, with the reader's message, when no model results.
     bool LoadWavefront(const QString& path, uint32_t expectedMaterials, bool complete);
+    // Reads a 3D Studio model file (its faces drawn depth-sorted when
+    // asked) and, with `complete`, completes it. False, after the message
+    // "3D Studio Object %s could not be loaded!", when it cannot be read.
+    bool Load3DStudio(const QString& path, bool depthSorted, bool complete);
     // Completes a freshly read model: layer groups, validation, normals;
     // sets the loaded flag. False ("Error loading 3D object from file!")
     // for a model that fails validation.
@@ -80,6 +84,32 @@ public:
     // the model unloaded, when they give no polygon.
     bool BuildDepthSortTree();
     const orvia::DepthSortTree& GetDepthSortTree() const { return m_tree; }
+
+    // ---- replacing the model ----
+    // Replaces the model by the one of another model file (its type id
+    // follows the file); with `keepMaterials` the groups keep the
+    // materials they had, position by position. False, with the model on
+    // air untouched, when the file gives no model.
+    bool ReplaceModelFromFile(const QString& path, bool triangleStrip, bool keepMaterials);
+    // The replacement an operator or automation asks for: refused while
+    // the scene runs, outside a scene or without an output showing it
+    // ("3D Object replace failed" when the file gives no model).
+    bool ReplaceModel(const QString& path);
+    // ReplaceModel for a path that differs from the model's (a link
+    // delivering the same path changes nothing).
+    bool ReplaceModelIfChanged(const QString& path);
+    // Gives the groups of this (new) model the materials of the old
+    // primitive's groups at the same positions; groups beyond the old ones
+    // get fresh materials "Default 1", "Default 2", ...
+    void TakeMaterialsFrom(C3DObjectPrimitive& old);
+    // Makes this primitive the owner of every layer again.
+    void RelinkTextures();
+    // Smooths the vertex normals again with the smoothing angle and makes
+    // the vertex buffer again; without a buffer "Error recalculating
+    // normals" and nothing else.
+    bool RecalculateNormals();
+    bool GetKeepMaterials() const { return m_keepMaterials; }
+    void SetKeepMaterials(bool keep) { m_keepMaterials = keep; }
 
     // ---- settings ----
     float GetSmoothingAngle() const { return m_smoothingAngle; }
@@ -177,6 +207,7 @@ private:
     int32_t m_geometryInMessage = 1;
     int32_t m_embeddedTextures = 0;
     int32_t m_liveLayers = 0;
+    bool m_keepMaterials = true;
     orvia::DepthSortTree m_tree;
     std::unique_ptr<orvia::MeshVertexBuffer> m_vertexBuffer;
     orvia::MeshRenderSettings m_settings;

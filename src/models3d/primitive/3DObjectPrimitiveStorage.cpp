@@ -806,7 +806,7 @@ void C3DObjectPrimitive::MergeSurplusMaterials(CArchive& ar, int32_t version, ui
                 before->next = std::move(copy);
             } else if (target && target->kind == TextureLayerKind::FilePending) {
                 // Layer 0 is the material record itself: it takes the values.
-                static_cast<orvia::MaterialLayerFields&>(*target) = static_cast<orvia::MaterialLayerFields&>(*copy);
+                orvia::CopyLayerSettings(*target, *copy);
                 target->owner = this;
             } else if (!target) {
                 MaterialLayer* last = orvia::GetMaterialLayer(head, j - 1);
@@ -839,6 +839,8 @@ void C3DObjectPrimitive::LoadGeometryFromFile(CArchive& ar, int32_t version, uin
         LoadStoredObjectFile(ar, m_modelPath);
     } else if (GetTypeId() == orvia::ptype::WavefrontObject) {
         LoadWavefront(m_modelPath, ExpectedWavefrontMaterials(version, storedMaterials), true);
+    } else if (GetTypeId() == orvia::ptype::StudioObject) {
+        Load3DStudio(m_modelPath, false, true);
     }
     // A file whose reader gave no model (it has shown why) ends the load:
     // the stored materials have nothing to go on.

@@ -2,6 +2,7 @@
 
 #include "models3d/mesh/MeshVertexBuffer.h"
 #include "models3d/primitive/ModelFileAccess.h"
+#include "models3d/primitive/StudioPrimitive.h"
 #include "models3d/primitive/WavefrontPrimitive.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/Exception.h"
@@ -18,6 +19,8 @@ std::unique_ptr<C3DObjectPrimitive> LoadModelFile(const QString& path, bool tria
     std::unique_ptr<C3DObjectPrimitive> primitive;
     if (HasModelExtension(path, ".obj"))
         primitive = std::make_unique<CWavefrontPrimitive>(path, triangleStrip);
+    else if (HasModelExtension(path, ".3ds") || HasModelExtension(path, ".prj"))
+        primitive = std::make_unique<C3DStudioPrimitive>(path, false, triangleStrip);
     else if (HasModelExtension(path, ".3do"))
         primitive = Load3DOFile(path, triangleStrip, skipFixups);
     if (!primitive || !primitive->IsLoaded())
@@ -36,9 +39,12 @@ std::unique_ptr<C3DObjectPrimitive> Load3DOFile(const QString& path, bool triang
     try {
         int32_t typeId = 0;
         ar >> typeId;
-        if (typeId != ptype::WavefrontObject)
+        if (typeId == ptype::WavefrontObject)
+            primitive = std::make_unique<CWavefrontPrimitive>();
+        else if (typeId == ptype::StudioObject)
+            primitive = std::make_unique<C3DStudioPrimitive>();
+        else
             return nullptr;
-        primitive = std::make_unique<CWavefrontPrimitive>();
         primitive->Serialize(ar);
     } catch (const CException&) {
         return nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 
 // Turning a model file into a mesh primitive, chosen by the file's
-// extension (any letter case): ".obj" a Wavefront model, ".3do" the stored
+// extension (any letter case): ".obj" a Wavefront model, ".3ds" and ".prj"
+// a 3D Studio model, ".3do" the stored
 // object the file holds. Any other file gives no primitive.
 
 #include <QString>

@@ -355,7 +355,7 @@ protected:
         for (int32_t type : {ptype::OrthographicCamera, ptype::PerspectiveCamera, ptype::ColladaCamera,
                              ptype::CameraTarget, ptype::GlobalLight, ptype::DirectionalLight,
                              ptype::PositionalLight, ptype::SpotLight, ptype::ColladaDirectionalLight,
-                             ptype::ColladaSpotLight, ptype::WavefrontObject}) {
+                             ptype::ColladaSpotLight, ptype::WavefrontObject, ptype::StudioObject}) {
             orvia::PrimitiveFactory::Instance().Register(type, nullptr);
         }
         SceneTest::TearDown();
