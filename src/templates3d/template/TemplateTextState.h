@@ -74,4 +74,18 @@ struct C3DTemplate::TextState
     // The pen across the lines at each line's end, by line (-1: where line
     // 0 starts): a layout from a later line starts from its predecessor's.
     std::map<int32_t, double> lineEnds;
+
+    // ---- spacing, in output pixels ----
+    // The defaults new text takes.
+    double kerning = 0.0;
+    double leading = 0.0;
+    double spaceWidth = 0.0;
+    // Written whenever a space width is measured: kerning, minus leading and
+    // the space width then in force.
+    std::array<double, 3> lastUsed{0.0, 0.0, 0.0};
+    // Kerning, leading and space width when a whole text was seeded.
+    std::array<double, 3> measured{0.0, 0.0, 0.0};
+    // The stored space width is current while this is set.
+    bool spaceWidthCached = false;
+    double lastMeasuredSpaceWidth = 0.0;
 };
