@@ -184,6 +184,8 @@ public:
     void GetBufferBox(float* x0, float* x1, float* y0, float* y1, float* z0, float* z1, bool withEdge) const;
     bool BuildEdgeRing(float strength, uint32_t textureFlags, bool fixObtuseAngle, float threshold, bool force);
     const orvia::EdgeRingData& GetEdgeRing() const { return m_EdgeGeometry; }
+    // The width of the hard edge, in mesh units; 0 without one.
+    float GetEdgeWidth() const { return m_fEdgeWidth; }
     void ResetEffects() override;
     bool GetStoreMatrix() const override;
     bool HasEffects() const override;

@@ -370,9 +370,9 @@ public:
     // less the internal leading) at the font's height, as the line metrics
     // take it, times the world per pixel (0 while that is unmeasured).
     double GetGlyphScale(const CFontData* font) const;
-    // A new glyph character takes its font's size in the scene (it keeps one
-    // world unit per em while the template has no world per pixel).
-    void ApplyGlyphScale(CCharacterPrimitive& character) const;
+    // A new glyph character takes its font's size in the scene; false (it
+    // keeps one world unit per em) while the template has no world per pixel.
+    bool ApplyGlyphScale(CCharacterPrimitive& character) const;
     // The text frame on the output in pixels, rows counted from the top:
     // left and right, the lower and the upper edge's row, the frame taken
     // at the fit scales, relative to where the template's origin shows when
@@ -499,6 +499,29 @@ public:
     // glyph nodes stand: a space for a gap, a break for each drop of a line.
     QString BuildLegacyText() const;
 
+    // ---- spacing (TemplateSpacing.cpp) ----
+    // How SeedGlyphMetrics seeds new characters: the template's defaults, the
+    // previous character's values, or a space width measured per font.
+    static constexpr uint32_t kSeedDefaults = 1;
+    static constexpr uint32_t kSeedFromPrevious = 2;
+    static constexpr uint32_t kSeedSpacePerFont = 4;
+    // The advance of a space in the font of character `index` (-1: the
+    // default character's), or in `font` when given; the edge allowance adds
+    // the edge on both sides. False, with nothing written, without a text
+    // object, a font or a face to measure.
+    bool GetSpaceWidth(int32_t index, CFontData* font, double* worldWidth, double* pixelWidth, bool edgeAllowance);
+    // Measures the default space width again; returns it in pixels.
+    double RefreshSpaceWidth();
+    // Gives every character whose space pair is unset one: the gap its
+    // neighbours leave (from neighbours, spaces only) or its font's space.
+    int32_t AssignSpaceAdvances(bool fromNeighbours);
+    // Writes a space pair into the characters of the runs of [from, to]:
+    // `width` pixels when asked, else each font's own space.
+    bool ApplySpaceWidth(int32_t from, int32_t to, double width, bool useGivenWidth);
+    // Spacing values and starting offsets for the characters [first, last)
+    // of a new text (last -1: to its end), by the kSeed flags.
+    void SeedGlyphMetrics(CRichTextPara* newText, const CRichTextPara* oldText, uint32_t flags, int32_t first, int32_t last);
+
     // ---- record (TemplateRecord.cpp) ----
     static constexpr uint32_t kRecordVersion = 16;
     static constexpr uint32_t kRecordVersionWithLinks = 17;
@@ -506,6 +529,9 @@ public:
 
 private:
     struct TextState;
+    // Once the view scale is measured: the glyph characters made here
+    // before it take their fonts' sizes.
+    void SizeUnsizedGlyphs();
     // The laid-out text and the frame take the word at once (the lines and
     // the block justified, the frame re-anchored), without the paragraph's
     // own alignment or a new layout.

@@ -15,7 +15,9 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/CameraRole.h"
 #include "scene/ports/SceneOutput.h"
+#include "scene/node/Node.h"
 #include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/template/TemplateTextState.h"
 
 #include <array>
 #include <cmath>
@@ -103,7 +105,25 @@ int32_t C3DTemplate::MeasureViewScale()
     m_nViewportHeight = view.viewport[3];
     m_dViewWorldHeight = view.viewport[3] / perUnit;
     m_dWorldPerPixel = m_dViewWorldHeight / m_nViewportHeight;
+    SizeUnsizedGlyphs();
     return 1;
+}
+
+void C3DTemplate::SizeUnsizedGlyphs()
+{
+    if (!m_text->unsizedGlyphs)
+        return;
+    m_text->unsizedGlyphs = false;
+    // Those made here at one unit per em take their fonts' sizes now, so
+    // that a template never mixes the two; the next layout places them.
+    const CNode* owner = GetOwnerNode();
+    if (!owner)
+        return;
+    for (CNode* child = owner->GetNextChild(nullptr); child; child = owner->GetNextChild(child)) {
+        auto* character = dynamic_cast<CCharacterPrimitive*>(child->GetPrimitive());
+        if (character && character->CharacterObject().GetScaleValue(true) == 1.0)
+            ApplyGlyphScale(*character);
+    }
 }
 
 double C3DTemplate::GetScreenScale(bool vertical, bool pixelsToWorld) const
@@ -129,11 +149,13 @@ double C3DTemplate::GetGlyphScale(const CFontData* font) const
     return emPixels * GetFontMetricScale(*font) * m_dWorldPerPixel;
 }
 
-void C3DTemplate::ApplyGlyphScale(CCharacterPrimitive& character) const
+bool C3DTemplate::ApplyGlyphScale(CCharacterPrimitive& character) const
 {
     const double scale = GetGlyphScale(character.GetFontData());
-    if (scale > 0.0 && std::isfinite(scale))
-        character.CharacterObject().SetScaleValue(scale, scale);
+    if (!(scale > 0.0) || !std::isfinite(scale))
+        return false;
+    character.CharacterObject().SetScaleValue(scale, scale);
+    return true;
 }
 
 bool C3DTemplate::GetTextBoxScreenRect(double* left, double* right, double* lowerY, double* upperY,

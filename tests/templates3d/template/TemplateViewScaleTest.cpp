@@ -165,5 +165,26 @@ TEST_F(TemplateViewScale, NewGlyphsAreAsTallAsTheLinesOfTheirFont)
     EXPECT_LT(capital, ascent);
 }
 
+TEST_F(TemplateViewScale, GlyphsMadeBeforeTheMeasureTakeTheirSizeWithIt)
+{
+    // Laid out with no output to measure against: one world unit per em.
+    m_scene.SetDefaultFrameBuffer(nullptr);
+    ASSERT_EQ(m_template->ParseRtf("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs48 ab}"), S_OK);
+    CRichTextPara* para = m_template->GetPara();
+    const auto scaleOf = [&](int32_t index) {
+        const CRichTextGlyph* glyph = para->GetGlyph(para->GetChar(index)->GetFirstGlyph());
+        auto* character = dynamic_cast<CCharacterPrimitive*>(glyph->GetNode()->GetPrimitive());
+        return character->CharacterObject().GetScaleValue(true);
+    };
+    EXPECT_EQ(scaleOf(0), 1.0);
+    // The same letters and a new one once the output is there: all one size.
+    m_scene.SetDefaultFrameBuffer(&m_output);
+    ASSERT_EQ(m_template->ParseRtf("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs48 abc}"), S_OK);
+    para = m_template->GetPara();
+    EXPECT_LT(scaleOf(2), 1.0);
+    EXPECT_DOUBLE_EQ(scaleOf(0), scaleOf(2));
+    EXPECT_DOUBLE_EQ(scaleOf(1), scaleOf(2));
+}
+
 } // namespace
 } // namespace orvia::test
