@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -146,6 +147,18 @@ public:
     void ResetEffects() override;
     void Serialize(CArchive& ar) override;
     int32_t GetSurfaceCount() const override;
+    // The materials and layers of surfaces as typed properties (surface 0:
+    // every surface; surface s: the group at position s - 1 and its
+    // material; the channel is the layer, 0 the material itself).
+    bool SetSurfaceBool(int32_t property, int32_t surface, int32_t layer, bool value) override;
+    bool GetSurfaceBool(int32_t property, int32_t surface, int32_t layer, bool* value) override;
+    bool SetSurfaceInt(int32_t property, int32_t surface, int32_t layer, int32_t value) override;
+    bool GetSurfaceInt(int32_t property, int32_t surface, int32_t layer, int32_t* value) override;
+    bool SetSurfaceDouble(int32_t property, int32_t surface, int32_t layer, double value) override;
+    bool GetSurfaceDouble(int32_t property, int32_t surface, int32_t layer, double* value) override;
+    // Property 14: the layer's kind; appends the layer for the kinds that
+    // need one, removes it for kind 0 unless `keep`.
+    bool SetLayerKind(int32_t surface, int32_t layer, int32_t kind, bool keep);
 
     // The stored form's parts.
     void SerializeGeometry(CArchive& ar, int32_t version);
@@ -167,6 +180,14 @@ private:
     bool StencilMaskFlag() const override;
     bool ShowsPivotOf() const override;
     void PivotCentre(float centre[3]) const override;
+
+    orvia::MaterialLayer* SurfaceMaterial(int32_t surface) const;
+    orvia::MaterialLayer* SurfaceLayer(int32_t surface, int32_t layer) const;
+    int32_t SurfaceMaterialIndex(int32_t surface) const;
+    bool ForEachLayer(int32_t surface, int32_t layer, const std::function<void(orvia::MaterialLayer&)>& change);
+    bool SetLayerKindOf(orvia::MaterialLayer& material, uint32_t index, int32_t layer, int32_t kind, bool keep,
+                        bool everySurface);
+    void ReloadLayerTexture(orvia::MaterialLayer& layer);
 
     orvia::MeshRenderer MakeRenderer();
     orvia::LayerTextureScope TextureScope() const;
