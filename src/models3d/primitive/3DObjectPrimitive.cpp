@@ -348,3 +348,52 @@ void C3DObjectPrimitive::PivotCentre(float centre[3]) const
     centre[1] = static_cast<float>(m_drawState->GetAttribute(orvia::attr::YCenter, true));
     centre[2] = static_cast<float>(m_drawState->GetAttribute(orvia::attr::ZCenter, true));
 }
+
+// ---------------------------------------------------------------------------
+// Object textures and media frames
+
+bool C3DObjectPrimitive::GetObjectTextureSize(int32_t surface, int32_t layer, int32_t* width, int32_t* height) const
+{
+    if (surface < 1 || surface > GetSurfaceCount() || !width || !height)
+        return false;
+    const orvia::MaterialLayer* target = GetGroupMaterialLayer(surface - 1, layer);
+    if (!target)
+        return false;
+    const bool sized = target->image && target->image->width > 0 && target->image->height > 0;
+    *width = sized ? target->image->width : kObjectTextureSide;
+    *height = sized ? target->image->height : kObjectTextureSide;
+    return true;
+}
+
+void C3DObjectPrimitive::ApplyObjectTexture(int32_t surface, int32_t layer, uint32_t texture)
+{
+    orvia::MaterialLayer* target = surface >= 1 ? GetGroupMaterialLayer(surface - 1, layer) : nullptr;
+    if (!target || !m_model)
+        return;
+    if (target->glTexture != texture && (target->pooled || (target->glTexture != 0 && !target->targetTexture)))
+        orvia::ReleaseLayerTexture(*m_model, *target, TextureScope());
+    target->glTexture = texture;
+    target->targetTexture = texture != 0;
+    target->textureEnabled = texture != 0;
+    if (m_vertexBuffer)
+        m_vertexBuffer->RefreshLayers();
+}
+
+uint32_t C3DObjectPrimitive::GetObjectTexture(int32_t surface, int32_t layer) const
+{
+    const orvia::MaterialLayer* target = surface >= 1 ? GetGroupMaterialLayer(surface - 1, layer) : nullptr;
+    return target ? target->glTexture : 0;
+}
+
+bool C3DObjectPrimitive::TakeMediaFrame(int32_t frame)
+{
+    orvia::IMovieLayers* movies = orvia::Service<orvia::IMovieLayers>();
+    if (!m_model || !movies)
+        return false;
+    bool taken = false;
+    for (const auto& material : m_model->materials)
+        for (const orvia::MaterialLayer* layer = material.get(); layer; layer = layer->next.get())
+            if (layer->movieOpen)
+                taken = movies->TakeFrame(*layer, frame) || taken;
+    return taken;
+}

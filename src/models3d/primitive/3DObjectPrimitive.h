@@ -16,6 +16,8 @@
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/mesh/MeshRenderer.h"
 #include "models3d/sorttree/DepthSortTree.h"
+#include "scene/ports/MediaFrameRole.h"
+#include "scene/ports/ObjectTextureRoles.h"
 #include "scene/primitive/Primitive.h"
 
 #include <QString>
@@ -30,7 +32,10 @@ class MeshVertexBuffer;
 struct LayerTextureScope;
 }
 
-class C3DObjectPrimitive : public CPrimitive, private orvia::IMeshDrawHost
+class C3DObjectPrimitive : public CPrimitive,
+                           public orvia::IObjectTextureSurfaceRole,
+                           public orvia::IMediaFrameRole,
+                           private orvia::IMeshDrawHost
 {
 public:
     // The version of the stored form written; newer ones are refused.
@@ -156,6 +161,15 @@ public:
     bool GetSurfaceInt(int32_t property, int32_t surface, int32_t layer, int32_t* value) override;
     bool SetSurfaceDouble(int32_t property, int32_t surface, int32_t layer, double value) override;
     bool GetSurfaceDouble(int32_t property, int32_t surface, int32_t layer, double* value) override;
+    // Object textures rendered for a surface's layer (surfaces from 1):
+    // the size is the layer's held image's, else a square of
+    // kObjectTextureSide; the texture stays the target's.
+    static constexpr int32_t kObjectTextureSide = 512;
+    bool GetObjectTextureSize(int32_t surface, int32_t layer, int32_t* width, int32_t* height) const override;
+    void ApplyObjectTexture(int32_t surface, int32_t layer, uint32_t texture) override;
+    uint32_t GetObjectTexture(int32_t surface, int32_t layer) const override;
+    // Hands the scene's media frame to every open movie layer.
+    bool TakeMediaFrame(int32_t frame) override;
     // Property 14: the layer's kind; appends the layer for the kinds that
     // need one, removes it for kind 0 unless `keep`.
     bool SetLayerKind(int32_t surface, int32_t layer, int32_t kind, bool keep);
