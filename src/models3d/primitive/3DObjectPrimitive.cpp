@@ -157,6 +157,14 @@ bool C3DObjectPrimitive::CreateVertexBuffer()
     return m_vertexBuffer != nullptr;
 }
 
+void C3DObjectPrimitive::EnsureVertexBuffer()
+{
+    if (!m_bufferWanted || m_vertexBuffer || !m_model || !m_loaded || !GL(ContextTypeCurrent))
+        return;
+    m_bufferWanted = false;
+    CreateVertexBuffer();
+}
+
 bool C3DObjectPrimitive::BuildDepthSortTree()
 {
     if (!m_model)
@@ -233,6 +241,7 @@ bool C3DObjectPrimitive::CreateLayerTextures()
 
 void C3DObjectPrimitive::Enable(int32_t)
 {
+    EnsureVertexBuffer();
     CreateLayerTextures();
 }
 
@@ -281,6 +290,7 @@ bool C3DObjectPrimitive::DrawContent(CAnimationState* state, const int32_t* fram
     if (!m_model || !m_loaded)
         return true;
     NoteDraw(state, frame, field);
+    EnsureVertexBuffer();
     if (!m_vertexBuffer || GetBoolProperty24()) {
         // Without a buffer, and for translucent drawing through the tree,
         // the direct draw draws.
@@ -296,6 +306,7 @@ void C3DObjectPrimitive::Render(CAnimationState* state, const int32_t* frame, in
     if (!m_model || !m_loaded)
         return;
     NoteDraw(state, frame, field);
+    EnsureVertexBuffer();
     if (GetBoolProperty24() && !m_tree.IsBuilt())
         BuildDepthSortTree();
     MakeRenderer().Render(state, m_drawFrame, field);

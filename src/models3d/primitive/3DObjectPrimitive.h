@@ -85,6 +85,9 @@ public:
     // Makes the vertex buffer of the model; false (drawing immediately)
     // when it cannot be made.
     bool CreateVertexBuffer();
+    // Makes the vertex buffer a loaded primitive waits for, when a context
+    // is current (Enable and the draws call it).
+    void EnsureVertexBuffer();
     orvia::MeshVertexBuffer* GetVertexBuffer() const { return m_vertexBuffer.get(); }
     // Builds the depth-sort tree from the model's triangles; false, and
     // the model unloaded, when they give no polygon.
@@ -243,6 +246,7 @@ private:
     int32_t m_embeddedTextures = 0;
     int32_t m_liveLayers = 0;
     bool m_keepMaterials = true;
+    bool m_bufferWanted = false;  // loaded without a buffer: make one when first drawn
     orvia::DepthSortTree m_tree;
     std::unique_ptr<orvia::MeshVertexBuffer> m_vertexBuffer;
     orvia::MeshRenderSettings m_settings;
