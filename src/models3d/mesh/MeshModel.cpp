@@ -119,6 +119,7 @@ void CopyLayerSettings(MaterialLayer& target, const MaterialLayerFields& source)
     target.identity = identity.isEmpty() ? QUuid::createUuid().toString(QUuid::WithBraces) : identity;
     target.glTexture = 0;
     target.pooled = false;
+    target.targetTexture = false;
     target.movieOpen = false;
     target.textureInfo = 0;
 }

@@ -86,6 +86,7 @@ struct MaterialLayerFields
     TextureLayerKind kind = TextureLayerKind::FilePending;
     uint32_t glTexture = 0;      // GL texture name of the layer's texture; 0 none
     bool pooled = false;         // glTexture is a reference taken from the texture pool
+    bool targetTexture = false;  // glTexture is an object-texture target's: the layer never deletes it
     std::shared_ptr<LayerImage> image;  // the layer's own image; layers sharing it share the pointer
     bool movieOpen = false;      // a movie is open in the layer's movie slot (kind Movie)
     uint32_t textureInfo = 0;    // the texture pool's information word

@@ -157,6 +157,14 @@ bool C3DObjectPrimitive::CreateVertexBuffer()
     return m_vertexBuffer != nullptr;
 }
 
+void C3DObjectPrimitive::EnsureVertexBuffer()
+{
+    if (!m_bufferWanted || m_vertexBuffer || !m_model || !m_loaded || !GL(ContextTypeCurrent))
+        return;
+    m_bufferWanted = false;
+    CreateVertexBuffer();
+}
+
 bool C3DObjectPrimitive::BuildDepthSortTree()
 {
     if (!m_model)
@@ -233,6 +241,7 @@ bool C3DObjectPrimitive::CreateLayerTextures()
 
 void C3DObjectPrimitive::Enable(int32_t)
 {
+    EnsureVertexBuffer();
     CreateLayerTextures();
 }
 
@@ -281,6 +290,7 @@ bool C3DObjectPrimitive::DrawContent(CAnimationState* state, const int32_t* fram
     if (!m_model || !m_loaded)
         return true;
     NoteDraw(state, frame, field);
+    EnsureVertexBuffer();
     if (!m_vertexBuffer || GetBoolProperty24()) {
         // Without a buffer, and for translucent drawing through the tree,
         // the direct draw draws.
@@ -296,6 +306,7 @@ void C3DObjectPrimitive::Render(CAnimationState* state, const int32_t* frame, in
     if (!m_model || !m_loaded)
         return;
     NoteDraw(state, frame, field);
+    EnsureVertexBuffer();
     if (GetBoolProperty24() && !m_tree.IsBuilt())
         BuildDepthSortTree();
     MakeRenderer().Render(state, m_drawFrame, field);
@@ -347,4 +358,53 @@ void C3DObjectPrimitive::PivotCentre(float centre[3]) const
     centre[0] = static_cast<float>(m_drawState->GetAttribute(orvia::attr::XCenter, true));
     centre[1] = static_cast<float>(m_drawState->GetAttribute(orvia::attr::YCenter, true));
     centre[2] = static_cast<float>(m_drawState->GetAttribute(orvia::attr::ZCenter, true));
+}
+
+// ---------------------------------------------------------------------------
+// Object textures and media frames
+
+bool C3DObjectPrimitive::GetObjectTextureSize(int32_t surface, int32_t layer, int32_t* width, int32_t* height) const
+{
+    if (surface < 1 || surface > GetSurfaceCount() || !width || !height)
+        return false;
+    const orvia::MaterialLayer* target = GetGroupMaterialLayer(surface - 1, layer);
+    if (!target)
+        return false;
+    const bool sized = target->image && target->image->width > 0 && target->image->height > 0;
+    *width = sized ? target->image->width : kObjectTextureSide;
+    *height = sized ? target->image->height : kObjectTextureSide;
+    return true;
+}
+
+void C3DObjectPrimitive::ApplyObjectTexture(int32_t surface, int32_t layer, uint32_t texture)
+{
+    orvia::MaterialLayer* target = surface >= 1 ? GetGroupMaterialLayer(surface - 1, layer) : nullptr;
+    if (!target || !m_model)
+        return;
+    if (target->glTexture != texture && (target->pooled || (target->glTexture != 0 && !target->targetTexture)))
+        orvia::ReleaseLayerTexture(*m_model, *target, TextureScope());
+    target->glTexture = texture;
+    target->targetTexture = texture != 0;
+    target->textureEnabled = texture != 0;
+    if (m_vertexBuffer)
+        m_vertexBuffer->RefreshLayers();
+}
+
+uint32_t C3DObjectPrimitive::GetObjectTexture(int32_t surface, int32_t layer) const
+{
+    const orvia::MaterialLayer* target = surface >= 1 ? GetGroupMaterialLayer(surface - 1, layer) : nullptr;
+    return target ? target->glTexture : 0;
+}
+
+bool C3DObjectPrimitive::TakeMediaFrame(int32_t frame)
+{
+    orvia::IMovieLayers* movies = orvia::Service<orvia::IMovieLayers>();
+    if (!m_model || !movies)
+        return false;
+    bool taken = false;
+    for (const auto& material : m_model->materials)
+        for (const orvia::MaterialLayer* layer = material.get(); layer; layer = layer->next.get())
+            if (layer->movieOpen)
+                taken = movies->TakeFrame(*layer, frame) || taken;
+    return taken;
 }

@@ -16,11 +16,14 @@
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/mesh/MeshRenderer.h"
 #include "models3d/sorttree/DepthSortTree.h"
+#include "scene/ports/MediaFrameRole.h"
+#include "scene/ports/ObjectTextureRoles.h"
 #include "scene/primitive/Primitive.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,7 +32,10 @@ class MeshVertexBuffer;
 struct LayerTextureScope;
 }
 
-class C3DObjectPrimitive : public CPrimitive, private orvia::IMeshDrawHost
+class C3DObjectPrimitive : public CPrimitive,
+                           public orvia::IObjectTextureSurfaceRole,
+                           public orvia::IMediaFrameRole,
+                           private orvia::IMeshDrawHost
 {
 public:
     // The version of the stored form written; newer ones are refused.
@@ -79,6 +85,9 @@ public:
     // Makes the vertex buffer of the model; false (drawing immediately)
     // when it cannot be made.
     bool CreateVertexBuffer();
+    // Makes the vertex buffer a loaded primitive waits for, when a context
+    // is current (Enable and the draws call it).
+    void EnsureVertexBuffer();
     orvia::MeshVertexBuffer* GetVertexBuffer() const { return m_vertexBuffer.get(); }
     // Builds the depth-sort tree from the model's triangles; false, and
     // the model unloaded, when they give no polygon.
@@ -146,6 +155,27 @@ public:
     void ResetEffects() override;
     void Serialize(CArchive& ar) override;
     int32_t GetSurfaceCount() const override;
+    // The materials and layers of surfaces as typed properties (surface 0:
+    // every surface; surface s: the group at position s - 1 and its
+    // material; the channel is the layer, 0 the material itself).
+    bool SetSurfaceBool(int32_t property, int32_t surface, int32_t layer, bool value) override;
+    bool GetSurfaceBool(int32_t property, int32_t surface, int32_t layer, bool* value) override;
+    bool SetSurfaceInt(int32_t property, int32_t surface, int32_t layer, int32_t value) override;
+    bool GetSurfaceInt(int32_t property, int32_t surface, int32_t layer, int32_t* value) override;
+    bool SetSurfaceDouble(int32_t property, int32_t surface, int32_t layer, double value) override;
+    bool GetSurfaceDouble(int32_t property, int32_t surface, int32_t layer, double* value) override;
+    // Object textures rendered for a surface's layer (surfaces from 1):
+    // the size is the layer's held image's, else a square of
+    // kObjectTextureSide; the texture stays the target's.
+    static constexpr int32_t kObjectTextureSide = 512;
+    bool GetObjectTextureSize(int32_t surface, int32_t layer, int32_t* width, int32_t* height) const override;
+    void ApplyObjectTexture(int32_t surface, int32_t layer, uint32_t texture) override;
+    uint32_t GetObjectTexture(int32_t surface, int32_t layer) const override;
+    // Hands the scene's media frame to every open movie layer.
+    bool TakeMediaFrame(int32_t frame) override;
+    // Property 14: the layer's kind; appends the layer for the kinds that
+    // need one, removes it for kind 0 unless `keep`.
+    bool SetLayerKind(int32_t surface, int32_t layer, int32_t kind, bool keep);
 
     // The stored form's parts.
     void SerializeGeometry(CArchive& ar, int32_t version);
@@ -167,6 +197,14 @@ private:
     bool StencilMaskFlag() const override;
     bool ShowsPivotOf() const override;
     void PivotCentre(float centre[3]) const override;
+
+    orvia::MaterialLayer* SurfaceMaterial(int32_t surface) const;
+    orvia::MaterialLayer* SurfaceLayer(int32_t surface, int32_t layer) const;
+    int32_t SurfaceMaterialIndex(int32_t surface) const;
+    bool ForEachLayer(int32_t surface, int32_t layer, const std::function<void(orvia::MaterialLayer&)>& change);
+    bool SetLayerKindOf(orvia::MaterialLayer& material, uint32_t index, int32_t layer, int32_t kind, bool keep,
+                        bool everySurface);
+    void ReloadLayerTexture(orvia::MaterialLayer& layer);
 
     orvia::MeshRenderer MakeRenderer();
     orvia::LayerTextureScope TextureScope() const;
@@ -208,6 +246,7 @@ private:
     int32_t m_embeddedTextures = 0;
     int32_t m_liveLayers = 0;
     bool m_keepMaterials = true;
+    bool m_bufferWanted = false;  // loaded without a buffer: make one when first drawn
     orvia::DepthSortTree m_tree;
     std::unique_ptr<orvia::MeshVertexBuffer> m_vertexBuffer;
     orvia::MeshRenderSettings m_settings;

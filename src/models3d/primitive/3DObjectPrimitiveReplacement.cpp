@@ -130,6 +130,8 @@ bool C3DObjectPrimitive::ReplaceModelFromFile(const QString& path, bool triangle
     if (m_vertexBuffer)
         m_vertexBuffer->Buffer().SetOwner(this);
     SetModelPath(fresh->GetModelPath());
+    if (!m_vertexBuffer)
+        CreateVertexBuffer();
     RecalculateNormals();
     return true;
 }

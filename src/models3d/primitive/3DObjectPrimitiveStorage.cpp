@@ -17,6 +17,7 @@
 #include "models3d/ports/MovieLayers.h"
 #include "models3d/primitive/ModelFileAccess.h"
 #include "platform/archive/Archive.h"
+#include "render/3DObjectVBO.h"
 #include "platform/archive/ArchiveBytes.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
@@ -262,8 +263,9 @@ void C3DObjectPrimitive::Store(CArchive& ar)
     if (m_vertexBuffer) {
         m_vertexBuffer->Buffer().Serialize(ar);
     } else {
-        orvia::MeshVertexBuffer unloaded(this, model, nullptr);
-        unloaded.Buffer().Serialize(ar);
+        // The record of a buffer not loaded: it holds no groups yet.
+        C3DObjectVBO unloaded(this, {});
+        unloaded.Serialize(ar);
     }
     ar << m_storedFormFlag << int32_t{0};  // no extension bytes
     StoreLink(ar);
@@ -570,28 +572,21 @@ void C3DObjectPrimitive::LoadLink(CArchive& ar)
 void C3DObjectPrimitive::LoadVertexBuffer(CArchive& ar, int32_t version, float smoothingBefore)
 {
     m_vertexBuffer.reset();
+    m_bufferWanted = false;
+    if (version >= kWithVertexBuffer) {
+        // The record tells how the buffer stood when it was stored; the
+        // buffer itself is made from the model when the mesh is first drawn
+        // with a context current (its GL buffers need one, and a record
+        // stored unloaded would otherwise never draw).
+        C3DObjectVBO record(this, {});
+        record.SetShortCounts(version == kShortBufferIndices);
+        record.Serialize(ar);
+    }
     if (!m_model)
         return;
-    auto buffer = std::make_unique<orvia::MeshVertexBuffer>(this, *m_model, orvia::Service<orvia::IMovieLayers>());
-    buffer->Buffer().SetStripWanted(m_triangleStrip);
-    if (version >= kWithVertexBuffer) {
-        buffer->Buffer().SetShortCounts(version == kShortBufferIndices);
-        buffer->Buffer().Serialize(ar);
-    } else if (buffer->Buffer().Load(0) < 0) {
-        return;
-    }
-    if (!buffer->Buffer().BuffersAllocated())
-        return;
-    if (m_geometryInMessage == 0) {
-        if (m_smoothingAngle != smoothingBefore) {
-            orvia::SmoothVertexNormals(*m_model, m_smoothingAngle);
-            if (buffer->Buffer().Load(0) < 0)
-                return;
-        } else if (!buffer->Buffer().IsLoaded() && buffer->Buffer().Load(0) < 0) {
-            return;
-        }
-    }
-    m_vertexBuffer = std::move(buffer);
+    if (m_geometryInMessage == 0 && m_smoothingAngle != smoothingBefore)
+        orvia::SmoothVertexNormals(*m_model, m_smoothingAngle);
+    m_bufferWanted = true;
 }
 
 void C3DObjectPrimitive::LoadMaterial(CArchive& ar, MaterialLayer& material, uint8_t* countByte, int32_t version,

@@ -1,6 +1,5 @@
 #include "models3d/primitive/ModelFileLoading.h"
 
-#include "models3d/mesh/MeshVertexBuffer.h"
 #include "models3d/primitive/ModelFileAccess.h"
 #include "models3d/primitive/StudioPrimitive.h"
 #include "models3d/primitive/WavefrontPrimitive.h"
@@ -52,12 +51,9 @@ std::unique_ptr<C3DObjectPrimitive> Load3DOFile(const QString& path, bool triang
     if (!skipFixups) {
         if (primitive->GetModelPathMember().isEmpty())
             primitive->SetModelPathMember(path);
-        MeshVertexBuffer* buffer = primitive->GetVertexBuffer();
-        if (triangleStrip && !primitive->GetTriangleStrip() && buffer) {
+        // The buffer made when the object is first drawn strips its groups.
+        if (triangleStrip && !primitive->GetTriangleStrip())
             primitive->SetTriangleStrip(true);
-            if (!buffer->Buffer().IsStripped())
-                buffer->Buffer().Stripify();
-        }
     }
     return primitive;
 }

@@ -131,6 +131,11 @@ TEST_F(MeshOnAir, CubeFromAMessageIsLitThroughTheScenePasses)
     LoadMessageWithCube(false);
     RenderFrame();
     EXPECT_EQ(m_scene->GetDrawnCount(), 1);
+    const C3DObjectPrimitive* mesh = nullptr;
+    for (CNode* n = m_scene->GetNextNode(nullptr); n && !mesh; n = m_scene->GetNextNode(n))
+        mesh = dynamic_cast<const C3DObjectPrimitive*>(n->GetPrimitive());
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_NE(mesh->GetVertexBuffer(), nullptr) << "made from the loaded model when first drawn";
     orvia::test::ExpectSurfaceMatchesReference("models3d/cube_from_message", kMeshImageTolerance);
     EXPECT_EQ(m_prompts.Count(), 0u);
 }
