@@ -29,7 +29,10 @@
 #include "models3d/cameras_lights/OrthographicCameraPrimitive.h"
 #include "models3d/cameras_lights/PositionalLightPrimitive.h"
 #include "models3d/cameras_lights/SpotLightPrimitive.h"
+#include "models3d/mesh/MeshModel.h"
+#include "models3d/primitive/WavefrontPrimitive.h"
 #include "models3d/sorttree/DepthSortTree.h"
+#include "models3d/wavefront/ObjReader.h"
 #include "objects2d/2DCharPrimitive.h"
 #include "objects2d/DdsReader.h"
 #include "objects2d/EmbeddedPicture.h"
@@ -1003,6 +1006,48 @@ void SortTreeSeeds()
     Save("sorttree", "face_list", Stored([&tree](CArchive& ar) { tree.Write(ar); }));
 }
 
+// ---- meshprimitive ----------------------------------------------------------
+// Stored Wavefront primitives (see fuzz/meshprimitive.cpp): a cube of two
+// groups with its geometry; the same with a textured second layer, a
+// snapshot image stored with the message and a colour ramp layer.
+
+void MeshPrimitiveSeeds()
+{
+    const std::string cube =
+        "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
+        "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+        "g lit\nusemtl red\nf 2/1 3/2 7/3 6/4\nf 4/1 8/2 7/3 3/4\nf 5/1 6/2 7/3 8/4\n"
+        "g shade\nusemtl blue\nf 1/1 5/2 8/3 4/4\nf 1/1 2/2 6/3 5/4\nf 1/1 4/2 3/3 2/4\n";
+    CWavefrontPrimitive plain;
+    plain.AttachModel(orvia::ReadObjModelText("/seeds/cube.obj", cube, 0, &plain));
+    plain.FinishLoad();
+    Save("meshprimitive", "cube", Stored([&plain](CArchive& ar) { plain.Serialize(ar); }));
+
+    CWavefrontPrimitive layered;
+    layered.AttachModel(orvia::ReadObjModelText("/seeds/cube.obj", cube, 0, &layered));
+    layered.FinishLoad();
+    layered.SetEmbeddedTextures(true);
+    orvia::MeshModel& model = *layered.GetModel();
+    orvia::MaterialLayer& first = *model.materials[0];
+    first.kind = orvia::TextureLayerKind::ObjectSnapshot;
+    first.textureFile = QStringLiteral("Score");
+    auto image = std::make_shared<orvia::LayerImage>();
+    image->width = 2;
+    image->height = 2;
+    image->pixels.assign(16, 0x7F);
+    first.image = image;
+    first.next = std::make_unique<orvia::MaterialLayer>();
+    first.next->Init(true);
+    first.next->parent = &first;
+    first.next->kind = orvia::TextureLayerKind::File;
+    first.next->textureFile = QStringLiteral("logo.png");
+    orvia::MaterialLayer& second = *model.materials[1];
+    second.kind = orvia::TextureLayerKind::ColourRamp;
+    second.rampAnchors[0] = 0xFF;
+    second.rampGradientKind = 2;
+    Save("meshprimitive", "layers", Stored([&layered](CArchive& ar) { layered.Serialize(ar); }));
+}
+
 // ---- clockrecord, flipbookrecord --------------------------------------------
 // The kind byte, then a clock/timer record (see fuzz/clockrecord.cpp); a
 // flipbook record without images (see fuzz/flipbookrecord.cpp).
@@ -1228,6 +1273,7 @@ int main(int argc, char** argv)
     RichTextParaSeeds();
     CameraLightSeeds();
     SortTreeSeeds();
+    MeshPrimitiveSeeds();
     PoponSeeds();
     ImageSeeds();
     LogConfigSeeds();

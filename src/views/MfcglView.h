@@ -42,6 +42,7 @@
 #include "text/engine2d/effects/EFFPAR.h"
 #include "text/ports/TextWindowView.h"
 #include "gl/SavedContextStack.h"
+#include "views/CanvasBackgroundSettings.h"
 #include "views/CanvasMouseState.h"
 #include "views/FBView.h"
 #include "views/PickHitBuffer.h"
@@ -435,8 +436,17 @@ public:
     int32_t GetManipulatorOptions() const { return m_nManipulatorOptions; }
     // The canvas rectangle inside the view (its size is the view size).
     QRect GetCanvasRect() const { return m_rcCanvas; }
-    // Colour of the canvas behind the scene (0xRRGGBB).
+    // Colour of the canvas behind the scene (0xRRGGBB) while the view's own
+    // background is not shown.
     void SetCanvasColor(uint32_t rgb) { m_canvasColor = rgb; }
+    // The view's own background (colour, checkerboard, shown), read from
+    // the preferences with the canvas settings (MfcglViewBackground.cpp).
+    orvia::CCanvasBackgroundSettings& ViewBackground() { return m_viewBackground; }
+    int ApplyBackgroundSettings() override;
+    // The keyboard's translation mode: 0 off, 1 typed keys map to the
+    // legacy character set, 2 for the next character only.
+    int32_t GetTranslateMode() const { return m_nTranslateMode; }
+    void SetTranslateMode(int32_t mode) { m_nTranslateMode = mode; }
 
     // ---- commands ----
     // The view's command table (MfcglView.cpp): "Render scene to output"
@@ -697,8 +707,11 @@ public:
     orvia::views::CPickHitBuffer& EnsureHitBuffer();
     const orvia::views::CPickHitBuffer* GetHitBuffer() const { return m_pHitBuffer.get(); }
     // Decodes the hit buffer for the (selected) node: the id hit (a text
-    // window's or an object's), or -1; a handle's name goes to `handle`.
+    // window's or an object's), or -1; a handle's name goes to `handle`:
+    // one of the node's manipulator handles wins over the node's body.
     int32_t ClassifyHits(CNode* node, uint32_t flags, int32_t* handle);
+    // A manipulator handle's name while `result` is the id decoded so far.
+    static bool IsManipulatorHandleName(uint32_t name, int32_t result, int32_t nodeId);
     // The scene position the node reaches dragged by (dx, dy) canvas pixels
     // (dy up) in the current view angle, grid snap applied; false without a
     // frame buffer or when the point does not project.
@@ -783,10 +796,14 @@ public:
     bool ManipulatorMoveCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node, CPrimitive* primitive);
     // The selected object's axis handles (the block of the current tool:
     // cones to move, spheres to rotate, cubes to scale), under the object's
-    // own name so that a press on one grabs its axes. Drawn in each
-    // selection pass; nothing for a text window (its frame has handles of
-    // its own), during a marquee or without a selected object.
+    // own name so that a press on one grabs its axes. Drawn over the canvas
+    // frame and in each selection pass; nothing for a text window (its
+    // frame has handles of its own), during a marquee or without a
+    // selected object.
     void DrawManipulatorHandles(bool selecting);
+    // The handles as the canvas frame shows them: in the current view
+    // angle's viewport and projection, after the scene.
+    void DrawShownManipulatorHandles(orvia::CFrameBuffer& buffer);
     // A node just placed moves onto the alignment grid when snapping is on.
     void SnapNodeToGrid(CNode* node);
     // Moves every object of the page (or the timeline nodes) by a step, one
@@ -940,6 +957,8 @@ private:
     int32_t m_renderCount = 0;
     std::atomic<int32_t> m_invalidateCount{0};
     uint32_t m_canvasColor = 0x1A1A40;
+    orvia::CCanvasBackgroundSettings m_viewBackground;
+    int32_t m_nTranslateMode = 0;
     uint32_t m_mouseButtons = 0;
     uint32_t m_lastCommand = 0;
     int32_t m_commandCount = 0;

@@ -894,6 +894,48 @@ TEST_F(CanvasEditing, APressOnAManipulatorHandleGrabsItsAxisAndTheMoveDragKeepsT
     }
 }
 
+TEST_F(CanvasEditing, TheSelectedObjectShowsItsHandlesAndAHandleOverItsBodyIsGrabbedBeforeTheBody)
+{
+    CNode* box = AddBox("Box", 320, 200, 80, 80);
+    // Shown pixels beside the box, on the X handle's arm, that are not the
+    // canvas's own colour.
+    const auto armPixels = [this] {
+        Draw();
+        const QImage frame = m_view->GetLastFrame();
+        const QRgb canvas = frame.pixel(700, 20);
+        int count = 0;
+        for (int x = 405; x < 440; ++x)
+            for (int y = 236; y <= 244; ++y)
+                count += frame.pixel(x, y) != canvas ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(armPixels(), 0) << "nothing selected, no handles";
+    Click(QPoint(340, 260));
+    ASSERT_EQ(Selected(), box);
+    EXPECT_GT(armPixels(), 0) << "the selected box shows its handles";
+
+    CPrimitive* primitive = box->GetPrimitive();
+    struct GrabCase
+    {
+        const char* what;
+        QPoint press;
+        int32_t mask;
+    };
+    const GrabCase cases[] = {
+        {"the X handle where it lies over the box", QPoint(392, 240), 1},
+        {"the Y handle where it lies over the box", QPoint(360, 212), 2},
+        {"the box's body away from the handles", QPoint(340, 265), CMfcglView::kNoManipulatorAxis},
+    };
+    for (const GrabCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Draw();
+        QTest::mousePress(m_view.get(), Qt::LeftButton, {}, c.press);
+        EXPECT_EQ(Selected(), box);
+        EXPECT_EQ(primitive->GetHandleMode(), c.mask);
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, c.press);
+    }
+}
+
 TEST_F(CanvasEditing, RotationByPixelsFollowsTheViewAndAQuaternionReleaseAnnouncesItsAttributes)
 {
     HeardHints heard;

@@ -438,7 +438,11 @@ public:
     // Hides the glyphs outside the frame (a line goes whole when one of its
     // characters is clipped vertically) and the lines beyond the row limit;
     // only in the Static mode with JustifyClip, a fit below its minimum or a
-    // row limit. Returns how many characters were clipped.
+    // row limit. The glyphs are measured where the clipping reference
+    // justification puts them (left, and top or first line), so that a line
+    // wider than the frame keeps its start whatever its own justification;
+    // the text then goes back to its own justification, what stays
+    // visible justified. Returns how many characters were clipped.
     int32_t ApplySoftwareClipping();
     // Shows every clipped glyph again; with `rejustify` the text is
     // justified again. Returns how many were restored.
@@ -459,6 +463,10 @@ public:
 
 private:
     struct TextState;
+    // The laid-out text and the frame take the word at once (the lines and
+    // the block justified, the frame re-anchored), without the paragraph's
+    // own alignment or a new layout.
+    void MoveToJustification(int32_t word);
     // The paragraph takes the alignment; a laid-out text is laid out again.
     void SetParaAlignment(uint16_t alignment);
     // Every glyph of the text forgets its node and the node's character its glyph.

@@ -6,6 +6,7 @@
 // wrong duration in the file can neither overrun it nor make it huge.
 
 #include "media/decoders/ffmpeg/FfInProc.h"
+#include "media/decoders/ffmpeg/FfInProcPrivate.h"
 
 #include "media/decoders/ffmpeg/FfInProcPrivate.h"
 #include "media/decoders/ffmpeg/FfInput.h"

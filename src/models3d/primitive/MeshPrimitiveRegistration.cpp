@@ -1,0 +1,23 @@
+#include "models3d/primitive/MeshPrimitiveRegistration.h"
+
+#include "models3d/primitive/WavefrontPrimitive.h"
+#include "scene/primitive/PrimitiveFactory.h"
+#include "scene/primitive/PrimitiveTypes.h"
+
+namespace orvia {
+
+namespace {
+
+std::unique_ptr<CPrimitive> MakeWavefront(int32_t, int32_t)
+{
+    return std::make_unique<CWavefrontPrimitive>();
+}
+
+} // namespace
+
+void RegisterMeshPrimitives()
+{
+    PrimitiveFactory::Instance().Register(ptype::WavefrontObject, &MakeWavefront);
+}
+
+} // namespace orvia
