@@ -8,7 +8,6 @@
 #include "media/decoders/ffmpeg/FfInProc.h"
 #include "media/decoders/ffmpeg/FfInProcPrivate.h"
 
-#include "media/decoders/ffmpeg/FfInProcPrivate.h"
 #include "media/decoders/ffmpeg/FfInput.h"
 
 extern "C" {
