@@ -1,6 +1,7 @@
 #include "automation/elements/ElementKinds.h"
 
 #include <array>
+#include <cstddef>
 
 namespace orvia::automation {
 
@@ -26,10 +27,10 @@ constexpr std::array<const char*, 13> kElementKindNames = {
     "MovieElement",   "ThreeDObjectElement", "Template3D",
 };
 
-template <size_t N>
+template <std::size_t N>
 const char* NameAt(const std::array<const char*, N>& names, int32_t value)
 {
-    return value >= 0 && static_cast<size_t>(value) < N ? names[static_cast<size_t>(value)] : nullptr;
+    return value >= 0 && static_cast<std::size_t>(value) < N ? names[static_cast<std::size_t>(value)] : nullptr;
 }
 
 } // namespace
