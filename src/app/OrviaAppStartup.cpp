@@ -47,7 +47,7 @@
 #include "mainframe/MainFrameOutputStatus.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "objects2d/spacing/SpacingAreaMemory.h"
-#include "output/virtual/FrameBufferSharedMemory.h"
+#include "media/ipc/FrameBufferSharedMemory.h"
 #include "effects/ObjectEffectFactory.h"
 #include "output/FrameBufferManager.h"
 #include "output/OutputTextWindowHost.h"

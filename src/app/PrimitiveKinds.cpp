@@ -1,6 +1,7 @@
 #include "app/PrimitiveKinds.h"
 
 #include "models3d/cameras_lights/CameraLightRegistration.h"
+#include "models3d/primitive/MeshPrimitiveRegistration.h"
 #include "objects2d/2DCharPrimitive.h"
 #include "objects2d/ClockFlipbookRegistration.h"
 #include "objects2d/ImageRegistration.h"
@@ -34,6 +35,8 @@ void RegisterPrimitiveKinds()
     CProxyBasedPrimitive::RegisterType();
     // Every message has a camera and lights.
     RegisterCameraAndLightPrimitives();
+    // Meshes read from Wavefront (2) and 3D Studio (3) model files.
+    RegisterMeshPrimitives();
     // 3D characters (1) and 3D templates (24).
     RegisterTemplates3dPrimitives();
     // The content condition (auto-hide) that primitive records may carry.

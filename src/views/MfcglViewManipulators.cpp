@@ -2,7 +2,8 @@
 // grabbed (the primitive's handle mode holds its axis mask), a drag step
 // scales the object or moves its centre of rotation along the grabbed axes
 // only. The free drags (DragScale, DragCenter) try these first. Also the
-// handles themselves as the selection pass draws them for a press to grab.
+// handles themselves: shown over the canvas frame, and drawn in each
+// selection pass for a press to grab.
 
 #include "views/MfcglView.h"
 
@@ -231,4 +232,32 @@ void CMfcglView::DrawManipulatorHandles(bool selecting)
     glPushName(kNameObjectBase + static_cast<uint32_t>(node->GetId()));
     primitive->DrawAxisHandles(&request, selecting, state);
     glPopName();
+}
+
+void CMfcglView::DrawShownManipulatorHandles(orvia::CFrameBuffer& buffer)
+{
+    // Over the scene as the current view angle shows it: its viewport and
+    // its projection (the handles load the camera's view themselves).
+    CGL* gl = GL(ContextTypeCurrent);
+    if (!gl)
+        return;
+    const orvia::CViewAngle& angle = buffer.GetViewAngle(static_cast<int32_t>(buffer.GetCurrentViewAngle()));
+    angle.ApplyViewport(*gl);
+    // In their own colours: what the scene left of lights and textures
+    // would tint them.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadMatrixd(angle.GetProjection().data());
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    DrawManipulatorHandles(false);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
 }

@@ -12,6 +12,7 @@
 #include "document/undo/UndoList.h"
 #include "document/undo/UndoMod2DWindowKF.h"
 #include "document/undo/UndoModKF.h"
+#include "document/undo/UndoModMotionPath.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/ViewAngle.h"
 #include "platform/services/ServiceSlot.h"
@@ -20,6 +21,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
+#include "scene/primitive/3DMotionPath.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
@@ -294,7 +296,12 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     const bool undoable = primitive && primitive->GetTypeId() != orvia::ptype::GlobalLight &&
                           primitive->GetRenderPassMask() != orvia::ptype::kMaskCamera;
-    if (undoable && !m_mouse.marquee) {
+    const C3DMotionPath* editedPath = GetEditedPath(node);
+    if (undoable && !m_mouse.marquee && editedPath && editedPath->GetSelectedKind() != C3DMotionPath::HandleKind::None &&
+        editedPath->GetOwner()) {
+        // A path's handle: its key points and handles as they were.
+        SetPendingUndo(0, std::make_unique<CUndoModMotionPath>(editedPath->GetOwner()->GetOwnerNode()));
+    } else if (undoable && !m_mouse.marquee) {
         CNode* target = GetDragTarget(node, flags);
         const int32_t frame = GetCurrentFrame();
         if (IsTextWindow(target->GetPrimitive()))
@@ -346,6 +353,8 @@ int32_t CMfcglView::HitTestObjects(int32_t x, int32_t y, uint32_t flags)
         return kHitNothing;
     if (result == candidate->GetId() && window && IsTextWindow(window))
         return ClickTextWindow(candidate, window, x, y, flags);
+    // A press on a shown path's handle grabs it; elsewhere the path lets go.
+    SelectPathHandle(handle, candidate);
     // The grabbed manipulator handle is every timeline node's axis mask.
     for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene); node;
          node = m_pDocument->GetNextTimelineNode(node, scene))
@@ -358,6 +367,13 @@ int32_t CMfcglView::CycleHitTest(int32_t x, int32_t y, uint32_t flags, bool adva
     CSceneGraph* scene = GetCurrentScene();
     if (!m_pDocument || !scene || !m_pHitBuffer)
         return kHitNothing;
+    // Walking through the objects lets a path's grabbed handle go, and its
+    // handles hide until a key point is grabbed again.
+    if (CNode* start = m_pDocument->GetNextTimelineNode(nullptr, scene)) {
+        if (C3DMotionPath* path = start->GetPrimitive() ? start->GetPrimitive()->GetMotionPath(true) : nullptr)
+            path->SetShowHandles(false);
+        SelectPathHandle(-1, start);
+    }
     // The objects under the point, in id order: the pick walks through them.
     std::set<int32_t> ids;
     for (const auto& record : m_pHitBuffer->Records()) {

@@ -39,6 +39,8 @@
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
 #include "scene/ports/SceneDocument.h"
+#include "scene/primitive/3DMotionPath.h"
+#include "scene/primitive/Primitive.h"
 #include "templates3d/Templates3dTestSupport.h"
 #include "templates3d/template/Template3D.h"
 #include "text/window/Window2D.h"
@@ -61,6 +63,7 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace orvia::test {
@@ -892,6 +895,211 @@ TEST_F(CanvasEditing, APressOnAManipulatorHandleGrabsItsAxisAndTheMoveDragKeepsT
         EXPECT_NEAR(after[2], before[2], 1e-9);
         EXPECT_EQ(primitive->GetHandleMode(), CMfcglView::kNoManipulatorAxis) << "the release lets go";
     }
+}
+
+TEST_F(CanvasEditing, TheSelectedObjectShowsItsHandlesAndAHandleOverItsBodyIsGrabbedBeforeTheBody)
+{
+    CNode* box = AddBox("Box", 320, 200, 80, 80);
+    // Shown pixels beside the box, on the X handle's arm, that are not the
+    // canvas's own colour.
+    const auto armPixels = [this] {
+        Draw();
+        const QImage frame = m_view->GetLastFrame();
+        const QRgb canvas = frame.pixel(700, 20);
+        int count = 0;
+        for (int x = 405; x < 440; ++x)
+            for (int y = 236; y <= 244; ++y)
+                count += frame.pixel(x, y) != canvas ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(armPixels(), 0) << "nothing selected, no handles";
+    Click(QPoint(340, 260));
+    ASSERT_EQ(Selected(), box);
+    EXPECT_GT(armPixels(), 0) << "the selected box shows its handles";
+
+    CPrimitive* primitive = box->GetPrimitive();
+    struct GrabCase
+    {
+        const char* what;
+        QPoint press;
+        int32_t mask;
+    };
+    const GrabCase cases[] = {
+        {"the X handle where it lies over the box", QPoint(392, 240), 1},
+        {"the Y handle where it lies over the box", QPoint(360, 212), 2},
+        {"the box's body away from the handles", QPoint(340, 265), CMfcglView::kNoManipulatorAxis},
+    };
+    for (const GrabCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Draw();
+        QTest::mousePress(m_view.get(), Qt::LeftButton, {}, c.press);
+        EXPECT_EQ(Selected(), box);
+        EXPECT_EQ(primitive->GetHandleMode(), c.mask);
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, c.press);
+    }
+}
+
+TEST_F(CanvasEditing, ShowPathShowsTheKeyPointsAndADragOfOneKeysItAsOneUndoStep)
+{
+    CNode* box = AddBox("Box", 100, 200, 40, 40);
+    const std::array<double, 3> start = Position(box);
+    ASSERT_TRUE(box->SetKeyFrame(attr::XPosition, 20, start[0] + 200.0 * PixelAcross(), -1, 1, nullptr, true));
+    Click(QPoint(120, 220));
+    ASSERT_EQ(Selected(), box);
+    m_view->OnCommand(cmd::ID_SHOW_PATH);
+    C3DMotionPath* path = box->GetPrimitive()->GetMotionPath(false);
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(path->GetSegmentCount(), 1);
+    EXPECT_TRUE(box->GetPrimitive()->GetShowMotionPath());
+
+    const auto at = [&](int32_t frame) {
+        std::array<double, 3> position{};
+        for (size_t axis = 0; axis < 3; ++axis)
+            EXPECT_TRUE(box->GetAttributeAt(static_cast<int32_t>(axis), &position[axis], frame, 0));
+        return position;
+    };
+    const std::array<double, 3> end = at(20);
+    struct PointCase
+    {
+        const char* what;
+        Qt::KeyboardModifiers modifiers;
+        std::array<double, 3> startMoves; // pixels across, up, and whether z moves
+        std::array<double, 3> endMoves;
+    };
+    const PointCase cases[] = {
+        {"the key point alone", {}, {0, 0, 0}, {10, 10, 0}},
+        {"with Shift the whole path", Qt::ShiftModifier, {10, 10, 0}, {10, 10, 0}},
+        {"with Ctrl the depth only", Qt::ControlModifier, {0, 0, 0}, {0, 0, 1}},
+    };
+    for (const PointCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = m_document->GetUndoList().UndoableCount();
+        // The second key point, off the box, at frame 20's position.
+        Drag({QPoint(320, 220), QPoint(325, 215), QPoint(330, 210)}, c.modifiers);
+        EXPECT_EQ(path->GetSelectedKind(), C3DMotionPath::HandleKind::KeyPoint);
+        EXPECT_EQ(path->GetSelectedIndex(), 1);
+        EXPECT_EQ(Selected(), box);
+        const std::array<double, 3> movedStart = at(0);
+        const std::array<double, 3> movedEnd = at(20);
+        for (const auto& [was, now, moves] : {std::tuple{start, movedStart, c.startMoves},
+                                              std::tuple{end, movedEnd, c.endMoves}}) {
+            EXPECT_NEAR(now[0] - was[0], moves[0] * PixelAcross(), 1e-3);
+            EXPECT_NEAR(now[1] - was[1], moves[1] * Pixel(), 1e-3);
+            if (moves[2] != 0)
+                EXPECT_GT(now[2] - was[2], 0.0) << "up is deeper toward the viewer";
+            else
+                EXPECT_NEAR(now[2], was[2], 1e-6);
+        }
+        EXPECT_FLOAT_EQ(path->KeyPointAt(1)[0], static_cast<float>(movedEnd[0])) << "the path follows the keys";
+        EXPECT_EQ(m_document->GetUndoList().UndoableCount(), before + 1) << "one event for the whole drag";
+        ASSERT_TRUE(m_document->GetUndoList().UndoStep());
+        for (const auto& [was, now] : {std::pair{start, at(0)}, std::pair{end, at(20)}}) {
+            for (size_t axis = 0; axis < 3; ++axis)
+                EXPECT_NEAR(now[axis], was[axis], 1e-6);
+        }
+        EXPECT_FLOAT_EQ(path->KeyPointAt(1)[0], static_cast<float>(end[0])) << "the path is put back too";
+    }
+
+    // A press on the box's body lets the path go: a drag moves the box.
+    Drag({QPoint(105, 235), QPoint(115, 235)});
+    EXPECT_EQ(path->GetSelectedKind(), C3DMotionPath::HandleKind::None);
+    EXPECT_FALSE(box->GetPrimitive()->GetMotionPathEditing());
+    EXPECT_NEAR(at(0)[0] - start[0], 10.0 * PixelAcross(), 1e-3);
+    // Show Path again hides it; a node without position keys to go through gets none.
+    m_view->OnCommand(cmd::ID_SHOW_PATH);
+    EXPECT_FALSE(box->GetPrimitive()->GetShowMotionPath());
+    CNode* still = AddBox("Still", 500, 300, 40, 40);
+    Click(QPoint(520, 320));
+    ASSERT_EQ(Selected(), still);
+    m_view->OnCommand(cmd::ID_SHOW_PATH);
+    EXPECT_EQ(still->GetPrimitive()->GetMotionPath(true), nullptr);
+}
+
+TEST_F(CanvasEditing, APathsTangentHandlesTurnTogetherAndASecondaryHandleSlidesAlongItsLine)
+{
+    CNode* box = AddBox("Box", 100, 200, 40, 40);
+    const std::array<double, 3> start = Position(box);
+    for (const int32_t frame : {20, 40})
+        ASSERT_TRUE(box->SetKeyFrame(attr::XPosition, frame, start[0] + frame * 10.0 * PixelAcross(), -1, 1,
+                                     nullptr, true));
+    Click(QPoint(120, 220));
+    m_view->OnCommand(cmd::ID_SHOW_PATH);
+    C3DMotionPath* path = box->GetPrimitive()->GetMotionPath(false);
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(path->GetSegmentCount(), 2);
+    // Spline segments (as the interpolation commands make them) with the
+    // middle key point's end side broken on the second one only.
+    std::vector<C3DMotionPath::Segment> segments = path->GetSegments();
+    for (C3DMotionPath::Segment& segment : segments)
+        segment.kind = C3DMotionPath::kSpline;
+    segments[1].dashStart = true;
+    path->SetSegments(segments);
+    // A key point's press starts editing: the handles show and can be grabbed.
+    Drag({QPoint(320, 220), QPoint(320, 220)});
+    ASSERT_TRUE(box->GetPrimitive()->GetMotionPathEditing());
+    const C3DMotionPath::Point key = path->KeyPointAt(1);
+    const auto pixelOf = [&](const C3DMotionPath::Point& point) {
+        return QPoint(static_cast<int>(std::lround(120 + (point[0] - start[0]) / PixelAcross())),
+                      static_cast<int>(std::lround(220 - (point[1] - start[1]) / Pixel())));
+    };
+    struct TangentCase
+    {
+        const char* what;
+        int32_t index; // 2 x segment + side
+        bool mirrored;
+    };
+    const TangentCase cases[] = {
+        {"entering the middle point: the next segment's handle turns with it", 1, true},
+        {"leaving it on the broken side: the other stays", 2, false},
+    };
+    for (const TangentCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<C3DMotionPath::Segment> before = path->GetSegments();
+        const int32_t other = c.index == 1 ? 2 : 1;
+        const C3DMotionPath::Point otherBefore =
+            other == 1 ? before[0].handle2 : before[1].handle1;
+        const C3DMotionPath::Point grabbed = c.index == 1 ? before[0].handle2 : before[1].handle1;
+        const QPoint press = pixelOf(grabbed);
+        Drag({press, press + QPoint(0, -10)});
+        ASSERT_EQ(path->GetSelectedKind(), C3DMotionPath::HandleKind::Tangent);
+        ASSERT_EQ(path->GetSelectedIndex(), c.index);
+        const C3DMotionPath::Point moved = *path->GetSelectedHandle();
+        EXPECT_NEAR(moved[1] - grabbed[1], 10.0 * Pixel(), 1e-3);
+        const C3DMotionPath::Point otherAfter =
+            other == 1 ? path->GetSegments()[0].handle2 : path->GetSegments()[1].handle1;
+        for (size_t axis = 0; axis < 3; ++axis) {
+            const float expected = c.mirrored ? 2.0f * key[axis] - moved[axis] : otherBefore[axis];
+            EXPECT_NEAR(otherAfter[axis], expected, 1e-4) << "axis " << axis;
+        }
+        EXPECT_NEAR(path->KeyPointAt(1)[0], key[0], 1e-5) << "a handle keys nothing";
+    }
+    // The first segment's secondary handle leaving the first key point (at
+    // half of its handle's line) slides along that line and stops at its end.
+    const C3DMotionPath::Point secondary = path->SecondaryHandleAt(0, 0);
+    const float lineLength = path->GetSegments()[0].handle1[0] - path->KeyPointAt(0)[0];
+    ASSERT_GT(lineLength, 0.0f);
+    struct SlideCase
+    {
+        const char* what;
+        int dx;
+        float ease;
+    };
+    const SlideCase slides[] = {
+        {"ten pixels along", 10, 0.5f + static_cast<float>(10.0 * PixelAcross()) / lineLength},
+        {"past the tangent handle: held at its end", 400, 1.0f},
+    };
+    for (const SlideCase& slide : slides) {
+        SCOPED_TRACE(slide.what);
+        const QPoint press = pixelOf(path->SecondaryHandleAt(0, 0));
+        Drag({press, press + QPoint(slide.dx, -30)});
+        ASSERT_EQ(path->GetSelectedKind(), C3DMotionPath::HandleKind::SecondaryTangent);
+        EXPECT_NEAR(path->GetSegments()[0].ease1, slide.ease, 1e-3);
+        EXPECT_NEAR(path->SecondaryHandleAt(0, 0)[1], secondary[1], 1e-5) << "it stays on its line";
+    }
+    // The handle drags are undone as the key drags are.
+    const float eased = path->GetSegments()[0].ease1;
+    ASSERT_TRUE(m_document->GetUndoList().UndoStep());
+    EXPECT_NE(path->GetSegments()[0].ease1, eased);
 }
 
 TEST_F(CanvasEditing, RotationByPixelsFollowsTheViewAndAQuaternionReleaseAnnouncesItsAttributes)

@@ -7,7 +7,7 @@
 #include "output/ports/StreamingInputs.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
-#include "output/virtual/FrameBufferSharedMemory.h"
+#include "media/ipc/FrameBufferSharedMemory.h"
 #include "output/virtual/OutputFrameSink.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLProc.h"
@@ -250,7 +250,7 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
     const size_t frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     if (!m_captureRing || m_captureRing->GetSlotSize() != frameBytes || m_captureRing->GetSlotCount() != slots) {
         auto ring = std::make_unique<CPixelRingBuffer>();
-        if (!ring->Create(frameBytes, CPixelRingBuffer::kOneDeep, slots)) {
+        if (Failed(ring->Create(frameBytes, CPixelRingBuffer::kOneDeep, slots))) {
             CLogger::Instance().Log(7, "FB", "Cannot create Capture ring buffer for Virtual Output\n");
             return false;
         }
@@ -269,15 +269,14 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
     auto ring = std::make_unique<CPixelRingBuffer>();
     // Every shared frame can wait for the display: that is the back-pressure
     // the renderer has before it waits (the capture ring stays one deep).
-    const bool made = shared ? ring->CreateOnMemory(shared->GetBase(), shared->GetFrameSize(), 0, count)
-                             : ring->Create(frameBytes, 0, count);
-    if (!made) {
+    const HRESULT made = shared ? ring->CreateShared(*shared, 0) : ring->Create(frameBytes, 0, count);
+    if (Failed(made)) {
         CLogger::Instance().Log(7, "FB", "Cannot create Shared Copy ring buffer for Virtual Output\n");
         return false;
     }
     m_sharedRing = std::move(ring);
     // New shared frames hold nothing known.
-    m_sharedHeld.assign(static_cast<size_t>(count), -1);
+    m_sharedHeld.assign(static_cast<size_t>(m_sharedRing->GetSlotCount()), -1);
     return StartWorkers();
 }
 

@@ -41,7 +41,7 @@
 #include "output/virtual/OutputDamage.h"
 #include "output/virtual/FrameBufferWindow.h"
 #include "output/virtual/OutputWorker.h"
-#include "output/virtual/PixelRingBuffer.h"
+#include "media/ipc/PixelRingBuffer.h"
 #include "platform/ipc/NamedEvent.h"
 
 #include <atomic>

@@ -16,8 +16,6 @@ namespace {
 // plug-in objects 26 (scene), and the cameras, camera target and lights 5 to 10,
 // 29 and 36 to 38 (models3d), the 3D characters 1 and 3D templates 24 (templates3d).
 constexpr std::array kPendingKinds = {
-    PrimitiveFactory::PendingKind{ptype::WavefrontObject, "CWavefrontPrimitive"},
-    PrimitiveFactory::PendingKind{ptype::StudioObject, "C3DStudioPrimitive"},
     PrimitiveFactory::PendingKind{ptype::ITVEvent, "CITVEventPrimitive"},
     PrimitiveFactory::PendingKind{ptype::SplineWindow, "CSplineWindow"},
     PrimitiveFactory::PendingKind{ptype::Media, "CMoviePrimitive"},

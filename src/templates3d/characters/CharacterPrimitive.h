@@ -55,6 +55,9 @@ struct PixelBlock;
 
 namespace orvia {
 class ICharacterMovie;
+namespace extrusion {
+struct ExtrusionResult;
+}
 }
 
 class CCharacterPrimitive : public CPrimitive,
@@ -257,8 +260,11 @@ private:
     // takes no texture).
     bool SurfaceHasTriangles(int32_t surfaceIndex) const;
     // Builds the mesh from the font through the extrusion engine; whether a
-    // mesh (or a blank glyph's advance) was made.
+    // mesh (or a blank glyph's advance) was made. A glyph extruded before
+    // with the same settings is copied from the extrusion cache.
     bool BuildGlyphMesh();
+    // The mesh, advance and corner limit of an extrusion become the character's.
+    void TakeExtrusion(const orvia::extrusion::ExtrusionResult& result);
     void AdoptFontData(CFontData* font);
     void DeleteDisplayList();
     void DetachFromGlyph();

@@ -119,6 +119,7 @@ void C3DTemplate::ResetEffects()
     if (m_bInitialised)
         return;
     CPrimitive::ResetEffects();
+    MeasureViewScale();
     // Glyph nodes that came with the stored scene are kept as they are; a
     // template without them lays its text out into new ones.
     const CNode* node = GetOwnerNode();
