@@ -13,6 +13,7 @@
 #include "automation/ports/OutputChannelHost.h"
 #include "automation/ports/RootObjectHost.h"
 #include "automation/server/AutomationServer.h"
+#include "automation/ports/ElementCanvas.h"
 #include "automation/ports/MetadataNamespaces.h"
 #include "text/ports/ElementProxyMaker.h"
 #include "output/ports/MonitorLayout.h"
@@ -137,6 +138,7 @@ void COrviaApp::RevokeClassObjects()
         m_automationServer.reset();
     }
     orvia::InstallService<orvia::IElementProxyMaker>(nullptr);
+    orvia::InstallService<orvia::automation::IElementCanvas>(nullptr);
     orvia::InstallService<orvia::automation::IOutputChannelHost>(nullptr);
     orvia::InstallService<orvia::automation::CActiveCanvasProxyList>(nullptr);
     orvia::InstallService<orvia::automation::IMessageHost>(nullptr);

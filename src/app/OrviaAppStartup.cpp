@@ -5,6 +5,7 @@
 #include "app/OrviaApp.h"
 
 #include "app/AutomationRootHost.h"
+#include "app/ElementCanvasHost.h"
 #include "app/MetadataNamespaceLibrary.h"
 #include "automation/elements/ElementProxyFactory.h"
 #include "automation/server/AutomationServer.h"
@@ -383,6 +384,9 @@ void COrviaApp::RegisterClassObjects()
     // The text windows' element proxies: the maker keeps no state.
     static orvia::automation::CElementProxyMaker elementProxies;
     orvia::InstallService<orvia::IElementProxyMaker>(&elementProxies);
+    // The canvas view as those proxies reach it, looked up at each call.
+    static orvia::CElementCanvasHost elementCanvas;
+    orvia::InstallService<orvia::automation::IElementCanvas>(&elementCanvas);
     m_automationHost->CanvasViewChanged(m_canvasView);
     if (!m_automated)
         return;

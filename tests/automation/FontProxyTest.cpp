@@ -356,3 +356,33 @@ TEST_F(Font3DObjects, ABorderBeyondTheEdgeSlotsReachesNoSlot)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Font3DEffectsCopy, ACopyCarriesTheBordersAndTheirKeysApart)
+{
+    using namespace orvia;
+    C3DFontEffects original;
+    original.borders->SetEdgeCount(2);
+    EdgeKeyParamSet keys = original.borders->GetKeyParams(1, "Out", 12);
+    keys.keys[edgeparam::kStdDev].value = 7.5;
+    keys.flags[edgeparam::kStdDev] = edgeparam::kFlagValue;
+    ASSERT_EQ(original.borders->SetKeyParams(1, "Out", keys), 1);
+    original.borders->GetEdge(0)->softness = 2;
+
+    C3DFontEffects copy(original);
+    ASSERT_EQ(copy.borders->GetEdgeCount(), 2);
+    EXPECT_EQ(copy.borders->GetEdge(0)->softness, 2);
+    EXPECT_DOUBLE_EQ(copy.borders->GetKeyParams(1, "Out", 12).keys[edgeparam::kStdDev].value, 7.5);
+
+    // Changing the copy leaves the original as it was.
+    EdgeKeyParamSet changed = copy.borders->GetKeyParams(1, "Out", 12);
+    changed.keys[edgeparam::kStdDev].value = 1.0;
+    changed.flags[edgeparam::kStdDev] = edgeparam::kFlagValue;
+    copy.borders->SetKeyParams(1, "Out", changed);
+    copy.borders->SetEdgeCount(1);
+    EXPECT_EQ(original.borders->GetEdgeCount(), 2);
+    EXPECT_DOUBLE_EQ(original.borders->GetKeyParams(1, "Out", 12).keys[edgeparam::kStdDev].value, 7.5);
+}
+
+} // namespace

@@ -229,3 +229,67 @@ TEST(TextProxyBase, WideTextIsNotSupportedAndTheSelectionIsAPlainValue)
 }
 
 } // namespace
+
+#include "automation/text/FreeformTextProxy.h"
+#include "objects2d/clocks/ClockTimer.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementRow.h"
+
+namespace {
+
+// A window of its own node whose first free row holds the text.
+struct FreeRowWindow
+{
+    explicit FreeRowWindow(CWindow2D* made, const QString& text) : window(made)
+    {
+        node = new CNode(window, nullptr, true);
+        node->AddRef();
+        window->LegacyWindow().DLObject().SetWideText(text);
+        rowKey = window->LegacyWindow().DisplayData().RowAt(0)->Key();
+    }
+    ~FreeRowWindow() { node->Release(); }
+    QString RowText() const
+    {
+        const CMyDisplayData& data = window->LegacyWindow().DisplayData();
+        return data.GetRow(rowKey)->get_wide_text(data.ElementList());
+    }
+
+    CWindow2D* window;
+    CNode* node;
+    uint16_t rowKey = 0;
+};
+
+TEST(FreeformText, ARowTrimsItsTextAndTakesANewOne)
+{
+    FreeRowWindow row(new CWindow2D, QStringLiteral("  Breaking news  "));
+    auto* text = new CFreeformTextProxy(row.window, row.rowKey, 0);
+    EXPECT_EQ(TextGet(*text, "Text").String(), QStringLiteral("Breaking news"));
+    Variant stored;
+    text->InvokeByName(QStringLiteral("TextNoTrim"), DISPATCH_METHOD, {}, &stored);
+    EXPECT_EQ(stored.String(), QStringLiteral("  Breaking news  "));
+    EXPECT_FALSE(TextGet(*text, "IsUnicode").Bool());
+
+    TextCanvas canvas;
+    ScopedService<IElementCanvas> view(&canvas);
+    EXPECT_EQ(TextPut(*text, "Text", Variant::FromString(QStringLiteral("Weather"))), S_OK);
+    EXPECT_EQ(row.RowText(), QStringLiteral("Weather"));
+    EXPECT_EQ(TextGet(*text, "UnicodeText").String(), QStringLiteral("Weather"));
+    EXPECT_EQ(canvas.current, 0);
+    text->Release();
+}
+
+TEST(FreeformText, AClockRowKeepsItsTextWithoutAnError)
+{
+    FreeRowWindow row(new CClockTimer, QStringLiteral("12:00:00"));
+    auto* text = new CFreeformTextProxy(row.window, row.rowKey, 0);
+    TextCanvas canvas;
+    ScopedService<IElementCanvas> view(&canvas);
+    TextMacroRunning macro;
+    ScopedService<IMacroEngine> running(&macro);
+    EXPECT_EQ(TextPut(*text, "Text", Variant::FromString(QStringLiteral("13:00:00"))), S_OK);
+    EXPECT_EQ(row.RowText(), QStringLiteral("12:00:00"));
+    text->Release();
+}
+
+} // namespace

@@ -30,7 +30,7 @@ constexpr std::array<const char*, 13> kElementKindNames = {
 template <std::size_t N>
 const char* NameAt(const std::array<const char*, N>& names, int32_t value)
 {
-    return value >= 0 && static_cast<size_t>(value) < N ? names[static_cast<size_t>(value)] : nullptr;
+    return value >= 0 && static_cast<std::size_t>(value) < N ? names[static_cast<std::size_t>(value)] : nullptr;
 }
 
 } // namespace
