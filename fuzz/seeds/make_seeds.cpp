@@ -54,6 +54,8 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Interpolation.h"
 #include "scene/animation/Transformation.h"
+#include "scene/control/ITVEventPrimitive.h"
+#include "scene/control/SDMixerPrimitive.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/ClipData.h"
@@ -1304,6 +1306,47 @@ void ObjectEffectSeeds()
     Save("objecteffects", "every-kind", Stored([&all](CArchive& ar) { all->Serialize(ar); }));
 }
 
+// ---- itvrecord, sdmixrecord, htmlreferences ---------------------------------
+// An ITV event object with a trigger and a package event, an SD mix of three
+// recorded fields (see fuzz/itvrecord.cpp, fuzz/sdmixrecord.cpp) and lines of
+// HTML with references (fuzz/htmlreferences.cpp).
+
+void TimelineControlSeeds()
+{
+    CITVEventPrimitive itv;
+    CITVEvent trigger;
+    trigger.linkUrl = "http://tv/x?a=1&b=2";
+    trigger.displayName = "News";
+    trigger.scriptTrigger = "go()";
+    trigger.sendSoap = 1;
+    itv.SetEventAt(trigger, 5);
+    CITVEvent package;
+    package.transport = CITVEvent::kTransportPackage;
+    package.basePage = "C:\\web\\index.htm";
+    package.htmlFileBase = "/html";
+    package.imageFileBase = "/img";
+    package.pause = 1;
+    itv.SetEventAt(package, 30);
+    Save("itvrecord", "two_events", Stored([&itv](CArchive& ar) { itv.Serialize(ar); }));
+
+    CSDMixerPrimitive mix;
+    orvia::SDMixEffectHeader header{};
+    header[CSDMixerPrimitive::kHeaderRecorded] = 1;
+    header[CSDMixerPrimitive::kHeaderChannelSelector] = 1;
+    CSDMixerPrimitive::MixSettings settings;
+    settings.channels[0] = {0, 50, 1};
+    settings.modes = {0, 2};
+    settings.playBlock[CSDMixerPrimitive::kPlayRecorded] = 1;
+    settings.playBlock[CSDMixerPrimitive::kPlayFieldCount] = 3;
+    settings.playBlock[CSDMixerPrimitive::kPlayLevels + 1] = 100;
+    mix.SetMix(header, std::vector<orvia::SDMixFieldRecord>(3), settings);
+    mix.BuildFields();
+    Save("sdmixrecord", "three_fields", Stored([&mix](CArchive& ar) { mix.Serialize(ar); }));
+
+    SaveText("htmlreferences", "page", "<a href=\"news.htm\"><img src=\"img/logo.GIF\"> <img src=\"x.Png\">");
+    SaveText("htmlreferences", "unquoted", "<img src=a.jpg\"> <a href=\"b.html\">");
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1338,5 +1381,6 @@ int main(int argc, char** argv)
     TextWindowSeeds();
     GlyphSeeds();
     ObjectEffectSeeds();
+    TimelineControlSeeds();
     return 0;
 }

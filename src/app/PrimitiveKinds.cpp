@@ -6,7 +6,9 @@
 #include "objects2d/ClockFlipbookRegistration.h"
 #include "objects2d/ImageRegistration.h"
 #include "scene/control/LoopPrimitive.h"
+#include "scene/control/ITVEventPrimitive.h"
 #include "scene/control/PausePrimitive.h"
+#include "scene/control/SDMixerPrimitive.h"
 #include "scene/primitive/ClipPrimitive.h"
 #include "scene/primitive/ProxyBasedPrimitive.h"
 #include "scene/primitive/Primitive.h"
@@ -29,6 +31,9 @@ void RegisterPrimitiveKinds()
     // The loops (12) and pauses (13) of a message's timeline.
     CLoopPrimitive::RegisterType();
     CPausePrimitive::RegisterType();
+    // The interactive-TV events (20) and the SD board's mixes (18).
+    CITVEventPrimitive::RegisterType();
+    CSDMixerPrimitive::RegisterType();
     // The clips of clip devices (14).
     CClipPrimitive::RegisterType();
     // The object kinds of plug-ins (26).

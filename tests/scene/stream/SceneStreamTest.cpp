@@ -96,7 +96,7 @@ Bytes EntryOf(CSceneGraph& scene)
 
 TEST(PrimitiveFactoryIds, IdsWithoutClassGiveNull)
 {
-    for (int32_t id : {-5, -1, 15, 18, 21, 23, 25, 31, 33, 34, 40, 43, 1000}) {
+    for (int32_t id : {-5, -1, 15, 21, 23, 25, 31, 33, 34, 40, 43, 1000}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(CSceneGraph::CreatePrimitive(id), nullptr);
     }
