@@ -2,12 +2,17 @@
 // triangles (a 224 x 224 grid of quads with normals and texture
 // coordinates, about 7 MB; the goal is a read under 0.5 s), its completion
 // (validation, facet normals, smoothing), and a depth-sort tree of 10 000
-// triangles (goal: under 1 s).
+// triangles (goal: under 1 s); a mesh primitive of about 1 000 000
+// triangles stored with its geometry into memory and loaded back (goal:
+// under 1 s).
 
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/mesh/ModelCompletion.h"
+#include "models3d/primitive/WavefrontPrimitive.h"
 #include "models3d/sorttree/DepthSortTree.h"
 #include "models3d/wavefront/ObjReader.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/MemFile.h"
 #include "platform/prompt/PromptCollector.h"
 
 #include <benchmark/benchmark.h>
@@ -89,6 +94,35 @@ void SortTree10kTriangles(benchmark::State& state)
     state.counters["triangles"] = static_cast<double>(polygons.size());
 }
 BENCHMARK(SortTree10kTriangles)->Unit(benchmark::kMillisecond);
+
+void StoreAndLoadMesh1MTriangles(benchmark::State& state)
+{
+    orvia::PromptCollector prompts;
+    CWavefrontPrimitive mesh;
+    mesh.AttachModel(orvia::ReadObjModelText(QStringLiteral("/bench/grid.obj"), GridObj(708), 0, &mesh));
+    if (!mesh.FinishLoad()) {
+        state.SkipWithError("the grid did not load");
+        return;
+    }
+    size_t bytes = 0;
+    for (auto _ : state) {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            mesh.Serialize(ar);
+            ar.Close();
+        }
+        bytes = file.GetData().size();
+        CMemFile stored(file.GetData());
+        CArchive ar(&stored, CArchive::load);
+        CWavefrontPrimitive loaded;
+        loaded.Serialize(ar);
+        benchmark::DoNotOptimize(loaded.GetTriangleCount());
+    }
+    state.counters["triangles"] = static_cast<double>(mesh.GetTriangleCount());
+    state.counters["stored MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(StoreAndLoadMesh1MTriangles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

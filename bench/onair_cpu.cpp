@@ -10,7 +10,11 @@
 // Messages (argument): 2 the sample crawl, 1 the sample lower third (a
 // still: its play ends on its first frame, so its figure is the read's CPU
 // for that one frame), 3 the sample picture beside a text window (each
-// sample message's scene holds its camera and lights). Each is read twice:
+// sample message's scene holds its camera and lights), 4 the sample clock
+// (a clock read from its file stays hidden until its show action, a key
+// or GPI input the headless program is not given: this is the play of the
+// message with its clock not drawn; bench_virtualoutput's BM_ClockOnAir
+// draws it shown and running). Each is read twice:
 // the first read after start-up pays for what is made once; the second
 // gives the CPU a frame and a later read's time.
 // ORVIA_ONAIR_FRAMES sets N (default 300). LP_NUM_THREADS, when set, goes
@@ -296,6 +300,7 @@ BENCHMARK(BM_OnAirCpuPerFrame)
     ->Arg(2)
     ->Arg(1)
     ->Arg(3)
+    ->Arg(4)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

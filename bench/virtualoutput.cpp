@@ -13,6 +13,9 @@
 //   picture, a translucent box, a two-row text window and a 2,000-character
 //   crawl, with damage tracking off (every frame whole) or on.
 //
+//   BM_ClockOnAir/damage:<0|1>: the sample clock ("hh:mm:ss") shown and
+//   running at the top right, damage tracking off or on.
+//
 //   BM_AnchorCrawlOnAir/damage:<0|1>: the crawl that bench/anchor-crawl runs
 //   beside FFmpeg, played on the virtual output, damage tracking off or on.
 //
@@ -20,6 +23,7 @@
 
 #include "gl/DualGL.h"
 #include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/clocks/ClockTimer.h"
 #include "gl/GLSelect.h"
 #include "output/FrameBufferTextView.h"
 #include "output/OutputTextWindowHost.h"
@@ -259,6 +263,16 @@ public:
         Add(rows, x, y, 1.0);
         m_deferred.push_back({rows, width, height, text, nullptr});
     }
+    // A clock of the time of day in `format`, shown and running, its digits'
+    // glyphs laid out first (as a read clock has them).
+    CClockTimer* AddClock(int32_t width, int32_t height, const char* format, double x, double y, const LOGFONTA* font)
+    {
+        auto* clock = new CClockTimer(CWindow2D::kClock);
+        Add(clock, x, y, 1.0);
+        m_deferred.push_back({clock, width, height, QStringLiteral("0123456789:"), font});
+        clock->SetFormat(format);
+        return clock;
+    }
 
     // Prepares the output (the text is laid out in its context) and starts.
     bool Start()
@@ -380,6 +394,36 @@ void BM_LowerThirdFrames(benchmark::State& state)
     RunFrames(state, scene);
 }
 BENCHMARK(BM_LowerThirdFrames)
+    ->ArgName("damage")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
+
+// The sample clock (samples/messages/00000004.orv) on air: "hh:mm:ss" in
+// bold Arial of 71 pixels (its 32 canvas pixels on the 1080-row output) at
+// the top right of the 1920 x 1080 output, shown and running, its text new
+// once a second. Argument: damage tracking off (0) or on (1).
+void BM_ClockOnAir(benchmark::State& state)
+{
+    if (!Prepare(state))
+        return;
+    LOGFONTA font{};
+    font.lfHeight = -71;
+    font.lfWeight = 700;
+    orvia::engine2d::SetFaceName(font, QStringLiteral("Arial"));
+    OnAirScene scene(state.range(0) != 0);
+    CClockTimer* clock = scene.AddClock(333, 89, "hh:mm:ss", 1440, 70, &font);
+    if (!scene.Start()) {
+        state.SkipWithError("the output cannot start");
+        return;
+    }
+    clock->Show(true);
+    clock->Start(0.0);
+    RunFrames(state, scene);
+}
+BENCHMARK(BM_ClockOnAir)
     ->ArgName("damage")
     ->Arg(0)
     ->Arg(1)

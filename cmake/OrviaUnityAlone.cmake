@@ -33,6 +33,7 @@ set(ORVIA_UNITY_ALONE
   src/text/window/Window2DEditGeometry.cpp
   src/text/window/Window2DNodeServices.cpp
   src/text/window/Window2DServices.cpp
+  src/views/MfcglViewMove.cpp
   tests/objects2d/clocks/ClockRenderImageTest.cpp
   tests/objects2d/clocks/ClockTimerOldRecordTest.cpp
   tests/objects2d/LayeredPictureFile.cpp

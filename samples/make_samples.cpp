@@ -7,6 +7,8 @@
 //   00000002.orv  a crawl that enters from the right edge of a 16:9 output
 //                 and crosses all of it, five canvas pixels a frame
 //   00000003.orv  a picture (samples/images/orvia-badge.png) beside a text window
+//   00000004.orv  a clock of the time of day ("hh:mm:ss") at the top right
+//                 that fades in and stays on air for 400 frames
 //
 //   make_samples <message folder> <picture folder>
 //
@@ -24,6 +26,7 @@
 #include "gl/GLSelect.h"
 #include "gl/VideoStandards.h"
 #include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/clocks/ClockTimer.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/manager/FrameBufferMgr.h"
@@ -71,6 +74,11 @@ constexpr double kCrawlEntering = 36.0;
 // A 16:9 output shows the canvas's height and a third more of its width:
 // the crawl spans it, from 120 canvas pixels left of the canvas to 120 right.
 constexpr int32_t kOutputOverhang = 120;
+// The clock's play: as long as the crawl's, so that a reader counts as many
+// of its frames.
+constexpr int32_t kClockFrames = 400;
+// Its fade in, half a second.
+constexpr int32_t kClockFadeFrames = 15;
 
 // An image of `width` x `height` filled by `colour(x, y)` (0xRRGGBBAA).
 bool WriteImage(const std::string& path, int32_t width, int32_t height,
@@ -296,6 +304,51 @@ bool MakePicture(SampleWriter& writer)
     return writer.Save(scene, 3) && ok;
 }
 
+// A clock of the time of day at the top right of the 4:3 picture, in
+// Arial of 32 pixels, on air for kClockFrames frames: its text changes once
+// a second, the frames between show it as it is.
+bool MakeClock(SampleWriter& writer)
+{
+    CSceneGraph& scene = writer.NewMessage();
+    auto* clock = new CClockTimer(CWindow2D::kClock);
+    constexpr int32_t kWidth = 150;
+    constexpr int32_t kHeight = 40;
+    clock->SetSize(kWidth, kHeight);
+    clock->SetWindowRect({0, 0, kWidth, kHeight});
+    clock->LegacyWindow().Resize({0, 0, kWidth, kHeight});
+    LOGFONTA font = orvia::engine2d::DefaultLogFont();
+    font.lfHeight = 32;
+    font.lfWeight = 700;
+    clock->LegacyWindow().DLObject().SetFont(font);
+    if (clock->SetFormat("hh:mm:ss") != 0) {
+        std::fprintf(stderr, "make_samples: the clock refuses its format\n");
+        delete clock;
+        return false;
+    }
+    // The digits' glyphs are in the window's cache before the play, as the
+    // editor leaves them: the clock's text changes on air.
+    clock->LegacyWindow().DLObject().AddWideText(QStringLiteral("0123456789:"));
+    CMyDisplayData& data = clock->LegacyWindow().DisplayData();
+    data.Layout();
+    for (const auto& element : data.ElementList().Elements()) {
+        if (element->Kind() == 0)
+            clock->CacheChar(static_cast<CMyCharObj*>(element.get()));
+    }
+    clock->Show(true);
+    CNode* node = writer.PlaceWindow(scene, clock, QStringLiteral("Clock"), 540.0, 30.0);
+    // It fades in over its first kClockFadeFrames frames and stays opaque to
+    // its last (a message whose keys hold one value throughout is a still).
+    const bool keyed = node && node->SetEndFrame(kClockFrames, false, false) &&
+                       node->SetKeyFrame(orvia::attr::Transparency, 0, 100.0, 0, 0, nullptr, false) &&
+                       node->SetKeyFrame(orvia::attr::Transparency, kClockFadeFrames, 0.0, 0, 0, nullptr, false) &&
+                       node->SetKeyFrame(orvia::attr::Transparency, kClockFrames, 0.0, 0, 0, nullptr, false);
+    if (!keyed) {
+        std::fprintf(stderr, "make_samples: the clock's %d frames are not keyed\n", kClockFrames);
+        return false;
+    }
+    return writer.Save(scene, 4);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -333,5 +386,6 @@ int main(int argc, char** argv)
     bool ok = MakeLowerThird(writer);
     ok = MakeCrawl(writer) && ok;
     ok = MakePicture(writer) && ok;
+    ok = MakeClock(writer) && ok;
     return ok ? 0 : 1;
 }

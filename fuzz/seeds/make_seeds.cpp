@@ -29,7 +29,14 @@
 #include "models3d/cameras_lights/OrthographicCameraPrimitive.h"
 #include "models3d/cameras_lights/PositionalLightPrimitive.h"
 #include "models3d/cameras_lights/SpotLightPrimitive.h"
+#include "models3d/mesh/MeshModel.h"
+#include "models3d/primitive/WavefrontPrimitive.h"
 #include "models3d/sorttree/DepthSortTree.h"
+#include "models3d/wavefront/ObjReader.h"
+
+#include <lib3ds/file.h>
+#include <lib3ds/material.h>
+#include <lib3ds/mesh.h>
 #include "objects2d/2DCharPrimitive.h"
 #include "objects2d/DdsReader.h"
 #include "objects2d/EmbeddedPicture.h"
@@ -47,6 +54,8 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Interpolation.h"
 #include "scene/animation/Transformation.h"
+#include "scene/control/ITVEventPrimitive.h"
+#include "scene/control/SDMixerPrimitive.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/ClipData.h"
@@ -1003,6 +1012,96 @@ void SortTreeSeeds()
     Save("sorttree", "face_list", Stored([&tree](CArchive& ar) { tree.Write(ar); }));
 }
 
+// ---- meshprimitive ----------------------------------------------------------
+// Stored Wavefront primitives (see fuzz/meshprimitive.cpp): a cube of two
+// groups with its geometry; the same with a textured second layer, a
+// snapshot image stored with the message and a colour ramp layer.
+
+void MeshPrimitiveSeeds()
+{
+    const std::string cube =
+        "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
+        "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+        "g lit\nusemtl red\nf 2/1 3/2 7/3 6/4\nf 4/1 8/2 7/3 3/4\nf 5/1 6/2 7/3 8/4\n"
+        "g shade\nusemtl blue\nf 1/1 5/2 8/3 4/4\nf 1/1 2/2 6/3 5/4\nf 1/1 4/2 3/3 2/4\n";
+    CWavefrontPrimitive plain;
+    plain.AttachModel(orvia::ReadObjModelText("/seeds/cube.obj", cube, 0, &plain));
+    plain.FinishLoad();
+    Save("meshprimitive", "cube", Stored([&plain](CArchive& ar) { plain.Serialize(ar); }));
+
+    CWavefrontPrimitive layered;
+    layered.AttachModel(orvia::ReadObjModelText("/seeds/cube.obj", cube, 0, &layered));
+    layered.FinishLoad();
+    layered.SetEmbeddedTextures(true);
+    orvia::MeshModel& model = *layered.GetModel();
+    orvia::MaterialLayer& first = *model.materials[0];
+    first.kind = orvia::TextureLayerKind::ObjectSnapshot;
+    first.textureFile = QStringLiteral("Score");
+    auto image = std::make_shared<orvia::LayerImage>();
+    image->width = 2;
+    image->height = 2;
+    image->pixels.assign(16, 0x7F);
+    first.image = image;
+    first.next = std::make_unique<orvia::MaterialLayer>();
+    first.next->Init(true);
+    first.next->parent = &first;
+    first.next->kind = orvia::TextureLayerKind::File;
+    first.next->textureFile = QStringLiteral("logo.png");
+    orvia::MaterialLayer& second = *model.materials[1];
+    second.kind = orvia::TextureLayerKind::ColourRamp;
+    second.rampAnchors[0] = 0xFF;
+    second.rampGradientKind = 2;
+    Save("meshprimitive", "layers", Stored([&layered](CArchive& ar) { layered.Serialize(ar); }));
+}
+
+// ---- studio3ds --------------------------------------------------------------
+// 3D Studio files written by lib3ds (see fuzz/studio3ds.cpp): two meshes, one
+// with texture coordinates, faces with and without materials, a material
+// with a texture map.
+
+void StudioSeeds()
+{
+    Lib3dsFile* file = lib3ds_file_new();
+    for (const char* name : {"red", "blue"}) {
+        Lib3dsMaterial* material = lib3ds_material_new();
+        std::strcpy(material->name, name);
+        material->diffuse[0] = 0.8f;
+        material->transparency = 0.5f;
+        std::strcpy(material->texture1_map.name, "wood.jpg");
+        material->texture1_map.percent = 0.5f;
+        material->texture1_map.scale[0] = 2.0f;
+        lib3ds_file_insert_material(file, material);
+    }
+    for (const char* name : {"quad", "wing"}) {
+        Lib3dsMesh* mesh = lib3ds_mesh_new(name);
+        lib3ds_mesh_new_point_list(mesh, 4);
+        for (int i = 0; i < 4; ++i) {
+            mesh->pointL[i].pos[0] = static_cast<float>(i & 1);
+            mesh->pointL[i].pos[1] = static_cast<float>(i >> 1);
+            mesh->pointL[i].pos[2] = 0.5f;
+        }
+        if (name[0] == 'q') {
+            lib3ds_mesh_new_texel_list(mesh, 4);
+            for (int i = 0; i < 4; ++i) {
+                mesh->texelL[i][0] = static_cast<float>(i & 1);
+                mesh->texelL[i][1] = static_cast<float>(i >> 1);
+            }
+        }
+        lib3ds_mesh_new_face_list(mesh, 2);
+        const uint16_t faces[2][3] = {{0, 1, 3}, {0, 3, 2}};
+        for (int f = 0; f < 2; ++f) {
+            for (int c = 0; c < 3; ++c)
+                mesh->faceL[f].points[c] = faces[f][c];
+            std::strcpy(mesh->faceL[f].material, f == 0 ? "red" : (name[0] == 'q' ? "blue" : ""));
+        }
+        lib3ds_file_insert_mesh(file, mesh);
+    }
+    const std::string target = g_root + "/studio3ds";
+    std::filesystem::create_directories(target);
+    lib3ds_file_save(file, (target + "/two_meshes").c_str());
+    lib3ds_file_free(file);
+}
+
 // ---- clockrecord, flipbookrecord --------------------------------------------
 // The kind byte, then a clock/timer record (see fuzz/clockrecord.cpp); a
 // flipbook record without images (see fuzz/flipbookrecord.cpp).
@@ -1207,6 +1306,47 @@ void ObjectEffectSeeds()
     Save("objecteffects", "every-kind", Stored([&all](CArchive& ar) { all->Serialize(ar); }));
 }
 
+// ---- itvrecord, sdmixrecord, htmlreferences ---------------------------------
+// An ITV event object with a trigger and a package event, an SD mix of three
+// recorded fields (see fuzz/itvrecord.cpp, fuzz/sdmixrecord.cpp) and lines of
+// HTML with references (fuzz/htmlreferences.cpp).
+
+void TimelineControlSeeds()
+{
+    CITVEventPrimitive itv;
+    CITVEvent trigger;
+    trigger.linkUrl = "http://tv/x?a=1&b=2";
+    trigger.displayName = "News";
+    trigger.scriptTrigger = "go()";
+    trigger.sendSoap = 1;
+    itv.SetEventAt(trigger, 5);
+    CITVEvent package;
+    package.transport = CITVEvent::kTransportPackage;
+    package.basePage = "C:\\web\\index.htm";
+    package.htmlFileBase = "/html";
+    package.imageFileBase = "/img";
+    package.pause = 1;
+    itv.SetEventAt(package, 30);
+    Save("itvrecord", "two_events", Stored([&itv](CArchive& ar) { itv.Serialize(ar); }));
+
+    CSDMixerPrimitive mix;
+    orvia::SDMixEffectHeader header{};
+    header[CSDMixerPrimitive::kHeaderRecorded] = 1;
+    header[CSDMixerPrimitive::kHeaderChannelSelector] = 1;
+    CSDMixerPrimitive::MixSettings settings;
+    settings.channels[0] = {0, 50, 1};
+    settings.modes = {0, 2};
+    settings.playBlock[CSDMixerPrimitive::kPlayRecorded] = 1;
+    settings.playBlock[CSDMixerPrimitive::kPlayFieldCount] = 3;
+    settings.playBlock[CSDMixerPrimitive::kPlayLevels + 1] = 100;
+    mix.SetMix(header, std::vector<orvia::SDMixFieldRecord>(3), settings);
+    mix.BuildFields();
+    Save("sdmixrecord", "three_fields", Stored([&mix](CArchive& ar) { mix.Serialize(ar); }));
+
+    SaveText("htmlreferences", "page", "<a href=\"news.htm\"><img src=\"img/logo.GIF\"> <img src=\"x.Png\">");
+    SaveText("htmlreferences", "unquoted", "<img src=a.jpg\"> <a href=\"b.html\">");
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1228,6 +1368,8 @@ int main(int argc, char** argv)
     RichTextParaSeeds();
     CameraLightSeeds();
     SortTreeSeeds();
+    MeshPrimitiveSeeds();
+    StudioSeeds();
     PoponSeeds();
     ImageSeeds();
     LogConfigSeeds();
@@ -1239,5 +1381,6 @@ int main(int argc, char** argv)
     TextWindowSeeds();
     GlyphSeeds();
     ObjectEffectSeeds();
+    TimelineControlSeeds();
     return 0;
 }

@@ -7,6 +7,9 @@
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/CanvasView.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/masks/MaskTarget.h"
+#include "output/masks/MaskingStructures.h"
+#include "platform/gl/GLHeaders.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "output/FrameBufferManager.h"
@@ -287,6 +290,63 @@ void CActiveCanvasViewControl::Update()
 void CActiveCanvasViewControl::Invalidate()
 {
     m_view.update();
+}
+
+bool CActiveCanvasViewControl::IsTranslating() const
+{
+    return m_view.GetTranslateMode() != 0;
+}
+
+void CActiveCanvasViewControl::SetTranslating(bool on)
+{
+    m_view.SetTranslateMode(on ? 1 : 0);
+    if (CMainFrameWnd* window = m_app.GetMainWindow())
+        window->EnableTransitionPane(on ? 1 : 0);
+}
+
+bool CActiveCanvasViewControl::IsBackgroundShown() const
+{
+    return m_view.ViewBackground().IsShown();
+}
+
+void CActiveCanvasViewControl::ShowBackground(bool on)
+{
+    m_view.ViewBackground().SetShown(on);
+}
+
+void CActiveCanvasViewControl::SetBackgroundColour(uint32_t colour)
+{
+    m_view.ViewBackground().SetColour(colour);
+}
+
+void CActiveCanvasViewControl::SetCheckerboard(bool on)
+{
+    m_view.ViewBackground().SetCheckerboard(on);
+}
+
+bool CActiveCanvasViewControl::ReadMaskLayers(int32_t width, int32_t height, int32_t attachment, QByteArray* rgba,
+                                               int32_t* maskWidth, int32_t* maskHeight)
+{
+    QByteArray drawn;
+    if (!Capture(width, height, false, &drawn))
+        return false;
+    // The mask target the drawing used belongs to this thread and context.
+    CFrameBuffer* buffer = m_view.GetFrameBuffer();
+    if (!buffer || !m_view.EnsureContextCurrent())
+        return false;
+    CMaskTarget* target = buffer->GetMaskingStructures()->CurrentTarget();
+    if (!target || target->GetWidth() <= 0 || target->GetHeight() <= 0)
+        return false;
+    const int32_t w = target->GetWidth();
+    const int32_t h = target->GetHeight();
+    QByteArray pixels(static_cast<qsizetype>(w) * h * 4, '\0');
+    if (!target->Object().ReadPixels(0, 0, w, h, GL_RGBA, pixels.data(),
+                                     static_cast<GLenum>(GL_COLOR_ATTACHMENT0 + attachment)))
+        return false;
+    *rgba = std::move(pixels);
+    *maskWidth = w;
+    *maskHeight = h;
+    return true;
 }
 
 } // namespace orvia

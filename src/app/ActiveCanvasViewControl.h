@@ -40,6 +40,14 @@ public:
     void SetCurrentField(int32_t field) override;
     void Update() override;
     void Invalidate() override;
+    bool IsTranslating() const override;
+    void SetTranslating(bool on) override;
+    bool IsBackgroundShown() const override;
+    void ShowBackground(bool on) override;
+    void SetBackgroundColour(uint32_t colour) override;
+    void SetCheckerboard(bool on) override;
+    bool ReadMaskLayers(int32_t width, int32_t height, int32_t attachment, QByteArray* rgba, int32_t* maskWidth,
+                        int32_t* maskHeight) override;
 
 private:
     COrviaApp& m_app;

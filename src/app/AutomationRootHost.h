@@ -87,6 +87,8 @@ public:
     bool StoreMessageData(QByteArray* bytes) override;
     bool LoadMessageData(const QByteArray& bytes, const QString& guid) override;
     void ClearForNoMessageData(const QString& guid) override;
+    void FinishMessageDataRead() override;
+    void ActivateStoredTransition() override;
     std::optional<QByteArray>* MessageDataCache() override;
     QString MessageGUID() const override;
     void SetMessageGUID(const QString& guid) override;

@@ -10,6 +10,7 @@
 #include "mainframe/MainFrame.h"
 #include "platform/archive/Exception.h"
 #include "platform/log/Logger.h"
+#include "scene/graph/SceneGraph.h"
 
 namespace orvia {
 
@@ -49,6 +50,20 @@ bool CAutomationRootHost::LoadMessageData(const QByteArray& bytes, const QString
     if (!guid.isEmpty())
         document->SetMessageGUID(guid);
     return true;
+}
+
+void CAutomationRootHost::FinishMessageDataRead()
+{
+    CTimelineDoc* document = m_app.GetTimelineDoc();
+    if (CMainFrame* frame = m_app.GetMainFrame(); frame && document)
+        frame->FinishMessageDataRead(document->GetMessageGUID());
+}
+
+void CAutomationRootHost::ActivateStoredTransition()
+{
+    CTimelineDoc* document = m_app.GetTimelineDoc();
+    if (CSceneGraph* scene = document ? document->GetCurrentScene() : nullptr)
+        scene->ActivateStoredTransition();
 }
 
 void CAutomationRootHost::ClearForNoMessageData(const QString& guid)

@@ -7,6 +7,7 @@
 #include "automation/AutomationWaits.h"
 #include "automation/server/AutomationServer.h"
 #include "app/CanvasDocumentOwner.h"
+#include "app/MetadataNamespaceLibrary.h"
 #include "app/MetadataRuleLibrary.h"
 #include "app/OrviaGuiApplication.h"
 #include "platform/log/PendingSubsystem.h"

@@ -76,6 +76,7 @@ class CMainFrame;
 class CMessageNumberField;
 class CQtPreferencePages;
 class CMetadataRuleLibrary;
+class CMetadataNamespaceLibrary;
 class COutputTextWindowHost;
 class IFrameBufferManager;
 class IImageHost;
@@ -464,6 +465,7 @@ private:
     // The metadata library as the scenes reach it (after m_metadata: it
     // refers to it).
     std::unique_ptr<orvia::CMetadataRuleLibrary> m_xmpRules;
+    std::unique_ptr<orvia::CMetadataNamespaceLibrary> m_metadataNamespaces;
     // The program's stop request (a service): raised by the first shutdown
     // signal, polled by long loads.
     orvia::StopRequest m_stopRequest;

@@ -13,6 +13,9 @@
 #include "automation/ports/OutputChannelHost.h"
 #include "automation/ports/RootObjectHost.h"
 #include "automation/server/AutomationServer.h"
+#include "automation/ports/ElementCanvas.h"
+#include "automation/ports/MetadataNamespaces.h"
+#include "text/ports/ElementProxyMaker.h"
 #include "output/ports/MonitorLayout.h"
 #include "output/ports/OutputWindowSurface.h"
 
@@ -25,6 +28,7 @@
 #include "app/QtImageClipboard.h"
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"
+#include "app/MetadataNamespaceLibrary.h"
 #include "app/MetadataRuleLibrary.h"
 #include "output/audio/AlarmSoundPlayer.h"
 #include "render/SurfaceTexturePoolService.h"
@@ -133,6 +137,8 @@ void COrviaApp::RevokeClassObjects()
         m_automationServer->Stop();
         m_automationServer.reset();
     }
+    orvia::InstallService<orvia::IElementProxyMaker>(nullptr);
+    orvia::InstallService<orvia::automation::IElementCanvas>(nullptr);
     orvia::InstallService<orvia::automation::IOutputChannelHost>(nullptr);
     orvia::InstallService<orvia::automation::CActiveCanvasProxyList>(nullptr);
     orvia::InstallService<orvia::automation::IMessageHost>(nullptr);
@@ -152,6 +158,8 @@ void COrviaApp::ReleaseCanvas()
     // The document's scenes have left the metadata library.
     orvia::InstallService<orvia::IXmpRuleLibrary>(nullptr);
     m_xmpRules.reset();
+    orvia::InstallService<orvia::automation::IMetadataNamespaces>(nullptr);
+    m_metadataNamespaces.reset();
     orvia::InstallService<orvia::IImageClipboard>(nullptr);
     orvia::InstallService<orvia::IMonitorLayout>(nullptr);
     orvia::InstallService<orvia::IOutputWindowSurfaces>(nullptr);

@@ -5,6 +5,9 @@
 #include "app/OrviaApp.h"
 
 #include "app/AutomationRootHost.h"
+#include "app/ElementCanvasHost.h"
+#include "app/MetadataNamespaceLibrary.h"
+#include "automation/elements/ElementProxyFactory.h"
 #include "automation/server/AutomationServer.h"
 
 #include "app/CommandLineFile.h"
@@ -44,7 +47,7 @@
 #include "mainframe/MainFrameOutputStatus.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "objects2d/spacing/SpacingAreaMemory.h"
-#include "output/virtual/FrameBufferSharedMemory.h"
+#include "media/ipc/FrameBufferSharedMemory.h"
 #include "effects/ObjectEffectFactory.h"
 #include "output/FrameBufferManager.h"
 #include "output/OutputTextWindowHost.h"
@@ -378,6 +381,12 @@ void COrviaApp::RegisterClassObjects()
     orvia::InstallService<orvia::automation::IMessageHost>(m_automationHost.get());
     orvia::InstallService<orvia::automation::IOutputChannelHost>(m_automationHost.get());
     orvia::InstallService<orvia::automation::CActiveCanvasProxyList>(&m_automationHost->CanvasProxies());
+    // The text windows' element proxies: the maker keeps no state.
+    static orvia::automation::CElementProxyMaker elementProxies;
+    orvia::InstallService<orvia::IElementProxyMaker>(&elementProxies);
+    // The canvas view as those proxies reach it, looked up at each call.
+    static orvia::CElementCanvasHost elementCanvas;
+    orvia::InstallService<orvia::automation::IElementCanvas>(&elementCanvas);
     m_automationHost->CanvasViewChanged(m_canvasView);
     if (!m_automated)
         return;
@@ -484,6 +493,8 @@ void COrviaApp::CreateCanvas()
     LoadMetadataBrowser();
     m_xmpRules = std::make_unique<orvia::CMetadataRuleLibrary>(m_metadata);
     orvia::InstallService<orvia::IXmpRuleLibrary>(m_xmpRules.get());
+    m_metadataNamespaces = std::make_unique<orvia::CMetadataNamespaceLibrary>(m_metadata);
+    orvia::InstallService<orvia::automation::IMetadataNamespaces>(m_metadataNamespaces.get());
     // The document's sections of the scene streams that messages carry; they
     // keep the load diagnostics, which the new canvas starts afresh.
     m_streamSections = std::make_unique<orvia::CDocumentStreamSections>();

@@ -1,11 +1,14 @@
 #include "app/PrimitiveKinds.h"
 
 #include "models3d/cameras_lights/CameraLightRegistration.h"
+#include "models3d/primitive/MeshPrimitiveRegistration.h"
 #include "objects2d/2DCharPrimitive.h"
 #include "objects2d/ClockFlipbookRegistration.h"
 #include "objects2d/ImageRegistration.h"
 #include "scene/control/LoopPrimitive.h"
+#include "scene/control/ITVEventPrimitive.h"
 #include "scene/control/PausePrimitive.h"
+#include "scene/control/SDMixerPrimitive.h"
 #include "scene/primitive/ClipPrimitive.h"
 #include "scene/primitive/ProxyBasedPrimitive.h"
 #include "scene/primitive/Primitive.h"
@@ -28,12 +31,17 @@ void RegisterPrimitiveKinds()
     // The loops (12) and pauses (13) of a message's timeline.
     CLoopPrimitive::RegisterType();
     CPausePrimitive::RegisterType();
+    // The interactive-TV events (20) and the SD board's mixes (18).
+    CITVEventPrimitive::RegisterType();
+    CSDMixerPrimitive::RegisterType();
     // The clips of clip devices (14).
     CClipPrimitive::RegisterType();
     // The object kinds of plug-ins (26).
     CProxyBasedPrimitive::RegisterType();
     // Every message has a camera and lights.
     RegisterCameraAndLightPrimitives();
+    // Meshes read from Wavefront (2) and 3D Studio (3) model files.
+    RegisterMeshPrimitives();
     // 3D characters (1) and 3D templates (24).
     RegisterTemplates3dPrimitives();
     // The content condition (auto-hide) that primitive records may carry.

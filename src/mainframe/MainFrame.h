@@ -280,6 +280,13 @@ public:
     int32_t OpenMessageFile(QString& path, int32_t& number, int32_t mode);
     // Reads a canvas message into the current frame buffer's canvas; 1 when read.
     int32_t StartMessageRead(QString& path, int32_t number, bool postReadOnly, bool append);
+    // A canvas loaded from message data an automation client gave (named
+    // `name`, its message GUID) ends as a read does: the template data name
+    // and base message path of an earlier read are forgotten, then the named
+    // message's description, the automatic play or the LIVE redraw, the
+    // playlist's preview check and the focus. It has no number: the
+    // message number stays, and the message-number bar does not advance.
+    void FinishMessageDataRead(const QString& name);
     // 0 when the read's template data does not apply, else 1.
     int32_t UpdateAfterRead(const QString& path, CTimelineDoc* document, bool applyFileName);
     // The steps that end a post-read update: the data-link fields and the

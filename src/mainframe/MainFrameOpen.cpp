@@ -447,6 +447,15 @@ void CMainFrame::FinishRead(const QString& fullPath, int32_t& number, bool numbe
         View().TakeFocus();
 }
 
+void CMainFrame::FinishMessageDataRead(const QString& name)
+{
+    m_templateDataName.clear();
+    m_baseMessagePath.clear();
+    CTimelineDoc* document = Document();
+    int32_t number = document ? document->GetMessageNumber() : 0;
+    FinishRead(name, number, true, kPlainRead, false, false);
+}
+
 void CMainFrame::InvalidateCurrentFB(bool live)
 {
     m_outputFlag = live;

@@ -53,11 +53,17 @@ uint32_t CAxisLabelFont::Base()
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // A character without a glyph is one clear pixel: it only advances. (A
+    // bitmap of no size compiled into a list is refused with an error left
+    // pending, which the canvas frame drawn next would meet.)
+    static constexpr uint8_t kClearPixel = 0x00;
     for (int32_t index = 0; index < kCodeCount; ++index) {
         const Glyph* glyph = GlyphOf(kFirstCode + index);
         glNewList(m_base + static_cast<uint32_t>(index), GL_COMPILE);
-        glBitmap(glyph ? kGlyphWidth : 0, glyph ? kGlyphHeight : 0, 0.0f, 0.0f, kAdvance, 0.0f,
-                 glyph ? glyph->rows.data() : nullptr);
+        if (glyph)
+            glBitmap(kGlyphWidth, kGlyphHeight, 0.0f, 0.0f, kAdvance, 0.0f, glyph->rows.data());
+        else
+            glBitmap(1, 1, 0.0f, 0.0f, kAdvance, 0.0f, &kClearPixel);
         glEndList();
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);

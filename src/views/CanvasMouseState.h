@@ -9,11 +9,23 @@
 #include <QPoint>
 #include <QRect>
 
+#include <array>
 #include <cstdint>
 
 class CNode;
 
 namespace orvia::views {
+
+// The 3D cursor: its window point (canvas pixels, y from the top) and
+// window depth, and the scene point there.
+struct Cursor3D
+{
+    std::array<double, 3> window{};
+    std::array<double, 3> scene{};
+    // The depth is taken from the placement depth on first use.
+    bool hasDepth = false;
+    bool placed = false;
+};
 
 struct CanvasMouseState
 {
@@ -47,6 +59,7 @@ struct CanvasMouseState
     double cursorDepth = 0.0;
     // The node later text-undo records use, kept on request (not owned).
     CNode* storedSelection = nullptr;
+    Cursor3D cursor;
 };
 
 } // namespace orvia::views

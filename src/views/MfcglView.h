@@ -42,6 +42,7 @@
 #include "text/engine2d/effects/EFFPAR.h"
 #include "text/ports/TextWindowView.h"
 #include "gl/SavedContextStack.h"
+#include "views/CanvasBackgroundSettings.h"
 #include "views/CanvasMouseState.h"
 #include "views/FBView.h"
 #include "views/PickHitBuffer.h"
@@ -62,6 +63,7 @@
 
 class C3DTemplate;
 class CAnimationState;
+class CAutoSpacingPrimitive;
 class CBackground;
 class CGDIScroll;
 class CNode;
@@ -435,8 +437,17 @@ public:
     int32_t GetManipulatorOptions() const { return m_nManipulatorOptions; }
     // The canvas rectangle inside the view (its size is the view size).
     QRect GetCanvasRect() const { return m_rcCanvas; }
-    // Colour of the canvas behind the scene (0xRRGGBB).
+    // Colour of the canvas behind the scene (0xRRGGBB) while the view's own
+    // background is not shown.
     void SetCanvasColor(uint32_t rgb) { m_canvasColor = rgb; }
+    // The view's own background (colour, checkerboard, shown), read from
+    // the preferences with the canvas settings (MfcglViewBackground.cpp).
+    orvia::CCanvasBackgroundSettings& ViewBackground() { return m_viewBackground; }
+    int ApplyBackgroundSettings() override;
+    // The keyboard's translation mode: 0 off, 1 typed keys map to the
+    // legacy character set, 2 for the next character only.
+    int32_t GetTranslateMode() const { return m_nTranslateMode; }
+    void SetTranslateMode(int32_t mode) { m_nTranslateMode = mode; }
 
     // ---- commands ----
     // The view's command table (MfcglView.cpp): "Render scene to output"
@@ -697,8 +708,13 @@ public:
     orvia::views::CPickHitBuffer& EnsureHitBuffer();
     const orvia::views::CPickHitBuffer* GetHitBuffer() const { return m_pHitBuffer.get(); }
     // Decodes the hit buffer for the (selected) node: the id hit (a text
-    // window's or an object's), or -1; a handle's name goes to `handle`.
+    // window's or an object's), or -1; a handle's name goes to `handle`:
+    // one of the node's manipulator handles wins over the node's body.
     int32_t ClassifyHits(CNode* node, uint32_t flags, int32_t* handle);
+    // A manipulator handle's name while `result` is the id decoded so far.
+    static bool IsManipulatorHandleName(uint32_t name, int32_t result, int32_t nodeId);
+    // One of the names a shown motion path's handles load.
+    static bool IsPathHandleName(uint32_t name);
     // The scene position the node reaches dragged by (dx, dy) canvas pixels
     // (dy up) in the current view angle, grid snap applied; false without a
     // frame buffer or when the point does not project.
@@ -758,6 +774,23 @@ public:
     // null: text windows are found by their frames, not by selection names.
     CNode* TextWindowAtPoint(int32_t x, int32_t y) const;
     bool IsMarqueeActive() const { return m_mouse.marquee; }
+    // A marquee's release while hot spots are edited hands the dialog its
+    // corners (true); false when no hot spots are edited.
+    bool DefineHotSpotFromMarquee();
+
+    // ---- the 3D cursor (MfcglViewCursor.cpp) ----
+    // The cursor's scene point from its window point (toScene), or back;
+    // false without a frame buffer, a context or a mapping.
+    bool SyncCursor(bool toScene);
+    // Places the cursor at a canvas point (nothing while the buffer plays);
+    // off the canvas the position text shows no position.
+    void SetCursorFromPoint(const QPoint& point);
+    // The position text: the cursor's scene x and y with the selected
+    // object's name, or the canvas pixel under the mouse while a text
+    // window is edited.
+    void UpdatePositionText();
+    const orvia::views::Cursor3D& GetCursor() const { return m_mouse.cursor; }
+    const QString& GetPositionText() const { return m_positionText; }
     QRect GetMarqueeRect() const;
     // The node whose keys a drag of `node` changes: the node itself with
     // Shift, else its top-most ancestor.
@@ -783,10 +816,48 @@ public:
     bool ManipulatorMoveCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node, CPrimitive* primitive);
     // The selected object's axis handles (the block of the current tool:
     // cones to move, spheres to rotate, cubes to scale), under the object's
-    // own name so that a press on one grabs its axes. Drawn in each
-    // selection pass; nothing for a text window (its frame has handles of
-    // its own), during a marquee or without a selected object.
+    // own name so that a press on one grabs its axes. Drawn over the canvas
+    // frame and in each selection pass; nothing for a text window (its
+    // frame has handles of its own), during a marquee or without a
+    // selected object.
     void DrawManipulatorHandles(bool selecting);
+    // The timeline objects' outlines (with an auto-spacing group's guides),
+    // in each selection pass as well; nothing during a marquee.
+    void DrawTimelineOutlines(bool selecting);
+    // The outlines and the handles as the canvas frame shows them: in the
+    // current view angle's viewport and projection, after the scene.
+    void DrawEditorOverlay(orvia::CFrameBuffer& buffer);
+    // What the handles are drawn as (the current tool's set, the label
+    // font); false when the label font cannot be made.
+    bool MakeHandleRequest(bool selecting, HandleRequest* request);
+    // ---- motion paths (MfcglViewMotionPath.cpp) ----
+    // Pick names of a shown path's handles, one block each: its key points,
+    // tangent handles and secondary tangent handles by their index.
+    static constexpr uint32_t kNamePathKeyPoint = 850000;
+    static constexpr uint32_t kNamePathTangent = 860000;
+    static constexpr uint32_t kNamePathSecondary = 870000;
+    static constexpr uint32_t kNamePathBlock = 10000;
+    // "Show Path": shows or hides the selected object's motion path, making
+    // it through the node's position keys the first time (none without
+    // keys to go through).
+    void OnShowPath();
+    // A pick's handle code of one of the node's path handles selects that
+    // handle and starts editing the path (true); any other code lets the
+    // path's handle go and ends its editing (false).
+    bool SelectPathHandle(int32_t code, CNode* node);
+    // The path the node's drags edit (its own or an ancestor's), or null
+    // when its editing is off.
+    static C3DMotionPath* GetEditedPath(CNode* node);
+    // A drag step of the edited path's grabbed handle: true when the path
+    // is being edited (a step with no handle grabbed moves nothing).
+    bool DragPathHandle(uint32_t flags, double dx, double dy, CNode* node);
+    // The grabbed key point moves and is keyed at its frame (with Shift the
+    // whole path moves and every key point is keyed); a tangent handle
+    // moves and turns the neighbouring one unless that side is broken; a
+    // secondary handle slides along its line. Ctrl moves the depth.
+    void DragPathPoint(CNode* node, int32_t dx, int32_t dy, uint32_t flags);
+    void DragPathTangent(CNode* node, int32_t dx, int32_t dy, uint32_t flags);
+    void DragPathSecondaryHandle(CNode* node, int32_t dx, int32_t dy, uint32_t flags);
     // A node just placed moves onto the alignment grid when snapping is on.
     void SnapNodeToGrid(CNode* node);
     // Moves every object of the page (or the timeline nodes) by a step, one
@@ -799,6 +870,15 @@ public:
     void DragCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node);
     // The selected text window resized by the frame handle it grabbed.
     void DragTextWindowFrame(uint32_t flags, int32_t dx, int32_t dy);
+    // The selected auto-spacing group's area sized by the guide a press
+    // grabbed (dy up); nothing in the four-view layout, for another object
+    // or a locked group.
+    void DragAutoSpacingRegion(uint32_t flags, int32_t dx, int32_t dy);
+    // A pick's handle code of one of the group's guides grabs that guide;
+    // any other code lets it go.
+    void GrabSpacingGuide(int32_t code, CNode* node);
+    bool IsSpacingGuideGrabbed() const;
+    void ReleaseSpacingGuide();
     // The hits of the last pick become the selection; the number of nodes
     // newly selected, -1 without a hit buffer.
     int32_t SelectFromPickHits();
@@ -887,6 +967,18 @@ private:
     bool WriteManipulatorStep(const ManipulatorStep& step, const std::array<int32_t, 3>& attributes,
                               const std::array<double, 3>& before, const std::array<double, 3>& after,
                               const std::array<bool, 3>& changed, bool relative);
+    CAutoSpacingPrimitive* GetSelectedSpacingGroup() const;
+    // The path's key points (and, while it is edited, its handles) under
+    // their pick names.
+    void DrawPathHandles(const C3DMotionPath& path, bool picking);
+    // Where a path handle at `from` goes by a drag step; false when the
+    // step cannot be mapped. Ctrl moves the depth, in the top and left views
+    // the scene's y or x with `depthByView`.
+    bool PathHandleStep(CNode* node, const std::array<float, 3>& from, int32_t dx, int32_t dy, uint32_t flags,
+                        bool depthByView, std::array<float, 3>* to);
+    // The path follows its node's position keys again.
+    static void RebuildPath(C3DMotionPath& path);
+    void ShowPositionText(const QString& text);
     void DetachScrollBars();
     // Leaves the canvas's time views (once).
     void LeaveTimeViews();
@@ -940,6 +1032,8 @@ private:
     int32_t m_renderCount = 0;
     std::atomic<int32_t> m_invalidateCount{0};
     uint32_t m_canvasColor = 0x1A1A40;
+    orvia::CCanvasBackgroundSettings m_viewBackground;
+    int32_t m_nTranslateMode = 0;
     uint32_t m_mouseButtons = 0;
     uint32_t m_lastCommand = 0;
     int32_t m_commandCount = 0;
@@ -985,6 +1079,7 @@ private:
     // The mouse tools' state between press, drag and release, and the
     // selection hit buffer (made on first use).
     orvia::views::CanvasMouseState m_mouse;
+    QString m_positionText; // as the status bar was last given it
     std::unique_ptr<orvia::views::CPickHitBuffer> m_pHitBuffer;
     // Last: destroyed first, so that no message reaches a view half gone.
     orvia::MessageReceiver m_receiver{[this](uint32_t message, uintptr_t wParam, intptr_t lParam,

@@ -51,6 +51,13 @@ void DrawFrameLines(float left, float bottom, float right, float top)
 
 } // namespace
 
+int CMfcglView::ApplyBackgroundSettings()
+{
+    const int applied = CFBView::ApplyBackgroundSettings();
+    m_viewBackground.Load();
+    return applied;
+}
+
 CS CMfcglView::CanvasOfRaster(const orvia::CFrameBuffer* buffer) const
 {
     // The cameras of the outputs show the canvas buffer's raster (number 0,

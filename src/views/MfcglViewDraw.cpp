@@ -211,7 +211,7 @@ void CMfcglView::RenderView(bool playFrame)
     AttachAsCanvasView();
     if (!CreateCanvasFBO(CanvasSizeOf(*buffer), false, 0) || !BeginCanvasFBO())
         return;
-    const uint32_t c = m_canvasColor;
+    const uint32_t c = m_viewBackground.IsShown() ? m_viewBackground.Rgb() : m_canvasColor;
     glClearColor(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     // The buffer draws its canvas frame: the current view angle's viewport
@@ -219,6 +219,9 @@ void CMfcglView::RenderView(bool playFrame)
     // current frame.
     RefreshCanvasBackground();
     buffer->RenderCanvasFrame(false, 0, GL(ContextTypeCurrent), nullptr, false);
+    // The outlines and the selected object's axis handles over the scene,
+    // where a press grabs them.
+    DrawEditorOverlay(*buffer);
     if (!PresentCanvasFBO())
         return;
     ++m_renderCount;

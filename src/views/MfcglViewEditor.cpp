@@ -1,7 +1,8 @@
 // The canvas view as the objects' editor drawing reaches it through the
 // frame buffer that shows them: the outline switches, the object under
-// edit, the document's scene and timeline set, and the motion paths drawn
-// into the canvas frame; and what text windows hand it from other threads.
+// edit, the document's scene and timeline set (the motion paths drawn into
+// the canvas frame are MfcglViewMotionPath.cpp's); and what text windows
+// hand it from other threads.
 
 #include "views/MfcglView.h"
 
@@ -26,22 +27,6 @@
 #include <array>
 #include <memory>
 
-namespace {
-
-// A frame's position of the node; false when it has none there.
-bool PositionAt(CNode& node, int32_t frame, std::array<float, 3>& at)
-{
-    const int32_t attributes[3] = {orvia::attr::XPosition, orvia::attr::YPosition, orvia::attr::ZPosition};
-    for (size_t axis = 0; axis < at.size(); ++axis) {
-        double value = 0.0;
-        if (!node.GetAttributeAt(attributes[axis], &value, frame, 0))
-            return false;
-        at[axis] = static_cast<float>(value);
-    }
-    return true;
-}
-
-} // namespace
 
 const CPrimitive* CMfcglView::GetCurrentObject() const
 {
@@ -57,53 +42,6 @@ const CSceneGraph* CMfcglView::GetDocumentScene() const
 bool CMfcglView::IsDocumentTimelineNode(const CNode* node) const
 {
     return m_pDocument && node && m_pDocument->IsTimelineNode(node);
-}
-
-void CMfcglView::DrawMotionPath(const C3DMotionPath& path, const CNode& node)
-{
-    (void)path; // the segments' shapes are what the positions follow
-    // The positions are read, not changed; the node's reads are not const.
-    CNode& walked = const_cast<CNode&>(node);
-    const int32_t first = walked.GetStartFrame();
-    const int32_t last = walked.GetEndFrame();
-    if (last <= first)
-        return;
-    CGL* gl = GL(ContextTypeCurrent);
-    gl->PushAttrib(GL_ALL_ATTRIB_BITS);
-    gl->Disable(GL_LIGHTING, nullptr);
-    gl->Disable(GL_TEXTURE_2D, nullptr);
-    gl->Disable(GL_DEPTH_TEST, nullptr);
-    gl->Disable(GL_CULL_FACE, nullptr);
-    gl->LineWidth(1.0f);
-    gl->Color4f(1.0f, 0.5f, 0.0f, 1.0f);
-    std::array<float, 3> at{};
-    gl->Begin(GL_LINE_STRIP);
-    for (int32_t frame = first; frame <= last; ++frame) {
-        if (PositionAt(walked, frame, at))
-            gl->Vertex3f(at[0], at[1], at[2]);
-    }
-    gl->End();
-    // The ends as squares, the key frames between them as points.
-    gl->PointSize(6.0f);
-    gl->Begin(GL_POINTS);
-    for (const int32_t end : {first, last}) {
-        if (PositionAt(walked, end, at))
-            gl->Vertex3f(at[0], at[1], at[2]);
-    }
-    gl->End();
-    gl->PointSize(3.0f);
-    gl->Begin(GL_POINTS);
-    for (int32_t key = walked.GetNextKeyFrame(first); key > first && key < last;) {
-        if (PositionAt(walked, key, at))
-            gl->Vertex3f(at[0], at[1], at[2]);
-        const int32_t next = walked.GetNextKeyFrame(key);
-        if (next <= key)
-            break;
-        key = next;
-    }
-    gl->End();
-    gl->PopAttrib();
-    m_motionPathsDrawn.fetch_add(1);
 }
 
 // ---- what text windows hand the view ----

@@ -2,7 +2,8 @@
 // grabbed (the primitive's handle mode holds its axis mask), a drag step
 // scales the object or moves its centre of rotation along the grabbed axes
 // only. The free drags (DragScale, DragCenter) try these first. Also the
-// handles themselves as the selection pass draws them for a press to grab.
+// handles themselves: shown over the canvas frame, and drawn in each
+// selection pass for a press to grab.
 
 #include "views/MfcglView.h"
 
@@ -19,6 +20,7 @@
 #include "scene/primitive/PrimitiveTypes.h"
 #include "views/AxisLabelFont.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -206,6 +208,18 @@ bool IsTextWindowObject(CPrimitive& primitive)
 
 } // namespace
 
+bool CMfcglView::MakeHandleRequest(bool selecting, HandleRequest* request)
+{
+    if (!m_pAxisLabels)
+        m_pAxisLabels = std::make_unique<orvia::views::CAxisLabelFont>();
+    request->handleSet = std::clamp(m_nTransformTool, 0, kLastHandleTool);
+    request->matrix = selecting ? m_pickSizeMatrix.data() : nullptr;
+    request->labelListBase = m_pAxisLabels->Base();
+    request->options = static_cast<uint32_t>(m_nManipulatorOptions);
+    // No lists: the labels would call another's.
+    return request->labelListBase != 0;
+}
+
 void CMfcglView::DrawManipulatorHandles(bool selecting)
 {
     CSceneGraph* scene = GetCurrentScene();
@@ -216,19 +230,57 @@ void CMfcglView::DrawManipulatorHandles(bool selecting)
         m_nTransformTool > kLastHandleTool)
         return;
     CAnimationState* state = node->GetAnimationState(GetCurrentFrame(), kCurrentField, false);
-    if (!state)
-        return;
-    if (!m_pAxisLabels)
-        m_pAxisLabels = std::make_unique<orvia::views::CAxisLabelFont>();
     HandleRequest request;
-    request.handleSet = m_nTransformTool;
-    request.matrix = selecting ? m_pickSizeMatrix.data() : nullptr;
-    request.labelListBase = m_pAxisLabels->Base();
-    request.options = static_cast<uint32_t>(m_nManipulatorOptions);
-    if (request.labelListBase == 0)
-        return; // no lists: the labels would call another's
+    if (!state || !MakeHandleRequest(selecting, &request))
+        return;
     glMatrixMode(GL_MODELVIEW);
     glPushName(kNameObjectBase + static_cast<uint32_t>(node->GetId()));
     primitive->DrawAxisHandles(&request, selecting, state);
     glPopName();
+}
+
+void CMfcglView::DrawTimelineOutlines(bool selecting)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    HandleRequest request;
+    if (!m_pDocument || !scene || m_mouse.marquee || !MakeHandleRequest(selecting, &request))
+        return;
+    // Each timeline object's outline (an auto-spacing group's with the
+    // guides its area is sized by); the objects say themselves whether the
+    // outlines are shown. A 3D template draws its own with its characters.
+    for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene); node;
+         node = m_pDocument->GetNextTimelineNode(node, scene)) {
+        CPrimitive* primitive = node->GetPrimitive();
+        if (primitive && primitive->GetTypeId() != orvia::ptype::Template3D)
+            primitive->DrawOutline(&request, nullptr);
+    }
+}
+
+void CMfcglView::DrawEditorOverlay(orvia::CFrameBuffer& buffer)
+{
+    // Over the scene as the current view angle shows it: its viewport and
+    // its projection (the marks load the camera's view themselves).
+    CGL* gl = GL(ContextTypeCurrent);
+    if (!gl)
+        return;
+    const orvia::CViewAngle& angle = buffer.GetViewAngle(static_cast<int32_t>(buffer.GetCurrentViewAngle()));
+    angle.ApplyViewport(*gl);
+    // In their own colours: what the scene left of lights and textures
+    // would tint them.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadMatrixd(angle.GetProjection().data());
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    DrawTimelineOutlines(false);
+    DrawManipulatorHandles(false);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
 }

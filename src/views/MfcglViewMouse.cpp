@@ -12,6 +12,7 @@
 #include "document/undo/UndoList.h"
 #include "document/undo/UndoMod2DWindowKF.h"
 #include "document/undo/UndoModKF.h"
+#include "document/undo/UndoModMotionPath.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/ViewAngle.h"
 #include "platform/services/ServiceSlot.h"
@@ -20,11 +21,13 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
+#include "scene/primitive/3DMotionPath.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/Window2D.h"
 #include "views/ports/ColorPicker.h"
+#include "views/ports/HotSpotMarquee.h"
 #include "views/ports/PluginMouseEvents.h"
 
 #include <QMouseEvent>
@@ -247,6 +250,14 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
         window->SetRowHandleMode(kNoManipulatorAxis);
     }
     CollectHits(point.x(), point.y(), kPressPickSide, kPressPickSide);
+    // Editing hot spots, every press draws the rectangle of one.
+    if (const auto* hotSpots = orvia::Service<orvia::views::IHotSpotMarquee>();
+        hotSpots && hotSpots->IsEditingHotSpots()) {
+        m_mouse.marquee = true;
+        m_mouse.marqueeStart = point;
+        m_mouse.marqueeEnd = point;
+        return;
+    }
     int32_t result = kHitNothing;
     if (selected && (flags & kMouseAlt)) {
         CPrimitive* primitive = selected->GetPrimitive();
@@ -259,6 +270,7 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
     }
     if (result == kHitTextEditing) {
         // The selected text window took the click (its caret moved).
+        SetCursorFromPoint(point);
         CloseTemplateBars();
         InvalidateWhole();
         return;
@@ -289,12 +301,19 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
         if (primitive && primitive->GetHandleMode() != kNoManipulatorAxis)
             m_mouse.newNode = node;
     }
+    // The 3D cursor at the press.
+    SetCursorFromPoint(point);
     // The drag's undo event: armed for the drag target, filed by the release.
     SetPendingUndo(0, nullptr);
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     const bool undoable = primitive && primitive->GetTypeId() != orvia::ptype::GlobalLight &&
                           primitive->GetRenderPassMask() != orvia::ptype::kMaskCamera;
-    if (undoable && !m_mouse.marquee) {
+    const C3DMotionPath* editedPath = GetEditedPath(node);
+    if (undoable && !m_mouse.marquee && editedPath && editedPath->GetSelectedKind() != C3DMotionPath::HandleKind::None &&
+        editedPath->GetOwner()) {
+        // A path's handle: its key points and handles as they were.
+        SetPendingUndo(0, std::make_unique<CUndoModMotionPath>(editedPath->GetOwner()->GetOwnerNode()));
+    } else if (undoable && !m_mouse.marquee) {
         CNode* target = GetDragTarget(node, flags);
         const int32_t frame = GetCurrentFrame();
         if (IsTextWindow(target->GetPrimitive()))
@@ -346,6 +365,10 @@ int32_t CMfcglView::HitTestObjects(int32_t x, int32_t y, uint32_t flags)
         return kHitNothing;
     if (result == candidate->GetId() && window && IsTextWindow(window))
         return ClickTextWindow(candidate, window, x, y, flags);
+    // A press on a shown path's handle grabs it; elsewhere the path lets go.
+    SelectPathHandle(handle, candidate);
+    // A press on an auto-spacing group's guide grabs it.
+    GrabSpacingGuide(handle, candidate);
     // The grabbed manipulator handle is every timeline node's axis mask.
     for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene); node;
          node = m_pDocument->GetNextTimelineNode(node, scene))
@@ -358,6 +381,13 @@ int32_t CMfcglView::CycleHitTest(int32_t x, int32_t y, uint32_t flags, bool adva
     CSceneGraph* scene = GetCurrentScene();
     if (!m_pDocument || !scene || !m_pHitBuffer)
         return kHitNothing;
+    // Walking through the objects lets a path's grabbed handle go, and its
+    // handles hide until a key point is grabbed again.
+    if (CNode* start = m_pDocument->GetNextTimelineNode(nullptr, scene)) {
+        if (C3DMotionPath* path = start->GetPrimitive() ? start->GetPrimitive()->GetMotionPath(true) : nullptr)
+            path->SetShowHandles(false);
+        SelectPathHandle(-1, start);
+    }
     // The objects under the point, in id order: the pick walks through them.
     std::set<int32_t> ids;
     for (const auto& record : m_pHitBuffer->Records()) {
@@ -481,6 +511,11 @@ void CMfcglView::OnMouseDrag(uint32_t flags, const QPoint& point)
         InvalidateWhole();
         return;
     }
+    // A grabbed guide of an auto-spacing group sizes the group's area.
+    if (IsSpacingGuideGrabbed()) {
+        DragAutoSpacingRegion(flags, dx, dy);
+        return;
+    }
     std::vector<CNode*> nodes;
     for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene); node;
          node = m_pDocument->GetNextTimelineNode(node, scene))
@@ -538,8 +573,25 @@ void CMfcglView::PaintMarquee(QPainter& painter)
     painter.drawRect(shown);
 }
 
+bool CMfcglView::DefineHotSpotFromMarquee()
+{
+    auto* hotSpots = orvia::Service<orvia::views::IHotSpotMarquee>();
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!hotSpots || !hotSpots->IsEditingHotSpots() || !buffer)
+        return false;
+    // The viewport the canvas is shown in: the current view angle's.
+    const orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
+    hotSpots->DefineHotSpot(m_mouse.marqueeStart, m_mouse.marqueeEnd, angle.Width(), angle.Height());
+    return true;
+}
+
 void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
 {
+    if (m_mouse.marquee && DefineHotSpotFromMarquee()) {
+        m_mouse.marquee = false;
+        InvalidateWhole();
+        return;
+    }
     if (m_mouse.marquee) {
         const QRect band = GetMarqueeRect();
         if (EnsureContextCurrent()) {
@@ -563,6 +615,7 @@ void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
         window->SetRowHandleMode(kNoManipulatorAxis);
     }
     m_mouse.multipleNodes = false;
+    ReleaseSpacingGuide();
     if (!selected)
         return;
     for (const int32_t attribute : AttributesOfTool(m_nTransformTool, scene->UsesQuaternions()))
@@ -577,6 +630,7 @@ void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
             primitive->SetHandleMode(kNoManipulatorAxis);
     }
     m_mouse.pickedAxis = -1;
+    SetCursorFromPoint(point);
     InvalidateWhole();
 }
 

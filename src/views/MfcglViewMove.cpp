@@ -22,6 +22,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/3DMotionPath.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
@@ -59,6 +60,9 @@ void CMfcglView::MoveNodeByDelta(uint32_t flags, double dx, double dy, CNode* no
         return;
     }
     if (ManipulatorMove(flags, dx, dy, node, primitive))
+        return;
+    // While its motion path is edited, a drag moves the path's grabbed handle.
+    if (DragPathHandle(flags, dx, dy, node))
         return;
     const int32_t frame = GetCurrentFrame();
     CAnimationState* state = node->GetAnimationState(frame, 0, false);
@@ -118,6 +122,9 @@ void CMfcglView::MoveNodeByDelta(uint32_t flags, double dx, double dy, CNode* no
         else
             target->SetKeyFrame(kMovedPositionAxes[axis], frame, value, -1, 1, nullptr, true);
     }
+    // A shown path goes through the moved keys.
+    if (C3DMotionPath* path = primitive->GetMotionPath(true))
+        RebuildPath(*path);
     m_bEdited = true;
 }
 
@@ -179,6 +186,8 @@ bool CMfcglView::ManipulatorMove(uint32_t flags, double dx, double dy, CNode* no
         else
             target->SetKeyFrame(kMovedPositionAxes[axis], frame, value, -1, 1, nullptr, false);
     }
+    if (C3DMotionPath* path = primitive->GetMotionPath(true))
+        RebuildPath(*path);
     m_bEdited = true;
     return true;
 }

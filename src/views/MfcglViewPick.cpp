@@ -81,6 +81,18 @@ double SnapAxis(double window, double size, double delta, bool snap, int32_t spa
 
 } // namespace
 
+bool CMfcglView::IsManipulatorHandleName(uint32_t name, int32_t result, int32_t nodeId)
+{
+    // Names from the sub-object range are the node's sub-objects once the
+    // node itself is the result; before that they are handles as well.
+    return name >= kNameManipulatorFirst && (name < kNameSubObjectFirst || result != nodeId);
+}
+
+bool CMfcglView::IsPathHandleName(uint32_t name)
+{
+    return name >= kNamePathKeyPoint && name < kNamePathSecondary + kNamePathBlock;
+}
+
 QPointF CMfcglView::ViewToCanvas(const QPointF& point) const
 {
     const orvia::CFrameBuffer* buffer = GetFrameBuffer();
@@ -120,7 +132,9 @@ void CMfcglView::DrawForSelection(int32_t frame)
         return;
     try {
         buffer->RenderSelection(0, nullptr, false);
-        // The selected object's axis handles lie over the scene.
+        // The outlines' guides and the selected object's axis handles lie
+        // over the scene.
+        DrawTimelineOutlines(true);
         DrawManipulatorHandles(true);
     } catch (const std::exception& error) {
         CLogger::Instance().Log(7, "Main", "Exception while drawing for selection: %s", error.what());
@@ -264,9 +278,15 @@ int32_t CMfcglView::ClassifyHits(CNode* node, uint32_t flags, int32_t* handle)
     int32_t result = -1;
     bool textWindowHit = false;
     bool objectHit = false;
-    bool endAfterRecord = false;
     for (const auto& record : m_pHitBuffer->Records()) {
+        // Past the record that hit the node's own object (whose names, its
+        // guides and handles, all count), only manipulator handles count
+        // still: they are drawn after the scene, and a handle over the
+        // object's body wins over the body.
+        const bool onlyHandles = objectHit;
         for (const uint32_t name : record.names) {
+            if (onlyHandles && !IsManipulatorHandleName(name, result, nodeId))
+                continue;
             if (name >= kNameTextHandleFirst && name <= kNameTextHandleLast) {
                 // A text window's handle counts only after the window was hit.
                 if (textWindowHit) {
@@ -284,21 +304,15 @@ int32_t CMfcglView::ClassifyHits(CNode* node, uint32_t flags, int32_t* handle)
                 const auto id = static_cast<int32_t>(name - kNameObjectBase);
                 if (result < 0)
                     result = id;
-                if (id == nodeId) {
-                    objectHit = true;
-                    // The node's own object: the names of its record (its
-                    // handles) still count, then the walk ends.
-                    endAfterRecord = true;
-                }
-            } else if (name >= kNameManipulatorFirst && (name < kNameSubObjectFirst || result != nodeId)) {
-                if (handle)
+                objectHit = objectHit || id == nodeId;
+            } else if (IsManipulatorHandleName(name, result, nodeId)) {
+                // A motion path's handle, the smaller mark, stays grabbed
+                // where a manipulator's arm crosses it.
+                if (handle && !(IsPathHandleName(static_cast<uint32_t>(*handle)) && !IsPathHandleName(name)))
                     *handle = static_cast<int32_t>(name);
             }
         }
-        if (endAfterRecord)
-            break;
     }
-    (void)objectHit;
     return result;
 }
 

@@ -1,6 +1,6 @@
 // Drags of the canvas view besides the move: the centre of rotation, a
-// text window's frame by its handles, and the marquee's hits turned into
-// the selection.
+// text window's frame by its handles, an auto-spacing group's area by its
+// guides, and the marquee's hits turned into the selection.
 
 #include "views/MfcglView.h"
 
@@ -9,6 +9,7 @@
 #include "document/ports/MessageFrame.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "objects2d/spacing/AutoSpacingPrimitive.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/ViewAngle.h"
 #include "platform/services/ServiceSlot.h"
@@ -141,4 +142,58 @@ int32_t CMfcglView::SelectFromPickHits()
     }
     m_pDocument->SetSelectionToggle(toggle);
     return counted;
+}
+
+namespace {
+
+// The guides an auto-spacing group's area is dragged by (the group's drag
+// handle codes; 408 none).
+constexpr int32_t kFirstGuideHandle = 400;
+constexpr int32_t kLastGuideHandle = 407;
+constexpr int32_t kNoGuideHandle = 408;
+
+} // namespace
+
+CAutoSpacingPrimitive* CMfcglView::GetSelectedSpacingGroup() const
+{
+    CSceneGraph* scene = GetCurrentScene();
+    CNode* node = m_pDocument && scene ? m_pDocument->GetSelectedNode(scene) : nullptr;
+    return node ? dynamic_cast<CAutoSpacingPrimitive*>(node->GetPrimitive()) : nullptr;
+}
+
+void CMfcglView::GrabSpacingGuide(int32_t code, CNode* node)
+{
+    auto* group = node ? dynamic_cast<CAutoSpacingPrimitive*>(node->GetPrimitive()) : nullptr;
+    if (!group)
+        return;
+    const bool guide = code >= kFirstGuideHandle && code <= kLastGuideHandle;
+    group->SetDragHandle(guide ? code : kNoGuideHandle);
+}
+
+bool CMfcglView::IsSpacingGuideGrabbed() const
+{
+    const CAutoSpacingPrimitive* group = GetSelectedSpacingGroup();
+    return group && group->GetDragHandle() != kNoGuideHandle;
+}
+
+void CMfcglView::ReleaseSpacingGuide()
+{
+    if (CAutoSpacingPrimitive* group = GetSelectedSpacingGroup())
+        group->SetDragHandle(kNoGuideHandle);
+}
+
+void CMfcglView::DragAutoSpacingRegion(uint32_t flags, int32_t dx, int32_t dy)
+{
+    (void)flags;
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    CAutoSpacingPrimitive* group = GetSelectedSpacingGroup();
+    if (!buffer || buffer->GetFourViewMode() || !group || group->IsPositionLocked())
+        return;
+    // The steps are canvas pixels already (the view maps its points onto
+    // the canvas before the tools see them), as the area is kept.
+    if (!EnsureContextCurrent())
+        return;
+    group->DragRegionHandle(dx, dy);
+    m_pDocument->UpdateAllViews(nullptr, orvia::hint::kTransformChanged, group->GetOwnerNode());
+    DrawNow();
 }

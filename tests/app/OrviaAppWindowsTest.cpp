@@ -428,6 +428,40 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         EXPECT_EQ(frame->Preferences().Get(orvia::PrefInt::DisplaySafeTitle), shown ? 0 : 1);
         call(canvas, "ShowSafeTitle", orvia::DISPATCH_PROPERTYPUT, {Variant::FromI4(shown)});
 
+        // The view's translation mode lights the "TRNS" pane; the view's own
+        // background takes a colour and is shown under the message.
+        const int translation = bar->CommandToIndex(orvia::cmd::ID_INDICATOR_TRANSITION);
+        ASSERT_NE(bar->GetPaneRecord(translation), nullptr);
+        for (const bool on : {true, false}) {
+            call(canvas, "TranslationMode", orvia::DISPATCH_PROPERTYPUT, {Variant::FromBool(on)});
+            EXPECT_EQ(app.GetCanvasView()->GetTranslateMode(), on ? 1 : 0);
+            EXPECT_EQ(bar->GetPaneRecord(translation)->enabled, on);
+        }
+        EXPECT_EQ(call(canvas, "SetBackground", orvia::DISPATCH_METHOD, {Variant::FromI4(0x0000FF), Variant::FromBool(false)}),
+                  Variant::FromBool(true));
+        call(canvas, "ShowBackground", orvia::DISPATCH_PROPERTYPUT, {Variant::FromBool(true)});
+        EXPECT_EQ(app.GetCanvasView()->ViewBackground().GetColour(), 0x0000FFu);
+        EXPECT_EQ(app.GetCanvasView()->ViewBackground().Rgb(), 0xFF0000u) << "red, as the view clears with it";
+        EXPECT_TRUE(app.GetCanvasView()->ViewBackground().IsShown());
+        {
+            Variant pixels;
+            call(canvas, "GetSnapshot", orvia::DISPATCH_METHOD,
+                 {Variant::FromByRef(&pixels), Variant::FromI4(8), Variant::FromI4(8), Variant::FromI2(0)});
+            ASSERT_EQ(pixels.Array().size(), 8u * 8u * 4u);
+            const size_t centre = (4 * 8 + 4) * 4;
+            EXPECT_EQ(static_cast<uint8_t>(pixels.Array()[centre].Int64()), 255u);
+            EXPECT_EQ(static_cast<uint8_t>(pixels.Array()[centre + 1].Int64()), 0u);
+            EXPECT_EQ(static_cast<uint8_t>(pixels.Array()[centre + 2].Int64()), 0u);
+        }
+        call(canvas, "ShowBackground", orvia::DISPATCH_PROPERTYPUT, {Variant::FromBool(false)});
+        {
+            // A canvas drawn without masks used no mask target: nothing to read.
+            Variant pixels = Variant::FromI4(-1);
+            call(canvas, "GetMaskLayerData", orvia::DISPATCH_METHOD,
+                 {Variant::FromByRef(&pixels), Variant::FromI4(1), Variant::FromI4(8), Variant::FromI4(8)});
+            EXPECT_EQ(pixels, Variant::FromI4(-1));
+        }
+
         orvia::CFrameBuffer* shownBuffer = app.GetCanvasView()->GetFrameBuffer();
         call(canvas, "Field", orvia::DISPATCH_PROPERTYPUT, {Variant::FromI4(2)});
         EXPECT_EQ(shownBuffer->GetFieldWord(), 2);

@@ -22,7 +22,7 @@
 namespace {
 
 // Ids of the type table that name no class.
-const std::set<int32_t> kNoClass = {15, 18, 21, 23, 25, 31, 33, 34, 40};
+const std::set<int32_t> kNoClass = {15, 21, 23, 25, 31, 33, 34, 40};
 
 TEST(PrimitiveKinds, EveryIdIsMadePendingOrClassless)
 {
@@ -48,7 +48,7 @@ TEST(PrimitiveKinds, TheKindsBuiltAreRegistered)
     orvia::RegisterPrimitiveKinds();
     for (int32_t id : {orvia::ptype::Image2D, orvia::ptype::TextWindow, orvia::ptype::AnimatedElement,
                        orvia::ptype::ClockTimer, orvia::ptype::Flipbook, orvia::ptype::AutoSpacingGroup,
-                       orvia::ptype::Loop, orvia::ptype::Pause}) {
+                       orvia::ptype::Loop, orvia::ptype::Pause, orvia::ptype::SDMix, orvia::ptype::ITVEvent}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(orvia::PrimitiveFactory::Instance().HasMaker(id));
     }

@@ -78,6 +78,25 @@ public:
     }
     void Update() override { ++updates; }
     void Invalidate() override { ++invalidations; }
+    bool IsTranslating() const override { return translating; }
+    void SetTranslating(bool on) override { translating = on; }
+    bool IsBackgroundShown() const override { return backgroundShown; }
+    void ShowBackground(bool on) override { backgroundShown = on; }
+    void SetBackgroundColour(uint32_t colour) override { backgroundColour = colour; }
+    void SetCheckerboard(bool on) override { checkerboard = on; }
+    // Two pixels of each mask attachment, of a target 2 x 1.
+    bool ReadMaskLayers(int32_t w, int32_t h, int32_t attachment, QByteArray* rgba, int32_t* maskWidth,
+                        int32_t* maskHeight) override
+    {
+        maskReads.push_back({w, h, attachment});
+        if (!maskTarget)
+            return false;
+        *rgba = attachment == 0 ? QByteArray("\x0a\x14\x1e\x28\x32\x3c\x46\x50", 8)
+                                : QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
+        *maskWidth = 2;
+        *maskHeight = 1;
+        return true;
+    }
 
     int32_t width = 800;
     int32_t height = 600;
@@ -99,6 +118,12 @@ public:
     int32_t field = 0;
     int updates = 0;
     int invalidations = 0;
+    bool translating = false;
+    bool backgroundShown = false;
+    uint32_t backgroundColour = 0xBFBFBF;
+    bool checkerboard = false;
+    bool maskTarget = true;
+    std::vector<std::vector<int32_t>> maskReads;
 };
 
 // The main frame's side: its preferences, safe title, pixel aspect and
@@ -460,6 +485,95 @@ TEST_F(ActiveCanvasProxyTest, DisplayModesScalingAndMakeCurrent)
 
     EXPECT_EQ(Method("MakeCurrent", {Variant::FromBool(true), Variant::FromBool(false)}), Variant::FromBool(false))
         << "no frame buffer";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ActiveCanvasProxyTest, TranslationModeAndTheViewsOwnBackground)
+{
+    EXPECT_EQ(Get("TranslationMode"), Variant::FromBool(false));
+    Put("TranslationMode", Variant::FromI4(7));
+    EXPECT_TRUE(view.translating);
+    EXPECT_EQ(Get("TranslationMode"), Variant::FromBool(true));
+    Put("TranslationMode", Variant::FromBool(false));
+    EXPECT_FALSE(view.translating);
+
+    const int before = view.invalidations;
+    Put("ShowBackground", Variant::FromI4(1));
+    EXPECT_TRUE(view.backgroundShown);
+    EXPECT_EQ(Get("ShowBackground"), Variant::FromBool(true));
+    EXPECT_EQ(view.invalidations, before + 1) << "redrawn";
+
+    struct Case
+    {
+        const char* what;
+        Variant colour;
+        Variant options;
+        bool result;
+        uint32_t colourAfter;
+        bool checkerboardAfter;
+        bool redrawn;
+    };
+    const Case cases[] = {
+        {"a colour and a boolean", Variant::FromI4(0x00FF00), Variant::FromBool(true), true, 0x00FF00, true, true},
+        {"a double rounds", Variant::FromR8(255.4), Variant::FromI2(0), true, 255, false, true},
+        {"options of text: the colour is taken", Variant::FromI4(0x123456), Variant::FromString(QStringLiteral("1")),
+         false, 0x123456, false, false},
+        {"a colour of text", Variant::FromString(QStringLiteral("red")), Variant::FromI4(1), false, 0xBFBFBF, false,
+         false},
+        {"a colour beyond 32 bits", Variant::FromR8(1e20), Variant::FromI4(1), true, 0xBFBFBF, true, true},
+    };
+    for (const Case& c : cases) {
+        view.backgroundColour = 0xBFBFBF;
+        view.checkerboard = false;
+        const int invalidations = view.invalidations;
+        EXPECT_EQ(Method("SetBackground", {c.colour, c.options}), Variant::FromBool(c.result)) << c.what;
+        EXPECT_EQ(view.backgroundColour, c.colourAfter) << c.what;
+        EXPECT_EQ(view.checkerboard, c.checkerboardAfter) << c.what;
+        EXPECT_EQ(view.invalidations > invalidations, c.redrawn) << c.what;
+    }
+
+    list.PointAt(nullptr);
+    EXPECT_EQ(Get("TranslationMode"), Variant::FromBool(true)) << "TRUE without a view";
+    EXPECT_EQ(Get("ShowBackground"), Variant::FromBool(false));
+    EXPECT_EQ(Method("SetBackground", {Variant::FromI4(1), Variant::FromBool(true)}), Variant::FromBool(false));
+}
+
+TEST_F(ActiveCanvasProxyTest, MaskLayersAreWhitePixelsWithTheLayerInTheirAlpha)
+{
+    struct Case
+    {
+        int32_t layer;
+        std::vector<int32_t> alphas; // empty: *pixels unchanged
+    };
+    const Case cases[] = {
+        {0, {}}, {9, {}}, {1, {0x0a, 0x32}}, {4, {0x28, 0x50}}, {5, {0x01, 0x05}}, {8, {0x04, 0x08}},
+    };
+    for (const Case& c : cases) {
+        Variant pixels = Variant::FromI4(-1);
+        Method("GetMaskLayerData", {Variant::FromByRef(&pixels), Variant::FromI4(c.layer), Variant::FromI4(64),
+                                    Variant::FromI4(36)});
+        if (c.alphas.empty()) {
+            EXPECT_EQ(pixels, Variant::FromI4(-1)) << c.layer;
+            continue;
+        }
+        ASSERT_EQ(pixels.Type(), VT_ARRAY | VT_I1) << c.layer;
+        ASSERT_EQ(pixels.Array().size(), 2u * 4u) << "the mask target's own size, not 64 x 36";
+        for (size_t pixel = 0; pixel < 2; ++pixel) {
+            for (size_t byte = 0; byte < 3; ++byte)
+                EXPECT_EQ(static_cast<uint8_t>(pixels.Array()[pixel * 4 + byte].Int64()), 255) << c.layer;
+            EXPECT_EQ(static_cast<uint8_t>(pixels.Array()[pixel * 4 + 3].Int64()), c.alphas[pixel]) << c.layer;
+        }
+    }
+    ASSERT_FALSE(view.maskReads.empty());
+    EXPECT_EQ(view.maskReads.back(), (std::vector<int32_t>{64, 36, 1}));
+
+    view.maskTarget = false;
+    Variant pixels = Variant::FromI4(-1);
+    Method("GetMaskLayerData", {Variant::FromByRef(&pixels), Variant::FromI4(2), Variant::FromI4(8), Variant::FromI4(8)});
+    EXPECT_EQ(pixels, Variant::FromI4(-1)) << "no mask target drawn";
 }
 
 } // namespace

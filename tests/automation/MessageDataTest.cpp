@@ -6,6 +6,7 @@
 #include "automation/root/MessageDataBlock.h"
 #include "automation/root/OrviaObject.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/ports/PluginEvents.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -16,6 +17,8 @@
 #include <zlib.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -37,11 +40,20 @@ public:
     bool LoadMessageData(const QByteArray& bytes, const QString& guid) override
     {
         ++loads;
+        if (refusesData)
+            return false;
         canvas = bytes;
         if (!guid.isEmpty())
             this->guid = guid;
         return true;
     }
+    // The main frame's end of the read, with the message it names.
+    void FinishMessageDataRead() override
+    {
+        finishedReads.push_back(guid);
+        steps.push_back("read finished");
+    }
+    void ActivateStoredTransition() override { steps.push_back("stored transition"); }
     void ClearForNoMessageData(const QString& guid) override
     {
         ++clears;
@@ -68,6 +80,20 @@ public:
     int stores = 0;
     int loads = 0;
     int clears = 0;
+    bool refusesData = false;
+    std::vector<QString> finishedReads;
+    std::vector<std::string> steps;
+};
+
+// The plug-in events in the order they fire, among the canvas's steps.
+class StepEvents : public IPluginEvents
+{
+public:
+    explicit StepEvents(std::vector<std::string>& steps) : m_steps(steps) {}
+    void FireEventEx(int32_t event, const Variant&) override { m_steps.push_back("event " + std::to_string(event)); }
+
+private:
+    std::vector<std::string>& m_steps;
 };
 
 class MessageDataTest : public ::testing::Test
@@ -194,6 +220,25 @@ TEST_F(MessageDataTest, BlockLoadsTheSameMessageOnAnotherCanvas)
         EXPECT_EQ(other.guid, QStringLiteral("{B-GUID}"));
     }
     EXPECT_EQ(other.loads, 2);
+    EXPECT_EQ(other.finishedReads, std::vector<QString>(2, QStringLiteral("{B-GUID}")))
+        << "each load ends as a read of the message it names";
+
+    // Around a load: events 3 and 4, the main frame's end of the read,
+    // event 0, then the transition the message stored.
+    other.steps.clear();
+    StepEvents events(other.steps);
+    ScopedService<IPluginEvents> eventService(&events);
+    Method("SetMessageData", {block, Variant::Missing()});
+    EXPECT_EQ(other.steps, (std::vector<std::string>{"event 3", "event 4", "read finished", "event 0",
+                                                     "stored transition"}));
+
+    // Data the document refuses to load is no read.
+    other.refusesData = true;
+    other.steps.clear();
+    Method("SetMessageData", {block, Variant::FromString(QStringLiteral("{REFUSED}"))});
+    EXPECT_EQ(other.loads, 4);
+    EXPECT_EQ(other.finishedReads.size(), 3u);
+    EXPECT_EQ(other.steps, (std::vector<std::string>{"event 3", "event 5"}));
 }
 
 TEST_F(MessageDataTest, WriteMessageDataWritesTheBlockAlone)
@@ -247,6 +292,7 @@ TEST_F(MessageDataTest, DamagedBlocksLoadNothing)
         EXPECT_EQ(canvas.loads, 0) << c.name;
         EXPECT_EQ(canvas.cache, QByteArrayLiteral("cached before")) << c.name;
     }
+    EXPECT_TRUE(canvas.finishedReads.empty());
     QByteArray out;
     EXPECT_EQ(CMessageDataBlock::Unpack(Block(static_cast<uint32_t>(data.size()), stream), &out),
               CMessageDataBlock::Unpacked::kComplete);

@@ -343,6 +343,28 @@ TEST_F(ReadRoadTest, NamedMessagesAreReadFromTheFileTheBarNames)
     EXPECT_EQ(document->GetMessageNumber(), 3);
 }
 
+// A canvas an automation client gave as message data ends as a read with
+// no number: in naming mode the GUID describes the message and the bar
+// stays where it is; the numbered cursor stays whatever the increment says.
+TEST_F(ReadRoadTest, AMessageDataReadEndsAsAReadWithoutANumber)
+{
+    const QString guid = QStringLiteral("{5EC0ND}");
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "numbered");
+        NamingBar bar;
+        bar.path = messageFolder + QStringLiteral("/evening.orv");
+        ScopedService<IMessageNumberBar> barService(&bar);
+        frame->Preferences().Set(PrefInt::UseAlphanumericMessages, named ? 1 : 0);
+        frame->Preferences().Set(PrefInt::AutoIncrementOnSave, 1);
+        document->SetMessageNumber(12);
+        document->SetMessageDescription(QStringLiteral("before"));
+        frame->FinishMessageDataRead(guid);
+        EXPECT_EQ(document->GetMessageNumber(), 12);
+        EXPECT_TRUE(bar.steps.empty());
+        EXPECT_EQ(document->GetMessageDescription(), named ? guid : QStringLiteral("before"));
+    }
+}
+
 // The readers of the other kinds answer as told; the macro engine is told
 // to stop when the operator cancels.
 class AnsweringKindReader : public IMessageKindReader

@@ -22,6 +22,7 @@
 #include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ImageRegistration.h"
+#include "objects2d/spacing/AutoSpacingPrimitive.h"
 #include "objects2d/ports/ImageHost.h"
 #include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -39,12 +40,16 @@
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
 #include "scene/ports/SceneDocument.h"
+#include "scene/primitive/3DMotionPath.h"
+#include "scene/primitive/Primitive.h"
 #include "templates3d/Templates3dTestSupport.h"
 #include "templates3d/template/Template3D.h"
 #include "text/window/Window2D.h"
 #include "views/CanvasOutputs.h"
 #include "views/CanvasViewMessages.h"
 #include "views/ports/ColorPicker.h"
+#include "views/ports/HotSpotMarquee.h"
+#include "views/ports/PositionStatus.h"
 #include "views/ports/PluginMouseEvents.h"
 
 #include "support/CanvasCamera.h"
@@ -61,6 +66,7 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace orvia::test {
@@ -892,6 +898,342 @@ TEST_F(CanvasEditing, APressOnAManipulatorHandleGrabsItsAxisAndTheMoveDragKeepsT
         EXPECT_NEAR(after[2], before[2], 1e-9);
         EXPECT_EQ(primitive->GetHandleMode(), CMfcglView::kNoManipulatorAxis) << "the release lets go";
     }
+}
+
+TEST_F(CanvasEditing, TheSelectedObjectShowsItsHandlesAndAHandleOverItsBodyIsGrabbedBeforeTheBody)
+{
+    CNode* box = AddBox("Box", 320, 200, 80, 80);
+    // Shown pixels beside the box, on the X handle's arm, that are not the
+    // canvas's own colour.
+    const auto armPixels = [this] {
+        Draw();
+        const QImage frame = m_view->GetLastFrame();
+        const QRgb canvas = frame.pixel(700, 20);
+        int count = 0;
+        for (int x = 405; x < 440; ++x)
+            for (int y = 236; y <= 244; ++y)
+                count += frame.pixel(x, y) != canvas ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(armPixels(), 0) << "nothing selected, no handles";
+    Click(QPoint(340, 260));
+    ASSERT_EQ(Selected(), box);
+    EXPECT_GT(armPixels(), 0) << "the selected box shows its handles";
+
+    CPrimitive* primitive = box->GetPrimitive();
+    struct GrabCase
+    {
+        const char* what;
+        QPoint press;
+        int32_t mask;
+    };
+    const GrabCase cases[] = {
+        {"the X handle where it lies over the box", QPoint(392, 240), 1},
+        {"the Y handle where it lies over the box", QPoint(360, 212), 2},
+        {"the box's body away from the handles", QPoint(340, 265), CMfcglView::kNoManipulatorAxis},
+    };
+    for (const GrabCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Draw();
+        QTest::mousePress(m_view.get(), Qt::LeftButton, {}, c.press);
+        EXPECT_EQ(Selected(), box);
+        EXPECT_EQ(primitive->GetHandleMode(), c.mask);
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, c.press);
+    }
+}
+
+TEST_F(CanvasEditing, ShowPathShowsTheKeyPointsAndADragOfOneKeysItAsOneUndoStep)
+{
+    CNode* box = AddBox("Box", 100, 200, 40, 40);
+    const std::array<double, 3> start = Position(box);
+    ASSERT_TRUE(box->SetKeyFrame(attr::XPosition, 20, start[0] + 200.0 * PixelAcross(), -1, 1, nullptr, true));
+    Click(QPoint(120, 220));
+    ASSERT_EQ(Selected(), box);
+    m_view->OnCommand(cmd::ID_SHOW_PATH);
+    C3DMotionPath* path = box->GetPrimitive()->GetMotionPath(false);
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(path->GetSegmentCount(), 1);
+    EXPECT_TRUE(box->GetPrimitive()->GetShowMotionPath());
+
+    const auto at = [&](int32_t frame) {
+        std::array<double, 3> position{};
+        for (size_t axis = 0; axis < 3; ++axis)
+            EXPECT_TRUE(box->GetAttributeAt(static_cast<int32_t>(axis), &position[axis], frame, 0));
+        return position;
+    };
+    const std::array<double, 3> end = at(20);
+    struct PointCase
+    {
+        const char* what;
+        Qt::KeyboardModifiers modifiers;
+        std::array<double, 3> startMoves; // pixels across, up, and whether z moves
+        std::array<double, 3> endMoves;
+    };
+    const PointCase cases[] = {
+        {"the key point alone", {}, {0, 0, 0}, {10, 10, 0}},
+        {"with Shift the whole path", Qt::ShiftModifier, {10, 10, 0}, {10, 10, 0}},
+        {"with Ctrl the depth only", Qt::ControlModifier, {0, 0, 0}, {0, 0, 1}},
+    };
+    for (const PointCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = m_document->GetUndoList().UndoableCount();
+        // The second key point, off the box, at frame 20's position.
+        Drag({QPoint(320, 220), QPoint(325, 215), QPoint(330, 210)}, c.modifiers);
+        EXPECT_EQ(path->GetSelectedKind(), C3DMotionPath::HandleKind::KeyPoint);
+        EXPECT_EQ(path->GetSelectedIndex(), 1);
+        EXPECT_EQ(Selected(), box);
+        const std::array<double, 3> movedStart = at(0);
+        const std::array<double, 3> movedEnd = at(20);
+        for (const auto& [was, now, moves] : {std::tuple{start, movedStart, c.startMoves},
+                                              std::tuple{end, movedEnd, c.endMoves}}) {
+            EXPECT_NEAR(now[0] - was[0], moves[0] * PixelAcross(), 1e-3);
+            EXPECT_NEAR(now[1] - was[1], moves[1] * Pixel(), 1e-3);
+            if (moves[2] != 0)
+                EXPECT_GT(now[2] - was[2], 0.0) << "up is deeper toward the viewer";
+            else
+                EXPECT_NEAR(now[2], was[2], 1e-6);
+        }
+        EXPECT_FLOAT_EQ(path->KeyPointAt(1)[0], static_cast<float>(movedEnd[0])) << "the path follows the keys";
+        EXPECT_EQ(m_document->GetUndoList().UndoableCount(), before + 1) << "one event for the whole drag";
+        ASSERT_TRUE(m_document->GetUndoList().UndoStep());
+        for (const auto& [was, now] : {std::pair{start, at(0)}, std::pair{end, at(20)}}) {
+            for (size_t axis = 0; axis < 3; ++axis)
+                EXPECT_NEAR(now[axis], was[axis], 1e-6);
+        }
+        EXPECT_FLOAT_EQ(path->KeyPointAt(1)[0], static_cast<float>(end[0])) << "the path is put back too";
+    }
+
+    // A press on the box's body lets the path go: a drag moves the box.
+    Drag({QPoint(105, 235), QPoint(115, 235)});
+    EXPECT_EQ(path->GetSelectedKind(), C3DMotionPath::HandleKind::None);
+    EXPECT_FALSE(box->GetPrimitive()->GetMotionPathEditing());
+    EXPECT_NEAR(at(0)[0] - start[0], 10.0 * PixelAcross(), 1e-3);
+    // Show Path again hides it; a node without position keys to go through gets none.
+    m_view->OnCommand(cmd::ID_SHOW_PATH);
+    EXPECT_FALSE(box->GetPrimitive()->GetShowMotionPath());
+    CNode* still = AddBox("Still", 500, 300, 40, 40);
+    Click(QPoint(520, 320));
+    ASSERT_EQ(Selected(), still);
+    m_view->OnCommand(cmd::ID_SHOW_PATH);
+    EXPECT_EQ(still->GetPrimitive()->GetMotionPath(true), nullptr);
+}
+
+TEST_F(CanvasEditing, APathsTangentHandlesTurnTogetherAndASecondaryHandleSlidesAlongItsLine)
+{
+    CNode* box = AddBox("Box", 100, 200, 40, 40);
+    const std::array<double, 3> start = Position(box);
+    for (const int32_t frame : {20, 40})
+        ASSERT_TRUE(box->SetKeyFrame(attr::XPosition, frame, start[0] + frame * 10.0 * PixelAcross(), -1, 1,
+                                     nullptr, true));
+    Click(QPoint(120, 220));
+    m_view->OnCommand(cmd::ID_SHOW_PATH);
+    C3DMotionPath* path = box->GetPrimitive()->GetMotionPath(false);
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(path->GetSegmentCount(), 2);
+    // Spline segments (as the interpolation commands make them) with the
+    // middle key point's end side broken on the second one only.
+    std::vector<C3DMotionPath::Segment> segments = path->GetSegments();
+    for (C3DMotionPath::Segment& segment : segments)
+        segment.kind = C3DMotionPath::kSpline;
+    segments[1].dashStart = true;
+    path->SetSegments(segments);
+    // A key point's press starts editing: the handles show and can be grabbed.
+    Drag({QPoint(320, 220), QPoint(320, 220)});
+    ASSERT_TRUE(box->GetPrimitive()->GetMotionPathEditing());
+    const C3DMotionPath::Point key = path->KeyPointAt(1);
+    const auto pixelOf = [&](const C3DMotionPath::Point& point) {
+        return QPoint(static_cast<int>(std::lround(120 + (point[0] - start[0]) / PixelAcross())),
+                      static_cast<int>(std::lround(220 - (point[1] - start[1]) / Pixel())));
+    };
+    struct TangentCase
+    {
+        const char* what;
+        int32_t index; // 2 x segment + side
+        bool mirrored;
+    };
+    const TangentCase cases[] = {
+        {"entering the middle point: the next segment's handle turns with it", 1, true},
+        {"leaving it on the broken side: the other stays", 2, false},
+    };
+    for (const TangentCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<C3DMotionPath::Segment> before = path->GetSegments();
+        const int32_t other = c.index == 1 ? 2 : 1;
+        const C3DMotionPath::Point otherBefore =
+            other == 1 ? before[0].handle2 : before[1].handle1;
+        const C3DMotionPath::Point grabbed = c.index == 1 ? before[0].handle2 : before[1].handle1;
+        const QPoint press = pixelOf(grabbed);
+        Drag({press, press + QPoint(0, -10)});
+        ASSERT_EQ(path->GetSelectedKind(), C3DMotionPath::HandleKind::Tangent);
+        ASSERT_EQ(path->GetSelectedIndex(), c.index);
+        const C3DMotionPath::Point moved = *path->GetSelectedHandle();
+        EXPECT_NEAR(moved[1] - grabbed[1], 10.0 * Pixel(), 1e-3);
+        const C3DMotionPath::Point otherAfter =
+            other == 1 ? path->GetSegments()[0].handle2 : path->GetSegments()[1].handle1;
+        for (size_t axis = 0; axis < 3; ++axis) {
+            const float expected = c.mirrored ? 2.0f * key[axis] - moved[axis] : otherBefore[axis];
+            EXPECT_NEAR(otherAfter[axis], expected, 1e-4) << "axis " << axis;
+        }
+        EXPECT_NEAR(path->KeyPointAt(1)[0], key[0], 1e-5) << "a handle keys nothing";
+    }
+    // The first segment's secondary handle leaving the first key point (at
+    // half of its handle's line) slides along that line and stops at its end.
+    const C3DMotionPath::Point secondary = path->SecondaryHandleAt(0, 0);
+    const float lineLength = path->GetSegments()[0].handle1[0] - path->KeyPointAt(0)[0];
+    ASSERT_GT(lineLength, 0.0f);
+    struct SlideCase
+    {
+        const char* what;
+        int dx;
+        float ease;
+    };
+    const SlideCase slides[] = {
+        {"ten pixels along", 10, 0.5f + static_cast<float>(10.0 * PixelAcross()) / lineLength},
+        {"past the tangent handle: held at its end", 400, 1.0f},
+    };
+    for (const SlideCase& slide : slides) {
+        SCOPED_TRACE(slide.what);
+        const QPoint press = pixelOf(path->SecondaryHandleAt(0, 0));
+        Drag({press, press + QPoint(slide.dx, -30)});
+        ASSERT_EQ(path->GetSelectedKind(), C3DMotionPath::HandleKind::SecondaryTangent);
+        EXPECT_NEAR(path->GetSegments()[0].ease1, slide.ease, 1e-3);
+        EXPECT_NEAR(path->SecondaryHandleAt(0, 0)[1], secondary[1], 1e-5) << "it stays on its line";
+    }
+    // The handle drags are undone as the key drags are.
+    const float eased = path->GetSegments()[0].ease1;
+    ASSERT_TRUE(m_document->GetUndoList().UndoStep());
+    EXPECT_NE(path->GetSegments()[0].ease1, eased);
+}
+
+TEST_F(CanvasEditing, AGuideOfAnAutoSpacingGroupIsGrabbedAndSizesTheGroupsArea)
+{
+    // A vertical group whose area runs from canvas y 100 to 300 at x 100..540.
+    auto* group = new CAutoSpacingPrimitive();
+    CNode* groupNode = m_view->CreateNode(group, QStringLiteral("Agenda"), 0.0, 0.0, 1.0, 1.0, false, 0, -1);
+    groupNode->AddRef();
+    ASSERT_GE(m_scene->AddLink(groupNode, nullptr, -1, true), 0);
+    groupNode->Release();
+    group->SetRegionBounds(100.0, 540.0, 100.0, 300.0);
+    AddBox("One", 300, 150, 40, 20, groupNode);
+    m_view->SetOutlinesShown(true);
+    m_document->UpdateAllViews(nullptr, hint::kSelectNode, groupNode);
+    ASSERT_EQ(Selected(), groupNode);
+    // The guides as shown: green rows down the middle of the area.
+    const auto guideRows = [this] {
+        Draw();
+        const QImage frame = m_view->GetLastFrame();
+        std::vector<int> rows;
+        for (int y = 0; y < frame.height(); ++y) {
+            const QRgb p = frame.pixel(200, y);
+            if (qGreen(p) > 200 && qRed(p) < 60 && qBlue(p) < 60 && (rows.empty() || y > rows.back() + 4))
+                rows.push_back(y);
+        }
+        return rows;
+    };
+    const std::vector<int> rows = guideRows();
+    ASSERT_EQ(rows.size(), 2u) << "the top and the bottom guide";
+    struct GuideCase
+    {
+        const char* what;
+        bool locked;
+        double topMoves; // canvas pixels, down positive
+    };
+    const GuideCase cases[] = {
+        {"the top guide dragged up", false, -10.0},
+        {"a locked group keeps its area", true, 0.0},
+    };
+    for (const GuideCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        group->SetPositionLocked(c.locked);
+        const std::array<double, 4> before = group->GetRegionBounds();
+        const QPoint press(200, guideRows().front() + 1);
+        Drag({press, press + QPoint(0, -5), press + QPoint(0, -10)});
+        const std::array<double, 4> after = group->GetRegionBounds();
+        EXPECT_NEAR(after[2] - before[2], c.topMoves, 1e-6);
+        EXPECT_EQ(after[0], before[0]);
+        EXPECT_EQ(after[1], before[1]);
+        EXPECT_EQ(after[3], before[3]) << "the bottom stays";
+        EXPECT_EQ(group->GetDragHandle(), 408) << "the release lets the guide go";
+        EXPECT_EQ(Selected(), groupNode);
+    }
+}
+
+// The hot-spot dialog, open and editing or not, and the rectangles it was given.
+class HotSpotDialogFake : public views::IHotSpotMarquee
+{
+public:
+    bool IsEditingHotSpots() const override { return editing; }
+    void DefineHotSpot(const QPoint& start, const QPoint& end, int32_t width, int32_t height) override
+    {
+        defined.push_back({start, end, QSize(width, height)});
+    }
+    struct Defined
+    {
+        QPoint start;
+        QPoint end;
+        QSize viewport;
+    };
+    bool editing = true;
+    std::vector<Defined> defined;
+};
+
+TEST_F(CanvasEditing, WhileHotSpotsAreEditedAMarqueeDefinesAHotSpotAndSelectsNothing)
+{
+    CNode* box = AddBox("Box", 320, 200, 80, 80);
+    HotSpotDialogFake dialog;
+    ScopedService<views::IHotSpotMarquee> service(&dialog);
+    // Even over an object the press draws the rectangle.
+    Drag({QPoint(340, 220), QPoint(380, 240), QPoint(420, 260)});
+    EXPECT_EQ(Selected(), nullptr);
+    ASSERT_EQ(dialog.defined.size(), 1u);
+    EXPECT_EQ(dialog.defined[0].start, QPoint(340, 220));
+    EXPECT_EQ(dialog.defined[0].end, QPoint(420, 260));
+    EXPECT_EQ(dialog.defined[0].viewport, QSize(kCanvas.width, kCanvas.height));
+    EXPECT_FALSE(m_view->IsMarqueeActive());
+    // Not editing hot spots, the same press selects the object again.
+    dialog.editing = false;
+    Click(QPoint(340, 220));
+    EXPECT_EQ(Selected(), box);
+    EXPECT_EQ(dialog.defined.size(), 1u);
+}
+
+class PositionPane : public views::IPositionStatus
+{
+public:
+    void ShowPositionText(const QString& text) override { texts.push_back(text); }
+    std::vector<QString> texts;
+};
+
+TEST_F(CanvasEditing, APressAndAReleasePlaceTheCursorAndThePositionTextShowsItWithTheSelectedObject)
+{
+    PositionPane pane;
+    ScopedService<views::IPositionStatus> service(&pane);
+    AddBox("Box", 320, 200, 80, 80);
+    struct CursorCase
+    {
+        const char* what;
+        std::vector<QPoint> drag;
+    };
+    const CursorCase cases[] = {
+        {"a click on the box", {QPoint(360, 240)}},
+        {"a drag from the box ends where it was released", {QPoint(370, 250), QPoint(390, 250), QPoint(420, 230)}},
+    };
+    for (const CursorCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Drag(c.drag.size() > 1 ? c.drag : std::vector<QPoint>{c.drag.front(), c.drag.front()});
+        const QPoint at = c.drag.back();
+        const std::array<double, 3> expected = SceneAtPixel(kCanvas, at.x(), kCanvas.height - at.y() - 1);
+        const orvia::views::Cursor3D& cursor = m_view->GetCursor();
+        EXPECT_NEAR(cursor.scene[0], expected[0], 1e-3);
+        EXPECT_NEAR(cursor.scene[1], expected[1], 1e-3);
+        ASSERT_FALSE(pane.texts.empty());
+        EXPECT_EQ(pane.texts.back(), QStringLiteral("X: %1  Y: %2 Obj: Box")
+                                         .arg(cursor.scene[0], -7, 'f', 3)
+                                         .arg(cursor.scene[1], -7, 'f', 3));
+    }
+    // Off the canvas there is no position to show.
+    m_view->SetCursorFromPoint(QPoint(-5, 10));
+    EXPECT_EQ(pane.texts.back(), QStringLiteral("X:  Y:  Z:  "));
 }
 
 TEST_F(CanvasEditing, RotationByPixelsFollowsTheViewAndAQuaternionReleaseAnnouncesItsAttributes)

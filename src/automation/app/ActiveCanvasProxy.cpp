@@ -70,7 +70,6 @@ CDispatchMap MakeCanvasMap()
 {
     CDispatchMap map;
     const Variant none = Variant::FromDispatch(nullptr);
-    const Variant no = Variant::FromBool(false);
     CanvasLater(map, "Selection", K::PropertyGet, {}, VT_DISPATCH, none); // 1
     AddReadOnly<Canvas>(map, "FrameCount", VT_I4, [](Canvas& p) { return Variant::FromI4(p.GetFrameCount()); });
     AddReadOnly<Canvas>(map, "WindowDimension", VT_DISPATCH, [](Canvas& p) { return DispatchValue(p.GetWindowDimension()); });
@@ -78,7 +77,8 @@ CDispatchMap MakeCanvasMap()
     AddReadOnly<Canvas>(map, "Playing", VT_BOOL, [](Canvas& p) { return Variant::FromBool(p.GetPlaying()); }); // 5
     AddProperty<Canvas>(map, "Field", VT_I4, [](Canvas& p) { return Variant::FromI4(p.GetField()); },
                         [](Canvas& p, const Variant& v) { p.SetField(static_cast<int32_t>(v.Int64())); });
-    CanvasLater(map, "TranslationMode", K::Property, {}, VT_BOOL, Variant::FromBool(true));
+    AddProperty<Canvas>(map, "TranslationMode", VT_BOOL, [](Canvas& p) { return Variant::FromBool(p.GetTranslationMode()); },
+                        [](Canvas& p, const Variant& v) { p.SetTranslationMode(v.Int64() != 0); });
     AddProperty<Canvas>(map, "OverstrikeEnabled", VT_BOOL, [](Canvas& p) { return Variant::FromBool(p.GetOverstrikeEnabled()); },
                         [](Canvas& p, const Variant& v) { p.SetOverstrikeEnabled(v.Int64() != 0); });
     AddReadOnly<Canvas>(map, "DocumentBeingSaved", VT_VARIANT, [](Canvas& p) { return p.GetDocumentBeingSaved(); });
@@ -131,14 +131,20 @@ CDispatchMap MakeCanvasMap()
     AddDisplayMode(map, "ShowSelectionGuides", "SelectionGuides", PrefInt::ShowSelectionGuides); // 30
     AddDisplayMode(map, "ShowViewportLabels", "ViewPort", PrefInt::ShowViewportLabels);
     AddDisplayMode(map, "ShowSafeTitle", "ShowSafeTitle", PrefInt::DisplaySafeTitle);
-    CanvasLater(map, "ShowBackground", K::Property, {}, VT_BOOL, no);
+    AddProperty<Canvas>(map, "ShowBackground", VT_BOOL, [](Canvas& p) { return Variant::FromBool(p.GetShowBackground()); },
+                        [](Canvas& p, const Variant& v) { p.SetShowBackground(v.Int64() != 0); });
     AddDisplayMode(map, "Show4x3SafeTitle", "Show4x3SafeTitle", PrefInt::Show4x3SafeTitle);
     AddMethod<Canvas>(map, "GetSnapshot", {VT_BYREF | VT_VARIANT, VT_I4, VT_I4, VT_I2}, VT_EMPTY, [](Canvas& p, DispatchCall& c) {
         p.GetSnapshot(c.Arg(0), c.Long(1), c.Long(2), c.Short(3));
         return Variant();
     }); // 35
-    CanvasLater(map, "GetMaskLayerData", K::Method, {VT_BYREF | VT_VARIANT, VT_I4, VT_I4, VT_I4}, VT_EMPTY, Variant());
-    CanvasLater(map, "SetBackground", K::Method, {VT_VARIANT, VT_VARIANT}, VT_BOOL, no);
+    AddMethod<Canvas>(map, "GetMaskLayerData", {VT_BYREF | VT_VARIANT, VT_I4, VT_I4, VT_I4}, VT_EMPTY, [](Canvas& p, DispatchCall& c) {
+        p.GetMaskLayerData(c.Arg(0), c.Long(1), c.Long(2), c.Long(3));
+        return Variant();
+    });
+    AddMethod<Canvas>(map, "SetBackground", {VT_VARIANT, VT_VARIANT}, VT_BOOL, [](Canvas& p, DispatchCall& c) {
+        return Variant::FromBool(p.SetBackground(c.Arg(0), c.Arg(1)));
+    });
     return map;
 }
 

@@ -92,6 +92,25 @@ public:
     bool GetDisplayMode(const char* logName, int32_t slot);
     void SetDisplayMode(const char* logName, int32_t slot, int32_t value);
 
+    // ---- the view's translation mode, own background and masks (ActiveCanvasProxyBackground.cpp) ----
+    // The view's translation flag; TRUE without a view.
+    bool GetTranslationMode();
+    void SetTranslationMode(bool on);
+    // Whether the view shows its own background under the message; a write
+    // redraws the view.
+    bool GetShowBackground();
+    void SetShowBackground(bool on);
+    // The view's background colour from a number (16- or 32-bit integer,
+    // float or double) and its checkerboard flag from a 16- or 32-bit
+    // integer or boolean; TRUE when either was taken and the options were
+    // of a usable kind. FALSE without a view.
+    bool SetBackground(const Variant& colour, const Variant& options);
+    // Mask layer 1 to 8 of the canvas drawn at w x h, as white pixels whose
+    // alpha is the mask (inverted where the scene's masks of the layer
+    // invert their data), at the mask target's own size, into *pixels;
+    // *pixels unchanged for another layer, without a view or a mask target.
+    void GetMaskLayerData(const Variant& pixels, int32_t layer, int32_t width, int32_t height);
+
 protected:
     ~CActiveCanvasProxy() override;
 

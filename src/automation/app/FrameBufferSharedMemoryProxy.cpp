@@ -7,7 +7,7 @@
 #include "automation/app/FrameBufferProxy.h"
 #include "automation/app/MemberTable.h"
 #include "output/framebuffer/FrameBuffer.h"
-#include "output/virtual/FrameBufferSharedMemory.h"
+#include "media/ipc/FrameBufferSharedMemory.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

@@ -79,6 +79,25 @@ public:
     virtual void Update() = 0;
     // The view redrawn when it next paints, its background kept.
     virtual void Invalidate() = 0;
+
+    // The view's translation mode on or off (typed keys map to the legacy
+    // character set); setting it lights or greys the main window's "TRNS"
+    // pane.
+    virtual bool IsTranslating() const = 0;
+    virtual void SetTranslating(bool on) = 0;
+    // The view's own background under the message: shown or not, its
+    // colour (COLORREF, red in the low byte) and checkerboard flag.
+    virtual bool IsBackgroundShown() const = 0;
+    virtual void ShowBackground(bool on) = 0;
+    virtual void SetBackgroundColour(uint32_t colour) = 0;
+    virtual void SetCheckerboard(bool on) = 0;
+    // The canvas drawn at `width` x `height`, then the whole of one colour
+    // attachment (0: mask layers 1 to 4, 1: layers 5 to 8) of the mask
+    // target it was drawn with, as R, G, B, A bytes of its own size
+    // (`*maskWidth` x `*maskHeight`). False when the drawing used no mask
+    // target or it cannot be read.
+    virtual bool ReadMaskLayers(int32_t width, int32_t height, int32_t attachment, QByteArray* rgba,
+                                int32_t* maskWidth, int32_t* maskHeight) = 0;
 };
 
 } // namespace orvia::automation

@@ -32,6 +32,14 @@ public:
     // first; a non-empty `guid` becomes the message's GUID. False when the
     // data did not load (reported by the document).
     virtual bool LoadMessageData(const QByteArray& bytes, const QString& guid) = 0;
+    // After a load of message data: the main frame ends the read as it ends
+    // the read of a message file, the message named by its GUID. Nothing
+    // without a main frame.
+    virtual void FinishMessageDataRead() {}
+    // Last after a load of message data: in the editing-system mode the
+    // canvas's current scene activates the transition its message stored
+    // ("_Active Transition"). Nothing without a current scene.
+    virtual void ActivateStoredTransition() {}
     // SetMessageData without data: the current frame buffer cleared (clear
     // code 28); a non-empty `guid` becomes the message's GUID.
     virtual void ClearForNoMessageData(const QString& guid) = 0;

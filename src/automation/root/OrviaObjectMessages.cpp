@@ -313,7 +313,9 @@ void COrviaObject::SetMessageData(const Variant& messageData, const Variant& mes
         FireMessageDataEvent(kMessageDataLoading, frameBuffer);
         if (host->LoadMessageData(data, guid)) {
             FireMessageDataEvent(kMessageDataLoaded, frameBuffer);
+            host->FinishMessageDataRead();
             FireMessageDataEvent(kMessageDataRead, frameBuffer);
+            host->ActivateStoredTransition();
         } else {
             FireMessageDataEvent(kMessageDataNotLoaded, frameBuffer);
         }

@@ -138,8 +138,8 @@ void ReleaseLayerTexture(MeshModel& model, MaterialLayer& layer, const LayerText
         const TexParams params = PoolParams(layer);
         CTextureManager::Instance().Release(layer.textureFile, PoolFlags(layer), &params);
         LogTextureDeleted(model, layer, texture);
-    } else if (texture != 0 && layer.kind != TextureLayerKind::LiveObject && layer.kind != TextureLayerKind::LiveFile &&
-               !TextureInUse(texture, layer, model, scope)) {
+    } else if (texture != 0 && !layer.targetTexture && layer.kind != TextureLayerKind::LiveObject &&
+               layer.kind != TextureLayerKind::LiveFile && !TextureInUse(texture, layer, model, scope)) {
         const bool movieOwned = layer.kind == TextureLayerKind::Movie && layer.movieOpen && scope.movies &&
                                 scope.movies->ReleaseTexture(layer, texture);
         if (!movieOwned && HasCurrentContext() && GL(ContextTypeCurrent)->IsTexture(texture)) {
@@ -155,6 +155,7 @@ void ReleaseLayerTexture(MeshModel& model, MaterialLayer& layer, const LayerText
         scope.movies->CloseMovie(layer);
     layer.movieOpen = false;
     layer.pooled = false;
+    layer.targetTexture = false;
     layer.glTexture = 0;
     layer.image.reset();
 }

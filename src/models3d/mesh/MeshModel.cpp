@@ -112,14 +112,28 @@ MaterialLayer* GetMaterialLayer(MaterialLayer* material, int32_t n)
     return layer;
 }
 
+void CopyLayerSettings(MaterialLayer& target, const MaterialLayerFields& source)
+{
+    const QString identity = target.identity;
+    static_cast<MaterialLayerFields&>(target) = source;
+    target.identity = identity.isEmpty() ? QUuid::createUuid().toString(QUuid::WithBraces) : identity;
+    target.glTexture = 0;
+    target.pooled = false;
+    target.targetTexture = false;
+    target.movieOpen = false;
+    target.textureInfo = 0;
+}
+
 std::unique_ptr<MaterialLayer> CopyMaterialChain(const MaterialLayer& layer)
 {
     auto head = std::make_unique<MaterialLayer>();
-    static_cast<MaterialLayerFields&>(*head) = layer;
+    head->identity = QUuid::createUuid().toString(QUuid::WithBraces);
+    CopyLayerSettings(*head, layer);
     MaterialLayer* last = head.get();
     for (const MaterialLayer* from = layer.next.get(); from; from = from->next.get()) {
         last->next = std::make_unique<MaterialLayer>();
-        static_cast<MaterialLayerFields&>(*last->next) = *from;
+        last->next->identity = QUuid::createUuid().toString(QUuid::WithBraces);
+        CopyLayerSettings(*last->next, *from);
         last->next->parent = last;
         last = last->next.get();
     }

@@ -86,6 +86,7 @@ struct MaterialLayerFields
     TextureLayerKind kind = TextureLayerKind::FilePending;
     uint32_t glTexture = 0;      // GL texture name of the layer's texture; 0 none
     bool pooled = false;         // glTexture is a reference taken from the texture pool
+    bool targetTexture = false;  // glTexture is an object-texture target's: the layer never deletes it
     std::shared_ptr<LayerImage> image;  // the layer's own image; layers sharing it share the pointer
     bool movieOpen = false;      // a movie is open in the layer's movie slot (kind Movie)
     uint32_t textureInfo = 0;    // the texture pool's information word
@@ -207,8 +208,14 @@ struct MeshModel
 
 // Layer n of a material's chain (n below 1: the material), null past the end.
 MaterialLayer* GetMaterialLayer(MaterialLayer* material, int32_t n);
+// Copies a layer's settings into another: everything but the texture the
+// source shows (its GL texture, its pool reference, its open movie: a copy
+// that took them would give them back a second time) and the target's own
+// identity. A held image is shared; the copy gets its texture when the
+// model's textures are next created.
+void CopyLayerSettings(MaterialLayer& target, const MaterialLayerFields& source);
 // A deep copy of a layer and every layer after it (parents linked; the copy's
-// own parent left null).
+// own parent left null), each copy made by CopyLayerSettings.
 std::unique_ptr<MaterialLayer> CopyMaterialChain(const MaterialLayer& layer);
 // Removes leading and trailing space characters.
 std::string TrimSpaces(const std::string& text);

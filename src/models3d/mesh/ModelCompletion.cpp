@@ -30,8 +30,8 @@ bool CompleteModel(MeshModel& model, float smoothingAngle, bool unitize)
     return true;
 }
 
-std::unique_ptr<MeshModel> LoadWavefrontModel(const QString& path, uint32_t expectedMaterials,
-                                              C3DObjectPrimitive* owner, float smoothingAngle, bool unitize)
+std::unique_ptr<MeshModel> ReadWavefrontModel(const QString& path, uint32_t expectedMaterials,
+                                              C3DObjectPrimitive* owner)
 {
     std::unique_ptr<MeshModel> model = ReadObjModel(path, expectedMaterials, owner);
     if (!model) {
@@ -39,9 +39,15 @@ std::unique_ptr<MeshModel> LoadWavefrontModel(const QString& path, uint32_t expe
         request.text = QStringLiteral("Wavefront Object %1 could not be loaded!").arg(path);
         request.icon = PromptIcon::Error;
         PromptService::Instance().Prompt(request);
-        return nullptr;
     }
-    if (!CompleteModel(*model, smoothingAngle, unitize))
+    return model;
+}
+
+std::unique_ptr<MeshModel> LoadWavefrontModel(const QString& path, uint32_t expectedMaterials,
+                                              C3DObjectPrimitive* owner, float smoothingAngle, bool unitize)
+{
+    std::unique_ptr<MeshModel> model = ReadWavefrontModel(path, expectedMaterials, owner);
+    if (!model || !CompleteModel(*model, smoothingAngle, unitize))
         return nullptr;
     return model;
 }

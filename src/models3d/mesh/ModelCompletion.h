@@ -25,6 +25,12 @@ inline constexpr float kDefaultSmoothingAngle = 15.0f;
 // loading 3D object from file!" and false.
 bool CompleteModel(MeshModel& model, float smoothingAngle, bool unitize);
 
+// Reads a Wavefront model (ReadObjModel); null, after the message box
+// "Wavefront Object %s could not be loaded!" (stop icon), when it could
+// not be read.
+std::unique_ptr<MeshModel> ReadWavefrontModel(const QString& path, uint32_t expectedMaterials,
+                                              C3DObjectPrimitive* owner);
+
 // Reads a Wavefront model (ReadObjModel) and completes it. Null when it
 // could not be read ("Wavefront Object %s could not be loaded!", stop icon)
 // or was refused by the completion.

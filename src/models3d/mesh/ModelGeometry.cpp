@@ -301,7 +301,7 @@ std::unique_ptr<MeshModel> ExtractGroup(const MeshModel& model, const MeshGroup&
     }
     part->SetupMaterials(1);
     if (const MaterialLayer* material = model.GroupMaterial(group)) {
-        static_cast<MaterialLayerFields&>(*part->materials[0]) = *material;
+        CopyLayerSettings(*part->materials[0], *material);
         part->materials[0]->owner = nullptr;
         part->materials[0]->groupIndex = 0;
         if (group.material < model.texturedLayerCounts.size())

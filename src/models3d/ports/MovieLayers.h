@@ -32,6 +32,9 @@ public:
     virtual bool ReleaseTexture(const MaterialLayer& layer, uint32_t texture) = 0;
     // The GL texture holding the slot's current frame; 0 for none.
     virtual uint32_t FrameTexture(const MaterialLayer& layer) = 0;
+    // Hands the scene's media frame to the slot's movie (-1 resets); false
+    // when the slot holds no movie to take it.
+    virtual bool TakeFrame(const MaterialLayer& layer, int32_t frame) = 0;
     // Closes the slot's movie.
     virtual void CloseMovie(const MaterialLayer& layer) = 0;
 };

@@ -108,9 +108,7 @@ bool CClockTimer::SetKindFormat(int32_t kind)
     RequestTextUpdate();
     // On a canvas in LIVE mode the clock is on the output as it is made:
     // it shows its new text at once and runs.
-    orvia::ISceneOutput* output = GetFrameBuffer();
-    orvia::ICanvasEditorView* view = output ? output->GetEditorView() : nullptr;
-    if (view && view->IsLiveRendering()) {
+    if (IsOnLiveCanvas()) {
         UpdateText(true);
         Show(true);
         Start(0.0);
@@ -236,11 +234,25 @@ void CClockTimer::ApplyStartValue(double startValue)
     if (given && !HasFlag(kStartApplied) && !IsRunning())
         m_pValue->SetBaseValue(shared ? stored.value : startValue);
     SetFlags(kStartApplied);
-    // Start continues from the map's reference time and stores the pair.
-    if (!IsRunning())
+    // Start continues from the map's reference time and stores the pair. An
+    // inactive timer runs it even while counting: it is live and shown again
+    // when the editor makes it active, its count untouched.
+    if (!IsRunning() || !IsActive())
         Start(0.0);
     else if (global)
         StoreGlobalStart(NodeName(), {m_pValue->GetReferenceTime(), m_pValue->GetBaseValue()});
+}
+
+bool CClockTimer::IsActive()
+{
+    return CPrimitive::IsVisible();
+}
+
+bool CClockTimer::IsOnLiveCanvas()
+{
+    orvia::ISceneOutput* output = GetFrameBuffer();
+    orvia::ICanvasEditorView* view = output ? output->GetEditorView() : nullptr;
+    return view && view->IsLiveRendering();
 }
 
 void CClockTimer::Reset()

@@ -147,8 +147,12 @@ public:
     // message's timer of that name runs), else from `startValue` when it is
     // not 0, else from its own start value. The message's own start value
     // stays as stored; Reset returns to it. A timer that counts already
-    // keeps its value. A global timer's value goes into the map.
+    // keeps its value. A global timer's value goes into the map. An
+    // inactive timer (see IsActive) is started again even while it counts.
     void ApplyStartValue(double startValue);
+    // The primitive's own visible switch, as the editor sets it ("active"),
+    // apart from the clock's shown state that its actions change.
+    bool IsActive();
     bool IsStartApplied() const { return HasFlag(kStartApplied); }
     void Show(bool show);
     void Hide();
@@ -255,6 +259,9 @@ private:
     void SetWideText(const QString& text);
     void RequestRedraw();
     QString NodeName() const;
+    // The clock's output shows a canvas view in LIVE mode: what it edits
+    // plays as it changes.
+    bool IsOnLiveCanvas();
     int32_t GetStoredJustify();
     // Whether the window is justified as SetJustify (justify) leaves it.
     bool IsJustifiedAs(int32_t justify);

@@ -126,14 +126,20 @@ void CClockTimer::AfterLoad()
 {
     EnsureUniqueName();
     AssignActionGpis();
-    // A loaded clock starts stopped and shows only on an output on air.
+    // A loaded clock starts stopped and shows only on an output on air;
+    // on a canvas in LIVE mode one stored running runs on.
+    const bool storedRunning = HasFlag(kRunning);
     ClearFlag(kRunning | kLive | kHiddenByAction | kAnimating | kStartApplied);
     orvia::ISceneOutput* output = GetFrameBuffer();
     if (!output || !output->IsPlaying())
         ClearFlag(kShown);
     // A global timer of a name another message's timer runs under counts
-    // on with it, from the same moment and value.
+    // on with it, from the same moment and value (a clock shows the time
+    // of day and shares nothing).
     orvia::GlobalTimerStart stored;
-    if (IsGlobalTimer() && FindGlobalStart(NodeName(), &stored))
+    const bool timer = GetKind() == kTimerUp || GetKind() == kTimerDown;
+    if (timer && IsGlobalTimer() && FindGlobalStart(NodeName(), &stored))
         ApplyStartValue(0.0);
+    if (storedRunning && !IsRunning() && IsOnLiveCanvas())
+        Start(0.0);
 }

@@ -22,7 +22,8 @@ constexpr uint32_t kRightGuide = 403;
 constexpr uint32_t kBottomGuide = 405;
 constexpr uint32_t kLeftGuide = 407;
 constexpr unsigned short kDashPattern = 0x00FF;
-constexpr double kDepthWithReference = -2.0;
+// The depth the area is measured at (the placement depth of new objects).
+constexpr double kGuideDepth = -2.0;
 
 // Left, right, bottom, top without width or height.
 bool IsEmptyGuide(const std::array<double, 4>& rect)
@@ -69,12 +70,16 @@ bool CAutoSpacingPrimitive::DrawOutline(const HandleRequest* request, CGL* targe
     gl->MatrixMode(GL_MODELVIEW);
     gl->PushMatrix();
     LoadGuideView(gl, *scene, *output);
-    if (renderMode == GL_SELECT || IsEmptyGuide(m_adGuideRect)) {
+    // The area is measured through the matrices in effect: a pick's
+    // projection is narrowed to the pick region, so a pick takes the guides
+    // where they were last shown (and measures only when none were).
+    if (renderMode != GL_SELECT || IsEmptyGuide(m_adGuideRect)) {
         const orvia::SpacingRect area = GetRegionRect(nullptr);
         m_adGuideRect = {area.left, area.right, area.bottom, area.top};
     }
+    // At the depth the area was measured at.
     if (!IsEmptyGuide(m_adGuideRect))
-        DrawGuides(gl, m_strReferenceNode.isEmpty() ? 0.0 : kDepthWithReference);
+        DrawGuides(gl, kGuideDepth);
     gl->PopMatrix();
     return true;
 }

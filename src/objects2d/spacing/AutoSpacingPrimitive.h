@@ -128,6 +128,7 @@ public:
     int32_t GetMaxBullets() const { return m_nMaxBullets; }
     // The guide handle being dragged (400-407; 408 none).
     void SetDragHandle(int32_t handle) { m_nDragHandle = handle; }
+    int32_t GetDragHandle() const { return m_nDragHandle; }
     // Moves the dragged edge or corner by (dx, dy) pixels (dy upward); a
     // group on a scene lays out again.
     void DragRegionHandle(double dx, double dy);
@@ -191,8 +192,9 @@ public:
     // The base outline, then the spacing area's guides: green dashed lines
     // along the area's edges across the axis (bottom and top of a vertical
     // group, right and left of a horizontal one), named 405 and 401, or 403
-    // and 407, under the group's pick name, for dragging. Picking computes
-    // the area afresh (drawing too while none was drawn yet).
+    // and 407, under the group's pick name, for dragging, at the depth the
+    // area is measured at. Drawing measures the area afresh; a pick takes
+    // the guides as last drawn (and measures only while none were).
     bool DrawOutline(const HandleRequest* request, CGL* gl) override;
     // The editor shows the area's guides (the page's "Show Area Guides").
     bool GetShowGuides() const { return m_bShowGuides; }

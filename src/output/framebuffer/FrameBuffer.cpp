@@ -18,7 +18,7 @@
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
-#include "output/virtual/FrameBufferSharedMemory.h"
+#include "media/ipc/FrameBufferSharedMemory.h"
 #include "scene/graph/SceneElements.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/PluginEvents.h"

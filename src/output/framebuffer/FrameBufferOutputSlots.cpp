@@ -6,7 +6,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 
 #include "output/OutputChannel.h"
-#include "output/virtual/FrameBufferSharedMemory.h"
+#include "media/ipc/FrameBufferSharedMemory.h"
 #include "platform/log/Logger.h"
 #include "output/ports/OutputPluginEvents.h"
 

@@ -907,8 +907,10 @@ void CFrameBufferMgr::Init3D()
                 outputs.push_back(output);
         }
     }
-    for (CFrameBufferVirtual* output : outputs)
+    for (CFrameBufferVirtual* output : outputs) {
         output->PrepareSharedFrames();
+        output->WarmUpPictureUploads();
+    }
 }
 
 void CFrameBufferMgr::StopAll()

@@ -162,12 +162,18 @@ bool ItemHasFinished(CSceneGraph& scene, int32_t outputFrame, bool rendered)
 // Before an item draws: a whole frame starts from a clear stencil; a field
 // of an interlaced frame draws its interlace stencil, so that field 2 covers
 // the frame and field 1 then only its own rows. The paired buffer is told
-// (operation 3, with the mask's flags for a field).
+// (operation 3, with the mask's flags for a field). `stencilClear` says
+// that nothing has drawn into the stencil since the target's owner cleared
+// it: a software renderer clears a stencil that shares its buffer with the
+// depth (or one inside a scissor box) by drawing over every pixel, about as
+// much as drawing a crawl's band, so a clear stencil is not cleared again.
 void PrepareField(CFrameBuffer& fb, CGL& gl, int32_t field, int32_t index, bool swapFields, int32_t width,
-                  int32_t height, bool outputMode1)
+                  int32_t height, bool outputMode1, bool stencilClear)
 {
     if (field == 0) {
-        gl.Clear(kGlStencilBufferBit);
+        if (!stencilClear) {
+            gl.Clear(kGlStencilBufferBit);
+        }
         fb.TriggerOperation(CPairedOperations::kDrawStencilInterlace, 0, CPairedOperations::kWaitWithoutLimit);
         return;
     }
@@ -316,6 +322,14 @@ struct CFrameCompositor::PassContext
     CFrameBufferObject* passTarget;
 };
 
+// Whether the frame's stencil still holds what the target's owner cleared
+// it to (kRenderTargetCleared): true until the first entry prepares its
+// field, after which an item may have drawn into it.
+struct CFrameCompositor::StencilState
+{
+    bool clear = false;
+};
+
 CFrameCompositor::CFrameCompositor(CFrameBuffer& buffer) : m_buffer(buffer) {}
 
 void CFrameCompositor::GetStripRows(int32_t height, int32_t strips, int32_t index, int32_t* y, int32_t* rows)
@@ -371,6 +385,8 @@ bool CFrameCompositor::DrawPasses(OnAirFrame& frame, const CompositeTarget& targ
                             != (fb.GetOption(OutputOption::kFieldOneFirst) != 0);
     const PassTarget passTarget(m_passTarget, fb.GetNumber(), target.flags, target.width, target.height);
     const PassContext context{fb.GetCueFrame(), target.width, target.height, swapFields, passTarget.Get()};
+    StencilState stencil;
+    stencil.clear = (target.flags & CSceneManager::kRenderTargetCleared) != 0;
     bool allFinished = true;
     for (size_t p = 0; p < frame.passCount; ++p) {
         const OnAirPass& pass = frame.passes[p];
@@ -384,7 +400,7 @@ bool CFrameCompositor::DrawPasses(OnAirFrame& frame, const CompositeTarget& targ
         for (size_t n = pass.first; n < pass.first + pass.count; ++n) {
             OnAirEntry& entry = frame.entries[n];
             try {
-                if (!DrawEntry(entry, context, gl)) {
+                if (!DrawEntry(entry, context, stencil, gl)) {
                     allFinished = false;
                 }
             } catch (...) {
@@ -399,7 +415,7 @@ bool CFrameCompositor::DrawPasses(OnAirFrame& frame, const CompositeTarget& targ
     return allFinished;
 }
 
-bool CFrameCompositor::DrawEntry(OnAirEntry& entry, const PassContext& pass, CGL& gl)
+bool CFrameCompositor::DrawEntry(OnAirEntry& entry, const PassContext& pass, StencilState& stencil, CGL& gl)
 {
     CFrameBuffer& fb = m_buffer;
     // Made on this thread's context the first time an effect runs.
@@ -409,7 +425,8 @@ bool CFrameCompositor::DrawEntry(OnAirEntry& entry, const PassContext& pass, CGL
         return true;
     }
     PrepareField(fb, gl, entry.field, entry.drawIndex, pass.swapFields, pass.width, pass.height,
-                 entry.Has(OnAirFlag::kMaskingMode));
+                 entry.Has(OnAirFlag::kMaskingMode), stencil.clear);
+    stencil.clear = false;
     const ItemOnPassTarget onPassTarget(pass.passTarget);
     ItemOnEffectTarget onEffectTarget(effectTarget.get());
     // The profiler plug-in times each item while it is loaded.

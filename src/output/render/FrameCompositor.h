@@ -42,10 +42,11 @@ public:
 
 private:
     struct PassContext;
+    struct StencilState;
 
     bool DrawPasses(OnAirFrame& frame, const CompositeTarget& target, CGL& gl);
     // Draws one entry; false when it keeps the frame from having finished.
-    bool DrawEntry(OnAirEntry& entry, const PassContext& pass, CGL& gl);
+    bool DrawEntry(OnAirEntry& entry, const PassContext& pass, StencilState& stencil, CGL& gl);
     void ReadBack(const CompositeTarget& target, CGL& gl);
     void ReportException(char site) const;
 

@@ -7,9 +7,10 @@
 #include "output/ports/StreamingInputs.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
-#include "output/virtual/FrameBufferSharedMemory.h"
+#include "media/ipc/FrameBufferSharedMemory.h"
 #include "output/virtual/OutputFrameSink.h"
 #include "platform/gl/EglContext.h"
+#include "platform/gl/GLHeaders.h"
 #include "platform/gl/GLProc.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
@@ -250,7 +251,7 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
     const size_t frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     if (!m_captureRing || m_captureRing->GetSlotSize() != frameBytes || m_captureRing->GetSlotCount() != slots) {
         auto ring = std::make_unique<CPixelRingBuffer>();
-        if (!ring->Create(frameBytes, CPixelRingBuffer::kOneDeep, slots)) {
+        if (Failed(ring->Create(frameBytes, CPixelRingBuffer::kOneDeep, slots))) {
             CLogger::Instance().Log(7, "FB", "Cannot create Capture ring buffer for Virtual Output\n");
             return false;
         }
@@ -269,15 +270,14 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
     auto ring = std::make_unique<CPixelRingBuffer>();
     // Every shared frame can wait for the display: that is the back-pressure
     // the renderer has before it waits (the capture ring stays one deep).
-    const bool made = shared ? ring->CreateOnMemory(shared->GetBase(), shared->GetFrameSize(), 0, count)
-                             : ring->Create(frameBytes, 0, count);
-    if (!made) {
+    const HRESULT made = shared ? ring->CreateShared(*shared, 0) : ring->Create(frameBytes, 0, count);
+    if (Failed(made)) {
         CLogger::Instance().Log(7, "FB", "Cannot create Shared Copy ring buffer for Virtual Output\n");
         return false;
     }
     m_sharedRing = std::move(ring);
     // New shared frames hold nothing known.
-    m_sharedHeld.assign(static_cast<size_t>(count), -1);
+    m_sharedHeld.assign(static_cast<size_t>(m_sharedRing->GetSlotCount()), -1);
     return StartWorkers();
 }
 
@@ -287,6 +287,49 @@ bool CFrameBufferVirtual::PrepareSharedFrames()
         (m_displayWorker.IsStarted() && !m_displayWorker.IsIdle()))
         return false;
     return CreateSharedMemory(GetMinBufferDepth());
+}
+
+bool CFrameBufferVirtual::WarmUpPictureUploads()
+{
+    if (IsRunning() || (m_displayWorker.IsStarted() && !m_displayWorker.IsIdle()))
+        return false;
+    CS own;
+    GetCS(&own);
+    FollowAntialias();
+    if (!m_contexts.SizePBufferContext(m_standardNumber, own, false))
+        return false;
+    // The smallest pictures that still have levels below them, in the
+    // formats the picture uploads use (TextureUploader).
+    constexpr int32_t kSide = 4;
+    static constexpr uint8_t kTexels[kSide * kSide * 4] = {};
+    struct Kind
+    {
+        GLint internalFormat;
+        GLenum format;
+    };
+    static constexpr Kind kKinds[] = {{GL_RGBA8, GL_BGRA}, {GL_RGB8, GL_BGR}};
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    bool made = true;
+    for (const Kind& kind : kKinds) {
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+        glTexImage2D(GL_TEXTURE_2D, 0, kind.internalFormat, kSide, kSide, 0, kind.format, GL_UNSIGNED_BYTE, kTexels);
+        made = glGetError() == GL_NO_ERROR && made;
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+        glDeleteTextures(1, &texture);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    // The compiled drawing is kept by the context; the uploads end here.
+    glFinish();
+    m_contexts.ReleaseCurrent();
+    return made;
 }
 
 bool CFrameBufferVirtual::HasSharedFrames() const

@@ -41,7 +41,7 @@
 #include "output/virtual/OutputDamage.h"
 #include "output/virtual/FrameBufferWindow.h"
 #include "output/virtual/OutputWorker.h"
-#include "output/virtual/PixelRingBuffer.h"
+#include "media/ipc/PixelRingBuffer.h"
 #include "platform/ipc/NamedEvent.h"
 
 #include <atomic>
@@ -118,6 +118,14 @@ public:
     // later play of the same size takes them as they are. False while the
     // output plays (nothing is made then) or when they cannot be made.
     bool PrepareSharedFrames();
+    // Uploads a small picture of each kind pictures come in (four and three
+    // bytes a pixel) with its mipmaps on the context plays draw on, and
+    // deletes them: a software renderer compiles the drawing it makes the
+    // mipmaps with on its first use, about a hundred milliseconds between
+    // the first read of a message with a picture and its first frame. At
+    // start-up, beside PrepareSharedFrames; false while the output plays or
+    // without a context.
+    bool WarmUpPictureUploads();
     // A play that loses its shared frames is ended ("PLAY ABORTED - CRITICAL
     // ERROR"); the frames are unmapped only once the runs have stopped.
     void DeleteSharedMemory() override;

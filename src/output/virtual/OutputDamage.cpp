@@ -261,6 +261,10 @@ bool COutputDamage::AddNodeDamage(CNode& node, int32_t frame, ScissorBox* damage
     if (!previous || now.kind == Kind::Unknown || previous->kind != now.kind || previous->geometry != now.geometry ||
         previous->visible != now.visible)
         return false;
+    // A window or picture hidden in both frames draws nothing in either (a
+    // clock waiting for its show action has no box at all).
+    if (!now.visible && (now.kind == Kind::Boxed || now.kind == Kind::Changing))
+        return true;
     if (now.kind == Kind::Scene)
         return previous->look == now.look;
     if (now.kind == Kind::Changing || previous->look != now.look) {

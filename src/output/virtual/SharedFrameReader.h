@@ -11,7 +11,7 @@
 // LastError text) and every slot number it names later is checked against
 // that geometry before the frame is touched.
 
-#include "output/virtual/FrameBufferSharedMemory.h"
+#include "media/ipc/FrameBufferSharedMemory.h"
 
 #include <QString>
 

@@ -2,8 +2,10 @@
 // the shared frames, and the paced showing of the shared frames.
 
 #include "output/framebuffer/OutputConsumerList.h"
-#include "output/virtual/FrameBufferSharedMemory.h"
+#include "media/ipc/FrameBufferSharedMemory.h"
 #include "output/virtual/FrameBufferVirtual.h"
+
+#include "media/ipc/FastMemCopy.h"
 #include "output/virtual/OutputFrameSink.h"
 #include "platform/log/Logger.h"
 #include "platform/timer/MonotonicSleep.h"
@@ -77,7 +79,7 @@ bool CFrameBufferVirtual::CopyOneFrame(int32_t captureIndex, int32_t sharedIndex
     const size_t rowBytes = source->size / static_cast<size_t>(std::max(1, GetHeight()));
     const size_t offset = static_cast<size_t>(rows.y) * rowBytes;
     const size_t bytes = rows.rows == GetHeight() ? source->size : static_cast<size_t>(rows.rows) * rowBytes;
-    std::memcpy(target->data + offset, source->data + offset, bytes);
+    FastMemCopy(target->data + offset, source->data + offset, bytes);
     if (slotIndex < m_sharedHeld.size())
         m_sharedHeld[slotIndex] = source->frame;
     target->frame = source->frame;

@@ -8,6 +8,12 @@ CDispatchMap& CDispatchMap::Add(DispatchMember member)
     return *this;
 }
 
+CDispatchMap& CDispatchMap::SetDefaultMember(const QString& name)
+{
+    m_default = FindName(name);
+    return *this;
+}
+
 DISPID CDispatchMap::FindName(const QString& name) const
 {
     uint16_t steps = 0;
@@ -22,6 +28,13 @@ DISPID CDispatchMap::FindName(const QString& name) const
 
 const DispatchMember* CDispatchMap::FindId(DISPID id) const
 {
+    if (id == DISPID_VALUE) {
+        for (const CDispatchMap* map = this; map; map = map->m_base) {
+            if (map->m_default != DISPID_UNKNOWN)
+                return map->FindId(map->m_default);
+        }
+        return nullptr;
+    }
     const int position = DispIdPosition(id);
     if (position < 0)
         return nullptr;

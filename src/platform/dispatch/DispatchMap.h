@@ -51,6 +51,9 @@ public:
     explicit CDispatchMap(const CDispatchMap* base = nullptr) : m_base(base) {}
 
     CDispatchMap& Add(DispatchMember member);
+    // Marks the member `name` (of this table or one further up) as the
+    // object's default value, which DISPID_VALUE calls.
+    CDispatchMap& SetDefaultMember(const QString& name);
 
     const CDispatchMap* Base() const { return m_base; }
     const std::vector<DispatchMember>& Members() const { return m_members; }
@@ -58,12 +61,14 @@ public:
     // The id of `name` as seen from this table's class; DISPID_UNKNOWN when
     // no table of the chain has it.
     DISPID FindName(const QString& name) const;
-    // The member an id names; null for an id outside the chain.
+    // The member an id names (DISPID_VALUE: the nearest default member of
+    // the chain); null for an id outside the chain.
     const DispatchMember* FindId(DISPID id) const;
 
 private:
     const CDispatchMap* m_base;
     std::vector<DispatchMember> m_members;
+    DISPID m_default = DISPID_UNKNOWN; // seen from this table
 };
 
 } // namespace orvia

@@ -14,6 +14,8 @@ namespace orvia {
 using DISPID = int32_t;
 
 constexpr DISPID DISPID_UNKNOWN = -1;
+// The object's default value: the member its table marks as default.
+constexpr DISPID DISPID_VALUE = 0;
 
 // Invoke flags; a call may carry METHOD and PROPERTYGET together.
 constexpr uint16_t DISPATCH_METHOD = 1;

@@ -105,6 +105,7 @@ LocalSocket& LocalSocket::operator=(LocalSocket&& other) noexcept
         m_peerPid = other.m_peerPid;
         m_peerUid = other.m_peerUid;
         m_lastError = std::move(other.m_lastError);
+        m_lastStatus = other.m_lastStatus;
     }
     return *this;
 }
@@ -432,6 +433,7 @@ IpcStatus LocalSocket::WaitFor(short events, const IpcDeadline& deadline)
 IpcStatus LocalSocket::Fail(IpcStatus status, const std::string& text)
 {
     m_lastError = text;
+    m_lastStatus = status;
     return status;
 }
 

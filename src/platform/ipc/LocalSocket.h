@@ -90,6 +90,8 @@ public:
 
     // The reason of the last failure.
     const std::string& LastError() const { return m_lastError; }
+    // The kind of the last failure (Closed: nobody listens under the name).
+    IpcStatus LastStatus() const { return m_lastStatus; }
     // The descriptor, for callers that poll several sockets together; -1 when closed.
     int NativeHandle() const { return m_fd; }
 
@@ -114,6 +116,7 @@ private:
     pid_t m_peerPid = 0;
     uid_t m_peerUid = static_cast<uid_t>(-1);
     std::string m_lastError;
+    IpcStatus m_lastStatus = IpcStatus::Ok;
 };
 
 } // namespace orvia

@@ -59,11 +59,12 @@ bool IsLightType(int32_t typeId)
         || typeId == ColladaDirectionalLight || typeId == ColladaSpotLight;
 }
 
-// Ids that name no class.
+// Ids that name no class. The SD mix (18) has one: a message that holds
+// one must read back.
 bool HasNoClass(int32_t typeId)
 {
     switch (typeId) {
-    case 15: case 18: case 21: case 23: case 25: case 31: case 33: case 34: case 40:
+    case 15: case 21: case 23: case 25: case 31: case 33: case 34: case 40:
         return true;
     default:
         return false;

@@ -1,10 +1,17 @@
 #pragma once
 
-// C3DMotionPath: the stored shape of a node's motion path, one segment per
-// interval between successive position keys. Only what the record carries
-// is held here: each segment's kind, its two spline handles, its two dash
-// flags and its two ease fractions. Frames, key points and samples follow
-// from the position keys and are not stored.
+// C3DMotionPath: a node's motion path, one segment per interval between
+// successive position keys. The record carries each segment's kind, its two
+// tangent handles, its two broken-side flags and its two ease fractions.
+// The key points (each segment's start and end positions and frames) follow
+// from the position keys: Build takes them from the transformation and
+// moves each tangent handle with its key point.
+//
+// Editing: one handle of the path is selected at a time: a key point
+// (index 0 to the segment count), a tangent handle or a secondary tangent
+// handle (index 2 x segment + side, side 0 leaving the segment's start
+// point, 1 entering its end point). A secondary handle lies on the line
+// from its key point to its tangent handle, at the side's ease fraction.
 //
 // Record (little-endian): WORD schema (2 when stored); DWORD segment count;
 // per segment: DWORD kind, P1 as three floats, P2 as three floats, DWORD
@@ -15,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class CPrimitive;
@@ -25,20 +33,42 @@ class C3DMotionPath : public CObject
 public:
     static constexpr uint16_t kSchema = 2;
 
+    using Point = std::array<float, 3>;
+
+    static constexpr int32_t kLinear = 0;
+    static constexpr int32_t kSpline = 1; // a tangent segment: its handles shape it
+    static constexpr int32_t kJump = 2;
+
     struct Segment
     {
-        int32_t kind = 0; // 0 linear, 1 spline, 2 jump
-        std::array<float, 3> handle1{};
-        std::array<float, 3> handle2{};
+        int32_t kind = kLinear;
+        Point handle1{}; // leaves the start point
+        Point handle2{}; // enters the end point
+        // The start side's and the end side's tangents are broken: a moved
+        // handle does not turn the neighbour's handle through the key point.
         bool dashStart = false;
         bool dashEnd = false;
         float ease1 = 0.5f;
         float ease2 = 0.5f;
+        // The key points at the last Build (absolute frames; -1 before one).
+        Point start{};
+        int32_t startFrame = -1;
+        Point end{};
+        int32_t endFrame = -1;
 
         bool operator==(const Segment&) const = default;
     };
 
+    enum class HandleKind
+    {
+        None,
+        KeyPoint,
+        Tangent,
+        SecondaryTangent,
+    };
+
     explicit C3DMotionPath(CPrimitive* owner);
+    C3DMotionPath(const C3DMotionPath&) = default;
 
     void Serialize(CArchive& ar) override;
 
@@ -46,17 +76,72 @@ public:
     const std::vector<Segment>& GetSegments() const { return m_segments; }
     int32_t GetSegmentCount() const { return static_cast<int32_t>(m_segments.size()); }
     void AddSegment(const Segment& segment) { m_segments.push_back(segment); }
+    // The segments as a whole (an undo puts them back).
+    void SetSegments(std::vector<Segment> segments) { m_segments = std::move(segments); }
     // Brings the path in step with the transformation's position keys after
     // they changed (a resize, a key edit): one segment for each interval
-    // between successive key frames of XPosition, YPosition and ZPosition.
-    // The segments that still have an interval keep their shape; new ones
-    // are linear. The number of segments.
+    // between successive key frames of XPosition, YPosition and ZPosition,
+    // its key points the positions there. The segments that still have an
+    // interval keep their shape, their handles moved by as much as their
+    // key points moved; new ones are linear, their handles a third of the
+    // way along. A selected handle that no longer exists is let go. The
+    // number of segments.
     int32_t Build(const CTransformation& transformation);
+
+    // A Build has given the segments their key points.
+    bool HasKeyPoints() const { return !m_segments.empty() && m_segments.front().startFrame >= 0; }
+
+    // ---- the selected handle ----
+    int32_t GetKeyPointCount() const { return m_segments.empty() ? 0 : GetSegmentCount() + 1; }
+    HandleKind GetSelectedKind() const { return m_selectedKind; }
+    int32_t GetSelectedIndex() const { return m_selectedIndex; }
+    // Selects a handle; false (and nothing selected) when the path has no
+    // such handle.
+    bool SelectHandle(HandleKind kind, int32_t index);
+    void ClearSelectedHandle() { SelectHandle(HandleKind::None, -1); }
+    // The selected handle's position, or none.
+    std::optional<Point> GetSelectedHandle() const;
+    // The segment the selected handle belongs to (a key point: the one it
+    // starts, the last one for the last point), and its side; -1 without one.
+    int32_t GetSelectedSegment() const;
+    int32_t GetSelectedSide() const;
+    // The frame of the selected key point; -1 when a key point is not selected.
+    int32_t GetSelectedKeyFrame() const;
+    // The handle display (the editor's tangent and secondary handles).
+    bool GetShowHandles() const { return m_showHandles; }
+    void SetShowHandles(bool show) { m_showHandles = show; }
+
+    // ---- edits of the selected handle ----
+    // A key point takes the position; the segments that meet at it move
+    // their ends, and their handles with them.
+    void MoveSelectedKeyPoint(const Point& at);
+    // Every key point and handle moves by the offset.
+    void Translate(const Point& offset);
+    // A tangent handle takes the position; unless that side is broken, the
+    // neighbouring tangent segment's handle turns with it through the
+    // shared key point. Nothing without a selected tangent handle.
+    void MoveSelectedTangent(const Point& at);
+    // A secondary handle slides along its line: the position is projected
+    // onto the line from its key point to its tangent handle, kept between
+    // the two, and the side's ease fraction follows. Nothing without a
+    // selected secondary handle.
+    void MoveSelectedSecondary(const Point& at);
+    // The key point and tangent handle that bound a secondary handle's line.
+    Point SecondaryLineStart(int32_t segment, int32_t side) const;
+    Point SecondaryLineEnd(int32_t segment, int32_t side) const;
+    // Where a secondary handle lies.
+    Point SecondaryHandleAt(int32_t segment, int32_t side) const;
+    Point KeyPointAt(int32_t index) const;
 
 private:
     void Store(CArchive& ar) const;
     void Load(CArchive& ar);
+    Point& TangentOf(int32_t segment, int32_t side);
+    const Point& TangentOf(int32_t segment, int32_t side) const;
 
     CPrimitive* m_owner; // not owned
     std::vector<Segment> m_segments;
+    HandleKind m_selectedKind = HandleKind::None;
+    int32_t m_selectedIndex = -1;
+    bool m_showHandles = true;
 };

@@ -71,6 +71,31 @@ int32_t CEdgeParamStore::SetEdgeCount(int32_t count)
     return 1;
 }
 
+void CEdgeParamStore::CopyFrom(const CEdgeParamStore& other)
+{
+    if (&other == this)
+        return;
+    std::vector<std::unique_ptr<CEdgeEntry>> edges;
+    for (const auto& source : other.m_edges) {
+        auto edge = std::make_unique<CEdgeEntry>();
+        edge->softness = source->softness;
+        edge->text = source->text;
+        edge->hasText = source->hasText;
+        edge->mode = source->mode;
+        if (source->transitions) {
+            edge->transitions = std::make_unique<EdgeTransitionMap>();
+            for (const auto& [name, params] : *source->transitions) {
+                auto copy = std::make_unique<EdgeParamMap>();
+                for (const auto& [index, track] : *params)
+                    (*copy)[index] = std::make_unique<EdgeParamTrack>(*track);
+                (*edge->transitions)[name] = std::move(copy);
+            }
+        }
+        edges.push_back(std::move(edge));
+    }
+    m_edges = std::move(edges);
+}
+
 CEdgeEntry* CEdgeParamStore::GetEdge(int32_t edge)
 {
     if (edge < 0 || static_cast<size_t>(edge) >= m_edges.size()) {

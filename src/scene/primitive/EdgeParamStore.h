@@ -46,6 +46,7 @@ constexpr uint32_t kFlagInterpolation = 8; // interpolation kind and length were
 struct EdgeParamTrack
 {
     EdgeParamTrack(int32_t parameter, const QString& name) : keys(parameter, name) {}
+    EdgeParamTrack(const EdgeParamTrack& other) = default;
 
     // Frame -> flags, for every frame at which the store wrote a key.
     std::map<int32_t, uint32_t> keyFlags;
@@ -93,6 +94,8 @@ public:
     CEdgeParamStore& operator=(const CEdgeParamStore&) = delete;
 
     int32_t GetEdgeCount() const { return static_cast<int32_t>(m_edges.size()); }
+    // Replaces every edge by a copy of `other`'s, transitions and keys included.
+    void CopyFrom(const CEdgeParamStore& other);
 
     // Sets the number of edges, keeping those that stay; a new edge has the
     // transition "Default" with a default key at frame 0 for every

@@ -725,6 +725,12 @@ void CPrimitive::SetMotionPath(C3DMotionPath* path)
     }
 }
 
+void CPrimitive::AdoptMotionPath(std::shared_ptr<C3DMotionPath> path)
+{
+    m_loadedMotionPath = std::move(path);
+    SetMotionPath(m_loadedMotionPath.get());
+}
+
 C3DMotionPath* CPrimitive::GetMotionPath(bool inherit) const
 {
     if (m_motionPath || !inherit || !m_ownerNode) {

@@ -434,6 +434,9 @@ public:
     /* 162 */ virtual void SetMotionPath(C3DMotionPath* path);
     // With `inherit` and none here, the parent node's primitive's.
     /* 163 */ virtual C3DMotionPath* GetMotionPath(bool inherit) const;
+    // Keeps a path made for the primitive (the editor's Show Path) as its
+    // own path; null lets the kept path go.
+    void AdoptMotionPath(std::shared_ptr<C3DMotionPath> path);
     // The motion path is being edited (its handles are shown).
     /* 164 */ virtual void SetMotionPathEditing(bool value) { m_motionPathEditing = value; }
     /* 165 */ virtual bool GetMotionPathEditing() const { return m_motionPathEditing; }

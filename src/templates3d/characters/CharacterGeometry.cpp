@@ -15,6 +15,7 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "templates3d/characters/GlyphSource.h"
+#include "templates3d/characters/extrusion/ExtrusionCache.h"
 #include "templates3d/characters/extrusion/GlyphExtruder.h"
 #include "templates3d/template/Template3D.h"
 #include "text/fonts/GlyphBufferCache.h"
@@ -167,15 +168,6 @@ bool CCharacterPrimitive::IsPlaceholderGlyph() const
 bool CCharacterPrimitive::BuildGlyphMesh()
 {
     m_glyphIndex = orvia::GlyphSource::GlyphIndex(m_CharObject, m_nCharCode);
-    const std::optional<orvia::GlyphOutline> outline = orvia::GlyphSource::Find(m_CharObject, m_nCharCode);
-    if (!outline) {
-        m_CharObject.GetTriangles()->RemoveAll();
-        m_CharObject.GetVerticies()->RemoveAll();
-        m_CharObject.GetNormals()->RemoveAll();
-        CLogger::Instance().Log(3, "Primitive Load", "No glyph outline for char %d (glyph %d)", m_nCharCode,
-                                m_nGlyphId);
-        return false;
-    }
     const CVector scale = m_CharObject.GetScale();
     orvia::extrusion::ExtrusionSettings settings;
     settings.cornerStyle = m_CharObject.GetCornerStyle();
@@ -185,17 +177,41 @@ bool CCharacterPrimitive::BuildGlyphMesh()
     settings.depth = scale.z;
     settings.scaleX = scale.x;
     settings.scaleY = scale.y;
-    orvia::extrusion::ExtrusionResult result;
+    // A glyph extruded before with these settings is copied.
+    orvia::extrusion::ExtrusionCache& extruded = orvia::extrusion::ExtrusionCache::Instance();
+    const std::shared_ptr<const orvia::GlyphOutline> shared = orvia::GlyphSource::CachedOutline(m_CharObject, m_nCharCode);
+    if (const std::shared_ptr<const orvia::extrusion::ExtrusionResult> cached = extruded.Find(shared, settings)) {
+        TakeExtrusion(*cached);
+        return true;
+    }
+    const std::optional<orvia::GlyphOutline> outline =
+        shared ? std::optional<orvia::GlyphOutline>(*shared) : orvia::GlyphSource::Find(m_CharObject, m_nCharCode);
+    if (!outline) {
+        m_CharObject.GetTriangles()->RemoveAll();
+        m_CharObject.GetVerticies()->RemoveAll();
+        m_CharObject.GetNormals()->RemoveAll();
+        CLogger::Instance().Log(3, "Primitive Load", "No glyph outline for char %d (glyph %d)", m_nCharCode,
+                                m_nGlyphId);
+        return false;
+    }
+    auto result = std::make_shared<orvia::extrusion::ExtrusionResult>();
     std::string why;
-    const bool built = orvia::extrusion::GlyphExtruder::Extrude(*outline, settings, &result, &why);
-    orvia::extrusion::GlyphExtruder::Store(result.mesh, &m_CharObject);
-    m_CharObject.SetAdvance(static_cast<float>(result.advance), static_cast<float>(scale.y));
-    m_CharObject.SetMaximumCornerDepth(static_cast<float>(result.maximumCornerDepth));
-    m_CharObject.ClearGeometryInvalid();
+    const bool built = orvia::extrusion::GlyphExtruder::Extrude(*outline, settings, result.get(), &why);
+    TakeExtrusion(*result);
     if (!built)
         CLogger::Instance().Log(7, "Primitive Load", "3D char %d (glyph %d) not extruded: %s", m_nCharCode,
                                 m_nGlyphId, why.c_str());
+    else
+        extruded.Store(shared, settings, std::move(result));
     return built;
+}
+
+void CCharacterPrimitive::TakeExtrusion(const orvia::extrusion::ExtrusionResult& result)
+{
+    orvia::extrusion::GlyphExtruder::Store(result.mesh, &m_CharObject);
+    m_CharObject.SetAdvance(static_cast<float>(result.advance), static_cast<float>(m_CharObject.GetScale().y));
+    m_CharObject.SetMaximumCornerDepth(static_cast<float>(result.maximumCornerDepth));
+    m_CharObject.ClearGeometryInvalid();
 }
 
 // ---------------------------------------------------------------------------

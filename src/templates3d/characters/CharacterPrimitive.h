@@ -55,6 +55,9 @@ struct PixelBlock;
 
 namespace orvia {
 class ICharacterMovie;
+namespace extrusion {
+struct ExtrusionResult;
+}
 }
 
 class CCharacterPrimitive : public CPrimitive,
@@ -181,6 +184,8 @@ public:
     void GetBufferBox(float* x0, float* x1, float* y0, float* y1, float* z0, float* z1, bool withEdge) const;
     bool BuildEdgeRing(float strength, uint32_t textureFlags, bool fixObtuseAngle, float threshold, bool force);
     const orvia::EdgeRingData& GetEdgeRing() const { return m_EdgeGeometry; }
+    // The width of the hard edge, in mesh units; 0 without one.
+    float GetEdgeWidth() const { return m_fEdgeWidth; }
     void ResetEffects() override;
     bool GetStoreMatrix() const override;
     bool HasEffects() const override;
@@ -257,8 +262,11 @@ private:
     // takes no texture).
     bool SurfaceHasTriangles(int32_t surfaceIndex) const;
     // Builds the mesh from the font through the extrusion engine; whether a
-    // mesh (or a blank glyph's advance) was made.
+    // mesh (or a blank glyph's advance) was made. A glyph extruded before
+    // with the same settings is copied from the extrusion cache.
     bool BuildGlyphMesh();
+    // The mesh, advance and corner limit of an extrusion become the character's.
+    void TakeExtrusion(const orvia::extrusion::ExtrusionResult& result);
     void AdoptFontData(CFontData* font);
     void DeleteDisplayList();
     void DetachFromGlyph();

@@ -80,6 +80,20 @@ std::optional<GlyphOutline> GlyphSource::Find(const CCharacterObject& object, in
     return blank;
 }
 
+std::shared_ptr<const GlyphOutline> GlyphSource::CachedOutline(const CCharacterObject& object, int32_t code)
+{
+    const CFontData* font = object.GetFontData();
+    if (!font || IsPlaceholder(font, code))
+        return nullptr;
+    const std::shared_ptr<FontFace> face = FaceOf(font);
+    if (!face)
+        return nullptr;
+    const uint32_t glyph = GlyphIndex(object, code);
+    if (glyph == 0 || glyph >= face->GlyphCount())
+        return nullptr;
+    return CGlyphFontCache::Instance().GetOutline(*face, glyph);
+}
+
 GlyphOutline GlyphSource::PlaceholderSquare()
 {
     GlyphOutline square;

@@ -37,6 +37,9 @@ public:
     static uint32_t GlyphIndex(const CCharacterObject& object, int32_t code);
     // The outline to extrude; nullopt without font data, face or glyph.
     static std::optional<GlyphOutline> Find(const CCharacterObject& object, int32_t code);
+    // The glyph font cache's own outline of the character's glyph; null for
+    // the placeholder square, a glyph without contours, or none.
+    static std::shared_ptr<const GlyphOutline> CachedOutline(const CCharacterObject& object, int32_t code);
     // A filled square 0.7 em wide on the baseline, 0.1 em from the pen,
     // with an advance of 0.9 em, in 1000 units per em.
     static GlyphOutline PlaceholderSquare();

@@ -119,6 +119,7 @@ void C3DTemplate::ResetEffects()
     if (m_bInitialised)
         return;
     CPrimitive::ResetEffects();
+    MeasureViewScale();
     // Glyph nodes that came with the stored scene are kept as they are; a
     // template without them lays its text out into new ones.
     const CNode* node = GetOwnerNode();
@@ -141,6 +142,23 @@ void C3DTemplate::ResetEffects()
     });
     std::lock_guard<std::recursive_mutex> guard(m_csPara);
     RefreshPlainText();
+}
+
+void C3DTemplate::Transform(CAnimationState* state, int32_t frame, int32_t field, bool parent, bool scale,
+                            bool rotation, bool translation)
+{
+    CPrimitive::Transform(state, frame, field, parent, scale, rotation, translation);
+    if (!scale || !IsSizeToFit())
+        return;
+    CGL* gl = GL(ContextTypeCurrent);
+    if (!gl)
+        return;
+    const auto width = static_cast<float>(GetSizeToFitScaleW());
+    const auto height = static_cast<float>(GetSizeToFitScaleH());
+    if (IsVerticalText())
+        gl->Scalef(height, width, 1.0f);
+    else
+        gl->Scalef(width, height, 1.0f);
 }
 
 bool C3DTemplate::Select()

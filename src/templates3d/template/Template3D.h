@@ -253,6 +253,13 @@ public:
     // draw; S_OK when it drew, E_FAIL otherwise, E_INVALIDARG for null.
     int32_t RenderChild(CNode* child, int32_t frame, int32_t field, uint32_t flags);
 
+    // ---- the node's transformation ----
+    // The primitive's transformation and, with `scale` while a fit mode is
+    // on, the fit scales (width in X, height in Y; exchanged for vertical
+    // text), so that the glyph nodes below show at the size the fit chose.
+    void Transform(CAnimationState* state, int32_t frame, int32_t field, bool parent, bool scale, bool rotation,
+                   bool translation) override;
+
     // ---- small overrides ----
     int32_t GetSurfaceCount() const override { return 3; }
     bool RendersFields() const override { return true; }
@@ -344,6 +351,35 @@ public:
     bool GetFontLeading(const CFontData* font, double* internalLeading, double* externalLeading) const;
     double GetWorldPerPixel() const { return m_dWorldPerPixel; }
     void SetWorldPerPixel(double worldPerPixel) { m_dWorldPerPixel = worldPerPixel; }
+    // A font's height over its text-metric height (the factor from the
+    // metrics to the font's own size); 0 when the metrics give no height.
+    static double GetFontMetricScale(const CFontData& font);
+
+    // ---- view scale (TemplateViewScale.cpp) ----
+    // Measures once how many world units a pixel of the output is worth on
+    // the template's plane, from the scene's camera and the output's raster
+    // (the world height the raster covers over its height): 1 when it
+    // measured, 0 when measured before (a stored template keeps its value)
+    // or without a camera or an output.
+    int32_t MeasureViewScale();
+    // With `pixelsToWorld` the world length of ten pixels along X (Y when
+    // `vertical`) on the template's plane, else the pixels of one world
+    // unit; 0 without a camera or an output.
+    double GetScreenScale(bool vertical, bool pixelsToWorld) const;
+    // The scene size of a font's em: its em in pixels (the metrics' cell
+    // less the internal leading) at the font's height, as the line metrics
+    // take it, times the world per pixel (0 while that is unmeasured).
+    double GetGlyphScale(const CFontData* font) const;
+    // A new glyph character takes its font's size in the scene; false (it
+    // keeps one world unit per em) while the template has no world per pixel.
+    bool ApplyGlyphScale(CCharacterPrimitive& character) const;
+    // The text frame on the output in pixels, rows counted from the top:
+    // left and right, the lower and the upper edge's row, the frame taken
+    // at the fit scales, relative to where the template's origin shows when
+    // asked; false without a camera or an output.
+    bool GetTextBoxScreenRect(double* left, double* right, double* lowerY, double* upperY, bool relativeToOrigin) const;
+    // Its size rounded up, with three pixels of room on every side.
+    bool GetTextBoxScreenSize(int32_t* width, int32_t* height) const;
     // The template's box from the extents of its lines' glyph nodes (up to
     // the wrap line while a fit pass restarts there); X and Y 0 and false
     // before initialisation or without text; a box nothing measured has X
@@ -429,6 +465,12 @@ public:
     void SetSizeToFitMinimum(double minimum, bool relayout);
     double GetSizeToFitMinimum() const { return m_dSizeToFitMinimum; }
     void SetJustifyClip(bool on);
+    // With JustifyClip and first-line justification the frame's top (the
+    // right edge of vertical text) is the first line's height, times the
+    // height fit scale while SizeToFitHeight is on, so that the first line
+    // starts at the frame's top; nothing otherwise, or while no line was
+    // measured. With `keepHeight` the opposite edge moves with it.
+    void AlignFrameTopWithFirstLine(bool keepHeight);
     bool GetJustifyClip() const { return m_editor.GetOption(C3DTemplateEditor::kJustifyClip) != 0; }
     double GetFitScaleW() const { return m_dFitScaleW; }
     double GetFitScaleH() const { return m_dFitScaleH; }
@@ -438,7 +480,12 @@ public:
     // Hides the glyphs outside the frame (a line goes whole when one of its
     // characters is clipped vertically) and the lines beyond the row limit;
     // only in the Static mode with JustifyClip, a fit below its minimum or a
-    // row limit. Returns how many characters were clipped.
+    // row limit. When the frame follows the justification (laid out, with
+    // JustifyClip), the glyphs are measured where the clipping reference
+    // justification puts them (left, and top or first line), so that a line
+    // wider than the frame keeps its start whatever its own justification;
+    // the text then goes back to its own justification, what stays
+    // visible justified. Returns how many characters were clipped.
     int32_t ApplySoftwareClipping();
     // Shows every clipped glyph again; with `rejustify` the text is
     // justified again. Returns how many were restored.
@@ -452,6 +499,29 @@ public:
     // glyph nodes stand: a space for a gap, a break for each drop of a line.
     QString BuildLegacyText() const;
 
+    // ---- spacing (TemplateSpacing.cpp) ----
+    // How SeedGlyphMetrics seeds new characters: the template's defaults, the
+    // previous character's values, or a space width measured per font.
+    static constexpr uint32_t kSeedDefaults = 1;
+    static constexpr uint32_t kSeedFromPrevious = 2;
+    static constexpr uint32_t kSeedSpacePerFont = 4;
+    // The advance of a space in the font of character `index` (-1: the
+    // default character's), or in `font` when given; the edge allowance adds
+    // the edge on both sides. False, with nothing written, without a text
+    // object, a font or a face to measure.
+    bool GetSpaceWidth(int32_t index, CFontData* font, double* worldWidth, double* pixelWidth, bool edgeAllowance);
+    // Measures the default space width again; returns it in pixels.
+    double RefreshSpaceWidth();
+    // Gives every character whose space pair is unset one: the gap its
+    // neighbours leave (from neighbours, spaces only) or its font's space.
+    int32_t AssignSpaceAdvances(bool fromNeighbours);
+    // Writes a space pair into the characters of the runs of [from, to]:
+    // `width` pixels when asked, else each font's own space.
+    bool ApplySpaceWidth(int32_t from, int32_t to, double width, bool useGivenWidth);
+    // Spacing values and starting offsets for the characters [first, last)
+    // of a new text (last -1: to its end), by the kSeed flags.
+    void SeedGlyphMetrics(CRichTextPara* newText, const CRichTextPara* oldText, uint32_t flags, int32_t first, int32_t last);
+
     // ---- record (TemplateRecord.cpp) ----
     static constexpr uint32_t kRecordVersion = 16;
     static constexpr uint32_t kRecordVersionWithLinks = 17;
@@ -459,6 +529,13 @@ public:
 
 private:
     struct TextState;
+    // Once the view scale is measured: the glyph characters made here
+    // before it take their fonts' sizes.
+    void SizeUnsizedGlyphs();
+    // The laid-out text and the frame take the word at once (the lines and
+    // the block justified, the frame re-anchored), without the paragraph's
+    // own alignment or a new layout.
+    void MoveToJustification(int32_t word);
     // The paragraph takes the alignment; a laid-out text is laid out again.
     void SetParaAlignment(uint16_t alignment);
     // Every glyph of the text forgets its node and the node's character its glyph.

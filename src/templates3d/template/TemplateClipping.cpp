@@ -13,6 +13,7 @@
 #include "scene/primitive/PrimitiveTypes.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/common/TemplateSubset.h"
+#include "templates3d/template/JustificationWord.h"
 #include "text/richtext/RichTextLine.h"
 #include "text/richtext/RichTextPara.h"
 
@@ -91,6 +92,20 @@ int32_t C3DTemplate::ApplySoftwareClipping()
         character->ShowUnclipped();
 
     CLogger& log = CLogger::Instance();
+    const int32_t own = m_nJustification;
+    const int32_t referenceY = orvia::justify::Vertical(own) == orvia::justify::kFirstLine ? orvia::justify::kFirstLine
+                                                                                           : orvia::justify::kTop;
+    const int32_t reference = orvia::justify::Word(orvia::justify::kLeft, referenceY);
+    // Only a frame that follows the justification (laid out, with
+    // JustifyClip) is where the reference puts it; a frame placed by hand
+    // clips the text where it stands.
+    const bool frameFollows = GetJustifyClip() && m_editor.GetOption(C3DTemplateEditor::kFrameLaidOut) != 0;
+    const bool switched = own != reference && frameFollows;
+    if (switched) {
+        log.Log(1, "TextOps", "ApplySoftwareClipping Justifying BEGIN %d %d", orvia::justify::kLeft, referenceY);
+        MoveToJustification(reference);
+        log.Log(1, "TextOps", "ApplySoftwareClipping Justifying END");
+    }
     log.Log(1, "TextOps", "ApplySoftwareClipping BEGIN");
     const bool frameClips = GetJustifyClip();
     int32_t clipped = 0;
@@ -148,6 +163,8 @@ int32_t C3DTemplate::ApplySoftwareClipping()
     }
     log.Log(1, "TextOps", "ApplySoftwareClipping END, %d clipped", clipped);
     CommitNodeChanges();
+    if (switched)
+        MoveToJustification(own);
     return clipped;
 }
 

@@ -244,6 +244,8 @@ C3DTemplate::HRESULT C3DTemplate::BuildCharacterNodes(CRichTextPara* text, int32
 {
     if (!text)
         return orvia::E_FAIL;
+    // New glyphs take their font's size in the scene: the view scale first.
+    MeasureViewScale();
     orvia::ITemplateCanvasView* view = orvia::Service<orvia::ITemplateCanvasView>();
     if (view)
         view->LockRedraw(true);
@@ -295,6 +297,10 @@ C3DTemplate::HRESULT C3DTemplate::BuildCharacterNodes(CRichTextPara* text, int32
                 CNode* node = m_text->lastNewNode;
                 if (!node)
                     return;
+                if (auto* made = dynamic_cast<CCharacterPrimitive*>(node->GetPrimitive())) {
+                    if (!ApplyGlyphScale(*made))
+                        m_text->unsizedGlyphs = true;
+                }
                 node->SetEditLevel(GetOwnerNode()->GetEditLevel());
                 if (c->IsLineBreak())
                     node->SetAttributeAllTransforms(static_cast<int32_t>(orvia::attr::Transparency), kInvisible, kOverwriteStartKey);

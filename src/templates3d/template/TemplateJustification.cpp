@@ -45,15 +45,24 @@ void C3DTemplate::SetJustification(int32_t word, bool noRefresh)
         next = word;
     if (next == m_nJustification)
         return;
-    m_nJustification = next;
     CLogger::Instance().Log(1, "TextOps", "JustifyKOVA X=%d Y=%d", Horizontal(next), Vertical(next));
-    // The laid-out lines and block move to the new justification at once.
-    RejustifyX(0, -1, false);
-    RejustifyY(0, -1, false);
-    m_editor.SetJustification(next, false);
+    MoveToJustification(next);
     SetParaAlignment(AlignmentOf(Horizontal(next)));
     if (!noRefresh)
         UpdateLayout();
+}
+
+void C3DTemplate::MoveToJustification(int32_t word)
+{
+    const bool toFirstLine = Vertical(word) == kFirstLine && Vertical(m_nJustification) != kFirstLine;
+    m_nJustification = word;
+    // The laid-out lines and block move to the new justification at once.
+    RejustifyX(0, -1, false);
+    RejustifyY(0, -1, false);
+    m_editor.SetJustification(word, false);
+    // A frame re-anchored on the first line starts at its top and keeps its height.
+    if (toFirstLine && m_editor.GetOption(C3DTemplateEditor::kFrameLaidOut) != 0)
+        AlignFrameTopWithFirstLine(true);
 }
 
 void C3DTemplate::SetParaAlignment(uint16_t alignment)

@@ -110,6 +110,26 @@ bool IsOppositeRun(const CRichTextRun* run, const CRichTextPara& text)
     return run && run->IsRightToLeft() != text.IsRightToLeft();
 }
 
+// The extra room a line takes across the lines: the smallest leading (in
+// scene units) among its characters other than paragraph ends; 0 when it has
+// no such character.
+double LineSpacingOf(const CRichTextPara& text, const CRichTextLine& line)
+{
+    constexpr int kWorldLeading = 2;
+    bool found = false;
+    double smallest = 0.0;
+    const int32_t end = line.GetFirstCharIndex() + line.GetCharCount();
+    for (int32_t i = line.GetFirstCharIndex(); i < end; ++i) {
+        const CRichTextChar* c = text.GetChar(i);
+        if (!c || c->GetCode() == CRichTextChar::kParagraphEnd)
+            continue;
+        const double leading = c->GetSpacing(kWorldLeading);
+        smallest = found ? std::min(smallest, leading) : leading;
+        found = true;
+    }
+    return smallest;
+}
+
 } // namespace
 
 double C3DTemplate::GetWrapWidthScale() const
@@ -213,6 +233,7 @@ bool C3DTemplate::LayoutLines(int32_t firstLine, int32_t lastLine, WrapBreak* wr
         double ascent = 0.0, descent = 0.0, internal = 0.0, external = 0.0;
         GetLineMetricsByRuns(lineIndex, nullptr, &ascent, &descent, &internal, &external);
         across += vertical ? line->GetOffset()[0] : line->GetOffset()[1];
+        across += LineSpacingOf(*text, *line);
         // Line 0's baseline lies at the starting pen.
         if (lineIndex > 0)
             across -= ascent + internal + external;

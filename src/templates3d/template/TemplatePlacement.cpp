@@ -31,19 +31,19 @@ constexpr int32_t kCenterAttributes[3] = {static_cast<int32_t>(orvia::attr::XCen
                                           static_cast<int32_t>(orvia::attr::YCenter),
                                           static_cast<int32_t>(orvia::attr::ZCenter)};
 
+} // namespace
+
 // The scale from a font's text metrics (made at its em square) to its own
 // height; 0 when the metrics give no height. A negative height (the em
 // height form every RTF font arrives in) counts by its size: metrics in
 // scene units are never negative.
-double PlacementMetricScale(const CFontData& font)
+double C3DTemplate::GetFontMetricScale(const CFontData& font)
 {
     const int32_t metricHeight = font.GetTextMetricsA()->tmHeight;
     if (metricHeight == 0)
         return 0.0;
     return std::abs(static_cast<double>(font.GetEnumLogFont()->elfLogFont.lfHeight) / metricHeight);
 }
-
-} // namespace
 
 C3DTemplate* C3DTemplate::FromNode(const CNode* node)
 {
@@ -119,7 +119,7 @@ bool C3DTemplate::GetFontMetrics(const CFontData* font, double* height, double* 
     if (!font)
         return false;
     const orvia::NewTextMetricA& metrics = *font->GetTextMetricsA();
-    const double factor = PlacementMetricScale(*font) * m_dWorldPerPixel;
+    const double factor = GetFontMetricScale(*font) * m_dWorldPerPixel;
     if (height)
         *height = metrics.tmHeight * factor;
     if (ascent)
@@ -134,7 +134,7 @@ bool C3DTemplate::GetFontLeading(const CFontData* font, double* internalLeading,
     if (!font)
         return false;
     const orvia::NewTextMetricA& metrics = *font->GetTextMetricsA();
-    const double factor = PlacementMetricScale(*font) * m_dWorldPerPixel;
+    const double factor = GetFontMetricScale(*font) * m_dWorldPerPixel;
     if (internalLeading)
         *internalLeading = metrics.tmInternalLeading * factor;
     if (externalLeading)

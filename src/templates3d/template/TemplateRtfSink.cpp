@@ -392,6 +392,8 @@ C3DTemplate::HRESULT C3DTemplate::EndRtf()
     orvia::ITemplateCanvasView* view = orvia::Service<orvia::ITemplateCanvasView>();
     const bool madeCurrent = view && view->MakeCurrent();
     RelayoutText(nullptr, false);
+    // Every character of a new text takes the template's spacing defaults.
+    SeedGlyphMetrics(m_pPara.get(), nullptr, kSeedDefaults, 0, -1);
     ApplyColourRuns();
     ApplyEmbeddedObjects();
     m_text->colourRuns.clear();

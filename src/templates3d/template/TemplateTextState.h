@@ -66,9 +66,26 @@ struct C3DTemplate::TextState
     CNode* attachingNode = nullptr;    // not owned; the node AttachCharacter links
     // The template laid its text out into nodes itself (not a stored layout).
     bool laidOutOwnText = false;
+    // Glyph characters were made here before the view scale was measured:
+    // they keep one world unit per em until it is.
+    bool unsizedGlyphs = false;
 
     // ---- line layout ----
     // The pen across the lines at each line's end, by line (-1: where line
     // 0 starts): a layout from a later line starts from its predecessor's.
     std::map<int32_t, double> lineEnds;
+
+    // ---- spacing, in output pixels ----
+    // The defaults new text takes.
+    double kerning = 0.0;
+    double leading = 0.0;
+    double spaceWidth = 0.0;
+    // Written whenever a space width is measured: kerning, minus leading and
+    // the space width then in force.
+    std::array<double, 3> lastUsed{0.0, 0.0, 0.0};
+    // Kerning, leading and space width when a whole text was seeded.
+    std::array<double, 3> measured{0.0, 0.0, 0.0};
+    // The stored space width is current while this is set.
+    bool spaceWidthCached = false;
+    double lastMeasuredSpaceWidth = 0.0;
 };

@@ -48,6 +48,8 @@ void C3DTemplate::RecalculateSizeToFitScale(bool refreshFrame)
                             m_dFitScaleW, m_dFitScaleH, m_dFitScaleUniform, box[1], box[0]);
     if (!IsSizeToFit() || !GetJustifyClip()) {
         m_dFitScaleW = m_dFitScaleH = m_dFitScaleUniform = 1.0;
+        if (refreshFrame)
+            AlignFrameTopWithFirstLine(false);
         return;
     }
     if (!m_bSizeToFitWidth)
@@ -103,9 +105,30 @@ void C3DTemplate::RecalculateSizeToFitScale(bool refreshFrame)
         m_dFitScaleH = sH;
         m_dFitScaleUniform = 1.0;
     }
-    (void)refreshFrame;
+    if (refreshFrame)
+        AlignFrameTopWithFirstLine(false);
     CLogger::Instance().Log(1, "TextOps", "AFTER RecalculateSizeToFitScale %f %f %f\n", m_dFitScaleW, m_dFitScaleH,
                             m_dFitScaleUniform);
+}
+
+void C3DTemplate::AlignFrameTopWithFirstLine(bool keepHeight)
+{
+    if (!GetJustifyClip() || GetVerticalJustification() != orvia::justify::kFirstLine)
+        return;
+    double height = 0.0;
+    if (!GetLineMetricsByRuns(0, &height, nullptr, nullptr, nullptr, nullptr) || height <= 0.0)
+        return;
+    if (m_bSizeToFitHeight)
+        height *= GetSizeToFitScaleH();
+    const bool vertical = IsVerticalText();
+    const std::array<double, 4>& box = m_editor.GetBox();   // left, right, top, bottom
+    const double top = height;
+    const double extent = vertical ? box[1] - box[0] : box[2] - box[3];
+    const double opposite = keepHeight ? top - extent : (vertical ? box[0] : box[3]);
+    if (vertical)
+        m_editor.SetFrameEdges(&opposite, &top, nullptr, nullptr, false, false, m_nJustification);
+    else
+        m_editor.SetFrameEdges(nullptr, nullptr, &top, &opposite, false, false, m_nJustification);
 }
 
 // ---------------------------------------------------------------------------

@@ -144,4 +144,44 @@ std::optional<FontLocation> FontLocator::LocateForCodepoint(const FontRequest& r
     return location;
 }
 
+std::vector<FontVariant> FontLocator::Variants(const std::string& family)
+{
+    std::vector<FontVariant> variants;
+    if (family.empty())
+        return variants;
+    std::scoped_lock lock(m_configLock);
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, nullptr);
+    FcFontSet* fonts = nullptr;
+    if (pattern && objects) {
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        fonts = FcFontList(m_config, pattern, objects);
+    }
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcPattern* font = fonts->fonts[i];
+        FcChar8* name = nullptr;
+        FcChar8* style = nullptr;
+        int weight = FC_WEIGHT_REGULAR;
+        int slant = FC_SLANT_ROMAN;
+        if (FcPatternGetString(font, FC_FAMILY, 0, &name) != FcResultMatch)
+            continue;
+        FcPatternGetString(font, FC_STYLE, 0, &style);
+        FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+        FontVariant variant;
+        variant.family = reinterpret_cast<const char*>(name);
+        variant.style = style ? reinterpret_cast<const char*>(style) : std::string();
+        variant.weight = FcWeightToOpenType(weight);
+        variant.italic = slant != FC_SLANT_ROMAN;
+        variants.push_back(std::move(variant));
+    }
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    if (objects)
+        FcObjectSetDestroy(objects);
+    if (pattern)
+        FcPatternDestroy(pattern);
+    return variants;
+}
+
 } // namespace orvia

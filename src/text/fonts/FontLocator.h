@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct _FcConfig;
 
@@ -27,6 +28,15 @@ struct FontLocation
     std::string path;
     int32_t index = 0;
     std::string family;   // the family of the file found
+};
+
+// One installed style of a family, as a face look-up lists them.
+struct FontVariant
+{
+    std::string family;
+    std::string style;   // "Bold Italic"
+    int32_t weight = 400; // OpenType scale, 100 to 1000
+    bool italic = false;  // italic or oblique
 };
 
 class FontLocator
@@ -48,6 +58,10 @@ public:
     // removed); false when the new configuration cannot be loaded, and the
     // old one is kept.
     bool Rescan();
+    // Every installed style of the family (matched as the configuration
+    // matches family names, without regard to case); empty when the family
+    // is not installed.
+    std::vector<FontVariant> Variants(const std::string& family);
 
 private:
     std::mutex m_configLock;   // guards m_config: every Fontconfig call goes through it

@@ -134,6 +134,11 @@ std::optional<orvia::FontLocation> CGlyphFontCache::LocateFontFile(const FontReq
     return m_locator->Locate(request);
 }
 
+std::vector<orvia::FontVariant> CGlyphFontCache::FontVariants(const std::string& family)
+{
+    return m_locator->Variants(family);
+}
+
 bool CGlyphFontCache::RescanFonts()
 {
     if (!m_locator->Rescan())

@@ -110,6 +110,8 @@ public:
     // list (a font was installed or removed): later requests are looked up
     // again; fonts already opened stay open for the text that uses them.
     bool RescanFonts();
+    // Every installed style of a family (FontLocator::Variants).
+    std::vector<orvia::FontVariant> FontVariants(const std::string& family);
 
     // The glyph's bitmap at `pixelSize26_6` pixels per em; null when the
     // glyph cannot be rendered or the size is out of range.

@@ -61,6 +61,12 @@ public:
     bool ReleaseTexture(const orvia::MaterialLayer&, uint32_t) override { return false; }
     uint32_t FrameTexture(const orvia::MaterialLayer&) override { return 0; }
     void CloseMovie(const orvia::MaterialLayer&) override { ++closed; }
+    bool TakeFrame(const orvia::MaterialLayer& layer, int32_t frame) override
+    {
+        frames[&layer] = frame;
+        return true;
+    }
+    std::map<const orvia::MaterialLayer*, int32_t> frames;
 
     std::vector<QString> opened;
     std::map<const orvia::MaterialLayer*, int> advances;

@@ -202,3 +202,28 @@ TEST(ClockTimerInOut, AnAppliedStartValueCountsOnFromItUntilReset)
         EXPECT_FALSE(CClockTimer::FindGlobalStart(QStringLiteral("Timer 9"), &stored)) << "not a global timer";
     }
 }
+
+TEST(ClockTimerInOut, AStartValueGivenToAnInactiveCountingTimerMakesItLiveAgainWithItsCount)
+{
+    // A counting timer split by its action (its text holds); the editor
+    // has it active or not.
+    for (const bool active : {true, false}) {
+        ClockWithAnimations on(CWindow2D::kTimerUp, QStringLiteral("Timer 8"));
+        ASSERT_EQ(on.clock->SetFormat("mm:ss"), 0);
+        ASSERT_EQ(on.clock->SetStartValue("00:05"), 0);
+        on.clock->Reset();
+        on.clock->Start(100.0);
+        on.clock->DoAction(orvia::CClockTimerAction::kSplit, 0.0);
+        ASSERT_FALSE(on.clock->IsLive());
+        on.clock->SetVisibleFlag(active);
+        const double reference = on.clock->Value().GetReferenceTime();
+
+        on.clock->ApplyStartValue(30.0);
+        EXPECT_EQ(on.clock->IsLive(), !active) << "an inactive timer is started again";
+        EXPECT_TRUE(on.clock->IsRunning()) << active;
+        EXPECT_EQ(on.clock->Value().GetBaseValue(), 5.0) << "a counting timer keeps its count: " << active;
+        EXPECT_EQ(on.clock->Value().GetReferenceTime(), reference) << active;
+        on.clock->Stop(0.0);
+        on.clock->Reset();
+    }
+}

@@ -17,7 +17,9 @@
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/CanvasEditorView.h"
 #include "support/gl/RecordingGL.h"
+#include "support/scene/FakeSceneOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -72,20 +74,31 @@ protected:
     // A message with one global up timer of `kTimerName` that starts at `start`.
     static Bytes MessageWithTimer(const std::string& start)
     {
+        return MessageWithClock(CWindow2D::kTimerUp, start, true, false);
+    }
+    // A message with one clock or timer of `kind` named `kTimerName`, stored
+    // counting or not.
+    static Bytes MessageWithClock(int32_t kind, const std::string& start, bool global, bool running)
+    {
         orvia::test::MapProperties properties;
         CSceneGraph scene(false);
         scene.SetPropertyManager(&properties);
-        auto* timer = new CClockTimer(CWindow2D::kTimerUp);
+        auto* timer = new CClockTimer(kind);
         auto* node = new CNode(timer, &scene, true);
         node->SetName(kTimerName);
         EXPECT_GE(scene.AddLink(node, nullptr, -1, true), 0);
         EXPECT_TRUE(node->FindTransformation(QStringLiteral("Default"))
                         ->Resize(static_cast<float>(kPlayedFrames), false, true));
-        EXPECT_EQ(timer->SetFormat("mm:ss"), 0);
-        EXPECT_EQ(timer->SetStartValue(start), 0);
-        timer->Reset();
-        EXPECT_TRUE(timer->SetInternalProperty(QString::fromLatin1(CClockTimer::kGlobalTimerProperty),
-                                               orvia::Variant::FromString(QStringLiteral("True")), 0));
+        if (kind != CWindow2D::kClock) {
+            EXPECT_EQ(timer->SetFormat("mm:ss"), 0);
+            EXPECT_EQ(timer->SetStartValue(start), 0);
+            timer->Reset();
+        }
+        if (global)
+            EXPECT_TRUE(timer->SetInternalProperty(QString::fromLatin1(CClockTimer::kGlobalTimerProperty),
+                                                   orvia::Variant::FromString(QStringLiteral("True")), 0));
+        if (running)
+            timer->Start(0.0);
         return orvia::test::stream::Store([&scene](CArchive& ar) { scene.SerializeMessage(ar); });
     }
     static CClockTimer* TimerOf(CSceneGraph& scene)
@@ -157,6 +170,64 @@ TEST_F(GlobalTimerPlay, ASecondMessagesTimerOfTheSameNameShowsTheFirstOnesTimeOn
         EXPECT_EQ(TimerOf(third)->Value().GetStartValue(), 50.0);
     }
     firstTimer->Reset();
+}
+
+// A canvas view in LIVE mode or not, for the reads below.
+class LoadingCanvasView : public orvia::ICanvasEditorView
+{
+public:
+    explicit LoadingCanvasView(bool liveMode) : m_live(liveMode) {}
+    bool AreOutlinesShown() const override { return false; }
+    bool IsOutlineSuppressed() const override { return false; }
+    const CPrimitive* GetCurrentObject() const override { return nullptr; }
+    const CSceneGraph* GetDocumentScene() const override { return nullptr; }
+    bool IsDocumentTimelineNode(const CNode*) const override { return false; }
+    int32_t GetCurrentFrame() const override { return 0; }
+    void DrawMotionPath(const C3DMotionPath&, const CNode&) override {}
+    bool IsLiveRendering() const override { return m_live; }
+
+private:
+    bool m_live;
+};
+
+TEST_F(GlobalTimerPlay, AReadClockRunsOnlyOnALiveCanvasOrWithATimerOfItsNameRunning)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t kind;
+        bool global;
+        bool storedRunning;
+        bool nameRunsElsewhere;
+        bool liveCanvas;
+        bool runsAfterRead;
+    };
+    const Case cases[] = {
+        {"stored counting, read on a LIVE canvas", CWindow2D::kTimerUp, false, true, false, true, true},
+        {"stored counting, read off LIVE", CWindow2D::kTimerDown, false, true, false, false, false},
+        {"stored stopped, read on a LIVE canvas", CWindow2D::kTimerUp, false, false, false, true, false},
+        {"a global timer of a name that runs", CWindow2D::kTimerUp, true, false, true, false, true},
+        {"a global clock of a name that runs", CWindow2D::kClock, true, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        const Bytes message = MessageWithClock(c.kind, "00:10", c.global, c.storedRunning);
+        if (c.nameRunsElsewhere)
+            CClockTimer::StoreGlobalStart(kTimerName, {orvia::CFieldTimeBase::MonotonicSeconds() - 20.0, 10.0});
+        LoadingCanvasView view(c.liveCanvas);
+        orvia::test::FakeSceneOutput output;
+        output.editorView = &view;
+        orvia::test::MapProperties properties;
+        CSceneGraph scene(false);
+        scene.SetPropertyManager(&properties);
+        scene.SetDefaultFrameBuffer(&output);
+        ASSERT_EQ(LoadInto(scene, message), -1) << c.what;
+        CClockTimer* read = TimerOf(scene);
+        ASSERT_NE(read, nullptr) << c.what;
+        EXPECT_EQ(read->IsRunning(), c.runsAfterRead) << c.what;
+        read->Stop(0.0);
+        scene.SetDefaultFrameBuffer(nullptr);
+        CClockTimer::RemoveGlobalStart(kTimerName);
+    }
 }
 
 } // namespace

@@ -141,6 +141,9 @@ TEST_F(PassTarget, AFrameDrawnThroughThePassTargetIsTheFrameDrawnWithout)
         {orvia::test::kStandard1080i, 0, "grgrgrgrgrgrgrgr"},
         {orvia::test::kStandard1080i, CSceneManager::kRenderSwapFields, "rgrgrgrgrgrgrgrg"},
         {orvia::test::kStandard720p, 0, "bbbbbbbbbbbbbbbb"},
+        // A target its owner cleared: the first item takes its stencil as
+        // it is, the second still starts from a clear one.
+        {orvia::test::kStandard720p, CSceneManager::kRenderTargetCleared, "bbbbbbbbbbbbbbbb"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "standard " << c.standard << " flags " << c.flags);

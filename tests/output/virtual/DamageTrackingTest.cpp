@@ -403,6 +403,31 @@ std::vector<DamageCase> Cases()
              }
          },
          kFrames - 6},
+        // A clock or timer read while nothing plays stays hidden until its
+        // show action: hidden it draws nothing and has no box, shown it
+        // appears. (A stopped timer: the two plays compared show the same
+        // value, where a clock of the time of day may tick between them.)
+        {"a hidden timer shown by its action",
+         [](Play& play) {
+             play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+             auto* clock = new CClockTimer(CWindow2D::kTimerUp);
+             play.Add(clock, 40, 40);
+             PrepareText(*clock, 300, 60, QStringLiteral("0123456789:"));
+             EXPECT_EQ(clock->SetFormat("mm:ss"), 0);
+             EXPECT_EQ(clock->SetStartValue("01:23"), 0);
+             clock->Reset();
+         },
+         [](Play& play, int32_t frame) {
+             if (frame != 12)
+                 return;
+             CSceneGraph& scene = *play.Playing()[0]->GetScene();
+             for (CNode* node = scene.GetNextNodeInSet(nullptr, nullptr); node;
+                  node = scene.GetNextNodeInSet(node, nullptr)) {
+                 if (auto* clock = dynamic_cast<CClockTimer*>(node->GetPrimitive()))
+                     clock->DoAction(orvia::CClockTimerAction::kShow, 0.0);
+             }
+         },
+         kFrames - 4},
         {"an image appearing",
          [](Play& play) { play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400); },
          [](Play& play, int32_t frame) {

@@ -8,7 +8,7 @@
 // for events, with generous bounds.
 
 #include "gl/DualGL.h"
-#include "output/virtual/FrameBufferSharedMemory.h"
+#include "media/ipc/FrameBufferSharedMemory.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "platform/gl/EglContext.h"
 #include "platform/ipc/Process.h"

@@ -5,7 +5,7 @@
 // passes over a slot that is being written or a publication that names a
 // slot outside the frames.
 
-#include "output/virtual/FrameBufferSharedMemory.h"
+#include "media/ipc/FrameBufferSharedMemory.h"
 #include "output/virtual/SharedFrameReader.h"
 
 #include <gtest/gtest.h>

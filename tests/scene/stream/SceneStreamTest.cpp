@@ -96,7 +96,7 @@ Bytes EntryOf(CSceneGraph& scene)
 
 TEST(PrimitiveFactoryIds, IdsWithoutClassGiveNull)
 {
-    for (int32_t id : {-5, -1, 15, 18, 21, 23, 25, 31, 33, 34, 40, 43, 1000}) {
+    for (int32_t id : {-5, -1, 15, 21, 23, 25, 31, 33, 34, 40, 43, 1000}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(CSceneGraph::CreatePrimitive(id), nullptr);
     }
@@ -219,7 +219,7 @@ TEST_F(SceneStream, AKindThatCannotBeMadeIsNamedInTheRefusal)
         int32_t typeId;
         const char* text;
     } cases[] = {
-        {2, "3D Object (type 2, CWavefrontPrimitive) is not available in this version"},
+        {35, "3D Object (type 35, C3DColladaPrimitive) is not available in this version"},
         {41, "An object (type 41, DataObjectPrimitive) is not available in this version"},
         {15, "type 15 names no kind of object"},
         {43, "type 43 names no kind of object"},

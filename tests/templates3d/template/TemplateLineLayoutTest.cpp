@@ -246,5 +246,34 @@ TEST_F(TemplateLineLayout, ALaterLineStartsWhereItsPredecessorEnded)
     EXPECT_NEAR(Para().GetGlyph(Para().GetChar(6)->GetFirstGlyph())->GetPosition()[1], before, 1e-9);
 }
 
+TEST_F(TemplateLineLayout, ALinesSmallestLeadingMovesItAndTheLinesAfterIt)
+{
+    // Line 1 is "cd" and its paragraph end; its leading is the smallest of
+    // its characters' leadings (in scene units), a paragraph end's never counts.
+    constexpr int kWorldLeading = 2;
+    const struct
+    {
+        double c, d, paragraphEnd;
+        double moved;
+    } cases[] = {
+        {0.0, 0.0, -5.0, 0.0},
+        {-0.25, -0.1, 0.0, -0.25},
+        {0.3, 0.5, -1.0, 0.3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moved);
+        Parse("ab\\par cd\\par ef");
+        const auto y = [&](int32_t index) { return Para().GetGlyph(Para().GetChar(index)->GetFirstGlyph())->GetPosition()[1]; };
+        const double line0 = y(0), line1 = y(3), line2 = y(6);
+        Para().GetChar(3)->SetSpacing(kWorldLeading, c.c);
+        Para().GetChar(4)->SetSpacing(kWorldLeading, c.d);
+        Para().GetChar(5)->SetSpacing(kWorldLeading, c.paragraphEnd);
+        EXPECT_FALSE(m_template->LayoutLines(0, -1, nullptr));
+        const double shift = y(0) - line0;   // the block's justification
+        EXPECT_NEAR(y(3) - line1 - shift, c.moved, 1e-9);
+        EXPECT_NEAR(y(6) - line2 - shift, c.moved, 1e-9);
+    }
+}
+
 } // namespace
 } // namespace orvia::test

@@ -264,6 +264,84 @@ TEST_F(TemplateWrap, ALineCutByTheFrameGoesWholeAndOnlyWhileStatic)
     EXPECT_EQ(ClippedCount(), 0);
 }
 
+TEST_F(TemplateWrap, ALineWiderThanItsFrameKeepsItsStartWhateverItsJustification)
+{
+    const double oneLine = OneLineWidth();
+    ASSERT_GT(oneLine, 0.0);
+    JustifyClipOn();
+    // The frame follows the justification.
+    m_template->Editor().SetOption(C3DTemplateEditor::kFrameLaidOut, 1);
+    const int32_t last = Para().GetCharCount() - 1;
+    for (const int32_t word : {0x50001, 0x50002, 0x50003, 0x70002}) {
+        SCOPED_TRACE(word);
+        m_template->SetJustification(0x50001, true);
+        m_template->Editor().SetBox(0.0, oneLine / 2.0, 0.0, -100.0);
+        m_template->SetJustification(word, true);
+        const std::array<double, 4> frame = m_template->Editor().GetBox();
+        LogCapture log;
+        ASSERT_GT(m_template->ApplySoftwareClipping(), 0);
+        // Measured left-justified: the line's first letter shows, its last does not.
+        EXPECT_FALSE(CharacterOf(0)->IsClippedH());
+        EXPECT_TRUE(CharacterOf(last)->IsClippedH());
+        EXPECT_EQ(log.Count("TextOps", "ApplySoftwareClipping Justifying BEGIN 1 5"), word == 0x50001 ? 0u : 1u);
+        // Back in its own justification, inside the same frame.
+        EXPECT_EQ(m_template->GetJustification(), word);
+        EXPECT_EQ(m_template->Editor().GetBox(), frame);
+        const Extent shown = LineExtent(0);
+        EXPECT_GE(shown.minX, frame[0] - 1e-6);
+        EXPECT_LE(shown.maxX, frame[1] + 1e-6);
+        if (word == 0x50002 || word == 0x70002) {
+            EXPECT_NEAR(shown.minX - frame[0], frame[1] - shown.maxX, 1e-6);
+        }
+        EXPECT_GT(m_template->ResetSoftwareClipping(true), 0);
+    }
+}
+
+TEST_F(TemplateWrap, AFirstLineFrameStartsAtTheFirstLinesTop)
+{
+    Parse("Storm\\par warning");
+    JustifyClipOn();
+    m_template->Editor().SetOption(C3DTemplateEditor::kFrameLaidOut, 1);
+    double height = 0.0;
+    ASSERT_TRUE(m_template->GetLineMetricsByRuns(0, &height, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_GT(height, 0.0);
+    // Re-anchored on the first line, the frame keeps its height.
+    m_template->SetJustification(0x50001, true);
+    m_template->Editor().SetBox(0.0, 4.0, 0.0, -2.0);
+    m_template->SetJustification(0x80001, true);
+    EXPECT_NEAR(m_template->Editor().GetBox()[2], height, 1e-9);
+    EXPECT_NEAR(m_template->Editor().GetBox()[3], height - 2.0, 1e-9);
+    // The first line's glyphs reach up to it, not beyond.
+    EXPECT_LE(LineExtent(0).maxY, m_template->Editor().GetBox()[2] + 1e-9);
+    // A fit refresh puts the top there again and leaves the bottom.
+    m_template->Editor().SetBox(0.0, 4.0, 5.0, -3.0);
+    m_template->RecalculateSizeToFitScale(true);
+    EXPECT_NEAR(m_template->Editor().GetBox()[2], height, 1e-9);
+    EXPECT_EQ(m_template->Editor().GetBox()[3], -3.0);
+    // Without the refresh, or without JustifyClip, the frame stays.
+    m_template->Editor().SetBox(0.0, 4.0, 5.0, -3.0);
+    m_template->RecalculateSizeToFitScale(false);
+    EXPECT_EQ(m_template->Editor().GetBox()[2], 5.0);
+    m_template->Editor().SetOption(C3DTemplateEditor::kJustifyClip, 0);
+    m_template->RecalculateSizeToFitScale(true);
+    EXPECT_EQ(m_template->Editor().GetBox()[2], 5.0);
+}
+
+TEST_F(TemplateWrap, UnwrappingKeepsTheParagraphEndAfterABreak)
+{
+    // Only the wrap's own breaks go: the paragraph end that closes a
+    // wrapped line is the text's and stays.
+    Parse("aaaa bbbb \\par cccc");
+    const QString text = Para().GetText();
+    const std::array<float, 6> box = m_template->GetExtents();
+    SetFrame((box[1] - box[0]) / 2.5, 100.0);
+    m_template->SetWordWrap(true);
+    ASSERT_GT(Para().GetLineCount(), 2);
+    m_template->SetWordWrap(false);
+    EXPECT_EQ(Para().GetText(), text);
+    EXPECT_EQ(Para().GetLineCount(), 2);
+}
+
 TEST_F(TemplateWrap, AClippedLinesClosingBreakStaysInsideTheBox)
 {
     Parse("one\\par two");

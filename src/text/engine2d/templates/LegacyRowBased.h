@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CArchive;
@@ -91,6 +92,21 @@ public:
     // data source (narrow text).
     bool HasDataLink() const { return (m_nLinkWord & 0xFF) != 0; }
     const std::string& DataSource() const { return m_strDataSource; }
+    // The whole link as automation reads and writes it: the link word
+    // (byte 0 on, byte 2 decimal places, byte 3 their flag), the record
+    // number, and the data source, table and column texts.
+    int32_t LinkWord() const { return m_nLinkWord; }
+    void SetLinkWord(int32_t word) { m_nLinkWord = word; }
+    int32_t LinkRecord() const { return m_nLinkValue2; }
+    void SetLinkRecord(int32_t record) { m_nLinkValue2 = record; }
+    const std::string& LinkTable() const { return m_strTable; }
+    const std::string& LinkColumn() const { return m_strColumn; }
+    void SetLinkTexts(std::string dataSource, std::string table, std::string column)
+    {
+        m_strDataSource = std::move(dataSource);
+        m_strTable = std::move(table);
+        m_strColumn = std::move(column);
+    }
 
     // Fonts: the template's own pair (used when set) and the default pair.
     bool HasOwnFont() const { return m_bHasOwnFont; }
@@ -98,6 +114,9 @@ public:
     const EFFPAR& Effects() const { return m_effects; }
     EFFPAR& Effects() { return m_effects; }
     const LOGFONTA& DefaultFont() const { return m_defaultFont; }
+    // The default pair itself, for a font object that refers to it.
+    LOGFONTA& DefaultFontRecord() { return m_defaultFont; }
+    EFFPAR& DefaultEffectsRecord() { return m_defaultEffects; }
     const EFFPAR& DefaultEffects() const { return m_defaultEffects; }
     bool HasDefaultFont() const { return m_bHasDefaultFont; }
     // The pair new text is written in: the own pair, else the default pair.

@@ -1,4 +1,4 @@
-#include "output/virtual/FrameBufferSharedMemory.h"
+#include "media/ipc/FrameBufferSharedMemory.h"
 
 #include "platform/log/Logger.h"
 

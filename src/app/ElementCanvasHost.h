@@ -1,0 +1,34 @@
+#pragma once
+
+// CElementCanvasHost: the canvas view and its document as the automation
+// element, background, font and text proxies reach them
+// (orvia::automation::IElementCanvas): the active canvas view of the
+// application's canvas document, looked up at each call. What the view
+// does not offer yet answers false: the mouse tool's node drag, the import
+// of a background image file, the editing system's stored canvas size and
+// the documents' current font.
+//
+// User-interface thread only, like the view.
+
+#include "automation/ports/ElementCanvas.h"
+
+namespace orvia {
+
+class CElementCanvasHost : public automation::IElementCanvas
+{
+public:
+    bool HasActiveView() const override;
+    bool MakeCurrent() override;
+    void ReleaseContext() override;
+    void DrawNow() override;
+    void Redraw(uint32_t flags, CPrimitive* primitive) override;
+    bool ClientRect(int32_t rect[4]) const override;
+    bool CanvasSize(int32_t* width, int32_t* height) const override;
+    bool DragNode(CNode& node, const automation::ElementDrag& drag) override;
+    bool SetCanvasBackground(std::unique_ptr<CBackground> background) override;
+    bool ImportBackgroundImage(const QString& file, int32_t mode) override;
+    CPrimitive* CurrentBackgroundImage() const override;
+    bool ApplyCurrentFont(const LogFontA& font, const EFFPAR& effects) override;
+};
+
+} // namespace orvia

@@ -1,0 +1,42 @@
+#include "automation/elements/ElementProxyFactory.h"
+
+#include "automation/elements/ElementProxy.h"
+#include "scene/primitive/Primitive.h"
+#include "text/window/Window2D.h"
+
+namespace orvia::automation {
+
+CElementProxy* CreateElementProxy(int32_t index, CPrimitive* primitive, CNode* node)
+{
+    if (!primitive)
+        return nullptr;
+    // Every type takes the plain element proxy until its own class lands;
+    // the part index then has nothing to choose between.
+    (void)index;
+    return new CElementProxy(primitive, node);
+}
+
+IAutomationProxy* CElementProxyMaker::MakeClockTimerProxy(CWindow2D& clock)
+{
+    return CreateElementProxy(-1, &clock, nullptr);
+}
+
+IAutomationProxy* CElementProxyMaker::MakeFieldProxy(CWindow2D& window, CLegacyRowBased&)
+{
+    // A template field is an element of its window until field proxies land.
+    return CreateElementProxy(-1, &window, nullptr);
+}
+
+IAutomationProxy* CElementProxyMaker::MakeEmbeddedProxy(CWindow2D& window, CPrimitive& embedded)
+{
+    // The picture lives inside the window: the window's node keeps it.
+    return CreateElementProxy(-1, &embedded, window.GetOwnerNode());
+}
+
+IAutomationProxy* CElementProxyMaker::MakeEmptyElementProxy(CWindow2D& window)
+{
+    // The window as a plain element: kind 13.
+    return new CElementProxy(&window, nullptr);
+}
+
+} // namespace orvia::automation

@@ -1,0 +1,421 @@
+#include "media/decoders/ffmpeg/FfInProc.h"
+
+#include "media/decoders/ffmpeg/FfInProcPrivate.h"
+#include "media/decoders/ffmpeg/FfInput.h"
+#include "platform/log/Logger.h"
+
+extern "C" {
+#include <libavutil/pixdesc.h>
+}
+
+#include <chrono>
+#include <cmath>
+
+namespace orvia {
+
+namespace {
+
+// The decoder picks its own thread count.
+constexpr int kDecoderThreadsAuto = 0;
+constexpr uint32_t kRowAlignment = 4;
+constexpr uint32_t kDepthWithAlpha = 32;
+constexpr uint32_t kDepthWithoutAlpha = 24;
+constexpr uint32_t kReadAheadWaitMs = 16;
+constexpr auto kReadAheadPause = std::chrono::milliseconds(1);
+constexpr auto kReadAheadRetry = std::chrono::milliseconds(16);
+
+// The frame rate a stream is timed by: the average for H.264 (whose real
+// base rate is often a field rate), the base rate for all others.
+AVRational StreamRate(const AVStream* stream)
+{
+    return stream->codecpar->codec_id == AV_CODEC_ID_H264 ? stream->avg_frame_rate : stream->r_frame_rate;
+}
+
+int64_t TicksPerFrame(const AVStream* stream)
+{
+    const AVRational rate = StreamRate(stream);
+    if (stream->time_base.num < 1 || rate.num < 1)
+        return 1;
+    const double ticks = static_cast<double>(stream->time_base.den) / stream->time_base.num *
+                             static_cast<double>(rate.den) / rate.num +
+                         0.5;
+    return std::max<int64_t>(1, static_cast<int64_t>(ticks));
+}
+
+// The stream's length in its own time units: its own duration, else the
+// container's; -1 when neither is known.
+int64_t StreamDuration(const AVFormatContext* format, const AVStream* stream)
+{
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        return stream->duration;
+    if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
+        return av_rescale_q(format->duration, AV_TIME_BASE_Q, stream->time_base);
+    return -1;
+}
+
+} // namespace
+
+FfVideoState::~FfVideoState()
+{
+    sws_freeContext(scaler);
+    av_frame_free(&picture);
+    av_packet_free(&packet);
+    avcodec_free_context(&decoder);
+    avformat_close_input(&format);
+}
+
+CFfInProc::CFfInProc() = default;
+
+CFfInProc::~CFfInProc()
+{
+    Stop();
+    Close();
+    Shutdown();
+    m_ring.Destroy();
+}
+
+HRESULT CFfInProc::Initialize()
+{
+    // FFmpeg registers its formats and codecs itself.
+    return S_OK;
+}
+
+HRESULT CFfInProc::Uninitialize()
+{
+    Stop();
+    Close();
+    Shutdown();
+    return S_OK;
+}
+
+HRESULT CFfInProc::Open(const char* path)
+{
+    if (!path || !*path)
+        return E_INVALIDARG;
+    Stop();
+    Close();
+    auto state = std::make_unique<FfVideoState>();
+    state->format = OpenLocalMediaFile(path);
+    if (!state->format)
+        return E_FAIL;
+    for (unsigned i = 0; i < state->format->nb_streams; ++i) {
+        AVStream* stream = state->format->streams[i];
+        if (!state->video && stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+            (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) == 0)
+            state->video = stream;
+        else if (!state->audio && stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO &&
+                 avcodec_find_decoder(stream->codecpar->codec_id))
+            state->audio = stream;
+    }
+    if (state->video) {
+        state->decoder = OpenStreamDecoder(state->video, kDecoderThreadsAuto);
+        if (!state->decoder || state->decoder->width < 1 || state->decoder->height < 1)
+            return E_FAIL;
+        const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(state->decoder->pix_fmt);
+        state->alpha = descriptor && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA) != 0;
+        const uint32_t bytesPerPixel = (state->alpha ? kDepthWithAlpha : kDepthWithoutAlpha) / 8;
+        const uint32_t row = static_cast<uint32_t>(state->decoder->width) * bytesPerPixel;
+        state->stride = (row + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+        state->ticksPerFrame = TicksPerFrame(state->video);
+        state->startTime = state->video->start_time == AV_NOPTS_VALUE ? 0 : state->video->start_time;
+        state->packet = av_packet_alloc();
+        state->picture = av_frame_alloc();
+        if (!state->packet || !state->picture)
+            return E_OUTOFMEMORY;
+        state->output.assign(static_cast<size_t>(state->stride) * static_cast<size_t>(state->decoder->height), 0);
+    } else if (!state->audio) {
+        return E_FAIL;
+    }
+    std::lock_guard lock(m_decoderLock);
+    m_video = std::move(state);
+    m_path = path;
+    return S_OK;
+}
+
+HRESULT CFfInProc::Close()
+{
+    Stop();
+    m_ring.SetCurrent(-1);
+    std::lock_guard lock(m_decoderLock);
+    if (m_video) {
+        const Counters& counters = m_video->counters;
+        CLogger::Instance().Log(9, "FFmpeg", "Closed %s: %lld pictures decoded, %lld seeks", m_path.c_str(),
+                                static_cast<long long>(counters.pictures), static_cast<long long>(counters.seeks));
+    }
+    m_video.reset();
+    m_path.clear();
+    return S_OK;
+}
+
+HRESULT CFfInProc::Prefetch(int32_t count)
+{
+    if (count < 1)
+        return E_INVALIDARG;
+    const uint32_t frameSize = GetFrameSize();
+    if (frameSize == 0)
+        return E_POINTER;
+    Stop();
+    m_ring.SetCurrent(-1);
+    return m_ring.Create(frameSize, 0, count);
+}
+
+HRESULT CFfInProc::Start()
+{
+    if (IsRunning())
+        return S_FALSE;
+    if (!m_ring.IsCreated())
+        return E_INVALIDARG;
+    uint32_t frames = 0;
+    m_readAheadLimit = Succeeded(GetFrameCount(&frames)) ? static_cast<int32_t>(frames) : INT32_MAX;
+    m_nextReadAhead = 0;
+    m_stopRequested = false;
+    try {
+        m_thread = std::thread([this] { RunReadAhead(); });
+    } catch (const std::system_error&) {
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+HRESULT CFfInProc::Stop()
+{
+    if (!IsRunning())
+        return S_FALSE;
+    // The thread waits for empty slots only briefly and never for room in
+    // the full queue, so it sees the request within one wait. The frame the
+    // fetcher holds stays its own.
+    m_stopRequested = true;
+    m_thread.join();
+    m_stopRequested = false;
+    return S_OK;
+}
+
+HRESULT CFfInProc::Shutdown()
+{
+    return S_OK;
+}
+
+HRESULT CFfInProc::Wait(int32_t timeoutMs)
+{
+    return m_ring.WaitFull(timeoutMs < 0 ? CRingBuffer::kWaitForever : static_cast<uint32_t>(timeoutMs)) ? S_OK
+                                                                                                         : E_ABORT;
+}
+
+HRESULT CFfInProc::SeekFrame(int32_t frame)
+{
+    std::lock_guard lock(m_decoderLock);
+    if (!m_video || !m_video->video)
+        return E_POINTER;
+    const HRESULT decoded = DecodeInto(frame, m_video->output.data());
+    return Failed(decoded) ? decoded : S_OK;
+}
+
+HRESULT CFfInProc::Release()
+{
+    return Succeeded(m_ring.SetCurrent(-1)) ? S_OK : E_FAIL;
+}
+
+HRESULT CFfInProc::Fetch(int32_t frame, void** pixels)
+{
+    if (!pixels)
+        return E_INVALIDARG;
+    if (frame < 0)
+        return E_INVALIDARG;
+    if (m_ring.IsCreated()) {
+        const int32_t ready = m_ring.GetFrame(frame);
+        if (ready >= 0) {
+            *pixels = m_ring.GetSlot(ready)->data;
+            return S_OK;
+        }
+    }
+    std::lock_guard lock(m_decoderLock);
+    if (!m_video || !m_video->video)
+        return E_POINTER;
+    if (m_ring.IsCreated()) {
+        int32_t slot = m_ring.GetFrame(frame);
+        if (slot < 0 && (slot = m_ring.GetEmpty(0)) >= 0) {
+            const HRESULT decoded = DecodeInto(frame, m_ring.GetSlot(slot)->data);
+            if (Failed(decoded)) {
+                m_ring.PutEmpty(slot);
+                return decoded;
+            }
+            m_ring.GetSlot(slot)->frame = frame;
+            m_ring.SetCurrent(slot);
+            m_nextReadAhead = frame + 1;
+        }
+        if (slot >= 0) {
+            *pixels = m_ring.GetSlot(slot)->data;
+            return S_OK;
+        }
+    }
+    const HRESULT decoded = DecodeInto(frame, m_video->output.data());
+    if (Failed(decoded))
+        return decoded;
+    m_video->outputFrame = frame;
+    m_nextReadAhead = frame + 1;
+    *pixels = m_video->output.data();
+    return S_OK;
+}
+
+void CFfInProc::RunReadAhead()
+{
+    while (!m_stopRequested.load())
+        std::this_thread::sleep_for(ReadAheadOne() ? kReadAheadPause : kReadAheadRetry);
+    m_ring.DiscardFull();
+}
+
+bool CFfInProc::ReadAheadOne()
+{
+    // Past the last frame there is nothing to read ahead until a fetch goes back.
+    if (m_nextReadAhead.load() >= m_readAheadLimit)
+        return false;
+    const int32_t slot = m_ring.GetEmpty(kReadAheadWaitMs);
+    if (slot < 0)
+        return false;
+    std::lock_guard lock(m_decoderLock);
+    const int32_t frame = m_nextReadAhead.load();
+    const HRESULT decoded = m_video && m_video->video ? DecodeInto(frame, m_ring.GetSlot(slot)->data) : E_POINTER;
+    if (Failed(decoded)) {
+        m_ring.PutEmpty(slot);
+        return false;
+    }
+    m_ring.GetSlot(slot)->frame = frame;
+    m_nextReadAhead = frame + 1;
+    if (m_ring.PutFull(slot, CRingBuffer::kWaitForever) != S_OK)
+        m_ring.PutEmpty(slot);
+    return true;
+}
+
+uint32_t CFfInProc::GetFrameSize() const
+{
+    std::lock_guard lock(m_decoderLock);
+    if (!m_video || !m_video->decoder)
+        return 0;
+    return m_video->stride * static_cast<uint32_t>(m_video->decoder->height);
+}
+
+int64_t CFfInProc::GetTicksPerFrame() const
+{
+    std::lock_guard lock(m_decoderLock);
+    return m_video && m_video->video ? m_video->ticksPerFrame : 1;
+}
+
+CFfInProc::Counters CFfInProc::GetCounters() const
+{
+    std::lock_guard lock(m_decoderLock);
+    return m_video ? m_video->counters : Counters{};
+}
+
+HRESULT CFfInProc::GetWidth(uint32_t* width)
+{
+    std::lock_guard lock(m_decoderLock);
+    if (!width)
+        return E_INVALIDARG;
+    if (!m_video || !m_video->decoder)
+        return E_POINTER;
+    *width = static_cast<uint32_t>(m_video->decoder->width);
+    return S_OK;
+}
+
+HRESULT CFfInProc::GetHeight(uint32_t* height)
+{
+    std::lock_guard lock(m_decoderLock);
+    if (!height)
+        return E_INVALIDARG;
+    if (!m_video || !m_video->decoder)
+        return E_POINTER;
+    *height = static_cast<uint32_t>(m_video->decoder->height);
+    return S_OK;
+}
+
+HRESULT CFfInProc::GetBitDepth(uint32_t* depth)
+{
+    std::lock_guard lock(m_decoderLock);
+    if (!depth)
+        return E_INVALIDARG;
+    if (!m_video || !m_video->decoder)
+        return E_POINTER;
+    *depth = m_video->alpha ? kDepthWithAlpha : kDepthWithoutAlpha;
+    return S_OK;
+}
+
+HRESULT CFfInProc::GetFrameCount(uint32_t* count)
+{
+    std::lock_guard lock(m_decoderLock);
+    if (!count)
+        return E_INVALIDARG;
+    if (!m_video || !m_video->video)
+        return E_POINTER;
+    const int64_t duration = StreamDuration(m_video->format, m_video->video);
+    int64_t frames = duration >= 0 ? (duration + m_video->ticksPerFrame / 2) / m_video->ticksPerFrame
+                                   : m_video->video->nb_frames;
+    if (frames < 1)
+        return E_FAIL;
+    *count = static_cast<uint32_t>(std::min<int64_t>(frames, INT32_MAX));
+    return S_OK;
+}
+
+HRESULT CFfInProc::GetFrameRate(float* rate)
+{
+    std::lock_guard lock(m_decoderLock);
+    if (!rate)
+        return E_INVALIDARG;
+    if (!m_video || !m_video->video)
+        return E_POINTER;
+    const AVRational streamRate = StreamRate(m_video->video);
+    if (streamRate.den == 0)
+        return E_INVALIDARG;
+    *rate = static_cast<float>(streamRate.num) / static_cast<float>(streamRate.den);
+    return S_OK;
+}
+
+HRESULT CFfInProc::GetCodecTag(uint32_t* tag)
+{
+    std::lock_guard lock(m_decoderLock);
+    if (!tag)
+        return E_INVALIDARG;
+    if (!m_video || !m_video->video)
+        return E_POINTER;
+    *tag = m_video->video->codecpar->codec_tag;
+    return S_OK;
+}
+
+HRESULT CFfInProc::GetAudioChannels(uint32_t* channels)
+{
+    std::lock_guard lock(m_decoderLock);
+    if (!channels)
+        return E_INVALIDARG;
+    if (!m_video || !m_video->audio)
+        return E_POINTER;
+    *channels = static_cast<uint32_t>(m_video->audio->codecpar->ch_layout.nb_channels);
+    return S_OK;
+}
+
+HRESULT CFfInProc::GetAudioSampleRate(uint32_t* rate)
+{
+    std::lock_guard lock(m_decoderLock);
+    if (!rate)
+        return E_INVALIDARG;
+    if (!m_video || !m_video->audio)
+        return E_POINTER;
+    *rate = kAudioSampleRate;
+    return S_OK;
+}
+
+HRESULT CFfInProc::GetAudioSampleCount(uint32_t* count)
+{
+    std::lock_guard lock(m_decoderLock);
+    if (!count)
+        return E_INVALIDARG;
+    if (!m_video || !m_video->audio)
+        return E_POINTER;
+    const int64_t duration = StreamDuration(m_video->format, m_video->audio);
+    if (duration < 0)
+        return E_FAIL;
+    const int64_t samples = av_rescale_q_rnd(duration, m_video->audio->time_base,
+                                             AVRational{1, static_cast<int>(kAudioSampleRate)}, AV_ROUND_UP);
+    *count = static_cast<uint32_t>(std::min<int64_t>(samples, static_cast<int64_t>(CAudioBlock::kMaxFrames)));
+    return S_OK;
+}
+
+} // namespace orvia

@@ -1,0 +1,112 @@
+#pragma once
+
+// CFfInProc: a movie decoded with FFmpeg in this process. It opens the file
+// (local files only: the "file" protocol is the only one allowed), takes the
+// first video and the first audio stream, converts every picture to BGR24,
+// or to BGRA when the picture's format carries alpha, and hands frames out
+// by number. Frames close after the last one (up to ten on) are read on
+// from where the decoder stands; any other frame is reached by a seek to the
+// key frame before it.
+//
+// With Prefetch and Start a read-ahead thread decodes the frames after the
+// last one into a ring (CAvRingBuffer); Fetch then mostly takes a ready
+// frame. A fetched frame stays the fetcher's until Release or the next
+// Fetch: the read-ahead thread never draws into it.
+//
+// The sound is extracted whole (ExtractAudio) through a demuxer and a decoder
+// of its own, so it may run while the pictures are being decoded, resampled
+// to 48000 Hz signed 16-bit.
+//
+// The decoder lock guards the demuxer, the video decoder, the conversion and
+// the output picture (the read-ahead thread's step, Fetch's own decode, the
+// getters); the ring has its own lock. Fetch looks in the ring first without
+// the decoder lock, then again under it.
+
+#include "media/decoders/AvRingBuffer.h"
+#include "media/decoders/AvService.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace orvia {
+
+struct FfVideoState;
+
+class CFfInProc : public IAvService
+{
+public:
+    // How many frames after the decoder's position are reached by reading on.
+    static constexpr int32_t kReadOnFrames = 10;
+    // Sound and picture outputs.
+    static constexpr uint32_t kAudioSampleRate = 48000;
+
+    // What the decoder has done since Open, for the service's log and for
+    // checks that a frame was not decoded twice.
+    struct Counters
+    {
+        int64_t pictures = 0; // pictures the video decoder produced
+        int64_t seeks = 0;    // seeks by the index
+        int64_t conversions = 0;
+    };
+
+    CFfInProc();
+    ~CFfInProc() override;
+    CFfInProc(const CFfInProc&) = delete;
+    CFfInProc& operator=(const CFfInProc&) = delete;
+
+    HRESULT Initialize() override;
+    HRESULT Uninitialize() override;
+    HRESULT Open(const char* path) override;
+    HRESULT Close() override;
+    HRESULT Prefetch(int32_t count) override;
+    HRESULT Start() override;
+    HRESULT Stop() override;
+    HRESULT Fetch(int32_t frame, void** pixels) override;
+    HRESULT Shutdown() override;
+    HRESULT Wait(int32_t timeoutMs) override;
+    HRESULT SeekFrame(int32_t frame) override;
+    HRESULT Release() override;
+    HRESULT ExtractAudio(CAudioBlock& block) override;
+    HRESULT GetWidth(uint32_t* width) override;
+    HRESULT GetHeight(uint32_t* height) override;
+    HRESULT GetBitDepth(uint32_t* depth) override;
+    HRESULT GetFrameCount(uint32_t* count) override;
+    HRESULT GetFrameRate(float* rate) override;
+    HRESULT GetCodecTag(uint32_t* tag) override;
+    HRESULT GetAudioChannels(uint32_t* channels) override;
+    HRESULT GetAudioSampleRate(uint32_t* rate) override;
+    HRESULT GetAudioSampleCount(uint32_t* count) override;
+
+    bool IsRunning() const { return m_thread.joinable(); }
+    bool IsStopRequested() const { return m_stopRequested.load(); }
+    bool IsPrefetched() const { return m_ring.IsCreated(); }
+    // Bytes of one converted frame: rows padded to 4 bytes, times the height.
+    uint32_t GetFrameSize() const;
+    // Stream time units of one frame (1 when the stream gives no usable rate).
+    int64_t GetTicksPerFrame() const;
+    Counters GetCounters() const;
+    const std::string& GetName() const { return m_path; }
+
+private:
+    // Decodes frame `frame` and converts it into `target` (the output picture
+    // or a ring slot). S_FALSE when `target` is the output picture and already
+    // holds that frame. Under m_decoderLock.
+    HRESULT DecodeInto(int32_t frame, uint8_t* target);
+    void RunReadAhead();
+    // One step of the read-ahead thread: the next frame into an empty slot.
+    bool ReadAheadOne();
+
+    std::string m_path;
+    mutable std::mutex m_decoderLock; // the demuxer, decoder, conversion, output picture and position
+    std::unique_ptr<FfVideoState> m_video;
+    CAvRingBuffer m_ring;
+    std::thread m_thread;
+    std::atomic<bool> m_stopRequested{false};
+    std::atomic<int32_t> m_nextReadAhead{0};
+    int32_t m_readAheadLimit = 0; // the frame count, set before the thread starts
+};
+
+} // namespace orvia

@@ -1,0 +1,128 @@
+// Reaching a frame: reading on from where the decoder stands, or seeking to
+// the key frame before it and decoding forward; then converting the picture.
+
+#include "media/decoders/ffmpeg/FfInProc.h"
+
+#include "media/decoders/ffmpeg/FfInProcPrivate.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvia {
+
+namespace {
+
+constexpr int kScalerFlags = SWS_BICUBIC | SWS_ACCURATE_RND;
+
+int32_t FrameOfTimestamp(const FfVideoState& video, int64_t pts)
+{
+    return static_cast<int32_t>(
+        std::llround(static_cast<double>(pts - video.startTime) / static_cast<double>(video.ticksPerFrame)));
+}
+
+// Feeds the decoder the next packet of the picture stream; at the end of the
+// file it asks the decoder for the pictures it still holds. False on a read
+// or decoder error.
+bool FeedDecoder(FfVideoState& video)
+{
+    for (;;) {
+        if (video.draining)
+            return false;
+        const int read = av_read_frame(video.format, video.packet);
+        if (read < 0) {
+            video.draining = true;
+            return avcodec_send_packet(video.decoder, nullptr) >= 0;
+        }
+        const bool ours = video.packet->stream_index == video.video->index;
+        const int sent = ours ? avcodec_send_packet(video.decoder, video.packet) : 0;
+        av_packet_unref(video.packet);
+        if (sent < 0 && sent != AVERROR(EAGAIN))
+            return false;
+        if (ours)
+            return true;
+    }
+}
+
+// Decodes forward until a picture at or after `target` (stream time) came out.
+HRESULT DecodeUntil(FfVideoState& video, int64_t target)
+{
+    // Timestamps a little off the frame grid still count as that frame.
+    const int64_t earliest = target - video.ticksPerFrame / 2;
+    for (;;) {
+        const int received = avcodec_receive_frame(video.decoder, video.picture);
+        if (received == 0) {
+            ++video.counters.pictures;
+            int64_t pts = video.picture->best_effort_timestamp;
+            if (pts == AV_NOPTS_VALUE)
+                pts = video.startTime + video.ticksPerFrame * (static_cast<int64_t>(video.position) + 1);
+            video.position = FrameOfTimestamp(video, pts);
+            if (pts >= earliest)
+                return S_OK;
+            continue;
+        }
+        if (received != AVERROR(EAGAIN) || !FeedDecoder(video)) {
+            video.position = FfVideoState::kPositionUnknown;
+            return E_FAIL;
+        }
+    }
+}
+
+HRESULT SeekTo(FfVideoState& video, int64_t target)
+{
+    ++video.counters.seeks;
+    video.position = FfVideoState::kPositionUnknown;
+    if (av_seek_frame(video.format, video.video->index, target, AVSEEK_FLAG_BACKWARD) < 0)
+        return E_FAIL;
+    avcodec_flush_buffers(video.decoder);
+    video.draining = false;
+    return S_OK;
+}
+
+HRESULT ConvertPicture(FfVideoState& video, uint8_t* target)
+{
+    const AVFrame* picture = video.picture;
+    video.scaler = sws_getCachedContext(video.scaler, picture->width, picture->height,
+                                        static_cast<AVPixelFormat>(picture->format), video.decoder->width,
+                                        video.decoder->height, video.alpha ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24,
+                                        kScalerFlags, nullptr, nullptr, nullptr);
+    if (!video.scaler)
+        return E_FAIL;
+    uint8_t* planes[4] = {target, nullptr, nullptr, nullptr};
+    const int strides[4] = {static_cast<int>(video.stride), 0, 0, 0};
+    if (sws_scale(video.scaler, picture->data, picture->linesize, 0, picture->height, planes, strides) <= 0)
+        return E_FAIL;
+    ++video.counters.conversions;
+    return S_OK;
+}
+
+} // namespace
+
+HRESULT CFfInProc::DecodeInto(int32_t frame, uint8_t* target)
+{
+    FfVideoState& video = *m_video;
+    if (frame < 0)
+        return E_INVALIDARG;
+    if (target == video.output.data() && video.outputFrame == frame)
+        return S_FALSE;
+    const int64_t time = video.startTime + video.ticksPerFrame * static_cast<int64_t>(frame);
+    if (video.position != frame) {
+        const bool readOn = video.position != FfVideoState::kPositionUnknown && frame > video.position &&
+                            frame - std::max(video.position, 0) <= kReadOnFrames;
+        if (!readOn) {
+            const HRESULT sought = SeekTo(video, time);
+            if (Failed(sought))
+                return sought;
+        }
+        const HRESULT decoded = DecodeUntil(video, time);
+        if (Failed(decoded))
+            return decoded;
+    }
+    if (target == video.output.data())
+        video.outputFrame = -1;
+    const HRESULT converted = ConvertPicture(video, target);
+    if (Succeeded(converted) && target == video.output.data())
+        video.outputFrame = frame;
+    return converted;
+}
+
+} // namespace orvia

@@ -1,0 +1,53 @@
+#pragma once
+
+// The FFmpeg state of one open movie's pictures (CFfInProc), freed as a whole.
+
+#include "media/decoders/ffmpeg/FfInProc.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include <climits>
+#include <vector>
+
+namespace orvia {
+
+struct FfVideoState
+{
+    // The decoder has read no picture yet (just opened).
+    static constexpr int32_t kBeforeFirstPicture = -1;
+    // Where the decoder stands is not known (a seek or a read failed): the
+    // next frame is reached by a seek.
+    static constexpr int32_t kPositionUnknown = INT32_MIN / 2;
+
+    FfVideoState() = default;
+    ~FfVideoState();
+    FfVideoState(const FfVideoState&) = delete;
+    FfVideoState& operator=(const FfVideoState&) = delete;
+
+    AVFormatContext* format = nullptr;
+    AVStream* video = nullptr;
+    AVStream* audio = nullptr;
+    AVCodecContext* decoder = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* picture = nullptr;
+    SwsContext* scaler = nullptr;
+
+    bool alpha = false;
+    uint32_t stride = 0;
+    int64_t ticksPerFrame = 1;
+    int64_t startTime = 0;
+    // The frame number of the picture the decoder gave last.
+    int32_t position = kBeforeFirstPicture;
+    // The demuxer reached the end: the decoder gives what it still holds.
+    bool draining = false;
+    // The output picture and the frame it holds (-1: none).
+    std::vector<uint8_t> output;
+    int32_t outputFrame = -1;
+    CFfInProc::Counters counters;
+};
+
+} // namespace orvia

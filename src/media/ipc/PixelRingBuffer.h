@@ -1,0 +1,57 @@
+#pragma once
+
+// CPixelRingBuffer: a ring (CRingBuffer) whose slots are blocks of pixels,
+// each with the number of the frame it holds. The slots live in memory of
+// the ring's own (Create) or are the frames of a shared-memory block
+// (CreateOnMemory, CreateShared). A request that fits the ring as it is
+// (same flags, enough slots, same slot size, same memory) reuses it and only
+// flushes it.
+
+#include "media/ipc/RingBuffer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace orvia {
+
+class CFrameBufferSharedMemory;
+
+class CPixelRingBuffer : public CRingBuffer
+{
+public:
+    static constexpr uint32_t kOneDeep = kSingleFull;
+
+    struct Slot
+    {
+        uint8_t* data = nullptr;
+        size_t size = 0;
+        int32_t frame = -1;
+    };
+
+    // `count` slots of `bytes` each in the ring's own memory; E_INVALIDARG
+    // for a count or size of 0.
+    HRESULT Create(size_t bytes, uint32_t flags, int32_t count);
+    // The slots are `count` consecutive blocks of `bytes` at `base` (memory
+    // the caller keeps alive while the ring exists).
+    HRESULT CreateOnMemory(uint8_t* base, size_t bytes, uint32_t flags, int32_t count);
+    // One slot per frame of the shared frames; E_INVALIDARG without frames.
+    HRESULT CreateShared(const CFrameBufferSharedMemory& shared, uint32_t flags);
+    void Destroy() override;
+    void Reset() override;
+
+    size_t GetSlotSize() const;
+    Slot* GetSlot(int32_t index);
+    // Copies `size` bytes (0: the whole slot) into the slot with FastMemCopy;
+    // false without a source, for a bad index or when size exceeds the slot.
+    bool Write(int32_t index, const void* source, size_t size);
+
+private:
+    HRESULT Build(uint8_t* base, size_t bytes, uint32_t flags, int32_t count);
+    bool Fits(const uint8_t* base, size_t bytes, uint32_t flags, int32_t count) const;
+
+    std::vector<uint8_t> m_ownMemory;
+    std::vector<Slot> m_slots;
+    size_t m_slotSize = 0;
+};
+
+} // namespace orvia

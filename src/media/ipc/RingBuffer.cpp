@@ -1,0 +1,282 @@
+#include "media/ipc/RingBuffer.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace orvia {
+
+HRESULT CRingBuffer::Create(uint32_t count, uint32_t flags)
+{
+    if (count == 0)
+        return E_INVALIDARG;
+    std::lock_guard lock(m_lock);
+    m_states.assign(count, kQueuedEmpty);
+    m_empty.clear();
+    m_full.clear();
+    for (uint32_t i = 0; i < count; ++i)
+        m_empty.push_back(static_cast<int32_t>(i));
+    m_flags = flags;
+    m_maxFull = (flags & kSingleFull) != 0 ? 1 : count;
+    m_ringFullSignal = false;
+    m_aborted = false;
+    m_changed.notify_all();
+    return S_OK;
+}
+
+void CRingBuffer::Destroy()
+{
+    std::lock_guard lock(m_lock);
+    m_states.clear();
+    m_empty.clear();
+    m_full.clear();
+    m_maxFull = 0;
+    m_flags = 0;
+    m_ringFullSignal = false;
+    m_changed.notify_all();
+}
+
+bool CRingBuffer::IsCreated() const
+{
+    std::lock_guard lock(m_lock);
+    return !m_states.empty();
+}
+
+int32_t CRingBuffer::GetSlotCount() const
+{
+    std::lock_guard lock(m_lock);
+    return static_cast<int32_t>(m_states.size());
+}
+
+uint32_t CRingBuffer::GetFlags() const
+{
+    std::lock_guard lock(m_lock);
+    return m_flags;
+}
+
+template <typename Ready>
+bool CRingBuffer::WaitUntil(std::unique_lock<std::recursive_mutex>& lock, uint32_t timeoutMs, Ready ready)
+{
+    auto done = [&] { return m_aborted || ready(); };
+    if (timeoutMs == kWaitForever)
+        m_changed.wait(lock, done);
+    else if (!m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), done))
+        return false;
+    return !m_aborted;
+}
+
+int32_t CRingBuffer::GetEmpty(uint32_t timeoutMs)
+{
+    std::unique_lock lock(m_lock);
+    if (m_states.empty() || !WaitUntil(lock, timeoutMs, [this] { return !m_empty.empty(); }))
+        return -1;
+    const int32_t index = m_empty.front();
+    m_empty.pop_front();
+    m_states[static_cast<size_t>(index)] = kHeldEmpty;
+    return index;
+}
+
+int32_t CRingBuffer::PeekEmpty(uint32_t timeoutMs)
+{
+    std::unique_lock lock(m_lock);
+    if (m_states.empty() || !WaitUntil(lock, timeoutMs, [this] { return !m_empty.empty(); }))
+        return -1;
+    return m_empty.front();
+}
+
+void CRingBuffer::QueueEmpty(int32_t index)
+{
+    m_states[static_cast<size_t>(index)] = kQueuedEmpty;
+    m_empty.push_back(index);
+}
+
+HRESULT CRingBuffer::PutEmpty(int32_t index)
+{
+    std::lock_guard lock(m_lock);
+    if (m_states.empty())
+        return E_HANDLE;
+    if (!IsValidIndex(index))
+        return E_INVALIDARG;
+    const SlotState state = m_states[static_cast<size_t>(index)];
+    if (state != kHeldEmpty && state != kHeldFull)
+        return S_FALSE;
+    QueueEmpty(index);
+    m_changed.notify_all();
+    return S_OK;
+}
+
+int32_t CRingBuffer::GetFull(uint32_t timeoutMs)
+{
+    std::unique_lock lock(m_lock);
+    if (m_states.empty() || !WaitUntil(lock, timeoutMs, [this] { return !m_full.empty(); }))
+        return -1;
+    const int32_t index = m_full.front();
+    m_full.pop_front();
+    m_states[static_cast<size_t>(index)] = kHeldFull;
+    m_ringFullSignal = false;
+    // A producer waiting for room in a single-full queue may go on.
+    m_changed.notify_all();
+    return index;
+}
+
+int32_t CRingBuffer::PeekFull(uint32_t timeoutMs)
+{
+    std::unique_lock lock(m_lock);
+    if (m_states.empty() || !WaitUntil(lock, timeoutMs, [this] { return !m_full.empty(); }))
+        return -1;
+    return m_full.front();
+}
+
+HRESULT CRingBuffer::PutFull(int32_t index, uint32_t timeoutMs)
+{
+    std::unique_lock lock(m_lock);
+    if (m_states.empty())
+        return E_HANDLE;
+    if (!IsValidIndex(index))
+        return E_INVALIDARG;
+    if (m_states[static_cast<size_t>(index)] != kHeldEmpty)
+        return S_FALSE;
+    const bool room = WaitUntil(lock, timeoutMs, [this] { return m_full.size() < m_maxFull; });
+    if (m_aborted) {
+        QueueEmpty(index);
+        m_changed.notify_all();
+        return E_ABORT;
+    }
+    // The slot may have been drained by a Flush while this thread waited.
+    if (!room || m_states[static_cast<size_t>(index)] != kHeldEmpty)
+        return room ? S_FALSE : E_ABORT;
+    m_states[static_cast<size_t>(index)] = kQueuedFull;
+    m_full.push_back(index);
+    if (m_full.size() >= m_maxFull)
+        m_ringFullSignal = true;
+    m_changed.notify_all();
+    return S_OK;
+}
+
+bool CRingBuffer::IsFull()
+{
+    std::lock_guard lock(m_lock);
+    const bool signalled = m_ringFullSignal;
+    m_ringFullSignal = false;
+    return signalled;
+}
+
+bool CRingBuffer::WaitFull(uint32_t timeoutMs)
+{
+    std::unique_lock lock(m_lock);
+    if (m_states.empty() || !WaitUntil(lock, timeoutMs, [this] { return m_ringFullSignal; }))
+        return false;
+    m_ringFullSignal = false;
+    return true;
+}
+
+bool CRingBuffer::RotateEmptyTo(int32_t index)
+{
+    std::lock_guard lock(m_lock);
+    const auto found = std::find(m_empty.begin(), m_empty.end(), index);
+    if (found == m_empty.end())
+        return false;
+    std::rotate(m_empty.begin(), found, m_empty.end());
+    return true;
+}
+
+bool CRingBuffer::TakeEmptySlot(int32_t index)
+{
+    std::lock_guard lock(m_lock);
+    if (!RotateEmptyTo(index))
+        return false;
+    return GetEmpty(0) == index;
+}
+
+bool CRingBuffer::DeferEmpty(int32_t index)
+{
+    std::lock_guard lock(m_lock);
+    if (!RotateEmptyTo(index))
+        return false;
+    m_empty.pop_front();
+    m_empty.push_back(index);
+    return true;
+}
+
+int32_t CRingBuffer::Flush()
+{
+    std::lock_guard lock(m_lock);
+    const auto drained = static_cast<int32_t>(m_full.size());
+    const int32_t first = drained > 0 ? m_full.front() : -1;
+    while (!m_full.empty()) {
+        QueueEmpty(m_full.front());
+        m_full.pop_front();
+    }
+    for (size_t i = 0; i < m_states.size(); ++i) {
+        if (m_states[i] == kHeldEmpty || m_states[i] == kHeldFull)
+            QueueEmpty(static_cast<int32_t>(i));
+    }
+    m_ringFullSignal = false;
+    if (first >= 0)
+        RotateEmptyTo(first);
+    m_changed.notify_all();
+    return drained;
+}
+
+int32_t CRingBuffer::DiscardFull()
+{
+    std::lock_guard lock(m_lock);
+    const auto drained = static_cast<int32_t>(m_full.size());
+    while (!m_full.empty()) {
+        QueueEmpty(m_full.front());
+        m_full.pop_front();
+    }
+    m_ringFullSignal = false;
+    m_changed.notify_all();
+    return drained;
+}
+
+int32_t CRingBuffer::GetFullCount() const
+{
+    std::lock_guard lock(m_lock);
+    return static_cast<int32_t>(m_full.size());
+}
+
+int32_t CRingBuffer::GetEmptyCount() const
+{
+    std::lock_guard lock(m_lock);
+    return static_cast<int32_t>(m_empty.size());
+}
+
+CRingBuffer::SlotState CRingBuffer::GetSlotState(int32_t index) const
+{
+    std::lock_guard lock(m_lock);
+    return IsValidIndex(index) ? m_states[static_cast<size_t>(index)] : kQueuedEmpty;
+}
+
+void CRingBuffer::Abort()
+{
+    std::lock_guard lock(m_lock);
+    m_aborted = true;
+    m_changed.notify_all();
+}
+
+void CRingBuffer::Reset()
+{
+    std::lock_guard lock(m_lock);
+    m_aborted = false;
+    m_empty.clear();
+    m_full.clear();
+    for (size_t i = 0; i < m_states.size(); ++i)
+        QueueEmpty(static_cast<int32_t>(i));
+    m_ringFullSignal = false;
+    m_changed.notify_all();
+}
+
+void CRingBuffer::SetName(const std::string& name)
+{
+    std::lock_guard lock(m_lock);
+    m_name = name;
+}
+
+std::string CRingBuffer::GetName() const
+{
+    std::lock_guard lock(m_lock);
+    return m_name;
+}
+
+} // namespace orvia

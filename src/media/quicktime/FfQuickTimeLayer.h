@@ -1,0 +1,49 @@
+#pragma once
+
+// CFfQuickTimeLayer: this system's layer behind the QuickTime interface. The
+// calls of movie decoding run over FFmpeg (a movie is a CFfInProc; its time
+// is counted in the video stream's frame ticks; MoviesTask draws the frame at
+// the movie's time into its GWorld, 32-bit GWorlds in ARGB order, 24-bit ones
+// in BGR order, rows padded to 4 bytes); offscreen worlds and handles are
+// plain memory. Export, compression, metadata and the compression dialog
+// are not served: they answer unimpErr (-4).
+//
+// GetMoviesError answers the code of the last call that sets one, as the
+// callers expect of calls without a code of their own.
+
+#include "media/quicktime/QuickTimeLayer.h"
+
+#include <map>
+#include <string>
+
+namespace orvia::qt {
+
+class CFfQuickTimeLayer : public IQuickTimeLayer
+{
+public:
+    // The code past the last video sample (the movie's end).
+    static constexpr OSErr kInvalidTime = -2015;
+
+    CFfQuickTimeLayer();
+    ~CFfQuickTimeLayer() override;
+
+#define ORVIA_QT_CALL(result, name, params, args, failure) result name params override;
+#define ORVIA_QT_VOID_CALL(name, params, args) void name params override;
+#include "media/quicktime/QuickTimeCalls.def"
+#undef ORVIA_QT_CALL
+#undef ORVIA_QT_VOID_CALL
+
+    // The type of the data references this layer makes: a path.
+    static constexpr OSType kPathDataRefType = FourCharCode("path");
+
+private:
+    OSErr Answer(OSErr code);
+    OSErr MakeMovie(Movie* movie, const std::string& path, int16_t* resId);
+
+    OSErr m_lastError = noErr;
+    std::map<int16_t, std::string> m_openFiles;
+    int16_t m_nextRefNum = 1;
+    GWorldPtr m_currentWorld = nullptr;
+};
+
+} // namespace orvia::qt

@@ -1,0 +1,94 @@
+#pragma once
+
+// The values that pass through the QuickTime interface (IQuickTime): codes,
+// times, rectangles, four-character codes and the handles of the objects
+// the layer behind the interface makes. The handles point at records that
+// only that layer knows; callers hold them and give them back to the
+// operation that disposes of them.
+
+#include <cstdint>
+
+namespace orvia::qt {
+
+using OSErr = int16_t;
+using OSStatus = int32_t;
+using ComponentResult = int32_t;
+using Boolean = bool;
+using OSType = uint32_t;
+using TimeValue = int32_t;
+using TimeScale = int32_t;
+using Fixed = int32_t;
+using GWorldFlags = uint32_t;
+
+constexpr OSErr noErr = 0;
+// The code a guarded call answers when the layer behind it failed abruptly.
+constexpr OSErr kGuardedCallFailed = -2418;
+// What the calls this system does not serve yet answer (unimplemented).
+constexpr OSErr unimpErr = -4;
+constexpr OSErr fnfErr = -43;      // file not found
+constexpr OSErr paramErr = -50;    // a bad argument
+constexpr OSErr memFullErr = -108; // not enough memory
+constexpr OSErr invalidMovie = -2010;
+constexpr OSErr invalidTrack = -2009;
+constexpr OSErr invalidMedia = -2008;
+constexpr OSErr badImageDescription = -2001;
+constexpr OSErr couldNotResolveDataRef = -2000;
+
+constexpr Fixed kFixedOne = 0x10000;
+// Flags of the next-interesting-time search.
+constexpr int16_t nextTimeStep = 0x10;
+constexpr int16_t nextTimeMediaSample = 0x1;
+constexpr int16_t nextTimeEdgeOK = 0x4000;
+constexpr int16_t newMovieActive = 1;
+constexpr int8_t fsRdPerm = 1;
+constexpr uint32_t k32ARGBPixelFormat = 32;
+
+// A four-character code as QuickTime writes it: first character highest.
+constexpr OSType FourCharCode(const char (&code)[5])
+{
+    return static_cast<OSType>(static_cast<uint8_t>(code[0])) << 24 |
+           static_cast<OSType>(static_cast<uint8_t>(code[1])) << 16 |
+           static_cast<OSType>(static_cast<uint8_t>(code[2])) << 8 | static_cast<OSType>(static_cast<uint8_t>(code[3]));
+}
+
+struct Rect
+{
+    int16_t top = 0;
+    int16_t left = 0;
+    int16_t bottom = 0;
+    int16_t right = 0;
+};
+
+struct FSSpec
+{
+    char path[1024] = {};
+};
+
+// Records of the layer behind the interface.
+struct MovieRecord;
+struct TrackRecord;
+struct GWorldRecord;
+struct HandleRecord;
+
+using Movie = MovieRecord*;
+using Track = TrackRecord*;
+using Media = TrackRecord*; // one media per track
+using GWorldPtr = GWorldRecord*;
+using PixMapHandle = GWorldRecord*;
+using GDHandle = void*;
+using Handle = HandleRecord*;
+using Ptr = uint8_t*;
+
+// The bytes behind a Handle.
+struct HandleRecord
+{
+    uint8_t* bytes = nullptr;
+    int32_t size = 0;
+};
+
+// Offsets in an image description (a sample description of a video media).
+constexpr int32_t kImageDescriptionSize = 86;
+constexpr int32_t kImageDescriptionCodecType = 4; // OSType, native byte order
+constexpr int32_t kImageDescriptionDepth = 82;    // int16, native byte order
+
+} // namespace orvia::qt

@@ -1,0 +1,257 @@
+#pragma once
+
+// C3DObjectPrimitive: the scene object that shows a polygon model (a
+// Wavefront or 3D Studio model read from a file). It owns one MeshModel,
+// the vertex buffer that draws it, the depth-sort tree of its translucent
+// drawing, the model file's path and database link, and draws, stores and
+// loads them. Its subclasses (CWavefrontPrimitive, ...) differ by type id
+// and by the tail of their stored form.
+//
+// The framework draw reaches the mesh's hooks through CPrimitive's slots:
+// SetupTextureState is the render state around the draw, SetGLRenderState
+// the stencil state, DrawContent the buffered draw (always drawn) and
+// Render the direct draw of picking.
+
+#include "models3d/mesh/MeshDrawHost.h"
+#include "models3d/mesh/MeshModel.h"
+#include "models3d/mesh/MeshRenderer.h"
+#include "models3d/sorttree/DepthSortTree.h"
+#include "scene/ports/MediaFrameRole.h"
+#include "scene/ports/ObjectTextureRoles.h"
+#include "scene/primitive/Primitive.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orvia {
+class MeshVertexBuffer;
+struct LayerTextureScope;
+}
+
+class C3DObjectPrimitive : public CPrimitive,
+                           public orvia::IObjectTextureSurfaceRole,
+                           public orvia::IMediaFrameRole,
+                           private orvia::IMeshDrawHost
+{
+public:
+    // The version of the stored form written; newer ones are refused.
+    static constexpr int32_t kStoredVersion = 27;
+    // Bool property 24: the mesh draws translucent, through its depth-sort tree.
+    static constexpr int32_t kDepthSortedProperty = 24;
+    // Link flags of the model path's database link.
+    static constexpr uint32_t kLinkKind1 = 0x80;
+    static constexpr uint32_t kLinkKind2 = 0x100;
+    // The named property listing the model's own files, each followed by a comma.
+    static inline const QString kGeometryFilesProperty = QStringLiteral("_3D Geometry Files");
+    // The named property with the material count a stored Wavefront object expects.
+    static inline const QString kWavefrontMaterialsProperty = QStringLiteral("_Wavefront Materials");
+
+    explicit C3DObjectPrimitive(const QString& modelPath = QString());
+    ~C3DObjectPrimitive() override;
+
+    // ---- the model ----
+    orvia::MeshModel* GetModel() const { return m_model.get(); }
+    bool IsLoaded() const { return m_loaded; }
+    // Takes the model (its owner becomes this primitive); not yet loaded.
+    void AttachModel(std::unique_ptr<orvia::MeshModel> model);
+    // Gives up the model (and the buffer and tree drawn from it).
+    std::unique_ptr<orvia::MeshModel> DetachModel();
+    uint32_t GetTriangleCount() const { return m_triangleCount; }
+    uint32_t GetSortedPolygonCount() const { return m_sortedPolygonCount; }
+
+    // The model file: the "_3D Geometry Files" property when it holds a
+    // text, else the path the model was read from.
+    QString GetModelPath();
+    const QString& GetModelPathMember() const { return m_modelPath; }
+    void SetModelPathMember(const QString& path) { m_modelPath = path; }
+    void SetModelPath(const QString& files);
+
+    // Reads a Wavefront model file (the expected material count steers how
+    // its library's materials are kept) and, with `complete`, completes it.
+    // False, with the reader's message, when no model results.
+    bool LoadWavefront(const QString& path, uint32_t expectedMaterials, bool complete);
+    // Reads a 3D Studio model file (its faces drawn depth-sorted when
+    // asked) and, with `complete`, completes it. False, after the message
+    // "3D Studio Object %s could not be loaded!", when it cannot be read.
+    bool Load3DStudio(const QString& path, bool depthSorted, bool complete);
+    // Completes a freshly read model: layer groups, validation, normals;
+    // sets the loaded flag. False ("Error loading 3D object from file!")
+    // for a model that fails validation.
+    bool FinishLoad();
+    // Makes the vertex buffer of the model; false (drawing immediately)
+    // when it cannot be made.
+    bool CreateVertexBuffer();
+    // Makes the vertex buffer a loaded primitive waits for, when a context
+    // is current (Enable and the draws call it).
+    void EnsureVertexBuffer();
+    orvia::MeshVertexBuffer* GetVertexBuffer() const { return m_vertexBuffer.get(); }
+    // Builds the depth-sort tree from the model's triangles; false, and
+    // the model unloaded, when they give no polygon.
+    bool BuildDepthSortTree();
+    const orvia::DepthSortTree& GetDepthSortTree() const { return m_tree; }
+
+    // ---- replacing the model ----
+    // Replaces the model by the one of another model file (its type id
+    // follows the file); with `keepMaterials` the groups keep the
+    // materials they had, position by position. False, with the model on
+    // air untouched, when the file gives no model.
+    bool ReplaceModelFromFile(const QString& path, bool triangleStrip, bool keepMaterials);
+    // The replacement an operator or automation asks for: refused while
+    // the scene runs, outside a scene or without an output showing it
+    // ("3D Object replace failed" when the file gives no model).
+    bool ReplaceModel(const QString& path);
+    // ReplaceModel for a path that differs from the model's (a link
+    // delivering the same path changes nothing).
+    bool ReplaceModelIfChanged(const QString& path);
+    // Gives the groups of this (new) model the materials of the old
+    // primitive's groups at the same positions; groups beyond the old ones
+    // get fresh materials "Default 1", "Default 2", ...
+    void TakeMaterialsFrom(C3DObjectPrimitive& old);
+    // Makes this primitive the owner of every layer again.
+    void RelinkTextures();
+    // Smooths the vertex normals again with the smoothing angle and makes
+    // the vertex buffer again; without a buffer "Error recalculating
+    // normals" and nothing else.
+    bool RecalculateNormals();
+    bool GetKeepMaterials() const { return m_keepMaterials; }
+    void SetKeepMaterials(bool keep) { m_keepMaterials = keep; }
+
+    // ---- settings ----
+    float GetSmoothingAngle() const { return m_smoothingAngle; }
+    void SetSmoothingAngle(float degrees) { m_smoothingAngle = degrees; }
+    bool GetTriangleStrip() const { return m_triangleStrip; }
+    void SetTriangleStrip(bool on) { m_triangleStrip = on; }
+    bool GetGeometryInMessage() const { return m_geometryInMessage != 0; }
+    void SetGeometryInMessage(bool on) { m_geometryInMessage = on ? 1 : 0; }
+    bool GetEmbeddedTextures() const { return m_embeddedTextures != 0; }
+    void SetEmbeddedTextures(bool on) { m_embeddedTextures = on ? 1 : 0; }
+    bool GetStoredFormFlag() const { return m_storedFormFlag != 0; }
+    orvia::MeshRenderSettings& RenderSettings() { return m_settings; }
+    const orvia::DBLinkInfo& GetLinkInfo() const { return m_link; }
+    void SetLinkInfo(const orvia::DBLinkInfo& link) { m_link = link; }
+    uint32_t GetLinkFlags() const { return m_linkFlags; }
+    void SetLinkFlags(uint32_t flags) { m_linkFlags = flags; }
+    const std::string& GetNarrowName() const { return m_narrowName; }
+    void SetNarrowName(const std::string& name) { m_narrowName = name; }
+    int32_t GetLiveLayerCount() const { return m_liveLayers; }
+
+    // ---- accessors over the model (null or 0 past the end) ----
+    // The group at list position n (below 1: the head, the group made last).
+    orvia::MeshGroup* GetGroup(int32_t n) const;
+    // Layer `layer` of the material of the group at 0-based position `group`.
+    orvia::MaterialLayer* GetGroupMaterialLayer(int32_t group, int32_t layer) const;
+    int32_t FindGroupIndex(const std::string& name) const;
+
+    // ---- CPrimitive ----
+    void Render(CAnimationState* state, const int32_t* frame, int32_t field) override;
+    bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override;
+    bool SetupTextureState(bool begin) override;
+    void SetGLRenderState(int32_t pass, CAnimationState* state) override;
+    void Enable(int32_t argument) override;
+    void ResetEffects() override;
+    void Serialize(CArchive& ar) override;
+    int32_t GetSurfaceCount() const override;
+    // The materials and layers of surfaces as typed properties (surface 0:
+    // every surface; surface s: the group at position s - 1 and its
+    // material; the channel is the layer, 0 the material itself).
+    bool SetSurfaceBool(int32_t property, int32_t surface, int32_t layer, bool value) override;
+    bool GetSurfaceBool(int32_t property, int32_t surface, int32_t layer, bool* value) override;
+    bool SetSurfaceInt(int32_t property, int32_t surface, int32_t layer, int32_t value) override;
+    bool GetSurfaceInt(int32_t property, int32_t surface, int32_t layer, int32_t* value) override;
+    bool SetSurfaceDouble(int32_t property, int32_t surface, int32_t layer, double value) override;
+    bool GetSurfaceDouble(int32_t property, int32_t surface, int32_t layer, double* value) override;
+    // Object textures rendered for a surface's layer (surfaces from 1):
+    // the size is the layer's held image's, else a square of
+    // kObjectTextureSide; the texture stays the target's.
+    static constexpr int32_t kObjectTextureSide = 512;
+    bool GetObjectTextureSize(int32_t surface, int32_t layer, int32_t* width, int32_t* height) const override;
+    void ApplyObjectTexture(int32_t surface, int32_t layer, uint32_t texture) override;
+    uint32_t GetObjectTexture(int32_t surface, int32_t layer) const override;
+    // Hands the scene's media frame to every open movie layer.
+    bool TakeMediaFrame(int32_t frame) override;
+    // Property 14: the layer's kind; appends the layer for the kinds that
+    // need one, removes it for kind 0 unless `keep`.
+    bool SetLayerKind(int32_t surface, int32_t layer, int32_t kind, bool keep);
+
+    // The stored form's parts.
+    void SerializeGeometry(CArchive& ar, int32_t version);
+    void SerializeGroups(CArchive& ar, int32_t version);
+    void SerializeMaterials(CArchive& ar, int32_t version, int32_t countDifference);
+
+protected:
+    // Loads the textures of every layer (with the current context).
+    bool CreateLayerTextures();
+
+private:
+    struct MaterialStoreState;
+
+    // IMeshDrawHost
+    void ApplyTransform() override;
+    void ApplySceneBlend() override;
+    int32_t OutputMode() const override;
+    bool SceneRenderFlag() const override;
+    bool StencilMaskFlag() const override;
+    bool ShowsPivotOf() const override;
+    void PivotCentre(float centre[3]) const override;
+
+    orvia::MaterialLayer* SurfaceMaterial(int32_t surface) const;
+    orvia::MaterialLayer* SurfaceLayer(int32_t surface, int32_t layer) const;
+    int32_t SurfaceMaterialIndex(int32_t surface) const;
+    bool ForEachLayer(int32_t surface, int32_t layer, const std::function<void(orvia::MaterialLayer&)>& change);
+    bool SetLayerKindOf(orvia::MaterialLayer& material, uint32_t index, int32_t layer, int32_t kind, bool keep,
+                        bool everySurface);
+    void ReloadLayerTexture(orvia::MaterialLayer& layer);
+
+    orvia::MeshRenderer MakeRenderer();
+    orvia::LayerTextureScope TextureScope() const;
+    void ReleaseDrawing();
+    void NoteDraw(CAnimationState* state, const int32_t* frame, int32_t field);
+
+    void Store(CArchive& ar);
+    void Load(CArchive& ar);
+    void LoadGeometryFromFile(CArchive& ar, int32_t version, uint32_t storedMaterials);
+    bool LoadStoredObjectFile(CArchive& ar, const QString& path);
+    uint32_t ExpectedWavefrontMaterials(int32_t version, uint32_t storedMaterials);
+    void LoadVertexBuffer(CArchive& ar, int32_t version, float smoothingBefore);
+    void StoreLink(CArchive& ar) const;
+    void LoadLink(CArchive& ar);
+
+    void StoreMaterial(CArchive& ar, uint32_t index, MaterialStoreState& state);
+    void StoreLayer(CArchive& ar, const orvia::MaterialLayer& layer, MaterialStoreState& state);
+    void LoadMaterial(CArchive& ar, orvia::MaterialLayer& material, uint8_t* countByte, int32_t version,
+                      MaterialStoreState& state, uint32_t index);
+    void ReadMaterialLayer(CArchive& ar, orvia::MaterialLayer& layer, int32_t version, MaterialStoreState& state,
+                           uint32_t index);
+    void ReadTexturedLayer(CArchive& ar, orvia::MaterialLayer& layer, int32_t version, MaterialStoreState& state);
+    void ReadOldLayerWords(CArchive& ar, orvia::MaterialLayer& layer, int32_t version);
+    void ReadHeldImage(CArchive& ar, orvia::MaterialLayer& layer, int32_t depth);
+    void MergeSurplusMaterials(CArchive& ar, int32_t version, uint32_t surplus, MaterialStoreState& state);
+
+    std::unique_ptr<orvia::MeshModel> m_model;
+    bool m_loaded = false;
+    QString m_modelPath;
+    orvia::DBLinkInfo m_link;
+    uint32_t m_linkFlags = 0;
+    float m_smoothingAngle = 15.0f;
+    int32_t m_storedFormFlag = 0;
+    bool m_triangleStrip = false;
+    std::string m_narrowName;
+    uint32_t m_triangleCount = 0;
+    uint32_t m_sortedPolygonCount = 0;
+    int32_t m_geometryInMessage = 1;
+    int32_t m_embeddedTextures = 0;
+    int32_t m_liveLayers = 0;
+    bool m_keepMaterials = true;
+    bool m_bufferWanted = false;  // loaded without a buffer: make one when first drawn
+    orvia::DepthSortTree m_tree;
+    std::unique_ptr<orvia::MeshVertexBuffer> m_vertexBuffer;
+    orvia::MeshRenderSettings m_settings;
+    // The draw under way (read by the draw host's callbacks).
+    CAnimationState* m_drawState = nullptr;
+    int32_t m_drawFrame = 0;
+    int32_t m_drawField = 0;
+};

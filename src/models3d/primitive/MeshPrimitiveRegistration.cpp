@@ -1,0 +1,30 @@
+#include "models3d/primitive/MeshPrimitiveRegistration.h"
+
+#include "models3d/primitive/StudioPrimitive.h"
+#include "models3d/primitive/WavefrontPrimitive.h"
+#include "scene/primitive/PrimitiveFactory.h"
+#include "scene/primitive/PrimitiveTypes.h"
+
+namespace orvia {
+
+namespace {
+
+std::unique_ptr<CPrimitive> MakeWavefront(int32_t, int32_t)
+{
+    return std::make_unique<CWavefrontPrimitive>();
+}
+
+std::unique_ptr<CPrimitive> MakeStudio(int32_t, int32_t)
+{
+    return std::make_unique<C3DStudioPrimitive>();
+}
+
+} // namespace
+
+void RegisterMeshPrimitives()
+{
+    PrimitiveFactory::Instance().Register(ptype::WavefrontObject, &MakeWavefront);
+    PrimitiveFactory::Instance().Register(ptype::StudioObject, &MakeStudio);
+}
+
+} // namespace orvia

@@ -1,0 +1,61 @@
+#include "models3d/primitive/ModelFileLoading.h"
+
+#include "models3d/primitive/ModelFileAccess.h"
+#include "models3d/primitive/StudioPrimitive.h"
+#include "models3d/primitive/WavefrontPrimitive.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/Exception.h"
+#include "platform/archive/MemFile.h"
+#include "scene/primitive/PrimitiveTypes.h"
+
+#include <span>
+#include <string>
+
+namespace orvia {
+
+std::unique_ptr<C3DObjectPrimitive> LoadModelFile(const QString& path, bool triangleStrip, bool skipFixups)
+{
+    std::unique_ptr<C3DObjectPrimitive> primitive;
+    if (HasModelExtension(path, ".obj"))
+        primitive = std::make_unique<CWavefrontPrimitive>(path, triangleStrip);
+    else if (HasModelExtension(path, ".3ds") || HasModelExtension(path, ".prj"))
+        primitive = std::make_unique<C3DStudioPrimitive>(path, false, triangleStrip);
+    else if (HasModelExtension(path, ".3do"))
+        primitive = Load3DOFile(path, triangleStrip, skipFixups);
+    if (!primitive || !primitive->IsLoaded())
+        return nullptr;
+    return primitive;
+}
+
+std::unique_ptr<C3DObjectPrimitive> Load3DOFile(const QString& path, bool triangleStrip, bool skipFixups)
+{
+    std::string bytes;
+    if (!ReadModelFileBytes(path, &bytes))
+        return nullptr;
+    CMemFile file(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    std::unique_ptr<C3DObjectPrimitive> primitive;
+    try {
+        int32_t typeId = 0;
+        ar >> typeId;
+        if (typeId == ptype::WavefrontObject)
+            primitive = std::make_unique<CWavefrontPrimitive>();
+        else if (typeId == ptype::StudioObject)
+            primitive = std::make_unique<C3DStudioPrimitive>();
+        else
+            return nullptr;
+        primitive->Serialize(ar);
+    } catch (const CException&) {
+        return nullptr;
+    }
+    if (!skipFixups) {
+        if (primitive->GetModelPathMember().isEmpty())
+            primitive->SetModelPathMember(path);
+        // The buffer made when the object is first drawn strips its groups.
+        if (triangleStrip && !primitive->GetTriangleStrip())
+            primitive->SetTriangleStrip(true);
+    }
+    return primitive;
+}
+
+} // namespace orvia

@@ -1,0 +1,25 @@
+#pragma once
+
+// Turning a model file into a mesh primitive, chosen by the file's
+// extension (any letter case): ".obj" a Wavefront model, ".3ds" and ".prj"
+// a 3D Studio model, ".3do" the stored
+// object the file holds. Any other file gives no primitive.
+
+#include <QString>
+
+#include <memory>
+
+class C3DObjectPrimitive;
+
+namespace orvia {
+
+// A primitive with its model loaded, or null (after the reader's message)
+// when the file gives none. `skipFixups` leaves a stored object's path and
+// strips as they were stored.
+std::unique_ptr<C3DObjectPrimitive> LoadModelFile(const QString& path, bool triangleStrip, bool skipFixups);
+
+// The primitive stored in a ".3do" file (its type id, then its stored
+// form); null when the file cannot be read as one.
+std::unique_ptr<C3DObjectPrimitive> Load3DOFile(const QString& path, bool triangleStrip, bool skipFixups);
+
+} // namespace orvia

@@ -1,0 +1,107 @@
+// The canvas view's 3D cursor: a window point of the canvas with a window
+// depth and the scene point it stands for. A press and a release place it
+// at the mouse; the status bar's position text shows where it is and which
+// object is selected.
+
+#include "views/MfcglView.h"
+
+#include "document/TimelineDoc.h"
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/ViewAngle.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "views/ports/PositionStatus.h"
+
+namespace {
+
+// The readout while the mouse is off the canvas.
+const QString kNoPosition = QStringLiteral("X:  Y:  Z:  ");
+
+} // namespace
+
+bool CMfcglView::SyncCursor(bool toScene)
+{
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!buffer || !EnsureContextCurrent())
+        return false;
+    CGL* gl = GL(ContextTypeCurrent);
+    const orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
+    const double height = CanvasSizeOf(*buffer).height();
+    if (!gl)
+        return false;
+    orvia::views::Cursor3D& cursor = m_mouse.cursor;
+    if (!cursor.hasDepth) {
+        // The cursor stands at the depth new objects are placed at.
+        const double placement[3] = {0.0, 0.0, kInsertDepth};
+        double window[3] = {0.0, 0.0, 0.0};
+        if (!angle.Project(*gl, placement, window))
+            return false;
+        cursor.window[2] = window[2];
+        cursor.hasDepth = true;
+    }
+    if (toScene) {
+        // GL counts window y up from the bottom.
+        const double window[3] = {cursor.window[0], height - cursor.window[1] - 1.0, cursor.window[2]};
+        double scene[3] = {0.0, 0.0, 0.0};
+        if (!angle.Unproject(*gl, window, scene))
+            return false;
+        cursor.scene = {scene[0], scene[1], scene[2]};
+        UpdatePositionText();
+        return true;
+    }
+    const double scene[3] = {cursor.scene[0], cursor.scene[1], cursor.scene[2]};
+    double window[3] = {0.0, 0.0, 0.0};
+    if (!angle.Project(*gl, scene, window))
+        return false;
+    cursor.window = {window[0], height - window[1] - 1.0, window[2]};
+    return true;
+}
+
+void CMfcglView::SetCursorFromPoint(const QPoint& point)
+{
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!buffer || IsFrameBufferBusy())
+        return;
+    const QSize canvas = CanvasSizeOf(*buffer);
+    if (point.x() < 0 || point.y() < 0 || point.x() >= canvas.width() || point.y() >= canvas.height()) {
+        ShowPositionText(kNoPosition);
+        return;
+    }
+    orvia::views::Cursor3D& cursor = m_mouse.cursor;
+    if (cursor.placed && cursor.window[0] == point.x() && cursor.window[1] == point.y())
+        return;
+    cursor.window[0] = point.x();
+    cursor.window[1] = point.y();
+    cursor.placed = true;
+    SyncCursor(true);
+}
+
+void CMfcglView::UpdatePositionText()
+{
+    if (m_nRedrawLock >= 1 || IsFrameBufferBusy())
+        return;
+    // While a text window is edited, the canvas pixel under the mouse.
+    if (GetActiveTextWindow(false)) {
+        ShowPositionText(QStringLiteral("X:%1  Y:%2 ")
+                             .arg(static_cast<int32_t>(m_mouse.last.x()))
+                             .arg(static_cast<int32_t>(m_mouse.last.y())));
+        return;
+    }
+    CSceneGraph* scene = GetCurrentScene();
+    const CNode* selected = m_pDocument && scene ? m_pDocument->GetSelectedNode(scene) : nullptr;
+    const QString name = selected ? QString::fromStdString(selected->GetName()) : QString();
+    ShowPositionText(QStringLiteral("X: %1  Y: %2 Obj: %3")
+                         .arg(m_mouse.cursor.scene[0], -7, 'f', 3)
+                         .arg(m_mouse.cursor.scene[1], -7, 'f', 3)
+                         .arg(name));
+}
+
+void CMfcglView::ShowPositionText(const QString& text)
+{
+    m_positionText = text;
+    if (auto* status = orvia::Service<orvia::views::IPositionStatus>())
+        status->ShowPositionText(text);
+}

@@ -1,0 +1,363 @@
+// A node's motion path in the canvas view: drawn into the canvas frame
+// through the node's position keys, its key points and handles drawn with
+// pick names so that a press grabs one, and the drags of a grabbed key
+// point, tangent handle or secondary tangent handle. "Show Path" makes and
+// shows the selected object's path.
+
+#include "views/MfcglView.h"
+
+#include "document/CanvasHints.h"
+#include "document/TimelineDoc.h"
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "gl/Rounding.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/ViewAngle.h"
+#include "platform/gl/GLHeaders.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/animation/Transformation.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/3DMotionPath.h"
+#include "scene/primitive/Primitive.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using Point = C3DMotionPath::Point;
+using HandleKind = C3DMotionPath::HandleKind;
+
+constexpr std::array<int32_t, 3> kPathPositionAxes = {orvia::attr::XPosition, orvia::attr::YPosition,
+                                                      orvia::attr::ZPosition};
+constexpr int32_t kPathDecimals = 4;
+constexpr float kKeyPointSize = 6.0f;
+constexpr float kHandleSize = 5.0f;
+constexpr float kSecondarySize = 4.0f;
+// No handle under the name the path's handles load theirs into.
+constexpr uint32_t kNoPathHandle = 0;
+
+// A frame's position of the node; false when it has none there.
+bool PositionAt(CNode& node, int32_t frame, std::array<float, 3>& at)
+{
+    for (size_t axis = 0; axis < at.size(); ++axis) {
+        double value = 0.0;
+        if (!node.GetAttributeAt(kPathPositionAxes[axis], &value, frame, 0))
+            return false;
+        at[axis] = static_cast<float>(value);
+    }
+    return true;
+}
+
+// The node whose position keys the path follows.
+CNode* OwnerNodeOf(const C3DMotionPath& path)
+{
+    const CPrimitive* owner = path.GetOwner();
+    return owner ? owner->GetOwnerNode() : nullptr;
+}
+
+bool IsSelected(const C3DMotionPath& path, HandleKind kind, int32_t index)
+{
+    return path.GetSelectedKind() == kind && path.GetSelectedIndex() == index;
+}
+
+void HandleColour(CGL& gl, bool selected, float r, float g, float b)
+{
+    if (selected)
+        gl.Color4f(1.0f, 1.0f, 0.0f, 1.0f);
+    else
+        gl.Color4f(r, g, b, 1.0f);
+}
+
+void DrawPoint(CGL& gl, const Point& at, float size)
+{
+    gl.PointSize(size);
+    gl.Begin(GL_POINTS);
+    gl.Vertex3f(at[0], at[1], at[2]);
+    gl.End();
+}
+
+} // namespace
+
+void CMfcglView::RebuildPath(C3DMotionPath& path)
+{
+    CNode* owner = OwnerNodeOf(path);
+    if (const CTransformation* transformation = owner ? owner->GetActiveTransformation() : nullptr)
+        path.Build(*transformation);
+}
+
+C3DMotionPath* CMfcglView::GetEditedPath(CNode* node)
+{
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    return primitive && primitive->GetMotionPathEditing() ? primitive->GetMotionPath(true) : nullptr;
+}
+
+void CMfcglView::DrawMotionPath(const C3DMotionPath& shown, const CNode& node)
+{
+    // The positions are read, not changed; the node's reads are not const.
+    CNode& walked = const_cast<CNode&>(node);
+    const int32_t first = walked.GetStartFrame();
+    const int32_t last = walked.GetEndFrame();
+    if (last <= first)
+        return;
+    // A path read from a message knows its segments, not yet its key points.
+    auto& path = const_cast<C3DMotionPath&>(shown);
+    if (!path.HasKeyPoints())
+        RebuildPath(path);
+    CGL* gl = GL(ContextTypeCurrent);
+    GLint renderMode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &renderMode);
+    const bool picking = renderMode == GL_SELECT;
+    gl->PushAttrib(GL_ALL_ATTRIB_BITS);
+    gl->Disable(GL_LIGHTING, nullptr);
+    gl->Disable(GL_TEXTURE_2D, nullptr);
+    gl->Disable(GL_DEPTH_TEST, nullptr);
+    gl->Disable(GL_CULL_FACE, nullptr);
+    gl->LineWidth(1.0f);
+    gl->Color4f(1.0f, 0.5f, 0.0f, 1.0f);
+    std::array<float, 3> at{};
+    gl->Begin(GL_LINE_STRIP);
+    for (int32_t frame = first; frame <= last; ++frame) {
+        if (PositionAt(walked, frame, at))
+            gl->Vertex3f(at[0], at[1], at[2]);
+    }
+    gl->End();
+    DrawPathHandles(path, picking);
+    gl->PopAttrib();
+    m_motionPathsDrawn.fetch_add(1);
+}
+
+void CMfcglView::DrawPathHandles(const C3DMotionPath& path, bool picking)
+{
+    CGL* gl = GL(ContextTypeCurrent);
+    const CPrimitive* owner = path.GetOwner();
+    const bool editing = owner && owner->GetMotionPathEditing() && path.GetShowHandles();
+    // Each handle under a name of its own, in a name pushed for them.
+    glPushName(kNoPathHandle);
+    if (editing) {
+        for (int32_t segment = 0; segment < path.GetSegmentCount(); ++segment) {
+            for (int32_t side = 0; side < 2; ++side) {
+                const int32_t index = 2 * segment + side;
+                const Point from = path.SecondaryLineStart(segment, side);
+                const Point tangent = path.SecondaryLineEnd(segment, side);
+                if (!picking) {
+                    gl->Color4f(0.6f, 0.6f, 0.6f, 1.0f);
+                    gl->Begin(GL_LINES);
+                    gl->Vertex3f(from[0], from[1], from[2]);
+                    gl->Vertex3f(tangent[0], tangent[1], tangent[2]);
+                    gl->End();
+                }
+                glLoadName(kNamePathTangent + static_cast<uint32_t>(index));
+                HandleColour(*gl, IsSelected(path, HandleKind::Tangent, index), 0.2f, 0.8f, 1.0f);
+                DrawPoint(*gl, tangent, kHandleSize);
+                glLoadName(kNamePathSecondary + static_cast<uint32_t>(index));
+                HandleColour(*gl, IsSelected(path, HandleKind::SecondaryTangent, index), 0.8f, 0.2f, 1.0f);
+                DrawPoint(*gl, path.SecondaryHandleAt(segment, side), kSecondarySize);
+            }
+        }
+    }
+    // The key points over the handles.
+    for (int32_t index = 0; index < path.GetKeyPointCount(); ++index) {
+        glLoadName(kNamePathKeyPoint + static_cast<uint32_t>(index));
+        HandleColour(*gl, IsSelected(path, HandleKind::KeyPoint, index), 1.0f, 0.5f, 0.0f);
+        DrawPoint(*gl, path.KeyPointAt(index), kKeyPointSize);
+    }
+    glPopName();
+}
+
+bool CMfcglView::SelectPathHandle(int32_t code, CNode* node)
+{
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    C3DMotionPath* path = primitive ? primitive->GetMotionPath(true) : nullptr;
+    if (!path)
+        return false;
+    HandleKind kind = HandleKind::None;
+    uint32_t base = 0;
+    const auto name = static_cast<uint32_t>(code);
+    for (const auto& [first, of] : {std::pair{kNamePathKeyPoint, HandleKind::KeyPoint},
+                                    {kNamePathTangent, HandleKind::Tangent},
+                                    {kNamePathSecondary, HandleKind::SecondaryTangent}}) {
+        if (code >= 0 && name >= first && name < first + kNamePathBlock) {
+            kind = of;
+            base = first;
+        }
+    }
+    // A press elsewhere lets the path's handle go and ends its editing.
+    const bool selected =
+        kind != HandleKind::None && path->SelectHandle(kind, static_cast<int32_t>(name - base));
+    if (!selected)
+        path->ClearSelectedHandle();
+    else
+        path->SetShowHandles(true);
+    if (CPrimitive* owner = path->GetOwner())
+        owner->SetMotionPathEditing(selected);
+    if (primitive != path->GetOwner())
+        primitive->SetMotionPathEditing(selected);
+    return selected;
+}
+
+bool CMfcglView::PathHandleStep(CNode* node, const Point& from, int32_t dx, int32_t dy, uint32_t flags,
+                                bool depthByView, Point* to)
+{
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!node || !buffer)
+        return false;
+    *to = from;
+    if (!(flags & kMouseControl)) {
+        // The handle stands where a node with no centre offset would.
+        CAnimationState scratch;
+        for (size_t axis = 0; axis < 3; ++axis)
+            scratch.SetAttribute(kPathPositionAxes[axis], from[axis]);
+        for (const int32_t centre : {orvia::attr::XCenter, orvia::attr::YCenter, orvia::attr::ZCenter})
+            scratch.SetAttribute(centre, 0.0);
+        std::array<double, 3> moved{};
+        if (!ScreenDeltaToScene(dx, dy, node, &scratch, &moved))
+            return false;
+        for (size_t axis = 0; axis < 3; ++axis)
+            (*to)[axis] = static_cast<float>(RoundToDecimals(moved[axis], kPathDecimals));
+        return true;
+    }
+    // A depth move: the vertical step along z.
+    double sx = 0.0;
+    double sy = 0.0;
+    GetPixelSize(-1.0, &sx, &sy);
+    if (sy == 0.0)
+        return false;
+    (*to)[2] = static_cast<float>(dy / sy + from[2]);
+    if (!depthByView)
+        return true;
+    // Looking down or from the side, the depth is the scene's y or x.
+    const int32_t kind = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle())).GetKind();
+    if (kind == orvia::CViewAngle::kTop) {
+        (*to)[1] = ((*to)[2] - from[2]) + from[1];
+        (*to)[2] = from[2];
+    } else if (kind == orvia::CViewAngle::kLeft) {
+        (*to)[0] = (from[2] - (*to)[2]) + from[0];
+        (*to)[2] = from[2];
+    }
+    return true;
+}
+
+void CMfcglView::DragPathPoint(CNode* node, int32_t dx, int32_t dy, uint32_t flags)
+{
+    C3DMotionPath* path = GetEditedPath(node);
+    const std::optional<Point> at = path ? path->GetSelectedHandle() : std::nullopt;
+    if (!at || path->GetSelectedKind() != HandleKind::KeyPoint)
+        return;
+    // The keys go to the node whose position keys the path follows.
+    CNode* owner = OwnerNodeOf(*path);
+    const int32_t frame = path->GetSelectedKeyFrame();
+    Point moved{};
+    if (!owner || frame < 0 || !PathHandleStep(owner, *at, dx, dy, flags, false, &moved))
+        return;
+    if (!(flags & kMouseShift)) {
+        for (size_t axis = 0; axis < 3; ++axis) {
+            if (moved[axis] != (*at)[axis])
+                owner->SetKeyFrame(kPathPositionAxes[axis], frame, moved[axis], -1, 1, nullptr, false);
+        }
+        path->MoveSelectedKeyPoint(moved);
+        owner->GetAnimationState(frame, 0, false);
+        return;
+    }
+    // With Shift the whole path moves, every key point keyed again.
+    Point offset{};
+    bool any = false;
+    for (size_t axis = 0; axis < 3; ++axis) {
+        offset[axis] = -static_cast<float>(RoundToDecimals((*at)[axis] - moved[axis], kPathDecimals));
+        any = any || offset[axis] != 0.0f;
+    }
+    if (!any)
+        return;
+    path->Translate(offset);
+    for (int32_t index = 0; index < path->GetKeyPointCount(); ++index) {
+        const C3DMotionPath::Segment& segment =
+            path->GetSegments()[static_cast<size_t>(std::min(index, path->GetSegmentCount() - 1))];
+        const int32_t keyFrame = index < path->GetSegmentCount() ? segment.startFrame : segment.endFrame;
+        const Point point = path->KeyPointAt(index);
+        for (size_t axis = 0; axis < 3; ++axis) {
+            if (offset[axis] != 0.0f)
+                owner->SetKeyFrame(kPathPositionAxes[axis], keyFrame, point[axis], -1, 1, nullptr, false);
+        }
+    }
+    owner->GetAnimationState(frame, 0, false);
+}
+
+void CMfcglView::DragPathTangent(CNode* node, int32_t dx, int32_t dy, uint32_t flags)
+{
+    C3DMotionPath* path = GetEditedPath(node);
+    const std::optional<Point> at = path ? path->GetSelectedHandle() : std::nullopt;
+    CNode* owner = path ? OwnerNodeOf(*path) : nullptr;
+    Point moved{};
+    if (!at || !owner || path->GetSelectedKind() != HandleKind::Tangent ||
+        !PathHandleStep(owner, *at, dx, dy, flags, true, &moved))
+        return;
+    // The path carries its handles: no key changes.
+    path->MoveSelectedTangent(moved);
+    RebuildPath(*path);
+}
+
+void CMfcglView::DragPathSecondaryHandle(CNode* node, int32_t dx, int32_t dy, uint32_t flags)
+{
+    C3DMotionPath* path = GetEditedPath(node);
+    const std::optional<Point> at = path ? path->GetSelectedHandle() : std::nullopt;
+    CNode* owner = path ? OwnerNodeOf(*path) : nullptr;
+    Point moved{};
+    if (!at || !owner || path->GetSelectedKind() != HandleKind::SecondaryTangent ||
+        !PathHandleStep(owner, *at, dx, dy, flags, true, &moved))
+        return;
+    path->MoveSelectedSecondary(moved);
+    RebuildPath(*path);
+}
+
+bool CMfcglView::DragPathHandle(uint32_t flags, double dx, double dy, CNode* node)
+{
+    C3DMotionPath* path = GetEditedPath(node);
+    if (!path)
+        return false;
+    const auto stepX = static_cast<int32_t>(dx);
+    const auto stepY = static_cast<int32_t>(dy);
+    switch (path->GetSelectedKind()) {
+    case HandleKind::KeyPoint:
+        DragPathPoint(node, stepX, stepY, flags);
+        RebuildPath(*path);
+        break;
+    case HandleKind::Tangent:
+        DragPathTangent(node, stepX, stepY, flags);
+        break;
+    case HandleKind::SecondaryTangent:
+        DragPathSecondaryHandle(node, stepX, stepY, flags);
+        break;
+    case HandleKind::None:
+        // Editing the path with no handle grabbed moves nothing.
+        return true;
+    }
+    m_bEdited = true;
+    return true;
+}
+
+void CMfcglView::OnShowPath()
+{
+    CNode* node = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    if (!primitive)
+        return;
+    if (C3DMotionPath* path = primitive->GetMotionPath(true)) {
+        CPrimitive* shown = path->GetOwner() ? path->GetOwner() : primitive;
+        shown->SetShowMotionPath(!shown->GetShowMotionPath());
+        InvalidateWhole();
+        return;
+    }
+    // The first time: a path through the node's position keys, kept when
+    // there are keys to go through.
+    auto path = std::make_shared<C3DMotionPath>(primitive);
+    const CTransformation* transformation = node->GetActiveTransformation();
+    if (!transformation || path->Build(*transformation) <= 0)
+        return;
+    primitive->AdoptMotionPath(std::move(path));
+    primitive->SetShowMotionPath(true);
+    for (const int32_t attribute : kPathPositionAxes)
+        m_pDocument->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kAttributeChanged, attribute), node);
+    InvalidateWhole();
+}

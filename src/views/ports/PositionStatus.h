@@ -1,0 +1,23 @@
+#pragma once
+
+// IPositionStatus: the main frame's status-bar pane of the canvas view's
+// position text: the 3D cursor's scene x and y with the selected object's
+// name, or the canvas pixel under the mouse while a text window is edited.
+//
+// A service; without it (the main frame's pane is not built yet) the text is
+// kept by the view only.
+//
+// Implemented by: the main frame's status bar, not built yet
+
+#include <QString>
+
+namespace orvia::views {
+
+class IPositionStatus
+{
+public:
+    virtual ~IPositionStatus() = default;
+    virtual void ShowPositionText(const QString& text) = 0;
+};
+
+} // namespace orvia::views

@@ -1,0 +1,295 @@
+// Text objects as scripts use them: the text of a template field of a text
+// window read trimmed or as stored, replaced through the window (only with
+// an active canvas view), its default value, its fonts (the field's own
+// default font, refused once the field is gone; a character's copy), the
+// base's refusal of wide text, and the selection value object.
+
+#include "automation/ports/ElementCanvas.h"
+#include "automation/text/FontProxy.h"
+#include "automation/text/FontRecords.h"
+#include "automation/text/SelectionProxy.h"
+#include "automation/text/TemplateTextProxy.h"
+#include "automation/text/TextProxy.h"
+#include "document/ports/MacroEngine.h"
+#include "objects2d/background/Background.h"
+#include "platform/dispatch/DispatchException.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/node/Node.h"
+#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/engine2d/templates/tagTemplate0.h"
+#include "text/window/Window2D.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using namespace orvia;
+using namespace orvia::automation;
+
+class TextMacroRunning : public IMacroEngine
+{
+public:
+    int32_t ExecuteMacroStatement(const QString&) override { return 0; }
+    QString GetMacroErrorText() const override { return {}; }
+    bool HasMacro(const QString&) const override { return false; }
+    void StopExecutingMacro() override {}
+    bool IsMacroExecuting() const override { return true; }
+};
+
+class TextCanvas : public IElementCanvas
+{
+public:
+    bool HasActiveView() const override { return true; }
+    bool MakeCurrent() override
+    {
+        ++current;
+        return true;
+    }
+    void ReleaseContext() override { --current; }
+    void DrawNow() override {}
+    void Redraw(uint32_t, CPrimitive*) override {}
+    bool ClientRect(int32_t[4]) const override { return false; }
+    bool CanvasSize(int32_t*, int32_t*) const override { return false; }
+    bool DragNode(CNode&, const ElementDrag&) override { return false; }
+    bool SetCanvasBackground(std::unique_ptr<CBackground>) override { return false; }
+    bool ImportBackgroundImage(const QString&, int32_t) override { return false; }
+    CPrimitive* CurrentBackgroundImage() const override { return nullptr; }
+    bool ApplyCurrentFont(const LogFontA&, const EFFPAR&) override { return false; }
+
+    int current = 0;
+};
+
+Variant TextGet(CDispatchObject& object, const char* name)
+{
+    Variant result;
+    object.InvokeByName(QString::fromLatin1(name), DISPATCH_PROPERTYGET, {}, &result);
+    return result;
+}
+
+HRESULT TextPut(CDispatchObject& object, const char* name, Variant value, DispatchError* error = nullptr)
+{
+    return object.InvokeByName(QString::fromLatin1(name), DISPATCH_PROPERTYPUT, {std::move(value)}, nullptr, error);
+}
+
+// A text window of its own node with one template field.
+class TemplateTexts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_window = new CWindow2D;
+        m_node = new CNode(m_window, nullptr, true);
+        m_node->AddRef();
+        tagTemplate0 settings;
+        settings.number = 1;
+        settings.name = QStringLiteral("Name");
+        settings.justification = 1;
+        settings.text = QStringLiteral("  Anna Berg  ");
+        CLegacy2DElement* element = m_window->LegacyWindow().DLObject().AddLegacy2D(&settings);
+        ASSERT_NE(element, nullptr);
+        m_field = element->RowBased();
+        ASSERT_NE(m_field, nullptr);
+        m_text = new CTemplateTextProxy(m_window, m_field);
+    }
+    void TearDown() override
+    {
+        for (CDispatchObject* object : m_made)
+            object->Release();
+        m_text->Release();
+        if (m_node)
+            m_node->Release();
+    }
+    CDispatchObject& Keep(const Variant& value)
+    {
+        CDispatchObject* object = DispatchOf(value);
+        EXPECT_NE(object, nullptr);
+        m_made.push_back(object);
+        return *object;
+    }
+
+    CWindow2D* m_window = nullptr;
+    CNode* m_node = nullptr;
+    CLegacyRowBased* m_field = nullptr;
+    CTemplateTextProxy* m_text = nullptr;
+    std::vector<CDispatchObject*> m_made;
+};
+
+TEST(TemplateTextTrim, RowsLoseTheirBlanksAsTheJustificationSays)
+{
+    const QString rows = QStringLiteral("  Anna  \r  Berg \t");
+    struct Case
+    {
+        int32_t justification;
+        QString expected;
+    };
+    for (const Case& c : {Case{1, QStringLiteral("Anna\rBerg")}, Case{2, QStringLiteral("Anna\r  Berg")},
+                          Case{7, QStringLiteral("Anna\rBerg")}, Case{5, QStringLiteral("Anna\r  Berg")}}) {
+        EXPECT_EQ(CTemplateTextProxy::TrimRows(rows, c.justification), c.expected) << c.justification;
+    }
+}
+
+TEST_F(TemplateTexts, TextTrimsAndTextNoTrimKeepsTheBlanks)
+{
+    EXPECT_EQ(TextGet(*m_text, "Text").String(), QStringLiteral("Anna Berg"));
+    Variant stored;
+    m_text->InvokeByName(QStringLiteral("TextNoTrim"), DISPATCH_METHOD, {}, &stored);
+    EXPECT_EQ(stored.String(), QStringLiteral("  Anna Berg  "));
+    Variant value;
+    EXPECT_EQ(m_text->Invoke(DISPID_VALUE, DISPATCH_PROPERTYGET, {}, &value), S_OK);
+    EXPECT_EQ(value.String(), QStringLiteral("Anna Berg")) << "the text is the default value";
+    EXPECT_FALSE(TextGet(*m_text, "IsUnicode").Bool());
+}
+
+TEST_F(TemplateTexts, SettingTheTextNeedsTheActiveCanvasView)
+{
+    EXPECT_EQ(TextPut(*m_text, "Text", Variant::FromString(QStringLiteral("Carl Dahl"))), S_OK);
+    EXPECT_EQ(m_field->GetUnicodeText(true, 13), QStringLiteral("  Anna Berg  ")) << "no view: nothing changes";
+
+    TextCanvas canvas;
+    ScopedService<IElementCanvas> view(&canvas);
+    EXPECT_EQ(TextPut(*m_text, "Text", Variant::FromString(QStringLiteral("Carl Dahl"))), S_OK);
+    EXPECT_EQ(m_field->GetUnicodeText(true, 13), QStringLiteral("Carl Dahl"));
+    EXPECT_EQ(canvas.current, 0);
+
+    // The default value writes the text too; outside the ANSI page it is lost.
+    EXPECT_EQ(m_text->Invoke(DISPID_VALUE, DISPATCH_PROPERTYPUT, {Variant::FromString(QStringLiteral("Eva"))}, nullptr),
+              S_OK);
+    EXPECT_EQ(TextGet(*m_text, "Text").String(), QStringLiteral("Eva"));
+    TextPut(*m_text, "UnicodeText", Variant::FromString(QStringLiteral("\u03A9mega")));
+    EXPECT_EQ(TextGet(*m_text, "UnicodeText").String(), QStringLiteral("\u03A9mega"));
+    EXPECT_TRUE(TextGet(*m_text, "IsUnicode").Bool());
+    EXPECT_NE(TextGet(*m_text, "Text").String(), QStringLiteral("\u03A9mega")) << "Text reads through the ANSI page";
+}
+
+TEST_F(TemplateTexts, TheFieldsFontIsItsOwnAndOnlyFontsAreTaken)
+{
+    CDispatchObject& font = Keep(TextGet(*m_text, "Font"));
+    TextPut(font, "Height", Variant::FromI4(88));
+    EXPECT_EQ(m_field->DefaultFont().lfHeight, 88) << "the field's default font itself changes";
+
+    TextMacroRunning macro;
+    ScopedService<IMacroEngine> running(&macro);
+    auto* selection = new CSelectionProxy(0, -1);
+    DispatchError error;
+    EXPECT_EQ(TextPut(*m_text, "Font", DispatchValue(selection), &error), DISP_E_EXCEPTION);
+    EXPECT_EQ(error.code, eorvErrInvalidArgument);
+    selection->Release();
+
+    LogFontA other;
+    std::strcpy(other.lfFaceName, "Other");
+    other.lfHeight = 20;
+    auto* given = new CFontProxy(CFontRecords::Copy(other, EFFPAR()));
+    EXPECT_EQ(TextPut(*m_text, "Font", DispatchValue(given)), S_OK);
+    EXPECT_EQ(m_field->DefaultFont().lfHeight, 20);
+    given->Release();
+}
+
+TEST_F(TemplateTexts, AGoneWindowIsAnInvalidItemForTheTextAndItsFont)
+{
+    CDispatchObject& font = Keep(TextGet(*m_text, "Font"));
+    m_node->Release();
+    m_node = nullptr;
+    TextMacroRunning macro;
+    ScopedService<IMacroEngine> running(&macro);
+    const std::pair<CDispatchObject*, QString> reads[] = {{m_text, QStringLiteral("Text")},
+                                                          {&font, QStringLiteral("Height")}};
+    for (const auto& [object, member] : reads) {
+        DispatchError error;
+        Variant result;
+        EXPECT_EQ(object->InvokeByName(member, DISPATCH_PROPERTYGET, {}, &result, &error), DISP_E_EXCEPTION)
+            << member.toStdString();
+        EXPECT_EQ(error.code, eorvErrInvalidItem);
+    }
+}
+
+TEST(TextProxyBase, WideTextIsNotSupportedAndTheSelectionIsAPlainValue)
+{
+    TextMacroRunning macro;
+    ScopedService<IMacroEngine> running(&macro);
+    auto* text = new CTextProxy();
+    DispatchError error;
+    Variant result;
+    EXPECT_EQ(text->InvokeByName(QStringLiteral("UnicodeText"), DISPATCH_PROPERTYGET, {}, &result, &error),
+              DISP_E_EXCEPTION);
+    EXPECT_EQ(error.code, eorvErrInvalidItem);
+    EXPECT_EQ(error.text, QStringLiteral("Freeform text not yet supported"));
+    EXPECT_EQ(TextGet(*text, "Text").String(), QString());
+    text->Release();
+
+    auto* selection = new CSelectionProxy(0, -1);
+    TextPut(*selection, "Min", Variant::FromI4(3));
+    EXPECT_EQ(TextGet(*selection, "Min").Int64(), 3);
+    EXPECT_EQ(TextGet(*selection, "Max").Int64(), -1);
+    selection->Release();
+}
+
+} // namespace
+
+#include "automation/text/FreeformTextProxy.h"
+#include "objects2d/clocks/ClockTimer.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementRow.h"
+
+namespace {
+
+// A window of its own node whose first free row holds the text.
+struct FreeRowWindow
+{
+    explicit FreeRowWindow(CWindow2D* made, const QString& text) : window(made)
+    {
+        node = new CNode(window, nullptr, true);
+        node->AddRef();
+        window->LegacyWindow().DLObject().SetWideText(text);
+        rowKey = window->LegacyWindow().DisplayData().RowAt(0)->Key();
+    }
+    ~FreeRowWindow() { node->Release(); }
+    QString RowText() const
+    {
+        const CMyDisplayData& data = window->LegacyWindow().DisplayData();
+        return data.GetRow(rowKey)->get_wide_text(data.ElementList());
+    }
+
+    CWindow2D* window;
+    CNode* node;
+    uint16_t rowKey = 0;
+};
+
+TEST(FreeformText, ARowTrimsItsTextAndTakesANewOne)
+{
+    FreeRowWindow row(new CWindow2D, QStringLiteral("  Breaking news  "));
+    auto* text = new CFreeformTextProxy(row.window, row.rowKey, 0);
+    EXPECT_EQ(TextGet(*text, "Text").String(), QStringLiteral("Breaking news"));
+    Variant stored;
+    text->InvokeByName(QStringLiteral("TextNoTrim"), DISPATCH_METHOD, {}, &stored);
+    EXPECT_EQ(stored.String(), QStringLiteral("  Breaking news  "));
+    EXPECT_FALSE(TextGet(*text, "IsUnicode").Bool());
+
+    TextCanvas canvas;
+    ScopedService<IElementCanvas> view(&canvas);
+    EXPECT_EQ(TextPut(*text, "Text", Variant::FromString(QStringLiteral("Weather"))), S_OK);
+    EXPECT_EQ(row.RowText(), QStringLiteral("Weather"));
+    EXPECT_EQ(TextGet(*text, "UnicodeText").String(), QStringLiteral("Weather"));
+    EXPECT_EQ(canvas.current, 0);
+    text->Release();
+}
+
+TEST(FreeformText, AClockRowKeepsItsTextWithoutAnError)
+{
+    FreeRowWindow row(new CClockTimer, QStringLiteral("12:00:00"));
+    auto* text = new CFreeformTextProxy(row.window, row.rowKey, 0);
+    TextCanvas canvas;
+    ScopedService<IElementCanvas> view(&canvas);
+    TextMacroRunning macro;
+    ScopedService<IMacroEngine> running(&macro);
+    EXPECT_EQ(TextPut(*text, "Text", Variant::FromString(QStringLiteral("13:00:00"))), S_OK);
+    EXPECT_EQ(row.RowText(), QStringLiteral("12:00:00"));
+    text->Release();
+}
+
+} // namespace

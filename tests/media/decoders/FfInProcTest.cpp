@@ -1,0 +1,258 @@
+// The FFmpeg decoder on clips ffmpeg makes: the frame timing of 29.97 fps
+// movies, frames read on or reached by a seek (and the same pixels either
+// way), a frame fetched twice decoded once, the read-ahead ring with the
+// fetched frame kept out of its reach, alpha codecs as BGRA, the sound at
+// 48 kHz, and files that are not movies.
+
+#include "media/decoders/ffmpeg/FfInProc.h"
+
+#include "media/decoders/MovieClips.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using orvia::CFfInProc;
+using orvia::test::MovieClip;
+using orvia::test::MovieClipPath;
+
+constexpr uint32_t kClipWidth = 64;
+constexpr uint32_t kClipHeight = 48;
+constexpr int32_t kLongWaitMs = 10000;
+
+std::vector<uint8_t> FetchCopy(CFfInProc& decoder, int32_t frame)
+{
+    void* pixels = nullptr;
+    EXPECT_EQ(decoder.Fetch(frame, &pixels), orvia::S_OK) << "frame " << frame;
+    if (!pixels)
+        return {};
+    const auto* bytes = static_cast<const uint8_t*>(pixels);
+    return std::vector<uint8_t>(bytes, bytes + decoder.GetFrameSize());
+}
+
+TEST(FfInProcTiming, A2997MovieHas1001TicksAFrameAndCountsItsFrames)
+{
+    CFfInProc decoder;
+    ASSERT_EQ(decoder.Initialize(), orvia::S_OK);
+    ASSERT_EQ(decoder.Open(MovieClipPath(MovieClip::QtrleArgbWithStereo48k).c_str()), orvia::S_OK);
+    EXPECT_EQ(decoder.GetTicksPerFrame(), 1001);
+    uint32_t count = 0;
+    ASSERT_EQ(decoder.GetFrameCount(&count), orvia::S_OK);
+    EXPECT_EQ(count, 300u);
+    float rate = 0;
+    ASSERT_EQ(decoder.GetFrameRate(&rate), orvia::S_OK);
+    EXPECT_FLOAT_EQ(rate, 30000.0f / 1001.0f);
+    uint32_t width = 0;
+    uint32_t height = 0;
+    ASSERT_EQ(decoder.GetWidth(&width), orvia::S_OK);
+    ASSERT_EQ(decoder.GetHeight(&height), orvia::S_OK);
+    EXPECT_EQ(width, kClipWidth);
+    EXPECT_EQ(height, kClipHeight);
+    EXPECT_EQ(decoder.GetName(), MovieClipPath(MovieClip::QtrleArgbWithStereo48k));
+}
+
+TEST(FfInProcFrames, NearbyFramesReadOnFartherOnesSeekAndBothGiveTheSamePixels)
+{
+    CFfInProc decoder;
+    ASSERT_EQ(decoder.Open(MovieClipPath(MovieClip::QtrleArgbWithStereo48k).c_str()), orvia::S_OK);
+    const std::vector<uint8_t> ten = FetchCopy(decoder, 10);
+    const int64_t seeksAfterTen = decoder.GetCounters().seeks;
+    EXPECT_EQ(seeksAfterTen, 0) << "frame 10 from the start reads on";
+    FetchCopy(decoder, 11);
+    FetchCopy(decoder, 12);
+    EXPECT_EQ(decoder.GetCounters().seeks, seeksAfterTen);
+    const std::vector<uint8_t> fiveBySeek = FetchCopy(decoder, 5);
+    EXPECT_EQ(decoder.GetCounters().seeks, seeksAfterTen + 1);
+    const std::vector<uint8_t> tenBySeek = FetchCopy(decoder, 10);
+    EXPECT_EQ(tenBySeek, ten) << "a seek lands on the frame reading on reached";
+
+    CFfInProc fresh;
+    ASSERT_EQ(fresh.Open(MovieClipPath(MovieClip::QtrleArgbWithStereo48k).c_str()), orvia::S_OK);
+    EXPECT_EQ(FetchCopy(fresh, 5), fiveBySeek);
+    EXPECT_NE(fiveBySeek, ten) << "the test picture moves";
+
+    // Far on, then the last frame, then past the end.
+    EXPECT_FALSE(FetchCopy(decoder, 250).empty());
+    EXPECT_FALSE(FetchCopy(decoder, 299).empty());
+    void* pixels = nullptr;
+    EXPECT_EQ(decoder.Fetch(300, &pixels), orvia::E_FAIL);
+    EXPECT_EQ(pixels, nullptr) << "a failed fetch leaves the output alone";
+    EXPECT_EQ(decoder.Fetch(3, nullptr), orvia::E_INVALIDARG);
+}
+
+TEST(FfInProcFrames, AFrameFetchedTwiceIsDecodedOnce)
+{
+    CFfInProc decoder;
+    ASSERT_EQ(decoder.Open(MovieClipPath(MovieClip::Mpeg4Mkv).c_str()), orvia::S_OK);
+    void* first = nullptr;
+    ASSERT_EQ(decoder.Fetch(7, &first), orvia::S_OK);
+    const CFfInProc::Counters before = decoder.GetCounters();
+    void* second = nullptr;
+    ASSERT_EQ(decoder.Fetch(7, &second), orvia::S_OK);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(decoder.GetCounters().pictures, before.pictures);
+    EXPECT_EQ(decoder.GetCounters().conversions, before.conversions);
+}
+
+TEST(FfInProcReadAhead, TheRingFillsAheadAndTheFetchedFrameStaysTheFetchers)
+{
+    CFfInProc decoder;
+    ASSERT_EQ(decoder.Open(MovieClipPath(MovieClip::QtrleArgbWithStereo48k).c_str()), orvia::S_OK);
+    EXPECT_EQ(decoder.Start(), orvia::E_INVALIDARG) << "no ring yet";
+    ASSERT_EQ(decoder.Prefetch(4), orvia::S_OK);
+    ASSERT_EQ(decoder.Start(), orvia::S_OK);
+    EXPECT_EQ(decoder.Start(), orvia::S_FALSE);
+    EXPECT_TRUE(decoder.IsRunning());
+    ASSERT_EQ(decoder.Wait(kLongWaitMs), orvia::S_OK);
+
+    // Frame 3 is held; frames 0 to 2 go back and the thread refills them
+    // with 4 to 6 while the fetcher still reads frame 3.
+    void* held = nullptr;
+    ASSERT_EQ(decoder.Fetch(3, &held), orvia::S_OK);
+    const std::vector<uint8_t> three(static_cast<const uint8_t*>(held),
+                                     static_cast<const uint8_t*>(held) + decoder.GetFrameSize());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongWaitMs);
+    while (decoder.GetCounters().pictures < 7 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_GE(decoder.GetCounters().pictures, 7);
+    EXPECT_EQ(std::memcmp(held, three.data(), three.size()), 0) << "the held frame was drawn over";
+    // The frames after it come from the ring: nothing more is decoded for them.
+    const int64_t decoded = decoder.GetCounters().pictures;
+    for (int32_t frame = 4; frame <= 6; ++frame) {
+        void* pixels = nullptr;
+        ASSERT_EQ(decoder.Fetch(frame, &pixels), orvia::S_OK);
+    }
+    EXPECT_LE(decoder.GetCounters().pictures, decoded + 3) << "only the thread's own read-ahead";
+    ASSERT_EQ(decoder.Release(), orvia::S_OK);
+    EXPECT_EQ(decoder.GetCounters().seeks, 0);
+    EXPECT_EQ(decoder.Stop(), orvia::S_OK);
+    EXPECT_EQ(decoder.Stop(), orvia::S_FALSE);
+    EXPECT_FALSE(decoder.IsRunning());
+
+    CFfInProc plain;
+    ASSERT_EQ(plain.Open(MovieClipPath(MovieClip::QtrleArgbWithStereo48k).c_str()), orvia::S_OK);
+    EXPECT_EQ(FetchCopy(plain, 3), three);
+}
+
+struct AlphaCase
+{
+    MovieClip clip;
+    uint32_t depth;
+};
+
+TEST(FfInProcPictures, CodecsWithAlphaGiveBgraOthersBgr)
+{
+    const AlphaCase cases[] = {
+        {MovieClip::QtrleArgbWithStereo48k, 32},
+        {MovieClip::PngRgba, 32},
+        {MovieClip::Prores4444, 32},
+        {MovieClip::Mpeg4Mkv, 24},
+    };
+    for (const AlphaCase& c : cases) {
+        SCOPED_TRACE(MovieClipPath(c.clip));
+        CFfInProc decoder;
+        ASSERT_EQ(decoder.Open(MovieClipPath(c.clip).c_str()), orvia::S_OK);
+        uint32_t depth = 0;
+        ASSERT_EQ(decoder.GetBitDepth(&depth), orvia::S_OK);
+        EXPECT_EQ(depth, c.depth);
+        EXPECT_EQ(decoder.GetFrameSize(), kClipWidth * c.depth / 8 * kClipHeight);
+        const std::vector<uint8_t> picture = FetchCopy(decoder, 2);
+        ASSERT_EQ(picture.size(), decoder.GetFrameSize());
+        if (c.depth == 32) {
+            // The test picture is opaque: every alpha byte (BGRA's fourth) is 255.
+            for (size_t i = 3; i < picture.size(); i += 4)
+                ASSERT_EQ(picture[i], 255) << "byte " << i;
+        }
+    }
+}
+
+TEST(FfInProcPictures, CodecTagsAreTheFourCharacterCodes)
+{
+    CFfInProc decoder;
+    ASSERT_EQ(decoder.Open(MovieClipPath(MovieClip::ProresStandard).c_str()), orvia::S_OK);
+    uint32_t tag = 0;
+    ASSERT_EQ(decoder.GetCodecTag(&tag), orvia::S_OK);
+    EXPECT_EQ(tag, 0x6e637061u) << "\"apcn\"";
+}
+
+TEST(FfInProcAudio, A48kStereoTrackPassesUnresampled)
+{
+    CFfInProc decoder;
+    ASSERT_EQ(decoder.Open(MovieClipPath(MovieClip::QtrleArgbWithStereo48k).c_str()), orvia::S_OK);
+    uint32_t channels = 0;
+    uint32_t count = 0;
+    ASSERT_EQ(decoder.GetAudioChannels(&channels), orvia::S_OK);
+    ASSERT_EQ(decoder.GetAudioSampleCount(&count), orvia::S_OK);
+    EXPECT_EQ(channels, 2u);
+    const std::string raw = orvia::test::readFile(MovieClipPath(MovieClip::RawStereo48k));
+    EXPECT_EQ(count, raw.size() / 4);
+    orvia::CAudioBlock block;
+    ASSERT_EQ(decoder.ExtractAudio(block), orvia::S_OK);
+    EXPECT_EQ(block.GetChannels(), 2u);
+    EXPECT_EQ(block.GetSampleRate(), 48000u);
+    ASSERT_EQ(block.GetFrames() * 4u, raw.size());
+    EXPECT_EQ(std::memcmp(block.GetSamples(), raw.data(), raw.size()), 0);
+}
+
+TEST(FfInProcAudio, A44kMonoTrackIsResampledTo48k)
+{
+    CFfInProc decoder;
+    ASSERT_EQ(decoder.Open(MovieClipPath(MovieClip::AudioOnlyMono44k).c_str()), orvia::S_OK);
+    uint32_t rate = 0;
+    uint32_t count = 0;
+    ASSERT_EQ(decoder.GetAudioSampleRate(&rate), orvia::S_OK);
+    ASSERT_EQ(decoder.GetAudioSampleCount(&count), orvia::S_OK);
+    EXPECT_EQ(rate, 48000u);
+    EXPECT_EQ(count, 48000u);
+    orvia::CAudioBlock block;
+    ASSERT_EQ(decoder.ExtractAudio(block), orvia::S_OK);
+    EXPECT_EQ(block.GetChannels(), 1u);
+    EXPECT_EQ(block.GetSampleRate(), 48000u);
+    EXPECT_NEAR(static_cast<double>(block.GetFrames()), 48000.0, 48.0);
+
+    // Without a picture the picture getters have nothing to answer.
+    uint32_t width = 7;
+    EXPECT_EQ(decoder.GetWidth(&width), orvia::E_POINTER);
+    EXPECT_EQ(width, 7u);
+    void* pixels = nullptr;
+    EXPECT_EQ(decoder.Fetch(0, &pixels), orvia::E_POINTER);
+    EXPECT_EQ(decoder.Prefetch(2), orvia::E_POINTER);
+}
+
+TEST(FfInProcAudio, AMovieWithoutSoundHasNoneToExtract)
+{
+    CFfInProc decoder;
+    ASSERT_EQ(decoder.Open(MovieClipPath(MovieClip::PngRgba).c_str()), orvia::S_OK);
+    orvia::CAudioBlock block;
+    EXPECT_EQ(decoder.ExtractAudio(block), orvia::E_FAIL);
+    EXPECT_TRUE(block.IsEmpty());
+    uint32_t channels = 9;
+    EXPECT_EQ(decoder.GetAudioChannels(&channels), orvia::E_POINTER);
+    EXPECT_EQ(channels, 9u);
+}
+
+TEST(FfInProcInput, WhatIsNotALocalMovieFailsToOpen)
+{
+    const std::string notMedia = MovieClipPath(MovieClip::NotMedia);
+    const std::string truncated = MovieClipPath(MovieClip::TruncatedMovie);
+    const std::string paths[] = {notMedia, truncated, notMedia + ".missing", "http://127.0.0.1:9/clip.mov",
+                                 "concat:" + MovieClipPath(MovieClip::PngRgba)};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        CFfInProc decoder;
+        EXPECT_EQ(decoder.Open(path.c_str()), orvia::E_FAIL);
+        uint32_t width = 0;
+        EXPECT_EQ(decoder.GetWidth(&width), orvia::E_POINTER);
+    }
+    CFfInProc decoder;
+    EXPECT_EQ(decoder.Open(""), orvia::E_INVALIDARG);
+    EXPECT_EQ(decoder.Open(nullptr), orvia::E_INVALIDARG);
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+#include "media/decoders/MovieClips.h"
+
+#include "platform/ipc/Process.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace orvia::test {
+
+namespace {
+
+const char* const kFfmpeg = "/usr/bin/ffmpeg";
+constexpr int kMakeTimeoutMs = 120000;
+const char* const kPicture = "testsrc2=size=64x48:rate=30000/1001";
+const char* const kStereoTone = "sine=frequency=440:sample_rate=48000:duration=10";
+const char* const kMonoTone = "sine=frequency=1000:sample_rate=44100:duration=1";
+
+struct ClipRecipe
+{
+    const char* file;
+    std::vector<std::string> arguments; // after "-y -loglevel error"
+};
+
+std::vector<std::string> PictureInput(int frames)
+{
+    return {"-f", "lavfi", "-i", kPicture, "-frames:v", std::to_string(frames)};
+}
+
+ClipRecipe RecipeOf(MovieClip clip)
+{
+    auto with = [](std::vector<std::string> head, std::initializer_list<std::string> tail) {
+        head.insert(head.end(), tail);
+        return head;
+    };
+    switch (clip) {
+    case MovieClip::QtrleArgbWithStereo48k:
+        return {"qtrle.mov", {"-f", "lavfi", "-i", kPicture, "-f", "lavfi", "-i", kStereoTone, "-frames:v", "300",
+                              "-ac", "2", "-c:v", "qtrle", "-pix_fmt", "argb", "-c:a", "pcm_s16le"}};
+    case MovieClip::PngRgba:
+        return {"png.mov", with(PictureInput(30), {"-c:v", "png", "-pix_fmt", "rgba"})};
+    case MovieClip::Prores4444:
+        return {"prores4444.mov",
+                with(PictureInput(30), {"-c:v", "prores_ks", "-profile:v", "4444", "-pix_fmt", "yuva444p10le"})};
+    case MovieClip::ProresStandard:
+        return {"prores422.mov", with(PictureInput(30), {"-c:v", "prores_ks", "-profile:v", "2"})};
+    case MovieClip::Mpeg4Mkv:
+        return {"mpeg4.mkv", with(PictureInput(60), {"-c:v", "mpeg4", "-g", "12"})};
+    case MovieClip::AudioOnlyMono44k:
+        return {"mono44k.mov", {"-f", "lavfi", "-i", kMonoTone, "-c:a", "pcm_s16le"}};
+    case MovieClip::RawStereo48k:
+        // Input added by the folder: the first clip, whose samples these are.
+        return {"stereo48k.raw", {"-vn", "-f", "s16le", "-c:a", "pcm_s16le"}};
+    case MovieClip::NotMedia:
+    case MovieClip::TruncatedMovie: break;
+    }
+    return {"", {}};
+}
+
+class ClipFolder
+{
+public:
+    std::string Path(MovieClip clip)
+    {
+        std::lock_guard lock(m_lock);
+        auto made = m_made.find(clip);
+        if (made != m_made.end())
+            return made->second;
+        const std::string path = Make(clip);
+        m_made[clip] = path;
+        return path;
+    }
+
+private:
+    std::string Make(MovieClip clip)
+    {
+        if (clip == MovieClip::NotMedia) {
+            const std::string path = m_folder.file("not-media.mov");
+            writeFile(path, std::string(4096, '\x5A'));
+            return path;
+        }
+        if (clip == MovieClip::TruncatedMovie) {
+            const std::string whole = readFile(MakeLocked(MovieClip::Prores4444));
+            const std::string path = m_folder.file("truncated.mov");
+            writeFile(path, whole.substr(0, 600));
+            return path;
+        }
+        return MakeLocked(clip);
+    }
+
+    std::string MakeLocked(MovieClip clip)
+    {
+        auto made = m_made.find(clip);
+        if (made != m_made.end())
+            return made->second;
+        const ClipRecipe recipe = RecipeOf(clip);
+        const std::string path = m_folder.file(recipe.file);
+        std::vector<std::string> arguments = {"-y", "-loglevel", "error", "-nostdin"};
+        if (clip == MovieClip::RawStereo48k) {
+            const std::string movie = MakeLocked(MovieClip::QtrleArgbWithStereo48k);
+            arguments.insert(arguments.end(), {"-i", movie});
+        }
+        arguments.insert(arguments.end(), recipe.arguments.begin(), recipe.arguments.end());
+        arguments.push_back(path);
+        std::string error;
+        const pid_t pid = SpawnProcess(kFfmpeg, arguments, {}, &error);
+        EXPECT_GT(pid, 0) << "cannot run ffmpeg (scripts/deps installs it): " << error;
+        int exitCode = -1;
+        if (pid > 0)
+            EXPECT_EQ(WaitProcess(pid, kMakeTimeoutMs, &exitCode), IpcStatus::Ok);
+        EXPECT_EQ(exitCode, 0) << "ffmpeg could not make " << recipe.file;
+        m_made[clip] = path;
+        return path;
+    }
+
+    std::mutex m_lock;
+    TempDir m_folder;
+    std::map<MovieClip, std::string> m_made;
+};
+
+ClipFolder& Clips()
+{
+    static ClipFolder folder;
+    return folder;
+}
+
+} // namespace
+
+std::string MovieClipPath(MovieClip clip)
+{
+    return Clips().Path(clip);
+}
+
+} // namespace orvia::test

@@ -1,0 +1,29 @@
+#pragma once
+
+// Movie clips for the decoder tests, made by FFmpeg's own ffmpeg when a test
+// program first asks for them: FFmpeg's moving test picture at 64 x 48 and
+// 30000/1001 frames a second in the codecs the decoders must handle, and
+// sine tones of known rates and layouts, beside the raw samples they hold.
+
+#include <string>
+
+namespace orvia::test {
+
+enum class MovieClip
+{
+    QtrleArgbWithStereo48k, // 300 frames of QuickTime Animation ARGB, 10 s of 48 kHz stereo 16-bit PCM
+    PngRgba,                // 30 frames of PNG RGBA in .mov
+    Prores4444,             // 30 frames of ProRes 4444 with alpha in .mov
+    ProresStandard,         // 30 frames of ProRes 422 (profile 2, "apcn") in .mov
+    Mpeg4Mkv,               // 60 frames of MPEG-4 part 2 in Matroska, no alpha
+    AudioOnlyMono44k,       // 1 s (44100 samples) of 44.1 kHz mono 16-bit PCM, no picture
+    RawStereo48k,           // the first clip's sound as ffmpeg decodes it, raw s16le samples
+    NotMedia,               // bytes no demuxer recognises
+    TruncatedMovie,         // the first 600 bytes of the ProRes 4444 clip
+};
+
+// The clip's path; the clip is made on first use (the test fails when
+// ffmpeg cannot make it).
+std::string MovieClipPath(MovieClip clip);
+
+} // namespace orvia::test

@@ -1,0 +1,152 @@
+// A Wavefront cube stored in a message, read back through the
+// application's registrations and drawn for real through the scene's
+// enable and render passes (camera, light, the mesh's own draw hooks), lit
+// and whole, and translucent through its depth-sort tree; compared with
+// reference pictures.
+
+#include "MeshPrimitiveTestSupport.h"
+#include "models3d/cameras_lights/CameraLightTestSupport.h"
+
+#include "gl/CGL.h"
+#include "gl/CS.h"
+#include "gl/GLSelect.h"
+#include "models3d/cameras_lights/CameraLightRegistration.h"
+#include "models3d/primitive/MeshPrimitiveRegistration.h"
+#include "models3d/primitive/ModelFileLoading.h"
+#include "platform/gl/GLHeaders.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/primitive/PrimitiveFactory.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "support/ReferenceImage.h"
+#include "support/gl/HostGLSurfaceTest.h"
+#include "support/scene/SceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace attr = orvia::attr;
+namespace ptype = orvia::ptype;
+using namespace orvia::test::camlight;
+using orvia::test::mesh::MeshFolder;
+
+constexpr int kMeshImageWidth = 320;
+constexpr int kMeshImageHeight = 180;
+constexpr int kMeshImageTolerance = 8;
+
+class MeshOnAir : public orvia::test::HostGLSurfaceTest<orvia::test::SceneTest>
+{
+protected:
+    MeshOnAir() : HostGLSurfaceTest(kMeshImageWidth, kMeshImageHeight) {}
+
+    void SetUp() override
+    {
+        HostGLSurfaceTest::SetUp();
+        if (!Ready())
+            return;
+        orvia::RegisterCameraAndLightPrimitives();
+        orvia::RegisterMeshPrimitives();
+        m_output.canvasStandard = CS(1920, 1080, 1.0, 25.0f);
+    }
+    void TearDown() override
+    {
+        if (m_scene) {
+            m_scene->SetDefaultFrameBuffer(nullptr);
+            m_scene.reset();
+        }
+        for (int32_t type : {ptype::OrthographicCamera, ptype::PerspectiveCamera, ptype::ColladaCamera,
+                             ptype::CameraTarget, ptype::GlobalLight, ptype::DirectionalLight,
+                             ptype::PositionalLight, ptype::SpotLight, ptype::ColladaDirectionalLight,
+                             ptype::ColladaSpotLight, ptype::WavefrontObject, ptype::StudioObject}) {
+            orvia::PrimitiveFactory::Instance().Register(type, nullptr);
+        }
+        orvia::SetCurrentContextType(ContextTypeWin);
+        HostGLSurfaceTest::TearDown();
+    }
+
+    // A message with the cube turned to show three sides and a white light
+    // above and right, stored and read back as the output plays it.
+    void LoadMessageWithCube(bool translucent)
+    {
+        CSceneGraph source(true);
+        CNode* light = source.GetLightNode(1);
+        ASSERT_NE(light, nullptr);
+        Key(light, attr::XPosition, 2.0);
+        Key(light, attr::YPosition, 2.0);
+        Key(light, attr::ZPosition, 1.0);
+        std::unique_ptr<C3DObjectPrimitive> cube = orvia::LoadModelFile(m_folder.WriteCube(), false, false);
+        ASSERT_TRUE(cube);
+        if (translucent) {
+            for (const auto& material : cube->GetModel()->materials)
+                material->diffuse[3] = 0.5f;
+            cube->SetBoolProperty(C3DObjectPrimitive::kDepthSortedProperty, 0, true);
+        }
+        CNode* node = AddNode(source, cube.release(), QStringLiteral("Cube"));
+        ASSERT_NE(node, nullptr);
+        Key(node, attr::ZPosition, -3.0);
+        Key(node, attr::XRotation, 25.0);
+        Key(node, attr::YRotation, -35.0);
+        const Bytes bytes = orvia::test::stream::Store([&source](CArchive& ar) { source.SerializeMessage(ar); });
+
+        m_scene = std::make_unique<CSceneGraph>(false);
+        ASSERT_EQ(orvia::test::stream::Load(bytes, [this](CArchive& ar) { m_scene->LoadScene(ar, -1); }), -1);
+        m_scene->SetDefaultFrameBuffer(&m_output);
+        for (CNode* n = m_scene->GetNextNode(nullptr); n; n = m_scene->GetNextNode(n))
+            n->InvalidateStateCaches();
+    }
+    // The output's frame: the state its canvas frame sets up (lighting,
+    // normals, back faces culled, depth), the enable pass (camera, then
+    // lights) and the render pass.
+    void RenderFrame()
+    {
+        CGL* gl = GL(ContextTypeCurrent);
+        gl->Viewport(0, 0, kMeshImageWidth, kMeshImageHeight);
+        gl->ClearColor(0.05f, 0.05f, 0.1f, 1.0f);
+        gl->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl->Enable(GL_NORMALIZE, nullptr);
+        gl->FrontFace(GL_CCW);
+        gl->Enable(GL_CULL_FACE, nullptr);
+        gl->Enable(GL_LIGHTING, nullptr);
+        gl->Enable(GL_DEPTH_TEST, nullptr);
+        gl->DepthMask(GL_TRUE);
+        gl->DepthFunc(GL_LEQUAL);
+        m_scene->EnableNodes(-1, 0, 0, true);
+        m_scene->Render(-1, 0, 0, 0, false);
+        gl->Finish();
+    }
+
+    CameraViewOutput m_output;
+    std::unique_ptr<CSceneGraph> m_scene;
+    EmptySections m_sections;
+    orvia::ScopedService<orvia::ISceneStreamSections> m_sectionsService{&m_sections};
+    MeshFolder m_folder;
+    orvia::PromptCollector m_prompts;
+};
+
+TEST_F(MeshOnAir, CubeFromAMessageIsLitThroughTheScenePasses)
+{
+    if (!Ready())
+        return;
+    LoadMessageWithCube(false);
+    RenderFrame();
+    EXPECT_EQ(m_scene->GetDrawnCount(), 1);
+    const C3DObjectPrimitive* mesh = nullptr;
+    for (CNode* n = m_scene->GetNextNode(nullptr); n && !mesh; n = m_scene->GetNextNode(n))
+        mesh = dynamic_cast<const C3DObjectPrimitive*>(n->GetPrimitive());
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_NE(mesh->GetVertexBuffer(), nullptr) << "made from the loaded model when first drawn";
+    orvia::test::ExpectSurfaceMatchesReference("models3d/cube_from_message", kMeshImageTolerance);
+    EXPECT_EQ(m_prompts.Count(), 0u);
+}
+
+TEST_F(MeshOnAir, TranslucentCubeDrawsThroughItsTree)
+{
+    if (!Ready())
+        return;
+    LoadMessageWithCube(true);
+    RenderFrame();
+    orvia::test::ExpectSurfaceMatchesReference("models3d/cube_translucent_from_message", kMeshImageTolerance);
+}
+
+} // namespace
