@@ -92,6 +92,9 @@ public:
     static constexpr int32_t kTypeId = 24;
     static constexpr int32_t kRenderPassMask = 51;
     static constexpr int32_t kInitialQuality = 3;
+    // The depth offset's world step per unit: coarse with kDefaultDepthFlag.
+    static constexpr double kCoarseDepthStep = 0.1;
+    static constexpr double kFineDepthStep = static_cast<double>(6.666667e-5f);
     // Edge update reasons.
     static constexpr uint32_t kEdgeAdded = 0x200;
     static constexpr uint32_t kEdgeRemoved = 0x400;
@@ -256,9 +259,22 @@ public:
     // ---- the node's transformation ----
     // The primitive's transformation and, with `scale` while a fit mode is
     // on, the fit scales (width in X, height in Y; exchanged for vertical
-    // text), so that the glyph nodes below show at the size the fit chose.
+    // text), so that the glyph nodes below show at the size the fit chose;
+    // with `translation`, the scroll offset of a crawl or roll; then the
+    // depth offset (0.1 per unit with kDefaultDepthFlag, else 6.666667e-5),
+    // and with the store-matrix switch the model-view matrix is kept.
     void Transform(CAnimationState* state, int32_t frame, int32_t field, bool parent, bool scale, bool rotation,
                    bool translation) override;
+    // The crawl or roll offset of a frame and field: the frames since the
+    // node's start (0 before it, at most its length + 1; half a frame more
+    // for field 1 but at the last frame) times the rate. A crawl moves left
+    // and a roll up, the other way with the reverse option; Static and Type
+    // On do not move. False, with (0, 0), when nothing moves.
+    bool GetScrollOffset(int32_t frame, int32_t field, double* x, double* y) const;
+    // Translates the GL model-view matrix by the scroll offset; with the
+    // store-matrix switch the editor keeps it as its last scroll offset
+    // ((0, 0) for a template that does not move).
+    void ApplyScrollOffset(int32_t frame, int32_t field);
 
     // ---- small overrides ----
     int32_t GetSurfaceCount() const override { return 3; }

@@ -91,6 +91,9 @@ public:
     void SetRateComputed(bool computed) { m_rateComputed = computed ? 1 : 0; }
     int32_t GetLastTestedFrame() const { return m_lastTestedFrame; }
     void SetLastTestedFrame(int32_t frame) { m_lastTestedFrame = frame; }
+    // The scroll offset of the last transformation that kept its matrix.
+    const std::array<double, 2>& GetLastScroll() const { return m_lastScroll; }
+    void SetLastScroll(double x, double y) { m_lastScroll = {x, y}; }
     const std::array<uint8_t, 3>& GetLanguage() const { return m_language; }
 
     // Stores or loads the editor record; an older record's box was relative
