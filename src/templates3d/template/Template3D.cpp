@@ -200,6 +200,7 @@ void C3DTemplate::Enable(int32_t argument)
         return;
     }
     m_bOutputEnabled = outputCase;
+    UpdateRate(true, true);
     if (scene && !scene->GetElementsStateBit0())
         m_editor.SetLastTestedFrame(-1);
     RefreshPlainText();
@@ -239,7 +240,13 @@ int32_t DrawOneChild(CNode* child, void* argument)
 bool C3DTemplate::DrawContent(CAnimationState* state, const int32_t* frame, int32_t field)
 {
     (void)state;
-    RenderChildren(frame ? *frame : GetCurrentFrame(), field, kRenderFill | kRenderOutline);
+    const int32_t at = frame ? *frame : GetCurrentFrame();
+    CNode* node = GetOwnerNode();
+    TypeOnState& typeOn = m_editor.GetTypeOnState();
+    m_editor.CheckTypeOnPause(node, at, field, &typeOn, m_editor.GetRate(), false);
+    if (m_editor.GetMode() == C3DTemplateEditor::kTypeOn)
+        m_editor.RevealTypeOn(node, at, field, &typeOn, m_editor.GetRate(), false);
+    RenderChildren(at, field, kRenderFill | kRenderOutline);
     return true;
 }
 
