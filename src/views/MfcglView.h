@@ -954,6 +954,9 @@ private:
     // The rubber band of a marquee being dragged (MfcglViewMouse.cpp).
     void PaintMarquee(class QPainter& painter);
     void ShowHandleCursor(const QPoint& point);
+    // The middle button's drag from one view point to the next pans the
+    // current view angle.
+    void PanByMouse(const QPoint& from, const QPoint& to);
     // Writes a turn (degrees per axis) of the allowed axes (bits 1 X, 2 Y,
     // 4 Z) to the node's drag target, as keys or, in global keyframes mode,
     // by shifting its keys; `separateTurns` applies each axis's turn on its

@@ -125,6 +125,9 @@ void CMfcglView::mousePressEvent(QMouseEvent* event)
         m_dragFrom = viewPoint;
         if (!m_mouse.draggingFrameHandle)
             OnLButtonDown(FlagsOf(*event), ViewToCanvas(event->position()).toPoint());
+    } else if (event->button() == Qt::MiddleButton) {
+        // The pan starts where the middle button went down.
+        m_dragFrom = event->position().toPoint();
     }
     CFBView::mousePressEvent(event);
 }
@@ -136,6 +139,8 @@ void CMfcglView::mouseReleaseEvent(QMouseEvent* event)
         if (!m_mouse.draggingFrameHandle)
             OnLButtonUp(FlagsOf(*event), ViewToCanvas(event->position()).toPoint());
         m_mouse.draggingFrameHandle = false;
+    } else if (event->button() == Qt::MiddleButton) {
+        unsetCursor();
     }
     CFBView::mouseReleaseEvent(event);
 }
@@ -162,9 +167,28 @@ void CMfcglView::mouseMoveEvent(QMouseEvent* event)
             DragSelectionHandle(DragKindOfHandle(m_nHandleMode), FlagsOf(*event), step.x(), step.y());
     } else if (event->buttons() & Qt::LeftButton) {
         OnMouseDrag(FlagsOf(*event), ViewToCanvas(event->position()).toPoint());
+    } else if (event->buttons() & Qt::MiddleButton) {
+        PanByMouse(m_dragFrom, at);
     }
     m_dragFrom = at;
     CFBView::mouseMoveEvent(event);
+}
+
+// ---- the middle button's pan ----
+
+void CMfcglView::PanByMouse(const QPoint& from, const QPoint& to)
+{
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!buffer)
+        return;
+    setCursor(Qt::ClosedHandCursor);
+    // A tenth of a unit a pixel: the view follows the mouse across and up.
+    constexpr float kPanPerPixel = 0.1f;
+    orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
+    const std::array<float, 2> pan = angle.GetPan();
+    angle.SetPan(pan[0] - kPanPerPixel * static_cast<float>(from.x() - to.x()),
+                 pan[1] + kPanPerPixel * static_cast<float>(from.y() - to.y()));
+    InvalidateWhole();
 }
 
 // ---- the double click ----

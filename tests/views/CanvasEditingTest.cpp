@@ -1438,6 +1438,40 @@ TEST_F(CanvasEditing, AGrabbedHandleKeepsTheRotationToItsAxesAndAPickedAxisHolds
     primitive->SetHandleMode(-1);
 }
 
+TEST_F(CanvasEditing, TheMiddleButtonPansTheViewAngleWithTheMouseAndLeavesTheObjects)
+{
+    CNode* box = AddBox("Box", 320, 200, 80, 80);
+    const std::array<double, 3> before = Position(box);
+    CViewAngle& angle = m_buffer->GetViewAngle(static_cast<int32_t>(m_buffer->GetCurrentViewAngle()));
+    const std::array<float, 2> start = angle.GetPan();
+    const auto moveTo = [this](const QPoint& to) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), m_view->mapToGlobal(QPointF(to)), Qt::NoButton,
+                         Qt::MiddleButton, {});
+        QApplication::sendEvent(m_view.get(), &move);
+    };
+    QTest::mousePress(m_view.get(), Qt::MiddleButton, {}, QPoint(360, 240));
+    struct PanStep
+    {
+        const char* what;
+        QPoint to;
+        std::array<float, 2> pan; // since the press
+    };
+    const PanStep steps[] = {
+        {"right and up: the view follows", QPoint(370, 230), {1.0f, 1.0f}},
+        {"half of it back to the left", QPoint(365, 230), {0.5f, 1.0f}},
+        {"down past the press", QPoint(365, 260), {0.5f, -2.0f}},
+    };
+    for (const PanStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        moveTo(step.to);
+        EXPECT_NEAR(angle.GetPan()[0] - start[0], step.pan[0], 1e-5);
+        EXPECT_NEAR(angle.GetPan()[1] - start[1], step.pan[1], 1e-5);
+    }
+    QTest::mouseRelease(m_view.get(), Qt::MiddleButton, {}, QPoint(365, 260));
+    EXPECT_EQ(Position(box), before) << "a pan moves no object";
+    EXPECT_EQ(Selected(), nullptr) << "nor selects one";
+}
+
 TEST_F(CanvasEditing, PageShiftsMoveEveryObjectAndRecordTheirNames)
 {
     RecordedLines recorder;
