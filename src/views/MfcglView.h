@@ -809,10 +809,16 @@ public:
     // The node whose keys a drag of `node` changes: the node itself with
     // Shift, else its top-most ancestor.
     CNode* GetDragTarget(CNode* node, uint32_t flags) const;
+    // ---- rotation by pixels (MfcglViewRotate.cpp) ----
     // Rotates the node (its drag target) by pixels, one degree a pixel, by
     // the current view angle's kind; quaternion scenes turn their
-    // orientation instead.
+    // orientation instead. A grabbed manipulator handle keeps the turn to
+    // its axes; a picked axis holds it to that axis.
     void RotateNodeBy(uint32_t flags, int32_t dx, int32_t dy, CNode* node);
+    // The turn along the grabbed manipulator handle's axes (the primitive's
+    // axis mask; null takes the node's own primitive); false when no handle
+    // is grabbed.
+    bool RotateNodeOnAxes(uint32_t flags, int32_t dx, int32_t dy, CNode* node, CPrimitive* primitive);
 
     // ---- moving by pixel steps (MfcglViewMove.cpp) ----
     // Every positional move of an object: a drag step, an arrow key, a
@@ -950,6 +956,15 @@ private:
     // The rubber band of a marquee being dragged (MfcglViewMouse.cpp).
     void PaintMarquee(class QPainter& painter);
     void ShowHandleCursor(const QPoint& point);
+    // The middle button's drag from one view point to the next pans the
+    // current view angle.
+    void PanByMouse(const QPoint& from, const QPoint& to);
+    // Writes a turn (degrees per axis) of the allowed axes (bits 1 X, 2 Y,
+    // 4 Z) to the node's drag target, as keys or, in global keyframes mode,
+    // by shifting its keys; `separateTurns` applies each axis's turn on its
+    // own in a quaternion scene instead of their product.
+    void WriteRotation(uint32_t flags, CNode* node, const std::array<double, 3>& turn, uint32_t allowed,
+                       bool separateTurns);
     void ScaleInProportion(CNode* node, uint32_t flags, int32_t dx, int32_t frame);
     void DragScale(uint32_t flags, int32_t dx, int32_t dy, CNode* node, int32_t frame);
     // True (after the status text) for an object locked against edits.

@@ -125,6 +125,9 @@ void CMfcglView::mousePressEvent(QMouseEvent* event)
         m_dragFrom = viewPoint;
         if (!m_mouse.draggingFrameHandle)
             OnLButtonDown(FlagsOf(*event), ViewToCanvas(event->position()).toPoint());
+    } else if (event->button() == Qt::MiddleButton) {
+        // The pan starts where the middle button went down.
+        m_dragFrom = event->position().toPoint();
     }
     CFBView::mousePressEvent(event);
 }
@@ -136,6 +139,8 @@ void CMfcglView::mouseReleaseEvent(QMouseEvent* event)
         if (!m_mouse.draggingFrameHandle)
             OnLButtonUp(FlagsOf(*event), ViewToCanvas(event->position()).toPoint());
         m_mouse.draggingFrameHandle = false;
+    } else if (event->button() == Qt::MiddleButton) {
+        unsetCursor();
     }
     CFBView::mouseReleaseEvent(event);
 }
@@ -162,9 +167,28 @@ void CMfcglView::mouseMoveEvent(QMouseEvent* event)
             DragSelectionHandle(DragKindOfHandle(m_nHandleMode), FlagsOf(*event), step.x(), step.y());
     } else if (event->buttons() & Qt::LeftButton) {
         OnMouseDrag(FlagsOf(*event), ViewToCanvas(event->position()).toPoint());
+    } else if (event->buttons() & Qt::MiddleButton) {
+        PanByMouse(m_dragFrom, at);
     }
     m_dragFrom = at;
     CFBView::mouseMoveEvent(event);
+}
+
+// ---- the middle button's pan ----
+
+void CMfcglView::PanByMouse(const QPoint& from, const QPoint& to)
+{
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!buffer)
+        return;
+    setCursor(Qt::ClosedHandCursor);
+    // A tenth of a unit a pixel: the view follows the mouse across and up.
+    constexpr float kPanPerPixel = 0.1f;
+    orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
+    const std::array<float, 2> pan = angle.GetPan();
+    angle.SetPan(pan[0] - kPanPerPixel * static_cast<float>(from.x() - to.x()),
+                 pan[1] + kPanPerPixel * static_cast<float>(from.y() - to.y()));
+    InvalidateWhole();
 }
 
 // ---- the double click ----
@@ -632,118 +656,4 @@ void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
     m_mouse.pickedAxis = -1;
     SetCursorFromPoint(point);
     InvalidateWhole();
-}
-
-// ---- rotation by pixels ----
-
-namespace {
-
-struct Quaternion
-{
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
-    double w = 1.0;
-};
-
-// Hamilton product, w last.
-Quaternion Multiply(const Quaternion& a, const Quaternion& b)
-{
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
-Quaternion AxisTurn(int axis, double degrees)
-{
-    const double half = degrees * M_PI / 180.0 * 0.5;
-    Quaternion q;
-    q.w = std::cos(half);
-    (axis == 0 ? q.x : axis == 1 ? q.y : q.z) = std::sin(half);
-    return q;
-}
-
-constexpr int32_t kLocalSpace = 1;
-constexpr int32_t kViewSpace = 0;
-
-} // namespace
-
-void CMfcglView::RotateNodeBy(uint32_t flags, int32_t dx, int32_t dy, CNode* node)
-{
-    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
-    if ((dx == 0 && dy == 0) || !primitive)
-        return;
-    if (primitive->IsPositionLocked()) {
-        if (orvia::IMessageFrame* frameWindow = orvia::Service<orvia::IMessageFrame>())
-            frameWindow->ShowStatusText(
-                QStringLiteral("Rotation is locked for this object.  Enable via right click menu."));
-        return;
-    }
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    CSceneGraph* scene = GetCurrentScene();
-    const int32_t frame = GetCurrentFrame();
-    CAnimationState* state = node->GetAnimationState(frame, 0, false);
-    if (!buffer || !scene || !state)
-        return;
-    const int32_t kind = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle())).GetKind();
-    // Degrees per axis (X, Y, Z).
-    std::array<double, 3> turn{0.0, 0.0, 0.0};
-    if (flags & kMouseControl) {
-        turn[2] = dy;
-    } else if (kind == orvia::CViewAngle::kTop) {
-        turn[0] = -dy;
-        turn[2] = -dx;
-    } else if (kind == orvia::CViewAngle::kLeft) {
-        turn[1] = dx;
-        turn[2] = -dy;
-    } else {
-        turn[0] = -dy;
-        turn[1] = dx;
-    }
-    CNode* target = GetDragTarget(node, flags);
-    CAnimationState* targetState = target == node ? state : target->GetAnimationState(frame, 0, false);
-    if (!targetState)
-        return;
-    const bool global = m_pDocument && m_pDocument->IsGlobalKeyframes();
-    const auto write = [&](int32_t attribute, double value) {
-        if (global)
-            target->OffsetAttributeKeys(attribute, frame, value, false, false);
-        else
-            target->SetKeyFrame(attribute, frame, value, -1, 1, nullptr, true);
-    };
-    if (!scene->UsesQuaternions()) {
-        static constexpr int32_t kAxes[3] = {orvia::attr::XRotation, orvia::attr::YRotation, orvia::attr::ZRotation};
-        std::array<double, 3> before{};
-        for (int axis = 0; axis < 3; ++axis)
-            before[static_cast<size_t>(axis)] = targetState->GetAttribute(kAxes[axis], true);
-        for (int axis = 0; axis < 3; ++axis) {
-            if (turn[static_cast<size_t>(axis)] != 0.0)
-                write(kAxes[axis], before[static_cast<size_t>(axis)] + turn[static_cast<size_t>(axis)]);
-        }
-    } else {
-        using namespace orvia::attr;
-        const Quaternion current{targetState->GetAttribute(QuaternionRotationX, true),
-                                 targetState->GetAttribute(QuaternionRotationY, true),
-                                 targetState->GetAttribute(QuaternionRotationZ, true),
-                                 targetState->GetAttribute(QuaternionRotationW, true)};
-        const Quaternion increment =
-            Multiply(Multiply(AxisTurn(0, turn[0]), AxisTurn(1, turn[1])), AxisTurn(2, turn[2]));
-        const double spins = targetState->GetAttribute(QuaternionSpins, true);
-        const auto rotationWord = static_cast<int32_t>(targetState->GetAttribute(QuaternionRotation, true));
-        Quaternion next = current;
-        if (m_nCoordinateSpace == kLocalSpace)
-            next = Multiply(current, increment);
-        else if (m_nCoordinateSpace == kViewSpace)
-            next = Multiply(increment, current);
-        const double length = std::sqrt(next.x * next.x + next.y * next.y + next.z * next.z + next.w * next.w);
-        if (length > 0.0) {
-            next = {next.x / length, next.y / length, next.z / length, next.w / length};
-        }
-        write(QuaternionRotationX, next.x);
-        write(QuaternionRotationY, next.y);
-        write(QuaternionRotationZ, next.z);
-        write(QuaternionRotationW, next.w);
-        write(QuaternionSpins, spins);
-        write(QuaternionRotation, static_cast<double>(rotationWord | 1));
-    }
-    m_bEdited = true;
 }

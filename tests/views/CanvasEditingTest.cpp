@@ -1348,23 +1348,128 @@ TEST_F(CanvasEditing, RotationByPixelsFollowsTheViewAndAQuaternionReleaseAnnounc
     Click(QPoint(360, 240));
     ASSERT_EQ(Selected(), box);
     m_view->SetTransformTool(1);
-    // Pressed on the object, then dragged in the top view.
+    // Pressed on the object away from its manipulator handles (a handle
+    // would hold the turn to its axis), then dragged in the top view.
     Draw();
-    QTest::mousePress(m_view.get(), Qt::LeftButton, {}, QPoint(360, 240));
+    QTest::mousePress(m_view.get(), Qt::LeftButton, {}, QPoint(340, 265));
     m_buffer->GetViewAngle(static_cast<int32_t>(m_buffer->GetCurrentViewAngle())).SetKind(CViewAngle::kTop);
-    QMouseEvent move(QEvent::MouseMove, QPointF(361, 240), m_view->mapToGlobal(QPointF(361, 240)), Qt::NoButton,
+    QMouseEvent move(QEvent::MouseMove, QPointF(341, 265), m_view->mapToGlobal(QPointF(341, 265)), Qt::NoButton,
                      Qt::LeftButton, {});
     QApplication::sendEvent(m_view.get(), &move);
-    QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(361, 240));
+    QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(341, 265));
     EXPECT_NEAR(Attribute(box, attr::ZRotation), -1.0, 1e-9);
     EXPECT_NEAR(Attribute(box, attr::XRotation), 0.0, 1e-9);
     m_buffer->GetViewAngle(static_cast<int32_t>(m_buffer->GetCurrentViewAngle())).SetKind(CViewAngle::kCamera);
     m_scene->LoadUseQuaternions(true);
     heard.attributes.clear();
-    Drag({QPoint(360, 240), QPoint(361, 240)});
+    Drag({QPoint(340, 265), QPoint(341, 265)});
     EXPECT_EQ(heard.attributes, (std::vector<int32_t>{3, 4, 5, 48, 49, 50, 51, 52, 53}));
     EXPECT_NEAR(Attribute(box, attr::QuaternionRotationY), std::sin(0.5 * M_PI / 180.0), 1e-6);
     m_document->RemoveView(&heard);
+}
+
+TEST_F(CanvasEditing, AGrabbedHandleKeepsTheRotationToItsAxesAndAPickedAxisHoldsIt)
+{
+    CNode* box = AddBox("Box", 320, 200, 80, 80);
+    CPrimitive* primitive = box->GetPrimitive();
+    const uint32_t left = CMfcglView::kMouseLeft;
+    // One step of 3 pixels right and 2 up in the camera view: a free turn
+    // is X by -2 and Y by +3 degrees.
+    struct AxisCase
+    {
+        const char* what;
+        int32_t handleMode;
+        int32_t pickedAxis;
+        uint32_t flags;
+        std::array<double, 3> turned; // X, Y, Z, degrees
+    };
+    const AxisCase cases[] = {
+        {"no handle: a free turn", -1, -1, left, {-2.0, 3.0, 0.0}},
+        {"the X handle turns X alone", 1, -1, left, {-2.0, 0.0, 0.0}},
+        {"the Y handle turns Y alone", 2, -1, left, {0.0, 3.0, 0.0}},
+        {"the Z handle turns Z by the vertical step", 4, -1, left, {0.0, 0.0, 2.0}},
+        {"the XZ plane: Z by the horizontal step, X by the vertical one", 5, -1, left, {2.0, 0.0, 3.0}},
+        {"held to Z: Z alone by the vertical step", -1, 3, left, {0.0, 0.0, 2.0}},
+        {"held to Y: Y alone", -1, 2, left, {0.0, 3.0, 0.0}},
+        {"Ctrl: Z alone by the vertical step", -1, -1, left | CMfcglView::kMouseControl, {0.0, 0.0, 2.0}},
+    };
+    for (const AxisCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::array<double, 3> before = {Attribute(box, attr::XRotation), Attribute(box, attr::YRotation),
+                                               Attribute(box, attr::ZRotation)};
+        primitive->SetHandleMode(c.handleMode);
+        m_view->SetPickedAxis(c.pickedAxis);
+        m_view->RotateNodeBy(c.flags, 3, 2, box);
+        EXPECT_NEAR(Attribute(box, attr::XRotation) - before[0], c.turned[0], 1e-9);
+        EXPECT_NEAR(Attribute(box, attr::YRotation) - before[1], c.turned[1], 1e-9);
+        EXPECT_NEAR(Attribute(box, attr::ZRotation) - before[2], c.turned[2], 1e-9);
+    }
+    primitive->SetHandleMode(-1);
+    m_view->SetPickedAxis(-1);
+
+    // A press on the X handle (where it crosses the box) with the Rotate
+    // tool grabs it: the drag turns X alone.
+    Click(QPoint(360, 240));
+    ASSERT_EQ(Selected(), box);
+    m_view->SetTransformTool(1);
+    const double yBefore = Attribute(box, attr::YRotation);
+    const double xBefore = Attribute(box, attr::XRotation);
+    Draw();
+    QTest::mousePress(m_view.get(), Qt::LeftButton, {}, QPoint(385, 240));
+    ASSERT_EQ(primitive->GetHandleMode(), 1);
+    QMouseEvent move(QEvent::MouseMove, QPointF(388, 238), m_view->mapToGlobal(QPointF(388, 238)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(m_view.get(), &move);
+    QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(388, 238));
+    EXPECT_NEAR(Attribute(box, attr::XRotation) - xBefore, -2.0, 1e-9);
+    EXPECT_NEAR(Attribute(box, attr::YRotation), yBefore, 1e-9);
+
+    // In a quaternion scene the XY plane keeps its two turns apart, each
+    // taken in view space: the Y turn comes after the X turn.
+    m_scene->LoadUseQuaternions(true);
+    primitive->SetHandleMode(3);
+    m_view->RotateNodeBy(left, 3, 2, box);
+    const double sx = std::sin(-2.0 * M_PI / 360.0), cx = std::cos(-2.0 * M_PI / 360.0);
+    const double sy = std::sin(3.0 * M_PI / 360.0), cy = std::cos(3.0 * M_PI / 360.0);
+    EXPECT_NEAR(Attribute(box, attr::QuaternionRotationX), cy * sx, 1e-6);
+    EXPECT_NEAR(Attribute(box, attr::QuaternionRotationY), sy * cx, 1e-6);
+    EXPECT_NEAR(Attribute(box, attr::QuaternionRotationZ), -sx * sy, 1e-6);
+    EXPECT_NEAR(Attribute(box, attr::QuaternionRotationW), cx * cy, 1e-6);
+    primitive->SetHandleMode(-1);
+}
+
+TEST_F(CanvasEditing, TheMiddleButtonPansTheViewAngleWithTheMouseAndLeavesTheObjects)
+{
+    CNode* box = AddBox("Box", 320, 200, 80, 80);
+    const std::array<double, 3> before = Position(box);
+    CViewAngle& angle = m_buffer->GetViewAngle(static_cast<int32_t>(m_buffer->GetCurrentViewAngle()));
+    const std::array<float, 2> start = angle.GetPan();
+    const auto moveTo = [this](const QPoint& to) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), m_view->mapToGlobal(QPointF(to)), Qt::NoButton,
+                         Qt::MiddleButton, {});
+        QApplication::sendEvent(m_view.get(), &move);
+    };
+    QTest::mousePress(m_view.get(), Qt::MiddleButton, {}, QPoint(360, 240));
+    struct PanStep
+    {
+        const char* what;
+        QPoint to;
+        std::array<float, 2> pan; // since the press
+    };
+    const PanStep steps[] = {
+        {"right and up: the view follows", QPoint(370, 230), {1.0f, 1.0f}},
+        {"half of it back to the left", QPoint(365, 230), {0.5f, 1.0f}},
+        {"down past the press", QPoint(365, 260), {0.5f, -2.0f}},
+    };
+    for (const PanStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        moveTo(step.to);
+        EXPECT_NEAR(angle.GetPan()[0] - start[0], step.pan[0], 1e-5);
+        EXPECT_NEAR(angle.GetPan()[1] - start[1], step.pan[1], 1e-5);
+    }
+    QTest::mouseRelease(m_view.get(), Qt::MiddleButton, {}, QPoint(365, 260));
+    EXPECT_EQ(Position(box), before) << "a pan moves no object";
+    EXPECT_EQ(Selected(), nullptr) << "nor selects one";
 }
 
 TEST_F(CanvasEditing, PageShiftsMoveEveryObjectAndRecordTheirNames)
