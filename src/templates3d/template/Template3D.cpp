@@ -261,7 +261,9 @@ int32_t C3DTemplate::RenderChildren(int32_t frame, int32_t field, uint32_t flags
     if (!node)
         return orvia::E_POINTER;
     ChildDraw draw{this, frame, field, flags};
+    ++m_drawingGlyphs;
     node->EnumChildren(&DrawOneChild, &draw);
+    --m_drawingGlyphs;
     return 0;
 }
 

@@ -42,6 +42,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -256,6 +257,9 @@ public:
     // Every frame first runs the type-on pause test on the editor's own
     // record and, in Type On, the reveal of its characters.
     bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override;
+    // While the template draws its own glyph nodes (RenderChildren); a
+    // glyph the scene draws on its own is drawn outside this.
+    bool IsDrawingItsGlyphs() const { return m_drawingGlyphs.load() > 0; }
     // Every child's RenderChild in child-map order under the node's read
     // lock, stopping at the first failure: E_POINTER without a node, else 0.
     int32_t RenderChildren(int32_t frame, int32_t field, uint32_t flags);
@@ -664,6 +668,7 @@ private:
     EFFPAR m_effpar;
     uint32_t m_nFlags = kInitialFlags;
     bool m_bQualityCounted = false;
+    std::atomic<int32_t> m_drawingGlyphs{0}; // draws of the glyph nodes under way
     bool m_bDontUseTemplateRect = false;
     std::unique_ptr<CRichTextPara> m_pPara;
     C3DTemplateEditor m_editor;

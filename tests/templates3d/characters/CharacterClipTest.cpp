@@ -3,7 +3,8 @@
 // in precise mode (with JustifyClip) one that crosses an edge is cut, at 6
 // decimals, logged and hidden, an edge touched exactly is not crossed, and
 // with first-line justification only the bottom counts across the lines.
-// A crawl drawn glyph by glyph leaves out the characters outside its frame.
+// A crawl whose glyphs the scene draws one by one leaves out the characters
+// outside its frame.
 
 #include "templates3d/Templates3dTestSupport.h"
 
@@ -177,6 +178,10 @@ TEST_F(CharacterClip, ACharacterDrawnOnItsOwnOutsideTheFrameDrawsNothing)
     EXPECT_GT(drawCalls(), 0u) << "inside: drawn";
     SetFrame(5, 5, 0, 0);
     EXPECT_EQ(drawCalls(), 0u) << "outside: left out";
+    // The template drawing its own glyphs clips them its own way.
+    m_gl.ClearCalls();
+    m_template->RenderChildren(frame, 0, C3DTemplate::kRenderFill | C3DTemplate::kRenderOutline);
+    EXPECT_FALSE(m_gl.Calls().empty());
     m_template->Editor().SetOption(C3DTemplateEditor::kClipWhenIdle, 0);
     EXPECT_GT(drawCalls(), 0u) << "an idle scene without option 2 does not clip";
 }
