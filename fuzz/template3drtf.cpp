@@ -9,6 +9,9 @@
 // justification, and a frame 4 x 1, narrower than any glyph, of no size at
 // all, or far larger than the text.
 //
+// Then the text types on for 200 frames, at a rate the first byte chooses,
+// pausing at its paragraph ends.
+//
 // The template sits in a scene; a folder of the fuzz run's private folder
 // is the images folder.
 // Checked besides crashes, hangs and leaks:
@@ -18,7 +21,9 @@
 // - an embedded file is a file of the images folder;
 // - the same input read again gives the same text;
 // - a wrapped text joined again is the text read, and after a wrap no line
-//   crosses the frame; fit scales stay within [0.001, 1].
+//   crosses the frame; fit scales stay within [0.001, 1];
+// - typed on, every visibility stays within [0, 1], the reveal record names
+//   only the template's characters and its paragraph ends come in order.
 
 #include "FuzzSupport.h"
 
@@ -27,6 +32,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "templates3d/ports/TemplateMediaFolders.h"
+#include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/Template3D.h"
 #include "text/richtext/RichTextChar.h"
 #include "text/richtext/RichTextGlyph.h"
@@ -133,6 +139,41 @@ void CheckNodes(const C3DTemplate& made, const CNode& owner)
     }
 }
 
+void TypeOn(C3DTemplate& made, CNode& owner, uint8_t rateByte)
+{
+    constexpr int32_t kFrames = 200;
+    made.SetAnimationMode(C3DTemplateEditor::kTypeOn);
+    owner.SetEndFrame(owner.GetStartFrame() + kFrames, false, false);
+    owner.SetPause(owner.GetStartFrame(), C3DTemplateEditor::kPauseAtParagraphEnds, 1, 0);
+    made.UpdateRate(true, false);
+    C3DTemplateEditor& editor = made.Editor();
+    // Rates from none to far more steps than frames.
+    editor.SetRate(rateByte == 0xFF ? 100.0 : rateByte / 8.0);
+    TypeOnState& state = editor.GetTypeOnState();
+    int32_t previous = -1;
+    for (int32_t end : state.paragraphEnds) {
+        if (end < previous || end >= state.typeOnCount)
+            Fail("paragraph end %d after %d of %d steps", end, previous, state.typeOnCount);
+        previous = end;
+    }
+    for (const auto& [character, index] : state.characters) {
+        if (!character->GetOwnerNode() || character->GetOwnerNode()->GetParent() != &owner)
+            Fail("the reveal record names a character of no glyph node");
+    }
+    for (int32_t frame = owner.GetStartFrame() - 1; frame <= owner.GetEndFrame() + 1; ++frame) {
+        for (int32_t field = 0; field < 2; ++field) {
+            editor.CheckTypeOnPause(&owner, frame, field, &state, editor.GetRate(), false);
+            editor.RevealTypeOn(&owner, frame, field, &state, editor.GetRate(), false);
+        }
+        for (const auto& [character, index] : state.characters) {
+            const double v = character->GetVisibility();
+            if (!(v >= 0.0 && v <= 1.0))
+                Fail("a visibility of %f at frame %d", v, frame);
+        }
+    }
+    editor.RevealTypeOn(&owner, -1, -1, &state, editor.GetRate(), false);
+}
+
 } // namespace
 
 // Fontconfig keeps its configuration (allocated on the first font lookup) for
@@ -202,6 +243,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The nodes the unwrap let go of leave on the user-interface thread.
     orvia::MessageQueue::ForCurrentThread()->DispatchAvailable();
     CheckNodes(*made, *owner);
+    TypeOn(*made, *owner, size > 0 ? data[0] : 0);
     scene.Clear(CSceneGraph::kClearAll);
     orvia::InstallService<orvia::ITemplateMediaFolders>(nullptr);
     return 0;

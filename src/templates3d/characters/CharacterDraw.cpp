@@ -97,10 +97,15 @@ bool CCharacterPrimitive::DrawContent(CAnimationState* state, const int32_t* fra
     CGL* gl = DrawGL();
     const int32_t frameNumber = frame ? *frame : 0;
     if (C3DTemplate* owner = FindTemplate()) {
-        // Characters of a template whose elements animate on their own hide at
-        // a type-on visibility of 0.
-        if (owner->IsAnimateElements() && m_dVisibility == 0.0)
-            return true;
+        // Characters of a template whose elements animate on their own,
+        // drawn by the scene one by one, are left out outside its frame and
+        // at a type-on visibility of 0.
+        if (owner->IsAnimateElements() && !owner->IsDrawingItsGlyphs()) {
+            if (owner->ClipsCharactersAtFrame() && IsClipped(state, *owner, false))
+                return true;
+            if (m_dVisibility == 0.0)
+                return true;
+        }
         gl->MatrixMode(GL_MODELVIEW);
         Transform(state, frameNumber, field, true, true, true, true);
         SetLighting(owner->GetLighting());

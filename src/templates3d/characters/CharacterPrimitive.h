@@ -142,6 +142,22 @@ public:
     bool IsClippedH() const { return m_bClippedH; }
     bool IsClippedV() const { return m_bClippedV; }
     void GetCachedExtents(double extents[4]) const;
+    // The buffer box (x, x, y, y, z, z) times the scale value; a blank
+    // (paragraph end, soft break, space) linked with a glyph gets its
+    // advance as width (height in vertical text); with a state the position
+    // is added and the box drawn 0.001 nearer.
+    void GetLocalBounds(float bounds[6], CAnimationState* state) const;
+    using CPrimitive::GetExtents;
+    // The local bounds as minimum x, maximum x, maximum y, minimum y, kept
+    // as the cached extents.
+    void GetExtents(double extents[4], CAnimationState* state);
+    // The extents at a frame and field of the owner node (zeros without one).
+    void GetExtentsAtFrame(double extents[4], int32_t frame, int32_t field);
+    // Whether the character, moved by the template's scroll offset and
+    // scaled by its fit, lies outside the template's frame. Precise (with
+    // JustifyClip) it is cut as soon as it crosses an edge, at 6 decimals,
+    // logged on "TextOps" and hidden (HideClippedH or HideClippedV).
+    bool IsClipped(CAnimationState* state, const C3DTemplate& owner, bool precise);
 
     // ---- movie ----
     bool SetMovieFrameRate(int32_t rate);

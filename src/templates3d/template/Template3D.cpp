@@ -69,6 +69,8 @@ C3DTemplate::C3DTemplate()
 
 C3DTemplate::~C3DTemplate()
 {
+    if (m_bQualityCounted)
+        UpdateQualityShaders(false, 0);
     {
         std::lock_guard<std::recursive_mutex> guard(m_csPara);
         if (m_pPara)
@@ -136,6 +138,9 @@ void C3DTemplate::ResetEffects()
         }
     }
     m_bInitialised = true;
+    // A loaded template in quality mode counts again as a user.
+    if (IsQualityMode() && !m_bQualityCounted)
+        UpdateQualityShaders(true, TestFlag(kFourSampleQuality) ? kQualityFourSamples : kQualityEightSamples);
     ForEachGlyph([](CCharacterPrimitive& glyph) {
         if (!glyph.GetVertexBuffer())
             glyph.AcquireVertexBuffer();
@@ -256,7 +261,9 @@ int32_t C3DTemplate::RenderChildren(int32_t frame, int32_t field, uint32_t flags
     if (!node)
         return orvia::E_POINTER;
     ChildDraw draw{this, frame, field, flags};
+    ++m_drawingGlyphs;
     node->EnumChildren(&DrawOneChild, &draw);
+    --m_drawingGlyphs;
     return 0;
 }
 

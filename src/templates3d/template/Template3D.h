@@ -42,6 +42,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -78,6 +79,11 @@ public:
     static constexpr uint32_t kFontSizeNewMethod = 0x40;
     static constexpr uint32_t kVertexBufferMode = 0x80;
     static constexpr uint32_t kFourSampleQuality = 0x100;
+    static constexpr uint32_t kEightSampleQuality = 0x200;
+    // Quality sample codes: the level bits as the scene and the programs
+    // name them.
+    static constexpr int32_t kQualityFourSamples = static_cast<int32_t>(kFourSampleQuality);
+    static constexpr int32_t kQualityEightSamples = static_cast<int32_t>(kEightSampleQuality);
     static constexpr uint32_t kEdgeModeFlag = 0x400;       // also: a tiling mode has been set
     static constexpr uint32_t kDefaultDepthFlag = 0x800;
     static constexpr uint32_t kOldRecordFlag = 0x1000;
@@ -251,6 +257,9 @@ public:
     // Every frame first runs the type-on pause test on the editor's own
     // record and, in Type On, the reveal of its characters.
     bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override;
+    // While the template draws its own glyph nodes (RenderChildren); a
+    // glyph the scene draws on its own is drawn outside this.
+    bool IsDrawingItsGlyphs() const { return m_drawingGlyphs.load() > 0; }
     // Every child's RenderChild in child-map order under the node's read
     // lock, stopping at the first failure: E_POINTER without a node, else 0.
     int32_t RenderChildren(int32_t frame, int32_t field, uint32_t flags);
@@ -273,6 +282,26 @@ public:
     // and a roll up, the other way with the reverse option; Static and Type
     // On do not move. False, with (0, 0), when nothing moves.
     bool GetScrollOffset(int32_t frame, int32_t field, double* x, double* y) const;
+    // ---- quality mode ----
+    // On: refused (the animate-elements answer returned) while the glyphs
+    // animate on their own; else quality mode and the level of `sampleCode`
+    // (256: 4 samples, 512: 8; another code gives 8 to a template turning
+    // it on and keeps the level of one that has it). The template counts
+    // once as a user of the process's quality programs; when they do not
+    // link quality goes off again (logged). Off: the template stops being
+    // a user. True but when refused.
+    bool SetQualityMode(bool on, int32_t sampleCode);
+    // The programs' side of the switch: `first` counts the template as a
+    // user (building the programs for the first), a level for a user
+    // rebuilds the quality program for it, and no level takes the template
+    // off the count.
+    bool UpdateQualityShaders(bool first, int32_t sampleCode);
+    bool IsQualityMode() const { return TestFlag(kQualityShader); }
+    // 0 off, 1 four samples, 2 eight.
+    int32_t GetQualityLevel() const;
+    // The template counts as a user of the quality programs.
+    bool IsQualityCounted() const { return m_bQualityCounted; }
+
     // ---- the animation modes' rates ----
     // The distance a crawl (X) or roll (Y) travels over its run: from the
     // text's far edge to the frame's near edge (in the frame's units over
@@ -511,6 +540,11 @@ public:
     // measured. With `keepHeight` the opposite edge moves with it.
     void AlignFrameTopWithFirstLine(bool keepHeight);
     bool GetJustifyClip() const { return m_editor.GetOption(C3DTemplateEditor::kJustifyClip) != 0; }
+    // Whether characters drawn on their own are tested against the frame
+    // now: a laid-out frame that follows the justification, or a crawl or
+    // roll without one; and the scene plays or renders fields, or option 2
+    // clips while idle too.
+    bool ClipsCharactersAtFrame() const;
     double GetFitScaleW() const { return m_dFitScaleW; }
     double GetFitScaleH() const { return m_dFitScaleH; }
     double GetFitScaleUniform() const { return m_dFitScaleUniform; }
@@ -633,6 +667,8 @@ private:
     orvia::LogFontA m_lfDefault{};
     EFFPAR m_effpar;
     uint32_t m_nFlags = kInitialFlags;
+    bool m_bQualityCounted = false;
+    std::atomic<int32_t> m_drawingGlyphs{0}; // draws of the glyph nodes under way
     bool m_bDontUseTemplateRect = false;
     std::unique_ptr<CRichTextPara> m_pPara;
     C3DTemplateEditor m_editor;

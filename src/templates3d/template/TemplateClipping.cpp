@@ -9,6 +9,7 @@
 #include "platform/log/Logger.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "templates3d/characters/CharacterPrimitive.h"
@@ -54,6 +55,18 @@ std::vector<CCharacterPrimitive*> GlyphCharactersOf(const CNode* owner)
 }
 
 } // namespace
+
+bool C3DTemplate::ClipsCharactersAtFrame() const
+{
+    const int32_t mode = m_editor.GetMode();
+    const bool condition = GetJustifyClip() ? m_editor.GetOption(C3DTemplateEditor::kFrameLaidOut) != 0
+                                            : mode == C3DTemplateEditor::kCrawl || mode == C3DTemplateEditor::kRoll;
+    if (!condition)
+        return false;
+    const CSceneGraph* scene = GetSceneGraph();
+    const bool playing = scene && (scene->IsRunning() || scene->UsesFieldRendering());
+    return playing || m_editor.GetOption(C3DTemplateEditor::kClipWhenIdle) != 0;
+}
 
 bool C3DTemplate::IsOutsideFrame(const CCharacterPrimitive& character, bool* vertical) const
 {
