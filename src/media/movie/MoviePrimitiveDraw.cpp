@@ -24,8 +24,9 @@ void CMoviePrimitive::LayOutImage()
     m_image->m_nWidth = width;
     m_image->m_nHeight = height;
     m_image->SetFirstImageSize(width, height);
-    // Decoded frames come top row first; the image's texture runs the same way.
-    m_image->m_bFlipRows = m_manager->IsTopDown();
+    // The image's rows run bottom row first unless told otherwise; decoded
+    // frames that come top row first are drawn the other way up.
+    m_image->m_bFlipRows = !m_manager->IsTopDown();
     m_image->UpdateGeometry();
     SetExtents(m_image->GetExtents().data());
 }

@@ -3,6 +3,7 @@
 #include "media/decoders/grabbers/AudioBuffer.h"
 #include "media/decoders/grabbers/FieldLines.h"
 #include "media/decoders/grabbers/MoviePixelBuffer.h"
+#include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
@@ -94,6 +95,8 @@ bool CGrabber::UsesUnpackBuffer() const
 
 bool CGrabber::GetData(uint32_t texture, int32_t frame, int32_t field)
 {
+    if (!EglContext::Current())
+        return false;
     const uint8_t* pixels = Fetch(frame);
     CLogger::Instance().LogTimed(kGrabberLog, "GetData(%d) from %s to texid %u (%p)", frame, Utf8(m_path).c_str(),
                                  texture, static_cast<void*>(this));

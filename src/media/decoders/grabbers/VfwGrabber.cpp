@@ -42,7 +42,7 @@ private:
 
 CVFWGrabber::CVFWGrabber(const QString& path, ReaderMaker makeReader, ReaderMaker makeFallback)
     : CGrabber(path), m_makeReader(makeReader ? std::move(makeReader) : ReaderMaker(&MakeOurReader)),
-      m_makeFallback(makeFallback ? std::move(makeFallback) : ReaderMaker(&MakeOurReader))
+      m_makeFallback(makeFallback ? std::move(makeFallback) : m_makeReader)
 {
     CRegistryStore& store = CRegistryStore::Instance();
     CLogger& log = CLogger::Instance();
@@ -180,6 +180,8 @@ void CVFWGrabber::OnUploaded()
             return;
         m_predictedFrame = 2 * m_lastFrameRead - m_previousFrameRead;
         m_started = true;
+        // The buffer is the predictor's from now until it has read.
+        m_done = false;
     }
     m_predictorWake.notify_all();
 }
@@ -243,7 +245,6 @@ void CVFWGrabber::RunPredictor()
                 if (m_stop)
                     break;
                 m_started = false;
-                m_done = false;
             }
             PredictOnce();
         }
