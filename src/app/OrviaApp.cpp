@@ -1,5 +1,7 @@
 #include "app/OrviaApp.h"
 
+#include "app/MovieServices.h"
+
 #include "app/AutomationRunMode.h"
 
 #include "app/AutomatedClientWatch.h"

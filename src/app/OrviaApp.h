@@ -58,6 +58,7 @@ class CTransformEventsFactory;
 
 namespace orvia {
 class CAlarmSoundPlayer;
+class CMovieServices;
 class CAutomationRootHost;
 namespace automation {
 class CAutomationServer;
@@ -432,6 +433,8 @@ private:
     std::unique_ptr<orvia::CSpacingAreaMemory> m_spacingAreas;
     // Plays down timers' alarm sounds.
     std::unique_ptr<orvia::CAlarmSoundPlayer> m_alarmSounds;
+    // The movie updates and movie defaults (installed as services).
+    std::unique_ptr<orvia::CMovieServices> m_movieServices;
     // The 3D characters' texture layers that the outputs draw templates into.
     std::unique_ptr<orvia::CCharacterTextureLayers> m_characterLayers;
     std::unique_ptr<orvia::RemoteControlHost> m_remote;
