@@ -1,6 +1,8 @@
 #include "app/OrviaApp.h"
 
 #include "app/ModelFileImport.h"
+#include "app/MovieServices.h"
+
 #include "app/AutomationRunMode.h"
 
 #include "app/AutomatedClientWatch.h"

@@ -59,6 +59,7 @@ class CTransformEventsFactory;
 namespace orvia {
 class CAlarmSoundPlayer;
 class CModelFileImport;
+class CMovieServices;
 class CAutomationRootHost;
 namespace automation {
 class CAutomationServer;
@@ -433,6 +434,8 @@ private:
     std::unique_ptr<orvia::CSpacingAreaMemory> m_spacingAreas;
     // Plays down timers' alarm sounds.
     std::unique_ptr<orvia::CAlarmSoundPlayer> m_alarmSounds;
+    // The movie updates and movie defaults (installed as services).
+    std::unique_ptr<orvia::CMovieServices> m_movieServices;
     // The 3D characters' texture layers that the outputs draw templates into.
     std::unique_ptr<orvia::CCharacterTextureLayers> m_characterLayers;
     // The canvas view's import of 3D object files.

@@ -5,6 +5,8 @@
 
 #include "app/OrviaApp.h"
 
+#include "app/MovieServices.h"
+
 #include "automation/app/ActiveCanvasProxyList.h"
 #include "effects/ObjectEffectFactory.h"
 #include "scene/ports/ObjectEffect.h"
@@ -172,6 +174,9 @@ void COrviaApp::ReleaseCanvas()
     m_characterLayers.reset();
     orvia::InstallService<orvia::CSpacingAreaMemory>(nullptr);
     m_spacingAreas.reset();
+    orvia::InstallService<orvia::IObjectMediaUpdates>(nullptr);
+    orvia::InstallService<orvia::ui::IMovieDefaults>(nullptr);
+    m_movieServices.reset();
     orvia::InstallService<orvia::ISceneClipboard>(nullptr);
     orvia::InstallService<orvia::ITextWindowHost>(nullptr);
     m_imageClipboard.reset();

@@ -4,6 +4,9 @@
 
 #include "app/OrviaApp.h"
 
+#include "app/MovieServices.h"
+#include "media/decoders/grabbers/FfmpegStartup.h"
+
 #include "app/AutomationRootHost.h"
 #include "app/ElementCanvasHost.h"
 #include "app/MetadataNamespaceLibrary.h"
@@ -370,6 +373,12 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::views::I3DObjectImport>(m_modelImport.get());
     m_spacingAreas = std::make_unique<orvia::CSpacingAreaMemory>();
     orvia::InstallService<orvia::CSpacingAreaMemory>(m_spacingAreas.get());
+    // Movies decode through FFmpeg when the libraries loaded are the ones
+    // the program was built with.
+    orvia::InitializeFFmpeg();
+    m_movieServices = std::make_unique<orvia::CMovieServices>();
+    orvia::InstallService<orvia::IObjectMediaUpdates>(m_movieServices.get());
+    orvia::InstallService<orvia::ui::IMovieDefaults>(m_movieServices.get());
     RegisterClassObjects();
 }
 

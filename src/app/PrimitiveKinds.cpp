@@ -1,5 +1,6 @@
 #include "app/PrimitiveKinds.h"
 
+#include "media/movie/MoviePrimitive.h"
 #include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "models3d/primitive/MeshPrimitiveRegistration.h"
 #include "objects2d/2DCharPrimitive.h"
@@ -42,6 +43,8 @@ void RegisterPrimitiveKinds()
     RegisterCameraAndLightPrimitives();
     // Meshes read from Wavefront (2) and 3D Studio (3) model files.
     RegisterMeshPrimitives();
+    // Movies (27).
+    CMoviePrimitive::RegisterType();
     // 3D characters (1) and 3D templates (24).
     RegisterTemplates3dPrimitives();
     // The content condition (auto-hide) that primitive records may carry.

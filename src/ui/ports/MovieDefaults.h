@@ -6,11 +6,11 @@
 // process (1), and whether that service runs (the page offers the two only
 // then).
 //
-// A service of the movie subsystem, which is not built yet: without it the
+// A service of the movie subsystem, installed by the program: without it the
 // page shows the two disabled, at 0 frames and "Thread", and sets nothing.
 // User-interface thread only.
 //
-// Implemented by: the movie subsystem, not built yet
+// Implemented by: the movie subsystem (orvia::CMovieServices of src/app/)
 
 #include <cstdint>
 

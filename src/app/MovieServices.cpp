@@ -1,0 +1,59 @@
+#include "app/MovieServices.h"
+
+#include "media/decoders/grabbers/FfmpegStartup.h"
+#include "media/movie/MovieMgr.h"
+#include "media/movie/MoviePrimitive.h"
+#include "platform/log/Logger.h"
+#include "remote/VLErrors.h"
+
+namespace orvia {
+
+int32_t CMovieServices::UpdateMovie(CPrimitive& object, const QString& file)
+{
+    auto* movie = dynamic_cast<CMoviePrimitive*>(&object);
+    if (!movie)
+        return vexlan::kBadFieldNumber;
+    return movie->LoadTextureByNameW(file) ? 0 : vexlan::kBitmapNotFound;
+}
+
+int32_t CMovieServices::SetTemplateText(CPrimitive&, const QString& text)
+{
+    // 3D templates are not built: the text is only logged, the field data it
+    // came in goes on.
+    CLogger::Instance().Log(3, "Automation", "No 3D template takes the text \"%s\"", text.toUtf8().constData());
+    return 0;
+}
+
+int32_t CMovieServices::UpdateTexture(CPrimitive&, const QString& file)
+{
+    CLogger::Instance().Log(3, "Automation", "%s is not applied (the object takes no texture)",
+                            file.toUtf8().constData());
+    return vexlan::kBadFieldNumber;
+}
+
+bool CMovieServices::IsMediaServiceRunning() const
+{
+    return IsFFmpegAvailable();
+}
+
+int32_t CMovieServices::GetDefaultPreloadFrames() const
+{
+    return CMovieMgr::GetMovieDefaultOption();
+}
+
+void CMovieServices::SetDefaultPreloadFrames(int32_t frames)
+{
+    CMovieMgr::SetMovieDefaultOption(frames);
+}
+
+int32_t CMovieServices::GetDefaultPreloadMode() const
+{
+    return CMovieMgr::GetMovieDefaultPreloadMode();
+}
+
+void CMovieServices::SetDefaultPreloadMode(int32_t mode)
+{
+    CMovieMgr::SetMovieDefaultPreloadMode(mode);
+}
+
+} // namespace orvia

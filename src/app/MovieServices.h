@@ -1,0 +1,32 @@
+#pragma once
+
+// CMovieServices: the movie subsystem's services as the program publishes
+// them: remote and template movie updates (IObjectMediaUpdates: a movie
+// object takes the file by name, confined to the media folders; other
+// objects' texture and 3D template updates are not built and answer as
+// before), and the movie defaults of the "Animation Settings" page
+// (ui::IMovieDefaults: the preload frames and preload mode every new movie
+// starts with).
+
+#include "mainframe/ports/ObjectMediaUpdates.h"
+#include "ui/ports/MovieDefaults.h"
+
+namespace orvia {
+
+class CMovieServices : public IObjectMediaUpdates, public ui::IMovieDefaults
+{
+public:
+    // ---- IObjectMediaUpdates ----
+    int32_t UpdateMovie(CPrimitive& object, const QString& file) override;
+    int32_t SetTemplateText(CPrimitive& object, const QString& text) override;
+    int32_t UpdateTexture(CPrimitive& object, const QString& file) override;
+
+    // ---- ui::IMovieDefaults ----
+    bool IsMediaServiceRunning() const override;
+    int32_t GetDefaultPreloadFrames() const override;
+    void SetDefaultPreloadFrames(int32_t frames) override;
+    int32_t GetDefaultPreloadMode() const override;
+    void SetDefaultPreloadMode(int32_t mode) override;
+};
+
+} // namespace orvia

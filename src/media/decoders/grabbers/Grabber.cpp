@@ -1,0 +1,215 @@
+#include "media/decoders/grabbers/Grabber.h"
+
+#include "media/decoders/grabbers/AudioBuffer.h"
+#include "media/decoders/grabbers/FieldLines.h"
+#include "media/decoders/grabbers/MoviePixelBuffer.h"
+#include "platform/gl/EglContext.h"
+#include "platform/gl/GLHeaders.h"
+#include "platform/log/Logger.h"
+#include "platform/registry/RegistryStore.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvia {
+
+namespace {
+
+constexpr const char* kGrabberLog = "Movies";
+constexpr const char* kGrabberSettings = "Settings";
+constexpr const char* kUsePbos = "Use PBOs for Movies";
+
+std::string Utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+} // namespace
+
+CGrabber::CGrabber(const QString& path) : m_path(path) {}
+
+CGrabber::~CGrabber()
+{
+    if (m_pixelBuffer && m_pixelBuffer->IsUnpackBuffer() && CLogger::Instance().IsEnabled())
+        CLogger::Instance().Log(1, kGrabberLog, "Deleting PBO %u for %s", m_pixelBuffer->GetName(),
+                                Utf8(m_path).c_str());
+}
+
+void CGrabber::SetShape(int32_t width, int32_t height, int32_t depth)
+{
+    m_width = width;
+    m_height = height;
+    m_bitDepth = depth;
+    m_pixelFormat = depth == 32 ? kFormatBGRA : kFormatBGR;
+}
+
+void CGrabber::SetAudioShape(int32_t channels, int32_t sampleRate, int32_t sampleCount)
+{
+    m_audioChannels = channels;
+    m_audioSampleRate = sampleRate;
+    m_audioSampleCount = sampleCount;
+}
+
+uint32_t CGrabber::GetImageSize() const
+{
+    if (m_width <= 0 || m_height <= 0 || m_bitDepth <= 0)
+        return 0;
+    const uint64_t row = (static_cast<uint64_t>(m_bitDepth) / 8 * static_cast<uint64_t>(m_width) + 3) / 4 * 4;
+    const uint64_t bytes = row * static_cast<uint64_t>(m_height);
+    return bytes > UINT32_MAX ? 0 : static_cast<uint32_t>(bytes);
+}
+
+bool CGrabber::Open()
+{
+    const bool usePbos = CRegistryStore::Instance().GetProfileInt(kGrabberSettings, kUsePbos, 1) != 0;
+    m_pixelBuffer = std::make_unique<CMoviePixelBuffer>();
+    if (m_bitDepth == 24)
+        m_pixelBuffer->SetPixelFormat(kFormatRGB);
+    const uint32_t size = GetImageSize();
+    CLogger& log = CLogger::Instance();
+    if (usePbos) {
+        const bool ok = m_pixelBuffer->Allocate(CMoviePixelBuffer::Kind::Unpack, size);
+        if (ok)
+            log.Log(1, kGrabberLog, "PBO %u created for %s, size = %u (%d x %d, %d-bit, PixelStorage %d)",
+                    m_pixelBuffer->GetName(), Utf8(m_path).c_str(), size, m_width, m_height, m_bitDepth,
+                    m_unpackAlignment);
+        else
+            log.Log(7, kGrabberLog, "Failed to create PBO for %s, size = %u", Utf8(m_path).c_str(), size);
+        // A context without pixel-unpack buffers uploads straight from the
+        // fetched pixels: the movie still opens.
+        return true;
+    }
+    const bool ok = m_pixelBuffer->Allocate(CMoviePixelBuffer::Kind::Memory, size);
+    if (ok)
+        log.Log(1, kGrabberLog, "Buffer created for %s, size = %u (%d x %d, %d-bit, PixelStorage %d)",
+                Utf8(m_path).c_str(), size, m_width, m_height, m_bitDepth, m_unpackAlignment);
+    else
+        log.Log(7, kGrabberLog, "Failed to create buffer for %s, size = %u", Utf8(m_path).c_str(), size);
+    return ok;
+}
+
+bool CGrabber::UsesUnpackBuffer() const
+{
+    return m_pixelBuffer && m_pixelBuffer->IsUnpackBuffer();
+}
+
+bool CGrabber::GetData(uint32_t texture, int32_t frame, int32_t field)
+{
+    if (!EglContext::Current())
+        return false;
+    const uint8_t* pixels = Fetch(frame);
+    CLogger::Instance().LogTimed(kGrabberLog, "GetData(%d) from %s to texid %u (%p)", frame, Utf8(m_path).c_str(),
+                                 texture, static_cast<void*>(this));
+    const bool ok = pixels && Upload(texture, pixels, field);
+    Release(pixels);
+    if (ok)
+        OnUploaded();
+    return ok;
+}
+
+bool CGrabber::Upload(uint32_t texture, const uint8_t* pixels, int32_t field)
+{
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const size_t size = GetImageSize();
+    if (size == 0)
+        return false;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, m_unpackAlignment);
+    CMoviePixelBuffer* staging = m_pixelBuffer.get();
+    uint8_t* target = nullptr;
+    bool unpack = false;
+    if (staging && staging->IsUnpackBuffer()) {
+        target = staging->MapForWriting();
+        unpack = target != nullptr;
+    } else if (staging) {
+        target = staging->Memory();
+    }
+    const void* source = pixels;
+    if (target && m_fieldMode != 0 && m_height >= 2) {
+        const size_t rowBytes = static_cast<size_t>(m_bitDepth / 8) * static_cast<size_t>(m_width);
+        const size_t stride = size / static_cast<size_t>(m_height);
+        CopyFieldLines(target, pixels, rowBytes, stride, m_height, FieldMatchesMode(m_fieldMode, field));
+        source = unpack ? nullptr : target;
+    } else if (unpack) {
+        staging->Write(target, pixels, size);
+        source = nullptr;
+    }
+    if (unpack && !staging->Unmap()) {
+        CMoviePixelBuffer::Unbind();
+        glPixelStorei(GL_UNPACK_ALIGNMENT, kDefaultAlignment);
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // With the unpack buffer bound, a null source is its offset 0.
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, m_pixelFormat, GL_UNSIGNED_BYTE, source);
+    if (unpack)
+        CMoviePixelBuffer::Unbind();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, kDefaultAlignment);
+    CLogger::Instance().LogTimed(kGrabberLog, "TexSubImage2D(%u)", texture);
+    return glGetError() == GL_NO_ERROR;
+}
+
+uint32_t CGrabber::GetAudioSamplesPerFrame() const
+{
+    if (!(m_outputFrameRate > 0.0f) || m_audioSampleRate <= 0)
+        return 0;
+    const double perFrame = std::ceil(static_cast<double>(m_audioSampleRate) / std::ceil(m_outputFrameRate));
+    return static_cast<uint32_t>(perFrame);
+}
+
+uint32_t CGrabber::GetAudioFrameCount() const
+{
+    const uint32_t perFrame = GetAudioSamplesPerFrame();
+    if (perFrame < 1 || m_audioSampleCount <= 0)
+        return 0;
+    return (static_cast<uint32_t>(m_audioSampleCount) + perFrame - 1) / perFrame;
+}
+
+HRESULT CGrabber::SetOutputFrameRate(float rate)
+{
+    m_outputFrameRate = rate;
+    return S_OK;
+}
+
+HRESULT CGrabber::GetAudio(IAudioBuffer* buffer)
+{
+    if (!m_audioBlock || m_audioBlock->IsEmpty() || !buffer)
+        return E_POINTER;
+    const auto count = static_cast<uint32_t>(std::max(m_audioSampleCount, 0));
+    if (m_audioPosition >= count)
+        return E_FAIL;
+    const uint32_t frames = std::min(count - m_audioPosition, buffer->GetCapacity());
+    const uint32_t channels = m_audioBlock->GetChannels();
+    const int16_t* at = m_audioPosition < m_audioBlock->GetFrames()
+                          ? m_audioBlock->GetSamples() + static_cast<size_t>(m_audioPosition) * channels
+                          : nullptr;
+    // The block may hold fewer frames than the movie announced: never more
+    // than it holds from the position on.
+    const uint32_t held = at ? std::min(frames, m_audioBlock->GetFrames() - m_audioPosition) : 0;
+    return buffer->SetData(at ? held : frames, channels, at);
+}
+
+HRESULT CGrabber::SetAudioPosition(uint32_t position)
+{
+    m_audioPosition = position;
+    return position > static_cast<uint32_t>(std::max(m_audioSampleCount, 0)) ? E_FAIL : S_OK;
+}
+
+HRESULT CGrabber::AdvanceAudio(uint32_t count)
+{
+    m_audioPosition += count;
+    return m_audioPosition > static_cast<uint32_t>(std::max(m_audioSampleCount, 0)) ? E_FAIL : S_OK;
+}
+
+int32_t CGrabber::GetPrefetchCount() const
+{
+    return m_owner ? m_owner->GetPrefetchCount() : 0;
+}
+
+void CGrabber::SetAudioBlock(std::unique_ptr<CAudioBlock> block)
+{
+    if (block.get() != m_audioBlock.get())
+        m_audioBlock = std::move(block);
+}
+
+} // namespace orvia

@@ -1,0 +1,604 @@
+#include "media/movie/MovieMgr.h"
+
+#include "media/decoders/grabbers/FfGrabber.h"
+#include "media/decoders/grabbers/FfmpegStartup.h"
+#include "media/decoders/grabbers/QtGrabber.h"
+#include "media/decoders/grabbers/VfwGrabber.h"
+#include "gl/CS.h"
+#include "platform/gl/EglContext.h"
+#include "platform/gl/GLHeaders.h"
+#include "platform/log/Logger.h"
+#include "platform/paths/PathService.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/SceneOutput.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace orvia {
+
+namespace {
+
+constexpr const char* kManagerTextureLog = "Textures";
+
+std::atomic<int32_t> s_defaultPrefetch{0};
+std::atomic<int32_t> s_defaultPreloadMode{0};
+std::atomic<CMovieMgr::GrabberMaker> s_grabberMaker{nullptr};
+
+int32_t RoundToInt(double value)
+{
+    return static_cast<int32_t>(std::lround(value));
+}
+
+int32_t NextPowerOfTwo(int32_t side, int32_t limit)
+{
+    int32_t size = 1;
+    while (size < side && size < limit)
+        size *= 2;
+    return size;
+}
+
+std::string OwnerName(const CPrimitive* owner)
+{
+    const CNode* node = owner ? owner->GetOwnerNode() : nullptr;
+    return node ? node->GetName() : std::string("?????");
+}
+
+} // namespace
+
+CMovieMgr::CMovieMgr(bool createTexture, CPrimitive* owner, const CMovieMgr* copyFrom) : m_owner(owner)
+{
+    m_exactSize = !(owner && owner->IsMeshOr3DText());
+    m_wantsTexture = createTexture;
+    if (createTexture)
+        EnsureOwnTexture();
+    if (copyFrom)
+        CopySettings(*copyFrom);
+}
+
+CMovieMgr::~CMovieMgr()
+{
+    m_grabber.reset();
+    ReleaseTexture(m_texture);
+}
+
+int32_t CMovieMgr::OwnerTypeId() const
+{
+    return m_owner ? m_owner->GetTypeId() : -1;
+}
+
+// ---- the file ----
+
+bool CMovieMgr::SetFileName(const QString& path)
+{
+    QString stored = path;
+    stored.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    if (stored.compare(m_path, Qt::CaseInsensitive) == 0)
+        return false;
+    m_audioExtracted = false;
+    m_path = stored;
+    const qsizetype slash = m_path.lastIndexOf(QLatin1Char('\\'));
+    m_fileName = slash < 0 ? m_path : m_path.mid(slash + 1);
+    const qsizetype dot = m_fileName.lastIndexOf(QLatin1Char('.'));
+    m_extension = dot < 0 ? QString() : m_fileName.mid(dot + 1);
+    // The matte lies beside the movie: clip.mov has clip.matte.mov.
+    m_mattePath.clear();
+    if (dot >= 0) {
+        const QString matte = m_path.left(m_path.size() - m_extension.size()) + QStringLiteral("matte.") + m_extension;
+        const std::string local = PathService::Instance().Resolve(matte);
+        if (!local.empty() && QFileInfo::exists(QString::fromStdString(local)))
+            m_mattePath = matte;
+    }
+    return true;
+}
+
+QString CMovieMgr::GetLocalPath() const
+{
+    return QString::fromStdString(PathService::Instance().Resolve(m_path));
+}
+
+bool CMovieMgr::IsMovieFileExtension(const QString& path)
+{
+    return path.endsWith(QStringLiteral(".mov"), Qt::CaseInsensitive) ||
+           path.endsWith(QStringLiteral(".avi"), Qt::CaseInsensitive);
+}
+
+void CMovieMgr::SetGrabberMaker(GrabberMaker maker)
+{
+    s_grabberMaker.store(maker);
+}
+
+std::unique_ptr<CGrabber> CMovieMgr::MakeGrabber(const QString& path) const
+{
+    if (GrabberMaker maker = s_grabberMaker.load())
+        return maker(path, m_extension);
+    if (IsFFmpegAvailable()) {
+        auto grabber = std::make_unique<CFfGrabber>(path);
+        grabber->SetOwner(this);
+        if (grabber->Open())
+            return grabber;
+    }
+    std::unique_ptr<CGrabber> grabber;
+    if (m_extension.compare(QStringLiteral("avi"), Qt::CaseInsensitive) == 0)
+        grabber = std::make_unique<CVFWGrabber>(path);
+    else if (m_extension.compare(QStringLiteral("mov"), Qt::CaseInsensitive) == 0)
+        grabber = std::make_unique<CQTGrabber>(path);
+    if (!grabber)
+        return nullptr;
+    grabber->SetOwner(this);
+    return grabber->Open() ? std::move(grabber) : nullptr;
+}
+
+bool CMovieMgr::LoadMovie(bool decodeAll, bool extractAudio, bool ownerShaders)
+{
+    (void)ownerShaders;
+    m_uploadedFrame = -1;
+    m_audioFrame = -1;
+    const QString local = GetLocalPath();
+    float oldRate = 0.0f;
+    bool fileChanged = true;
+    bool resetOut = false;
+    if (m_grabber) {
+        oldRate = m_grabber->GetFrameRate();
+        if (m_grabber->GetFileName() == local) {
+            if (m_grabber->HasVideo())
+                return m_grabber->GetFrameCount() != 0;
+            return m_grabber->HasAudio() && m_grabber->GetAudioSampleCount() != 0;
+        }
+        resetOut = m_settings.resetOutPoint;
+        m_grabber.reset();
+    }
+    if (local.isEmpty())
+        return false;
+    m_grabber = MakeGrabber(local);
+    if (!m_grabber)
+        return false;
+    if (m_grabber->GetHeight() > kTallMovieLines)
+        WarnOfTallMovie();
+    SetFieldMode(m_settings.fieldMode);
+    SyncOutputFrameRate();
+    m_frameCount = m_grabber->HasVideo()   ? m_grabber->GetFrameCount()
+                 : m_grabber->HasAudio() ? static_cast<int32_t>(m_grabber->GetAudioFrameCount())
+                                         : m_grabber->GetFrameCount();
+    KeepRangeInTime(oldRate);
+    if (m_settings.outPoint == -1 || m_settings.outPoint > m_frameCount || (resetOut && fileChanged))
+        m_settings.outPoint = m_frameCount - 1;
+    if (decodeAll)
+        DecodeAllFrames();
+    ApplyRange();
+    m_uploadedFrame = -1;
+    m_audioFrame = -1;
+    m_audioExtracted = false;
+    if (extractAudio)
+        ExtractAudio();
+    return true;
+}
+
+void CMovieMgr::KeepRangeInTime(float oldRate)
+{
+    const float rate = m_grabber->GetFrameRate();
+    if (!(oldRate > 0.0f) || std::fabs(rate - oldRate) <= 1.1920929e-07f)
+        return;
+    const double ratio = static_cast<double>(rate) / oldRate;
+    m_settings.outPoint = m_settings.outPoint > 0 ? static_cast<int32_t>(m_settings.outPoint * ratio) : m_frameCount - 1;
+    m_settings.inPoint = static_cast<int32_t>(m_settings.inPoint * ratio);
+}
+
+void CMovieMgr::WarnOfTallMovie()
+{
+    // The warning itself is the movie object's (it knows the output and the
+    // operator's choice); the manager only notes it in the log.
+    CLogger::Instance().Log(3, "Movies", "Movie height exceeds %d lines: %s", kTallMovieLines,
+                            m_path.toStdString().c_str());
+}
+
+// ---- frames ----
+
+double CMovieMgr::GetOutputFrameRate() const
+{
+    CNode* node = m_owner ? m_owner->GetOwnerNode() : nullptr;
+    CSceneGraph* scene = node ? node->GetScene() : nullptr;
+    ISceneOutput* output = scene ? scene->GetFrameBuffer() : nullptr;
+    CS standard;
+    if (output && output->GetCanvasStandard(*scene, &standard) && standard.frameRate > 0.0f)
+        return standard.frameRate;
+    return kDefaultOutputRate;
+}
+
+bool CMovieMgr::SyncOutputFrameRate()
+{
+    if (!m_grabber)
+        return false;
+    return Succeeded(m_grabber->SetOutputFrameRate(static_cast<float>(GetOutputFrameRate())));
+}
+
+int32_t CMovieMgr::GetMovieFrame(int32_t sceneFrame, int32_t, bool audio) const
+{
+    if (!m_grabber)
+        return 0;
+    const float out = static_cast<float>(GetOutputFrameRate());
+    int32_t f = sceneFrame;
+    if (m_settings.ignorePauses && m_runningFrame >= 0.0f)
+        f = static_cast<int32_t>(m_runningFrame);
+    const float rate = m_grabber->GetFrameRate();
+    double ratio = 1.0;
+    if (rate > 0.0f && std::fabs(out - rate) > kRateTolerance)
+        ratio = static_cast<double>(rate) / out;
+    int64_t in = m_settings.inPoint;
+    int64_t last = m_settings.outPoint;
+    int64_t loopTo = m_settings.loopTo;
+    if (!audio) {
+        f = RoundToInt(ratio * f);
+    } else if (m_grabber->HasVideo()) {
+        // Sound positions count output frames.
+        in = RoundToInt(in * (1.0 / ratio));
+        last = RoundToInt(last * (1.0 / ratio));
+        loopTo = RoundToInt(loopTo * (1.0 / ratio));
+    }
+    int64_t p = static_cast<int64_t>(f) + in;
+    if (p > last) {
+        if (m_settings.loop) {
+            const int64_t length = last - loopTo + 1;
+            p = loopTo + (length > 0 ? (static_cast<int64_t>(f) - last + in - 1) % length : 0);
+        } else {
+            p = last;
+        }
+    }
+    return static_cast<int32_t>(std::clamp<int64_t>(p, 0, INT32_MAX));
+}
+
+uint32_t CMovieMgr::UpdateTexture(int32_t sceneFrame, int32_t field, uint32_t textureOverride, bool matte)
+{
+    if (matte)
+        return 0; // a matte movie needs the matte program, which this build leaves out
+    uint32_t texture = EnsureOwnTexture();
+    if (m_settings.fieldMode == 0 && textureOverride >= 1)
+        texture = textureOverride;
+    if (texture == 0 || !m_grabber)
+        return 0;
+    const int32_t m = GetMovieFrame(sceneFrame, field, false);
+    const int32_t state = field == 0 ? 0 : field == 2 ? 1 : 2;
+    if (m == m_uploadedFrame && (state == m_uploadedField || (m_settings.fieldMode == 0 && state == 2)) &&
+        texture == m_boundTexture) {
+        return texture;
+    }
+    if (m_grabber->HasVideo()) {
+        if (!m_grabber->GetData(texture, m, state) && !(m > 0 && m_grabber->GetData(texture, m - 1, state)))
+            return texture;
+    }
+    m_uploadedFrame = m;
+    m_uploadedField = state;
+    m_boundTexture = texture;
+    return texture;
+}
+
+HRESULT CMovieMgr::RefreshFrame()
+{
+    if (!m_grabber)
+        return E_POINTER;
+    if (m_boundTexture == 0 || m_uploadedFrame < 0)
+        return S_FALSE;
+    return m_grabber->GetData(m_boundTexture, m_uploadedFrame, 0) ? S_OK : E_FAIL;
+}
+
+void CMovieMgr::RefreshTexture()
+{
+    if (m_grabber && m_frameCount > 0) {
+        const int32_t next = m_uploadedFrame < 0 ? 1 : (m_uploadedFrame + 1) % m_frameCount;
+        m_grabber->Release(m_grabber->Fetch(next));
+    }
+    m_uploadedFrame = -1;
+    m_audioFrame = -1;
+}
+
+int32_t CMovieMgr::DecodeAllFrames()
+{
+    if (!m_grabber)
+        return 0;
+    int32_t decoded = 0;
+    for (int32_t frame = 0; frame < m_grabber->GetFrameCount(); ++frame) {
+        const uint8_t* pixels = m_grabber->Fetch(frame);
+        decoded += pixels ? 1 : 0;
+        m_grabber->Release(pixels);
+    }
+    return decoded;
+}
+
+bool CMovieMgr::HasReachedEnd(int32_t sceneFrame) const
+{
+    if (!m_settings.playToEnd)
+        return true;
+    const int32_t frame = m_settings.ignorePauses && m_runningFrame >= 0.0f ? static_cast<int32_t>(m_runningFrame)
+                                                                             : sceneFrame;
+    return GetMovieFrame(frame, 0, false) >= m_settings.outPoint - 1;
+}
+
+void CMovieMgr::AdvanceRunningFrame()
+{
+    if (m_advanceEnabled && m_settings.ignorePauses && m_runningFrame >= 0.0f)
+        m_runningFrame += 1.0f;
+}
+
+// ---- textures ----
+
+std::pair<int32_t, int32_t> CMovieMgr::TextureSizeFor(int32_t width, int32_t height, bool exact)
+{
+    if (exact)
+        return {std::min(width, kMaxTextureSide), std::min(height, kMaxTextureSide)};
+    int32_t w = NextPowerOfTwo(width, kMaxTextureSide);
+    int32_t h = NextPowerOfTwo(height, kMaxTextureSide);
+    for (int32_t limit = kMaxTextureSide; limit >= 1 && 4ull * w * h > kMaxTextureBytes; limit /= 2) {
+        w = std::min(w, limit);
+        h = std::min(h, limit);
+    }
+    return {w, h};
+}
+
+uint32_t CMovieMgr::EnsureOwnTexture()
+{
+    if (!EglContext::Current())
+        return m_texture;
+    if (m_texture == 0 && (m_wantsTexture || m_settings.fieldMode != 0)) {
+        glGenTextures(1, &m_texture);
+        m_textureAllocated = false;
+        CLogger::Instance().Log(m_texture != 0 ? 1 : 7, kManagerTextureLog, "MovieManager %p (owned by %s) using local texture %u",
+                                static_cast<void*>(this), OwnerName(m_owner).c_str(), m_texture);
+    }
+    if (m_texture != 0 && !m_textureAllocated && m_grabber)
+        m_textureAllocated = AllocateTexture(m_texture, *m_grabber);
+    return m_texture;
+}
+
+bool CMovieMgr::AllocateTexture(uint32_t texture, const CGrabber& grabber)
+{
+    if (texture == 0 || !EglContext::Current())
+        return false;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const auto [w, h] = TextureSizeFor(grabber.GetWidth(), grabber.GetHeight(), m_exactSize);
+    if (w <= 0 || h <= 0)
+        return false;
+    SetTextureScales(static_cast<float>(grabber.GetWidth()) / w, static_cast<float>(grabber.GetHeight()) / h);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, grabber.GetPixelFormat(), GL_UNSIGNED_BYTE, nullptr);
+    CLogger::Instance().Log(1, kManagerTextureLog, "MovieManager %p (owned by %s) uploading %d x %d to texture %u (%s)",
+                            static_cast<const void*>(this), OwnerName(m_owner).c_str(), w, h, texture,
+                            m_fileName.toStdString().c_str());
+    return glGetError() == GL_NO_ERROR;
+}
+
+void CMovieMgr::SetTextureScales(float x, float y)
+{
+    m_scaleX = x;
+    m_scaleY = y;
+}
+
+void CMovieMgr::SetFieldMode(int32_t mode)
+{
+    m_settings.fieldMode = std::clamp(mode, 0, 2);
+    // Sized again for the movie now open, at once when a context is current,
+    // else before the next upload.
+    m_textureAllocated = false;
+    EnsureOwnTexture();
+    if (m_grabber)
+        m_grabber->SetFieldMode(m_settings.fieldMode);
+    m_uploadedField = -1;
+}
+
+bool CMovieMgr::ReleaseTexture(uint32_t texture)
+{
+    if (texture == 0 || texture != m_texture)
+        return false;
+    m_texture = 0;
+    m_textureAllocated = false;
+    if (m_boundTexture == texture)
+        m_boundTexture = 0;
+    if (!EglContext::Current())
+        return false;
+    const bool exists = glIsTexture(texture) == GL_TRUE;
+    CLogger::Instance().Log(exists ? 1 : 3, kManagerTextureLog,
+                            exists ? "MovieManager %p (owned by %s) deleting local texture %u (%s)"
+                                   : "MovieManager %p (owned by %s) NOT deleting local texture %u (%s)",
+                            static_cast<void*>(this), OwnerName(m_owner).c_str(), texture,
+                            m_fileName.toStdString().c_str());
+    if (exists)
+        glDeleteTextures(1, &texture);
+    return exists;
+}
+
+// ---- audio ----
+
+HRESULT CMovieMgr::ExtractAudio()
+{
+    if (!m_grabber)
+        return E_POINTER;
+    if (!m_settings.extractAudio)
+        return m_audioExtracted ? S_OK : E_FAIL;
+    if (m_audioExtracted)
+        return S_OK;
+    m_audioExtracted = true;
+    const HRESULT hr = m_grabber->ExtractAudio();
+    if (Succeeded(hr))
+        CLogger::Instance().LogTimed("Movies", "Extracted audio from %s", m_path.toStdString().c_str());
+    // The output's audio clips are not built: the sound stays with the
+    // grabber and nothing plays it.
+    CLogger::Instance().Log(1, "Movies", "Plugin returned 0x%x adding audio", static_cast<uint32_t>(E_NOTIMPL));
+    return E_NOTIMPL;
+}
+
+// ---- settings ----
+
+void CMovieMgr::SetSettings(const Settings& settings)
+{
+    m_settings = settings;
+    m_rate = 1.0f;
+    m_thirdSwitch = false;
+}
+
+void CMovieMgr::SetInvertAlpha(bool on)
+{
+    m_settings.appliedInvert = m_settings.invertAlpha;
+    m_settings.invertAlpha = on;
+}
+
+void CMovieMgr::SetRange(int32_t in, int32_t out, int32_t loopTo)
+{
+    m_settings.inPoint = in;
+    m_settings.outPoint = out;
+    m_settings.loopTo = loopTo;
+}
+
+uint32_t CMovieMgr::GetFlags() const
+{
+    uint32_t flags = kFlagPlaybackValid | kFlagPrefetchValid;
+    flags |= m_settings.loop ? kFlagLoop : 0;
+    flags |= m_settings.ignorePauses ? kFlagIgnorePauses : 0;
+    flags |= m_thirdSwitch ? kFlagThirdSwitch : 0;
+    flags |= m_settings.playToEnd ? kFlagPlayToEnd : 0;
+    flags |= m_settings.invertAlpha ? kFlagInvertAlpha : 0;
+    flags |= m_settings.compositeMatte ? kFlagCompositeMatte : 0;
+    flags |= m_settings.extractAudio ? kFlagExtractAudio : 0;
+    flags |= m_settings.audioOption2 ? kFlagAudioOption2 : 0;
+    flags |= m_settings.resetOutPoint ? kFlagResetOutPoint : 0;
+    flags |= (static_cast<uint32_t>(m_prefetchCount) & kPrefetchMask) << kPrefetchShift;
+    return flags;
+}
+
+void CMovieMgr::SetFlags(uint32_t flags)
+{
+    const bool playback = (flags & kFlagPlaybackValid) != 0;
+    m_settings.loop = (flags & kFlagLoop) != 0;
+    m_settings.ignorePauses = playback && (flags & kFlagIgnorePauses) != 0;
+    m_thirdSwitch = playback && (flags & kFlagThirdSwitch) != 0;
+    m_settings.playToEnd = playback && (flags & kFlagPlayToEnd) != 0;
+    m_settings.invertAlpha = (flags & kFlagInvertAlpha) != 0;
+    m_settings.appliedInvert = m_settings.invertAlpha;
+    m_settings.compositeMatte = (flags & kFlagCompositeMatte) != 0;
+    m_settings.extractAudio = (flags & kFlagExtractAudio) != 0;
+    m_settings.audioOption2 = (flags & kFlagAudioOption2) != 0;
+    m_settings.resetOutPoint = (flags & kFlagResetOutPoint) != 0;
+    m_prefetchCount = (flags & kFlagPrefetchValid) != 0
+                        ? static_cast<int32_t>((flags >> kPrefetchShift) & kPrefetchMask)
+                        : GetMovieDefaultOption();
+}
+
+bool CMovieMgr::ApplyRange()
+{
+    if (!m_grabber)
+        return false;
+    GrabberPlayRange range;
+    range.first = m_settings.inPoint;
+    range.last = m_settings.outPoint;
+    range.loopTo = m_settings.loopTo;
+    range.loopAt = m_settings.outPoint;
+    range.loopsLeft = m_settings.loop ? -1 : 0;
+    m_grabber->SetPlayRange(range);
+    return true;
+}
+
+void CMovieMgr::SetPrefetchCount(int32_t count)
+{
+    m_prefetchCount = std::clamp(count, 0, kMostPrefetch);
+    if (m_grabber)
+        m_grabber->Prefetch(m_prefetchCount);
+}
+
+int32_t CMovieMgr::GetMovieDefaultOption()
+{
+    return s_defaultPrefetch.load();
+}
+
+void CMovieMgr::SetMovieDefaultOption(int32_t frames)
+{
+    s_defaultPrefetch.store(std::clamp(frames, 0, kMostPrefetch));
+}
+
+int32_t CMovieMgr::GetMovieDefaultPreloadMode()
+{
+    return s_defaultPreloadMode.load();
+}
+
+void CMovieMgr::SetMovieDefaultPreloadMode(int32_t mode)
+{
+    s_defaultPreloadMode.store(mode == 1 ? 1 : 0);
+}
+
+// ---- the movie's shape ----
+
+int32_t CMovieMgr::GetWidth() const
+{
+    return m_grabber ? m_grabber->GetWidth() : 1;
+}
+
+int32_t CMovieMgr::GetHeight() const
+{
+    return m_grabber ? m_grabber->GetHeight() : 1;
+}
+
+int32_t CMovieMgr::GetBitDepth() const
+{
+    return m_grabber ? m_grabber->GetBitDepth() : 0;
+}
+
+uint32_t CMovieMgr::GetPixelFormat() const
+{
+    return m_grabber ? m_grabber->GetPixelFormat() : 0;
+}
+
+float CMovieMgr::GetFrameRate() const
+{
+    return m_grabber ? m_grabber->GetFrameRate() : 0.0f;
+}
+
+void CMovieMgr::SetFrameRate(float rate)
+{
+    if (m_grabber)
+        m_grabber->SetFrameRate(rate);
+}
+
+bool CMovieMgr::HasVideo() const
+{
+    return m_grabber && m_grabber->HasVideo();
+}
+
+bool CMovieMgr::HasAudio() const
+{
+    return m_grabber && m_grabber->HasAudio();
+}
+
+bool CMovieMgr::IsQuickTime() const
+{
+    return m_grabber && m_grabber->IsQuickTime();
+}
+
+bool CMovieMgr::IsTopDown() const
+{
+    return m_grabber && m_grabber->IsTopDown();
+}
+
+bool CMovieMgr::IsQuickTimeAlpha() const
+{
+    return IsQuickTime() && GetBitDepth() == 32;
+}
+
+bool CMovieMgr::StartStop(bool start)
+{
+    return m_grabber && m_grabber->Start(start);
+}
+
+bool CMovieMgr::Wait(int32_t timeoutMs)
+{
+    return m_grabber && m_grabber->Wait(timeoutMs);
+}
+
+} // namespace orvia

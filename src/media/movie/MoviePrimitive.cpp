@@ -1,0 +1,352 @@
+#include "media/movie/MoviePrimitive.h"
+
+#include "media/decoders/grabbers/MovieMessages.h"
+#include "media/movie/MovieNameResolver.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "platform/dispatch/Variant.h"
+#include "platform/log/Logger.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveFactory.h"
+#include "scene/primitive/PrimitiveTypes.h"
+
+#include <optional>
+
+namespace orvia {
+
+namespace {
+
+constexpr const char* kMovieLog = "Movies";
+constexpr const char* kMovieMainLog = "Main";
+
+std::unique_ptr<CPrimitive> MakeMovie(int32_t, int32_t)
+{
+    return std::make_unique<CMoviePrimitive>();
+}
+
+} // namespace
+
+void CMoviePrimitive::RegisterType()
+{
+    PrimitiveFactory::Instance().Register(ptype::Media, &MakeMovie);
+}
+
+CMoviePrimitive::CMoviePrimitive() : m_manager(std::make_unique<CMovieMgr>(true, this))
+{
+    SetTypeId(ptype::Media);
+    SetInternalProperty(QString::fromLatin1(kPreloadProperty), Variant::FromInt(0), 0);
+}
+
+CMoviePrimitive::~CMoviePrimitive() = default;
+
+// ---------------------------------------------------------------------------
+// The file
+
+bool CMoviePrimitive::IsLive()
+{
+    CSceneGraph* scene = GetSceneGraph();
+    return m_deferredLoad || (scene && scene->IsHoldingUpdates());
+}
+
+bool CMoviePrimitive::SetMovieFile(const QString& path, bool revert, bool suppress, bool extractAudio)
+{
+    if (!IsLive())
+        return LoadMovieFile(path, revert, suppress, extractAudio);
+    if (!m_replacement) {
+        auto* clone = dynamic_cast<CMoviePrimitive*>(Clone());
+        if (!clone) {
+            CLogger::Instance().Log(7, kMovieMainLog, "Deferred Update on movie failed");
+            return false;
+        }
+        m_replacement.reset(clone);
+        m_replacement->m_firstFile = m_firstFile;
+    }
+    m_replacementPending = m_replacement->LoadMovieFile(path, true, true, extractAudio);
+    if (!m_replacementPending) {
+        CLogger::Instance().Log(7, kMovieMainLog, "Deferred Update on movie failed");
+        m_replacement.reset();
+    }
+    return m_replacementPending;
+}
+
+bool CMoviePrimitive::LoadMovieFile(const QString& path, bool revert, bool suppress, bool extractAudio)
+{
+    QString remembered = GetMovieFileName(false);
+    if (!m_firstFile.isEmpty())
+        remembered = m_firstFile;
+    // Held for the call only, and given back as it was found: a bulk
+    // loader's switch outlives this load.
+    std::optional<MovieMessageSuppression> quiet;
+    if (suppress)
+        quiet.emplace();
+    SetMoviePath(path);
+    Lock();
+    bool result = false;
+    try {
+        if (path == QLatin1String(kClearName)) {
+            ReleaseImage();
+            result = true;
+        } else {
+            result = AssignMovieToTexture(extractAudio);
+            CSceneGraph* scene = GetSceneGraph();
+            if (result && scene && scene->IsRunning() && !m_deferredLoad)
+                ResetRangeToMovie();
+            if (!result && revert && !remembered.isEmpty() && remembered.compare(path, Qt::CaseInsensitive) != 0) {
+                // The old movie comes back, but the load asked for still
+                // failed: the caller hears false either way.
+                SetMoviePath(remembered);
+                AssignMovieToTexture(false);
+            }
+        }
+    } catch (...) {
+        Unlock();
+        throw;
+    }
+    Unlock();
+    return result;
+}
+
+bool CMoviePrimitive::AssignMovieToTexture(bool extractAudio)
+{
+    m_textureReady = false;
+    if (!m_manager->LoadMovie(IsPreloadMovie(), extractAudio, true))
+        return false;
+    if (m_firstFile.isEmpty())
+        m_firstFile = m_manager->GetPath();
+    m_savedMovieRate = m_manager->GetFrameRate();
+    EnsureImage();
+    LayOutImage();
+    m_textureReady = true;
+    return true;
+}
+
+bool CMoviePrimitive::SetMoviePath(const QString& path)
+{
+    if (!m_manager->SetFileName(path))
+        return false;
+    SetInternalProperty(QString::fromLatin1(kPathProperty), Variant::FromString(m_manager->GetPath()), 0);
+    return true;
+}
+
+QString CMoviePrimitive::GetMovieFileName(bool fromProperty) const
+{
+    if (fromProperty) {
+        Variant value;
+        if (const_cast<CMoviePrimitive*>(this)->GetInternalProperty(QString::fromLatin1(kPathProperty), &value, 0) &&
+            !value.String().isEmpty())
+            return value.String();
+    }
+    return m_manager->GetPath();
+}
+
+QString CMoviePrimitive::GetMovieName() const
+{
+    return m_manager->GetMovieName();
+}
+
+bool CMoviePrimitive::LoadTextureByNameW(const QString& given)
+{
+    QString name = given;
+    if (name.size() > 2 && name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')) &&
+        name != QLatin1String(kClearName))
+        name = name.mid(1, name.size() - 2);
+    if (name.isEmpty() || name == QLatin1String("\r") || name == QLatin1String(" "))
+        return true;
+    if (name == QLatin1String("-")) {
+        SetVisible(false, 0);
+        return true;
+    }
+    QString file = name;
+    if (name != QLatin1String(kClearName)) {
+        file = ResolveMovieName(name, CurrentMovieNameRules());
+        if (file.isEmpty()) {
+            CLogger::Instance().Log(7, kMovieLog, "Movie %s is not in the media folders", name.toStdString().c_str());
+            return false;
+        }
+    }
+    bool ok = SetMovieFile(file, false, true, false);
+    if (!ok && !m_firstFile.isEmpty())
+        ok = SetMovieFile(m_firstFile, false, true, false);
+    if (ok) {
+        if (CNode* node = GetOwnerNode())
+            if (CSceneGraph* scene = node->GetScene())
+                scene->QueueName(QString::fromStdString(node->GetDescription(false)));
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Range and playback
+
+bool CMoviePrimitive::SetInPoint(int32_t frame)
+{
+    if (frame > GetTotalFrames())
+        return false;
+    m_manager->SetRange(frame, m_manager->GetOutPoint(), m_manager->GetLoopTo());
+    return true;
+}
+
+bool CMoviePrimitive::SetOutPoint(int32_t frame)
+{
+    if (frame >= GetTotalFrames())
+        return false;
+    m_manager->SetRange(m_manager->GetInPoint(), frame, m_manager->GetLoopTo());
+    return true;
+}
+
+void CMoviePrimitive::SetLoopFrame(int32_t frame)
+{
+    m_manager->SetRange(m_manager->GetInPoint(), m_manager->GetOutPoint(), frame);
+}
+
+void CMoviePrimitive::ResetRangeToMovie()
+{
+    m_manager->SetRange(0, m_manager->GetFrameCount(), 0);
+    m_manager->ApplyRange();
+}
+
+bool CMoviePrimitive::IsPreloadMovie()
+{
+    Variant value;
+    return GetInternalProperty(QString::fromLatin1(kPreloadProperty), &value, 0) && value.Int64() != 0;
+}
+
+void CMoviePrimitive::SetPreloadMovie(bool preload, bool decodeNow)
+{
+    SetInternalProperty(QString::fromLatin1(kPreloadProperty), Variant::FromInt(preload ? 1 : 0), 0);
+    if (preload && decodeNow)
+        m_manager->DecodeAllFrames();
+}
+
+void CMoviePrimitive::ApplyInterlacing()
+{
+    Variant value;
+    if (!GetInternalProperty(QString::fromLatin1(kInterlacingProperty), &value, 0))
+        return;
+    const int64_t mode = value.Int64();
+    if (mode < 0 || mode > 2) {
+        CLogger::Instance().Log(7, kMovieLog, "Invalid interlaced state %d read from properties",
+                                static_cast<int32_t>(mode));
+        return;
+    }
+    m_manager->SetFieldMode(static_cast<int32_t>(mode));
+}
+
+void CMoviePrimitive::SetLinkRecord(const std::array<std::string, 3>& texts, int32_t number, int32_t value)
+{
+    for (size_t i = 0; i < texts.size(); ++i)
+        m_linkTexts[i] = texts[i].substr(0, kLinkTextBytes - 1);
+    m_linkNumber = number;
+    m_linkValue = value;
+}
+
+void CMoviePrimitive::SetTextureFlags(int32_t first, int32_t second)
+{
+    m_textureFlag1 = first;
+    m_textureFlag2 = second;
+}
+
+bool CMoviePrimitive::TakeOverFrom(CPrimitive* source)
+{
+    auto* other = dynamic_cast<CMoviePrimitive*>(source);
+    if (!other)
+        return true;
+    if (other->m_manager->GetPath() != m_manager->GetPath())
+        return false;
+    m_manager->SetRunningFrame(other->GetRunningFrame());
+    return true;
+}
+
+void CMoviePrimitive::Refresh()
+{
+    CPrimitive::Refresh();
+    ApplyInterlacing();
+    const QString stored = GetMovieFileName(true);
+    if (!stored.isEmpty() && stored.compare(m_manager->GetPath(), Qt::CaseInsensitive) != 0)
+        SetMovieFile(stored, true, false, false);
+}
+
+void CMoviePrimitive::GetFileNamesW(QStringList& names)
+{
+    if (!m_manager->GetPath().isEmpty())
+        names << m_manager->GetPath();
+}
+
+QString CMoviePrimitive::GetTypeName() const
+{
+    return m_manager->GetMovieName().isEmpty() ? CPrimitive::GetTypeName() : m_manager->GetMovieName();
+}
+
+// ---------------------------------------------------------------------------
+// Deferred replacement
+
+int32_t CMoviePrimitive::DeferUpdate(int32_t, int32_t, int32_t, void*)
+{
+    CSceneGraph* scene = GetSceneGraph();
+    m_deferredLoad = scene && scene->IsRunning();
+    return S_OK;
+}
+
+bool CMoviePrimitive::HasPendingUpdate()
+{
+    return m_deferredLoad || m_replacementPending;
+}
+
+int32_t CMoviePrimitive::ApplyPendingUpdate()
+{
+    Lock();
+    m_deferredLoad = false;
+    if (!m_replacementPending || !m_replacement) {
+        Unlock();
+        return 0;
+    }
+    m_replacementPending = false;
+    std::unique_ptr<CMoviePrimitive> replacement = std::move(m_replacement);
+    const QString myName = GetObjectName();
+    SetObjectName(replacement->GetObjectName());
+    replacement->SetObjectName(myName);
+    CNode* node = GetOwnerNode();
+    CMoviePrimitive* incoming = replacement.release();
+    incoming->ResetRangeToMovie();
+    Unlock();
+    if (!node) {
+        delete incoming;
+        return 0;
+    }
+    // The node now holds the replacement; this object becomes the
+    // replacement's own, deleted with it.
+    CPrimitive* previous = node->SetPrimitive(incoming);
+    if (previous == this)
+        incoming->m_replacement.reset(this);
+    else
+        delete previous;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Scene roles
+
+bool CMoviePrimitive::TakeMediaFrame(int32_t frame)
+{
+    if (!m_textureReady)
+        return false;
+    m_manager->SetRunningFrame(frame);
+    return true;
+}
+
+bool CMoviePrimitive::IsPlaying() const
+{
+    return m_textureReady && m_manager->GetRunningFrame() >= 0.0f;
+}
+
+bool CMoviePrimitive::IsReady() const
+{
+    return m_textureReady;
+}
+
+bool CMoviePrimitive::PrepareFrame(int32_t frame)
+{
+    return m_textureReady && m_manager->GetMovieFrame(frame, 0, false) >= 0;
+}
+
+} // namespace orvia

@@ -1,0 +1,150 @@
+#pragma once
+
+// CMoviePrimitive: the scene object that shows a movie file (type 27,
+// "Media"). It owns a movie manager (CMovieMgr), which opens the file and
+// uploads the frame each draw needs into its texture, and draws that texture
+// through an embedded 2D image it creates and owns, so that geometry, colour
+// and effects are the image's. A file set while the scene plays goes into a
+// replacement object that the end of the update swaps in between frames, so
+// no frame sees a half-loaded movie.
+//
+// The stored form (Serialize): the base primitive, the manager's block, the
+// attached image effect's kind (-1: none), the image's two texture flags, the
+// data-link record (three texts and two numbers) and the image-switch word.
+//
+// Drawn on the thread that draws its scene with that thread's context
+// current; configured from the user-interface thread and automation.
+
+#include "media/movie/MovieMgr.h"
+#include "scene/ports/MediaFrameRole.h"
+#include "scene/ports/SceneGraphRoles.h"
+#include "scene/primitive/Primitive.h"
+
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <string>
+
+class C2DObjectPrimitive;
+
+namespace orvia {
+
+class CMoviePrimitive : public CPrimitive, public IMediaFrameRole, public IMediaSceneRole
+{
+public:
+    static constexpr const char* kPathProperty = "_Movie Path and File";
+    static constexpr const char* kPreloadProperty = "_PreloadMovie";
+    static constexpr const char* kInterlacingProperty = "MovieInterlacing";
+    static constexpr const char* kClearName = "[clear]";
+    static constexpr int32_t kNoEffect = -1;
+    static constexpr size_t kLinkTextBytes = 80;
+    static constexpr uint32_t kImageSwitchMask = 0x7;
+    static constexpr uint32_t kTextureMatrixSwitch = 0x8;
+
+    CMoviePrimitive();
+    ~CMoviePrimitive() override;
+
+    static void RegisterType();
+
+    // ---- the file ----
+    // Loads now, or into a replacement while the object is live.
+    bool SetMovieFile(const QString& path, bool revert, bool suppress, bool extractAudio);
+    bool LoadMovieFile(const QString& path, bool revert, bool suppress, bool extractAudio);
+    bool AssignMovieToTexture(bool extractAudio);
+    bool SetMoviePath(const QString& path);
+    QString GetMovieFileName(bool fromProperty) const;
+    QString GetMovieName() const;
+    // A remote or template update by name: "[name]" loses its brackets, an
+    // empty name or a lone CR or blank changes nothing, "-" hides the object,
+    // "[clear]" clears it; other names must resolve to a movie in the media
+    // folders (see MovieNameResolver.h). False when nothing was set.
+    bool LoadTextureByNameW(const QString& name);
+
+    // ---- range ----
+    bool SetInPoint(int32_t frame);
+    bool SetOutPoint(int32_t frame);
+    void SetLoopFrame(int32_t frame);
+    int32_t GetTotalFrames() const { return m_manager->GetFrameCount(); }
+    int32_t GetRangeLength() const { return m_manager->GetRangeLength(); }
+    void ResetRangeToMovie();
+
+    // ---- playback ----
+    int32_t GetRunningFrame() const { return static_cast<int32_t>(m_manager->GetRunningFrame()); }
+    void SetRunningFrame(int32_t frame) { m_manager->SetRunningFrame(frame); }
+    bool HasReachedEnd(int32_t frame) const { return m_manager->HasReachedEnd(frame); }
+    bool IsPreloadMovie();
+    void SetPreloadMovie(bool preload, bool decodeNow);
+    // Uploads the frame for the movie time into the manager's texture.
+    bool UpdateMovieTexture(int32_t movieFrame, int32_t field);
+
+    CMovieMgr& GetMovieMgr() { return *m_manager; }
+    const CMovieMgr& GetMovieMgr() const { return *m_manager; }
+    C2DObjectPrimitive* GetEmbeddedImage() const { return m_image.get(); }
+    bool IsReplacementPending() const { return m_replacementPending; }
+    const QString& GetFirstFile() const { return m_firstFile; }
+
+    // The data-link record.
+    const std::array<std::string, 3>& GetLinkTexts() const { return m_linkTexts; }
+    void SetLinkRecord(const std::array<std::string, 3>& texts, int32_t number, int32_t value);
+    int32_t GetLinkNumber() const { return m_linkNumber; }
+    int32_t GetLinkValue() const { return m_linkValue; }
+    uint32_t GetImageSwitchWord() const { return m_imageSwitchWord; }
+    void SetImageSwitchWord(uint32_t word) { m_imageSwitchWord = word; }
+    void SetTextureFlags(int32_t first, int32_t second);
+    int32_t GetFirstTextureFlag() const { return m_textureFlag1; }
+    int32_t GetSecondTextureFlag() const { return m_textureFlag2; }
+
+    // ---- CPrimitive ----
+    void Render(CAnimationState* state, const int32_t* frame, int32_t field) override;
+    bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override;
+    void Enable(int32_t argument) override;
+    void Disable() override;
+    void Serialize(CArchive& ar) override;
+    bool HasImage() override;
+    QString GetTypeName() const override;
+    int32_t GetSurfaceCount() const override { return 1; }
+    bool TakeOverFrom(CPrimitive* source) override;
+    void Refresh() override;
+    void GetFileNamesW(QStringList& names) override;
+    int32_t DeferUpdate(int32_t region, int32_t source, int32_t operation, void* data) override;
+    int32_t ApplyPendingUpdate() override;
+    bool HasPendingUpdate() override;
+    void GetTwoValues(double* first, double* second) override;
+
+    // ---- IMediaFrameRole / IMediaSceneRole ----
+    bool TakeMediaFrame(int32_t frame) override;
+    bool IsPlaying() const override;
+    bool IsReady() const override;
+    bool PrepareFrame(int32_t frame) override;
+
+    // Reads "MovieInterlacing" into the manager's field mode; a value outside
+    // 0..2 is logged and changes nothing.
+    void ApplyInterlacing();
+
+private:
+    bool IsLive();
+    void EnsureImage();
+    void LayOutImage();
+    void ReleaseImage();
+    bool DrawFrame(CAnimationState* state, const int32_t* frame, int32_t field);
+    void StoreBlock(CArchive& ar);
+    void LoadBlock(CArchive& ar);
+
+    std::unique_ptr<CMovieMgr> m_manager;
+    bool m_deferredLoad = false;
+    bool m_replacementPending = false;
+    std::unique_ptr<CMoviePrimitive> m_replacement;
+    QString m_firstFile;
+    std::array<std::string, 3> m_linkTexts;
+    int32_t m_linkNumber = 1;
+    int32_t m_linkValue = 0;
+    float m_savedMovieRate = 0.0f;
+    bool m_textureReady = false;
+    std::unique_ptr<C2DObjectPrimitive> m_image;
+    int32_t m_textureFlag1 = 0;
+    int32_t m_textureFlag2 = 0;
+    uint32_t m_imageSwitchWord = 0;
+};
+
+} // namespace orvia

@@ -1,0 +1,115 @@
+// The movie object's drawing: the frame for the scene frame uploaded into the
+// manager's texture and drawn through the embedded 2D image.
+
+#include "media/movie/MoviePrimitive.h"
+
+#include "objects2d/2DObjectPrimitive.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+
+namespace orvia {
+
+void CMoviePrimitive::EnsureImage()
+{
+    if (!m_image)
+        m_image = std::make_unique<C2DObjectPrimitive>();
+    m_image->SetOwnerNode(GetOwnerNode());
+    m_image->SetParentPrimitive(this);
+}
+
+void CMoviePrimitive::LayOutImage()
+{
+    const int32_t width = m_manager->GetWidth();
+    const int32_t height = m_manager->GetHeight();
+    m_image->m_nWidth = width;
+    m_image->m_nHeight = height;
+    m_image->SetFirstImageSize(width, height);
+    // The image's rows run bottom row first unless told otherwise; decoded
+    // frames that come top row first are drawn the other way up.
+    m_image->m_bFlipRows = !m_manager->IsTopDown();
+    m_image->UpdateGeometry();
+    SetExtents(m_image->GetExtents().data());
+}
+
+void CMoviePrimitive::ReleaseImage()
+{
+    m_image.reset();
+    m_textureReady = false;
+}
+
+bool CMoviePrimitive::HasImage()
+{
+    return m_image && m_textureReady;
+}
+
+void CMoviePrimitive::Enable(int32_t argument)
+{
+    if (!m_image)
+        return;
+    EnsureImage();
+    m_image->Enable(argument);
+    SetExtents(m_image->GetExtents().data());
+}
+
+void CMoviePrimitive::Disable()
+{
+    if (m_image)
+        m_image->Disable();
+}
+
+void CMoviePrimitive::GetTwoValues(double* first, double* second)
+{
+    // The movie's natural size.
+    if (first)
+        *first = m_manager->GetWidth();
+    if (second)
+        *second = m_manager->GetHeight();
+}
+
+bool CMoviePrimitive::UpdateMovieTexture(int32_t movieFrame, int32_t field)
+{
+    if (!m_textureReady || !m_image)
+        return false;
+    return m_manager->UpdateTexture(movieFrame, field, 0, false) != 0;
+}
+
+bool CMoviePrimitive::DrawFrame(CAnimationState* state, const int32_t* frame, int32_t field)
+{
+    if (!m_image)
+        return true;
+    EnsureImage();
+    CNode* node = GetOwnerNode();
+    CSceneGraph* scene = GetSceneGraph();
+    const int32_t at = frame ? *frame : GetCurrentFrame();
+    const int32_t movieTime = at - (node ? node->GetStartFrame() : 0);
+    const bool special = scene && scene->GetElementsStateBit1();
+    if (special)
+        field = 0;
+    if (!UpdateMovieTexture(movieTime, field) || !m_manager->HasVideo())
+        return true;
+    const uint32_t remembered = m_image->m_nTexId;
+    uint32_t* rememberedPointer = m_image->m_pTexId;
+    m_image->m_nTexId = m_manager->GetBoundTexture();
+    m_image->m_pTexId = nullptr;
+    m_image->DrawContent(state, frame, field);
+    m_image->m_nTexId = remembered;
+    m_image->m_pTexId = rememberedPointer;
+    SetExtents(m_image->GetExtents().data());
+    // The running frame moves once a frame: on field 0 or the second field's
+    // state, never on field 1 of a field-rendered frame.
+    if (!special && (field == 0 || field == 2))
+        m_manager->AdvanceRunningFrame();
+    return true;
+}
+
+void CMoviePrimitive::Render(CAnimationState* state, const int32_t* frame, int32_t field)
+{
+    DrawFrame(state, frame, field);
+}
+
+bool CMoviePrimitive::DrawContent(CAnimationState* state, const int32_t* frame, int32_t field)
+{
+    return DrawFrame(state, frame, field);
+}
+
+} // namespace orvia

@@ -1,0 +1,215 @@
+// A movie object in a scene drawn for real through the host driver: each
+// scene frame shows the movie frame FFmpeg itself decodes for it, the
+// running frame moves once a frame and never on field 1, and a file set
+// while the scene holds its updates waits for the end of the update.
+
+#include "media/decoders/MovieClips.h"
+#include "media/decoders/ffmpeg/FfInProc.h"
+#include "media/decoders/grabbers/FfmpegStartup.h"
+#include "media/movie/MoviePrimitive.h"
+
+#include "gl/CGL.h"
+#include "gl/CS.h"
+#include "gl/GLSelect.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "platform/gl/GLHeaders.h"
+#include "render/TextureManager.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+
+#include "support/gl/HostGLSurfaceTest.h"
+#include "support/scene/FakeSceneOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using namespace orvia;
+using test::MovieClip;
+using test::MovieClipPath;
+
+constexpr int kAirWidth = 1920;
+constexpr int kAirHeight = 1080;
+constexpr int kAirClipWidth = 64;
+constexpr int kAirClipHeight = 48;
+// The mean difference a channel may show: the filtering of the picture's
+// edge rows and the 8-bit weights of the linear filter.
+constexpr double kAirTolerance = 1.5;
+
+class MovieOnAir : public test::HostGLSurfaceTest<>
+{
+protected:
+    MovieOnAir() : HostGLSurfaceTest(kAirWidth, kAirHeight) {}
+    void SetUp() override
+    {
+        HostGLSurfaceTest::SetUp();
+        if (!Ready())
+            return;
+        ASSERT_TRUE(InitializeFFmpeg());
+        CMoviePrimitive::RegisterType();
+        CS standard;
+        standard.frameRate = 29.97f; // 1080i59.94
+        m_output.canvasStandard = standard;
+        m_scene.SetOrderFlag(0, false);
+        m_scene.SetDefaultFrameBuffer(&m_output);
+        CGL* gl = GL(ContextTypeCurrent);
+        gl->Viewport(0, 0, kAirWidth, kAirHeight);
+        gl->MatrixMode(GL_PROJECTION);
+        gl->LoadIdentity();
+        gl->Perspective(45.0, static_cast<double>(kAirWidth) / kAirHeight, 0.1, 100.0);
+        gl->MatrixMode(GL_MODELVIEW);
+        gl->LoadIdentity();
+    }
+    void TearDown() override
+    {
+        m_scene.SetDefaultFrameBuffer(nullptr);
+        CTextureManager::Instance().Purge();
+        HostGLSurfaceTest::TearDown();
+    }
+    CMoviePrimitive* AddMovie(MovieClip clip)
+    {
+        auto* movie = new CMoviePrimitive();
+        auto* node = new CNode(movie, &m_scene, true);
+        EXPECT_GE(m_scene.AddLink(node, nullptr, -1, true), 0);
+        EXPECT_TRUE(movie->SetMovieFile(QString::fromStdString(MovieClipPath(clip)), false, true, false));
+        return movie;
+    }
+    // Draws scene frame `frame` over transparent black, 2 units in front.
+    std::vector<uint8_t> DrawFrame(int32_t frame, int32_t field = 0)
+    {
+        CGL* gl = GL(ContextTypeCurrent);
+        gl->MatrixMode(GL_MODELVIEW);
+        gl->LoadIdentity();
+        gl->Translatef(0.0f, 0.0f, -2.0f);
+        gl->Disable(GL_DEPTH_TEST, nullptr);
+        gl->Disable(GL_LIGHTING, nullptr);
+        gl->ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        gl->Clear(GL_COLOR_BUFFER_BIT);
+        m_scene.Render(-1, frame, field, 0, false);
+        gl->Finish();
+        std::vector<uint8_t> pixels(static_cast<size_t>(kAirClipWidth) * kAirClipHeight * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels((kAirWidth - kAirClipWidth) / 2, (kAirHeight - kAirClipHeight) / 2, kAirClipWidth, kAirClipHeight, GL_BGRA,
+                     GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    test::FakeSceneOutput m_output;
+    CSceneGraph m_scene{false};
+};
+
+// One channel of the decoded frame (BGRA, top row first) as a 2D image
+// samples it: the quad's texture coordinates are inset by half a texel, so
+// pixel x of w reads the texels around (x + 0.5) x (w - 1) / w, linearly.
+double Sample(const uint8_t* decoded, double x, double y, int channel)
+{
+    const double tx = (x + 0.5) * (kAirClipWidth - 1) / kAirClipWidth;
+    const double ty = (y + 0.5) * (kAirClipHeight - 1) / kAirClipHeight;
+    const int x0 = static_cast<int>(tx);
+    const int y0 = static_cast<int>(ty);
+    const int x1 = std::min(x0 + 1, kAirClipWidth - 1);
+    const int y1 = std::min(y0 + 1, kAirClipHeight - 1);
+    const double fx = tx - x0;
+    const double fy = ty - y0;
+    const auto at = [&](int px, int py) { return decoded[(static_cast<size_t>(py) * kAirClipWidth + px) * 4 + channel]; };
+    return (at(x0, y0) * (1 - fx) + at(x1, y0) * fx) * (1 - fy) + (at(x0, y1) * (1 - fx) + at(x1, y1) * fx) * fy;
+}
+
+// How far the drawn picture lies from the decoded frame drawn as a 2D image
+// with its alpha over black: the mean difference of a colour channel.
+double MeanDistance(const std::vector<uint8_t>& drawn, const uint8_t* decoded)
+{
+    double total = 0.0;
+    for (int y = 0; y < kAirClipHeight; ++y) {
+        // Read back bottom row first.
+        const uint8_t* row = drawn.data() + static_cast<size_t>(kAirClipHeight - 1 - y) * kAirClipWidth * 4;
+        for (int x = 0; x < kAirClipWidth; ++x) {
+            const double alpha = Sample(decoded, x, y, 3) / 255.0;
+            for (int c = 0; c < 3; ++c)
+                total += std::fabs(row[x * 4 + c] - Sample(decoded, x, y, c) * alpha);
+        }
+    }
+    return total / (kAirClipWidth * kAirClipHeight * 3);
+}
+
+TEST_F(MovieOnAir, EachSceneFrameShowsTheFrameFfmpegDecodes)
+{
+    if (!Ready())
+        return;
+    CMoviePrimitive* movie = AddMovie(MovieClip::Prores4444);
+    ASSERT_TRUE(movie->HasImage());
+    ASSERT_EQ(movie->GetTotalFrames(), 30);
+    movie->GetEmbeddedImage()->SetPixelAspect(1.0);
+    movie->Enable(0);
+
+    // FFmpeg's own decode of every frame, in the same conversion.
+    CFfInProc reference;
+    ASSERT_EQ(reference.Initialize(), S_OK);
+    ASSERT_EQ(reference.Open(MovieClipPath(MovieClip::Prores4444).c_str()), S_OK);
+    std::vector<std::vector<uint8_t>> frames;
+    for (int32_t frame = 0; frame < 30; ++frame) {
+        void* pixels = nullptr;
+        ASSERT_EQ(reference.Fetch(frame, &pixels), S_OK);
+        const auto* at = static_cast<const uint8_t*>(pixels);
+        frames.emplace_back(at, at + static_cast<size_t>(kAirClipWidth) * kAirClipHeight * 4);
+        reference.Release();
+    }
+    reference.Shutdown();
+    // The output's frames at 29.97 take the clip's frames one to one, and
+    // loop from its first frame after the last. Each drawn frame is its
+    // decoded frame as a 2D image draws it, and no other frame is closer.
+    for (int32_t frame = 0; frame < 34; ++frame) {
+        const std::vector<uint8_t> drawn = DrawFrame(frame);
+        const int32_t expected = frame % 30;
+        const double distance = MeanDistance(drawn, frames[expected].data());
+        EXPECT_LT(distance, kAirTolerance) << "scene frame " << frame;
+        for (int32_t other = 0; other < 30; ++other)
+            if (frames[other] != frames[expected])
+                EXPECT_LT(distance, MeanDistance(drawn, frames[other].data())) << "scene frame " << frame << " looks like movie frame " << other;
+    }
+}
+
+TEST_F(MovieOnAir, TheRunningFrameMovesOnceAFrameAndNotOnTheFirstField)
+{
+    if (!Ready())
+        return;
+    CMoviePrimitive* movie = AddMovie(MovieClip::Prores4444);
+    movie->GetMovieMgr().SetIgnorePauses(true);
+    movie->SetRunningFrame(0);
+    movie->Enable(0);
+    const struct
+    {
+        int32_t field;
+        int32_t runningAfter;
+    } steps[] = {{0, 1}, {1, 1}, {2, 2}, {1, 2}, {0, 3}};
+    for (const auto& step : steps) {
+        DrawFrame(5, step.field);
+        EXPECT_EQ(movie->GetRunningFrame(), step.runningAfter) << "field " << step.field;
+    }
+}
+
+TEST_F(MovieOnAir, AFileSetWhileUpdatesAreHeldWaitsForTheEndOfTheUpdate)
+{
+    if (!Ready())
+        return;
+    CMoviePrimitive* movie = AddMovie(MovieClip::Prores4444);
+    CNode* node = movie->GetOwnerNode();
+    m_scene.SetHoldingUpdates(true);
+    const bool set = movie->SetMovieFile(QString::fromStdString(MovieClipPath(MovieClip::PngRgba)), false, false, false);
+    ASSERT_TRUE(set);
+    EXPECT_TRUE(movie->IsReplacementPending());
+    EXPECT_EQ(node->GetPrimitive(), movie) << "the playing object stays until the update ends";
+    EXPECT_TRUE(movie->GetMovieMgr().GetMovieName().endsWith(QStringLiteral(".mov")));
+    m_scene.ReleaseUpdates();
+    auto* swapped = dynamic_cast<CMoviePrimitive*>(node->GetPrimitive());
+    ASSERT_NE(swapped, nullptr);
+    EXPECT_NE(swapped, movie);
+    EXPECT_EQ(swapped->GetMovieMgr().GetLocalPath().toStdString(), MovieClipPath(MovieClip::PngRgba));
+    EXPECT_FALSE(swapped->IsReplacementPending());
+}
+
+} // namespace

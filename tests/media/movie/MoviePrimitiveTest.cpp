@@ -1,0 +1,279 @@
+// The movie object: its stored form, its range, clearing, taking over a
+// running movie, quiet loads and what a load reports.
+
+#include "MovieFixtures.h"
+
+#include "media/decoders/grabbers/MovieMessages.h"
+#include "media/movie/MoviePrimitive.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveException.h"
+#include "platform/archive/MemFile.h"
+#include "platform/dispatch/Variant.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveFactory.h"
+#include "scene/primitive/PrimitiveTypes.h"
+
+#include "support/LogCapture.h"
+#include "support/scene/FakePropertyManager.h"
+#include "support/scene/FakeSceneOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace orvia;
+using test::FakeGrabberScope;
+using test::FakeMovie;
+using Bytes = std::vector<uint8_t>;
+
+Bytes StoreRecord(const std::function<void(CArchive&)>& write)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        write(ar);
+        ar.Close();
+    }
+    const std::span<const uint8_t> data = file.GetData();
+    return Bytes(data.begin(), data.end());
+}
+
+void LoadRecord(const Bytes& bytes, const std::function<void(CArchive&)>& read)
+{
+    CMemFile file(std::span<const uint8_t>(bytes.data(), bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    read(ar);
+    ar.Close();
+}
+
+void PutRecordWord(Bytes& out, uint32_t word)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(word >> (8 * i)));
+}
+
+void PutRecordText(Bytes& out, const std::string& text)
+{
+    out.push_back(static_cast<uint8_t>(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+// Movie objects in a scene with a property store, opening the fake movie.
+class MoviePrimitiveTest : public ::testing::Test
+{
+protected:
+    MoviePrimitiveTest() : m_grabbers(FakeMovie{64, 48, 10, 25.0f})
+    {
+        CS standard;
+        standard.frameRate = 25.0f;
+        m_output.canvasStandard = standard;
+        m_scene.SetDefaultFrameBuffer(&m_output);
+        CMoviePrimitive::RegisterType();
+    }
+    ~MoviePrimitiveTest() override { m_scene.SetDefaultFrameBuffer(nullptr); }
+    CMoviePrimitive* AddMovie(const QString& file)
+    {
+        auto* movie = new CMoviePrimitive();
+        auto* node = new CNode(movie, &m_scene, true);
+        EXPECT_GE(m_scene.AddLink(node, nullptr, -1, true), 0);
+        if (!file.isEmpty())
+            EXPECT_TRUE(movie->SetMovieFile(file, false, false, false));
+        return movie;
+    }
+    // The bytes the base primitive writes for `movie`.
+    static Bytes BaseBytes(CMoviePrimitive& movie)
+    {
+        return StoreRecord([&](CArchive& ar) { movie.CPrimitive::Serialize(ar); });
+    }
+
+    test::FakePropertyManager m_properties;
+    test::FakeSceneOutput m_output;
+    CSceneGraph m_scene{false};
+    FakeGrabberScope m_grabbers;
+};
+
+TEST_F(MoviePrimitiveTest, TheFactoryMakesTheMovieKind)
+{
+    EXPECT_EQ(PrimitiveFactory::FindPending(ptype::Media), nullptr) << "no longer a pending kind";
+    std::unique_ptr<CPrimitive> made = PrimitiveFactory::Instance().Create(ptype::Media);
+    ASSERT_NE(dynamic_cast<CMoviePrimitive*>(made.get()), nullptr);
+    EXPECT_EQ(made->GetTypeId(), 27);
+}
+
+TEST_F(MoviePrimitiveTest, StoresItsBlockAfterTheBaseByteForByte)
+{
+    CMoviePrimitive* movie = AddMovie(QStringLiteral("/clips/clip.mov"));
+    movie->SetLinkRecord({"Weather", "Today", ""}, 3, 0x0000FF);
+    movie->SetImageSwitchWord(0x5);
+    movie->SetTextureFlags(1, 0);
+    const Bytes bytes = StoreRecord([&](CArchive& ar) { movie->Serialize(ar); });
+    const Bytes base = BaseBytes(*movie);
+    ASSERT_GT(bytes.size(), base.size());
+    ASSERT_TRUE(std::equal(base.begin(), base.end(), bytes.begin()));
+    Bytes expected = StoreRecord([&](CArchive& ar) { movie->GetMovieMgr().Serialize(ar); });
+    PutRecordWord(expected, 0xFFFFFFFFu); // no image effect
+    PutRecordWord(expected, 0);           // second texture flag
+    PutRecordWord(expected, 1);           // first texture flag
+    PutRecordText(expected, "Weather");
+    PutRecordText(expected, "Today");
+    PutRecordText(expected, "");
+    PutRecordWord(expected, 3);
+    PutRecordWord(expected, 0xFF);
+    PutRecordWord(expected, 0x5);
+    EXPECT_EQ(Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(base.size()), bytes.end()), expected);
+
+    CMoviePrimitive* copy = AddMovie(QString());
+    LoadRecord(bytes, [&](CArchive& ar) { copy->Serialize(ar); });
+    EXPECT_EQ(copy->GetMovieMgr().GetPath(), QStringLiteral("\\clips\\clip.mov"));
+    EXPECT_TRUE(copy->HasImage()) << "the stored movie opened";
+    EXPECT_EQ(copy->GetLinkTexts()[0], "Weather");
+    EXPECT_EQ(copy->GetLinkNumber(), 3);
+    EXPECT_EQ(copy->GetLinkValue(), 0xFF);
+    EXPECT_EQ(copy->GetImageSwitchWord(), 0x5u);
+    EXPECT_EQ(copy->GetFirstTextureFlag(), 1);
+}
+
+TEST_F(MoviePrimitiveTest, OlderBlocksLoadWithoutTheFieldsTheyLack)
+{
+    CMoviePrimitive* source = AddMovie(QStringLiteral("/clips/clip.mov"));
+    const Bytes base = BaseBytes(*source);
+    struct Case
+    {
+        uint32_t version;
+        bool hasLink;
+        bool hasSwitches;
+    };
+    for (const Case& c : {Case{3, false, false}, Case{4, true, false}, Case{5, true, true}}) {
+        Bytes bytes = base;
+        PutRecordWord(bytes, c.version);
+        PutRecordText(bytes, "clip.mov");
+        PutRecordWord(bytes, 0x800011);
+        PutRecordWord(bytes, 0);
+        PutRecordWord(bytes, 9);
+        PutRecordWord(bytes, 0);
+        PutRecordWord(bytes, 0xFFFFFFFFu);
+        PutRecordWord(bytes, 1); // second texture flag
+        PutRecordWord(bytes, 0); // first texture flag
+        if (c.hasLink) {
+            PutRecordText(bytes, "A");
+            PutRecordText(bytes, "B");
+            PutRecordText(bytes, "C");
+            PutRecordWord(bytes, 7);
+            PutRecordWord(bytes, 0x00332211); // a packed colour keeps its first component
+        }
+        if (c.hasSwitches)
+            PutRecordWord(bytes, 0x3);
+        CMoviePrimitive* movie = AddMovie(QString());
+        LoadRecord(bytes, [&](CArchive& ar) { movie->Serialize(ar); });
+        EXPECT_EQ(movie->GetLinkTexts()[0], c.hasLink ? "A" : "") << c.version;
+        EXPECT_EQ(movie->GetLinkNumber(), c.hasLink ? 7 : 1) << c.version;
+        EXPECT_EQ(movie->GetLinkValue(), c.hasLink ? 0x11 : 0) << c.version;
+        EXPECT_EQ(movie->GetImageSwitchWord(), c.hasSwitches ? 0x3u : 0u) << c.version;
+        EXPECT_EQ(movie->GetSecondTextureFlag(), 1) << c.version;
+    }
+}
+
+TEST_F(MoviePrimitiveTest, AMissingMovieLeavesTheObjectWithoutTextureAndTheLoadGoesOn)
+{
+    CMoviePrimitive* source = AddMovie(QString());
+    EXPECT_FALSE(source->SetMovieFile(QStringLiteral("/clips/missing.mov"), false, false, false));
+    EXPECT_FALSE(source->HasImage());
+    const Bytes bytes = StoreRecord([&](CArchive& ar) { source->Serialize(ar); });
+    CMoviePrimitive* movie = AddMovie(QString());
+    EXPECT_NO_THROW(LoadRecord(bytes, [&](CArchive& ar) { movie->Serialize(ar); }));
+    EXPECT_FALSE(movie->HasImage());
+    EXPECT_EQ(movie->GetMovieMgr().GetMovieName(), QStringLiteral("missing.mov"));
+}
+
+TEST_F(MoviePrimitiveTest, AStoredEffectOfAKindNobodyMakesFailsTheLoad)
+{
+    CMoviePrimitive* source = AddMovie(QStringLiteral("/clips/clip.mov"));
+    Bytes bytes = BaseBytes(*source);
+    const Bytes block = StoreRecord([&](CArchive& ar) { source->GetMovieMgr().Serialize(ar); });
+    bytes.insert(bytes.end(), block.begin(), block.end());
+    PutRecordWord(bytes, 4); // an image effect kind
+    CMoviePrimitive* movie = AddMovie(QString());
+    try {
+        LoadRecord(bytes, [&](CArchive& ar) { movie->Serialize(ar); });
+        FAIL() << "an effect nobody makes was read";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+    }
+}
+
+TEST_F(MoviePrimitiveTest, TheInPointMayReachTheFrameCountTheOutPointMayNot)
+{
+    CMoviePrimitive* movie = AddMovie(QStringLiteral("/clips/clip.mov"));
+    ASSERT_EQ(movie->GetTotalFrames(), 10);
+    EXPECT_TRUE(movie->SetInPoint(10));
+    EXPECT_FALSE(movie->SetInPoint(11));
+    EXPECT_FALSE(movie->SetOutPoint(10));
+    EXPECT_TRUE(movie->SetOutPoint(9));
+    EXPECT_EQ(movie->GetMovieMgr().GetInPoint(), 10);
+    EXPECT_EQ(movie->GetMovieMgr().GetOutPoint(), 9);
+}
+
+TEST_F(MoviePrimitiveTest, ClearRemovesThePictureAndSucceeds)
+{
+    CMoviePrimitive* movie = AddMovie(QStringLiteral("/clips/clip.mov"));
+    ASSERT_TRUE(movie->HasImage());
+    EXPECT_TRUE(movie->SetMovieFile(QStringLiteral("[clear]"), false, false, false));
+    EXPECT_FALSE(movie->HasImage());
+    EXPECT_EQ(movie->GetEmbeddedImage(), nullptr);
+}
+
+TEST_F(MoviePrimitiveTest, TakingOverTheSameMovieContinuesAtItsRunningFrame)
+{
+    CMoviePrimitive* running = AddMovie(QStringLiteral("/clips/clip.mov"));
+    running->SetRunningFrame(6);
+    CMoviePrimitive* same = AddMovie(QStringLiteral("/clips/clip.mov"));
+    CMoviePrimitive* other = AddMovie(QStringLiteral("/clips/other.mov"));
+    CPrimitive plain;
+    EXPECT_TRUE(same->TakeOverFrom(running));
+    EXPECT_EQ(same->GetRunningFrame(), 6);
+    EXPECT_FALSE(other->TakeOverFrom(running)) << "another file";
+    EXPECT_TRUE(same->TakeOverFrom(&plain)) << "another kind of object";
+}
+
+TEST_F(MoviePrimitiveTest, AFailedLoadThatRevertsStillReportsFailure)
+{
+    CMoviePrimitive* movie = AddMovie(QStringLiteral("/clips/clip.mov"));
+    for (bool suppress : {false, true}) {
+        EXPECT_FALSE(movie->SetMovieFile(QStringLiteral("/clips/missing.mov"), true, suppress, false)) << suppress;
+        EXPECT_EQ(movie->GetMovieMgr().GetMovieName(), QStringLiteral("clip.mov")) << "the old movie is back";
+        EXPECT_TRUE(movie->HasImage());
+    }
+}
+
+TEST_F(MoviePrimitiveTest, AQuietLoadGivesBackTheSuppressionItFound)
+{
+    CMoviePrimitive* movie = AddMovie(QString());
+    {
+        MovieMessageSuppression bulkLoader;
+        EXPECT_TRUE(movie->SetMovieFile(QStringLiteral("/clips/clip.mov"), false, true, false));
+        EXPECT_TRUE(MovieMessageSuppression::IsActive()) << "the bulk loader's switch stays";
+    }
+    EXPECT_FALSE(MovieMessageSuppression::IsActive());
+    EXPECT_TRUE(movie->SetMovieFile(QStringLiteral("/clips/other.mov"), false, true, false));
+    EXPECT_FALSE(MovieMessageSuppression::IsActive());
+}
+
+TEST_F(MoviePrimitiveTest, InterlacingOutOfRangeIsLoggedAndIgnored)
+{
+    m_properties.byContainer = true;
+    m_scene.SetPropertyManager(&m_properties);
+    CMoviePrimitive* movie = AddMovie(QStringLiteral("/clips/clip.mov"));
+    test::LogCapture log;
+    for (int32_t mode : {2, 3, -1}) {
+        ASSERT_TRUE(movie->SetInternalProperty(QStringLiteral("MovieInterlacing"), Variant::FromInt(mode), 0));
+        movie->ApplyInterlacing();
+    }
+    EXPECT_EQ(movie->GetMovieMgr().GetFieldMode(), 2);
+    EXPECT_EQ(log.Count("Movies", "Invalid interlaced state 3 read from properties"), 1u);
+    EXPECT_EQ(log.Count("Movies", "Invalid interlaced state -1 read from properties"), 1u);
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+// The "Media Properties" dialog: what OK refuses and what it cuts, the frames
+// of an audio-only file, the field order read from a file's metadata, and
+// the values going to and from a movie object.
+
+#include "ui/MovieDialog.h"
+#include "ui/MovieSelection.h"
+
+#include "support/TempDir.h"
+#include "support/WidgetApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using orvia::ui::CMovieDialog;
+using orvia::ui::MovieSelection;
+
+CMovieDialog::Values Trim(int32_t first, int32_t last, int32_t loopTo, bool loop)
+{
+    CMovieDialog::Values values;
+    values.file = QStringLiteral("/clips/clip.mov");
+    values.loop = loop;
+    values.selection = {first, last, loopTo, loop};
+    return values;
+}
+
+TEST(MovieDialog, OkRefusesFramesOutsideTheMovie)
+{
+    orvia::test::WidgetApplication();
+    struct Case
+    {
+        int32_t first, last, loopTo;
+        const char* message; // empty: accepted
+    };
+    const Case cases[] = {
+        {10, 10, 0, "Last Frame is invalid"}, // the first frame equal to the last
+        {20, 10, 0, "Last Frame is invalid"},
+        {100, 120, 0, "First Frame is invalid"},
+        {0, 100, 0, "Last Frame is invalid"}, // at the frame count
+        {0, 50, 51, "Loop-To Frame is invalid"},
+        {0, 50, -1, "Loop-To Frame is invalid"},
+        {0, 50, 50, ""}, // a loop-to frame equal to the last frame
+        {0, 99, 0, ""},
+    };
+    for (const Case& c : cases) {
+        CMovieDialog dialog(Trim(c.first, c.last, c.loopTo, true), false, 25.0);
+        dialog.SetMedia({100, 25.0, 0, 0});
+        QString message;
+        EXPECT_EQ(dialog.Check(&message), *c.message == 0) << c.first << ".." << c.last << " loop " << c.loopTo;
+        EXPECT_EQ(message.toStdString(), c.message);
+    }
+    CMovieDialog unnamed(CMovieDialog::Values{}, false, 25.0);
+    QString message;
+    EXPECT_FALSE(unnamed.Check(&message));
+    EXPECT_EQ(message, QStringLiteral("Valid Filename not Specified"));
+}
+
+TEST(MovieDialog, ALongSelectionIsCutToThirtySecondsWhereMovieHeightIsLimited)
+{
+    orvia::test::WidgetApplication();
+    EXPECT_EQ(MovieSelection::Longest(25.0), 750);
+    CMovieDialog limited(Trim(0, 900, 0, false), true, 25.0);
+    limited.SetMedia({2000, 25.0, 0, 0});
+    QString message;
+    EXPECT_FALSE(limited.Check(&message));
+    EXPECT_EQ(message, QStringLiteral("You have selected 36.00 seconds (900 frames).\nMovie clip selection length is "
+                                      "limited to 30.00 seconds (750 frames).\nOrvia will now modify the selection "
+                                      "lengths made."));
+    EXPECT_EQ(limited.GetValues().selection.last, 750);
+    EXPECT_TRUE(limited.Check(&message)) << "the cut selection is taken";
+
+    CMovieDialog looping(Trim(100, 900, 0, true), true, 25.0);
+    looping.SetMedia({2000, 25.0, 0, 0});
+    EXPECT_FALSE(looping.Check(&message));
+    EXPECT_EQ(looping.GetValues().selection.last, 850);
+    EXPECT_EQ(looping.GetValues().selection.loopTo, 100);
+
+    CMovieDialog unlimited(Trim(0, 900, 0, false), false, 25.0);
+    unlimited.SetMedia({2000, 25.0, 0, 0});
+    EXPECT_TRUE(unlimited.Check(&message));
+}
+
+TEST(MovieDialog, AnAudioOnlyFileCountsItsSoundInOutputFrames)
+{
+    orvia::test::WidgetApplication();
+    CMovieDialog dialog(Trim(0, 10, 0, false), false, 29.97);
+    dialog.SetMedia({0, 0.0, 44100, 44100});
+    EXPECT_EQ(dialog.GetMedia().frameCount, 30) << "1 s at ceil(29.97) frames a second";
+    EXPECT_EQ(orvia::ui::AudioOnlyFrameCount(25.0, 48001, 48000), 26);
+    EXPECT_EQ(orvia::ui::AudioOnlyFrameCount(25.0, 0, 48000), 0);
+}
+
+TEST(MovieDialog, TheFieldOrderComesFromTheFilesXmp)
+{
+    orvia::test::TempDir dir;
+    struct Case
+    {
+        const char* order;
+        int32_t mode;
+    };
+    for (const Case& c : {Case{"Upper", 1}, Case{"Lower", 2}, Case{"Progressive", 0}, Case{"", -1}}) {
+        const std::string path = dir.file(std::string("clip_") + c.order + ".mov");
+        std::ofstream out(path, std::ios::binary);
+        out << "moov....";
+        if (*c.order)
+            out << "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
+                   "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
+                   "xmlns:xmpDM=\"http://ns.adobe.com/xmp/1.0/DynamicMedia/\" xmpDM:videoFieldOrder=\""
+                << c.order << "\"/></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+        out.close();
+        EXPECT_EQ(orvia::ui::FieldModeFromXmp(QString::fromStdString(path)), c.mode) << c.order;
+    }
+}
+
+} // namespace
