@@ -20,6 +20,10 @@
 
 class C3DTemplate;
 
+namespace orvia {
+struct LogFontA;
+}
+
 namespace orvia::automation {
 
 class C3DTemplateTextProxy : public CTextProxy
