@@ -234,6 +234,16 @@ CFrameBuffer* CurrentFrameBufferOf(const CMfcglView& view)
 
 } // namespace
 
+bool CActiveCanvasViewControl::CurrentTextStyle(LogFontA* font, EFFPAR* effects) const
+{
+    const CTimelineDoc* document = m_view.GetDocument();
+    if (!document)
+        return false;
+    *font = document->GetCurrentTextFont();
+    *effects = document->GetCurrentTextEffects();
+    return true;
+}
+
 CSceneGraph* CActiveCanvasViewControl::CurrentScene() const
 {
     CTimelineDoc* document = m_view.GetDocument();

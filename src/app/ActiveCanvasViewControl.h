@@ -48,6 +48,7 @@ public:
     void SetCheckerboard(bool on) override;
     bool ReadMaskLayers(int32_t width, int32_t height, int32_t attachment, QByteArray* rgba, int32_t* maskWidth,
                         int32_t* maskHeight) override;
+    bool CurrentTextStyle(LogFontA* font, EFFPAR* effects) const override;
 
 private:
     COrviaApp& m_app;

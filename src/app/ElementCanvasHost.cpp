@@ -92,9 +92,16 @@ CPrimitive* CElementCanvasHost::CurrentBackgroundImage() const
     return document ? document->GetBackgroundImage() : nullptr;
 }
 
-bool CElementCanvasHost::ApplyCurrentFont(const LogFontA&, const EFFPAR&)
+bool CElementCanvasHost::ApplyCurrentFont(const LogFontA& font, const EFFPAR& effects)
 {
-    return false;
+    // The document's current font becomes the style, its number kept, and
+    // the font bar shows it.
+    CTimelineDoc* document = ActiveDocument();
+    if (!document)
+        return false;
+    document->RestoreTextStyle(font, effects, document->GetCurrentTextStyleNumber());
+    document->UpdateFontTools(false);
+    return true;
 }
 
 } // namespace orvia

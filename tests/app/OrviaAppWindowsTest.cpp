@@ -428,6 +428,34 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         EXPECT_EQ(frame->Preferences().Get(orvia::PrefInt::DisplaySafeTitle), shown ? 0 : 1);
         call(canvas, "ShowSafeTitle", orvia::DISPATCH_PROPERTYPUT, {Variant::FromI4(shown)});
 
+        // The document's current text style as a font object: a copy, which
+        // the document takes only when it is assigned back; an object that
+        // is no font changes nothing.
+        {
+            CTimelineDoc* styled = app.GetTimelineDoc();
+            ASSERT_NE(styled, nullptr);
+            LOGFONTA light = styled->GetCurrentTextFont();
+            light.lfWeight = 400;
+            styled->RestoreTextStyle(light, styled->GetCurrentTextEffects(), styled->GetCurrentTextStyleNumber());
+            orvia::CDispatchObject* font = orvia::DispatchOf(call(canvas, "GetFont", orvia::DISPATCH_METHOD));
+            ASSERT_NE(font, nullptr);
+            EXPECT_EQ(call(font, "Weight", orvia::DISPATCH_PROPERTYGET).Int64(), 400);
+            call(font, "Bold", orvia::DISPATCH_PROPERTYPUT, {Variant::FromBool(true)});
+            EXPECT_EQ(styled->GetCurrentTextFont().lfWeight, 400) << "the font object holds a copy";
+            orvia::CDispatchObject* rect = orvia::DispatchOf(call(canvas, "SafeTitle", orvia::DISPATCH_PROPERTYGET));
+            ASSERT_NE(rect, nullptr);
+            call(canvas, "ActiveFont", orvia::DISPATCH_PROPERTYPUT, {orvia::DispatchValue(rect)});
+            rect->Release();
+            EXPECT_EQ(styled->GetCurrentTextFont().lfWeight, 400) << "no font, no change";
+            call(canvas, "ActiveFont", orvia::DISPATCH_PROPERTYPUT, {orvia::DispatchValue(font)});
+            font->Release();
+            EXPECT_EQ(styled->GetCurrentTextFont().lfWeight, 700);
+            orvia::CDispatchObject* again = orvia::DispatchOf(call(canvas, "ActiveFont", orvia::DISPATCH_PROPERTYGET));
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(call(again, "Bold", orvia::DISPATCH_PROPERTYGET), Variant::FromBool(true));
+            again->Release();
+        }
+
         // The view's translation mode lights the "TRNS" pane; the view's own
         // background takes a colour and is shown under the message.
         const int translation = bar->CommandToIndex(orvia::cmd::ID_INDICATOR_TRANSITION);

@@ -97,6 +97,8 @@ public:
         *maskHeight = 1;
         return true;
     }
+    // The document's text style comes with the program's own view.
+    bool CurrentTextStyle(LogFontA*, EFFPAR*) const override { return false; }
 
     int32_t width = 800;
     int32_t height = 600;

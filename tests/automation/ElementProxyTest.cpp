@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -384,6 +385,81 @@ TEST_F(ElementProxies, ATextWindowsCaretOnNothingGivesThePlainElementOfTheWindow
     EXPECT_EQ(Get(*proxy, "Type").Int64(), 13);
     EXPECT_EQ(Get(*proxy, "Name").String(), QStringLiteral("Lower third"));
     EXPECT_EQ(CreateElementProxy(-1, nullptr, nullptr), nullptr);
+}
+
+// A picture inside a text window, taken as the program takes it: the
+// window's caret on it, the element maker installed.
+TEST_F(ElementProxies, APictureInATextWindowMovesAndMeasuresInTheWindow)
+{
+    auto* window = new CWindow2D;
+    auto* node = new CNode(window, &m_scene, true);
+    node->SetName(QStringLiteral("Lower third"));
+    const int32_t id = m_nextId++;
+    ASSERT_EQ(m_scene.AddLink(node, nullptr, id, true), id);
+    auto picture = std::make_unique<TestPrimitive>(ptype::Image2D);
+    CPrimitive* raw = picture.get();
+    ASSERT_TRUE(window->InsertPicture(std::move(picture), 40, 20));
+
+    CElementProxyMaker maker;
+    ScopedService<IElementProxyMaker> installed(&maker);
+    auto* proxy = dynamic_cast<CDispatchObject*>(window->GetCurrentElementDispatch());
+    ASSERT_NE(proxy, nullptr);
+    m_proxies.push_back(proxy);
+    const auto rect = [&] {
+        CDispatchObject* r = DispatchOf(Get(*proxy, "Rect"));
+        EXPECT_NE(r, nullptr);
+        std::array<int64_t, 4> edges{};
+        if (!r)
+            return edges;
+        edges = {Get(*r, "Left").Int64(), Get(*r, "Top").Int64(), Get(*r, "Right").Int64(), Get(*r, "Bottom").Int64()};
+        r->Release();
+        return edges;
+    };
+    const auto move = [&](int32_t x, int32_t y, bool relative) {
+        return Call(*proxy, "Move",
+                    {Variant::FromI4(x), Variant::FromI4(y), Variant::FromI4(30), Variant::FromBool(relative)})
+                   .Bool() != 0;
+    };
+
+    struct Step
+    {
+        int32_t x, y;
+        bool relative;
+        bool moved;
+        std::array<int64_t, 4> rect;
+    };
+    const Step steps[] = {
+        {100, 50, false, true, {100, 50, 140, 70}},
+        {100, 50, false, false, {100, 50, 140, 70}}, // already there: nothing moves
+        {10, 0, true, true, {110, 50, 150, 70}},
+        {0, 0, true, false, {110, 50, 150, 70}},
+        {100, 50, false, true, {100, 50, 140, 70}}, // back onto the target, not beside it
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(move(step.x, step.y, step.relative), step.moved) << step.x << "," << step.y;
+        EXPECT_EQ(rect(), step.rect) << step.x << "," << step.y;
+    }
+    EXPECT_TRUE(m_canvas.drags.empty()) << "the window moves it, not the canvas";
+
+    // The picture has no node of its own: the window keeps its name.
+    EXPECT_EQ(Get(*proxy, "Name").String(), QString());
+    EXPECT_EQ(Put(*proxy, "Name", Variant::FromString(QStringLiteral("Logo"))), S_OK);
+    EXPECT_EQ(node->GetNodeName(), QStringLiteral("Lower third"));
+
+    // Erased from the window the picture is gone, though the window lives.
+    ASSERT_TRUE(window->EraseEmbeddedPrimitive(raw));
+    ElementsMacroRunning macro;
+    ScopedService<IMacroEngine> running(&macro);
+    DispatchError error;
+    Variant result;
+    EXPECT_EQ(proxy->InvokeByName(QStringLiteral("Rect"), DISPATCH_PROPERTYGET, {}, &result, &error),
+              DISP_E_EXCEPTION);
+    EXPECT_EQ(error.code, eorvErrInvalidItem);
+    EXPECT_EQ(proxy->InvokeByName(QStringLiteral("Move"), DISPATCH_METHOD,
+                                  {Variant::FromI4(1), Variant::FromI4(1), Variant::FromI4(-1), Variant::FromBool(true)},
+                                  &result, &error),
+              DISP_E_EXCEPTION);
+    EXPECT_EQ(error.code, eorvErrInvalidItem);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // window read trimmed or as stored, replaced through the window (only with
 // an active canvas view), its default value, its fonts (the field's own
 // default font, refused once the field is gone; a character's copy), the
-// base's refusal of wide text, and the selection value object.
+// base's refusal of wide text, and the selection value object; the text of
+// a free row; the text of a 3D template, replaced and laid out again, its
+// selection and its 3D fonts, which take only the objects they name.
 
 #include "automation/ports/ElementCanvas.h"
 #include "automation/text/FontProxy.h"
@@ -290,6 +292,182 @@ TEST(FreeformText, AClockRowKeepsItsTextWithoutAnError)
     EXPECT_EQ(TextPut(*text, "Text", Variant::FromString(QStringLiteral("13:00:00"))), S_OK);
     EXPECT_EQ(row.RowText(), QStringLiteral("12:00:00"));
     text->Release();
+}
+
+} // namespace
+
+#include "automation/text/Font3DEffects.h"
+#include "automation/text/Font3DProxy.h"
+#include "automation/text/Template3DTextProxy.h"
+#include "scene/graph/SceneGraph.h"
+#include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/template/Template3D.h"
+#include "text/richtext/RichTextPara.h"
+
+namespace {
+
+// The text of a 3D template in a scene, laid out in an installed face.
+class Template3DTexts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_template = new C3DTemplate;
+        m_node = new CNode(m_template, &m_scene, true);
+        ASSERT_GE(m_scene.AddLink(m_node, nullptr, -1, true), 0);
+        m_template->SetWorldPerPixel(0.002);
+        m_template->ApplyDefaultFont(Font(400));
+        m_text = new C3DTemplateTextProxy(m_template);
+    }
+    void TearDown() override
+    {
+        for (CDispatchObject* object : m_made)
+            object->Release();
+        m_text->Release();
+        m_scene.Clear(CSceneGraph::kClearAll);
+        CCharacterPrimitive::ClearDefaultFontData();
+    }
+    static LogFontA Font(int32_t weight)
+    {
+        LogFontA font{};
+        font.lfHeight = -48;
+        font.lfWeight = weight;
+        std::strncpy(font.lfFaceName, "DejaVu Sans", sizeof(font.lfFaceName) - 1);
+        return font;
+    }
+    CDispatchObject& Keep(CDispatchObject* object)
+    {
+        EXPECT_NE(object, nullptr);
+        m_made.push_back(object);
+        return *object;
+    }
+    CDispatchObject& Keep(const Variant& value) { return Keep(DispatchOf(value)); }
+    int32_t WeightOf(int32_t index) const { return m_template->GetPara()->GetCharFormat(index).Weight(); }
+    // The code of the refusal a put of `value` to `member` raises.
+    HRESULT Refusal(const char* member, CDispatchObject& value)
+    {
+        TextMacroRunning macro;
+        ScopedService<IMacroEngine> running(&macro);
+        DispatchError error;
+        EXPECT_EQ(TextPut(*m_text, member, DispatchValue(&value), &error), DISP_E_EXCEPTION) << member;
+        return error.code;
+    }
+
+    CSceneGraph m_scene{false};
+    C3DTemplate* m_template = nullptr;
+    CNode* m_node = nullptr;
+    C3DTemplateTextProxy* m_text = nullptr;
+    std::vector<CDispatchObject*> m_made;
+};
+
+TEST_F(Template3DTexts, ANewTextIsLaidOutAndReadTrimmedOrAsStored)
+{
+    ASSERT_EQ(TextPut(*m_text, "Text", Variant::FromString(QStringLiteral("  Storm warning  "))), S_OK);
+    EXPECT_EQ(m_template->GetPara()->GetText(), QStringLiteral("  Storm warning  "));
+    EXPECT_TRUE(m_template->GetPara()->IsLaidOut());
+    EXPECT_NE(m_node->GetNextChild(nullptr), nullptr) << "the glyphs have their nodes";
+
+    const struct
+    {
+        const char* member;
+        uint16_t flags;
+        QString expected;
+    } reads[] = {
+        {"Text", DISPATCH_PROPERTYGET, QStringLiteral("Storm warning")},
+        {"TextNoTrim", DISPATCH_METHOD, QStringLiteral("  Storm warning  ")},
+        {"UnicodeText", DISPATCH_PROPERTYGET, QStringLiteral("  Storm warning  ")},
+    };
+    for (const auto& read : reads) {
+        Variant result;
+        ASSERT_EQ(m_text->InvokeByName(QString::fromLatin1(read.member), read.flags, {}, &result), S_OK);
+        EXPECT_EQ(result.String(), read.expected) << read.member;
+    }
+    Variant value;
+    ASSERT_EQ(m_text->Invoke(DISPID_VALUE, DISPATCH_PROPERTYGET, {}, &value), S_OK);
+    EXPECT_EQ(value.String(), QStringLiteral("Storm warning")) << "the default value is the text";
+
+    // Wide text comes back through the ANSI page; the euro sign lies on it
+    // but above code 255.
+    const struct
+    {
+        QString set;
+        QString read;
+        bool wide;
+    } pages[] = {
+        {QStringLiteral("Caf\u00e9"), QStringLiteral("Caf\u00e9"), false},
+        {QStringLiteral("5 \u20ac"), QStringLiteral("5 \u20ac"), true},
+        {QStringLiteral("\u03a9mega"), QStringLiteral("?mega"), false},
+    };
+    for (const auto& page : pages) {
+        ASSERT_EQ(TextPut(*m_text, "UnicodeText", Variant::FromString(page.set)), S_OK);
+        EXPECT_EQ(TextGet(*m_text, "UnicodeText").String(), page.read) << page.set.toStdString();
+        EXPECT_EQ(TextGet(*m_text, "IsUnicode").Bool() != 0, page.wide) << page.set.toStdString();
+    }
+}
+
+TEST_F(Template3DTexts, SelectionsAndFontsTakeOnlyTheirOwnObjects)
+{
+    ASSERT_EQ(TextPut(*m_text, "Text", Variant::FromString(QStringLiteral("Storm warning"))), S_OK);
+
+    // 0 to -1 is the whole text.
+    CDispatchObject& whole = Keep(new CSelectionProxy(0, -1));
+    ASSERT_EQ(TextPut(*m_text, "Selection", DispatchValue(&whole)), S_OK);
+    CDispatchObject& read = Keep(TextGet(*m_text, "Selection"));
+    EXPECT_EQ(TextGet(read, "Min").Int64(), 0);
+    EXPECT_EQ(TextGet(read, "Max").Int64(), 13);
+
+    // A 3D font on characters 6 to 12 ("warning") only.
+    CDispatchObject& part = Keep(new CSelectionProxy(6, 13));
+    ASSERT_EQ(TextPut(*m_text, "Selection", DispatchValue(&part)), S_OK);
+    CDispatchObject& bold = Keep(new C3DFontProxy(CFontRecords::Copy3D(Font(700), C3DFontEffects())));
+    ASSERT_EQ(TextPut(*m_text, "SelectionFont", DispatchValue(&bold)), S_OK);
+    EXPECT_EQ(WeightOf(0), 400);
+    EXPECT_EQ(WeightOf(6), 700);
+    EXPECT_EQ(WeightOf(12), 700);
+
+    // One character's font is a copy, and that character stays selected.
+    Variant result;
+    ASSERT_EQ(m_text->InvokeByName(QStringLiteral("CharsFont"), DISPATCH_METHOD, {Variant::FromI4(7)}, &result),
+              S_OK);
+    CDispatchObject& seventh = Keep(result);
+    EXPECT_NE(TextGet(seventh, "Bold").Bool(), 0);
+    TextPut(seventh, "Bold", Variant::FromBool(false));
+    EXPECT_EQ(WeightOf(7), 700) << "the copy is the object's own";
+    CDispatchObject& now = Keep(TextGet(*m_text, "Selection"));
+    EXPECT_EQ(TextGet(now, "Min").Int64(), 7);
+    EXPECT_EQ(TextGet(now, "Max").Int64(), 8);
+
+    // The default font goes to every character.
+    ASSERT_EQ(TextPut(*m_text, "Font", DispatchValue(&bold)), S_OK);
+    EXPECT_EQ(WeightOf(0), 700);
+    EXPECT_EQ(m_template->GetDefaultFont().lfWeight, 700);
+    CDispatchObject& defaultFont = Keep(TextGet(*m_text, "Font"));
+    EXPECT_NE(dynamic_cast<C3DFontProxy*>(&defaultFont), nullptr);
+    EXPECT_EQ(TextGet(defaultFont, "Weight").Int64(), 700);
+
+    // A 2D font where a 3D one is needed, a selection where a font is, a
+    // font where a selection is: each refused, nothing changed.
+    CDispatchObject& flat = Keep(new CFontProxy(CFontRecords::Copy(Font(400), EFFPAR())));
+    EXPECT_EQ(Refusal("Font", flat), eorvErrInvalidArgument);
+    EXPECT_EQ(Refusal("SelectionFont", flat), eorvErrInvalidArgument);
+    EXPECT_EQ(Refusal("SelectionFont", whole), eorvErrInvalidArgument);
+    EXPECT_EQ(Refusal("Selection", bold), eorvErrInvalidArgument);
+    EXPECT_EQ(WeightOf(0), 700);
+}
+
+TEST_F(Template3DTexts, AGoneTemplateIsAnInvalidItem)
+{
+    m_scene.RemoveNode(m_node, true, false);
+    TextMacroRunning macro;
+    ScopedService<IMacroEngine> running(&macro);
+    for (const char* member : {"Text", "Selection", "Font"}) {
+        DispatchError error;
+        Variant result;
+        EXPECT_EQ(m_text->InvokeByName(QString::fromLatin1(member), DISPATCH_PROPERTYGET, {}, &result, &error),
+                  DISP_E_EXCEPTION)
+            << member;
+        EXPECT_EQ(error.code, eorvErrInvalidItem) << member;
+    }
 }
 
 } // namespace

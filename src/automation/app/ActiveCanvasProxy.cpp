@@ -104,7 +104,7 @@ CDispatchMap MakeCanvasMap()
         p.SetResolution(c.Long(0), c.Long(1));
         return Variant();
     });
-    CanvasLater(map, "GetFont", K::Method, {}, VT_DISPATCH, none);
+    AddMethod<Canvas>(map, "GetFont", {}, VT_DISPATCH, [](Canvas& p, DispatchCall&) { return DispatchValue(p.GetFont()); });
     AddMethod<Canvas>(map, "SetPixelAspect", {VT_R8}, VT_EMPTY, [](Canvas& p, DispatchCall& c) {
         p.SetPixelAspect(c.Double(0));
         return Variant();
@@ -123,7 +123,8 @@ CDispatchMap MakeCanvasMap()
     });
     // 25: the proxy's dispatch value, which is its Selection.
     CanvasLater(map, "_Value", K::PropertyGet, {}, VT_DISPATCH, none);
-    CanvasLater(map, "ActiveFont", K::Property, {}, VT_DISPATCH, none);
+    AddProperty<Canvas>(map, "ActiveFont", VT_DISPATCH, [](Canvas& p) { return DispatchValue(p.GetFont()); },
+                        [](Canvas& p, const Variant& v) { p.SetFont(DispatchOf(v)); });
     AddProperty<Canvas>(map, "ScalingIncrement", VT_I4, [](Canvas& p) { return Variant::FromI4(p.GetScalingIncrement()); },
                         [](Canvas& p, const Variant& v) { p.SetScalingIncrement(static_cast<int32_t>(v.Int64())); });
     CanvasLater(map, "FileSave", K::PropertyGet, {}, VT_DISPATCH, none);

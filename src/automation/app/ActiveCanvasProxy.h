@@ -111,6 +111,15 @@ public:
     // *pixels unchanged for another layer, without a view or a mask target.
     void GetMaskLayerData(const Variant& pixels, int32_t layer, int32_t width, int32_t height);
 
+    // ---- the current text style (ActiveCanvasProxyFont.cpp) ----
+    // A new font object holding copies of the document's current font and
+    // effect record; null without a view or document.
+    CDispatchObject* GetFont();
+    // A font object's font becomes the document's current font (through
+    // the active canvas view, which need not be this proxy's); any other
+    // object, or none, changes nothing.
+    void SetFont(CDispatchObject* font);
+
 protected:
     ~CActiveCanvasProxy() override;
 

@@ -1,7 +1,9 @@
 #include "automation/elements/ElementProxyFactory.h"
 
 #include "automation/elements/ElementProxy.h"
+#include "automation/elements/EmbeddableImageElementProxy.h"
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "text/window/Window2D.h"
 
 namespace orvia::automation {
@@ -11,9 +13,18 @@ CElementProxy* CreateElementProxy(int32_t index, CPrimitive* primitive, CNode* n
     if (!primitive)
         return nullptr;
     // Every type takes the plain element proxy until its own class lands;
-    // the part index then has nothing to choose between.
+    // the part index then has nothing to choose between. Pictures, which
+    // may live inside a text window, take the picture element's rectangle,
+    // name and move there (their own members come with their classes).
     (void)index;
-    return new CElementProxy(primitive, node);
+    switch (primitive->GetTypeId()) {
+    case ptype::Image2D:
+    case ptype::Flipbook:
+    case ptype::Media:
+        return new CEmbeddableImageElementProxy(primitive, node);
+    default:
+        return new CElementProxy(primitive, node);
+    }
 }
 
 IAutomationProxy* CElementProxyMaker::MakeClockTimerProxy(CWindow2D& clock)

@@ -3,6 +3,7 @@
 #include "platform/dispatch/DispatchException.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "text/window/Window2D.h"
 
 namespace orvia::automation {
 
@@ -22,7 +23,13 @@ CElementTarget::CElementTarget(CPrimitive* primitive, CNode* node)
 bool CElementTarget::IsIntact() const
 {
     // Only reached under the live token, so the node may be read.
-    return !m_primitiveOfNode || m_node->GetPrimitive() == m_primitive;
+    if (m_primitiveOfNode || !m_primitive)
+        return m_primitiveOfNode ? m_node->GetPrimitive() == m_primitive : true;
+    // A picture inside a text window lives as long as the window embeds it:
+    // once erased from the window it is freed while the node lives on.
+    if (auto* window = dynamic_cast<CWindow2D*>(m_node->GetPrimitive()))
+        return window->FindEmbeddedKey(m_primitive) >= 0;
+    return true;
 }
 
 void CElementTarget::ThrowGone()

@@ -5,7 +5,8 @@
 // a script may keep the proxy after the element was deleted, and then every
 // call is refused with the script error "invalid item" (0xF200) instead of
 // touching freed memory. A node that no longer holds the primitive (the
-// primitive was replaced) counts as gone too.
+// primitive was replaced) counts as gone too, and so does a picture its
+// text window no longer embeds.
 //
 // A proxy made without any node (some factory cases pass no element) has
 // nothing to reach: its members answer their empty results.

@@ -13,6 +13,11 @@
 #include <cstdint>
 
 class CSceneGraph;
+class EFFPAR;
+
+namespace orvia {
+struct LogFontA;
+}
 
 namespace orvia::automation {
 
@@ -98,6 +103,9 @@ public:
     // target or it cannot be read.
     virtual bool ReadMaskLayers(int32_t width, int32_t height, int32_t attachment, QByteArray* rgba,
                                 int32_t* maskWidth, int32_t* maskHeight) = 0;
+    // The canvas document's current text style (the font and effect
+    // record new text gets) copied out; false without a document.
+    virtual bool CurrentTextStyle(LogFontA* font, EFFPAR* effects) const = 0;
 };
 
 } // namespace orvia::automation

@@ -161,8 +161,26 @@ public:
     void UpdatePlainText(const QString& text);
     void RefreshPlainText();
     QString GetText() const;
+    // The plain text as stored, blanks at its ends kept.
+    QString GetUntrimmedText() const;
     QString GetPreviousText() const;
     void GetTemplateText(QString* text, const C3DTemplate* asking) const;
+
+    // ---- text edits from outside the editor (TemplateTextEdit.cpp) ----
+    // The whole text replaced (in the current character format) and laid
+    // out again at once, the glyph nodes of unchanged characters kept.
+    void ReplaceText(const QString& text);
+    // The selected characters [first, end) of the text.
+    void GetSelectionRange(int32_t* first, int32_t* end) const;
+    // Selects [first, end); an end of -1 (or beyond the text) is the end of
+    // the text, a first beyond the end is the end.
+    void SetSelectionRange(int32_t first, int32_t end);
+    // The font goes to the selected characters, laid out again; nothing
+    // without a selection.
+    void ApplySelectionFont(const orvia::LogFontA& font);
+    // The font becomes the default font: the stored default, the format of
+    // new text and of every character; the text is laid out again.
+    void ApplyDefaultFont(const orvia::LogFontA& font);
 
     // ---- format characters ----
     CCharacterPrimitive* GetDefaultCharacter() const { return m_pDefaultChar.get(); }
@@ -602,6 +620,10 @@ public:
 
 private:
     struct TextState;
+    // Lays a new text out (the current one again when null) and finishes
+    // as Relayout does: nodes left without a glyph go, the text is wrapped
+    // and fitted, the nodes committed and the glyphs' buffers made.
+    void RelayoutNow(std::unique_ptr<CRichTextPara> text);
     // Once the view scale is measured: the glyph characters made here
     // before it take their fonts' sizes.
     void SizeUnsizedGlyphs();

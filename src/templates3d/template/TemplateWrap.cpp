@@ -337,9 +337,19 @@ void C3DTemplate::Relayout()
 {
     if (!m_pPara)
         return;
-    RelayoutText(nullptr, false);
+    RelayoutNow(nullptr);
+}
+
+void C3DTemplate::RelayoutNow(std::unique_ptr<CRichTextPara> text)
+{
+    RelayoutText(std::move(text), false);
+    CNode* own = GetOwnerNode();
+    if (!own) {
+        RefreshPlainText(); // no glyph nodes to place
+        return;
+    }
     // The nodes of the text's old layout draw no glyph now.
-    for (CNode* child = GetOwnerNode()->GetNextChild(nullptr); child; child = GetOwnerNode()->GetNextChild(child)) {
+    for (CNode* child = own->GetNextChild(nullptr); child; child = own->GetNextChild(child)) {
         auto* character = dynamic_cast<CCharacterPrimitive*>(child->GetPrimitive());
         if (character && !character->GetGlyph())
             m_pRemovedNodes->Nodes().push_back(child);

@@ -328,6 +328,12 @@ public:
     // Embedded primitives and element services (Window2DEmbedded.cpp)
     // =====================================================================
     CPrimitive* GetEmbeddedPrimitive(const CMyElementObj* element) const;
+    // The key of the embedded-object entry that holds the primitive; -1
+    // when the window embeds it no more (or never did).
+    int32_t FindEmbeddedKey(const CPrimitive* primitive) const;
+    // The visible (not deleted) element that shows the embedded primitive;
+    // null when none does.
+    CMyElementObj* FindEmbeddingElement(const CPrimitive* primitive) const;
     bool EraseEmbeddedPrimitive(CPrimitive* primitive);
     // Takes a primitive for an embedded object of the kind (1, 9, 10) under a
     // new key of the embedded-object map (count 1); 65535 when no key is free.

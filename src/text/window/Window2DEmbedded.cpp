@@ -80,6 +80,30 @@ CPrimitive* CWindow2D::GetEmbeddedPrimitive(const CMyElementObj* element) const
     return payload ? payload->Value() : nullptr;
 }
 
+int32_t CWindow2D::FindEmbeddedKey(const CPrimitive* primitive) const
+{
+    int32_t foundKey = -1;
+    if (!primitive)
+        return foundKey;
+    m_wnd.DisplayData().EmbeddedMap().ForEach([&](uint16_t key, const CMyDataTemp<CMyBitmapDWord>& entry) {
+        if (foundKey < 0 && entry.m_pData && entry.m_pData->Value() == primitive)
+            foundKey = key;
+    });
+    return foundKey;
+}
+
+CMyElementObj* CWindow2D::FindEmbeddingElement(const CPrimitive* primitive) const
+{
+    const int32_t key = FindEmbeddedKey(primitive);
+    if (key < 0)
+        return nullptr;
+    for (const auto& element : m_wnd.DisplayData().ElementList().Elements()) {
+        if (element && element->IsImage() && !element->IsDeleted() && element->Key() == key)
+            return element.get();
+    }
+    return nullptr;
+}
+
 uint16_t CWindow2D::AddEmbeddedPrimitive(std::unique_ptr<CPrimitive> primitive, int32_t kind)
 {
     if (!primitive)
@@ -100,13 +124,7 @@ bool CWindow2D::EraseEmbeddedPrimitive(CPrimitive* primitive)
         log.Log(1, "Textures", "Erasing embedded primitive %p from \"%s\" (%d embedded, maxkey %d)",
                 static_cast<void*>(primitive), name.constData(), map.GetCount(), static_cast<int>(map.NextKey()));
 
-    int32_t foundKey = -1;
-    if (primitive) {
-        map.ForEach([&](uint16_t key, const CMyDataTemp<CMyBitmapDWord>& entry) {
-            if (foundKey < 0 && entry.m_pData && entry.m_pData->Value() == primitive)
-                foundKey = key;
-        });
-    }
+    const int32_t foundKey = FindEmbeddedKey(primitive);
     if (foundKey < 0) {
         if (log.IsEnabled())
             log.Log(7, "Textures", "Could not find embedded primitive");

@@ -1,0 +1,233 @@
+#include "automation/text/Template3DTextProxy.h"
+
+#include "automation/AutomationMember.h"
+#include "automation/app/MemberTable.h"
+#include "automation/text/Font3DEffects.h"
+#include "automation/text/Font3DProxy.h"
+#include "automation/text/FontRecords.h"
+#include "automation/text/SelectionProxy.h"
+#include "core/types/FontRecords.h"
+#include "platform/dispatch/DispatchException.h"
+#include "platform/threads/UiThread.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/SceneDocument.h"
+#include "templates3d/template/Template3D.h"
+#include "text/richtext/CharFormat.h"
+#include "text/richtext/RichTextPara.h"
+
+namespace orvia::automation {
+
+namespace {
+
+using TextP = C3DTemplateTextProxy;
+
+constexpr uint16_t kWrongObject = 0xF105;
+
+CDispatchMap Make3DTextMap()
+{
+    CDispatchMap map(&CTextProxy::Map());
+    AddProperty<TextP>(
+        map, "Selection", VT_DISPATCH, [](TextP& p) { return DispatchValue(p.GetSelection()); },
+        [](TextP& p, const Variant& v) { p.SetSelection(DispatchOf(v)); });
+    AddProperty<TextP>(
+        map, "SelectionFont", VT_DISPATCH, [](TextP& p) { return DispatchValue(p.GetSelectionFont()); },
+        [](TextP& p, const Variant& v) { p.SetSelectionFont(DispatchOf(v)); });
+    return map;
+}
+
+// A 3D font object owning copies of the font and the template's effects.
+CDispatchObject* New3DFont(const LogFontA& font, const C3DTemplate& text)
+{
+    return new C3DFontProxy(CFontRecords::Copy3D(font, C3DFontEffects(text.GetEffectRecord())));
+}
+
+} // namespace
+
+const CDispatchMap& C3DTemplateTextProxy::Map()
+{
+    static const CDispatchMap map = Make3DTextMap();
+    return map;
+}
+
+C3DTemplateTextProxy::C3DTemplateTextProxy(C3DTemplate* text) : m_target(text, nullptr) {}
+
+C3DTemplate& C3DTemplateTextProxy::Template() const
+{
+    return *static_cast<C3DTemplate*>(m_target.Primitive());
+}
+
+bool C3DTemplateTextProxy::GetLiveText(QString* text) const
+{
+    CSceneGraph* scene = m_target.Node()->GetScene();
+    if (!scene || !scene->IsRunning())
+        return false;
+    C3DTemplate& t = Template();
+    t.Lock();
+    *text = t.GetText();
+    t.Unlock();
+    return true;
+}
+
+QString C3DTemplateTextProxy::FetchText(bool trim)
+{
+    QString text;
+    m_target.Reach([&] {
+        if (GetLiveText(&text))
+            return; // trimmed already
+        text = Template().GetUntrimmedText();
+        if (trim)
+            text = text.trimmed();
+    });
+    return ThroughAnsiPage(text);
+}
+
+void C3DTemplateTextProxy::Store(const QString& text, bool update)
+{
+    m_target.Reach([&] {
+        Template().ReplaceText(text);
+        CSceneGraph* scene = m_target.Node()->GetScene();
+        if (!scene)
+            return;
+        // Elements that follow the template's size follow its new text.
+        bool changed = false;
+        scene->BuildAutoFollowList(&changed, nullptr);
+        ISceneDocument* document = scene->GetDocument();
+        if (update && document && UiThread::IsUiThread())
+            document->UpdateAllViews(0, nullptr);
+    });
+}
+
+void C3DTemplateTextProxy::StoreText(const QString& text, bool update)
+{
+    Store(text, update);
+}
+
+void C3DTemplateTextProxy::StoreUnicodeText(const Variant& value, bool update)
+{
+    QString text;
+    if (Failed(value.ChangeTypeToString(&text)))
+        return;
+    Store(text, update);
+}
+
+#define ORVIA_3D_TEXT_MEMBER(name) "C3DTemplateTextProxy::" name, EntryLine("C3DTemplateTextProxy::" name, this)
+
+bool C3DTemplateTextProxy::IsUnicode()
+{
+    return RunMember(this, ORVIA_3D_TEXT_MEMBER("IsUnicode"), [this] {
+        bool wide = false;
+        for (QChar c : FetchText(true))
+            wide = wide || c.unicode() > 255;
+        return wide;
+    });
+}
+
+Variant C3DTemplateTextProxy::GetUnicodeText()
+{
+    return RunMember(this, ORVIA_3D_TEXT_MEMBER("GetUnicodeText"), [this] {
+        Variant result;
+        m_target.Reach([&] { result = Variant::FromString(FetchText(false)); });
+        return result;
+    });
+}
+
+LogFontA C3DTemplateTextProxy::FontOf3D(CDispatchObject* object)
+{
+    std::shared_ptr<CFontRecords> records = CFontProxy::RecordsOf(object);
+    if (!records || !records->Is3D())
+        ThrowMacroError(kWrongObject, QStringLiteral("The object is not a 3D font"));
+    LogFontA font{};
+    records->Reach([&](LogFontA& f, EFFPAR&, auto*) { font = f; });
+    return font;
+}
+
+CDispatchObject* C3DTemplateTextProxy::GetFont()
+{
+    return RunMember(this, ORVIA_3D_TEXT_MEMBER("GetFont"), [this]() -> CDispatchObject* {
+        CDispatchObject* font = nullptr;
+        m_target.Reach([&] { font = New3DFont(Template().GetDefaultFont(), Template()); });
+        return font;
+    });
+}
+
+void C3DTemplateTextProxy::SetFont(CDispatchObject* object)
+{
+    RunMember(this, ORVIA_3D_TEXT_MEMBER("SetFont"), [&] {
+        const LogFontA font = FontOf3D(object);
+        // The text is laid out again in its new default font.
+        m_target.Reach([&] { Template().ApplyDefaultFont(font); });
+    });
+}
+
+CDispatchObject* C3DTemplateTextProxy::SelectionFontCopy() const
+{
+    C3DTemplate& t = Template();
+    int32_t first = 0;
+    t.GetSelectionRange(&first, nullptr);
+    t.LockPara();
+    const CRichTextPara* para = t.GetPara();
+    const CharFormat2A format = para ? para->GetCharFormat(first) : DefaultCharFormat();
+    t.UnlockPara();
+    return New3DFont(CharFormatToLogFont(format), t);
+}
+
+CDispatchObject* C3DTemplateTextProxy::GetCharsFont(int32_t index)
+{
+    return RunMember(this, ORVIA_3D_TEXT_MEMBER("GetCharsFont"), [&]() -> CDispatchObject* {
+        CDispatchObject* font = nullptr;
+        m_target.Reach([&] {
+            // The character becomes the selection, and stays it.
+            Template().SetSelectionRange(index, index + 1);
+            font = SelectionFontCopy();
+        });
+        return font;
+    });
+}
+
+CDispatchObject* C3DTemplateTextProxy::GetSelection()
+{
+    return RunMember(this, ORVIA_3D_TEXT_MEMBER("GetSelection"), [this]() -> CDispatchObject* {
+        CDispatchObject* selection = nullptr;
+        m_target.Reach([&] {
+            int32_t first = 0;
+            int32_t end = 0;
+            Template().GetSelectionRange(&first, &end);
+            selection = new CSelectionProxy(first, end);
+        });
+        return selection;
+    });
+}
+
+void C3DTemplateTextProxy::SetSelection(CDispatchObject* object)
+{
+    RunMember(this, ORVIA_3D_TEXT_MEMBER("SetSelection"), [&] {
+        auto* selection = dynamic_cast<CSelectionProxy*>(object);
+        if (!selection)
+            ThrowMacroError(kWrongObject, QStringLiteral("The object is not a selection"));
+        const int32_t first = selection->GetMin();
+        const int32_t end = selection->GetMax();
+        m_target.Reach([&] { Template().SetSelectionRange(first, end); });
+    });
+}
+
+CDispatchObject* C3DTemplateTextProxy::GetSelectionFont()
+{
+    return RunMember(this, ORVIA_3D_TEXT_MEMBER("GetSelectionFont"), [this]() -> CDispatchObject* {
+        CDispatchObject* font = nullptr;
+        m_target.Reach([&] { font = SelectionFontCopy(); });
+        return font;
+    });
+}
+
+void C3DTemplateTextProxy::SetSelectionFont(CDispatchObject* object)
+{
+    RunMember(this, ORVIA_3D_TEXT_MEMBER("SetSelectionFont"), [&] {
+        const LogFontA font = FontOf3D(object);
+        m_target.Reach([&] { Template().ApplySelectionFont(font); });
+    });
+}
+
+#undef ORVIA_3D_TEXT_MEMBER
+
+} // namespace orvia::automation

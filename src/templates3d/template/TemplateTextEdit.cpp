@@ -1,0 +1,100 @@
+// C3DTemplate: the text, selection and fonts changed from outside the editor
+// (automation clients), each change laid out at once.
+
+#include "templates3d/template/Template3D.h"
+
+#include "text/richtext/CharFormat.h"
+#include "text/richtext/RichTextPara.h"
+
+#include <algorithm>
+
+namespace {
+
+// A copy of the text to change (an empty text when the template has none).
+std::unique_ptr<CRichTextPara> CopyOf(const CRichTextPara* para)
+{
+    return para ? std::make_unique<CRichTextPara>(*para) : std::make_unique<CRichTextPara>();
+}
+
+// The format a font gives, over the format it replaces.
+orvia::CharFormat2A FormatOf(const orvia::LogFontA& font, orvia::CharFormat2A base)
+{
+    LogFontToCharFormat(font, &base);
+    return base;
+}
+
+} // namespace
+
+QString C3DTemplate::GetUntrimmedText() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    return m_strText;
+}
+
+void C3DTemplate::ReplaceText(const QString& text)
+{
+    std::unique_ptr<CRichTextPara> fresh;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_csPara);
+        fresh = CopyOf(m_pPara.get());
+    }
+    fresh->SetText(text);
+    fresh->SetSelection(0, 0);
+    RelayoutNow(std::move(fresh));
+}
+
+void C3DTemplate::GetSelectionRange(int32_t* first, int32_t* end) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    int32_t start = 0;
+    int32_t stop = 0;
+    if (m_pPara)
+        m_pPara->GetSelection(&start, &stop);
+    if (first)
+        *first = start;
+    if (end)
+        *end = stop;
+}
+
+void C3DTemplate::SetSelectionRange(int32_t first, int32_t end)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    if (!m_pPara)
+        return;
+    const int32_t count = m_pPara->GetCharCount();
+    const int32_t stop = end < 0 || end > count ? count : end;
+    m_pPara->SetSelection(std::clamp(first, 0, stop), stop);
+}
+
+void C3DTemplate::ApplySelectionFont(const orvia::LogFontA& font)
+{
+    std::unique_ptr<CRichTextPara> fresh;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_csPara);
+        if (!m_pPara)
+            return;
+        int32_t first = 0;
+        int32_t end = 0;
+        m_pPara->GetSelection(&first, &end);
+        if (first >= end)
+            return;
+        fresh = CopyOf(m_pPara.get());
+        fresh->SetCharFormat(first, end, FormatOf(font, fresh->GetCharFormat(first)));
+    }
+    RelayoutNow(std::move(fresh));
+}
+
+void C3DTemplate::ApplyDefaultFont(const orvia::LogFontA& font)
+{
+    std::unique_ptr<CRichTextPara> fresh;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_csPara);
+        m_lfDefault = font;
+        fresh = CopyOf(m_pPara.get());
+    }
+    const orvia::CharFormat2A format = FormatOf(font, fresh->GetDefaultCharFormat());
+    fresh->SetDefaultCharFormat(format);
+    fresh->SetCurrentCharFormat(format);
+    fresh->SetCharFormat(0, fresh->GetCharCount(), format);
+    RelayoutNow(std::move(fresh));
+}
