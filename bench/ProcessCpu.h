@@ -1,12 +1,16 @@
 #pragma once
 
 // The CPU time a process has spent, all its threads together (user and
-// system): this process's from getrusage, another's from /proc/<pid>/stat.
+// system, ended threads among them): this process's from getrusage,
+// another's from its process CPU clock (nanoseconds), or from
+// /proc/<pid>/stat (clock ticks, 10 ms) where that clock cannot be read.
+// Ticks are too coarse for one frame of a still message.
 // A benchmark divides the CPU time a run spent by the frames it made: the
 // cost of a frame whatever number of threads (the renderer's own drawing
 // threads among them) share it.
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -27,7 +31,7 @@ inline double ProcessCpuSeconds()
 
 // Seconds of CPU process `pid` has spent (utime + stime of its stat line,
 // fields 14 and 15); -1 when it cannot be read.
-inline double ProcessCpuSeconds(pid_t pid)
+inline double ProcessCpuSecondsFromStat(pid_t pid)
 {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
@@ -52,6 +56,16 @@ inline double ProcessCpuSeconds(pid_t pid)
     if (utime < 0 || stime < 0 || ticks <= 0)
         return -1.0;
     return static_cast<double>(utime + stime) / static_cast<double>(ticks);
+}
+
+// Seconds of CPU process `pid` has spent; -1 when it cannot be read.
+inline double ProcessCpuSeconds(pid_t pid)
+{
+    clockid_t clock = 0;
+    timespec spent{};
+    if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &spent) == 0)
+        return static_cast<double>(spent.tv_sec) + static_cast<double>(spent.tv_nsec) / 1e9;
+    return ProcessCpuSecondsFromStat(pid);
 }
 
 } // namespace orvia::bench

@@ -152,8 +152,7 @@ bool CFrameBufferObject::Create(int32_t height, int32_t width, uint32_t flags)
         return m_name != 0;
     }
     Bind(GL_FRAMEBUFFER);
-    bool ok = (flags & kColourTexture) ? AttachTexture(GL_COLOR_ATTACHMENT0, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE)
-                                       : AttachRenderbuffer(GL_COLOR_ATTACHMENT0);
+    bool ok = (flags & kColourTexture) ? AttachColourTexture(flags) : AttachRenderbuffer(GL_COLOR_ATTACHMENT0);
     const GLenum depth = DepthFormatOfFlags(flags);
     const GLenum stencil = StencilFormatOfFlags(flags);
     if (ok && depth && stencil) {
@@ -289,6 +288,16 @@ bool CFrameBufferObject::AttachTexture(GLenum point, GLint internalFormat, GLenu
     GL()->framebufferTexture(GL_FRAMEBUFFER, point, name, 0);
     m_attachments[point] = {name, kind};
     return true;
+}
+
+bool CFrameBufferObject::AttachColourTexture(uint32_t flags)
+{
+    if (!(flags & kColourBgra))
+        return AttachTexture(GL_COLOR_ATTACHMENT0, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+    // Mesa stores a texture of an unsized format in the order of its first
+    // upload when it can (8 bits a channel, as GL_RGBA8); a sized format is
+    // always stored RGBA.
+    return AttachTexture(GL_COLOR_ATTACHMENT0, GL_RGBA, GL_BGRA, GL_UNSIGNED_BYTE);
 }
 
 bool CFrameBufferObject::AddColourAttachment(int32_t index)

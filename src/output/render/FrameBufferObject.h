@@ -70,6 +70,10 @@ public:
     static constexpr uint32_t kSamples16 = 0x10000 | 0x20000 | 0x40000;
     static constexpr uint32_t kSampleBits = kSamples2 | kSamples4 | kSamples8 | kSamples8Also | kSamples16;
     static constexpr uint32_t kNameOnly = 0x80000;
+    // The colour texture keeps its texels in BGRA order: a software renderer
+    // reads GL_BGRA back as a plain copy instead of swapping every pixel's
+    // channels (what it samples and draws is the same).
+    static constexpr uint32_t kColourBgra = 0x100000;
     // A colour texture with a packed depth-stencil buffer: a view's canvas.
     static constexpr uint32_t kCanvasFlags = kColourTexture | kDepth24 | kStencil8;
     // The sample bits that ask for `samples` (2, 4 or 8; fewer than 2: none).
@@ -213,6 +217,8 @@ private:
     static const Entries* GL();
     bool Refuse(const char* text);
     bool CreateCompanion(uint32_t flags);
+    // The first colour attachment as a texture, in the order the flags ask.
+    bool AttachColourTexture(uint32_t flags);
     bool AttachRenderbuffer(GLenum point);
     bool AttachTexture(GLenum point, GLint internalFormat, GLenum format, GLenum type);
     bool AttachPackedDepthStencil();

@@ -65,7 +65,10 @@ bool COutputFrameCapture::Create(int32_t width, int32_t height, int32_t samples,
     // The depth and stencil are one texture (a render buffer when
     // multisampled), so that the box of a limited frame is cleared as a
     // texture.
-    const uint32_t flags = CFrameBufferObject::kCanvasFlags | CFrameBufferObject::kDepthTexture | CFrameBufferObject::SampleFlagsFor(samples);
+    // The colour is stored in the order it is read back in.
+    const uint32_t order = format == GL_BGRA ? CFrameBufferObject::kColourBgra : 0u;
+    const uint32_t flags = CFrameBufferObject::kCanvasFlags | CFrameBufferObject::kDepthTexture |
+                           CFrameBufferObject::SampleFlagsFor(samples) | order;
     if (!m_fbo.Create(height, width, flags))
         return false;
     m_width = m_fbo.Width();

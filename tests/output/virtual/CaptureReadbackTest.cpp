@@ -129,4 +129,75 @@ TEST_F(CaptureReadback, PackBufferFramesEqualTheDirectRgbaReadOneFrameLate)
     capture.Destroy();
 }
 
+// A frame read straight into memory (as outputs on a software renderer read
+// every frame) in each order the capture is made for, single- and
+// multisampled, whole and limited to a box: the drawn colour comes back in
+// the order asked for, and outside the box the frame is left as it was.
+struct DirectReadCase
+{
+    const char* name;
+    uint32_t format;
+    int32_t samples;
+    bool boxed;
+};
+
+TEST_F(CaptureReadback, DirectReadsGiveTheDrawnColourInTheAskedOrder)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    CGL& gl = *GL(ContextTypeCurrent);
+    constexpr int32_t kSide = 64;
+    // Each channel its own value, so that a swapped pair shows.
+    constexpr uint8_t kRed = 204, kGreen = 102, kBlue = 51, kAlpha = 255;
+    constexpr uint8_t kUntouched = 7;
+    const DirectReadCase cases[] = {
+        {"bgra", GL_BGRA, 0, false},
+        {"rgba", GL_RGBA, 0, false},
+        {"bgra boxed", GL_BGRA, 0, true},
+        {"rgba boxed", GL_RGBA, 0, true},
+        {"bgra multisampled", GL_BGRA, 4, false},
+        {"rgba multisampled", GL_RGBA, 4, false},
+    };
+    for (const DirectReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        COutputFrameCapture capture;
+        ASSERT_TRUE(capture.Create(kSide, kSide, c.samples, c.format));
+        const orvia::ScissorBox box{8, 16, 32, 24};
+        ASSERT_TRUE(capture.BeginFrame(c.boxed ? &box : nullptr));
+        gl.MatrixMode(GL_PROJECTION);
+        gl.LoadIdentity();
+        gl.Ortho(0.0, kSide, 0.0, kSide, -1.0, 1.0);
+        gl.MatrixMode(GL_MODELVIEW);
+        gl.LoadIdentity();
+        gl.Disable(GL_BLEND, nullptr);
+        Quad(gl, 0.0f, 0.0f, float(kSide), float(kSide), kRed / 255.0f, kGreen / 255.0f, kBlue / 255.0f, 1.0f);
+        std::vector<uint8_t> frame(capture.FrameBytes(), kUntouched);
+        const int32_t y = c.boxed ? box[1] : 0;
+        const int32_t rows = c.boxed ? box[3] : -1;
+        ASSERT_TRUE(capture.EndFrameInto(frame.data(), frame.size(), y, rows));
+        const bool bgra = c.format == GL_BGRA;
+        const uint8_t expected[4] = {bgra ? kBlue : kRed, kGreen, bgra ? kRed : kBlue, kAlpha};
+        auto pixel = [&](int32_t px, int32_t py) { return frame.data() + (size_t(py) * kSide + size_t(px)) * 4; };
+        for (int32_t py = 0; py < kSide; ++py) {
+            const bool read = !c.boxed || (py >= box[1] && py < box[1] + box[3]);
+            for (int32_t px = 0; px < kSide; ++px) {
+                const bool drawn = !c.boxed || (px >= box[0] && px < box[0] + box[2] && read);
+                const uint8_t* at = pixel(px, py);
+                if (!read) {
+                    ASSERT_EQ(at[0], kUntouched) << px << "," << py;
+                    continue;
+                }
+                if (!drawn) {
+                    // Read, outside the box: what the last frame left (a
+                    // fresh target: cleared), never the new quad.
+                    ASSERT_NE(std::memcmp(at, expected, 4), 0) << px << "," << py;
+                    continue;
+                }
+                for (int channel = 0; channel < 4; ++channel)
+                    ASSERT_NEAR(at[channel], expected[channel], 1) << px << "," << py << " channel " << channel;
+            }
+        }
+        capture.Destroy();
+    }
+}
+
 } // namespace capture_readback_test
