@@ -368,8 +368,10 @@ public:
     // every 3D template of the current scene that uses the font of `effects`
     // takes `font`; how many changed (0 without a scene).
     int32_t ReplaceFontInScene(const EFFPAR& effects, const LOGFONTA& font);
-    // Loads a 3D object file with the view's context current; on failure
-    // the message box says "Failed to import 3D Object <file>".
+    // Loads a 3D object file with the view's context current into a new
+    // node of the current scene, named after the file without its folder
+    // and extension; on failure the message box says "Failed to import 3D
+    // Object <file>". Whether a node was made.
     bool Import3DObject(const QString& file);
     // The colour-select dialog for colour codes: mode 0 sets its flag first,
     // mode 1 clears it; then it is shown, or made when it has no window.
