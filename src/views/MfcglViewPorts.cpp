@@ -142,9 +142,12 @@ bool CMfcglView::Import3DObject(const QString& file)
     object.release();  // the node's now
     node->AddRef();
     const bool added = scene->AddLink(node, nullptr, -1, true) >= 0;
-    node->Release();
-    if (added)
+    if (added) {
+        // A placed object goes onto the alignment grid when it snaps.
+        SnapNodeToGrid(node);
         InvalidateWhole();
+    }
+    node->Release();
     return added;
 }
 

@@ -50,6 +50,7 @@
 #include "views/CanvasViewMessages.h"
 #include "views/ports/ColorPicker.h"
 #include "views/ports/HotSpotMarquee.h"
+#include "views/ports/Object3DImport.h"
 #include "views/ports/PositionStatus.h"
 #include "views/ports/SurfacePage.h"
 #include "views/ports/PluginMouseEvents.h"
@@ -698,6 +699,54 @@ TEST_F(CanvasEditing, TheGridSnapCarriesItsRemainderUntilMoreThanASpacingGathere
     const double x1 = Position(box)[0];
     Drag({QPoint(375, 240), QPoint(385, 240)});
     EXPECT_NEAR(Position(box)[0], x1, 1e-9);
+}
+
+// Hands out a small box for any 3D object file.
+class BoxImport : public views::I3DObjectImport
+{
+public:
+    std::unique_ptr<CPrimitive> Create3DObject(const QString&) override
+    {
+        auto box = std::make_unique<TestPrimitive>();
+        const float extents[6] = {-0.1f, 0.1f, -0.1f, 0.1f, 0.0f, 0.0f};
+        box->SetExtents(extents);
+        return box;
+    }
+};
+
+TEST_F(CanvasEditing, AnImportedObjectIsPlacedOnTheAlignmentGridWhenItSnaps)
+{
+    BoxImport importer;
+    ScopedService<views::I3DObjectImport> importService(&importer);
+    CPreferences preferences;
+    ScopedService<CPreferences> preferencesService(&preferences);
+    Draw();
+    const auto import = [this](const QString& file) {
+        EXPECT_TRUE(m_view->Import3DObject(file));
+        for (CNode* node = m_scene->GetNextNode(nullptr); node; node = m_scene->GetNextNode(node)) {
+            if (node->GetName() == QFileInfo(file).completeBaseName().toStdString())
+                return Position(node);
+        }
+        ADD_FAILURE() << "no node for " << file.toStdString();
+        return std::array<double, 3>{};
+    };
+    const std::array<double, 3> loose = import(QStringLiteral("/media/models/loose.obj"));
+    EXPECT_EQ(loose[0], 0.0) << "without snapping the object stays where it was placed";
+    EXPECT_EQ(loose[1], 0.0);
+    preferences.Set(PrefInt::AlignmentGridSnapToX, 1);
+    preferences.Set(PrefInt::AlignmentGridSnapToY, 1);
+    preferences.Set(PrefInt::AlignmentGridXSpacing, 10);
+    preferences.Set(PrefInt::AlignmentGridYSpacing, 10);
+    const std::array<double, 3> snapped = import(QStringLiteral("/media/models/snapped.obj"));
+    // The box's left and bottom edges in canvas pixels (y up from the
+    // bottom) land on multiples of the spacing, to the whole pixel the snap
+    // works in; it was placed in the middle.
+    const double left = kCanvas.width / 2.0 + (snapped[0] - 0.1) / PixelAcross();
+    const double bottom = kCanvas.height / 2.0 + (snapped[1] - 0.1) / Pixel();
+    EXPECT_GT(std::abs(snapped[0]), 0.5 * PixelAcross()) << "the snap moved it across";
+    EXPECT_GT(std::abs(snapped[1]), 0.5 * Pixel()) << "and up";
+    EXPECT_NEAR(std::remainder(left, 10.0), 0.0, 1.0);
+    EXPECT_NEAR(std::remainder(bottom, 10.0), 0.0, 1.0);
 }
 
 TEST_F(CanvasEditing, DragTargetsLocksDepthAndThePlaneHandle)
