@@ -255,7 +255,8 @@ public:
     // The template draws its glyph nodes one by one, each through its own
     // character's draw (the scene orders a template's children with it).
     // Every frame first runs the type-on pause test on the editor's own
-    // record and, in Type On, the reveal of its characters.
+    // record and, in Type On, the reveal of its characters (all of them
+    // while the scene is idle and renders no fields).
     bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override;
     // While the template draws its own glyph nodes (RenderChildren); a
     // glyph the scene draws on its own is drawn outside this.
