@@ -140,7 +140,8 @@ void C3DTemplate::ResetEffects()
     m_bInitialised = true;
     // A loaded template in quality mode counts again as a user.
     if (IsQualityMode() && !m_bQualityCounted)
-        UpdateQualityShaders(true, TestFlag(kFourSampleQuality) ? kQualityFourSamples : kQualityEightSamples);
+        UpdateQualityShaders(true, TestFlag(kFourSampleQuality) ? kQualityFourSamples : kQualityEightSamples,
+                             QualityFailure::kKeep);
     ForEachGlyph([](CCharacterPrimitive& glyph) {
         if (!glyph.GetVertexBuffer())
             glyph.AcquireVertexBuffer();

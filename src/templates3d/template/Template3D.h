@@ -297,6 +297,11 @@ public:
     // rebuilds the quality program for it, and no level takes the template
     // off the count.
     bool UpdateQualityShaders(bool first, int32_t sampleCode);
+    // What a user whose programs do not build keeps: quality switched off
+    // (an operator's switch), or its setting, uncounted (a loaded template,
+    // whose record must not change because no context could build them).
+    enum class QualityFailure { kTurnOff, kKeep };
+    bool UpdateQualityShaders(bool first, int32_t sampleCode, QualityFailure failure);
     bool IsQualityMode() const { return TestFlag(kQualityShader); }
     // 0 off, 1 four samples, 2 eight.
     int32_t GetQualityLevel() const;
