@@ -140,7 +140,8 @@ void C3DTemplate::ResetEffects()
     m_bInitialised = true;
     // A loaded template in quality mode counts again as a user.
     if (IsQualityMode() && !m_bQualityCounted)
-        UpdateQualityShaders(true, TestFlag(kFourSampleQuality) ? kQualityFourSamples : kQualityEightSamples);
+        UpdateQualityShaders(true, TestFlag(kFourSampleQuality) ? kQualityFourSamples : kQualityEightSamples,
+                             QualityFailure::kKeep);
     ForEachGlyph([](CCharacterPrimitive& glyph) {
         if (!glyph.GetVertexBuffer())
             glyph.AcquireVertexBuffer();
@@ -249,8 +250,12 @@ bool C3DTemplate::DrawContent(CAnimationState* state, const int32_t* frame, int3
     CNode* node = GetOwnerNode();
     TypeOnState& typeOn = m_editor.GetTypeOnState();
     m_editor.CheckTypeOnPause(node, at, field, &typeOn, m_editor.GetRate(), false);
-    if (m_editor.GetMode() == C3DTemplateEditor::kTypeOn)
-        m_editor.RevealTypeOn(node, at, field, &typeOn, m_editor.GetRate(), false);
+    if (m_editor.GetMode() == C3DTemplateEditor::kTypeOn) {
+        // An idle scene that renders no fields is being edited: all the text shows.
+        const CSceneGraph* scene = GetSceneGraph();
+        const bool idle = scene && !scene->IsRunning() && !scene->UsesFieldRendering();
+        m_editor.RevealTypeOn(node, idle ? -1 : at, idle ? -1 : field, &typeOn, m_editor.GetRate(), false);
+    }
     RenderChildren(at, field, kRenderFill | kRenderOutline);
     return true;
 }

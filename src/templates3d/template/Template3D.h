@@ -273,7 +273,8 @@ public:
     // The template draws its glyph nodes one by one, each through its own
     // character's draw (the scene orders a template's children with it).
     // Every frame first runs the type-on pause test on the editor's own
-    // record and, in Type On, the reveal of its characters.
+    // record and, in Type On, the reveal of its characters (all of them
+    // while the scene is idle and renders no fields).
     bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override;
     // While the template draws its own glyph nodes (RenderChildren); a
     // glyph the scene draws on its own is drawn outside this.
@@ -314,6 +315,11 @@ public:
     // rebuilds the quality program for it, and no level takes the template
     // off the count.
     bool UpdateQualityShaders(bool first, int32_t sampleCode);
+    // What a user whose programs do not build keeps: quality switched off
+    // (an operator's switch), or its setting, uncounted (a loaded template,
+    // whose record must not change because no context could build them).
+    enum class QualityFailure { kTurnOff, kKeep };
+    bool UpdateQualityShaders(bool first, int32_t sampleCode, QualityFailure failure);
     bool IsQualityMode() const { return TestFlag(kQualityShader); }
     // 0 off, 1 four samples, 2 eight.
     int32_t GetQualityLevel() const;

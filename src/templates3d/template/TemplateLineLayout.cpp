@@ -62,15 +62,15 @@ double AlongAdvance(const CRichTextChar* ch, const CCharacterPrimitive& characte
     return vertical ? y : x;
 }
 
-// Whether nothing but white space and line breaks follows the character on
-// its line: a space there hangs past the edge, a break after it would make
-// an empty line.
+// Whether nothing but white space, line breaks and control characters
+// (which show nothing) follows the character on its line: a space there
+// hangs past the edge, a break after it would make an empty line.
 bool OnlyBlanksAfter(const CRichTextPara& text, const CRichTextLine& line, int32_t index)
 {
     const int32_t end = line.GetFirstCharIndex() + line.GetCharCount();
     for (int32_t i = index + 1; i < end; ++i) {
         const CRichTextChar* c = text.GetChar(i);
-        if (c && !c->IsWhiteSpace() && !c->IsLineBreak())
+        if (c && !c->IsWhiteSpace() && !c->IsBreakOrControl())
             return false;
     }
     return true;

@@ -39,12 +39,24 @@ bool C3DTemplate::SetQualityMode(bool on, int32_t sampleCode)
 
 bool C3DTemplate::UpdateQualityShaders(bool first, int32_t sampleCode)
 {
+    return UpdateQualityShaders(first, sampleCode, QualityFailure::kTurnOff);
+}
+
+bool C3DTemplate::UpdateQualityShaders(bool first, int32_t sampleCode, QualityFailure failure)
+{
     orvia::TemplateQualityShare& share = orvia::TemplateQualityShare::Instance();
     const bool known = sampleCode == kQualityFourSamples || sampleCode == kQualityEightSamples;
     if (!known && first)
         sampleCode = kQualityEightSamples;
     if (first) {
         if (!share.AddUser(sampleCode)) {
+            if (failure == QualityFailure::kKeep) {
+                // A loaded template keeps its setting (its record does not
+                // change) and counts as a user once it is switched on again.
+                CLogger::Instance().Log(3, "Shader", "3D template %s: the quality shaders do not build here; quality waits",
+                                        NodeNameOf(*this).c_str());
+                return true;
+            }
             CLogger::Instance().Log(7, "Shader", "3D template %s: the quality shaders do not build; quality is off",
                                     NodeNameOf(*this).c_str());
             m_nFlags &= ~(kQualityShader | kLevelBits);

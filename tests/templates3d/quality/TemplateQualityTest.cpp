@@ -4,8 +4,11 @@
 // did not link is never counted, so turning it off takes nothing from the
 // templates that use them.
 
+#include "templates3d/RecordBytes.h"
 #include "templates3d/Templates3dTestSupport.h"
 
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
 #include "scene/ports/OutputTarget.h"
 #include "templates3d/quality/TemplateQualityShare.h"
 #include "templates3d/template/Template3D.h"
@@ -148,6 +151,39 @@ TEST_F(TemplateQuality, AFailedLevelChangeLeavesTheSlotEmptyAndAGoneTemplateUnco
     m_templates.clear();
     EXPECT_EQ(Share().UserCount(), 0);
     EXPECT_EQ(Share().AlphaMapProgram(), nullptr);
+}
+
+TEST_F(TemplateQuality, ALoadedTemplateInQualityModeCountsAgainOrKeepsItsSetting)
+{
+    C3DTemplate& source = NewTemplate();
+    source.SetQualityMode(true, C3DTemplate::kQualityFourSamples);
+    const RecordBytes stored = StoreRecord([&](CArchive& ar) { source.Serialize(ar); });
+    source.SetQualityMode(false, 0);
+
+    CSceneGraph scene(false);
+    const auto load = [&] {
+        auto* loaded = new C3DTemplate;
+        auto* node = new CNode(loaded, &scene, true);
+        EXPECT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        LoadRecord(stored, [&](CArchive& ar) { loaded->Serialize(ar); });
+        EXPECT_TRUE(loaded->IsQualityMode());
+        static_cast<CPrimitive*>(loaded)->ResetEffects();
+        return loaded;
+    };
+    C3DTemplate* loaded = load();
+    EXPECT_TRUE(loaded->IsQualityCounted());
+    EXPECT_EQ(Share().UserCount(), 1);
+    EXPECT_EQ(Share().SampleCode(), C3DTemplate::kQualityFourSamples);
+    loaded->SetQualityMode(false, 0);
+
+    // Where the programs cannot be built the loaded setting stays as stored.
+    m_failing = {CFilterProgram::Kind::Quality4x};
+    C3DTemplate* unbuilt = load();
+    EXPECT_TRUE(unbuilt->IsQualityMode());
+    EXPECT_EQ(unbuilt->GetQualityLevel(), 1);
+    EXPECT_FALSE(unbuilt->IsQualityCounted());
+    EXPECT_EQ(Share().UserCount(), 0);
+    scene.Clear(CSceneGraph::kClearAll);
 }
 
 } // namespace

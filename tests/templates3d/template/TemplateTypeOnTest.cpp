@@ -33,6 +33,8 @@ constexpr int32_t kTypeStart = 100;
 constexpr int32_t kTypeEnd = 400;
 constexpr int32_t kPauseKind = CTransformationPlayState::kPauseTake;
 constexpr int32_t kPauseTimeout = 25;
+// The scene's play-state bit of a running scene.
+constexpr uint32_t kSceneRunning = 0x4u;
 
 // An editor in Type On with the node of a template that pauses at
 // paragraph ends, at 30 frames per second and 10 steps per second.
@@ -313,6 +315,9 @@ TEST_F(TypeOnTemplate, TheDrawTypesTheTextAndPausesAfterItsFirstParagraph)
     EXPECT_EQ(state.paragraphEnds, (std::vector<int32_t>{1}));
     EXPECT_EQ(state.characters.size(), 4u);
 
+    // Idle, the scene is being edited: the whole text shows.
+    EXPECT_EQ(ShownAt(1), "####");
+    m_scene.SetPlayStateWord(kSceneRunning);
     EXPECT_EQ(ShownAt(1), "....");
     EXPECT_EQ(ShownAt(4), "#...");
     // Two steps of three frames, then the pause's frame.

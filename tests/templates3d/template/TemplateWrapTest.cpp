@@ -373,6 +373,20 @@ TEST_F(TemplateWrap, OneLetterWordsInAFrameNarrowerThanAGlyphEnd)
     EXPECT_EQ(TextWithoutSoftBreaks(), QString::fromStdString(words));
 }
 
+TEST_F(TemplateWrap, ASpaceBeforeAControlCharacterAtTheLineEndHangs)
+{
+    // A control character shows nothing: the space before it hangs past the
+    // frame, as it would at the end of the text, and the wrap ends with
+    // every line inside the frame.
+    Parse("ro \\'01");
+    JustifyClipOn();
+    SetFrame(0.001, 1000.0);
+    m_template->SetWordWrap(true);
+    C3DTemplate::WrapBreak crossing;
+    EXPECT_FALSE(m_template->LayoutLines(0, -1, &crossing)) << "crossing at " << crossing.overflowAt;
+    EXPECT_EQ(TextWithoutSoftBreaks(), QStringLiteral("ro \x01"));
+}
+
 TEST_F(TemplateWrap, AnOldRecordsNodesGiveTheirTextBack)
 {
     const struct
