@@ -11,6 +11,7 @@
 #include "models3d/primitive/3DObjectPrimitive.h"
 
 #include "gl/GLSelect.h"
+#include "models3d/mesh/LayerPicture.h"
 #include "models3d/mesh/MaterialLayerTextures.h"
 #include "models3d/mesh/MeshVertexBuffer.h"
 #include "models3d/mesh/ModelGeometry.h"
@@ -225,6 +226,7 @@ bool IsLiveTextureLayer(const MaterialLayer& layer)
 struct C3DObjectPrimitive::MaterialStoreState
 {
     std::set<std::string> snapshotNames;
+    uint32_t materialIndex = 0;  // of the layer being read
 };
 
 void C3DObjectPrimitive::Serialize(CArchive& ar)
@@ -632,8 +634,9 @@ void C3DObjectPrimitive::LoadMaterial(CArchive& ar, MaterialLayer& material, uin
 }
 
 void C3DObjectPrimitive::ReadMaterialLayer(CArchive& ar, MaterialLayer& layer, int32_t version,
-                                           MaterialStoreState& state, uint32_t)
+                                           MaterialStoreState& state, uint32_t index)
 {
+    state.materialIndex = index;
     ar >> layer.name;
     ReadRaw(ar, layer.diffuse, sizeof layer.diffuse);
     ReadRaw(ar, layer.ambient, sizeof layer.ambient);
@@ -717,6 +720,13 @@ void C3DObjectPrimitive::ReadTexturedLayer(CArchive& ar, MaterialLayer& layer, i
         if (layer.kind == TextureLayerKind::ColourRamp) {
             ReadRaw(ar, layer.rampAnchors, kRampAnchorBytes);
             ar >> layer.rampGradientKind;
+            // The ramp's picture is not stored: it is drawn again from its
+            // anchors, under the name the texture pool knows it by.
+            CLogger::Instance().Log(3, "Textures", "Serializing Ramp to %s surf%d", layer.name.c_str(),
+                                    static_cast<int>(state.materialIndex));
+            const QString name = orvia::RebuildRampImage(layer);
+            if (!name.isEmpty() && name != layer.textureFile)
+                layer.textureFile = name;
         }
         int32_t movie = 0;
         ar >> movie;
