@@ -7,12 +7,6 @@
 
 namespace orvia {
 
-namespace {
-
-constexpr int32_t kRampBitCount = 32;
-
-} // namespace
-
 std::shared_ptr<LayerImage> LayerImageFromDib(const CDib& picture)
 {
     const int32_t depth = picture.BytesPerPixel();
@@ -33,7 +27,7 @@ QString RebuildRampImage(MaterialLayer& layer)
     CDib picture;
     if (!picture.CreateDibFromAnchor(kStoredRampSide, kStoredRampSide, anchors.data(),
                                      static_cast<DrawingCasesDef>(layer.rampGradientKind)) ||
-        picture.BitCount() != kRampBitCount)
+        picture.BytesPerPixel() != kRampImageDepth)
         return {};
     std::shared_ptr<LayerImage> image = LayerImageFromDib(picture);
     if (!image)

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 class CDib;
@@ -16,8 +17,10 @@ namespace orvia {
 struct LayerImage;
 struct MaterialLayer;
 
-// The side of the square image a stored ramp is drawn into again.
+// The side of the square image a stored ramp is drawn into again, and its
+// bytes a pixel.
 inline constexpr int32_t kStoredRampSide = 512;
+inline constexpr int32_t kRampImageDepth = 4;
 
 // The bitmap's pixels as a layer image (its rows are already bottom row
 // first, padded to 4 bytes, in B, G, R(, A) order); null for an empty

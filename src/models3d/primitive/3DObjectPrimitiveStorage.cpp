@@ -19,6 +19,7 @@
 #include "models3d/primitive/ModelFileAccess.h"
 #include "platform/archive/Archive.h"
 #include "render/3DObjectVBO.h"
+#include "render/Dib.h"
 #include "platform/archive/ArchiveBytes.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace {
@@ -227,6 +229,9 @@ struct C3DObjectPrimitive::MaterialStoreState
 {
     std::set<std::string> snapshotNames;
     uint32_t materialIndex = 0;  // of the layer being read
+    // Ramp pictures drawn again while reading, by the name of their ramp:
+    // layers of one ramp share one picture.
+    std::map<QString, std::shared_ptr<orvia::LayerImage>> ramps;
 };
 
 void C3DObjectPrimitive::Serialize(CArchive& ar)
@@ -724,8 +729,19 @@ void C3DObjectPrimitive::ReadTexturedLayer(CArchive& ar, MaterialLayer& layer, i
             // anchors, under the name the texture pool knows it by.
             CLogger::Instance().Log(3, "Textures", "Serializing Ramp to %s surf%d", layer.name.c_str(),
                                     static_cast<int>(state.materialIndex));
-            const QString name = orvia::RebuildRampImage(layer);
-            if (!name.isEmpty() && name != layer.textureFile)
+            AnchorRamp anchors{};
+            std::memcpy(anchors.data(), layer.rampAnchors, sizeof anchors);
+            const QString name =
+                CDib::GradatedName(anchors.data(), static_cast<DrawingCasesDef>(layer.rampGradientKind));
+            const auto drawn = state.ramps.find(name);
+            if (!name.isEmpty() && drawn != state.ramps.end()) {
+                layer.image = drawn->second;
+                layer.imageDepth = orvia::kRampImageDepth;
+                layer.nativeByteOrder = false;
+            } else if (!name.isEmpty() && orvia::RebuildRampImage(layer) == name) {
+                state.ramps[name] = layer.image;
+            }
+            if (!name.isEmpty() && layer.image && name != layer.textureFile)
                 layer.textureFile = name;
         }
         int32_t movie = 0;

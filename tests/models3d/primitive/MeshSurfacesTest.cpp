@@ -281,13 +281,13 @@ TEST_F(MeshSurfaces, PicturesAreHeldByTheirLayers)
 }
 
 // A ramp's picture is not stored with the message: the layer draws it again
-// from its anchors when it is read.
+// from its anchors when it is read, once for all the layers of that ramp.
 TEST_F(MeshSurfaces, AStoredRampIsDrawnAgainFromItsAnchors)
 {
     const AnchorRamp anchors = RedOverBlue();
     CDib ramp;
     ASSERT_TRUE(ramp.CreateDibFromAnchor(16, 16, anchors.data(), kDrawCorners));
-    ASSERT_TRUE(m_primitive->SetSurfaceReference(kRamp, 1, 0, &ramp));
+    ASSERT_TRUE(m_primitive->SetSurfaceReference(kRamp, 0, 0, &ramp));  // both materials
     CWavefrontPrimitive loaded;
     ASSERT_EQ(LoadPrimitive(loaded, StorePrimitive(*m_mesh)), -1);
     const MaterialLayer* layer = loaded.GetGroupMaterialLayer(0, 0);
@@ -304,6 +304,7 @@ TEST_F(MeshSurfaces, AStoredRampIsDrawnAgainFromItsAnchors)
     EXPECT_LT(pixels[2], 0x10);
     EXPECT_GT(pixels[top + 2], 0xF0) << "red above";
     EXPECT_LT(pixels[top], 0x10);
+    EXPECT_EQ(loaded.GetGroupMaterialLayer(1, 0)->image, layer->image) << "one picture for one ramp";
 }
 
 class MeshLiveTexture : public orvia::test::HostGLSurfaceTest<orvia::test::SceneTest>
