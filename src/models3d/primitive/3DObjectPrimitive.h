@@ -187,7 +187,7 @@ public:
     bool SetSurfaceReference(int32_t property, int32_t surface, int32_t layer, void* reference) override;
     bool SetSurfaceBlock(int32_t property, int32_t surface, int32_t layer, const void* data, uint32_t size) override;
     // Moves a texture layer of a surface's material from one chain position
-    // to another (surface 0: every surface), its animated texture values
+    // to another (surface 0: every material once), its animated texture values
     // along with it; position 0 is the material record, which stays first
     // and keeps its group. False when either position is missing or has no
     // texture kind.
@@ -240,6 +240,7 @@ private:
     bool SetLayerFile(int32_t surface, int32_t layer, const QString& file, bool load);
     bool LoadFileIntoLayer(orvia::MaterialLayer& layer, const QString& file);
     void SurfacesChanged();
+    bool MoveMaterialLayer(int32_t materialIndex, int32_t from, int32_t to);
     void MoveLayerKeys(int32_t materialIndex, int32_t from, int32_t to);
 
     orvia::MeshRenderer MakeRenderer();

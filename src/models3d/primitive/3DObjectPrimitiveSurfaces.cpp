@@ -399,17 +399,22 @@ bool C3DObjectPrimitive::ChangeLayerTexture(orvia::MaterialLayer& layer, const Q
 
 bool C3DObjectPrimitive::MoveTextureChannelKeys(int32_t surface, int32_t from, int32_t to)
 {
-    if (from == to || !m_model)
+    if (from == to || !m_model || from < 0 || to < 0)
         return false;
     if (surface == 0) {
+        // Each material once: surfaces that share a material would move its
+        // layers again.
         bool moved = false;
-        for (int32_t s = 1; s <= GetSurfaceCount(); ++s)
-            moved = MoveTextureChannelKeys(s, from, to) || moved;
+        for (uint32_t index : MaterialsInGroupOrder(0))
+            moved = MoveMaterialLayer(static_cast<int32_t>(index), from, to) || moved;
         return moved;
     }
     const int32_t index = surface > 0 ? SurfaceMaterialIndex(surface) : -1;
-    if (index < 0 || from < 0 || to < 0)
-        return false;
+    return index >= 0 && MoveMaterialLayer(index, from, to);
+}
+
+bool C3DObjectPrimitive::MoveMaterialLayer(int32_t index, int32_t from, int32_t to)
+{
     MaterialLayer* material = m_model->materials[static_cast<size_t>(index)].get();
     MaterialLayer* a = orvia::GetMaterialLayer(material, from);
     MaterialLayer* b = orvia::GetMaterialLayer(material, to);
