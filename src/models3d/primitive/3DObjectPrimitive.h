@@ -181,8 +181,13 @@ public:
     // surface 0), 44 the layer's identity.
     bool SetSurfaceStringW(int32_t property, int32_t surface, int32_t layer, const QString& value) override;
     bool GetSurfaceStringW(int32_t property, int32_t surface, int32_t layer, QString* value) override;
+    // Pictures a layer shows itself (a `CDib`): 13 an object snapshot under
+    // the picture's name, 32 a colour ramp under its gradient name with its
+    // anchors and drawing case; 33 (block) a ramp's anchors and case.
+    bool SetSurfaceReference(int32_t property, int32_t surface, int32_t layer, void* reference) override;
+    bool SetSurfaceBlock(int32_t property, int32_t surface, int32_t layer, const void* data, uint32_t size) override;
     // Moves a texture layer of a surface's material from one chain position
-    // to another (surface 0: every surface), its animated texture values
+    // to another (surface 0: every material once), its animated texture values
     // along with it; position 0 is the material record, which stays first
     // and keeps its group. False when either position is missing or has no
     // texture kind.
@@ -227,6 +232,7 @@ private:
                         bool everySurface);
     void ReloadLayerTexture(orvia::MaterialLayer& layer);
     orvia::MaterialLayer* FindOrAppendLayer(orvia::MaterialLayer& material, int32_t layer);
+    std::vector<orvia::MaterialLayer*> AddressLayers(int32_t surface, int32_t layer);
     std::vector<uint32_t> MaterialsInGroupOrder(int32_t minimumTextured) const;
     void RaiseTexturedCount(const orvia::MaterialLayer& layer);
     void NoteLayerFile(orvia::MaterialLayer& layer);
@@ -234,6 +240,7 @@ private:
     bool SetLayerFile(int32_t surface, int32_t layer, const QString& file, bool load);
     bool LoadFileIntoLayer(orvia::MaterialLayer& layer, const QString& file);
     void SurfacesChanged();
+    bool MoveMaterialLayer(int32_t materialIndex, int32_t from, int32_t to);
     void MoveLayerKeys(int32_t materialIndex, int32_t from, int32_t to);
 
     orvia::MeshRenderer MakeRenderer();

@@ -11,6 +11,7 @@
 #include "models3d/primitive/3DObjectPrimitive.h"
 
 #include "gl/GLSelect.h"
+#include "models3d/mesh/LayerPicture.h"
 #include "models3d/mesh/MaterialLayerTextures.h"
 #include "models3d/mesh/MeshVertexBuffer.h"
 #include "models3d/mesh/ModelGeometry.h"
@@ -18,6 +19,7 @@
 #include "models3d/primitive/ModelFileAccess.h"
 #include "platform/archive/Archive.h"
 #include "render/3DObjectVBO.h"
+#include "render/Dib.h"
 #include "platform/archive/ArchiveBytes.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
@@ -34,6 +36,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace {
@@ -225,6 +228,10 @@ bool IsLiveTextureLayer(const MaterialLayer& layer)
 struct C3DObjectPrimitive::MaterialStoreState
 {
     std::set<std::string> snapshotNames;
+    uint32_t materialIndex = 0;  // of the layer being read
+    // Ramp pictures drawn again while reading, by the name of their ramp:
+    // layers of one ramp share one picture.
+    std::map<QString, std::shared_ptr<orvia::LayerImage>> ramps;
 };
 
 void C3DObjectPrimitive::Serialize(CArchive& ar)
@@ -632,8 +639,9 @@ void C3DObjectPrimitive::LoadMaterial(CArchive& ar, MaterialLayer& material, uin
 }
 
 void C3DObjectPrimitive::ReadMaterialLayer(CArchive& ar, MaterialLayer& layer, int32_t version,
-                                           MaterialStoreState& state, uint32_t)
+                                           MaterialStoreState& state, uint32_t index)
 {
+    state.materialIndex = index;
     ar >> layer.name;
     ReadRaw(ar, layer.diffuse, sizeof layer.diffuse);
     ReadRaw(ar, layer.ambient, sizeof layer.ambient);
@@ -717,6 +725,24 @@ void C3DObjectPrimitive::ReadTexturedLayer(CArchive& ar, MaterialLayer& layer, i
         if (layer.kind == TextureLayerKind::ColourRamp) {
             ReadRaw(ar, layer.rampAnchors, kRampAnchorBytes);
             ar >> layer.rampGradientKind;
+            // The ramp's picture is not stored: it is drawn again from its
+            // anchors, under the name the texture pool knows it by.
+            CLogger::Instance().Log(3, "Textures", "Serializing Ramp to %s surf%d", layer.name.c_str(),
+                                    static_cast<int>(state.materialIndex));
+            AnchorRamp anchors{};
+            std::memcpy(anchors.data(), layer.rampAnchors, sizeof anchors);
+            const QString name =
+                CDib::GradatedName(anchors.data(), static_cast<DrawingCasesDef>(layer.rampGradientKind));
+            const auto drawn = state.ramps.find(name);
+            if (!name.isEmpty() && drawn != state.ramps.end()) {
+                layer.image = drawn->second;
+                layer.imageDepth = orvia::kRampImageDepth;
+                layer.nativeByteOrder = false;
+            } else if (!name.isEmpty() && orvia::RebuildRampImage(layer) == name) {
+                state.ramps[name] = layer.image;
+            }
+            if (!name.isEmpty() && layer.image && name != layer.textureFile)
+                layer.textureFile = name;
         }
         int32_t movie = 0;
         ar >> movie;

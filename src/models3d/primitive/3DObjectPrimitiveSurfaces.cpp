@@ -9,11 +9,14 @@
 #include "models3d/primitive/3DObjectPrimitive.h"
 
 #include "gl/GLSelect.h"
+#include "models3d/mesh/LayerPicture.h"
 #include "models3d/mesh/MaterialLayerTextures.h"
 #include "models3d/mesh/MeshVertexBuffer.h"
 #include "models3d/mesh/ModelGeometry.h"
 #include "models3d/ports/MovieLayers.h"
+#include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
+#include "render/Dib.h"
 #include "render/TextureNames.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
@@ -22,6 +25,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -40,6 +44,23 @@ enum MeshStringProperty : int32_t {
     kLoadTextureFileToo = 43,
     kLayerIdentity = 44,
 };
+
+// The picture property ids: an object snapshot, a colour ramp, and the
+// ramp's anchors with their drawing case.
+enum MeshPictureProperty : int32_t {
+    kSnapshotPicture = 13,
+    kRampPicture = 32,
+    kRampParameters = 33,
+};
+// The ramp parameters as property 33 carries them.
+struct RampBlock
+{
+    AnchorRamp anchors;
+    int32_t drawingCase;
+};
+static_assert(sizeof(RampBlock) == 196);
+// The link flag of a layer whose link reaches every material.
+constexpr uint32_t kEveryMaterialLink = 0x800;
 
 // The key tracks of a layer's texture attributes: channels 0 to 7.
 constexpr int32_t kTextureChannels = 8;
@@ -378,17 +399,22 @@ bool C3DObjectPrimitive::ChangeLayerTexture(orvia::MaterialLayer& layer, const Q
 
 bool C3DObjectPrimitive::MoveTextureChannelKeys(int32_t surface, int32_t from, int32_t to)
 {
-    if (from == to || !m_model)
+    if (from == to || !m_model || from < 0 || to < 0)
         return false;
     if (surface == 0) {
+        // Each material once: surfaces that share a material would move its
+        // layers again.
         bool moved = false;
-        for (int32_t s = 1; s <= GetSurfaceCount(); ++s)
-            moved = MoveTextureChannelKeys(s, from, to) || moved;
+        for (uint32_t index : MaterialsInGroupOrder(0))
+            moved = MoveMaterialLayer(static_cast<int32_t>(index), from, to) || moved;
         return moved;
     }
     const int32_t index = surface > 0 ? SurfaceMaterialIndex(surface) : -1;
-    if (index < 0 || from < 0 || to < 0)
-        return false;
+    return index >= 0 && MoveMaterialLayer(index, from, to);
+}
+
+bool C3DObjectPrimitive::MoveMaterialLayer(int32_t index, int32_t from, int32_t to)
+{
     MaterialLayer* material = m_model->materials[static_cast<size_t>(index)].get();
     MaterialLayer* a = orvia::GetMaterialLayer(material, from);
     MaterialLayer* b = orvia::GetMaterialLayer(material, to);
@@ -442,4 +468,80 @@ void C3DObjectPrimitive::MoveLayerKeys(int32_t materialIndex, int32_t from, int3
             SwapKeyTracks(*transformation, here + channel, there + channel);
     }
     owner->RefreshStateCache(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Pictures: object snapshots and colour ramps
+
+std::vector<orvia::MaterialLayer*> C3DObjectPrimitive::AddressLayers(int32_t surface, int32_t layer)
+{
+    std::vector<MaterialLayer*> layers;
+    if (!m_model || layer < 0)
+        return layers;
+    if (surface == 0) {
+        for (uint32_t index : MaterialsInGroupOrder(layer)) {
+            if (MaterialLayer* target = FindOrAppendLayer(*m_model->materials[index], layer))
+                layers.push_back(target);
+        }
+        return layers;
+    }
+    const int32_t index = surface > 0 ? SurfaceMaterialIndex(surface) : -1;
+    if (index >= 0) {
+        if (MaterialLayer* target = FindOrAppendLayer(*m_model->materials[static_cast<size_t>(index)], layer))
+            layers.push_back(target);
+    }
+    return layers;
+}
+
+bool C3DObjectPrimitive::SetSurfaceReference(int32_t property, int32_t surface, int32_t layer, void* reference)
+{
+    if (property != kSnapshotPicture && property != kRampPicture)
+        return CPrimitive::SetSurfaceReference(property, surface, layer, reference);
+    const auto* picture = static_cast<const CDib*>(reference);
+    const std::shared_ptr<orvia::LayerImage> image = picture ? orvia::LayerImageFromDib(*picture) : nullptr;
+    if (!m_model || !image)
+        return false;
+    const int32_t depth = picture->BytesPerPixel();
+    const bool ramp = property == kRampPicture;
+    const QString name = ramp ? picture->GradatedName() : picture->Name();
+    const std::vector<MaterialLayer*> layers = AddressLayers(surface, layer);
+    for (MaterialLayer* target : layers) {
+        orvia::ReleaseLayerTexture(*m_model, *target, TextureScope());
+        target->image = image;
+        target->textureFile = name;
+        target->imageDepth = depth;
+        target->nativeByteOrder = false;
+        target->textureEnabled = true;
+        target->kind = ramp ? TextureLayerKind::ColourRamp : TextureLayerKind::ObjectSnapshot;
+        RaiseTexturedCount(*target);
+        if (ramp) {
+            std::memcpy(target->rampAnchors, picture->Anchors().data(), sizeof target->rampAnchors);
+            target->rampGradientKind = static_cast<int32_t>(picture->DrawingCase());
+            const CNode* owner = GetOwnerNode();
+            CLogger::Instance().Log(3, "Textures", "Assigning Ramp to %s %s (%d)",
+                                    owner ? owner->GetName().c_str() : "", target->name.c_str(),
+                                    static_cast<int>(kEveryMaterialLink));
+        }
+    }
+    if (layers.empty())
+        return false;
+    if (GL(ContextTypeCurrent))
+        CreateLayerTextures();
+    SurfacesChanged();
+    return true;
+}
+
+bool C3DObjectPrimitive::SetSurfaceBlock(int32_t property, int32_t surface, int32_t layer, const void* data,
+                                         uint32_t size)
+{
+    if (property != kRampParameters)
+        return CPrimitive::SetSurfaceBlock(property, surface, layer, data, size);
+    if (!data || size != sizeof(RampBlock))
+        return false;
+    RampBlock block;
+    std::memcpy(&block, data, sizeof block);
+    return ForEachLayer(surface, layer, [&block](MaterialLayer& target) {
+        std::memcpy(target.rampAnchors, block.anchors.data(), sizeof target.rampAnchors);
+        target.rampGradientKind = block.drawingCase;
+    });
 }

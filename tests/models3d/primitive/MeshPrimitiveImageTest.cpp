@@ -15,6 +15,7 @@
 #include "models3d/primitive/ModelFileLoading.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/services/ServiceSlot.h"
+#include "render/Dib.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -67,7 +68,7 @@ protected:
 
     // A message with the cube turned to show three sides and a white light
     // above and right, stored and read back as the output plays it.
-    void LoadMessageWithCube(bool translucent)
+    void LoadMessageWithCube(bool translucent, const CDib* ramp = nullptr)
     {
         CSceneGraph source(true);
         CNode* light = source.GetLightNode(1);
@@ -81,6 +82,11 @@ protected:
             for (const auto& material : cube->GetModel()->materials)
                 material->diffuse[3] = 0.5f;
             cube->SetBoolProperty(C3DObjectPrimitive::kDepthSortedProperty, 0, true);
+        }
+        if (ramp) {
+            // White materials, so that the ramp shows its own colours.
+            ASSERT_TRUE(cube->SetSurfaceDouble(10, 0, 0, 0xFFFFFF));
+            ASSERT_TRUE(cube->SetSurfaceReference(32, 0, 0, const_cast<CDib*>(ramp)));
         }
         CNode* node = AddNode(source, cube.release(), QStringLiteral("Cube"));
         ASSERT_NE(node, nullptr);
@@ -147,6 +153,30 @@ TEST_F(MeshOnAir, TranslucentCubeDrawsThroughItsTree)
     LoadMessageWithCube(true);
     RenderFrame();
     orvia::test::ExpectSurfaceMatchesReference("models3d/cube_translucent_from_message", kMeshImageTolerance);
+}
+
+} // namespace
+
+namespace {
+
+// A colour ramp on every surface of the cube, stored in the message without
+// its picture and drawn again from its anchors when read.
+TEST_F(MeshOnAir, ARampOnTheCubeIsDrawnAgainFromTheMessage)
+{
+    ASSERT_TRUE(Ready());
+    AnchorRamp anchors{};
+    const std::pair<int, uint32_t> corners[] = {{0, 0x0000FF}, {3, 0xFF0000}, {6, 0x00FF00}, {9, 0x00FFFF}};
+    for (const auto& [index, colour] : corners) {
+        anchors[static_cast<size_t>(index)].SetColor(colour);
+        anchors[static_cast<size_t>(index)].alpha = 255;
+        anchors[static_cast<size_t>(index)].inUse = 1;
+    }
+    CDib ramp;
+    ASSERT_TRUE(ramp.CreateDibFromAnchor(64, 64, anchors.data(), kDrawCorners));
+    LoadMessageWithCube(false, &ramp);
+    RenderFrame();
+    EXPECT_EQ(m_scene->GetDrawnCount(), 1);
+    orvia::test::ExpectSurfaceMatchesReference("models3d/ramp_cube_from_message", kMeshImageTolerance);
 }
 
 } // namespace

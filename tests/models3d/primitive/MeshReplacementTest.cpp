@@ -7,7 +7,11 @@
 #include "MeshPrimitiveTestSupport.h"
 
 #include "models3d/primitive/ModelFileLoading.h"
+#include "models3d/cameras_lights/CameraLightTestSupport.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/ports/CanvasEditorView.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "support/scene/FakeSceneOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +105,57 @@ TEST_F(MeshReplacement, AFailedSwapKeepsTheModelOnAir)
         << "outside a scene shown by an output the swap is refused";
     EXPECT_EQ(mesh->GetModel(), onAir);
     EXPECT_FALSE(mesh->ReplaceModelIfChanged(mesh->GetModelPathMember())) << "the same path changes nothing";
+}
+
+class EditingView : public orvia::ICanvasEditorView
+{
+public:
+    bool AreOutlinesShown() const override { return false; }
+    bool IsOutlineSuppressed() const override { return false; }
+    const CPrimitive* GetCurrentObject() const override { return nullptr; }
+    const CSceneGraph* GetDocumentScene() const override { return nullptr; }
+    bool IsDocumentTimelineNode(const CNode*) const override { return false; }
+    int32_t GetCurrentFrame() const override { return 0; }
+    void DrawMotionPath(const C3DMotionPath&, const CNode&) override {}
+};
+
+// The swap an operator or automation asks for: only in a scene an editing
+// output shows and that is not playing; a file that gives no model says so.
+TEST_F(MeshReplacement, ASwapInTheEditorSaysWhenItFails)
+{
+    CSceneGraph scene(false);
+    std::unique_ptr<C3DObjectPrimitive> owned = orvia::LoadModelFile(WriteStrip("four.obj", 4), false, false);
+    ASSERT_TRUE(owned);
+    C3DObjectPrimitive* mesh = owned.get();
+    ASSERT_NE(orvia::test::camlight::AddNode(scene, owned.release(), QStringLiteral("Strip")), nullptr);
+    orvia::test::FakeSceneOutput output;
+    EditingView view;
+    output.editorView = &view;
+    scene.SetDefaultFrameBuffer(&output);
+    const QString six = WriteStrip("six.obj", 6);
+    const struct
+    {
+        const char* name;
+        QString file;
+        uint32_t playState;
+        bool replaced;
+        bool told;
+    } cases[] = {
+        {"while playing", six, 0x4, false, false},
+        {"no model in the file", m_folder.Path(QStringLiteral("missing.obj")), 0, false, true},
+        {"a model", six, 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_prompts.Clear();
+        scene.SetPlayStateWord(c.playState);
+        EXPECT_EQ(mesh->ReplaceModel(c.file), c.replaced);
+        const std::vector<QString> texts = PromptTexts(m_prompts);
+        EXPECT_EQ(!texts.empty() && texts.back() == QStringLiteral("3D Object replace failed"), c.told);
+    }
+    EXPECT_EQ(mesh->GetSurfaceCount(), 6);
+    scene.SetPlayStateWord(0);
+    scene.SetDefaultFrameBuffer(nullptr);
 }
 
 TEST_F(MeshReplacement, ACopiedLayerNeverTakesItsSourcesTexture)

@@ -10,13 +10,17 @@
 #include "gl/GLSelect.h"
 #include "models3d/mesh/MaterialLayerTextures.h"
 #include "models3d/primitive/ModelFileLoading.h"
+#include "models3d/primitive/WavefrontPrimitive.h"
 #include "platform/gl/PngFile.h"
+#include "render/Dib.h"
 #include "scene/animation/AnimationState.h"
 #include "support/ReferenceImage.h"
 #include "support/gl/HostGLSurfaceTest.h"
 #include "support/scene/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -32,6 +36,21 @@ constexpr int32_t kLayerIdentity = 44;
 constexpr int32_t kLayerKind = 14;
 constexpr int32_t kTextureVScale = 17;
 constexpr uint32_t kRunning = 0x4;
+constexpr int32_t kSnapshot = 13;
+constexpr int32_t kRamp = 32;
+
+// A ramp from red at the top to blue at the bottom (colours packed R + 256 G + 65536 B).
+AnchorRamp RedOverBlue()
+{
+    AnchorRamp ramp{};
+    const std::pair<int, uint32_t> corners[] = {{0, 0x0000FF}, {3, 0xFF0000}, {6, 0xFF0000}, {9, 0x0000FF}};
+    for (const auto& [index, colour] : corners) {
+        ramp[static_cast<size_t>(index)].SetColor(colour);
+        ramp[static_cast<size_t>(index)].alpha = 255;
+        ramp[static_cast<size_t>(index)].inUse = 1;
+    }
+    return ramp;
+}
 
 int ChainLength(const MaterialLayer* material)
 {
@@ -213,6 +232,79 @@ TEST_F(MeshSurfaces, MovingALayerTakesItsKeysAlong)
     EXPECT_DOUBLE_EQ(value, 2.5);
     ASSERT_TRUE(m_primitive->GetSurfaceDouble(kTextureVScale, 1, 0, &value));
     EXPECT_DOUBLE_EQ(value, 4.0);
+}
+
+TEST_F(MeshSurfaces, PicturesAreHeldByTheirLayers)
+{
+    const AnchorRamp anchors = RedOverBlue();
+    CDib ramp;
+    ASSERT_TRUE(ramp.CreateDibFromAnchor(64, 32, anchors.data(), kDrawCorners));
+    CDib snapshot;
+    ASSERT_TRUE(snapshot.Create(8, 4, 24));
+    snapshot.Name(QStringLiteral("Lower third"));
+    CDib empty;
+    const struct
+    {
+        const char* name;
+        int32_t property;
+        int32_t surface;
+        int32_t layer;
+        CDib* picture;
+        bool taken;
+        TextureLayerKind kind;
+        int32_t depth;
+        QString file;
+    } cases[] = {
+        {"ramp, appended", kRamp, 1, 1, &ramp, true, TextureLayerKind::ColourRamp, 4, ramp.GradatedName()},
+        {"snapshot", kSnapshot, 2, 0, &snapshot, true, TextureLayerKind::ObjectSnapshot, 3, QStringLiteral("Lower third")},
+        {"no picture", kRamp, 1, 0, nullptr, false, {}, 0, {}},
+        {"empty picture", kSnapshot, 1, 0, &empty, false, {}, 0, {}},
+        {"past the chain", kRamp, 1, 5, &ramp, false, {}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(m_primitive->SetSurfaceReference(c.property, c.surface, c.layer, c.picture), c.taken);
+        if (!c.taken)
+            continue;
+        const MaterialLayer* layer = m_mesh->GetGroupMaterialLayer(c.surface - 1, c.layer);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->kind, c.kind);
+        EXPECT_EQ(layer->imageDepth, c.depth);
+        EXPECT_EQ(layer->textureFile, c.file);
+        ASSERT_TRUE(layer->image);
+        EXPECT_EQ(layer->image->width, c.picture->Width());
+        EXPECT_EQ(layer->image->pixels.size(), c.picture->ByteCount());
+        EXPECT_FALSE(layer->nativeByteOrder) << "the picture's bytes are B, G, R";
+    }
+    const MaterialLayer* rampLayer = m_mesh->GetGroupMaterialLayer(0, 1);
+    EXPECT_EQ(std::memcmp(rampLayer->rampAnchors, anchors.data(), sizeof anchors), 0);
+}
+
+// A ramp's picture is not stored with the message: the layer draws it again
+// from its anchors when it is read, once for all the layers of that ramp.
+TEST_F(MeshSurfaces, AStoredRampIsDrawnAgainFromItsAnchors)
+{
+    const AnchorRamp anchors = RedOverBlue();
+    CDib ramp;
+    ASSERT_TRUE(ramp.CreateDibFromAnchor(16, 16, anchors.data(), kDrawCorners));
+    ASSERT_TRUE(m_primitive->SetSurfaceReference(kRamp, 0, 0, &ramp));  // both materials
+    CWavefrontPrimitive loaded;
+    ASSERT_EQ(LoadPrimitive(loaded, StorePrimitive(*m_mesh)), -1);
+    const MaterialLayer* layer = loaded.GetGroupMaterialLayer(0, 0);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->kind, TextureLayerKind::ColourRamp);
+    ASSERT_TRUE(layer->image);
+    EXPECT_EQ((std::pair{layer->image->width, layer->image->height}), (std::pair{512, 512}));
+    EXPECT_EQ(layer->imageDepth, 4);
+    EXPECT_EQ(layer->textureFile, ramp.GradatedName());
+    // B, G, R, A bytes, bottom row first: blue at the bottom, red at the top.
+    const std::vector<uint8_t>& pixels = layer->image->pixels;
+    const size_t top = 511u * 512u * 4u;
+    EXPECT_GT(pixels[0], 0xF0) << "blue below";
+    EXPECT_LT(pixels[2], 0x10);
+    EXPECT_GT(pixels[top + 2], 0xF0) << "red above";
+    EXPECT_LT(pixels[top], 0x10);
+    EXPECT_EQ(loaded.GetGroupMaterialLayer(1, 0)->image, layer->image) << "one picture for one ramp";
 }
 
 class MeshLiveTexture : public orvia::test::HostGLSurfaceTest<orvia::test::SceneTest>
