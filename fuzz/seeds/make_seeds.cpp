@@ -43,6 +43,7 @@
 #include "objects2d/clocks/ClockTimer.h"
 #include "objects2d/ImageRegistration.h"
 #include "objects2d/flipbook/FlipbookPrimitive.h"
+#include "media/movie/MoviePrimitive.h"
 #include "objects2d/spacing/AutoSpacingPrimitive.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
@@ -1138,6 +1139,23 @@ void FlipbookSeeds()
     Save("flipbookrecord", "field_mode", Stored([&](CArchive& ar) { fields.Serialize(ar); }));
 }
 
+// ---- movierecord -----------------------------------------------------------
+// Movie object records: one without a movie, one naming a movie with a trim,
+// a data-link record and image switches (see fuzz/movierecord.cpp).
+
+void MovieSeeds()
+{
+    orvia::CMoviePrimitive none;
+    Save("movierecord", "no_movie", Stored([&](CArchive& ar) { none.Serialize(ar); }));
+    orvia::CMoviePrimitive trimmed;
+    trimmed.GetMovieMgr().SetFileName(QStringLiteral("C:\\Clips\\bug.mov"));
+    trimmed.GetMovieMgr().SetRange(2, 40, 10);
+    trimmed.GetMovieMgr().SetPrefetchCount(4);
+    trimmed.SetLinkRecord({"Weather", "Today", ""}, 2, 0x80);
+    trimmed.SetImageSwitchWord(0x5);
+    Save("movierecord", "trimmed", Stored([&](CArchive& ar) { trimmed.Serialize(ar); }));
+}
+
 // ---- spacingrecord ---------------------------------------------------------
 // Auto-spacing group records: a vertical group of version 3 (current spacing
 // equal to the default) and a horizontal one of version 4 with a reference
@@ -1377,6 +1395,7 @@ int main(int argc, char** argv)
     IpcSeeds();
     ClockSeeds();
     FlipbookSeeds();
+    MovieSeeds();
     SpacingSeeds();
     TextWindowSeeds();
     GlyphSeeds();

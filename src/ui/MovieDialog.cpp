@@ -59,7 +59,8 @@ void CMovieDialog::Build()
     m_invertAlpha = new QCheckBox(QStringLiteral("In&vert Alpha"), this);
     m_extractAudio = new QCheckBox(QStringLiteral("Extract &Audio"), this);
     m_autoTrim = new QCheckBox(QStringLiteral("Auto Tri&m"), this);
-    for (QCheckBox* box : {m_loop, m_ignorePauses, m_playToEnd, m_invertAlpha, m_extractAudio, m_autoTrim})
+    m_preload = new QCheckBox(QStringLiteral("Load on &Read"), this);
+    for (QCheckBox* box : {m_loop, m_ignorePauses, m_playToEnd, m_invertAlpha, m_extractAudio, m_autoTrim, m_preload})
         options->addRow(box);
     connect(m_autoTrim, &QCheckBox::toggled, this, [this](bool on) {
         if (!on && m_media.frameCount > 0)
@@ -100,6 +101,7 @@ void CMovieDialog::ShowValues()
     m_invertAlpha->setChecked(m_values.invertAlpha);
     m_extractAudio->setChecked(m_values.extractAudio);
     m_autoTrim->setChecked(m_values.autoTrim);
+    m_preload->setChecked(m_values.preload);
     m_prefetch->setValue(m_values.prefetch);
     m_fieldMode->setCurrentIndex(std::clamp(m_values.fieldMode, 0, 2));
     m_first->setValue(m_values.selection.first);
@@ -116,6 +118,7 @@ void CMovieDialog::ReadControls()
     m_values.invertAlpha = m_invertAlpha->isChecked();
     m_values.extractAudio = m_extractAudio->isChecked();
     m_values.autoTrim = m_autoTrim->isChecked();
+    m_values.preload = m_preload->isChecked();
     m_values.prefetch = m_prefetch->value();
     m_values.fieldMode = m_fieldMode->currentIndex();
     m_values.selection.first = m_first->value();
@@ -186,6 +189,7 @@ CMovieDialog::Values CMovieDialog::ValuesOf(const CMoviePrimitive& movie)
     values.extractAudio = manager.GetExtractAudio();
     values.autoTrim = !manager.GetResetOutPoint();
     values.prefetch = manager.GetPrefetchCount();
+    values.preload = const_cast<CMoviePrimitive&>(movie).IsPreloadMovie();
     values.fieldMode = manager.GetFieldMode();
     values.selection = {manager.GetInPoint(), manager.GetOutPoint(), manager.GetLoopTo(), manager.GetLoop()};
     return values;
@@ -205,8 +209,13 @@ bool CMovieDialog::ApplyTo(const Values& values, CMoviePrimitive& movie)
     manager.SetResetOutPoint(!values.autoTrim);
     manager.SetPrefetchCount(values.prefetch);
     manager.SetFieldMode(values.fieldMode);
-    manager.SetRange(values.selection.first, values.selection.last, values.selection.loopTo);
-    return manager.ApplyRange();
+    movie.SetPreloadMovie(values.preload, values.preload);
+    // The movie's own rules: an in point up to the frame count, an out point
+    // below it.
+    const bool inTaken = movie.SetInPoint(values.selection.first);
+    const bool outTaken = movie.SetOutPoint(values.selection.last);
+    movie.SetLoopFrame(values.selection.loopTo);
+    return manager.ApplyRange() && inTaken && outTaken;
 }
 
 } // namespace orvia::ui

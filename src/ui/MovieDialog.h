@@ -36,6 +36,7 @@ public:
         bool invertAlpha = false;
         bool extractAudio = false;
         bool autoTrim = true;
+        bool preload = false; // "Load on Read": every frame decoded as the movie loads
         int32_t prefetch = 0;
         int32_t fieldMode = 0;
         MovieSelection selection;
@@ -81,6 +82,7 @@ private:
     QCheckBox* m_invertAlpha = nullptr;
     QCheckBox* m_extractAudio = nullptr;
     QCheckBox* m_autoTrim = nullptr;
+    QCheckBox* m_preload = nullptr;
     QSpinBox* m_prefetch = nullptr;
     QComboBox* m_fieldMode = nullptr;
     QSpinBox* m_first = nullptr;

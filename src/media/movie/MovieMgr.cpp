@@ -68,11 +68,6 @@ CMovieMgr::~CMovieMgr()
     ReleaseTexture(m_texture);
 }
 
-int32_t CMovieMgr::OwnerTypeId() const
-{
-    return m_owner ? m_owner->GetTypeId() : -1;
-}
-
 // ---- the file ----
 
 bool CMovieMgr::SetFileName(const QString& path)

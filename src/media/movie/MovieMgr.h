@@ -196,7 +196,6 @@ private:
     uint32_t EnsureOwnTexture();
     void WarnOfTallMovie();
     void KeepRangeInTime(float oldRate);
-    int32_t OwnerTypeId() const;
 
     Settings m_settings;
     bool m_thirdSwitch = false;

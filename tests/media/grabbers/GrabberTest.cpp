@@ -195,6 +195,27 @@ TEST_F(GrabberUpload, FramesAndLineDoubledFieldsReachTheTextureThroughTheUnpackB
     EXPECT_EQ(FirstColumn(), (std::vector<uint8_t>{48, 48, 50, 50}));
 }
 
+TEST_F(GrabberUpload, AMovieOpenedWithoutAContextStillRendersFields)
+{
+    if (!Ready())
+        return;
+    AviSettings settings(1, 0);
+    const AviStreamShape shape = Shape(8, 4, 8 * 3 * 4);
+    CVFWGrabber grabber(QStringLiteral("/clips/a.avi"), [shape] { return std::make_unique<FakeAviReader>(shape); });
+    // A message read on the user-interface thread opens its movies there.
+    EglContext* context = EglContext::Current();
+    ASSERT_NE(context, nullptr);
+    context->DoneCurrent();
+    const bool opened = grabber.Open();
+    ASSERT_TRUE(context->MakeCurrent());
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(grabber.UsesUnpackBuffer());
+    grabber.SetFieldMode(2);
+    ASSERT_TRUE(grabber.GetData(m_texture, 1, 2));
+    EXPECT_EQ(FirstColumn(), (std::vector<uint8_t>{16, 16, 18, 18})) << "the field the mode starts with, doubled";
+    EXPECT_TRUE(grabber.UsesUnpackBuffer()) << "made at the first upload";
+}
+
 TEST_F(GrabberUpload, PredictorReadsTheNextFrameAndNeverLeavesAFetchWaiting)
 {
     if (!Ready())

@@ -61,7 +61,8 @@ uint32_t CGrabber::GetImageSize() const
 
 bool CGrabber::Open()
 {
-    const bool usePbos = CRegistryStore::Instance().GetProfileInt(kGrabberSettings, kUsePbos, 1) != 0;
+    m_usePbos = CRegistryStore::Instance().GetProfileInt(kGrabberSettings, kUsePbos, 1) != 0;
+    const bool usePbos = m_usePbos;
     m_pixelBuffer = std::make_unique<CMoviePixelBuffer>();
     if (m_bitDepth == 24)
         m_pixelBuffer->SetPixelFormat(kFormatRGB);
@@ -116,6 +117,12 @@ bool CGrabber::Upload(uint32_t texture, const uint8_t* pixels, int32_t field)
         return false;
     glPixelStorei(GL_UNPACK_ALIGNMENT, m_unpackAlignment);
     CMoviePixelBuffer* staging = m_pixelBuffer.get();
+    // A movie opened without a current context (a message read on the
+    // user-interface thread) gets its staging storage at its first upload,
+    // so that field rendering has somewhere to build its frame.
+    if (staging && !staging->IsUnpackBuffer() && !staging->Memory() &&
+        !(m_usePbos && staging->Allocate(CMoviePixelBuffer::Kind::Unpack, size)))
+        staging->Allocate(CMoviePixelBuffer::Kind::Memory, size);
     uint8_t* target = nullptr;
     bool unpack = false;
     if (staging && staging->IsUnpackBuffer()) {

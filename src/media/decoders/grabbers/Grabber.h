@@ -151,6 +151,7 @@ private:
     QString m_path;
     GrabberPlayRange m_playRange;
     std::unique_ptr<CMoviePixelBuffer> m_pixelBuffer;
+    bool m_usePbos = true; // "Use PBOs for Movies" as the last Open read it
     const IGrabberOwner* m_owner = nullptr;
 };
 
