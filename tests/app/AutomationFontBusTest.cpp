@@ -12,8 +12,9 @@
 #include "document/TimelineDoc.h"
 #include "views/MfcglView.h"
 #include "support/LogCapture.h"
-#include "support/app/AutomationBusClient.h"
+#include "AutomationBusClient.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusObjectPath>
 

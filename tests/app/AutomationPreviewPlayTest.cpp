@@ -12,8 +12,9 @@
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "support/LogCapture.h"
-#include "support/app/AutomationBusClient.h"
+#include "AutomationBusClient.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusObjectPath>
 
