@@ -1,8 +1,10 @@
 // Fuzz target: texts and numbers from automation clients into the font,
-// edge and border objects and the database link: face names, styles and
-// texture paths of any length and any 16-bit code units (outside the ANSI
-// page too), edge indexes and key-parameter names. Every text must stay
-// inside its fixed field with its terminator, and no member may crash.
+// edge and border objects, the database link and the text of a 3D
+// template: face names, styles, texture paths and texts of any length and
+// any 16-bit code units (outside the ANSI page too), edge indexes,
+// key-parameter names and selections. Every text must stay inside its
+// fixed field with its terminator, a selection inside the text, and no
+// member may crash.
 
 #include "FuzzSupport.h"
 
@@ -11,7 +13,14 @@
 #include "automation/text/Font3DProxy.h"
 #include "automation/text/FontProxy.h"
 #include "automation/text/FontRecords.h"
+#include "automation/text/SelectionProxy.h"
+#include "automation/text/Template3DTextProxy.h"
 #include "platform/dispatch/Variant.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/template/Template3D.h"
+#include "text/richtext/RichTextPara.h"
 #include "text/engine2d/effects/EFFPAR.h"
 #include "text/fonts/GlyphFontCache.h"
 
@@ -33,6 +42,8 @@ constexpr size_t kMaxTextUnits = 600;
 constexpr const char* const kFontTexts[] = {"Name", "Style", "TexturePath"};
 constexpr const char* const kEdgeTexts[] = {"TexturePath"};
 constexpr const char* const kLinkTexts[] = {"DataSource", "Table", "Field"};
+constexpr const char* const kTextSetters[] = {"Text", "TextNoUpdate", "UnicodeText"};
+constexpr const char* const kTextFonts[] = {"Font", "SelectionFont"};
 
 // A text of up to kMaxTextUnits code units, each two bytes.
 QString ReadText(orvia::fuzz::ByteReader& in)
@@ -58,6 +69,16 @@ void CheckRecords(CFontRecords& records)
         for (const auto& path : effects.edgeTexture)
             CheckTerminated(path, sizeof(path), "an edge texture");
     });
+}
+
+void CheckSelection(const C3DTemplate& text)
+{
+    int32_t first = 0;
+    int32_t end = 0;
+    text.GetSelectionRange(&first, &end);
+    const int32_t count = text.GetPara() ? text.GetPara()->GetCharCount() : 0;
+    if (first < 0 || first > end || end > count)
+        orvia::fuzz::Fail("the selection %d..%d left a text of %d characters", first, end, count);
 }
 
 void Put(orvia::CDispatchObject& object, const char* name, Variant value)
@@ -100,13 +121,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto* flat = new CFontProxy(CFontRecords::Copy(font, effects));
     auto* solid = new C3DFontProxy(CFontRecords::Copy3D(font, effects3D));
     auto* link = new CDBLinkProxy();
+    CSceneGraph scene(false);
+    auto* templateText = new C3DTemplate;
+    auto* templateNode = new CNode(templateText, &scene, true);
+    scene.AddLink(templateNode, nullptr, -1, true);
+    templateText->SetWorldPerPixel(0.002);
+    auto* text3D = new C3DTemplateTextProxy(templateText);
     Put(*solid, "BorderCount", Variant::FromI4(static_cast<int8_t>(in.Byte()) % 9));
     while (in.Left() > 0) {
         const uint8_t step = in.Byte();
         const QString text = ReadText(in);
         const int32_t number = static_cast<int8_t>(in.Byte());
         CFontProxy& target = (step & 1) ? static_cast<CFontProxy&>(*solid) : *flat;
-        switch ((step >> 1) % 5) {
+        switch ((step >> 1) % 7) {
         case 0: Put(target, kFontTexts[(step >> 4) % 3], Variant::FromString(text)); break;
         case 1:
             if (Variant edge = Call(target, (step & 0x10) ? "Border" : "Edge", {Variant::FromI4(number)},
@@ -128,13 +155,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             break;
         case 3: Put(*link, kLinkTexts[(step >> 4) % 3], Variant::FromString(text)); break;
+        case 4: Put(*text3D, kTextSetters[(step >> 4) % 3], Variant::FromString(text)); break;
+        case 5:
+            if (step & 0x10) {
+                auto* range = new CSelectionProxy(number, static_cast<int8_t>(in.Byte()));
+                Put(*text3D, "Selection", orvia::DispatchValue(range));
+                range->Release();
+            } else {
+                Put(*text3D, kTextFonts[(step >> 5) % 2], orvia::DispatchValue((step & 0x40) ? flat : solid));
+            }
+            break;
         default: Call(target, "IsSame", {orvia::DispatchValue((step & 0x10) ? flat : solid)}, orvia::DISPATCH_METHOD); break;
         }
         CheckRecords(*flat->Records());
         CheckRecords(*solid->Records());
+        CheckSelection(*templateText);
     }
     flat->Release();
     solid->Release();
     link->Release();
+    text3D->Release();
+    scene.Clear(CSceneGraph::kClearAll);
+    CCharacterPrimitive::ClearDefaultFontData();
     return 0;
 }

@@ -12,65 +12,19 @@
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "support/LogCapture.h"
+#include "AutomationBusClient.h"
 
-#include <QDBusArgument>
+#include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusVariant>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A session bus daemon of the test's own, named in DBUS_SESSION_BUS_ADDRESS
-// while the object lives.
-class OwnSessionBus
-{
-public:
-    OwnSessionBus()
-    {
-        m_daemon.setProgram(QStringLiteral("dbus-daemon"));
-        m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
-                               QStringLiteral("--print-address=1")});
-        m_daemon.start();
-        if (m_daemon.waitForStarted(5000) && m_daemon.waitForReadyRead(5000))
-            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
-    }
-    ~OwnSessionBus()
-    {
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        m_daemon.terminate();
-        m_daemon.waitForFinished(5000);
-    }
-    const QString& Address() const { return m_address; }
-
-private:
-    QProcess m_daemon;
-    QString m_address;
-};
-
-QDBusMessage Invoke(QDBusConnection& client, const QString& path, const char* name, uint flags,
-                    const QVariantList& values)
-{
-    QDBusArgument list;
-    list.beginArray(QMetaType::fromType<QDBusVariant>());
-    for (const QVariant& value : values)
-        list << QDBusVariant(value);
-    list.endArray();
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), path,
-                                                       QStringLiteral("Orvia.Dispatch"), QStringLiteral("Invoke"));
-    call.setArguments({QString::fromLatin1(name), flags, QVariant::fromValue(list)});
-    // The server runs on this thread: the call runs the event loop meanwhile.
-    return client.call(call, QDBus::BlockWithGui, 60000);
-}
-
-QVariant Value(const QDBusMessage& reply)
-{
-    return reply.arguments().value(0).value<QDBusVariant>().variant();
-}
+using orvia::test::Invoke;
+using orvia::test::OwnSessionBus;
+using orvia::test::Value;
 
 TEST(AutomationPreviewPlay, APlayOnAPreviewOutputIsRefused)
 {

@@ -1,0 +1,68 @@
+#pragma once
+
+// A client of the program's automation server on a session bus of the
+// test's own: OwnSessionBus starts a dbus-daemon and names it in
+// DBUS_SESSION_BUS_ADDRESS while it lives; Invoke calls a member of an
+// object the client holds, Value reads a reply's result.
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QProcess>
+#include <QString>
+#include <QVariant>
+
+namespace orvia::test {
+
+class OwnSessionBus
+{
+public:
+    OwnSessionBus()
+    {
+        m_daemon.setProgram(QStringLiteral("dbus-daemon"));
+        m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
+                               QStringLiteral("--print-address=1")});
+        m_daemon.start();
+        if (m_daemon.waitForStarted(5000) && m_daemon.waitForReadyRead(5000))
+            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
+    }
+    ~OwnSessionBus()
+    {
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        m_daemon.terminate();
+        m_daemon.waitForFinished(5000);
+    }
+    OwnSessionBus(const OwnSessionBus&) = delete;
+    OwnSessionBus& operator=(const OwnSessionBus&) = delete;
+    const QString& Address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
+
+// Calls `name` on the object at `path` with the invoke flags (1 method, 2
+// get, 4 put). The server runs on this thread: the call runs the event loop
+// meanwhile.
+inline QDBusMessage Invoke(QDBusConnection& client, const QString& path, const char* name, uint flags,
+                           const QVariantList& values)
+{
+    QDBusArgument list;
+    list.beginArray(QMetaType::fromType<QDBusVariant>());
+    for (const QVariant& value : values)
+        list << QDBusVariant(value);
+    list.endArray();
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), path,
+                                                       QStringLiteral("Orvia.Dispatch"), QStringLiteral("Invoke"));
+    call.setArguments({QString::fromLatin1(name), flags, QVariant::fromValue(list)});
+    return client.call(call, QDBus::BlockWithGui, 60000);
+}
+
+inline QVariant Value(const QDBusMessage& reply)
+{
+    return reply.arguments().value(0).value<QDBusVariant>().variant();
+}
+
+} // namespace orvia::test
