@@ -1326,6 +1326,19 @@ TEST_F(CanvasEditing, TheSelectionFrameAndAMarqueeShowAsTheOperatorSeesThem)
     QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(640, 240));
 }
 
+TEST_F(CanvasEditing, TheSelectedObjectsOutlineShowsWithItsAxisHandles)
+{
+    // Outlines on: the selected plate's box is outlined in green, under the
+    // axis handles of the manipulator (arrows, labels, the centre).
+    for (CNode* node : {AddBox("Plate", 100, 300, 300, 80), AddBox("Badge", 480, 80, 120, 120)}) {
+        m_scene->AddTimelineNode(node);
+    }
+    m_view->SetOutlinesShown(true);
+    Click(QPoint(250, 340));
+    Draw();
+    ExpectImageMatchesReference(ShownImage(*m_view), "views/outline_handles", 24);
+}
+
 TEST_F(CanvasEditing, TheViewsOwnMessagesAnswerTheirSenders)
 {
     const ReceiverRef view = m_view->GetMessageReceiver();

@@ -125,6 +125,8 @@ TEST_F(TransitionEdits, DeletingATransitionWithNodesAsksFirstAndCancelKeepsIt)
         ASSERT_EQ(prompts.Count(), 1u);
         const auto record = prompts.Records().front();
         EXPECT_EQ(record.text, QStringLiteral("Transition \"Intro\" is not empty. Delete?"));
+        EXPECT_EQ(record.buttons, orvia::PromptButtons::OKCancel);
+        EXPECT_EQ(record.icon, orvia::PromptIcon::Information);
         EXPECT_TRUE(m_events->HasEvent(QStringLiteral("Intro")));
         EXPECT_TRUE(m_node->HasTransformation(QStringLiteral("Intro")));
     }
