@@ -142,6 +142,16 @@ TEST_F(TransitionEdits, DeletingATransitionWithNodesAsksFirstAndCancelKeepsIt)
     EXPECT_FALSE(m_node->HasTransformation(QStringLiteral("Intro")));
     EXPECT_EQ(m_scene->GetActiveTransformName(), QStringLiteral("Default"));
 
+    // A name without a transition brings the transform set back.
+    ASSERT_TRUE(m_scene->AddTransition(QStringLiteral("Outro"), false));
+    ASSERT_TRUE(m_scene->ActivateTransform(QStringLiteral("Outro"), CSceneGraph::kActivateNow));
+    ASSERT_EQ(m_scene->GetActiveTransformName(), QStringLiteral("Outro"));
+    m_document.viewUpdates.clear();
+    EXPECT_FALSE(m_scene->DeleteTransition(QStringLiteral("Missing"), true));
+    EXPECT_EQ(m_scene->GetActiveTransformName(), QStringLiteral("Default"));
+    EXPECT_TRUE(m_events->HasEvent(QStringLiteral("Outro")));
+    EXPECT_EQ(m_document.Hints(), std::vector<uint32_t>{23});
+
     EXPECT_FALSE(m_scene->DeleteTransition(QStringLiteral("Default"), false)) << "the transform set stays";
     EXPECT_FALSE(m_scene->DeleteTransition(QString(), false));
 }
