@@ -18,6 +18,10 @@
 #include "platform/gl/EglContext.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +123,32 @@ TEST(ItemResolution, TheCurrentMessageKeepsItsRecordAndTheOutputsIsReadOnItsPlay
     CS given;
     fb.GetResolution(&given, onAir);
     EXPECT_TRUE(SameRecord(given, air));
+}
+
+TEST(ItemResolution, AnObjectOfTheMessageSetsItsRecordAndTheLastOneIsKept)
+{
+    ResolutionOutput fb;
+    CSceneGraph* scene = fb.AddScene();
+    ASSERT_NE(scene, nullptr);
+    CNode* node = orvia::test::MakeNode(orvia::ptype::Group, QStringLiteral("Window"), scene);
+    ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+    // As while the buffer draws the message: the scene is bound to it on this thread.
+    scene->BindFrameBuffer(&fb);
+    const CS square(1280, 720, 1, 1, 8, 4, 59.94f);
+    EXPECT_TRUE(node->GetPrimitive()->SetItemResolution(square));
+    CS shown;
+    fb.GetResolution(&shown);
+    EXPECT_TRUE(SameRecord(shown, square));
+    EXPECT_TRUE(SameRecord(CPrimitive::GetLastItemResolution(), square));
+
+    // An object of no output takes nothing, but its record is the last one set.
+    CPrimitive loose;
+    const CS other(720, 576, 16, 15, 0, 0, 25.0f);
+    EXPECT_FALSE(loose.SetItemResolution(other));
+    EXPECT_TRUE(SameRecord(CPrimitive::GetLastItemResolution(), other));
+    fb.GetResolution(&shown);
+    EXPECT_TRUE(SameRecord(shown, square));
+    scene->BindFrameBuffer(nullptr);
 }
 
 TEST(ItemResolution, WithoutARecordTheMainFramesCanvasAnswers)

@@ -1584,6 +1584,21 @@ TEST_F(CanvasEditing, TheSelectionFrameAndAMarqueeShowAsTheOperatorSeesThem)
     QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(640, 240));
 }
 
+TEST_F(CanvasEditing, OutlinesShowTheSelectedObjectAndTheOthersWithTheirAxisHandles)
+{
+    // Outlines on. The selected plate's box is outlined in green under the
+    // manipulator; the badge, in the timeline beside it and playing its part
+    // of the active transition, is outlined in yellow with its own axis
+    // handles.
+    AddBox("Plate", 100, 300, 300, 80);
+    CNode* badge = AddBox("Badge", 480, 80, 120, 120);
+    m_view->SetOutlinesShown(true);
+    Click(QPoint(250, 340));
+    m_scene->AddTimelineNode(badge);
+    Draw();
+    ExpectImageMatchesReference(ShownImage(*m_view), "views/outline_handles", 24);
+}
+
 TEST_F(CanvasEditing, TheViewsOwnMessagesAnswerTheirSenders)
 {
     const ReceiverRef view = m_view->GetMessageReceiver();

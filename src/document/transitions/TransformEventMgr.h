@@ -57,7 +57,7 @@ public:
     // `source`; null when the name exists and `replace` is false.
     CTransformEvent* AddEvent(const QString& name, const CTransformEvent* source, bool replace);
     CTransformEvent* CopyEvent(const QString& newName, const QString& sourceName, bool replace);
-    bool RemoveEvent(const QString& name);
+    bool RemoveEvent(const QString& name) override;
     void RemoveAll();
     // False for an empty or unchanged new name, a new name in use or a
     // missing old name; otherwise every node's transformation follows.

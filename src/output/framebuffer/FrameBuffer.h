@@ -1386,7 +1386,7 @@ public:
     // The resolution record of the current message (GetCurrentItem: the
     // output's on its play thread, the canvas's elsewhere) becomes
     // `standard`; false without a current message.
-    bool SetCurrentItemResolution(const CS& standard);
+    bool SetCurrentItemResolution(const CS& standard) override;
     // The resolution that applies to `item` (null: the current message):
     // its record; without an item or a record, the main frame's canvas
     // ("Preference" width, height, pixel aspect and frame rate), without a

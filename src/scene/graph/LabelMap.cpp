@@ -52,6 +52,30 @@ CNode* LabelMap::Find(const std::string& label) const
     return it == m_entries.end() ? nullptr : it->second;
 }
 
+bool LabelMap::Has(const std::string& label) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_entries.count(label) != 0;
+}
+
+bool LabelMap::RemoveLabel(const std::string& label)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto it = m_entries.find(label);
+    if (it == m_entries.end()) {
+        return false;
+    }
+    ForgetLabelOf(it->second, label);
+    m_entries.erase(it);
+    return true;
+}
+
+std::vector<std::pair<std::string, CNode*>> LabelMap::Entries() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return {m_entries.begin(), m_entries.end()};
+}
+
 void LabelMap::Clear()
 {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -1,8 +1,11 @@
 #pragma once
 
-// LabelMap: a scene's nodes by label (the node's GUID text), used to carry
-// animation bindings across update transitions. Holds no references; a
-// node leaves it when it leaves the scene or dies.
+// LabelMap: a scene's nodes by label, used to carry animation bindings
+// across update transitions: entries are added by the node's GUID text one
+// by one, or rebuilt from every node's description (its primitive's name
+// first) when the scene has an update transition. Labels are ordered by
+// byte comparison. Holds no references; a node leaves it when it leaves the
+// scene or dies.
 //
 // Lock: `m_lock` guards the entries; a leaf.
 
@@ -24,6 +27,12 @@ public:
     // Drops every entry that names the node; how many went.
     std::size_t RemoveNode(const CNode* node);
     CNode* Find(const std::string& label) const;
+    // Whether the label has an entry (its node may be null).
+    bool Has(const std::string& label) const;
+    // Drops the label's entry; false when there was none.
+    bool RemoveLabel(const std::string& label);
+    // Every entry, in label order.
+    std::vector<std::pair<std::string, CNode*>> Entries() const;
     void Clear();
     std::size_t Size() const;
 

@@ -1490,6 +1490,38 @@ public:
     // Cancel, without a dialog or when nothing was added.
     QString AddEventWithDialog(const QString& name);
 
+    // ---- editing transitions and update labels (SceneGraphTransitionEdits.cpp) ----
+    // Renames a transition; the active one stays active under its new name.
+    // The same name succeeds at once and touches nothing. False when the
+    // manager refuses (the new name is taken, no such transition) or the
+    // scene has none. The views hear of a rename.
+    bool RenameTransition(const QString& oldName, const QString& newName);
+    // Asks for the new name ("New name for selected transition:", at most
+    // 256 characters) and renames; a refused rename says "Could not Rename
+    // Transition". False on Cancel, without a dialog or when refused.
+    bool RenameTransitionDialog(const QString& oldName);
+    // Deletes a transition: its transformation leaves every node of its
+    // event, then the event goes. The transform set's own transition is
+    // never deleted. With `ask`, a transition with nodes asks first
+    // ("Transition \"%s\" is not empty. Delete?", OK/Cancel); Cancel keeps
+    // it. Deleting the active one, or a name without an event, activates the
+    // transform set. False when nothing was deleted.
+    bool DeleteTransition(const QString& name, bool ask);
+    // Activates the transform bound to the role (1 "Update In" ... 4
+    // "Effect Out"; `defaultName` without a binding), at once when `now`.
+    bool ActivateRoleTransform(int32_t role, const QString& defaultName, bool now);
+    // With an "Update In" or "Update Out" transition, enters every node of
+    // the node map under its description (its primitive's name first);
+    // false, and nothing rebuilt, without one.
+    bool RebuildLabelMap();
+    // Each node of this scene's label map takes over the animation of the
+    // node of the same label in `other` (the outgoing scene); entries of
+    // `other` whose node has left it are dropped. True at once when either
+    // map is empty; false after the walk.
+    /* 0 */ virtual bool TransferBindings(CSceneGraph& other);
+    // Drops the entry of the node's description; true when there was one.
+    bool RemoveNodeLabel(const CNode* node);
+
     // ---- the play's steps on the scene (SceneGraphPlaySteps.cpp) ----
     // The frame a play of the canvas message starts at, process-wide: the
     // playing thread sets it at the start of a play and puts it back to 0 at

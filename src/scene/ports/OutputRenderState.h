@@ -56,6 +56,13 @@ public:
         (void)standard;
         return false;
     }
+    // The resolution record of the output's current message becomes
+    // `standard`; false when there is no current message to take it.
+    virtual bool SetCurrentItemResolution(const CS& standard)
+    {
+        (void)standard;
+        return false;
+    }
     // The viewport the output draws its current view angle in (x, y, width,
     // height); false when it keeps none (the GL viewport of the drawing
     // stands).

@@ -108,6 +108,12 @@ public:
         (void)newName;
         return false;
     }
+    // Removes and destroys the event of the name; false when there is none.
+    virtual bool RemoveEvent(const QString& name)
+    {
+        (void)name;
+        return false;
+    }
 };
 
 // What a scene has without a transform-event manager.

@@ -1025,6 +1025,11 @@ public:
     // process-wide default.
     CS GetOutputRect() const;
     static void SetDefaultOutputRect(const CS& standard);
+    // Hands the resolution record to the current message of the primitive's
+    // output and keeps it as the last resolution set, process-wide; true
+    // when an output took it.
+    bool SetItemResolution(const CS& standard);
+    static CS GetLastItemResolution();
 
 protected:
     // Subclass constructors set their type id and render-pass mask.

@@ -94,6 +94,8 @@ double NodeZ(CNode* node, int32_t frame, int32_t field)
 
 std::mutex s_defaultRectLock; // guards s_defaultRect
 CS s_defaultRect;
+std::mutex s_lastItemResolutionLock; // guards s_lastItemResolution
+CS s_lastItemResolution;
 
 } // namespace
 
@@ -288,4 +290,19 @@ void CPrimitive::SetDefaultOutputRect(const CS& standard)
 {
     std::scoped_lock lock(s_defaultRectLock);
     s_defaultRect = standard;
+}
+
+bool CPrimitive::SetItemResolution(const CS& standard)
+{
+    orvia::ISceneOutput* output = GetFrameBuffer();
+    const bool taken = output && output->SetCurrentItemResolution(standard);
+    std::scoped_lock lock(s_lastItemResolutionLock);
+    s_lastItemResolution = standard;
+    return taken;
+}
+
+CS CPrimitive::GetLastItemResolution()
+{
+    std::scoped_lock lock(s_lastItemResolutionLock);
+    return s_lastItemResolution;
 }

@@ -167,6 +167,7 @@ public:
         lists.erase(oldName);
         return true;
     }
+    bool RemoveEvent(const QString& name) override { return lists.erase(name) != 0; }
 
     std::map<int32_t, QString> roles;
     std::map<QString, TriggerKey> keys;
