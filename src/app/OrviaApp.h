@@ -58,6 +58,7 @@ class CTransformEventsFactory;
 
 namespace orvia {
 class CAlarmSoundPlayer;
+class CModelFileImport;
 class CMovieServices;
 class CAutomationRootHost;
 namespace automation {
@@ -437,6 +438,8 @@ private:
     std::unique_ptr<orvia::CMovieServices> m_movieServices;
     // The 3D characters' texture layers that the outputs draw templates into.
     std::unique_ptr<orvia::CCharacterTextureLayers> m_characterLayers;
+    // The canvas view's import of 3D object files.
+    std::unique_ptr<orvia::CModelFileImport> m_modelImport;
     std::unique_ptr<orvia::RemoteControlHost> m_remote;
     // The application as the automation root object sees it.
     std::unique_ptr<orvia::CAutomationRootHost> m_automationHost;
