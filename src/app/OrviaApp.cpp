@@ -1,5 +1,6 @@
 #include "app/OrviaApp.h"
 
+#include "app/ModelFileImport.h"
 #include "app/AutomationRunMode.h"
 
 #include "app/AutomatedClientWatch.h"

@@ -58,6 +58,7 @@ class CTransformEventsFactory;
 
 namespace orvia {
 class CAlarmSoundPlayer;
+class CModelFileImport;
 class CAutomationRootHost;
 namespace automation {
 class CAutomationServer;
@@ -434,6 +435,8 @@ private:
     std::unique_ptr<orvia::CAlarmSoundPlayer> m_alarmSounds;
     // The 3D characters' texture layers that the outputs draw templates into.
     std::unique_ptr<orvia::CCharacterTextureLayers> m_characterLayers;
+    // The canvas view's import of 3D object files.
+    std::unique_ptr<orvia::CModelFileImport> m_modelImport;
     std::unique_ptr<orvia::RemoteControlHost> m_remote;
     // The application as the automation root object sees it.
     std::unique_ptr<orvia::CAutomationRootHost> m_automationHost;

@@ -30,6 +30,7 @@
 #include "app/RemoteControlHost.h"
 #include "app/MetadataNamespaceLibrary.h"
 #include "app/MetadataRuleLibrary.h"
+#include "app/ModelFileImport.h"
 #include "output/audio/AlarmSoundPlayer.h"
 #include "render/SurfaceTexturePoolService.h"
 #include "scene/graph/SceneSettingCatalogue.h"
@@ -166,6 +167,8 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::IAlarmSound>(nullptr);
     m_alarmSounds.reset();
     orvia::InstallService<orvia::IObjectTextureLayers>(nullptr);
+    orvia::InstallService<orvia::views::I3DObjectImport>(nullptr);
+    m_modelImport.reset();
     m_characterLayers.reset();
     orvia::InstallService<orvia::CSpacingAreaMemory>(nullptr);
     m_spacingAreas.reset();

@@ -16,6 +16,7 @@
 #include "app/AutomatedClientWatch.h"
 #include "app/AutomationRegistration.h"
 #include "app/MainFrameImageHost.h"
+#include "app/ModelFileImport.h"
 #include "app/OpenGLReport.h"
 #include "app/OrviaGuiApplication.h"
 #include "platform/log/PendingSubsystem.h"
@@ -365,6 +366,8 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IAlarmSound>(m_alarmSounds.get());
     m_characterLayers = std::make_unique<orvia::CCharacterTextureLayers>();
     orvia::InstallService<orvia::IObjectTextureLayers>(m_characterLayers.get());
+    m_modelImport = std::make_unique<orvia::CModelFileImport>();
+    orvia::InstallService<orvia::views::I3DObjectImport>(m_modelImport.get());
     m_spacingAreas = std::make_unique<orvia::CSpacingAreaMemory>();
     orvia::InstallService<orvia::CSpacingAreaMemory>(m_spacingAreas.get());
     RegisterClassObjects();

@@ -368,8 +368,10 @@ public:
     // every 3D template of the current scene that uses the font of `effects`
     // takes `font`; how many changed (0 without a scene).
     int32_t ReplaceFontInScene(const EFFPAR& effects, const LOGFONTA& font);
-    // Loads a 3D object file with the view's context current; on failure
-    // the message box says "Failed to import 3D Object <file>".
+    // Loads a 3D object file with the view's context current into a new
+    // node of the current scene, named after the file without its folder
+    // and extension; on failure the message box says "Failed to import 3D
+    // Object <file>". Whether a node was made.
     bool Import3DObject(const QString& file);
     // The colour-select dialog for colour codes: mode 0 sets its flag first,
     // mode 1 clears it; then it is shown, or made when it has no window.
@@ -711,6 +713,18 @@ public:
     // window's or an object's), or -1; a handle's name goes to `handle`:
     // one of the node's manipulator handles wins over the node's body.
     int32_t ClassifyHits(CNode* node, uint32_t flags, int32_t* handle);
+    // A pick's sub-objects of the node: the index the node had, whether
+    // one was selected, Alt's walk and the index the pick settles on.
+    struct SubObjectPick
+    {
+        int32_t previous = -1;
+        bool wasSelected = false;
+        bool cycling = false;
+        int32_t candidate = -1;
+    };
+    // One sub-object name under the point: selected on the node; true when
+    // the scan ends with it.
+    static bool PickSubObject(CNode& node, uint32_t index, SubObjectPick& pick);
     // A manipulator handle's name while `result` is the id decoded so far.
     static bool IsManipulatorHandleName(uint32_t name, int32_t result, int32_t nodeId);
     // One of the names a shown motion path's handles load.

@@ -19,7 +19,9 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "text/window/Window2D.h"
+#include "views/ports/SurfacePage.h"
 
 #include <algorithm>
 #include <array>
@@ -269,25 +271,118 @@ int32_t CMfcglView::CollectHits(int32_t x, int32_t y, int32_t width, int32_t hei
     return count;
 }
 
+namespace {
+
+// The kinds whose surfaces a pick selects: a 3D character's three, a 3D
+// model's and a plug-in or picture object's by their count.
+bool HasPickableSurfaces(const CPrimitive& primitive)
+{
+    using namespace orvia::ptype;
+    const int32_t type = primitive.GetTypeId();
+    return type == Character3D || type == WavefrontObject || type == StudioObject || type == PluginObject ||
+           type == PictureObject;
+}
+
+// The surface number (from 1) a name drawn by the object stands for, or -1:
+// a model counts its surfaces down from its count.
+int32_t SurfaceOfName(const CPrimitive& primitive, uint32_t name)
+{
+    using namespace orvia::ptype;
+    constexpr uint32_t kCharacterSurfaces = 3;
+    const int32_t type = primitive.GetTypeId();
+    const auto count = static_cast<uint32_t>(std::max(primitive.GetSurfaceCount(), 0));
+    if (type == Character3D)
+        return name < kCharacterSurfaces ? static_cast<int32_t>(name) + 1 : -1;
+    if (name >= count)
+        return -1;
+    if (type == WavefrontObject || type == StudioObject)
+        return static_cast<int32_t>(count - name);
+    return static_cast<int32_t>(name) + 1;
+}
+
+constexpr double kFarthestHit = 999999.0;
+
+} // namespace
+
+bool CMfcglView::PickSubObject(CNode& node, uint32_t index, SubObjectPick& pick)
+{
+    const auto subObject = static_cast<int32_t>(index);
+    if (CPrimitive* primitive = node.GetPrimitive())
+        primitive->SetSubObjectSelected(true);
+    node.SetSubObjectIndex(subObject);
+    if (pick.cycling) {
+        // Alt walks up through the sub-objects under the point: the first
+        // one past the previous ends the walk; the first one before it is
+        // where the walk wraps to when none lies past it.
+        if (subObject < pick.previous && pick.candidate < 0)
+            pick.candidate = subObject;
+        return subObject > pick.previous;
+    }
+    // A plain pick keeps the sub-object picked before when it is still
+    // under the point, else takes the first other one.
+    if (!pick.wasSelected || subObject == pick.previous)
+        return true;
+    if (pick.candidate < 0)
+        pick.candidate = subObject;
+    return false;
+}
+
 int32_t CMfcglView::ClassifyHits(CNode* node, uint32_t flags, int32_t* handle)
 {
-    (void)flags;
     if (!node || !m_pHitBuffer || m_pHitBuffer->GetHitCount() <= 0)
         return -1;
     const int32_t nodeId = node->GetId();
+    CPrimitive* primitive = node->GetPrimitive();
+    // What the last pick selected of the object is picked afresh.
+    SubObjectPick subObjects;
+    subObjects.previous = node->GetSubObjectIndex();
+    subObjects.cycling = (flags & kMouseAlt) != 0;
+    if (primitive) {
+        primitive->SetSubElementIndex(-1);
+        subObjects.wasSelected = primitive->IsSubObjectSelected();
+        primitive->SetSubObjectSelected(false);
+    }
+    node->SetSubObjectIndex(-1);
+    orvia::views::ISurfacePage* surfaces = orvia::Service<orvia::views::ISurfacePage>();
+    bool surfacePicking = false;
+    double bestDepth = kFarthestHit;
     int32_t result = -1;
     bool textWindowHit = false;
     bool objectHit = false;
+    bool ended = false;
     for (const auto& record : m_pHitBuffer->Records()) {
         // Past the record that hit the node's own object (whose names, its
-        // guides and handles, all count), only manipulator handles count
-        // still: they are drawn after the scene, and a handle over the
-        // object's body wins over the body.
+        // guides and handles, all count), only manipulator handles, its
+        // sub-elements, sub-objects and surfaces count still: the handles are
+        // drawn after the scene, and a handle over the body wins over it.
         const bool onlyHandles = objectHit;
-        for (const uint32_t name : record.names) {
-            if (onlyHandles && !IsManipulatorHandleName(name, result, nodeId))
+        const auto depth = static_cast<double>(static_cast<int32_t>(record.minDepth));
+        // The object draws its sub-elements under its own name (the canvas
+        // overlay's name lies in their range too).
+        const bool ownRecord = std::find(record.names.begin(), record.names.end(),
+                                         kNameObjectBase + static_cast<uint32_t>(nodeId)) != record.names.end();
+        for (size_t index = 0; index < record.names.size() && !ended; ++index) {
+            const uint32_t name = record.names[index];
+            if (surfacePicking && onlyHandles) {
+                // The surfaces' records: the nearest hit names the surface.
+                if (index == 0)
+                    continue;
+                if (depth < bestDepth) {
+                    bestDepth = depth;
+                    if (const int32_t surface = SurfaceOfName(*primitive, name); surface > 0)
+                        surfaces->SetCurrentSurface(surface);
+                }
+            }
+            const bool objectName = name >= kNameObjectBase && name < kNameManipulatorFirst;
+            const bool subObjectName = name >= kNameSubObjectFirst && result == nodeId;
+            if (name >= kNameSubElementFirst && name <= kNameSubElementLast) {
+                if (objectHit && ownRecord && primitive)
+                    primitive->SetSubElementIndex(static_cast<int32_t>(name - kNameSubElementFirst));
+            } else if (subObjectName) {
+                ended = PickSubObject(*node, name - kNameSubObjectFirst, subObjects);
+            } else if (onlyHandles && !IsManipulatorHandleName(name, result, nodeId)) {
                 continue;
-            if (name >= kNameTextHandleFirst && name <= kNameTextHandleLast) {
+            } else if (name >= kNameTextHandleFirst && name <= kNameTextHandleLast) {
                 // A text window's handle counts only after the window was hit.
                 if (textWindowHit) {
                     if (handle)
@@ -300,11 +395,16 @@ int32_t CMfcglView::ClassifyHits(CNode* node, uint32_t flags, int32_t* handle)
             } else if (name > kNameTextWindowBase && name < kNameObjectBase) {
                 result = static_cast<int32_t>(name - kNameTextWindowBase);
                 textWindowHit = textWindowHit || result == nodeId;
-            } else if (name >= kNameObjectBase && name < kNameManipulatorFirst) {
+            } else if (objectName) {
                 const auto id = static_cast<int32_t>(name - kNameObjectBase);
                 if (result < 0)
                     result = id;
-                objectHit = objectHit || id == nodeId;
+                if (id == nodeId && !objectHit) {
+                    objectHit = true;
+                    // The node's own 3D model, character or plug-in object:
+                    // the records after it name its surfaces.
+                    surfacePicking = primitive && surfaces && !surfaces->IsLocked() && HasPickableSurfaces(*primitive);
+                }
             } else if (IsManipulatorHandleName(name, result, nodeId)) {
                 // A motion path's handle, the smaller mark, stays grabbed
                 // where a manipulator's arm crosses it.
@@ -312,7 +412,16 @@ int32_t CMfcglView::ClassifyHits(CNode* node, uint32_t flags, int32_t* handle)
                     *handle = static_cast<int32_t>(name);
             }
         }
+        if (ended)
+            break;
     }
+    if (result < 0)
+        return -1;
+    // A scan that ended on a sub-object keeps it (the one past the previous
+    // in a walk, or the previous itself); the candidate stands only when
+    // none ended it, so what is picked does not hang on the drawing order.
+    if (!ended && subObjects.candidate >= 0)
+        node->SetSubObjectIndex(subObjects.candidate);
     return result;
 }
 

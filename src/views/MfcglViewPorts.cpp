@@ -12,6 +12,9 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/ViewAngle.h"
 #include "platform/log/Logger.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
 #include "platform/messaging/MessageNumbers.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
@@ -25,6 +28,7 @@
 #include "views/ports/Templates3D.h"
 #include "views/ports/TextEditPropertyPage.h"
 
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -112,22 +116,36 @@ int32_t CMfcglView::ReplaceFontInScene(const EFFPAR& effects, const LOGFONTA& fo
 bool CMfcglView::Import3DObject(const QString& file)
 {
     orvia::views::I3DObjectImport* importer = orvia::Service<orvia::views::I3DObjectImport>();
-    bool loaded = false;
-    if (importer) {
+    CSceneGraph* scene = GetCurrentScene();
+    std::unique_ptr<CPrimitive> object;
+    if (importer && scene) {
         const bool wasCurrent = IsContextCurrent();
         if (m_pContext)
             EnsureContextCurrent();
-        loaded = importer->Import3DObject(file);
+        object = importer->Create3DObject(file);
         if (!wasCurrent && IsContextCurrent())
             ReleaseContext(true);
     }
-    if (!loaded) {
+    if (!object) {
         orvia::PromptRequest request;
         request.text = QStringLiteral("Failed to import 3D Object %1").arg(file);
         request.icon = orvia::PromptIcon::Error;
         orvia::PromptService::Instance().Prompt(request);
+        return false;
     }
-    return loaded;
+    const QString name = QFileInfo(file).completeBaseName();
+    constexpr int32_t kAtCurrentFrame = -1;
+    constexpr int32_t kDefaultEnd = -1;
+    CNode* node = CreateNode(object.get(), name, 0.0, 0.0, 1.0, 1.0, true, kAtCurrentFrame, kDefaultEnd);
+    if (!node)
+        return false;
+    object.release();  // the node's now
+    node->AddRef();
+    const bool added = scene->AddLink(node, nullptr, -1, true) >= 0;
+    node->Release();
+    if (added)
+        InvalidateWhole();
+    return added;
 }
 
 void CMfcglView::ShowColorDialog(int32_t mode)

@@ -674,10 +674,10 @@ TEST(OrviaProgram, TelnetReadsPutSampleMessagesOnTheVirtualOutput)
     }
 }
 
-// Polls the program's logs until one holds `text`; false after 60 s.
-bool WaitForLog(const std::string& text)
+// Polls the program's logs until one holds `text`; false after `wait`.
+bool WaitForLog(const std::string& text, std::chrono::seconds wait = std::chrono::seconds(60))
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
     while (Logs().find(text) == std::string::npos) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
@@ -956,7 +956,10 @@ TEST(OrviaProgram, TelnetAndTheOnAirMessageAreServedDuringALongLoad)
     const int32_t later = watch.Newest();
     EXPECT_EQ(Command(client, "Y\\1\xF8\\\\\r"), "*\r\n");
     const std::string during = Logs();
-    const bool readAfter = onAir && loading && WaitForLog(messages.path() + "/00000001.orv");
+    // The read comes after the whole load, which takes over a minute in an
+    // unoptimised build with the sanitizers (the asan preset).
+    const bool readAfter =
+        onAir && loading && WaitForLog(messages.path() + "/00000001.orv", std::chrono::seconds(240));
     const std::string logs = Logs();
     if (second >= 0)
         close(second);

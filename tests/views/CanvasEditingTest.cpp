@@ -30,6 +30,7 @@
 #include "output/messages/WindowMessages.h"
 #include "output/OutputTextWindowHost.h"
 #include "platform/gl/EglContext.h"
+#include "platform/gl/GLHeaders.h"
 #include "platform/gl/Image.h"
 #include "platform/gl/PngFile.h"
 #include "platform/messaging/Messaging.h"
@@ -50,9 +51,11 @@
 #include "views/ports/ColorPicker.h"
 #include "views/ports/HotSpotMarquee.h"
 #include "views/ports/PositionStatus.h"
+#include "views/ports/SurfacePage.h"
 #include "views/ports/PluginMouseEvents.h"
 
 #include "support/CanvasCamera.h"
+#include "support/scene/SceneTestSupport.h"
 #include "support/WidgetApplication.h"
 #include "support/ReferenceImage.h"
 #include "support/TempDir.h"
@@ -64,6 +67,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -1234,6 +1238,106 @@ TEST_F(CanvasEditing, APressAndAReleasePlaceTheCursorAndThePositionTextShowsItWi
     // Off the canvas there is no position to show.
     m_view->SetCursorFromPoint(QPoint(-5, 10));
     EXPECT_EQ(pane.texts.back(), QStringLiteral("X:  Y:  Z:  "));
+}
+
+// A 3D character whose pick names its left and right halves as sub-objects 0
+// and 1, the whole as sub-object 2 and as sub-element 7, with its surface 3
+// (name 2) nearer over the right half.
+class PickedParts : public TestPrimitive
+{
+public:
+    PickedParts(float halfWidth, float halfHeight) : TestPrimitive(ptype::Character3D), m_w(halfWidth), m_h(halfHeight)
+    {
+        const float extents[6] = {-halfWidth, halfWidth, -halfHeight, halfHeight, 0.0f, 0.0f};
+        SetExtents(extents);
+    }
+    void Render(CAnimationState*, const int32_t*, int32_t) override
+    {
+        GLint mode = GL_RENDER;
+        glGetIntegerv(GL_RENDER_MODE, &mode);
+        Quad(-m_w, m_w, 0.0f);
+        if (mode != GL_SELECT)
+            return;
+        const auto named = [](uint32_t name, const std::function<void()>& draw) {
+            glPushName(name);
+            draw();
+            glPopName();
+        };
+        named(CMfcglView::kNameSubElementFirst + 7, [this] { Quad(-m_w, m_w, 0.0f); });
+        named(2, [this] { Quad(0.0f, m_w, 0.05f); });
+        named(CMfcglView::kNameSubObjectFirst, [this] { Quad(-m_w, 0.0f, 0.0f); });
+        named(CMfcglView::kNameSubObjectFirst + 1, [this] { Quad(0.0f, m_w, 0.0f); });
+        named(CMfcglView::kNameSubObjectFirst + 2, [this] { Quad(-m_w, m_w, 0.0f); });
+    }
+
+private:
+    void Quad(float left, float right, float z) const
+    {
+        glBegin(GL_QUADS);
+        glVertex3f(left, -m_h, z);
+        glVertex3f(right, -m_h, z);
+        glVertex3f(right, m_h, z);
+        glVertex3f(left, m_h, z);
+        glEnd();
+    }
+    float m_w;
+    float m_h;
+};
+
+class SurfacePageFake : public views::ISurfacePage
+{
+public:
+    bool IsLocked() const override { return locked; }
+    void SetCurrentSurface(int32_t surface) override { surfaces.push_back(surface); }
+    bool locked = false;
+    std::vector<int32_t> surfaces;
+};
+
+TEST_F(CanvasEditing, APickSelectsTheSubObjectSubElementAndSurfaceUnderThePoint)
+{
+    SurfacePageFake page;
+    ScopedService<views::ISurfacePage> service(&page);
+    auto* parts = new PickedParts(static_cast<float>(40.0 * PixelAcross()), static_cast<float>(40.0 * Pixel()));
+    const std::array<double, 3> at = SceneAtPixel(kCanvas, 360, kCanvas.height - 240);
+    CNode* node = m_view->CreateNode(parts, QStringLiteral("Parts"), at[0], at[1], 1.0, 1.0, false, 0, -1);
+    node->AddRef();
+    ASSERT_GE(m_scene->AddLink(node, nullptr, -1, true), 0);
+    node->Release();
+    Click(QPoint(360, 240));
+    ASSERT_EQ(Selected(), node);
+    struct PartCase
+    {
+        const char* what;
+        QPoint click;
+        bool alt;
+        bool lockedPage;
+        int32_t subObject;
+        std::vector<int32_t> surfaces; // what the page was given, all told
+    };
+    const QPoint left(340, 255);
+    const QPoint right(380, 255);
+    const PartCase cases[] = {
+        {"the left half: the first sub-object under the point", left, false, false, 0, {}},
+        {"the right half: the first other one, and the surface over it", right, false, false, 1, {3}},
+        {"the right half again keeps it; a locked page takes no surface", right, false, true, 1, {3}},
+        {"Alt walks on to the next one under the point", right, true, true, 2, {3}},
+        {"past the last one Alt wraps to the first one before it", right, true, true, 1, {3}},
+        {"on the left Alt walks on past the one before it", left, true, true, 2, {3}},
+        {"a plain pick keeps the walked-to one while it is under the point", left, false, true, 2, {3}},
+    };
+    for (const PartCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        page.locked = c.lockedPage;
+        // Alt walks the selected object's own sub-objects while its path is
+        // edited (else it walks through the objects).
+        parts->SetMotionPathEditing(c.alt);
+        Click(c.click, c.alt ? Qt::AltModifier : Qt::NoModifier);
+        EXPECT_EQ(Selected(), node);
+        EXPECT_EQ(node->GetSubObjectIndex(), c.subObject);
+        EXPECT_TRUE(parts->IsSubObjectSelected());
+        EXPECT_EQ(parts->GetSubElementIndex(), 7);
+        EXPECT_EQ(page.surfaces, c.surfaces);
+    }
 }
 
 TEST_F(CanvasEditing, RotationByPixelsFollowsTheViewAndAQuaternionReleaseAnnouncesItsAttributes)

@@ -237,6 +237,13 @@ protected:
         ASSERT_EQ(m_document->GetSelectedNode(), node);
     }
     bool HasGL() const { return orvia::EglContext::Root() != nullptr; }
+    int CountNamed(const QString& name) const
+    {
+        int n = 0;
+        for (CNode* node = m_scene->FindNodeW(name, nullptr); node; node = m_scene->FindNodeW(name, node))
+            ++n;
+        return n;
+    }
 
     std::unique_ptr<CTimelineDoc> m_document;
     std::unique_ptr<orvia::ScopedService<orvia::ISceneDocument>> m_documentService;
@@ -536,17 +543,18 @@ TEST_F(CanvasViewPorts, TheTemplatePageIsShownAndTheViewsFrameActivated)
 class FakeObjectImport : public orvia::views::I3DObjectImport
 {
 public:
-    bool Import3DObject(const QString& file) override
+    std::unique_ptr<CPrimitive> Create3DObject(const QString& file) override
     {
         files.push_back(file);
-        return loads;
+        return loads ? std::make_unique<orvia::test::TestPrimitive>() : nullptr;
     }
     bool loads = true;
     QStringList files;
 };
 
 // A 3D object file that cannot be loaded (also when no 3D object code is
-// installed) is reported by name in the message box.
+// installed) is reported by name in the message box; a loaded one becomes a
+// node of the current scene named after the file.
 TEST_F(CanvasViewPorts, AFailed3DObjectImportIsReportedByName)
 {
     const QString file = QStringLiteral("/media/models/globe.3ds");
@@ -564,8 +572,10 @@ TEST_F(CanvasViewPorts, AFailed3DObjectImportIsReportedByName)
         importer.loads = c.loads;
         orvia::ScopedService<orvia::views::I3DObjectImport> service(c.installed ? &importer : nullptr);
         orvia::PromptCollector prompts;
+        const int before = CountNamed(QStringLiteral("globe"));
         EXPECT_EQ(m_view->Import3DObject(file), c.loads);
         EXPECT_EQ(importer.files, c.installed ? QStringList{file} : QStringList{});
+        EXPECT_EQ(CountNamed(QStringLiteral("globe")), before + (c.loads ? 1 : 0));
         const std::vector<orvia::PromptRecord> shown = prompts.Records();
         ASSERT_EQ(shown.size(), c.loads ? 0u : 1u);
         if (!c.loads) {

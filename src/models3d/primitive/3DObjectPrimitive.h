@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orvia {
 class MeshVertexBuffer;
@@ -173,6 +174,26 @@ public:
     uint32_t GetObjectTexture(int32_t surface, int32_t layer) const override;
     // Hands the scene's media frame to every open movie layer.
     bool TakeMediaFrame(int32_t frame) override;
+    // Texture files as text properties: 13 and 43 load one into the layer
+    // (a layer just past the chain's end is appended), 38 sets it up without
+    // making textures for surface 0, 22 renames the file only; read: 22 the
+    // layer's file, 37 the surface's "group : material" name ("All" for
+    // surface 0), 44 the layer's identity.
+    bool SetSurfaceStringW(int32_t property, int32_t surface, int32_t layer, const QString& value) override;
+    bool GetSurfaceStringW(int32_t property, int32_t surface, int32_t layer, QString* value) override;
+    // Moves a texture layer of a surface's material from one chain position
+    // to another (surface 0: every surface), its animated texture values
+    // along with it; position 0 is the material record, which stays first
+    // and keeps its group. False when either position is missing or has no
+    // texture kind.
+    bool MoveTextureChannelKeys(int32_t surface, int32_t from, int32_t to) override;
+    // Gives a layer a new texture file ("[clear]": none; ".mov", ".avi": a
+    // movie). While the scene plays, the same file in another letter case
+    // changes nothing and the new texture is made beside the old one, which
+    // goes only once the new one is in place. Falls back to the layer's
+    // first texture path once; whether a texture or movie loaded.
+    bool ChangeLayerTexture(orvia::MaterialLayer& layer, const QString& file, bool createNow);
+
     // Property 14: the layer's kind; appends the layer for the kinds that
     // need one, removes it for kind 0 unless `keep`.
     bool SetLayerKind(int32_t surface, int32_t layer, int32_t kind, bool keep);
@@ -205,6 +226,15 @@ private:
     bool SetLayerKindOf(orvia::MaterialLayer& material, uint32_t index, int32_t layer, int32_t kind, bool keep,
                         bool everySurface);
     void ReloadLayerTexture(orvia::MaterialLayer& layer);
+    orvia::MaterialLayer* FindOrAppendLayer(orvia::MaterialLayer& material, int32_t layer);
+    std::vector<uint32_t> MaterialsInGroupOrder(int32_t minimumTextured) const;
+    void RaiseTexturedCount(const orvia::MaterialLayer& layer);
+    void NoteLayerFile(orvia::MaterialLayer& layer);
+    void SetUpLayerFile(orvia::MaterialLayer& layer, const QString& file);
+    bool SetLayerFile(int32_t surface, int32_t layer, const QString& file, bool load);
+    bool LoadFileIntoLayer(orvia::MaterialLayer& layer, const QString& file);
+    void SurfacesChanged();
+    void MoveLayerKeys(int32_t materialIndex, int32_t from, int32_t to);
 
     orvia::MeshRenderer MakeRenderer();
     orvia::LayerTextureScope TextureScope() const;

@@ -190,6 +190,10 @@ public:
     // Also handed to the primitive.
     void SetRenderFlag(bool flag);
     bool GetStaticFlag() const { return m_static.load(std::memory_order_acquire); }
+    // The sub-object of a hierarchical object the editor's pick selected
+    // (-1 none).
+    int32_t GetSubObjectIndex() const { return m_subObjectIndex; }
+    void SetSubObjectIndex(int32_t index) { m_subObjectIndex = index; }
     bool AreKeysEstablished() const { return m_keysEstablished; }
     void SetKeysEstablished(bool established) { m_keysEstablished = established; }
 
@@ -608,6 +612,7 @@ private:
     orvia::TransformationSet m_transformations;
     CNode* m_parent = nullptr;         // not owned
     bool m_keysEstablished = false;
+    int32_t m_subObjectIndex = -1;
     CAnimationStateCache m_states;     // primary and secondary cached states
     std::string m_tag;
     int32_t m_lightMask = -1;

@@ -437,6 +437,12 @@ public:
     // Keeps a path made for the primitive (the editor's Show Path) as its
     // own path; null lets the kept path go.
     void AdoptMotionPath(std::shared_ptr<C3DMotionPath> path);
+    // What the editor's last pick hit of the object: a sub-element (an
+    // index, -1 none) and whether one of its node's sub-objects is selected.
+    int32_t GetSubElementIndex() const { return m_subElementIndex; }
+    void SetSubElementIndex(int32_t index) { m_subElementIndex = index; }
+    bool IsSubObjectSelected() const { return m_subObjectSelected; }
+    void SetSubObjectSelected(bool selected) { m_subObjectSelected = selected; }
     // The motion path is being edited (its handles are shown).
     /* 164 */ virtual void SetMotionPathEditing(bool value) { m_motionPathEditing = value; }
     /* 165 */ virtual bool GetMotionPathEditing() const { return m_motionPathEditing; }
@@ -1100,6 +1106,8 @@ private:
     C3DMotionPath* m_motionPath = nullptr; // not owned
     // The motion path last read from an old record; kept until another is read.
     std::shared_ptr<C3DMotionPath> m_loadedMotionPath;
+    int32_t m_subElementIndex = -1;
+    bool m_subObjectSelected = false;
     bool m_byteOption = true;
     bool m_translationEnabled = true;
     bool m_scaleEnabled = true;

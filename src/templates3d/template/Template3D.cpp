@@ -148,17 +148,31 @@ void C3DTemplate::Transform(CAnimationState* state, int32_t frame, int32_t field
                             bool rotation, bool translation)
 {
     CPrimitive::Transform(state, frame, field, parent, scale, rotation, translation);
-    if (!scale || !IsSizeToFit())
-        return;
     CGL* gl = GL(ContextTypeCurrent);
     if (!gl)
         return;
-    const auto width = static_cast<float>(GetSizeToFitScaleW());
-    const auto height = static_cast<float>(GetSizeToFitScaleH());
-    if (IsVerticalText())
-        gl->Scalef(height, width, 1.0f);
-    else
-        gl->Scalef(width, height, 1.0f);
+    if (scale && IsSizeToFit()) {
+        const auto width = static_cast<float>(GetSizeToFitScaleW());
+        const auto height = static_cast<float>(GetSizeToFitScaleH());
+        if (IsVerticalText())
+            gl->Scalef(height, width, 1.0f);
+        else
+            gl->Scalef(width, height, 1.0f);
+    }
+    // A crawl or roll drawn by its glyph nodes moves with the frames.
+    if (translation)
+        ApplyScrollOffset(frame, field);
+    // The template's depth offset, in coarse or fine steps, keeps it in its
+    // place in the draw order against objects at the same depth.
+    if (const double depth = GetDepthOffset(); depth != 0.0) {
+        const double step = (m_nFlags & kDefaultDepthFlag) ? kCoarseDepthStep : kFineDepthStep;
+        gl->Translatef(0.0f, 0.0f, static_cast<float>(depth * step));
+    }
+    if (GetStoreMatrix()) {
+        float matrix[16];
+        gl->GetFloatv(GL_MODELVIEW_MATRIX, matrix);
+        SetStoredMatrix(matrix);
+    }
 }
 
 bool C3DTemplate::Select()
@@ -186,6 +200,7 @@ void C3DTemplate::Enable(int32_t argument)
         return;
     }
     m_bOutputEnabled = outputCase;
+    UpdateRate(true, true);
     if (scene && !scene->GetElementsStateBit0())
         m_editor.SetLastTestedFrame(-1);
     RefreshPlainText();
@@ -225,7 +240,13 @@ int32_t DrawOneChild(CNode* child, void* argument)
 bool C3DTemplate::DrawContent(CAnimationState* state, const int32_t* frame, int32_t field)
 {
     (void)state;
-    RenderChildren(frame ? *frame : GetCurrentFrame(), field, kRenderFill | kRenderOutline);
+    const int32_t at = frame ? *frame : GetCurrentFrame();
+    CNode* node = GetOwnerNode();
+    TypeOnState& typeOn = m_editor.GetTypeOnState();
+    m_editor.CheckTypeOnPause(node, at, field, &typeOn, m_editor.GetRate(), false);
+    if (m_editor.GetMode() == C3DTemplateEditor::kTypeOn)
+        m_editor.RevealTypeOn(node, at, field, &typeOn, m_editor.GetRate(), false);
+    RenderChildren(at, field, kRenderFill | kRenderOutline);
     return true;
 }
 
@@ -569,4 +590,41 @@ bool C3DTemplate::SetupTextureState(bool enable)
     }
     gl->Enable(GL_COLOR_MATERIAL, nullptr);
     return true;
+}
+
+bool C3DTemplate::GetScrollOffset(int32_t frame, int32_t field, double* x, double* y) const
+{
+    *x = *y = 0.0;
+    const int32_t mode = m_editor.GetMode();
+    const CNode* node = GetOwnerNode();
+    if (!node || (mode != C3DTemplateEditor::kCrawl && mode != C3DTemplateEditor::kRoll))
+        return false;
+    const int32_t start = node->GetStartFrame();
+    const int32_t length = node->GetEndFrame() - start;
+    double t = std::clamp<double>(static_cast<double>(frame) - start, 0.0, static_cast<double>(length) + 1.0);
+    // The second field of a frame stands half a frame further on, except at
+    // the last frame, where the motion ends.
+    if (t != length && field == 1)
+        t += 0.5;
+    double offset = t * m_editor.GetRate();
+    if (m_editor.GetOption(C3DTemplateEditor::kReverseScroll))
+        offset = -offset;
+    // A crawl moves left: its X is the negated offset (0 stays 0, not -0).
+    if (mode == C3DTemplateEditor::kRoll)
+        *y = offset;
+    else
+        *x = offset == 0.0 ? 0.0 : -offset;
+    return true;
+}
+
+void C3DTemplate::ApplyScrollOffset(int32_t frame, int32_t field)
+{
+    double x = 0.0, y = 0.0;
+    const bool moving = GetScrollOffset(frame, field, &x, &y);
+    if (moving) {
+        if (CGL* gl = GL(ContextTypeCurrent))
+            gl->Translatef(static_cast<float>(x), static_cast<float>(y), 0.0f);
+    }
+    if (GetStoreMatrix())
+        m_editor.SetLastScroll(x, y);
 }

@@ -92,6 +92,9 @@ public:
     static constexpr int32_t kTypeId = 24;
     static constexpr int32_t kRenderPassMask = 51;
     static constexpr int32_t kInitialQuality = 3;
+    // The depth offset's world step per unit: coarse with kDefaultDepthFlag.
+    static constexpr double kCoarseDepthStep = 0.1;
+    static constexpr double kFineDepthStep = static_cast<double>(6.666667e-5f);
     // Edge update reasons.
     static constexpr uint32_t kEdgeAdded = 0x200;
     static constexpr uint32_t kEdgeRemoved = 0x400;
@@ -263,6 +266,8 @@ public:
     static constexpr uint32_t kRenderClipped = 0x4;
     // The template draws its glyph nodes one by one, each through its own
     // character's draw (the scene orders a template's children with it).
+    // Every frame first runs the type-on pause test on the editor's own
+    // record and, in Type On, the reveal of its characters.
     bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override;
     // Every child's RenderChild in child-map order under the node's read
     // lock, stopping at the first failure: E_POINTER without a node, else 0.
@@ -274,9 +279,43 @@ public:
     // ---- the node's transformation ----
     // The primitive's transformation and, with `scale` while a fit mode is
     // on, the fit scales (width in X, height in Y; exchanged for vertical
-    // text), so that the glyph nodes below show at the size the fit chose.
+    // text), so that the glyph nodes below show at the size the fit chose;
+    // with `translation`, the scroll offset of a crawl or roll; then the
+    // depth offset (0.1 per unit with kDefaultDepthFlag, else 6.666667e-5),
+    // and with the store-matrix switch the model-view matrix is kept.
     void Transform(CAnimationState* state, int32_t frame, int32_t field, bool parent, bool scale, bool rotation,
                    bool translation) override;
+    // The crawl or roll offset of a frame and field: the frames since the
+    // node's start (0 before it, at most its length + 1; half a frame more
+    // for field 1 but at the last frame) times the rate. A crawl moves left
+    // and a roll up, the other way with the reverse option; Static and Type
+    // On do not move. False, with (0, 0), when nothing moves.
+    bool GetScrollOffset(int32_t frame, int32_t field, double* x, double* y) const;
+    // ---- the animation modes' rates ----
+    // The distance a crawl (X) or roll (Y) travels over its run: from the
+    // text's far edge to the frame's near edge (in the frame's units over
+    // the fit scale), the other way reversed, and 0.01; never below 0.
+    double GetTravelDistance() const;
+    // The rate that plays the text over the node's transformation (its
+    // length - 1 frames) at the editor's frame rate; 0 without a node.
+    double GetCurrentRate() const;
+    // Computes the editor's rate again (not with honourFreeze while option
+    // 1 freezes it); in Type On with resetTypeOn the type-on record is
+    // filled again from the text first.
+    void UpdateRate(bool resetTypeOn, bool honourFreeze);
+    // Counts the reveal steps of the text in display order (lines, their
+    // runs, right to left in a right-to-left paragraph, their glyphs) and,
+    // with fill and a state, fills it: each glyph's character with its step,
+    // the step reached at each paragraph end (one per end, at most one less
+    // than the lines; a wrapped line's end is none), every step
+    // visible. Option 8 passes over break characters (not marks), option 6
+    // counts a step only for a cluster's first glyph or a space's mark.
+    int32_t FillTypeOnState(bool fill, TypeOnState* state) const;
+
+    // Translates the GL model-view matrix by the scroll offset; with the
+    // store-matrix switch the editor keeps it as its last scroll offset
+    // ((0, 0) for a template that does not move).
+    void ApplyScrollOffset(int32_t frame, int32_t field);
 
     // ---- small overrides ----
     int32_t GetSurfaceCount() const override { return 3; }

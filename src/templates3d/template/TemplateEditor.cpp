@@ -52,7 +52,7 @@ void C3DTemplateEditor::SetOptionWord(uint32_t word)
 
 void C3DTemplateEditor::SetRate(double rate)
 {
-    m_rate = rate <= 0.0 ? 0.0 : std::min(rate, kMaxRate);
+    m_rate = !(rate > 0.0) ? 0.0 : std::min(rate, kMaxRate);
 }
 
 void C3DTemplateEditor::BuildClipPlanes()

@@ -19,10 +19,13 @@
 // the rate (double) and, from version 2, the frame rate (float). Versions
 // above 3 are refused with CArchiveException badSchema.
 
+#include "templates3d/textmgr/TypeOnState.h"
+
 #include <array>
 #include <cstdint>
 
 class CArchive;
+class CNode;
 
 class C3DTemplateEditor
 {
@@ -37,10 +40,13 @@ public:
         kReverseScroll = 4,
         kJustifyClip = 5,
         kClusterStartsOnly = 6,
+        kFadeIn = 7,
         kSkipBreaks = 8,
         kInitialised = 9,
     };
     enum Mode : int32_t { kStatic = 0, kCrawl = 1, kRoll = 2, kTypeOn = 3 };
+    // The node's PauseEnabled value that pauses typing at paragraph ends.
+    static constexpr int32_t kPauseAtParagraphEnds = 2;
     static constexpr double kDefaultDepth = -2.0;
     static constexpr float kDefaultFrameRate = 29.97f;
 
@@ -82,8 +88,45 @@ public:
     void SetJustificationCopy(int32_t word) { m_justification = word; }
     int32_t GetVerticalTypingCopy() const { return m_verticalTyping; }
     double GetRate() const { return m_rate; }
-    // Limited to 0 to 100 (a value at or below 0 gives 0).
+    // Limited to 0 to 100 (a value at or below 0, or not a number, gives 0).
     void SetRate(double rate);
+    // The rate that plays the text in `frames` frames: 0 for no frames; in
+    // Type On the reveal steps times the frame rate over the frames left
+    // after the one-frame paragraph-end pauses (0 when the pauses take them
+    // all); otherwise the travel distance over the frames.
+    double GetRateForFrames(int32_t frames, float frameRate, double travel) const;
+    // The frames a rate takes, at least 1 (1 for a rate at or below 0): in
+    // Type On the steps over the rate in frames, rounded up, and the pauses;
+    // otherwise the travel distance over the rate, to the nearest frame.
+    int32_t GetFramesForRate(double rate, float frameRate, double travel) const;
+
+    // ---- Type On ----
+    TypeOnState& GetTypeOnState() { return m_typeOn; }
+    const TypeOnState& GetTypeOnState() const { return m_typeOn; }
+    // Whether the frame is a paragraph-end pause of `node` (the template's):
+    // never on field 1 or at a rate at or below 0; only for a frame that
+    // moved on from the last one tested (or went back to the node's start,
+    // or before the rate was computed), in Type On, with the node's
+    // PauseEnabled at 2. An absolute frame is counted from the start of
+    // typing; another from the node's start, where every frame up to the
+    // start pauses. Frames per step: the frame rate over the rate.
+    bool IsTypeOnPauseFrame(CNode* node, int32_t frame, int32_t field, const TypeOnState* state, double rate,
+                            bool absolute);
+    // The test above, which also starts the node's pause at a pause frame
+    // (its transformation takes the node's PauseType and PauseTimeout, the
+    // scene notes the node as paused) and ends the scene's note once the
+    // transformation's pause is over.
+    bool CheckTypeOnPause(CNode* node, int32_t frame, int32_t field, const TypeOnState* state, double rate,
+                          bool absolute);
+    // Shows the characters of a state as typed by the frame: frame -1 shows
+    // them all; a state with no steps is finished. The steps reached (the
+    // pauses taking one frame each, the second field half a frame on) are
+    // visible, the next one fades in with option 7, the rest hidden; at a
+    // pause frame exactly the steps up to the paragraph end show. A frame
+    // is counted from the start of typing (`absolute`) or from the start of
+    // `node`, within its length. The state is finished when every step shows.
+    void RevealTypeOn(const CNode* node, int32_t frame, int32_t field, TypeOnState* state, double rate,
+                      bool absolute) const;
     float GetFrameRate() const { return m_frameRate; }
     void SetFrameRate(float rate) { m_frameRate = rate; }
     // The rate was computed from a node's transformation since it last changed.
@@ -91,6 +134,9 @@ public:
     void SetRateComputed(bool computed) { m_rateComputed = computed ? 1 : 0; }
     int32_t GetLastTestedFrame() const { return m_lastTestedFrame; }
     void SetLastTestedFrame(int32_t frame) { m_lastTestedFrame = frame; }
+    // The scroll offset of the last transformation that kept its matrix.
+    const std::array<double, 2>& GetLastScroll() const { return m_lastScroll; }
+    void SetLastScroll(double x, double y) { m_lastScroll = {x, y}; }
     const std::array<uint8_t, 3>& GetLanguage() const { return m_language; }
 
     // Stores or loads the editor record; an older record's box was relative
@@ -116,4 +162,5 @@ private:
     int32_t m_clipPlanesLatch = 1;
     double m_rate = 0.0;
     int32_t m_rateComputed = 0;
+    TypeOnState m_typeOn;
 };

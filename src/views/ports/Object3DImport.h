@@ -1,12 +1,17 @@
 #pragma once
 
-// I3DObjectImport: the 3D object code's loading of a 3D object file into the
-// canvas, with the host GL context current.
+// I3DObjectImport: the 3D object code's making of the primitive of a 3D
+// object file, chosen by the file's kind, with the host GL context current.
+// The view names the node after the file and puts it into the canvas.
 //
-// A service of the 3D model subsystem; without it (not built yet) no 3D
-// object file can be loaded: every import fails (and says so).
+// The application installs it (the 3D models' file loading); without it no
+// 3D object file can be loaded: every import fails (and says so).
 
 #include <QString>
+
+#include <memory>
+
+class CPrimitive;
 
 namespace orvia::views {
 
@@ -14,8 +19,9 @@ class I3DObjectImport
 {
 public:
     virtual ~I3DObjectImport() = default;
-    // Loads the file; false when it cannot be loaded.
-    virtual bool Import3DObject(const QString& file) = 0;
+    // The file's primitive with its model loaded; null when the file cannot
+    // be loaded (the loading has said why).
+    virtual std::unique_ptr<CPrimitive> Create3DObject(const QString& file) = 0;
 };
 
 } // namespace orvia::views

@@ -312,6 +312,23 @@ TEST_F(MeshPrimitiveFiles, AMissingModelFileEndsTheLoadWithItsMessage)
     EXPECT_EQ(texts.back(), QStringLiteral("3D File \"%1\" for object  not found. Message Load Failed.").arg(gone));
 }
 
+// The triangle count stored after the tree must be the model's: a record
+// whose geometry holds another number of triangles ends the load.
+TEST_F(MeshPrimitiveFiles, ATriangleCountOtherThanTheModelsEndsTheLoad)
+{
+    std::unique_ptr<C3DObjectPrimitive> cube = LoadCube(m_folder);
+    ASSERT_TRUE(cube);
+    orvia::MeshModel* model = cube->GetModel();
+    model->triangles.push_back(model->triangles.back());  // 13 stored, the count says 12
+    CWavefrontPrimitive loaded;
+    m_prompts.Clear();
+    EXPECT_EQ(LoadPrimitive(loaded, StorePrimitive(*cube)), CArchiveException::badIndex);
+    const std::vector<QString> texts = PromptTexts(m_prompts);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), QStringLiteral("Error loading .ORV file"));
+    EXPECT_FALSE(loaded.IsLoaded());
+}
+
 // A ".3do" file: the type id, then the stored object.
 TEST_F(MeshPrimitiveFiles, StoredObjectFilesLoadAndNeverNameThemselves)
 {

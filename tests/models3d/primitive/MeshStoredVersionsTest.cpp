@@ -2,16 +2,24 @@
 // field as each version laid them out (a narrow model path and texture file
 // before 27, the layer words of versions 4 to 21, 16-bit buffer indices in
 // version 18, the vertex buffer's record from 9, the link from 24), read
-// back to the same model; and the link flag word of old layers widened.
+// back to the same model; and the bytes version 27 writes for a small
+// textured quad, compared with the golden copy in tests/data.
 
 #include "MeshPrimitiveTestSupport.h"
 #include "models3d/cameras_lights/CameraLightTestSupport.h"
 
 #include "models3d/primitive/WavefrontPrimitive.h"
+#include "models3d/wavefront/ObjReader.h"
 #include "models3d/sorttree/DepthSortTree.h"
 #include "render/3DObjectVBO.h"
 
+#include "support/TempDir.h"
+
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -170,6 +178,36 @@ TEST(MeshStoredVersions, EveryVersionFromSixReadsItsLayout)
         EXPECT_STREQ(loaded.GetLinkInfo().table, v >= 24 ? "teams" : "");
         EXPECT_EQ(loaded.GetNarrowName(), v >= 26 ? "Teams" : "");
     }
+}
+
+// Version 27 of a quad with one textured material and a linked layer, its
+// identities fixed: the bytes after the base primitive's part.
+TEST(MeshStoredVersions, VersionTwentySevenWritesTheGoldenBytes)
+{
+    orvia::PromptCollector prompts;
+    CWavefrontPrimitive quad;
+    quad.AttachModel(orvia::ReadObjModelText(QStringLiteral("/golden/quad.obj"),
+                                             "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+                                             "g face\nf 1/1 2/2 3/3 4/4\n",
+                                             0, &quad));
+    ASSERT_TRUE(quad.FinishLoad());
+    quad.SetModelPathMember(QStringLiteral("/golden/quad.obj"));
+    orvia::MaterialLayer& material = *quad.GetModel()->materials.at(0);
+    material.identity = QStringLiteral("{00112233-4455-6677-8899-aabbccddeeff}");
+    material.kind = orvia::TextureLayerKind::File;
+    material.textureFile = QStringLiteral("logo.png");
+    material.linkFlags = 0x80;
+    const Bytes all = StorePrimitive(quad);
+    const Bytes base = orvia::test::stream::Store([&quad](CArchive& ar) { quad.CPrimitive::Serialize(ar); });
+    const Bytes mesh(all.begin() + static_cast<std::ptrdiff_t>(base.size()), all.end());
+    const std::string golden = orvia::test::testDataDir() + "/models3d/mesh_v27.bin";
+    if (std::getenv("ORVIA_UPDATE_REFERENCES")) {
+        QFile file(QString::fromStdString(golden));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(mesh.data()), static_cast<qint64>(mesh.size()));
+    }
+    const std::string expected = orvia::test::readFile(golden);
+    EXPECT_EQ(std::string(mesh.begin(), mesh.end()), expected);
 }
 
 } // namespace
