@@ -33,6 +33,10 @@ set(ORVIA_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options of the test prog
 # they would run several times slower, so they compile on their own (outside
 # the unity batches) with these options instead, e.g. -O1.
 set(ORVIA_TEST_HOT_COMPILE_OPTIONS "" CACHE STRING "Compile options of the test files in ORVIA_TEST_HOT_FILES")
+# Extra compile options of the benchmark programs' own files, e.g.
+# -fno-sanitize=fuzzer-no-link in the ci build: no fuzz target links them, so
+# they need no coverage counters (docs/build-speed.md).
+set(ORVIA_BENCH_COMPILE_OPTIONS "" CACHE STRING "Compile options of the benchmark programs' own files")
 set(ORVIA_TEST_HOT_FILES
   tests/app/OnAirScenarios.cpp
   tests/output/virtual/DamageTrackingTest.cpp
