@@ -434,6 +434,9 @@ public:
 
     // ---- editing state the main frame hands the view ----
     int32_t GetTransformTool() const { return m_nTransformTool; }
+    // What a left-button drag does now (the chosen tool unless the hover
+    // changed it; see CanvasMouseModes.h).
+    int32_t GetMouseMode() const { return m_mouse.mode; }
     void SetTransformTool(int32_t tool);
     int32_t GetCoordinateSpace() const { return m_nCoordinateSpace; }
     void SetCoordinateSpace(int32_t space);
@@ -975,9 +978,6 @@ private:
     // (300 + its handle; the window remembers which, else -1) or an
     // auto-spacing group's guide (400 to 407), or -1.
     int32_t HoverHandleAt(uint32_t flags, const QPoint& point);
-    // What a left-button drag does now (the chosen tool unless the hover
-    // changed it; see CanvasMouseModes.h).
-    int32_t GetMouseMode() const { return m_mouse.mode; }
     // The pointer of the current mouse mode.
     void ShowModeCursor();
     // Over a manipulator or motion-path handle in the hits last collected

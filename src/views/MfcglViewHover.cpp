@@ -12,10 +12,15 @@
 #include "text/window/Window2D.h"
 #include "views/CanvasMouseModes.h"
 
+#include <algorithm>
+
 namespace {
 
 // The hover's pick rectangle.
 constexpr int32_t kHoverPickSide = 8;
+// A text window's handles past the eight of its frame (its move bar and
+// the squares inside its corners) all move it.
+constexpr int32_t kTextMoveHandle = 8;
 // An auto-spacing group's guides.
 constexpr int32_t kFirstGuideId = 400;
 constexpr int32_t kLastGuideId = 407;
@@ -41,7 +46,7 @@ int32_t CMfcglView::HoverHandleAt(uint32_t flags, const QPoint& point)
         // (a turned window's frame does not size).
         window->SetRowHandleMode(kNoManipulatorAxis);
         if (HandleAtPoint(point) >= 0)
-            return static_cast<int32_t>(kNameTextHandleFirst) + window->GetRowHandleMode();
+            return static_cast<int32_t>(kNameTextHandleFirst) + std::min(window->GetRowHandleMode(), kTextMoveHandle);
         window->SetRowHandleMode(kNoManipulatorAxis);
         return -1;
     }
