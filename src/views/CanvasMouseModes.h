@@ -12,20 +12,20 @@
 namespace orvia::views {
 
 // The chosen tools' modes.
-constexpr int32_t kModeMove = 0;
-constexpr int32_t kModeRotate = 1;
-constexpr int32_t kModeScale = 2;
-constexpr int32_t kModeCentre = 3;
+inline constexpr int32_t kModeMove = 0;
+inline constexpr int32_t kModeRotate = 1;
+inline constexpr int32_t kModeScale = 2;
+inline constexpr int32_t kModeCentre = 3;
 // Resizing by a corner or edge handle: both directions (the falling and the
 // rising diagonal), across only, up and down only.
-constexpr int32_t kModeSizeFalling = 4;
-constexpr int32_t kModeSizeRising = 5;
-constexpr int32_t kModeSizeAcross = 6;
-constexpr int32_t kModeSizeUpDown = 7;
+inline constexpr int32_t kModeSizeFalling = 4;
+inline constexpr int32_t kModeSizeRising = 5;
+inline constexpr int32_t kModeSizeAcross = 6;
+inline constexpr int32_t kModeSizeUpDown = 7;
 // Moving by a text window's move handle or a template's box.
-constexpr int32_t kModeMoveHandle = 8;
+inline constexpr int32_t kModeMoveHandle = 8;
 // Picking a colour from the picture.
-constexpr int32_t kModePickColour = 9;
+inline constexpr int32_t kModePickColour = 9;
 
 // The mode a handle id gives: a text window's handles (300 to 308), a
 // template's or an auto-spacing group's (400 to 408) and a template's box
