@@ -32,6 +32,9 @@ struct CanvasMouseState
     // The last mouse point (canvas pixels, y from the top); the drag steps
     // are taken from it.
     QPointF last;
+    // What a left-button drag does: the chosen tool, or the mode a handle
+    // under the pointer chose (CanvasMouseModes.h).
+    int32_t mode = 0;
     // The press point mapped into the current view angle.
     QPoint viewAnglePoint;
     // The mouse-key flags the last release had.

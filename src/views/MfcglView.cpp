@@ -312,6 +312,8 @@ void CMfcglView::InvalidateWhole()
 
 void CMfcglView::SetTransformTool(int32_t tool)
 {
+    // Choosing a tool sets the mouse mode too.
+    m_mouse.mode = tool;
     if (tool == m_nTransformTool)
         return;
     m_nTransformTool = tool;

@@ -83,6 +83,7 @@ class IFrameBufferManager;
 
 namespace orvia::views {
 class CAxisLabelFont;
+class ISurfacePage;
 } // namespace orvia::views
 
 class CMfcglView : public CFBView,
@@ -433,6 +434,9 @@ public:
 
     // ---- editing state the main frame hands the view ----
     int32_t GetTransformTool() const { return m_nTransformTool; }
+    // What a left-button drag does now (the chosen tool unless the hover
+    // changed it; see CanvasMouseModes.h).
+    int32_t GetMouseMode() const { return m_mouse.mode; }
     void SetTransformTool(int32_t tool);
     int32_t GetCoordinateSpace() const { return m_nCoordinateSpace; }
     void SetCoordinateSpace(int32_t space);
@@ -712,7 +716,16 @@ public:
     // Decodes the hit buffer for the (selected) node: the id hit (a text
     // window's or an object's), or -1; a handle's name goes to `handle`:
     // one of the node's manipulator handles wins over the node's body.
+    // It also records what the pick selected of the node: its sub-element,
+    // sub-object (moving an Alt walk on) and surface.
     int32_t ClassifyHits(CNode* node, uint32_t flags, int32_t* handle);
+    // The same decoding, leaving the node's sub-element, sub-object (and an
+    // Alt walk through them) and the surface page as they were: for the
+    // pointer's hover and its shape, which must not change what is picked.
+    int32_t PeekHits(CNode* node, uint32_t flags, int32_t* handle);
+    // The decoding both share: the surface page (null for none) is told
+    // the surface picked.
+    int32_t DecodeHits(CNode* node, uint32_t flags, int32_t* handle, orvia::views::ISurfacePage* surfaces);
     // A pick's sub-objects of the node: the index the node had, whether
     // one was selected, Alt's walk and the index the pick settles on.
     struct SubObjectPick
@@ -956,6 +969,22 @@ private:
     // The rubber band of a marquee being dragged (MfcglViewMouse.cpp).
     void PaintMarquee(class QPainter& painter);
     void ShowHandleCursor(const QPoint& point);
+    // The hover (no button): the handle of the edited object under a point
+    // (canvas pixels) chooses the mouse mode, else the chosen tool does;
+    // the pointer shows the mode (a selection-frame handle its own sizing
+    // arrow). The view point is the same point in view pixels.
+    void UpdateHover(uint32_t flags, const QPoint& point, const QPoint& viewPoint);
+    // The handle id of the edited object under a point: a text window's
+    // (300 + its handle; the window remembers which, else -1) or an
+    // auto-spacing group's guide (400 to 407), or -1.
+    int32_t HoverHandleAt(uint32_t flags, const QPoint& point);
+    // The pointer of the current mouse mode.
+    void ShowModeCursor();
+    // Over a manipulator or motion-path handle in the hits last collected
+    // (for the node the mouse works on: its outermost group unless Shift is
+    // held) the pointer becomes the arrow: true. False elsewhere, the
+    // pointer unchanged. What is picked does not change.
+    bool CheckHandleCursor(uint32_t flags);
     // The middle button's drag from one view point to the next pans the
     // current view angle.
     void PanByMouse(const QPoint& from, const QPoint& to);

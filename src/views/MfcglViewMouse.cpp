@@ -26,6 +26,7 @@
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/Window2D.h"
+#include "views/CanvasMouseModes.h"
 #include "views/ports/ColorPicker.h"
 #include "views/ports/HotSpotMarquee.h"
 #include "views/ports/PluginMouseEvents.h"
@@ -158,8 +159,9 @@ void CMfcglView::mouseMoveEvent(QMouseEvent* event)
     NoteMouse(*event);
     const QPoint at = event->position().toPoint();
     if (event->buttons() == Qt::NoButton) {
-        if (!OfferHoverToPlugins(FlagsOf(*event), ViewToCanvas(event->position()).toPoint()))
-            ShowHandleCursor(at);
+        const QPoint canvasPoint = ViewToCanvas(event->position()).toPoint();
+        if (!OfferHoverToPlugins(FlagsOf(*event), canvasPoint))
+            UpdateHover(FlagsOf(*event), canvasPoint, at);
     } else if ((event->buttons() & Qt::LeftButton) && m_mouse.draggingFrameHandle) {
         // A grabbed handle follows the pointer: the step since the last point.
         const QPoint step = at - m_dragFrom;
@@ -292,6 +294,7 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
         if (result == kHitNothing)
             result = CycleHitTest(point.x(), point.y(), flags, false);
     }
+    CheckHandleCursor(flags);
     if (result == kHitTextEditing) {
         // The selected text window took the click (its caret moved).
         SetCursorFromPoint(point);
@@ -540,6 +543,9 @@ void CMfcglView::OnMouseDrag(uint32_t flags, const QPoint& point)
         DragAutoSpacingRegion(flags, dx, dy);
         return;
     }
+    // A resize by a handle that no frame or guide took changes nothing.
+    if (orvia::views::IsResizeMode(m_mouse.mode))
+        return;
     std::vector<CNode*> nodes;
     for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene); node;
          node = m_pDocument->GetNextTimelineNode(node, scene))
@@ -547,8 +553,9 @@ void CMfcglView::OnMouseDrag(uint32_t flags, const QPoint& point)
     m_mouse.multipleNodes = nodes.size() > 1;
     const int32_t frame = GetCurrentFrame();
     for (CNode* node : nodes) {
-        switch (m_nTransformTool) {
+        switch (m_mouse.mode) {
         case kToolMove:
+        case orvia::views::kModeMoveHandle:
             MoveNodeByDelta(flags, dx, dy, node);
             break;
         case kToolRotate:
@@ -655,5 +662,11 @@ void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
     }
     m_mouse.pickedAxis = -1;
     SetCursorFromPoint(point);
+    // The pointer of what lies under the release point now.
+    if (EnsureContextCurrent()) {
+        CollectHits(point.x(), point.y(), kPressPickSide, kPressPickSide);
+        if (!CheckHandleCursor(flags))
+            ShowModeCursor();
+    }
     InvalidateWhole();
 }

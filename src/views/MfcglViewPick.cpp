@@ -329,6 +329,29 @@ bool CMfcglView::PickSubObject(CNode& node, uint32_t index, SubObjectPick& pick)
 
 int32_t CMfcglView::ClassifyHits(CNode* node, uint32_t flags, int32_t* handle)
 {
+    return DecodeHits(node, flags, handle, orvia::Service<orvia::views::ISurfacePage>());
+}
+
+int32_t CMfcglView::PeekHits(CNode* node, uint32_t flags, int32_t* handle)
+{
+    if (!node)
+        return -1;
+    // The decoding writes what it picks of the node; put it back.
+    CPrimitive* primitive = node->GetPrimitive();
+    const int32_t subObject = node->GetSubObjectIndex();
+    const int32_t subElement = primitive ? primitive->GetSubElementIndex() : -1;
+    const bool subObjectSelected = primitive && primitive->IsSubObjectSelected();
+    const int32_t result = DecodeHits(node, flags, handle, nullptr);
+    node->SetSubObjectIndex(subObject);
+    if (primitive) {
+        primitive->SetSubElementIndex(subElement);
+        primitive->SetSubObjectSelected(subObjectSelected);
+    }
+    return result;
+}
+
+int32_t CMfcglView::DecodeHits(CNode* node, uint32_t flags, int32_t* handle, orvia::views::ISurfacePage* surfaces)
+{
     if (!node || !m_pHitBuffer || m_pHitBuffer->GetHitCount() <= 0)
         return -1;
     const int32_t nodeId = node->GetId();
@@ -343,7 +366,6 @@ int32_t CMfcglView::ClassifyHits(CNode* node, uint32_t flags, int32_t* handle)
         primitive->SetSubObjectSelected(false);
     }
     node->SetSubObjectIndex(-1);
-    orvia::views::ISurfacePage* surfaces = orvia::Service<orvia::views::ISurfacePage>();
     bool surfacePicking = false;
     double bestDepth = kFarthestHit;
     int32_t result = -1;

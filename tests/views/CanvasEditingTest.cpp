@@ -310,6 +310,13 @@ protected:
         }
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, modifiers, points.back());
     }
+    // A move with no button held.
+    void Hover(const QPoint& at)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), m_view->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::NoButton, {});
+        QApplication::sendEvent(m_view.get(), &move);
+    }
     CNode* Selected() { return m_document->GetSelectedNode(m_scene); }
     std::set<CNode*> SelectedSet()
     {
@@ -1208,6 +1215,168 @@ TEST_F(CanvasEditing, AGuideOfAnAutoSpacingGroupIsGrabbedAndSizesTheGroupsArea)
         EXPECT_EQ(after[3], before[3]) << "the bottom stays";
         EXPECT_EQ(group->GetDragHandle(), 408) << "the release lets the guide go";
         EXPECT_EQ(Selected(), groupNode);
+    }
+}
+
+TEST_F(CanvasEditing, TheHandleUnderThePointerChoosesWhatADragDoesAndThePointerShowsIt)
+{
+    // The name's text window of the lower third, selected and sizable.
+    ASSERT_NE(ReadSample(1), nullptr);
+    Click(QPoint(200, 360));
+    CNode* name = NodeNamed("Name");
+    ASSERT_EQ(Selected(), name);
+    auto* window = dynamic_cast<CWindow2D*>(name->GetPrimitive());
+    ASSERT_NE(window, nullptr);
+    window->SetSelectMode(1);
+    Draw();
+    // A point of a handle's region in view pixels (the regions count y up
+    // from the bottom): a bar's or a square's middle; for a corner's two
+    // arms a pixel in from where they meet, the corner of the bounds
+    // opposite the one the region leaves out.
+    const auto middleOf = [&](int32_t region) {
+        const std::vector<engine2d::Point32>& polygon = window->GetHandleRegion(region);
+        int32_t left = INT32_MAX, right = INT32_MIN, low = INT32_MAX, high = INT32_MIN;
+        for (const engine2d::Point32& point : polygon) {
+            left = std::min(left, point.x);
+            right = std::max(right, point.x);
+            low = std::min(low, point.y);
+            high = std::max(high, point.y);
+        }
+        const auto has = [&](int32_t x, int32_t y) {
+            return std::any_of(polygon.begin(), polygon.end(),
+                               [&](const engine2d::Point32& point) { return point.x == x && point.y == y; });
+        };
+        QPoint inside((left + right) / 2, (low + high) / 2);
+        for (const int32_t x : {left, right}) {
+            for (const int32_t y : {low, high}) {
+                if (!has(left + right - x, low + high - y))
+                    inside = QPoint(x == left ? x + 1 : x - 1, y == low ? y + 1 : y - 1);
+            }
+        }
+        return QPoint(inside.x(), kCanvas.height - inside.y());
+    };
+    struct HoverCase
+    {
+        const char* what;
+        int32_t tool;
+        int32_t region; // -1: the text, off every handle
+        int32_t mode;
+        Qt::CursorShape cursor;
+    };
+    const HoverCase cases[] = {
+        {"top-left corner", 0, 0, 5, Qt::SizeBDiagCursor},
+        {"top edge", 0, 1, 7, Qt::SizeVerCursor},
+        {"top-right corner", 0, 2, 4, Qt::SizeFDiagCursor},
+        {"right edge", 0, 3, 6, Qt::SizeHorCursor},
+        {"bottom-right corner", 0, 4, 5, Qt::SizeBDiagCursor},
+        {"bottom edge", 0, 5, 7, Qt::SizeVerCursor},
+        {"bottom-left corner", 0, 6, 4, Qt::SizeFDiagCursor},
+        {"left edge", 0, 7, 6, Qt::SizeHorCursor},
+        {"move bar", 0, 8, 8, Qt::SizeAllCursor},
+        {"the move square inside a corner", 0, 9, 8, Qt::SizeAllCursor},
+        {"off the handles: the tool", 0, -1, 0, Qt::ArrowCursor},
+        {"a corner with the rotate tool", 1, 2, 4, Qt::SizeFDiagCursor},
+        {"off the handles: the rotate tool", 1, -1, 1, Qt::OpenHandCursor},
+        {"off the handles: the scale tool", 2, -1, 2, Qt::UpArrowCursor},
+    };
+    for (const HoverCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_view->SetTransformTool(c.tool);
+        Hover(c.region >= 0 ? middleOf(c.region) : QPoint(300, 350));
+        EXPECT_EQ(m_view->GetMouseMode(), c.mode);
+        EXPECT_EQ(m_view->cursor().shape(), c.cursor);
+        EXPECT_EQ(window->GetRowHandleMode(), c.region) << "the window remembers the handle, none off them";
+        EXPECT_EQ(m_view->GetTransformTool(), c.tool) << "the tool stays chosen";
+    }
+    // Choosing a tool sets the mode as well.
+    Hover(middleOf(1));
+    ASSERT_EQ(m_view->GetMouseMode(), 7);
+    m_view->SetTransformTool(3);
+    EXPECT_EQ(m_view->GetMouseMode(), 3);
+}
+
+TEST_F(CanvasEditing, AGuideOfAnAutoSpacingGroupUnderThePointerSizesAndTheHoverPicksNothing)
+{
+    // A vertical group whose area runs from canvas y 100 to 300; its top
+    // guide sizes the area up and down.
+    auto* group = new CAutoSpacingPrimitive();
+    CNode* groupNode = m_view->CreateNode(group, QStringLiteral("Agenda"), 0.0, 0.0, 1.0, 1.0, false, 0, -1);
+    groupNode->AddRef();
+    ASSERT_GE(m_scene->AddLink(groupNode, nullptr, -1, true), 0);
+    groupNode->Release();
+    group->SetRegionBounds(100.0, 540.0, 100.0, 300.0);
+    AddBox("One", 300, 150, 40, 20, groupNode);
+    m_view->SetOutlinesShown(true);
+    m_document->UpdateAllViews(nullptr, hint::kSelectNode, groupNode);
+    ASSERT_EQ(Selected(), groupNode);
+    Draw();
+    const QImage frame = m_view->GetLastFrame();
+    int topGuide = -1;
+    for (int y = 0; y < frame.height() && topGuide < 0; ++y) {
+        const QRgb p = frame.pixel(200, y);
+        if (qGreen(p) > 200 && qRed(p) < 60 && qBlue(p) < 60)
+            topGuide = y;
+    }
+    ASSERT_GE(topGuide, 0);
+    // The hover's pick leaves what the group had picked as it was.
+    groupNode->SetSubObjectIndex(2);
+    group->SetSubElementIndex(1);
+    group->SetSubObjectSelected(true);
+    struct GuideCase
+    {
+        const char* what;
+        QPoint at;
+        int32_t mode;
+        Qt::CursorShape cursor;
+    };
+    const GuideCase cases[] = {
+        {"on the top guide", QPoint(200, topGuide + 1), 7, Qt::SizeVerCursor},
+        {"inside the area", QPoint(200, 200), 0, Qt::ArrowCursor},
+    };
+    for (const GuideCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Hover(c.at);
+        EXPECT_EQ(m_view->GetMouseMode(), c.mode);
+        EXPECT_EQ(m_view->cursor().shape(), c.cursor);
+        EXPECT_EQ(group->GetDragHandle(), 408) << "a hover grabs no guide";
+        EXPECT_EQ(groupNode->GetSubObjectIndex(), 2);
+        EXPECT_EQ(group->GetSubElementIndex(), 1);
+        EXPECT_TRUE(group->IsSubObjectSelected());
+    }
+}
+
+TEST_F(CanvasEditing, APressOrAReleaseOverAManipulatorHandleShowsTheArrow)
+{
+    // The selected box's X handle reaches out to the right of it.
+    CNode* box = AddBox("Box", 320, 200, 80, 80);
+    Click(QPoint(360, 240));
+    ASSERT_EQ(Selected(), box);
+    m_view->SetTransformTool(1);
+    struct PointerCase
+    {
+        const char* what;
+        QPoint press;
+        QPoint release;
+        Qt::CursorShape pressed; // the pointer while the button is down
+        Qt::CursorShape released;
+    };
+    const PointerCase cases[] = {
+        {"on the X handle and back", QPoint(430, 240), QPoint(430, 240), Qt::ArrowCursor, Qt::ArrowCursor},
+        {"on the body", QPoint(340, 265), QPoint(340, 265), Qt::OpenHandCursor, Qt::OpenHandCursor},
+        {"from the body onto the handle", QPoint(340, 265), QPoint(430, 240), Qt::OpenHandCursor,
+         Qt::ArrowCursor},
+    };
+    for (const PointerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Draw();
+        Hover(c.press);
+        ASSERT_EQ(m_view->GetMouseMode(), 1) << "the manipulator leaves the mode to the tool";
+        ASSERT_EQ(m_view->cursor().shape(), Qt::OpenHandCursor);
+        QTest::mousePress(m_view.get(), Qt::LeftButton, {}, c.press);
+        EXPECT_EQ(m_view->cursor().shape(), c.pressed);
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, c.release);
+        EXPECT_EQ(m_view->cursor().shape(), c.released);
+        EXPECT_EQ(Selected(), box);
     }
 }
 

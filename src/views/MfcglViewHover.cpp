@@ -1,0 +1,90 @@
+// The canvas view's hover: with no button held, the handle of the edited
+// object under the pointer chooses what the next drag does (the mouse mode)
+// and the pointer shows it; off every handle the chosen tool decides. A
+// press or release over a manipulator or motion-path handle shows the arrow.
+
+#include "views/MfcglView.h"
+
+#include "document/TimelineDoc.h"
+#include "objects2d/spacing/AutoSpacingPrimitive.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "text/window/Window2D.h"
+#include "views/CanvasMouseModes.h"
+
+#include <algorithm>
+
+namespace {
+
+// The hover's pick rectangle.
+constexpr int32_t kHoverPickSide = 8;
+// A text window's handles past the eight of its frame (its move bar and
+// the squares inside its corners) all move it.
+constexpr int32_t kTextMoveHandle = 8;
+// An auto-spacing group's guides.
+constexpr int32_t kFirstGuideId = 400;
+constexpr int32_t kLastGuideId = 407;
+
+} // namespace
+
+void CMfcglView::UpdateHover(uint32_t flags, const QPoint& point, const QPoint& viewPoint)
+{
+    m_mouse.multipleNodes = false;
+    m_mouse.mode = orvia::views::MouseModeOfHandle(HoverHandleAt(flags, point), m_nTransformTool);
+    // The selection frame's handles show the way they size the selection.
+    const int32_t frameHandle = SelectionHandleAt(viewPoint);
+    if (frameHandle >= 0 && frameHandle < 8)
+        ShowHandleCursor(viewPoint);
+    else
+        ShowModeCursor();
+}
+
+int32_t CMfcglView::HoverHandleAt(uint32_t flags, const QPoint& point)
+{
+    if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false)); window && window->GetOwnerNode()) {
+        // The window remembers the handle under the pointer, none elsewhere
+        // (a turned window's frame does not size).
+        window->SetRowHandleMode(kNoManipulatorAxis);
+        if (HandleAtPoint(point) >= 0)
+            return static_cast<int32_t>(kNameTextHandleFirst) + std::min(window->GetRowHandleMode(), kTextMoveHandle);
+        window->SetRowHandleMode(kNoManipulatorAxis);
+        return -1;
+    }
+    CAutoSpacingPrimitive* group = GetSelectedSpacingGroup();
+    CNode* owner = group ? group->GetOwnerNode() : nullptr;
+    if (!owner || !EnsureContextCurrent() || CollectHits(point.x(), point.y(), kHoverPickSide, kHoverPickSide) <= 0)
+        return -1;
+    int32_t handle = -1;
+    PeekHits(owner, flags, &handle);
+    return handle >= kFirstGuideId && handle <= kLastGuideId ? handle : -1;
+}
+
+void CMfcglView::ShowModeCursor()
+{
+    // The arrow is the view's own pointer: none set.
+    const Qt::CursorShape shape = orvia::views::CursorOfMouseMode(m_mouse.mode);
+    if (shape == Qt::ArrowCursor)
+        unsetCursor();
+    else
+        setCursor(shape);
+}
+
+bool CMfcglView::CheckHandleCursor(uint32_t flags)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!m_pDocument || !scene)
+        return false;
+    CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene);
+    if (!node)
+        node = m_pDocument->GetSelectedNode(scene);
+    node = node ? GetTopLevelNode(node, flags) : nullptr;
+    if (!node)
+        return false;
+    // A handle counts even where the arm reaches past the object's body.
+    int32_t handle = -1;
+    PeekHits(node, flags, &handle);
+    if (handle < static_cast<int32_t>(kNameManipulatorFirst))
+        return false;
+    unsetCursor();
+    return true;
+}
