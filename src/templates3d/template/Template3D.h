@@ -60,6 +60,7 @@ class CRichTextPara;
 namespace orvia {
 class ICharacterMovie;
 class ITemplateTextCommands;
+class ITemplateCanvasView;
 }
 
 class C3DTemplate : public CPrimitive,
@@ -637,6 +638,9 @@ private:
     // column-major matrix, read from the current GL context (identity
     // without one).
     std::array<double, 16> NodeMatrixAt(int32_t frame, int32_t field);
+    // The character nodes of `nodes` handed to the canvas view to release;
+    // the nodes it did not take.
+    std::vector<CNode*> HandCharactersToView(orvia::ITemplateCanvasView& view, const std::vector<CNode*>& nodes);
     struct TextState;
     // Lays a new text out (the current one again when null) and finishes
     // as Relayout does: nodes left without a glyph go, the text is wrapped
