@@ -45,6 +45,7 @@
 #include "scene/graph/SceneSettingCatalogue.h"
 #include "ui/CanvasBulletParts.h"
 #include "ui/CanvasViewPort.h"
+#include "app/TemplateCanvasView.h"
 #include "ui/DocumentDialogs.h"
 #include "ui/MessageNumberField.h"
 #include "ui/QtPreferencePages.h"

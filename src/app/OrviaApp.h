@@ -71,6 +71,7 @@ class CCanvasDocumentOwner;
 class CSpacingAreaMemory;
 class CCanvasOutputs;
 class CCanvasViewPort;
+class CTemplateCanvasView;
 class CDocumentDialogs;
 class CDocumentStreamSections;
 class CFrameBufferChannelControl;
@@ -404,6 +405,8 @@ private:
     std::unique_ptr<CCanvasBulletParts> m_bulletParts;
     // The canvas view as the main frame's reads and plays use it.
     std::unique_ptr<orvia::CCanvasViewPort> m_canvasPort;
+    // The canvas view as the 3D templates reach it, while the view exists.
+    std::unique_ptr<orvia::CTemplateCanvasView> m_templateCanvasView;
     // The canvas frame's message-number bar as the document uses it.
     std::unique_ptr<orvia::CMessageNumberField> m_messageNumberField;
     // The document's dialogs on the main window.

@@ -31,6 +31,7 @@
 #include "document/ports/InputState.h"
 #include "ui/CanvasBulletParts.h"
 #include "ui/CanvasViewPort.h"
+#include "app/TemplateCanvasView.h"
 #include "ui/DocumentDialogs.h"
 #include "ui/MessageBoxPresenter.h"
 #include "ui/QtPreferencePages.h"
@@ -127,6 +128,8 @@ void COrviaApp::CreateCanvasView()
     view->ApplyBackgroundSettings();
     m_canvasPort = std::make_unique<orvia::CCanvasViewPort>(*view);
     orvia::InstallService<orvia::ICanvasView>(m_canvasPort.get());
+    m_templateCanvasView = std::make_unique<orvia::CTemplateCanvasView>(*view);
+    orvia::InstallService<orvia::ITemplateCanvasView>(m_templateCanvasView.get());
     if (CChildFrame* frame = m_mainFrame->GetChildFrame()) {
         m_messageNumberField = std::make_unique<orvia::CMessageNumberField>(frame->MessageNumberField(), *m_document);
         orvia::InstallService<orvia::IMessageNumberBar>(m_messageNumberField.get());
@@ -315,6 +318,8 @@ void COrviaApp::DetachCanvasView()
         m_bulletParts.reset();
         orvia::InstallService<orvia::ICanvasView>(nullptr);
         m_canvasPort.reset();
+        orvia::InstallService<orvia::ITemplateCanvasView>(nullptr);
+        m_templateCanvasView.reset();
     }
     // The buffers' GL objects were made on the canvas view's context: they
     // go while it still exists.

@@ -16,6 +16,9 @@
 //                                wParam 2, lParam on   the mode is set without the toggle's side effects; 0
 //   UWM_VIEW_BACKGROUND_SIZE     lParam flag           944 (a background record's size) for a flag, else 0
 //   UWM_VIEW_SELECT_NODE         NodeRequest           a node of the current scene is selected; 1, else 0
+//   UWM_VIEW_RELEASE_CHARACTERS  CCharacterNodeRelease the character nodes a 3D template let go of
+//                                                      leave their scene, with the view's context
+//                                                      current; how many went
 //
 // The others wait for the subsystems that serve them (custom properties, the
 // property manager, the automation layer's text services, the clip device,

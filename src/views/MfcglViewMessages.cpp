@@ -15,6 +15,7 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "views/CanvasViewMessages.h"
+#include "views/CharacterNodeRelease.h"
 
 namespace {
 
@@ -105,6 +106,14 @@ intptr_t CMfcglView::OnPrivateMessage(uint32_t message, uintptr_t wParam, intptr
         m_pDocument->SetSelectedNode(request->node, scene);
         m_pDocument->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kSelectNode, 1), request->node);
         return 1;
+    }
+    case orvia::msg::UWM_VIEW_RELEASE_CHARACTERS: {
+        CCharacterNodeRelease* release = orvia::PayloadValue<CCharacterNodeRelease>(payload);
+        if (!release)
+            return 0;
+        // The nodes' GL objects go with them: a context must be current.
+        MakeCurrent();
+        return release->Carry();
     }
     default:
         break;

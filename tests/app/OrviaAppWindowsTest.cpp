@@ -5,6 +5,11 @@
 // position lock read from the main frame's preferences.
 
 #include "app/OrviaApp.h"
+#include "platform/dispatch/HResult.h"
+#include "scene/node/Node.h"
+#include "templates3d/ports/TemplateCanvasView.h"
+#include "templates3d/template/Template3D.h"
+#include "views/MfcglView.h"
 
 #include "automation/root/OrviaObject.h"
 #include "scene/graph/SceneGraph.h"
@@ -510,6 +515,38 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         call(root, "FrameRate", orvia::DISPATCH_PROPERTYPUT, {Variant::FromR4(rate)});
         canvas->Release();
         root->Release();
+    }
+
+    // A 3D template in the canvas's scene makes its character nodes through
+    // the canvas view; the node of a letter a new text no longer has stays
+    // until the view hears its release message on its own thread, then
+    // leaves the scene, and the template's node is held only meanwhile.
+    {
+        ASSERT_NE(orvia::Service<orvia::ITemplateCanvasView>(), nullptr) << "installed with the canvas view";
+        CSceneGraph* scene = app.GetTimelineDoc()->GetCurrentScene();
+        ASSERT_NE(scene, nullptr);
+        auto* textTemplate = new C3DTemplate;
+        auto* templateNode = new CNode(textTemplate, scene, true);
+        ASSERT_GE(scene->AddLink(templateNode, nullptr, -1, true), 0);
+        const auto childCount = [templateNode] {
+            int count = 0;
+            for (CNode* child = templateNode->GetNextChild(nullptr); child; child = templateNode->GetNextChild(child))
+                ++count;
+            return count;
+        };
+        CMfcglView::FlushMessages();
+        ASSERT_EQ(textTemplate->ParseRtf("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0 Hx}"), orvia::S_OK);
+        CMfcglView::FlushMessages();
+        const int lettersBefore = childCount();
+        ASSERT_GE(lettersBefore, 2);
+        const int32_t referencesBefore = templateNode->GetRefCount();
+        ASSERT_EQ(textTemplate->ParseRtf("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0 Hy}"), orvia::S_OK);
+        EXPECT_GT(childCount(), lettersBefore) << "the dropped nodes wait for the view";
+        EXPECT_EQ(templateNode->GetRefCount(), referencesBefore + 1) << "the template's node is held meanwhile";
+        CMfcglView::FlushMessages();
+        EXPECT_EQ(childCount(), lettersBefore);
+        EXPECT_EQ(templateNode->GetRefCount(), referencesBefore);
+        scene->RemoveNode(templateNode, true, false);
     }
 
     EXPECT_EQ(app.ExitInstance(), 0);

@@ -10,9 +10,11 @@
 // nodes itself in its scene and hands the nodes it lets go of to its
 // scene's release queue (CNodeReleaseQueue).
 //
-// Implemented by: the canvas view, not built yet
+// Implemented by: CTemplateCanvasView (src/app/), over the canvas view; the
+// view takes released characters out of their scene on its own thread.
 
 #include <cstdint>
+#include <vector>
 
 class C3DTemplate;
 class CCharacterPrimitive;
@@ -51,6 +53,13 @@ public:
     virtual void ReleaseContext() = 0;
     // Whether the view shows the scene (its current frame buffer's).
     virtual bool ShowsScene(const CSceneGraph* scene) const = 0;
+    // Hands the characters a template let go of to the view, which takes
+    // their nodes out of the scene on its own thread; the template's node
+    // and theirs stay alive until then. With `wait` the caller waits until
+    // the view has done so. False when the view cannot take them (the
+    // caller then releases them itself).
+    virtual bool ReleaseCharacters(C3DTemplate* owner, const std::vector<CCharacterPrimitive*>& characters,
+                                   bool wait) = 0;
 };
 
 } // namespace orvia

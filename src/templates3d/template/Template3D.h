@@ -60,6 +60,7 @@ class CRichTextPara;
 namespace orvia {
 class ICharacterMovie;
 class ITemplateTextCommands;
+class ITemplateCanvasView;
 }
 
 class C3DTemplate : public CPrimitive,
@@ -467,11 +468,19 @@ public:
     bool ApplyGlyphScale(CCharacterPrimitive& character) const;
     // The text frame on the output in pixels, rows counted from the top:
     // left and right, the lower and the upper edge's row, the frame taken
-    // at the fit scales, relative to where the template's origin shows when
-    // asked; false without a camera or an output.
-    bool GetTextBoxScreenRect(double* left, double* right, double* lowerY, double* upperY, bool relativeToOrigin) const;
-    // Its size rounded up, with three pixels of room on every side.
-    bool GetTextBoxScreenSize(int32_t* width, int32_t* height) const;
+    // at the fit scales. With `nodeTransform` the template's own
+    // transformation at `frame` and `field` (-1: the current ones) moves the
+    // frame first (it needs a current GL context to be read; without one the
+    // frame stays where it is); relative to where the template's origin
+    // shows when asked; with `frameBufferViewport` the whole output raster
+    // is the viewport, not the current view angle's. False without a camera
+    // or an output.
+    bool GetTextBoxScreenRect(double* left, double* right, double* lowerY, double* upperY, bool nodeTransform,
+                              bool relativeToOrigin, int32_t frame = -1, int32_t field = -1,
+                              bool frameBufferViewport = false);
+    // Its size rounded up, with three pixels of room on every side, at a
+    // frame and field (-1: the current ones).
+    bool GetTextBoxScreenSize(int32_t* width, int32_t* height, int32_t frame = -1, int32_t field = -1);
     // The template's box from the extents of its lines' glyph nodes (up to
     // the wrap line while a fit pass restarts there); X and Y 0 and false
     // before initialisation or without text; a box nothing measured has X
@@ -625,6 +634,13 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
+    // The template's own transformation at a frame and field as a
+    // column-major matrix, read from the current GL context (identity
+    // without one).
+    std::array<double, 16> NodeMatrixAt(int32_t frame, int32_t field);
+    // The character nodes of `nodes` handed to the canvas view to release;
+    // the nodes it did not take.
+    std::vector<CNode*> HandCharactersToView(orvia::ITemplateCanvasView& view, const std::vector<CNode*>& nodes);
     struct TextState;
     // Lays a new text out (the current one again when null) and finishes
     // as Relayout does: nodes left without a glyph go, the text is wrapped

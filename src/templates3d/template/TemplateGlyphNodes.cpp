@@ -353,6 +353,10 @@ void C3DTemplate::CommitNodeChanges()
     for (CNode* node : nodes)
         m_selectedNodes.EraseNode(node);
     if (CSceneGraph* scene = GetSceneGraph()) {
+        // Characters leave on the canvas view's thread when there is a view;
+        // whatever it does not take goes through the scene's release queue.
+        if (orvia::ITemplateCanvasView* view = orvia::Service<orvia::ITemplateCanvasView>())
+            nodes = HandCharactersToView(*view, nodes);
         scene->GetNodeReleaseQueue().Queue(nodes);
         return;
     }
@@ -361,6 +365,22 @@ void C3DTemplate::CommitNodeChanges()
         if (CNode* parent = node->GetParent(); parent && parent != node)
             parent->RemoveChild(node);
     }
+}
+
+std::vector<CNode*> C3DTemplate::HandCharactersToView(orvia::ITemplateCanvasView& view,
+                                                      const std::vector<CNode*>& nodes)
+{
+    std::vector<CCharacterPrimitive*> characters;
+    std::vector<CNode*> others;
+    for (CNode* node : nodes) {
+        if (auto* character = node ? dynamic_cast<CCharacterPrimitive*>(node->GetPrimitive()) : nullptr)
+            characters.push_back(character);
+        else
+            others.push_back(node);
+    }
+    if (characters.empty() || view.ReleaseCharacters(this, characters, false))
+        return others;
+    return nodes;
 }
 
 bool C3DTemplate::IsWrapSpace(const CRichTextPara& text, int32_t index)

@@ -11,7 +11,10 @@
 #include "templates3d/template/Template3D.h"
 
 #include "core/types/FontData.h"
+#include "gl/CGL.h"
 #include "gl/CS.h"
+#include "gl/GLSelect.h"
+#include "platform/gl/GLHeaders.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/CameraRole.h"
 #include "scene/ports/SceneOutput.h"
@@ -21,6 +24,7 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -76,6 +80,30 @@ bool CameraViewOf(CSceneGraph* scene, const orvia::ISceneOutput* output, CameraV
         view->viewport = {0, 0, raster.width, raster.height};
     }
     return view->viewport[2] > 0 && view->viewport[3] > 0;
+}
+
+// The whole output raster as the viewport.
+bool RasterViewport(CSceneGraph* scene, const orvia::ISceneOutput* output, CameraView* view)
+{
+    CS raster;
+    if (!scene || !output || !output->GetCanvasStandard(*scene, &raster) || raster.width <= 0 || raster.height <= 0)
+        return false;
+    view->viewport = {0, 0, raster.width, raster.height};
+    return true;
+}
+
+Matrix Product(const Matrix& a, const Matrix& b)
+{
+    Matrix out{};
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            double sum = 0.0;
+            for (int k = 0; k < 4; ++k)
+                sum += a[k * 4 + r] * b[c * 4 + k];
+            out[c * 4 + r] = sum;
+        }
+    }
+    return out;
 }
 
 // The pixels one world unit along X (along Y when `vertical`) covers on the
@@ -159,11 +187,20 @@ bool C3DTemplate::ApplyGlyphScale(CCharacterPrimitive& character) const
 }
 
 bool C3DTemplate::GetTextBoxScreenRect(double* left, double* right, double* lowerY, double* upperY,
-                                       bool relativeToOrigin) const
+                                       bool nodeTransform, bool relativeToOrigin, int32_t frame, int32_t field,
+                                       bool frameBufferViewport)
 {
     CameraView view;
     if (!CameraViewOf(GetSceneGraph(), GetFrameBuffer(), &view))
         return false;
+    if (frameBufferViewport && !RasterViewport(GetSceneGraph(), GetFrameBuffer(), &view))
+        return false;
+    if (frame < 0)
+        frame = GetCurrentFrame();
+    if (field < 0)
+        field = GetCurrentField();
+    if (nodeTransform)
+        view.modelView = Product(view.modelView, NodeMatrixAt(frame, field));
     const double scaleW = GetSizeToFitScaleW() != 0.0 ? GetSizeToFitScaleW() : 1.0;
     const double scaleH = GetSizeToFitScaleH() != 0.0 ? GetSizeToFitScaleH() : 1.0;
     const std::array<double, 4>& box = m_editor.GetBox();   // left, right, top, bottom
@@ -191,10 +228,32 @@ bool C3DTemplate::GetTextBoxScreenRect(double* left, double* right, double* lowe
     return true;
 }
 
-bool C3DTemplate::GetTextBoxScreenSize(int32_t* width, int32_t* height) const
+std::array<double, 16> C3DTemplate::NodeMatrixAt(int32_t frame, int32_t field)
+{
+    Matrix matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    CGL* gl = GL(ContextTypeCurrent);
+    CNode* node = GetOwnerNode();
+    if (!gl || !node)
+        return matrix;
+    // The transformation is built on the GL model-view stack, as a draw
+    // builds it: on a pushed identity, read back, the stack left as it was.
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->PushMatrix();
+    gl->LoadIdentity();
+    Transform(node->GetAnimationState(frame, field), frame, field, true, true, true, true);
+    double read[16] = {};
+    gl->GetDoublev(GL_MODELVIEW_MATRIX, read);
+    gl->PopMatrix();
+    // A context that answers nothing leaves zeros: the frame stays put.
+    if (read[15] != 0.0)
+        std::copy(std::begin(read), std::end(read), matrix.begin());
+    return matrix;
+}
+
+bool C3DTemplate::GetTextBoxScreenSize(int32_t* width, int32_t* height, int32_t frame, int32_t field)
 {
     double l = 0.0, r = 0.0, lower = 0.0, upper = 0.0;
-    if (!GetTextBoxScreenRect(&l, &r, &lower, &upper, false))
+    if (!GetTextBoxScreenRect(&l, &r, &lower, &upper, false, false, frame, field, false))
         return false;
     // Three pixels of room on every side.
     constexpr int32_t kScreenBoxMargin = 6;

@@ -9,6 +9,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/CameraRole.h"
+#include "support/gl/HostGLSurfaceTest.h"
 #include "support/scene/FakeSceneOutput.h"
 #include "support/scene/SceneTestSupport.h"
 #include "templates3d/template/Template3D.h"
@@ -124,13 +125,13 @@ TEST_F(TemplateViewScale, TheTextBoxOnTheScreen)
     m_camera->pixelUnits = true;
     m_template->Editor().SetBox(0.0, 10.2, 2.0, -2.0);
     double left = 0, right = 0, lower = 0, upper = 0;
-    ASSERT_TRUE(m_template->GetTextBoxScreenRect(&left, &right, &lower, &upper, false));
+    ASSERT_TRUE(m_template->GetTextBoxScreenRect(&left, &right, &lower, &upper, false, false));
     // The origin shows in the middle of the raster; rows count from the top.
     EXPECT_NEAR(left, 960.0, 1e-9);
     EXPECT_NEAR(right, 970.2, 1e-9);
     EXPECT_NEAR(lower, 542.0, 1e-9);
     EXPECT_NEAR(upper, 538.0, 1e-9);
-    ASSERT_TRUE(m_template->GetTextBoxScreenRect(&left, &right, &lower, &upper, true));
+    ASSERT_TRUE(m_template->GetTextBoxScreenRect(&left, &right, &lower, &upper, false, true));
     EXPECT_NEAR(left, 0.0, 1e-9);
     EXPECT_NEAR(right, 10.2, 1e-9);
     EXPECT_NEAR(lower, 2.0, 1e-9);
@@ -142,6 +143,83 @@ TEST_F(TemplateViewScale, TheTextBoxOnTheScreen)
     EXPECT_EQ(height, 10);
     m_scene.SetDefaultFrameBuffer(nullptr);
     EXPECT_FALSE(m_template->GetTextBoxScreenSize(&width, &height));
+}
+
+// An output that draws its current view angle in the left half of its
+// raster's width and height.
+class HalfViewAngleOutput : public FakeSceneOutput
+{
+public:
+    bool GetViewAngleViewport(int32_t viewport[4]) const override
+    {
+        viewport[0] = 0;
+        viewport[1] = 0;
+        viewport[2] = kRasterWidth / 2;
+        viewport[3] = kRasterHeight / 2;
+        return true;
+    }
+};
+
+TEST_F(TemplateViewScale, TheTextBoxOnTheScreenInTheViewAngleOrTheWholeRaster)
+{
+    HalfViewAngleOutput output;
+    output.canvasStandard = CS::ForSize(kRasterWidth, kRasterHeight);
+    m_scene.SetDefaultFrameBuffer(&output);
+    m_camera->pixelUnits = true;
+    m_template->Editor().SetBox(0.0, 10.2, 2.0, -2.0);
+    const struct
+    {
+        const char* name;
+        bool frameBufferViewport;
+        double left, right, lower, upper;
+    } cases[] = {{"the view angle's viewport", false, 480.0, 485.1, 271.0, 269.0},
+                 {"the frame buffer's raster", true, 960.0, 970.2, 542.0, 538.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double left = 0, right = 0, lower = 0, upper = 0;
+        ASSERT_TRUE(m_template->GetTextBoxScreenRect(&left, &right, &lower, &upper, false, false, -1, -1,
+                                                     c.frameBufferViewport));
+        EXPECT_NEAR(left, c.left, 1e-9);
+        EXPECT_NEAR(right, c.right, 1e-9);
+        EXPECT_NEAR(lower, c.lower, 1e-9);
+        EXPECT_NEAR(upper, c.upper, 1e-9);
+    }
+    // Without a raster the whole-raster viewport cannot be had.
+    output.canvasStandard.reset();
+    double left = 0, right = 0, lower = 0, upper = 0;
+    EXPECT_FALSE(m_template->GetTextBoxScreenRect(&left, &right, &lower, &upper, false, false, -1, -1, true));
+    m_scene.SetDefaultFrameBuffer(&m_output);
+}
+
+// With a GL context current, the template's own transformation moves the
+// box: the fit scales it is drawn at take back the division by them.
+class TemplateViewScaleOnGL : public HostGLSurfaceTest<TemplateViewScale>
+{
+protected:
+    TemplateViewScaleOnGL() : HostGLSurfaceTest<TemplateViewScale>(64, 64) {}
+};
+
+TEST_F(TemplateViewScaleOnGL, TheNodeTransformationMovesTheTextBox)
+{
+    m_camera->pixelUnits = true;
+    m_template->Editor().SetBox(0.0, 10.2, 2.0, -2.0);
+    m_template->SetSizeToFitWidth(true);
+    m_template->SetSizeToFitHeight(true);
+    m_template->SetFitScales(0.5, 0.5);
+    const struct
+    {
+        const char* name;
+        bool nodeTransform;
+        double right, upper;
+    } cases[] = {{"the box at the fit scales", false, 980.4, 536.0}, {"drawn by the node", true, 970.2, 538.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double left = 0, right = 0, lower = 0, upper = 0;
+        ASSERT_TRUE(m_template->GetTextBoxScreenRect(&left, &right, &lower, &upper, c.nodeTransform, false));
+        EXPECT_NEAR(left, 960.0, 1e-6);
+        EXPECT_NEAR(right, c.right, 1e-4);
+        EXPECT_NEAR(upper, c.upper, 1e-4);
+    }
 }
 
 TEST_F(TemplateViewScale, NewGlyphsAreAsTallAsTheLinesOfTheirFont)

@@ -1,0 +1,76 @@
+#include "app/TemplateCanvasView.h"
+
+#include "output/messages/WindowMessages.h"
+#include "platform/gl/EglContext.h"
+#include "platform/log/Logger.h"
+#include "platform/messaging/Messaging.h"
+#include "scene/node/Node.h"
+#include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/template/Template3D.h"
+#include "views/CharacterNodeRelease.h"
+#include "views/MfcglView.h"
+
+namespace orvia {
+
+CCharacterPrimitive* CTemplateCanvasView::CreateTemplateChar(const TemplateCharRequest& request, C3DTemplate& owner)
+{
+    m_view.MakeCurrent();
+    auto* character = new CCharacterPrimitive(request.code, request.font, &owner, request.glyphId,
+                                              CCharacterPrimitive::kNoBuildParameter, request.scale,
+                                              static_cast<int32_t>(request.flags));
+    auto* node = new CNode(character, owner.GetSceneGraph(), true);
+    if (owner.AttachCharacter(character))
+        return character;
+    CLogger::Instance().Log(7, "TextOps", "The canvas view could not attach character %d to its 3D template",
+                            request.code);
+    // Nobody holds the new node: one reference taken and let go deletes it.
+    node->AddRef("CTemplateCanvasView::CreateTemplateChar");
+    node->Release("CTemplateCanvasView::CreateTemplateChar");
+    return nullptr;
+}
+
+int32_t CTemplateCanvasView::LockRedraw(bool lock)
+{
+    return m_view.LockRedraw(lock);
+}
+
+bool CTemplateCanvasView::MakeCurrent()
+{
+    if (EglContext::Current())
+        return true;
+    if (!m_view.EnsureContextCurrent())
+        return false;
+    ++m_madeCurrent;
+    return true;
+}
+
+void CTemplateCanvasView::ReleaseContext()
+{
+    if (m_madeCurrent == 0)
+        return;
+    --m_madeCurrent;
+    m_view.ReleaseContext(false);
+}
+
+bool CTemplateCanvasView::ShowsScene(const CSceneGraph* scene) const
+{
+    return scene && m_view.GetCurrentScene() == scene;
+}
+
+bool CTemplateCanvasView::ReleaseCharacters(C3DTemplate* owner, const std::vector<CCharacterPrimitive*>& characters,
+                                            bool wait)
+{
+    std::vector<CNode*> nodes;
+    nodes.reserve(characters.size());
+    for (CCharacterPrimitive* character : characters) {
+        if (character)
+            nodes.push_back(character->GetOwnerNode());
+    }
+    auto payload = MakePayload<CCharacterNodeRelease>(owner ? owner->GetOwnerNode() : nullptr, nodes);
+    if (wait)
+        return SendMessage(m_view.GetMessageReceiver(), msg::UWM_VIEW_RELEASE_CHARACTERS, 0, 0, std::move(payload),
+                           kInfinite);
+    return PostMessage(m_view.GetMessageReceiver(), msg::UWM_VIEW_RELEASE_CHARACTERS, 0, 0, std::move(payload));
+}
+
+} // namespace orvia
