@@ -39,6 +39,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "views/CharacterNodeRelease.h"
 #include "scene/ports/MacroRecording.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/primitive/3DMotionPath.h"
@@ -1766,6 +1767,42 @@ TEST_F(CanvasEditing, OutlinesShowTheSelectedObjectAndTheOthersWithTheirAxisHand
     m_scene->AddTimelineNode(badge);
     Draw();
     ExpectImageMatchesReference(ShownImage(*m_view), "views/outline_handles", 24);
+}
+
+// Character nodes a template let go of, sent to the view: they leave their
+// scene and every reference the message held is let go; a release the view
+// never hears lets go of its references and leaves the scene as it was.
+TEST_F(CanvasEditing, TheViewTakesReleasedCharacterNodesOutOfTheirScene)
+{
+    auto* owner = new CNode(new TestPrimitive, m_scene, true);
+    ASSERT_GE(m_scene->AddLink(owner, nullptr, -1, true), 0);
+    std::vector<CNode*> letters;
+    for (int i = 0; i < 3; ++i) {
+        letters.push_back(new CNode(new TestPrimitive, m_scene, true));
+        ASSERT_GE(m_scene->AddLink(letters.back(), owner, -1, true), 0);
+    }
+    const int32_t ownerReferences = owner->GetRefCount();
+    const int32_t letterReferences = letters[0]->GetRefCount();
+    {
+        CCharacterNodeRelease unheard(owner, {letters[0], letters[0], nullptr});
+        EXPECT_EQ(unheard.GetNodeCount(), 1u) << "repeats and nulls are passed over";
+        EXPECT_EQ(owner->GetRefCount(), ownerReferences + 1);
+        EXPECT_EQ(letters[0]->GetRefCount(), letterReferences + 1);
+    }
+    EXPECT_EQ(owner->GetRefCount(), ownerReferences);
+    EXPECT_EQ(letters[0]->GetRefCount(), letterReferences);
+    EXPECT_TRUE(m_scene->ContainsNode(letters[0]));
+
+    intptr_t gone = 0;
+    ASSERT_TRUE(SendMessage(m_view->GetMessageReceiver(), msg::UWM_VIEW_RELEASE_CHARACTERS, 0, 0,
+                            MakePayload<CCharacterNodeRelease>(owner, std::vector<CNode*>{letters[0], letters[2]}),
+                            1000, &gone));
+    EXPECT_EQ(gone, 2);
+    EXPECT_FALSE(m_scene->ContainsNode(letters[0]));
+    EXPECT_FALSE(m_scene->ContainsNode(letters[2]));
+    EXPECT_TRUE(m_scene->ContainsNode(letters[1]));
+    EXPECT_EQ(owner->GetRefCount(), ownerReferences);
+    m_scene->RemoveNode(owner, true, false);
 }
 
 TEST_F(CanvasEditing, TheViewsOwnMessagesAnswerTheirSenders)
