@@ -51,6 +51,7 @@
 #include "ui/QtPreferencePages.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/ClockTimerControl.h"
+#include "ui/MoviePropertiesEditor.h"
 #include "ui/KeypadKeyFilter.h"
 #include "ui/PlaybackKeyFilter.h"
 #include "ui/QtInputState.h"

@@ -91,6 +91,9 @@ class OrviaGuiApplication;
 class CPlaybackKeyFilter;
 class CKeypadKeyFilter;
 class CClockTimerControl;
+namespace ui {
+class CMoviePropertiesEditor;
+}
 class CClockTimerKeyFilter;
 class CTransitionHotKeyFilter;
 class QtImageClipboard;
@@ -377,6 +380,8 @@ private:
     // The 2D images' view of the application (the IImageHost service).
     std::unique_ptr<orvia::IImageHost> m_imageHost;
     std::unique_ptr<orvia::CClockTimerControl> m_clockTimers;
+    // The canvas view's "Media Properties" for its movie commands.
+    std::unique_ptr<orvia::ui::CMoviePropertiesEditor> m_movieProperties;
     // The main frame as the frame buffers' main window (the
     // IOutputMainWindow service: a loading scene list reads its messages).
     std::unique_ptr<orvia::IOutputMainWindow> m_outputLink;

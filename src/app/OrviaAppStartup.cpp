@@ -15,6 +15,7 @@
 
 #include "app/CommandLineFile.h"
 #include "ui/ClockTimerControl.h"
+#include "ui/MoviePropertiesEditor.h"
 
 #include "app/AutomatedClientWatch.h"
 #include "app/AutomationRegistration.h"
@@ -434,6 +435,8 @@ void COrviaApp::StartMainFrame()
     m_imageHost = std::move(imageHost);
     m_clockTimers = std::make_unique<orvia::CClockTimerControl>();
     orvia::InstallService<orvia::IClockTimerDialog>(m_clockTimers.get());
+    m_movieProperties = std::make_unique<orvia::ui::CMoviePropertiesEditor>();
+    orvia::InstallService<orvia::views::IMovieProperties>(m_movieProperties.get());
     auto outputLink = std::make_unique<orvia::CMainFrameOutputLink>(*m_frameCore);
     orvia::InstallService<orvia::IOutputStatusRefresh>(outputLink.get());
     m_outputLink = std::move(outputLink);

@@ -37,6 +37,7 @@
 #include "ui/QtPreferencePages.h"
 #include "ui/ChildFrame.h"
 #include "ui/ClockTimerControl.h"
+#include "ui/MoviePropertiesEditor.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MessageNumberField.h"
 #include "ui/KeypadKeyFilter.h"
@@ -390,6 +391,8 @@ void COrviaApp::ReleaseMainFrame()
     orvia::InstallService<orvia::ITemplateMediaFolders>(nullptr);
     orvia::InstallService<orvia::IImageHost>(nullptr);
     m_imageHost.reset();
+    orvia::InstallService<orvia::views::IMovieProperties>(nullptr);
+    m_movieProperties.reset();
     orvia::InstallService<orvia::IClockTimerDialog>(nullptr);
     m_clockTimers.reset();
     orvia::InstallService<orvia::CPreferences>(nullptr);

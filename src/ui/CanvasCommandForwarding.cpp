@@ -41,7 +41,7 @@ constexpr std::array<uint32_t, 20> kOwnId = {
 };
 
 // The generic forwarder's commands, in ascending order.
-constexpr std::array<uint32_t, 59> kGeneric = {
+constexpr std::array<uint32_t, 60> kGeneric = {
     ID_ERASE,
     ID_RECORD_MESSAGE,
     ID_IMPORT_GRAPHIC,
@@ -79,6 +79,7 @@ constexpr std::array<uint32_t, 59> kGeneric = {
     ID_DISABLE_INTERFACE_FIELDS,
     ID_SOLID_BACKGROUND,
     ID_GRAPHIC_BACKGROUND,
+    ID_SHOW_MEDIA_PROPERTIES,
     ID_ERASE_ALL_OUTPUTS,
     ID_NEXT_MESSAGE_NUMBER,
     ID_SELECT_NEXT_OBJECT,

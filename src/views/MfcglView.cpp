@@ -460,6 +460,8 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Row(ID_TOGGLE_WINDOW_FRAMES, Map::Run<&CMfcglView::OnToggleWindowFrames>),
         Map::Row(ID_DELETE_BACKGROUND, Map::Run<&CMfcglView::DeleteBackground>),
         Map::Row(ID_SHOW_PATH, Map::Run<&CMfcglView::OnShowPath>),
+        Map::Row(ID_INSERT_MEDIA, Map::Run<&CMfcglView::OnInsertMedia>),
+        Map::Row(ID_SHOW_MEDIA_PROPERTIES, Map::Run<&CMfcglView::OnShowMediaProperties>),
         Map::Range(ID_SHIFT_PAGE_UP, ID_SUPER_SHIFT_PAGE_RIGHT, Map::Run<&CMfcglView::OnShiftPageCommand>),
     };
     return kRows;

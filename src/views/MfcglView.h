@@ -84,6 +84,7 @@ class IFrameBufferManager;
 namespace orvia::views {
 class CAxisLabelFont;
 class ISurfacePage;
+struct MovieOutput;
 } // namespace orvia::views
 
 class CMfcglView : public CFBView,
@@ -374,6 +375,17 @@ public:
     // and extension; on failure the message box says "Failed to import 3D
     // Object <file>". Whether a node was made.
     bool Import3DObject(const QString& file);
+    // ---- movies (MfcglViewMovie.cpp) ----
+    // "Create a media playback object": the operator picks a movie file and
+    // its "Media Properties"; the movie object goes on a new node of the
+    // current scene ("Media--" and the movie's name), which becomes the
+    // selection. False when cancelled or nothing was added.
+    bool OnInsertMedia();
+    // "Show Media Properties" on the selected movie object: its values go to
+    // the object on OK. False without a selected movie or when cancelled.
+    bool OnShowMediaProperties();
+    // The output the movie dialog checks against: the current buffer's rate.
+    orvia::views::MovieOutput MovieOutputOf() const;
     // The colour-select dialog for colour codes: mode 0 sets its flag first,
     // mode 1 clears it; then it is shown, or made when it has no window.
     void ShowColorDialog(int32_t mode);

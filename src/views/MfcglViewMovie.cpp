@@ -1,0 +1,94 @@
+// The canvas view's movie commands: "Create a media playback object" puts a
+// movie object of the file the operator picks, with the values of "Media
+// Properties", on a new selected node of the current scene; "Show Media
+// Properties" opens the dialog on the selected movie object and gives it
+// the values.
+
+#include "views/MfcglView.h"
+
+#include "document/TimelineDoc.h"
+#include "media/movie/MoviePrimitive.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "views/ports/MovieProperties.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int32_t kMovieAtCurrentFrame = -1;
+constexpr int32_t kMovieDefaultEnd = -1;
+
+void ShowMovieLoadFailure(const QString& file)
+{
+    orvia::PromptRequest request;
+    request.text = QStringLiteral("%1 could not be loaded").arg(file);
+    request.icon = orvia::PromptIcon::Error;
+    orvia::PromptService::Instance().Prompt(request);
+}
+
+} // namespace
+
+orvia::views::MovieOutput CMfcglView::MovieOutputOf() const
+{
+    orvia::views::MovieOutput output;
+    if (const orvia::CFrameBuffer* buffer = GetFrameBuffer()) {
+        if (buffer->GetFrameRate() > 0.0)
+            output.frameRate = buffer->GetFrameRate();
+    }
+    return output;
+}
+
+bool CMfcglView::OnInsertMedia()
+{
+    orvia::views::IMovieProperties* properties = orvia::Service<orvia::views::IMovieProperties>();
+    CSceneGraph* scene = GetCurrentScene();
+    if (!properties || !scene || !m_pDocument)
+        return false;
+    if (IsCanvasPlaybackRunning())
+        StopCanvasPlayback(true);
+    const QString file = properties->ChooseMovieFile(this);
+    if (file.isEmpty())
+        return false;
+    // The movie is opened first, so that the dialog shows its frames and
+    // checks the trim against them.
+    auto movie = std::make_unique<orvia::CMoviePrimitive>();
+    if (!movie->SetMovieFile(file, false, false, false)) {
+        ShowMovieLoadFailure(file);
+        return false;
+    }
+    if (!properties->EditMovie(*movie, MovieOutputOf(), this))
+        return false;
+    const QString name = QStringLiteral("Media--") + movie->GetMovieName();
+    CNode* node = CreateNode(movie.get(), name, 0.0, 0.0, 1.0, 1.0, true, kMovieAtCurrentFrame, kMovieDefaultEnd);
+    if (!node)
+        return false;
+    movie.release(); // the node's now
+    node->AddRef();
+    const bool added = scene->AddLink(node, nullptr, -1, true) >= 0;
+    if (added) {
+        m_pDocument->SelectNode(node, true, false, false, scene);
+        InvalidateWhole();
+    }
+    node->Release();
+    return added;
+}
+
+bool CMfcglView::OnShowMediaProperties()
+{
+    orvia::views::IMovieProperties* properties = orvia::Service<orvia::views::IMovieProperties>();
+    CSceneGraph* scene = GetCurrentScene();
+    CNode* node = m_pDocument && scene ? m_pDocument->GetSelectedNode(scene) : nullptr;
+    auto* movie = node ? dynamic_cast<orvia::CMoviePrimitive*>(node->GetPrimitive()) : nullptr;
+    if (!properties || !movie)
+        return false;
+    if (IsCanvasPlaybackRunning())
+        StopCanvasPlayback(true);
+    if (!properties->EditMovie(*movie, MovieOutputOf(), this))
+        return false;
+    InvalidateWhole();
+    return true;
+}

@@ -1,0 +1,274 @@
+// The canvas view's movie commands as the operator runs them through the
+// view's command table: "Create a media playback object" puts the chosen
+// movie, with the values OK gives in "Media Properties", on a new selected
+// node; a cancelled choice or dialog adds nothing; "Show Media Properties"
+// on the selected movie changes it, and does nothing without one.
+
+#include "views/MfcglView.h"
+
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "gl/CS.h"
+#include "media/decoders/grabbers/Grabber.h"
+#include "media/movie/MovieMgr.h"
+#include "media/movie/MoviePrimitive.h"
+#include "models3d/cameras_lights/CameraLightRegistration.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/manager/FrameBufferMgr.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/SceneDocument.h"
+#include "ui/CanvasCommandForwarding.h"
+#include "ui/MovieDialog.h"
+#include "ui/MoviePropertiesEditor.h"
+#include "views/CanvasOutputs.h"
+#include "support/CanvasCamera.h"
+#include "support/WidgetApplication.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace orvia::test {
+namespace {
+
+using namespace orvia::cmd;
+
+constexpr int32_t kMovieFrames = 40;
+
+// A 40-frame movie at 25 frames a second for any path without "missing".
+class ClipGrabber : public CGrabber
+{
+public:
+    explicit ClipGrabber(const QString& path) : CGrabber(path) {}
+    bool Open() override
+    {
+        if (GetFileName().contains(QStringLiteral("missing")))
+            return false;
+        SetShape(64, 48, 32);
+        SetFrameCount(kMovieFrames);
+        SetFrameRate(25.0f);
+        m_pixels.assign(GetImageSize(), 0);
+        return CGrabber::Open();
+    }
+    const uint8_t* Fetch(int32_t frame) override
+    {
+        return frame >= 0 && frame < GetFrameCount() ? m_pixels.data() : nullptr;
+    }
+    bool Release(const uint8_t*) override { return true; }
+
+private:
+    std::vector<uint8_t> m_pixels;
+};
+
+std::unique_ptr<CGrabber> MakeClip(const QString& path, const QString&)
+{
+    auto grabber = std::make_unique<ClipGrabber>(path);
+    return grabber->Open() ? std::move(grabber) : nullptr;
+}
+
+const CS kCanvas(720, 486, 9, 10, 0, 0, 29.97f);
+
+class MovieCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WidgetApplication();
+        PromptService::Instance().SetHeadless(true);
+        CMovieMgr::SetGrabberMaker(&MakeClip);
+        static const bool registered = [] {
+            RegisterCameraAndLightPrimitives();
+            return true;
+        }();
+        (void)registered;
+        m_document = std::make_unique<CTimelineDoc>(std::make_unique<CFrameBufferMgr>());
+        m_document->OnNewDocument();
+        m_documentService = std::make_unique<ScopedService<ISceneDocument>>(m_document.get());
+        m_current = std::make_unique<ScopedService<CTimelineDoc>>(m_document.get());
+        m_document->GetFrameBufferMgr()->StartFrameBuffers();
+        m_outputs = std::make_unique<CCanvasOutputs>(*m_document->GetFrameBufferMgr(), kCanvas);
+        m_outputs->Bind(nullptr);
+        m_buffer = m_outputs->CurrentFrameBuffer();
+        ASSERT_NE(m_buffer, nullptr);
+        ASSERT_TRUE(m_buffer->AddSceneToPlayMap(true, 0, true));
+        m_scene = m_buffer->GetScene();
+        ASSERT_NE(m_scene, nullptr);
+        if (!m_scene->GetDefaultFrameBuffer())
+            m_scene->SetDefaultFrameBuffer(m_buffer);
+        m_view = std::make_unique<CMfcglView>(m_document.get());
+        ASSERT_TRUE(m_view->OnCreate());
+        m_outputs->Bind(m_view.get());
+        m_view->AttachFrameBuffer(m_buffer);
+        m_editor = std::make_unique<ui::CMoviePropertiesEditor>(
+            [this](QWidget*) {
+                ++m_choices;
+                return m_file;
+            },
+            [this](ui::CMovieDialog& dialog) {
+                ++m_dialogs;
+                if (m_onDialog)
+                    m_onDialog(dialog);
+                if (!m_accept)
+                    return static_cast<int>(QDialog::Rejected);
+                dialog.accept(); // OK, with the checks OK makes
+                return dialog.result();
+            });
+        m_properties = std::make_unique<ScopedService<views::IMovieProperties>>(m_editor.get());
+    }
+    void TearDown() override
+    {
+        m_properties.reset();
+        if (m_view) {
+            m_outputs->Unbind();
+            m_view->DetachDocument();
+        }
+        m_view.reset();
+        if (m_outputs)
+            m_outputs->Unbind();
+        m_outputs.reset();
+        if (m_document) {
+            m_document->OnCloseDocument();
+            m_document->GetFrameBufferMgr()->DeleteAll();
+        }
+        m_current.reset();
+        m_documentService.reset();
+        m_document.reset();
+        CMovieMgr::SetGrabberMaker(nullptr);
+    }
+
+    std::vector<CNode*> Movies() const
+    {
+        std::vector<CNode*> movies;
+        for (CNode* node = m_scene->GetNextRootNode(nullptr); node; node = m_scene->GetNextRootNode(node)) {
+            if (dynamic_cast<CMoviePrimitive*>(node->GetPrimitive()))
+                movies.push_back(node);
+        }
+        return movies;
+    }
+    std::unique_ptr<CTimelineDoc> m_document;
+    std::unique_ptr<ScopedService<ISceneDocument>> m_documentService;
+    std::unique_ptr<ScopedService<CTimelineDoc>> m_current;
+    std::unique_ptr<CCanvasOutputs> m_outputs;
+    CFrameBuffer* m_buffer = nullptr;
+    CSceneGraph* m_scene = nullptr;
+    std::unique_ptr<CMfcglView> m_view;
+    std::unique_ptr<ui::CMoviePropertiesEditor> m_editor;
+    std::unique_ptr<ScopedService<views::IMovieProperties>> m_properties;
+    QString m_file = QStringLiteral("/clips/bug.mov");
+    bool m_accept = true;
+    std::function<void(ui::CMovieDialog&)> m_onDialog;
+    int m_choices = 0;
+    int m_dialogs = 0;
+};
+
+TEST_F(MovieCommands, BothCommandsAreTheViewsAndForwardedToIt)
+{
+    for (uint32_t command : {ID_INSERT_MEDIA, ID_SHOW_MEDIA_PROPERTIES}) {
+        EXPECT_TRUE(CMfcglView::HandlesCommand(command)) << command;
+        const ui::CanvasForward forward = ui::CanvasForwardOf(command);
+        EXPECT_EQ(forward.postedId, command);
+        EXPECT_TRUE(forward.generic);
+    }
+}
+
+TEST_F(MovieCommands, InsertPutsTheChosenMovieOnANewSelectedNode)
+{
+    m_view->OnCommand(ID_INSERT_MEDIA);
+    EXPECT_EQ(m_choices, 1);
+    EXPECT_EQ(m_dialogs, 1) << "Media Properties shown";
+    const std::vector<CNode*> movies = Movies();
+    ASSERT_EQ(movies.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(movies[0]->GetName()), QStringLiteral("Media--bug.mov"));
+    EXPECT_EQ(m_document->GetSelectedNode(m_scene), movies[0]);
+    auto* movie = dynamic_cast<CMoviePrimitive*>(movies[0]->GetPrimitive());
+    EXPECT_EQ(movie->GetTotalFrames(), kMovieFrames);
+}
+
+TEST_F(MovieCommands, NothingIsAddedWhenTheOperatorCancelsOrTheMovieDoesNotOpen)
+{
+    struct Case
+    {
+        const char* what;
+        QString file;
+        bool accept;
+        int dialogs;
+    };
+    const Case cases[] = {
+        {"no file chosen", QString(), true, 0},
+        {"a file that does not open", QStringLiteral("/clips/missing.mov"), true, 0},
+        {"Media Properties cancelled", QStringLiteral("/clips/bug.mov"), false, 1},
+    };
+    for (const Case& c : cases) {
+        m_file = c.file;
+        m_accept = c.accept;
+        m_dialogs = 0;
+        m_view->OnCommand(ID_INSERT_MEDIA);
+        EXPECT_EQ(m_dialogs, c.dialogs) << c.what;
+        EXPECT_TRUE(Movies().empty()) << c.what;
+    }
+}
+
+TEST_F(MovieCommands, TheDialogsTrimGoesToTheNewMovieAndABadTrimAddsNothing)
+{
+    struct Case
+    {
+        int32_t first, last;
+        bool added;
+    };
+    const Case cases[] = {{5, 30, true}, {0, kMovieFrames, false}};
+    for (const Case& c : cases) {
+        for (CNode* node : Movies())
+            m_scene->RemoveNode(node, true, false);
+        m_onDialog = [&](ui::CMovieDialog& dialog) {
+            const QList<QSpinBox*> boxes = dialog.findChildren<QSpinBox*>();
+            // The trim boxes: first, last, loop-to (the last three).
+            ASSERT_GE(boxes.size(), 3);
+            boxes[boxes.size() - 3]->setValue(c.first);
+            boxes[boxes.size() - 2]->setValue(c.last);
+            boxes[boxes.size() - 1]->setValue(c.first);
+        };
+        m_view->OnCommand(ID_INSERT_MEDIA);
+        const std::vector<CNode*> movies = Movies();
+        ASSERT_EQ(movies.size(), c.added ? 1u : 0u) << c.first << "-" << c.last;
+        if (c.added) {
+            const CMovieMgr& manager = dynamic_cast<CMoviePrimitive*>(movies[0]->GetPrimitive())->GetMovieMgr();
+            EXPECT_EQ(manager.GetInPoint(), c.first);
+            EXPECT_EQ(manager.GetOutPoint(), c.last);
+        }
+    }
+}
+
+TEST_F(MovieCommands, ShowMediaPropertiesEditsTheSelectedMovieOnly)
+{
+    m_view->OnCommand(ID_INSERT_MEDIA);
+    ASSERT_EQ(Movies().size(), 1u);
+    CNode* node = Movies()[0];
+    auto* movie = dynamic_cast<CMoviePrimitive*>(node->GetPrimitive());
+    const bool looped = movie->GetMovieMgr().GetLoop();
+    m_onDialog = [](ui::CMovieDialog& dialog) {
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+            if (box->text().remove(QLatin1Char('&')) == QStringLiteral("Loop"))
+                box->toggle();
+        }
+    };
+    m_dialogs = 0;
+    m_view->OnCommand(ID_SHOW_MEDIA_PROPERTIES);
+    EXPECT_EQ(m_dialogs, 1);
+    EXPECT_NE(movie->GetMovieMgr().GetLoop(), looped);
+    // Without a selected movie the command opens nothing.
+    m_document->SetCurrentNode(nullptr, m_scene);
+    m_view->OnCommand(ID_SHOW_MEDIA_PROPERTIES);
+    EXPECT_EQ(m_dialogs, 1);
+}
+
+} // namespace
+} // namespace orvia::test
