@@ -23,6 +23,7 @@
 #include "templates3d/ports/CharacterMovies.h"
 #include "templates3d/ports/EdgeBorderRole.h"
 #include "templates3d/template/TemplateTextState.h"
+#include "templates3d/textmgr/TextManager.h"
 #include "text/richtext/RichTextPara.h"
 
 #include <algorithm>
@@ -60,6 +61,8 @@ C3DTemplate::C3DTemplate()
       m_pCaretChar(std::make_unique<CCharacterPrimitive>(CCharacterPrimitive::kCaretCharacterCode, 0)),
       m_text(std::make_unique<TextState>())
 {
+    m_pTextMgr = std::make_unique<C3DTextMgr>(this);
+    SetTextCommands(m_pTextMgr.get());
     SetTypeId(orvia::ptype::Template3D);
     SetRenderPassMask(kRenderPassMask);
     SetCenter(0.0, 0.0, C3DTemplateEditor::kDefaultDepth);
@@ -69,6 +72,8 @@ C3DTemplate::C3DTemplate()
 
 C3DTemplate::~C3DTemplate()
 {
+    SetTextCommands(nullptr);
+    m_pTextMgr.reset();
     if (m_bQualityCounted)
         UpdateQualityShaders(false, 0);
     {
@@ -165,9 +170,14 @@ void C3DTemplate::Transform(CAnimationState* state, int32_t frame, int32_t field
         else
             gl->Scalef(width, height, 1.0f);
     }
-    // A crawl or roll drawn by its glyph nodes moves with the frames.
-    if (translation)
-        ApplyScrollOffset(frame, field);
+    // A crawl or roll drawn by its glyph nodes moves with the frames; one
+    // drawn through the manager moves by the position of the unit drawn.
+    if (translation) {
+        if (!UseTextManager())
+            ApplyScrollOffset(frame, field);
+        else if (m_bUnitOffset)
+            gl->Translatef(static_cast<float>(m_unitOffset[0]), static_cast<float>(m_unitOffset[1]), 0.0f);
+    }
     // The template's depth offset, in coarse or fine steps, keeps it in its
     // place in the draw order against objects at the same depth.
     if (const double depth = GetDepthOffset(); depth != 0.0) {
@@ -207,6 +217,12 @@ void C3DTemplate::Enable(int32_t argument)
     }
     m_bOutputEnabled = outputCase;
     UpdateRate(true, true);
+    // On air a template that draws through its manager starts it from its
+    // text; while the playout thread holds the manager the reload is skipped.
+    if (outputCase && m_bDrawsThroughTextManager && m_pTextMgr->TryLock()) {
+        m_pTextMgr->Load();
+        m_pTextMgr->Unlock();
+    }
     if (scene && !scene->GetElementsStateBit0())
         m_editor.SetLastTestedFrame(-1);
     RefreshPlainText();
@@ -247,6 +263,10 @@ bool C3DTemplate::DrawContent(CAnimationState* state, const int32_t* frame, int3
 {
     (void)state;
     const int32_t at = frame ? *frame : GetCurrentFrame();
+    if (UseTextManager()) {
+        m_pTextMgr->Render(at, field);
+        return true;
+    }
     CNode* node = GetOwnerNode();
     TypeOnState& typeOn = m_editor.GetTypeOnState();
     m_editor.CheckTypeOnPause(node, at, field, &typeOn, m_editor.GetRate(), false);

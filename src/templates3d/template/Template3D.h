@@ -50,8 +50,10 @@
 #include <utility>
 #include <vector>
 
+class C3DTextMgr;
 class CCharacterPrimitive;
 class C3DTemplateSubset;
+struct CTextCommand;
 class CFontData;
 class CRichTextChar;
 class CRichTextLine;
@@ -286,6 +288,44 @@ public:
     // One glyph node: skipped (0) when its character is invisible or cannot
     // draw; S_OK when it drew, E_FAIL otherwise, E_INVALIDARG for null.
     int32_t RenderChild(CNode* child, int32_t frame, int32_t field, uint32_t flags);
+
+    // ---- the 3D text manager (TemplateTextManager.cpp) ----
+    C3DTextMgr* GetTextManager() const { return m_pTextMgr.get(); }
+    // The template draws through its text manager this frame: it draws
+    // through it at all (a mode other than Static), and its scene plays on
+    // an output or in fields.
+    bool UseTextManager() const;
+    // The frame test: a Crawl or Roll without JustifyClip, or JustifyClip
+    // with a laid-out frame (option 3).
+    bool FrameClips() const;
+    // The characters of the text's glyphs in text order.
+    std::vector<CCharacterPrimitive*> GetTextCharacters() const;
+    // Character `index`'s rectangle (left, right, top, bottom) at the
+    // template's frame; false without such a character.
+    bool GetCharExtents(int32_t index, double extents[4]) const;
+    // The space after the text's last character in world units; false
+    // without a character or with its space unset.
+    bool GetLastCharacterSpace(double* worldGap) const;
+    // The positional commands of the text as the manager keeps them; with
+    // `take` the template lets go of its own.
+    std::unique_ptr<CTextCommand> CopyCommandChain(bool take);
+    // A command the manager fires: done as the text's immediate command.
+    int32_t FireTextCommand(const CTextCommand& command);
+    // The loop start marker goes with the text's last character into the
+    // command chain the next update takes.
+    void PlantLoopMarker();
+    // While a unit draws: the template's transformation moves the characters
+    // by the unit's position instead of a scroll offset.
+    void SetDrawingUnitOffset(double x, double y);
+    void ClearDrawingUnitOffset();
+    // A new text of an enabled template that draws through its manager
+    // follows the text on air as a new unit.
+    void UpdateTextManager();
+    // Before a frame, with the template drawn through its manager: the
+    // manager is locked until after the frame and starts its units; after
+    // it, the manager fires, moves and retires them and is unlocked.
+    void PreRenderEffects(CNode* node, int32_t frame, int32_t field) override;
+    void PostRenderEffects(CNode* node, int32_t frame, int32_t field) override;
 
     // ---- the node's transformation ----
     // The primitive's transformation and, with `scale` while a fit mode is
@@ -713,6 +753,10 @@ private:
     uint32_t m_nFlags = kInitialFlags;
     bool m_bQualityCounted = false;
     std::atomic<int32_t> m_drawingGlyphs{0}; // draws of the glyph nodes under way
+    std::unique_ptr<C3DTextMgr> m_pTextMgr;
+    std::atomic<int32_t> m_textMgrHeld{0};   // frames the manager is locked for
+    std::array<double, 2> m_unitOffset{0.0, 0.0};
+    bool m_bUnitOffset = false;
     bool m_bDontUseTemplateRect = false;
     std::unique_ptr<CRichTextPara> m_pPara;
     C3DTemplateEditor m_editor;

@@ -249,8 +249,11 @@ C3DTemplate::HRESULT C3DTemplate::DoEvent(orvia::RtfEvent* event)
     switch (event->nKind) {
     case orvia::kRtfEventEvent:
         if (CSceneGraph* scene = GetSceneGraph()) {
-            if (orvia::ISceneOutput* output = scene->GetFrameBuffer())
+            if (orvia::ISceneOutput* output = scene->GetFrameBuffer()) {
+                // The manager fires events on the playout thread too.
+                std::lock_guard<std::recursive_mutex> guard(m_csPara);
                 m_text->events[output->GetCueFrame()] = value;
+            }
         }
         break;
     case orvia::kRtfEventTrans:
@@ -407,6 +410,7 @@ C3DTemplate::HRESULT C3DTemplate::EndRtf()
         std::lock_guard<std::recursive_mutex> guard(m_csPara);
         RefreshPlainText();
     }
+    UpdateTextManager();
     return S_OK;
 }
 

@@ -7,7 +7,8 @@
 // (C3DTemplate::SetTextCommands); a template without one ignores these
 // commands.
 //
-// Implemented by: the 3D text manager, not built yet
+// Implemented by: the 3D text manager (C3DTextMgr, textmgr/TextManager.h),
+// which every template owns and hands itself.
 
 #include <cstdint>
 

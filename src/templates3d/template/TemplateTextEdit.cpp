@@ -41,6 +41,7 @@ void C3DTemplate::ReplaceText(const QString& text)
     fresh->SetText(text);
     fresh->SetSelection(0, 0);
     RelayoutNow(std::move(fresh));
+    UpdateTextManager();
 }
 
 void C3DTemplate::GetSelectionRange(int32_t* first, int32_t* end) const

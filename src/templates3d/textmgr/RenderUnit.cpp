@@ -1,0 +1,112 @@
+// ThreeDRenderUnit: its characters and their node references, its extent at
+// its position, its commands by rectangle, and its draw.
+
+#include "templates3d/textmgr/RenderUnit.h"
+
+#include "platform/dispatch/HResult.h"
+#include "scene/node/Node.h"
+#include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/template/Template3D.h"
+
+#include <tuple>
+
+namespace {
+
+constexpr char kUnitWhere[] = "ThreeDRenderUnit";
+
+} // namespace
+
+bool ThreeDRenderUnit::CommandOrder::operator()(const RectD& a, const RectD& b) const
+{
+    return std::tie(a.top, a.left, a.bottom, a.right) < std::tie(b.top, b.left, b.bottom, b.right);
+}
+
+ThreeDRenderUnit::~ThreeDRenderUnit()
+{
+    ReleaseCharacters();
+}
+
+void ThreeDRenderUnit::FillFromCharacters(const std::vector<CCharacterPrimitive*>& characters)
+{
+    ReleaseCharacters();
+    for (CCharacterPrimitive* character : characters) {
+        if (!character)
+            continue;
+        if (!m_bStatic) {
+            if (CNode* node = character->GetOwnerNode())
+                node->AddRef(kUnitWhere);
+        }
+        m_characters.push_back(character);
+    }
+    m_holdsReferences = !m_bStatic;
+}
+
+void ThreeDRenderUnit::ReleaseCharacters()
+{
+    if (m_holdsReferences) {
+        // A node the template let go of meanwhile goes with its last reference.
+        std::vector<CNode*> nodes;
+        for (CCharacterPrimitive* character : m_characters) {
+            if (CNode* node = character->GetOwnerNode())
+                nodes.push_back(node);
+        }
+        m_characters.clear();
+        for (CNode* node : nodes)
+            node->Release(kUnitWhere);
+    }
+    m_characters.clear();
+    m_holdsReferences = false;
+}
+
+RectD ThreeDRenderUnit::GetExtent(bool offset) const
+{
+    RectD extent = m_rcExtent;
+    if (offset)
+        extent.Offset(m_ptPos[0] * m_dScaleX, m_ptPos[1] * m_dScaleY);
+    return extent;
+}
+
+void ThreeDRenderUnit::AttachCommand(const RectD& rectangle, std::unique_ptr<CTextCommand> command)
+{
+    if (command)
+        m_commands.emplace(rectangle, std::move(command));
+}
+
+int32_t ThreeDRenderUnit::Draw(C3DTemplate* owner, int32_t frame, int32_t field, const RectD* window)
+{
+    if (!owner)
+        return orvia::E_POINTER;
+    std::vector<CNode*> drawn;
+    for (CCharacterPrimitive* character : m_characters) {
+        if (!character || character->GetCharCode() == kCarriageReturn)
+            continue;
+        if (m_pTypeOn && character->GetVisibility() == 0.0)
+            continue;
+        CNode* node = character->GetOwnerNode();
+        if (!node)
+            continue;
+        if (window) {
+            double e[4];
+            character->GetExtentsAtFrame(e, frame, field);
+            RectD r{e[0], e[1], e[2], e[3]};
+            r.Offset(m_ptPos[0], m_ptPos[1]);
+            r = RectD{r.left * m_dScaleX, r.right * m_dScaleX, r.top * m_dScaleY, r.bottom * m_dScaleY};
+            if (!r.Intersects(*window))
+                continue;
+        }
+        drawn.push_back(node);
+    }
+    // The template's transformation moves every character drawn below it by
+    // the unit's position.
+    owner->SetDrawingUnitOffset(m_ptPos[0], m_ptPos[1]);
+    int32_t result = orvia::S_OK;
+    for (CNode* node : drawn) {
+        if (owner->RenderChild(node, frame, field, C3DTemplate::kRenderFill | C3DTemplate::kRenderOutline)
+            == orvia::E_FAIL) {
+            result = orvia::E_FAIL;
+            break;
+        }
+    }
+    owner->ClearDrawingUnitOffset();
+    return result;
+}

@@ -1,0 +1,370 @@
+// The 3D text manager as a 3D template on air drives it: enabled on its
+// output the template loads its text as the first unit; each frame its
+// draw hooks start, draw, move and retire the units; a text sent to the
+// running template follows as a new unit; the commands embedded in the
+// text fire when their characters reach their trigger.
+
+#include "templates3d/Templates3dTestSupport.h"
+
+#include "platform/dispatch/HResult.h"
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "support/scene/FakeSceneOutput.h"
+#include "support/scene/RecordingGLSceneTest.h"
+#include "templates3d/template/Template3D.h"
+#include "templates3d/textmgr/RenderUnit.h"
+#include "templates3d/textmgr/TextCommand.h"
+#include "templates3d/textmgr/TextManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orvia::test {
+namespace {
+
+constexpr int32_t kStart = 0;
+constexpr int32_t kEnd = 600;
+constexpr uint32_t kManagerSceneRunning = 0x4u;
+constexpr double kWorldPerPixel = 0.002;
+constexpr double kRate = 0.05;
+
+class TextManagerOnAir : public CurrentGLSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        CurrentGLSceneTest::SetUp();
+        m_output.fieldPlay = true;
+        m_scene.SetDefaultFrameBuffer(&m_output);
+        m_template = new C3DTemplate;
+        m_node = new CNode(m_template, &m_scene, true);
+        ASSERT_GE(m_scene.AddLink(m_node, nullptr, -1, true), 0);
+        ASSERT_TRUE(m_node->SetStartFrame(kStart, false));
+        ASSERT_TRUE(m_node->SetEndFrame(kEnd, false, false));
+        m_template->SetWorldPerPixel(kWorldPerPixel);
+        ASSERT_EQ(m_template->ParseRtf(Rtf("AB").c_str()), S_OK);
+        m_template->Editor().SetBox(-2.0, 2.0, 1.0, -1.0);
+        m_template->Editor().SetFrameRate(30.0f);
+        m_template->Editor().SetOption(C3DTemplateEditor::kFreezeRate, 1);
+        m_template->Editor().SetRate(kRate);
+    }
+    void TearDown() override
+    {
+        m_scene.Clear(CSceneGraph::kClearAll);
+        m_scene.SetDefaultFrameBuffer(nullptr);
+        CCharacterPrimitive::ClearDefaultFontData();
+        CurrentGLSceneTest::TearDown();
+    }
+    static std::string Rtf(const std::string& body)
+    {
+        return "{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs48 " + body + "}";
+    }
+    // On air in a mode: the scene plays and the template is enabled.
+    C3DTextMgr& GoOnAir(int32_t mode, bool reverse = false)
+    {
+        m_template->SetAnimationMode(mode);
+        m_template->Editor().SetOption(C3DTemplateEditor::kReverseScroll, reverse ? 1 : 0);
+        m_scene.SetPlayStateWord(kManagerSceneRunning);
+        m_template->Enable(1);
+        return *m_template->GetTextManager();
+    }
+    // One frame or field as the scene draws the template: before-frame hook,
+    // the draw, after-frame hook.
+    void Play(int32_t frame, int32_t field = 0)
+    {
+        CPrimitive* primitive = m_template;
+        primitive->PreRenderEffects(m_node, frame, field);
+        primitive->DrawContent(nullptr, &frame, field);
+        primitive->PostRenderEffects(m_node, frame, field);
+    }
+    ThreeDRenderUnit* Unit(int32_t index) { return m_template->GetTextManager()->GetRenderUnit(index); }
+
+    CSceneGraph m_scene{false};
+    FakeSceneOutput m_output;
+    C3DTemplate* m_template = nullptr;
+    CNode* m_node = nullptr;
+};
+
+TEST_F(TextManagerOnAir, TheEditorsModeAndDirectionGiveTheManagersMode)
+{
+    const struct
+    {
+        int32_t mode;
+        bool reverse;
+        int32_t managerMode;
+    } cases[] = {
+        {C3DTemplateEditor::kCrawl, true, C3DTextMgr::kCrawlRight},
+        {C3DTemplateEditor::kCrawl, false, C3DTextMgr::kCrawlLeft},
+        {C3DTemplateEditor::kRoll, true, C3DTextMgr::kRollDown},
+        {C3DTemplateEditor::kRoll, false, C3DTextMgr::kRollUp},
+        {C3DTemplateEditor::kTypeOn, true, C3DTextMgr::kTypeOn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode * 10 + c.reverse);
+        m_scene.SetPlayStateWord(0);
+        m_template->Disable();
+        C3DTextMgr& manager = GoOnAir(c.mode, c.reverse);
+        EXPECT_EQ(manager.GetMode(), c.managerMode);
+        EXPECT_EQ(manager.GetState(), C3DTextMgr::kRunning);
+        EXPECT_EQ(manager.GetRenderUnitCount(), 1);
+        EXPECT_DOUBLE_EQ(manager.GetSpeed(), kRate);
+        EXPECT_DOUBLE_EQ(manager.GetFieldSpeed(), kRate / 2);
+    }
+}
+
+TEST_F(TextManagerOnAir, AnUpdateBeforeTheLoadOrAnInPlaceUpdateWithNothingToReplaceFails)
+{
+    C3DTextMgr& manager = *m_template->GetTextManager();
+    EXPECT_EQ(manager.Update(C3DTextMgr::kAppendUpdate, nullptr), E_FAIL);
+    EXPECT_EQ(manager.GetRenderUnitCount(), 0);
+    GoOnAir(C3DTemplateEditor::kCrawl);
+    ASSERT_EQ(manager.Clear(0), S_OK);
+    EXPECT_EQ(manager.Update(C3DTextMgr::kInPlaceUpdate, nullptr), E_FAIL);
+    EXPECT_EQ(manager.GetRenderUnitCount(), 0);
+    EXPECT_EQ(manager.Display(nullptr), E_INVALIDARG);
+    EXPECT_EQ(manager.Defer(nullptr), E_INVALIDARG);
+    EXPECT_EQ(manager.GetRenderUnit(5), nullptr);
+}
+
+TEST_F(TextManagerOnAir, ACrawlMovesItsSpeedAFrameAndHalfOfItAField)
+{
+    C3DTextMgr& manager = GoOnAir(C3DTemplateEditor::kCrawl);
+    ASSERT_TRUE(m_template->UseTextManager());
+    ThreeDRenderUnit* unit = Unit(0);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_TRUE(unit->m_bStatic);
+    for (int32_t frame = 0; frame < 10; ++frame)
+        Play(frame);
+    EXPECT_NEAR(unit->m_ptPos[0], -10 * kRate, 1e-12);
+    EXPECT_EQ(manager.GetFrame(), 10u);
+    // Fields 1 and 2 of one frame: half a step each.
+    Play(10, 1);
+    Play(10, 2);
+    EXPECT_NEAR(unit->m_ptPos[0], -11 * kRate, 1e-12);
+    // The frame counter moves on fields 0 and 1 only.
+    EXPECT_EQ(manager.GetFrame(), 11u);
+}
+
+TEST_F(TextManagerOnAir, ARollMovesAlongY)
+{
+    const struct
+    {
+        bool reverse;
+        double y;
+    } cases[] = {{false, 3 * kRate}, {true, -3 * kRate}};
+    for (const auto& c : cases) {
+        m_scene.SetPlayStateWord(0);
+        m_template->Disable();
+        GoOnAir(C3DTemplateEditor::kRoll, c.reverse);
+        for (int32_t frame = 0; frame < 3; ++frame)
+            Play(frame);
+        ASSERT_NE(Unit(0), nullptr);
+        EXPECT_NEAR(Unit(0)->m_ptPos[1], c.y, 1e-12) << c.reverse;
+        EXPECT_EQ(Unit(0)->m_ptPos[0], 0.0);
+    }
+}
+
+TEST_F(TextManagerOnAir, ANewTextFollowsTheTextOnAirAndEntersFromTheEntryEdge)
+{
+    C3DTextMgr& manager = GoOnAir(C3DTemplateEditor::kCrawl);
+    Play(0);
+    ASSERT_EQ(m_template->ParseRtf(Rtf("CD").c_str()), S_OK);
+    ASSERT_EQ(manager.GetRenderUnitCount(), 2);
+    ThreeDRenderUnit* second = Unit(1);
+    EXPECT_FALSE(second->m_bStatic);
+    // Behind the first at the gap, but never inside the window.
+    const RectD first = Unit(0)->GetExtent(true);
+    const RectD next = second->GetExtent(true);
+    EXPECT_GE(next.left, first.right);
+    EXPECT_GE(second->m_ptPos[0], manager.GetWindow().right);
+    // It shows from the frame its leading edge reaches the window.
+    Play(1);
+    EXPECT_EQ(Unit(0)->m_nStartFrame, 0u);
+    EXPECT_EQ(second->m_nStartFrame, 1u);
+}
+
+TEST_F(TextManagerOnAir, AUnitBeyondTheEntryEdgeIsNotShownYet)
+{
+    // A window narrower than the text: the next unit waits outside it.
+    m_template->Editor().SetBox(-0.05, 0.05, 1.0, -1.0);
+    C3DTextMgr& manager = GoOnAir(C3DTemplateEditor::kCrawl);
+    ASSERT_EQ(m_template->ParseRtf(Rtf("CD").c_str()), S_OK);
+    ASSERT_EQ(manager.GetRenderUnitCount(), 2);
+    Play(0);
+    EXPECT_TRUE(Unit(0)->m_bVisible);
+    EXPECT_FALSE(Unit(1)->m_bVisible);
+    EXPECT_EQ(Unit(1)->m_nStartFrame, ThreeDRenderUnit::kUnsetFrame);
+    // "flush": the unit not yet in the window goes.
+    manager.Flush(false);
+    EXPECT_EQ(manager.GetRenderUnitCount(), 1);
+    // "clear": all.
+    manager.Flush(true);
+    EXPECT_EQ(manager.GetRenderUnitCount(), 0);
+    EXPECT_FALSE(manager.IsLooping());
+}
+
+TEST_F(TextManagerOnAir, HeldUpdatesWaitAndShowTogetherWhenReleased)
+{
+    C3DTextMgr& manager = GoOnAir(C3DTemplateEditor::kCrawl);
+    manager.HoldUpdates();
+    ASSERT_EQ(m_template->ParseRtf(Rtf("CD").c_str()), S_OK);
+    ASSERT_EQ(m_template->ParseRtf(Rtf("EF").c_str()), S_OK);
+    EXPECT_EQ(manager.GetRenderUnitCount(), 1);
+    EXPECT_EQ(manager.GetPendingCount(), 2);
+    EXPECT_TRUE(manager.ReleaseUpdates());
+    EXPECT_EQ(manager.GetRenderUnitCount(), 3);
+    EXPECT_EQ(manager.GetPendingCount(), 0);
+    EXPECT_FALSE(manager.IsHoldingUpdates());
+    EXPECT_FALSE(manager.ReleaseUpdates());
+}
+
+TEST_F(TextManagerOnAir, AUnitThatLeftTheWindowIsRetired)
+{
+    C3DTextMgr& manager = GoOnAir(C3DTemplateEditor::kCrawl);
+    m_template->Editor().SetRate(1.0);
+    manager.SetSpeed(1.0 / kWorldPerPixel);
+    // One world unit a frame from 0 in a window -2 .. 2: the text's right
+    // edge is past the left one after three frames, not before.
+    Play(0);
+    Play(1);
+    EXPECT_EQ(manager.GetRenderUnitCount(), 1);
+    Play(2);
+    EXPECT_EQ(manager.GetRenderUnitCount(), 0);
+}
+
+TEST_F(TextManagerOnAir, StaticAndTypeOnUnitsNeverLeave)
+{
+    for (int32_t mode : {C3DTemplateEditor::kTypeOn}) {
+        C3DTextMgr& manager = GoOnAir(mode);
+        manager.SetSpeed(100.0);
+        for (int32_t frame = 0; frame < 40; ++frame)
+            Play(frame);
+        EXPECT_EQ(manager.GetRenderUnitCount(), 1);
+        EXPECT_EQ(Unit(0)->m_ptPos, (std::array<double, 2>{0.0, 0.0}));
+    }
+}
+
+TEST_F(TextManagerOnAir, PauseHoldsResumeMovesAgainAndEndStopsAtOnce)
+{
+    C3DTextMgr& manager = GoOnAir(C3DTemplateEditor::kCrawl);
+    Play(0);
+    const double before = Unit(0)->m_ptPos[0];
+    // An embedded pause without a number holds indefinitely.
+    ASSERT_EQ(m_template->FireTextCommand(CTextCommand{-1, 0, kRtfEventPause, C3DTextMgr::kHoldForever}), S_OK);
+    EXPECT_EQ(manager.GetHold(), C3DTextMgr::kHoldForever);
+    Play(1);
+    Play(2);
+    EXPECT_EQ(Unit(0)->m_ptPos[0], before);
+    manager.SetHold(0);
+    Play(3);
+    EXPECT_NEAR(Unit(0)->m_ptPos[0], before - kRate, 1e-12);
+    // "end": no more motion, and the manager stops two frames later.
+    manager.SetHold(C3DTextMgr::kHoldEnd);
+    EXPECT_EQ(manager.GetState(), C3DTextMgr::kEnding);
+    const double ended = Unit(0)->m_ptPos[0];
+    Play(4);
+    EXPECT_EQ(manager.GetState(), C3DTextMgr::kEnding);
+    Play(5);
+    EXPECT_EQ(manager.GetState(), C3DTextMgr::kStopped);
+    Play(6);
+    EXPECT_EQ(Unit(0)->m_ptPos[0], ended);
+    EXPECT_EQ(manager.Update(C3DTextMgr::kAppendUpdate, nullptr), E_FAIL);
+}
+
+TEST_F(TextManagerOnAir, AnEmbeddedCommandFiresWhenItsCharacterReachesItsTrigger)
+{
+    // "pause 5" at the leading edge of B reaching the window's middle.
+    ASSERT_EQ(m_template->ParseRtf(Rtf("AB\\lmid\\pause5 C").c_str()), S_OK);
+    C3DTextMgr& manager = GoOnAir(C3DTemplateEditor::kCrawl);
+    ASSERT_EQ(manager.GetRenderUnitCount(), 1);
+    ThreeDRenderUnit* unit = Unit(0);
+    ASSERT_EQ(unit->Commands().size(), 1u);
+    const RectD filed = unit->Commands().begin()->first;
+    double b[4];
+    ASSERT_TRUE(m_template->GetCharExtents(1, b));
+    EXPECT_EQ(filed.left, b[0]) << "filed under its own character, not the unit";
+    // Crawling left from its place, B's left edge reaches the middle (0).
+    int32_t frame = 0;
+    manager.SetSpeed(0.01 / kWorldPerPixel);
+    while (!unit->Commands().empty() && frame < 1000)
+        Play(frame++);
+    ASSERT_TRUE(unit->Commands().empty());
+    EXPECT_LE(filed.left + unit->m_ptPos[0], 0.0);
+    EXPECT_GT(filed.left + unit->m_ptPos[0], -0.02);
+    EXPECT_EQ(manager.GetHold(), 4) << "counted down once after the frame it fired";
+}
+
+TEST_F(TextManagerOnAir, TheTriggersCompareTheEdgesWithTheWindowInTheDirectionOfMotion)
+{
+    C3DTextMgr& manager = GoOnAir(C3DTemplateEditor::kCrawl);
+    // Window -2 .. 2; crawling left (-x): the leading edge is the left, the
+    // entry edge the right; an offset of 100 pixels is 0.2.
+    const struct
+    {
+        int32_t trigger;
+        int32_t offset;
+        RectD x;
+        bool holds;
+    } cases[] = {
+        {0, 0, {2.0, 3.0, 0.5, 0.0}, true},    // lon: the left edge at the right edge
+        {0, 0, {2.1, 3.0, 0.5, 0.0}, false},
+        {0, 100, {1.9, 3.0, 0.5, 0.0}, false}, // 0.2 past it, not yet
+        {0, 100, {1.8, 3.0, 0.5, 0.0}, true},
+        {1, 0, {-2.0, 0.0, 0.5, 0.0}, true},   // loff: at the left edge
+        {2, 0, {0.1, 1.0, 0.5, 0.0}, false},   // lmid
+        {2, 0, {0.0, 1.0, 0.5, 0.0}, true},
+        {3, 100, {-1.8, 1.0, 0.5, 0.0}, true}, // lat: 0.2 inside from the left
+        {3, 100, {-1.7, 1.0, 0.5, 0.0}, false},
+        {5, 0, {-3.0, -2.0, 0.5, 0.0}, true},  // toff: the right edge at the left edge
+        {10, 0, {-1.0, 1.0, 0.5, 0.0}, true},  // mmid
+        {-1, 0, {-1.0, 1.0, 0.5, 0.0}, false}, // never through a trigger
+        {12, 0, {-1.0, 1.0, 0.5, 0.0}, false},
+    };
+    for (const auto& c : cases) {
+        CTextCommand command;
+        command.nTrigger = c.trigger;
+        command.nOffset = c.offset;
+        EXPECT_EQ(manager.TriggerHolds(command, c.x), c.holds) << c.trigger << " " << c.x.left;
+    }
+}
+
+TEST_F(TextManagerOnAir, ALoopingUnitComesRoundAWindowLengthBehind)
+{
+    m_node->GetActiveTransformation()->SetLoop(true);
+    C3DTextMgr& manager = GoOnAir(C3DTemplateEditor::kCrawl);
+    ASSERT_TRUE(manager.IsLooping());
+    manager.SetSpeed(0.25 / kWorldPerPixel);
+    // The marker covers the whole unit: the cycle starts as it enters.
+    Play(0);
+    EXPECT_DOUBLE_EQ(manager.GetLoopGap(), 4.0) << "one unit: the window's length";
+    ThreeDRenderUnit* unit = Unit(0);
+    int32_t frame = 1;
+    double lastX = unit->m_ptPos[0];
+    bool cameRound = false;
+    while (frame < 200 && !cameRound) {
+        Play(frame++);
+        cameRound = unit->m_ptPos[0] > lastX;
+        lastX = unit->m_ptPos[0];
+    }
+    ASSERT_TRUE(cameRound);
+    ASSERT_EQ(manager.GetRenderUnitCount(), 1);
+    EXPECT_EQ(Unit(0), unit);
+    // It starts again a window's length behind where it left.
+    EXPECT_GE(unit->GetExtent(true).left, manager.GetWindow().right - 0.25);
+}
+
+TEST_F(TextManagerOnAir, ARefitOverOneFrameOrLessGivesNoSpeed)
+{
+    C3DTextMgr& manager = GoOnAir(C3DTemplateEditor::kCrawl);
+    ThreeDRenderUnit* unit = Unit(0);
+    // The frames are the node's length less one: a node of one frame or
+    // less has none.
+    EXPECT_EQ(manager.FittedSpeed(*unit, 0), 0.0);
+    EXPECT_EQ(manager.FittedSpeed(*unit, -1), 0.0);
+    EXPECT_DOUBLE_EQ(manager.FittedSpeed(*unit, 100), m_template->GetTravelDistance() / 100);
+}
+
+} // namespace
+} // namespace orvia::test
