@@ -3,9 +3,13 @@
 
 #include "templates3d/textmgr/RenderUnit.h"
 
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
 #include "platform/dispatch/HResult.h"
+#include "platform/gl/GLHeaders.h"
 #include "scene/node/Node.h"
 #include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/characters/CharacterSurfaces.h"
 #include "templates3d/template/Template3D.h"
 
 #include <tuple>
@@ -37,7 +41,9 @@ void ThreeDRenderUnit::FillFromCharacters(const std::vector<CCharacterPrimitive*
                 node->AddRef(kUnitWhere);
         }
         m_characters.push_back(character);
+        m_backgrounds.AddCharacter(character, m_bStatic, character->GetCurrentFrame(), 0);
     }
+    m_backgrounds.Inflate(m_bkgMargins[0], m_bkgMargins[1], m_bkgMargins[2]);
     m_holdsReferences = !m_bStatic;
 }
 
@@ -55,6 +61,7 @@ void ThreeDRenderUnit::ReleaseCharacters()
             node->Release(kUnitWhere);
     }
     m_characters.clear();
+    m_backgrounds.Clear();
     m_holdsReferences = false;
 }
 
@@ -99,6 +106,7 @@ int32_t ThreeDRenderUnit::Draw(C3DTemplate* owner, int32_t frame, int32_t field,
     // The template's transformation moves every character drawn below it by
     // the unit's position.
     owner->SetDrawingUnitOffset(m_ptPos[0], m_ptPos[1]);
+    DrawBackgrounds(owner, frame, field);
     int32_t result = orvia::S_OK;
     for (CNode* node : drawn) {
         if (owner->RenderChild(node, frame, field, C3DTemplate::kRenderFill | C3DTemplate::kRenderOutline)
@@ -109,4 +117,34 @@ int32_t ThreeDRenderUnit::Draw(C3DTemplate* owner, int32_t frame, int32_t field,
     }
     owner->ClearDrawingUnitOffset();
     return result;
+}
+
+void ThreeDRenderUnit::DrawBackgrounds(C3DTemplate* owner, int32_t frame, int32_t field)
+{
+    const std::vector<UnitBackgrounds::Box>& boxes = m_backgrounds.Boxes();
+    CNode* node = owner->GetOwnerNode();
+    CGL* gl = GL(ContextTypeCurrent);
+    if (boxes.empty() || !node || !gl)
+        return;
+    std::vector<float> vertices(static_cast<size_t>(m_backgrounds.GetFloatCount()));
+    float* cursor = vertices.data();
+    const std::vector<UnitBackgrounds::Batch> batches = m_backgrounds.BuildBatches(cursor);
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->PushMatrix();
+    owner->Transform(node->GetAnimationState(frame, field), frame, field, true, true, true, true);
+    for (const UnitBackgrounds::Batch& batch : batches) {
+        if (batch.material) {
+            gl->Materialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, batch.material->diffuse.data());
+            gl->Color4fv(batch.material->diffuse.data());
+        }
+        gl->Begin(GL_TRIANGLES);
+        for (int32_t v = 0; v < batch.vertexCount; ++v) {
+            const float* p = vertices.data() + static_cast<size_t>(batch.firstVertex + v) * UnitBackgrounds::kFloatsPerVertex;
+            gl->TexCoord2f(p[0], p[1]);
+            gl->Normal3fv(p + 2);
+            gl->Vertex3fv(p + 5);
+        }
+        gl->End();
+    }
+    gl->PopMatrix();
 }

@@ -20,6 +20,7 @@
 #include "templates3d/textmgr/RectD.h"
 #include "templates3d/textmgr/TextCommand.h"
 #include "templates3d/textmgr/TypeOnState.h"
+#include "templates3d/textmgr/UnitBackgrounds.h"
 
 #include <array>
 #include <cstdint>
@@ -62,6 +63,9 @@ public:
     // Lets go of the node references a non-static unit holds; the list empties.
     void ReleaseCharacters();
     const std::vector<CCharacterPrimitive*>& Characters() const { return m_characters; }
+    // The boxes behind the text (made with the characters, grown by the
+    // margins).
+    UnitBackgrounds& Backgrounds() { return m_backgrounds; }
 
     // The extent, at the current position (x sx, y sy) with `offset`.
     RectD GetExtent(bool offset) const;
@@ -72,7 +76,8 @@ public:
     CommandMap& Commands() { return m_commands; }
     const CommandMap& Commands() const { return m_commands; }
 
-    // Draws the characters at the unit's position: characters hidden by a
+    // Draws the backgrounds and then the characters at the unit's position
+    // (in the template's space): characters hidden by a
     // type-on, carriage returns and, when `window` is given, characters
     // wholly outside it are left out. 0x80004003 without a template.
     int32_t Draw(C3DTemplate* owner, int32_t frame, int32_t field, const RectD* window);
@@ -94,7 +99,10 @@ public:
     std::array<std::array<double, 4>, 4> m_clipPlanes{};
 
 private:
+    void DrawBackgrounds(C3DTemplate* owner, int32_t frame, int32_t field);
+
     std::vector<CCharacterPrimitive*> m_characters;
     bool m_holdsReferences = false;
     CommandMap m_commands;
+    UnitBackgrounds m_backgrounds;
 };

@@ -11,6 +11,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/scene/FakeSceneOutput.h"
+#include "templates3d/characters/CharacterSurfaces.h"
 #include "support/scene/RecordingGLSceneTest.h"
 #include "templates3d/template/Template3D.h"
 #include "templates3d/textmgr/RenderUnit.h"
@@ -364,6 +365,80 @@ TEST_F(TextManagerOnAir, ARefitOverOneFrameOrLessGivesNoSpeed)
     EXPECT_EQ(manager.FittedSpeed(*unit, 0), 0.0);
     EXPECT_EQ(manager.FittedSpeed(*unit, -1), 0.0);
     EXPECT_DOUBLE_EQ(manager.FittedSpeed(*unit, 100), m_template->GetTravelDistance() / 100);
+}
+
+TEST_F(TextManagerOnAir, BackgroundBoxesGoBehindRunsOfOneMaterialAndNotBehindClearOnes)
+{
+    constexpr float kRed[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    constexpr float kBlue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    constexpr float kClear[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+    const struct
+    {
+        const char* name;
+        std::vector<const float*> colours;
+        size_t boxes;
+    } cases[] = {
+        {"one material: one box", {kRed, kRed, kRed}, 1},
+        {"another between: three", {kRed, kBlue, kRed}, 3},
+        {"alpha 0: none", {kClear, kClear, kClear}, 0},
+        {"a clear one splits the run", {kRed, kClear, kRed}, 2},
+    };
+    ASSERT_EQ(m_template->ParseRtf(Rtf("ABC").c_str()), S_OK);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<CCharacterPrimitive*> letters = m_template->GetTextCharacters();
+        ASSERT_EQ(letters.size(), 3u);
+        for (size_t i = 0; i < letters.size(); ++i)
+            std::copy(c.colours[i], c.colours[i] + 4, letters[i]->Surfaces().Surface(3)->diffuse.begin());
+        m_scene.SetPlayStateWord(0);
+        m_template->Disable();
+        GoOnAir(C3DTemplateEditor::kCrawl);
+        ThreeDRenderUnit* unit = Unit(0);
+        ASSERT_NE(unit, nullptr);
+        UnitBackgrounds& backgrounds = unit->Backgrounds();
+        ASSERT_EQ(backgrounds.Boxes().size(), c.boxes);
+        EXPECT_EQ(backgrounds.GetFloatCount(), static_cast<int32_t>(c.boxes) * 48);
+        std::vector<float> floats(static_cast<size_t>(backgrounds.GetFloatCount()));
+        float* cursor = floats.data();
+        const std::vector<UnitBackgrounds::Batch> batches = backgrounds.BuildBatches(cursor);
+        ASSERT_EQ(batches.size(), c.boxes);
+        EXPECT_EQ(cursor, floats.data() + floats.size());
+        for (size_t b = 0; b < batches.size(); ++b) {
+            EXPECT_EQ(batches[b].vertexCount, 6);
+            EXPECT_EQ(batches[b].firstVertex, static_cast<int32_t>(6 * b));
+        }
+    }
+    // One box takes in the whole run, grown by the margins (5 of a 200th).
+    const std::vector<CCharacterPrimitive*> letters = m_template->GetTextCharacters();
+    for (CCharacterPrimitive* letter : letters)
+        std::copy(kRed, kRed + 4, letter->Surfaces().Surface(3)->diffuse.begin());
+    m_scene.SetPlayStateWord(0);
+    m_template->Disable();
+    GoOnAir(C3DTemplateEditor::kCrawl);
+    const UnitBackgrounds::Box& box = Unit(0)->Backgrounds().Boxes().at(0);
+    float first[6], last[6];
+    letters.front()->GetLocalBounds(first, letters.front()->GetOwnerNode()->GetAnimationState(0, 0));
+    letters.back()->GetLocalBounds(last, letters.back()->GetOwnerNode()->GetAnimationState(0, 0));
+    EXPECT_FLOAT_EQ(box.bounds[0], first[0] - 0.025f);
+    EXPECT_FLOAT_EQ(box.bounds[1], last[1] + 0.025f);
+}
+
+TEST_F(TextManagerOnAir, AUnitDrawsItsBackgroundsAndCharactersAtItsPosition)
+{
+    for (CCharacterPrimitive* letter : m_template->GetTextCharacters())
+        letter->Surfaces().Surface(3)->diffuse = {0.0f, 0.0f, 1.0f, 1.0f};
+    GoOnAir(C3DTemplateEditor::kCrawl);
+    for (int32_t frame = 0; frame < 4; ++frame)
+        Play(frame);
+    m_gl.ClearCalls();
+    Play(4);
+    std::string drawn;
+    for (const std::string& call : m_gl.Calls())
+        drawn += call + "\n";
+    // The template's transformation moves what the unit draws by its position.
+    const std::string moved = "Translatef(-0.2, 0, 0)";
+    EXPECT_NE(drawn.find(moved), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("Begin"), std::string::npos) << "the background's two triangles";
 }
 
 } // namespace
