@@ -58,6 +58,7 @@ class CTransformEventsFactory;
 
 namespace orvia {
 class CAlarmSoundPlayer;
+class CCutEffectFactory;
 class CModelFileImport;
 class CMovieServices;
 class CAutomationRootHost;
@@ -436,6 +437,8 @@ private:
     std::unique_ptr<CTransformEventsFactory> m_transformEvents;
     // Makes the object effects that primitives load and attach.
     std::unique_ptr<CObjectEffectFactory> m_objectEffects;
+    // The frame buffers' cut effects by name (the output's factory service).
+    std::unique_ptr<orvia::CCutEffectFactory> m_cutEffects;
     std::unique_ptr<orvia::SceneSettingCatalogue> m_sceneSettings;
     std::unique_ptr<orvia::SurfaceTexturePoolService> m_surfaceTextures;
     // The spacing area last given to an auto-spacing group.
