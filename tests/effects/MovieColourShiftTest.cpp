@@ -3,7 +3,7 @@
 // saturation bias at -240 every drawn pixel of the colourful test picture
 // turns grey; without the effect the same frame shows its colours.
 
-#include "media/decoders/MovieClips.h"
+#include "support/media/MovieClips.h"
 #include "media/decoders/grabbers/FfmpegStartup.h"
 #include "media/movie/MoviePrimitive.h"
 
