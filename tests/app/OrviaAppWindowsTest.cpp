@@ -55,6 +55,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QDialog>
@@ -513,6 +514,26 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         EXPECT_DOUBLE_EQ(app.GetCanvasView()->GetFrameRate(), 25.0);
         EXPECT_EQ(call(root, "FrameRate", orvia::DISPATCH_PROPERTYGET), Variant::FromR4(25.0f));
         call(root, "FrameRate", orvia::DISPATCH_PROPERTYPUT, {Variant::FromR4(rate)});
+
+        // Record writes the active canvas's document as its numbered
+        // message and sets the message-reset flag; AltRecord writes it under
+        // its alternate name, the document's display name.
+        {
+            CTimelineDoc* recording = app.GetTimelineDoc();
+            const QString folder = QString::fromStdString(orvia::PathService::Instance().MessagesFolder());
+            const QString numbered = folder + QStringLiteral("/00004343.orv");
+            const QString alternate = folder + QStringLiteral("/alternate.orv");
+            QFile::remove(numbered);
+            QFile::remove(alternate);
+            call(root, "MessageReset", orvia::DISPATCH_PROPERTYPUT, {Variant::FromBool(false)});
+            recording->SetMessageNumber(4343);
+            call(root, "Record", orvia::DISPATCH_METHOD);
+            EXPECT_TRUE(QFileInfo::exists(numbered));
+            EXPECT_EQ(call(root, "MessageReset", orvia::DISPATCH_PROPERTYGET), Variant::FromBool(true));
+            recording->SetDisplayName(alternate);
+            call(root, "AltRecord", orvia::DISPATCH_METHOD);
+            EXPECT_TRUE(QFileInfo::exists(alternate));
+        }
         canvas->Release();
         root->Release();
     }
