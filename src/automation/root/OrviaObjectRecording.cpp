@@ -9,6 +9,7 @@
 #include "automation/AutomationMember.h"
 #include "automation/ports/RootObjectHost.h"
 #include "platform/dispatch/DispatchException.h"
+#include "platform/log/Logger.h"
 
 #include <algorithm>
 #include <cstdint>
