@@ -72,6 +72,7 @@ public:
     void PromptAndOpenFile() override;
     QString ChooseFile(const automation::FileChoice& choice) override;
     bool CloseChildWindow(const QString& caption) override;
+    void SetMessageCounterTextColour(int32_t colour) override;
     // Records and saves of the canvas (AutomationRootHostRecording.cpp).
     bool RecordMessage(uint32_t options) override;
     bool SetRecordPathToMessage() override;

@@ -58,6 +58,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPalette>
+#include <QColor>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -534,6 +536,11 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
             call(root, "AltRecord", orvia::DISPATCH_METHOD);
             EXPECT_TRUE(QFileInfo::exists(alternate));
         }
+        // The message counter's text colour, a red 0x0000FF as the colour
+        // records keep it, on the canvas frame's number field.
+        call(root, "SetProperty", orvia::DISPATCH_METHOD,
+             {Variant::FromString(QStringLiteral("themes.msgcounter.text")), Variant::FromI4(0x0000FF)});
+        EXPECT_EQ(window->GetChildFrame()->MessageNumberField()->palette().color(QPalette::Text), QColor(255, 0, 0));
         canvas->Release();
         root->Release();
     }

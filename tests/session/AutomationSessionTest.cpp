@@ -365,7 +365,11 @@ TEST_F(AutomationSession, SavesAndRecordsOverTheBus)
     }
 
     EXPECT_EQ(m_program.Stop(), 0);
-    EXPECT_NE(Logs().find("Start Read of Orvia Message " + folder + "/00000078.orv"), std::string::npos);
+    const std::string logs = Logs();
+    EXPECT_NE(logs.find("Start Read of Orvia Message " + folder + "/00000078.orv"), std::string::npos);
+    // The server came with the class registration and went with its revocation.
+    EXPECT_NE(logs.find("The automation server runs as Orvia.OrviaServer"), std::string::npos);
+    EXPECT_NE(logs.find("The automation server is revoked"), std::string::npos);
 }
 
 // The bytes of a message data block as the server hands it out: an array

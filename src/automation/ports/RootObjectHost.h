@@ -131,6 +131,11 @@ public:
     virtual void PromptAndOpenFile() = 0;
     // An Open dialog; the path chosen, empty when cancelled (or without windows).
     virtual QString ChooseFile(const FileChoice& choice) = 0;
+    // The text colour (stored unchanged) of the message-number display in
+    // the canvas's frame, repainted; nothing without a main window, canvas
+    // frame or display.
+    virtual void SetMessageCounterTextColour(int32_t colour) { (void)colour; }
+
     // ---- recording and saving the canvas ----
     // Options of RecordMessage: the record dialog, the alternate name.
     static constexpr uint32_t kRecordWithDialog = 0x8;
