@@ -8,6 +8,8 @@
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
+#include "document/message/LastMessageRead.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "views/MfcglView.h"
 
@@ -82,8 +84,12 @@ bool CAutomationRootHost::SaveCanvas(const QString& path, int32_t first, int32_t
         return false;
     document->SetFrameRange(first, end);
     const bool saved = document->SaveMessage(path);
-    if (saved)
+    if (saved) {
         document->OnMessageSaved(path, kSavedMode, true);
+        // The message saved last is the one automation clients ask for.
+        if (CLastMessageRead* last = Service<CLastMessageRead>())
+            last->SetPath(path);
+    }
     document->SetFrameRange(kNoRange, kNoRange);
     return saved;
 }

@@ -332,6 +332,9 @@ TEST_F(AutomationSession, SavesAndRecordsOverTheBus)
     reply = m_client.Invoke(root, "SaveAs", kMethod, {QString::fromStdString(folder + "/00000077.orv")});
     ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     EXPECT_TRUE(std::filesystem::exists(folder + "/00000077.orv"));
+    EXPECT_EQ(Client::Value(m_client.Invoke(root, "LastCGRead", kGet)).toString(),
+              QString::fromStdString(folder + "/00000077.orv"))
+        << "the message saved last";
     EXPECT_EQ(Client::Value(m_client.Invoke(root, "MessageType", kMethod, {77})).toInt(), 0);
 
     reply = m_client.InvokeById(root, 130, kMethod, {QString::fromStdString(folder + "/00000078.orv")});
