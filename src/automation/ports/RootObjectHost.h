@@ -2,8 +2,9 @@
 
 // IRootObjectHost: what the automation root object asks of the application
 // it runs in: the main window and its preferences, the canvas document's
-// message, the main frame's reads, the logging toggle, the modal-dialog
-// suppressor, the remote control's flags and the touch trigger. The
+// message, the main frame's reads, the records and saves of the canvas, the
+// logging toggle, the modal-dialog suppressor, the remote control's flags,
+// the message counter's colour and the touch trigger. The
 // application installs its adapter as a service at start-up; without one
 // the members that need it return their empty results.
 //

@@ -1,6 +1,6 @@
 // The root object's member table, in the order that gives each member its
 // id (its row number). Members not built yet answer their empty result; the
-// note beside each names the issue that builds it.
+// note beside each names the issue or the subsystem that builds it.
 
 #include "automation/root/OrviaObject.h"
 
