@@ -254,6 +254,8 @@ public:
     orvia::RemoteControlHost* GetRemoteControl() const { return m_remote.get(); }
     CMainFrameWnd* GetMainWindow() const { return m_mainFrame.get(); }
     CMfcglView* GetCanvasView() const { return m_canvasView; }
+    // The canvas frame's message-number bar; null without the canvas frame.
+    orvia::CMessageNumberField* GetMessageNumberField() const { return m_messageNumberField.get(); }
     // The message boxes of the main window (null headless or hidden).
     orvia::ui::CMessageBoxPresenter* GetMessageBoxes() const { return m_messageBoxes.get(); }
     // The properties window's child frame (null until it is made).
