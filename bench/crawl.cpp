@@ -13,6 +13,8 @@
 #include "text/window/2DTextMgr.h"
 #include "text/window/Window2D.h"
 
+#include "SmokeSize.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +25,8 @@
 namespace {
 
 constexpr int64_t kFieldsPerDay = static_cast<int64_t>(29.97 * 2 * 86400);
+// A smoke run crawls for an hour: the same appends and releases, fewer of them.
+constexpr int64_t kFieldsPerHour = kFieldsPerDay / 24;
 constexpr float kTextLength = 2000.0f;
 constexpr double kRate = 6.0;
 
@@ -68,7 +72,8 @@ void BM_DayLongCrawl(benchmark::State& state)
         size_t mostBuffers = 0;
         double largestOffset = 0.0;
         int32_t region = 0;
-        for (int64_t field = 0; field < kFieldsPerDay; ++field) {
+        const int64_t fields = orvia::bench::SmokeOr(kFieldsPerDay, kFieldsPerHour);
+        for (int64_t field = 0; field < fields; ++field) {
             const int32_t frame = static_cast<int32_t>(field / 2) + 1;
             if (mgr.GetDynamicBox().x1 - mgr.GetOffset().x < 2 * 1920.0f) {
                 const int32_t key = region % 8;

@@ -37,6 +37,7 @@
 #include "text/window/Window2D.h"
 
 #include "ProcessCpu.h"
+#include "SmokeSize.h"
 
 #include <benchmark/benchmark.h>
 
@@ -344,7 +345,8 @@ void BM_AnchorCrawl(benchmark::State& state)
 BENCHMARK(BM_AnchorCrawl)
     ->ArgName("mode")
     ->DenseRange(kNoReadback, kDamageBand)
-    ->Iterations(kFramesPerPass)
+    // A smoke run draws a tenth of the pass in each mode.
+    ->Iterations(orvia::bench::SmokeOr(kFramesPerPass, kFramesPerPass / 10))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

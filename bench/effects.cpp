@@ -30,6 +30,8 @@
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
 
+#include "SmokeSize.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -297,12 +299,14 @@ void BM_TextAndWindowSecond(benchmark::State& state)
     // The first frame makes the effects' buffers at the window's size.
     scene.DrawFrame(0);
     glFinish();
+    // A smoke run draws two frames of the second: the same effects, both fields.
+    const int32_t frames = orvia::bench::SmokeOr(kFramesPerSecond, 2);
     for (auto _ : state) {
-        for (int32_t i = 0; i < kFramesPerSecond; ++i)
+        for (int32_t i = 0; i < frames; ++i)
             scene.DrawFrame(i % 2);
         glFinish();
     }
-    state.counters["frames"] = kFramesPerSecond;
+    state.counters["frames"] = frames;
 }
 
 BENCHMARK(BM_TextAndWindowSecond)

@@ -9,6 +9,8 @@
 #include "media/decoders/ffmpeg/FfInProc.h"
 #include "platform/ipc/Process.h"
 
+#include "SmokeSize.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,12 +23,22 @@
 namespace {
 
 constexpr int32_t kClipFrames = 300;
+// A smoke run makes and reads a clip of a tenth of a second: the same decoder path.
+constexpr int32_t kSmokeClipFrames = 6;
+
+int32_t ClipFrames()
+{
+    return orvia::bench::SmokeOr(kClipFrames, kSmokeClipFrames);
+}
 constexpr int32_t kReadAhead = 8;
 constexpr int kMakeTimeoutMs = 600000;
 
 std::string ProresClip()
 {
-    const std::string path = (std::filesystem::temp_directory_path() / "orvia-bench-prores4444-1080p5994.mov").string();
+    const std::string name = ClipFrames() == kClipFrames ? std::string("orvia-bench-prores4444-1080p5994.mov")
+                                                         : "orvia-bench-prores4444-1080p5994-" +
+                                                               std::to_string(ClipFrames()) + ".mov";
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
     if (std::filesystem::exists(path))
         return path;
     const std::string graph = "testsrc2=size=1920x1080:rate=60000/1001[c];"
@@ -35,7 +47,7 @@ std::string ProresClip()
     const std::string partial = path + ".part.mov";
     const pid_t pid = orvia::SpawnProcess("/usr/bin/ffmpeg",
                                           {"-y", "-loglevel", "error", "-nostdin", "-filter_complex", graph,
-                                           "-frames:v", std::to_string(kClipFrames), "-c:v", "prores_ks",
+                                           "-frames:v", std::to_string(ClipFrames()), "-c:v", "prores_ks",
                                            "-profile:v", "4444", "-pix_fmt", "yuva444p10le", partial});
     int exitCode = -1;
     if (pid <= 0 || orvia::WaitProcess(pid, kMakeTimeoutMs, &exitCode) != orvia::IpcStatus::Ok || exitCode != 0)
@@ -59,7 +71,7 @@ void BM_ReadAheadProres1080p(benchmark::State& state)
             state.SkipWithError("cannot open the clip");
             return;
         }
-        for (int32_t frame = 0; frame < kClipFrames; ++frame) {
+        for (int32_t frame = 0; frame < ClipFrames(); ++frame) {
             void* pixels = nullptr;
             if (orvia::Failed(decoder.Fetch(frame, &pixels))) {
                 state.SkipWithError("a frame could not be fetched");

@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "SmokeSize.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -82,7 +84,8 @@ void BM_WriteAndReadMessage(benchmark::State& state)
         benchmark::DoNotOptimize(bytes.size());
     }
 }
-BENCHMARK(BM_WriteAndReadMessage)->Arg(5000)->Unit(benchmark::kMillisecond);
+// A smoke run uses smaller messages and folders: the same reads and writes.
+BENCHMARK(BM_WriteAndReadMessage)->Arg(orvia::bench::SmokeOr(5000, 500))->Unit(benchmark::kMillisecond);
 
 void BM_OpenMessageFromDisk(benchmark::State& state)
 {
@@ -101,7 +104,7 @@ void BM_OpenMessageFromDisk(benchmark::State& state)
     QFile::remove(path);
 }
 // 100,000 nodes: a message at the default "MESSAGE NODE LIMIT".
-BENCHMARK(BM_OpenMessageFromDisk)->Arg(200)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMessageFromDisk)->Arg(200)->Arg(orvia::bench::SmokeOr(100000, 2000))->Unit(benchmark::kMillisecond);
 
 void BM_FreeNumberScan(benchmark::State& state)
 {
@@ -117,7 +120,7 @@ void BM_FreeNumberScan(benchmark::State& state)
         benchmark::DoNotOptimize(orvia::FindFreeMessageNumbers(folder, 0, 10).first);
     QDir(folder).removeRecursively();
 }
-BENCHMARK(BM_FreeNumberScan)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeNumberScan)->Arg(orvia::bench::SmokeOr(10000, 1000))->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -15,6 +15,8 @@
 #include "platform/archive/MemFile.h"
 #include "platform/prompt/PromptCollector.h"
 
+#include "SmokeSize.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -22,6 +24,21 @@
 #include <string>
 
 namespace {
+
+// The grids' sides: 224 (100 352 triangles), 71 (10 082) and 708 (1 002 528);
+// a smoke run reads, completes, sorts and stores smaller grids.
+int ReadSide()
+{
+    return orvia::bench::SmokeOr(224, 32);
+}
+int SortSide()
+{
+    return orvia::bench::SmokeOr(71, 16);
+}
+int MeshSide()
+{
+    return orvia::bench::SmokeOr(708, 64);
+}
 
 // A wavy grid of `side` x `side` quads (2 side^2 triangles), each corner
 // with its own normal and texture coordinate.
@@ -57,7 +74,7 @@ std::string GridObj(int side)
 
 void ReadObj100kTriangles(benchmark::State& state)
 {
-    const std::string text = GridObj(224);
+    const std::string text = GridObj(ReadSide());
     orvia::PromptCollector prompts;
     for (auto _ : state) {
         auto model = orvia::ReadObjModelText(QStringLiteral("/bench/grid.obj"), text, 0, nullptr);
@@ -69,7 +86,7 @@ BENCHMARK(ReadObj100kTriangles)->Unit(benchmark::kMillisecond);
 
 void CompleteModel100kTriangles(benchmark::State& state)
 {
-    const std::string text = GridObj(224);
+    const std::string text = GridObj(ReadSide());
     orvia::PromptCollector prompts;
     for (auto _ : state) {
         state.PauseTiming();
@@ -83,7 +100,7 @@ BENCHMARK(CompleteModel100kTriangles)->Unit(benchmark::kMillisecond);
 void SortTree10kTriangles(benchmark::State& state)
 {
     orvia::PromptCollector prompts;
-    auto model = orvia::ReadObjModelText(QStringLiteral("/bench/grid.obj"), GridObj(71), 0, nullptr);
+    auto model = orvia::ReadObjModelText(QStringLiteral("/bench/grid.obj"), GridObj(SortSide()), 0, nullptr);
     orvia::CompleteModel(*model, orvia::kDefaultSmoothingAngle, false);
     const std::vector<orvia::SortPolygon> polygons = orvia::DepthSortTree::ModelToPolygons(*model);
     uint32_t seed = 1;
@@ -99,7 +116,7 @@ void StoreAndLoadMesh1MTriangles(benchmark::State& state)
 {
     orvia::PromptCollector prompts;
     CWavefrontPrimitive mesh;
-    mesh.AttachModel(orvia::ReadObjModelText(QStringLiteral("/bench/grid.obj"), GridObj(708), 0, &mesh));
+    mesh.AttachModel(orvia::ReadObjModelText(QStringLiteral("/bench/grid.obj"), GridObj(MeshSide()), 0, &mesh));
     if (!mesh.FinishLoad()) {
         state.SkipWithError("the grid did not load");
         return;

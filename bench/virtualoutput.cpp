@@ -48,6 +48,7 @@
 #include "text/window/Window2D.h"
 
 #include "ProcessCpu.h"
+#include "SmokeSize.h"
 
 #include <benchmark/benchmark.h>
 
@@ -111,7 +112,8 @@ void BM_VirtualOutputPacing(benchmark::State& state)
 {
     if (!Prepare(state))
         return;
-    constexpr int32_t kFrames = 600;
+    // A smoke run paces 150 frames (the same 100 ahead): two and a half seconds.
+    const int32_t kFrames = orvia::bench::SmokeOr(600, 150);
     constexpr int32_t kAhead = 100;
     CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 100);
     constexpr double kRate = 60000.0 / 1001.0;
@@ -338,6 +340,13 @@ private:
     bool m_started = false;
 };
 
+// The frames each on-air case plays: 600 (ten seconds at 59.94), 60 in a
+// smoke run (past the 30 start frames, so every counter is still made).
+int64_t OnAirFrames()
+{
+    return orvia::bench::SmokeOr<int64_t>(600, 60);
+}
+
 // Frames played, their wall time and the rows read back, as counters; also
 // the rate after the first frames of the play (the first touch of the
 // shared frames, the first whole copies into them).
@@ -398,7 +407,7 @@ BENCHMARK(BM_LowerThirdFrames)
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()
-    ->Iterations(600)
+    ->Iterations(OnAirFrames())
     ->Unit(benchmark::kMillisecond);
 
 // The sample clock (samples/messages/00000004.orv) on air: "hh:mm:ss" in
@@ -428,7 +437,7 @@ BENCHMARK(BM_ClockOnAir)
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()
-    ->Iterations(600)
+    ->Iterations(OnAirFrames())
     ->Unit(benchmark::kMillisecond);
 
 // The crawl of bench/anchor-crawl on air: DejaVu Sans at 48 px, the text of
@@ -472,7 +481,7 @@ BENCHMARK(BM_AnchorCrawlOnAir)
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()
-    ->Iterations(600)
+    ->Iterations(OnAirFrames())
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -49,6 +49,7 @@ endif()
 # library, Qt and GoogleTest once (some 3 s of a cold build's compile time):
 # larger batches cost a cold build less (docs/build-speed.md).
 set(ORVIA_UNITY_TEST_BATCH 8 CACHE STRING "Files per unity batch of a test program")
+set(ORVIA_UNITY_LIBRARY_BATCH 8 CACHE STRING "Files per unity batch of a library")
 
 # orvia_add_library(<name> FOLDER <dir under src> [DEPS <targets...>])
 # Builds every .cpp below the folder into one static library, except files
@@ -65,7 +66,7 @@ function(orvia_add_library name)
     target_link_libraries(${name} PUBLIC orvia_options ${ARG_DEPS})
     orvia_precompile(${name})
     if(ORVIA_UNITY_ALL)
-      orvia_unity_build(${name})
+      orvia_unity_build(${name} BATCH ${ORVIA_UNITY_LIBRARY_BATCH})
     endif()
   else()
     add_library(${name} INTERFACE)

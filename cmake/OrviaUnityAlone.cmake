@@ -34,6 +34,17 @@ set(ORVIA_UNITY_ALONE
   src/text/window/Window2DNodeServices.cpp
   src/text/window/Window2DServices.cpp
   src/views/MfcglViewMove.cpp
+  # Clashes found when the libraries went to batches of 16 (the ci preset).
+  src/automation/text/TextProxy.cpp
+  src/gl/PBufferContext.cpp
+  src/models3d/cameras_lights/LightPrimitive.cpp
+  src/text/window/Window2DLayout.cpp
+  src/text/window/Window2DTiming.cpp
+  src/views/MfcglViewRotate.cpp
+  src/views/MfcglViewSelection.cpp
+  # With every member of the XML element in one batch, clang finds a private
+  # field that none of them uses (-Wunused-private-field).
+  src/pel/xml/Element.cpp
   tests/objects2d/clocks/ClockRenderImageTest.cpp
   tests/objects2d/clocks/ClockTimerOldRecordTest.cpp
   tests/objects2d/LayeredPictureFile.cpp
