@@ -497,13 +497,13 @@ public:
     // The template bar shows the field under the window's caret; false
     // when the caret is in no field.
     bool RefreshTemplateBar(CWindow2D* window);
-    // The window's rows sorted again after an edit (WM_USER+142; null:
-    // the edited window); false without one.
+    // The window's rows sorted again after an edit (null: the edited
+    // window, after a key release); false without one.
     bool OnSortTextRows(CWindow2D* window);
-    // WM_USER+106: the template bar reads again (with `sync` the field
+    // UWM_REFRESH_TEXT_EDITING: the template bar reads again (with `sync` the field
     // order follows the caret's field).
     intptr_t OnRefreshTemplateBar(bool sync);
-    // "&Template Properties" (33232): shows or hides the template bar.
+    // "&Template Properties" (ID_TEMPLATE_PROPERTIES): shows or hides the template bar.
     void OnTemplateProperties();
     // The position text of the edited window (or, without one, of the 3D
     // cursor) for the status bar's pane 0.
@@ -1046,6 +1046,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    // The focus: the text-entry font follows the keyboard's input language,
+    // and the position text is shown again.
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     // ---- keyboard entry's steps (MfcglViewKeys.cpp) ----

@@ -30,7 +30,11 @@
 #include "views/ports/PropertyBar.h"
 #include "views/ports/TextEntryFrame.h"
 
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
+#include <QLocale>
 #include <QKeyEvent>
 
 #include <cwctype>
@@ -172,6 +176,28 @@ uint32_t ShortcutCommand(uint32_t key, bool control, bool alt)
     return 0;
 }
 
+// The primary language identifier of a locale for the scripts whose text
+// entry takes a face of its own (the Windows language identifiers); 0x09
+// (English) for the others.
+uint16_t LanguageIdOf(const QLocale& locale)
+{
+    struct Language
+    {
+        QLocale::Language language;
+        uint16_t id;
+    };
+    static constexpr Language kLanguages[] = {
+        {QLocale::Hindi, 0x39},   {QLocale::Malay, 0x3E}, {QLocale::Bengali, 0x45},
+        {QLocale::Punjabi, 0x46}, {QLocale::Gujarati, 0x47},  {QLocale::Tamil, 0x49},
+        {QLocale::Telugu, 0x4A},  {QLocale::Syriac, 0x5A},    {QLocale::Divehi, 0x65},
+    };
+    for (const Language& language : kLanguages) {
+        if (language.language == locale.language())
+            return language.id;
+    }
+    return 0x09;
+}
+
 orvia::views::ITextEntryFrame* EntryFrame()
 {
     return orvia::Service<orvia::views::ITextEntryFrame>();
@@ -265,6 +291,13 @@ void CMfcglView::inputMethodEvent(QInputMethodEvent* event)
     m_nTranslateMode = mode;
     m_text.translatedCount = 0;
     event->accept();
+}
+
+void CMfcglView::focusInEvent(QFocusEvent* event)
+{
+    CFBView::focusInEvent(event);
+    SetInputLanguageFont(LanguageIdOf(QGuiApplication::inputMethod()->locale()));
+    ShowPositionText(rect(), dynamic_cast<CWindow2D*>(GetActiveTextWindow(false)));
 }
 
 bool CMfcglView::IsAltGrTyping() const

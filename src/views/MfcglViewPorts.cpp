@@ -17,7 +17,6 @@
 #include "scene/primitive/Primitive.h"
 #include "output/messages/WindowMessages.h"
 #include "platform/messaging/MessageNumbers.h"
-#include "text/window/Window2D.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 #include "views/ports/ClockTimerDialog.h"
@@ -203,9 +202,7 @@ void CMfcglView::ResetTextEditFocus()
 intptr_t CMfcglView::OnViewMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,
                                    std::unique_ptr<orvia::MessagePayload> payload)
 {
-    // The text windows' row sort and the template bar's refresh are the view's own.
-    if (message == orvia::msg::UWM_SORT_TEXT_ROWS)
-        return OnSortTextRows(reinterpret_cast<CWindow2D*>(wParam)) ? 1 : 0;
+    // The template bar's refresh is the view's own.
     if (message == orvia::msg::UWM_REFRESH_TEXT_EDITING)
         return OnRefreshTemplateBar(wParam != 0);
     orvia::views::IForwardedViewMessages* handlers = orvia::Service<orvia::views::IForwardedViewMessages>();

@@ -42,10 +42,10 @@ using namespace orvia::cmd;
 // The row shifts share their ids with the canvas transport's fast forward
 // and reverse and the key-frame file commands: without a text window the
 // document takes those.
-constexpr uint32_t kShiftRowRight = ID_CANVAS_FAST_FORWARD;      // 32976
-constexpr uint32_t kShiftRowLeft = ID_CANVAS_FAST_REVERSE;       // 32977
-constexpr uint32_t kSuperShiftRowRight = ID_SAVE_KEYFRAME_FILE;  // 32981
-constexpr uint32_t kSuperShiftRowUp = ID_LOAD_KEYFRAME_FILE;     // 32982
+constexpr uint32_t kShiftRowRight = ID_CANVAS_FAST_FORWARD;
+constexpr uint32_t kShiftRowLeft = ID_CANVAS_FAST_REVERSE;
+constexpr uint32_t kSuperShiftRowRight = ID_SAVE_KEYFRAME_FILE;
+constexpr uint32_t kSuperShiftRowUp = ID_LOAD_KEYFRAME_FILE;
 
 // Edit codes of the text edit events (their names in the history).
 constexpr int32_t kEditModify = CUndoEditText::kEditModifyText;
