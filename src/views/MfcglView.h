@@ -1064,6 +1064,11 @@ private:
     // ---- text-window steps (MfcglViewText.cpp, MfcglViewTextCommands.cpp) ----
     // The node of the current scene that holds the window.
     CNode* TextWindowNode(const CWindow2D& window) const;
+    // One text edit event for each record the window's engine made since
+    // its push count was `pushedBefore` (the first with `firstCode`, the
+    // others with `laterCode`); the message counts as changed.
+    void RecordEngineEdits(CWindow2D& window, uint64_t pushedBefore, int32_t firstCode, int32_t laterCode,
+                           const QString& text = {});
     // The text of the window's node as a macro recording's selection names it.
     void RecordTextCommand(uint32_t command);
     // Scene Y of a window's top edge and X of its right edge (with its

@@ -354,22 +354,23 @@ void CMfcglView::KeyDownInTextWindow(CWindow2D& window, uint32_t key, uint32_t r
     const bool shift = m_keyModifiers & kMouseShift;
     const bool control = (m_keyModifiers & kMouseControl) && !IsAltGrTyping();
     CPelmar2dCGWnd& engine = window.LegacyWindow();
-    const uint32_t recordsBefore = static_cast<uint32_t>(engine.DLObject().UndoList().PushCount());
+    const uint64_t recordsBefore = engine.DLObject().UndoList().PushCount();
     EnsureContextCurrent();
     engine.SetKeyState(shift, control);
-    if (key != kVkEscape && engine.OnKeyDown(key, repeat, flags))
-        window.MarkContentChanged();
+    const bool acted = key != kVkEscape && engine.OnKeyDown(key, repeat, flags);
     ReleaseContext(false);
+    if (acted)
+        window.MarkContentChanged();
     // Ctrl+Home outside template fields: the next Tab starts at the first field.
     if (key == kVkHome && control && !engine.DLObject().InTemplate())
         m_text.templateField = -1;
-    const bool madeRecord = engine.DLObject().UndoList().PushCount() != recordsBefore;
-    if (madeRecord && (key == kVkDelete || (IsArrowKey(key) && !shift))) {
-        RecordWindowEdit(&window, key == kVkDelete ? CUndoEditText::kEditDeleteCharacter
-                                                 : CUndoEditText::kEditMoveCharacter);
-        if (m_pDocument)
-            m_pDocument->SetModified(true);
-    }
+    // Delete, and the arrows while the row-shift lock moves rows, are edits:
+    // each engine record one step of the history.
+    constexpr int32_t kEditShiftRow = 33;
+    RecordEngineEdits(window, recordsBefore, key == kVkDelete ? CUndoEditText::kEditDeleteCharacter : kEditShiftRow,
+                      key == kVkDelete ? CUndoEditText::kEditDeleteCharacter : kEditShiftRow);
+    if (acted && key == kVkDelete && m_pDocument)
+        m_pDocument->SetModified(true);
     // Outside template fields the template bar has nothing to show.
     if (!engine.DLObject().InTemplate()) {
         if (orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>();

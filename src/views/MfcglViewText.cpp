@@ -95,6 +95,35 @@ CNode* CMfcglView::TextWindowNode(const CWindow2D& window) const
     return nullptr;
 }
 
+void CMfcglView::RecordEngineEdits(CWindow2D& window, uint64_t pushedBefore, int32_t firstCode, int32_t laterCode,
+                                   const QString& text)
+{
+    CPelmar2dCGDLObject& dl = window.LegacyWindow().DLObject();
+    const int32_t records = static_cast<int32_t>(dl.UndoList().PushCount() - pushedBefore);
+    if (records <= 0 || !m_pDocument)
+        return;
+    CNode* node = TextWindowNode(window);
+    if (!node)
+        node = m_pDocument->GetSelectedNode();
+    const int32_t templateIndex =
+        dl.InTemplate() && dl.ActiveTemplate() ? window.FindTemplateIndex(dl.ActiveTemplate()->Element()) : -1;
+    // One event for each engine record: Undo steps each back alone.
+    for (int32_t record = 0; record < records; ++record) {
+        auto* event = new CUndoEditText(node);
+        const auto later = static_cast<size_t>(records - 1 - record);
+        event->SetEngineMark(dl.UndoList().Count() - std::min(later, dl.UndoList().Count()),
+                             dl.UndoList().Position() - std::min(later, dl.UndoList().Position()));
+        if (templateIndex >= 0)
+            event->SetTemplateIndex(templateIndex);
+        event->SetEditCode(record == 0 ? firstCode : laterCode);
+        event->SetText(text);
+        event->UpdateName();
+        m_pDocument->GetUndoList().Add(event);
+    }
+    // The message changed: a later close or read asks to save it.
+    m_pDocument->SetModified(true);
+}
+
 bool CMfcglView::RecordWindowEdit(CWindow2D* window, int32_t editCode, const QString& text)
 {
     const bool recorded = RecordTextUndo(window, editCode, text);
@@ -123,31 +152,13 @@ void CMfcglView::TypeIntoTextWindow(CWindow2D* window, uint32_t character, uint3
         EnsureContextCurrent();
         const bool typed = engine.OnChar2DCG(character, repeat, flags);
         ReleaseContext(false);
-        const int32_t records = static_cast<int32_t>(dl.UndoList().PushCount() - before);
-        if (typed)
+        if (typed) {
             window->MarkContentChanged();
-        if (records > 0) {
-            CNode* node = TextWindowNode(*window);
-            if (!node)
-                node = m_pDocument->GetSelectedNode();
-            const QString text = character >= 0x20 && character != kDelete ? QString(QChar(char16_t(character)))
-                                                                            : QString();
-            const int32_t templateIndex =
-                dl.InTemplate() && dl.ActiveTemplate() ? window->FindTemplateIndex(dl.ActiveTemplate()->Element()) : -1;
-            // One event for each engine record: Undo steps each back alone.
-            for (int32_t record = 0; record < records; ++record) {
-                auto* event = new CUndoEditText(node);
-                event->SetEngineMark(dl.UndoList().Count() - static_cast<size_t>(records - 1 - record),
-                                     dl.UndoList().Position() - static_cast<size_t>(records - 1 - record));
-                if (templateIndex >= 0)
-                    event->SetTemplateIndex(templateIndex);
-                event->SetEditCode(EditCodeOf(character, record));
-                event->SetText(text);
-                event->UpdateName();
-                m_pDocument->GetUndoList().Add(event);
-            }
             m_pDocument->SetModified(true);
         }
+        const QString text = character >= 0x20 && character != kDelete ? QString(QChar(char16_t(character)))
+                                                                        : QString();
+        RecordEngineEdits(*window, before, EditCodeOf(character, 0), EditCodeOf(character, 1), text);
     }
     ShowPositionText(rect(), window);
     // Crawls, rolls and type-ons take the length their text needs.

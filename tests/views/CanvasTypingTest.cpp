@@ -261,6 +261,15 @@ TEST_F(CanvasTyping, TypedKeysGoIntoTheClickedWindowAndEachEditIsOneUndoStep)
     EXPECT_EQ(Rows(*name).front(), before);
     Undo(1);
     EXPECT_EQ(Text(*name), before);
+
+    // Delete, from the key and from the document's Delete, one step each.
+    QTest::keyClick(m_view.get(), Qt::Key_Home);
+    QTest::keyClick(m_view.get(), Qt::Key_Delete);
+    EXPECT_TRUE(m_view->OnDeleteKey());
+    EXPECT_EQ(Text(*name), before.mid(2));
+    EXPECT_EQ(Steps(), steps + 2);
+    Undo(2);
+    EXPECT_EQ(Text(*name), before);
 }
 
 TEST_F(CanvasTyping, OverwriteAndSelectionsReplaceWhatTheyCover)
@@ -460,9 +469,12 @@ TEST_F(CanvasTyping, RowCommandsByIdEachRecordOneStepAndTheirLine)
     const int32_t steps = Steps();
     m_view->OnCommand(cmd::ID_SWAP_ROW_UP);
     EXPECT_EQ(Steps(), steps);
-    // The row-shift lock twice leaves the pane as it was.
+    // The row-shift lock twice leaves the pane as it was; while it is on an
+    // arrow key shifts the caret's row, one step of the history.
     m_view->OnCommand(cmd::ID_ROW_SHIFT_LOCK);
     EXPECT_TRUE(m_frame.lockPane);
+    QTest::keyClick(m_view.get(), Qt::Key_Right);
+    EXPECT_EQ(Steps(), steps + 1);
     m_view->OnCommand(cmd::ID_ROW_SHIFT_LOCK);
     EXPECT_FALSE(m_frame.lockPane);
     EXPECT_FALSE(CPelmar2dCGWnd::M_bRowShiftLock.load());
