@@ -50,6 +50,7 @@
 #include "ui/accel/AcceleratorManager.h"
 #include "views/CanvasOutputs.h"
 #include "views/MfcglView.h"
+#include "views/ports/TextEntryFrame.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -68,6 +69,7 @@ void COrviaApp::CreateMainWindow()
         return;
     }
     orvia::InstallService<orvia::IFrameWindow>(m_mainFrame.get());
+    orvia::InstallService<orvia::views::ITextEntryFrame>(m_mainFrame.get());
     m_documentDialogs = std::make_unique<orvia::CDocumentDialogs>(m_mainFrame.get());
     m_docManager.SetParent(m_mainFrame.get());
     orvia::InstallService<orvia::IDocumentDialogs>(m_documentDialogs.get());
@@ -363,6 +365,7 @@ void COrviaApp::ReleaseMainFrame()
         orvia::InstallService<orvia::IInputState>(nullptr);
         m_inputState.reset();
         orvia::InstallService<orvia::IFrameWindow>(nullptr);
+        orvia::InstallService<orvia::views::ITextEntryFrame>(nullptr);
         orvia::InstallService<orvia::IDocumentDialogs>(nullptr);
         m_documentDialogs.reset();
         orvia::InstallService<orvia::IPreferencePages>(nullptr);

@@ -121,4 +121,10 @@ intptr_t CCanvasViewPort::SendViewMessage(uint32_t message, uintptr_t wParam, in
     return m_view ? m_view->OnViewMessage(message, wParam, lParam, std::move(payload)) : 0;
 }
 
+void CCanvasViewPort::RefreshTextEditing()
+{
+    if (m_view)
+        m_view->OnRefreshTemplateBar(false);
+}
+
 } // namespace orvia

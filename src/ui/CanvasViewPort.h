@@ -28,6 +28,8 @@ public:
     void SetLive(bool on) override;
     void DrawNow() override;
     void ClearPendingText() override {}
+    // After a read: the template bar reads the edited window's field again.
+    void RefreshTextEditing() override;
     bool StartPlay() override;
     void TransferSceneToOutput() override;
     void SetCurrentFrame(int32_t frame) override;

@@ -28,6 +28,7 @@
 #include "ui/VLConfigDlg.h"
 #include "ui/WindowLayout.h"
 #include "ui/ports/SceneWindows.h"
+#include "views/ports/TextEntryFrame.h"
 
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -69,7 +70,7 @@ class CPluginEventFallback;
 } // namespace ui
 } // namespace orvia
 
-class CMainFrameWnd : public QMainWindow, public orvia::IFrameWindow
+class CMainFrameWnd : public QMainWindow, public orvia::IFrameWindow, public orvia::views::ITextEntryFrame
 {
 public:
     // The window of `frame`, which must outlive it.
@@ -184,10 +185,15 @@ public:
     void OnNetworkSettings();
     void ToggleCoordinateSpace();
     void OnTogglePlayoutModeCommand();
-    bool IsInsertMode() const { return m_insertMode; }
+    // ---- orvia::views::ITextEntryFrame: typing into the canvas's text windows ----
+    bool IsInsertMode() const override { return m_insertMode; }
+    // The mode alone (the "OVR" pane follows it), as the canvas's Insert
+    // Space switches to insert mode and back.
+    void SetInsertMode(bool insert) override;
+    void EnableTranslationPane(bool on) override { EnableTransitionPane(on ? 1 : 0); }
     // The "LOCK" pane on or off; the "TRNS" pane on while the scene has
     // transitions (`count` above 0).
-    void EnableLockPane(bool on);
+    void EnableLockPane(bool on) override;
     void EnableTransitionPane(int32_t count);
     // The fonts of the system changed (fonts added or taken away): the
     // message pane says so. The window follows the change when it is made.

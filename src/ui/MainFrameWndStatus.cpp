@@ -215,6 +215,13 @@ void CMainFrameWnd::OnOverstrike()
                   orvia::ui::kColorGreen, false);
 }
 
+void CMainFrameWnd::SetInsertMode(bool insert)
+{
+    m_insertMode = insert;
+    if (m_statusBar)
+        m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::cmd::ID_INDICATOR_OVERSTRIKE), !m_insertMode);
+}
+
 void CMainFrameWnd::EnableLockPane(bool on)
 {
     if (m_statusBar)

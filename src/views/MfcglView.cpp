@@ -419,24 +419,8 @@ void CMfcglView::NoteMouse(const QMouseEvent& event)
         m_mouseButtons |= 0x2u;
 }
 
-// The mouse events are the view's left-button tools (MfcglViewMouse.cpp).
-
-void CMfcglView::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && IsFrameBufferPlaying()) {
-        OnCommand(orvia::cmd::ID_STOP_ANIMATION);
-        event->accept();
-        return;
-    }
-    // Delete is the view's own key (the document's Delete command asks for
-    // the same key): the selected text window deletes there, and selected
-    // objects never go by it.
-    if (event->key() == Qt::Key_Delete && OnDeleteKey()) {
-        event->accept();
-        return;
-    }
-    CFBView::keyPressEvent(event);
-}
+// The mouse events are the view's left-button tools (MfcglViewMouse.cpp),
+// the keys its keyboard entry (MfcglViewKeys.cpp).
 
 CMfcglView* GetActiveMfcglView()
 {
@@ -480,6 +464,8 @@ void CMfcglView::OnCommand(uint32_t command)
         row->run(*this, command);
         return;
     }
+    if (OnTextWindowCommand(command))
+        return;
     // A named command the view does not take may be a plug-in's; the rest
     // goes on to its document (records, erases, channel choices, message
     // numbers ...).

@@ -44,6 +44,7 @@
 #include "gl/SavedContextStack.h"
 #include "views/CanvasBackgroundSettings.h"
 #include "views/CanvasMouseState.h"
+#include "views/CanvasTextEntryState.h"
 #include "views/FBView.h"
 #include "views/PickHitBuffer.h"
 
@@ -66,6 +67,7 @@ class CAnimationState;
 class CAutoSpacingPrimitive;
 class CBackground;
 class CGDIScroll;
+class CLegacyRowBased;
 class CNode;
 class CPrimitive;
 class CSceneGraph;
@@ -443,6 +445,91 @@ public:
     // The slot's event for the document's undo list (the slot empties).
     std::unique_ptr<CUndoEvent> TakePendingUndo(int32_t slot);
     void DeletePendingUndoEvents();
+
+    // ---- keyboard entry (MfcglViewKeys.cpp) ----
+    // The key messages the handlers stand for (a Backspace reaches the
+    // character handling as kMessageUniChar).
+    static constexpr uint32_t kMessageKeyDown = 0x0100;
+    static constexpr uint32_t kMessageChar = 0x0102;
+    static constexpr uint32_t kMessageUniChar = 0x0109;
+    // Key flags beside the repeat count: an extended key (the keypad's
+    // Enter), and a character the translation mode mapped.
+    static constexpr uint32_t kKeyExtended = 0x01000000;
+    static constexpr uint32_t kCharTranslated = 0x100;
+    // A key pressed: typed into the edited text window, a step of the
+    // selected objects, the translation mode's keys, the context menu key.
+    void OnKeyDown(uint32_t key, uint32_t repeat, uint32_t flags);
+    // A character: into the edited text window (TypeIntoTextWindow); the
+    // keypad's Enter posts the typed message number's read to the main
+    // frame instead.
+    void OnChar(uint32_t character, uint32_t repeat, uint32_t flags);
+    // A code point: beyond U+FFFF as its two UTF-16 units; U+FFFF (the
+    // probe) does nothing. Always true.
+    bool OnUniChar(uint32_t codePoint, uint32_t flags);
+    // A key let go: after a key that is not a letter or digit (nor Tab,
+    // Enter, Backspace or a modifier) the edited window's rows are sorted.
+    void OnKeyUp(uint32_t key);
+    // Alt+F3: a space before the caret, typed in insert mode.
+    void InsertSpaceAtCaret();
+    // The message number the last key reached the view by.
+    uint32_t GetLastKeyMessage() const { return m_lastKeyMessage; }
+    const orvia::views::CanvasTextEntryState& TextEntry() const { return m_text; }
+
+    // ---- typing into text windows (MfcglViewText.cpp) ----
+    // One typed character (or Escape) in the edited window: the main
+    // frame's insert state first, then the engine, each engine undo record
+    // one text edit event (a new row makes two), the position text and the
+    // window's length after. Nothing for clocks, timers and spline windows.
+    void TypeIntoTextWindow(CWindow2D* window, uint32_t character, uint32_t repeat, uint32_t flags);
+    // Makes the window the edited one: the template bar follows its field
+    // (or hides outside template mode), and, unless `keepSelection`, its
+    // node becomes the selected one with the edited mark on the window.
+    void ActivateTextWindow(CWindow2D* window, bool keepSelection);
+    // Steps through the scene's template fields (backwards with Shift
+    // held), or with `field` only moves the position to that field; the
+    // field entered, or null.
+    CLegacyRowBased* SelectNextTemplateField(CLegacyRowBased* field, bool backwards);
+    // The position of a field (a row of a text window, or a 3D template);
+    // false when the scene has no such field.
+    bool SetCurrentTemplateField(const void* field);
+    // Steps through the scene's text windows.
+    void SelectNextTextWindow(bool backwards);
+    // The template bar shows the field under the window's caret; false
+    // when the caret is in no field.
+    bool RefreshTemplateBar(CWindow2D* window);
+    // The window's rows sorted again after an edit (null: the edited
+    // window, after a key release); false without one.
+    bool OnSortTextRows(CWindow2D* window);
+    // UWM_REFRESH_TEXT_EDITING: the template bar reads again (with `sync` the field
+    // order follows the caret's field).
+    intptr_t OnRefreshTemplateBar(bool sync);
+    // "&Template Properties" (ID_TEMPLATE_PROPERTIES): shows or hides the template bar.
+    void OnTemplateProperties();
+    // The position text of the edited window (or, without one, of the 3D
+    // cursor) for the status bar's pane 0.
+    void ShowPositionText(const QRect& client, CWindow2D* window);
+    // The text-entry font for a keyboard layout's language: the face name
+    // of the scripts without an ANSI code page, else none.
+    void SetInputLanguageFont(uint16_t languageId);
+    // An edit of the window through its engine as one text edit event, then
+    // the position text; false when the engine recorded nothing.
+    bool RecordWindowEdit(CWindow2D* window, int32_t editCode, const QString& text = {});
+
+    // ---- text-window commands (MfcglViewTextCommands.cpp) ----
+    // The row, tab, justification, shift, swap, select-all, word-wrap,
+    // lock and window-stepping commands; false for an id that is not one.
+    bool OnTextWindowCommand(uint32_t command);
+    // The caret row's priorities swap with the neighbour's (up, else
+    // down; the other way when that fails); true when rows changed places.
+    bool SwapRowPriority(bool up);
+    // The alignment commands: templates inside the edited window when it
+    // has templates selected, else the selected text windows.
+    void AlignSelection(uint32_t command);
+    void AlignTop();
+    void AlignBottom();
+    void AlignLeft();
+    void AlignRight();
+    void MakeSameWidth();
 
     // ---- editing state the main frame hands the view ----
     int32_t GetTransformTool() const { return m_nTransformTool; }
@@ -957,6 +1044,41 @@ protected:
     // Escape stops the frame buffer's play; Delete is the view's Delete key
     // (OnDeleteKey); other keys go on.
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    // The focus: the text-entry font follows the keyboard's input language,
+    // and the position text is shown again.
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    // ---- keyboard entry's steps (MfcglViewKeys.cpp) ----
+    // Ctrl with AltGr types characters ("RIGHT SIDE MODIFIER KEYS" 0).
+    bool IsAltGrTyping() const;
+    // A key in the edited text window: its engine moves the caret or
+    // deletes; Delete is one text edit event.
+    void KeyDownInTextWindow(CWindow2D& window, uint32_t key, uint32_t repeat, uint32_t flags);
+    // The arrow keys' step of the selected objects by the current tool.
+    void StepSelectedObjects(uint32_t key, bool shift, bool control);
+    // The translation mode with its pane and its macro line.
+    void SetKeyboardTranslation(int32_t mode);
+    // ---- text-window steps (MfcglViewText.cpp, MfcglViewTextCommands.cpp) ----
+    // The node of the current scene that holds the window.
+    CNode* TextWindowNode(const CWindow2D& window) const;
+    // One text edit event for each record the window's engine made since
+    // its push count was `pushedBefore` (the first with `firstCode`, the
+    // others with `laterCode`); the message counts as changed.
+    void RecordEngineEdits(CWindow2D& window, uint64_t pushedBefore, int32_t firstCode, int32_t laterCode,
+                           const QString& text = {});
+    // The text of the window's node as a macro recording's selection names it.
+    void RecordTextCommand(uint32_t command);
+    // Scene Y of a window's top edge and X of its right edge (with its
+    // position); false without a state at the frame.
+    bool MeasureWindowEdge(CNode* node, bool top, double* position, double* edge);
+    // The window's on-screen width and height.
+    bool MeasureWindowSize(CNode* node, double* width, double* height) const;
+    void ResizeWindowTo(CNode* node, double width, double height);
+    // The selected text windows (the edited one first).
+    std::vector<CNode*> SelectedTextWindows() const;
 
 private:
     // The user-interface thread's side of ApplyViewAngle: the view's context
@@ -1149,6 +1271,15 @@ private:
     // The mouse tools' state between press, drag and release, and the
     // selection hit buffer (made on first use).
     orvia::views::CanvasMouseState m_mouse;
+    orvia::views::CanvasTextEntryState m_text;
+    uint32_t m_lastKeyMessage = 0;
+    // The modifiers of the key being handled (kMouseShift, kMouseControl,
+    // kMouseAlt) and whether AltGr is held with them.
+    uint32_t m_keyModifiers = 0;
+    bool m_bAltGr = false;
+    // An arrow key's step is under way: it is already a grid step, the
+    // drag's grid snap leaves it alone.
+    bool m_bKeyStep = false;
     QString m_positionText; // as the status bar was last given it
     std::unique_ptr<orvia::views::CPickHitBuffer> m_pHitBuffer;
     // Last: destroyed first, so that no message reaches a view half gone.

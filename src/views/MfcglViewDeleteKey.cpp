@@ -53,17 +53,10 @@ bool CMfcglView::OnDeleteKey()
     return true;
 }
 
-// The text window's own Delete key: the character after the caret, or the
-// selected text, leaves the window.
+// The text window's own Delete key, as the key pressed in the view: the
+// character after the caret, or the selected text, leaves the window as one
+// step of the history, and the message counts as changed.
 void CMfcglView::DeleteKeyInTextWindow(CWindow2D& window)
 {
-    EnsureContextCurrent();
-    const bool deleted = window.LegacyWindow().OnKeyDown(kDeleteKeyCode, 0, 0);
-    ReleaseContext(false);
-    if (!deleted)
-        return;
-    window.MarkContentChanged();
-    // The message changed: a later close or read asks to save it.
-    m_pDocument->SetModified(true);
-    update();
+    KeyDownInTextWindow(window, kDeleteKeyCode, 0, 0);
 }

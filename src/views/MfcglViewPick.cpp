@@ -470,7 +470,10 @@ bool CMfcglView::ScreenDeltaToScene(double dx, double dy, CNode* node, CAnimatio
     double window[3] = {0.0, 0.0, 0.0};
     if (!gl || !angle.Project(*gl, scene, window))
         return false;
-    const GridSnap grid = ReadGridSnap();
+    GridSnap grid = ReadGridSnap();
+    // A key's step is a whole grid step already.
+    if (m_bKeyStep)
+        grid.snapX = grid.snapY = false;
     double width = 0.0;
     double height = 0.0;
     if (grid.snapX || grid.snapY) {

@@ -15,6 +15,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "output/messages/WindowMessages.h"
 #include "platform/messaging/MessageNumbers.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
@@ -201,6 +202,9 @@ void CMfcglView::ResetTextEditFocus()
 intptr_t CMfcglView::OnViewMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,
                                    std::unique_ptr<orvia::MessagePayload> payload)
 {
+    // The template bar's refresh is the view's own.
+    if (message == orvia::msg::UWM_REFRESH_TEXT_EDITING)
+        return OnRefreshTemplateBar(wParam != 0);
     orvia::views::IForwardedViewMessages* handlers = orvia::Service<orvia::views::IForwardedViewMessages>();
     if (!handlers) {
         CLogger::Instance().Log(1, "Main", "Canvas view message WM_USER+%d has no handler here",

@@ -94,6 +94,12 @@ public:
         shown.erase(bar);
     }
     void RefreshTemplateBar(CMfcglView&) override { calls.push_back("refresh"); }
+    void LoadTemplateRecord(CMfcglView&, const tagTemplate0&, int32_t, bool) override { calls.push_back("load"); }
+    void ShowBar(CMfcglView&, EditingBar bar) override
+    {
+        calls.push_back(std::string("show ") + BarName(bar));
+        shown.insert(bar);
+    }
     void SetTemplateBarTarget(CMfcglView&, CNode& window) override
     {
         calls.push_back("target");

@@ -10,6 +10,7 @@
 #include "text/engine2d/templates/Legacy2DElement.h"
 
 #include <algorithm>
+#include <utility>
 #include <climits>
 #include <cmath>
 
@@ -279,12 +280,37 @@ bool CPelmar2dCGWnd::AdjustCrawlScrollPosition()
 
 // ---- keyboard and mouse ------------------------------------------------------------------------
 
+char32_t CPelmar2dCGWnd::TakeTypedCode(uint32_t code)
+{
+    // UTF-16 arrives a code unit at a time: a high surrogate waits for its
+    // low one; a surrogate without its partner is dropped.
+    const char16_t pending = std::exchange(m_wPendingHighSurrogate, 0);
+    if (code >= 0xD800 && code <= 0xDBFF) {
+        m_wPendingHighSurrogate = static_cast<char16_t>(code);
+        return 0;
+    }
+    if (code >= 0xDC00 && code <= 0xDFFF) {
+        if (!pending)
+            return 0;
+        return 0x10000 + ((char32_t{pending} - 0xD800) << 10) + (code - 0xDC00);
+    }
+    // Controls other than the editing ones, the noncharacters U+FFFE and
+    // U+FFFF and codes beyond Unicode type nothing.
+    const bool editingControl = code == 8 || code == 9 || code == 10 || code == 13 || code == 127;
+    if ((code < 0x20 && !editingControl) || code == 0xFFFE || code == 0xFFFF || code > 0x10FFFF)
+        return 0;
+    return CMyCharObj::ToTypedCode(code);
+}
+
 bool CPelmar2dCGWnd::OnChar2DCG(uint32_t code, uint32_t repeat, uint32_t flags)
 {
     bool done = false;
+    m_dl.NoteNoEdit();
     // A key's repeat count is a 16-bit field of the key message.
     const uint32_t times = std::clamp<uint32_t>(repeat, 1, 0xFFFF);
-    const char32_t typed = CMyCharObj::ToTypedCode(code);
+    const char32_t typed = TakeTypedCode(code);
+    if (typed == 0)
+        return false;
     if (times > 1 && typed >= 0x20 && typed != 0x7F && typed <= 0x10FFFF && !(typed >= 0xD800 && typed <= 0xDFFF)) {
         // A repeated character goes in as one text (one layout, one undo record).
         const char32_t one[1] = {typed};

@@ -152,7 +152,11 @@ public:
     void SetKeyState(bool shift, bool control) { m_bShift = shift; m_bControl = control; }
     // Insert (true) or overwrite (false) typing.
     void SetInsOvr(bool insert) { m_dl.SetOverwrite(!insert); }
-    // Types a character `repeat` times; false when nothing happened.
+    // Types a character `repeat` times; false when nothing happened. A
+    // character beyond U+FFFF comes as its two UTF-16 units, one call each;
+    // lone surrogates, controls other than 8, 9, 10, 13 and 127, and the
+    // noncharacters U+FFFE and U+FFFF type nothing.
+    char32_t TakeTypedCode(uint32_t code);
     bool OnChar2DCG(uint32_t code, uint32_t repeat = 1, uint32_t flags = 0);
     // Virtual keys: arrows (with Shift extending the selection; with the
     // row-shift lock the caret's row moves instead), Home and End (with Ctrl:
@@ -295,6 +299,8 @@ public:
     // Fields the text window reads and writes.
     bool m_bRotated = false;
     bool m_bContentChanged = false;
+    // The first half of a character typed as two UTF-16 units (0: none).
+    char16_t m_wPendingHighSurrogate = 0;
     int32_t m_nStatus = 0;
     int32_t m_anScissor[4] = {0, 0, 0, 0};
 

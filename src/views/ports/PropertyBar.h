@@ -12,7 +12,10 @@
 //
 // Implemented by: the property bars, not built yet
 
+#include <cstdint>
+
 class C3DTemplate;
+struct tagTemplate0;
 class CMfcglView;
 class CNode;
 class CTimelineDoc;
@@ -39,6 +42,13 @@ public:
     virtual void HideBar(CMfcglView& view, EditingBar bar) = 0;
     // The 2D template bar reads its template again.
     virtual void RefreshTemplateBar(CMfcglView& view) = 0;
+    // The 2D template bar takes the settings of the field under the caret:
+    // the record (its string list fills the bar's list) and its
+    // justification as the bar shows it (horizontal value, page centre).
+    virtual void LoadTemplateRecord(CMfcglView& view, const tagTemplate0& record, int32_t horizontal,
+                                    bool pageCentre) = 0;
+    // Shows the bar (and draws it again).
+    virtual void ShowBar(CMfcglView& view, EditingBar bar) = 0;
     // The 2D template bar edits the template fields of this text window's node.
     virtual void SetTemplateBarTarget(CMfcglView& view, CNode& window) = 0;
     // The 3D template bar shows the node's template (null: the node has none).

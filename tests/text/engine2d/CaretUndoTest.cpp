@@ -172,6 +172,49 @@ TEST_F(Engine2DCaret, UndoAndRedoEachEdit)
     EXPECT_FALSE(dl().CanRedo());
 }
 
+TEST_F(Engine2DCaret, ATypedNewRowIsTwoRecordsTheTextMovingDownLast)
+{
+    dl().CtrlHomeCursor();
+    dl().CursorLeftRight(5);
+    const uint64_t pushed = dl().UndoList().PushCount();
+    ASSERT_TRUE(window->OnChar2DCG(13));
+    EXPECT_EQ(dl().UndoList().PushCount(), pushed + 2);
+    EXPECT_TRUE(dl().EntryAddedToUndoList());
+    EXPECT_EQ(RowTexts(*window), (Rows{"alpha", " beta", "gamma"}));
+    ASSERT_TRUE(dl().Undo());
+    EXPECT_EQ(RowTexts(*window), (Rows{"alpha beta", "", "gamma"})) << "the text goes back up first";
+    ASSERT_TRUE(dl().Undo());
+    EXPECT_EQ(RowTexts(*window), (Rows{"alpha beta", "gamma"}));
+    // A new row inside a longer edit stays part of that edit's one record.
+    const uint64_t before = dl().UndoList().PushCount();
+    dl().AddWideText(QStringLiteral("x\ry"));
+    EXPECT_EQ(dl().UndoList().PushCount(), before + 1);
+}
+
+TEST_F(Engine2DCaret, TypedUnitsJoinTheirSurrogateHalvesAndControlsTypeNothing)
+{
+    dl().CtrlEndCursor();
+    struct Case
+    {
+        std::vector<uint32_t> units;
+        const char32_t* typed;   // what the row gains
+    };
+    const Case cases[] = {
+        {{0xD83D, 0xDE00}, U"\U0001F600"},
+        {{0xDE00}, U""},               // a low half alone
+        {{0xD83D, 0x41}, U"A"},        // a high half without its partner
+        {{0x01, 0x1F, 0xFFFF, 0xFFFE}, U""},
+        {{0x0301}, U"\u0301"},       // a combining mark goes in
+    };
+    QString expected = RowTexts(*window).back();
+    for (const Case& c : cases) {
+        for (uint32_t unit : c.units)
+            window->OnChar2DCG(unit);
+        expected += QString::fromUcs4(c.typed, static_cast<qsizetype>(std::char_traits<char32_t>::length(c.typed)));
+        EXPECT_EQ(RowTexts(*window).back(), expected) << "units from " << c.units.front();
+    }
+}
+
 TEST_F(Engine2DCaret, CaretMovesAndSwitchedOffUndoAddNoRecords)
 {
     const size_t records = dl().UndoList().Count();

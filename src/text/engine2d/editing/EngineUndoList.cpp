@@ -7,6 +7,7 @@ void CEngineUndoList::Push(Record record)
     while (m_records.size() > m_limit)
         m_records.pop_front();
     m_position = m_records.size();
+    ++m_pushCount;
 }
 
 const CEngineUndoList::Record* CEngineUndoList::StepBack()

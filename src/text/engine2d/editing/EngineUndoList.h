@@ -40,9 +40,13 @@ public:
     void Clear();
     size_t Count() const { return m_records.size(); }
     size_t Position() const { return m_position; }
+    // How many records were ever pushed (never falls, not even when the
+    // oldest go by the limit): an edit that made two records shows as two.
+    uint64_t PushCount() const { return m_pushCount; }
 
 private:
     std::deque<Record> m_records;
     size_t m_position = 0;
+    uint64_t m_pushCount = 0;
     size_t m_limit;
 };

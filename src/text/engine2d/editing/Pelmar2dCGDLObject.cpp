@@ -336,20 +336,63 @@ std::unique_ptr<CMyElementObj> CPelmar2dCGDLObject::MakeChar(char32_t code, uint
 
 bool CPelmar2dCGDLObject::SplitRow()
 {
-    const std::vector<CMyElementObj*> flow = RowFlow(m_caret.row);
-    const CMyElementRow* current = m_data.GetRow(m_caret.row);
-    CMyElementRow* next = m_data.InsertRowAfter(m_caret.row);
-    if (!next || !current)
+    CMyElementRow* next = OpenRowBelowCaret();
+    if (!next)
         return false;
+    MoveRestOfRowTo(next->Key());
+    return true;
+}
+
+CMyElementRow* CPelmar2dCGDLObject::OpenRowBelowCaret()
+{
+    const CMyElementRow* current = m_data.GetRow(m_caret.row);
+    CMyElementRow* next = current ? m_data.InsertRowAfter(m_caret.row) : nullptr;
+    if (!next)
+        return nullptr;
     next->SetJustification(current->Justification());
     next->SetIndents(current->IndentStart(), current->IndentEnd());
     for (const CRowTab& tab : current->TabRecords())
         next->AddTab(tab);
+    m_data.Touch();
+    return next;
+}
+
+void CPelmar2dCGDLObject::MoveRestOfRowTo(uint16_t row)
+{
+    const std::vector<CMyElementObj*> flow = RowFlow(m_caret.row);
     for (size_t i = static_cast<size_t>(std::max(m_caret.column, 0)); i < flow.size(); ++i)
-        flow[i]->SetLine(static_cast<int16_t>(next->Key()));
-    m_caret.row = next->Key();
+        flow[i]->SetLine(static_cast<int16_t>(row));
+    m_caret.row = row;
     m_caret.column = 0;
     m_data.Touch();
+}
+
+bool CPelmar2dCGDLObject::NewRowInTwoSteps()
+{
+    // Each step is an undo record of its own: the empty row opens below the
+    // caret's row (with that row's layout), then the text after the caret
+    // moves down onto it with the caret. Undo takes the text back up first.
+    uint16_t opened = 0;
+    bool added = false;
+    {
+        EditScope scope = BeginEdit(kEditTyping);
+        ClampCaret();
+        DeleteSelectionNow();
+        CMyElementRow* next = OpenRowBelowCaret();
+        if (next)
+            opened = next->Key();
+        m_data.RecountFonts();
+        m_data.Layout();
+        EndEdit(scope);
+        added = m_bEntryAdded;
+        if (!next)
+            return false;
+    }
+    EditScope scope = BeginEdit(kEditTyping);
+    MoveRestOfRowTo(opened);
+    m_data.Layout();
+    EndEdit(scope);
+    m_bEntryAdded = added || m_bEntryAdded;
     return true;
 }
 
@@ -680,6 +723,9 @@ int32_t CPelmar2dCGDLObject::SetText(const char* text, CMyElementRow* baselineRo
 
 bool CPelmar2dCGDLObject::HandleChar(char32_t code)
 {
+    // A key's new row outside templates (not one inside a longer edit).
+    if ((code == 13 || code == 10) && m_nEditDepth == 0 && !ActiveTemplate())
+        return NewRowInTwoSteps();
     EditScope scope = BeginEdit(kEditTyping);
     bool done = true;
     if (CLegacyRowBased* rb = ActiveTemplate()) {

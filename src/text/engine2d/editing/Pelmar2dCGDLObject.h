@@ -96,9 +96,10 @@ public:
         CPelmar2dCGDLObject& m_object;
     };
     int32_t SetText(const char* text, CMyElementRow* baselineRow = nullptr);
-    // Types one character: 8 backspace, 127 delete, 13 and 10 a new row,
-    // others are inserted (over the character at the caret in overwrite
-    // mode); a selection is replaced.
+    // Types one character: 8 backspace, 127 delete, 13 and 10 a new row
+    // (outside templates two undo records: the row, then the text after the
+    // caret moving onto it), others are inserted (over the character at the
+    // caret in overwrite mode); a selection is replaced.
     bool HandleChar(char32_t code);
     void SetOverwrite(bool on) { m_caret.overwrite = on; }
     bool Overwrite() const { return m_caret.overwrite; }
@@ -287,6 +288,13 @@ private:
     int32_t ColumnAtX(uint16_t row, int32_t x) const;
     bool InsertCode(char32_t code, uint16_t fontId, int32_t& index);
     bool SplitRow();
+    // SplitRow's two halves: an empty row below the caret's with its
+    // layout (null when none can be made), and the text after the caret
+    // with the caret onto `row`.
+    CMyElementRow* OpenRowBelowCaret();
+    void MoveRestOfRowTo(uint16_t row);
+    // A typed new row as two undo records (HandleChar).
+    bool NewRowInTwoSteps();
     bool Backspace();
     bool DeleteForward();
     bool DeleteSelectionNow();

@@ -1,0 +1,470 @@
+// The canvas view's commands on the edited text window: select all, the
+// current colour and font, tab navigation, word wrap and the row-shift
+// lock; rows and tabs inserted, deleted, squeezed and expanded;
+// justification; row shifts, swaps and priorities; stepping through the
+// windows; and the alignment of templates or of several selected windows
+// by their edges. Each edit becomes one text edit event of the history and,
+// while a macro is recorded, the command's line.
+
+#include "views/MfcglView.h"
+
+#include "document/CanvasHints.h"
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "document/commands/CommandRecording.h"
+#include "document/undo/UndoEditText.h"
+#include "document/undo/UndoList.h"
+#include "document/undo/UndoModKF.h"
+#include "output/ViewAngle.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "platform/gl/GLHeaders.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/window/Window2D.h"
+#include "views/ports/TextEntryFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace orvia::cmd;
+
+// The row shifts share their ids with the canvas transport's fast forward
+// and reverse and the key-frame file commands: without a text window the
+// document takes those.
+constexpr uint32_t kShiftRowRight = ID_CANVAS_FAST_FORWARD;
+constexpr uint32_t kShiftRowLeft = ID_CANVAS_FAST_REVERSE;
+constexpr uint32_t kSuperShiftRowRight = ID_SAVE_KEYFRAME_FILE;
+constexpr uint32_t kSuperShiftRowUp = ID_LOAD_KEYFRAME_FILE;
+
+// Edit codes of the text edit events (their names in the history).
+constexpr int32_t kEditModify = CUndoEditText::kEditModifyText;
+constexpr int32_t kEditColor = 5;
+constexpr int32_t kEditAddRow = 19;
+constexpr int32_t kEditDeleteRow = 20;
+constexpr int32_t kEditShiftRow = 33;
+constexpr int32_t kEditExpandRow = 41;
+constexpr int32_t kEditSqueezeRow = 42;
+constexpr int32_t kEditSqueezeWordRight = 43;
+constexpr int32_t kEditSqueezeWordLeft = 44;
+constexpr int32_t kEditRowSwap = 45;
+constexpr int32_t kEditAlignTemplatesLeft = 47;
+constexpr int32_t kEditInsertRowTab = 52;
+constexpr int32_t kEditTabKey = 59;
+constexpr int32_t kEditSwapPriorities = 63;
+
+// A row command: the engine's operation on the edited window, whether its
+// false answer stops the rest, and the event's edit code.
+using RowOperation = bool (*)(CPelmar2dCGWnd& engine);
+struct RowCommand
+{
+    uint32_t command;
+    RowOperation operation;
+    bool gating;
+    int32_t editCode;
+};
+
+const RowCommand kRowCommands[] = {
+    {ID_INSERT_ROW, [](CPelmar2dCGWnd& e) { return e.OnEditInsertRow(); }, true, kEditAddRow},
+    {ID_DELETE_ROW, [](CPelmar2dCGWnd& e) { return e.OnEditDeleteRow(); }, true, kEditDeleteRow},
+    {ID_DELETE_TO_END_OF_ROW, [](CPelmar2dCGWnd& e) { return e.DLObject().DeleteToEndOfRow(); }, false, kEditModify},
+    {ID_CTRL_TAB, [](CPelmar2dCGWnd& e) { return e.InsertTabKey(); }, false, kEditTabKey},
+    {ID_INSERT_ROW_TAB, [](CPelmar2dCGWnd& e) { return e.InsertRowTab(); }, false, kEditInsertRowTab},
+    {ID_EXPAND_ROW, [](CPelmar2dCGWnd& e) { return e.ExpandRow(); }, false, kEditExpandRow},
+    {ID_EXPAND_WORD, [](CPelmar2dCGWnd& e) { return e.SqueezeWordRight(); }, false, kEditSqueezeWordRight},
+    {ID_SQUEEZE_ROW, [](CPelmar2dCGWnd& e) { return e.SqueezeRow(); }, false, kEditSqueezeRow},
+    {ID_SQUEEZE_WORD, [](CPelmar2dCGWnd& e) { return e.SqueezeWordLeft(); }, false, kEditSqueezeWordLeft},
+    // The row shifts (the caret's row moves by the engine's steps).
+    {kShiftRowRight, [](CPelmar2dCGWnd& e) { return e.OnShiftRowRight(); }, false, kEditShiftRow},
+    {kShiftRowLeft, [](CPelmar2dCGWnd& e) { return e.OnShiftRowLeft(); }, false, kEditShiftRow},
+    {ID_SHIFT_ROW_UP, [](CPelmar2dCGWnd& e) { return e.OnShiftRowUp(); }, false, kEditShiftRow},
+    {ID_SHIFT_ROW_DOWN, [](CPelmar2dCGWnd& e) { return e.OnShiftRowDown(); }, false, kEditShiftRow},
+    {kSuperShiftRowRight, [](CPelmar2dCGWnd& e) { return e.OnSuperShiftRowRight(); }, false, kEditShiftRow},
+    {kSuperShiftRowUp, [](CPelmar2dCGWnd& e) { return e.OnSuperShiftRowUp(); }, false, kEditShiftRow},
+    {ID_SUPER_SHIFT_ROW_LEFT, [](CPelmar2dCGWnd& e) { return e.OnSuperShiftRowLeft(); }, false, kEditShiftRow},
+    {ID_SUPER_SHIFT_ROW_DOWN, [](CPelmar2dCGWnd& e) { return e.OnSuperShiftRowDown(); }, false, kEditShiftRow},
+};
+
+bool IsRowShift(uint32_t command)
+{
+    return command == kShiftRowRight || command == kShiftRowLeft || command == ID_SHIFT_ROW_UP ||
+           command == ID_SHIFT_ROW_DOWN || command == kSuperShiftRowRight || command == kSuperShiftRowUp ||
+           command == ID_SUPER_SHIFT_ROW_LEFT || command == ID_SUPER_SHIFT_ROW_DOWN;
+}
+
+// Justification codes of the justify commands and their events' codes.
+struct JustifyCommand
+{
+    uint32_t command;
+    int32_t code;
+    int32_t editCode;
+};
+const JustifyCommand kJustifyCommands[] = {
+    {ID_LEFT_JUSTIFY, 1, 55},     {ID_CENTER_JUSTIFY, 2, 57}, {ID_CENTER_JUSTIFY_KEY, 2, 57},
+    {ID_RIGHT_JUSTIFY, 3, 56},    {ID_VERTICAL_CENTER, 4, 58}, {ID_CENTER_PAGE, 4, 58},
+};
+
+// The script name of the justify commands that share one.
+uint32_t RecordedJustify(uint32_t command)
+{
+    if (command == ID_CENTER_JUSTIFY)
+        return ID_CENTER_JUSTIFY_KEY;
+    if (command == ID_VERTICAL_CENTER)
+        return ID_CENTER_PAGE;
+    return command;
+}
+
+} // namespace
+
+void CMfcglView::RecordTextCommand(uint32_t command)
+{
+    orvia::cmd::RecordCommand(command);
+}
+
+bool CMfcglView::OnTextWindowCommand(uint32_t command)
+{
+    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
+    for (const RowCommand& row : kRowCommands) {
+        if (row.command != command)
+            continue;
+        if (!window || !window->IsTextEditable()) {
+            // Without a text window the shared ids are the document's.
+            return !IsRowShift(command) ? true : false;
+        }
+        EnsureContextCurrent();
+        const bool done = row.operation(window->LegacyWindow());
+        ReleaseContext(false);
+        if (row.gating && !done)
+            return true;
+        RecordTextCommand(command);
+        RecordWindowEdit(window, row.editCode);
+        if (command == ID_CTRL_TAB) {
+            orvia::engine2d::Point32 caret = window->LegacyWindow().DLObject()._GetCaret();
+            window->LegacyWindow().MyClientToScreen(caret);
+            SetCursorFromPoint(QPoint(caret.x, caret.y));
+        }
+        InvalidateWhole();
+        return true;
+    }
+    for (const JustifyCommand& justify : kJustifyCommands) {
+        if (justify.command != command)
+            continue;
+        if (window) {
+            window->SetJustify(justify.code);
+            RecordWindowEdit(window, justify.editCode);
+            RecordTextCommand(RecordedJustify(command));
+            InvalidateWhole();
+        }
+        return true;
+    }
+    switch (command) {
+    case ID_SELECT_ALL_TEXT:
+        if (window && window->IsTextEditable()) {
+            window->LegacyWindow().SelectAllChar();
+            RecordTextCommand(command);
+            InvalidateWhole();
+        }
+        return true;
+    case ID_APPLY_COLOR_FONT:
+        if (window) {
+            orvia::engine2d::Rect32 changed{};
+            window->LegacyWindow().DLObject().SetColorFontProperties(&changed);
+            RecordWindowEdit(window, kEditColor);
+            RecordTextCommand(command);
+            InvalidateWhole();
+        }
+        return true;
+    case ID_NEXT_ROW_TAB:
+    case ID_PREV_ROW_TAB:
+    case ID_SELECT_ROW_TAB:
+        if (window) {
+            CPelmar2dCGWnd& engine = window->LegacyWindow();
+            if (command == ID_NEXT_ROW_TAB)
+                engine.OnRowTab();
+            else if (command == ID_PREV_ROW_TAB)
+                engine.OnReverseRowTab();
+            else
+                engine.SelectRowTab({0, 0}, true);
+            RecordTextCommand(command);
+            ShowPositionText(rect(), window);
+            InvalidateWhole();
+        }
+        return true;
+    case ID_TOGGLE_WORD_WRAP:
+        // One switch for every 2D text window.
+        CPelmar2dCGWnd::M_bWordWrap = !CPelmar2dCGWnd::M_bWordWrap.load();
+        InvalidateWhole();
+        return true;
+    case ID_ROW_SHIFT_LOCK:
+        m_text.rowShiftLocked = !m_text.rowShiftLocked;
+        CPelmar2dCGWnd::M_bRowShiftLock = m_text.rowShiftLocked;
+        if (auto* frame = orvia::Service<orvia::views::ITextEntryFrame>())
+            frame->EnableLockPane(m_text.rowShiftLocked);
+        orvia::cmd::RecordToggle(command, m_text.rowShiftLocked);
+        return true;
+    case ID_SWAP_ROW_UP:
+    case ID_SWAP_ROW_DOWN:
+        // The engine counts -1 as the row above.
+        if (window && window->SwapRows(command == ID_SWAP_ROW_UP ? -1 : 1)) {
+            RecordWindowEdit(window, kEditRowSwap);
+            InvalidateWhole();
+        }
+        return true;
+    case ID_SWAP_ROW_PRIORITIES_UP:
+    case ID_SWAP_ROW_PRIORITIES_DOWN:
+        SwapRowPriority(command == ID_SWAP_ROW_PRIORITIES_UP);
+        return true;
+    case ID_SELECT_NEXT_WINDOW:
+    case ID_SELECT_PREV_WINDOW:
+        SelectNextTextWindow(command == ID_SELECT_PREV_WINDOW);
+        RecordTextCommand(command);
+        return true;
+    case ID_ALIGN_LEFT:
+    case ID_ALIGN_RIGHT:
+    case ID_ALIGN_TOP:
+    case ID_ALIGN_BOTTOM:
+    case ID_MAKE_SAME_WIDTH:
+        AlignSelection(command);
+        return true;
+    case ID_TEMPLATE_PROPERTIES:
+        OnTemplateProperties();
+        return true;
+    case ID_INSERT_SPACE_AT_CARET:
+        InsertSpaceAtCaret();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMfcglView::SwapRowPriority(bool up)
+{
+    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
+    if (!window)
+        return false;
+    CPelmar2dCGDLObject& dl = window->LegacyWindow().DLObject();
+    if (!dl.DisplayData().GetRow(dl.CurrentRow()))
+        return false;
+    // The other neighbour when there is none that way.
+    const int32_t direction = up ? -1 : 1;
+    const bool swapped = dl.SwapRowPriorities(direction) || dl.SwapRowPriorities(-direction);
+    if (swapped) {
+        RecordWindowEdit(window, kEditSwapPriorities);
+        InvalidateWhole();
+    }
+    return swapped;
+}
+
+// ---- alignment ----
+
+std::vector<CNode*> CMfcglView::SelectedTextWindows() const
+{
+    std::vector<CNode*> windows;
+    CSceneGraph* scene = GetCurrentScene();
+    if (!m_pDocument || !scene)
+        return windows;
+    for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene); node;
+         node = m_pDocument->GetNextTimelineNode(node, scene)) {
+        if (dynamic_cast<CWindow2D*>(node->GetPrimitive()))
+            windows.push_back(node);
+    }
+    return windows;
+}
+
+void CMfcglView::AlignSelection(uint32_t command)
+{
+    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(true));
+    if (!window || !m_pDocument)
+        return;
+    CPelmar2dCGDLObject& dl = window->LegacyWindow().DLObject();
+    if (dl.IsTemplatesSelected()) {
+        bool aligned = false;
+        switch (command) {
+        case ID_ALIGN_LEFT: aligned = dl.AlignTemplatesLeft(); break;
+        case ID_ALIGN_RIGHT: aligned = dl.AlignTemplatesRight(); break;
+        case ID_ALIGN_TOP: aligned = dl.AlignTemplatesTop(); break;
+        case ID_ALIGN_BOTTOM: aligned = dl.AlignTemplatesBottom(); break;
+        default: aligned = dl.ResizeTemplatesWidth(); break;
+        }
+        if (aligned)
+            RecordWindowEdit(window, kEditAlignTemplatesLeft + static_cast<int32_t>(command - ID_ALIGN_LEFT));
+        RecordTextCommand(command);
+        InvalidateWhole();
+        return;
+    }
+    if (SelectedTextWindows().size() < 2)
+        return;
+    switch (command) {
+    case ID_ALIGN_LEFT: AlignLeft(); break;
+    case ID_ALIGN_RIGHT: AlignRight(); break;
+    case ID_ALIGN_TOP: AlignTop(); break;
+    case ID_ALIGN_BOTTOM: AlignBottom(); break;
+    default: MakeSameWidth(); break;
+    }
+    RecordTextCommand(command);
+    InvalidateWhole();
+}
+
+bool CMfcglView::MeasureWindowEdge(CNode* node, bool top, double* position, double* edge)
+{
+    auto* window = node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    CAnimationState* state = window ? node->GetAnimationState(GetCurrentFrame(), 0, false) : nullptr;
+    if (!state || !buffer || !EnsureContextCurrent())
+        return false;
+    CGL* gl = GL(ContextTypeCurrent);
+    const orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
+    const double scene[3] = {state->GetAttribute(orvia::attr::XPosition, true),
+                             state->GetAttribute(orvia::attr::YPosition, true),
+                             state->GetAttribute(orvia::attr::ZPosition, true)};
+    double point[3] = {0.0, 0.0, 0.0};
+    if (!gl || !angle.Project(*gl, scene, point))
+        return false;
+    // The window's size in canvas pixels, scaled to the view.
+    const CS canvas = GetCanvasCS();
+    const orvia::engine2d::Rect32& frame = window->GetWindowRect();
+    if (top)
+        point[1] += frame.Height() * (canvas.height > 0 ? static_cast<double>(height()) / canvas.height : 1.0);
+    else
+        point[0] += frame.Width() * (canvas.width > 0 ? static_cast<double>(width()) / canvas.width : 1.0);
+    double moved[3] = {0.0, 0.0, 0.0};
+    if (!angle.Unproject(*gl, point, moved))
+        return false;
+    *position = top ? scene[1] : scene[0];
+    *edge = top ? moved[1] : moved[0];
+    return true;
+}
+
+bool CMfcglView::MeasureWindowSize(CNode* node, double* w, double* h) const
+{
+    auto* window = node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
+    if (!window)
+        return false;
+    const CS canvas = GetCanvasCS();
+    const orvia::engine2d::Rect32& frame = window->GetWindowRect();
+    *w = frame.Width() * (canvas.width > 0 ? static_cast<double>(width()) / canvas.width : 1.0);
+    *h = frame.Height() * (canvas.height > 0 ? static_cast<double>(height()) / canvas.height : 1.0);
+    return true;
+}
+
+namespace {
+
+// Keys one position attribute of the node at the frame, as one undo step.
+void KeyPosition(CTimelineDoc& document, CNode* node, int32_t attribute, double value, int32_t frame)
+{
+    auto event = std::make_unique<CUndoModKF>(node, frame);
+    node->SetKeyFrame(attribute, frame, value, -1, 0, nullptr, false);
+    document.UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kAttributeChanged, static_cast<uint32_t>(attribute)), node);
+    if (event->Finish())
+        document.GetUndoList().Add(event.release());
+}
+
+} // namespace
+
+void CMfcglView::AlignTop()
+{
+    CNode* reference = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
+    double value = 0.0;
+    double edge = 0.0;
+    if (!MeasureWindowEdge(reference, true, &value, &edge))
+        return;
+    const int32_t frame = GetCurrentFrame();
+    for (CNode* node : SelectedTextWindows()) {
+        double own = 0.0;
+        double ownEdge = 0.0;
+        if (node == reference || !MeasureWindowEdge(node, true, &own, &ownEdge))
+            continue;
+        // The window's top goes where the reference's is.
+        KeyPosition(*m_pDocument, node, orvia::attr::YPosition, value + (edge - value) - (ownEdge - own), frame);
+    }
+    ReleaseContext(false);
+}
+
+void CMfcglView::AlignRight()
+{
+    CNode* reference = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
+    double value = 0.0;
+    double edge = 0.0;
+    if (!MeasureWindowEdge(reference, false, &value, &edge))
+        return;
+    const int32_t frame = GetCurrentFrame();
+    for (CNode* node : SelectedTextWindows()) {
+        double own = 0.0;
+        double ownEdge = 0.0;
+        if (node == reference || !MeasureWindowEdge(node, false, &own, &ownEdge))
+            continue;
+        KeyPosition(*m_pDocument, node, orvia::attr::XPosition, value + (edge - value) - (ownEdge - own), frame);
+    }
+    ReleaseContext(false);
+}
+
+void CMfcglView::AlignBottom()
+{
+    CNode* reference = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
+    CAnimationState* state = reference ? reference->GetAnimationState(GetCurrentFrame(), 0, false) : nullptr;
+    if (!state)
+        return;
+    const double value = state->GetAttribute(orvia::attr::YPosition, true);
+    for (CNode* node : SelectedTextWindows()) {
+        if (node != reference)
+            KeyPosition(*m_pDocument, node, orvia::attr::YPosition, value, GetCurrentFrame());
+    }
+}
+
+void CMfcglView::AlignLeft()
+{
+    CNode* reference = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
+    CAnimationState* state = reference ? reference->GetAnimationState(GetCurrentFrame(), 0, false) : nullptr;
+    if (!state)
+        return;
+    const double value = state->GetAttribute(orvia::attr::XPosition, true);
+    for (CNode* node : SelectedTextWindows()) {
+        if (node != reference)
+            KeyPosition(*m_pDocument, node, orvia::attr::XPosition, value, GetCurrentFrame());
+    }
+}
+
+void CMfcglView::MakeSameWidth()
+{
+    CNode* reference = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
+    double w = 0.0;
+    double h = 0.0;
+    if (!MeasureWindowSize(reference, &w, &h))
+        return;
+    for (CNode* node : SelectedTextWindows()) {
+        if (node != reference)
+            ResizeWindowTo(node, w, h);
+    }
+}
+
+void CMfcglView::ResizeWindowTo(CNode* node, double w, double h)
+{
+    auto* window = node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
+    double own = 0.0;
+    double ownHeight = 0.0;
+    const int32_t frame = GetCurrentFrame();
+    if (!window || !node->GetAnimationState(frame, 0, false) || !MeasureWindowSize(node, &own, &ownHeight))
+        return;
+    const auto dx = static_cast<int32_t>(w - own);
+    const auto dy = static_cast<int32_t>(h - ownHeight);
+    if (dx == 0 && dy == 0)
+        return;
+    // The bottom-right corner moves: the width grows right, the height down.
+    constexpr int32_t kBottomRightHandle = 4;
+    const int32_t handle = window->GetRowHandleMode();
+    window->SetRowHandleMode(kBottomRightHandle);
+    EnsureContextCurrent();
+    window->ResizeByHandle(dx, -dy, frame);
+    window->SetRowHandleMode(handle);
+    ReleaseContext(false);
+}

@@ -1,0 +1,526 @@
+// Typing into the canvas's text windows, driven by Qt's key and mouse
+// events on the real canvas view with sample message 1 (a lower third: the
+// "Name" and "Title" windows over a plate): a click places the caret, keys
+// type, each engine edit is one step of the document's history, overwrite,
+// selections, code points beyond U+FFFF and Backspace, the arrow keys'
+// steps of objects, the translation mode, the position text, the template
+// fields' Tab order, the text commands by id and the window alignment.
+
+#include "views/MfcglView.h"
+
+#include "core/preferences/Preferences.h"
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "document/message/DocumentStreamSections.h"
+#include "document/undo/UndoEvent.h"
+#include "document/undo/UndoList.h"
+#include "gl/DualGL.h"
+#include "mainframe/TypedFieldValue.h"
+#include "models3d/cameras_lights/CameraLightRegistration.h"
+#include "objects2d/ImageRegistration.h"
+#include "objects2d/ports/ImageHost.h"
+#include "output/OutputTextWindowHost.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/manager/FrameBufferMgr.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/MemFile.h"
+#include "platform/gl/EglContext.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/MacroRecording.h"
+#include "scene/ports/SceneDocument.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementRow.h"
+#include "text/engine2d/templates/tagTemplate0.h"
+#include "text/window/Window2D.h"
+#include "views/CanvasOutputs.h"
+#include "views/ports/TextEntryFrame.h"
+
+#include "support/CanvasCamera.h"
+#include "support/TempDir.h"
+#include "support/WidgetApplication.h"
+
+#include <QFileInfo>
+#include <QInputMethodEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace orvia::test {
+namespace {
+
+const CS kTypingCanvas(720, 486, 9, 10, 0, 0, 29.97f);
+
+class TypedLines : public IMacroRecorder
+{
+public:
+    bool IsRecording() const override { return true; }
+    void RecordLine(const QString& line) override { lines.push_back(line); }
+    std::vector<QString> lines;
+};
+
+// The main frame's side of typing: its insert state and its two panes.
+class EntryFrame : public views::ITextEntryFrame
+{
+public:
+    bool IsInsertMode() const override { return insert; }
+    void SetInsertMode(bool on) override { insert = on; }
+    void EnableTranslationPane(bool on) override { translationPane = on; }
+    void EnableLockPane(bool on) override { lockPane = on; }
+    bool insert = true;
+    bool translationPane = false;
+    bool lockPane = false;
+};
+
+class TypingPictures : public IImageHost
+{
+public:
+    int32_t GetCurrentFBChannel() const override { return 0; }
+    double GetPixelAspect() const override { return kTypingCanvas.GetPixelAspect(); }
+    bool ResolveMessagePath(QString& path, const QString&) override
+    {
+        const QString found = QString::fromStdString(SamplesFolder() + "/images/") + QFileInfo(path).fileName();
+        if (!QFileInfo::exists(found))
+            return false;
+        path = found;
+        return true;
+    }
+    void MessageBox(const QString&, const QString&) override {}
+    static std::string SamplesFolder() { return testDataDir() + "/../../samples"; }
+};
+
+class CanvasTyping : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WidgetApplication();
+        if (!EglContext::Root())
+            GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
+        CDualGL::Register();
+        static const bool registered = [] {
+            CWindow2D::RegisterKinds();
+            RegisterCameraAndLightPrimitives();
+            RegisterImagePrimitive();
+            return true;
+        }();
+        (void)registered;
+        m_document = std::make_unique<CTimelineDoc>(std::make_unique<CFrameBufferMgr>());
+        m_document->OnNewDocument();
+        m_documentService = std::make_unique<ScopedService<ISceneDocument>>(m_document.get());
+        m_current = std::make_unique<ScopedService<CTimelineDoc>>(m_document.get());
+        m_document->GetFrameBufferMgr()->StartFrameBuffers();
+        m_outputs = std::make_unique<CCanvasOutputs>(*m_document->GetFrameBufferMgr(), kTypingCanvas);
+        m_outputs->Bind(nullptr);
+        m_buffer = m_outputs->CurrentFrameBuffer();
+        ASSERT_NE(m_buffer, nullptr);
+        ASSERT_TRUE(m_buffer->AddSceneToPlayMap(true, 0, true));
+        m_view = std::make_unique<CMfcglView>(m_document.get());
+        ASSERT_TRUE(m_view->OnCreate());
+        m_outputs->Bind(m_view.get());
+        m_view->AttachFrameBuffer(m_buffer);
+        m_view->resize(kTypingCanvas.width, kTypingCanvas.height);
+        m_view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+        const QString path = QString::fromStdString(TypingPictures::SamplesFolder()) +
+                             QStringLiteral("/messages/00000001.orv");
+        ASSERT_TRUE(m_document->OpenMessage(path));
+        m_scene = m_buffer->GetScene();
+        ASSERT_NE(m_scene, nullptr);
+        m_view->setFocus();
+    }
+    void TearDown() override
+    {
+        if (m_view) {
+            m_outputs->Unbind();
+            m_view->DetachDocument();
+        }
+        m_view.reset();
+        if (m_outputs)
+            m_outputs->Unbind();
+        m_outputs.reset();
+        if (m_document) {
+            m_document->OnCloseDocument();
+            m_document->GetFrameBufferMgr()->DeleteAll();
+        }
+        m_current.reset();
+        m_documentService.reset();
+        m_document.reset();
+    }
+
+    CNode* NodeNamed(const std::string& name)
+    {
+        for (CNode* node = m_scene->GetNextNode(nullptr); node; node = m_scene->GetNextNode(node)) {
+            if (node->GetName() == name)
+                return node;
+        }
+        return nullptr;
+    }
+    CWindow2D* WindowNamed(const std::string& name)
+    {
+        CNode* node = NodeNamed(name);
+        return node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
+    }
+    void Click(const QPoint& at, Qt::KeyboardModifiers modifiers = {})
+    {
+        m_view->DrawNow();
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, modifiers, at);
+    }
+    // The window's rows as text.
+    static std::vector<QString> Rows(CWindow2D& window)
+    {
+        CMyDisplayData& data = window.LegacyWindow().DisplayData();
+        data.Layout();
+        std::vector<QString> rows;
+        for (uint16_t key : data.RowOrder())
+            rows.push_back(data.GetRow(key)->get_wide_text(data.ElementList()));
+        return rows;
+    }
+    static QString Text(CWindow2D& window)
+    {
+        QString text;
+        for (const QString& row : Rows(window))
+            text += (text.isEmpty() ? QString() : QStringLiteral("|")) + row;
+        return text;
+    }
+    // A click selects the window, a second one places the caret at the end
+    // of its first row.
+    CWindow2D* EditName()
+    {
+        CWindow2D* window = WindowNamed("Name");
+        EXPECT_NE(window, nullptr);
+        Click({200, 360});
+        Click({200, 360});
+        EXPECT_EQ(m_document->GetSelectedNode(), NodeNamed("Name"));
+        QTest::keyClick(m_view.get(), Qt::Key_End);
+        return window;
+    }
+    int32_t Steps() { return m_document->GetUndoList().UndoableCount(); }
+    void Undo(int32_t times)
+    {
+        for (int32_t i = 0; i < times; ++i)
+            ASSERT_TRUE(m_document->OnCommand(cmd::ID_EDIT_UNDO));
+    }
+    double Position(CNode* node, int32_t attribute)
+    {
+        CAnimationState* state = node->GetAnimationState(0, 0, false);
+        return state ? state->GetAttribute(attribute, true) : std::nan("");
+    }
+    // The canvas y of the window's top edge as it was last drawn.
+    static int32_t TopOnScreen(CWindow2D& window) { return window.GetCanvasRect().top; }
+
+    COutputTextWindowHost m_textHost;
+    ScopedService<ITextWindowHost> m_textHostService{&m_textHost};
+    CDocumentStreamSections m_sections;
+    ScopedService<ISceneStreamSections> m_sectionsService{&m_sections};
+    TypingPictures m_samplePictures;
+    ScopedService<IImageHost> m_samplePicturesService{&m_samplePictures};
+    EntryFrame m_frame;
+    ScopedService<views::ITextEntryFrame> m_frameService{&m_frame};
+    std::unique_ptr<CTimelineDoc> m_document;
+    std::unique_ptr<ScopedService<ISceneDocument>> m_documentService;
+    std::unique_ptr<ScopedService<CTimelineDoc>> m_current;
+    std::unique_ptr<CCanvasOutputs> m_outputs;
+    CFrameBuffer* m_buffer = nullptr;
+    CSceneGraph* m_scene = nullptr;
+    std::unique_ptr<CMfcglView> m_view;
+};
+
+TEST_F(CanvasTyping, TypedKeysGoIntoTheClickedWindowAndEachEditIsOneUndoStep)
+{
+    CWindow2D* name = EditName();
+    const QString before = Text(*name);
+    ASSERT_FALSE(before.isEmpty());
+    const int32_t steps = Steps();
+    QTest::keyClicks(m_view.get(), QStringLiteral("ABC"));
+    EXPECT_EQ(Text(*name), before + QStringLiteral("ABC"));
+    EXPECT_EQ(Steps(), steps + 3);
+    EXPECT_TRUE(m_document->IsModified());
+    EXPECT_EQ(Text(*WindowNamed("Title")).contains(QStringLiteral("ABC")), false);
+    Undo(3);
+    EXPECT_EQ(Text(*name), before);
+
+    // A new row is two steps: the row, then the text after the caret onto it.
+    QTest::keyClick(m_view.get(), Qt::Key_Left);
+    QTest::keyClick(m_view.get(), Qt::Key_Return);
+    EXPECT_EQ(Steps(), steps + 2);
+    EXPECT_EQ(Rows(*name).size(), 2u);
+    EXPECT_EQ(Rows(*name).back(), before.right(1));
+    Undo(1);
+    EXPECT_EQ(Rows(*name).size(), 2u) << "the empty row stays until the second Undo";
+    EXPECT_EQ(Rows(*name).front(), before);
+    Undo(1);
+    EXPECT_EQ(Text(*name), before);
+
+    // Delete, from the key and from the document's Delete, one step each.
+    QTest::keyClick(m_view.get(), Qt::Key_Home);
+    QTest::keyClick(m_view.get(), Qt::Key_Delete);
+    EXPECT_TRUE(m_view->OnDeleteKey());
+    EXPECT_EQ(Text(*name), before.mid(2));
+    EXPECT_EQ(Steps(), steps + 2);
+    Undo(2);
+    EXPECT_EQ(Text(*name), before);
+}
+
+TEST_F(CanvasTyping, OverwriteAndSelectionsReplaceWhatTheyCover)
+{
+    CWindow2D* name = EditName();
+    const QString before = Text(*name);
+    ASSERT_GE(before.size(), 4);
+    QTest::keyClick(m_view.get(), Qt::Key_Home);
+    m_frame.insert = false;
+    QTest::keyClick(m_view.get(), Qt::Key_X);
+    EXPECT_EQ(Text(*name), QStringLiteral("x") + before.mid(1)) << "overwrite replaces the character after the caret";
+    m_frame.insert = true;
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(m_view.get(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(m_view.get(), Qt::Key_Z);
+    EXPECT_EQ(Text(*name), QStringLiteral("xz") + before.mid(4)) << "a selection is replaced whole";
+    // Select all, then one key replaces the whole text.
+    m_view->OnCommand(cmd::ID_SELECT_ALL_TEXT);
+    QTest::keyClick(m_view.get(), Qt::Key_Q);
+    EXPECT_EQ(Text(*name), QStringLiteral("q"));
+}
+
+TEST_F(CanvasTyping, CodePointsBeyondTheBasicPlaneAndBackspaceReachTheEngine)
+{
+    CWindow2D* name = EditName();
+    const QString before = Text(*name);
+    EXPECT_TRUE(m_view->OnUniChar(0x1F600, 1));
+    const QString face = QString::fromUcs4(U"\U0001F600", 1);
+    EXPECT_EQ(Text(*name), before + face) << "one character from its two halves";
+    EXPECT_TRUE(m_view->OnUniChar(0xFFFF, 1)) << "the probe";
+    EXPECT_EQ(Text(*name), before + face);
+    QTest::keyClick(m_view.get(), Qt::Key_Backspace);
+    EXPECT_EQ(m_view->GetLastKeyMessage(), CMfcglView::kMessageUniChar);
+    EXPECT_EQ(Text(*name), before);
+}
+
+TEST_F(CanvasTyping, AClockWindowTakesNoTyping)
+{
+    CWindow2D* name = EditName();
+    ASSERT_TRUE(name->SetKind(CWindow2D::kClock));
+    const QString before = Text(*name);
+    const int32_t steps = Steps();
+    QTest::keyClicks(m_view.get(), QStringLiteral("12"));
+    EXPECT_EQ(Text(*name), before);
+    EXPECT_EQ(Steps(), steps);
+}
+
+TEST_F(CanvasTyping, ControlsSurrogatesCombiningMarksAndNoncharactersLeaveTheWindowEditable)
+{
+    CWindow2D* name = EditName();
+    const QString before = Text(*name);
+    const std::vector<uint32_t> units = {0x01, 0x1B, 0x1F, 0xD800, 0x41, 0xDC00, 0x0301, 0xFFFF, 0xFFFE, 0xDBFF, 0xDFFF};
+    for (uint32_t unit : units)
+        m_view->OnChar(unit, 1, 0);
+    QInputMethodEvent composed;
+    composed.setCommitString(QString::fromUtf16(u"e\u0301\uFFFF\U0001F600"));
+    QApplication::sendEvent(m_view.get(), &composed);
+    // Controls, lone halves and noncharacters type nothing; the rest goes in.
+    const QString typed = QStringLiteral("A\u0301") + QString::fromUcs4(U"\U0010FFFF", 1) + QStringLiteral("e\u0301") +
+                          QString::fromUcs4(U"\U0001F600", 1);
+    EXPECT_EQ(Text(*name), before + typed);
+    QTest::keyClick(m_view.get(), Qt::Key_Z);
+    EXPECT_EQ(Text(*name), before + typed + QStringLiteral("z")) << "still editable";
+    // The window's record reads back with what was typed.
+    CMemFile file;
+    {
+        CArchive store(&file, CArchive::store);
+        name->LegacyWindow().Serialize(store);
+        store.Close();
+    }
+    const auto bytes = file.GetData();
+    CMemFile again(std::span<const uint8_t>(bytes.data(), bytes.size()));
+    CArchive load(&again, CArchive::load);
+    CPelmar2dCGWnd copy;
+    copy.Serialize(load);
+    CMyDisplayData& data = copy.DisplayData();
+    QString read;
+    for (uint16_t key : data.RowOrder())
+        read += data.GetRow(key)->get_wide_text(data.ElementList());
+    EXPECT_EQ(read, before + typed + QStringLiteral("z"));
+}
+
+TEST_F(CanvasTyping, ArrowKeysStepTheSelectedObjectByThePixelOrTheGridAndShiftMultiplies)
+{
+    CPreferences preferences;
+    ScopedService<CPreferences> preferencesService(&preferences);
+    CNode* plate = NodeNamed("Plate");
+    ASSERT_NE(plate, nullptr);
+    Click({645, 440});
+    ASSERT_EQ(m_document->GetSelectedNode(), plate);
+    auto stepLeft = [&](Qt::KeyboardModifiers modifiers) {
+        const double x = Position(plate, attr::XPosition);
+        const int32_t steps = Steps();
+        QTest::keyClick(m_view.get(), Qt::Key_Left, modifiers);
+        EXPECT_EQ(Steps(), steps + 1) << "one undo step a key";
+        return x - Position(plate, attr::XPosition);
+    };
+    const double pixel = stepLeft({});
+    ASSERT_GT(pixel, 0.0) << Position(plate, attr::XPosition) << " selected " << m_document->GetSelectedNode()->GetName();
+    preferences.Set(PrefInt::AlignmentGridSnapToX, 1);
+    preferences.Set(PrefInt::AlignmentGridXSpacing, 10);
+    EXPECT_NEAR(stepLeft({}) / pixel, 11.0, 0.05);
+    EXPECT_NEAR(stepLeft(Qt::ShiftModifier) / pixel, 11.0 * CPelmar2dCGWnd::SUPER_SHIFT_INCR, 0.5);
+}
+
+TEST_F(CanvasTyping, TheTranslationModeMapsTheKeyboardOnceOrUntilSwitchedOff)
+{
+    TypedLines recorder;
+    ScopedService<IMacroRecorder> recording(&recorder);
+    CWindow2D* name = EditName();
+    const QString before = Text(*name);
+    recorder.lines.clear();
+    QTest::keyClick(m_view.get(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(m_view->GetTranslateMode(), 1);
+    EXPECT_TRUE(m_frame.translationPane);
+    QTest::keyClick(m_view.get(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(m_view->GetTranslateMode(), 0);
+    EXPECT_FALSE(m_frame.translationPane);
+    EXPECT_EQ(recorder.lines, (std::vector<QString>{QStringLiteral("ActiveCanvas.TranslationMode True\r\n"),
+                                                   QStringLiteral("ActiveCanvas.TranslationMode False\r\n")}));
+    recorder.lines.clear();
+    QTest::keyClick(m_view.get(), Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(m_view->GetTranslateMode(), 2);
+    QTest::keyClicks(m_view.get(), QStringLiteral("aa"));
+    // The legacy code, as the engine takes a code of the legacy set.
+    const QChar mapped(static_cast<char16_t>(CMyCharObj::ToTypedCode(MapLegacyChar(u'a'))));
+    EXPECT_EQ(Text(*name), before + mapped + QStringLiteral("a")) << "one character mapped";
+    EXPECT_EQ(m_view->GetTranslateMode(), 0);
+    EXPECT_EQ(recorder.lines.back(), QStringLiteral("ActiveCanvas.TranslationMode False\r\n"));
+}
+
+TEST_F(CanvasTyping, ThePositionTextTellsTheCharacterAtTheCaret)
+{
+    m_document->ClearTimelineSelection(m_scene);
+    m_document->SetCurrentNode(nullptr, m_scene);
+    m_view->ShowPositionText(m_view->rect(), nullptr);
+    EXPECT_TRUE(m_view->GetPositionText().startsWith(QStringLiteral("X: ")));
+    EXPECT_TRUE(m_view->GetPositionText().endsWith(QStringLiteral("Obj: "))) << m_view->GetPositionText().toStdString();
+    CWindow2D* name = EditName();
+    QTest::keyClicks(m_view.get(), QStringLiteral(" B"));
+    struct Case
+    {
+        int lefts;
+        const char* ends;
+    };
+    // The caret moves left from the end: before "B", then before the space.
+    const Case cases[] = {{1, "Char: B"}, {1, "Char: SP"}};
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.lefts; ++i)
+            QTest::keyClick(m_view.get(), Qt::Key_Left);
+        EXPECT_TRUE(m_view->GetPositionText().endsWith(QString::fromLatin1(c.ends))) << m_view->GetPositionText().toStdString();
+        EXPECT_TRUE(m_view->GetPositionText().startsWith(QStringLiteral("X:"))) << m_view->GetPositionText().toStdString();
+    }
+    QTest::keyClick(m_view.get(), Qt::Key_End);
+    m_view->OnUniChar(0x1F600, 1);
+    QTest::keyClick(m_view.get(), Qt::Key_Left);
+    EXPECT_TRUE(m_view->GetPositionText().endsWith(QStringLiteral("Char: U+128512"))) << m_view->GetPositionText().toStdString();
+    (void)name;
+
+    m_view->SetInputLanguageFont(0x0439);
+    EXPECT_EQ(engine2d::FaceNameOf(m_view->TextEntry().entryFont), QStringLiteral("Mangal"));
+    EXPECT_EQ(m_view->TextEntry().entryFont.lfCharSet, 1);
+    m_view->SetInputLanguageFont(0x0409);
+    EXPECT_EQ(engine2d::FaceNameOf(m_view->TextEntry().entryFont), QString());
+}
+
+TEST_F(CanvasTyping, RowCommandsByIdEachRecordOneStepAndTheirLine)
+{
+    TypedLines recorder;
+    ScopedService<IMacroRecorder> recording(&recorder);
+    CWindow2D* name = EditName();
+    const size_t rows = Rows(*name).size();
+    struct Case
+    {
+        uint32_t command;
+        const char* line;
+        size_t rowsAfter;
+    };
+    const Case cases[] = {
+        {cmd::ID_INSERT_ROW, "Insert Row", rows + 1},
+        {cmd::ID_DELETE_ROW, "Delete Row", rows},
+        {cmd::ID_RIGHT_JUSTIFY, "RightJustify", rows},
+        {cmd::ID_CENTER_JUSTIFY, "CenterJustify", rows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        recorder.lines.clear();
+        const int32_t steps = Steps();
+        m_view->OnCommand(c.command);
+        EXPECT_EQ(Steps(), steps + 1);
+        EXPECT_EQ(Rows(*name).size(), c.rowsAfter);
+        EXPECT_EQ(recorder.lines, std::vector<QString>{QStringLiteral("ActiveCanvas.Selection.Execute(\"%1\")\r\n")
+                                                           .arg(QString::fromLatin1(c.line))});
+    }
+    // A swap at the first row has nothing above: no step.
+    QTest::keyClick(m_view.get(), Qt::Key_Home, Qt::ControlModifier);
+    const int32_t steps = Steps();
+    m_view->OnCommand(cmd::ID_SWAP_ROW_UP);
+    EXPECT_EQ(Steps(), steps);
+    // The row-shift lock twice leaves the pane as it was; while it is on an
+    // arrow key shifts the caret's row, one step of the history.
+    m_view->OnCommand(cmd::ID_ROW_SHIFT_LOCK);
+    EXPECT_TRUE(m_frame.lockPane);
+    QTest::keyClick(m_view.get(), Qt::Key_Right);
+    EXPECT_EQ(Steps(), steps + 1);
+    m_view->OnCommand(cmd::ID_ROW_SHIFT_LOCK);
+    EXPECT_FALSE(m_frame.lockPane);
+    EXPECT_FALSE(CPelmar2dCGWnd::M_bRowShiftLock.load());
+}
+
+TEST_F(CanvasTyping, TabStepsThroughTheTemplateFieldsAndShiftTabBack)
+{
+    CWindow2D* name = EditName();
+    tagTemplate0 settings;
+    settings.text = QStringLiteral("field");
+    settings.number = 1;
+    ASSERT_NE(name->InsertTemplate(&settings), nullptr);
+    QTest::keyClick(m_view.get(), Qt::Key_Tab);
+    EXPECT_EQ(m_view->TextEntry().templateFieldCount, 1);
+    EXPECT_EQ(m_view->TextEntry().templateField, 0);
+    EXPECT_TRUE(name->LegacyWindow().DLObject().InTemplate());
+    QTest::keyClick(m_view.get(), Qt::Key_Tab);
+    EXPECT_EQ(m_view->TextEntry().templateField, 0) << "one field: Tab stays on it";
+    QTest::keyClick(m_view.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(m_view->TextEntry().templateField, 0);
+    EXPECT_EQ(m_document->GetSelectedNode(), NodeNamed("Name"));
+}
+
+TEST_F(CanvasTyping, AlignOnTopMakesTheTopsMeetAndSameWidthOnEqualWindowsChangesNothing)
+{
+    CNode* nameNode = NodeNamed("Name");
+    CNode* titleNode = NodeNamed("Title");
+    CWindow2D* name = WindowNamed("Name");
+    CWindow2D* title = WindowNamed("Title");
+    ASSERT_NE(name->GetWindowRect().Height(), title->GetWindowRect().Height());
+    m_document->SelectNodes({nameNode, titleNode}, m_scene);
+    m_document->SetSelectedNode(nameNode, m_scene);
+    m_view->DrawNow();
+    ASSERT_NE(TopOnScreen(*name), TopOnScreen(*title));
+    m_view->OnCommand(cmd::ID_ALIGN_TOP);
+    m_view->DrawNow();
+    EXPECT_NEAR(TopOnScreen(*name), TopOnScreen(*title), 1);
+
+    // Windows of one size keep it.
+    title->SetWindowRect(name->GetWindowRect());
+    const int32_t steps = Steps();
+    m_view->OnCommand(cmd::ID_MAKE_SAME_WIDTH);
+    EXPECT_EQ(title->GetWindowRect().Width(), name->GetWindowRect().Width());
+    EXPECT_EQ(title->GetWindowRect().Height(), name->GetWindowRect().Height());
+    EXPECT_EQ(Steps(), steps);
+}
+
+} // namespace
+} // namespace orvia::test
