@@ -31,6 +31,7 @@
 #include "document/transitions/TransformEventsFactory.h"
 #include "effects/ObjectEffectFactory.h"
 #include "effects/cuts/CutEffectFactory.h"
+#include "effects/image/ImageEffectMaker.h"
 #include "mainframe/FrameBufferChannelControl.h"
 #include "mainframe/MainFrame.h"
 #include "objects2d/ports/ImageHost.h"

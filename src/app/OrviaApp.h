@@ -59,6 +59,7 @@ class CTransformEventsFactory;
 namespace orvia {
 class CAlarmSoundPlayer;
 class CCutEffectFactory;
+class CImageEffectMaker;
 class CModelFileImport;
 class CMovieServices;
 class CAutomationRootHost;
@@ -441,6 +442,8 @@ private:
     std::unique_ptr<CObjectEffectFactory> m_objectEffects;
     // The frame buffers' cut effects by name (the output's factory service).
     std::unique_ptr<orvia::CCutEffectFactory> m_cutEffects;
+    // The 2D images' effects by kind (the images' maker service).
+    std::unique_ptr<orvia::CImageEffectMaker> m_imageEffects;
     std::unique_ptr<orvia::SceneSettingCatalogue> m_sceneSettings;
     std::unique_ptr<orvia::SurfaceTexturePoolService> m_surfaceTextures;
     // The spacing area last given to an auto-spacing group.

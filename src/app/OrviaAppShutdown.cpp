@@ -10,6 +10,7 @@
 #include "automation/app/ActiveCanvasProxyList.h"
 #include "effects/ObjectEffectFactory.h"
 #include "effects/cuts/CutEffectFactory.h"
+#include "effects/image/ImageEffectMaker.h"
 #include "scene/ports/ObjectEffect.h"
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/ports/MessageHost.h"
@@ -190,6 +191,8 @@ void COrviaApp::ReleaseCanvas()
     m_objectEffects.reset();
     orvia::InstallService<orvia::IOutputCutEffectFactory>(nullptr);
     m_cutEffects.reset();
+    orvia::InstallService<orvia::IImageEffectMaker>(nullptr);
+    m_imageEffects.reset();
 }
 
 void COrviaApp::RecordCleanExit()

@@ -55,6 +55,7 @@
 #include "media/ipc/FrameBufferSharedMemory.h"
 #include "effects/ObjectEffectFactory.h"
 #include "effects/cuts/CutEffectFactory.h"
+#include "effects/image/ImageEffectMaker.h"
 #include "output/FrameBufferManager.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/audio/AlarmSoundPlayer.h"
@@ -507,6 +508,9 @@ void COrviaApp::CreateCanvas()
     // Every frame buffer made from here on makes its cut effects by name.
     m_cutEffects = std::make_unique<orvia::CCutEffectFactory>();
     orvia::InstallService<orvia::IOutputCutEffectFactory>(m_cutEffects.get());
+    // Every image read from here on gets its image effect.
+    m_imageEffects = std::make_unique<orvia::CImageEffectMaker>();
+    orvia::InstallService<orvia::IImageEffectMaker>(m_imageEffects.get());
     // Every scene registers with the metadata library as it is made: the
     // library is loaded before the document's first scene.
     LoadMetadataBrowser();

@@ -9,6 +9,7 @@
 #include "document/CurrentTime.h"
 #include "document/ports/DocumentDialogs.h"
 #include "document/ports/MessageFrame.h"
+#include "output/manager/CutEffectSettings.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/OutputStartupServices.h"
 #include "platform/archive/Archive.h"
@@ -187,8 +188,10 @@ bool CTimelineDoc::SaveDefaultEffects(const QString& path)
 }
 
 // Imports the registry text in-process through the settings store, and only
-// when every key it names lies under "CutEffects": an effect file cannot
-// change any other setting.
+// when it sets nothing but the cut effects' own values of the "CutEffects"
+// key, each typed and within its range (CutEffectSettings.h): an effect
+// file cannot change any other setting, nor give an effect a value it
+// cannot use.
 bool CTimelineDoc::LoadDefaultEffects(const QString& path)
 {
     QByteArray text;
@@ -214,31 +217,37 @@ bool CTimelineDoc::LoadDefaultEffects(const QString& path)
         CLogger::Instance().Log(7, "Main", "Default effects of %s refused: %s", path.toUtf8().constData(), error.c_str());
         return false;
     }
-    for (const orvia::RegOperation& operation : document->operations) {
-        if (operation.key.isEmpty() || operation.key.front().compare(kCutEffectsKey, Qt::CaseInsensitive) != 0) {
-            CLogger::Instance().Log(7, "Main", "Default effects of %s refused: key \"%s\" is not under CutEffects",
-                                    path.toUtf8().constData(), operation.key.join(QLatin1Char('\\')).toUtf8().constData());
-            return false;
-        }
-    }
     if (document->outsideKeys > 0) {
         CLogger::Instance().Log(7, "Main", "Default effects of %s refused: keys outside the product key",
                                 path.toUtf8().constData());
         return false;
     }
-    const std::string temporary = TemporaryRegPath();
-    if (temporary.empty())
+    // Only the cut effects' own values of the "CutEffects" key itself, each
+    // of its type and in its range; anything else refuses the whole file.
+    CRegistryStore& store = CRegistryStore::Instance();
+    orvia::RegKey group = store.GetKey(kCutEffectsKey).value_or(orvia::RegKey(kCutEffectsKey));
+    for (const orvia::RegOperation& operation : document->operations) {
+        const QString where = operation.key.join(QLatin1Char('\\'));
+        const bool ownKey = operation.key.size() == 1 && operation.key.front().compare(kCutEffectsKey, Qt::CaseInsensitive) == 0;
+        QString reason;
+        if (!ownKey) {
+            reason = QStringLiteral("key \"%1\" is not CutEffects").arg(where);
+        } else if (operation.kind == orvia::RegOperation::Kind::SetValue) {
+            if (orvia::IsCutEffectSetting(operation.name, operation.value, &reason)) {
+                group.SetValue(operation.name, operation.value);
+                continue;
+            }
+        } else if (operation.kind == orvia::RegOperation::Kind::CreateKey) {
+            continue;
+        } else {
+            reason = QStringLiteral("it deletes from CutEffects");
+        }
+        CLogger::Instance().Log(7, "Main", "Default effects of %s refused: %s", path.toUtf8().constData(),
+                                reason.toUtf8().constData());
         return false;
-    QFile out(QString::fromStdString(temporary));
-    bool imported = false;
-    if (out.open(QIODevice::WriteOnly) && out.write(text) == text.size()) {
-        out.close();
-        imported = CRegistryStore::Instance().ImportReg(temporary, &error);
     }
-    ::unlink(temporary.c_str());
-    if (!imported) {
-        CLogger::Instance().Log(7, "Main", "Default effects of %s not imported: %s", path.toUtf8().constData(),
-                                error.c_str());
+    if (!store.ReplaceKey(kCutEffectsKey, group)) {
+        CLogger::Instance().Log(7, "Main", "Default effects of %s not imported", path.toUtf8().constData());
         return false;
     }
     // Every frame buffer from 1 on takes the imported defaults at once.

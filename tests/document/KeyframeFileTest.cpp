@@ -328,16 +328,19 @@ TEST_F(KeyframeFileTest, AnimatedElementRecordsAndNodesArePassedOverSoTheOthersS
 TEST_F(KeyframeFileTest, DefaultEffectsTravelAsRegistryTextBehindVersionAndMagic)
 {
     CRegistryStore& store = CRegistryStore::Instance();
-    ASSERT_TRUE(store.WriteProfileString(QStringLiteral("CutEffects"), QStringLiteral("Cut"), QStringLiteral("Wipe 3")));
+    ASSERT_TRUE(store.WriteProfileString(QStringLiteral("CutEffects"), QStringLiteral("EFFECT IN"), QStringLiteral("Wipe")));
+    ASSERT_TRUE(store.SetDword(QStringLiteral("CutEffects"), QStringLiteral("FRAMES IN"), 3));
     const std::string path = m_dir.file("defaults.efx");
     ASSERT_TRUE(m_doc->SaveDefaultEffects(QString::fromStdString(path)));
     const Bytes bytes = ReadBytes(path);
     ASSERT_GT(bytes.size(), 4u);
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 4), (Bytes{1, 0, 0x58, 0x46}));
 
-    ASSERT_TRUE(store.WriteProfileString(QStringLiteral("CutEffects"), QStringLiteral("Cut"), QStringLiteral("none")));
+    ASSERT_TRUE(store.WriteProfileString(QStringLiteral("CutEffects"), QStringLiteral("EFFECT IN"), QStringLiteral("None")));
+    ASSERT_TRUE(store.SetDword(QStringLiteral("CutEffects"), QStringLiteral("FRAMES IN"), 40));
     ASSERT_TRUE(m_doc->LoadDefaultEffects(QString::fromStdString(path)));
-    EXPECT_EQ(store.GetProfileString(QStringLiteral("CutEffects"), QStringLiteral("Cut")), QStringLiteral("Wipe 3"));
+    EXPECT_EQ(store.GetProfileString(QStringLiteral("CutEffects"), QStringLiteral("EFFECT IN")), QStringLiteral("Wipe"));
+    EXPECT_EQ(store.GetDword(QStringLiteral("CutEffects"), QStringLiteral("FRAMES IN"), 0), 3u);
 
     // Another first word is accepted; another magic is not.
     Bytes otherVersion = bytes;
@@ -380,6 +383,46 @@ TEST_F(KeyframeFileTest, ADefaultEffectFileCannotChangeSettingsOutsideCutEffects
     EXPECT_FALSE(m_doc->LoadDefaultEffects(QString::fromStdString(m_dir.file("forged.efx"))));
     EXPECT_EQ(store.GetProfileString(QStringLiteral("Settings"), QStringLiteral("Process Priority")),
               QStringLiteral("Normal"));
+}
+
+// Only the cut effects' own values, of their types and in their ranges, are
+// imported; a file with any other refuses the whole file and changes nothing.
+TEST_F(KeyframeFileTest, ADefaultEffectFileImportsOnlyTheCutEffectsValuesInRange)
+{
+    CRegistryStore& store = CRegistryStore::Instance();
+    ASSERT_TRUE(store.SetDword(QStringLiteral("CutEffects"), QStringLiteral("FRAMES OUT"), 12));
+    struct Case
+    {
+        const char* values;
+        bool imported;
+    };
+    const Case cases[] = {
+        {"\"FRAMES OUT\"=dword:00000014\r\n\"EFFECT OUT\"=\"Page Turn\"\r\n", true},
+        {"\"FRAMES OUT\"=dword:00001388\r\n", false},             // 5000 frames
+        {"\"FRAMES OUT\"=\"20\"\r\n", false},                    // text, not a DWORD
+        {"\"INTERP IN\"=dword:00000007\r\n", false},               // no such code
+        {"\"EFFECT IN\"=\"Sparkle\"\r\n", false},                // no such kind
+        {"\"Cut\"=\"Wipe 3\"\r\n", false},                         // no such setting
+        {"\"FRAMES OUT\"=-\r\n", false},                           // a deletion
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values);
+        Bytes bytes{1, 0, 0x58, 0x46};
+        const std::string text = std::string("Windows Registry Editor Version 5.00\r\n\r\n"
+                                             "[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\CutEffects]\r\n") +
+                                 c.values;
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        const std::string file = m_dir.file("case" + std::to_string(n++) + ".efx");
+        WriteBytes(file, bytes);
+        const uint32_t before = store.GetDword(QStringLiteral("CutEffects"), QStringLiteral("FRAMES OUT"), 0);
+        EXPECT_EQ(m_doc->LoadDefaultEffects(QString::fromStdString(file)), c.imported);
+        if (c.imported) {
+            EXPECT_EQ(store.GetDword(QStringLiteral("CutEffects"), QStringLiteral("FRAMES OUT"), 0), 20u);
+        } else {
+            EXPECT_EQ(store.GetDword(QStringLiteral("CutEffects"), QStringLiteral("FRAMES OUT"), 0), before);
+        }
+    }
 }
 
 } // namespace

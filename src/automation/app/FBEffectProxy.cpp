@@ -164,11 +164,9 @@ void CFBEffectProxy::SetDuration(const Variant& value)
         int32_t frames = 0;
         if (!VariantToFrames(&frames, value, rate))
             return;
+        // The effect takes the length in place: a default keeps its
+        // direction and fade, and is keyed over the new length at the next cut.
         effect->SetLength(frames);
-        // A default is made anew by its own type, so the buffer's default
-        // takes the new length.
-        if (IsDefault())
-            RebuildDefault(effect->GetName());
     });
 }
 

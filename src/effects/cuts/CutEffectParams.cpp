@@ -33,12 +33,6 @@ int32_t InRangeOr(int32_t value, int32_t low, int32_t high, int32_t replacement)
 
 } // namespace
 
-bool CCutEffectParams::IsKindName(const QString& name)
-{
-    return name == kDissolve || name == kStatic || name == kPush || name == kWipe || name == kHinge ||
-           name == kPageTurn;
-}
-
 std::unique_ptr<CCutEffectParams> CCutEffectParams::CreateParams(const QString& name)
 {
     if (name == kDissolve || name == kStatic)

@@ -34,9 +34,8 @@ public:
     static constexpr int32_t kLongestEase = 1000;
     static constexpr int32_t kHighestInterp = 6;
 
-    // The six kind names, compared case-sensitively; "None" makes nothing.
-    static bool IsKindName(const QString& name);
-    // A default record of the kind of that name; null for any other name.
+    // A default record of the kind of that name (the six names, compared
+    // case-sensitively); null for any other name, "None" included.
     static std::unique_ptr<CCutEffectParams> CreateParams(const QString& name);
 
     explicit CCutEffectParams(QString kind);

@@ -9,7 +9,8 @@
 // Without a maker for a kind, a stored effect of that kind is refused as
 // an unknown kind.
 //
-// Implemented by: the effects subsystem, not built yet
+// Implemented by: the effects subsystem (src/effects/image/ImageEffect.h,
+// src/effects/image/ImageEffectMaker.h)
 
 #include "platform/services/ServiceSlot.h"
 

@@ -181,4 +181,46 @@ TEST(CutTake, EachKindShowsItsPictureHalfWayInAtTheMiddleOfItsFrames)
     }
 }
 
+// The operator replaces the default effect in while a take runs it: every
+// frame finishes with the effect it began with and the one replaced goes
+// only between frames (the address sanitizer finds an effect drawn after
+// it was deleted).
+TEST(CutTake, ReplacingTheDefaultEffectWhileATakeRunsIt)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    SilentEvents events;
+    orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
+    orvia::CCutEffectFactory factory;
+    orvia::ScopedService<orvia::IOutputCutEffectFactory> factoryService{&factory};
+    CFrameBufferVirtual output(nullptr, kProgressiveStandard);
+    output.SetNumber(static_cast<int32_t>(getpid() % 1000000));
+    output.SetFrameRate(120.0);
+    ASSERT_TRUE(output.SetCutEffectIn(QStringLiteral("Dissolve")));
+    output.GetDefaultCutEffect(false)->SetLength(30);
+
+    auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
+    CSceneGraph& scene = *item->GetScene();
+    scene.SetDefaultFrameBuffer(&output);
+    auto* node = new CNode(new FullRed, &scene, true);
+    node->AddRef();
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, 0.0, 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 39, 1.0, 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetEndFrame(39, false, false));
+    orvia::CSceneManager& onAir = *output.GetOutputSceneManager();
+    ASSERT_GE(onAir.AddScene(item, 0x1000, false), 0);
+    ASSERT_TRUE(onAir.StartOutput());
+    const QString kinds[] = {QStringLiteral("Wipe"), QStringLiteral("Push"), QStringLiteral("Dissolve")};
+    for (int n = 0; n < 90; ++n) {
+        ASSERT_TRUE(output.SetCutEffectIn(kinds[n % 3]));
+        output.GetDefaultCutEffect(false)->SetLength(30);
+    }
+    ASSERT_TRUE(onAir.FinishPlay(60000));
+    EXPECT_EQ(output.GetErrorMessage(), QString());
+    node->Release();
+}
+
 } // namespace

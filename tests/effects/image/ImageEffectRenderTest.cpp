@@ -1,0 +1,167 @@
+// Each image-effect kind drawn for real on llvmpipe through the scene's
+// render pass: a 2D image read from a picture file, its effect keyed over
+// the image's node by ApplyKeys and prepared on the first draw, shown at
+// progress 0.5 on a 64 x 36 surface and compared with its reference picture
+// (tests/data/effects/image_<kind>.png; ORVIA_UPDATE_REFERENCES=1 writes
+// them anew). Besides the picture, where the image's pixels lie is checked
+// for the kinds that move it as a whole.
+
+#include "effects/image/ImageEffect.h"
+#include "effects/image/RollPageParams.h"
+#include "effects/image/SlideParams.h"
+#include "effects/image/TurnPageParams.h"
+#include "effects/image/VenetianParams.h"
+#include "effects/image/WipePageParams.h"
+#include "effects/image/ZoomParams.h"
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "platform/dispatch/HResult.h"
+#include "platform/gl/GLHeaders.h"
+#include "platform/gl/Image.h"
+#include "platform/gl/PngFile.h"
+#include "render/TextureManager.h"
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "support/ReferenceImage.h"
+#include "support/TempDir.h"
+#include "support/gl/HostGLSurfaceTest.h"
+#include "support/scene/FakeSceneOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using orvia::CImageEffect;
+
+constexpr int kRenderWidth = 64;
+constexpr int kRenderHeight = 36;
+constexpr int kRenderTolerance = 6;
+constexpr int32_t kMiddleFrame = 15; // of an effect over frames 0 to 30
+
+// A 32 x 16 picture: opaque, red on its left half and blue on its right.
+orvia::Image MakePicture()
+{
+    orvia::Image image(32, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+            image.SetPixelRGBA(x, y, x < 16 ? 0xE02020FFu : 0x2040E0FFu);
+    return image;
+}
+
+class ImageEffectRender : public orvia::test::HostGLSurfaceTest<>
+{
+protected:
+    ImageEffectRender() : HostGLSurfaceTest(kRenderWidth, kRenderHeight) {}
+    void TearDown() override
+    {
+        CTextureManager::Instance().Purge();
+        HostGLSurfaceTest::TearDown();
+    }
+
+    // The image drawn with an effect of `kind` set up by `configure`; the
+    // opaque pixels' columns in the middle row come back.
+    std::vector<int> DrawKind(int32_t kind, const std::function<void(CImageEffect&)>& configure,
+                              const std::function<void(CImageEffect&)>& afterKeys = {})
+    {
+        std::string error;
+        const std::string file = m_dir.file("picture.png");
+        EXPECT_TRUE(orvia::WritePng(file, MakePicture(), &error)) << error;
+        CGL* gl = GL(ContextTypeCurrent);
+        gl->Viewport(0, 0, kRenderWidth, kRenderHeight);
+        gl->MatrixMode(GL_PROJECTION);
+        gl->LoadIdentity();
+        gl->Perspective(45.0, static_cast<double>(kRenderWidth) / kRenderHeight, 0.1, 100.0);
+        gl->MatrixMode(GL_MODELVIEW);
+        gl->LoadIdentity();
+        gl->Translatef(0.0f, 0.0f, -2.0f);
+        gl->Disable(GL_LIGHTING, nullptr);
+        gl->Enable(GL_BLEND, nullptr);
+        gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl->ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+        CSceneGraph scene(false);
+        orvia::test::FakeSceneOutput output;
+        scene.SetDefaultFrameBuffer(&output);
+        auto* image = new C2DObjectPrimitive();
+        image->SetPixelAspect(1.0);
+        image->SetKeepSize(false);
+        auto* node = new CNode(image, &scene, true);
+        EXPECT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        QString path = QString::fromStdString(file);
+        EXPECT_EQ(image->LoadImageFile(path, 0), orvia::S_OK);
+        image->SetImageEffect(CImageEffect::CreateEffect(kind));
+        auto* effect = dynamic_cast<CImageEffect*>(image->GetImageEffect());
+        EXPECT_NE(effect, nullptr);
+        if (!effect)
+            return {};
+        configure(*effect);
+        EXPECT_TRUE(effect->ApplyKeys());
+        if (afterKeys)
+            afterKeys(*effect);
+        image->Enable(0);
+        node->GetActiveTransformation()->SetCurrentFrame(kMiddleFrame);
+        scene.Render(-1, kMiddleFrame, 0, 0, false);
+        gl->Finish();
+        EXPECT_FALSE(effect->IsDirty()) << "the first draw prepares the fields";
+        const auto fields = static_cast<size_t>(2 * (node->GetEndFrame() - node->GetStartFrame() + 1));
+        EXPECT_EQ(effect->GetPreparedCount(), fields) << "one list per field of the node's frames";
+
+        std::vector<uint8_t> pixels(static_cast<size_t>(kRenderWidth) * kRenderHeight * 4);
+        glReadPixels(0, 0, kRenderWidth, kRenderHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        std::vector<int> lit;
+        for (int x = 0; x < kRenderWidth; ++x) {
+            const uint8_t* p = pixels.data() + (static_cast<size_t>(kRenderHeight / 2) * kRenderWidth + x) * 4;
+            if (p[0] + p[2] > 200)
+                lit.push_back(x);
+        }
+        scene.SetDefaultFrameBuffer(nullptr);
+        return lit;
+    }
+
+    orvia::test::TempDir m_dir;
+};
+
+TEST_F(ImageEffectRender, EachKindAtProgressHalf)
+{
+    struct Case
+    {
+        const char* reference;
+        int32_t kind;
+        std::function<void(CImageEffect&)> configure;
+    };
+    const Case cases[] = {
+        {"effects/image_slide", 11,
+         [](CImageEffect& e) { static_cast<orvia::CSlideParams&>(e.Params()).m_nDirection = 0; }},
+        {"effects/image_zoom", 9, [](CImageEffect& e) { static_cast<orvia::CZoomParams&>(e.Params()).m_nAnchor = 0; }},
+        {"effects/image_venetian", 8,
+         [](CImageEffect& e) { static_cast<orvia::CVenetianParams&>(e.Params()).m_nFolds = 4; }},
+        {"effects/image_page_roll", 6, [](CImageEffect&) {}},
+        {"effects/image_page_turn", 7, [](CImageEffect&) {}},
+        {"effects/image_page_wipe", 13, [](CImageEffect&) {}},
+        {"effects/image_static", 1, [](CImageEffect&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference);
+        DrawKind(c.kind, c.configure);
+        orvia::test::ExpectSurfaceMatchesReference(c.reference, kRenderTolerance);
+    }
+}
+
+// A Page Wipe whose stored length outlasts its node (read from a record,
+// never keyed again) prepares its fields from the records that exist.
+TEST_F(ImageEffectRender, APageWipeLongerThanItsNodeStaysWithinItsRecords)
+{
+    const std::vector<int> lit = DrawKind(13, [](CImageEffect&) {}, [](CImageEffect& e) {
+        e.Params().m_nEndFrame = 100;
+        e.Reset();
+    });
+    EXPECT_FALSE(lit.empty()) << "the picture is still drawn";
+}
+
+} // namespace
