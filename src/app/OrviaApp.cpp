@@ -2,6 +2,8 @@
 
 #include "app/ModelFileImport.h"
 #include "app/MovieServices.h"
+#include "app/GpiServices.h"
+#include "events/chain/PlaybackEventCodec.h"
 
 #include "app/AutomationRunMode.h"
 

@@ -5,6 +5,8 @@
 #include "app/OrviaApp.h"
 
 #include "app/MovieServices.h"
+#include "app/GpiServices.h"
+#include "events/chain/PlaybackEventCodec.h"
 #include "media/decoders/grabbers/FfmpegStartup.h"
 
 #include "app/AutomationRootHost.h"
@@ -374,6 +376,12 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::views::I3DObjectImport>(m_modelImport.get());
     m_spacingAreas = std::make_unique<orvia::CSpacingAreaMemory>();
     orvia::InstallService<orvia::CSpacingAreaMemory>(m_spacingAreas.get());
+    m_eventChains = std::make_unique<CPlaybackEventCodec>();
+    orvia::InstallService<orvia::IEventChainCodec>(m_eventChains.get());
+    m_gpi = std::make_unique<orvia::CGpiServices>();
+    orvia::InstallService<orvia::IOutputGpiManager>(m_gpi.get());
+    orvia::InstallService<orvia::IGpiPauses>(m_gpi.get());
+    orvia::InstallService<orvia::IClockTimerGpi>(m_gpi.get());
     // Movies decode through FFmpeg when the libraries loaded are the ones
     // the program was built with.
     orvia::InitializeFFmpeg();
