@@ -17,7 +17,7 @@ constexpr int32_t kNoBoardMode = -1;
 
 } // namespace
 
-CGpiServices::CGpiServices() = default;
+CGpiServices::CGpiServices(events::IGpiManagerHost* host) : m_host(host) {}
 
 CGpiServices::~CGpiServices()
 {
@@ -34,7 +34,7 @@ bool CGpiServices::Exists() const
 bool CGpiServices::Create(int32_t)
 {
     if (!m_manager) {
-        m_manager = std::make_unique<CDialogLEGpioMgr>(&m_board, nullptr);
+        m_manager = std::make_unique<CDialogLEGpioMgr>(&m_board, m_host);
         InstallService<CDialogLEGpioMgr>(m_manager.get());
     }
     return true;

@@ -10,6 +10,7 @@
 // board, empty unless a caller (a test, a tool) fills it before the search.
 
 #include "events/gpi/SimulatedGpiBoard.h"
+#include "events/ports/GpiManagerHost.h"
 #include "objects2d/ports/ClockTimerGpi.h"
 #include "output/ports/GpiPauses.h"
 #include "output/ports/OutputGpiManager.h"
@@ -23,7 +24,8 @@ namespace orvia {
 class CGpiServices final : public IOutputGpiManager, public IGpiPauses, public IClockTimerGpi
 {
 public:
-    CGpiServices();
+    // `host` takes the assignments that lead outside the manager (may be null).
+    explicit CGpiServices(events::IGpiManagerHost* host = nullptr);
     ~CGpiServices() override;
 
     // The hardware the manager is made over (filled before Create).
@@ -54,6 +56,7 @@ public:
     bool OperatePin(int32_t gpi) override;
 
 private:
+    events::IGpiManagerHost* m_host = nullptr;
     events::SimulatedGpiBoard m_board;
     std::unique_ptr<CDialogLEGpioMgr> m_manager;
 };

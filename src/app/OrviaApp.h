@@ -59,6 +59,7 @@ class CTransformEventsFactory;
 
 namespace orvia {
 class CGpiServices;
+class CPlaybackEventServices;
 class CAlarmSoundPlayer;
 class CModelFileImport;
 class CMovieServices;
@@ -444,6 +445,8 @@ private:
     std::unique_ptr<orvia::CSpacingAreaMemory> m_spacingAreas;
     // Stores, reads and copies the chains of playback events of event keys.
     std::unique_ptr<CPlaybackEventCodec> m_eventChains;
+    // Where playback events and GPI assignments lead in the program.
+    std::unique_ptr<orvia::CPlaybackEventServices> m_playbackEvents;
     // The GPI manager as the outputs, pauses and clocks reach it.
     std::unique_ptr<orvia::CGpiServices> m_gpi;
     // Plays down timers' alarm sounds.

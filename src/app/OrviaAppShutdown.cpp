@@ -7,6 +7,7 @@
 
 #include "app/MovieServices.h"
 #include "app/GpiServices.h"
+#include "app/PlaybackEventServices.h"
 #include "events/chain/PlaybackEventCodec.h"
 
 #include "automation/app/ActiveCanvasProxyList.h"
@@ -180,6 +181,8 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::IGpiPauses>(nullptr);
     orvia::InstallService<orvia::IClockTimerGpi>(nullptr);
     m_gpi.reset();
+    orvia::InstallService<orvia::IPlaybackEventHost>(nullptr);
+    m_playbackEvents.reset();
     orvia::InstallService<orvia::IEventChainCodec>(nullptr);
     m_eventChains.reset();
     orvia::InstallService<orvia::IObjectMediaUpdates>(nullptr);

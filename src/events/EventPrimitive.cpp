@@ -10,6 +10,7 @@
 #include "events/kinds/PBESaveAsActivation.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveReads.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"

@@ -43,7 +43,6 @@ public:
         return true;
     }
     void RefreshDatabaseLinks(CSceneGraph&) override { fired.push_back("db"); }
-    void EvaluateConditionalTransitions(CSceneGraph&) override { fired.push_back("rules"); }
     bool ActivateGlobalTransition(orvia::ISceneOutput&, bool, const QString&, const QString& transition, int32_t,
                                   int32_t) override
     {

@@ -294,6 +294,22 @@ TEST_F(GpiManagerTest, OutputsRunOnTheirOwnThreadsForTheirDevicesPulse)
     EXPECT_EQ(CGPIPin::Drive(copy, CGPIPin::kPulse), CGPIPin::kDeviceless);
 }
 
+TEST_F(GpiManagerTest, FailingHardwareEndsQuietly)
+{
+    // A board command that cannot be sent ends a pulse without its second
+    // command; an HD line whose event fails has its device but no thread.
+    m_board.RefuseCommands(true);
+    m_board.FailHdLine(0);
+    CDialogLEGpioMgr& manager = Make();
+    EXPECT_EQ(manager.GetGPICount(), 4);
+    CGPIPin* sd = manager.FindPin(1);
+    sd->direction = CGPIPin::kOutput;
+    EXPECT_EQ(manager.DrivePin(1, CGPIPin::kPulse), CGPIPin::kThreadStarted);
+    m_manager.reset();
+    EXPECT_TRUE(m_board.GetCommands().empty());
+    EXPECT_TRUE(m_board.GetLevelChanges().empty());
+}
+
 TEST_F(GpiManagerTest, GlobalGpisAndBankSettingsAreStored)
 {
     {

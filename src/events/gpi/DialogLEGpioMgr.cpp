@@ -21,7 +21,6 @@ constexpr int32_t kGpiInputEvent = 42;
 constexpr int32_t kHdWordBits = 16;
 // How long a line thread waits on its event before it checks its run flag.
 constexpr uint32_t kLineWaitMillis = 100;
-constexpr const char* kEffectOut = "Effect Out";
 
 // A whole decimal number with leading blanks and one sign; empty otherwise.
 std::optional<int32_t> WholeNumber(const QString& text)

@@ -1,10 +1,17 @@
 #include "events/kinds/PBEConditionalEvaluation.h"
 
 #include "events/chain/EventKinds.h"
-#include "events/ports/PlaybackEventHost.h"
 #include "platform/log/Logger.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/TransitionRules.h"
+
+namespace {
+
+// The rules' trigger of a playback event.
+constexpr int32_t kEventTrigger = 2;
+
+} // namespace
 
 CPBEConditionalEvaluation::CPBEConditionalEvaluation(CTransformation* transformation)
     : CPlaybackEvent(orvia::events::kConditionalEvaluation, transformation)
@@ -33,8 +40,6 @@ bool CPBEConditionalEvaluation::Fire()
                             "Handling an event in transition( name: %s) on scenegraph( #: %s, name: %s, addr: %p)",
                             name.toUtf8().constData(), scene->GetMessageName().toUtf8().constData(),
                             scene->GetMessageName().toUtf8().constData(), static_cast<const void*>(scene));
-    if (auto* host = orvia::Service<orvia::IPlaybackEventHost>()) {
-        host->EvaluateConditionalTransitions(*scene);
-    }
+    scene->GetTransitionRules().Evaluate(kEventTrigger);
     return true;
 }

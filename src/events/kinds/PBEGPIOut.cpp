@@ -5,6 +5,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/ArchiveReads.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <algorithm>
 

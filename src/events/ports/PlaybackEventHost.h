@@ -3,7 +3,7 @@
 // IPlaybackEventHost: what the kinds of playback event ask of the parts
 // above them when they fire: the main frame (macros, database-link
 // refreshes), the output scene managers (external activations), the
-// conditional and network transitions, the remote-control port and the
+// network transitions, the remote-control port and the
 // clocks and timers. The application installs an adapter; without one
 // (tools, tests that do not fake it) these events end quietly, as they do
 // when the Parts they reach are absent.
@@ -34,8 +34,6 @@ public:
     virtual bool RunMacro(const QString& text, bool wait) = 0;
     // The main frame refreshes the scene's database-linked elements.
     virtual void RefreshDatabaseLinks(CSceneGraph& scene) = 0;
-    // The scene's conditional-transition rules run for the event trigger.
-    virtual void EvaluateConditionalTransitions(CSceneGraph& scene) = 0;
     // The scene manager of `output` (or of every running output when
     // `allOutputs`) activates the matching transitions of its messages.
     virtual bool ActivateGlobalTransition(ISceneOutput& output, bool allOutputs, const QString& description,
