@@ -6,6 +6,9 @@
 #include "events/chain/PlaybackEventChain.h"
 #include "events/chain/PlaybackEventCodec.h"
 #include "events/chain/PlaybackEventFactory.h"
+#include "events/gpi/DialogLEGpioMgr.h"
+#include "events/gpi/SimulatedGpiBoard.h"
+#include "platform/registry/RegistryStore.h"
 #include "events/kinds/PBEActivation.h"
 #include "events/kinds/PBEFrameNotify.h"
 #include "events/kinds/PBEGPIOut.h"
@@ -352,6 +355,25 @@ TEST_F(PlaybackEventChainTest, GpiOutRecordsSkipWhatANewerWriterAdded)
     Put<int32_t>(beyond, 0);
     Put<int32_t>(beyond, 1 << 30);
     EXPECT_THROW(ReadEvent(kGpiOut, beyond), CArchiveException);
+
+    // Pins 3 and 17 stored, on a machine of one SD board of 16 GPIs: 3 stays.
+    std::vector<uint8_t> stored;
+    Put<int32_t>(stored, 3);
+    Put<int32_t>(stored, 2);
+    Put<uint16_t>(stored, 3);
+    Put<uint16_t>(stored, 17);
+    Put<int32_t>(stored, 0);
+    Put<int32_t>(stored, 16 + 4);
+    PutCommon(stored, 1);
+    {
+        orvia::events::SimulatedGpiBoard board;
+        board.AddSdBoard(1);
+        CDialogLEGpioMgr manager(&board, nullptr);
+        orvia::ScopedService<CDialogLEGpioMgr> installedManager{&manager};
+        const auto loaded = ReadEvent(kGpiOut, stored);
+        EXPECT_EQ(dynamic_cast<CPBEGPIOut&>(*loaded).GetPins(), std::vector<uint16_t>{3});
+    }
+    CRegistryStore::Instance().DeleteKey(QStringLiteral("ZarnLE Config"));
 
     CPBEGPIOut out(nullptr);
     out.AddPin(5);
