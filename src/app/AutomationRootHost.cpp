@@ -4,7 +4,7 @@
 #include "app/RemoteControlHost.h"
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
-#include "output/messages/WindowMessages.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
 #include "remote/VLCmdProcess.h"

@@ -12,7 +12,7 @@
 #include "ui/MainFrameWnd.h"
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
-#include "output/messages/WindowMessages.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/threads/ThreadEvent.h"
 

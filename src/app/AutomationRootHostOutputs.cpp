@@ -12,7 +12,7 @@
 #include "output/FrameBufferManager.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
-#include "output/messages/WindowMessages.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/messaging/Messaging.h"
 #include "views/MfcglView.h"
 

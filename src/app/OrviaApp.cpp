@@ -2,6 +2,9 @@
 
 #include "app/ModelFileImport.h"
 #include "app/MovieServices.h"
+#include "app/GpiServices.h"
+#include "app/PlaybackEventServices.h"
+#include "events/chain/PlaybackEventCodec.h"
 
 #include "app/AutomationRunMode.h"
 

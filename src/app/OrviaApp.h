@@ -45,6 +45,7 @@
 
 class CAccelMapDlg;
 class CObjectEffectFactory;
+class CPlaybackEventCodec;
 class CCanvasBulletParts;
 class CAcceleratorManager;
 class CCrashHandler;
@@ -57,6 +58,8 @@ class CTimelineDoc;
 class CTransformEventsFactory;
 
 namespace orvia {
+class CGpiServices;
+class CPlaybackEventServices;
 class CAlarmSoundPlayer;
 class CCutEffectFactory;
 class CImageEffectMaker;
@@ -448,6 +451,12 @@ private:
     std::unique_ptr<orvia::SurfaceTexturePoolService> m_surfaceTextures;
     // The spacing area last given to an auto-spacing group.
     std::unique_ptr<orvia::CSpacingAreaMemory> m_spacingAreas;
+    // Stores, reads and copies the chains of playback events of event keys.
+    std::unique_ptr<CPlaybackEventCodec> m_eventChains;
+    // Where playback events and GPI assignments lead in the program.
+    std::unique_ptr<orvia::CPlaybackEventServices> m_playbackEvents;
+    // The GPI manager as the outputs, pauses and clocks reach it.
+    std::unique_ptr<orvia::CGpiServices> m_gpi;
     // Plays down timers' alarm sounds.
     std::unique_ptr<orvia::CAlarmSoundPlayer> m_alarmSounds;
     // The movie updates and movie defaults (installed as services).

@@ -6,6 +6,9 @@
 #include "app/OrviaApp.h"
 
 #include "app/MovieServices.h"
+#include "app/GpiServices.h"
+#include "app/PlaybackEventServices.h"
+#include "events/chain/PlaybackEventCodec.h"
 
 #include "automation/app/ActiveCanvasProxyList.h"
 #include "effects/ObjectEffectFactory.h"
@@ -176,6 +179,14 @@ void COrviaApp::ReleaseCanvas()
     m_characterLayers.reset();
     orvia::InstallService<orvia::CSpacingAreaMemory>(nullptr);
     m_spacingAreas.reset();
+    orvia::InstallService<orvia::IOutputGpiManager>(nullptr);
+    orvia::InstallService<orvia::IGpiPauses>(nullptr);
+    orvia::InstallService<orvia::IClockTimerGpi>(nullptr);
+    m_gpi.reset();
+    orvia::InstallService<orvia::IPlaybackEventHost>(nullptr);
+    m_playbackEvents.reset();
+    orvia::InstallService<orvia::IEventChainCodec>(nullptr);
+    m_eventChains.reset();
     orvia::InstallService<orvia::IObjectMediaUpdates>(nullptr);
     orvia::InstallService<orvia::ui::IMovieDefaults>(nullptr);
     m_movieServices.reset();

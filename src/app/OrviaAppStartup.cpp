@@ -5,6 +5,9 @@
 #include "app/OrviaApp.h"
 
 #include "app/MovieServices.h"
+#include "app/GpiServices.h"
+#include "app/PlaybackEventServices.h"
+#include "events/chain/PlaybackEventCodec.h"
 #include "media/decoders/grabbers/FfmpegStartup.h"
 
 #include "app/AutomationRootHost.h"
@@ -376,6 +379,15 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::views::I3DObjectImport>(m_modelImport.get());
     m_spacingAreas = std::make_unique<orvia::CSpacingAreaMemory>();
     orvia::InstallService<orvia::CSpacingAreaMemory>(m_spacingAreas.get());
+    m_eventChains = std::make_unique<CPlaybackEventCodec>();
+    orvia::InstallService<orvia::IEventChainCodec>(m_eventChains.get());
+    m_playbackEvents = std::make_unique<orvia::CPlaybackEventServices>(
+        [](void* app) { return static_cast<COrviaApp*>(app)->GetMainFrame(); }, this);
+    orvia::InstallService<orvia::IPlaybackEventHost>(m_playbackEvents.get());
+    m_gpi = std::make_unique<orvia::CGpiServices>(m_playbackEvents.get());
+    orvia::InstallService<orvia::IOutputGpiManager>(m_gpi.get());
+    orvia::InstallService<orvia::IGpiPauses>(m_gpi.get());
+    orvia::InstallService<orvia::IClockTimerGpi>(m_gpi.get());
     // Movies decode through FFmpeg when the libraries loaded are the ones
     // the program was built with.
     orvia::InitializeFFmpeg();

@@ -1,5 +1,6 @@
 #include "app/PrimitiveKinds.h"
 
+#include "events/EventPrimitive.h"
 #include "media/movie/MoviePrimitive.h"
 #include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "models3d/primitive/MeshPrimitiveRegistration.h"
@@ -32,6 +33,8 @@ void RegisterPrimitiveKinds()
     // The loops (12) and pauses (13) of a message's timeline.
     CLoopPrimitive::RegisterType();
     CPausePrimitive::RegisterType();
+    // The events node (28): pauses, loops and chains of playback events.
+    CEventPrimitive::RegisterType();
     // The interactive-TV events (20) and the SD board's mixes (18).
     CITVEventPrimitive::RegisterType();
     CSDMixerPrimitive::RegisterType();

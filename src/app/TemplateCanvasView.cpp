@@ -1,6 +1,6 @@
 #include "app/TemplateCanvasView.h"
 
-#include "output/messages/WindowMessages.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/gl/EglContext.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"

@@ -17,7 +17,7 @@
 
 #include "app/WindowTable.h"
 #include "document/commands/CommandMap.h"
-#include "output/messages/WindowMessages.h"
+#include "platform/messaging/WindowMessages.h"
 
 #include <QString>
 
@@ -118,7 +118,7 @@ private:
     uint32_t m_last = 0;
 };
 
-// ---- digit accelerators (the key messages: output/messages/WindowMessages.h) ----
+// ---- digit accelerators (the key messages: platform/messaging/WindowMessages.h) ----
 // Modifier bits of an accelerator.
 inline constexpr uint32_t kAccelShift = 0x04;
 inline constexpr uint32_t kAccelControl = 0x08;

@@ -9,7 +9,7 @@
 #include "document/CanvasHints.h"
 #include "document/ports/DocumentView.h"
 #include "output/FrameBufferManager.h"
-#include "output/messages/WindowMessages.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/messaging/MessageMap.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/threads/UiThread.h"

@@ -44,7 +44,7 @@
 #include "document/ports/TemplateDataRecorder.h"
 #include "gl/CS.h"
 #include "output/ports/MainFrameOutputFlag.h"
-#include "output/messages/WindowMessages.h"
+#include "platform/messaging/WindowMessages.h"
 #include "output/ports/OutputPreferences.h"
 #include "platform/messaging/MessageNumbers.h"
 #include "platform/messaging/MessageMap.h"
@@ -105,7 +105,7 @@ class CMainFrame : public IMessageFrame,
 {
 public:
     // ---- messages and commands served (MainFrameDispatch.cpp) ----
-    // The numbers are the program's (output/messages/WindowMessages.def and
+    // The numbers are the program's (platform/messaging/WindowMessages.def and
     // document/commands/CommandIds.def); each table names the handler of
     // each message or command it serves.
     using MessageMap = orvia::MessageMap<CMainFrame>;

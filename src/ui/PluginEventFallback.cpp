@@ -1,6 +1,6 @@
 #include "ui/PluginEventFallback.h"
 
-#include "output/messages/WindowMessages.h"
+#include "platform/messaging/WindowMessages.h"
 
 #include "platform/log/Logger.h"
 #include "platform/messaging/MessagePayload.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // The arguments of the canvas view's own messages (UWM_VIEW_* in
-// output/messages/WindowMessages.def), sent to the view's receiver
+// platform/messaging/WindowMessages.def), sent to the view's receiver
 // (CMfcglView::GetMessageReceiver) by code that must not touch the view
 // directly. Each payload is made with MakePayload<T>; a message whose payload
 // is missing or of another type changes nothing and answers 0.

@@ -8,7 +8,7 @@
 #include "document/TimelineDoc.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/flipbook/FlipbookPrimitive.h"
-#include "output/messages/WindowMessages.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/log/PendingSubsystem.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"

@@ -1,6 +1,6 @@
 // The tables from command id and message number to handler: within each
 // table no two rows hold one id and every id is one of the program's
-// (document/commands/CommandIds.def, output/messages/WindowMessages.def);
+// (document/commands/CommandIds.def, platform/messaging/WindowMessages.def);
 // along the way a command takes (the main window, the main frame, the canvas
 // frame, the canvas view, the canvas document, the application and its
 // window kinds) every id has one handler.

@@ -17,7 +17,7 @@
 #include "output/ViewAngle.h"
 #include "output/scenes/SceneManager.h"
 #include "output/virtual/FrameBufferVirtual.h"
-#include "output/messages/WindowMessages.h"
+#include "platform/messaging/WindowMessages.h"
 #include "output/virtual/OutputFrameSink.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"

@@ -1,7 +1,7 @@
 // The program's table of message numbers: every number once, under one
 // name, with the numbers logs, scripts and plug-ins quote.
 
-#include "output/messages/WindowMessages.h"
+#include "platform/messaging/WindowMessages.h"
 
 #include <gtest/gtest.h>
 

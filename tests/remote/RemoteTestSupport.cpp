@@ -1,7 +1,7 @@
 #include "remote/RemoteTestSupport.h"
 
 #include "document/commands/CommandIds.h"
-#include "output/messages/WindowMessages.h"
+#include "platform/messaging/WindowMessages.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 #include "EventRecorder.h"
 
 #include "automation/server/AutomationServer.h"
-#include "output/messages/WindowMessages.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/messaging/MessagePayload.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/services/ServiceSlot.h"

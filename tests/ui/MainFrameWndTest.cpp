@@ -3,7 +3,7 @@
 // mode with its stored value and password, and "save all".
 
 #include "ui/MainFrameWnd.h"
-#include "output/messages/WindowMessages.h"
+#include "platform/messaging/WindowMessages.h"
 #include "text/fonts/GlyphFontCache.h"
 
 #include "document/TimelineDoc.h"

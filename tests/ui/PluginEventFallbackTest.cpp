@@ -3,7 +3,7 @@
 // user-interface thread, and the result is logged by its kind.
 
 #include "ui/PluginEventFallback.h"
-#include "output/messages/WindowMessages.h"
+#include "platform/messaging/WindowMessages.h"
 
 #include "platform/messaging/MessagePayload.h"
 #include "platform/services/ServiceSlot.h"

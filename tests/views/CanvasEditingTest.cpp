@@ -27,7 +27,7 @@
 #include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
-#include "output/messages/WindowMessages.h"
+#include "platform/messaging/WindowMessages.h"
 #include "output/OutputTextWindowHost.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"

@@ -8,7 +8,7 @@
 //
 // GPI numbers count from 1; the board hardware has 4 boards of 8 inputs.
 //
-// Implemented by: the GPI devices, not built yet
+// Implemented by: CGpiServices (src/app/GpiServices.h), over the GPI manager
 
 #include <cstdint>
 

@@ -29,7 +29,7 @@
 #include "output/framebuffer/OutputOptions.h"
 #include "output/ViewAngle.h"
 #include "output/masks/FrameBufferMasks.h"
-#include "output/messages/WindowMessages.h"
+#include "platform/messaging/WindowMessages.h"
 #include "output/preview/FrameBufferPreview.h"
 #include "output/render/CapturedPicture.h"
 #include "output/render/FrameBufferTargets.h"

@@ -5,7 +5,7 @@
 // a GPI pause waits until it is released or the play is cancelled, and a
 // GPI action pause ends at once.
 //
-// Implemented by: the GPI subsystem, not built yet
+// Implemented by: CGpiServices (src/app/GpiServices.h), over the GPI manager
 
 #include "platform/services/ServiceSlot.h"
 

@@ -6,7 +6,7 @@
 // as a service; without it the search reports that GPI could not start and
 // goes on. User-interface thread only.
 //
-// Implemented by: the GPI subsystem, not built yet
+// Implemented by: CGpiServices (src/app/GpiServices.h), over the GPI manager
 
 #include <cstdint>
 
@@ -29,20 +29,11 @@ public:
     static constexpr int32_t kGpoRest = 1;
     static constexpr int32_t kGpoActive = 2;
     // Triggers GPI input `number` (1 to 64) as its board's input would;
-    // true when it was triggered. A manager without inputs triggers none.
-    virtual bool TriggerGpi(int32_t number)
-    {
-        (void)number;
-        return false;
-    }
+    // true when it was triggered (false without a pin of that number).
+    virtual bool TriggerGpi(int32_t number) = 0;
     // Drives GPO output `number` in `mode`; kGpoStarted when the output was
-    // started on its board. A manager without outputs drives none.
-    virtual int32_t TriggerGpo(int32_t number, int32_t mode)
-    {
-        (void)number;
-        (void)mode;
-        return 0;
-    }
+    // started on its board (0 for an input or a number without a pin).
+    virtual int32_t TriggerGpo(int32_t number, int32_t mode) = 0;
 };
 
 } // namespace orvia

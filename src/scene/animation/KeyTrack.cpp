@@ -298,18 +298,24 @@ void CKeyTrack::Clear(TrackMap& tracks)
     tracks.clear();
 }
 
-void CKeyTrack::Store(CArchive& ar) const
+void CKeyTrack::Store(CArchive& ar, const ValueCodec* codec) const
 {
     ar << m_attributeId << m_name;
     ar.WriteCount(m_keys.size());
     for (const auto& [frame, key] : m_keys) {
-        ar << frame << key.value << key.interpolation << key.previousInterpolation << key.easeTime;
+        ar << frame;
+        if (codec && codec->write && codec->attributeId == m_attributeId) {
+            codec->write(ar, key.value);
+        } else {
+            ar << key.value;
+        }
+        ar << key.interpolation << key.previousInterpolation << key.easeTime;
         ar << key.outHandle.frame << key.outHandle.value << key.inHandle.frame << key.inHandle.value;
         ar << static_cast<uint8_t>(key.tangentLock != 0 ? 1 : 0);
     }
 }
 
-std::unique_ptr<CKeyTrack> CKeyTrack::Load(CArchive& ar, int32_t lastFrame)
+std::unique_ptr<CKeyTrack> CKeyTrack::Load(CArchive& ar, int32_t lastFrame, const ValueCodec* codec)
 {
     int32_t id = 0;
     QString name;
@@ -326,7 +332,11 @@ std::unique_ptr<CKeyTrack> CKeyTrack::Load(CArchive& ar, int32_t lastFrame)
         KeyFrame key;
         int32_t frame = 0;
         uint8_t lock = 0;
-        ar >> frame >> key.value >> key.interpolation >> key.previousInterpolation >> key.easeTime;
+        ar >> frame >> key.value;
+        if (codec && codec->read && codec->attributeId == id) {
+            key.value = codec->read(ar, key.value);
+        }
+        ar >> key.interpolation >> key.previousInterpolation >> key.easeTime;
         ar >> key.outHandle.frame >> key.outHandle.value >> key.inHandle.frame >> key.inHandle.value;
         ar >> lock;
         const bool handlesFinite = std::isfinite(key.outHandle.frame) && std::isfinite(key.outHandle.value)

@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -126,8 +127,20 @@ public:
     // (callers hand over a track at frame resolution). Load reads one track
     // whose key frames must lie in 0..lastFrame, ascending; any bad value
     // throws CArchiveException and nothing is kept.
-    void Store(CArchive& ar) const;
-    static std::unique_ptr<CKeyTrack> Load(CArchive& ar, int32_t lastFrame);
+    //
+    // A track whose key values are not plain numbers (the handles of
+    // playback-event chains) is stored and read with a value codec: `write`
+    // writes a key's value in the place of its double, `read` is handed the
+    // double read there and reads the rest, answering the key's value. The
+    // codec serves only the track of its attribute id.
+    struct ValueCodec
+    {
+        int32_t attributeId = -1;
+        std::function<void(CArchive&, double)> write;
+        std::function<double(CArchive&, double)> read;
+    };
+    void Store(CArchive& ar, const ValueCodec* codec = nullptr) const;
+    static std::unique_ptr<CKeyTrack> Load(CArchive& ar, int32_t lastFrame, const ValueCodec* codec = nullptr);
 
 private:
     // Value of the key at `it`, with the start value put in at frame 0.

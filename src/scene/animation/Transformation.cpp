@@ -90,6 +90,39 @@ CTransformation::CTransformation(const CTransformation& other)
     m_tracks = CopyTracks(other.m_tracks);
     m_imported = other.m_imported;
     m_external = other.m_external;
+    if (const auto* codec = orvia::Service<orvia::IEventChainCodec>()) {
+        for (const auto& [handle, chain] : other.m_eventChains.Chains()) {
+            m_eventChains.AdoptAt(handle, codec->Copy(*chain, *this));
+        }
+    }
+}
+
+double CTransformation::AdoptEventChain(std::unique_ptr<orvia::IEventChain> chain)
+{
+    std::scoped_lock lock(m_definitionLock);
+    return static_cast<double>(m_eventChains.Adopt(std::move(chain)));
+}
+
+orvia::IEventChain* CTransformation::FindEventChain(double keyValue) const
+{
+    std::scoped_lock lock(m_definitionLock);
+    return m_eventChains.Find(orvia::EventChainTable::HandleOf(keyValue));
+}
+
+std::unique_ptr<orvia::IEventChain> CTransformation::ReleaseEventChain(double keyValue)
+{
+    std::scoped_lock lock(m_definitionLock);
+    return m_eventChains.Release(orvia::EventChainTable::HandleOf(keyValue));
+}
+
+std::vector<orvia::IEventChain*> CTransformation::GetEventChains() const
+{
+    std::scoped_lock lock(m_definitionLock);
+    std::vector<orvia::IEventChain*> chains;
+    for (const auto& [handle, chain] : m_eventChains.Chains()) {
+        chains.push_back(chain.get());
+    }
+    return chains;
 }
 
 CTransformation::~CTransformation() = default;
@@ -501,14 +534,21 @@ bool CTransformation::DeleteKey(int32_t attributeId, int32_t frame, bool reevalu
         return false;
     }
     std::shared_ptr<IImportedAnimation> binding;
+    std::unique_ptr<orvia::IEventChain> disposed;
     {
         std::scoped_lock lock(m_definitionLock);
         if (!Inside(frame)) {
             return false;
         }
         const auto it = m_tracks.find(attributeId);
+        const KeyFrame* key = it == m_tracks.end() ? nullptr : it->second->FindKey(ToKeyUnits(frame));
+        const double value = key ? key->value : 0.0;
         if (it == m_tracks.end() || !it->second->RemoveKey(ToKeyUnits(frame))) {
             return false;
+        }
+        if (attributeId == orvia::attr::PlaybackEvent) {
+            // The key's chain goes with it.
+            disposed = m_eventChains.Release(orvia::EventChainTable::HandleOf(value));
         }
         if (it->second->IsEmpty()) {
             m_tracks.erase(it);

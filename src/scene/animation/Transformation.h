@@ -23,6 +23,7 @@
 // pointers stay valid only while no other thread edits the keys.
 
 #include "scene/animation/KeyDBLink.h"
+#include "scene/animation/EventChainTable.h"
 #include "scene/animation/KeyTrack.h"
 #include "scene/animation/TransformationPlayState.h"
 
@@ -310,6 +311,20 @@ public:
         return m_play.ApplyLoop(iterations, loopFrames, frame);
     }
 
+    // ---- playback-event chains ----
+    // The chains that this transformation's PlaybackEvent (46) keys
+    // designate by handle (EventChainTable). Adopt keeps a chain and answers
+    // the value its key takes; Find answers the chain of a key's value;
+    // Release hands it back. Deleting a PlaybackEvent key disposes of its
+    // chain; a copy of the transformation copies its chains through the
+    // installed IEventChainCodec (without one the copy's keys designate
+    // nothing); the record stores and reads them in the keys' place.
+    double AdoptEventChain(std::unique_ptr<orvia::IEventChain> chain);
+    orvia::IEventChain* FindEventChain(double keyValue) const;
+    std::unique_ptr<orvia::IEventChain> ReleaseEventChain(double keyValue);
+    // Every chain of the table, in handle order.
+    std::vector<orvia::IEventChain*> GetEventChains() const;
+
     // ---- record ----
     // Writes (storing archive) or reads one transformation record
     // (docs/formats/transformation.md). Storing writes the frames of `range`
@@ -380,4 +395,5 @@ private:
     std::shared_ptr<IImportedAnimation> m_imported;
     std::shared_ptr<IExternalAnimationSource> m_external;
     CTransformationPlayState m_play;
+    orvia::EventChainTable m_eventChains; // guarded by m_definitionLock
 };

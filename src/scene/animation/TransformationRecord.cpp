@@ -3,6 +3,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveReads.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/ports/EventChainCodec.h"
 
 #include <algorithm>
 
@@ -72,17 +73,11 @@ std::unique_ptr<CKeyTrack> CutTrack(const CKeyTrack& source, bool fieldDoubled, 
     }
     track->TrimAfter(last);
     track->ShiftTime(-first);
-    if (track->GetAttributeId() == orvia::attr::PlaybackEvent) {
-        // Event keys hold handles of live event chains, which mean nothing
-        // in a file: the frames are kept, the chains belong to the events.
-        for (const auto& [frame, key] : std::map<int32_t, KeyFrame>(track->GetKeys())) {
-            KeyFrame cleared = key;
-            cleared.value = 0.0;
-            track->SetKey(frame, cleared);
-        }
-    }
     return track;
 }
+
+// A key without a chain, or a chain no codec can write.
+constexpr double kNoChain = 0.0;
 
 } // namespace
 
@@ -120,9 +115,22 @@ void CTransformationRecord::Store(const CTransformation& t, CArchive& ar, CTrans
             tracks.push_back(std::move(cut));
         }
     }
+    // Event keys hold handles of this transformation's chains: the chains
+    // are written in their place.
+    const auto* codec = orvia::Service<orvia::IEventChainCodec>();
+    CKeyTrack::ValueCodec events;
+    events.attributeId = orvia::attr::PlaybackEvent;
+    events.write = [&t, codec](CArchive& out, double value) {
+        const orvia::IEventChain* chain = t.m_eventChains.Find(orvia::EventChainTable::HandleOf(value));
+        if (chain && codec) {
+            codec->Store(out, *chain);
+        } else {
+            out << kNoChain;
+        }
+    };
     ar.WriteCount(tracks.size());
     for (const auto& track : tracks) {
-        track->Store(ar);
+        track->Store(ar, &events);
     }
 
     std::vector<std::pair<uint32_t, const KeyDBLink*>> links;
@@ -175,10 +183,27 @@ bool CTransformationRecord::Load(CTransformation& t, CArchive& ar)
     }
     def.autoFollowKeysPending = ReadStrictByteFlag(ar);
 
+    // Chains are read into a table of their own, which replaces the
+    // transformation's only when the whole record was read.
+    orvia::EventChainTable chains;
+    const auto* codec = orvia::Service<orvia::IEventChainCodec>();
+    CKeyTrack::ValueCodec events;
+    events.attributeId = orvia::attr::PlaybackEvent;
+    events.read = [&t, &chains, codec](CArchive& in, double marker) {
+        if (marker == kNoChain) {
+            return kNoChain;
+        }
+        if (!codec) {
+            throw CArchiveException(CArchiveException::genericException, in.m_strFileName,
+                                    QStringLiteral("a chain of playback events, which this program cannot read"));
+        }
+        return static_cast<double>(chains.Adopt(codec->Load(in, t)));
+    };
     CKeyTrack::TrackMap tracks;
     const uint64_t trackCount = ar.ReadCount();
     for (uint64_t i = 0; i < trackCount; ++i) {
-        auto track = CKeyTrack::Load(ar, def.length - 1);
+        // The track's attribute id comes first; only attribute 46 holds chains.
+        auto track = CKeyTrack::Load(ar, def.length - 1, &events);
         const int32_t id = track->GetAttributeId();
         if (!tracks.empty() && id <= tracks.rbegin()->first) {
             ThrowBad(ar);
@@ -206,6 +231,7 @@ bool CTransformationRecord::Load(CTransformation& t, CArchive& ar)
         std::scoped_lock lock(t.m_definitionLock);
         t.m_def = std::move(def);
         t.m_tracks.swap(tracks);
+        std::swap(t.m_eventChains, chains);
         t.m_inheritedValues.clear();
         t.m_savedStart = -1;
         t.m_savedLength = -1;

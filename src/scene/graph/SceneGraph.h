@@ -755,6 +755,9 @@ public:
     orvia::IScenePlayEntry* GetPlayEntry() const { return m_playEntry.load(std::memory_order_acquire); }
     void SetPlayEntry(orvia::IScenePlayEntry* entry) { m_playEntry.store(entry, std::memory_order_release); }
     bool HasSceneElements() const { return m_hasSceneElements.load(std::memory_order_acquire); }
+    // The scene's serial number, the next of a process-wide counter when
+    // the scene was made (macro texts of playback events name it).
+    uint64_t GetSerial() const { return m_serial; }
     // The play item's pending play-state word (0 without a play item).
     uint32_t GetPendingPlayStateWord() const { return m_pendingPlayState.load(std::memory_order_acquire); }
     void SetPendingPlayStateWord(uint32_t word) { m_pendingPlayState.store(word, std::memory_order_release); }

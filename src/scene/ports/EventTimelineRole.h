@@ -8,7 +8,7 @@
 // converter finds it with a dynamic_cast and reads only the delay pauses of
 // an events node without it.
 //
-// Implemented by: the playback-events subsystem, not built yet
+// Implemented by: CEventPrimitive (src/events/EventPrimitive.h)
 
 #include "scene/control/LoopSpan.h"
 

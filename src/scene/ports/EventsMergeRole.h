@@ -7,7 +7,7 @@
 // holds every event of the timeline. The playback-events subsystem
 // implements it on its events primitive.
 //
-// Implemented by: the playback-events subsystem, not built yet
+// Implemented by: CEventPrimitive (src/events/EventPrimitive.h)
 
 class CNode;
 

@@ -70,6 +70,11 @@ public:
     virtual IObjectTextureResources* GetObjectTextureResources() = 0;
     // The field the output is drawing now (0 a whole frame, 1 or 2).
     virtual int32_t GetCurrentField() const { return 0; }
+    // The output renders off line (an export or a thumbnail): playback
+    // events fire but never pause or loop; and whether that off-line render
+    // is an export (an animation or movie being saved).
+    virtual bool IsRenderingOffline() const { return false; }
+    virtual bool IsExporting() const { return false; }
     // Renders one node of the scene alone into an image (the scene's node
     // capture, mode 2); `pbuffer` asks for the form that draws on the
     // calling thread's pbuffer context and takes the argument. The output's

@@ -19,7 +19,6 @@ namespace {
 // templates 24 (templates3d).
 constexpr std::array kPendingKinds = {
     PrimitiveFactory::PendingKind{ptype::SplineWindow, "CSplineWindow"},
-    PrimitiveFactory::PendingKind{ptype::Events, "CEventPrimitive"},
     PrimitiveFactory::PendingKind{ptype::PluginExObject, "CPluginExObject"},
     PrimitiveFactory::PendingKind{ptype::PluginObject, "CPluginExObject"},
     PrimitiveFactory::PendingKind{ptype::ColladaObject, "C3DColladaPrimitive"},

@@ -508,6 +508,8 @@ public:
         made = answer;
         return answer;
     }
+    bool TriggerGpi(int32_t) override { return false; }
+    int32_t TriggerGpo(int32_t, int32_t) override { return 0; }
     bool answer = true;
     bool made = false;
     std::vector<int32_t> counts;

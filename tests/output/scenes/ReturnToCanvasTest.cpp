@@ -7,7 +7,7 @@
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/ports/OutputPreferences.h"
 #include "output/scenes/RecordingFrameBuffer.h"
-#include "output/messages/WindowMessages.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/ThreadEvent.h"
 

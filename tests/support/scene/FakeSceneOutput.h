@@ -60,6 +60,8 @@ public:
     IFilterResources* GetFilterResources() override { return filterResources; }
     IObjectTextureResources* GetObjectTextureResources() override { return objectTextureResources; }
     int32_t GetCurrentField() const override { return currentField; }
+    bool IsRenderingOffline() const override { return renderingOffline; }
+    bool IsExporting() const override { return exporting; }
     int32_t CaptureNode(CSceneGraph& scene, CNode& node, int32_t mode, void* argument, bool pbuffer) override
     {
         captures.push_back({&scene, &node, mode, argument, pbuffer});
@@ -141,6 +143,8 @@ public:
     int32_t number = 1;
     ISceneManager* mainSceneManager = nullptr;
     bool fieldOneFirst = true;
+    bool renderingOffline = false;
+    bool exporting = false;
     bool fieldPlay = false;
     bool animating = false;
     bool eighthStencilLayer = true;

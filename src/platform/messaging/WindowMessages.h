@@ -12,7 +12,7 @@
 namespace orvia::msg {
 
 #define ORVIA_MESSAGE(name, number) inline constexpr uint32_t name = number;
-#include "output/messages/WindowMessages.def"
+#include "platform/messaging/WindowMessages.def"
 
 struct MessageInfo
 {

@@ -1,4 +1,4 @@
-#include "output/messages/WindowMessages.h"
+#include "platform/messaging/WindowMessages.h"
 
 #include <array>
 
@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::array kMessages = {
 #define ORVIA_MESSAGE(name, number) MessageInfo{number, #name},
-#include "output/messages/WindowMessages.def"
+#include "platform/messaging/WindowMessages.def"
 };
 
 } // namespace

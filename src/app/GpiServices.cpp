@@ -1,0 +1,146 @@
+#include "app/GpiServices.h"
+
+#include "events/gpi/DialogLEGpioMgr.h"
+#include "events/gpi/GPIPin.h"
+#include "platform/services/ServiceSlot.h"
+
+namespace orvia {
+
+namespace {
+
+// The pin types the clocks ask for.
+constexpr int32_t kNoPin = 0;
+constexpr int32_t kInputType = 1;
+constexpr int32_t kOutputType = 2;
+// The renderer board's pin modes: this machine has no such board.
+constexpr int32_t kNoBoardMode = -1;
+
+} // namespace
+
+CGpiServices::CGpiServices(events::IGpiManagerHost* host) : m_host(host) {}
+
+CGpiServices::~CGpiServices()
+{
+    if (Service<CDialogLEGpioMgr>() == m_manager.get()) {
+        InstallService<CDialogLEGpioMgr>(nullptr);
+    }
+}
+
+bool CGpiServices::Exists() const
+{
+    return m_manager != nullptr;
+}
+
+bool CGpiServices::Create(int32_t)
+{
+    if (!m_manager) {
+        m_manager = std::make_unique<CDialogLEGpioMgr>(&m_board, m_host);
+        InstallService<CDialogLEGpioMgr>(m_manager.get());
+    }
+    return true;
+}
+
+bool CGpiServices::TriggerGpi(int32_t number)
+{
+    if (!m_manager || !m_manager->FindPin(number)) {
+        return false;
+    }
+    m_manager->OnGPIInput(number, 0, 0, nullptr);
+    return true;
+}
+
+int32_t CGpiServices::TriggerGpo(int32_t number, int32_t mode)
+{
+    return m_manager ? m_manager->DrivePin(number, mode) : 0;
+}
+
+bool CGpiServices::IsActionPin(int32_t gpi) const
+{
+    const CGPIPin* pin = m_manager ? m_manager->FindPin(gpi) : nullptr;
+    return pin && (pin->operation == kGpiSqueezeback || pin->operation == kGpiClockTimerAction);
+}
+
+void CGpiServices::ReadPin(int32_t gpi)
+{
+    // A GPI action pause carries out the pin's action and ends.
+    if (m_manager && m_manager->FindPin(gpi)) {
+        m_manager->TriggerPin(gpi, 0, 0);
+    }
+}
+
+bool CGpiServices::ArmPause(int32_t gpi)
+{
+    CGPIPin* pin = m_manager ? m_manager->FindPin(gpi) : nullptr;
+    if (!pin) {
+        return false;
+    }
+    GetPinPauseEvent(*pin);
+    return true;
+}
+
+bool CGpiServices::IsPauseSignalled(int32_t gpi) const
+{
+    const CGPIPin* pin = m_manager ? m_manager->FindPin(gpi) : nullptr;
+    return pin && IsPinPauseReleased(*pin);
+}
+
+int32_t CGpiServices::GetBoardPinMode(int32_t, int32_t) const
+{
+    return kNoBoardMode;
+}
+
+bool CGpiServices::IsBoardPinBusy(int32_t, int32_t) const
+{
+    return false;
+}
+
+uintptr_t CGpiServices::WaitForInput(int32_t, int32_t)
+{
+    return 0;
+}
+
+bool CGpiServices::HasGlobalAssignment(int32_t gpi) const
+{
+    return m_manager && m_manager->GetGlobalGPIMap().count(gpi) != 0;
+}
+
+bool CGpiServices::HasPin(int32_t gpi) const
+{
+    return m_manager && m_manager->FindPin(gpi) != nullptr;
+}
+
+int32_t CGpiServices::GetPinType(int32_t gpi) const
+{
+    const CGPIPin* pin = m_manager ? m_manager->FindPin(gpi) : nullptr;
+    if (!pin) {
+        return kNoPin;
+    }
+    return pin->IsOutput() ? kOutputType : kInputType;
+}
+
+void CGpiServices::AssignClockAction(int32_t gpi, int32_t action, CNode* node)
+{
+    if (!m_manager) {
+        return;
+    }
+    auto record = std::make_shared<GpiClockAction>();
+    record->action = action;
+    record->node = node;
+    record->allClocks = node == nullptr;
+    m_manager->AssignPin(kGpiClockTimerAction, gpi, std::move(record), true);
+}
+
+void CGpiServices::ReleasePin(int32_t gpi)
+{
+    if (CGPIPin* pin = m_manager ? m_manager->FindPin(gpi) : nullptr) {
+        pin->clockAction.reset();
+        pin->SetOperation(kGpiUnassigned);
+    }
+}
+
+bool CGpiServices::OperatePin(int32_t gpi)
+{
+    return m_manager && m_manager->DrivePin(gpi, CGPIPin::kPulse) == CGPIPin::kThreadStarted;
+}
+
+} // namespace orvia

@@ -1,0 +1,102 @@
+#include "app/PlaybackEventServices.h"
+
+#include "mainframe/MainFrame.h"
+#include "objects2d/clocks/ClockTimer.h"
+#include "platform/log/Logger.h"
+#include "platform/messaging/MessagePayload.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/messaging/WindowMessages.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/TransformEvents.h"
+
+#include <string>
+
+namespace orvia {
+
+namespace {
+
+// wParam of UWM_RUN_MACRO: the receiver runs the text and lets it go.
+constexpr uintptr_t kMacroText = 1;
+constexpr double kActionTime = 0.0;
+
+} // namespace
+
+CPlaybackEventServices::CPlaybackEventServices(MainFrameSource source, void* context)
+    : m_source(source), m_context(context)
+{
+}
+
+bool CPlaybackEventServices::RunMacro(const QString& text, bool wait)
+{
+    CMainFrame* frame = m_source ? m_source(m_context) : nullptr;
+    if (!frame) {
+        return false;
+    }
+    if (!wait) {
+        return PostMessage(frame->Receiver(), msg::UWM_RUN_MACRO, kMacroText, 0, MakePayload<QString>(text));
+    }
+    if (!SendMessage(frame->Receiver(), msg::UWM_RUN_MACRO, kMacroText, 0, MakePayload<QString>(text), kMacroWaitMs)) {
+        CLogger::Instance().Log(7, "Main", "The macro of a playback event got no answer within %u ms", kMacroWaitMs);
+        return false;
+    }
+    return true;
+}
+
+void CPlaybackEventServices::RefreshDatabaseLinks(CSceneGraph&) {}
+
+bool CPlaybackEventServices::ActivateGlobalTransition(ISceneOutput&, bool, const QString&, const QString&, int32_t,
+                                                      int32_t)
+{
+    return false;
+}
+
+bool CPlaybackEventServices::QueueNetworkTransition(const QString&)
+{
+    return false;
+}
+
+void CPlaybackEventServices::ReportFrameNotify(const QString&, const QString&, uint16_t) {}
+
+void CPlaybackEventServices::RunClockTimerActions(CSceneGraph& scene, int32_t action)
+{
+    const QString transform = scene.GetActiveTransformName();
+    const ITransformEvents& events = scene.GetTransformEvents();
+    for (CNode* node = events.GetNextNode(transform, nullptr, false); node;
+         node = events.GetNextNode(transform, node, false)) {
+        if (auto* clock = dynamic_cast<CClockTimer*>(node->GetPrimitive())) {
+            clock->DoAction(action, kActionTime);
+        }
+    }
+}
+
+void CPlaybackEventServices::ReadGlobalMessage(int32_t number, const QString& text)
+{
+    CMainFrame* frame = m_source ? m_source(m_context) : nullptr;
+    if (!frame) {
+        return;
+    }
+    PostMessage(frame->Receiver(), msg::UWM_READ_MESSAGE, static_cast<uintptr_t>(number), 0,
+                text.isEmpty() ? nullptr : MakePayload<std::string>(text.toStdString()));
+}
+
+void CPlaybackEventServices::PlaylistTake() {}
+
+void CPlaybackEventServices::PlaylistLine(int32_t) {}
+
+void CPlaybackEventServices::Squeezeback(int32_t, uintptr_t, intptr_t) {}
+
+void CPlaybackEventServices::RunClockTimerAction(int32_t, void*, bool) {}
+
+bool CPlaybackEventServices::ActivateTransition(int32_t, int32_t, const QString&)
+{
+    // No binding is removed while transitions cannot be reached.
+    return true;
+}
+
+bool CPlaybackEventServices::OfferToWaitDialog(int32_t)
+{
+    return false;
+}
+
+} // namespace orvia

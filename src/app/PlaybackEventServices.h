@@ -1,0 +1,58 @@
+#pragma once
+
+// CPlaybackEventServices: where playback events and GPI assignments lead in
+// the program (orvia::IPlaybackEventHost, orvia::events::IGpiManagerHost):
+// macro texts and global GPIs' reads go to the main frame as
+// UWM_RUN_MACRO and UWM_READ_MESSAGE; timer events run the clocks and
+// timers of the scene's active transform. A macro sent during an export
+// waits at most kMacroWaitMs and logs when that runs out.
+//
+// Not reached yet (their subsystems are not built): database-link
+// refreshes, external activations through the scene managers, network
+// transitions, the remote port's frame report, playlists, the squeezeback
+// tool, the clock/timer dialog, transitions bound to GPIs and the GPI wait
+// dialog.
+
+#include "events/ports/GpiManagerHost.h"
+#include "events/ports/PlaybackEventHost.h"
+
+#include <cstdint>
+
+namespace orvia {
+
+class CMainFrame;
+
+class CPlaybackEventServices final : public IPlaybackEventHost, public events::IGpiManagerHost
+{
+public:
+    static constexpr uint32_t kMacroWaitMs = 30000;
+
+    // The main frame is asked for at each call (it comes and goes).
+    using MainFrameSource = CMainFrame* (*)(void* context);
+    CPlaybackEventServices(MainFrameSource source, void* context);
+
+    // ---- IPlaybackEventHost ----
+    bool RunMacro(const QString& text, bool wait) override;
+    void RefreshDatabaseLinks(CSceneGraph& scene) override;
+    bool ActivateGlobalTransition(ISceneOutput& output, bool allOutputs, const QString& description,
+                                  const QString& transition, int32_t descriptionMatch,
+                                  int32_t transitionMatch) override;
+    bool QueueNetworkTransition(const QString& address) override;
+    void ReportFrameNotify(const QString& sceneFile, const QString& nodeName, uint16_t id) override;
+    void RunClockTimerActions(CSceneGraph& scene, int32_t action) override;
+
+    // ---- events::IGpiManagerHost ----
+    void ReadGlobalMessage(int32_t number, const QString& text) override;
+    void PlaylistTake() override;
+    void PlaylistLine(int32_t direction) override;
+    void Squeezeback(int32_t number, uintptr_t wParam, intptr_t lParam) override;
+    void RunClockTimerAction(int32_t action, void* node, bool allClocks) override;
+    bool ActivateTransition(int32_t frameBuffer, int32_t sceneId, const QString& name) override;
+    bool OfferToWaitDialog(int32_t number) override;
+
+private:
+    MainFrameSource m_source;
+    void* m_context;
+};
+
+} // namespace orvia
