@@ -2,6 +2,8 @@
 
 #include "automation/elements/ElementProxy.h"
 #include "automation/elements/EmbeddableImageElementProxy.h"
+#include "automation/elements/FlipbookProxy.h"
+#include "automation/elements/MovieProxy.h"
 #include "automation/elements/RowBasedElementProxy.h"
 #include "text/engine2d/elements/MyElementOL.h"
 #include "scene/primitive/Primitive.h"
@@ -35,9 +37,11 @@ CElementProxy* CreateElementProxy(int32_t index, CPrimitive* primitive, CNode* n
             return CreateWindowPartProxy(index, *window, node);
         return new CElementProxy(primitive, node);
     case ptype::Image2D:
-    case ptype::Flipbook:
-    case ptype::Media:
         return new CEmbeddableImageElementProxy(primitive, node);
+    case ptype::Flipbook:
+        return new CFlipbookProxy(primitive, node);
+    case ptype::Media:
+        return new CMovieProxy(primitive, node);
     default:
         return new CElementProxy(primitive, node);
     }
