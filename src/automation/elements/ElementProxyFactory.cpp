@@ -2,6 +2,7 @@
 
 #include "automation/elements/ElementProxy.h"
 #include "automation/elements/EmbeddableImageElementProxy.h"
+#include "automation/elements/ClipProxy.h"
 #include "automation/elements/FlipbookProxy.h"
 #include "automation/elements/MovieProxy.h"
 #include "automation/elements/RowBasedElementProxy.h"
@@ -40,6 +41,8 @@ CElementProxy* CreateElementProxy(int32_t index, CPrimitive* primitive, CNode* n
         return new CEmbeddableImageElementProxy(primitive, node);
     case ptype::Flipbook:
         return new CFlipbookProxy(primitive, node);
+    case ptype::Clip:
+        return new CClipProxy(primitive, node);
     case ptype::Media:
         return new CMovieProxy(primitive, node);
     default:
