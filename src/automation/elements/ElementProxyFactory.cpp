@@ -4,6 +4,7 @@
 #include "automation/elements/EmbeddableImageElementProxy.h"
 #include "automation/elements/ClipProxy.h"
 #include "automation/elements/FlipbookProxy.h"
+#include "automation/elements/GroupProxy.h"
 #include "automation/elements/MovieProxy.h"
 #include "automation/elements/RowBasedElementProxy.h"
 #include "text/engine2d/elements/MyElementOL.h"
@@ -33,6 +34,8 @@ CElementProxy* CreateElementProxy(int32_t index, CPrimitive* primitive, CNode* n
     if (!primitive)
         return nullptr;
     switch (primitive->GetTypeId()) {
+    case ptype::Group:
+        return new CGroupProxy(primitive, node);
     case ptype::TextWindow:
         if (auto* window = dynamic_cast<CWindow2D*>(primitive))
             return CreateWindowPartProxy(index, *window, node);
