@@ -1,10 +1,11 @@
 // Group elements as scripts reach them through the element factory: a node
 // named by its name or id goes under the group through the canvas
 // document; the group itself, a node above it and a name the scene lacks
-// are refused and change nothing.
+// are refused and change nothing. A key-frame entry keeps its own key.
 
 #include "automation/elements/ElementProxy.h"
 #include "automation/elements/ElementProxyFactory.h"
+#include "automation/elements/KeyFrameEntryProxy.h"
 #include "document/TimelineDoc.h"
 #include "output/FrameBufferManager.h"
 #include "platform/dispatch/DispatchObject.h"
@@ -87,6 +88,39 @@ TEST(GroupElements, AddNodeTakesANodeOfTheSceneButNeverTheGroupOrItsAncestors)
     EXPECT_EQ(strap->GetParent(), group);
     EXPECT_EQ(group->GetParent(), outer) << "refusals changed nothing";
     proxy->Release();
+}
+
+} // namespace
+
+namespace {
+
+using namespace orvia;
+using namespace orvia::automation;
+
+TEST(KeyFrameEntries, AnEntryKeepsItsKeyAfterTheListThatHeldItIsGone)
+{
+    CDispatchObject* entry = nullptr;
+    {
+        auto list = std::make_unique<KeyFrameEntry[]>(2);
+        list[1] = {30, 7, 0.25, 2};
+        entry = new CKeyFrameEntryProxy(&list[1]);
+    } // the list is freed: the entry reads its own copy
+    const auto get = [&](const char* name) {
+        Variant result;
+        EXPECT_EQ(entry->InvokeByName(QString::fromLatin1(name), DISPATCH_PROPERTYGET, {}, &result), S_OK);
+        return result;
+    };
+    EXPECT_EQ(get("Frame").Int64(), 30);
+    EXPECT_EQ(get("Attribute").Int64(), 7);
+    EXPECT_DOUBLE_EQ(get("Value").Real(), 0.25);
+    EXPECT_EQ(get("Interpolation").Int64(), 2);
+    entry->Release();
+
+    auto* none = new CKeyFrameEntryProxy();
+    Variant frame;
+    EXPECT_EQ(none->InvokeByName(QStringLiteral("Frame"), DISPATCH_PROPERTYGET, {}, &frame), S_OK);
+    EXPECT_EQ(frame.Int64(), 0);
+    none->Release();
 }
 
 } // namespace
