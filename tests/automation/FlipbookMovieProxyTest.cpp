@@ -3,12 +3,16 @@
 // RGBAImage always null, a new numbered series taken only when the two
 // names make one (and then Loop cleared); a movie's in and out points kept
 // inside its length, AutoTrim off playing it to its last frame, and a bare
-// file name found in the movies folder.
+// file name found in the movies folder; a 2D image's replace mode, its
+// template size taken only from a size object, and a missing file that
+// changes nothing and shows no message.
 
 #include "automation/elements/ElementKinds.h"
 #include "automation/elements/ElementProxy.h"
 #include "automation/elements/ElementProxyFactory.h"
 #include "automation/elements/FlipbookSeries.h"
+#include "automation/app/RectProxy.h"
+#include "automation/app/SizeProxy.h"
 #include "automation/ports/ElementCanvas.h"
 #include "automation/ports/ImageObjects.h"
 #include "core/preferences/Preferences.h"
@@ -18,6 +22,7 @@
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/background/Background.h"
 #include "objects2d/flipbook/FlipbookPrimitive.h"
+#include "objects2d/ports/ImageHost.h"
 #include "platform/dispatch/DispatchObject.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/services/ServiceSlot.h"
@@ -387,6 +392,110 @@ TEST_F(MovieElements, PlaybackSwitchesReachTheMovie)
     ASSERT_NE(size, nullptr);
     EXPECT_EQ(MediaGet(*size, "Width").Int64(), 32);
     size->Release();
+}
+
+} // namespace
+
+namespace {
+
+using namespace orvia;
+using namespace orvia::automation;
+
+// ---- 2D images ----
+
+// Paths as the program resolves them: a file that exists, or one in the
+// images folder (none here); anything else is not found.
+class ImagesFolderHost : public IImageHost
+{
+public:
+    int32_t GetCurrentFBChannel() const override { return 0; }
+    double GetPixelAspect() const override { return 1.0; }
+    bool ResolveMessagePath(QString& path, const QString&) override { return QFile::exists(path); }
+    void MessageBox(const QString& text, const QString&) override { boxes.push_back(text); }
+
+    std::vector<QString> boxes;
+};
+
+class ImageElements : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_scene.SetDefaultFrameBuffer(&m_output);
+        m_image = new C2DObjectPrimitive();
+        m_node = new CNode(m_image, &m_scene, true);
+        ASSERT_EQ(m_scene.AddLink(m_node, nullptr, 1, true), 1);
+        m_proxy = CreateElementProxy(-1, m_image, nullptr);
+        ASSERT_NE(m_proxy, nullptr);
+    }
+    void TearDown() override
+    {
+        m_proxy->Release();
+        m_scene.SetDefaultFrameBuffer(nullptr);
+        CTextureManager::Instance().Purge();
+    }
+
+    test::FakeSceneOutput m_output;
+    CSceneGraph m_scene{false};
+    C2DObjectPrimitive* m_image = nullptr;
+    CNode* m_node = nullptr;
+    CElementProxy* m_proxy = nullptr;
+    MediaCanvas m_canvas;
+    ScopedService<IElementCanvas> m_installedCanvas{&m_canvas};
+    ImagesFolderHost m_host;
+    ScopedService<IImageHost> m_installedHost{&m_host};
+    PromptCollector m_prompts;
+};
+
+TEST_F(ImageElements, ReplaceModeIsTheInverseOfMaintainSize)
+{
+    EXPECT_EQ(MediaGet(*m_proxy, "Type").Int64(), elementkind::kImage);
+    struct Step
+    {
+        int32_t mode;
+        bool keepsSize;
+        int64_t reads;
+    };
+    const Step steps[] = {{5, false, 1}, {0, true, 0}, {1, false, 1}, {-3, false, 1}};
+    for (const Step& step : steps) {
+        EXPECT_EQ(MediaPut(*m_proxy, "ReplaceMode", Variant::FromI4(step.mode)), S_OK);
+        EXPECT_EQ(m_image->GetKeepSize(), step.keepsSize) << step.mode;
+        EXPECT_EQ(MediaGet(*m_proxy, "ReplaceMode").Int64(), step.reads) << step.mode;
+    }
+}
+
+TEST_F(ImageElements, TemplateSizeTakesOnlyASizeObject)
+{
+    CDispatchObject* size = new CSizeProxy(320, 240);
+    EXPECT_EQ(MediaPut(*m_proxy, "TemplateSize", DispatchValue(size)), S_OK);
+    size->Release();
+    const auto templateSize = [&] {
+        CDispatchObject* read = DispatchOf(MediaGet(*m_proxy, "TemplateSize"));
+        EXPECT_NE(read, nullptr);
+        const std::pair<int64_t, int64_t> pair{read ? MediaGet(*read, "Width").Int64() : 0,
+                                               read ? MediaGet(*read, "Height").Int64() : 0};
+        if (read)
+            read->Release();
+        return pair;
+    };
+    EXPECT_EQ(templateSize(), (std::pair<int64_t, int64_t>{320, 240}));
+    CDispatchObject* notASize = new CRectProxy(0, 0, 10, 10);
+    EXPECT_EQ(MediaPut(*m_proxy, "TemplateSize", DispatchValue(notASize)), S_OK);
+    notASize->Release();
+    EXPECT_EQ(templateSize(), (std::pair<int64_t, int64_t>{320, 240})) << "a rectangle changes nothing";
+}
+
+TEST_F(ImageElements, AFileFoundNowhereChangesNothingAndShowsNoMessage)
+{
+    const QString before = m_image->GetPath();
+    EXPECT_EQ(MediaPut(*m_proxy, "FileName", Variant::FromString(QStringLiteral("/no/such/folder/logo.png"))), S_OK);
+    EXPECT_EQ(m_image->GetPath(), before);
+    EXPECT_TRUE(m_prompts.Records().empty());
+    EXPECT_TRUE(m_host.boxes.empty());
+    EXPECT_TRUE(MediaGet(*m_proxy, "EmbedImageData").Bool());
+    EXPECT_EQ(MediaPut(*m_proxy, "CompressImageData", Variant::FromBool(true)), S_OK);
+    EXPECT_TRUE(MediaGet(*m_proxy, "CompressImageData").Bool());
+    EXPECT_EQ(DispatchOf(MediaGet(*m_proxy, "Verticies")), nullptr);
 }
 
 } // namespace

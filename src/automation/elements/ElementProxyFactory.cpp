@@ -1,7 +1,7 @@
 #include "automation/elements/ElementProxyFactory.h"
 
 #include "automation/elements/ElementProxy.h"
-#include "automation/elements/EmbeddableImageElementProxy.h"
+#include "automation/elements/2DObjElementProxy.h"
 #include "automation/elements/ClipProxy.h"
 #include "automation/elements/FlipbookProxy.h"
 #include "automation/elements/GroupProxy.h"
@@ -41,7 +41,7 @@ CElementProxy* CreateElementProxy(int32_t index, CPrimitive* primitive, CNode* n
             return CreateWindowPartProxy(index, *window, node);
         return new CElementProxy(primitive, node);
     case ptype::Image2D:
-        return new CEmbeddableImageElementProxy(primitive, node);
+        return new C2DObjElementProxy(primitive, node);
     case ptype::Flipbook:
         return new CFlipbookProxy(primitive, node);
     case ptype::Clip:
