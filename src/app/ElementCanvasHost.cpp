@@ -3,6 +3,7 @@
 #include "document/TimelineDoc.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/background/Background.h"
+#include "text/window/Window2D.h"
 #include "views/MfcglView.h"
 
 namespace orvia {
@@ -102,6 +103,19 @@ bool CElementCanvasHost::ApplyCurrentFont(const LogFontA& font, const EFFPAR& ef
     document->RestoreTextStyle(font, effects, document->GetCurrentTextStyleNumber());
     document->UpdateFontTools(false);
     return true;
+}
+
+CWindow2D* CElementCanvasHost::ActiveTextWindow() const
+{
+    CMfcglView* view = GetActiveMfcglView();
+    return view ? dynamic_cast<CWindow2D*>(view->GetActiveTextWindow(false)) : nullptr;
+}
+
+void CElementCanvasHost::ActivateTextWindow(CWindow2D* window)
+{
+    CMfcglView* view = GetActiveMfcglView();
+    if (view && window)
+        view->ActivateTextWindow(*window);
 }
 
 } // namespace orvia

@@ -29,6 +29,8 @@ public:
     bool ImportBackgroundImage(const QString& file, int32_t mode) override;
     CPrimitive* CurrentBackgroundImage() const override;
     bool ApplyCurrentFont(const LogFontA& font, const EFFPAR& effects) override;
+    CWindow2D* ActiveTextWindow() const override;
+    void ActivateTextWindow(CWindow2D* window) override;
 };
 
 } // namespace orvia

@@ -23,6 +23,7 @@
 #include "automation/ports/ElementCanvas.h"
 #include "automation/ports/MetadataNamespaces.h"
 #include "text/ports/ElementProxyMaker.h"
+#include "output/ports/SceneProxyFactory.h"
 #include "output/ports/MonitorLayout.h"
 #include "output/ports/OutputWindowSurface.h"
 
@@ -146,6 +147,7 @@ void COrviaApp::RevokeClassObjects()
         m_automationServer.reset();
     }
     orvia::InstallService<orvia::IElementProxyMaker>(nullptr);
+    orvia::InstallService<orvia::ISceneProxyFactory>(nullptr);
     orvia::InstallService<orvia::automation::IElementCanvas>(nullptr);
     orvia::InstallService<orvia::automation::IOutputChannelHost>(nullptr);
     orvia::InstallService<orvia::automation::CActiveCanvasProxyList>(nullptr);

@@ -14,6 +14,7 @@
 #include "app/ElementCanvasHost.h"
 #include "app/MetadataNamespaceLibrary.h"
 #include "automation/elements/ElementProxyFactory.h"
+#include "automation/scene/SceneProxy.h"
 #include "automation/server/AutomationServer.h"
 
 #include "app/CommandLineFile.h"
@@ -411,6 +412,9 @@ void COrviaApp::RegisterClassObjects()
     // The text windows' element proxies: the maker keeps no state.
     static orvia::automation::CElementProxyMaker elementProxies;
     orvia::InstallService<orvia::IElementProxyMaker>(&elementProxies);
+    // The scenes' objects, as the Scene members hand them out.
+    static orvia::automation::CSceneProxyFactory sceneProxies;
+    orvia::InstallService<orvia::ISceneProxyFactory>(&sceneProxies);
     // The canvas view as those proxies reach it, looked up at each call.
     static orvia::CElementCanvasHost elementCanvas;
     orvia::InstallService<orvia::automation::IElementCanvas>(&elementCanvas);

@@ -65,6 +65,8 @@ public:
     virtual CDispatchObject* Rect();
     virtual CDispatchObject* Text();
     virtual CDispatchObject* GetImage();
+    // RGBAImage: the same image object as Image unless a class says otherwise.
+    virtual CDispatchObject* GetImageData() { return GetImage(); }
     virtual void SetImage(CDispatchObject* image);
     virtual Variant GetName();
     virtual void SetName(const Variant& name);

@@ -1,27 +1,53 @@
 #include "automation/elements/ElementProxyFactory.h"
 
 #include "automation/elements/ElementProxy.h"
-#include "automation/elements/EmbeddableImageElementProxy.h"
+#include "automation/elements/2DObjElementProxy.h"
+#include "automation/elements/ClipProxy.h"
+#include "automation/elements/FlipbookProxy.h"
+#include "automation/elements/GroupProxy.h"
+#include "automation/elements/MovieProxy.h"
+#include "automation/elements/RowBasedElementProxy.h"
+#include "text/engine2d/elements/MyElementOL.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/window/Window2D.h"
 
 namespace orvia::automation {
 
+namespace {
+
+// A text window as a whole (index -1), or its template field of that
+// number (1 for the first, as the field's Region reads).
+CElementProxy* CreateWindowPartProxy(int32_t index, CWindow2D& window, CNode* node)
+{
+    if (index >= 1) {
+        if (CLegacyRowBased* field = window.LegacyWindow().DisplayData().ElementList().GetTextRegionPtr(index))
+            return new CRowBasedElementProxy(&window, field, node);
+    }
+    return new CElementProxy(&window, node);
+}
+
+} // namespace
+
 CElementProxy* CreateElementProxy(int32_t index, CPrimitive* primitive, CNode* node)
 {
     if (!primitive)
         return nullptr;
-    // Every type takes the plain element proxy until its own class lands;
-    // the part index then has nothing to choose between. Pictures, which
-    // may live inside a text window, take the picture element's rectangle,
-    // name and move there (their own members come with their classes).
-    (void)index;
     switch (primitive->GetTypeId()) {
+    case ptype::Group:
+        return new CGroupProxy(primitive, node);
+    case ptype::TextWindow:
+        if (auto* window = dynamic_cast<CWindow2D*>(primitive))
+            return CreateWindowPartProxy(index, *window, node);
+        return new CElementProxy(primitive, node);
     case ptype::Image2D:
+        return new C2DObjElementProxy(primitive, node);
     case ptype::Flipbook:
+        return new CFlipbookProxy(primitive, node);
+    case ptype::Clip:
+        return new CClipProxy(primitive, node);
     case ptype::Media:
-        return new CEmbeddableImageElementProxy(primitive, node);
+        return new CMovieProxy(primitive, node);
     default:
         return new CElementProxy(primitive, node);
     }
@@ -32,10 +58,9 @@ IAutomationProxy* CElementProxyMaker::MakeClockTimerProxy(CWindow2D& clock)
     return CreateElementProxy(-1, &clock, nullptr);
 }
 
-IAutomationProxy* CElementProxyMaker::MakeFieldProxy(CWindow2D& window, CLegacyRowBased&)
+IAutomationProxy* CElementProxyMaker::MakeFieldProxy(CWindow2D& window, CLegacyRowBased& field)
 {
-    // A template field is an element of its window until field proxies land.
-    return CreateElementProxy(-1, &window, nullptr);
+    return new CRowBasedElementProxy(&window, &field);
 }
 
 IAutomationProxy* CElementProxyMaker::MakeEmbeddedProxy(CWindow2D& window, CPrimitive& embedded)

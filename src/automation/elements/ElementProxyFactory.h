@@ -5,9 +5,10 @@
 // of the proxies of what their caret is on (text/ports/ElementProxyMaker.h),
 // which the application installs as a service.
 //
-// The element classes of images, flipbooks, movies, clips, clocks, groups,
-// 3D objects, surfaces, template fields, rows and 3D templates come with
-// later work; until each lands its types get the plain element proxy.
+// A text window with a part index names its template field of that number
+// (1 the first). The element classes of clocks, 3D objects and surfaces
+// come with later work; until each lands its types get the plain element
+// proxy.
 
 #include "text/ports/ElementProxyMaker.h"
 

@@ -38,7 +38,7 @@ CDispatchMap MakeElementMap()
     AddReadOnly<ElementP>(map, "Rect", VT_DISPATCH, [](ElementP& p) { return ElementObject(p.Rect()); });
     AddReadOnly<ElementP>(map, "Text", VT_DISPATCH, [](ElementP& p) { return ElementObject(p.Text()); });
     AddProperty<ElementP>(
-        map, "RGBAImage", VT_DISPATCH, [](ElementP& p) { return ElementObject(p.GetImage()); },
+        map, "RGBAImage", VT_DISPATCH, [](ElementP& p) { return ElementObject(p.GetImageData()); },
         [](ElementP&, const Variant&) {});
     AddProperty<ElementP>(
         map, "Image", VT_DISPATCH, [](ElementP& p) { return ElementObject(p.GetImage()); },

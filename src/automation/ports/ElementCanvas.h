@@ -17,6 +17,7 @@
 class CBackground;
 class CNode;
 class CPrimitive;
+class CWindow2D;
 class EFFPAR;
 
 namespace orvia {
@@ -72,6 +73,11 @@ public:
     // canvas document's current font, whose views are told the current font
     // changed; false when there is neither document.
     virtual bool ApplyCurrentFont(const LogFontA& font, const EFFPAR& effects) = 0;
+
+    // The text window the view edits (null: none), and a window made the
+    // edited one (its node selected). Without a view there is none.
+    virtual CWindow2D* ActiveTextWindow() const { return nullptr; }
+    virtual void ActivateTextWindow(CWindow2D* window) { (void)window; }
 };
 
 } // namespace orvia::automation

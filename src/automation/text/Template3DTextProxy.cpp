@@ -20,19 +20,19 @@ namespace orvia::automation {
 
 namespace {
 
-using TextP = C3DTemplateTextProxy;
+using Text3DP = C3DTemplateTextProxy;
 
 constexpr uint16_t kWrongObject = 0xF105;
 
 CDispatchMap Make3DTextMap()
 {
     CDispatchMap map(&CTextProxy::Map());
-    AddProperty<TextP>(
-        map, "Selection", VT_DISPATCH, [](TextP& p) { return DispatchValue(p.GetSelection()); },
-        [](TextP& p, const Variant& v) { p.SetSelection(DispatchOf(v)); });
-    AddProperty<TextP>(
-        map, "SelectionFont", VT_DISPATCH, [](TextP& p) { return DispatchValue(p.GetSelectionFont()); },
-        [](TextP& p, const Variant& v) { p.SetSelectionFont(DispatchOf(v)); });
+    AddProperty<Text3DP>(
+        map, "Selection", VT_DISPATCH, [](Text3DP& p) { return DispatchValue(p.GetSelection()); },
+        [](Text3DP& p, const Variant& v) { p.SetSelection(DispatchOf(v)); });
+    AddProperty<Text3DP>(
+        map, "SelectionFont", VT_DISPATCH, [](Text3DP& p) { return DispatchValue(p.GetSelectionFont()); },
+        [](Text3DP& p, const Variant& v) { p.SetSelectionFont(DispatchOf(v)); });
     return map;
 }
 

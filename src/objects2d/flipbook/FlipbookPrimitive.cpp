@@ -76,6 +76,25 @@ C2DObjectPrimitive* CFlipbookPrimitive::ImageByKey(int32_t key) const
     return found == m_images.end() ? nullptr : found->second.get();
 }
 
+C2DObjectPrimitive* CFlipbookPrimitive::PageImage(int32_t index) const
+{
+    if (index < 0)
+        return nullptr;
+    for (const auto& [key, image] : m_images) {
+        if (image && index-- == 0)
+            return image.get();
+    }
+    return nullptr;
+}
+
+int32_t CFlipbookPrimitive::PageCount() const
+{
+    int32_t count = 0;
+    for (const auto& [key, image] : m_images)
+        count += image ? 1 : 0;
+    return count;
+}
+
 void CFlipbookPrimitive::ReleaseImages()
 {
     m_images.clear();

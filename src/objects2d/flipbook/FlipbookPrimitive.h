@@ -216,6 +216,10 @@ public:
     bool HasPicture() const override { return !m_images.empty(); }
     void CollectTextureNames(QStringList* names) const override;
     C2DObjectPrimitive* ImageByKey(int32_t key) const;
+    // The index-th page that holds an image, in key order (0 the first); null past the end.
+    C2DObjectPrimitive* PageImage(int32_t index) const;
+    int32_t PageCount() const;
+    bool GetCompressImageData() const { return m_bCompress; }
 
 private:
     // The images take this flipbook's node and scene.

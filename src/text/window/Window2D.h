@@ -1051,6 +1051,13 @@ public:
     const std::array<float, 2>& GetSubPixelOffset() const { return m_afSubPixelOffset; }
     const std::array<int32_t, 4>& GetViewport() const { return m_anViewport; }
     std::array<float, 4> GetViewScales() const { return {m_fViewScaleX, m_fViewScaleY, m_fViewScale2X, m_fViewScale2Y}; }
+    // Output pixels per window unit, as a layout for the view computes them
+    // (UpdateViewScale); set directly by a caller that knows them.
+    void SetViewScales(float x, float y)
+    {
+        m_fViewScaleX = x;
+        m_fViewScaleY = y;
+    }
 
     // =====================================================================
     // Updates and commands (Window2DEnable.cpp)

@@ -82,11 +82,17 @@ public:
     bool IsSizeToFit() const { return m_bSizeToFit; }
     bool AllCaps() const { return m_bAllCaps; }
     int32_t TextLines() const { return m_nTextLines; }
+    // The tagTemplate0::kOption* switches.
+    int32_t Options() const { return m_nOptions; }
+    bool HasOption(int32_t option) const { return (m_nOptions & option) != 0; }
+    void SetOption(int32_t option, bool on) { m_nOptions = on ? (m_nOptions | option) : (m_nOptions & ~option); }
     int32_t FollowFlags() const { return m_nFollowFlags; }
     int32_t FollowSpacing() const { return m_nFollowSpacing; }
     void SetFollow(int32_t flags, int32_t spacing) { m_nFollowFlags = flags; m_nFollowSpacing = spacing; }
     bool RemoteUpdate() const { return m_bRemoteUpdate; }
     bool ExternalUpdate() const { return m_bExternalUpdate; }
+    void SetRemoteUpdate(bool on) { m_bRemoteUpdate = on; }
+    void SetExternalUpdate(bool on) { m_bExternalUpdate = on; }
     int32_t Priority() const { return m_nPriority; }
     // The database link: on when the low byte of the link word is set; its
     // data source (narrow text).

@@ -17,6 +17,12 @@
 struct tagTemplate0
 {
     static constexpr size_t kLinkTextSize = 80;   // bytes of each database-link text, NUL included
+    // Bits of `options`: switches of the template that scripts and the
+    // template bar set; stored with the template.
+    static constexpr int32_t kOptionWordWrap = 0x1;
+    static constexpr int32_t kOptionNumeric = 0x2;
+    static constexpr int32_t kOptionAutoErase = 0x4;
+    static constexpr int32_t kOptionUseTemplateRect = 0x8;   // the field's rectangle takes in its frame
 
     LOGFONTA font = orvia::engine2d::DefaultLogFont();
     EFFPAR effects;
@@ -25,7 +31,7 @@ struct tagTemplate0
     int32_t number = -1;          // field number; -1: not a numbered field
     int32_t priority = 0;
     int32_t textLines = 1;        // rows the template shows (0: as many as the text has)
-    int32_t options = 0;
+    int32_t options = 0;          // kOption* bits
     int32_t remoteUpdate = 1;
     int32_t externalUpdate = 0;
     int32_t autoFollow = 0;       // bit 0: placed after the template before it

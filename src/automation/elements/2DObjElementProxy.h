@@ -1,0 +1,60 @@
+#pragma once
+
+// C2DObjElementProxy: the element proxy of a 2D image object. Scripts read
+// and replace its file (a relative name is looked up in the images folder;
+// a file that cannot be found changes nothing and shows no message), choose
+// how a replaced image is sized (ReplaceMode: 0 keeps the object's template
+// size, anything else takes the new image's size), and read its pixel,
+// template and texture sizes.
+//
+// Members after the element's, in map order: PixelAspect, VLUpdateEnable,
+// ExternalUpdateEnable, FileName, ReplaceMode, EmbedImageData,
+// CompressImageData, DBLink, Verticies, RefreshTexture, ImageSize,
+// TemplateSize, TextureSize, SetSizeAndPositionNDC.
+
+#include "automation/elements/EmbeddableImageElementProxy.h"
+
+class C2DObjectPrimitive;
+
+namespace orvia::automation {
+
+class C2DObjElementProxy : public CEmbeddableImageElementProxy
+{
+public:
+    C2DObjElementProxy(CPrimitive* primitive, CNode* node);
+
+    static const CDispatchMap& Map();
+    const CDispatchMap& DispatchMap() const override { return Map(); }
+    const char* ClassName() const override { return "C2DObjElementProxy"; }
+
+    double PixelAspect();
+    Variant GetFileName();
+    void SetFileName(const Variant& file);
+    int32_t GetReplaceMode();
+    void SetReplaceMode(int32_t mode);
+    bool GetEmbedImageData();
+    void SetEmbedImageData(bool embed);
+    bool GetCompressImageData();
+    void SetCompressImageData(bool compress);
+    CDispatchObject* DBLink();
+    void RefreshTexture();
+    CDispatchObject* ImageSize();
+    CDispatchObject* GetTemplateSize();
+    void SetTemplateSize(CDispatchObject* size);
+    void SetSizeAndPositionNDC(double x, double y, double width, double height);
+
+    // Loads the file into the image as a replacement (no message for a
+    // missing file) and redraws the canvas.
+    void ReplaceImageFile(const QString& path);
+
+protected:
+    ~C2DObjElementProxy() override = default;
+
+private:
+    template <class Result, class Body>
+    Result WithImage(Result empty, Body&& body);
+
+    int32_t m_replaceMode = 0;
+};
+
+} // namespace orvia::automation

@@ -1,0 +1,119 @@
+// A bus client edits a template field of the canvas document's scene: the
+// program with its windows on Qt's offscreen platform and the automation
+// server on a session bus of the test's own. The client takes the active
+// canvas's scene, the field by its name and by its number, widens it, sets
+// its justification in one batch and replaces its text; the field in the
+// document changes accordingly, and a field the scene lacks is null.
+
+#include "app/OrviaApp.h"
+#include "automation/server/AutomationServer.h"
+#include "document/TimelineDoc.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "support/LogCapture.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/engine2d/templates/tagTemplate0.h"
+#include "text/window/Window2D.h"
+#include "AutomationBusClient.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using orvia::test::Invoke;
+using orvia::test::Value;
+
+constexpr uint kFieldMethod = 1;
+constexpr uint kFieldGet = 2;
+constexpr uint kFieldPut = 4;
+
+QString FieldBusPath(const QDBusMessage& reply)
+{
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    return Value(reply).value<QDBusObjectPath>().path();
+}
+
+TEST(AutomationFieldBus, AClientWidensAFieldSetsItsJustificationAndItsText)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    orvia::test::OwnSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    orvia::test::LogCapture log;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    ASSERT_FALSE(app.IsHeadless());
+    orvia::automation::CAutomationServer server;
+    ASSERT_TRUE(server.StartOn(bus.Address()));
+    {
+        CTimelineDoc* document = app.GetTimelineDoc();
+        ASSERT_NE(document, nullptr);
+        CSceneGraph* scene = document->GetCurrentScene();
+        ASSERT_NE(scene, nullptr);
+        auto* window = new CWindow2D;
+        auto* node = new CNode(window, scene, true);
+        node->SetName(QStringLiteral("Lower third"));
+        ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+        tagTemplate0 settings;
+        settings.number = 5;
+        settings.name = QStringLiteral("Guest");
+        settings.placement = {100, 400, 300, 450};
+        settings.justification = 2;
+        settings.text = QStringLiteral("Anna Berg");
+        CLegacy2DElement* element = window->LegacyWindow().DLObject().AddLegacy2D(&settings);
+        ASSERT_NE(element, nullptr);
+        CLegacyRowBased* field = element->RowBased();
+        window->SetViewScales(1.0f, 1.0f);
+
+        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("field-client"));
+        ASSERT_TRUE(client.isConnected());
+        const QDBusMessage created = client.call(
+            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
+                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
+            QDBus::BlockWithGui, 60000);
+        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+        const QString canvas = FieldBusPath(Invoke(client, root, "ActiveCanvas", kFieldGet, {}));
+        const QString sceneObject = FieldBusPath(Invoke(client, canvas, "Scene", kFieldGet, {}));
+        ASSERT_TRUE(sceneObject.startsWith(QStringLiteral("/Orvia/Object/"))) << sceneObject.toStdString();
+
+        const QString byName = FieldBusPath(Invoke(client, sceneObject, "Template", kFieldMethod, {QStringLiteral("Guest")}));
+        ASSERT_TRUE(byName.startsWith(QStringLiteral("/Orvia/Object/"))) << "the field is found by its name";
+        EXPECT_EQ(Value(Invoke(client, byName, "Region", kFieldGet, {})).toInt(), 1);
+        const QString byNumber = FieldBusPath(Invoke(client, sceneObject, "SelectedTemplate", kFieldMethod, {5}));
+        EXPECT_EQ(Value(Invoke(client, byNumber, "Name", kFieldGet, {})).toString(), QStringLiteral("Guest"));
+        EXPECT_EQ(FieldBusPath(Invoke(client, sceneObject, "SelectedTemplate", kFieldMethod, {6})), QStringLiteral("/"));
+
+        ASSERT_EQ(Invoke(client, byName, "Width", kFieldPut, {300}).type(), QDBusMessage::ReplyMessage);
+        EXPECT_EQ(field->Element()->Width(), 300);
+        EXPECT_EQ(Value(Invoke(client, byNumber, "Width", kFieldGet, {})).toInt(), 300);
+
+        const QString batch = FieldBusPath(Invoke(client, byName, "OrviaProperties", kFieldGet, {}));
+        ASSERT_EQ(Invoke(client, batch, "Justification", kFieldPut, {4}).type(), QDBusMessage::ReplyMessage);
+        EXPECT_EQ(field->Justification(), 2) << "not before EndUpdate";
+        ASSERT_EQ(Invoke(client, batch, "EndUpdate", kFieldMethod, {}).type(), QDBusMessage::ReplyMessage);
+        EXPECT_EQ(field->Justification(), 4);
+
+        const QString text = FieldBusPath(Invoke(client, byName, "Text", kFieldGet, {}));
+        EXPECT_EQ(Value(Invoke(client, text, "Text", kFieldGet, {})).toString(), QStringLiteral("Anna Berg"));
+        ASSERT_EQ(Invoke(client, text, "Text", kFieldPut, {QStringLiteral("Carl Dahl")}).type(), QDBusMessage::ReplyMessage);
+        EXPECT_EQ(field->GetUnicodeText(true, 13), QStringLiteral("Carl Dahl"));
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("field-client"));
+    server.Stop();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
