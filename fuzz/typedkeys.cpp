@@ -20,6 +20,8 @@
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementRow.h"
 #include "text/fonts/GlyphFontCache.h"
 
 #include <QString>
@@ -68,11 +70,16 @@ std::vector<uint8_t> Stored(CPelmar2dCGWnd& window)
     return {data.begin(), data.end()};
 }
 
+// The rows' texts, each row ended by a CR.
 QString Text(CPelmar2dCGWnd& window)
 {
-    window.DLObject().SelAll();
-    const QString text = window.DLObject().SelectedText();
-    window.DLObject().ClearSelection();
+    CMyDisplayData& data = window.DisplayData();
+    data.Layout();
+    QString text;
+    for (uint16_t key : data.RowOrder()) {
+        if (const CMyElementRow* row = data.GetRow(key))
+            text += row->get_wide_text(data.ElementList()) + QLatin1Char('\r');
+    }
     return text;
 }
 
@@ -112,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     window->DLObject().ClearSelection();
     window->DLObject().CtrlEndCursor();
     const QString typed = Text(*window);
-    if (!window->OnChar2DCG(U'Z') || Text(*window) != typed + QStringLiteral("Z"))
+    const QString expected = typed.left(typed.size() - 1) + QStringLiteral("Z\r");
+    if (!window->OnChar2DCG(U'Z') || Text(*window) != expected)
         Fail("the window takes no typing after %zu steps", steps);
     const bool allKept = window->DLObject().UndoList().PushCount() - pushedBefore <= CEngineUndoList::kDefaultLimit;
     const std::vector<uint8_t> stored = Stored(*window);

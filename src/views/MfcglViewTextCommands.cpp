@@ -15,6 +15,8 @@
 #include "document/undo/UndoEditText.h"
 #include "document/undo/UndoList.h"
 #include "document/undo/UndoModKF.h"
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
 #include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/gl/GLHeaders.h"
