@@ -181,6 +181,39 @@ TEST(CutTake, EachKindShowsItsPictureHalfWayInAtTheMiddleOfItsFrames)
     }
 }
 
+// The kinds that turn the picture in depth: half way in, a Hinge swinging
+// inward about the left edge (85 degrees away from the viewer) keeps that
+// edge in place and shows a narrow strip of the picture;
+// a Page Turn from the lower right has lifted the lower right part away.
+TEST(CutTake, HingeAndPageTurnShowPartOfThePictureHalfWayIn)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    int32_t width = 0;
+    int32_t height = 0;
+    {
+        SCOPED_TRACE("Hinge");
+        const auto frames = TakeWith(QStringLiteral("Hinge"), QStringLiteral("Left, Inward"), &width, &height);
+        ASSERT_EQ(frames.size(), static_cast<size_t>(kTakeFrames));
+        const RowReading middle = ReadRow(frames[2], width, height / 2);
+        EXPECT_EQ(middle.firstRed, 0) << "the hinge edge stays at the left";
+        // Its far edge at x -0.684, depth -3.65 under the 45 degree effect
+        // projection: 27 % of the width, 350 columns.
+        EXPECT_NEAR(middle.redCount, 350, 6);
+        EXPECT_EQ(ReadRow(frames[kEffectFrames + 2], width, height / 2).redCount, width);
+    }
+    {
+        SCOPED_TRACE("Page Turn");
+        const auto frames = TakeWith(QStringLiteral("Page Turn"), QStringLiteral("Lower Right"), &width, &height);
+        ASSERT_EQ(frames.size(), static_cast<size_t>(kTakeFrames));
+        const RowReading top = ReadRow(frames[2], width, height - 4);
+        const RowReading bottom = ReadRow(frames[2], width, 3);
+        EXPECT_GT(top.redCount, bottom.redCount) << "the lower rows are lifted away first";
+        EXPECT_LT(bottom.redCount, width);
+        EXPECT_EQ(ReadRow(frames[kEffectFrames + 2], width, height / 2).redCount, width);
+    }
+}
+
 // The operator replaces the default effect in while a take runs it: every
 // frame finishes with the effect it began with and the one replaced goes
 // only between frames (the address sanitizer finds an effect drawn after
