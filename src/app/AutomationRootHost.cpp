@@ -25,6 +25,34 @@ namespace {
 constexpr uint32_t kReadSendTimeoutMs = 60000;
 constexpr uintptr_t kPreviousMessageBit = 0x80000000u;
 
+// The main frame's automation-open flag (1) and open-as option for the
+// length of one open or read an automation client asked for; both 0 again
+// afterwards, also when the open throws. No main frame: nothing is set.
+class AutomationOpenScope
+{
+public:
+    AutomationOpenScope(CMainFrame* frame, bool openAs)
+        : m_frame(frame)
+    {
+        if (m_frame) {
+            m_frame->SetAutomationOpen(1);
+            m_frame->SetOpenAsOption(openAs ? 1 : 0);
+        }
+    }
+    ~AutomationOpenScope()
+    {
+        if (m_frame) {
+            m_frame->SetAutomationOpen(0);
+            m_frame->SetOpenAsOption(0);
+        }
+    }
+    AutomationOpenScope(const AutomationOpenScope&) = delete;
+    AutomationOpenScope& operator=(const AutomationOpenScope&) = delete;
+
+private:
+    CMainFrame* m_frame;
+};
+
 } // namespace
 
 CPreferences* CAutomationRootHost::MainWindowPreferences()
@@ -109,7 +137,6 @@ void CAutomationRootHost::SetMessageDescription(const QString& text)
 
 bool CAutomationRootHost::ReadCurrentMessage(bool openAs)
 {
-    (void)openAs; // the main frame's open-as read is not built yet: a plain read
     CMainFrame* frame = m_app.GetMainFrame();
     CTimelineDoc* document = m_app.GetTimelineDoc();
     if (!frame || !document)
@@ -117,6 +144,7 @@ bool CAutomationRootHost::ReadCurrentMessage(bool openAs)
     // Under named messages the description chose the message: the number
     // then stays 0 and the main frame asks the message-number bar.
     const int32_t number = IsAlphanumericMessaging() ? 0 : document->GetMessageNumber();
+    const AutomationOpenScope automationOpen(frame, openAs);
     return SendMessage(frame->Receiver(), msg::UWM_READ_MESSAGE, static_cast<uintptr_t>(number), 0, nullptr,
                        kReadSendTimeoutMs);
 }
@@ -252,7 +280,7 @@ void CAutomationRootHost::SetMessageCounterTextColour(int32_t colour)
 
 bool CAutomationRootHost::OpenFile(const QString& path, bool openAs)
 {
-    (void)openAs; // the main frame's open-as read is not built yet: a plain open
+    const AutomationOpenScope automationOpen(m_app.GetMainFrame(), openAs);
     return m_app.OpenFileByType(path, true) != COrviaApp::OpenResult::Nothing;
 }
 

@@ -164,8 +164,9 @@ public:
     // kind (FileKinds.h). `quiet` suppresses the warnings of a message open.
     OpenResult OpenDocumentFileW(const QString& path, bool quiet);
     OpenResult OpenFileByType(const QString& path, bool quiet);
-    // The start-up file open runs, a macro is executing, or the program runs
-    // for automation.
+    // The start-up file open runs, a macro is executing, the program runs
+    // for automation, or the main frame's automation-open flag is set (an
+    // open or read an automation client asked for runs).
     bool IsUnattendedOpen() const;
     // File Open (ID_FILE_OPEN): the file chosen in the open dialog, opened by name.
     // The recent-file entries (ID_FILE_MRU_FIRST to ID_FILE_MRU_LAST, newest first).

@@ -93,7 +93,9 @@ COrviaApp::OpenResult COrviaApp::OpenFileByType(const QString& path, bool quiet)
 bool COrviaApp::IsUnattendedOpen() const
 {
     const orvia::IMacroEngine* macros = orvia::Service<orvia::IMacroEngine>();
-    return m_inShellCommand || m_automated || (macros && macros->IsMacroExecuting());
+    const orvia::CMainFrame* frame = GetMainFrame();
+    return m_inShellCommand || m_automated || (macros && macros->IsMacroExecuting())
+        || (frame && frame->IsAutomationOpen());
 }
 
 COrviaApp::OpenResult COrviaApp::OpenByOwner(orvia::FileKind kind, const QString& path)

@@ -1,6 +1,8 @@
 #include "automation/AutomationWaits.h"
 
+#include "output/messages/WindowMessages.h"
 #include "platform/dispatch/DispatchException.h"
+#include "platform/messaging/MessageQueue.h"
 #include "platform/messaging/Messaging.h"
 
 #include <QString>
@@ -14,30 +16,58 @@ namespace {
 std::atomic<bool> g_quitting{false}; // set once by the application's shutdown
 thread_local bool t_scriptStopped = false;
 
+// Why a wait must end now, if it must.
+enum class WaitEnd { None, Shutdown, SocketClosed };
+
+// The remote interface's socket-closed message waits in the calling
+// thread's queue (it stays there: the wait only looks).
+bool SocketClosedQueued()
+{
+    const std::shared_ptr<MessageQueue> queue = MessageQueue::CurrentIfAny();
+    return queue && queue->HasPosted(msg::UWM_SOCKET_CLOSED);
+}
+
+WaitEnd PendingEnd()
+{
+    if (IsAutomationShutdown())
+        return WaitEnd::Shutdown;
+    if (SocketClosedQueued())
+        return WaitEnd::SocketClosed;
+    return WaitEnd::None;
+}
+
+void RaiseFor(WaitEnd end)
+{
+    if (end == WaitEnd::Shutdown)
+        ThrowMacroError(kErrInvalidItem, QStringLiteral("Orvia shutting down"));
+    if (end == WaitEnd::SocketClosed)
+        ThrowMacroError(kErrInvalidItem, QStringLiteral("Socket shutting down"));
+}
+
 } // namespace
 
 void PumpAutomationMessages()
 {
-    // Checked before and after: a quit that a message handled here starts
-    // ends the wait too.
-    if (IsAutomationShutdown())
-        ThrowMacroError(kErrInvalidItem, QStringLiteral("Orvia shutting down"));
+    // Checked before and after: a quit (or a socket's close) that a message
+    // handled here starts ends the wait too; the socket-closed message is
+    // seen before the pump would run it.
+    RaiseFor(PendingEnd());
     PumpMessages();
-    if (IsAutomationShutdown())
-        ThrowMacroError(kErrInvalidItem, QStringLiteral("Orvia shutting down"));
+    RaiseFor(PendingEnd());
 }
 
 void WaitForAutomation(const std::function<bool()>& done, uint32_t stepMs)
 {
-    bool quitting = false;
-    WaitPumping(
-        [&] {
-            quitting = IsAutomationShutdown();
-            return quitting || done();
-        },
-        kInfinite, stepMs);
-    if (quitting)
-        ThrowMacroError(kErrInvalidItem, QStringLiteral("Orvia shutting down"));
+    WaitEnd end = PendingEnd();
+    if (end == WaitEnd::None) {
+        WaitPumping(
+            [&] {
+                end = PendingEnd();
+                return end != WaitEnd::None || done();
+            },
+            kInfinite, stepMs);
+    }
+    RaiseFor(end);
 }
 
 void CheckScriptAbort()

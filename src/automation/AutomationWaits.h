@@ -4,7 +4,8 @@
 // a waiting play): PumpAutomationMessages keeps the calling thread's
 // messages flowing inside the wait, so the user-interface thread can serve
 // the very request the call is waiting for, and ends the wait with a script
-// error once the application has begun to quit; CheckScriptAbort ends it
+// error once the application has begun to quit or the remote interface's
+// socket has closed; CheckScriptAbort ends it
 // once the running macro was stopped. Without them a wait with no time
 // limit would hold the application open, or a stopped script running.
 //
@@ -22,7 +23,10 @@ inline constexpr uint16_t kErrAbort = 0xF104;
 inline constexpr uint16_t kErrInvalidItem = 0xF200;
 
 // Handles the calling thread's queued messages (and its Qt events); throws
-// 0xF200 "Orvia shutting down" once the application quits.
+// 0xF200 "Orvia shutting down" once the application quits, and 0xF200
+// "Socket shutting down" while the remote interface's socket-closed message
+// (UWM_SOCKET_CLOSED) waits in the calling thread's queue, which it leaves
+// there.
 void PumpAutomationMessages();
 // Throws 0xF104 "Escape key hit" when the calling thread's macro was stopped.
 void CheckScriptAbort();

@@ -743,10 +743,15 @@ public:
     bool PostToCurrentStyle(uint32_t message, CSceneGraph& scene, int32_t outputNumber) override;
 
     // ---- frame range, tracks, GL resource, modes (TimelineDocAccess.cpp) ----
-    // The frames an operation covers; (-1, -1) the whole timeline.
-    void SetFrameRange(int32_t first, int32_t last);
+    // The frames an operation covers: the first frame and the end frame,
+    // one past the last frame covered; (-1, -1) the whole timeline, -1 alone
+    // an open start or end. A save of the message or of the effects keeps
+    // these frames only.
+    void SetFrameRange(int32_t first, int32_t end);
     int32_t GetFirstFrame() const { return m_frameRange[0]; }
     int32_t GetLastFrame() const { return m_frameRange[1]; }
+    // The last frame a save covers (the end frame less one), -1 open.
+    int32_t GetLastSavedFrame() const { return m_frameRange[1] == -1 ? -1 : m_frameRange[1] - 1; }
     // (-1, -1), or (0, L + 1) with L the current scene's last end frame over
     // all its transform sets.
     bool IsWholeFrameRange();

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-void CTimelineDoc::SetFrameRange(int32_t first, int32_t last)
+void CTimelineDoc::SetFrameRange(int32_t first, int32_t end)
 {
     m_frameRange[0] = first;
-    m_frameRange[1] = last;
+    m_frameRange[1] = end;
 }
 
 bool CTimelineDoc::IsWholeFrameRange()

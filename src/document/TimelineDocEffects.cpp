@@ -70,7 +70,7 @@ void CTimelineDoc::SerializeEffects(CArchive& ar)
     const std::vector<CNode*> nodes = SceneNodes(*scene);
     if (ar.IsStoring()) {
         // The frames of the save's range only, counted from its start.
-        const CTransformation::FrameRange range{GetFirstFrame(), GetLastFrame()};
+        const CTransformation::FrameRange range{GetFirstFrame(), GetLastSavedFrame()};
         ar << kEffectsFileVersion << static_cast<uint32_t>(nodes.size());
         for (CNode* node : nodes) {
             const CPrimitive* primitive = node->GetPrimitive();

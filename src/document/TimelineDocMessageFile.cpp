@@ -31,6 +31,7 @@
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
@@ -240,7 +241,8 @@ void CTimelineDoc::StoreMessageBody(CArchive& ar, CSceneGraph* scene, orvia::Mes
     ExchangeBackground(ar, entry);
     m_customPrimitives->Serialize(ar);
     try {
-        scene->SerializeMessage(ar);
+        // A save of part of the timeline (Save As, automation) keeps its frames only.
+        scene->SerializeMessage(ar, CTransformation::FrameRange{GetFirstFrame(), GetLastSavedFrame()});
         // The canvas view lets go of the context the store made current.
         if (orvia::IDocumentView* view = GetMfcglView()) {
             view->OnUpdate(nullptr, orvia::hint::kRefresh, scene);

@@ -67,8 +67,9 @@ bool CTimelineDoc::OnFileSaveAs()
         ShowMessage(QStringLiteral("%1 is read only. Cannot save").arg(choice.path));
         return false;
     }
-    // The chosen frames for the length of this save.
-    SetFrameRange(choice.firstFrame, choice.lastFrame);
+    // The chosen frames for the length of this save: the dialog names the
+    // last frame, the range ends one past it.
+    SetFrameRange(choice.firstFrame, choice.lastFrame == -1 ? -1 : choice.lastFrame + 1);
     const bool saved = SaveAsChosen(choice);
     SetFrameRange(-1, -1);
     UpdateAllViews(nullptr, orvia::hint::kRefresh, GetCurrentScene());

@@ -218,6 +218,14 @@ public:
     bool ResolveAssetPathShort(const QString& path, std::string* shortPath, const QString& kind);
 
     // ---- settings automation clients change (MainFrameAutomationSettings.cpp) ----
+    // The automation-open flag (1 while an open or a read an automation
+    // client asked for runs; the program's open by kind then answers as an
+    // unattended open) and the open-as option that client gave; each setter
+    // returns the value before. Any thread may set or read them.
+    int32_t SetAutomationOpen(int32_t value) { return m_automationOpen.exchange(value); }
+    int32_t SetOpenAsOption(int32_t value) { return m_openAsOption.exchange(value); }
+    bool IsAutomationOpen() const { return m_automationOpen.load() != 0; }
+    int32_t GetOpenAsOption() const { return m_openAsOption.load(); }
     // The folder of a kind name stored (and used from now on); for
     // "MESSAGES" the remote interface takes the new message folder. False
     // for an unknown kind.
@@ -425,6 +433,11 @@ public:
     // the number they quote) and waits for it at most kRemoteSendTimeoutMs.
     bool ReadMessage(const RemoteReadRequest& request, bool post) override;
     void PostReadRequest(const RemoteReadRequest& request) override;
+    // Posts UWM_SOCKET_CLOSED to the main frame (it does nothing when
+    // handled: an automation wait finds it queued first).
+    void AnnounceSocketClosed() override;
+    // UWM_SOCKET_CLOSED, once no automation wait took it: logged, 0.
+    int32_t OnSocketClosed();
     bool PlayFrameBuffer(const RemoteReadRequest& request) override;
     intptr_t ReadAndPlay(const RemotePlayRecord& record, bool post) override;
     bool RemoteReadNext(int32_t start) override;
@@ -768,6 +781,8 @@ private:
     // Message loads running on the user-interface thread (MainFrameOpen.cpp);
     // OnMessage refuses what a turn of the loop in their middle would run.
     std::atomic<int32_t> m_messageLoads{0};
+    std::atomic<int32_t> m_automationOpen{0}; // an automation open or read runs
+    std::atomic<int32_t> m_openAsOption{0};   // that open's open-as option
     bool m_browserNoticeSuppressed = false;
     bool m_autoPlay = false;
     bool m_readNextBusy = false;

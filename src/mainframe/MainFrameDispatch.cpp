@@ -47,6 +47,7 @@ std::span<const CMainFrame::MessageMap::Row> CMainFrame::MessageRows()
         {msg::UWM_PLAY_ENDED, Map::Numbers<&CMainFrame::OnPlayDone>},
         {msg::UWM_SELECT_FRAMEBUFFER, Map::Number<&CMainFrame::OnSelectFrameBuffer>},
         {msg::UWM_QUERY_LIVE, Map::Plain<&CMainFrame::OnQueryLive>},
+        {msg::UWM_SOCKET_CLOSED, Map::Plain<&CMainFrame::OnSocketClosed>},
         {msg::UWM_SWAP_FRAMEBUFFERS, Map::Numbers<&CMainFrame::OnSwapFrameBuffers>},
         {msg::UWM_REMOTE_BUSY, Map::Flag<&CMainFrame::OnRemoteBusy>},
         {msg::UWM_STOP_FRAMEBUFFER, Map::Numbers<&CMainFrame::OnStopFrameBuffer>},

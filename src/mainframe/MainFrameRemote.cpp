@@ -72,6 +72,17 @@ void CMainFrame::PostReadRequest(const RemoteReadRequest& request)
     PostMessage(Receiver(), msg::UWM_PLAY_REQUEST, static_cast<uintptr_t>(-1), 0, MakeReadRequest(request));
 }
 
+void CMainFrame::AnnounceSocketClosed()
+{
+    PostMessage(Receiver(), msg::UWM_SOCKET_CLOSED);
+}
+
+int32_t CMainFrame::OnSocketClosed()
+{
+    CLogger::Instance().Log(3, "VLStatus", "The remote interface's telnet socket closed");
+    return 0;
+}
+
 bool CMainFrame::PlayFrameBuffer(const RemoteReadRequest& request)
 {
     return SendToFrame(msg::UWM_PLAY, static_cast<uintptr_t>(-1), 0, MakeReadRequest(request)) != 0;

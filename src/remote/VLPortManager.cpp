@@ -1,6 +1,8 @@
 #include "remote/VLPortManager.h"
 
 #include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
+#include "remote/ports/RemoteMainFrame.h"
 #include "remote/SerialSettings.h"
 #include "remote/TelnetServer.h"
 #include "remote/VLChecksum.h"
@@ -16,6 +18,13 @@
 namespace {
 
 constexpr auto kRestartPause = std::chrono::milliseconds(100);
+
+// The main frame hears that the telnet socket closed.
+void AnnounceSocketClosed()
+{
+    if (orvia::IRemoteMainFrame* frame = orvia::Service<orvia::IRemoteMainFrame>())
+        frame->AnnounceSocketClosed();
+}
 
 std::string Lower(std::string text)
 {
@@ -135,10 +144,12 @@ bool CVLPortManager::StartPorts(int32_t port, bool telnet)
         }
     }
     if (port == RemoteSettings::kTelnetOnly || telnet) {
-        StopTelnet();
+        const bool wasOpen = CloseTelnet();
         if (StartTelnet()) {
             SetLabel(port == RemoteSettings::kTelnetOnly || port < 1 ? "VL-T" : "VL-D");
             enabled = true;
+        } else if (wasOpen) {
+            AnnounceSocketClosed();
         }
     } else {
         StopTelnet();
@@ -225,12 +236,19 @@ void CVLPortManager::StopPorts()
         std::this_thread::sleep_for(kRestartPause);
 }
 
+bool CVLPortManager::CloseTelnet()
+{
+    if (!m_telnet)
+        return false;
+    m_telnet->Stop();
+    m_telnet.reset();
+    return true;
+}
+
 void CVLPortManager::StopTelnet()
 {
-    if (m_telnet) {
-        m_telnet->Stop();
-        m_telnet.reset();
-    }
+    if (CloseTelnet())
+        AnnounceSocketClosed();
 }
 
 void CVLPortManager::StopAll()

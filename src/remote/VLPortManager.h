@@ -37,6 +37,9 @@ public:
     // changed. True unless a requested serial port failed to open.
     bool Apply(const RemoteSettings& settings);
     void StopPorts();
+    // Closes the telnet server; when one was open, the main frame hears that
+    // the socket closed (IRemoteMainFrame::AnnounceSocketClosed), so that an
+    // automation wait ends. A restart that opens it again announces nothing.
     void StopTelnet();
     void StopAll();
 
@@ -69,6 +72,8 @@ public:
 private:
     bool OpenPort(int32_t number, bool recallKeys, std::unique_ptr<CVLThread>& thread);
     bool StartTelnet();
+    // Closes the telnet server without a word; true when one was open.
+    bool CloseTelnet();
     bool SendOn(const std::string& target, const std::string& bytes);
     void SetLabel(const std::string& label);
 

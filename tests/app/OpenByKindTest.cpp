@@ -11,6 +11,7 @@
 #include "document/ports/MacroEngine.h"
 #include "document/RecentFileList.h"
 #include "document/TimelineDoc.h"
+#include "mainframe/MainFrame.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/File.h"
 #include "remote/TemplateDataFile.h"
@@ -304,6 +305,13 @@ TEST(OrviaAppOpenByOwner, EachKindGoesToItsOwnerAndItsResultFollowsTheKindsRule)
     macros.executing = true;
     EXPECT_EQ(app.OpenDocumentFileW(keyframes, false), R::Handled);
     macros.executing = false;
+    EXPECT_EQ(app.OpenDocumentFileW(keyframes, false), R::Nothing);
+    // While the main frame's automation-open flag is set (an automation
+    // client's open runs) the open is unattended too.
+    ASSERT_NE(app.GetMainFrame(), nullptr);
+    EXPECT_EQ(app.GetMainFrame()->SetAutomationOpen(1), 0);
+    EXPECT_EQ(app.OpenDocumentFileW(keyframes, false), R::Handled);
+    EXPECT_EQ(app.GetMainFrame()->SetAutomationOpen(0), 1);
     EXPECT_EQ(app.OpenDocumentFileW(keyframes, false), R::Nothing);
     app.GetTimelineDoc()->RemoveView(&view);
     EXPECT_EQ(app.ExitInstance(), 0);

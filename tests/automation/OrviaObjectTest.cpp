@@ -7,6 +7,8 @@
 #include "automation/root/OrviaObject.h"
 #include "core/preferences/Preferences.h"
 #include "document/ports/MessageNumberBar.h"
+#include "output/messages/WindowMessages.h"
+#include "platform/dispatch/DispatchException.h"
 #include "platform/messaging/MessageReceiver.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/registry/RegistryStore.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -576,6 +579,42 @@ TEST_F(OrviaObjectTest, AStoppedScriptOrAQuitEndsAWait)
         row.set(false);
         EXPECT_EQ(log.Count("KOVA", "\"COrviaObject::Wait\" caught exception"), 1u);
     }
+}
+
+// The remote interface's socket-closed message queued on this thread ends a
+// Wait (its frame catches "Socket shutting down") and every nested wait;
+// the message stays queued for its receiver, and once it has run, waits
+// wait again.
+TEST_F(OrviaObjectTest, TheRemoteSocketsCloseEndsAWaitAndStaysQueued)
+{
+    host.canvasView = true;
+    int served = 0;
+    MessageReceiver mainFrame([&](uint32_t message, uintptr_t, intptr_t, std::unique_ptr<MessagePayload>) -> intptr_t {
+        served += message == msg::UWM_SOCKET_CLOSED ? 1 : 0;
+        return 0;
+    });
+    ASSERT_TRUE(PostMessage(mainFrame.Ref(), msg::UWM_SOCKET_CLOSED));
+    {
+        test::LogCapture log;
+        Method("Wait", {Variant::FromI2(3000)}); // 100 s unless it ends
+        EXPECT_EQ(log.Count("KOVA", "\"COrviaObject::Wait\" caught exception"), 1u);
+    }
+    const auto raised = [](const std::function<void()>& wait) -> QString {
+        try {
+            wait();
+        } catch (const CDispatchException& e) {
+            EXPECT_EQ(e.Code(), eorvErrInvalidItem);
+            return e.Text();
+        }
+        return {};
+    };
+    EXPECT_EQ(raised(&PumpAutomationMessages), QStringLiteral("Socket shutting down"));
+    EXPECT_EQ(raised([] { WaitForAutomation([] { return false; }, 1); }), QStringLiteral("Socket shutting down"));
+    EXPECT_EQ(served, 0) << "the waits only looked";
+    PumpMessages();
+    EXPECT_EQ(served, 1);
+    EXPECT_EQ(raised(&PumpAutomationMessages), QString());
+    EXPECT_EQ(raised([] { WaitForAutomation([] { return true; }, 1); }), QString());
 }
 
 TEST(OrviaObjectContextTest, CreatorNamesItself)

@@ -35,6 +35,8 @@
 #include <QFileInfo>
 
 #include <fstream>
+#include <map>
+#include <utility>
 
 namespace orvia::test {
 namespace {
@@ -276,6 +278,49 @@ TEST_F(SaveCommandsTest, SaveAsOfPartOfTheTimelineWritesThoseFramesAndKeepsTheDo
     m_dialogs.saveAs.path = File("whole.orv");
     ASSERT_TRUE(m_doc->OnFileSaveAs());
     EXPECT_EQ(m_doc->GetMessageFile(), File("whole.orv"));
+}
+
+// The Save As dialog's frames 20 to 25 saved as a message: read back, the
+// message holds the nodes that overlap those frames, each cut to them (N1's
+// key at frame 100 falls away), and not the node that starts after them.
+TEST_F(SaveCommandsTest, AMessageSavedWithARangeReadsBackWithThoseFramesOnly)
+{
+    m_nodes[1]->SetStartFrame(10, false);
+    ASSERT_TRUE(m_nodes[1]->SetKeyFrame(0, 90, 1.0, 0, 0, nullptr, false));
+    m_nodes[2]->SetStartFrame(30, false);
+    ASSERT_TRUE(m_nodes[2]->SetKeyFrame(0, 40, 1.0, 0, 0, nullptr, false));
+    ASSERT_GE(m_nodes[1]->GetEndFrame(), 100);
+    m_dialogs.saveAs.accepted = true;
+    m_dialogs.saveAs.format = SaveAsChoice::kMessage;
+    m_dialogs.saveAs.firstFrame = 20;
+    m_dialogs.saveAs.lastFrame = 25;
+    m_dialogs.saveAs.path = File("part.orv");
+    ASSERT_TRUE(m_doc->OnFileSaveAs());
+    m_dialogs.saveAs.firstFrame = -1;
+    m_dialogs.saveAs.lastFrame = -1;
+    m_dialogs.saveAs.path = File("whole.orv");
+    ASSERT_TRUE(m_doc->OnFileSaveAs());
+
+    const auto readBack = [&](const char* name) {
+        std::map<QString, std::pair<int32_t, int32_t>> frames;
+        EXPECT_TRUE(m_doc->OpenMessage(File(name))) << name;
+        for (CNode* node = m_scene->GetNextNodeInTransform(nullptr, nullptr); node;
+             node = m_scene->GetNextNodeInTransform(node, nullptr))
+            frames[node->GetNodeName()] = {node->GetStartFrame(), node->GetEndFrame()};
+        return frames;
+    };
+    const auto part = readBack("part.orv");
+    EXPECT_EQ(part.count(QStringLiteral("N2")), 0u) << "N2 starts after the range";
+    ASSERT_EQ(part.count(QStringLiteral("N1")), 1u);
+    EXPECT_EQ(part.at(QStringLiteral("N1")), std::make_pair(20, 25));
+    for (const auto& [name, range] : part) {
+        EXPECT_GE(range.first, 20) << name.toStdString();
+        EXPECT_LE(range.second, 25) << name.toStdString();
+    }
+    const auto whole = readBack("whole.orv");
+    ASSERT_EQ(whole.count(QStringLiteral("N2")), 1u);
+    ASSERT_EQ(whole.count(QStringLiteral("N1")), 1u);
+    EXPECT_GE(whole.at(QStringLiteral("N1")).second, 100) << "the key at frame 100 stays";
 }
 
 TEST_F(SaveCommandsTest, TheClosePromptAsksOnlyForAModifiedDocument)

@@ -61,6 +61,9 @@ public:
     bool IsLoadingMessage() override { return loadingMessage; }
     void ShowStatus(const std::string& text) override;
     void FireStatus(const std::string&, int32_t) override {}
+    void AnnounceSocketClosed() override { ++socketClosures; }
+    // How often the port manager said its telnet socket closed.
+    std::atomic<int> socketClosures{0};
 
     // The calls so far, one line each, and clears them.
     std::vector<std::string> TakeCalls();

@@ -434,4 +434,31 @@ TEST_F(SynchronousTelnetTest, TheSettingChoosesTheThreadingAndASwitchRestartsTel
     EXPECT_FALSE(onCallingThread) << "a thread without an event loop cannot serve telnet itself";
 }
 
+// The main frame hears when the telnet socket closes for good (telnet
+// switched off, the interface stopped), so that an automation wait ends;
+// a restart on new settings, and a stop with no socket open, say nothing.
+TEST_F(SynchronousTelnetTest, TheMainFrameHearsWhenTheTelnetSocketCloses)
+{
+    CVLPortManager manager(processor);
+    RemoteSettings settings;
+    settings.serialPort = RemoteSettings::kTelnetOnly;
+    settings.telnetPort = 0;
+    ASSERT_TRUE(manager.Start(settings));
+    settings.synchronousTelnet = false;
+    ASSERT_TRUE(manager.Apply(settings));
+    ASSERT_NE(manager.Telnet(), nullptr);
+    EXPECT_EQ(mainFrame.socketClosures.load(), 0) << "restarted, not closed";
+    settings.serialPort = 0;
+    settings.telnet = false;
+    manager.Apply(settings);
+    EXPECT_EQ(manager.Telnet(), nullptr);
+    EXPECT_EQ(mainFrame.socketClosures.load(), 1) << "switched off";
+    manager.StopAll();
+    EXPECT_EQ(mainFrame.socketClosures.load(), 1) << "nothing was open";
+    settings.serialPort = RemoteSettings::kTelnetOnly;
+    ASSERT_TRUE(manager.Apply(settings));
+    manager.StopAll();
+    EXPECT_EQ(mainFrame.socketClosures.load(), 2) << "the interface stopped";
+}
+
 } // namespace

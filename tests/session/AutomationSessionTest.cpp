@@ -375,6 +375,36 @@ TEST_F(AutomationSession, SavesAndRecordsOverTheBus)
     EXPECT_NE(logs.find("The automation server is revoked"), std::string::npos);
 }
 
+// Message 42 (the crawl of 384 frames) saved over the bus as its frames 0
+// to 149 (SaveAsRange, bounds as a client passes them) is a message of 150
+// frames: loaded into frame buffer 1 and played to its end, its last frame
+// on air is frame 149, where the whole crawl runs to 383.
+TEST_F(AutomationSession, ARangeSavedOverTheBusHoldsOnlyItsFrames)
+{
+    const QString root = m_client.CreateObject();
+    ASSERT_TRUE(root.startsWith(QStringLiteral("/Orvia/Object/")));
+    QDBusMessage reply = m_client.Invoke(root, "Read", kMethod, {42});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    const std::string part = m_program.MessagesFolder() + "/00000079.orv";
+    reply = m_client.Invoke(root, "SaveAsRange", kMethod, {QString::fromStdString(part), 0, 149});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    ASSERT_TRUE(std::filesystem::exists(part));
+
+    const QString fb1 = Client::PathOf(m_client.Invoke(root, "FrameBuffer", kMethod, {1}));
+    ASSERT_TRUE(fb1.startsWith(QStringLiteral("/Orvia/Object/"))) << fb1.toStdString();
+    EXPECT_TRUE(Client::Value(m_client.Invoke(fb1, "Load", kMethod, {79, 0})).toBool());
+    FrameWatcher watcher;
+    reply = m_client.Invoke(fb1, "Play", kMethod, {1});
+    const int32_t framesAtReturn = watcher.Frames();
+    const int32_t lastAtReturn = watcher.LastFrame();
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_TRUE(Client::Value(reply).toBool());
+    // As with the whole crawl, the copy to shared memory runs a frame or two behind.
+    EXPECT_GE(lastAtReturn, 135) << framesAtReturn << " frames read";
+    EXPECT_LE(lastAtReturn, 149) << "the saved range ends at frame 149";
+    EXPECT_EQ(m_program.Stop(), 0);
+}
+
 // The bytes of a message data block as the server hands it out: an array
 // of variants, each an (kind, value) structure of kind VT_I1.
 QByteArray BlockBytes(const QVariant& value)

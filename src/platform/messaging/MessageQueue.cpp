@@ -3,6 +3,7 @@
 #include "platform/log/Logger.h"
 #include "platform/messaging/PendingSend.h"
 
+#include <algorithm>
 #include <pthread.h>
 #include <thread>
 #include <vector>
@@ -287,6 +288,13 @@ size_t MessageQueue::PendingCount() const
 {
     std::lock_guard<std::mutex> guard(m_itemsLock);
     return m_sends.size() + m_posted.size();
+}
+
+bool MessageQueue::HasPosted(uint32_t msg) const
+{
+    std::lock_guard<std::mutex> guard(m_itemsLock);
+    return std::any_of(m_posted.begin(), m_posted.end(),
+                       [msg](const PostedMessage& posted) { return posted.msg == msg; });
 }
 
 void MessageQueue::SetWaker(std::function<void()> waker)

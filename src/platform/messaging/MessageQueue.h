@@ -89,6 +89,8 @@ public:
     void Reopen();
     bool IsClosed() const;
     size_t PendingCount() const;
+    // Whether a posted message numbered `msg` waits in the queue.
+    bool HasPosted(uint32_t msg) const;
 
     // The Qt side of the user-interface thread: the waker is called (under the
     // queue's lock, so it must only post an event) when something arrives and

@@ -187,6 +187,10 @@ public:
     virtual void ShowStatus(const std::string& text) = 0;
     // A status line for plug-ins and automation clients.
     virtual void FireStatus(const std::string& text, int32_t level) = 0;
+    // The remote interface's telnet socket closed (and is not opened again):
+    // the main frame posts itself the socket-closed message, which ends an
+    // automation wait on its thread.
+    virtual void AnnounceSocketClosed() {}
 };
 
 } // namespace orvia

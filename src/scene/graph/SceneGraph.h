@@ -189,15 +189,22 @@ public:
     // primitive record and transformations) and the trailer. The writer
     // always writes version 17. `withSettings` is false for clock/timer
     // message stores. Throws the archive's exceptions.
-    void StoreNodeList(CArchive& ar, const std::vector<CNode*>& nodes, bool withSettings = true);
+    // `range` (absolute first and last frame, inclusive; -1 open) is the
+    // part of the timeline stored: each node's start counts from the range's
+    // first frame and its transformations keep the range's frames only.
+    void StoreNodeList(CArchive& ar, const std::vector<CNode*>& nodes, bool withSettings = true,
+                       CTransformation::FrameRange range = {});
     // Reads a message stream into this scene. `version` -1 reads the version
     // from the stream; 0 to 5 give a stream without one. Nodes join through
     // AddLink one by one; a failing node stops the load with the archive's
     // exception, and the nodes added before it stay. Returns the count of
     // nodes added.
     int32_t LoadScene(CArchive& ar, int32_t version = -1);
-    // Stores (the nodes of CollectStoreNodes) or loads through the message stream.
-    void SerializeMessage(CArchive& ar);
+    // Stores (the nodes of CollectStoreNodes) or loads through the message
+    // stream. A store of a `range` (absolute first and last frame,
+    // inclusive; -1 open) keeps the nodes whose frames overlap it, cut to it
+    // as StoreNodeList cuts them; loads ignore it.
+    void SerializeMessage(CArchive& ar, CTransformation::FrameRange range = {});
     // Appends, in the walk order of the active transform, every node with a
     // primitive of a stored type (not 17 or 21, at most 511) whose frames
     // overlap the range (-1: open).
@@ -1579,7 +1586,7 @@ private:
     // The message stream's parts (SceneGraphStream.cpp).
     void StoreHeader(CArchive& ar, bool withSettings);
     void StoreTrailer(CArchive& ar);
-    void StoreEntry(CArchive& ar, CNode* node);
+    void StoreEntry(CArchive& ar, CNode* node, CTransformation::FrameRange range);
     int32_t LoadHeader(CArchive& ar, int32_t version, bool& withSettings);
     CNode* LoadEntry(CArchive& ar, int32_t version);
     void LoadTrailer(CArchive& ar, int32_t version);

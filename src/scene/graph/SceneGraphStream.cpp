@@ -115,7 +115,7 @@ void CSceneGraph::SetRememberedClaimAnswer(ClaimAnswer answer)
 // ---------------------------------------------------------------------------
 // Store
 
-void CSceneGraph::SerializeMessage(CArchive& ar)
+void CSceneGraph::SerializeMessage(CArchive& ar, CTransformation::FrameRange range)
 {
     if (!ar.IsStoring()) {
         LoadScene(ar, -1);
@@ -123,8 +123,8 @@ void CSceneGraph::SerializeMessage(CArchive& ar)
         return;
     }
     std::vector<CNode*> nodes;
-    CollectStoreNodes(nodes, CTransformation::FrameRange{});
-    StoreNodeList(ar, nodes, true);
+    CollectStoreNodes(nodes, range);
+    StoreNodeList(ar, nodes, true, range);
     ExchangeSettings(ar);
 }
 
@@ -154,7 +154,8 @@ void CSceneGraph::CollectStoreNodes(std::vector<CNode*>& nodes, CTransformation:
     }
 }
 
-void CSceneGraph::StoreNodeList(CArchive& ar, const std::vector<CNode*>& nodes, bool withSettings)
+void CSceneGraph::StoreNodeList(CArchive& ar, const std::vector<CNode*>& nodes, bool withSettings,
+                                CTransformation::FrameRange range)
 {
     if (ar.IsLoading()) {
         throw CArchiveException(CArchiveException::readOnly);
@@ -169,7 +170,7 @@ void CSceneGraph::StoreNodeList(CArchive& ar, const std::vector<CNode*>& nodes, 
     ar << static_cast<uint32_t>(nodes.size());
     for (CNode* node : nodes) {
         Progress(*this, ProgressItem::CurrentItem, node->GetNodeName());
-        StoreEntry(ar, node);
+        StoreEntry(ar, node, range);
         Progress(*this, ProgressItem::LastItem, node->GetNodeName());
         Progress(*this, ProgressItem::LastType, node->GetPrimitive()->GetTypeName());
         Progress(*this, ProgressItem::CurrentItem, QString());
@@ -197,7 +198,7 @@ void CSceneGraph::StoreHeader(CArchive& ar, bool withSettings)
     sections.SerializeTextures(*this, ar, 0);
 }
 
-void CSceneGraph::StoreEntry(CArchive& ar, CNode* node)
+void CSceneGraph::StoreEntry(CArchive& ar, CNode* node, CTransformation::FrameRange range)
 {
     CPrimitive* primitive = node->GetPrimitive();
     if (!primitive) {
@@ -205,14 +206,14 @@ void CSceneGraph::StoreEntry(CArchive& ar, CNode* node)
         // the primitive from the type id.
         throw CArchiveException(CArchiveException::generic);
     }
-    const int32_t open = -1;
-    node->Serialize(ar, &open);
+    // The node's start counts from the range's first frame (-1: as it is).
+    node->Serialize(ar, &range.first);
     ar << static_cast<uint32_t>(primitive->GetTypeId());
     primitive->Serialize(ar);
     if (node->GetTransformationCount() == 0) {
         node->GetTransformation(); // every stored node carries one
     }
-    node->SerializeTransformations(ar, CTransformation::FrameRange{}, true);
+    node->SerializeTransformations(ar, range, true);
 }
 
 void CSceneGraph::StoreTrailer(CArchive& ar)
