@@ -1,6 +1,6 @@
 #include "automation/AutomationWaits.h"
 
-#include "output/messages/WindowMessages.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/dispatch/DispatchException.h"
 #include "platform/messaging/MessageQueue.h"
 #include "platform/messaging/Messaging.h"

@@ -16,7 +16,7 @@
 #include "document/undo/UndoModKF.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/TypedFieldValue.h"
-#include "output/messages/WindowMessages.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"

@@ -15,7 +15,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
-#include "output/messages/WindowMessages.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/messaging/MessageNumbers.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"

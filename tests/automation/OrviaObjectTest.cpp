@@ -7,7 +7,7 @@
 #include "automation/root/OrviaObject.h"
 #include "core/preferences/Preferences.h"
 #include "document/ports/MessageNumberBar.h"
-#include "output/messages/WindowMessages.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/dispatch/DispatchException.h"
 #include "platform/messaging/MessageReceiver.h"
 #include "platform/messaging/Messaging.h"
