@@ -23,6 +23,7 @@
 #include "templates3d/ports/CharacterMovies.h"
 #include "templates3d/ports/EdgeBorderRole.h"
 #include "templates3d/template/TemplateTextState.h"
+#include "templates3d/template/TemplateUiRelay.h"
 #include "templates3d/textmgr/TextManager.h"
 #include "text/richtext/RichTextPara.h"
 
@@ -61,6 +62,7 @@ C3DTemplate::C3DTemplate()
       m_pCaretChar(std::make_unique<CCharacterPrimitive>(CCharacterPrimitive::kCaretCharacterCode, 0)),
       m_text(std::make_unique<TextState>())
 {
+    m_uiRelay = std::make_unique<TemplateUiRelay>();
     m_pTextMgr = std::make_unique<C3DTextMgr>(this);
     SetTextCommands(m_pTextMgr.get());
     SetTypeId(orvia::ptype::Template3D);
@@ -72,6 +74,7 @@ C3DTemplate::C3DTemplate()
 
 C3DTemplate::~C3DTemplate()
 {
+    m_uiRelay->Detach();
     SetTextCommands(nullptr);
     m_pTextMgr.reset();
     if (m_bQualityCounted)

@@ -51,6 +51,7 @@
 #include <vector>
 
 class C3DTextMgr;
+class TemplateUiRelay;
 class CCharacterPrimitive;
 class C3DTemplateSubset;
 struct CTextCommand;
@@ -309,10 +310,13 @@ public:
     // The positional commands of the text as the manager keeps them; with
     // `take` the template lets go of its own.
     std::unique_ptr<CTextCommand> CopyCommandChain(bool take);
-    // A command the manager fires: done as the text's immediate command.
+    // A command the manager fires: done as the text's immediate command; an
+    // event cue, which writes the template's own state, is done on the
+    // user-interface thread (at once when called there).
     int32_t FireTextCommand(const CTextCommand& command);
     // The loop start marker goes with the text's last character into the
-    // command chain the next update takes.
+    // command chain the next update takes (planted on the user-interface
+    // thread).
     void PlantLoopMarker();
     // While a unit draws: the template's transformation moves the characters
     // by the unit's position instead of a scroll offset.
@@ -754,6 +758,7 @@ private:
     bool m_bQualityCounted = false;
     std::atomic<int32_t> m_drawingGlyphs{0}; // draws of the glyph nodes under way
     std::unique_ptr<C3DTextMgr> m_pTextMgr;
+    std::unique_ptr<TemplateUiRelay> m_uiRelay;   // the manager's commands that write the template's state
     std::atomic<int32_t> m_textMgrHeld{0};   // frames the manager is locked for
     std::array<double, 2> m_unitOffset{0.0, 0.0};
     bool m_bUnitOffset = false;

@@ -7,6 +7,7 @@
 #include "templates3d/Templates3dTestSupport.h"
 
 #include "platform/dispatch/HResult.h"
+#include "platform/messaging/Messaging.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 namespace orvia::test {
 namespace {
@@ -439,6 +441,25 @@ TEST_F(TextManagerOnAir, AUnitDrawsItsBackgroundsAndCharactersAtItsPosition)
     const std::string moved = "Translatef(-0.2, 0, 0)";
     EXPECT_NE(drawn.find(moved), std::string::npos) << drawn;
     EXPECT_NE(drawn.find("Begin"), std::string::npos) << "the background's two triangles";
+}
+
+TEST_F(TextManagerOnAir, AnEventCueFiredOnThePlayoutThreadIsNotedOnTheInterfaceThread)
+{
+    GoOnAir(C3DTemplateEditor::kCrawl);
+    m_output.cueFrame = 42;
+    CTextCommand cue{-1, 0, kRtfEventEvent, 7};
+    int32_t fired = E_FAIL;
+    std::thread playout([&] { fired = m_template->FireTextCommand(cue); });
+    playout.join();
+    EXPECT_EQ(fired, S_OK);
+    // Nothing written from the playout thread: the cue waits for this thread.
+    EXPECT_TRUE(m_template->GetEvents().empty());
+    EXPECT_TRUE(WaitPumping([&] { return !m_template->GetEvents().empty(); }, 5000));
+    EXPECT_EQ(m_template->GetEvents().at(42), 7);
+    // On this thread it is noted at once.
+    m_output.cueFrame = 43;
+    ASSERT_EQ(m_template->FireTextCommand(cue), S_OK);
+    EXPECT_EQ(m_template->GetEvents().at(43), 7);
 }
 
 } // namespace
