@@ -266,6 +266,7 @@ bool C3DTemplate::DrawContent(CAnimationState* state, const int32_t* frame, int3
 {
     (void)state;
     const int32_t at = frame ? *frame : GetCurrentFrame();
+    NoteDrawForFilter(at, field);
     if (UseTextManager()) {
         m_pTextMgr->Render(at, field);
         return true;

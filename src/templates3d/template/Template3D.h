@@ -34,6 +34,7 @@
 #include "scene/node/NodeMap.h"
 #include "scene/ports/AutoSpacingRoles.h"
 #include "scene/ports/MediaFrameRole.h"
+#include "scene/ports/RenderRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "templates3d/template/TemplateEditor.h"
 #include "text/engine2d/effects/EFFPAR.h"
@@ -69,7 +70,8 @@ class ITemplateCanvasView;
 class C3DTemplate : public CPrimitive,
                     public orvia::IMediaFrameRole,
                     public orvia::IRtfSink,
-                    public orvia::ITemplateLayoutRole
+                    public orvia::ITemplateLayoutRole,
+                    public orvia::ITemplateRenderRole
 {
 public:
     using HRESULT = orvia::HRESULT;
@@ -289,6 +291,27 @@ public:
     // One glyph node: skipped (0) when its character is invisible or cannot
     // draw; S_OK when it drew, E_FAIL otherwise, E_INVALIDARG for null.
     int32_t RenderChild(CNode* child, int32_t frame, int32_t field, uint32_t flags);
+
+    // ---- the scene's render pass (TemplateRenderRole.cpp) ----
+    // The template draws its glyphs itself on either path (its nodes one by
+    // one, or the manager's units), so the scene orders it as one piece.
+    bool OrdersChildrenSeparately() const override { return false; }
+    bool DrawsAsOnePiece() const override { return true; }
+    // In quality mode, counted on the shared programs, it is drawn by the
+    // scene's filter pass: its colour, then its alpha map, then the filter.
+    bool DrawsThroughFilterPass() const override;
+    // A template is drawn once it is initialised.
+    bool PassesCheck() const override { return m_bInitialised; }
+    bool CanKeyPlaybackEvents() const override { return true; }
+    void SetAlphaPass(bool on) override { m_bAlphaPass = on; }
+    bool IsAlphaPass() const { return m_bAlphaPass; }
+    // The model-view matrix of its last draw.
+    bool GetFilterModelview(double matrix[16]) const override;
+    // Its glyphs again, as the last draw drew them (the units through the
+    // manager on air).
+    void DrawCharactersForAlphaMap() override;
+    // Keeps the frame, field and model-view matrix of a draw for the pass.
+    void NoteDrawForFilter(int32_t frame, int32_t field);
 
     // ---- the 3D text manager (TemplateTextManager.cpp) ----
     C3DTextMgr* GetTextManager() const { return m_pTextMgr.get(); }
@@ -762,6 +785,11 @@ private:
     std::atomic<int32_t> m_textMgrHeld{0};   // frames the manager is locked for
     std::array<double, 2> m_unitOffset{0.0, 0.0};
     bool m_bUnitOffset = false;
+    bool m_bAlphaPass = false;
+    std::array<double, 16> m_filterModelview{};
+    bool m_bFilterModelview = false;
+    int32_t m_lastDrawnFrame = 0;
+    int32_t m_lastDrawnField = 0;
     bool m_bDontUseTemplateRect = false;
     std::unique_ptr<CRichTextPara> m_pPara;
     C3DTemplateEditor m_editor;
