@@ -37,6 +37,7 @@
 #include "scene/ports/RenderRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "templates3d/template/TemplateEditor.h"
+#include "templates3d/textmgr/TextCommand.h"
 #include "text/engine2d/effects/EFFPAR.h"
 #include "text/rtf/RtfSink.h"
 
@@ -55,7 +56,6 @@ class C3DTextMgr;
 class TemplateUiRelay;
 class CCharacterPrimitive;
 class C3DTemplateSubset;
-struct CTextCommand;
 class CFontData;
 class CRichTextChar;
 class CRichTextLine;

@@ -118,8 +118,7 @@ int32_t C3DTemplate::FireTextCommand(const CTextCommand& command)
         return DoEvent(&event);
     // An event cue is the template's own state, which the user-interface
     // thread reads and writes: it is noted there.
-    CTextCommand copy = command;
-    copy.pNext = nullptr;
+    const CTextCommand copy = command;
     const bool handed = m_uiRelay->Run([this, copy]() {
         orvia::RtfEvent cue;
         cue.nAnchor = orvia::kRtfAnchorNow;
