@@ -341,6 +341,9 @@ public:
     // command chain the next update takes (planted on the user-interface
     // thread).
     void PlantLoopMarker();
+    // The references a retired unit held to its characters' nodes are let
+    // go of on the user-interface thread.
+    void ReleaseUnitNodes(std::vector<CNode*> nodes);
     // While a unit draws: the template's transformation moves the characters
     // by the unit's position instead of a scroll offset.
     void SetDrawingUnitOffset(double x, double y);

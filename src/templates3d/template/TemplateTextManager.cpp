@@ -142,6 +142,18 @@ void C3DTemplate::PlantLoopMarker()
     });
 }
 
+void C3DTemplate::ReleaseUnitNodes(std::vector<CNode*> nodes)
+{
+    if (nodes.empty())
+        return;
+    auto release = [](const std::vector<CNode*>& held) {
+        for (CNode* node : held)
+            node->Release("C3DTextMgr unit");
+    };
+    if (!m_uiRelay->Run([release, nodes]() { release(nodes); }))
+        release(nodes);
+}
+
 void C3DTemplate::SetDrawingUnitOffset(double x, double y)
 {
     m_unitOffset = {x, y};

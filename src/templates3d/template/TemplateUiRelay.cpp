@@ -1,9 +1,8 @@
-// TemplateUiRelay: a receiver on the user-interface thread whose posted
-// payload is the work to run.
+// TemplateUiRelay: a queue of work and a receiver on the user-interface
+// thread that one posted message wakes to run it.
 
 #include "templates3d/template/TemplateUiRelay.h"
 
-#include "platform/messaging/MessagePayload.h"
 #include "platform/messaging/MessageQueue.h"
 #include "platform/messaging/MessageReceiver.h"
 #include "platform/messaging/Messaging.h"
@@ -28,11 +27,10 @@ std::shared_ptr<orvia::MessageQueue> RelayQueue()
 TemplateUiRelay::TemplateUiRelay()
 {
     m_receiver = std::make_unique<orvia::MessageReceiver>(
-        [](uint32_t message, uintptr_t, intptr_t, std::unique_ptr<orvia::MessagePayload> payload) -> intptr_t {
+        [this](uint32_t message, uintptr_t, intptr_t, std::unique_ptr<orvia::MessagePayload>) -> intptr_t {
             if (message != kRunMessage)
                 return 0;
-            if (auto* work = orvia::PayloadValue<std::function<void()>>(payload.get()); work && *work)
-                (*work)();
+            RunWaiting();
             return 1;
         },
         RelayQueue());
@@ -43,20 +41,62 @@ TemplateUiRelay::~TemplateUiRelay()
     Detach();
 }
 
+void TemplateUiRelay::RunWaiting()
+{
+    for (;;) {
+        std::function<void()> work;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_posted = false;
+            if (m_waiting.empty())
+                return;
+            work = std::move(m_waiting.front());
+            m_waiting.pop_front();
+        }
+        work();
+    }
+}
+
 void TemplateUiRelay::Detach()
 {
-    if (m_receiver)
-        m_receiver->Detach();
+    const bool here = m_receiver->IsOnCurrentThread();
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_detached)
+            return;
+        m_detached = true;
+    }
+    m_receiver->Detach();
+    if (here)
+        RunWaiting();
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_waiting.clear();
 }
 
 bool TemplateUiRelay::Run(std::function<void()> work)
 {
     if (!work)
         return false;
-    if (m_receiver->IsOnCurrentThread()) {
+    bool post = false;
+    bool queued = false;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_detached)
+            return false;
+        if (!m_receiver->IsOnCurrentThread()) {
+            m_waiting.push_back(std::move(work));
+            queued = true;
+            post = !m_posted;
+            m_posted = true;
+        }
+    }
+    if (!queued) {
+        // On the relay's thread: what waits goes first, in order.
+        RunWaiting();
         work();
         return true;
     }
-    return orvia::PostMessage(m_receiver->Ref(), kRunMessage, 0, 0,
-                              orvia::MakePayload<std::function<void()>>(std::move(work)));
+    if (post)
+        orvia::PostMessage(m_receiver->Ref(), kRunMessage);
+    return true;
 }

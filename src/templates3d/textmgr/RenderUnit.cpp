@@ -47,22 +47,26 @@ void ThreeDRenderUnit::FillFromCharacters(const std::vector<CCharacterPrimitive*
     m_holdsReferences = !m_bStatic;
 }
 
-void ThreeDRenderUnit::ReleaseCharacters()
+std::vector<CNode*> ThreeDRenderUnit::DetachCharacters()
 {
+    std::vector<CNode*> nodes;
     if (m_holdsReferences) {
-        // A node the template let go of meanwhile goes with its last reference.
-        std::vector<CNode*> nodes;
         for (CCharacterPrimitive* character : m_characters) {
             if (CNode* node = character->GetOwnerNode())
                 nodes.push_back(node);
         }
-        m_characters.clear();
-        for (CNode* node : nodes)
-            node->Release(kUnitWhere);
     }
     m_characters.clear();
     m_backgrounds.Clear();
     m_holdsReferences = false;
+    return nodes;
+}
+
+void ThreeDRenderUnit::ReleaseCharacters()
+{
+    // A node the template let go of meanwhile goes with its last reference.
+    for (CNode* node : DetachCharacters())
+        node->Release(kUnitWhere);
 }
 
 RectD ThreeDRenderUnit::GetExtent(bool offset) const

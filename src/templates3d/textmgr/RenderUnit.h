@@ -30,6 +30,7 @@
 
 class C3DTemplate;
 class CCharacterPrimitive;
+class CNode;
 
 class ThreeDRenderUnit
 {
@@ -62,6 +63,9 @@ public:
     void FillFromCharacters(const std::vector<CCharacterPrimitive*>& characters);
     // Lets go of the node references a non-static unit holds; the list empties.
     void ReleaseCharacters();
+    // The list empties; the nodes whose references the unit held are the
+    // caller's to release (none for a static unit).
+    std::vector<CNode*> DetachCharacters();
     const std::vector<CCharacterPrimitive*>& Characters() const { return m_characters; }
     // The boxes behind the text (made with the characters, grown by the
     // margins).

@@ -7,8 +7,10 @@
 #include "templates3d/Templates3dTestSupport.h"
 
 #include "platform/dispatch/HResult.h"
+#include "platform/messaging/MessageQueue.h"
 #include "platform/messaging/Messaging.h"
 #include "scene/animation/Transformation.h"
+#include "scene/core/LivenessToken.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/scene/FakeSceneOutput.h"
@@ -115,6 +117,27 @@ TEST_F(TextManagerOnAir, TheEditorsModeAndDirectionGiveTheManagersMode)
         EXPECT_DOUBLE_EQ(manager.GetSpeed(), kRate);
         EXPECT_DOUBLE_EQ(manager.GetFieldSpeed(), kRate / 2);
     }
+}
+
+TEST_F(TextManagerOnAir, ACrawlTheSceneDrawsFieldByFieldMovesItsSpeedEveryFrame)
+{
+    // Ten seconds at 29.97 frames, two fields each, drawn by the scene's
+    // render pass as playout draws it.
+    constexpr int32_t kFrames = 300;
+    C3DTextMgr& manager = GoOnAir(C3DTemplateEditor::kCrawl);
+    m_template->Editor().SetRate(1e-3);
+    manager.SetSpeed(1e-3 / kWorldPerPixel);
+    ThreeDRenderUnit* unit = Unit(0);
+    ASSERT_NE(unit, nullptr);
+    for (int32_t frame = 0; frame < kFrames; ++frame) {
+        for (int32_t field : {1, 2})
+            m_scene.Render(-1, frame, field, 0, false);
+    }
+    EXPECT_EQ(manager.GetRenderUnitCount(), 1);
+    EXPECT_NEAR(unit->m_ptPos[0], -kFrames * 1e-3, 1e-9);
+    EXPECT_EQ(manager.GetBusyCount(), 0) << "the lock is given back after every field";
+    // The position of the designated field (field 1 first) is kept for it.
+    EXPECT_NEAR(unit->m_ptFirstFieldPos[0], -(kFrames - 0.5) * 1e-3, 1e-9);
 }
 
 TEST_F(TextManagerOnAir, AnUpdateBeforeTheLoadOrAnInPlaceUpdateWithNothingToReplaceFails)
@@ -460,6 +483,31 @@ TEST_F(TextManagerOnAir, AnEventCueFiredOnThePlayoutThreadIsNotedOnTheInterfaceT
     m_output.cueFrame = 43;
     ASSERT_EQ(m_template->FireTextCommand(cue), S_OK);
     EXPECT_EQ(m_template->GetEvents().at(43), 7);
+}
+
+TEST_F(TextManagerOnAir, AUnitRetiredOnThePlayoutThreadLetsGoOfItsNodesOnTheInterfaceThread)
+{
+    C3DTextMgr& manager = GoOnAir(C3DTemplateEditor::kCrawl);
+    ASSERT_EQ(m_template->ParseRtf(Rtf("CD").c_str()), S_OK);
+    ASSERT_EQ(manager.GetRenderUnitCount(), 2);
+    std::vector<std::shared_ptr<LivenessToken>> held;
+    for (CCharacterPrimitive* character : Unit(1)->Characters())
+        held.push_back(character->GetOwnerNode()->GetLivenessToken());
+    ASSERT_FALSE(held.empty());
+    // A new text: the template lets go of the nodes of "CD", which the
+    // update's unit still shows.
+    ASSERT_EQ(m_template->ParseRtf(Rtf("EF").c_str()), S_OK);
+    MessageQueue::ForCurrentThread()->DispatchAvailable();
+    for (const auto& token : held)
+        EXPECT_TRUE(token->IsAlive()) << "kept by the unit that shows it";
+    std::thread playout([&] { manager.Clear(0); });
+    playout.join();
+    EXPECT_EQ(manager.GetRenderUnitCount(), 0);
+    for (const auto& token : held)
+        EXPECT_TRUE(token->IsAlive()) << "not deleted on the playout thread";
+    MessageQueue::ForCurrentThread()->DispatchAvailable();
+    for (const auto& token : held)
+        EXPECT_FALSE(token->IsAlive()) << "gone on this thread";
 }
 
 } // namespace
