@@ -199,6 +199,8 @@ public:
     void SetNumeric(bool on) { SetFlag(kNumeric, on); }
     void SetAutoErase(bool on) { SetFlag(kAutoErase, on); }
     bool IsVertexBufferMode() const { return TestFlag(kVertexBufferMode); }
+    // Stencil edges are on and the template's box has no depth.
+    bool StencilEdgesAllowed() const { return TestFlag(kEdgeRendering) && BoxIsFlat(); }
     bool IsHomogeneous() const { return TestFlag(kHomogenous); }
     int32_t GetJustification() const { return m_nJustification; }
     static int32_t GetDefaultJustification() { return kDefaultJustification; }

@@ -81,7 +81,10 @@ public:
     const CommandMap& Commands() const { return m_commands; }
 
     // Draws the backgrounds and then the characters at the unit's position
-    // (in the template's space): characters hidden by a
+    // (in the template's space); with the template's stencil edges, a
+    // character that overlaps an earlier one is drawn with those it overlaps
+    // in three passes first (fill, outline, then both with colour writes
+    // off), the others once: characters hidden by a
     // type-on, carriage returns and, when `window` is given, characters
     // wholly outside it are left out. 0x80004003 without a template.
     int32_t Draw(C3DTemplate* owner, int32_t frame, int32_t field, const RectD* window);
@@ -104,6 +107,10 @@ public:
 
 private:
     void DrawBackgrounds(C3DTemplate* owner, int32_t frame, int32_t field);
+    // The characters' nodes in index order with the passes; E_FAIL at the
+    // first that fails.
+    static int32_t DrawNodes(C3DTemplate* owner, const std::map<int32_t, CNode*>& nodes, int32_t frame,
+                             int32_t field, uint32_t passes);
 
     std::vector<CCharacterPrimitive*> m_characters;
     bool m_holdsReferences = false;

@@ -272,6 +272,45 @@ TEST_F(TextManagerOnAir, StaticAndTypeOnUnitsNeverLeave)
     }
 }
 
+TEST_F(TextManagerOnAir, TypeOnUnitsTypeOneAfterAnother)
+{
+    // Two steps a second at 30 frames: a step every 15 frames.
+    m_template->Editor().SetRate(2.0);
+    C3DTextMgr& manager = GoOnAir(C3DTemplateEditor::kTypeOn);
+    ASSERT_EQ(m_template->ParseRtf(Rtf("CD").c_str()), S_OK);
+    ASSERT_EQ(manager.GetRenderUnitCount(), 2);
+    ThreeDRenderUnit* first = Unit(0);
+    ThreeDRenderUnit* second = Unit(1);
+    ASSERT_NE(first->m_pTypeOn, nullptr);
+    ASSERT_NE(second->m_pTypeOn, nullptr);
+    EXPECT_EQ(first->m_pTypeOn->typeOnCount, 2);
+    auto shown = [](const ThreeDRenderUnit& unit) {
+        std::string marks;
+        for (const CCharacterPrimitive* c : unit.Characters())
+            marks += c->GetVisibility() == 1.0 ? '#' : '.';
+        return marks;
+    };
+    // Stacked below the first, not moving.
+    EXPECT_EQ(second->m_ptPos[0], 0.0);
+    EXPECT_LT(second->m_ptPos[1], 0.0);
+    int32_t frame = 0;
+    for (; frame <= 16; ++frame)
+        Play(frame);
+    EXPECT_EQ(shown(*first), "#.");
+    EXPECT_FALSE(second->m_bVisible) << "waits for the first to finish";
+    while (!first->m_pTypeOn->finished && frame < 100)
+        Play(frame++);
+    ASSERT_TRUE(first->m_pTypeOn->finished);
+    EXPECT_EQ(shown(*first), "##");
+    // The frame the first finishes, the second starts.
+    EXPECT_TRUE(second->m_bVisible);
+    EXPECT_EQ(second->m_pTypeOn->startFrame, frame - 1);
+    EXPECT_EQ(shown(*second), "..");
+    for (int32_t i = 0; i < 16; ++i)
+        Play(frame++);
+    EXPECT_EQ(shown(*second), "#.");
+}
+
 TEST_F(TextManagerOnAir, PauseHoldsResumeMovesAgainAndEndStopsAtOnce)
 {
     C3DTextMgr& manager = GoOnAir(C3DTemplateEditor::kCrawl);
@@ -508,6 +547,32 @@ TEST_F(TextManagerOnAir, AUnitRetiredOnThePlayoutThreadLetsGoOfItsNodesOnTheInte
     MessageQueue::ForCurrentThread()->DispatchAvailable();
     for (const auto& token : held)
         EXPECT_FALSE(token->IsAlive()) << "gone on this thread";
+}
+
+TEST_F(TextManagerOnAir, OverlappingCharactersTakeTheStencilPassesOnlyWithStencilEdges)
+{
+    // B moved back onto A.
+    ASSERT_EQ(m_template->ParseRtf(Rtf("ABC").c_str()), S_OK);
+    CNode* b = m_template->GetTextCharacters().at(1)->GetOwnerNode();
+    ASSERT_TRUE(m_template->MoveNodeBy(b, -0.03, 0.0, 0.0));
+    const struct
+    {
+        bool stencilEdges;
+        bool passes;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        m_template->SetFlag(C3DTemplate::kEdgeRendering, c.stencilEdges);
+        m_scene.SetPlayStateWord(0);
+        m_template->Disable();
+        GoOnAir(C3DTemplateEditor::kCrawl);
+        m_gl.ClearCalls();
+        Play(0);
+        std::string calls;
+        for (const std::string& call : m_gl.Calls())
+            calls += call + "\n";
+        EXPECT_EQ(calls.find("ColorMask(0, 0, 0, 0)") != std::string::npos, c.passes) << c.stencilEdges;
+        EXPECT_EQ(calls.find("ColorMask(1, 1, 1, 1)") != std::string::npos, c.passes) << c.stencilEdges;
+    }
 }
 
 } // namespace
