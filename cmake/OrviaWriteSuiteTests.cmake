@@ -9,7 +9,7 @@ execute_process(
   RESULT_VARIABLE result
   OUTPUT_VARIABLE listing
   ERROR_VARIABLE errors
-  TIMEOUT 60)
+  TIMEOUT 300)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE} failed (${result}):\n${errors}")
 endif()

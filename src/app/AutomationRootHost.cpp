@@ -9,6 +9,7 @@
 #include "platform/messaging/Messaging.h"
 #include "remote/VLCmdProcess.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/MessageNumberField.h"
 #include "views/MfcglView.h"
 
 #include <QApplication>
@@ -239,6 +240,14 @@ bool CAutomationRootHost::IsModalDialogOpen() const
 {
     // Only a widget application has dialogs (headless runs have none).
     return qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::activeModalWidget();
+}
+
+void CAutomationRootHost::SetMessageCounterTextColour(int32_t colour)
+{
+    if (!m_app.GetMainWindow())
+        return;
+    if (CMessageNumberField* field = m_app.GetMessageNumberField())
+        field->SetTextColour(static_cast<uint32_t>(colour));
 }
 
 bool CAutomationRootHost::OpenFile(const QString& path, bool openAs)

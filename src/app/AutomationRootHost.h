@@ -72,6 +72,15 @@ public:
     void PromptAndOpenFile() override;
     QString ChooseFile(const automation::FileChoice& choice) override;
     bool CloseChildWindow(const QString& caption) override;
+    void SetMessageCounterTextColour(int32_t colour) override;
+    // Records and saves of the canvas (AutomationRootHostRecording.cpp).
+    bool RecordMessage(uint32_t options) override;
+    bool SetRecordPathToMessage() override;
+    bool RecordTemplateData() override;
+    bool RecordTextSelection(int32_t mode) override;
+    bool ShowRecordDialog() override;
+    bool CurrentSceneEndFrame(int32_t* end) const override;
+    bool SaveCanvas(const QString& path, int32_t first, int32_t end) override;
 
     // ---- IFrameBufferHost ----
     CFrameBuffer* FindFrameBuffer(int32_t number) const override;

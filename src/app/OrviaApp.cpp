@@ -30,6 +30,7 @@
 #include "document/ports/OutputStatus.h"
 #include "document/transitions/TransformEventsFactory.h"
 #include "effects/ObjectEffectFactory.h"
+#include "effects/cuts/CutEffectFactory.h"
 #include "mainframe/FrameBufferChannelControl.h"
 #include "mainframe/MainFrame.h"
 #include "objects2d/ports/ImageHost.h"

@@ -58,6 +58,7 @@ class CTransformEventsFactory;
 
 namespace orvia {
 class CAlarmSoundPlayer;
+class CCutEffectFactory;
 class CModelFileImport;
 class CMovieServices;
 class CAutomationRootHost;
@@ -253,6 +254,8 @@ public:
     orvia::RemoteControlHost* GetRemoteControl() const { return m_remote.get(); }
     CMainFrameWnd* GetMainWindow() const { return m_mainFrame.get(); }
     CMfcglView* GetCanvasView() const { return m_canvasView; }
+    // The canvas frame's message-number bar; null without the canvas frame.
+    orvia::CMessageNumberField* GetMessageNumberField() const { return m_messageNumberField.get(); }
     // The message boxes of the main window (null headless or hidden).
     orvia::ui::CMessageBoxPresenter* GetMessageBoxes() const { return m_messageBoxes.get(); }
     // The properties window's child frame (null until it is made).
@@ -436,6 +439,8 @@ private:
     std::unique_ptr<CTransformEventsFactory> m_transformEvents;
     // Makes the object effects that primitives load and attach.
     std::unique_ptr<CObjectEffectFactory> m_objectEffects;
+    // The frame buffers' cut effects by name (the output's factory service).
+    std::unique_ptr<orvia::CCutEffectFactory> m_cutEffects;
     std::unique_ptr<orvia::SceneSettingCatalogue> m_sceneSettings;
     std::unique_ptr<orvia::SurfaceTexturePoolService> m_surfaceTextures;
     // The spacing area last given to an auto-spacing group.

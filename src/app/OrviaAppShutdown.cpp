@@ -9,6 +9,7 @@
 
 #include "automation/app/ActiveCanvasProxyList.h"
 #include "effects/ObjectEffectFactory.h"
+#include "effects/cuts/CutEffectFactory.h"
 #include "scene/ports/ObjectEffect.h"
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/ports/MessageHost.h"
@@ -187,6 +188,8 @@ void COrviaApp::ReleaseCanvas()
     m_transformEvents.reset();
     orvia::InstallService<orvia::IObjectEffectFactory>(nullptr);
     m_objectEffects.reset();
+    orvia::InstallService<orvia::IOutputCutEffectFactory>(nullptr);
+    m_cutEffects.reset();
 }
 
 void COrviaApp::RecordCleanExit()

@@ -54,6 +54,7 @@
 #include "objects2d/spacing/SpacingAreaMemory.h"
 #include "media/ipc/FrameBufferSharedMemory.h"
 #include "effects/ObjectEffectFactory.h"
+#include "effects/cuts/CutEffectFactory.h"
 #include "output/FrameBufferManager.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/audio/AlarmSoundPlayer.h"
@@ -503,6 +504,9 @@ void COrviaApp::CreateCanvas()
     // Every primitive made or read from here on gets its object effects.
     m_objectEffects = std::make_unique<CObjectEffectFactory>();
     orvia::InstallService<orvia::IObjectEffectFactory>(m_objectEffects.get());
+    // Every frame buffer made from here on makes its cut effects by name.
+    m_cutEffects = std::make_unique<orvia::CCutEffectFactory>();
+    orvia::InstallService<orvia::IOutputCutEffectFactory>(m_cutEffects.get());
     // Every scene registers with the metadata library as it is made: the
     // library is loaded before the document's first scene.
     LoadMetadataBrowser();

@@ -276,6 +276,15 @@ public:
     // Runs the record dialog for the message file `path`; true when the
     // chosen target was written.
     bool RecordSpecial(bool alternate, const QString& path);
+    // The record path: the message file that automation's records name;
+    // empty until one is set.
+    const QString& GetRecordPath() const { return m_recordPath; }
+    void SetRecordPath(const QString& path) { m_recordPath = path; }
+    // The selected text window's text (0 all of it, 1 from the caret to the
+    // end, 2 the caret's row) recorded as a text file named after the record
+    // path with ".txt" for its extension, so that the stored message stays
+    // as it was; false when nothing was recorded.
+    bool RecordTextSelection(int32_t mode);
     const QString& GetMessageFile() const { return m_messageFile; }
     void SetMessageFile(const QString& path) { m_messageFile = path; }
     const QString& GetDisplayName() const { return m_displayName; }
@@ -1022,6 +1031,7 @@ private:
     CSceneGraph* m_targetScene = nullptr;
     QString m_writerVersion;
     QString m_messageFile;
+    QString m_recordPath;
     QString m_displayName;
     // The display name has no ANSI form.
     bool m_nameIsWide = false;

@@ -20,6 +20,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/primitive/Primitive.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -240,6 +241,17 @@ uint32_t CTimelineDoc::EnabledRecordTargets()
         }
     }
     return enabled;
+}
+
+bool CTimelineDoc::RecordTextSelection(int32_t mode)
+{
+    if (mode < kCopyAllText || mode > kCopyCurrentRow || m_recordPath.isEmpty())
+        return false;
+    // The record path names the message file: the text goes beside it, never
+    // over the stored message.
+    const QFileInfo message(m_recordPath);
+    const QString base = message.suffix().isEmpty() ? message.fileName() : message.completeBaseName();
+    return RecordWindowText(mode, message.dir().filePath(base + QStringLiteral(".txt")));
 }
 
 bool CTimelineDoc::RecordWindowText(int32_t kind, const QString& path)

@@ -1,6 +1,7 @@
 #include "output/OutputChannel.h"
 
 #include "output/OutputFrameTarget.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/FrameBufferStageOutput.h"
 
 namespace orvia {
@@ -21,6 +22,8 @@ int32_t COutputChannel::RunFrame(IOutputFrameTarget& target, int32_t frame, cons
 bool COutputChannel::Compose(const std::vector<CPlayItem*>& items, const CompositeTarget& target)
 {
     const std::lock_guard frameStep(m_frameStepLock);
+    // The buffer's cut effects stay as they are until the frame is settled.
+    const auto effects = m_buffer.LockCutEffects();
     const bool sized = target.width > 0 && target.height > 0;
     if (sized) {
         // The buffer's answers are taken before anything is drawn.

@@ -4,7 +4,9 @@
 #include "document/ports/MessageFrame.h"
 #include "platform/paths/PathService.h"
 
+#include <QColor>
 #include <QLineEdit>
+#include <QPalette>
 
 namespace orvia {
 
@@ -35,6 +37,18 @@ bool CMessageNumberField::NextFile(int32_t step)
     // The step moves the bar's text: the field shows where it went.
     ShowText();
     return found;
+}
+
+bool CMessageNumberField::SetTextColour(uint32_t colour)
+{
+    if (!m_field)
+        return false;
+    QPalette palette = m_field->palette();
+    palette.setColor(QPalette::Text, QColor(static_cast<int>(colour & 0xFFu), static_cast<int>(colour >> 8 & 0xFFu),
+                                            static_cast<int>(colour >> 16 & 0xFFu)));
+    m_field->setPalette(palette);
+    m_field->update();
+    return true;
 }
 
 void CMessageNumberField::ShowText()

@@ -17,6 +17,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
+
 class CTimelineDoc;
 class QLineEdit;
 
@@ -34,6 +36,9 @@ public:
     // The field's text, when the operator has changed it since it was last
     // confirmed or shown, goes to the document as Enter in the field would.
     bool CommitTypedText() override;
+    // The field's text colour (a 0x00BBGGRR value, as the colour records
+    // keep it), repainted at once; false without the field.
+    bool SetTextColour(uint32_t colour);
 
 private:
     void OnTyped();

@@ -55,8 +55,11 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPalette>
+#include <QColor>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -513,6 +516,31 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         EXPECT_DOUBLE_EQ(app.GetCanvasView()->GetFrameRate(), 25.0);
         EXPECT_EQ(call(root, "FrameRate", orvia::DISPATCH_PROPERTYGET), Variant::FromR4(25.0f));
         call(root, "FrameRate", orvia::DISPATCH_PROPERTYPUT, {Variant::FromR4(rate)});
+
+        // Record writes the active canvas's document as its numbered
+        // message and sets the message-reset flag; AltRecord writes it under
+        // its alternate name, the document's display name.
+        {
+            CTimelineDoc* recording = app.GetTimelineDoc();
+            const QString folder = QString::fromStdString(orvia::PathService::Instance().MessagesFolder());
+            const QString numbered = folder + QStringLiteral("/00004343.orv");
+            const QString alternate = folder + QStringLiteral("/alternate.orv");
+            QFile::remove(numbered);
+            QFile::remove(alternate);
+            call(root, "MessageReset", orvia::DISPATCH_PROPERTYPUT, {Variant::FromBool(false)});
+            recording->SetMessageNumber(4343);
+            call(root, "Record", orvia::DISPATCH_METHOD);
+            EXPECT_TRUE(QFileInfo::exists(numbered));
+            EXPECT_EQ(call(root, "MessageReset", orvia::DISPATCH_PROPERTYGET), Variant::FromBool(true));
+            recording->SetDisplayName(alternate);
+            call(root, "AltRecord", orvia::DISPATCH_METHOD);
+            EXPECT_TRUE(QFileInfo::exists(alternate));
+        }
+        // The message counter's text colour, a red 0x0000FF as the colour
+        // records keep it, on the canvas frame's number field.
+        call(root, "SetProperty", orvia::DISPATCH_METHOD,
+             {Variant::FromString(QStringLiteral("themes.msgcounter.text")), Variant::FromI4(0x0000FF)});
+        EXPECT_EQ(window->GetChildFrame()->MessageNumberField()->palette().color(QPalette::Text), QColor(255, 0, 0));
         canvas->Release();
         root->Release();
     }

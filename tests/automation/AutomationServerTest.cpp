@@ -10,6 +10,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/dispatch/DispatchTypes.h"
 #include "platform/services/ServiceSlot.h"
+#include "support/LogCapture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -201,6 +204,55 @@ TEST_F(AutomationServerTest, BadCallsAreRefused)
     EXPECT_TRUE(reply.errorMessage().startsWith(QStringLiteral("0x80020005"))) << reply.errorMessage().toStdString();
 }
 
+// Values of kinds without a D-Bus type of their own come as (qv) with the
+// kind first; values nested too deeply, lists of too many values and kinds
+// the layer does not know are refused with DISP_E_TYPEMISMATCH before the
+// member runs.
+TEST_F(AutomationServerTest, ArgumentValuesAreBoundedAndTyped)
+{
+    const QString root = CreateObject(*m_client);
+    const auto structure = [](ushort kind, const QVariant& value) {
+        QDBusArgument argument;
+        argument.beginStructure();
+        argument << kind << QDBusVariant(value);
+        argument.endStructure();
+        return QVariant::fromValue(argument);
+    };
+    QVariant deep = QVariant::fromValue(1);
+    for (int i = 0; i < 40; ++i)
+        deep = QVariant::fromValue(QDBusVariant(deep));
+    QVariant shallow = QVariant::fromValue(1);
+    for (int i = 0; i < 8; ++i)
+        shallow = QVariant::fromValue(QDBusVariant(shallow));
+    QList<int> many(static_cast<qsizetype>(kMaxDBusElements) + 1, 7);
+    const struct
+    {
+        const char* what;
+        QVariant value;
+        bool taken;
+    } cases[] = {
+        {"a signed byte as (qv)", structure(16, 5), true},
+        {"a float as (qv)", structure(4, 2.5), true},
+        {"a null as (qv)", structure(1, 0), true},
+        {"a kind the layer does not know", structure(77, 1), false},
+        {"variants nested eight deep", shallow, true},
+        {"variants nested forty deep", deep, false},
+        {"a list of one value too many", QVariant::fromValue(many), false},
+        {"a list of a few values", QVariant::fromValue(QList<int>{1, 2, 3}), true},
+    };
+    for (const auto& row : cases) {
+        const QDBusMessage reply =
+            Invoke(root, QStringLiteral("SetProperty"), DISPATCH_METHOD, {QStringLiteral("Unknown.Name"), row.value});
+        if (row.taken) {
+            EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << row.what << reply.errorMessage().toStdString();
+        } else {
+            EXPECT_EQ(reply.errorName(), QStringLiteral("Orvia.Error.Dispatch")) << row.what;
+            EXPECT_TRUE(reply.errorMessage().startsWith(QStringLiteral("0x80020005")))
+                << row.what << reply.errorMessage().toStdString();
+        }
+    }
+}
+
 // A canvas that takes any message data it is given.
 class LoadingCanvas : public IMessageHost
 {
@@ -335,9 +387,40 @@ TEST(AutomationServerAddressTest, OnlyLocalSocketsServe)
     EXPECT_FALSE(CAutomationServer::IsLocalBusAddress(QStringLiteral("nonce-tcp:host=localhost,port=1")));
     EXPECT_FALSE(CAutomationServer::IsLocalBusAddress(QStringLiteral("unix:path=/a;tcp:host=h,port=1")));
     EXPECT_FALSE(CAutomationServer::IsLocalBusAddress(QString()));
+    orvia::test::LogCapture log;
     CAutomationServer server;
     EXPECT_FALSE(server.StartOn(QStringLiteral("tcp:host=127.0.0.1,port=1")));
     EXPECT_FALSE(server.IsRunning());
+    EXPECT_EQ(log.Count("Automation",
+                        "The automation server stays off: the session bus address is not a local socket (unix:)"),
+              1u);
+}
+
+// A server that serves another user (as it would if a process of another
+// user reached the bus) refuses every call of this one, CreateObject and
+// calls on objects alike, before anything is made.
+TEST(AutomationServerUserTest, CallsOfAnotherUserAreDenied)
+{
+    TestApplication();
+    PrivateBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    CAutomationServer server(::getuid() + 1);
+    ASSERT_TRUE(server.StartOn(bus.Address()));
+    {
+        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("client-other-user"));
+        ASSERT_TRUE(client.isConnected());
+        for (const auto& [path, interface, member] :
+             {std::tuple{"/Orvia", "Orvia.Server", "CreateObject"}, std::tuple{"/Orvia/Object/1", "Orvia.Dispatch", "Release"}}) {
+            QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(CAutomationServer::kServiceName),
+                                                               QString::fromLatin1(path), QString::fromLatin1(interface),
+                                                               QString::fromLatin1(member));
+            const QDBusMessage reply = client.call(call, QDBus::BlockWithGui, 10000);
+            EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied")) << member;
+        }
+    }
+    EXPECT_EQ(server.ObjectCount(), 0u);
+    QDBusConnection::disconnectFromBus(QStringLiteral("client-other-user"));
+    server.Stop();
 }
 
 } // namespace

@@ -73,6 +73,43 @@ public:
         choices.push_back(choice);
         return QStringLiteral("/chosen.png");
     }
+    bool RecordMessage(uint32_t options) override
+    {
+        records.push_back(options);
+        return true;
+    }
+    bool SetRecordPathToMessage() override
+    {
+        ++recordPathsSet;
+        return document;
+    }
+    bool RecordTemplateData() override
+    {
+        recorded.push_back(QStringLiteral("template data"));
+        return templateData;
+    }
+    bool RecordTextSelection(int32_t mode) override
+    {
+        recorded.push_back(QStringLiteral("text %1").arg(mode));
+        return textWindow;
+    }
+    bool ShowRecordDialog() override
+    {
+        recorded.push_back(QStringLiteral("dialog"));
+        return true;
+    }
+    bool CurrentSceneEndFrame(int32_t* end) const override
+    {
+        if (sceneEnd < 0)
+            return false;
+        *end = sceneEnd;
+        return true;
+    }
+    bool SaveCanvas(const QString& path, int32_t first, int32_t end) override
+    {
+        saves.push_back({path, first, end});
+        return true;
+    }
     // Open for the next `modalLooks` looks.
     bool IsModalDialogOpen() const override { return modalLooks > 0 && modalLooks-- > 0; }
 
@@ -98,6 +135,21 @@ public:
     std::vector<FileChoice> choices;
     float frameRate = 29.97f;
     mutable int modalLooks = 0;
+    std::vector<uint32_t> records;
+    int recordPathsSet = 0;
+    bool document = true;
+    bool templateData = false;
+    bool textWindow = true;
+    std::vector<QString> recorded;
+    int32_t sceneEnd = -1;
+    struct Save
+    {
+        QString path;
+        int32_t first;
+        int32_t end;
+        bool operator==(const Save&) const = default;
+    };
+    std::vector<Save> saves;
 };
 
 class OrviaObjectTest : public ::testing::Test
@@ -273,6 +325,99 @@ TEST_F(OrviaObjectTest, ReadChoosesTheMessageByTheArgumentKind)
     Method("ReadNext");
     Method("ReadPrev");
     EXPECT_EQ(host.nextReads, (std::vector<bool>{false, true}));
+}
+
+// Record and AltRecord record the active canvas's message (the second
+// under its alternate name); CtrlRecord records what its file type names,
+// letter case and blanks aside, once the record path names the current
+// message; a type that names nothing, or a value that is no text, opens the
+// record dialog; without a canvas document nothing is recorded.
+TEST_F(OrviaObjectTest, RecordsFollowTheFileType)
+{
+    Method("Record");
+    Method("AltRecord");
+    EXPECT_EQ(host.records, (std::vector<uint32_t>{0, IRootObjectHost::kRecordAlternate}));
+
+    struct Case
+    {
+        const char* what;
+        Variant fileType;
+        const char* recorded;
+        bool answer;
+    };
+    Variant text = TextArg("AllText");
+    const std::vector<Case> cases = {
+        {"template data", TextArg("Template Data"), "template data", false},
+        {"scene tree", TextArg("SceneTree"), "dialog", true},
+        {"all text", TextArg("AllText"), "text 0", true},
+        {"from the cursor", TextArg("to CURSOR"), "text 1", true},
+        {"the current row", TextArg("Current Row"), "text 2", true},
+        {"not quite the current row", TextArg("currentrows"), "dialog", true},
+        {"template data before all text", TextArg("alltext templatedata"), "template data", false},
+        {"a number", Variant::FromI4(3), "dialog", true},
+        {"a reference to a text", Variant::FromByRef(&text), "dialog", true},
+        {"nothing", Variant::Missing(), "dialog", true},
+    };
+    for (const Case& c : cases) {
+        host.recorded.clear();
+        EXPECT_EQ(Method("CtrlRecord", {c.fileType, TextArg("options")}), Variant::FromBool(c.answer)) << c.what;
+        EXPECT_EQ(host.recorded, (std::vector<QString>{QString::fromLatin1(c.recorded)})) << c.what;
+    }
+    EXPECT_EQ(host.recordPathsSet, static_cast<int>(cases.size()));
+
+    // A text record that found no text window says so.
+    host.textWindow = false;
+    EXPECT_EQ(Method("CtrlRecord", {TextArg("AllText")}), Variant::FromBool(false));
+    host.document = false;
+    host.recorded.clear();
+    EXPECT_EQ(Method("CtrlRecord", {TextArg("AllText")}), Variant::FromBool(false));
+    EXPECT_TRUE(host.recorded.empty());
+}
+
+// SaveAs saves to a text path (followed through a reference) and takes no
+// other value; SaveAsRange saves the frames its integer bounds give within
+// the current scene (0 to 99 here), as the record range first to one past
+// the last, and needs a scene.
+TEST_F(OrviaObjectTest, SavesTakeATextPathAndAFrameRange)
+{
+    using Save = FakeRootHost::Save;
+    Variant path = TextArg("/out/a.orv");
+    Method("SaveAs", {Variant::FromByRef(&path)});
+    Method("SaveAs", {Variant::FromI4(7)});
+    Method("SaveAs");
+    EXPECT_EQ(host.saves, (std::vector<Save>{{QStringLiteral("/out/a.orv"), -1, -1}}));
+
+    host.saves.clear();
+    Method("SaveAsRange", {TextArg("/out/b.orv"), Variant::FromI4(10), Variant::FromI4(20)});
+    EXPECT_TRUE(host.saves.empty()) << "no current scene, no save";
+
+    host.sceneEnd = 99;
+    struct Case
+    {
+        const char* what;
+        Variant start;
+        Variant end;
+        int32_t first;
+        int32_t pastLast;
+    };
+    Variant ten = Variant::FromI4(10);
+    const std::vector<Case> cases = {
+        {"end before start", Variant::FromI4(10), Variant::FromI4(5), 10, 11},
+        {"end beyond the scene", Variant::FromI2(3), Variant::FromI4(500), 3, 100},
+        {"text bounds", TextArg("10"), TextArg("20"), 0, 100},
+        {"negative bounds", Variant::FromI4(-4), Variant::FromI4(-1), 0, 100},
+        {"start beyond the scene", Variant::FromI4(400), Variant::Missing(), 99, 100},
+        {"bounds by reference", Variant::FromByRef(&ten), Variant::FromI4(20), 10, 21},
+        {"real bounds", Variant::FromR8(5.0), Variant::FromR8(6.0), 0, 100},
+    };
+    for (const Case& c : cases) {
+        host.saves.clear();
+        Method("SaveAsRange", {TextArg("/out/b.orv"), c.start, c.end});
+        EXPECT_EQ(host.saves, (std::vector<Save>{{QStringLiteral("/out/b.orv"), c.first, c.pastLast}})) << c.what;
+    }
+    host.saves.clear();
+    Method("SaveAsRange", {Variant::FromI4(1), Variant::FromI4(0), Variant::FromI4(5)});
+    EXPECT_TRUE(host.saves.empty()) << "a path that is no text saves nothing";
 }
 
 TEST_F(OrviaObjectTest, StatusAndTouchMode)

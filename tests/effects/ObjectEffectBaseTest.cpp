@@ -140,6 +140,9 @@ TEST_F(ObjectEffectBase, InsertAndMoveAtTheEndsOfTheList)
     EXPECT_EQ(c->GetIndex(), 2);
     BlockEffect* d = Add(0, -1);
     EXPECT_EQ(d->GetIndex(), 4);
+    BlockEffect* e = Add(0, 99);
+    EXPECT_EQ(e->GetIndex(), 5);
+    EXPECT_EQ(primitive->RemoveEffectAt(4), 3);
     EXPECT_EQ(primitive->MoveEffect(0, true), 0);
     EXPECT_EQ(primitive->MoveEffect(3, false), 3);
     EXPECT_EQ(a->GetIndex(), 1);
@@ -156,9 +159,14 @@ TEST_F(ObjectEffectBase, AnAoEKeyTellsTheEffectItNamesAndNoneBeyondTheList)
     Key(orvia::attr::AoE, 6, 3.0);
     EXPECT_TRUE(first->notices.empty());
     EXPECT_EQ(second->notices, std::vector<int32_t>{1});
+    // The value is rounded: 1.6 names the second effect, 1.4 the first.
+    Key(orvia::attr::AoE, 7, 1.6);
+    EXPECT_EQ(second->notices, (std::vector<int32_t>{1, 1}));
+    Key(orvia::attr::AoE, 8, 1.4);
+    EXPECT_EQ(first->notices, std::vector<int32_t>{1});
     // A resized transformation tells every effect, with 0.
     ASSERT_TRUE(node->ResizeTransformation(40.0f, 0, 0));
-    EXPECT_EQ(first->notices, std::vector<int32_t>{0});
+    EXPECT_EQ(first->notices, (std::vector<int32_t>{1, 0}));
 }
 
 TEST_F(ObjectEffectBase, RemovingAnEffectDeletesItsOwnTracks)

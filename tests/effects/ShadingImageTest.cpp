@@ -4,6 +4,7 @@
 // as a scene draws it.
 
 #include "EffectGLTestSupport.h"
+#include "EffectTestSupport.h"
 
 #include "effects/colorshift/ColorShiftShader.h"
 #include "effects/shading/MetallicPaint.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -190,6 +192,55 @@ TEST_F(ShadingImages, ColourShiftTintsARampTowardsTheImageColour)
     glFinish();
     orvia::test::ExpectSurfaceMatchesReference("effects/tint", 2);
     glDeleteTextures(1, &picture);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<GLubyte> ReadPicture()
+{
+    std::vector<GLubyte> pixels(64 * 64 * 4);
+    glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// An effect its object does not take (a colour shift on a 3D object): the
+// effects page's way in (created, set up, attached only when that
+// succeeds) attaches nothing; one that comes with a message stays in the
+// list, so that the message saves as it came, and draws nothing of its
+// own: the object draws as it does without it.
+TEST_F(ShadingImages, AnEffectItsObjectDoesNotTakeLeavesTheObjectAsItIs)
+{
+    orvia::test::effects::InstalledEffects effects;
+    auto* plain = new DiscPrimitive;
+    nodes.emplace_back(new CNode(plain, nullptr, true));
+    nodes.back()->AddRef();
+    EXPECT_EQ(plain->AddObjectEffect(orvia::effects::kColorShift), nullptr);
+    EXPECT_EQ(plain->GetEffectCount(), 0);
+    Draw(*plain);
+    const std::vector<GLubyte> without = ReadPicture();
+
+    auto* loaded = new DiscPrimitive;
+    nodes.emplace_back(new CNode(loaded, nullptr, true));
+    nodes.back()->AddRef();
+    const orvia::test::effects::Bytes stored = orvia::test::effects::Store([](CArchive& ar) {
+        CColorShiftShader shift(nullptr);
+        shift.SetSaturationBias(-200);
+        shift.Serialize(ar);
+    });
+    std::unique_ptr<orvia::IObjectEffect> effect(loaded->CreateObjectEffect(orvia::effects::kColorShift));
+    ASSERT_NE(effect, nullptr);
+    ASSERT_EQ(orvia::test::effects::Load(
+                  stored, [&](CArchive& ar) { dynamic_cast<orvia::IRecordPart&>(*effect).Serialize(ar); }),
+              -1);
+    loaded->InsertObjectEffect(std::move(effect), -1);
+    ASSERT_EQ(loaded->GetEffectCount(), 1);
+    EXPECT_EQ(CColorShiftShader::SharedInstanceCount(), 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Draw(*loaded);
+    EXPECT_EQ(ReadPicture(), without);
+    EXPECT_TRUE(m_prompts.Records().empty());
 }
 
 } // namespace

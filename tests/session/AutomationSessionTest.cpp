@@ -24,6 +24,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -159,6 +160,16 @@ public:
         list.endArray();
         return Call(path, kDispatch, QStringLiteral("Invoke"),
                     {QString::fromLatin1(name), flags, QVariant::fromValue(list)});
+    }
+    // A member called by its id.
+    QDBusMessage InvokeById(const QString& path, int id, uint flags, const QVariantList& values = {})
+    {
+        QDBusArgument list;
+        list.beginArray(QMetaType::fromType<QDBusVariant>());
+        for (const QVariant& value : values)
+            list << QDBusVariant(value);
+        list.endArray();
+        return Call(path, kDispatch, QStringLiteral("InvokeById"), {id, flags, QVariant::fromValue(list)});
     }
     static QVariant Value(const QDBusMessage& reply)
     {
@@ -301,6 +312,67 @@ TEST_F(AutomationSession, ReadsMessage42AndPlaysItToItsEnd)
     EXPECT_NE(logs.find("Start Read of Orvia Message " + m_program.MessagesFolder() + "/00000042.orv"),
               std::string::npos);
     EXPECT_NE(logs.find("Ignoring FrameBufferProxy::Stop. Orvia Event 24 will not be sent"), std::string::npos);
+}
+
+// The canvas saved and recorded as another program asks: message 42 read,
+// then saved under two other numbers of the message folder (the second as
+// a frame range whose bounds are left out, by id rather than by name), each
+// a message of the system's own format that reads back; CtrlRecord of a
+// the crawl's text records it beside the current message, which stays as it
+// was; a canvas read from no template data, and a program without a record
+// dialog, record nothing and say so.
+TEST_F(AutomationSession, SavesAndRecordsOverTheBus)
+{
+    const QString root = m_client.CreateObject();
+    ASSERT_TRUE(root.startsWith(QStringLiteral("/Orvia/Object/")));
+    QDBusMessage reply = m_client.Invoke(root, "Read", kMethod, {42});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+
+    const std::string folder = m_program.MessagesFolder();
+    reply = m_client.Invoke(root, "SaveAs", kMethod, {QString::fromStdString(folder + "/00000077.orv")});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_TRUE(std::filesystem::exists(folder + "/00000077.orv"));
+    EXPECT_EQ(Client::Value(m_client.Invoke(root, "LastCGRead", kGet)).toString(),
+              QString::fromStdString(folder + "/00000077.orv"))
+        << "the message saved last";
+    EXPECT_EQ(Client::Value(m_client.Invoke(root, "MessageType", kMethod, {77})).toInt(), 0);
+
+    reply = m_client.InvokeById(root, 130, kMethod, {QString::fromStdString(folder + "/00000078.orv")});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_TRUE(std::filesystem::exists(folder + "/00000078.orv")) << "the whole scene, its bounds missing";
+    const QString fb1 = Client::PathOf(m_client.Invoke(root, "FrameBuffer", kMethod, {1}));
+    ASSERT_TRUE(fb1.startsWith(QStringLiteral("/Orvia/Object/"))) << fb1.toStdString();
+    EXPECT_TRUE(Client::Value(m_client.Invoke(fb1, "Load", kMethod, {78, 0})).toBool());
+
+    // The crawl's text window holds text: it is recorded as a text file
+    // beside the current message, whose stored form stays as it was.
+    const int32_t number = Client::Value(m_client.Invoke(root, "Message", kGet)).toInt();
+    char name[16];
+    std::snprintf(name, sizeof name, "/%08d", number);
+    const std::string message = folder + name + ".orv";
+    const std::string text = folder + name + ".txt";
+    const bool stored = std::filesystem::exists(message);
+    const auto storedSize = stored ? std::filesystem::file_size(message) : 0;
+    reply = m_client.Invoke(root, "CtrlRecord", kMethod, {QStringLiteral("All Text")});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_TRUE(Client::Value(reply).toBool());
+    EXPECT_TRUE(std::filesystem::exists(text)) << text;
+    EXPECT_GT(std::filesystem::exists(text) ? std::filesystem::file_size(text) : 0, 0u);
+    EXPECT_EQ(std::filesystem::exists(message), stored);
+    EXPECT_EQ(stored ? std::filesystem::file_size(message) : 0, storedSize) << "the message is not written over";
+    // No template data was read, and a program without windows has no record dialog.
+    for (const QVariant& fileType : {QVariant(QStringLiteral("TemplateData")), QVariant(5)}) {
+        reply = m_client.Invoke(root, "CtrlRecord", kMethod, {fileType});
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        EXPECT_FALSE(Client::Value(reply).toBool()) << fileType.toString().toStdString();
+    }
+
+    EXPECT_EQ(m_program.Stop(), 0);
+    const std::string logs = Logs();
+    EXPECT_NE(logs.find("Start Read of Orvia Message " + folder + "/00000078.orv"), std::string::npos);
+    // The server came with the class registration and went with its revocation.
+    EXPECT_NE(logs.find("The automation server runs as Orvia.OrviaServer"), std::string::npos);
+    EXPECT_NE(logs.find("The automation server is revoked"), std::string::npos);
 }
 
 // The bytes of a message data block as the server hands it out: an array

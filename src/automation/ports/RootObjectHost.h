@@ -2,8 +2,9 @@
 
 // IRootObjectHost: what the automation root object asks of the application
 // it runs in: the main window and its preferences, the canvas document's
-// message, the main frame's reads, the logging toggle, the modal-dialog
-// suppressor, the remote control's flags and the touch trigger. The
+// message, the main frame's reads, the records and saves of the canvas, the
+// logging toggle, the modal-dialog suppressor, the remote control's flags,
+// the message counter's colour and the touch trigger. The
 // application installs its adapter as a service at start-up; without one
 // the members that need it return their empty results.
 //
@@ -131,6 +132,60 @@ public:
     virtual void PromptAndOpenFile() = 0;
     // An Open dialog; the path chosen, empty when cancelled (or without windows).
     virtual QString ChooseFile(const FileChoice& choice) = 0;
+    // The text colour (stored unchanged) of the message-number display in
+    // the canvas's frame, repainted; nothing without a main window, canvas
+    // frame or display.
+    virtual void SetMessageCounterTextColour(int32_t colour) { (void)colour; }
+
+    // ---- recording and saving the canvas ----
+    // Options of RecordMessage: the record dialog, the alternate name.
+    static constexpr uint32_t kRecordWithDialog = 0x8;
+    static constexpr uint32_t kRecordAlternate = 0x10;
+    // The document of the active canvas view records the canvas as its
+    // message (under the alternate name, or through the record dialog, as
+    // the options say); false without an active canvas view or when it did
+    // not record.
+    virtual bool RecordMessage(uint32_t options)
+    {
+        (void)options;
+        return false;
+    }
+    // The canvas document's record path becomes the full path of its
+    // current message file; false without a canvas document.
+    virtual bool SetRecordPathToMessage() { return false; }
+    // The canvas written again as the template data message it was read
+    // from; false when it was read from none (or without a document).
+    virtual bool RecordTemplateData() { return false; }
+    // The active text window's text (0 all of it, 1 from the cursor to the
+    // end, 2 the current row) recorded as a text file beside the record
+    // path; false when nothing was recorded.
+    virtual bool RecordTextSelection(int32_t mode)
+    {
+        (void)mode;
+        return false;
+    }
+    // The record dialog for the record path, and a record of what is chosen
+    // there; its result.
+    virtual bool ShowRecordDialog() { return false; }
+    // The overall end frame of the canvas's current scene; false without one.
+    virtual bool CurrentSceneEndFrame(int32_t* end) const
+    {
+        (void)end;
+        return false;
+    }
+    // The canvas saved to `path` with the record range `first` to `end`
+    // (end one past the last frame; -1 and -1 no range, and the range is
+    // unset again after the save); after a save that worked the asset
+    // browser, the status text and the views hear of it. False when the
+    // save failed (or without a canvas document).
+    virtual bool SaveCanvas(const QString& path, int32_t first, int32_t end)
+    {
+        (void)path;
+        (void)first;
+        (void)end;
+        return false;
+    }
+
     // Closes the first window, at any depth of the main window's child-window
     // area, whose title equals `caption` without regard to case; false when
     // there is none (or no main window).

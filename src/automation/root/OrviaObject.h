@@ -76,6 +76,23 @@ public:
     // whose title is `caption` (letter case aside); nothing when none is.
     void CloseWindow(const QString& caption);
 
+    // ---- recording and saving the canvas (OrviaObjectRecording.cpp) ----
+    // The canvas of the active canvas view's document recorded as its
+    // message, and under its alternate name.
+    void Record();
+    void AltRecord();
+    // Records what the file type names ("TemplateData", "SceneTree",
+    // "AllText", "Cursor", "CurrentRow", letter case and blanks aside;
+    // anything else, or a value that is no text, the record dialog);
+    // whether it recorded. The options are only logged.
+    bool CtrlRecord(const Variant& fileType, const Variant& options);
+    // The canvas saved to the path a text value names; nothing for another value.
+    void SaveAs(const Variant& pathAndFile);
+    // The canvas saved with the frames `start` to `end` of its current
+    // scene (integers that are not negative count; each is kept within the
+    // scene, the end not before the start).
+    void SaveAsRange(const Variant& pathAndFile, const Variant& start, const Variant& end);
+
     // ---- waits (OrviaObjectWait.cpp) ----
     // Waits `frames` frames of the active canvas view (0: until the
     // application is idle for input; below 0: also while a modal dialog is

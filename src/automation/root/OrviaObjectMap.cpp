@@ -1,6 +1,6 @@
 // The root object's member table, in the order that gives each member its
 // id (its row number). Members not built yet answer their empty result; the
-// note beside each names the issue that builds it.
+// note beside each names the issue or the subsystem that builds it.
 
 #include "automation/root/OrviaObject.h"
 
@@ -94,7 +94,8 @@ CDispatchMap MakeRootMap()
     Built(map, "Open", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.Open(c.Text(0), c.Arg(1)); return Variant(); }, nullptr);
     // 5
     Built(map, "FileSelect", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_BSTR, [](COrviaObject& o, DispatchCall& c) { return Variant::FromString(o.FileSelect(c.Arg(0), c.Arg(1))); }, nullptr);
-    Later(map, "Record", DispatchMemberKind::Method, {}, VT_EMPTY); // 6: built by issue 84
+    // 6
+    Built(map, "Record", DispatchMemberKind::Method, {}, VT_EMPTY, [](COrviaObject& o, DispatchCall&) { o.Record(); return Variant(); }, nullptr);
     // 7
     Built(map, "Read", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.Read(c.Arg(0), c.Arg(1)); return Variant(); }, nullptr);
     // 8
@@ -104,8 +105,10 @@ CDispatchMap MakeRootMap()
     Later(map, "FontKey", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY); // 10: built by issue 90
     Later(map, "ColorKey", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY); // 11: built by issue 90
     Later(map, "ActivateFrame", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL); // 12: built by issue 90
-    Later(map, "AltRecord", DispatchMemberKind::Method, {}, VT_EMPTY); // 13: built by issue 84
-    Later(map, "CtrlRecord", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_BOOL); // 14: built by issue 84
+    // 13
+    Built(map, "AltRecord", DispatchMemberKind::Method, {}, VT_EMPTY, [](COrviaObject& o, DispatchCall&) { o.AltRecord(); return Variant(); }, nullptr);
+    // 14
+    Built(map, "CtrlRecord", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.CtrlRecord(c.Arg(0), c.Arg(1))); }, nullptr);
     Later(map, "VLCommand", DispatchMemberKind::Method, {VT_BSTR}, VT_I4); // 15: built by issue 90
     Later(map, "ExecuteMacro", DispatchMemberKind::Method, {VT_BSTR}, VT_I4); // 16: built by issue 90
     Later(map, "ExecuteEmbeddedMacro", DispatchMemberKind::Method, {}, VT_I4); // 17: built by issue 90
@@ -117,8 +120,9 @@ CDispatchMap MakeRootMap()
     Later(map, "UnregisterAll", DispatchMemberKind::Method, {}, VT_EMPTY); // 23: built by issue 90
     Later(map, "Browsers", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 24: built by issue 88
     Later(map, "FontBrowser", DispatchMemberKind::PropertyGet, {}, VT_BSTR); // 25: built by issue 88
-    Later(map, "SaveAs", DispatchMemberKind::Method, {VT_VARIANT}, VT_EMPTY); // 26: built by issue 84
-    Later(map, "ShowInBrowser", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY); // 27: built by issue 84
+    // 26
+    Built(map, "SaveAs", DispatchMemberKind::Method, {VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.SaveAs(c.Arg(0)); return Variant(); }, nullptr);
+    Later(map, "ShowInBrowser", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY); // 27: waits for the HTML browser
     // 28
     Built(map, "Image", DispatchMemberKind::Method, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.Image()); }, nullptr);
     Later(map, "Plugins", DispatchMemberKind::Method, {VT_VARIANT}, VT_DISPATCH); // 29: built by issue 90
@@ -139,7 +143,7 @@ CDispatchMap MakeRootMap()
     Later(map, "FontNames", DispatchMemberKind::PropertyGet, {}, VT_BSTR); // 40: built by issue 90
     Later(map, "FontBar", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 41: built by issue 90
     Later(map, "Palettes", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 42: built by issue 90
-    Later(map, "ReadVaranox", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_BOOL); // 43: built by issue 84
+    Later(map, "ReadVaranox", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_BOOL); // 43: waits for a legacy message translator
     Later(map, "Version", DispatchMemberKind::Method, {}, VT_DISPATCH); // 44: built by issue 90
     // 45
     Built(map, "CloseWindow", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.CloseWindow(c.Text(0)); return Variant(); }, nullptr);
@@ -274,7 +278,8 @@ CDispatchMap MakeRootMap()
     Built(map, "InterocularDistance", DispatchMemberKind::Property, {}, VT_R4, [](COrviaObject& o, DispatchCall&) { return Variant::FromR4(o.GetInterocularDistance()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetInterocularDistance(static_cast<float>(v.Real())); });
     Later(map, "ConfigureMenu", DispatchMemberKind::Method, {VT_VARIANT}, VT_ERROR); // 128: built by issue 90
     Later(map, "MemoryDiagnostic", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_BOOL); // 129: built by issue 90
-    Later(map, "SaveAsRange", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT, VT_VARIANT}, VT_EMPTY); // 130: built by issue 84
+    // 130
+    Built(map, "SaveAsRange", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT, VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.SaveAsRange(c.Arg(0), c.Arg(1), c.Arg(2)); return Variant(); }, nullptr);
     Later(map, "InstallFont", DispatchMemberKind::Method, {VT_VARIANT}, VT_I4); // 131: built by issue 90
     Later(map, "UninstallFont", DispatchMemberKind::Method, {VT_VARIANT}, VT_I4); // 132: built by issue 90
     Later(map, "GenerateMemoryReport", DispatchMemberKind::Method, {}, VT_EMPTY); // 133: built by issue 90

@@ -20,6 +20,7 @@ namespace {
 
 constexpr const char* kModalSuppressor = "DELFO.ModalSuppressor";
 constexpr const char* kFlexibleTemplates = "VL.FlexibleTemplates";
+constexpr const char* kMessageCounterText = "Themes.MsgCounter.Text";
 const QString kRemoteKey = QStringLiteral("VLemulation");
 const QString kEmbeddedCommandsValue = QStringLiteral("Support Embedded Commands");
 constexpr int32_t kDefaultVlOrder = 1;
@@ -78,10 +79,11 @@ void COrviaObject::SetProperty(const QByteArray& name, const Variant& value)
                       host->EnableModalSuppressor(IntegerOr0(value) != 0);
                   else if (NameIs(name, kFlexibleTemplates))
                       host->SetFlexibleTemplates(IntegerOr0(value) != 0);
-                  // The playlist theme names ("Themes.Playlist.*") and the
-                  // message counter's colour ("Themes.MsgCounter.Text") wait
-                  // for the playlists and the canvas frame's counter colour;
-                  // until then they change nothing, as unknown names do.
+                  else if (NameIs(name, kMessageCounterText))
+                      host->SetMessageCounterTextColour(IntegerOr0(value));
+                  // The playlist theme names ("Themes.Playlist.*") wait for
+                  // the playlists; until then they change nothing, as
+                  // unknown names do.
               });
 }
 

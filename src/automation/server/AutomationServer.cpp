@@ -137,8 +137,8 @@ private:
     QString m_client;
 };
 
-CAutomationServer::CAutomationServer()
-    : m_objects(std::make_unique<CClientObjects>()), m_connection(QString())
+CAutomationServer::CAutomationServer(uid_t owner)
+    : m_objects(std::make_unique<CClientObjects>()), m_connection(QString()), m_owner(owner)
 {
 }
 
@@ -238,7 +238,7 @@ bool CAutomationServer::CallerIsOurUser(const QDBusMessage& message, const QDBus
     if (!bus)
         return false;
     const QDBusReply<uint> uid = bus->serviceUid(message.service());
-    return uid.isValid() && uid.value() == static_cast<uint>(::getuid());
+    return uid.isValid() && uid.value() == static_cast<uint>(m_owner);
 }
 
 bool CAutomationServer::handleMessage(const QDBusMessage& message, const QDBusConnection& connection)

@@ -30,6 +30,8 @@
 #include <QString>
 
 #include <memory>
+#include <sys/types.h>
+#include <unistd.h>
 #include <vector>
 
 class QDBusServiceWatcher;
@@ -44,7 +46,9 @@ public:
     static constexpr const char* kServiceName = "Orvia.OrviaServer";
     static constexpr const char* kServerPath = "/Orvia";
 
-    CAutomationServer();
+    // Serves the processes that run as `owner` (this process's user unless
+    // told otherwise).
+    explicit CAutomationServer(uid_t owner = ::getuid());
     ~CAutomationServer() override;
 
     // Connects to the session bus named by DBUS_SESSION_BUS_ADDRESS and
@@ -83,6 +87,7 @@ private:
     QDBusConnection m_connection;
     QString m_connectionName;
     bool m_running = false;
+    uid_t m_owner;
     std::vector<QString> m_eventNames;
 };
 

@@ -7,6 +7,7 @@
 #include "gl/glsl/GLSLProgram.h"
 #include "gl/glsl/GLSLUniform.h"
 #include "gl/math/Spline.h"
+#include "media/movie/MoviePrimitive.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveReads.h"
@@ -72,8 +73,15 @@ CGLSLProgram* CColorShiftShader::SharedProgram()
 
 C2DObjectPrimitive* CColorShiftShader::GetImagePrimitive(CPrimitive* target)
 {
-    if (target && target->GetTypeId() == orvia::ptype::Image2D) {
+    if (!target) {
+        return nullptr;
+    }
+    if (target->GetTypeId() == orvia::ptype::Image2D) {
         return dynamic_cast<C2DObjectPrimitive*>(target);
+    }
+    if (target->GetTypeId() == orvia::ptype::Media) {
+        const auto* movie = dynamic_cast<const orvia::CMoviePrimitive*>(target);
+        return movie ? movie->GetEmbeddedImage() : nullptr;
     }
     return nullptr;
 }

@@ -37,8 +37,8 @@ public:
     int32_t GetParam(const char* name, orvia::Variant* value) const override;
     void OnKeyFramesChanged(int32_t prune) override { (void)prune; }
 
-    // The image the target shows: itself for a 2D image, none otherwise
-    // (a media object's image comes with the media objects).
+    // The image the target shows: itself for a 2D image, the image a movie
+    // object draws its frames through, none otherwise.
     static C2DObjectPrimitive* GetImagePrimitive(CPrimitive* target);
     // The tone curve for a colour (components 0..1): 255 values of the
     // Bezier from (0, 0) to (1, 1) with both inner points at (0.5, L / 240),

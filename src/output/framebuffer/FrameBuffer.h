@@ -688,10 +688,17 @@ public:
     // asks this and GetEffectOutFor before a frame is drawn
     // (scenes/FrameBufferStageOutput.h). Both stay here: a take sets the
     // effects from the user-interface thread, and a back-end may choose them.
-    virtual IOutputCutEffect* GetCutEffectIn() { return GetCurrentEffect(false); }
+    virtual IOutputCutEffect* GetCutEffectIn();
     // The outgoing cut effect of an item: the item's own, else the current
-    // one (null item: the current one).
+    // one, else the default effect out (null item: the current one, else the
+    // default).
     virtual IOutputCutEffect* GetEffectOutFor(CPlayItem* item);
+    // Held while a frame stages and draws its cut effects: the default
+    // effects are replaced or released only between frames.
+    std::unique_lock<std::recursive_mutex> LockCutEffects() const
+    {
+        return std::unique_lock<std::recursive_mutex>(m_cutEffectLock);
+    }
     // Renders one pass (field) of an item; true when the item has nothing
     // left to play. The base draws the scene and answers by its length. The
     // compositor's per-item draw: a back-end overrides it to draw an item
@@ -1849,6 +1856,9 @@ private:
     bool ReplaceDefaultEffect(const QString& name, bool out);
     void SwapEffectTarget(std::shared_ptr<CFrameBufferObject> target);
     void DrawEffectPair(int32_t frame, int32_t field, IOutputCutEffect* in, IOutputCutEffect* out);
+    // Guards the default effects: replaced on the user-interface thread,
+    // drawn on the output's thread while a frame holds it (LockCutEffects).
+    mutable std::recursive_mutex m_cutEffectLock;
     std::shared_ptr<IOutputCutEffect> m_defaultCutEffectIn; // user-interface thread; drawn on the output's
     std::shared_ptr<IOutputCutEffect> m_defaultCutEffectOut;
     std::atomic<IOutputCutEffect*> m_currentEffectIn{nullptr};

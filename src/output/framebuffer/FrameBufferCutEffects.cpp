@@ -66,19 +66,30 @@ IOutputCutEffect* CFrameBuffer::GetDefaultCutEffect(bool out) const
 bool CFrameBuffer::ReplaceDefaultEffect(const QString& name, bool out)
 {
     std::shared_ptr<IOutputCutEffect>& slot = out ? m_defaultCutEffectOut : m_defaultCutEffectIn;
-    const int32_t length = HasValidLength(slot.get()) ? slot->GetLength() : kDefaultEffectLength;
-    const bool outOnTop = slot ? slot->IsOutOnTop() : out;
-    slot.reset();
+    int32_t length = kDefaultEffectLength;
+    bool outOnTop = out;
+    {
+        const auto lock = LockCutEffects();
+        length = HasValidLength(slot.get()) ? slot->GetLength() : kDefaultEffectLength;
+        outOnTop = slot ? slot->IsOutOnTop() : out;
+    }
     if (out)
         SetDefaultEffectOut(name);
     else
         SetDefaultEffectIn(name);
     IOutputCutEffectFactory* factory = Service<IOutputCutEffectFactory>();
-    std::unique_ptr<IOutputCutEffect> made = factory ? factory->CreateEffect(name, length, outOnTop) : nullptr;
+    std::shared_ptr<IOutputCutEffect> made = factory ? factory->CreateEffect(name, length, outOnTop) : nullptr;
     if (made) {
         made->Prepare(*this, !out);
         made->SetOwner(this);
-        slot = std::move(made);
+    }
+    {
+        // A frame that draws the old effect finishes first; the old one
+        // goes with the lock held, so no frame sees it half gone.
+        const auto lock = LockCutEffects();
+        slot = made;
+    }
+    if (made) {
         if (!GetEffectTarget())
             CreateEffectTarget();
         return true;
@@ -155,6 +166,7 @@ int32_t CFrameBuffer::SetupEffect(const CutEffectSet* set)
     const int32_t height = GetHeight();
     const double extentHeight = 2.0 * kEffectPlaneDistance * std::tan(kEffectFieldOfView * kPi / 360.0);
     const double extentWidth = extentHeight; // aspect 1.0
+    const auto lock = LockCutEffects();
     IOutputCutEffect* out = set ? set->out : m_defaultCutEffectOut.get();
     IOutputCutEffect* in = set ? set->in : m_defaultCutEffectIn.get();
     bool handled = false;
@@ -207,6 +219,7 @@ bool CFrameBuffer::RenderEffect(int32_t frame, uint8_t* pixels, uint32_t format,
     CLogger& log = CLogger::Instance();
     if (log.IsEnabled())
         log.Log(1, "Default Effect", "RenderEffect f=%d fld=%d pix=%p", frame, field, static_cast<void*>(pixels));
+    const auto lock = LockCutEffects();
     IOutputCutEffect* in = m_defaultCutEffectIn.get();
     IOutputCutEffect* out = m_defaultCutEffectOut.get();
     if (!in && !out)
@@ -243,10 +256,13 @@ void CFrameBuffer::ReleaseCutEffects()
 {
     if (IOutputEffectEditor* editor = Service<IOutputEffectEditor>())
         editor->DropFrameBuffer(*this);
-    m_currentEffectIn.store(nullptr);
-    m_currentEffectOut.store(nullptr);
-    m_defaultCutEffectIn.reset();
-    m_defaultCutEffectOut.reset();
+    {
+        const auto lock = LockCutEffects();
+        m_currentEffectIn.store(nullptr);
+        m_currentEffectOut.store(nullptr);
+        m_defaultCutEffectIn.reset();
+        m_defaultCutEffectOut.reset();
+    }
     SwapEffectTarget(nullptr);
 }
 

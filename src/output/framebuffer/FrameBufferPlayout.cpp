@@ -246,12 +246,23 @@ bool CFrameBuffer::PassStartGate(bool ask)
 
 // ---- rendering ----
 
+IOutputCutEffect* CFrameBuffer::GetCutEffectIn()
+{
+    if (IOutputCutEffect* current = GetCurrentEffect(false)) {
+        return current;
+    }
+    return GetDefaultCutEffect(false);
+}
+
 IOutputCutEffect* CFrameBuffer::GetEffectOutFor(CPlayItem* item)
 {
     if (IOutputCutEffect* own = item ? item->GetEffectOut() : nullptr) {
         return own;
     }
-    return GetCurrentEffect(true);
+    if (IOutputCutEffect* current = GetCurrentEffect(true)) {
+        return current;
+    }
+    return GetDefaultCutEffect(true);
 }
 
 bool CFrameBuffer::RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass)

@@ -2,6 +2,7 @@
 
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
+#include "output/ports/OutputCutEffect.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/registry/RegKey.h"
@@ -15,6 +16,8 @@ namespace orvia {
 namespace {
 
 const QString kCutEffects = QStringLiteral("CutEffects");
+const QString kInSuffix = QStringLiteral("IN");
+const QString kOutSuffix = QStringLiteral("OUT");
 
 QString NameOrNone(const QString& type)
 {
@@ -39,6 +42,11 @@ bool COutputStartupServices::SaveDefaultCutEffects()
                    CRegistryStore::Value::FromString(NameOrNone(current->GetDefaultEffectIn())));
     group.SetValue(QStringLiteral("EFFECT OUT"),
                    CRegistryStore::Value::FromString(NameOrNone(current->GetDefaultEffectOut())));
+    // Each default effect's parameters, "%s" being "IN" or "OUT".
+    if (const IOutputCutEffect* in = current->GetDefaultCutEffect(false))
+        in->StoreSettings(group, kInSuffix);
+    if (const IOutputCutEffect* out = current->GetDefaultCutEffect(true))
+        out->StoreSettings(group, kOutSuffix);
     return CRegistryStore::Instance().ReplaceKey(kCutEffects, group);
 }
 
@@ -52,19 +60,20 @@ bool COutputStartupServices::ReadDefaultCutEffects(int32_t count)
     CLogger::Instance().Log(1, "SplashScreen", "Reading default effect settings from registry");
     if (count == -1)
         count = m_manager.GetOutputCount();
+    const std::optional<RegKey> settings = store.GetKey(kCutEffects);
     const std::optional<CRegistryStore::Value> out = store.GetValue(kCutEffects, QStringLiteral("EFFECT OUT"));
-    if (out) {
+    if (out && out->type == CRegistryStore::ValueType::String) {
         CLogger::Instance().Log(1, "SplashScreen", "Setting Effect Out To %s", qPrintable(out->text));
         for (int32_t n = 1; n <= count; ++n)
-            if (CFrameBuffer* buffer = m_manager.FindFrameBuffer(n))
-                buffer->SetCutEffectOut(out->text);
+            if (CFrameBuffer* buffer = m_manager.FindFrameBuffer(n); buffer && buffer->SetCutEffectOut(out->text) && settings)
+                buffer->GetDefaultCutEffect(true)->LoadSettings(*settings, kOutSuffix);
     }
     const std::optional<CRegistryStore::Value> in = store.GetValue(kCutEffects, QStringLiteral("EFFECT IN"));
-    if (in) {
+    if (in && in->type == CRegistryStore::ValueType::String) {
         CLogger::Instance().Log(1, "SplashScreen", "Setting Effect In To %s", qPrintable(in->text));
         for (int32_t n = 1; n <= count; ++n)
-            if (CFrameBuffer* buffer = m_manager.FindFrameBuffer(n))
-                buffer->SetCutEffectIn(in->text);
+            if (CFrameBuffer* buffer = m_manager.FindFrameBuffer(n); buffer && buffer->SetCutEffectIn(in->text) && settings)
+                buffer->GetDefaultCutEffect(false)->LoadSettings(*settings, kInSuffix);
     }
     return true;
 }

@@ -14,7 +14,7 @@
 //
 // The drawing calls run on the thread that owns the output's GL context.
 //
-// Implemented by: the effects subsystem, not built yet
+// Implemented by: the effects subsystem (src/effects/cuts/CutEffect.h)
 
 #include <QString>
 
@@ -23,6 +23,7 @@
 namespace orvia {
 
 class CFrameBuffer;
+class RegKey;
 
 class IOutputCutEffect
 {
@@ -99,6 +100,19 @@ public:
         (void)width;
         (void)height;
         (void)format;
+    }
+    // The effect's parameters as the "CutEffects" settings keep them (the
+    // value names with `suffix`, "IN" or "OUT", for %s): read from `key`
+    // (each value typed and range-checked), written into it.
+    virtual void LoadSettings(const RegKey& key, const QString& suffix)
+    {
+        (void)key;
+        (void)suffix;
+    }
+    virtual void StoreSettings(RegKey& key, const QString& suffix) const
+    {
+        (void)key;
+        (void)suffix;
     }
 };
 

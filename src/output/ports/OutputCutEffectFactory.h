@@ -6,7 +6,7 @@
 // for any other name. The effects subsystem implements it and installs it
 // as a service; without it a frame buffer has no cut effects.
 //
-// Implemented by: the effects subsystem, not built yet
+// Implemented by: the effects subsystem (src/effects/cuts/CutEffectFactory.h)
 
 #include <QString>
 

@@ -29,6 +29,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -1363,8 +1364,8 @@ bool CNode::SetKeyFrame(int32_t attribute, int32_t frame, double value, int32_t 
 void CNode::NotifySelectedEffect(double value)
 {
     // An "AoE" key names an effect of the primitive's list by its 1-based
-    // number; a number beyond the list names none.
-    const auto number = static_cast<int32_t>(value);
+    // number, the value rounded; a number beyond the list names none.
+    const auto number = static_cast<int32_t>(std::lround(value));
     if (orvia::IObjectEffect* effect = m_primitive->GetEffectAt1(number)) {
         effect->OnKeyFramesChanged(1);
     }

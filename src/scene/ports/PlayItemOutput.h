@@ -7,7 +7,7 @@
 // finds it on the output that renders its scene (a frame buffer that does
 // not implement it plays with the defaults below).
 //
-// Implemented by: the effects subsystem (IPlayItemEffect), not built yet
+// Implemented by: the effects subsystem (IPlayItemEffect: src/effects/cuts/CutEffect.h)
 
 #include <cstdint>
 

@@ -12,6 +12,8 @@
 #include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "render/3DTextVBO.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/ObjectEffect.h"
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -155,7 +158,56 @@ void C3DTemplate::ResetEffects()
             glyph.AcquireVertexBuffer();
     });
     std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    // Stored glyph nodes keep their places: the box is measured over them
+    // (a laid-out text has measured it already), for the effects drawn
+    // around the text.
+    if (storedGlyphs)
+        MeasureStoredGlyphs();
     RefreshPlainText();
+}
+
+bool C3DTemplate::MeasureStoredGlyphs()
+{
+    constexpr double kNoExtent = std::numeric_limits<double>::max();
+    double minX = kNoExtent, maxX = -kNoExtent, minY = kNoExtent, maxY = -kNoExtent;
+    const int32_t frame = GetTemplateFrame();
+    const bool vertical = IsVerticalText();
+    ForEachGlyph([&](CCharacterPrimitive& glyph) {
+        CNode* node = glyph.GetOwnerNode();
+        float box[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+        glyph.GetBufferBox(&box[0], &box[1], &box[2], &box[3], &box[4], &box[5], false);
+        double advanceX = 0.0, advanceY = 0.0;
+        glyph.GetAdvance(&advanceX, &advanceY);
+        // Breaks and spaces have no outline of their own.
+        if (!node || (box[0] == box[1] && box[2] == box[3]))
+            return;
+        CAnimationState* state = node->GetAnimationState(frame, 0, true);
+        if (!state)
+            state = node->GetAnimationState(node->GetStartFrame(), 0, true);
+        const double x = state ? state->GetAttribute(static_cast<int32_t>(orvia::attr::XPosition), false) : 0.0;
+        const double y = state ? state->GetAttribute(static_cast<int32_t>(orvia::attr::YPosition), false) : 0.0;
+        const double scale = glyph.CharacterObject().GetScaleValue(true);
+        // As a line measures its glyphs: from the outline's first corner
+        // along the advance.
+        const double left = box[0] * scale + x;
+        const double bottom = box[2] * scale + y;
+        const double top = box[3] * scale + y;
+        minX = std::min(minX, left);
+        maxX = std::max(maxX, left + advanceX);
+        minY = std::min(minY, vertical ? top - advanceY : bottom);
+        maxY = std::max(maxY, vertical ? top : bottom + advanceY);
+    });
+    if (minX == kNoExtent)
+        return false;
+    std::array<float, 6> box = GetExtents();
+    box[0] = static_cast<float>(minX);
+    box[1] = static_cast<float>(maxX);
+    box[2] = static_cast<float>(minY);
+    box[3] = static_cast<float>(maxY);
+    box[4] = static_cast<float>(C3DTemplateEditor::kDefaultDepth);
+    box[5] = static_cast<float>(C3DTemplateEditor::kDefaultDepth);
+    SetExtents(box.data());
+    return true;
 }
 
 void C3DTemplate::Transform(CAnimationState* state, int32_t frame, int32_t field, bool parent, bool scale,

@@ -558,6 +558,10 @@ public:
     // before initialisation or without text; a box nothing measured has X
     // and Y 0 and Z at the template depth.
     bool UpdateBoundingBox();
+    // The box of a template whose glyph nodes came with a stored scene (its
+    // lines do not name them): each glyph's own box at its node's X and Y at
+    // the template's frame; false, and the box left, when no glyph measures.
+    bool MeasureStoredGlyphs();
     int32_t GetWrapLine() const { return m_nWrapLine; }
     // Horizontal justification of lines first to last (-1: the last line);
     // `lastLineGlyphs`, when given, stands for the last line. Deferred runs

@@ -6,7 +6,7 @@
 
 #include "media/decoders/AvLocalPipeClient.h"
 
-#include "media/decoders/MovieClips.h"
+#include "support/media/MovieClips.h"
 #include "media/decoders/ffmpeg/FfInProc.h"
 #include "support/TempDir.h"
 

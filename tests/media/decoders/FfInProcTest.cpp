@@ -6,7 +6,7 @@
 
 #include "media/decoders/ffmpeg/FfInProc.h"
 
-#include "media/decoders/MovieClips.h"
+#include "support/media/MovieClips.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 
-#include "media/decoders/MovieClips.h"
+#include "support/media/MovieClips.h"
 #include "support/LogCapture.h"
 #include "support/gl/HostGLSurfaceTest.h"
 

@@ -3,7 +3,7 @@
 // running frame moves once a frame and never on field 1, and a file set
 // while the scene holds its updates waits for the end of the update.
 
-#include "media/decoders/MovieClips.h"
+#include "support/media/MovieClips.h"
 #include "media/decoders/ffmpeg/FfInProc.h"
 #include "media/decoders/grabbers/FfmpegStartup.h"
 #include "media/movie/MoviePrimitive.h"

@@ -7,7 +7,7 @@
 #include "media/quicktime/QtInProc.h"
 #include "media/quicktime/QuickTimeAtomic.h"
 
-#include "media/decoders/MovieClips.h"
+#include "support/media/MovieClips.h"
 #include "media/decoders/ffmpeg/FfInProc.h"
 #include "support/TempDir.h"
 

@@ -4,7 +4,7 @@
 
 #include "media/service/MediaService.h"
 
-#include "media/decoders/MovieClips.h"
+#include "support/media/MovieClips.h"
 #include "media/decoders/ffmpeg/FfInProc.h"
 #include "media/service/MediaServiceProtocol.h"
 

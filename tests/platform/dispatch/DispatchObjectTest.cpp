@@ -5,6 +5,7 @@
 #include "platform/dispatch/DispatchException.h"
 #include "platform/dispatch/DispatchObject.h"
 #include "platform/dispatch/MethodFrame.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,28 @@ TEST(MethodFrameTest, ExceptionsGoOnOnlyWhileAMacroRuns)
     EXPECT_THROW(RunInMethodFrame(frame, []() -> int { throw CDispatchException(eorvErrAbort, QString()); }),
                  CDispatchException);
     EXPECT_EQ(RunInMethodFrame(frame, [] { return 5; }), 5);
+}
+
+// Each run logs its entry line as it stands (never as a format) at level 1
+// on "KOVA"; a catch logs the quoted log name at level 15.
+TEST(MethodFrameTest, EntryAndCatchAreLoggedOnKova)
+{
+    orvia::test::LogCapture log;
+    const MethodFrame frame{"Test::Member", QStringLiteral("Test::Member(this:%p,text=\"100%s\")"), {}};
+    RunInMethodFrame(frame, [] {});
+    RunInMethodFrame(frame, [] { throw CDispatchException(eorvErrAbort, QString()); });
+    const std::vector<std::pair<int, std::string>> expected = {
+        {1, "Test::Member(this:%p,text=\"100%s\")"},
+        {1, "Test::Member(this:%p,text=\"100%s\")"},
+        {15, "\"Test::Member\" caught exception"},
+    };
+    const std::vector<std::pair<int, std::string>> lines = log.LevelLines("KOVA");
+    ASSERT_EQ(lines.size(), expected.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].first, expected[i].first) << i;
+        // Each line follows its thread prefix.
+        EXPECT_TRUE(lines[i].second.ends_with(": " + expected[i].second)) << lines[i].second;
+    }
 }
 
 } // namespace

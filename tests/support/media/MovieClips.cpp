@@ -1,4 +1,4 @@
-#include "media/decoders/MovieClips.h"
+#include "support/media/MovieClips.h"
 
 #include "platform/ipc/Process.h"
 #include "support/TempDir.h"
