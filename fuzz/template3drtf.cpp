@@ -10,7 +10,11 @@
 // all, or far larger than the text.
 //
 // Then the text types on for 200 frames, at a rate the first byte chooses,
-// pausing at its paragraph ends.
+// pausing at its paragraph ends; and it plays through the template's 3D text
+// manager for 200 frames and fields in the mode the second byte chooses
+// (Static, Crawl, Roll, Type On; reversed), its embedded commands (every
+// kind, any value) firing as their characters reach their triggers, with
+// the same text sent again as an update (appended or in place) on frame 50.
 //
 // The template sits in a scene; a folder of the fuzz run's private folder
 // is the images folder.
@@ -23,7 +27,10 @@
 // - a wrapped text joined again is the text read, and after a wrap no line
 //   crosses the frame; fit scales stay within [0.001, 1];
 // - typed on, every visibility stays within [0, 1], the reveal record names
-//   only the template's characters and its paragraph ends come in order.
+//   only the template's characters and its paragraph ends come in order;
+// - through the manager, no lock is left held, units are only those of the
+//   load and the update, their positions stay finite, the manager stops in
+//   a known state, and a clear leaves no unit.
 
 #include "FuzzSupport.h"
 
@@ -34,6 +41,8 @@
 #include "templates3d/ports/TemplateMediaFolders.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/Template3D.h"
+#include "templates3d/textmgr/RenderUnit.h"
+#include "templates3d/textmgr/TextManager.h"
 #include "text/richtext/RichTextChar.h"
 #include "text/richtext/RichTextGlyph.h"
 #include "text/richtext/RichTextPara.h"
@@ -174,6 +183,50 @@ void TypeOn(C3DTemplate& made, CNode& owner, uint8_t rateByte)
     editor.RevealTypeOn(&owner, -1, -1, &state, editor.GetRate(), false);
 }
 
+void PlayThroughManager(C3DTemplate& made, CSceneGraph& scene, const std::string& text, uint8_t modeByte)
+{
+    constexpr int32_t kFrames = 200;
+    constexpr int32_t kUpdateFrame = 50;
+    constexpr uint32_t kRunning = 0x4u;
+    made.SetAnimationMode(modeByte & 0x03);
+    made.Editor().SetOption(C3DTemplateEditor::kReverseScroll, (modeByte >> 2) & 1);
+    made.Editor().SetRate((modeByte >> 3) / 4.0);
+    scene.SetPlayStateWord(kRunning);
+    C3DTextMgr& manager = *made.GetTextManager();
+    manager.Load();
+    int32_t madeUnits = 1;
+    for (int32_t frame = 0; frame < kFrames; ++frame) {
+        if (frame == kUpdateFrame) {
+            made.ParseRtf(text.c_str(), text.size());
+            const int32_t kind = (modeByte & 0x80) ? C3DTextMgr::kInPlaceUpdate : C3DTextMgr::kAppendUpdate;
+            if (manager.Update(kind, made.CopyCommandChain(true)) == orvia::S_OK)
+                ++madeUnits;
+        }
+        for (int32_t field = 0; field < 2; ++field) {
+            manager.Lock();
+            manager.PreRender(frame, field);
+            manager.PostRender(frame, field);
+            manager.Unlock();
+        }
+        if (manager.GetBusyCount() != 0)
+            Fail("the manager is still held after frame %d", frame);
+        if (manager.GetRenderUnitCount() > madeUnits)
+            Fail("%d units from %d texts", manager.GetRenderUnitCount(), madeUnits);
+        for (int32_t i = 0; i < manager.GetRenderUnitCount(); ++i) {
+            const ThreeDRenderUnit* unit = manager.GetRenderUnit(i);
+            if (!std::isfinite(unit->m_ptPos[0]) || !std::isfinite(unit->m_ptPos[1]))
+                Fail("a unit at a position that is not finite");
+        }
+    }
+    const int32_t state = manager.GetState();
+    if (state != C3DTextMgr::kStopped && state != C3DTextMgr::kRunning && state != C3DTextMgr::kEnding)
+        Fail("the manager in state %d", state);
+    manager.Clear(C3DTextMgr::kClearWait | C3DTextMgr::kClearPending);
+    if (manager.GetRenderUnitCount() != 0 || manager.GetPendingCount() != 0)
+        Fail("units left after a clear");
+    scene.SetPlayStateWord(0);
+}
+
 } // namespace
 
 // Fontconfig keeps its configuration (allocated on the first font lookup) for
@@ -244,6 +297,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     orvia::MessageQueue::ForCurrentThread()->DispatchAvailable();
     CheckNodes(*made, *owner);
     TypeOn(*made, *owner, size > 0 ? data[0] : 0);
+    PlayThroughManager(*made, scene, text, size > 1 ? data[1] : 0);
+    orvia::MessageQueue::ForCurrentThread()->DispatchAvailable();
     scene.Clear(CSceneGraph::kClearAll);
     orvia::InstallService<orvia::ITemplateMediaFolders>(nullptr);
     return 0;

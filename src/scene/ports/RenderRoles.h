@@ -7,7 +7,7 @@
 // finds a role with a dynamic_cast; a primitive without it is treated as
 // plainly as the role's comments say.
 //
-// Implemented by: the 3D text templates (ITemplateRenderRole), not built yet
+// Implemented by: the 3D text templates (ITemplateRenderRole: C3DTemplate)
 
 #include <cstdint>
 

@@ -25,6 +25,7 @@
 #include "templates3d/ports/CharacterMovies.h"
 #include "templates3d/ports/EdgeBorderRole.h"
 #include "templates3d/template/TemplateTextState.h"
+#include "templates3d/template/TemplateUiRelay.h"
 #include "templates3d/textmgr/TextManager.h"
 #include "text/richtext/RichTextPara.h"
 
@@ -64,6 +65,7 @@ C3DTemplate::C3DTemplate()
       m_pCaretChar(std::make_unique<CCharacterPrimitive>(CCharacterPrimitive::kCaretCharacterCode, 0)),
       m_text(std::make_unique<TextState>())
 {
+    m_uiRelay = std::make_unique<TemplateUiRelay>();
     m_pTextMgr = std::make_unique<C3DTextMgr>(this);
     SetTextCommands(m_pTextMgr.get());
     SetTypeId(orvia::ptype::Template3D);
@@ -75,6 +77,7 @@ C3DTemplate::C3DTemplate()
 
 C3DTemplate::~C3DTemplate()
 {
+    m_uiRelay->Detach();
     SetTextCommands(nullptr);
     m_pTextMgr.reset();
     if (m_bQualityCounted)
@@ -315,6 +318,7 @@ bool C3DTemplate::DrawContent(CAnimationState* state, const int32_t* frame, int3
 {
     (void)state;
     const int32_t at = frame ? *frame : GetCurrentFrame();
+    NoteDrawForFilter(at, field);
     if (UseTextManager()) {
         m_pTextMgr->Render(at, field);
         return true;

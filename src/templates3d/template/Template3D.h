@@ -34,8 +34,10 @@
 #include "scene/node/NodeMap.h"
 #include "scene/ports/AutoSpacingRoles.h"
 #include "scene/ports/MediaFrameRole.h"
+#include "scene/ports/RenderRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "templates3d/template/TemplateEditor.h"
+#include "templates3d/textmgr/TextCommand.h"
 #include "text/engine2d/effects/EFFPAR.h"
 #include "text/rtf/RtfSink.h"
 
@@ -51,9 +53,9 @@
 #include <vector>
 
 class C3DTextMgr;
+class TemplateUiRelay;
 class CCharacterPrimitive;
 class C3DTemplateSubset;
-struct CTextCommand;
 class CFontData;
 class CRichTextChar;
 class CRichTextLine;
@@ -68,7 +70,8 @@ class ITemplateCanvasView;
 class C3DTemplate : public CPrimitive,
                     public orvia::IMediaFrameRole,
                     public orvia::IRtfSink,
-                    public orvia::ITemplateLayoutRole
+                    public orvia::ITemplateLayoutRole,
+                    public orvia::ITemplateRenderRole
 {
 public:
     using HRESULT = orvia::HRESULT;
@@ -196,6 +199,8 @@ public:
     void SetNumeric(bool on) { SetFlag(kNumeric, on); }
     void SetAutoErase(bool on) { SetFlag(kAutoErase, on); }
     bool IsVertexBufferMode() const { return TestFlag(kVertexBufferMode); }
+    // Stencil edges are on and the template's box has no depth.
+    bool StencilEdgesAllowed() const { return TestFlag(kEdgeRendering) && BoxIsFlat(); }
     bool IsHomogeneous() const { return TestFlag(kHomogenous); }
     int32_t GetJustification() const { return m_nJustification; }
     static int32_t GetDefaultJustification() { return kDefaultJustification; }
@@ -289,6 +294,27 @@ public:
     // draw; S_OK when it drew, E_FAIL otherwise, E_INVALIDARG for null.
     int32_t RenderChild(CNode* child, int32_t frame, int32_t field, uint32_t flags);
 
+    // ---- the scene's render pass (TemplateRenderRole.cpp) ----
+    // The template draws its glyphs itself on either path (its nodes one by
+    // one, or the manager's units), so the scene orders it as one piece.
+    bool OrdersChildrenSeparately() const override { return false; }
+    bool DrawsAsOnePiece() const override { return true; }
+    // In quality mode, counted on the shared programs, it is drawn by the
+    // scene's filter pass: its colour, then its alpha map, then the filter.
+    bool DrawsThroughFilterPass() const override;
+    // A template is drawn once it is initialised.
+    bool PassesCheck() const override { return m_bInitialised; }
+    bool CanKeyPlaybackEvents() const override { return true; }
+    void SetAlphaPass(bool on) override { m_bAlphaPass = on; }
+    bool IsAlphaPass() const { return m_bAlphaPass; }
+    // The model-view matrix of its last draw.
+    bool GetFilterModelview(double matrix[16]) const override;
+    // Its glyphs again, as the last draw drew them (the units through the
+    // manager on air).
+    void DrawCharactersForAlphaMap() override;
+    // Keeps the frame, field and model-view matrix of a draw for the pass.
+    void NoteDrawForFilter(int32_t frame, int32_t field);
+
     // ---- the 3D text manager (TemplateTextManager.cpp) ----
     C3DTextMgr* GetTextManager() const { return m_pTextMgr.get(); }
     // The template draws through its text manager this frame: it draws
@@ -309,11 +335,17 @@ public:
     // The positional commands of the text as the manager keeps them; with
     // `take` the template lets go of its own.
     std::unique_ptr<CTextCommand> CopyCommandChain(bool take);
-    // A command the manager fires: done as the text's immediate command.
+    // A command the manager fires: done as the text's immediate command; an
+    // event cue, which writes the template's own state, is done on the
+    // user-interface thread (at once when called there).
     int32_t FireTextCommand(const CTextCommand& command);
     // The loop start marker goes with the text's last character into the
-    // command chain the next update takes.
+    // command chain the next update takes (planted on the user-interface
+    // thread).
     void PlantLoopMarker();
+    // The references a retired unit held to its characters' nodes are let
+    // go of on the user-interface thread.
+    void ReleaseUnitNodes(std::vector<CNode*> nodes);
     // While a unit draws: the template's transformation moves the characters
     // by the unit's position instead of a scroll offset.
     void SetDrawingUnitOffset(double x, double y);
@@ -758,9 +790,15 @@ private:
     bool m_bQualityCounted = false;
     std::atomic<int32_t> m_drawingGlyphs{0}; // draws of the glyph nodes under way
     std::unique_ptr<C3DTextMgr> m_pTextMgr;
+    std::unique_ptr<TemplateUiRelay> m_uiRelay;   // the manager's commands that write the template's state
     std::atomic<int32_t> m_textMgrHeld{0};   // frames the manager is locked for
     std::array<double, 2> m_unitOffset{0.0, 0.0};
     bool m_bUnitOffset = false;
+    bool m_bAlphaPass = false;
+    std::array<double, 16> m_filterModelview{};
+    bool m_bFilterModelview = false;
+    int32_t m_lastDrawnFrame = 0;
+    int32_t m_lastDrawnField = 0;
     bool m_bDontUseTemplateRect = false;
     std::unique_ptr<CRichTextPara> m_pPara;
     C3DTemplateEditor m_editor;

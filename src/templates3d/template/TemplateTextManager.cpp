@@ -11,6 +11,7 @@
 #include "scene/node/Node.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/TemplateTextState.h"
+#include "templates3d/template/TemplateUiRelay.h"
 #include "templates3d/textmgr/TextCommand.h"
 #include "templates3d/textmgr/TextManager.h"
 #include "text/richtext/RichTextChar.h"
@@ -113,20 +114,44 @@ int32_t C3DTemplate::FireTextCommand(const CTextCommand& command)
     event.value = orvia::Variant::FromI4(command.value);
     event.bRightToLeft = command.bFlag;
     event.nPosition = command.nChar;
-    // The template's command state is written under its own lock, taken
-    // after the manager's.
-    std::lock_guard<std::recursive_mutex> guard(m_csPara);
-    return DoEvent(&event);
+    if (command.nCommand != orvia::kRtfEventEvent)
+        return DoEvent(&event);
+    // An event cue is the template's own state, which the user-interface
+    // thread reads and writes: it is noted there.
+    const CTextCommand copy = command;
+    const bool handed = m_uiRelay->Run([this, copy]() {
+        orvia::RtfEvent cue;
+        cue.nAnchor = orvia::kRtfAnchorNow;
+        cue.nKind = copy.nCommand;
+        cue.value = orvia::Variant::FromI4(copy.value);
+        cue.nPosition = copy.nChar;
+        DoEvent(&cue);
+    });
+    return handed ? orvia::S_OK : orvia::E_FAIL;
 }
 
 void C3DTemplate::PlantLoopMarker()
 {
-    auto* marker = new orvia::RtfEvent;
-    marker->nAnchor = 0;
-    marker->nKind = CTextCommand::kLoopStart;
-    std::lock_guard<std::recursive_mutex> guard(m_csPara);
-    if (QueueEvent(marker) != orvia::S_OK)
-        delete marker;
+    m_uiRelay->Run([this]() {
+        auto* marker = new orvia::RtfEvent;
+        marker->nAnchor = 0;
+        marker->nKind = CTextCommand::kLoopStart;
+        std::lock_guard<std::recursive_mutex> guard(m_csPara);
+        if (QueueEvent(marker) != orvia::S_OK)
+            delete marker;
+    });
+}
+
+void C3DTemplate::ReleaseUnitNodes(std::vector<CNode*> nodes)
+{
+    if (nodes.empty())
+        return;
+    auto release = [](const std::vector<CNode*>& held) {
+        for (CNode* node : held)
+            node->Release("C3DTextMgr unit");
+    };
+    if (!m_uiRelay->Run([release, nodes]() { release(nodes); }))
+        release(nodes);
 }
 
 void C3DTemplate::SetDrawingUnitOffset(double x, double y)

@@ -175,6 +175,11 @@ std::pair<int32_t, int32_t> C3DTemplate::RemoveSoftBreaks()
     }
     if (breaks.empty())
         return before;
+    // A break that leaves the text lets go of its glyph node (a break read
+    // with the text has one), which would otherwise stay under the template
+    // with no glyph.
+    for (int32_t index : breaks)
+        ReleaseCharNodes(*m_pPara, *m_pPara->GetChar(index));
     auto joined = std::make_unique<CRichTextPara>(*m_pPara);
     for (auto index = breaks.rbegin(); index != breaks.rend(); ++index) {
         joined->DeleteChars(*index, 1);

@@ -12,6 +12,7 @@
 #include "templates3d/characters/CharacterSurfaces.h"
 #include "templates3d/template/Template3D.h"
 
+#include <map>
 #include <tuple>
 
 namespace {
@@ -47,22 +48,26 @@ void ThreeDRenderUnit::FillFromCharacters(const std::vector<CCharacterPrimitive*
     m_holdsReferences = !m_bStatic;
 }
 
-void ThreeDRenderUnit::ReleaseCharacters()
+std::vector<CNode*> ThreeDRenderUnit::DetachCharacters()
 {
+    std::vector<CNode*> nodes;
     if (m_holdsReferences) {
-        // A node the template let go of meanwhile goes with its last reference.
-        std::vector<CNode*> nodes;
         for (CCharacterPrimitive* character : m_characters) {
             if (CNode* node = character->GetOwnerNode())
                 nodes.push_back(node);
         }
-        m_characters.clear();
-        for (CNode* node : nodes)
-            node->Release(kUnitWhere);
     }
     m_characters.clear();
     m_backgrounds.Clear();
     m_holdsReferences = false;
+    return nodes;
+}
+
+void ThreeDRenderUnit::ReleaseCharacters()
+{
+    // A node the template let go of meanwhile goes with its last reference.
+    for (CNode* node : DetachCharacters())
+        node->Release(kUnitWhere);
 }
 
 RectD ThreeDRenderUnit::GetExtent(bool offset) const
@@ -83,7 +88,18 @@ int32_t ThreeDRenderUnit::Draw(C3DTemplate* owner, int32_t frame, int32_t field,
 {
     if (!owner)
         return orvia::E_POINTER;
-    std::vector<CNode*> drawn;
+    CGL* gl = GL(ContextTypeCurrent);
+    int32_t renderMode = GL_RENDER;
+    if (gl)
+        gl->GetIntegerv(GL_RENDER_MODE, &renderMode);
+    // Characters that overlap earlier ones take the three passes of flat
+    // edges; every rectangle is taken at the unit's position.
+    const bool overlaps = owner->StencilEdgesAllowed() && renderMode != GL_SELECT;
+    std::map<int32_t, CNode*> overlapping;   // A
+    std::map<int32_t, CNode*> drawn;         // B
+    std::map<int32_t, RectD> drawnRects;
+    RectD united = RectD::Unset();
+    int32_t index = 0;
     for (CCharacterPrimitive* character : m_characters) {
         if (!character || character->GetCharCode() == kCarriageReturn)
             continue;
@@ -92,31 +108,56 @@ int32_t ThreeDRenderUnit::Draw(C3DTemplate* owner, int32_t frame, int32_t field,
         CNode* node = character->GetOwnerNode();
         if (!node)
             continue;
-        if (window) {
-            double e[4];
-            character->GetExtentsAtFrame(e, frame, field);
-            RectD r{e[0], e[1], e[2], e[3]};
-            r.Offset(m_ptPos[0], m_ptPos[1]);
-            r = RectD{r.left * m_dScaleX, r.right * m_dScaleX, r.top * m_dScaleY, r.bottom * m_dScaleY};
-            if (!r.Intersects(*window))
-                continue;
+        double e[4];
+        character->GetExtentsAtFrame(e, frame, field);
+        RectD r{e[0], e[1], e[2], e[3]};
+        r.Offset(m_ptPos[0], m_ptPos[1]);
+        r = RectD{r.left * m_dScaleX, r.right * m_dScaleX, r.top * m_dScaleY, r.bottom * m_dScaleY};
+        if (window && !r.Intersects(*window))
+            continue;
+        const int32_t at = index++;
+        if (overlaps && !united.IsUnset() && r.Intersects(united)) {
+            for (const auto& [earlier, rect] : drawnRects) {
+                if (rect.Intersects(r))
+                    overlapping[earlier] = drawn[earlier];
+            }
+            overlapping[at] = node;
         }
-        drawn.push_back(node);
+        if (overlaps)
+            united.Unite(r);
+        drawn[at] = node;
+        drawnRects[at] = r;
     }
     // The template's transformation moves every character drawn below it by
     // the unit's position.
     owner->SetDrawingUnitOffset(m_ptPos[0], m_ptPos[1]);
     DrawBackgrounds(owner, frame, field);
     int32_t result = orvia::S_OK;
-    for (CNode* node : drawn) {
-        if (owner->RenderChild(node, frame, field, C3DTemplate::kRenderFill | C3DTemplate::kRenderOutline)
-            == orvia::E_FAIL) {
-            result = orvia::E_FAIL;
-            break;
+    if (!overlapping.empty() && gl) {
+        DrawNodes(owner, overlapping, frame, field, C3DTemplate::kRenderFill);
+        DrawNodes(owner, overlapping, frame, field, C3DTemplate::kRenderOutline);
+        gl->ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        DrawNodes(owner, overlapping, frame, field, C3DTemplate::kRenderFill | C3DTemplate::kRenderOutline);
+        gl->ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        for (const auto& [at, node] : overlapping) {
+            (void)node;
+            drawn.erase(at);
         }
     }
+    result = DrawNodes(owner, drawn, frame, field, C3DTemplate::kRenderFill | C3DTemplate::kRenderOutline);
     owner->ClearDrawingUnitOffset();
     return result;
+}
+
+int32_t ThreeDRenderUnit::DrawNodes(C3DTemplate* owner, const std::map<int32_t, CNode*>& nodes, int32_t frame,
+                                    int32_t field, uint32_t passes)
+{
+    for (const auto& [at, node] : nodes) {
+        (void)at;
+        if (owner->RenderChild(node, frame, field, passes) == orvia::E_FAIL)
+            return orvia::E_FAIL;
+    }
+    return orvia::S_OK;
 }
 
 void ThreeDRenderUnit::DrawBackgrounds(C3DTemplate* owner, int32_t frame, int32_t field)

@@ -30,6 +30,7 @@
 
 class C3DTemplate;
 class CCharacterPrimitive;
+class CNode;
 
 class ThreeDRenderUnit
 {
@@ -62,6 +63,9 @@ public:
     void FillFromCharacters(const std::vector<CCharacterPrimitive*>& characters);
     // Lets go of the node references a non-static unit holds; the list empties.
     void ReleaseCharacters();
+    // The list empties; the nodes whose references the unit held are the
+    // caller's to release (none for a static unit).
+    std::vector<CNode*> DetachCharacters();
     const std::vector<CCharacterPrimitive*>& Characters() const { return m_characters; }
     // The boxes behind the text (made with the characters, grown by the
     // margins).
@@ -77,7 +81,10 @@ public:
     const CommandMap& Commands() const { return m_commands; }
 
     // Draws the backgrounds and then the characters at the unit's position
-    // (in the template's space): characters hidden by a
+    // (in the template's space); with the template's stencil edges, a
+    // character that overlaps an earlier one is drawn with those it overlaps
+    // in three passes first (fill, outline, then both with colour writes
+    // off), the others once: characters hidden by a
     // type-on, carriage returns and, when `window` is given, characters
     // wholly outside it are left out. 0x80004003 without a template.
     int32_t Draw(C3DTemplate* owner, int32_t frame, int32_t field, const RectD* window);
@@ -100,6 +107,10 @@ public:
 
 private:
     void DrawBackgrounds(C3DTemplate* owner, int32_t frame, int32_t field);
+    // The characters' nodes in index order with the passes; E_FAIL at the
+    // first that fails.
+    static int32_t DrawNodes(C3DTemplate* owner, const std::map<int32_t, CNode*>& nodes, int32_t frame,
+                             int32_t field, uint32_t passes);
 
     std::vector<CCharacterPrimitive*> m_characters;
     bool m_holdsReferences = false;

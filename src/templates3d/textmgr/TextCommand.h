@@ -6,7 +6,8 @@
 // middle or a line inside it; -1 never through a trigger), the offset in
 // pixels, the command kind and its integer argument, the chain link, the
 // state (0 armed, 2 last chance while its unit leaves, 1 never fires) and
-// the character it stands at (-1: the whole unit).
+// the character it stands at (-1: the whole unit). A record owns the
+// records chained behind it.
 
 #include "text/rtf/RtfSink.h"
 
@@ -21,6 +22,32 @@ struct CTextCommand
     // The command kind that marks where a loop's cycle starts.
     static constexpr int32_t kLoopStart = 11;
 
+    CTextCommand() = default;
+    CTextCommand(int32_t trigger, int32_t offset, int32_t command, int32_t argument)
+        : nTrigger(trigger), nOffset(offset), nCommand(command), value(argument)
+    {
+    }
+    // A copy stands alone: it takes no chain.
+    CTextCommand(const CTextCommand& other) { CopyFields(other); }
+    CTextCommand& operator=(const CTextCommand& other)
+    {
+        if (this != &other)
+            CopyFields(other);
+        return *this;
+    }
+    // Frees the records chained behind it, one after another.
+    ~CTextCommand()
+    {
+        CTextCommand* next = pNext;
+        pNext = nullptr;
+        while (next) {
+            CTextCommand* after = next->pNext;
+            next->pNext = nullptr;
+            delete next;
+            next = after;
+        }
+    }
+
     int32_t nTrigger = 0;
     int32_t nOffset = 0;
     int32_t nCommand = 0;
@@ -29,6 +56,17 @@ struct CTextCommand
     int32_t nState = kArmed;
     uint8_t bFlag = 0;
     int32_t nChar = kWholeUnit;
+
+    void CopyFields(const CTextCommand& other)
+    {
+        nTrigger = other.nTrigger;
+        nOffset = other.nOffset;
+        nCommand = other.nCommand;
+        value = other.value;
+        nState = other.nState;
+        bFlag = other.bFlag;
+        nChar = other.nChar;
+    }
 
     // A command as the RTF reader met it (its position is its character).
     static CTextCommand FromEvent(const orvia::RtfEvent& event)

@@ -219,7 +219,12 @@ void C3DTextMgr::ReleaseUnit(ThreeDRenderUnit* unit)
     s.recycled.erase(std::remove(s.recycled.begin(), s.recycled.end(), unit), s.recycled.end());
     unit->Commands().clear();
     unit->m_pTypeOn.reset();
-    unit->ReleaseCharacters();
+    // The characters' nodes go on the user-interface thread: the last
+    // reference of a node the template let go of deletes it.
+    if (m_pTemplate)
+        m_pTemplate->ReleaseUnitNodes(unit->DetachCharacters());
+    else
+        unit->ReleaseCharacters();
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/OutputTarget.h"
+#include "scene/ports/RenderRoles.h"
 #include "templates3d/quality/TemplateQualityShare.h"
 #include "templates3d/template/Template3D.h"
 
@@ -184,6 +185,31 @@ TEST_F(TemplateQuality, ALoadedTemplateInQualityModeCountsAgainOrKeepsItsSetting
     EXPECT_FALSE(unbuilt->IsQualityCounted());
     EXPECT_EQ(Share().UserCount(), 0);
     scene.Clear(CSceneGraph::kClearAll);
+}
+
+TEST_F(TemplateQuality, OnlyACountedTemplateGoesThroughTheScenesFilterPass)
+{
+    // As the scene's render pass finds the template's role.
+    C3DTemplate& on = NewTemplate();
+    C3DTemplate& failed = NewTemplate();
+    auto role = [](C3DTemplate& t) { return dynamic_cast<ITemplateRenderRole*>(static_cast<CPrimitive*>(&t)); };
+    ASSERT_NE(role(on), nullptr);
+    EXPECT_FALSE(role(on)->DrawsThroughFilterPass());
+    EXPECT_TRUE(on.SetQualityMode(true, C3DTemplate::kQualityFourSamples));
+    EXPECT_TRUE(role(on)->DrawsThroughFilterPass());
+    // Drawn as one piece either way, and ready once initialised.
+    EXPECT_TRUE(role(on)->DrawsAsOnePiece());
+    EXPECT_FALSE(role(on)->OrdersChildrenSeparately());
+    EXPECT_TRUE(role(on)->PassesCheck());
+    // A template whose programs did not link draws as it did, not filtered.
+    m_failing.insert(CFilterProgram::Kind::Quality8x);
+    EXPECT_TRUE(on.SetQualityMode(false, 0));
+    failed.SetQualityMode(true, C3DTemplate::kQualityEightSamples);
+    EXPECT_FALSE(failed.IsQualityCounted());
+    EXPECT_FALSE(role(failed)->DrawsThroughFilterPass());
+    // Without a draw there is no matrix for the alpha map.
+    double matrix[16];
+    EXPECT_FALSE(role(on)->GetFilterModelview(matrix));
 }
 
 } // namespace

@@ -146,6 +146,23 @@ TEST_F(TemplateRtf, ImmediateCommandsReachTheTextManager)
     EXPECT_EQ(m_template->GetCharOffsets().at(1), (std::pair<int32_t, int32_t>{-4, 6}));
 }
 
+TEST_F(TemplateRtf, AnUnwrapLetsGoOfTheNodeOfEachBreakItTakesOut)
+{
+    // An unwrap takes every soft break out, a break read with the text too;
+    // its glyph node stayed under the template with no glyph.
+    for (const char* body : {"\\u2 ", "ab\\u2 cd", "\x02"}) {
+        Parse(body);
+        m_template->SetWordWrap(false);
+        MessageQueue::ForCurrentThread()->DispatchAvailable();
+        EXPECT_EQ(m_node->GetChildCount(), m_template->GetPara()->GetGlyphCount()) << body;
+        for (CNode* child = m_node->GetNextChild(nullptr); child; child = m_node->GetNextChild(child)) {
+            auto* character = dynamic_cast<CCharacterPrimitive*>(child->GetPrimitive());
+            ASSERT_NE(character, nullptr);
+            EXPECT_NE(character->GetGlyph(), nullptr) << body;
+        }
+    }
+}
+
 TEST_F(TemplateRtf, TheCommandChainHoldsTheFirstThenTheNewest)
 {
     Parse("a\\event1 b\\event2 c\\event3");

@@ -7,7 +7,10 @@
 #include "templates3d/Templates3dTestSupport.h"
 
 #include "platform/dispatch/HResult.h"
+#include "platform/messaging/MessageQueue.h"
+#include "platform/messaging/Messaging.h"
 #include "scene/animation/Transformation.h"
+#include "scene/core/LivenessToken.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/scene/FakeSceneOutput.h"
@@ -21,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 namespace orvia::test {
 namespace {
@@ -113,6 +117,27 @@ TEST_F(TextManagerOnAir, TheEditorsModeAndDirectionGiveTheManagersMode)
         EXPECT_DOUBLE_EQ(manager.GetSpeed(), kRate);
         EXPECT_DOUBLE_EQ(manager.GetFieldSpeed(), kRate / 2);
     }
+}
+
+TEST_F(TextManagerOnAir, ACrawlTheSceneDrawsFieldByFieldMovesItsSpeedEveryFrame)
+{
+    // Ten seconds at 29.97 frames, two fields each, drawn by the scene's
+    // render pass as playout draws it.
+    constexpr int32_t kFrames = 300;
+    C3DTextMgr& manager = GoOnAir(C3DTemplateEditor::kCrawl);
+    m_template->Editor().SetRate(1e-3);
+    manager.SetSpeed(1e-3 / kWorldPerPixel);
+    ThreeDRenderUnit* unit = Unit(0);
+    ASSERT_NE(unit, nullptr);
+    for (int32_t frame = 0; frame < kFrames; ++frame) {
+        for (int32_t field : {1, 2})
+            m_scene.Render(-1, frame, field, 0, false);
+    }
+    EXPECT_EQ(manager.GetRenderUnitCount(), 1);
+    EXPECT_NEAR(unit->m_ptPos[0], -kFrames * 1e-3, 1e-9);
+    EXPECT_EQ(manager.GetBusyCount(), 0) << "the lock is given back after every field";
+    // The position of the designated field (field 1 first) is kept for it.
+    EXPECT_NEAR(unit->m_ptFirstFieldPos[0], -(kFrames - 0.5) * 1e-3, 1e-9);
 }
 
 TEST_F(TextManagerOnAir, AnUpdateBeforeTheLoadOrAnInPlaceUpdateWithNothingToReplaceFails)
@@ -245,6 +270,45 @@ TEST_F(TextManagerOnAir, StaticAndTypeOnUnitsNeverLeave)
         EXPECT_EQ(manager.GetRenderUnitCount(), 1);
         EXPECT_EQ(Unit(0)->m_ptPos, (std::array<double, 2>{0.0, 0.0}));
     }
+}
+
+TEST_F(TextManagerOnAir, TypeOnUnitsTypeOneAfterAnother)
+{
+    // Two steps a second at 30 frames: a step every 15 frames.
+    m_template->Editor().SetRate(2.0);
+    C3DTextMgr& manager = GoOnAir(C3DTemplateEditor::kTypeOn);
+    ASSERT_EQ(m_template->ParseRtf(Rtf("CD").c_str()), S_OK);
+    ASSERT_EQ(manager.GetRenderUnitCount(), 2);
+    ThreeDRenderUnit* first = Unit(0);
+    ThreeDRenderUnit* second = Unit(1);
+    ASSERT_NE(first->m_pTypeOn, nullptr);
+    ASSERT_NE(second->m_pTypeOn, nullptr);
+    EXPECT_EQ(first->m_pTypeOn->typeOnCount, 2);
+    auto shown = [](const ThreeDRenderUnit& unit) {
+        std::string marks;
+        for (const CCharacterPrimitive* c : unit.Characters())
+            marks += c->GetVisibility() == 1.0 ? '#' : '.';
+        return marks;
+    };
+    // Stacked below the first, not moving.
+    EXPECT_EQ(second->m_ptPos[0], 0.0);
+    EXPECT_LT(second->m_ptPos[1], 0.0);
+    int32_t frame = 0;
+    for (; frame <= 16; ++frame)
+        Play(frame);
+    EXPECT_EQ(shown(*first), "#.");
+    EXPECT_FALSE(second->m_bVisible) << "waits for the first to finish";
+    while (!first->m_pTypeOn->finished && frame < 100)
+        Play(frame++);
+    ASSERT_TRUE(first->m_pTypeOn->finished);
+    EXPECT_EQ(shown(*first), "##");
+    // The frame the first finishes, the second starts.
+    EXPECT_TRUE(second->m_bVisible);
+    EXPECT_EQ(second->m_pTypeOn->startFrame, frame - 1);
+    EXPECT_EQ(shown(*second), "..");
+    for (int32_t i = 0; i < 16; ++i)
+        Play(frame++);
+    EXPECT_EQ(shown(*second), "#.");
 }
 
 TEST_F(TextManagerOnAir, PauseHoldsResumeMovesAgainAndEndStopsAtOnce)
@@ -439,6 +503,76 @@ TEST_F(TextManagerOnAir, AUnitDrawsItsBackgroundsAndCharactersAtItsPosition)
     const std::string moved = "Translatef(-0.2, 0, 0)";
     EXPECT_NE(drawn.find(moved), std::string::npos) << drawn;
     EXPECT_NE(drawn.find("Begin"), std::string::npos) << "the background's two triangles";
+}
+
+TEST_F(TextManagerOnAir, AnEventCueFiredOnThePlayoutThreadIsNotedOnTheInterfaceThread)
+{
+    GoOnAir(C3DTemplateEditor::kCrawl);
+    m_output.cueFrame = 42;
+    CTextCommand cue{-1, 0, kRtfEventEvent, 7};
+    int32_t fired = E_FAIL;
+    std::thread playout([&] { fired = m_template->FireTextCommand(cue); });
+    playout.join();
+    EXPECT_EQ(fired, S_OK);
+    // Nothing written from the playout thread: the cue waits for this thread.
+    EXPECT_TRUE(m_template->GetEvents().empty());
+    EXPECT_TRUE(WaitPumping([&] { return !m_template->GetEvents().empty(); }, 5000));
+    EXPECT_EQ(m_template->GetEvents().at(42), 7);
+    // On this thread it is noted at once.
+    m_output.cueFrame = 43;
+    ASSERT_EQ(m_template->FireTextCommand(cue), S_OK);
+    EXPECT_EQ(m_template->GetEvents().at(43), 7);
+}
+
+TEST_F(TextManagerOnAir, AUnitRetiredOnThePlayoutThreadLetsGoOfItsNodesOnTheInterfaceThread)
+{
+    C3DTextMgr& manager = GoOnAir(C3DTemplateEditor::kCrawl);
+    ASSERT_EQ(m_template->ParseRtf(Rtf("CD").c_str()), S_OK);
+    ASSERT_EQ(manager.GetRenderUnitCount(), 2);
+    std::vector<std::shared_ptr<LivenessToken>> held;
+    for (CCharacterPrimitive* character : Unit(1)->Characters())
+        held.push_back(character->GetOwnerNode()->GetLivenessToken());
+    ASSERT_FALSE(held.empty());
+    // A new text: the template lets go of the nodes of "CD", which the
+    // update's unit still shows.
+    ASSERT_EQ(m_template->ParseRtf(Rtf("EF").c_str()), S_OK);
+    MessageQueue::ForCurrentThread()->DispatchAvailable();
+    for (const auto& token : held)
+        EXPECT_TRUE(token->IsAlive()) << "kept by the unit that shows it";
+    std::thread playout([&] { manager.Clear(0); });
+    playout.join();
+    EXPECT_EQ(manager.GetRenderUnitCount(), 0);
+    for (const auto& token : held)
+        EXPECT_TRUE(token->IsAlive()) << "not deleted on the playout thread";
+    MessageQueue::ForCurrentThread()->DispatchAvailable();
+    for (const auto& token : held)
+        EXPECT_FALSE(token->IsAlive()) << "gone on this thread";
+}
+
+TEST_F(TextManagerOnAir, OverlappingCharactersTakeTheStencilPassesOnlyWithStencilEdges)
+{
+    // B moved back onto A.
+    ASSERT_EQ(m_template->ParseRtf(Rtf("ABC").c_str()), S_OK);
+    CNode* b = m_template->GetTextCharacters().at(1)->GetOwnerNode();
+    ASSERT_TRUE(m_template->MoveNodeBy(b, -0.03, 0.0, 0.0));
+    const struct
+    {
+        bool stencilEdges;
+        bool passes;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        m_template->SetFlag(C3DTemplate::kEdgeRendering, c.stencilEdges);
+        m_scene.SetPlayStateWord(0);
+        m_template->Disable();
+        GoOnAir(C3DTemplateEditor::kCrawl);
+        m_gl.ClearCalls();
+        Play(0);
+        std::string calls;
+        for (const std::string& call : m_gl.Calls())
+            calls += call + "\n";
+        EXPECT_EQ(calls.find("ColorMask(0, 0, 0, 0)") != std::string::npos, c.passes) << c.stencilEdges;
+        EXPECT_EQ(calls.find("ColorMask(1, 1, 1, 1)") != std::string::npos, c.passes) << c.stencilEdges;
+    }
 }
 
 } // namespace
