@@ -43,7 +43,8 @@ TEST(WindowMessages, KeepTheNumbersOthersQuote)
         {UWM_SELECT_FRAMEBUFFER, WM_USER + 163},  {UWM_REMOTE_BUSY, WM_USER + 581},
         {UWM_PLAY_ENDED, WM_USER + 586},          {UWM_FRAMEBUFFER_VIEW_UPDATE, WM_USER + 587},
         {UWM_STOP_FRAMEBUFFER, WM_USER + 611},    {UWM_CANVAS_PLAY_ENDED, WM_USER + 155},
-        {UWM_ANNOUNCE_FRAME_RATE, WM_APP + 0x70}, {WM_COMMAND, 0x0111u},
+        {UWM_ANNOUNCE_FRAME_RATE, WM_APP + 0x70}, {UWM_SOCKET_CLOSED, 0x8073u},
+        {WM_COMMAND, 0x0111u},
         {WM_SETMESSAGESTRING, 0x0362u},
     };
     for (const auto& [number, expected] : pinned)
