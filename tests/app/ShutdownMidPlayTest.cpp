@@ -38,24 +38,9 @@ public:
 enum class Ending { ExitInstance, DestructorOnly };
 enum class Moment { AsThePlayStarts, WithFramesOnAir };
 
-struct Case {
-    const char* name;
-    Moment moment;
-    Ending ending;
-};
-
-const Case kCases[] = {
-    {"StartingByItsShutdown", Moment::AsThePlayStarts, Ending::ExitInstance},
-    {"StartingByItsDestructorAlone", Moment::AsThePlayStarts, Ending::DestructorOnly},
-    {"OnAirByItsShutdown", Moment::WithFramesOnAir, Ending::ExitInstance},
-    {"OnAirByItsDestructorAlone", Moment::WithFramesOnAir, Ending::DestructorOnly},
-};
-
-class ShutdownMidPlay : public testing::TestWithParam<Case>
-{
-};
-
-TEST_P(ShutdownMidPlay, TheProgramGoesWhileTheCrawlPlaysOnTheVirtualOutput)
+// One program per case: its shutdown ends the GL display for the process,
+// so each case is a suite of its own (a process of its own under CTest).
+void GoWhileTheCrawlPlays(Moment moment, Ending ending)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
     static int argc = 2;
@@ -85,7 +70,7 @@ TEST_P(ShutdownMidPlay, TheProgramGoesWhileTheCrawlPlaysOnTheVirtualOutput)
         SilentConnection connection;
         const std::string read = "Y\\2\xF8\\\\\r";
         processor->Receive(read.data(), read.size(), buffer, &connection);
-        if (GetParam().moment == Moment::WithFramesOnAir) {
+        if (moment == Moment::WithFramesOnAir) {
             ASSERT_TRUE(orvia::WaitPumping(
                 [&] {
                     QCoreApplication::processEvents();
@@ -95,14 +80,31 @@ TEST_P(ShutdownMidPlay, TheProgramGoesWhileTheCrawlPlaysOnTheVirtualOutput)
                 << "the crawl is on air";
             ASSERT_TRUE(fb1->IsRunning() || fb1->IsPlaying()) << "the crawl plays when the program goes";
         }
-        if (GetParam().ending == Ending::ExitInstance)
+        if (ending == Ending::ExitInstance)
             EXPECT_EQ(app.ExitInstance(), 0);
     }
     EXPECT_GE(log.Count("OSG", "Preloading"), 1u) << "the crawl's play began";
     EXPECT_EQ(log.Count("OSG", "did not end within"), 0u) << "a play thread was left running past the shutdown";
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, ShutdownMidPlay, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+TEST(ShutdownAsAPlayStarts, EndsThePlayBeforeItsViewsGo)
+{
+    GoWhileTheCrawlPlays(Moment::AsThePlayStarts, Ending::ExitInstance);
+}
+
+TEST(DestructionAsAPlayStarts, EndsThePlayBeforeItsViewsGo)
+{
+    GoWhileTheCrawlPlays(Moment::AsThePlayStarts, Ending::DestructorOnly);
+}
+
+TEST(ShutdownWithAPlayOnAir, EndsThePlayBeforeItsViewsGo)
+{
+    GoWhileTheCrawlPlays(Moment::WithFramesOnAir, Ending::ExitInstance);
+}
+
+TEST(DestructionWithAPlayOnAir, EndsThePlayBeforeItsViewsGo)
+{
+    GoWhileTheCrawlPlays(Moment::WithFramesOnAir, Ending::DestructorOnly);
+}
 
 } // namespace
