@@ -310,9 +310,13 @@ void COrviaApp::OnIdleWindows()
 }
 
 // Before the document closes: the view leaves it and its frame buffers, so
-// that nothing the document frees still points at the view's window.
+// that nothing the document frees still points at the view's window. The
+// outputs' plays end first: a play thread renders through the text views
+// the canvas outputs hold, and those go with the outputs' unbinding.
 void COrviaApp::DetachCanvasView()
 {
+    if (m_document)
+        m_document->EndEveryOutputsPlay();
     m_touch.reset();
     orvia::InstallService<orvia::IMessageNumberBar>(nullptr);
     m_messageNumberField.reset();

@@ -126,6 +126,21 @@ void CTimelineDoc::OnCloseDocument()
     m_views.clear();
 }
 
+void CTimelineDoc::EndEveryOutputsPlay()
+{
+    for (int32_t number = 0; number < m_frameBuffers->GetCount(); ++number) {
+        auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(m_frameBuffers->GetFrameBuffer(number));
+        if (!buffer)
+            continue;
+        for (orvia::CSceneManager* manager : {buffer->GetOutputSceneManager(), buffer->GetCanvasSceneManager()}) {
+            if (!manager)
+                continue;
+            manager->EndPlayThread();
+            manager->JoinAbandonedThreads();
+        }
+    }
+}
+
 void CTimelineDoc::ClearEveryOutputsScenes()
 {
     const int32_t current = m_frameBuffers->GetCurrentNumber();

@@ -120,6 +120,10 @@ public:
     // resource is released, the media objects deleted and the host context
     // let go; the history is dropped and the views forgotten.
     void OnCloseDocument();
+    // Every output's play threads (on air and canvas side) end, and those
+    // that were still busy are waited for, so that nothing renders through
+    // the views and windows that go after this; the scenes stay.
+    void EndEveryOutputsPlay();
 
     // ---- access ----
     orvia::IFrameBufferManager* GetFrameBufferMgr() const { return m_frameBuffers.get(); }

@@ -2,8 +2,11 @@
 // IPC namespace, so that no test reads or writes the settings, logs, messages
 // or shared frames of the user who runs it, and two test programs (of this
 // tree or of another clone running at the same time) never share state. The
-// programs a test starts inherit all of them.
+// programs a test starts inherit all of them. The shared-memory blocks of
+// test programs that were killed are swept at the start, and the program's
+// own at its end.
 
+#include "support/IpcBlockSweep.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -45,10 +48,13 @@ int main(int argc, char** argv)
     setenv("ORVIA_REGISTRY", (root + "/config/registry.reg").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // Shared-memory blocks and events have machine-wide names.
-    setenv("ORVIA_IPC_NAMESPACE", ("test" + std::to_string(getpid())).c_str(), 1);
+    const std::string space = orvia::test::TestIpcNamespace(getpid());
+    setenv("ORVIA_IPC_NAMESPACE", space.c_str(), 1);
+    orvia::test::SweepDeadTestBlocks();
 
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();
+    orvia::test::RemoveNamespaceBlocks(space);
     g_root.reset();
     return rc;
 }
