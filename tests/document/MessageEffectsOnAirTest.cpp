@@ -12,6 +12,7 @@
 #include "document/message/DocumentStreamSections.h"
 #include "effects/ObjectEffectFactory.h"
 #include "effects/glow/GLGlowShader.h"
+#include "effects/shading/RefractionEffect.h"
 #include "effects/shading/ToonShader.h"
 #include "gl/CGL.h"
 #include "gl/CS.h"
@@ -296,6 +297,61 @@ TEST_F(EffectMessages, AMessageWithAGlowAndAToonOpensShowsOnTheCanvasAndPlaysOnA
     EXPECT_GT(HaloPixels(pixels.data(), reader.GetWidth(), reader.GetHeight(), reader.GetStride(), bgra), 500);
     EXPECT_EQ(prompts.Count(), 0u);
     output.StopPlayThreads();
+}
+
+// A refraction that notes each primitive its after-the-nodes step draws.
+class WatchedRefraction : public CRefractionEffect
+{
+public:
+    WatchedRefraction(CPrimitive* owner, bool perChild) : CRefractionEffect(owner), m_perChild(perChild) {}
+    bool AppliesPerChild() const override { return m_perChild; }
+    void PostRenderScene() override
+    {
+        drawn.push_back(GetTarget());
+        CRefractionEffect::PostRenderScene();
+    }
+    std::vector<CPrimitive*> drawn;
+
+private:
+    bool m_perChild;
+};
+
+// Refraction on a 3D text draws in the scene's pass after its nodes: once
+// per glyph when it applies per child, else once for the template; a glow
+// of the same template (not an after-the-nodes effect) adds no draw there.
+TEST_F(EffectMessages, RefractionOnA3DTextDrawsAfterTheNodesOncePerGlyphOrOnceForTheTemplate)
+{
+    ORVIA_START_GL_OR_SKIP(kCanvasWidth, kCanvasHeight);
+    for (const bool perChild : {true, false}) {
+        SCOPED_TRACE(perChild ? "per glyph" : "for the template");
+        CSceneGraph scene(true);
+        scene.SetDefaultFrameBuffer(&m_canvasOutput);
+        auto* headline = new C3DTemplate;
+        CNode* node = Place(scene, headline, nullptr, -0.5, 0.1, -3.0);
+        headline->ParseRtf("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs48 OK}");
+        auto glow = std::make_unique<CGLGlowShader>(headline);
+        ASSERT_TRUE(glow->Initialize());
+        ASSERT_EQ(headline->InsertObjectEffect(std::move(glow), -1), 0);
+        auto refraction = std::make_unique<WatchedRefraction>(headline, perChild);
+        ASSERT_TRUE(refraction->Initialize());
+        WatchedRefraction* watched = refraction.get();
+        ASSERT_EQ(headline->InsertObjectEffect(std::move(refraction), -1), 1);
+
+        (void)DrawCanvas(scene);
+
+        std::vector<CPrimitive*> expected;
+        if (perChild) {
+            for (CNode* glyph = node->GetNextChild(nullptr); glyph; glyph = node->GetNextChild(glyph)) {
+                expected.push_back(glyph->GetPrimitive());
+            }
+            ASSERT_EQ(expected.size(), 2u);
+        } else {
+            expected.push_back(headline);
+        }
+        EXPECT_EQ(watched->drawn, expected);
+        EXPECT_EQ(watched->GetTarget(), headline);
+        scene.SetDefaultFrameBuffer(nullptr);
+    }
 }
 
 } // namespace

@@ -690,9 +690,13 @@ void CPrimitive::ApplyNodeEffects(CNode* node)
     if (active.isEmpty() || !node->FindTransformation(active)) {
         return;
     }
-    // A character takes its template's effects first.
-    if (GetTypeId() == orvia::ptype::Character3D && node == m_ownerNode && node->GetParent()) {
-        ApplyNodeEffects(node->GetParent());
+    // A character takes its parent's effects first; a 3D template's effects
+    // reach its glyphs in the template's own step, so not twice.
+    CNode* parent = node->GetParent();
+    CPrimitive* parentPrimitive = parent ? parent->GetPrimitive() : nullptr;
+    if (GetTypeId() == orvia::ptype::Character3D && node == m_ownerNode && parentPrimitive &&
+        parentPrimitive->GetTypeId() != orvia::ptype::Template3D) {
+        ApplyNodeEffects(parent);
     }
     RunNodeEffects(*owner, [](orvia::IObjectEffect& effect) { effect.PostRenderScene(); });
 }

@@ -358,6 +358,10 @@ public:
     // it, the manager fires, moves and retires them and is unlocked.
     void PreRenderEffects(CNode* node, int32_t frame, int32_t field) override;
     void PostRenderEffects(CNode* node, int32_t frame, int32_t field) override;
+    // After the scene's nodes: only the effects that draw in that pass run,
+    // once per glyph node (the glyph as target) when the effect applies per
+    // child, else once with the template as target.
+    void ApplyNodeEffects(CNode* node) override;
 
     // ---- the node's transformation ----
     // The primitive's transformation and, with `scale` while a fit mode is

@@ -9,6 +9,7 @@
 #include "platform/dispatch/HResult.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/ObjectEffect.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/TemplateTextState.h"
 #include "templates3d/template/TemplateUiRelay.h"
@@ -194,5 +195,36 @@ void C3DTemplate::PostRenderEffects(CNode* node, int32_t frame, int32_t field)
         m_pTextMgr->PostRender(frame, field);
         --m_textMgrHeld;
         m_pTextMgr->Unlock();
+    }
+}
+
+void C3DTemplate::ApplyNodeEffects(CNode* node)
+{
+    C3DTemplate* owner = node ? dynamic_cast<C3DTemplate*>(node->GetPrimitive()) : nullptr;
+    CNode* ownNode = GetOwnerNode();
+    if (!ownNode || !owner || !owner->HasEffects()) {
+        return;
+    }
+    const QString active = ownNode->GetTransformationName();
+    if (active.isEmpty() || !node->FindTransformation(active)) {
+        return;
+    }
+    for (int32_t i = 0; i < owner->GetEffectCount(); ++i) {
+        orvia::IObjectEffect* effect = owner->GetEffectAt(i);
+        if (!effect->IsPostScenePass()) {
+            continue;
+        }
+        if (!effect->AppliesPerChild()) {
+            effect->SetTarget(owner);
+            effect->PostRenderScene();
+            continue;
+        }
+        for (CNode* child = node->GetNextChild(nullptr); child; child = node->GetNextChild(child)) {
+            if (CPrimitive* glyph = child->GetPrimitive()) {
+                effect->SetTarget(glyph);
+                effect->PostRenderScene();
+            }
+        }
+        effect->SetTarget(owner);
     }
 }
