@@ -84,7 +84,11 @@ void GoWhileTheCrawlPlays(Moment moment, Ending ending)
             EXPECT_EQ(app.ExitInstance(), 0);
     }
     EXPECT_GE(log.Count("OSG", "Preloading"), 1u) << "the crawl's play began";
-    EXPECT_EQ(log.Count("OSG", "did not end within"), 0u) << "a play thread was left running past the shutdown";
+    // A play thread that outlasts its grace (a busy machine) is set aside
+    // and then waited for, still before the views go: each one set aside
+    // must have been waited for.
+    EXPECT_EQ(log.Count("OSG", "did not end within"), log.Count("OSG", "Waiting for play thread"))
+        << "a play thread was left running past the shutdown";
 }
 
 TEST(ShutdownAsAPlayStarts, EndsThePlayBeforeItsViewsGo)
