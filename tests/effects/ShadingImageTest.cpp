@@ -12,9 +12,12 @@
 #include "effects/shading/ToonShader.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "platform/gl/GLHeaders.h"
+#include "platform/messaging/MessageQueue.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "support/ReferenceImage.h"
+#include "support/scene/FakeSceneOutput.h"
 
 #include <cmath>
 #include <memory>
@@ -241,6 +244,81 @@ TEST_F(ShadingImages, AnEffectItsObjectDoesNotTakeLeavesTheObjectAsItIs)
     Draw(*loaded);
     EXPECT_EQ(ReadPicture(), without);
     EXPECT_TRUE(m_prompts.Records().empty());
+}
+
+// The object draws without its textures while a refraction is attached
+// (made by the effects page's way in, from the installed kinds), and with
+// them again once the refraction is removed.
+TEST_F(ShadingImages, RefractionTurnsItsObjectsTexturesOffWhileAttached)
+{
+    orvia::test::effects::InstalledEffects effects;
+    auto* disc = new DiscPrimitive;
+    nodes.emplace_back(new CNode(disc, nullptr, true));
+    nodes.back()->AddRef();
+    EXPECT_TRUE(disc->IsTexturing());
+    ASSERT_NE(disc->AddObjectEffect(orvia::effects::kToon), nullptr);
+    EXPECT_TRUE(disc->IsTexturing());
+    ASSERT_NE(disc->AddObjectEffect(orvia::effects::kRefraction), nullptr);
+    EXPECT_FALSE(disc->IsTexturing());
+    EXPECT_EQ(disc->RemoveEffectAt(1), 0);
+    EXPECT_TRUE(disc->IsTexturing());
+    EXPECT_EQ(disc->GetEffectCount(), 1);
+}
+
+// The after-the-nodes step copies the screen, except while the output
+// draws the field its field order names: then the copy made for the
+// frame's other field stays. The copy is seen in the screen texture's
+// corner, which the object does not cover: the cleared green when copied,
+// the red put there before when kept.
+TEST_F(ShadingImages, RefractionKeepsTheScreenCopyForTheFieldItsOutputsOrderNames)
+{
+    struct Case {
+        int32_t field;
+        bool fieldOneFirst;
+        bool copied;
+    };
+    const Case cases[] = {
+        {0, true, true}, {1, true, false}, {2, true, true}, {0, false, true}, {1, false, true}, {2, false, false},
+    };
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    orvia::test::FakeSceneOutput output;
+    CSceneGraph scene{false};
+    scene.SetDefaultFrameBuffer(&output);
+    auto* disc = new DiscPrimitive;
+    CNode* node = new CNode(disc, &scene, true);
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    auto refraction = std::make_unique<CRefractionEffect>(disc);
+    ASSERT_TRUE(refraction->Initialize());
+    disc->InsertObjectEffect(std::move(refraction), -1);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(testing::Message() << "field " << row.field << (row.fieldOneFirst ? ", field one first" : ""));
+        output.currentField = row.field;
+        output.fieldOneFirst = row.fieldOneFirst;
+        std::vector<GLubyte> before(64 * 64 * 4, 0);
+        for (size_t texel = 0; texel < before.size(); texel += 4) {
+            before[texel] = 255;     // red
+            before[texel + 3] = 255; // opaque
+        }
+        glBindTexture(GL_TEXTURE_RECTANGLE, CRefractionEffect::SharedScreenTexture());
+        glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, before.data());
+        glBindTexture(GL_TEXTURE_RECTANGLE, 0);
+        glClearColor(0, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        disc->PrepareFrameEffects(0);
+        Draw(*disc);
+        disc->ApplyNodeEffects(node);
+        glFinish();
+        std::vector<GLubyte> copy(64 * 64 * 4, 0);
+        glBindTexture(GL_TEXTURE_RECTANGLE, CRefractionEffect::SharedScreenTexture());
+        glGetTexImage(GL_TEXTURE_RECTANGLE, 0, GL_RGBA, GL_UNSIGNED_BYTE, copy.data());
+        glBindTexture(GL_TEXTURE_RECTANGLE, 0);
+        EXPECT_EQ(copy[0], row.copied ? 0 : 255);
+        EXPECT_EQ(copy[1], row.copied ? 255 : 0);
+    }
+    orvia::MessageQueue::ForCurrentThread()->DispatchAvailable();
+    scene.Clear(CSceneGraph::kClearAll);
+    scene.SetDefaultFrameBuffer(nullptr);
 }
 
 } // namespace

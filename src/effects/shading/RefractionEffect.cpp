@@ -8,6 +8,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveReads.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
 
 namespace {
@@ -26,6 +27,19 @@ bool BuildRefractionProgram(CEffectProgramShare::Objects& objects)
     return true;
 }
 
+// The output draws the field its field order names (field 1 while field one
+// comes first, field 2 while field two does): the screen copy made for the
+// other field of the frame is kept and not made again.
+bool KeepsEarlierScreenCopy(const orvia::ISceneOutput* output)
+{
+    if (!output) {
+        return false;
+    }
+    const int32_t field = output->GetCurrentField();
+    const bool fieldOneFirst = output->IsFieldOneFirst();
+    return (field == 1 && fieldOneFirst) || (field == 2 && !fieldOneFirst);
+}
+
 } // namespace
 
 CRefractionEffect::CRefractionEffect(CPrimitive* owner) : CObjectEffect(owner)
@@ -33,12 +47,19 @@ CRefractionEffect::CRefractionEffect(CPrimitive* owner) : CObjectEffect(owner)
     m_nType = orvia::effects::kRefraction;
     m_strName = QString::fromLatin1(kName);
     m_dwPassFlags = orvia::effects::kPassPostScene;
+    // Its own draw samples the screen copy; the object's textures stay off.
+    if (m_pOwner) {
+        m_pOwner->SetTexturing(false);
+    }
 }
 
 CRefractionEffect::~CRefractionEffect()
 {
     if (m_holdsShare) {
         Share().Release();
+    }
+    if (m_pOwner) {
+        m_pOwner->SetTexturing(true);
     }
 }
 
@@ -112,7 +133,9 @@ void CRefractionEffect::CaptureScreen(CGLSLProgram& program)
     glEnable(GL_TEXTURE_RECTANGLE);
     glBindTexture(GL_TEXTURE_RECTANGLE, SharedScreenTexture());
     // At the viewport's size now, also when it grew since the texture was made.
-    glCopyTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA, 0, 0, viewport[2], viewport[3], 0);
+    if (!KeepsEarlierScreenCopy(m_pTarget->GetFrameBuffer())) {
+        glCopyTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA, 0, 0, viewport[2], viewport[3], 0);
+    }
     glReadBuffer(static_cast<GLenum>(readBuffer));
     const GLfloat correction = GetCorrection();
     const GLint unit = 0;

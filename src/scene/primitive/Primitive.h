@@ -985,6 +985,10 @@ public:
     // Effects and the mask set-up clear it during one draw.
     void SetDrawObject(bool draw) { m_drawObject = draw; }
     bool GetDrawObject() const { return m_drawObject; }
+    // The primitive draws its textures; an effect that draws it through its
+    // own program (refraction) clears it while it is attached.
+    void SetTexturing(bool on) { m_texturing = on; }
+    bool IsTexturing() const { return m_texturing; }
     void SetCullMode(uint32_t mode) { m_cullMode = mode; }
     void SetPolygonMode(uint32_t mode) { m_polygonMode = mode; }
     void SetMultisampleMode(int32_t mode) { m_multisampleMode = mode; }
@@ -1146,6 +1150,7 @@ private:
     bool m_bool2 = true;
     bool m_drawObject = true;
     bool m_drawObjectDefault = true;
+    bool m_texturing = true;
     uint32_t m_passSuppression = 1;
     bool m_suppressionOverride = false;
     bool m_bool3 = true;

@@ -183,7 +183,10 @@ bool CCharacterPrimitive::BindLayer(CAnimationState* state, int32_t surfaceIndex
     gl->Materialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse.data());
     gl->Materialfv(GL_FRONT_AND_BACK, GL_SPECULAR, own->specular.data());
     gl->Materialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(own->shininess, 0.0f, 128.0f));
-    if (layer->textureType < SurfaceLayer::kImageFile) {
+    // A glyph draws untextured while it or its template has texturing off.
+    const C3DTemplate* holder = FindTemplate();
+    const bool texturing = IsTexturing() && (!holder || holder->IsTexturing());
+    if (layer->textureType < SurfaceLayer::kImageFile || !texturing) {
         gl->Disable(GL_TEXTURE_2D, nullptr);
         return true;
     }
