@@ -248,4 +248,29 @@ TEST_F(FrameBufferProxyTest, StopIsRefusedUnderIgnoreEvent24)
     proxy->Release();
 }
 
+// MessageType numbers the kind of the message read last as scripts know
+// it; a board that cannot tell its serial number shows none.
+TEST_F(FrameBufferProxyTest, MessageTypeNumbersTheKindReadLast)
+{
+    CDispatchObject* proxy = ProxyOf(1);
+    ASSERT_NE(proxy, nullptr);
+    const struct
+    {
+        uint32_t kind;
+        int64_t type;
+    } cases[] = {
+        {0x0, 0},        {0x1200, 1}, {0x2700, 2}, {0x4D27, 3},       {0xC2020000, 4}, {0xC2040000, 4},
+        {0x3C00, 5},     {0x1234, 6}, {0x525, 7},  {0x42000000, 8},   {0x29A, 9},      {0x4658, -1},
+        {0xFFFFFFFF, -1},
+    };
+    for (const auto& row : cases) {
+        buffer.SetLastReadKind(row.kind);
+        EXPECT_EQ(Call(proxy, "MessageType", DISPATCH_PROPERTYGET).Int64(), row.type) << std::hex << row.kind;
+    }
+    EXPECT_EQ(Call(proxy, "SerialNumber", DISPATCH_PROPERTYGET).String(), QString()) << "the base board says N/A: none";
+    host.buffers.clear();
+    EXPECT_EQ(Call(proxy, "MessageType", DISPATCH_PROPERTYGET).Int64(), -1);
+    proxy->Release();
+}
+
 } // namespace
