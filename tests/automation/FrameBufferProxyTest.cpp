@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -270,6 +271,36 @@ TEST_F(FrameBufferProxyTest, MessageTypeNumbersTheKindReadLast)
     EXPECT_EQ(Call(proxy, "SerialNumber", DISPATCH_PROPERTYGET).String(), QString()) << "the base board says N/A: none";
     host.buffers.clear();
     EXPECT_EQ(Call(proxy, "MessageType", DISPATCH_PROPERTYGET).Int64(), -1);
+    proxy->Release();
+}
+
+// GetState stores an option of the buffer where its by-reference argument
+// points, as SetState left it; without a reference it stores nothing.
+TEST_F(FrameBufferProxyTest, GetStateReadsTheOptionsSetStateSet)
+{
+    CDispatchObject* proxy = ProxyOf(1);
+    ASSERT_NE(proxy, nullptr);
+    constexpr int32_t kLoopOn = 19;
+    constexpr int32_t kLoopOff = 20;
+    const struct
+    {
+        int32_t set;
+        int64_t loopOn;
+        int64_t loopOff;
+    } cases[] = {{kLoopOn, 1, 0}, {kLoopOff, 0, 1}, {kLoopOn, 1, 0}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.set);
+        EXPECT_TRUE(Call(proxy, "SetState", DISPATCH_METHOD, {Variant::FromI4(row.set), Variant::FromI4(0)}).Int64() != 0);
+        for (const auto& [option, expected] : {std::pair{kLoopOn, row.loopOn}, std::pair{kLoopOff, row.loopOff}}) {
+            Variant value = Variant::FromI4(-7);
+            EXPECT_TRUE(Call(proxy, "GetState", DISPATCH_METHOD, {Variant::FromI4(option), Variant::FromByRef(&value)})
+                            .Int64()
+                        != 0);
+            EXPECT_EQ(value.Int64(), expected) << "option " << option;
+        }
+    }
+    EXPECT_FALSE(Call(proxy, "GetState", DISPATCH_METHOD, {Variant::FromI4(kLoopOn), Variant::FromI4(0)}).Int64() != 0)
+        << "no reference to store into";
     proxy->Release();
 }
 

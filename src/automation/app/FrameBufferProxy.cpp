@@ -130,7 +130,8 @@ CDispatchMap MakeFrameBufferMap()
                      [](Proxy& p, DispatchCall& c) { return p.Scenes(c.Arg(0)); });
     Later(map, "Use1to1PixelAspectForGraphicsImport", K::Property, {}, VT_BOOL, Bool(false)); // 30
     AddReadOnly<Proxy>(map, "SerialNumber", VT_BSTR, [](Proxy& p) { return Variant::FromString(p.GetSerialNumber()); });
-    Later(map, "GetState", K::Method, {VT_I4, VT_BYREF | VT_VARIANT}, VT_BOOL, Bool(false));
+    AddMethod<Proxy>(map, "GetState", {VT_I4, VT_BYREF | VT_VARIANT}, VT_BOOL,
+                     [](Proxy& p, DispatchCall& c) { return Bool(p.GetState(c.Long(0), c.Arg(1))); });
     AddMethod<Proxy>(map, "SetState", {VT_I4, VT_I4}, VT_BOOL,
                      [](Proxy& p, DispatchCall& c) { return Bool(p.SetState(c.Long(0), c.Long(1))); });
     Later(map, "ClearClip", K::Method, {}, VT_BOOL, Bool(false));
@@ -346,6 +347,21 @@ CDispatchObject* CFrameBufferProxy::Effect(const QString& type, bool in)
                          std::unique_ptr<IOutputCutEffect> effect =
                              factory ? factory->CreateEffect(type, CFBEffectProxy::kNewEffectFrames, true) : nullptr;
                          return effect ? new CFBEffectProxy(std::move(effect), buffer) : nullptr;
+                     });
+}
+
+bool CFrameBufferProxy::GetState(int32_t state, const Variant& value)
+{
+    return RunMember(this, "CFrameBufferProxy::GetState",
+                     EntryLine("CFrameBufferProxy::GetState", this,
+                               QString::asprintf(",state:%d,value:%p", state, static_cast<const void*>(value.ByRef()))),
+                     [&] {
+                         CFrameBuffer* buffer = Buffer();
+                         Variant* target = value.IsByRef() ? value.ByRef() : nullptr;
+                         if (!buffer || !target)
+                             return false;
+                         *target = Variant::FromI4(static_cast<int32_t>(buffer->GetOption(state)));
+                         return true;
                      });
 }
 

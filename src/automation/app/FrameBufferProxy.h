@@ -75,6 +75,9 @@ public:
     CDispatchObject* Effect(const QString& type, bool in);
     CDispatchObject* GetResolution();
     CDispatchObject* GetHardwareResolution();
+    // Stores the buffer's option number `state` where the by-reference
+    // `value` points; false without a buffer or a reference.
+    bool GetState(int32_t state, const Variant& value);
     bool SetState(int32_t state, int32_t value);
     bool GetAntialiasOn();
     void SetAntialiasOn(bool on);
