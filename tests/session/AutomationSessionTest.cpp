@@ -327,9 +327,9 @@ TEST_F(AutomationSession, PlayTakesMessage42ToAirThroughAPushEffectProxy)
     ASSERT_TRUE(fb1.startsWith(QStringLiteral("/Orvia/Object/"))) << fb1.toStdString();
     const QString push = Client::PathOf(m_client.Invoke(fb1, "Effect", kMethod, {QStringLiteral("Push"), true}));
     ASSERT_TRUE(push.startsWith(QStringLiteral("/Orvia/Object/"))) << push.toStdString();
-    QDBusMessage reply = m_client.Invoke(push, "Direction", kPut, {QStringLiteral("Down")});
+    QDBusMessage reply = m_client.Invoke(push, "Direction", kPut, {QStringLiteral("Up")});
     ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    EXPECT_EQ(Client::Value(m_client.Invoke(push, "Direction", kGet)).toString(), QStringLiteral("Down"));
+    EXPECT_EQ(Client::Value(m_client.Invoke(push, "Direction", kGet)).toString(), QStringLiteral("Up"));
     m_client.Invoke(push, "Duration", kPut, {20});
     EXPECT_EQ(Client::Value(m_client.Invoke(push, "Duration", kGet)).toInt(), 20);
 

@@ -132,8 +132,8 @@ private:
     // that is neither a number nor a text.
     bool MessageText(const Variant& message, QString* text) const;
     // The play item of a scene proxy's scene when one of the buffer's play
-    // maps holds it; null for anything else.
-    static CPlayItem* ItemOfScene(CFrameBuffer& buffer, const Variant& sceneProxy);
+    // maps holds it, and that play map; null for anything else.
+    static CPlayItem* ItemOfScene(CFrameBuffer& buffer, const Variant& sceneProxy, CSceneManager** holder);
     // A play's effect argument: whether it is an effect proxy with an
     // effect (by reference too), and that effect when the proxy owns it
     // (null for a buffer's default, which the buffer runs as its own).

@@ -26,23 +26,27 @@ constexpr int32_t kSceneEventDeleted = 33;
 
 } // namespace
 
-CPlayItem* CFrameBufferProxy::ItemOfScene(CFrameBuffer& buffer, const Variant& sceneProxy)
+CPlayItem* CFrameBufferProxy::ItemOfScene(CFrameBuffer& buffer, const Variant& sceneProxy, CSceneManager** holder)
 {
+    *holder = nullptr;
     Variant value;
     if (Failed(sceneProxy.CopyDeref(&value)) || value.Type() != VT_DISPATCH)
         return nullptr;
     const auto* proxy = dynamic_cast<const CSceneProxy*>(DispatchOf(value));
     if (!proxy)
         return nullptr;
-    CPlayItem* found = nullptr;
-    proxy->WithScene([&](CSceneGraph& scene) {
-        auto* item = dynamic_cast<CPlayItem*>(scene.GetPlayEntry());
-        CSceneManager* manager = item ? item->GetSceneManager() : nullptr;
-        // The buffer renders the scene: the item is in one of its play maps.
-        if (manager && (manager == buffer.GetCanvasSceneManager() || manager == buffer.GetOutputSceneManager()))
-            found = item;
-    });
-    return found;
+    CPlayItem* item = nullptr;
+    proxy->WithScene([&](CSceneGraph& scene) { item = dynamic_cast<CPlayItem*>(scene.GetPlayEntry()); });
+    if (!item)
+        return nullptr;
+    // The buffer renders the scene: one of its play maps holds the item.
+    for (CSceneManager* manager : {buffer.GetCanvasSceneManager(), buffer.GetOutputSceneManager()}) {
+        if (manager && manager->WithItemLocked(item, [](CPlayItem&) {})) {
+            *holder = manager;
+            return item;
+        }
+    }
+    return nullptr;
 }
 
 CDispatchObject* CFrameBufferProxy::AddScene()
@@ -82,15 +86,21 @@ bool CFrameBufferProxy::SelectScene(const Variant& sceneProxy)
 {
     return RunMember(this, "CFrameBufferProxy::SelectScene", EntryLine("CFrameBufferProxy::SelectScene", this), [&] {
         CFrameBuffer* buffer = Buffer();
-        CPlayItem* item = buffer ? ItemOfScene(*buffer, sceneProxy) : nullptr;
+        CSceneManager* manager = nullptr;
+        CPlayItem* item = buffer ? ItemOfScene(*buffer, sceneProxy, &manager) : nullptr;
         if (!item)
             return false;
         // The item's play map takes the focus and the item becomes its
         // current one; the current buffer's views are told (its scene list
         // selects it).
-        CSceneManager* manager = item->GetSceneManager();
-        buffer->SetOutputSelected(manager == buffer->GetOutputSceneManager());
-        return manager->SelectItem(item, buffer->IsCurrent());
+        const bool overlay = manager == buffer->GetOutputSceneManager();
+        buffer->SetOutputSelected(overlay);
+        if (!manager->SelectItem(item, buffer->IsCurrent()))
+            return false;
+        // On the overlay the focused scene is the active one (the one a stop ends).
+        if (overlay)
+            manager->SetActiveItem(item);
+        return true;
     });
 }
 
@@ -98,10 +108,10 @@ bool CFrameBufferProxy::DeleteScene(const Variant& sceneProxy)
 {
     return RunMember(this, "CFrameBufferProxy::DeleteScene", EntryLine("CFrameBufferProxy::DeleteScene", this), [&] {
         CFrameBuffer* buffer = Buffer();
-        CPlayItem* item = buffer ? ItemOfScene(*buffer, sceneProxy) : nullptr;
+        CSceneManager* manager = nullptr;
+        CPlayItem* item = buffer ? ItemOfScene(*buffer, sceneProxy, &manager) : nullptr;
         if (!item)
             return false;
-        CSceneManager* manager = item->GetSceneManager();
         const int32_t size = manager->GetPlayMapSize();
         CLogger::Instance().Log(1, "Plugin", "FrameBuffer.DeleteScene called on SceneProxy %p; FB%d\n",
                                 static_cast<const void*>(DispatchOf(sceneProxy)), buffer->GetNumber());
