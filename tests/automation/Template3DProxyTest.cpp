@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -332,6 +333,48 @@ TEST_F(Template3DElements, TheFrameIsSizedInOutputPixelsAndAZeroSizeKeepsItButWr
     ASSERT_EQ(Put(*m_element, "SizeToFitMinimum", Variant::FromR8(1.5)), S_OK);
     EXPECT_EQ(Get(*m_element, "SizeToFitMinimum").Real(), minimum);
     EXPECT_EQ(m_canvas.redraws.size(), 1u);
+}
+
+TEST_F(Template3DElements, SwitchesReachTheTemplateAndRedrawAsTheirMemberWants)
+{
+    const struct
+    {
+        const char* member;
+        bool on;
+        bool reads;
+        std::vector<uint32_t> redraws;
+    } cases[] = {
+        {"AnimateElements", true, true, {}},
+        {"Homogenous", true, false, {C3DTemplateProxy::kRedrawRefresh}}, // refused while the glyphs animate
+        {"AnimateElements", false, false, {}},
+        {"Homogenous", true, true, {C3DTemplateProxy::kRedrawRefresh}},
+        {"AnimateElements", true, false, {}}, // refused while homogeneous
+        {"RTLMode", true, true, {C3DTemplateProxy::kRedrawInvalidate}},
+        {"RTLMode", false, false, {C3DTemplateProxy::kRedrawInvalidate}},
+        {"HorizontalTyping", true, true, {C3DTemplateProxy::kRedrawRefresh}},
+        {"UseOutlineAA", true, true, {C3DTemplateProxy::kRedrawRefresh}},
+        {"Numeric", true, true, {C3DTemplateProxy::kRedrawRefresh}},
+        {"AutoErase", true, true, {C3DTemplateProxy::kRedrawRefresh}},
+        {"UseTemplateRect", false, false, {}},
+        // The frame is given up only while the text does not wrap; giving
+        // it up turns size to fit off.
+        {"SizeToFitWidth", true, true, {C3DTemplateProxy::kRedrawRefresh}},
+        {"WordWrap", true, true, {C3DTemplateProxy::kRedrawRefresh}},
+        {"JustifyClipBounds", false, true, {C3DTemplateProxy::kRedrawRefresh}},
+        {"WordWrap", false, false, {C3DTemplateProxy::kRedrawRefresh}},
+        {"JustifyClipBounds", false, false, {C3DTemplateProxy::kRedrawRefresh}},
+        {"SizeToFitWidth", false, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.member << " " << c.on);
+        m_canvas.redraws.clear();
+        if (std::string(c.member) != "SizeToFitWidth" || c.on)
+            ASSERT_EQ(Put(*m_element, c.member, Variant::FromBool(c.on)), S_OK);
+        EXPECT_EQ(Get(*m_element, c.member).Int64() != 0, c.reads);
+        EXPECT_EQ(m_canvas.redraws, c.redraws);
+    }
+    EXPECT_EQ(Long("Width"), 0) << "no frame in use";
+    EXPECT_TRUE(m_template->TestFlag(C3DTemplate::kOutlineAntialias));
 }
 
 TEST_F(Template3DElements, TheRectanglesOnTheOutput)
