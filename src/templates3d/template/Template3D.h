@@ -557,6 +557,11 @@ public:
     // Its size rounded up, with three pixels of room on every side, at a
     // frame and field (-1: the current ones).
     bool GetTextBoxScreenSize(int32_t* width, int32_t* height, int32_t frame = -1, int32_t field = -1);
+    // The extents of the laid-out lines on the output, as GetTextBoxScreenRect
+    // gives the frame (the template's transformation at the current frame
+    // applied, no fit scales): false without a camera or an output.
+    bool GetTextExtentsScreenRect(double* left, double* right, double* lowerY, double* upperY, bool relativeToOrigin,
+                                  bool frameBufferViewport);
     // The template's box from the extents of its lines' glyph nodes (up to
     // the wrap line while a fit pass restarts there); X and Y 0 and false
     // before initialisation or without text; a box nothing measured has X
@@ -707,6 +712,43 @@ public:
     // Spacing values and starting offsets for the characters [first, last)
     // of a new text (last -1: to its end), by the kSeed flags.
     void SeedGlyphMetrics(CRichTextPara* newText, const CRichTextPara* oldText, uint32_t flags, int32_t first, int32_t last);
+
+    // ---- the settings scripts change (TemplateScriptSettings.cpp) ----
+    // Option bit of the outlines' antialiasing (the bit a record older than
+    // version 7 also raised when it was read).
+    static constexpr uint32_t kOutlineAntialias = kOldRecordFlag;
+    int32_t GetTemplateId() const { return m_nTemplateId; }
+    void SetTemplateId(int32_t id) { m_nTemplateId = id; }
+    // The frame's size in output pixels (the axes exchanged for vertical
+    // text); 0 by 0 while JustifyClip is off or nothing measures the view.
+    void GetBoxSize(double* width, double* height) const;
+    // A size above 0 sets that dimension of the frame in pixels, kept within
+    // the frame's edge limits and placed around the origin as the
+    // justification wants; 0 or less keeps it. Callers wrap again (Rewrap).
+    void SetBoxSize(double width, double height);
+    // The frame taken from the text's extents again, the text laid out again.
+    void ResetClipBounds();
+    // On: option 0x2 and the text in capitals (the selection kept); off only
+    // clears the bit.
+    void SetAllCaps(bool on);
+    // On (refused while the elements animate on their own) sets the bit and
+    // the vertex-buffer mode; the glyphs' buffers are made again.
+    void SetHomogenous(bool on);
+    // 0 off, 1 four samples, 2 eight.
+    int32_t GetSupersample() const { return GetQualityLevel(); }
+    // Stencil edges are on and the text's extents have no depth.
+    bool GetCorrectForOverlap() const;
+    void SetCorrectForOverlap(bool on) { SetFlag(kEdgeRendering, on); }
+    // Marks a tiling mode as set; modes 0 to 5 are kept, 6 to 9 apply once.
+    void SetTilingMode(int32_t mode);
+    // The lines of the text; 0 without a paragraph.
+    int32_t GetRowCount() const;
+    bool IsVerticalTyping() const { return GetParaOption22(); }
+    // The paragraph types vertically (or not), laid out again; nothing when
+    // it already does or without a paragraph.
+    void SetVerticalTyping(bool on);
+    // The paragraph's keyboard layout (low 16 bits: its language).
+    void SetDefaultKeyboardLayout(uint32_t layout);
 
     // ---- record (TemplateRecord.cpp) ----
     static constexpr uint32_t kRecordVersion = 16;
