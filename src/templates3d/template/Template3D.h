@@ -774,9 +774,6 @@ public:
     // On: option 0x2 and the text in capitals (the selection kept); off only
     // clears the bit.
     void SetAllCaps(bool on);
-    // On (refused while the elements animate on their own) sets the bit and
-    // the vertex-buffer mode; the glyphs' buffers are made again.
-    void SetHomogenous(bool on);
     // 0 off, 1 four samples, 2 eight.
     int32_t GetSupersample() const { return GetQualityLevel(); }
     // Stencil edges are on and the text's extents have no depth.
