@@ -9,6 +9,7 @@
 #include "automation/scene/SceneProxy.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
+#include "output/scenes/PlayStates.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/ThreadEvent.h"
@@ -216,6 +217,18 @@ TEST_F(FrameBufferProxySceneList, DeleteSceneTakesAScenesOutOfItsPlayMap)
     ASSERT_NE(left, nullptr);
     EXPECT_EQ(SceneOf(Call(proxy, "SceneWithFocus")), left);
     EXPECT_EQ(second.GetCanvasSceneManager()->GetPlayMapSize(), 1);
+}
+
+// EndOutput takes the overlay's scenes off the output as their play states
+// ask; the canvas keeps its own.
+TEST_F(FrameBufferProxySceneList, EndOutputTakesTheOverlaysScenesOff)
+{
+    sport->SetPlayState(PlayState::kReset, true);
+    Call(proxy, "EndOutput");
+    EXPECT_EQ(first.GetOutputSceneManager()->GetPlayMapSize(), 0);
+    EXPECT_EQ(SceneOf(Call(proxy, "SceneByName", {Variant::FromString(QStringLiteral("Sport"))})), nullptr)
+        << "no play map of the buffer holds it";
+    EXPECT_EQ(first.GetCanvasSceneManager()->GetPlayMapSize(), 2) << "the canvas keeps its scenes";
 }
 
 } // namespace

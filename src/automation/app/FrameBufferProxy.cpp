@@ -162,7 +162,10 @@ CDispatchMap MakeFrameBufferMap()
     AddReadOnly<Proxy>(map, "HardwareResolution", VT_DISPATCH,
                        [](Proxy& p) { return DispatchValue(p.GetHardwareResolution()); });
     Later(map, "AlternateBuffer", K::Property, {}, VT_I4, Variant::FromI4(0)); // 50
-    Later(map, "EndOutput", K::Method, {}, VT_EMPTY, Variant());
+    AddMethod<Proxy>(map, "EndOutput", {}, VT_EMPTY, [](Proxy& p, DispatchCall&) {
+        p.EndOutput();
+        return Variant();
+    });
     return map;
 }
 

@@ -117,6 +117,8 @@ public:
     // ends it, another scene is removed and deleted, the last one cleared
     // (the canvas then gets an empty one); false for anything else.
     bool DeleteScene(const Variant& sceneProxy);
+    // Every scene of the overlay play map leaves the output, as its play states ask.
+    void EndOutput();
 
     // ---- loading, playing and stopping (FrameBufferProxyPlay.cpp) ----
     bool Load(const Variant& message, int32_t options);

@@ -146,4 +146,14 @@ bool CFrameBufferProxy::DeleteScene(const Variant& sceneProxy)
     });
 }
 
+void CFrameBufferProxy::EndOutput()
+{
+    RunMember(this, "CFrameBufferProxy::EndOutput", EntryLine("CFrameBufferProxy::EndOutput", this), [this] {
+        CFrameBuffer* buffer = Buffer();
+        // Every scene of the overlay play map leaves the output.
+        if (CSceneManager* overlay = buffer ? buffer->GetOutputSceneManager() : nullptr)
+            overlay->EndOutput();
+    });
+}
+
 } // namespace orvia::automation
