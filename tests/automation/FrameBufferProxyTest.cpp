@@ -6,6 +6,7 @@
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/root/OrviaObject.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/ThreadEvent.h"
 #include "support/LogCapture.h"
@@ -301,6 +302,21 @@ TEST_F(FrameBufferProxyTest, GetStateReadsTheOptionsSetStateSet)
     }
     EXPECT_FALSE(Call(proxy, "GetState", DISPATCH_METHOD, {Variant::FromI4(kLoopOn), Variant::FromI4(0)}).Int64() != 0)
         << "no reference to store into";
+    proxy->Release();
+}
+
+// While logging, a load's lines carry the time since the call began; the
+// thread's log timer is its own again afterwards.
+TEST_F(FrameBufferProxyTest, ALoadsLinesCarryTheTimeSinceTheCall)
+{
+    CDispatchObject* proxy = ProxyOf(1);
+    ASSERT_NE(proxy, nullptr);
+    test::LogCapture log;
+    EXPECT_TRUE(Call(proxy, "Load", DISPATCH_METHOD, {Variant::FromI4(42), Variant::FromI4(0)}).Int64() != 0);
+    EXPECT_EQ(log.Count("Plugin", "Calling Orvia to Load message 42 ["), 1u);
+    EXPECT_EQ(log.Count("Plugin", "Message read finished ["), 1u);
+    EXPECT_EQ(log.Count("Plugin", " secs]"), 2u);
+    EXPECT_EQ(CLogger::SetThreadTimer(nullptr), nullptr) << "the thread's timer was given back";
     proxy->Release();
 }
 
