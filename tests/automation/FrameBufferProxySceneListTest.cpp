@@ -231,4 +231,32 @@ TEST_F(FrameBufferProxySceneList, EndOutputTakesTheOverlaysScenesOff)
     EXPECT_EQ(first.GetCanvasSceneManager()->GetPlayMapSize(), 2) << "the canvas keeps its scenes";
 }
 
+// SceneByGUID with a true second argument also gives the scene found the
+// focus; false, a missing argument or a scene not found leave the focus.
+TEST_F(FrameBufferProxySceneList, SceneByGuidSelectsTheSceneFoundWhenAsked)
+{
+    weather->SetGuidText(QStringLiteral("{W}"));
+    sport->SetGuidText(QStringLiteral("{S}"));
+    ASSERT_TRUE(Call(proxy, "SelectScene", {SceneNamed(proxy, "News")}).Int64() != 0);
+    const struct
+    {
+        const char* guid;
+        Variant select;
+        CPlayItem* found;
+        CPlayItem* focused;
+    } cases[] = {
+        {"{S}", Variant::FromBool(false), sport, news},
+        {"{S}", Variant::Missing(), sport, news},
+        {"{X}", Variant::FromBool(true), nullptr, news},
+        {"{S}", Variant::FromBool(true), sport, sport},
+        {"{W}", Variant::FromI4(1), weather, weather},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.guid);
+        EXPECT_EQ(SceneOf(Call(proxy, "SceneByGUID", {Variant::FromString(QString::fromLatin1(row.guid)), row.select})),
+                  row.found ? row.found->GetScene() : nullptr);
+        EXPECT_EQ(SceneOf(Call(proxy, "SceneWithFocus")), row.focused->GetScene());
+    }
+}
+
 } // namespace

@@ -144,9 +144,8 @@ CDispatchMap MakeFrameBufferMap()
     Later(map, "OverlayLayer", K::PropertyGet, {}, VT_DISPATCH, none);
     Later(map, "SetTouchscreenById", K::Method, {VT_I4}, VT_ERROR, Variant::FromError(E_POINTER)); // 40
     Later(map, "AttachedStereoFBIndex", K::PropertyGet, {}, VT_I2, Variant::FromI2(-1));
-    // The second argument (select the scene found) waits for the scene list's selection by GUID.
     AddMethod<Proxy>(map, "SceneByGUID", {VT_BSTR, VT_VARIANT}, VT_DISPATCH,
-                     [](Proxy& p, DispatchCall& c) { return DispatchValue(p.SceneByGUID(c.Text(0))); });
+                     [](Proxy& p, DispatchCall& c) { return DispatchValue(p.SceneByGUID(c.Text(0), c.Arg(1))); });
     Later(map, "RenderOptions", K::Property, {}, VT_I4, Variant::FromI4(0));
     AddProperty<Proxy>(
         map, "AntialiasOn", VT_BOOL, [](Proxy& p) { return Bool(p.GetAntialiasOn()); },

@@ -98,7 +98,9 @@ public:
     CDispatchObject* SceneByName(const QString& name);
     CDispatchObject* SceneByFilename(const QString& file);
     CDispatchObject* SceneByDescription(const QString& text);
-    CDispatchObject* SceneByGUID(const QString& guid);
+    // By GUID; a true boolean `select` also makes the scene found the
+    // focused one of its play map unless it is the buffer's current one.
+    CDispatchObject* SceneByGUID(const QString& guid, const Variant& select);
     // The scene proxies of the play maps as an array (empty when there are
     // none; VT_EMPTY without a buffer).
     Variant Scenes(const Variant& options);
@@ -136,6 +138,10 @@ private:
     // The play item of a scene proxy's scene when one of the buffer's play
     // maps holds it, and that play map; null for anything else.
     static CPlayItem* ItemOfScene(CFrameBuffer& buffer, const Variant& sceneProxy, CSceneManager** holder);
+    // Makes an item of one of the buffer's play maps the focused one: its
+    // play map takes the focus, the item becomes its current (on the
+    // overlay also its active) one, the current buffer's views are told.
+    static bool FocusItem(CFrameBuffer& buffer, CSceneManager& manager, CPlayItem& item);
     // A play's effect argument: whether it is an effect proxy with an
     // effect (by reference too), and that effect when the proxy owns it
     // (null for a buffer's default, which the buffer runs as its own).
