@@ -75,6 +75,10 @@ public:
     CDispatchObject* Effect(const QString& type, bool in);
     CDispatchObject* GetResolution();
     CDispatchObject* GetHardwareResolution();
+    // The virtual output's render-option word (bit 0 hides its window);
+    // 0, and writes ignored, for every other frame buffer.
+    int32_t GetRenderOptions();
+    void SetRenderOptions(int32_t options);
     // Stores the buffer's option number `state` where the by-reference
     // `value` points; false without a buffer or a reference.
     bool GetState(int32_t state, const Variant& value);
