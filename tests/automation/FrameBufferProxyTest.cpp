@@ -6,6 +6,8 @@
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/root/OrviaObject.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/virtual/FrameBufferVirtual.h"
+#include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/ThreadEvent.h"
 #include "support/LogCapture.h"
@@ -302,6 +304,52 @@ TEST_F(FrameBufferProxyTest, GetStateReadsTheOptionsSetStateSet)
     EXPECT_FALSE(Call(proxy, "GetState", DISPATCH_METHOD, {Variant::FromI4(kLoopOn), Variant::FromI4(0)}).Int64() != 0)
         << "no reference to store into";
     proxy->Release();
+}
+
+// While logging, a load's lines carry the time since the call began; the
+// thread's log timer is its own again afterwards.
+TEST_F(FrameBufferProxyTest, ALoadsLinesCarryTheTimeSinceTheCall)
+{
+    CDispatchObject* proxy = ProxyOf(1);
+    ASSERT_NE(proxy, nullptr);
+    test::LogCapture log;
+    EXPECT_TRUE(Call(proxy, "Load", DISPATCH_METHOD, {Variant::FromI4(42), Variant::FromI4(0)}).Int64() != 0);
+    EXPECT_EQ(log.Count("Plugin", "Calling Orvia to Load message 42 ["), 1u);
+    EXPECT_EQ(log.Count("Plugin", "Message read finished ["), 1u);
+    EXPECT_EQ(log.Count("Plugin", " secs]"), 2u);
+    EXPECT_EQ(CLogger::SetThreadTimer(nullptr), nullptr) << "the thread's timer was given back";
+    proxy->Release();
+}
+
+// RenderOptions is the virtual output's word (bit 0 hides its window); any
+// other frame buffer reads 0 and ignores writes.
+TEST_F(FrameBufferProxyTest, RenderOptionsAreTheVirtualOutputsOnly)
+{
+    CFrameBufferVirtual virtualOutput(nullptr);
+    virtualOutput.SetNumber(2);
+    host.buffers[2] = &virtualOutput;
+    CDispatchObject* board = ProxyOf(1);
+    CDispatchObject* output = ProxyOf(2);
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(output, nullptr);
+    const struct
+    {
+        int32_t put;
+        int64_t boardReads;
+        int64_t outputReads;
+        bool hidden;
+    } cases[] = {{1, 0, 1, true}, {0, 0, 0, false}, {5, 0, 5, true}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.put);
+        for (CDispatchObject* proxy : {board, output})
+            Call(proxy, "RenderOptions", DISPATCH_PROPERTYPUT, {Variant::FromI4(row.put)});
+        EXPECT_EQ(Call(board, "RenderOptions", DISPATCH_PROPERTYGET).Int64(), row.boardReads);
+        EXPECT_EQ(Call(output, "RenderOptions", DISPATCH_PROPERTYGET).Int64(), row.outputReads);
+        EXPECT_EQ(virtualOutput.IsHidden(), row.hidden);
+    }
+    output->Release();
+    board->Release();
+    host.buffers.erase(2);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "automation/root/OrviaObject.h"
 #include "gl/CS.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/virtual/FrameBufferVirtual.h"
 #include "output/framebuffer/FrameBufferLiveness.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputCutEffectFactory.h"
@@ -144,10 +145,11 @@ CDispatchMap MakeFrameBufferMap()
     Later(map, "OverlayLayer", K::PropertyGet, {}, VT_DISPATCH, none);
     Later(map, "SetTouchscreenById", K::Method, {VT_I4}, VT_ERROR, Variant::FromError(E_POINTER)); // 40
     Later(map, "AttachedStereoFBIndex", K::PropertyGet, {}, VT_I2, Variant::FromI2(-1));
-    // The second argument (select the scene found) waits for the scene list's selection by GUID.
     AddMethod<Proxy>(map, "SceneByGUID", {VT_BSTR, VT_VARIANT}, VT_DISPATCH,
-                     [](Proxy& p, DispatchCall& c) { return DispatchValue(p.SceneByGUID(c.Text(0))); });
-    Later(map, "RenderOptions", K::Property, {}, VT_I4, Variant::FromI4(0));
+                     [](Proxy& p, DispatchCall& c) { return DispatchValue(p.SceneByGUID(c.Text(0), c.Arg(1))); });
+    AddProperty<Proxy>(
+        map, "RenderOptions", VT_I4, [](Proxy& p) { return Variant::FromI4(p.GetRenderOptions()); },
+        [](Proxy& p, const Variant& v) { p.SetRenderOptions(static_cast<int32_t>(v.Int64())); });
     AddProperty<Proxy>(
         map, "AntialiasOn", VT_BOOL, [](Proxy& p) { return Bool(p.GetAntialiasOn()); },
         [](Proxy& p, const Variant& v) { p.SetAntialiasOn(v.Int64() != 0); });
@@ -162,7 +164,10 @@ CDispatchMap MakeFrameBufferMap()
     AddReadOnly<Proxy>(map, "HardwareResolution", VT_DISPATCH,
                        [](Proxy& p) { return DispatchValue(p.GetHardwareResolution()); });
     Later(map, "AlternateBuffer", K::Property, {}, VT_I4, Variant::FromI4(0)); // 50
-    Later(map, "EndOutput", K::Method, {}, VT_EMPTY, Variant());
+    AddMethod<Proxy>(map, "EndOutput", {}, VT_EMPTY, [](Proxy& p, DispatchCall&) {
+        p.EndOutput();
+        return Variant();
+    });
     return map;
 }
 
@@ -348,6 +353,24 @@ CDispatchObject* CFrameBufferProxy::Effect(const QString& type, bool in)
                              factory ? factory->CreateEffect(type, CFBEffectProxy::kNewEffectFrames, true) : nullptr;
                          return effect ? new CFBEffectProxy(std::move(effect), buffer) : nullptr;
                      });
+}
+
+int32_t CFrameBufferProxy::GetRenderOptions()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetRenderOptions"), [this] {
+        const auto* output = dynamic_cast<CFrameBufferVirtual*>(Buffer());
+        return output ? static_cast<int32_t>(output->GetOutputState()) : 0;
+    });
+}
+
+void CFrameBufferProxy::SetRenderOptions(int32_t options)
+{
+    RunMember(this, "CFrameBufferProxy::SetRenderOptions",
+              EntryLine("CFrameBufferProxy::SetRenderOptions", this, QString::asprintf(",Options:%d", options)), [&] {
+                  // Only the virtual output keeps the word (bit 0 hides its window).
+                  if (auto* output = dynamic_cast<CFrameBufferVirtual*>(Buffer()))
+                      output->SetOutputState(static_cast<uint32_t>(options));
+              });
 }
 
 bool CFrameBufferProxy::GetState(int32_t state, const Variant& value)

@@ -75,6 +75,10 @@ public:
     CDispatchObject* Effect(const QString& type, bool in);
     CDispatchObject* GetResolution();
     CDispatchObject* GetHardwareResolution();
+    // The virtual output's render-option word (bit 0 hides its window);
+    // 0, and writes ignored, for every other frame buffer.
+    int32_t GetRenderOptions();
+    void SetRenderOptions(int32_t options);
     // Stores the buffer's option number `state` where the by-reference
     // `value` points; false without a buffer or a reference.
     bool GetState(int32_t state, const Variant& value);
@@ -98,7 +102,9 @@ public:
     CDispatchObject* SceneByName(const QString& name);
     CDispatchObject* SceneByFilename(const QString& file);
     CDispatchObject* SceneByDescription(const QString& text);
-    CDispatchObject* SceneByGUID(const QString& guid);
+    // By GUID; a true boolean `select` also makes the scene found the
+    // focused one of its play map unless it is the buffer's current one.
+    CDispatchObject* SceneByGUID(const QString& guid, const Variant& select);
     // The scene proxies of the play maps as an array (empty when there are
     // none; VT_EMPTY without a buffer).
     Variant Scenes(const Variant& options);
@@ -117,6 +123,8 @@ public:
     // ends it, another scene is removed and deleted, the last one cleared
     // (the canvas then gets an empty one); false for anything else.
     bool DeleteScene(const Variant& sceneProxy);
+    // Every scene of the overlay play map leaves the output, as its play states ask.
+    void EndOutput();
 
     // ---- loading, playing and stopping (FrameBufferProxyPlay.cpp) ----
     bool Load(const Variant& message, int32_t options);
@@ -134,6 +142,10 @@ private:
     // The play item of a scene proxy's scene when one of the buffer's play
     // maps holds it, and that play map; null for anything else.
     static CPlayItem* ItemOfScene(CFrameBuffer& buffer, const Variant& sceneProxy, CSceneManager** holder);
+    // Makes an item of one of the buffer's play maps the focused one: its
+    // play map takes the focus, the item becomes its current (on the
+    // overlay also its active) one, the current buffer's views are told.
+    static bool FocusItem(CFrameBuffer& buffer, CSceneManager& manager, CPlayItem& item);
     // A play's effect argument: whether it is an effect proxy with an
     // effect (by reference too), and that effect when the proxy owns it
     // (null for a buffer's default, which the buffer runs as its own).

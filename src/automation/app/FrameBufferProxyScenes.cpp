@@ -108,10 +108,28 @@ CDispatchObject* CFrameBufferProxy::SceneByDescription(const QString& text)
                    [&](CSceneManager& manager) { return manager.FindItem(text, kMatchDescription); });
 }
 
-CDispatchObject* CFrameBufferProxy::SceneByGUID(const QString& guid)
+CDispatchObject* CFrameBufferProxy::SceneByGUID(const QString& guid, const Variant& select)
 {
-    return SceneBy("CFrameBufferProxy::SceneByGUID", guid,
-                   [&](CSceneManager& manager) { return manager.FindItem(guid, kMatchGuid); });
+    CSceneManager* holder = nullptr;
+    CDispatchObject* found = SceneBy("CFrameBufferProxy::SceneByGUID", guid, [&](CSceneManager& manager) {
+        CPlayItem* item = manager.FindItem(guid, kMatchGuid);
+        if (item)
+            holder = &manager;
+        return item;
+    });
+    // A true boolean second argument also selects the scene found, unless
+    // it is the buffer's current one already.
+    Variant flag;
+    VARIANT_BOOL chosen = VARIANT_FALSE;
+    const bool wanted = Succeeded(select.CopyDeref(&flag)) && !flag.IsMissing() && flag.Type() != VT_EMPTY
+                        && Succeeded(flag.ChangeTypeToBool(&chosen)) && chosen != VARIANT_FALSE;
+    CFrameBuffer* buffer = Buffer();
+    if (found && wanted && holder && buffer) {
+        CPlayItem* item = holder->FindItem(guid, kMatchGuid);
+        if (item && item != buffer->GetCurrentItem())
+            FocusItem(*buffer, *holder, *item);
+    }
+    return found;
 }
 
 Variant CFrameBufferProxy::Scenes(const Variant& options)

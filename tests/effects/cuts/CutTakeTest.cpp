@@ -8,6 +8,7 @@
 #include "effects/cuts/CutEffectFactory.h"
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
+#include "output/framebuffer/FrameBufferPlayEffects.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputPluginEvents.h"
 #include "output/scenes/PlayItem.h"
@@ -25,6 +26,7 @@
 
 #include <unistd.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -86,10 +88,18 @@ RowReading ReadRow(const std::vector<uint8_t>& pixels, int32_t width, int32_t ro
     return r;
 }
 
+// Where the take's effect in comes from: the output's default, or the pair
+// a play chose (its length changed after the choice, as a script may).
+enum class EffectSource
+{
+    Default,
+    Chosen,
+};
+
 // The frames of a take whose output's effect in is `effect` (set up with
 // `configure`), read from the shared frames.
 std::vector<std::vector<uint8_t>> TakeWith(const QString& effect, const QString& direction, int32_t* width,
-                                           int32_t* height)
+                                           int32_t* height, EffectSource source = EffectSource::Default)
 {
     CDualGL::Register();
     CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
@@ -101,12 +111,22 @@ std::vector<std::vector<uint8_t>> TakeWith(const QString& effect, const QString&
     const int32_t number = static_cast<int32_t>(getpid() % 1000000);
     output.SetNumber(number);
     output.SetFrameRate(120.0);
-    EXPECT_TRUE(output.SetCutEffectIn(effect));
-    orvia::IOutputCutEffect* in = output.GetDefaultCutEffect(false);
+    std::shared_ptr<orvia::IOutputCutEffect> chosen;
+    orvia::IOutputCutEffect* in = nullptr;
+    if (source == EffectSource::Chosen) {
+        // Prepared with its first length, then given another one.
+        chosen = factory.CreateEffect(effect, 15, true);
+        EXPECT_GT(orvia::ChoosePlayEffects(output, chosen, nullptr), 0);
+        in = chosen.get();
+        EXPECT_EQ(output.GetCutEffectIn(), in) << "a chosen effect in runs instead of the default";
+    } else {
+        EXPECT_TRUE(output.SetCutEffectIn(effect));
+        in = output.GetDefaultCutEffect(false);
+        EXPECT_EQ(output.GetCutEffectIn(), in) << "a take without a chosen pair runs the defaults";
+    }
     EXPECT_NE(in, nullptr);
     if (!in)
         return {};
-    EXPECT_EQ(output.GetCutEffectIn(), in) << "a take without a chosen pair runs the defaults";
     in->SetLength(kEffectFrames);
     if (!direction.isEmpty())
         EXPECT_TRUE(in->SetDirection(direction));
@@ -212,6 +232,22 @@ TEST(CutTake, HingeAndPageTurnShowPartOfThePictureHalfWayIn)
         EXPECT_LT(bottom.redCount, width);
         EXPECT_EQ(ReadRow(frames[kEffectFrames + 2], width, height / 2).redCount, width);
     }
+}
+
+// A play's chosen effect in whose length a script changed after the choice
+// runs over its new length: the output sets it up again before drawing it.
+TEST(CutTake, AChosenEffectRunsOverTheLengthItWasGivenLast)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    int32_t width = 0;
+    int32_t height = 0;
+    const auto frames = TakeWith(QStringLiteral("Push"), QStringLiteral("Left"), &width, &height, EffectSource::Chosen);
+    ASSERT_EQ(frames.size(), static_cast<size_t>(kTakeFrames));
+    const RowReading middle = ReadRow(frames[2], width, height / 2);
+    EXPECT_NEAR(middle.firstRed, 0, 3);
+    EXPECT_NEAR(middle.redCount, 640, 3) << "half way in at frame 2 of 4";
+    EXPECT_EQ(ReadRow(frames[kEffectFrames + 2], width, height / 2).redCount, width);
 }
 
 // The operator replaces the default effect in while a take runs it: every
