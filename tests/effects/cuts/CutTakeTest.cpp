@@ -3,9 +3,11 @@
 // through its effect in, the play thread drawing the message into the
 // output's effect target and the effect drawing that picture over the
 // frame. Another program's view of the shared frames then finds, frame by
-// frame, what each kind shows of an opaque red message mid-transition.
+// frame, what each kind shows of an opaque red message mid-transition. A
+// message that carries its own cut effects runs them for its take.
 
 #include "effects/cuts/CutEffectFactory.h"
+#include "effects/cuts/CutEffectParams.h"
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
 #include "output/ports/OutputCutEffect.h"
@@ -14,17 +16,26 @@
 #include "output/scenes/SceneManager.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "output/virtual/SharedFrameReader.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/MemFile.h"
+#include "platform/dispatch/Variant.h"
 #include "platform/gl/EglContext.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneCutEffects.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "support/scene/FakePropertyManager.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -254,6 +265,138 @@ TEST(CutTake, ReplacingTheDefaultEffectWhileATakeRunsIt)
     ASSERT_TRUE(onAir.FinishPlay(60000));
     EXPECT_EQ(output.GetErrorMessage(), QString());
     node->Release();
+}
+
+// The named record of a cut effect as a scene keeps it.
+std::vector<uint8_t> NamedRecord(const char* kind, const char* direction, int32_t frames)
+{
+    std::unique_ptr<orvia::CCutEffectParams> params = orvia::CCutEffectParams::CreateParams(QString::fromLatin1(kind));
+    EXPECT_NE(params, nullptr);
+    if (!params)
+        return {};
+    params->m_nFrames = frames;
+    if (direction[0] != 0)
+        EXPECT_TRUE(params->ParseDescription(QString::fromLatin1(direction)));
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        orvia::StoreNamedCutEffect(ar, *params);
+        ar.Close();
+    }
+    const std::span<const uint8_t> data = file.GetData();
+    return {data.begin(), data.end()};
+}
+
+orvia::Variant BytesValue(const std::vector<uint8_t>& bytes)
+{
+    std::vector<orvia::Variant> elements;
+    for (uint8_t byte : bytes)
+        elements.push_back(orvia::Variant::FromUI1(byte));
+    return orvia::Variant::FromArray(std::move(elements));
+}
+
+// A message swapped from the canvas to the output comes on air through the
+// cut effect in its scene carries instead of the output's Dissolve, and
+// keeps its own effect out for when it leaves; the scene's effect serves
+// that one cut. A record that does not read (an unknown kind, cut short)
+// leaves the output's effect to run.
+TEST(CutTake, AMessageWithItsOwnCutEffectsComesOnAirThroughThem)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> in;  // the scene's "_CutEffectIn" (empty: none)
+        std::vector<uint8_t> out; // its "_CutEffectOut"
+        const char* ownOut;       // the item's effect out after the take ("": the output's)
+        int32_t firstRed;         // half way in: the first opaque red column (-1: none)
+        int32_t redCount;
+    };
+    const std::vector<uint8_t> unknownKind = NamedRecord("Wipe", "", kEffectFrames);
+    std::vector<uint8_t> renamed = unknownKind;
+    *std::find(renamed.begin(), renamed.end(), uint8_t{'W'}) = 'X'; // "Xipe"
+    std::vector<uint8_t> cutShort = NamedRecord("Push", "Left", kEffectFrames);
+    cutShort.resize(cutShort.size() - 6);
+    const Case cases[] = {
+        {"Push Left in, Hinge out", NamedRecord("Push", "Left", kEffectFrames), NamedRecord("Hinge", "Top, Inward", 9),
+         "Hinge", 0, 640},
+        {"Wipe Right in only", NamedRecord("Wipe", "Right", kEffectFrames), {}, "", 0, 544 + 41},
+        {"an unknown kind", renamed, {}, "", -1, 0},
+        {"a record cut short", cutShort, cutShort, "", -1, 0},
+        {"none", {}, {}, "", -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDualGL::Register();
+        CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+        SilentEvents events;
+        orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
+        orvia::CCutEffectFactory factory;
+        orvia::ScopedService<orvia::IOutputCutEffectFactory> factoryService{&factory};
+        CFrameBufferVirtual output(nullptr, kProgressiveStandard);
+        const int32_t number = static_cast<int32_t>(getpid() % 1000000);
+        output.SetNumber(number);
+        output.SetFrameRate(120.0);
+        ASSERT_TRUE(output.SetCutEffectIn(QStringLiteral("Dissolve")));
+        orvia::IOutputCutEffect* dissolve = output.GetDefaultCutEffect(false);
+        dissolve->SetLength(kEffectFrames);
+
+        orvia::test::FakePropertyManager settings;
+        auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
+        CSceneGraph& scene = *item->GetScene();
+        scene.SetDefaultFrameBuffer(&output);
+        scene.SetPropertyManager(&settings);
+        ASSERT_GE(scene.AddLink(orvia::test::MakeLightNode(0, QStringLiteral("Global Light")), nullptr, -1, true), 0);
+        if (!c.in.empty())
+            ASSERT_TRUE(scene.SetSceneSetting(orvia::SceneCutEffectKey(false), BytesValue(c.in)));
+        if (!c.out.empty())
+            ASSERT_TRUE(scene.SetSceneSetting(orvia::SceneCutEffectKey(true), BytesValue(c.out)));
+        auto* node = new CNode(new FullRed, &scene, true);
+        node->AddRef();
+        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, 0.0, 0, 0, nullptr, false));
+        ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, kTakeFrames - 1, 1.0, 0, 0, nullptr, false));
+        ASSERT_TRUE(node->SetEndFrame(kTakeFrames - 1, false, false));
+        orvia::CSceneManager& canvas = *output.GetCanvasSceneManager();
+        ASSERT_GE(canvas.AddScene(item, 0, true), 0);
+        canvas.SetActiveItem(item);
+
+        ASSERT_EQ(output.Swap(), 0);
+        orvia::IOutputCutEffect* in = output.GetCutEffectIn();
+        ASSERT_NE(in, nullptr);
+        EXPECT_EQ(in == dissolve, c.firstRed < 0) << "the scene's own effect in runs for its take";
+        orvia::IOutputCutEffect* out = output.GetEffectOutFor(item);
+        EXPECT_EQ(out ? out->GetName() : QString(), QString::fromLatin1(c.ownOut));
+        if (out) {
+            EXPECT_EQ(out->GetLength(), 9);
+            EXPECT_EQ(out->GetDirection(), QStringLiteral("Top, Inward"));
+        }
+        orvia::CSceneManager& onAir = *output.GetOutputSceneManager();
+        ASSERT_TRUE(onAir.FinishPlay(60000));
+
+        CSharedFrameReader reader;
+        ASSERT_TRUE(reader.Open(number)) << reader.LastError().toStdString();
+        std::vector<std::vector<uint8_t>> frames;
+        std::vector<uint8_t> pixels;
+        int32_t frame = -1;
+        while (reader.ReadNext(&pixels, &frame) == CSharedFrameReader::Result::Frame)
+            frames.push_back(pixels);
+        ASSERT_GE(frames.size(), static_cast<size_t>(kEffectFrames + 3));
+        const RowReading middle = ReadRow(frames[2], reader.GetWidth(), reader.GetHeight() / 2);
+        EXPECT_NEAR(middle.firstRed, c.firstRed, 3);
+        EXPECT_NEAR(middle.redCount, c.redCount, 3);
+        if (c.firstRed < 0)
+            EXPECT_NEAR(middle.middleRed, 128, 8) << "the output's Dissolve: half of the red comes through";
+        EXPECT_EQ(ReadRow(frames[kEffectFrames + 2], reader.GetWidth(), reader.GetHeight() / 2).redCount,
+                  reader.GetWidth());
+
+        // The next message, without effects of its own, takes the output's.
+        orvia::CPlayItem plain(std::make_unique<CSceneGraph>(false));
+        EXPECT_FALSE(output.TakeSceneCutEffects(plain));
+        EXPECT_EQ(output.GetCutEffectIn(), dissolve);
+        node->Release();
+    }
 }
 
 } // namespace
