@@ -32,8 +32,8 @@ void CVenetianEffect::SetOrthoProjection(double z)
     glGetIntegerv(GL_VIEWPORT, viewport);
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView.data());
     glGetDoublev(GL_PROJECTION_MATRIX, projection.data());
-    const std::array<double, 4> window = {double(viewport[0]), double(viewport[1]), double(viewport[2]),
-                                          double(viewport[3])};
+    const std::array<double, 4> window = {static_cast<double>(viewport[0]), static_cast<double>(viewport[1]),
+                                          static_cast<double>(viewport[2]), static_cast<double>(viewport[3])};
     const std::optional<image::OrthoBox> box = image::VenetianOrthoBox(window, modelView, projection, z);
     // Matrices that cannot be inverted keep the projection as it is.
     if (!box)

@@ -20,12 +20,14 @@
 #include "platform/archive/MemFile.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/gl/EglContext.h"
+#include "platform/gl/Image.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneCutEffects.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "support/ReferenceImage.h"
 #include "support/scene/FakePropertyManager.h"
 #include "support/scene/SceneTestSupport.h"
 
@@ -100,7 +102,7 @@ RowReading ReadRow(const std::vector<uint8_t>& pixels, int32_t width, int32_t ro
 // The frames of a take whose output's effect in is `effect` (set up with
 // `configure`), read from the shared frames.
 std::vector<std::vector<uint8_t>> TakeWith(const QString& effect, const QString& direction, int32_t* width,
-                                           int32_t* height)
+                                           int32_t* height, int32_t standard = kProgressiveStandard)
 {
     CDualGL::Register();
     CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
@@ -108,7 +110,7 @@ std::vector<std::vector<uint8_t>> TakeWith(const QString& effect, const QString&
     orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
     orvia::CCutEffectFactory factory;
     orvia::ScopedService<orvia::IOutputCutEffectFactory> factoryService{&factory};
-    CFrameBufferVirtual output(nullptr, kProgressiveStandard);
+    CFrameBufferVirtual output(nullptr, standard);
     const int32_t number = static_cast<int32_t>(getpid() % 1000000);
     output.SetNumber(number);
     output.SetFrameRate(120.0);
@@ -189,6 +191,61 @@ TEST(CutTake, EachKindShowsItsPictureHalfWayInAtTheMiddleOfItsFrames)
         if (c.effect[0] == 'P' || c.effect[0] == 'W') {
             EXPECT_EQ(ReadRow(frames[0], width, height / 2).redCount, 0);
         }
+    }
+}
+
+// A 1920 x 1080 frame (BGRA) as a small picture: each pixel the mean of a
+// 20 x 20 block.
+orvia::Image Reduced(const std::vector<uint8_t>& frame, int32_t width, int32_t height)
+{
+    constexpr int32_t kBlock = 20;
+    orvia::Image image(width / kBlock, height / kBlock);
+    for (int32_t by = 0; by < height / kBlock; ++by)
+        for (int32_t bx = 0; bx < width / kBlock; ++bx) {
+            uint32_t sum[4] = {0, 0, 0, 0};
+            for (int32_t y = 0; y < kBlock; ++y)
+                for (int32_t x = 0; x < kBlock; ++x) {
+                    const uint8_t* p =
+                        frame.data() + (static_cast<size_t>(by * kBlock + y) * width + bx * kBlock + x) * 4;
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += p[c];
+                }
+            const uint32_t n = kBlock * kBlock;
+            const uint32_t b = sum[0] / n, g = sum[1] / n, r = sum[2] / n, a = sum[3] / n;
+            // Rows from the top, as the pictures keep them.
+            image.SetPixelRGBA(bx, height / kBlock - 1 - by, (r << 24) | (g << 16) | (b << 8) | a);
+        }
+    return image;
+}
+
+// Each kind half way in on a 1080 output (interlaced: both fields of the
+// frame), against its reference picture (tests/data/effects/cut_<kind>_1080.png,
+// the frame reduced to 96 x 54; ORVIA_UPDATE_REFERENCES=1 writes them anew).
+TEST(CutTake, EachKindHalfWayInOnA1080OutputMatchesItsReference)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    constexpr int32_t kInterlaced1080 = 2;
+    const struct
+    {
+        const char* effect;
+        const char* direction;
+        const char* reference;
+    } cases[] = {
+        {"Dissolve", "", "effects/cut_dissolve_1080"},    {"Static", "", "effects/cut_static_1080"},
+        {"Push", "Left", "effects/cut_push_1080"},        {"Wipe", "Right", "effects/cut_wipe_1080"},
+        {"Hinge", "Left, Inward", "effects/cut_hinge_1080"}, {"Page Turn", "Lower Right", "effects/cut_page_turn_1080"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.effect);
+        int32_t width = 0;
+        int32_t height = 0;
+        const auto frames = TakeWith(QString::fromLatin1(c.effect), QString::fromLatin1(c.direction), &width, &height,
+                                     kInterlaced1080);
+        ASSERT_EQ(frames.size(), static_cast<size_t>(kTakeFrames));
+        ASSERT_EQ(width, 1920);
+        ASSERT_EQ(height, 1080);
+        orvia::test::ExpectImageMatchesReference(Reduced(frames[2], width, height), c.reference, 8);
     }
 }
 
