@@ -32,10 +32,14 @@ int32_t SetupDefaultEffects(CMfcglView& view)
     IDefaultEffectsDialog* dialog = Service<IDefaultEffectsDialog>();
     if (!dialog || !dialog->Run(*document, *buffer, &view))
         return kNotApplied;
-    for (int32_t number = 1; number <= manager->GetOutputCount(); ++number) {
+    const int32_t count = manager->GetOutputCount();
+    for (int32_t number = 1; number <= count; ++number) {
         if (CFrameBuffer* output = manager->FindFrameBuffer(number))
             output->SetupEffect(nullptr);
     }
+    // The current output is not always among the numbered ones (the canvas's own).
+    if (buffer->GetNumber() < 1 || buffer->GetNumber() > count)
+        buffer->SetupEffect(nullptr);
     COutputStartupServices(*manager).LoadDefaultCutEffects(false, kSaveTheCurrentOutput);
     return kApplied;
 }

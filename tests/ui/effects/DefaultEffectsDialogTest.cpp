@@ -200,6 +200,8 @@ TEST_F(DefaultEffectsDialog, TheDialogShowsTheOutputsPairAndItsRenderLastBoxesAr
     EXPECT_TRUE(Effect(false)->Params().m_bPrimary) << "the effect in is drawn last now";
     EXPECT_FALSE(Effect(true)->Params().m_bPrimary);
     EXPECT_EQ(Effect(false)->GetPictureWidth(), m_buffer->GetWidth());
+    EXPECT_TRUE(Effect(false)->IsArmed()) << "set up on the output for its next cut";
+    EXPECT_TRUE(Effect(true)->IsArmed());
     EXPECT_EQ(Stored("EFFECT IN"), QStringLiteral("Wipe"));
     EXPECT_EQ(Stored("EFFECT OUT"), QStringLiteral("Dissolve"));
 }
