@@ -391,6 +391,7 @@ TEST(CutTake, AMessageWithItsOwnCutEffectsComesOnAirThroughThem)
         orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
         orvia::CCutEffectFactory factory;
         orvia::ScopedService<orvia::IOutputCutEffectFactory> factoryService{&factory};
+        orvia::test::FakePropertyManager settings; // outlives the output and the scenes it holds
         CFrameBufferVirtual output(nullptr, kProgressiveStandard);
         const int32_t number = static_cast<int32_t>(getpid() % 1000000);
         output.SetNumber(number);
@@ -399,7 +400,6 @@ TEST(CutTake, AMessageWithItsOwnCutEffectsComesOnAirThroughThem)
         orvia::IOutputCutEffect* dissolve = output.GetDefaultCutEffect(false);
         dissolve->SetLength(kEffectFrames);
 
-        orvia::test::FakePropertyManager settings;
         auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
         CSceneGraph& scene = *item->GetScene();
         scene.SetDefaultFrameBuffer(&output);
