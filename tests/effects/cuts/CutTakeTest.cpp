@@ -404,7 +404,9 @@ TEST(CutTake, AMessageWithItsOwnCutEffectsComesOnAirThroughThem)
         CSceneGraph& scene = *item->GetScene();
         scene.SetDefaultFrameBuffer(&output);
         scene.SetPropertyManager(&settings);
-        ASSERT_GE(scene.AddLink(orvia::test::MakeLightNode(0, QStringLiteral("Global Light")), nullptr, -1, true), 0);
+        CNode* light = orvia::test::MakeLightNode(0, QStringLiteral("Global Light"));
+        ASSERT_GE(scene.AddLink(light, nullptr, -1, true), 0);
+        ASSERT_TRUE(light->SetEndFrame(kTakeFrames - 1, false, false)); // the message's length is its nodes'
         if (!c.in.empty())
             ASSERT_TRUE(scene.SetSceneSetting(orvia::SceneCutEffectKey(false), BytesValue(c.in)));
         if (!c.out.empty())
