@@ -4,8 +4,10 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/OutputStartupServices.h"
+#include "output/ports/OutputCutEffect.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/ports/MacroRecording.h"
 #include "views/MfcglView.h"
 #include "views/ports/DefaultEffectsDialog.h"
 
@@ -16,6 +18,25 @@ namespace {
 constexpr int32_t kApplied = 0;
 constexpr int32_t kNotApplied = 1;
 constexpr int32_t kSaveTheCurrentOutput = -1;
+
+// The recorded macro's lines for one default effect of the current output:
+// its type, duration, fade and direction, in the script's effect object.
+void RecordDefaultEffect(const IOutputCutEffect* effect, bool in)
+{
+    if (!effect)
+        return;
+    RecordMacroLine(QStringLiteral("With FrameBuffer(ActiveFrameBuffer).Effect(\"Default\", %1)")
+                        .arg(in ? QStringLiteral("true") : QStringLiteral("false")));
+    RecordMacroLine(QStringLiteral("\t.Type %1").arg(VBScriptString(effect->GetName())));
+    RecordMacroLine(QStringLiteral("\t.Duration %1").arg(effect->GetLength()));
+    if (effect->HasParameters()) {
+        RecordMacroLine(QStringLiteral("\t.Fade %1").arg(effect->GetFade() ? 1 : 0));
+        const QString direction = effect->GetDirection();
+        if (!direction.isEmpty())
+            RecordMacroLine(QStringLiteral("\t.Direction %1").arg(VBScriptString(direction)));
+    }
+    RecordMacroLine(QStringLiteral("End With"));
+}
 
 } // namespace
 
@@ -41,6 +62,10 @@ int32_t SetupDefaultEffects(CMfcglView& view)
     if (buffer->GetNumber() < 1 || buffer->GetNumber() > count)
         buffer->SetupEffect(nullptr);
     COutputStartupServices(*manager).LoadDefaultCutEffects(false, kSaveTheCurrentOutput);
+    if (IsMacroRecording()) {
+        RecordDefaultEffect(buffer->GetDefaultCutEffect(true), false);
+        RecordDefaultEffect(buffer->GetDefaultCutEffect(false), true);
+    }
     return kApplied;
 }
 

@@ -3,7 +3,10 @@
 // The canvas view's "Set up default effect.": the default-effects dialog
 // (ports/DefaultEffectsDialog.h) on the view's current output; when the
 // operator applies the choices, every output sets its default effects up
-// and the current output's are kept as the "CutEffects" settings.
+// and the current output's are kept as the "CutEffects" settings; while a
+// macro is recorded, the current output's effect out and then its effect
+// in are recorded as the script's default effects (type, duration, fade and
+// direction; the texts as script string literals).
 
 #include <cstdint>
 

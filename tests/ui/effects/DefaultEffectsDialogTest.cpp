@@ -25,6 +25,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/MacroRecording.h"
 #include "scene/ports/SceneDocument.h"
 #include "ui/CanvasCommandForwarding.h"
 #include "ui/MainMenuBar.h"
@@ -458,6 +459,54 @@ TEST_F(DefaultEffectsDialog, AnOutputWhoseEffectsGoClosesTheDialogAndOneMadeAgai
     EXPECT_EQ(views::SetupDefaultEffects(*m_view), 1);
     EXPECT_EQ(m_buffer->GetDefaultCutEffect(false), nullptr) << "the closed dialog made nothing";
     EXPECT_EQ(m_editor->GetOpenDialog(), nullptr);
+}
+
+class LineRecorder : public IMacroRecorder
+{
+public:
+    bool IsRecording() const override { return recording; }
+    void RecordLine(const QString& line) override { lines.push_back(line); }
+    bool recording = true;
+    QStringList lines;
+};
+
+// While a macro is recorded the applied defaults go into it, the effect out
+// first; a dialog left without applying records nothing.
+TEST_F(DefaultEffectsDialog, AppliedDefaultsAreRecordedIntoTheMacro)
+{
+    LineRecorder recorder;
+    ScopedService<IMacroRecorder> service{&recorder};
+    ASSERT_TRUE(m_buffer->SetCutEffectOut(QStringLiteral("Push")));
+    Effect(true)->SetDirection(QStringLiteral("Upper Right"));
+    Effect(true)->SetFade(true);
+    Effect(true)->SetLength(12);
+    Effect(false)->SetLength(1500); // drawn as 15
+    bool apply = false;
+    m_onCut = [&](CCutEffectDlg& dialog) {
+        if (!apply) {
+            dialog.reject();
+            return dialog.result();
+        }
+        return Accept(dialog);
+    };
+    EXPECT_EQ(views::SetupDefaultEffects(*m_view), 1);
+    EXPECT_TRUE(recorder.lines.isEmpty());
+    apply = true;
+    EXPECT_EQ(views::SetupDefaultEffects(*m_view), 0);
+    EXPECT_EQ(recorder.lines, (QStringList{
+                                  "With FrameBuffer(ActiveFrameBuffer).Effect(\"Default\", false)",
+                                  "\t.Type \"Push\"",
+                                  "\t.Duration 12",
+                                  "\t.Fade 1",
+                                  "\t.Direction \"Upper Right\"",
+                                  "End With",
+                                  "With FrameBuffer(ActiveFrameBuffer).Effect(\"Default\", true)",
+                                  "\t.Type \"Wipe\"",
+                                  "\t.Duration 15",
+                                  "\t.Fade 0",
+                                  "\t.Direction \"Right\"",
+                                  "End With",
+                              }));
 }
 
 } // namespace
