@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <memory>
 
 namespace {
@@ -60,6 +61,7 @@ private:
 class FakeCutEffectFactory : public IOutputCutEffectFactory
 {
 public:
+    std::unique_ptr<IOutputCutEffect> CreateEffectFromRecord(std::span<const uint8_t>) override { return nullptr; }
     std::unique_ptr<IOutputCutEffect> CreateEffect(const QString& name, int32_t length, bool) override
     {
         for (const char* known : {"Dissolve", "Static", "Push", "Wipe", "Hinge", "Page Turn"}) {

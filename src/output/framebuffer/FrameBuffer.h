@@ -1759,6 +1759,23 @@ public:
     {
         return out ? m_currentEffectOut.load() : m_currentEffectIn.load();
     }
+    // A scene's own effect in for the next cut (null: none), run in
+    // preference to the current and the default one; replaced under the
+    // cut-effect lock, so a frame that draws the old one finishes first.
+    void SetPendingCutEffectIn(std::shared_ptr<IOutputCutEffect> effect);
+    IOutputCutEffect* GetPendingCutEffectIn() const;
+    // The effect in of the next cut for a message that takes it over as its
+    // own (one that comes on air while a transition renders): the pending
+    // one (none is pending afterwards), else the current one (kept by
+    // whoever set it), else a hold on the default one, which then outlives
+    // its replacement for as long as the message keeps it.
+    std::shared_ptr<IOutputCutEffect> HandOverCutEffectIn();
+    // A take of `item`: the effects its scene carries
+    // (GetSceneCutEffectRecord, scene/graph/SceneCutEffects.h) made through the factory and prepared on this
+    // buffer; the effect in becomes the pending one for this cut (a scene
+    // without one leaves none pending), the effect out the item's own. True
+    // when the scene brought either.
+    bool TakeSceneCutEffects(CPlayItem& item);
     // The target "DefEff" + the buffer's name at its size with the current
     // context's samples (format 0x222 and the sample bits); false without a
     // current context or when it cannot be made.
@@ -1863,6 +1880,7 @@ private:
     std::shared_ptr<IOutputCutEffect> m_defaultCutEffectOut;
     std::atomic<IOutputCutEffect*> m_currentEffectIn{nullptr};
     std::atomic<IOutputCutEffect*> m_currentEffectOut{nullptr};
+    std::shared_ptr<IOutputCutEffect> m_pendingCutEffectIn; // guarded by m_cutEffectLock
     mutable std::mutex m_effectTargetLock; // guards m_effectTarget (the user-interface and play threads)
     std::shared_ptr<CFrameBufferObject> m_effectTarget;
     std::atomic<bool> m_effectRendering{false};

@@ -605,7 +605,13 @@ bool CSceneManager::TransferScenes(CSceneManager* source, bool currentOnly)
         m_frameBuffer->NotifySceneListChanged(item);
         return true;
     }
-    AddScene(item, SwapToOutputFlags(), false);
+    // The scene's own effects run for this cut instead of the buffer's.
+    m_frameBuffer->TakeSceneCutEffects(*item);
+    const uint32_t flags = SwapToOutputFlags();
+    if ((flags & kAddWithOwnEffectIn) != 0) {
+        item->AdoptEffectIn(m_frameBuffer->HandOverCutEffectIn());
+    }
+    AddScene(item, flags, false);
     SetActiveItem(item);
     m_restart.store(true);
     StartOutput();
@@ -625,8 +631,9 @@ void CSceneManager::RunSourceToItsEnd(CSceneManager& source)
 
 uint32_t CSceneManager::SwapToOutputFlags() const
 {
-    // The buffer's pending cut effect in goes to the message that comes on
-    // air: its state asks the render loop for it.
+    // While a transition renders, the message that comes on air takes the
+    // buffer's cut effect in over as its own (TransferScenes hands it
+    // over): its state asks the render loop for it.
     const bool effectIn = m_frameBuffer->GetCutEffectIn() != nullptr;
     if (m_frameBuffer->IsEffectRendering()) {
         return effectIn ? kAddSticky | kAddRearm | kAddWithOwnEffectIn : kAddSticky | kAddRearm;
