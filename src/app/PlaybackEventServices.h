@@ -10,8 +10,8 @@
 // Not reached yet (their subsystems are not built): database-link
 // refreshes, external activations through the scene managers, network
 // transitions, the remote port's frame report, playlists, the squeezeback
-// tool, the clock/timer dialog, transitions bound to GPIs and the GPI wait
-// dialog.
+// tool, the clock/timer dialog and the GPI wait dialog. Transitions bound
+// to GPIs are started through their binding (CTransitionGpiBinding).
 
 #include "events/ports/GpiManagerHost.h"
 #include "events/ports/PlaybackEventHost.h"

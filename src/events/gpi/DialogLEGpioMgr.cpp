@@ -21,6 +21,9 @@ constexpr int32_t kGpiInputEvent = 42;
 constexpr int32_t kHdWordBits = 16;
 // How long a line thread waits on its event before it checks its run flag.
 constexpr uint32_t kLineWaitMillis = 100;
+// UWM_GPI_GENERIC_INPUT's lParam: the pin index above the state's bit.
+constexpr int kGenericStateBits = 1;
+constexpr intptr_t kGenericStateMask = 1;
 
 // A whole decimal number with leading blanks and one sign; empty otherwise.
 std::optional<int32_t> WholeNumber(const QString& text)
@@ -141,7 +144,22 @@ intptr_t CDialogLEGpioMgr::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
     if (msg == orvia::msg::UWM_GPI_HD_WORD) {
         return OnHDGPIWord(wParam, lParam);
     }
+    if (msg == orvia::msg::UWM_GPI_GENERIC_INPUT) {
+        OnGenericGPIEvent(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam >> kGenericStateBits),
+                          static_cast<int32_t>(lParam & kGenericStateMask));
+    }
     return 0;
+}
+
+bool CDialogLEGpioMgr::PostGenericInput(const orvia::ReceiverRef& receiver, int32_t deviceIndex, int32_t pinIndex,
+                                        int32_t state)
+{
+    if (deviceIndex < 0 || pinIndex < 0) {
+        return false;
+    }
+    const intptr_t packed = (static_cast<intptr_t>(pinIndex) << kGenericStateBits) | (state != 0 ? 1 : 0);
+    return orvia::PostMessage(receiver, orvia::msg::UWM_GPI_GENERIC_INPUT, static_cast<uintptr_t>(deviceIndex),
+                              packed);
 }
 
 CGPI* CDialogLEGpioMgr::GetGPI(int32_t index) const
@@ -264,7 +282,9 @@ bool CDialogLEGpioMgr::IsPinEnabled(int32_t number) const
 
 bool CDialogLEGpioMgr::AddTransition(CGPIPin* pin, int32_t frameBuffer, int32_t sceneId, const QString& name)
 {
-    if (!pin || frameBuffer <= 0 || name.isEmpty()) {
+    // Frame buffer 0 is an output like the others: only a missing one (a
+    // negative number) is refused.
+    if (!pin || frameBuffer < 0 || name.isEmpty()) {
         return false;
     }
     const CTransitionInfo info{sceneId, frameBuffer, name};
