@@ -7,6 +7,7 @@
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/node/Node.h"
 
 namespace orvia {
 
@@ -156,6 +157,9 @@ void CGpiServices::AssignClockAction(int32_t gpi, int32_t action, CNode* node)
     auto record = std::make_shared<GpiClockAction>();
     record->action = action;
     record->node = node;
+    if (node) {
+        record->nodeAlive = node->GetLivenessToken();
+    }
     record->allClocks = node == nullptr;
     m_manager->AssignPin(kGpiClockTimerAction, gpi, std::move(record), true);
 }

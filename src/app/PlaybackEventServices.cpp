@@ -1,6 +1,7 @@
 #include "app/PlaybackEventServices.h"
 
 #include "app/TransitionGpiBinding.h"
+#include "document/ports/ClockTimerDialog.h"
 #include "document/ports/TransitionGpi.h"
 #include "mainframe/MainFrame.h"
 #include "objects2d/clocks/ClockTimer.h"
@@ -89,7 +90,27 @@ void CPlaybackEventServices::PlaylistLine(int32_t) {}
 
 void CPlaybackEventServices::Squeezeback(int32_t, uintptr_t, intptr_t) {}
 
-void CPlaybackEventServices::RunClockTimerAction(int32_t, void*, bool) {}
+void CPlaybackEventServices::RunClockTimerAction(int32_t action, void* node, bool allClocks)
+{
+    IClockTimerDialog* timers = Service<IClockTimerDialog>();
+    if (!timers) {
+        return;
+    }
+    try {
+        if (allClocks) {
+            timers->PerformActionOnAllTimers(action);
+            return;
+        }
+        // The node's scene must still hold it.
+        auto* target = static_cast<CNode*>(node);
+        CSceneGraph* scene = target ? target->GetScene() : nullptr;
+        if (scene && scene->ContainsNode(target)) {
+            timers->PerformAction(action, target);
+        }
+    } catch (...) {
+        // A clock/timer action's exceptions are dropped.
+    }
+}
 
 bool CPlaybackEventServices::ActivateTransition(int32_t, int32_t sceneId, const QString& name)
 {

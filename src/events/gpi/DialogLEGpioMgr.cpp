@@ -10,6 +10,7 @@
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
+#include "scene/core/LivenessToken.h"
 #include "scene/ports/PluginEvents.h"
 
 #include <pthread.h>
@@ -326,9 +327,7 @@ void CDialogLEGpioMgr::TriggerPin(int32_t number, uintptr_t wParam, intptr_t lPa
         }
         break;
     case kGpiClockTimerAction:
-        if (m_host && pin->clockAction) {
-            m_host->RunClockTimerAction(pin->clockAction->action, pin->clockAction->node, pin->clockAction->allClocks);
-        }
+        RunClockAction(*pin);
         break;
     case kGpiPlaylistTake:
         if (m_host) {
@@ -355,6 +354,24 @@ void CDialogLEGpioMgr::TriggerPin(int32_t number, uintptr_t wParam, intptr_t lPa
     default:
         break;
     }
+}
+
+void CDialogLEGpioMgr::RunClockAction(const CGPIPin& pin)
+{
+    const std::shared_ptr<GpiClockAction> record = pin.clockAction;
+    if (!m_host || !record) {
+        return;
+    }
+    if (record->allClocks) {
+        m_host->RunClockTimerAction(record->action, nullptr, true);
+        return;
+    }
+    // A node that has gone since it was bound is not reached.
+    const std::shared_ptr<orvia::LivenessToken> alive = record->nodeAlive.lock();
+    if (!record->node || !alive) {
+        return;
+    }
+    alive->Access([&] { m_host->RunClockTimerAction(record->action, record->node, false); });
 }
 
 void CDialogLEGpioMgr::PlayGlobal(const CGPIPin& pin)

@@ -123,6 +123,7 @@ private:
     void StopHdLines();
     void RunHdLine(int32_t line);
     void PlayGlobal(const CGPIPin& pin);
+    void RunClockAction(const CGPIPin& pin);
     void TriggerTransitions(CGPIPin& pin);
     intptr_t OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam);
 
