@@ -391,6 +391,7 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IOutputGpiManager>(m_gpi.get());
     orvia::InstallService<orvia::IGpiPauses>(m_gpi.get());
     orvia::InstallService<orvia::IClockTimerGpi>(m_gpi.get());
+    orvia::InstallService<orvia::ITransitionGpi>(&m_gpi->GetTransitionBinding());
     // Movies decode through FFmpeg when the libraries loaded are the ones
     // the program was built with.
     orvia::InitializeFFmpeg();

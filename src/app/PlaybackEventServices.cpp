@@ -1,11 +1,15 @@
 #include "app/PlaybackEventServices.h"
 
+#include "app/TransitionGpiBinding.h"
+#include "document/ports/ClockTimerDialog.h"
+#include "document/ports/TransitionGpi.h"
 #include "mainframe/MainFrame.h"
 #include "objects2d/clocks/ClockTimer.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/MessagePayload.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/TransformEvents.h"
@@ -86,12 +90,33 @@ void CPlaybackEventServices::PlaylistLine(int32_t) {}
 
 void CPlaybackEventServices::Squeezeback(int32_t, uintptr_t, intptr_t) {}
 
-void CPlaybackEventServices::RunClockTimerAction(int32_t, void*, bool) {}
-
-bool CPlaybackEventServices::ActivateTransition(int32_t, int32_t, const QString&)
+void CPlaybackEventServices::RunClockTimerAction(int32_t action, void* node, bool allClocks)
 {
-    // No binding is removed while transitions cannot be reached.
-    return true;
+    IClockTimerDialog* timers = Service<IClockTimerDialog>();
+    if (!timers) {
+        return;
+    }
+    try {
+        if (allClocks) {
+            timers->PerformActionOnAllTimers(action);
+            return;
+        }
+        // The node's scene must still hold it.
+        auto* target = static_cast<CNode*>(node);
+        CSceneGraph* scene = target ? target->GetScene() : nullptr;
+        if (scene && scene->ContainsNode(target)) {
+            timers->PerformAction(action, target);
+        }
+    } catch (...) {
+        // A clock/timer action's exceptions are dropped.
+    }
+}
+
+bool CPlaybackEventServices::ActivateTransition(int32_t, int32_t sceneId, const QString& name)
+{
+    // The scene id is the binding's handle of the scene.
+    auto* binding = dynamic_cast<CTransitionGpiBinding*>(Service<ITransitionGpi>());
+    return !binding || binding->Activate(sceneId, name);
 }
 
 bool CPlaybackEventServices::OfferToWaitDialog(int32_t)

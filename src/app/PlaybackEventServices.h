@@ -10,8 +10,9 @@
 // Not reached yet (their subsystems are not built): database-link
 // refreshes, external activations through the scene managers, network
 // transitions, the remote port's frame report, playlists, the squeezeback
-// tool, the clock/timer dialog, transitions bound to GPIs and the GPI wait
-// dialog.
+// tool and the GPI wait dialog. A GPI's clock/timer action runs on the
+// clock/timer control (orvia::IClockTimerDialog). Transitions bound
+// to GPIs are started through their binding (CTransitionGpiBinding).
 
 #include "events/ports/GpiManagerHost.h"
 #include "events/ports/PlaybackEventHost.h"
