@@ -9,6 +9,7 @@
 
 #include "effects/glow/Glow2DWnd.h"
 #include "gl/GLSelect.h"
+#include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
@@ -125,6 +126,31 @@ TEST_F(TextWindowGlowImages, OffsetEdgeAfterOddBlurSteps)
     orvia::test::ExpectSurfaceMatchesReference("effects/edge-border-offset-10-steps-3", kTolerance);
     // The window draws with its own transparency again after the capture.
     EXPECT_TRUE(window->GetOpacityFromTransparency());
+}
+
+// An edge drawn first in one context (the canvas's) draws the same in
+// another (an output's): its frame-buffer objects are made again there, also
+// after the output let go of the effect's resources.
+TEST_F(TextWindowGlowImages, AnEdgeDrawnInOneContextDrawsTheSameInAnother)
+{
+    DrawFrame();
+    orvia::EglContext* canvas = orvia::EglContext::Current();
+    ASSERT_NE(canvas, nullptr);
+    std::string error;
+    std::unique_ptr<orvia::EglContext> other = orvia::EglContext::Create(kSize, kSize, {}, &error);
+    ASSERT_NE(other, nullptr) << error;
+    ASSERT_TRUE(other->MakeCurrent());
+    for (const bool released : {false, true}) {
+        SCOPED_TRACE(released ? "after the output let go of the effect's resources" : "its first draw there");
+        if (released) {
+            window->ReleaseEffectResources();
+        }
+        DrawFrame();
+        orvia::test::ExpectSurfaceMatchesReference("effects/edge-border-offset-10-steps-3", kTolerance);
+    }
+    window->ReleaseEffectResources();
+    other->DoneCurrent();
+    ASSERT_TRUE(canvas->MakeCurrent());
 }
 
 TEST_F(TextWindowGlowImages, TransparencyShowsOnThePlacedPicture)
