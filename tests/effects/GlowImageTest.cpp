@@ -13,11 +13,13 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "support/LogCapture.h"
 #include "support/ReferenceImage.h"
 #include "support/scene/FakeSceneOutput.h"
 #include "templates3d/template/Template3D.h"
 
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace {
@@ -115,6 +117,7 @@ TEST_F(GlowImages, AGlowSetUpInOneContextDrawsItsHaloInAnother)
     DrawFrame();
     orvia::EglContext* canvas = orvia::EglContext::Current();
     ASSERT_NE(canvas, nullptr);
+    orvia::test::LogCapture log;
     std::string error;
     std::unique_ptr<orvia::EglContext> output = orvia::EglContext::Create(64, 64, {}, &error);
     ASSERT_NE(output, nullptr) << error;
@@ -128,6 +131,12 @@ TEST_F(GlowImages, AGlowSetUpInOneContextDrawsItsHaloInAnother)
         DrawFrame();
         orvia::test::ExpectSurfaceMatchesReference("effects/glow-softness-20", 2);
     }
+    // Its buffers were made in the output's context, at its first draw there
+    // and again after the release (a driver need not share frame-buffer
+    // objects between contexts, so the picture alone cannot tell).
+    const std::vector<std::string> lines = log.Lines("FBO");
+    EXPECT_EQ(orvia::test::effects::BuffersMadeIn(lines, "Glow[1] - ", output.get()), 2u);
+    EXPECT_EQ(orvia::test::effects::BuffersMadeIn(lines, "Glow[2] - ", output.get()), 2u);
     // What it made in the output's context goes there.
     square->ReleaseEffectResources();
     output->DoneCurrent();

@@ -14,6 +14,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/LogCapture.h"
 #include "support/ReferenceImage.h"
 #include "support/scene/FakeSceneOutput.h"
 #include "text/engine2d/elements/MyCharObj.h"
@@ -26,6 +27,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -136,6 +138,7 @@ TEST_F(TextWindowGlowImages, AnEdgeDrawnInOneContextDrawsTheSameInAnother)
     DrawFrame();
     orvia::EglContext* canvas = orvia::EglContext::Current();
     ASSERT_NE(canvas, nullptr);
+    orvia::test::LogCapture log;
     std::string error;
     std::unique_ptr<orvia::EglContext> other = orvia::EglContext::Create(kSize, kSize, {}, &error);
     ASSERT_NE(other, nullptr) << error;
@@ -147,6 +150,13 @@ TEST_F(TextWindowGlowImages, AnEdgeDrawnInOneContextDrawsTheSameInAnother)
         }
         DrawFrame();
         orvia::test::ExpectSurfaceMatchesReference("effects/edge-border-offset-10-steps-3", kTolerance);
+    }
+    // Its buffers were made in the other context, at its first draw there
+    // and again after the release (a driver need not share frame-buffer
+    // objects between contexts, so the picture alone cannot tell).
+    const std::vector<std::string> lines = log.Lines("FBO");
+    for (const char* buffer : {"Glow2DWnd - 1", "Glow2DWnd - 2", "Glow2DWnd - Primary"}) {
+        EXPECT_EQ(orvia::test::effects::BuffersMadeIn(lines, buffer, other.get()), 2u) << buffer;
     }
     window->ReleaseEffectResources();
     other->DoneCurrent();
