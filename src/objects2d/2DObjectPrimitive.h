@@ -442,6 +442,10 @@ protected:
     bool IsMaskImage() const override { return IsMaskObject(); }
 
 private:
+    // Whether the picture is drawn as a texture: not while this object's
+    // texturing is off, nor while that of the object it shows the pictures
+    // of (a movie's frames, an element of a text window) is.
+    bool DrawsPicture() const;
     // The pixels, saved block, preview and compressed source, dropped.
     void DropOwnPictureData();
     // Properties that the base does not keep itself.
@@ -514,7 +518,6 @@ private:
     std::map<QString, QString> m_xmpRules;
     bool m_bMaterial = false;
     bool m_bUseTransparency = true;
-    bool m_bTexturing = true;
     bool m_bAlphaTrimObject = false;
     bool m_bSoftMask = false;
     bool m_bMaskInside = false;

@@ -276,6 +276,7 @@ CPlayItem* CSceneManager::ProcessPendingAdds()
 {
     CPlayItem* first = nullptr;
     std::vector<std::string> lines;
+    std::vector<CSceneGraph*> joined;
     {
         const auto waitStart = std::chrono::steady_clock::now();
         std::lock_guard pendingLock(m_pendingAddLock);
@@ -315,10 +316,19 @@ CPlayItem* CSceneManager::ProcessPendingAdds()
                 InsertLocked(item, item->GetPriority());
             }
             lines.push_back(ItemLogLine("AddToPlayMap => %s (%s) to FB%d %s %s", item, true));
+            if (CSceneGraph* scene = item->GetScene()) {
+                joined.push_back(scene);
+            }
         }
     }
     for (const std::string& line : lines) {
         CLogger::Instance().Log(3, "OSG", "%s", line.c_str());
+    }
+    // Made ready for this play's thread: what the effects made in another
+    // thread's context (the canvas's, say) goes, and they make it again in
+    // this one as they first draw here. The frame lock keeps the items.
+    for (CSceneGraph* scene : joined) {
+        scene->ReleaseEffectResources();
     }
     return first;
 }
