@@ -109,8 +109,9 @@ public:
 
     // ---- Primitive and window overrides
     void Render(CAnimationState* state, const int32_t* frame, int32_t field) override;
-    // A clock that is neither live nor asked for its text makes it from the
-    // value before the window is enabled (unless its output is busy drawing),
+    // A clock that is neither live, nor asked for its text, nor hidden by an
+    // action makes it from the value before the window is enabled (unless
+    // its output is busy drawing),
     // so that a stopped clock enters a frame with the value it holds now.
     void Enable(int32_t argument) override;
     void EnableWithState(CAnimationState* state) override;

@@ -104,8 +104,9 @@ void CClockTimer::EnableWithState(CAnimationState* state)
 
 void CClockTimer::TextBeforeEnable()
 {
-    // A live clock, or one whose text is asked for, makes it as it draws.
-    if (IsLive() || IsUpdateRequested())
+    // A live clock, or one whose text is asked for, makes it as it draws;
+    // one that a Hide action hid keeps the text it had.
+    if (IsLive() || IsUpdateRequested() || IsHidden())
         return;
     const orvia::ISceneOutput* output = GetFrameBuffer();
     if (output && output->IsRenderBusy())

@@ -222,7 +222,7 @@ TEST(ClockTimer, TheTextShownFollowsEveryChange)
 
 // A stopped timer enters a frame with the value it holds then: the enable of
 // the frame (the node's pass, or the primitive's own enable) makes its text
-// first, unless its output is busy drawing.
+// first, unless its output is busy drawing or a Hide action hid it.
 TEST(ClockTimer, AStoppedTimerTakesItsValueWhenEnabled)
 {
     struct Case
@@ -230,11 +230,13 @@ TEST(ClockTimer, AStoppedTimerTakesItsValueWhenEnabled)
         const char* how;
         bool busy;
         bool throughNode;
+        bool hidden;
     };
     const Case cases[] = {
-        {"the node's pass", false, true},
-        {"the primitive's enable", false, false},
-        {"a busy output", true, true},
+        {"the node's pass", false, true, false},
+        {"the primitive's enable", false, false, false},
+        {"a busy output", true, true, false},
+        {"hidden by its Hide action", false, false, true},
     };
     for (const Case& c : cases) {
         ClockOnScene on(CWindow2D::kTimerUp);
@@ -251,13 +253,15 @@ TEST(ClockTimer, AStoppedTimerTakesItsValueWhenEnabled)
         const QString held = QString::fromStdString(clock.Value().GetText(false));
         ASSERT_NE(held, stale);
         ASSERT_EQ(clock.GetLastText(), stale) << c.how;
+        if (c.hidden)
+            clock.DoAction(A::kHide, 0.0);
         if (c.throughNode) {
             EXPECT_TRUE(on.node->UpdateEnable(clock.GetRenderPassMask(), 0, 0, true, false, false)) << c.how;
         } else {
             CPrimitive& primitive = clock;
             primitive.Enable(0);
         }
-        EXPECT_EQ(clock.GetLastText(), c.busy ? stale : held) << c.how;
+        EXPECT_EQ(clock.GetLastText(), c.busy || c.hidden ? stale : held) << c.how;
         on.scene.SetDefaultFrameBuffer(nullptr);
     }
 }
