@@ -15,12 +15,16 @@
 #include "scene/node/Node.h"
 #include "scene/ports/AutomationProxy.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "support/LogCapture.h"
 #include "support/scene/FakeSceneOutput.h"
 #include "support/scene/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace element_switches_test {
@@ -259,6 +263,32 @@ TEST_F(ElementSwitches, ImageIsAnImageObjectBuiltOnTheElement)
         const MadeObject* image = kept.Keep(Get(proxy, member));
         ASSERT_NE(image, nullptr) << member;
         EXPECT_EQ(image->what, QStringLiteral("CElementProxy")) << member;
+    }
+}
+
+TEST_F(ElementSwitches, TheIdentifierHandedOutIsLoggedForThePlugIns)
+{
+    test::LogCapture log;
+    CNode* node = AddNode(ptype::Image2D);
+    node->SetName(QStringLiteral("Logo"));
+    const QString id = Get(ProxyOf(node), "UniqueID").String();
+    ASSERT_FALSE(id.isEmpty());
+    // A proxy of the node without a primitive of its own: none to hand out.
+    auto* bare = new CElementProxy(nullptr, node);
+    m_proxies.push_back(bare);
+    EXPECT_EQ(Get(*bare, "UniqueID").String(), QString());
+    const auto lines = log.LevelLines("Plugin");
+    const std::pair<int, std::string> expected[] = {
+        {1, "UniqueID " + id.toStdString() + " returned for element Logo"},
+        {3, "UniqueID  not avail for element Logo"},
+    };
+    for (const auto& line : expected) {
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                               [&](const auto& got) {
+                                   return got.first == line.first && got.second.find(line.second) != std::string::npos;
+                               }),
+                  lines.end())
+            << line.second;
     }
 }
 

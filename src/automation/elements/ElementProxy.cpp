@@ -9,6 +9,7 @@
 #include "automation/ports/ImageObjects.h"
 #include "media/movie/MoviePrimitive.h"
 #include "objects2d/2DObjectPrimitive.h"
+#include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
@@ -39,6 +40,9 @@ constexpr uint32_t kArgumentMask = 54;
 constexpr uint32_t kRedrawPost = 2;
 // The primitive's boolean property "centre relative to position".
 constexpr int32_t kCentreRelativeProperty = 31;
+// Log levels of the identifier line: handed out, or none to hand out.
+constexpr int32_t kUniqueIdLogFound = 1;
+constexpr int32_t kUniqueIdLogMissing = 3;
 // What separates a property's namespace from its name; the client context of
 // the application's own node proxies.
 constexpr char kElementNamespaceSeparator[] = "::";
@@ -228,7 +232,20 @@ QString CElementProxy::GetUniqueID()
 {
     return RunMember(this, ORVIA_ELEMENT_MEMBER("GetUniqueID"), [this] {
         // The property key is a braced GUID made once, on first need.
-        return WithPrimitive(QString(), [](CPrimitive& p) { return UniqueIdOf(p); });
+        QString id;
+        QString name;
+        bool hasPrimitive = false;
+        m_target.Reach([&] {
+            name = m_target.Node()->GetNodeName();
+            if (CPrimitive* p = m_target.Primitive()) {
+                hasPrimitive = true;
+                id = UniqueIdOf(*p);
+            }
+        });
+        CLogger::Instance().Log(hasPrimitive ? kUniqueIdLogFound : kUniqueIdLogMissing, "Plugin",
+                                "UniqueID %s %s for element %s", id.toUtf8().constData(),
+                                hasPrimitive ? "returned" : "not avail", name.toUtf8().constData());
+        return id;
     });
 }
 
