@@ -19,6 +19,8 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "platform/prompt/PromptService.h"
+#include "support/AnsweringPresenter.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "views/MfcglView.h"
@@ -29,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace element_canvas_host_test {
 
@@ -131,8 +134,12 @@ TEST(ElementCanvasHost, ElementsAreDraggedByTheCanvasAndTheCanvasTakesABackgroun
         ASSERT_NE(backdrop, nullptr) << "the file is the canvas background";
         EXPECT_EQ(backdrop->GetFitMode(), automation::CBackgroundProxy::kApplySizeToFit);
         EXPECT_EQ(HostGet(*background, "FileName").String(), backdrop->GetPath());
+        // A file that does not load is reported and changes nothing.
+        auto answers = std::make_shared<test::AnsweringPresenter>(1);
+        PromptService::Instance().SetPresenter(answers);
         HostPut(*background, "FileName", Variant::FromString(QString::fromStdString(dir.file("missing.png"))));
-        EXPECT_EQ(document->GetBackgroundImage(), backdrop) << "a file that does not load changes nothing";
+        EXPECT_EQ(answers->texts.size(), 1) << "the operator is told";
+        EXPECT_EQ(document->GetBackgroundImage(), backdrop);
 
         // In the editing system's mode the rectangle is the whole canvas.
         CSceneGraph::SetEditingSystemMode(true);
@@ -147,6 +154,7 @@ TEST(ElementCanvasHost, ElementsAreDraggedByTheCanvasAndTheCanvasTakesABackgroun
         background->Release();
     }
     EXPECT_EQ(app.ExitInstance(), 0);
+    PromptService::Instance().SetPresenter(nullptr);
 }
 
 } // namespace element_canvas_host_test
