@@ -4,6 +4,8 @@
 #include "objects2d/2DObjectPrimitive.h"
 #include "scene/node/Node.h"
 #include "objects2d/background/Background.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "scene/ports/MacroRecording.h"
 #include "text/window/Window2D.h"
 #include "views/MfcglView.h"
 
@@ -11,11 +13,33 @@ namespace orvia {
 
 namespace {
 
+// Apply modes of an imported background image, by their script constants.
+constexpr int32_t kImportCentred = 0;
+constexpr int32_t kImportSizeToFit = 1;
+
 CTimelineDoc* ActiveDocument()
 {
     CMfcglView* view = GetActiveMfcglView();
     return view ? view->GetDocument() : nullptr;
 }
+
+// The view's render context, current for a scope.
+class ElementViewContext
+{
+public:
+    explicit ElementViewContext(CMfcglView& view) : m_view(view), m_current(view.MakeCurrent()) {}
+    ~ElementViewContext()
+    {
+        if (m_current)
+            m_view.ReleaseContext(false);
+    }
+    ElementViewContext(const ElementViewContext&) = delete;
+    ElementViewContext& operator=(const ElementViewContext&) = delete;
+
+private:
+    CMfcglView& m_view;
+    bool m_current;
+};
 
 } // namespace
 
@@ -64,14 +88,38 @@ bool CElementCanvasHost::ClientRect(int32_t rect[4]) const
     return true;
 }
 
-bool CElementCanvasHost::CanvasSize(int32_t*, int32_t*) const
+bool CElementCanvasHost::CanvasSize(int32_t* width, int32_t* height) const
 {
-    return false;
+    // The canvas is the raster of the view's current frame buffer.
+    CMfcglView* view = GetActiveMfcglView();
+    CFrameBuffer* buffer = view ? view->GetFrameBuffer() : nullptr;
+    if (!buffer)
+        return false;
+    *width = buffer->GetWidth();
+    *height = buffer->GetHeight();
+    return true;
 }
 
-bool CElementCanvasHost::DragNode(CNode&, const automation::ElementDrag&)
+bool CElementCanvasHost::DragNode(CNode& node, const automation::ElementDrag& drag)
 {
-    return false;
+    CMfcglView* view = GetActiveMfcglView();
+    CTimelineDoc* document = view ? view->GetDocument() : nullptr;
+    if (!document)
+        return false;
+    // As the mouse tool drags: over the whole path, or keyed at the frame,
+    // the canvas's own switch and frame given back afterwards.
+    const bool wholePath = document->IsGlobalKeyframes();
+    const int32_t frame = view->GetCurrentFrame();
+    if (drag.wholePath)
+        document->SetGlobalKeyframes(true);
+    else
+        view->SetCurrentFrame(drag.frame);
+    view->MoveNodeByDelta(0, drag.dx, drag.dy, &node);
+    if (drag.wholePath)
+        document->SetGlobalKeyframes(wholePath);
+    else
+        view->SetCurrentFrame(frame);
+    return true;
 }
 
 bool CElementCanvasHost::SetCanvasBackground(std::unique_ptr<CBackground> background)
@@ -83,9 +131,25 @@ bool CElementCanvasHost::SetCanvasBackground(std::unique_ptr<CBackground> backgr
     return true;
 }
 
-bool CElementCanvasHost::ImportBackgroundImage(const QString&, int32_t)
+bool CElementCanvasHost::ImportBackgroundImage(const QString& file, int32_t mode)
 {
-    return false;
+    CMfcglView* view = GetActiveMfcglView();
+    CTimelineDoc* document = view ? view->GetDocument() : nullptr;
+    if (!document || file.isEmpty())
+        return false;
+    auto image = std::make_unique<C2DObjectPrimitive>();
+    image->SetFitMode(mode == kImportSizeToFit ? kImportSizeToFit : kImportCentred);
+    {
+        ElementViewContext context(*view);
+        if (!image->LoadImage(file, 0))
+            return false;
+    }
+    document->SetBackground(std::move(image), false);
+    view->Invalidate();
+    RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.ImportFile %1, %2")
+                        .arg(mode == kImportSizeToFit ? QStringLiteral("otBkgSizeToFit") : QStringLiteral("otBkgCentered"),
+                             VBScriptString(file)));
+    return true;
 }
 
 CPrimitive* CElementCanvasHost::CurrentBackgroundImage() const

@@ -3,10 +3,10 @@
 // CElementCanvasHost: the canvas view and its document as the automation
 // element, background, font and text proxies reach them
 // (orvia::automation::IElementCanvas): the active canvas view of the
-// application's canvas document, looked up at each call. What the view
-// does not offer yet answers false: the mouse tool's node drag, the import
-// of a background image file, the editing system's stored canvas size and
-// the documents' current font.
+// application's canvas document, looked up at each call: the view's
+// context and redraws, the mouse tool's drag of a node, the canvas size
+// (the raster of the view's frame buffer), an image file imported as the
+// canvas background, and the documents' current font.
 //
 // User-interface thread only, like the view.
 

@@ -556,3 +556,40 @@ TEST_F(ImageElements, AFileFoundNowhereChangesNothingAndShowsNoMessage)
 }
 
 } // namespace
+
+namespace {
+
+using namespace orvia;
+using namespace orvia::automation;
+
+TEST_F(MovieElements, AStillStandsInForTheMovieUntilAnEmptyNameDropsIt)
+{
+    ImagesFolderHost host;
+    ScopedService<IImageHost> installedHost(&host);
+    const QString still = QString::fromStdString(m_dir.file("still.png"));
+    QImage picture(8, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(still));
+
+    struct Step
+    {
+        const char* what;
+        Variant argument;
+        bool answer;
+        bool showsStill;
+    };
+    Variant emptyName = Variant::FromString(QString());
+    const Step steps[] = {
+        {"a number", Variant::FromI4(4), false, false},
+        {"a file that is not there", Variant::FromString(QString::fromStdString(m_dir.file("none.png"))), false, false},
+        {"the still", Variant::FromString(still), true, true},
+        {"an empty name, by reference", Variant::FromByRef(&emptyName), true, false},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(MediaCall(*m_proxy, "ThumbnailImage", {step.argument}).Bool() != 0, step.answer) << step.what;
+        EXPECT_EQ(m_movie->ShowsStill(), step.showsStill) << step.what;
+        EXPECT_TRUE(m_movie->HasImage()) << step.what << ": the movie's picture stays ready";
+    }
+}
+
+} // namespace

@@ -102,6 +102,33 @@ TEST_F(FontObjects, BoldAndWeightMeetAboveSixHundred)
     EXPECT_EQ(FontGet(font, "Weight").Int64(), 600) << "a style the face lacks keeps the weight";
 }
 
+TEST_F(FontObjects, DefaultSpaceWidthMeasuresTheSpaceAndStoresIt)
+{
+    // DejaVu Sans: a space of 651 of 2048 units, a cell of 1901 + 483 units.
+    struct Case
+    {
+        const char* face;
+        int32_t height;
+        int64_t width;
+    };
+    const Case cases[] = {
+        {"DejaVu Sans", -100, 32},  // the em: 651 * 100 / 2048
+        {"DejaVu Sans", 100, 27},   // the cell: an em of 100 * 2048 / 2384
+        {"DejaVu Sans", -2048, 651},
+        {"NoSuchFace", -100, 32},   // drawn in the default family
+        {"DejaVu Sans", 0, 7},      // no size: the stored width stands
+    };
+    for (const Case& c : cases) {
+        LogFontA record = FontNamed(c.face, 400);
+        record.lfHeight = c.height;
+        EFFPAR effects;
+        effects.spaceWidth = 7;
+        auto& font = Keep(new CFontProxy(CFontRecords::Copy(record, effects)));
+        EXPECT_EQ(FontGet(font, "DefaultSpaceWidth").Int64(), c.width) << c.face << " " << c.height;
+        EXPECT_EQ(FontGet(font, "SpaceWidth").Int64(), c.width) << "stored as the space width";
+    }
+}
+
 TEST_F(FontObjects, EdgeCountAndEdgesStayWithinTheSlots)
 {
     auto& font = Keep(new CFontProxy(CFontRecords::Copy(FontNamed("Face", 400), EFFPAR())));

@@ -302,6 +302,8 @@ TEST(FreeformText, AClockRowKeepsItsTextWithoutAnError)
 #include "scene/graph/SceneGraph.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/Template3D.h"
+#include "text/richtext/RichTextChar.h"
+#include "text/richtext/RichTextGlyph.h"
 #include "text/richtext/RichTextPara.h"
 
 namespace {
@@ -453,6 +455,64 @@ TEST_F(Template3DTexts, SelectionsAndFontsTakeOnlyTheirOwnObjects)
     EXPECT_EQ(Refusal("SelectionFont", whole), eorvErrInvalidArgument);
     EXPECT_EQ(Refusal("Selection", bold), eorvErrInvalidArgument);
     EXPECT_EQ(WeightOf(0), 700);
+}
+
+// The glyphs' extrusion of each character of the text, by character index.
+struct TemplateGlyphShape
+{
+    double depth;
+    float bevelDepth;
+    int32_t bevelType;
+};
+
+TEST_F(Template3DTexts, AFontsDepthAndBevelReachTheGlyphsItChanged)
+{
+    ASSERT_EQ(TextPut(*m_text, "Text", Variant::FromString(QStringLiteral("AB CD"))), S_OK);
+    const auto shapeOf = [&](int32_t index) {
+        CRichTextPara* para = m_template->GetPara();
+        const CRichTextGlyph* glyph = para->GetGlyph(para->GetChar(index)->GetFirstGlyph());
+        auto* character = dynamic_cast<CCharacterPrimitive*>(glyph->GetNode()->GetPrimitive());
+        EXPECT_NE(character, nullptr) << index;
+        const CCharacterObject& object = character->CharacterObject();
+        return TemplateGlyphShape{object.GetScale().z, object.GetCornerDepth(), object.GetCornerStyle()};
+    };
+    const TemplateGlyphShape flat = shapeOf(0);
+    EXPECT_EQ(flat.depth, 0.0);
+
+    // The whole text: depth and bevel kind set, the bevel's depth not.
+    CDispatchObject& font = Keep(TextGet(*m_text, "Font"));
+    TextPut(font, "CharacterDepth", Variant::FromR8(0.25));
+    TextPut(font, "BevelType", Variant::FromI4(1));
+    ASSERT_EQ(TextPut(*m_text, "Font", DispatchValue(&font)), S_OK);
+    for (int32_t index : {0, 1, 3, 4}) {
+        const TemplateGlyphShape shape = shapeOf(index);
+        EXPECT_EQ(shape.depth, 0.25) << index;
+        EXPECT_EQ(shape.bevelType, 1) << index;
+        EXPECT_EQ(shape.bevelDepth, flat.bevelDepth) << index << ": what the font did not change stays";
+    }
+    CDispatchObject& reread = Keep(TextGet(*m_text, "Font"));
+    EXPECT_EQ(TextGet(reread, "CharacterDepth").Real(), 0.25) << "a copy of the template's font carries it";
+    EXPECT_EQ(TextGet(reread, "BevelType").Int64(), 1);
+
+    // New text takes the template's extrusion.
+    ASSERT_EQ(TextPut(*m_text, "Text", Variant::FromString(QStringLiteral("EF GH"))), S_OK);
+    EXPECT_EQ(shapeOf(4).depth, 0.25);
+
+    // The selection's font: only the selected glyphs; a depth the glyphs
+    // cannot take is left out.
+    CDispatchObject& part = Keep(new CSelectionProxy(3, 5));
+    ASSERT_EQ(TextPut(*m_text, "Selection", DispatchValue(&part)), S_OK);
+    CDispatchObject& deeper = Keep(TextGet(*m_text, "SelectionFont"));
+    TextPut(deeper, "CharacterDepth", Variant::FromR8(0.5));
+    TextPut(deeper, "BevelDepth", Variant::FromR8(0.125));
+    ASSERT_EQ(TextPut(*m_text, "SelectionFont", DispatchValue(&deeper)), S_OK);
+    EXPECT_EQ(shapeOf(0).depth, 0.25);
+    EXPECT_EQ(shapeOf(3).depth, 0.5);
+    EXPECT_EQ(shapeOf(4).bevelDepth, 0.125f);
+    EXPECT_EQ(m_template->GetExtrusion().depth, 0.25) << "a part of the text leaves the template's own";
+    TextPut(deeper, "CharacterDepth", Variant::FromR8(-1.0));
+    ASSERT_EQ(TextPut(*m_text, "SelectionFont", DispatchValue(&deeper)), S_OK);
+    EXPECT_EQ(shapeOf(3).depth, 0.5);
 }
 
 TEST_F(Template3DTexts, AGoneTemplateIsAnInvalidItem)

@@ -5,6 +5,7 @@
 #include "automation/app/RectProxy.h"
 #include "automation/elements/ElementKinds.h"
 #include "automation/ports/ElementCanvas.h"
+#include "automation/ports/ImageObjects.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/background/Background.h"
 #include "platform/dispatch/DispatchException.h"
@@ -218,13 +219,27 @@ CDispatchObject* CBackgroundProxy::Rect()
 
 CDispatchObject* CBackgroundProxy::GetImage()
 {
-    // The image proxy of the background waits for the image proxies.
-    return RunMember(this, ORVIA_BACKGROUND_MEMBER("GetImage"), []() -> CDispatchObject* { return nullptr; });
+    return RunMember(this, ORVIA_BACKGROUND_MEMBER("GetImage"), [this]() -> CDispatchObject* {
+        IImageObjects* images = ImageObjects();
+        CDispatchObject* image = images ? images->NewImageObjectOfElement(*this) : nullptr;
+        CLogger::Instance().Log(1, "KOVA", "CBackgroundProxy::GetImage(this:%p) returning image proxy %p",
+                                static_cast<void*>(this), static_cast<void*>(image));
+        return image;
+    });
 }
 
-void CBackgroundProxy::SetImage(CDispatchObject*)
+void CBackgroundProxy::SetImage(CDispatchObject* object)
 {
-    RunMember(this, ORVIA_BACKGROUND_MEMBER("SetImage"), [] {});
+    RunMember(this, ORVIA_BACKGROUND_MEMBER("SetImage"), [&] {
+        // The image object's file becomes the canvas background, as FileName does.
+        IImageObjects* images = ImageObjects();
+        QString path;
+        if (!object || !images || !images->FileOfImageObject(*object, &path) || path.isEmpty())
+            return;
+        IElementCanvas* canvas = Canvas();
+        if (canvas && canvas->HasActiveView())
+            canvas->ImportBackgroundImage(path, m_applyMode);
+    });
 }
 
 Variant CBackgroundProxy::GetName()

@@ -4,13 +4,18 @@
 #include "automation/app/RectProxy.h"
 #include "automation/elements/ElementKinds.h"
 #include "automation/elements/MetadataProxy.h"
+#include "automation/ports/CustomPropertyStore.h"
 #include "automation/ports/ElementCanvas.h"
+#include "automation/ports/ImageObjects.h"
+#include "media/movie/MoviePrimitive.h"
 #include "objects2d/2DObjectPrimitive.h"
+#include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/AutomationProxy.h"
+#include "scene/ports/SceneOutput.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/primitive/PrimHandler.h"
 #include "scene/primitive/Primitive.h"
@@ -35,6 +40,12 @@ constexpr uint32_t kArgumentMask = 54;
 constexpr uint32_t kRedrawPost = 2;
 // The primitive's boolean property "centre relative to position".
 constexpr int32_t kCentreRelativeProperty = 31;
+// Log levels of the identifier line: handed out, or none to hand out.
+constexpr int32_t kUniqueIdLogFound = 1;
+constexpr int32_t kUniqueIdLogMissing = 3;
+// What separates a property's namespace from its name; the client context of
+// the application's own node proxies.
+constexpr char kElementNamespaceSeparator[] = "::";
 
 // Which primitives can mask: everything drawn as a picture or text.
 bool CanMask(const CPrimitive& primitive)
@@ -164,13 +175,21 @@ CDispatchObject* CElementProxy::Text()
 
 CDispatchObject* CElementProxy::GetImage()
 {
-    // The image proxy of an element is the canvas capture's, not built yet.
-    return RunMember(this, ORVIA_ELEMENT_MEMBER("GetImage"), []() -> CDispatchObject* { return nullptr; });
+    return RunMember(this, ORVIA_ELEMENT_MEMBER("GetImage"), [this]() -> CDispatchObject* {
+        // An image object built on this element; the image objects make it.
+        IImageObjects* images = ImageObjects();
+        return images ? images->NewImageObjectOfElement(*this) : nullptr;
+    });
 }
 
 void CElementProxy::SetImage(CDispatchObject*)
 {
     RunMember(this, ORVIA_ELEMENT_MEMBER("SetImage"), [] {});
+}
+
+void CElementProxy::SetImageData(CDispatchObject*)
+{
+    RunMember(this, ORVIA_ELEMENT_MEMBER("SetImageData"), [] {});
 }
 
 Variant CElementProxy::GetName()
@@ -213,7 +232,20 @@ QString CElementProxy::GetUniqueID()
 {
     return RunMember(this, ORVIA_ELEMENT_MEMBER("GetUniqueID"), [this] {
         // The property key is a braced GUID made once, on first need.
-        return WithPrimitive(QString(), [](CPrimitive& p) { return UniqueIdOf(p); });
+        QString id;
+        QString name;
+        bool hasPrimitive = false;
+        m_target.Reach([&] {
+            name = m_target.Node()->GetNodeName();
+            if (CPrimitive* p = m_target.Primitive()) {
+                hasPrimitive = true;
+                id = UniqueIdOf(*p);
+            }
+        });
+        CLogger::Instance().Log(hasPrimitive ? kUniqueIdLogFound : kUniqueIdLogMissing, "Plugin",
+                                "UniqueID %s %s for element %s", id.toUtf8().constData(),
+                                hasPrimitive ? "returned" : "not avail", name.toUtf8().constData());
+        return id;
     });
 }
 
@@ -231,10 +263,24 @@ void CElementProxy::ClipRect(int32_t left, int32_t top, int32_t right, int32_t b
               });
 }
 
-CDispatchObject* CElementProxy::Properties(const QString&)
+CDispatchObject* CElementProxy::Properties(const QString& name)
 {
-    // Custom property objects come with the plug-in host, not built yet.
-    return RunMember(this, ORVIA_ELEMENT_MEMBER("Properties"), []() -> CDispatchObject* { return nullptr; });
+    return RunMember(this, "CElementProxy::Properties",
+                     EntryLine("CElementProxy::Properties", this, QStringLiteral(",properties=\"%1\"").arg(name)),
+                     [&]() -> CDispatchObject* {
+                         return WithPrimitive<CDispatchObject*>(nullptr, [&](CPrimitive& p) -> CDispatchObject* {
+                             // The container is keyed by the identifier, made here when missing.
+                             const QString key = UniqueIdOf(p);
+                             ICustomPropertyStore* store = CustomPropertyStore();
+                             if (!store)
+                                 return nullptr;
+                             // A bare name belongs to the client's own namespace.
+                             const QString separator = QLatin1String(kElementNamespaceSeparator);
+                             const QString qualified =
+                                 m_nodeProxy && !name.contains(separator) ? separator + name : name;
+                             return store->FindOrAddProperty(key, qualified, p.GetTypeId());
+                         });
+                     });
 }
 
 void CElementProxy::Update()
@@ -250,11 +296,70 @@ bool CElementProxy::LoadFromURL(const Variant&)
     return RunMember(this, ORVIA_ELEMENT_MEMBER("LoadFromURL"), [] { return false; });
 }
 
-bool CElementProxy::ThumbnailImage(const Variant&)
+bool CElementProxy::ThumbnailImage(const Variant& file)
 {
-    // Only movie primitives take a still in place of their picture; the
-    // scene holds none until the media subsystem lands.
-    return RunMember(this, ORVIA_ELEMENT_MEMBER("ThumbnailImage"), [] { return false; });
+    return RunMember(this, ORVIA_ELEMENT_MEMBER("ThumbnailImage"), [&] {
+        // Only a movie takes a still in place of its picture.
+        const Variant* value = file.IsByRef() && file.ByRef() ? file.ByRef() : &file;
+        if (value->Type() != VT_BSTR)
+            return false;
+        const QString path = value->String();
+        return WithPrimitive(false, [&](CPrimitive& p) {
+            auto* movie = dynamic_cast<CMoviePrimitive*>(&p);
+            return movie && movie->SetThumbnailImage(path);
+        });
+    });
+}
+
+bool CElementProxy::GetAntiAlias()
+{
+    return RunMember(this, ORVIA_ELEMENT_MEMBER("GetAntiAlias"), [this] {
+        return WithPrimitive(false, [](CPrimitive& p) {
+            switch (p.GetAntiAliasMode()) {
+            case CPrimitive::kAntiAliasAlways:
+                return true;
+            case CPrimitive::kAntiAliasAsOutput: {
+                const ISceneOutput* output = p.GetFrameBuffer();
+                return output && output->IsAntialiased();
+            }
+            default:
+                return false;
+            }
+        });
+    });
+}
+
+void CElementProxy::SetAntiAlias(bool on)
+{
+    RunMember(this, ORVIA_ELEMENT_MEMBER("SetAntiAlias"), [&] {
+        WithPrimitive([&](CPrimitive& p) {
+            p.SetAntiAliasMode(on ? CPrimitive::kAntiAliasAlways : CPrimitive::kAntiAliasNever);
+            RefreshElementViews(m_target.Node(), kChangeDrawing, kArgumentMask);
+        });
+    });
+}
+
+bool CElementProxy::GetContinuous()
+{
+    return RunMember(this, ORVIA_ELEMENT_MEMBER("GetContinuous"), [this] {
+        bool on = false;
+        m_target.Reach([&] {
+            CPrimitive* p = m_target.Primitive() ? m_target.Primitive() : m_target.Node()->GetPrimitive();
+            on = p && p->GetContinuous();
+        });
+        return on;
+    });
+}
+
+void CElementProxy::SetContinuous(bool on)
+{
+    RunMember(this, ORVIA_ELEMENT_MEMBER("SetContinuous"), [&] {
+        m_target.Reach([&] {
+            CPrimitive* p = m_target.Primitive() ? m_target.Primitive() : m_target.Node()->GetPrimitive();
+            if (p)
+                p->SetContinuous(on);
+        });
+    });
 }
 
 CDispatchObject* CElementProxy::RetrieveDispatchMap()

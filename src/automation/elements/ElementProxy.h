@@ -67,9 +67,14 @@ public:
     virtual CDispatchObject* GetImage();
     // RGBAImage: the same image object as Image unless a class says otherwise.
     virtual CDispatchObject* GetImageData() { return GetImage(); }
+    virtual void SetImageData(CDispatchObject* image);
     virtual void SetImage(CDispatchObject* image);
     virtual Variant GetName();
     virtual void SetName(const Variant& name);
+    // Whether the element is drawn anti-aliased: always, never, or as its
+    // output channel says (false without an output). Set: always or never.
+    virtual bool GetAntiAlias();
+    virtual void SetAntiAlias(bool on);
     virtual int32_t GetType() { return m_kind; }
     virtual CDispatchObject* GetNode();
     virtual QString GetUniqueID();
@@ -94,6 +99,10 @@ public:
     virtual void SetCenterRelativeToPosition(bool on);
 
     // ---- members that no subclass changes ----
+    // The "Continuous Update" switch of the primitive, or without one of
+    // the node's primitive.
+    bool GetContinuous();
+    void SetContinuous(bool on);
     int32_t GetMaskToLayer();
     void SetMaskToLayer(int32_t layer);
     CDispatchObject* GetMetadata();

@@ -23,15 +23,6 @@ Variant* OutArgument(DispatchCall& call, size_t i)
     return argument.IsMissing() || !argument.IsByRef() ? nullptr : &argument;
 }
 
-// Members whose primitive keeps no such switch yet: the anti-alias mode and
-// the continuous-update switch belong to the primitive's drawing options,
-// which the scene does not hold; they read FALSE and ignore a write.
-void AddUnheldSwitch(CDispatchMap& map, const char* name)
-{
-    AddProperty<ElementP>(
-        map, name, VT_BOOL, [](ElementP&) { return Variant::FromBool(false); }, [](ElementP&, const Variant&) {});
-}
-
 CDispatchMap MakeElementMap()
 {
     CDispatchMap map;
@@ -39,18 +30,22 @@ CDispatchMap MakeElementMap()
     AddReadOnly<ElementP>(map, "Text", VT_DISPATCH, [](ElementP& p) { return ElementObject(p.Text()); });
     AddProperty<ElementP>(
         map, "RGBAImage", VT_DISPATCH, [](ElementP& p) { return ElementObject(p.GetImageData()); },
-        [](ElementP&, const Variant&) {});
+        [](ElementP& p, const Variant& v) { p.SetImageData(DispatchOf(v)); });
     AddProperty<ElementP>(
         map, "Image", VT_DISPATCH, [](ElementP& p) { return ElementObject(p.GetImage()); },
         [](ElementP& p, const Variant& v) { p.SetImage(DispatchOf(v)); });
     AddProperty<ElementP>(
         map, "Name", VT_VARIANT, [](ElementP& p) { return p.GetName(); },
         [](ElementP& p, const Variant& v) { p.SetName(v); });
-    AddUnheldSwitch(map, "AntiAlias");
+    AddProperty<ElementP>(
+        map, "AntiAlias", VT_BOOL, [](ElementP& p) { return Variant::FromBool(p.GetAntiAlias()); },
+        [](ElementP& p, const Variant& v) { p.SetAntiAlias(v.Int64() != 0); });
     AddReadOnly<ElementP>(map, "Type", VT_I4, [](ElementP& p) { return Variant::FromI4(p.GetType()); });
     AddReadOnly<ElementP>(map, "Node", VT_DISPATCH, [](ElementP& p) { return ElementObject(p.GetNode()); });
     AddReadOnly<ElementP>(map, "UniqueID", VT_BSTR, [](ElementP& p) { return Variant::FromString(p.GetUniqueID()); });
-    AddUnheldSwitch(map, "Continuous");
+    AddProperty<ElementP>(
+        map, "Continuous", VT_BOOL, [](ElementP& p) { return Variant::FromBool(p.GetContinuous()); },
+        [](ElementP& p, const Variant& v) { p.SetContinuous(v.Int64() != 0); });
     AddMethod<ElementP>(map, "ClipRect", {VT_I4, VT_I4, VT_I4, VT_I4}, VT_EMPTY, [](ElementP& p, DispatchCall& c) {
         p.ClipRect(c.Long(0), c.Long(1), c.Long(2), c.Long(3));
         return Variant();

@@ -2,14 +2,17 @@
 
 // IImageObjects: where the root object's Image member gets a new image
 // object: an image automation object over no primitive (an empty file
-// name, pixel format "BGRA"), with the caller's one reference; and where
-// the flipbook and image elements get one over a page or image. The image
+// name, pixel format "BGRA"), with the caller's one reference; where
+// the flipbook and image elements get one over a page or image; and where
+// every element gets one built on itself (its Image member). The image
 // objects install their maker as this service; without one Image answers
 // null.
 //
 // Implemented by: the image automation objects, not built yet
 
 #include "platform/services/ServiceSlot.h"
+
+#include <QString>
 
 class C2DObjectPrimitive;
 
@@ -30,6 +33,22 @@ public:
     {
         (void)image;
         return nullptr;
+    }
+    // A new image object built on an element (its picture is what the
+    // element shows), holding a reference on the element; with the
+    // caller's one reference; null when none can be made.
+    virtual CDispatchObject* NewImageObjectOfElement(CDispatchObject& element)
+    {
+        (void)element;
+        return nullptr;
+    }
+    // The image file an image object stands for; false when the object is
+    // not an image object.
+    virtual bool FileOfImageObject(CDispatchObject& image, QString* file)
+    {
+        (void)image;
+        (void)file;
+        return false;
     }
 };
 

@@ -5,9 +5,12 @@
 #include "core/strings/StringConversions.h"
 #include "platform/services/ServiceSlot.h"
 #include "text/engine2d/effects/EFFPAR.h"
+#include "text/fonts/FontFace.h"
+#include "text/fonts/FontRequest.h"
 #include "text/fonts/GlyphFontCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace orvia::automation {
@@ -24,6 +27,33 @@ constexpr uint32_t kDefaultFaceColor = 0xFFFFFF;
 bool SameStyleName(const std::string& variantStyle, const std::string& style)
 {
     return QString::fromStdString(variantStyle).compare(AnsiToWide(style), Qt::CaseInsensitive) == 0;
+}
+
+// The width in pixels of the space character of the font, as the screen
+// draws it: a negative height is the em size, a positive one the cell
+// height (ascender and descender); false without a size or a font.
+bool MeasureFontSpaceWidth(const std::string& faceName, const LogFontA& font, int32_t* width)
+{
+    FontRequest request;
+    request.family = AnsiToWide(faceName).toStdString();
+    request.weight = font.lfWeight;
+    request.italic = font.lfItalic != 0;
+    // A face that is not installed is drawn in the default family, as a new
+    // screen font would be.
+    std::shared_ptr<FontFace> face = CGlyphFontCache::Instance().GetFont(request);
+    if (!face || font.lfHeight == 0 || face->UnitsPerEm() <= 0)
+        return false;
+    const double units = face->UnitsPerEm();
+    const double cell = face->Ascender() + face->Descender();
+    double em = font.lfHeight < 0 ? -static_cast<double>(font.lfHeight) : 0.0;
+    if (font.lfHeight > 0) {
+        if (cell <= 0.0)
+            return false;
+        em = font.lfHeight * units / cell;
+    }
+    const double advance = face->GlyphAdvance(face->GlyphForCodepoint(U' '));
+    *width = static_cast<int32_t>(std::lround(advance * em / units));
+    return true;
 }
 
 } // namespace
@@ -185,9 +215,13 @@ void CFontProxy::SetTexturePath(const QString& path)
 
 int32_t CFontProxy::DefaultSpaceWidth()
 {
-    // The space is measured by the text engine when it lays the font out;
-    // the stored width stands until then.
-    return WithRecords("CFontProxy::DefaultSpaceWidth", [](LogFontA&, EFFPAR& effects) { return effects.spaceWidth; });
+    WithRecords("CFontProxy::DefaultSpaceWidth", [](LogFontA& font, EFFPAR& effects) {
+        int32_t width = 0;
+        if (MeasureFontSpaceWidth(FaceName(font), font, &width))
+            effects.spaceWidth = width;
+    });
+    // The width as SpaceWidth reports it, with its own entry line.
+    return WithRecords("CFontProxy::GetSpaceWidth", [](LogFontA&, EFFPAR& effects) { return effects.spaceWidth; });
 }
 
 void CFontProxy::Update()

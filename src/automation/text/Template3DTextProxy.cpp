@@ -36,10 +36,33 @@ CDispatchMap Make3DTextMap()
     return map;
 }
 
-// A 3D font object owning copies of the font and the template's effects.
+// The changes of a 3D font's record that shape the glyphs, as the
+// template's extrusion settings name them.
+struct ExtrusionMaskBit
+{
+    uint32_t font;
+    uint32_t extrusion;
+};
+constexpr ExtrusionMaskBit kFontExtrusionBits[] = {
+    {C3DFontEffects::kChangedDepth, C3DTemplate::kExtrudeDepth},
+    {C3DFontEffects::kChangedBevelDepth, C3DTemplate::kExtrudeBevelDepth},
+    {C3DFontEffects::kChangedSmoothness, C3DTemplate::kExtrudeSmoothness},
+    {C3DFontEffects::kChangedBevelType, C3DTemplate::kExtrudeBevelType},
+    {C3DFontEffects::kChangedBevelMode, C3DTemplate::kExtrudeBevelMode},
+};
+
+// A 3D font object owning copies of the font, the template's effects and
+// its glyphs' extrusion.
 CDispatchObject* New3DFont(const LogFontA& font, const C3DTemplate& text)
 {
-    return new C3DFontProxy(CFontRecords::Copy3D(font, C3DFontEffects(text.GetEffectRecord())));
+    C3DFontEffects effects(text.GetEffectRecord());
+    const C3DTemplate::Extrusion extrusion = text.GetExtrusion();
+    effects.characterDepth = extrusion.depth;
+    effects.bevelDepth = extrusion.bevelDepth;
+    effects.curveSmoothness = extrusion.smoothness;
+    effects.bevelType = extrusion.bevelType;
+    effects.bevelMode = extrusion.bevelMode;
+    return new C3DFontProxy(CFontRecords::Copy3D(font, effects));
 }
 
 } // namespace
@@ -132,13 +155,28 @@ Variant C3DTemplateTextProxy::GetUnicodeText()
     });
 }
 
-LogFontA C3DTemplateTextProxy::FontOf3D(CDispatchObject* object)
+LogFontA C3DTemplateTextProxy::FontOf3D(CDispatchObject* object, C3DTemplate::Extrusion* extrusion, uint32_t* mask)
 {
     std::shared_ptr<CFontRecords> records = CFontProxy::RecordsOf(object);
     if (!records || !records->Is3D())
         ThrowMacroError(kWrongObject, QStringLiteral("The object is not a 3D font"));
     LogFontA font{};
-    records->Reach([&](LogFontA& f, EFFPAR&, auto*) { font = f; });
+    *mask = 0;
+    records->Reach([&](LogFontA& f, EFFPAR&, C3DFontEffects* effects) {
+        font = f;
+        if (!effects)
+            return;
+        extrusion->depth = effects->characterDepth;
+        extrusion->bevelDepth = effects->bevelDepth;
+        extrusion->smoothness = effects->curveSmoothness;
+        extrusion->bevelType = effects->bevelType;
+        extrusion->bevelMode = effects->bevelMode;
+        // Only what the font object changed reaches the glyphs.
+        for (const ExtrusionMaskBit& bit : kFontExtrusionBits) {
+            if (effects->changeMask & bit.font)
+                *mask |= bit.extrusion;
+        }
+    });
     return font;
 }
 
@@ -154,9 +192,15 @@ CDispatchObject* C3DTemplateTextProxy::GetFont()
 void C3DTemplateTextProxy::SetFont(CDispatchObject* object)
 {
     RunMember(this, ORVIA_3D_TEXT_MEMBER("SetFont"), [&] {
-        const LogFontA font = FontOf3D(object);
-        // The text is laid out again in its new default font.
-        m_target.Reach([&] { Template().ApplyDefaultFont(font); });
+        C3DTemplate::Extrusion extrusion;
+        uint32_t mask = 0;
+        const LogFontA font = FontOf3D(object, &extrusion, &mask);
+        // The text is laid out again in its new default font, its glyphs
+        // extruded as the font says.
+        m_target.Reach([&] {
+            Template().ApplyDefaultFont(font);
+            Template().ApplyExtrusion(extrusion, mask, 0, -1);
+        });
     });
 }
 
@@ -223,8 +267,19 @@ CDispatchObject* C3DTemplateTextProxy::GetSelectionFont()
 void C3DTemplateTextProxy::SetSelectionFont(CDispatchObject* object)
 {
     RunMember(this, ORVIA_3D_TEXT_MEMBER("SetSelectionFont"), [&] {
-        const LogFontA font = FontOf3D(object);
-        m_target.Reach([&] { Template().ApplySelectionFont(font); });
+        C3DTemplate::Extrusion extrusion;
+        uint32_t mask = 0;
+        const LogFontA font = FontOf3D(object, &extrusion, &mask);
+        m_target.Reach([&] {
+            C3DTemplate& t = Template();
+            int32_t first = 0;
+            int32_t end = 0;
+            t.GetSelectionRange(&first, &end);
+            t.ApplySelectionFont(font);
+            // Nothing selected, nothing extruded.
+            if (first < end)
+                t.ApplyExtrusion(extrusion, mask, first, end);
+        });
     });
 }
 

@@ -17,6 +17,7 @@
 
 #include "automation/elements/ElementTarget.h"
 #include "automation/text/TextProxy.h"
+#include "templates3d/template/Template3D.h"
 
 class C3DTemplate;
 
@@ -60,8 +61,9 @@ private:
     void Store(const QString& text, bool update);
     // A new 3D font object owning a copy of the selection's font.
     CDispatchObject* SelectionFontCopy() const;
-    // The font of a 3D font object; raises "invalid argument" for any other.
-    static LogFontA FontOf3D(CDispatchObject* font);
+    // The font of a 3D font object and the extrusion settings it changed
+    // (in `mask`); raises "invalid argument" for any other object.
+    static LogFontA FontOf3D(CDispatchObject* font, C3DTemplate::Extrusion* extrusion, uint32_t* mask);
 
     CElementTarget m_target;
 };

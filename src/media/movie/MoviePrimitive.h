@@ -53,6 +53,12 @@ public:
     bool LoadMovieFile(const QString& path, bool revert, bool suppress, bool extractAudio);
     bool AssignMovieToTexture(bool extractAudio);
     bool SetMoviePath(const QString& path);
+    // A still image file shown in place of the movie: true when it loaded
+    // (a file that does not load keeps what was shown). An empty path drops
+    // the still and the movie shows again; true when its picture is ready.
+    // Not stored with the object.
+    bool SetThumbnailImage(const QString& path);
+    bool ShowsStill() const { return m_still != nullptr; }
     QString GetMovieFileName(bool fromProperty) const;
     QString GetMovieName() const;
     // A remote or template update by name: "[name]" loses its brackets, an
@@ -128,6 +134,8 @@ private:
     void LayOutImage();
     void ReleaseImage();
     bool DrawFrame(CAnimationState* state, const int32_t* frame, int32_t field);
+    // Draws the still when one stands in for the movie; false when none does.
+    bool DrawStill(CAnimationState* state, const int32_t* frame, int32_t field);
     void StoreBlock(CArchive& ar);
     void LoadBlock(CArchive& ar);
 
@@ -142,6 +150,8 @@ private:
     float m_savedMovieRate = 0.0f;
     bool m_textureReady = false;
     std::unique_ptr<C2DObjectPrimitive> m_image;
+    // The still shown in place of the movie, or null.
+    std::unique_ptr<C2DObjectPrimitive> m_still;
     int32_t m_textureFlag1 = 0;
     int32_t m_textureFlag2 = 0;
     uint32_t m_imageSwitchWord = 0;

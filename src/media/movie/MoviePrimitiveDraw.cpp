@@ -39,7 +39,28 @@ void CMoviePrimitive::ReleaseImage()
 
 bool CMoviePrimitive::HasImage()
 {
-    return m_image && m_textureReady;
+    return ShowsStill() || (m_image && m_textureReady);
+}
+
+bool CMoviePrimitive::SetThumbnailImage(const QString& path)
+{
+    if (path.isEmpty()) {
+        Lock();
+        std::unique_ptr<C2DObjectPrimitive> dropped = std::move(m_still);
+        Unlock();
+        // The movie's picture comes back, loaded again when it never was.
+        return m_textureReady || (!m_manager->GetPath().isEmpty() && AssignMovieToTexture(false));
+    }
+    auto still = std::make_unique<C2DObjectPrimitive>();
+    still->SetOwnerNode(GetOwnerNode());
+    still->SetParentPrimitive(this);
+    if (!still->LoadImage(path, 0))
+        return false;
+    Lock();
+    m_still.swap(still);
+    Unlock();
+    SetExtents(m_still->GetExtents().data());
+    return true;
 }
 
 void CMoviePrimitive::Enable(int32_t argument)
@@ -73,8 +94,25 @@ bool CMoviePrimitive::UpdateMovieTexture(int32_t movieFrame, int32_t field)
     return m_manager->UpdateTexture(movieFrame, field, 0, false) != 0;
 }
 
+bool CMoviePrimitive::DrawStill(CAnimationState* state, const int32_t* frame, int32_t field)
+{
+    // Under the lock a new still is swapped in with.
+    Lock();
+    const bool shown = m_still != nullptr;
+    if (shown) {
+        // The still stands in for the movie, which does not run meanwhile.
+        m_still->SetOwnerNode(GetOwnerNode());
+        m_still->DrawContent(state, frame, field);
+        SetExtents(m_still->GetExtents().data());
+    }
+    Unlock();
+    return shown;
+}
+
 bool CMoviePrimitive::DrawFrame(CAnimationState* state, const int32_t* frame, int32_t field)
 {
+    if (DrawStill(state, frame, field))
+        return true;
     if (!m_image)
         return true;
     EnsureImage();

@@ -926,6 +926,7 @@ public:
     // mode outside 0 to 8 keeps the present one.
     void SetAntialiasOn(bool on) { m_antialiasOn.store(on); }
     bool GetAntialiasOn() const { return m_antialiasOn.load(); }
+    bool IsAntialiased() const override { return GetAntialiasOn(); }
     void SetAntialiasSetting(int32_t mode);
     int32_t GetAntialiasSetting() const { return m_antialiasSetting.load(); }
     // The sample count of the mode (0 for mode 0); setting a count keeps

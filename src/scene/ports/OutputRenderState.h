@@ -30,6 +30,9 @@ public:
     virtual void NotifyNodeRendered(CNode* node) { (void)node; }
     // The output renders multisampled: the draw returns GL to this setting.
     virtual bool IsMultisampled() const { return true; }
+    // Full-scene anti-aliasing is on for the output (the setting that objects
+    // anti-aliased as their output channel says follow).
+    virtual bool IsAntialiased() const { return false; }
     // The output keeps its own scene and shows this one now (the render
     // order then lets timeline controls and clips without a state draw).
     virtual bool ShowsOwnScene(const CSceneGraph& scene) const

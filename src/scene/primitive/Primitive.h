@@ -581,6 +581,15 @@ public:
     /* 227 */ virtual bool OnAttributeSet() { return false; }
     /* 228 */ virtual void SetShowInAltT(bool value) { m_showInAltT = value; }
     /* 229 */ virtual bool GetShowInAltT() const { return m_showInAltT; }
+    // The object menu's "Continuous Update" switch, stored as given.
+    virtual bool GetContinuous() const { return m_continuous; }
+    virtual void SetContinuous(bool on) { m_continuous = on; }
+    // How the object is anti-aliased: always, as its output channel says, or never.
+    static constexpr int32_t kAntiAliasAlways = 0;
+    static constexpr int32_t kAntiAliasAsOutput = 1;
+    static constexpr int32_t kAntiAliasNever = 2;
+    int32_t GetAntiAliasMode() const { return m_antiAliasMode; }
+    void SetAntiAliasMode(int32_t mode) { m_antiAliasMode = mode; }
     // Copies from the source's primitive when a node takes over another's animation.
     /* 230 */ virtual bool TakeOverFrom(CPrimitive* source) { return false; }
     /* 231 */ virtual bool GetDataLink(void* record) { return false; }
@@ -1225,6 +1234,8 @@ private:
     std::recursive_mutex m_lock; // guards the content a subclass updates from several threads
     bool m_bool4 = false;
     bool m_showInAltT = false;
+    bool m_continuous = false;
+    int32_t m_antiAliasMode = kAntiAliasAsOutput;
     bool m_flagWordBit1000 = false;
     uint32_t m_flagWord = 0; // the flag word last read (bits applied or kept for the tail)
     bool m_perSurfaceTextureAttributes = true;

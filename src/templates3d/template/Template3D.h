@@ -191,6 +191,35 @@ public:
     // new text and of every character; the text is laid out again.
     void ApplyDefaultFont(const orvia::LogFontA& font);
 
+    // ---- how the text's glyphs are extruded (TemplateExtrusion.cpp) ----
+    // The settings of 3D text a font carries: the extrusion depth, the
+    // bevel's depth, kind (corner style) and faces (corner location), and
+    // the segments per curve. The template's format character holds them;
+    // every glyph the template makes takes them.
+    struct Extrusion
+    {
+        double depth = 0.0;
+        double bevelDepth = 0.0;
+        int32_t smoothness = 0;
+        int32_t bevelType = 0;
+        int32_t bevelMode = 0;
+    };
+    // Which settings an ApplyExtrusion changes.
+    static constexpr uint32_t kExtrudeDepth = 1;
+    static constexpr uint32_t kExtrudeBevelDepth = 2;
+    static constexpr uint32_t kExtrudeSmoothness = 4;
+    static constexpr uint32_t kExtrudeBevelType = 8;
+    static constexpr uint32_t kExtrudeBevelMode = 16;
+    Extrusion GetExtrusion() const;
+    // The settings `mask` names go to the glyphs of the characters [first,
+    // end) (an end of -1: the end of the text), which are built again; with
+    // the whole text also to the format character. A value the glyphs
+    // cannot take (a negative depth, a bevel kind outside 0 to 5, faces
+    // outside 0 to 2, no curve segments) is left out.
+    void ApplyExtrusion(const Extrusion& extrusion, uint32_t mask, int32_t first, int32_t end);
+    // A new glyph takes the format character's settings.
+    void TakeExtrusion(CCharacterPrimitive& glyph) const;
+
     // ---- format characters ----
     CCharacterPrimitive* GetDefaultCharacter() const { return m_pDefaultChar.get(); }
     CCharacterPrimitive* GetCaretCharacter() const { return m_pCaretChar.get(); }

@@ -77,6 +77,7 @@ public:
     void SetLastRenderedFrame(int32_t frame) override { lastRenderedFrame = frame; }
     void NotifyNodeRendered(CNode* node) override { renderedNodes.push_back(node); }
     bool IsMultisampled() const override { return multisampled; }
+    bool IsAntialiased() const override { return antialiased; }
     bool ShowsOwnScene(const CSceneGraph&) const override { return showsOwnScene; }
     bool WantsSceneCameraForText() const override { return sceneCameraForText; }
     bool IsMultiFX() const override { return multiFX; }
@@ -160,6 +161,7 @@ public:
     bool excludesEvents = false;
     int32_t cueFrame = 0;
     bool multisampled = true;
+    bool antialiased = false;
     bool showsOwnScene = true;
     bool sceneCameraForText = false;
     bool multiFX = false;

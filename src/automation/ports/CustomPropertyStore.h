@@ -1,0 +1,40 @@
+#pragma once
+
+// ICustomPropertyStore: the plug-in host's custom properties as the element
+// proxies reach them: the custom-property object of a qualified name
+// ("namespace::name") in an object's property container, found or made
+// there. The container is keyed by the object's unique identifier; `kind`
+// is the object kind the registered properties are listed for (the
+// primitive's type id for a scene element). Without a store no element has
+// custom-property objects and Properties answers null.
+//
+// Implemented by: the plug-in host's custom-property registry, not built yet
+
+#include "platform/services/ServiceSlot.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace orvia {
+class CDispatchObject;
+}
+
+namespace orvia::automation {
+
+class ICustomPropertyStore
+{
+public:
+    virtual ~ICustomPropertyStore() = default;
+    // The property object with one reference for the caller; null when
+    // none can be found or made.
+    virtual CDispatchObject* FindOrAddProperty(const QString& containerKey, const QString& qualifiedName,
+                                               int32_t kind) = 0;
+};
+
+inline ICustomPropertyStore* CustomPropertyStore()
+{
+    return Service<ICustomPropertyStore>();
+}
+
+} // namespace orvia::automation
