@@ -115,16 +115,6 @@ void C3DTemplate::SetAllCaps(bool on)
         RelayoutNow(std::move(fresh));
 }
 
-void C3DTemplate::SetHomogenous(bool on)
-{
-    if (on && IsAnimateElements())
-        return;
-    SetFlag(kHomogenous, on);
-    if (on)
-        SetFlag(kVertexBufferMode, true);
-    RefreshGlyphBuffers();
-}
-
 bool C3DTemplate::GetCorrectForOverlap() const
 {
     const std::array<float, 6>& extents = GetExtents();
