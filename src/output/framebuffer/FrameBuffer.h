@@ -699,6 +699,11 @@ public:
     {
         return std::unique_lock<std::recursive_mutex>(m_cutEffectLock);
     }
+    // The same lock when no other thread holds it; an unowned lock otherwise.
+    std::unique_lock<std::recursive_mutex> LockCutEffects(std::try_to_lock_t) const
+    {
+        return std::unique_lock<std::recursive_mutex>(m_cutEffectLock, std::try_to_lock);
+    }
     // Renders one pass (field) of an item; true when the item has nothing
     // left to play. The base draws the scene and answers by its length. The
     // compositor's per-item draw: a back-end overrides it to draw an item
