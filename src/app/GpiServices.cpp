@@ -25,7 +25,8 @@ constexpr int32_t kNoBoardMode = -1;
 const QString CGpiServices::kDeviceValue = QStringLiteral("Generic GPI Device");
 
 CGpiServices::CGpiServices(events::IGpiManagerHost* host, DeviceOpener opener)
-    : m_host(host), m_opener(opener ? std::move(opener) : DeviceOpener(&events::OpenLinuxGpiDevice))
+    : m_host(host), m_opener(opener ? std::move(opener) : DeviceOpener(&events::OpenLinuxGpiDevice)),
+      m_globalGpis([this] { return m_manager.get(); })
 {
 }
 

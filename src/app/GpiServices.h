@@ -3,7 +3,8 @@
 // CGpiServices: the GPI manager as the outputs, the pause checks and the
 // clocks and timers reach it (orvia::IOutputGpiManager, orvia::IGpiPauses,
 // orvia::IClockTimerGpi), and the scenes' transitions bound to its pins
-// (GetTransitionBinding, orvia::ITransitionGpi). It makes the manager when the board search asks
+// (GetTransitionBinding, orvia::ITransitionGpi), and the main window's global
+// GPI command (GetGlobalGpis, orvia::ui::IGlobalGpis). It makes the manager when the board search asks
 // (on the user-interface thread), over the GPI hardware of this machine,
 // and publishes it as Service<CDialogLEGpioMgr> for the playback events.
 //
@@ -15,6 +16,7 @@
 // fills it before the search. Destroying the services stops and joins the
 // watch before the manager goes.
 
+#include "app/GlobalGpiSettings.h"
 #include "app/TransitionGpiBinding.h"
 #include "events/gpi/GpiInputDevice.h"
 #include "events/gpi/SimulatedGpiBoard.h"
@@ -54,6 +56,8 @@ public:
     CDialogLEGpioMgr* GetManager() const { return m_manager.get(); }
     // The scenes' transitions bound to the manager's pins.
     ITransitionGpi& GetTransitionBinding() { return m_transitions; }
+    // The main window's global GPI command on the manager.
+    ui::IGlobalGpis& GetGlobalGpis() { return m_globalGpis; }
 
     // ---- IOutputGpiManager ----
     bool Exists() const override;
@@ -86,6 +90,7 @@ private:
     DeviceOpener m_opener;
     events::SimulatedGpiBoard m_board;
     CTransitionGpiBinding m_transitions;
+    CGlobalGpiSettings m_globalGpis;
     // Destroyed in reverse: the watch stops before the manager goes, the
     // manager before its device.
     std::unique_ptr<events::IGpiInputDevice> m_device;

@@ -392,6 +392,7 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IGpiPauses>(m_gpi.get());
     orvia::InstallService<orvia::IClockTimerGpi>(m_gpi.get());
     orvia::InstallService<orvia::ITransitionGpi>(&m_gpi->GetTransitionBinding());
+    orvia::InstallService<orvia::ui::IGlobalGpis>(&m_gpi->GetGlobalGpis());
     // Movies decode through FFmpeg when the libraries loaded are the ones
     // the program was built with.
     orvia::InitializeFFmpeg();
