@@ -36,7 +36,7 @@ public:
         const auto found = buffers.find(number);
         return found == buffers.end() ? nullptr : found->second;
     }
-    int32_t CurrentFrameBufferNumber() const override { return 1; }
+    int32_t CurrentFrameBufferNumber() const override { return current; }
     bool HasMainFrame() const override { return mainFrame; }
     bool IsAlphanumericMessaging() const override { return alphanumeric; }
     QString MessageFilePath(int32_t number) const override
@@ -69,6 +69,7 @@ public:
         bool append;
     };
     std::map<int32_t, CFrameBuffer*> buffers;
+    int32_t current = 1; // the buffer the canvas view shows; -1 for none
     bool mainFrame = true;
     bool alphanumeric = false;
     bool ignoreEvent24 = false;
@@ -152,6 +153,11 @@ TEST_F(FrameBufferProxyTest, ProxyWhoseBufferWentAnswersAsWithoutOne)
     EXPECT_EQ(Call(proxy, "Load", DISPATCH_METHOD, {Variant::FromI4(42), Variant::FromI4(0)}).Int64() != 0, false);
     EXPECT_EQ(Call(proxy, "Play", DISPATCH_METHOD, {Variant::FromI4(0)}).Int64() != 0, false);
     EXPECT_EQ(Call(proxy, "Resolution", DISPATCH_PROPERTYGET).Dispatch(), nullptr);
+    EXPECT_EQ(Call(proxy, "MessageNumber", DISPATCH_PROPERTYGET).Int64(), -1);
+    EXPECT_EQ(Call(proxy, "MessagePath", DISPATCH_PROPERTYGET).String(), QString());
+    EXPECT_EQ(Call(proxy, "ClearClip", DISPATCH_METHOD).Int64(), 0);
+    EXPECT_EQ(Call(proxy, "CanPlayMessage", DISPATCH_METHOD, {Variant::FromBool(false)}).Int64(), 0);
+    EXPECT_EQ(Call(proxy, "Preload", DISPATCH_PROPERTYGET).Int64(), 0);
     EXPECT_TRUE(host.reads.empty());
     EXPECT_EQ(host.plays, 0);
     proxy->Release();
@@ -350,6 +356,72 @@ TEST_F(FrameBufferProxyTest, RenderOptionsAreTheVirtualOutputsOnly)
     output->Release();
     board->Release();
     host.buffers.erase(2);
+}
+
+// A back-end that shows clips: it counts the clears asked of it.
+class ClipBuffer : public CFrameBuffer
+{
+public:
+    ClipBuffer() : CFrameBuffer(nullptr) {}
+    void ClearClip() override { ++clears; }
+    int clears = 0;
+};
+
+TEST_F(FrameBufferProxyTest, ClearClipReachesTheBackEndAndPreloadReadsTheBuffers)
+{
+    ClipBuffer clips;
+    clips.SetNumber(2);
+    host.buffers[2] = &clips;
+    CDispatchObject* proxy = ProxyOf(2);
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_NE(Call(proxy, "ClearClip", DISPATCH_METHOD).Int64(), 0);
+    EXPECT_EQ(clips.clears, 1);
+    clips.SetPreloadedFrames(12);
+    EXPECT_EQ(Call(proxy, "Preload", DISPATCH_PROPERTYGET).Int64(), 12);
+    proxy->Release();
+
+    CDispatchObject* base = ProxyOf(1);
+    ASSERT_NE(base, nullptr);
+    EXPECT_NE(Call(base, "ClearClip", DISPATCH_METHOD).Int64(), 0) << "the base shows no clip and answers TRUE";
+    base->Release();
+}
+
+// FB1 may play beside the buffer the canvas view shows only when that is
+// another buffer of the document and both are SD.
+TEST_F(FrameBufferProxyTest, CanPlayMessageAsksForAnotherSDBufferInTheView)
+{
+    CFrameBuffer sd{nullptr};
+    sd.SetNumber(2);
+    CFrameBuffer hd{nullptr};
+    hd.SetNumber(3);
+    ASSERT_TRUE(buffer.SetStandard(0)); // 720 x 486
+    ASSERT_TRUE(sd.SetStandard(1));     // 720 x 576
+    ASSERT_TRUE(buffer.IsSD());
+    ASSERT_TRUE(sd.IsSD());
+    ASSERT_TRUE(hd.SetStandard(2)); // 1920 x 1080
+    ASSERT_FALSE(hd.IsSD());
+    host.buffers[2] = &sd;
+    host.buffers[3] = &hd;
+    const bool processors = std::thread::hardware_concurrency() > 1;
+    const struct
+    {
+        int32_t shown;
+        bool canPlay;
+    } cases[] = {
+        {2, processors}, // another SD buffer
+        {1, false},      // the view shows this one
+        {3, false},      // the other one is HD
+        {4, false},      // no such buffer in the document
+        {-1, false},     // no canvas view
+    };
+    CDispatchObject* proxy = ProxyOf(1);
+    ASSERT_NE(proxy, nullptr);
+    for (const auto& row : cases) {
+        host.current = row.shown;
+        EXPECT_EQ(Call(proxy, "CanPlayMessage", DISPATCH_METHOD, {Variant::FromBool(true)}).Int64() != 0, row.canPlay)
+            << row.shown;
+    }
+    proxy->Release();
 }
 
 } // namespace

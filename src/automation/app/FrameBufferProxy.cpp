@@ -21,6 +21,8 @@
 #include "platform/log/Logger.h"
 #include "scene/core/LivenessToken.h"
 
+#include <thread>
+
 namespace orvia::automation {
 
 namespace {
@@ -50,6 +52,22 @@ int32_t MessageTypeOfKind(uint32_t kind)
             return entry.type;
     }
     return kUnknownMessageType;
+}
+
+// MessageNumber: a message name of decimal digits only as its number; -1
+// for any other name, an empty one, and one too large for a number.
+constexpr int32_t kNoMessageNumber = -1;
+int32_t MessageNumberOfName(const QString& name)
+{
+    if (name.isEmpty())
+        return kNoMessageNumber;
+    for (const QChar c : name) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return kNoMessageNumber;
+    }
+    bool ok = false;
+    const int32_t number = name.toInt(&ok, 10);
+    return ok ? number : kNoMessageNumber;
 }
 
 // A member not built here yet: it takes its arguments and answers the
@@ -89,15 +107,16 @@ CDispatchMap MakeFrameBufferMap()
     AddReadOnly<Proxy>(map, "BoardType", VT_BSTR, [](Proxy& p) { return Variant::FromString(p.GetBoardType()); });
     AddReadOnly<Proxy>(map, "BoardNum", VT_I4, [](Proxy& p) { return Variant::FromI4(p.GetBoardNum()); });
     AddReadOnly<Proxy>(map, "FBIndex", VT_I2, [](Proxy& p) { return Variant::FromI2(p.GetFBIndex()); }); // 10
-    Later(map, "MessagePath", K::PropertyGet, {}, VT_BSTR, Variant::FromString(QString()));
-    Later(map, "MessageNumber", K::PropertyGet, {}, VT_I4, Variant::FromI4(-1));
+    AddReadOnly<Proxy>(map, "MessagePath", VT_BSTR, [](Proxy& p) { return Variant::FromString(p.GetMessagePath()); });
+    AddReadOnly<Proxy>(map, "MessageNumber", VT_I4, [](Proxy& p) { return Variant::FromI4(p.GetMessageNumber()); });
     AddReadOnly<Proxy>(map, "MessageType", VT_I4, [](Proxy& p) { return Variant::FromI4(p.GetMessageType()); });
     AddProperty<Proxy>(
         map, "ErrorMessage", VT_BSTR, [](Proxy& p) { return Variant::FromString(p.GetErrorMessage()); },
         [](Proxy& p, const Variant& v) { p.SetErrorMessage(v.String()); });
     AddMethod<Proxy>(map, "CanLoadMessage", {VT_BOOL}, VT_BOOL,
                      [](Proxy& p, DispatchCall&) { return Bool(p.CanLoadMessage()); }); // 15
-    Later(map, "CanPlayMessage", K::Method, {VT_BOOL}, VT_BOOL, Bool(false));
+    AddMethod<Proxy>(map, "CanPlayMessage", {VT_BOOL}, VT_BOOL,
+                     [](Proxy& p, DispatchCall&) { return Bool(p.CanPlayMessage()); });
     AddMethod<Proxy>(map, "Effect", {VT_BSTR, VT_BOOL}, VT_DISPATCH, [](Proxy& p, DispatchCall& c) {
         return DispatchValue(p.Effect(c.Text(0), c.Long(1) != 0));
     });
@@ -135,13 +154,14 @@ CDispatchMap MakeFrameBufferMap()
                      [](Proxy& p, DispatchCall& c) { return Bool(p.GetState(c.Long(0), c.Arg(1))); });
     AddMethod<Proxy>(map, "SetState", {VT_I4, VT_I4}, VT_BOOL,
                      [](Proxy& p, DispatchCall& c) { return Bool(p.SetState(c.Long(0), c.Long(1))); });
-    Later(map, "ClearClip", K::Method, {}, VT_BOOL, Bool(false));
+    AddMethod<Proxy>(map, "ClearClip", {}, VT_BOOL, [](Proxy& p, DispatchCall&) { return Bool(p.ClearClip()); });
     AddMethod<Proxy>(map, "SceneWithFocus", {}, VT_DISPATCH,
                      [](Proxy& p, DispatchCall&) { return DispatchValue(p.SceneWithFocus()); }); // 35
-    Later(map, "SceneForUpdate", K::Method, {}, VT_DISPATCH, none);
+    AddMethod<Proxy>(map, "SceneForUpdate", {}, VT_DISPATCH,
+                     [](Proxy& p, DispatchCall&) { return DispatchValue(p.SceneForUpdate()); });
     AddMethod<Proxy>(map, "GetSharedMemory", {}, VT_DISPATCH,
                      [](Proxy& p, DispatchCall&) { return DispatchValue(p.GetSharedMemory()); });
-    Later(map, "Preload", K::PropertyGet, {}, VT_I4, Variant::FromI4(0));
+    AddReadOnly<Proxy>(map, "Preload", VT_I4, [](Proxy& p) { return Variant::FromI4(p.GetPreload()); });
     Later(map, "OverlayLayer", K::PropertyGet, {}, VT_DISPATCH, none);
     Later(map, "SetTouchscreenById", K::Method, {VT_I4}, VT_ERROR, Variant::FromError(E_POINTER)); // 40
     Later(map, "AttachedStereoFBIndex", K::PropertyGet, {}, VT_I2, Variant::FromI2(-1));
@@ -263,6 +283,22 @@ int16_t CFrameBufferProxy::GetFBIndex()
     });
 }
 
+QString CFrameBufferProxy::GetMessagePath()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetMessagePath"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        return buffer ? buffer->GetMessagePath() : QString();
+    });
+}
+
+int32_t CFrameBufferProxy::GetMessageNumber()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetMessageNumber"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        return buffer ? MessageNumberOfName(buffer->GetMessageName()) : kNoMessageNumber;
+    });
+}
+
 int32_t CFrameBufferProxy::GetMessageType()
 {
     return RunMember(this, ORVIA_FB_MEMBER("GetMessageType"), [this] {
@@ -302,6 +338,42 @@ bool CFrameBufferProxy::CanLoadMessage()
     return RunMember(this, ORVIA_FB_MEMBER("CanLoadMessage"), [this] {
         CFrameBuffer* buffer = Buffer();
         return buffer && !buffer->IsPlaying();
+    });
+}
+
+bool CFrameBufferProxy::CanPlayMessage()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("CanPlayMessage"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        IFrameBufferHost* host = FrameBufferHost();
+        if (!buffer || !host || !CanLoadMessage())
+            return false;
+        // The canvas view shows another buffer of the same document, and
+        // both are SD: the two can run side by side on separate processors.
+        const int32_t viewNumber = host->CurrentFrameBufferNumber();
+        CFrameBuffer* shown = viewNumber < 0 ? nullptr : host->FindFrameBuffer(viewNumber);
+        if (!shown || shown == buffer || shown->GetNumber() == buffer->GetNumber())
+            return false;
+        return shown->IsSD() && buffer->IsSD() && std::thread::hardware_concurrency() > 1;
+    });
+}
+
+bool CFrameBufferProxy::ClearClip()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("ClearClip"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        if (!buffer)
+            return false;
+        buffer->ClearClip();
+        return true;
+    });
+}
+
+int32_t CFrameBufferProxy::GetPreload()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetPreload"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        return buffer ? buffer->GetPreloadedFrames() : 0;
     });
 }
 

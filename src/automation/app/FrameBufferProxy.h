@@ -60,6 +60,10 @@ public:
     QString GetBoardType();
     int32_t GetBoardNum();
     int16_t GetFBIndex();
+    // The file of the message on the buffer, and its name read as a
+    // message number (-1 unless the name is decimal digits only).
+    QString GetMessagePath();
+    int32_t GetMessageNumber();
     // The kind of the message read last as its number for scripts (-1 for
     // a kind they have no number for, and without a buffer).
     int32_t GetMessageType();
@@ -68,6 +72,14 @@ public:
     QString GetErrorMessage();
     void SetErrorMessage(const QString& text);
     bool CanLoadMessage();
+    // Whether a play here can run beside the buffer the canvas view shows:
+    // the buffer can load, the view shows another one, both are SD and the
+    // machine has more than one processor.
+    bool CanPlayMessage();
+    // The back-end clears a clip it shows; true with a buffer.
+    bool ClearClip();
+    // The frames the buffer has preloaded for its play.
+    int32_t GetPreload();
     void ReleasePause();
     // A new effect proxy: the buffer's default effect in (or out) for the
     // type "Default" in any letter case, else a new effect of that name; null
@@ -105,6 +117,10 @@ public:
     // By GUID; a true boolean `select` also makes the scene found the
     // focused one of its play map unless it is the buffer's current one.
     CDispatchObject* SceneByGUID(const QString& guid, const Variant& select);
+    // A new proxy of the scene on air that the main play map's current
+    // item would update (the overlay's item with the "Update Out"
+    // transition of the same message name); null for none.
+    CDispatchObject* SceneForUpdate();
     // The scene proxies of the play maps as an array (empty when there are
     // none; VT_EMPTY without a buffer).
     Variant Scenes(const Variant& options);

@@ -185,4 +185,23 @@ Variant CFrameBufferProxy::Scenes(const Variant& options)
     });
 }
 
+CDispatchObject* CFrameBufferProxy::SceneForUpdate()
+{
+    return RunMember(this, "CFrameBufferProxy::SceneForUpdate", EntryLine("CFrameBufferProxy::SceneForUpdate", this),
+                     [this]() -> CDispatchObject* {
+                         CFrameBuffer* buffer = Buffer();
+                         CSceneManager* main = buffer ? buffer->GetCanvasSceneManager() : nullptr;
+                         CSceneManager* overlay = buffer ? buffer->GetOutputSceneManager() : nullptr;
+                         if (!main || !overlay)
+                             return nullptr;
+                         CPlayItem* updated = overlay->IdentifyUpdateTransitions(main->GetCurrentItem(), false);
+                         CDispatchObject* proxy = nullptr;
+                         // The item found is read only while the overlay still holds it.
+                         if (updated)
+                             overlay->WithItemLocked(updated,
+                                                     [&](CPlayItem& item) { proxy = NewSceneProxy(item.GetScene()); });
+                         return proxy;
+                     });
+}
+
 } // namespace orvia::automation

@@ -359,6 +359,14 @@ public:
     // canvas scene manager's.
     CPlayItem* GetCurrentItem();
     CSceneGraph* GetScene();
+    // The file of the message on the buffer: that of the current item of
+    // the play map in use (the overlay's while the output is selected, else
+    // the main one's); empty when it has none or was never saved.
+    QString GetMessagePath();
+    // That file's title, without folder and message extension.
+    QString GetMessageName();
+    // Clears a clip the back-end shows; the base shows none.
+    virtual void ClearClip() {}
     bool GetOutputSelected() const { return m_outputSelected.load(); }
     void SetOutputSelected(bool on) { m_outputSelected.store(on); }
     CSceneGraph* GetLastAddedScene() const { return m_lastAddedScene.load(); }
