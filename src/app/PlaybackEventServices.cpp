@@ -3,6 +3,7 @@
 #include "app/TransitionGpiBinding.h"
 #include "document/ports/ClockTimerDialog.h"
 #include "document/ports/TransitionGpi.h"
+#include "events/ports/DataCommandTarget.h"
 #include "mainframe/MainFrame.h"
 #include "objects2d/clocks/ClockTimer.h"
 #include "platform/log/Logger.h"
@@ -12,6 +13,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
 #include "scene/ports/TransformEvents.h"
 
 #include <string>
@@ -23,6 +25,8 @@ namespace {
 // wParam of UWM_RUN_MACRO: the receiver runs the text and lets it go.
 constexpr uintptr_t kMacroText = 1;
 constexpr double kActionTime = 0.0;
+// The answer when the node's primitive takes no data commands.
+constexpr int32_t kNoDataCommandTarget = -1;
 
 } // namespace
 
@@ -72,6 +76,12 @@ void CPlaybackEventServices::RunClockTimerActions(CSceneGraph& scene, int32_t ac
             clock->DoAction(action, kActionTime);
         }
     }
+}
+
+int32_t CPlaybackEventServices::ExecuteDataCommand(CNode& node, uint32_t commands, int32_t repeatFrames)
+{
+    auto* target = dynamic_cast<events::IDataCommandTarget*>(node.GetPrimitive());
+    return target ? target->ExecuteCommand(commands, repeatFrames) : kNoDataCommandTarget;
 }
 
 void CPlaybackEventServices::ReadGlobalMessage(int32_t number, const QString& text)

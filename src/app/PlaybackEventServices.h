@@ -41,6 +41,7 @@ public:
     bool QueueNetworkTransition(const QString& address) override;
     void ReportFrameNotify(const QString& sceneFile, const QString& nodeName, uint16_t id) override;
     void RunClockTimerActions(CSceneGraph& scene, int32_t action) override;
+    int32_t ExecuteDataCommand(CNode& node, uint32_t commands, int32_t repeatFrames) override;
 
     // ---- events::IGpiManagerHost ----
     void ReadGlobalMessage(int32_t number, const QString& text) override;

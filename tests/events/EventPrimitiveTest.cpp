@@ -63,6 +63,12 @@ public:
     {
         fired.push_back("timer " + std::to_string(action));
     }
+    int32_t ExecuteDataCommand(CNode& node, uint32_t commands, int32_t repeatFrames) override
+    {
+        fired.push_back("data " + node.GetName() + " " + std::to_string(commands) + " " + std::to_string(repeatFrames));
+        return dataAnswer;
+    }
+    int32_t dataAnswer = 0;
     std::vector<std::string> fired;
 };
 
@@ -287,6 +293,31 @@ TEST_F(EventPrimitiveTest, AHeldSaveAsActivationHoldsTheExportAndThenFiresOnce)
     m_scene->SetActiveTransform(QStringList{QStringLiteral("Default")});
     Render(23);
     EXPECT_NE(m_scene->GetActiveTransformName(), QStringLiteral("Out"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EventPrimitiveTest, ADataCommandOnAKeyFrameIsHandedToItsNodeThroughTheHost)
+{
+    CPlaybackEvent* event = m_events->AddEventAtFrame(kDataCommand, 10);
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->GetTypeName(), QStringLiteral("Data Command"));
+    Play();
+    Render(10);
+    const std::string expected = "data " + m_node->GetName() + " 255 0";
+    EXPECT_EQ(m_host.fired, std::vector<std::string>{expected});
+    // The host's answer is the event's: negative when no data object takes it.
+    m_host.dataAnswer = -1;
+    EXPECT_FALSE(event->Fire());
+    m_host.dataAnswer = 3;
+    EXPECT_TRUE(event->Fire());
+    // Without a host it does nothing.
+    orvia::ScopedService<orvia::IPlaybackEventHost> none{nullptr};
+    m_host.fired.clear();
+    EXPECT_FALSE(event->Fire());
+    EXPECT_TRUE(m_host.fired.empty());
 }
 
 } // namespace
