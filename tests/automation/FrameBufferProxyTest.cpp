@@ -4,6 +4,7 @@
 
 #include "automation/AutomationWaits.h"
 #include "automation/ports/FrameBufferHost.h"
+#include "automation/ports/OutputChannelHost.h"
 #include "automation/root/OrviaObject.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/virtual/FrameBufferVirtual.h"
@@ -422,6 +423,95 @@ TEST_F(FrameBufferProxyTest, CanPlayMessageAsksForAnotherSDBufferInTheView)
             << row.shown;
     }
     proxy->Release();
+}
+
+// The application's answer to which buffers play on their hardware.
+class HardwareChannels : public IOutputChannelHost
+{
+public:
+    int32_t FrameBufferRole(int32_t) const override { return 0; }
+    int32_t HighestFrameBufferNumber() const override { return 2; }
+    bool ReleaseAllPauses() override { return false; }
+    bool SelectFrameBuffer(int32_t) override { return false; }
+    bool IsHardwarePlaying(int32_t number) const override { return number == hardwareNumber; }
+    int32_t WaitForNextFrame(int32_t) override { return -1; }
+    bool LoadChannelSetup(int32_t, ChannelSetup*) override { return false; }
+    void StoreChannelSetup(int32_t, const ChannelSetup&) override {}
+    CITVElementList* ActiveCanvasOverlay(int32_t*, int32_t*) override { return nullptr; }
+    void RepaintActiveCanvas() override {}
+    int32_t hardwareNumber = -1;
+};
+
+TEST_F(FrameBufferProxyTest, PlayingHwAndCapturingFollowTheBuffer)
+{
+    CDispatchObject* proxy = ProxyOf(1);
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(Call(proxy, "PlayingHw", DISPATCH_PROPERTYGET).Int64(), 0) << "no application to ask";
+    HardwareChannels channels;
+    ScopedService<IOutputChannelHost> service(&channels);
+    const struct
+    {
+        int32_t hardwareNumber; // the buffer that plays on its hardware
+        bool capturing;
+        bool playingHw;
+    } cases[] = {
+        {1, false, true},
+        {2, false, false},
+        {-1, true, false},
+        {1, true, true},
+    };
+    for (const auto& row : cases) {
+        channels.hardwareNumber = row.hardwareNumber;
+        buffer.SetCaptureLock(row.capturing);
+        EXPECT_EQ(Call(proxy, "PlayingHw", DISPATCH_PROPERTYGET).Int64() != 0, row.playingHw) << row.hardwareNumber;
+        EXPECT_EQ(Call(proxy, "Capturing", DISPATCH_PROPERTYGET).Int64() != 0, row.capturing) << row.hardwareNumber;
+    }
+    buffer.SetCaptureLock(false);
+    proxy->Release();
+}
+
+// A back-end with three output buffers.
+class ThreeBufferOutput : public CFrameBuffer
+{
+public:
+    ThreeBufferOutput() : CFrameBuffer(nullptr) {}
+    int32_t GetActiveOutputBuffer() const override { return active; }
+    bool SetActiveOutputBuffer(int32_t value) override
+    {
+        if (value < 0 || value > 2)
+            return false;
+        active = value;
+        return true;
+    }
+    int32_t active = 0;
+};
+
+TEST_F(FrameBufferProxyTest, AlternateBufferIsTheBackEndsAndARefusalIsLogged)
+{
+    ThreeBufferOutput three;
+    three.SetNumber(2);
+    host.buffers[2] = &three;
+    const struct
+    {
+        int32_t number;
+        int32_t value;
+        int64_t reads;
+        size_t failures;
+    } cases[] = {
+        {2, 2, 2, 0},
+        {2, 5, 2, 1}, // refused: the active one stays
+        {1, 0, 0, 0}, // the base has only buffer 0
+        {1, 1, 0, 1},
+    };
+    for (const auto& row : cases) {
+        CDispatchObject* proxy = ProxyOf(row.number);
+        ASSERT_NE(proxy, nullptr);
+        test::LogCapture log;
+        Call(proxy, "AlternateBuffer", DISPATCH_PROPERTYPUT, {Variant::FromI4(row.value)});
+        EXPECT_EQ(Call(proxy, "AlternateBuffer", DISPATCH_PROPERTYGET).Int64(), row.reads) << row.value;
+        EXPECT_EQ(log.Count("KOVA", "CFrameBufferProxy::SetAlternateBuffer failed"), row.failures) << row.value;
+        proxy->Release();
+    }
 }
 
 } // namespace

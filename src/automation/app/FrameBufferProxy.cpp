@@ -10,6 +10,7 @@
 #include "automation/app/MemberTable.h"
 #include "automation/app/ResolutionProxy.h"
 #include "automation/ports/FrameBufferHost.h"
+#include "automation/ports/OutputChannelHost.h"
 #include "automation/root/OrviaObject.h"
 #include "gl/CS.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -101,8 +102,8 @@ CDispatchMap MakeFrameBufferMap()
     AddReadOnly<Proxy>(map, "Resolution", VT_DISPATCH, [](Proxy& p) { return DispatchValue(p.GetResolution()); });
     AddReadOnly<Proxy>(map, "IsHD", VT_BOOL, [](Proxy& p) { return Bool(p.GetIsHD()); });
     AddReadOnly<Proxy>(map, "Playing", VT_BOOL, [](Proxy& p) { return Bool(p.GetPlaying()); });
-    Later(map, "PlayingHw", K::PropertyGet, {}, VT_BOOL, Bool(false));   // 5: the hardware-play flag
-    Later(map, "Capturing", K::PropertyGet, {}, VT_BOOL, Bool(false));   // 6: the capture flag
+    AddReadOnly<Proxy>(map, "PlayingHw", VT_BOOL, [](Proxy& p) { return Bool(p.GetPlayingHw()); }); // 5
+    AddReadOnly<Proxy>(map, "Capturing", VT_BOOL, [](Proxy& p) { return Bool(p.GetCapturing()); });
     AddReadOnly<Proxy>(map, "Scene", VT_DISPATCH, [](Proxy& p) { return DispatchValue(p.GetScene()); }); // 7
     AddReadOnly<Proxy>(map, "BoardType", VT_BSTR, [](Proxy& p) { return Variant::FromString(p.GetBoardType()); });
     AddReadOnly<Proxy>(map, "BoardNum", VT_I4, [](Proxy& p) { return Variant::FromI4(p.GetBoardNum()); });
@@ -183,7 +184,9 @@ CDispatchMap MakeFrameBufferMap()
     Later(map, "DeletePBuffer", K::Method, {}, VT_ERROR, Variant::FromError(E_POINTER));
     AddReadOnly<Proxy>(map, "HardwareResolution", VT_DISPATCH,
                        [](Proxy& p) { return DispatchValue(p.GetHardwareResolution()); });
-    Later(map, "AlternateBuffer", K::Property, {}, VT_I4, Variant::FromI4(0)); // 50
+    AddProperty<Proxy>(
+        map, "AlternateBuffer", VT_I4, [](Proxy& p) { return Variant::FromI4(p.GetAlternateBuffer()); },
+        [](Proxy& p, const Variant& v) { p.SetAlternateBuffer(static_cast<int32_t>(v.Int64())); }); // 50
     AddMethod<Proxy>(map, "EndOutput", {}, VT_EMPTY, [](Proxy& p, DispatchCall&) {
         p.EndOutput();
         return Variant();
@@ -280,6 +283,41 @@ int16_t CFrameBufferProxy::GetFBIndex()
     return RunMember(this, ORVIA_FB_MEMBER("GetFBIndex"), [this] {
         CFrameBuffer* buffer = Buffer();
         return static_cast<int16_t>(buffer ? buffer->GetNumber() : 0);
+    });
+}
+
+bool CFrameBufferProxy::GetPlayingHw()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetPlayingHw"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        IOutputChannelHost* host = OutputChannelHost();
+        return buffer && host && host->IsHardwarePlaying(buffer->GetNumber());
+    });
+}
+
+bool CFrameBufferProxy::GetCapturing()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetCapturing"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        return buffer && buffer->GetCaptureLock();
+    });
+}
+
+int32_t CFrameBufferProxy::GetAlternateBuffer()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetAlternateBuffer"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        return buffer ? buffer->GetActiveOutputBuffer() : 0;
+    });
+}
+
+void CFrameBufferProxy::SetAlternateBuffer(int32_t value)
+{
+    RunMember(this, ORVIA_FB_MEMBER("SetAlternateBuffer"), [&] {
+        CFrameBuffer* buffer = Buffer();
+        // A refusal is logged; the script sees no error.
+        if (buffer && !buffer->SetActiveOutputBuffer(value))
+            CLogger::Instance().Log(7, "KOVA", "CFrameBufferProxy::SetAlternateBuffer failed");
     });
 }
 

@@ -60,6 +60,14 @@ public:
     QString GetBoardType();
     int32_t GetBoardNum();
     int16_t GetFBIndex();
+    // Whether the buffer plays on its hardware (false without a hardware
+    // play-out), and whether its back-end is capturing.
+    bool GetPlayingHw();
+    bool GetCapturing();
+    // The back-end's active alternate output buffer (0 in the base), and
+    // its choice; a refusal is logged, not raised.
+    int32_t GetAlternateBuffer();
+    void SetAlternateBuffer(int32_t value);
     // The file of the message on the buffer, and its name read as a
     // message number (-1 unless the name is decimal digits only).
     QString GetMessagePath();

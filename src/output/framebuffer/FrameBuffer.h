@@ -367,6 +367,11 @@ public:
     QString GetMessageName();
     // Clears a clip the back-end shows; the base shows none.
     virtual void ClearClip() {}
+    // The alternate output buffer the back-end shows (back-ends with more
+    // than one report the active one; the base has only buffer 0), and the
+    // choice of another; false when the back-end has no such buffer.
+    virtual int32_t GetActiveOutputBuffer() const { return 0; }
+    virtual bool SetActiveOutputBuffer(int32_t value) { return value == 0; }
     bool GetOutputSelected() const { return m_outputSelected.load(); }
     void SetOutputSelected(bool on) { m_outputSelected.store(on); }
     CSceneGraph* GetLastAddedScene() const { return m_lastAddedScene.load(); }
