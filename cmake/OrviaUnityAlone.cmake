@@ -87,4 +87,5 @@ set(ORVIA_UNITY_ALONE
   tests/platform/prompt/PromptServiceTest.cpp
   tests/objects2d/TextWindowElementsImageTest.cpp
   tests/platform/threads/WorkerThreadTest.cpp
+  tests/templates3d/textmgr/TextManagerTest.cpp
 )

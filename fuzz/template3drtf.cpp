@@ -30,7 +30,9 @@
 //   only the template's characters and its paragraph ends come in order;
 // - through the manager, no lock is left held, units are only those of the
 //   load and the update, their positions stay finite, the manager stops in
-//   a known state, and a clear leaves no unit.
+//   a known state, and a clear leaves no unit;
+// - the template's batched buffer, brought up to date every field, keeps
+//   each record within its arrays and its alpha within [0, 1].
 
 #include "FuzzSupport.h"
 
@@ -41,6 +43,7 @@
 #include "templates3d/ports/TemplateMediaFolders.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/Template3D.h"
+#include "templates3d/template/TemplateVBO.h"
 #include "templates3d/textmgr/RenderUnit.h"
 #include "templates3d/textmgr/TextManager.h"
 #include "text/richtext/RichTextChar.h"
@@ -183,6 +186,26 @@ void TypeOn(C3DTemplate& made, CNode& owner, uint8_t rateByte)
     editor.RevealTypeOn(&owner, -1, -1, &state, editor.GetRate(), false);
 }
 
+// Every record of the batched buffer lies within its arrays, in order.
+void CheckBuffer(const C3DTemplate& made)
+{
+    const ThreeDTemplateVBO* buffer = made.GetVBO();
+    if (!buffer)
+        return;
+    const auto verticesA = static_cast<int64_t>(buffer->GetStreamASize() / ThreeDTemplateVBO::kFloatsPerVertex);
+    const auto verticesB = static_cast<int64_t>(buffer->GetStreamBSize() / ThreeDTemplateVBO::kFloatsPerVertex);
+    int64_t endA = 0;
+    for (const auto& record : buffer->Records()) {
+        if (record->firstA < endA || record->countA < 0 || record->countB < 0
+            || int64_t{record->firstA} + record->countA > verticesA
+            || int64_t{record->firstB} + record->countB > verticesB)
+            Fail("a buffer record beyond its arrays");
+        if (!(record->alpha >= 0.0f && record->alpha <= 1.0f))
+            Fail("a buffer record of alpha %g", static_cast<double>(record->alpha));
+        endA = int64_t{record->firstA} + record->countA;
+    }
+}
+
 void PlayThroughManager(C3DTemplate& made, CSceneGraph& scene, const std::string& text, uint8_t modeByte)
 {
     constexpr int32_t kFrames = 200;
@@ -205,6 +228,9 @@ void PlayThroughManager(C3DTemplate& made, CSceneGraph& scene, const std::string
         for (int32_t field = 0; field < 2; ++field) {
             manager.Lock();
             manager.PreRender(frame, field);
+            // The batched buffer as a draw brings it up to date.
+            made.UpdateVBOIfNeeded();
+            CheckBuffer(made);
             manager.PostRender(frame, field);
             manager.Unlock();
         }

@@ -145,8 +145,16 @@ bool CAutomationRootHost::ReadCurrentMessage(bool openAs)
     // then stays 0 and the main frame asks the message-number bar.
     const int32_t number = IsAlphanumericMessaging() ? 0 : document->GetMessageNumber();
     const AutomationOpenScope automationOpen(frame, openAs);
-    return SendMessage(frame->Receiver(), msg::UWM_READ_MESSAGE, static_cast<uintptr_t>(number), 0, nullptr,
-                       kReadSendTimeoutMs);
+    // The open-as option of a read appends, as "Orvia.Read ,true" records an
+    // appending read: the message's scenes join the canvas's. Without it the
+    // read decides as the operator's does.
+    if (openAs)
+        frame->RequestAppendRead(true);
+    const bool read = SendMessage(frame->Receiver(), msg::UWM_READ_MESSAGE, static_cast<uintptr_t>(number), 0,
+                                  nullptr, kReadSendTimeoutMs);
+    if (openAs)
+        frame->WithdrawAppendRead();
+    return read;
 }
 
 void CAutomationRootHost::ReadNextMessage(bool previous)

@@ -63,7 +63,7 @@ int32_t CAutomationRootHost::ReadIntoFrameBuffer(int32_t number, const QString& 
     intptr_t result = 0;
     SendMessage(frame->Receiver(), msg::UWM_FRAMEBUFFER_READ, 0, 0, std::move(request), kFrameBufferSendTimeoutMs,
                 &result);
-    frame->RequestAppendRead(false);
+    frame->WithdrawAppendRead();
     return static_cast<int32_t>(result);
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/TimelineDoc.h"
 #include "objects2d/2DObjectPrimitive.h"
+#include "scene/node/Node.h"
 #include "objects2d/background/Background.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "scene/ports/MacroRecording.h"
@@ -180,6 +181,15 @@ void CElementCanvasHost::ActivateTextWindow(CWindow2D* window)
     CMfcglView* view = GetActiveMfcglView();
     if (view && window)
         view->ActivateTextWindow(*window);
+}
+
+bool CElementCanvasHost::SelectNode(CNode& node)
+{
+    CTimelineDoc* document = ActiveDocument();
+    if (!document || node.GetScene() != document->GetCurrentScene())
+        return false;
+    document->SelectNode(&node, true, false, false);
+    return document->GetSelectedNode() == &node;
 }
 
 } // namespace orvia

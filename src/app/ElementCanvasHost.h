@@ -31,6 +31,7 @@ public:
     bool ApplyCurrentFont(const LogFontA& font, const EFFPAR& effects) override;
     CWindow2D* ActiveTextWindow() const override;
     void ActivateTextWindow(CWindow2D* window) override;
+    bool SelectNode(CNode& node) override;
 };
 
 } // namespace orvia

@@ -21,6 +21,7 @@
 #include "automation/ports/RootObjectHost.h"
 #include "automation/server/AutomationServer.h"
 #include "automation/ports/ElementCanvas.h"
+#include "automation/ports/KeyboardLayouts.h"
 #include "automation/ports/MetadataNamespaces.h"
 #include "text/ports/ElementProxyMaker.h"
 #include "output/ports/SceneProxyFactory.h"
@@ -149,6 +150,7 @@ void COrviaApp::RevokeClassObjects()
     orvia::InstallService<orvia::IElementProxyMaker>(nullptr);
     orvia::InstallService<orvia::ISceneProxyFactory>(nullptr);
     orvia::InstallService<orvia::automation::IElementCanvas>(nullptr);
+    orvia::InstallService<orvia::automation::IKeyboardLayouts>(nullptr);
     orvia::InstallService<orvia::automation::IOutputChannelHost>(nullptr);
     orvia::InstallService<orvia::automation::CActiveCanvasProxyList>(nullptr);
     orvia::InstallService<orvia::automation::IMessageHost>(nullptr);

@@ -12,6 +12,7 @@
 
 #include "app/AutomationRootHost.h"
 #include "app/ElementCanvasHost.h"
+#include "app/InstalledKeyboardLayouts.h"
 #include "app/MetadataNamespaceLibrary.h"
 #include "automation/elements/ElementProxyFactory.h"
 #include "automation/scene/SceneProxy.h"
@@ -418,6 +419,9 @@ void COrviaApp::RegisterClassObjects()
     // The canvas view as those proxies reach it, looked up at each call.
     static orvia::CElementCanvasHost elementCanvas;
     orvia::InstallService<orvia::automation::IElementCanvas>(&elementCanvas);
+    // The user's input languages, as a 3D template's default language is chosen.
+    static orvia::CInstalledKeyboardLayouts keyboardLayouts;
+    orvia::InstallService<orvia::automation::IKeyboardLayouts>(&keyboardLayouts);
     m_automationHost->CanvasViewChanged(m_canvasView);
     if (!m_automated)
         return;

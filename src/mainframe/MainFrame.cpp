@@ -409,6 +409,12 @@ void CMainFrame::RequestAppendRead(bool append)
     m_pending.exchange(1);
 }
 
+void CMainFrame::WithdrawAppendRead()
+{
+    m_pending.exchange(0);
+    m_pendingAppend.exchange(0);
+}
+
 // ---- IMessageFrame ----
 
 bool CMainFrame::GetOutputCS(CS* standard) const

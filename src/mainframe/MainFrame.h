@@ -551,6 +551,10 @@ public:
     int32_t GetRemoteReplyTarget() const { return m_remoteReplyTarget; }
     // Sets "append on the next read" as a playlist's shift-read does.
     void RequestAppendRead(bool append);
+    // Withdraws that request once the read it was for has been answered, so
+    // that a read which never reached the open leaves no choice behind for
+    // the operator's next one.
+    void WithdrawAppendRead();
     // The program runs under an automation client: a playlist's read then
     // never advances the message-number bar.
     void SetAutomated(bool automated) { m_automated = automated; }

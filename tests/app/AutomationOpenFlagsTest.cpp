@@ -4,10 +4,12 @@
 // The root object's Open and Read raise the flag, with the open-as option
 // the client gave, for the length of the open or the read (seen by the
 // file's owner and by the message read's start event), and put both back
-// to 0 afterwards, also when the open finds nothing.
+// to 0 afterwards, also when the open finds nothing. A read with the
+// option appends the message's scenes to the canvas's.
 
 #include "app/OrviaApp.h"
 #include "app/ports/FileOpeners.h"
+#include "document/ports/InputState.h"
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
 #include "platform/dispatch/Variant.h"
@@ -77,6 +79,17 @@ private:
     const orvia::CMainFrame& m_frame;
 };
 
+// The operator's keys as the read asks them: only Shift, as set.
+class ShiftKey : public orvia::IInputState
+{
+public:
+    bool ControlDown() const override { return false; }
+    bool ShiftDown() const override { return down; }
+    bool PrimaryButtonDown() const override { return false; }
+    bool ArrowKeyDown() const override { return false; }
+    bool down = false;
+};
+
 TEST(AutomationOpenFlags, OpenAndReadRaiseTheMainFramesFlagsForTheirLength)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
@@ -138,6 +151,38 @@ TEST(AutomationOpenFlags, OpenAndReadRaiseTheMainFramesFlagsForTheirLength)
             EXPECT_EQ(row.seen->back(), row.during);
             EXPECT_EQ(FlagsOf(*frame), Flags(false, 0)) << "both back to 0";
         }
+        // Read's open-as option appends the message's scenes to the canvas's;
+        // a frame buffer's Load that does not append leaves no choice behind:
+        // the next read decides as the operator's does (by the Shift key here).
+        const QString fb1 =
+            Value(Invoke(client, root, "FrameBuffer", 1, {1})).value<QDBusObjectPath>().path();
+        ASSERT_TRUE(fb1.startsWith(QStringLiteral("/Orvia/Object/"))) << fb1.toStdString();
+        ShiftKey shift;
+        orvia::ScopedService<orvia::IInputState> shiftService(&shift);
+        const struct
+        {
+            const QString* path;
+            const char* member;
+            QVariantList arguments;
+            bool shiftDown;
+            bool appends;
+        } reads[] = {
+            {&root, "Read", {42, true}, false, true},
+            {&root, "Read", {42}, false, false},
+            {&fb1, "Load", {42, 0}, true, false},
+            {&root, "Read", {42}, true, true},
+        };
+        for (const auto& row : reads) {
+            SCOPED_TRACE(std::string(row.member) + " with " + std::to_string(row.arguments.size())
+                         + " arguments, Shift " + (row.shiftDown ? "down" : "up"));
+            shift.down = row.shiftDown;
+            const size_t before = log.Count("Main", "APPENDING to scene tree");
+            const QDBusMessage reply = Invoke(client, *row.path, row.member, 1, row.arguments);
+            ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+            EXPECT_EQ(log.Count("Main", "APPENDING to scene tree"), before + (row.appends ? 1 : 0));
+        }
+        shift.down = false;
+
         // An open that finds no file raises "not found" (the member's frame
         // logs it; no script runs to take it): the flags are back to 0 all the same.
         const size_t caught = log.Count("KOVA", "\"COrviaObject::Open\" caught exception");

@@ -30,6 +30,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/TempDir.h"
+#include "support/scene/FakePropertyManager.h"
 #include "support/scene/FakeSceneOutput.h"
 
 #include <QDir>
@@ -376,6 +377,62 @@ TEST_F(MovieElements, ABareFileNameIsFoundInTheMoviesFolder)
     Variant value;
     ASSERT_EQ(m_proxy->Invoke(DISPID_VALUE, DISPATCH_PROPERTYGET, {}, &value), S_OK);
     EXPECT_EQ(Slashed(value), m_movies + QStringLiteral("/outro.mov"));
+}
+
+// The template size of a movie element: read back as a size object (-1 by
+// -1 when the element gave none).
+std::pair<int64_t, int64_t> MovieTemplateSize(CDispatchObject& element)
+{
+    CDispatchObject* read = DispatchOf(MediaGet(element, "TemplateSize"));
+    const std::pair<int64_t, int64_t> pair{read ? MediaGet(*read, "Width").Int64() : -1,
+                                           read ? MediaGet(*read, "Height").Int64() : -1};
+    if (read)
+        read->Release();
+    return pair;
+}
+
+TEST_F(MovieElements, TheTemplateSizeTakesASizeObjectAndATakenSizeReplacementForgetsIt)
+{
+    // The size is kept among the movie's named properties, which its scene's
+    // property store holds; a movie of no scene keeps none and reads 0 x 0.
+    CDispatchObject* size = new CSizeProxy(320, 240);
+    EXPECT_EQ(MediaPut(*m_proxy, "TemplateSize", DispatchValue(size)), S_OK);
+    EXPECT_EQ(MovieTemplateSize(*m_proxy), (std::pair<int64_t, int64_t>{0, 0}));
+
+    test::FakePropertyManager properties;
+    properties.byContainer = true;
+    CSceneGraph scene{false};
+    scene.SetPropertyManager(&properties);
+    auto* movie = new CMoviePrimitive();
+    ASSERT_GE(scene.AddLink(new CNode(movie, &scene, true), nullptr, -1, true), 0);
+    ASSERT_TRUE(movie->SetMovieFile(m_movies + QStringLiteral("/intro.mov"), false, true, false));
+    CElementProxy* element = CreateElementProxy(-1, movie, nullptr);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(MovieTemplateSize(*element), (std::pair<int64_t, int64_t>{0, 0})) << "none kept yet";
+    EXPECT_EQ(MediaPut(*element, "TemplateSize", DispatchValue(size)), S_OK);
+    size->Release();
+    EXPECT_EQ(MovieTemplateSize(*element), (std::pair<int64_t, int64_t>{320, 240}));
+    CDispatchObject* notASize = new CRectProxy(0, 0, 10, 10);
+    EXPECT_EQ(MediaPut(*element, "TemplateSize", DispatchValue(notASize)), S_OK);
+    notASize->Release();
+    EXPECT_EQ(MovieTemplateSize(*element), (std::pair<int64_t, int64_t>{320, 240})) << "a rectangle changes nothing";
+
+    // Replace mode 0 keeps the size through a new file; another mode forgets it.
+    const struct
+    {
+        int32_t mode;
+        const char* file;
+        std::pair<int64_t, int64_t> size;
+    } steps[] = {{0, "outro.mov", {320, 240}}, {1, "intro.mov", {0, 0}}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.mode);
+        EXPECT_EQ(MediaPut(*element, "ReplaceMode", Variant::FromI4(step.mode)), S_OK);
+        EXPECT_EQ(MediaPut(*element, "Filename", Variant::FromString(QString::fromLatin1(step.file))), S_OK);
+        EXPECT_EQ(MovieTemplateSize(*element), step.size);
+    }
+    element->Release();
+    scene.Clear(CSceneGraph::kClearAll);
+    scene.SetPropertyManager(nullptr);
 }
 
 TEST_F(MovieElements, PlaybackSwitchesReachTheMovie)

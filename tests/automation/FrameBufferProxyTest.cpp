@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -245,6 +246,61 @@ TEST_F(FrameBufferProxyTest, StopIsRefusedUnderIgnoreEvent24)
     test::LogCapture log;
     EXPECT_EQ(Call(proxy, "Stop", DISPATCH_METHOD, {Variant::FromI4(0)}).Int64() != 0, false);
     EXPECT_EQ(log.Count("Main", "Ignoring FrameBufferProxy::Stop. Orvia Event 24 will not be sent"), 1u);
+    proxy->Release();
+}
+
+// MessageType numbers the kind of the message read last as scripts know
+// it; a board that cannot tell its serial number shows none.
+TEST_F(FrameBufferProxyTest, MessageTypeNumbersTheKindReadLast)
+{
+    CDispatchObject* proxy = ProxyOf(1);
+    ASSERT_NE(proxy, nullptr);
+    const struct
+    {
+        uint32_t kind;
+        int64_t type;
+    } cases[] = {
+        {0x0, 0},        {0x1200, 1}, {0x2700, 2}, {0x4D27, 3},       {0xC2020000, 4}, {0xC2040000, 4},
+        {0x3C00, 5},     {0x1234, 6}, {0x525, 7},  {0x42000000, 8},   {0x29A, 9},      {0x4658, -1},
+        {0xFFFFFFFF, -1},
+    };
+    for (const auto& row : cases) {
+        buffer.SetLastReadKind(row.kind);
+        EXPECT_EQ(Call(proxy, "MessageType", DISPATCH_PROPERTYGET).Int64(), row.type) << std::hex << row.kind;
+    }
+    EXPECT_EQ(Call(proxy, "SerialNumber", DISPATCH_PROPERTYGET).String(), QString()) << "the base board says N/A: none";
+    host.buffers.clear();
+    EXPECT_EQ(Call(proxy, "MessageType", DISPATCH_PROPERTYGET).Int64(), -1);
+    proxy->Release();
+}
+
+// GetState stores an option of the buffer where its by-reference argument
+// points, as SetState left it; without a reference it stores nothing.
+TEST_F(FrameBufferProxyTest, GetStateReadsTheOptionsSetStateSet)
+{
+    CDispatchObject* proxy = ProxyOf(1);
+    ASSERT_NE(proxy, nullptr);
+    constexpr int32_t kLoopOn = 19;
+    constexpr int32_t kLoopOff = 20;
+    const struct
+    {
+        int32_t set;
+        int64_t loopOn;
+        int64_t loopOff;
+    } cases[] = {{kLoopOn, 1, 0}, {kLoopOff, 0, 1}, {kLoopOn, 1, 0}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.set);
+        EXPECT_TRUE(Call(proxy, "SetState", DISPATCH_METHOD, {Variant::FromI4(row.set), Variant::FromI4(0)}).Int64() != 0);
+        for (const auto& [option, expected] : {std::pair{kLoopOn, row.loopOn}, std::pair{kLoopOff, row.loopOff}}) {
+            Variant value = Variant::FromI4(-7);
+            EXPECT_TRUE(Call(proxy, "GetState", DISPATCH_METHOD, {Variant::FromI4(option), Variant::FromByRef(&value)})
+                            .Int64()
+                        != 0);
+            EXPECT_EQ(value.Int64(), expected) << "option " << option;
+        }
+    }
+    EXPECT_FALSE(Call(proxy, "GetState", DISPATCH_METHOD, {Variant::FromI4(kLoopOn), Variant::FromI4(0)}).Int64() != 0)
+        << "no reference to store into";
     proxy->Release();
 }
 

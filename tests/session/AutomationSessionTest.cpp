@@ -178,7 +178,6 @@ public:
     // An object a member handed out: its path ("/" for null).
     static QString PathOf(const QDBusMessage& reply) { return Value(reply).value<QDBusObjectPath>().path(); }
 
-private:
     QDBusMessage Call(const QString& path, const QString& interface, const QString& member,
                       const QVariantList& arguments)
     {
@@ -187,6 +186,7 @@ private:
         return m_bus.call(call, QDBus::Block, 120000);
     }
 
+private:
     QDBusConnection m_bus;
 };
 
@@ -312,6 +312,43 @@ TEST_F(AutomationSession, ReadsMessage42AndPlaysItToItsEnd)
     EXPECT_NE(logs.find("Start Read of Orvia Message " + m_program.MessagesFolder() + "/00000042.orv"),
               std::string::npos);
     EXPECT_NE(logs.find("Ignoring FrameBufferProxy::Stop. Orvia Event 24 will not be sent"), std::string::npos);
+}
+
+// Message 42 taken to air through a Push effect proxy given to Play as its
+// effect in: the crawl, which stays in the lower third once on air, comes
+// in from above, the push carrying its band down through the picture, in
+// frames that reach shared memory; the waiting play still returns only once
+// the crawl has run to its end.
+TEST_F(AutomationSession, PlayTakesMessage42ToAirThroughAPushEffectProxy)
+{
+    const QString root = m_client.CreateObject();
+    ASSERT_TRUE(root.startsWith(QStringLiteral("/Orvia/Object/")));
+    const QString fb1 = Client::PathOf(m_client.Invoke(root, "FrameBuffer", kMethod, {1}));
+    ASSERT_TRUE(fb1.startsWith(QStringLiteral("/Orvia/Object/"))) << fb1.toStdString();
+    const QString push = Client::PathOf(m_client.Invoke(fb1, "Effect", kMethod, {QStringLiteral("Push"), true}));
+    ASSERT_TRUE(push.startsWith(QStringLiteral("/Orvia/Object/"))) << push.toStdString();
+    QDBusMessage reply = m_client.Invoke(push, "Direction", kPut, {QStringLiteral("Up")});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_EQ(Client::Value(m_client.Invoke(push, "Direction", kGet)).toString(), QStringLiteral("Up"));
+    m_client.Invoke(push, "Duration", kPut, {20});
+    EXPECT_EQ(Client::Value(m_client.Invoke(push, "Duration", kGet)).toInt(), 20);
+
+    reply = m_client.Invoke(fb1, "Load", kMethod, {42, 0});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_TRUE(Client::Value(reply).toBool());
+    FrameWatcher watcher;
+    reply = m_client.Invoke(fb1, "Play", kMethod, {1, QVariant::fromValue(QDBusObjectPath(push))});
+    const int32_t framesAtReturn = watcher.Frames();
+    const int32_t lastAtReturn = watcher.LastFrame();
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_TRUE(Client::Value(reply).toBool());
+    EXPECT_LT(watcher.TopmostCoveredRow(), 1080 / 2) << "the push brings the crawl's band in from above";
+    EXPECT_GE(lastAtReturn, 370) << framesAtReturn << " frames read";
+    EXPECT_FALSE(Client::Value(m_client.Invoke(fb1, "Playing", kGet)).toBool());
+    // The client lets the effect go once the play is over; the output keeps its own share.
+    reply = m_client.Call(push, kDispatch, QStringLiteral("Release"), {});
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_EQ(m_program.Stop(), 0);
 }
 
 // The canvas saved and recorded as another program asks: message 42 read,

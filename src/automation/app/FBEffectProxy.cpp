@@ -40,7 +40,7 @@ CDispatchMap MakeEffectMap()
 
 } // namespace
 
-CFBEffectProxy::CFBEffectProxy(std::unique_ptr<IOutputCutEffect> effect, CFrameBuffer* buffer)
+CFBEffectProxy::CFBEffectProxy(std::shared_ptr<IOutputCutEffect> effect, CFrameBuffer* buffer)
     : m_owned(std::move(effect)), m_buffer(buffer), m_alive(buffer ? FrameBufferLivenessToken(*buffer) : nullptr)
 {
 }

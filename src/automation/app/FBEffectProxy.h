@@ -10,7 +10,9 @@
 // default of its direction (a type change replaces the default, the proxy
 // then stands for the new one) while the buffer lives, and stands for no
 // effect once the buffer is gone. A proxy of a free-standing effect owns it
-// and deletes it with itself.
+// and shares it with the frame buffer a play hands it to: the effect goes
+// with the last of the two, so a proxy released while its effect still
+// runs on air frees nothing the output draws.
 
 #include "platform/dispatch/DispatchObject.h"
 
@@ -36,7 +38,7 @@ public:
 
     // A proxy that owns `effect` (null for none); `buffer` (may be null)
     // gives the frame rate of durations.
-    CFBEffectProxy(std::unique_ptr<IOutputCutEffect> effect, CFrameBuffer* buffer);
+    CFBEffectProxy(std::shared_ptr<IOutputCutEffect> effect, CFrameBuffer* buffer);
     // A proxy of `buffer`'s default effect out (`out`) or in.
     static CFBEffectProxy* ForDefault(CFrameBuffer& buffer, bool out);
 
@@ -47,6 +49,10 @@ public:
     // The effect now (the owned one, or the buffer's default of the
     // proxy's direction); null for none.
     IOutputCutEffect* Effect() const;
+    // The free-standing effect as its holders share it, for a play to
+    // keep; null for none and for a proxy of a buffer's default, which
+    // stays its buffer's (a play runs it as the buffer's default).
+    std::shared_ptr<IOutputCutEffect> SharedEffect() const { return IsDefault() ? nullptr : m_owned; }
 
     QString GetDirection();
     void SetDirection(const QString& direction);
@@ -75,7 +81,7 @@ private:
     void RebuildDefault(const QString& type);
 
     Source m_source = Source::Owned;
-    std::unique_ptr<IOutputCutEffect> m_owned; // the free-standing effect
+    std::shared_ptr<IOutputCutEffect> m_owned; // the free-standing effect
     CFrameBuffer* m_buffer = nullptr;          // never owned; read only while m_alive says so
     std::shared_ptr<LivenessToken> m_alive;    // the buffer's token, null without a buffer
 };

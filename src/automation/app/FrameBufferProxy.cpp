@@ -32,6 +32,25 @@ constexpr int32_t kNoBoard = -1;
 // The type name of Effect that answers the buffer's own default effect.
 const QString kDefaultEffect = QStringLiteral("Default");
 
+// MessageType: the file kind of the message read last, as scripts number it.
+constexpr int32_t kUnknownMessageType = -1;
+int32_t MessageTypeOfKind(uint32_t kind)
+{
+    static constexpr struct
+    {
+        uint32_t kind;
+        int32_t type;
+    } kTypes[] = {
+        {0x0, 0},        {0x1200, 1},     {0x2700, 2}, {0x4D27, 3}, {0xC2020000, 4}, {0xC2040000, 4},
+        {0x3C00, 5},     {0x1234, 6},     {0x525, 7},  {0x42000000, 8}, {0x29A, 9},
+    };
+    for (const auto& entry : kTypes) {
+        if (entry.kind == kind)
+            return entry.type;
+    }
+    return kUnknownMessageType;
+}
+
 // A member not built here yet: it takes its arguments and answers the
 // result a proxy without a frame buffer gives.
 void Later(CDispatchMap& map, const char* name, DispatchMemberKind kind, std::vector<VARTYPE> parameters,
@@ -71,7 +90,7 @@ CDispatchMap MakeFrameBufferMap()
     AddReadOnly<Proxy>(map, "FBIndex", VT_I2, [](Proxy& p) { return Variant::FromI2(p.GetFBIndex()); }); // 10
     Later(map, "MessagePath", K::PropertyGet, {}, VT_BSTR, Variant::FromString(QString()));
     Later(map, "MessageNumber", K::PropertyGet, {}, VT_I4, Variant::FromI4(-1));
-    Later(map, "MessageType", K::PropertyGet, {}, VT_I4, Variant::FromI4(-1));
+    AddReadOnly<Proxy>(map, "MessageType", VT_I4, [](Proxy& p) { return Variant::FromI4(p.GetMessageType()); });
     AddProperty<Proxy>(
         map, "ErrorMessage", VT_BSTR, [](Proxy& p) { return Variant::FromString(p.GetErrorMessage()); },
         [](Proxy& p, const Variant& v) { p.SetErrorMessage(v.String()); });
@@ -101,18 +120,23 @@ CDispatchMap MakeFrameBufferMap()
     AddMethod<Proxy>(map, "SceneByDescription", {VT_BSTR}, VT_DISPATCH, [](Proxy& p, DispatchCall& c) {
         return DispatchValue(p.SceneByDescription(c.Text(0)));
     }); // 25
-    Later(map, "SelectScene", K::Method, {VT_DISPATCH}, VT_BOOL, Bool(false));
-    Later(map, "DeleteScene", K::Method, {VT_DISPATCH}, VT_BOOL, Bool(false));
-    Later(map, "AddScene", K::Method, {}, VT_DISPATCH, none);
+    AddMethod<Proxy>(map, "SelectScene", {VT_DISPATCH}, VT_BOOL,
+                     [](Proxy& p, DispatchCall& c) { return Bool(p.SelectScene(c.Arg(0))); });
+    AddMethod<Proxy>(map, "DeleteScene", {VT_DISPATCH}, VT_BOOL,
+                     [](Proxy& p, DispatchCall& c) { return Bool(p.DeleteScene(c.Arg(0))); });
+    AddMethod<Proxy>(map, "AddScene", {}, VT_DISPATCH,
+                     [](Proxy& p, DispatchCall&) { return DispatchValue(p.AddScene()); });
     AddMethod<Proxy>(map, "Scenes", {VT_VARIANT}, VT_VARIANT,
                      [](Proxy& p, DispatchCall& c) { return p.Scenes(c.Arg(0)); });
     Later(map, "Use1to1PixelAspectForGraphicsImport", K::Property, {}, VT_BOOL, Bool(false)); // 30
-    Later(map, "SerialNumber", K::PropertyGet, {}, VT_BSTR, Variant::FromString(QString()));
-    Later(map, "GetState", K::Method, {VT_I4, VT_BYREF | VT_VARIANT}, VT_BOOL, Bool(false));
+    AddReadOnly<Proxy>(map, "SerialNumber", VT_BSTR, [](Proxy& p) { return Variant::FromString(p.GetSerialNumber()); });
+    AddMethod<Proxy>(map, "GetState", {VT_I4, VT_BYREF | VT_VARIANT}, VT_BOOL,
+                     [](Proxy& p, DispatchCall& c) { return Bool(p.GetState(c.Long(0), c.Arg(1))); });
     AddMethod<Proxy>(map, "SetState", {VT_I4, VT_I4}, VT_BOOL,
                      [](Proxy& p, DispatchCall& c) { return Bool(p.SetState(c.Long(0), c.Long(1))); });
     Later(map, "ClearClip", K::Method, {}, VT_BOOL, Bool(false));
-    Later(map, "SceneWithFocus", K::Method, {}, VT_DISPATCH, none); // 35
+    AddMethod<Proxy>(map, "SceneWithFocus", {}, VT_DISPATCH,
+                     [](Proxy& p, DispatchCall&) { return DispatchValue(p.SceneWithFocus()); }); // 35
     Later(map, "SceneForUpdate", K::Method, {}, VT_DISPATCH, none);
     AddMethod<Proxy>(map, "GetSharedMemory", {}, VT_DISPATCH,
                      [](Proxy& p, DispatchCall&) { return DispatchValue(p.GetSharedMemory()); });
@@ -204,7 +228,9 @@ bool CFrameBufferProxy::GetPlaying()
 {
     return RunMember(this, ORVIA_FB_MEMBER("GetPlaying"), [this] {
         CFrameBuffer* buffer = Buffer();
-        return buffer && buffer->IsPlaying();
+        // An output that plays by itself (its play thread running the
+        // message) plays as much as one a play request started.
+        return buffer && (buffer->IsPlaying() || buffer->IsRunning());
     });
 }
 
@@ -229,6 +255,24 @@ int16_t CFrameBufferProxy::GetFBIndex()
     return RunMember(this, ORVIA_FB_MEMBER("GetFBIndex"), [this] {
         CFrameBuffer* buffer = Buffer();
         return static_cast<int16_t>(buffer ? buffer->GetNumber() : 0);
+    });
+}
+
+int32_t CFrameBufferProxy::GetMessageType()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetMessageType"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        return buffer ? MessageTypeOfKind(buffer->GetLastReadKind()) : kUnknownMessageType;
+    });
+}
+
+QString CFrameBufferProxy::GetSerialNumber()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetSerialNumber"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        QString text;
+        // A board that cannot tell its number has none to show.
+        return buffer && buffer->GetSerialNumber(&text) ? text : QString();
     });
 }
 
@@ -303,6 +347,21 @@ CDispatchObject* CFrameBufferProxy::Effect(const QString& type, bool in)
                          std::unique_ptr<IOutputCutEffect> effect =
                              factory ? factory->CreateEffect(type, CFBEffectProxy::kNewEffectFrames, true) : nullptr;
                          return effect ? new CFBEffectProxy(std::move(effect), buffer) : nullptr;
+                     });
+}
+
+bool CFrameBufferProxy::GetState(int32_t state, const Variant& value)
+{
+    return RunMember(this, "CFrameBufferProxy::GetState",
+                     EntryLine("CFrameBufferProxy::GetState", this,
+                               QString::asprintf(",state:%d,value:%p", state, static_cast<const void*>(value.ByRef()))),
+                     [&] {
+                         CFrameBuffer* buffer = Buffer();
+                         Variant* target = value.IsByRef() ? value.ByRef() : nullptr;
+                         if (!buffer || !target)
+                             return false;
+                         *target = Variant::FromI4(static_cast<int32_t>(buffer->GetOption(state)));
+                         return true;
                      });
 }
 

@@ -20,10 +20,13 @@
 #include <functional>
 #include <memory>
 
+class CSceneGraph;
+
 namespace orvia {
 class CFrameBuffer;
 class CPlayItem;
 class CSceneManager;
+class IOutputCutEffect;
 class LivenessToken;
 }
 
@@ -57,6 +60,11 @@ public:
     QString GetBoardType();
     int32_t GetBoardNum();
     int16_t GetFBIndex();
+    // The kind of the message read last as its number for scripts (-1 for
+    // a kind they have no number for, and without a buffer).
+    int32_t GetMessageType();
+    // The board's serial number; empty when the board cannot tell it.
+    QString GetSerialNumber();
     QString GetErrorMessage();
     void SetErrorMessage(const QString& text);
     bool CanLoadMessage();
@@ -67,6 +75,9 @@ public:
     CDispatchObject* Effect(const QString& type, bool in);
     CDispatchObject* GetResolution();
     CDispatchObject* GetHardwareResolution();
+    // Stores the buffer's option number `state` where the by-reference
+    // `value` points; false without a buffer or a reference.
+    bool GetState(int32_t state, const Variant& value);
     bool SetState(int32_t state, int32_t value);
     bool GetAntialiasOn();
     void SetAntialiasOn(bool on);
@@ -92,6 +103,21 @@ public:
     // none; VT_EMPTY without a buffer).
     Variant Scenes(const Variant& options);
 
+    // ---- the scene list (FrameBufferProxySceneList.cpp) ----
+    // A new empty scene in the play map and a new proxy of it; null when
+    // none was added.
+    CDispatchObject* AddScene();
+    // A new proxy of the current scene of the focused play map (the
+    // overlay's while the output is selected, else the main one's).
+    CDispatchObject* SceneWithFocus();
+    // A scene proxy's scene of this buffer made the focused one; false for
+    // anything else.
+    bool SelectScene(const Variant& sceneProxy);
+    // A scene proxy's scene of this buffer taken out: a running output
+    // ends it, another scene is removed and deleted, the last one cleared
+    // (the canvas then gets an empty one); false for anything else.
+    bool DeleteScene(const Variant& sceneProxy);
+
     // ---- loading, playing and stopping (FrameBufferProxyPlay.cpp) ----
     bool Load(const Variant& message, int32_t options);
     bool Play(int32_t options, const Variant& effectIn, const Variant& effectOut);
@@ -105,6 +131,21 @@ private:
     // The message text a load hands the main frame; false for an argument
     // that is neither a number nor a text.
     bool MessageText(const Variant& message, QString* text) const;
+    // The play item of a scene proxy's scene when one of the buffer's play
+    // maps holds it, and that play map; null for anything else.
+    static CPlayItem* ItemOfScene(CFrameBuffer& buffer, const Variant& sceneProxy, CSceneManager** holder);
+    // A play's effect argument: whether it is an effect proxy with an
+    // effect (by reference too), and that effect when the proxy owns it
+    // (null for a buffer's default, which the buffer runs as its own).
+    struct PlayEffect
+    {
+        bool given = false;
+        std::shared_ptr<IOutputCutEffect> shared;
+    };
+    static PlayEffect PlayEffectOf(const Variant& argument);
+    // Whether the scene a waiting play follows still plays: it runs, or the
+    // play's effect in (or out) has frames left.
+    static bool IsPlayBusy(const CSceneGraph& scene, bool withEffectIn, bool withEffectOut);
     CDispatchObject* SceneBy(const char* logName, const QString& text,
                              const std::function<CPlayItem*(CSceneManager&)>& find);
 

@@ -5,12 +5,17 @@
 #include "automation/app/FrameBufferProxy.h"
 
 #include "automation/AutomationMember.h"
+#include "automation/app/FBEffectProxy.h"
 #include "automation/AutomationWaits.h"
 #include "automation/ports/FrameBufferHost.h"
 #include "output/Event24Notice.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPlayEffects.h"
+#include "output/ports/OutputCutEffect.h"
+#include "output/scenes/PlayStates.h"
 #include "platform/log/Logger.h"
 #include "platform/threads/ThreadEvent.h"
+#include "platform/timer/PrecisionTimer.h"
 #include "scene/core/LivenessToken.h"
 #include "scene/graph/SceneGraph.h"
 
@@ -56,6 +61,31 @@ bool TitleNumber(const QString& title, int32_t* number)
     return true;
 }
 
+// Makes a timer the calling thread's log timer, started, for the life of
+// the scope (none for null), and gives the previous one back afterwards.
+class ThreadLogTimer
+{
+public:
+    explicit ThreadLogTimer(CPrecisionTimer* timer) : m_on(timer != nullptr)
+    {
+        if (!m_on)
+            return;
+        m_previous = CLogger::SetThreadTimer(timer);
+        timer->Start();
+    }
+    ~ThreadLogTimer()
+    {
+        if (m_on)
+            CLogger::SetThreadTimer(m_previous);
+    }
+    ThreadLogTimer(const ThreadLogTimer&) = delete;
+    ThreadLogTimer& operator=(const ThreadLogTimer&) = delete;
+
+private:
+    bool m_on;
+    CPrecisionTimer* m_previous = nullptr;
+};
+
 } // namespace
 
 bool CFrameBufferProxy::MessageText(const Variant& message, QString* text) const
@@ -94,6 +124,9 @@ bool CFrameBufferProxy::Load(const Variant& message, int32_t options)
                          if (!buffer)
                              return false;
                          CLogger& logger = CLogger::Instance();
+                         // While logging, the read's lines carry the time since the call.
+                         CPrecisionTimer timer;
+                         const ThreadLogTimer timed(logger.IsEnabled() ? &timer : nullptr);
                          int32_t result = 0;
                          try {
                              QString text;
@@ -103,58 +136,90 @@ bool CFrameBufferProxy::Load(const Variant& message, int32_t options)
                              }
                              IFrameBufferHost* host = FrameBufferHost();
                              if (host && host->HasMainFrame()) {
-                                 logger.Log(1, "Plugin", "Calling Orvia to Load message %s", text.toUtf8().constData());
+                                 logger.LogTimed("Plugin", "Calling Orvia to Load message %s", text.toUtf8().constData());
                                  result = host->ReadIntoFrameBuffer(buffer->GetNumber(), text, (options & kAppendBit) != 0);
                              }
                          } catch (...) {
                              logger.Log(7, "Plugin", "IFrameBufferProxy::Load caught exception");
                              result = 0;
                          }
-                         logger.Log(1, "Plugin", "Message read finished");
+                         logger.LogTimed("Plugin", "Message read finished");
                          return result != 0;
                      });
 }
 
 bool CFrameBufferProxy::Play(int32_t options, const Variant& effectIn, const Variant& effectOut)
 {
-    // Every play uses the frame buffer's own cut effects: the buffer keeps
-    // the pair of a play as plain pointers, and an effect proxy's effect
-    // would go with the proxy while its transition may still run.
-    (void)effectIn;
-    (void)effectOut;
     return RunMember(this, "CFrameBufferProxy::Play",
                      EntryLine("CFrameBufferProxy::Play", this, QString::asprintf(",options:%d", options)), [&] {
                          CFrameBuffer* buffer = Buffer();
                          IFrameBufferHost* host = FrameBufferHost();
                          if (!buffer || !host || !host->HasMainFrame())
                              return false;
-                         if (options == kImmediatePlay)
-                             return host->PlayFrameBuffer(buffer->GetNumber(), nullptr) != 0;
+                         // The effects an effect proxy gives become the buffer's
+                         // pair for this play, shared with the proxies, so either
+                         // may be released first; a proxy of a default effect
+                         // leaves that default to run.
+                         const PlayEffect in = PlayEffectOf(effectIn);
+                         const PlayEffect out = PlayEffectOf(effectOut);
+                         if (in.given || out.given)
+                             ChoosePlayEffects(*buffer, in.shared, out.shared);
+                         // The take brings the message on air by the chosen effect
+                         // in; a play that does not take (refused, or the
+                         // main frame ends it otherwise) leaves no such request.
+                         RequestTakeByEffectIn(*buffer, in.given);
+                         const auto withdraw = [buffer] { RequestTakeByEffectIn(*buffer, false); };
+                         if (options == kImmediatePlay) {
+                             const bool played = host->PlayFrameBuffer(buffer->GetNumber(), nullptr) != 0;
+                             withdraw();
+                             return played;
+                         }
                          // The scene shown now is the one whose end the wait follows.
                          CSceneGraph* scene = buffer->GetScene();
                          std::shared_ptr<LivenessToken> alive = scene ? scene->GetLivenessToken() : nullptr;
                          auto done = std::make_shared<ThreadEvent>(ThreadEvent::ResetMode::Manual, false);
                          CLogger::Instance().Log(1, "KOVA", "Waiting play on event PlayMsgDone%ld",
                                                  static_cast<long>(std::clock()));
-                         if (host->PlayFrameBuffer(buffer->GetNumber(), done) == 0)
+                         if (host->PlayFrameBuffer(buffer->GetNumber(), done) == 0) {
+                             withdraw();
                              return false;
+                         }
                          // Nested waits on every thread: the user-interface thread
                          // must handle the very request it posted, and any other
                          // thread may be sent to by it meanwhile.
                          // A quitting application ends the wait (an error the
                          // member's frame hands to a running script).
                          WaitForAutomation([&done] { return done->IsSet(); }, kEventStepMs);
+                         withdraw();
                          if (alive) {
                              WaitForAutomation(
                                  [&] {
-                                     bool running = false;
-                                     alive->Access([&] { running = scene->IsRunning(false, true); });
-                                     return !running;
+                                     bool busy = false;
+                                     alive->Access([&] { busy = IsPlayBusy(*scene, in.given, out.given); });
+                                     return !busy;
                                  },
                                  kScenePollMs);
                          }
                          return true;
                      });
+}
+
+CFrameBufferProxy::PlayEffect CFrameBufferProxy::PlayEffectOf(const Variant& argument)
+{
+    Variant value;
+    if (Failed(argument.CopyDeref(&value)) || value.Type() != VT_DISPATCH)
+        return {};
+    const auto* proxy = dynamic_cast<const CFBEffectProxy*>(DispatchOf(value));
+    if (!proxy || !proxy->Effect())
+        return {};
+    return {true, proxy->SharedEffect()};
+}
+
+bool CFrameBufferProxy::IsPlayBusy(const CSceneGraph& scene, bool withEffectIn, bool withEffectOut)
+{
+    const uint32_t state = scene.GetPlayStateWord();
+    return scene.IsRunning(false, true) || (withEffectIn && (state & PlayState::kOutputEffectIn) != 0)
+           || (withEffectOut && (state & PlayState::kEffectOutWanted) != 0);
 }
 
 bool CFrameBufferProxy::Stop(int32_t options)

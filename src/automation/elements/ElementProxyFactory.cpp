@@ -7,22 +7,32 @@
 #include "automation/elements/GroupProxy.h"
 #include "automation/elements/MovieProxy.h"
 #include "automation/elements/RowBasedElementProxy.h"
+#include "automation/elements/RowElementProxy.h"
+#include "automation/elements/Template3DProxy.h"
 #include "text/engine2d/elements/MyElementOL.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "templates3d/template/Template3D.h"
+#include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
 
 namespace orvia::automation {
 
 namespace {
 
-// A text window as a whole (index -1), or its template field of that
-// number (1 for the first, as the field's Region reads).
+// A text window as a whole (index -1), its template field of that number
+// (1 for the first, as the field's Region reads), else its free row at that
+// place in the row order (0 the top).
 CElementProxy* CreateWindowPartProxy(int32_t index, CWindow2D& window, CNode* node)
 {
+    const CMyDisplayData& data = window.LegacyWindow().DisplayData();
     if (index >= 1) {
-        if (CLegacyRowBased* field = window.LegacyWindow().DisplayData().ElementList().GetTextRegionPtr(index))
+        if (CLegacyRowBased* field = data.ElementList().GetTextRegionPtr(index))
             return new CRowBasedElementProxy(&window, field, node);
+    }
+    if (index >= 0) {
+        if (const CMyElementRow* row = data.RowAt(index))
+            return new CRowElementProxy(&window, row->Key(), index, node);
     }
     return new CElementProxy(&window, node);
 }
@@ -48,6 +58,11 @@ CElementProxy* CreateElementProxy(int32_t index, CPrimitive* primitive, CNode* n
         return new CClipProxy(primitive, node);
     case ptype::Media:
         return new CMovieProxy(primitive, node);
+    case ptype::Template3D:
+        // As a whole; its surfaces by number get the plain element.
+        if (auto* textTemplate = dynamic_cast<C3DTemplate*>(primitive); textTemplate && index == -1)
+            return new C3DTemplateProxy(textTemplate, node);
+        return new CElementProxy(primitive, node);
     default:
         return new CElementProxy(primitive, node);
     }

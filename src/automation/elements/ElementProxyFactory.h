@@ -6,7 +6,8 @@
 // which the application installs as a service.
 //
 // A text window with a part index names its template field of that number
-// (1 the first). The element classes of clocks, 3D objects and surfaces
+// (1 the first), else its free row at that place in the row order (0 the
+// top); a 3D template as a whole (-1) gets its own class. The element classes of clocks, 3D objects and surfaces
 // come with later work; until each lands its types get the plain element
 // proxy.
 

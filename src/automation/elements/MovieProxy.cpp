@@ -61,11 +61,10 @@ CDispatchMap MakeMovieMap()
     });
     AddReadOnly<MovieP>(map, "DBLink", VT_DISPATCH, [](MovieP& p) { return DispatchValue(p.DBLink()); });
     AddReadOnly<MovieP>(map, "ImageSize", VT_DISPATCH, [](MovieP& p) { return DispatchValue(p.ImageSize()); });
-    // The template and texture sizes of a movie are kept by no part of the
-    // movie object yet: both read null and a write changes nothing.
     AddProperty<MovieP>(
-        map, "TemplateSize", VT_DISPATCH, [](MovieP&) { return DispatchValue(nullptr); },
-        [](MovieP&, const Variant&) {});
+        map, "TemplateSize", VT_DISPATCH, [](MovieP& p) { return DispatchValue(p.GetTemplateSize()); },
+        [](MovieP& p, const Variant& v) { p.SetTemplateSize(DispatchOf(v)); });
+    // The texture's own level-0 size is not kept apart from the movie's: null.
     AddReadOnly<MovieP>(map, "TextureSize", VT_DISPATCH, [](MovieP&) { return DispatchValue(nullptr); });
     AddReadOnly<MovieP>(map, "TotalFrames", VT_I4, [](MovieP& p) { return Variant::FromI4(p.TotalFrames()); });
     AddMovieSwitch(map, "ExtractAudio", "CMovieProxy::GetExtractAudio", "CMovieProxy::SetExtractAudio",
@@ -92,6 +91,26 @@ const CDispatchMap& CMovieProxy::Map()
     static const CDispatchMap map = MakeMovieMap();
     return map;
 }
+
+namespace {
+
+// The movie's template size, kept as two of its named properties.
+constexpr const char* kTemplateWidth = "TemplateWidth";
+constexpr const char* kTemplateHeight = "TemplateHeight";
+
+int32_t TemplateSide(CMoviePrimitive& movie, const char* name)
+{
+    Variant value;
+    return movie.GetInternalProperty(QString::fromLatin1(name), &value, 0) ? static_cast<int32_t>(value.Int64()) : 0;
+}
+
+void SetTemplateSides(CMoviePrimitive& movie, int32_t width, int32_t height)
+{
+    movie.SetInternalProperty(QString::fromLatin1(kTemplateWidth), Variant::FromI4(width), 0);
+    movie.SetInternalProperty(QString::fromLatin1(kTemplateHeight), Variant::FromI4(height), 0);
+}
+
+} // namespace
 
 template <class Result, class Body>
 Result CMovieProxy::WithMovie(Result empty, Body&& body)
@@ -120,7 +139,12 @@ void CMovieProxy::SetFilename(const Variant& file)
             return;
         IElementCanvas* canvas = Canvas();
         const bool madeCurrent = canvas && canvas->HasActiveView() && canvas->MakeCurrent();
-        WithMovie(false, [&](CMoviePrimitive& m) { return m.SetMovieFile(path, false, true, false); });
+        WithMovie(false, [&](CMoviePrimitive& m) {
+            // A replacement that takes the new movie's size forgets the old template size.
+            if (m_replaceMode != 0)
+                SetTemplateSides(m, 0, 0);
+            return m.SetMovieFile(path, false, true, false);
+        });
         if (madeCurrent)
             canvas->ReleaseContext();
     });
@@ -250,6 +274,30 @@ CDispatchObject* CMovieProxy::ImageSize()
     return RunMember(this, ORVIA_MOVIE_MEMBER("ImageSize"), [this] {
         return WithMovie(static_cast<CDispatchObject*>(nullptr), [](CMoviePrimitive& m) -> CDispatchObject* {
             return new CSizeProxy(m.GetMovieMgr().GetWidth(), m.GetMovieMgr().GetHeight());
+        });
+    });
+}
+
+CDispatchObject* CMovieProxy::GetTemplateSize()
+{
+    return RunMember(this, ORVIA_MOVIE_MEMBER("GetTemplateSize"), [this] {
+        return WithMovie(static_cast<CDispatchObject*>(nullptr), [](CMoviePrimitive& m) -> CDispatchObject* {
+            return new CSizeProxy(TemplateSide(m, kTemplateWidth), TemplateSide(m, kTemplateHeight));
+        });
+    });
+}
+
+void CMovieProxy::SetTemplateSize(CDispatchObject* size)
+{
+    RunMember(this, ORVIA_MOVIE_MEMBER("SetTemplateSize"), [&] {
+        auto* given = dynamic_cast<CSizeProxy*>(size);
+        if (!given)
+            return; // only a size object sizes the movie
+        const int32_t height = given->Height();
+        const int32_t width = given->Width();
+        WithMovie(false, [&](CMoviePrimitive& m) {
+            SetTemplateSides(m, width, height);
+            return true;
         });
     });
 }

@@ -44,6 +44,9 @@ public:
     void RefreshTexture();
     CDispatchObject* DBLink();
     CDispatchObject* ImageSize();
+    // The template size the movie keeps (0 x 0 when none); set only from a size object.
+    CDispatchObject* GetTemplateSize();
+    void SetTemplateSize(CDispatchObject* size);
     int32_t TotalFrames();
     bool GetAutoTrim();
     void SetAutoTrim(bool on);

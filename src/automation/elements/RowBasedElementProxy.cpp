@@ -4,7 +4,9 @@
 #include "automation/app/RectProxy.h"
 #include "automation/elements/BackgroundProxy.h"
 #include "automation/elements/DBLinkProxy.h"
+#include "automation/elements/ElementContents.h"
 #include "automation/elements/ElementKinds.h"
+#include "automation/elements/NextTemplate.h"
 #include "automation/elements/RowBasedOrviaProperties.h"
 #include "automation/ports/ElementCanvas.h"
 #include "automation/text/TemplateTextProxy.h"
@@ -245,8 +247,16 @@ CDispatchObject* CRowBasedElementProxy::NextTemplate()
             return nullptr;
         SetActive();
         CDispatchObject* next = nullptr;
-        ReachField([&](CWindow2D& window, CLegacyRowBased&) {
-            // The window's field after this one (the first after the last).
+        ReachField([&](CWindow2D& window, CLegacyRowBased& field) {
+            // The scene's template after this field: the window's next
+            // field, or another window's or a 3D template.
+            CNode* node = window.GetOwnerNode();
+            if (CSceneGraph* scene = node ? node->GetScene() : nullptr) {
+                const int32_t region = window.LegacyWindow().DisplayData().ElementList().RegionOf(&field);
+                next = NextTemplateProxy(*scene, &window, region);
+                return;
+            }
+            // A window of no scene: its field after this one (the first after the last).
             if (CLegacyRowBased* following = window.LegacyWindow().NextLegacyFld())
                 next = new CRowBasedElementProxy(&window, following);
         });
@@ -317,9 +327,18 @@ bool CRowBasedElementProxy::CopyContents(const Variant& source)
 {
     return RunMember(this, ORVIA_ROWBASED_MEMBER("CopyContents"), [&] {
         const Variant& value = source.IsByRef() && source.ByRef() ? *source.ByRef() : source;
-        auto* other = dynamic_cast<CRowBasedElementProxy*>(DispatchOf(value));
         QString text;
-        if (!other || !other->FieldText(&text))
+        bool found = false;
+        if (auto* other = dynamic_cast<CRowBasedElementProxy*>(DispatchOf(value))) {
+            found = other->FieldText(&text);
+        } else {
+            // A 3D template, or a node of the window's scene by its name or id.
+            ReachElement([&](CPrimitive*, CNode* node) {
+                if (CSceneGraph* scene = node ? node->GetScene() : nullptr)
+                    found = ContentsOf(value, *scene, &text);
+            });
+        }
+        if (!found)
             return false;
         bool copied = false;
         ReachField([&](CWindow2D& window, CLegacyRowBased& field) {

@@ -78,6 +78,14 @@ public:
     // edited one (its node selected). Without a view there is none.
     virtual CWindow2D* ActiveTextWindow() const { return nullptr; }
     virtual void ActivateTextWindow(CWindow2D* window) { (void)window; }
+    // Selects `node` in the view's document when the node's scene is the
+    // document's current one; true when it is then the document's selected
+    // node. Without a view nothing is selected.
+    virtual bool SelectNode(CNode& node)
+    {
+        (void)node;
+        return false;
+    }
 };
 
 } // namespace orvia::automation

@@ -62,6 +62,11 @@ const CDispatchMap& CSceneProxy::Map()
     return map;
 }
 
+bool CSceneProxy::WithScene(const std::function<void(CSceneGraph&)>& body) const
+{
+    return m_alive && m_alive->Access([&] { body(*m_scene); });
+}
+
 void CSceneProxy::ReachScene(const std::function<void(CSceneGraph&)>& body) const
 {
     if (!m_alive || !m_alive->Access([&] { body(*m_scene); }))

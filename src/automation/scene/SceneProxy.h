@@ -47,6 +47,8 @@ public:
     // By the argument's kind: nothing the edited field, a number
     // SelectedTemplate, a text GetTemplate; anything else null.
     CDispatchObject* Template(const Variant& which);
+    // Runs body(scene) while the scene lives; false once it is gone.
+    bool WithScene(const std::function<void(CSceneGraph&)>& body) const;
 
 protected:
     ~CSceneProxy() override = default;

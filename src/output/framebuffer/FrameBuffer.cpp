@@ -1,5 +1,6 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/framebuffer/FrameBufferLiveness.h"
+#include "output/framebuffer/FrameBufferPlayEffects.h"
 
 #include "core/preferences/Preferences.h"
 #include "gl/CustomCS.h"
@@ -88,6 +89,8 @@ CFrameBuffer::~CFrameBuffer()
     m_canvasManager.reset();
     m_outputManager.reset();
     m_transport.reset();
+    // Nothing draws the effects a play chose any more: the buffer's share goes.
+    PlayEffectsDied(*this);
     // Automation clients hear that the output is gone (event 46, its number).
     if (IPluginEvents* events = Service<IPluginEvents>()) {
         events->FireEventEx(46, Variant::FromI4(GetNumber()));

@@ -71,7 +71,13 @@ public:
     EffectDrawingState(CFrameBuffer& fb, const IOutputCutEffect& effect) : m_gl(EglContext::Current() != nullptr)
     {
         if (!effect.IsArmed()) {
-            fb.SetupEffect(nullptr);
+            // The pair it belongs to: the one a play chose, else the defaults.
+            const bool current = &effect == fb.GetCurrentEffect(false) || &effect == fb.GetCurrentEffect(true);
+            if (current) {
+                fb.SetupCurrentEffects();
+            } else {
+                fb.SetupEffect(nullptr);
+            }
         }
         if (!m_gl) {
             return;

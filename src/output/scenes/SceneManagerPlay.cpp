@@ -4,6 +4,7 @@
 #include "output/scenes/SceneManager.h"
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPlayEffects.h"
 #include "output/ports/OutputDocument.h"
 #include "output/ports/OutputMainWindow.h"
 #include "output/scenes/OutputPlayThread.h"
@@ -483,7 +484,10 @@ bool CSceneManager::StartPlay(CSceneManager* source)
         ReleaseStartingThreadContext();
         // The start state (PlayState::kOutputStart on the output) is written by the add: once
         // queued the item belongs to the play and is not touched here again.
-        if (AddScene(item, m_output ? kAddSticky | kAddRearm : kAddBackToCanvas, false) < 0) {
+        // A play that chose an effect in brings the message on air by it.
+        const bool byEffectIn = TakeRequestByEffectIn(*m_frameBuffer) && m_frameBuffer->GetCutEffectIn() != nullptr;
+        const uint32_t entry = byEffectIn ? kAddWithEffectInThenOnAir : 0u;
+        if (AddScene(item, m_output ? kAddSticky | kAddRearm | entry : kAddBackToCanvas, false) < 0) {
             delete item;
             return false;
         }

@@ -25,6 +25,7 @@
 #include "templates3d/ports/CharacterMovies.h"
 #include "templates3d/ports/EdgeBorderRole.h"
 #include "templates3d/template/TemplateTextState.h"
+#include "templates3d/template/TemplateVBO.h"
 #include "templates3d/template/TemplateUiRelay.h"
 #include "templates3d/textmgr/TextManager.h"
 #include "text/richtext/RichTextPara.h"
@@ -79,6 +80,8 @@ C3DTemplate::~C3DTemplate()
 {
     m_uiRelay->Detach();
     SetTextCommands(nullptr);
+    // The buffer's records name the manager's units: they go first.
+    ReleaseGLResources();
     m_pTextMgr.reset();
     if (m_bQualityCounted)
         UpdateQualityShaders(false, 0);
@@ -316,11 +319,13 @@ int32_t DrawOneChild(CNode* child, void* argument)
 
 bool C3DTemplate::DrawContent(CAnimationState* state, const int32_t* frame, int32_t field)
 {
-    (void)state;
     const int32_t at = frame ? *frame : GetCurrentFrame();
     NoteDrawForFilter(at, field);
     if (UseTextManager()) {
-        m_pTextMgr->Render(at, field);
+        if (IsVertexBufferMode())
+            DrawBuffered(state, at, field);
+        else
+            m_pTextMgr->Render(at, field);
         return true;
     }
     CNode* node = GetOwnerNode();
@@ -332,7 +337,12 @@ bool C3DTemplate::DrawContent(CAnimationState* state, const int32_t* frame, int3
         const bool idle = scene && !scene->IsRunning() && !scene->UsesFieldRendering();
         m_editor.RevealTypeOn(node, idle ? -1 : at, idle ? -1 : field, &typeOn, m_editor.GetRate(), false);
     }
-    RenderChildren(at, field, kRenderFill | kRenderOutline);
+    // Glyphs that are not objects of their own draw as one text from the
+    // buffer; selectable ones each through its own node.
+    if (IsVertexBufferMode() && !m_bAnimateElements)
+        DrawNodesFromBuffer(state, at, field);
+    else
+        DrawChildPasses(at, field);
     return true;
 }
 

@@ -54,6 +54,9 @@
 
 class C3DTextMgr;
 class TemplateUiRelay;
+class ThreeDTemplateVBO;
+class ThreeDRenderUnit;
+struct TemplateDrawRecord;
 class CCharacterPrimitive;
 class C3DTemplateSubset;
 class CFontData;
@@ -323,6 +326,46 @@ public:
     // draw; S_OK when it drew, E_FAIL otherwise, E_INVALIDARG for null.
     int32_t RenderChild(CNode* child, int32_t frame, int32_t field, uint32_t flags);
 
+    // ---- the batched vertex buffer (TemplateVBOUpdate.cpp, TemplateVBODraw.cpp) ----
+    // With vertex-buffer mode on (kVertexBufferMode, set for a new
+    // template) the template draws its characters from one buffer of its
+    // own: on air the text manager's units, each moved by its position; in
+    // the editing views, while its glyphs are not objects of their own, its
+    // glyph nodes. Drawing it from the buffer: the stencil passes with
+    // stencil edges (not in quality mode or while picking), else one draw
+    // with the template's passes (m_nQuality).
+    ThreeDTemplateVBO* GetVBO() const { return m_pVBO.get(); }
+    // On: vertex-buffer mode, every character alike (one record while the
+    // alpha factor stays), unless the glyphs animate on their own (nothing
+    // changes then); off: the characters differ again. The buffer is built
+    // again at the next draw either way.
+    void SetHomogenous(bool on);
+    // Fills the buffer (the template's when null) from the units on air or
+    // from the glyph nodes otherwise; `refresh` makes the records only.
+    void UpdateVBOs(bool refresh, ThreeDTemplateVBO* buffer = nullptr);
+    // Before a draw: a buffer of the other path, of another text or of
+    // other units is built again in full; in Type On, or while texture
+    // settings are keyed, a matching one is refreshed; else nothing.
+    void UpdateVBOIfNeeded();
+    // Whether the template's node has keys on any texture attribute at
+    // the current frame (channels of the three surfaces and ids 26 to 45).
+    bool HasAnimatedTextureAttributes() const;
+    void GenerateVBOFromRenderUnits(bool refresh, ThreeDTemplateVBO& buffer);
+    void GenerateVBO(bool refresh, ThreeDTemplateVBO& buffer);
+    // Draws the buffer's records with the passes (0x1 triangles, 0x2
+    // outline lines) under the current model-view matrix (the template's).
+    // Nothing without vertex-buffer mode or a buffer; logged and nothing
+    // at zero opacity (unless a mask object) or without records.
+    void VBORender(CAnimationState* state, int32_t frame, int32_t field, uint32_t passes);
+    // The deferred draw on air: false when the template does not draw
+    // through its text manager this frame; else the units' backgrounds and
+    // the buffer under the template's transformation and clip planes.
+    bool DrawBuffered(CAnimationState* state, int32_t frame, int32_t field);
+    // The buffer's GL objects and records go (drawing thread).
+    void ReleaseGLResources();
+    // What the buffer would be built from now (text, units, characters).
+    uint64_t VBOSourceStamp(bool fromUnits) const;
+
     // ---- the scene's render pass (TemplateRenderRole.cpp) ----
     // The template draws its glyphs itself on either path (its nodes one by
     // one, or the manager's units), so the scene orders it as one piece.
@@ -586,6 +629,11 @@ public:
     // Its size rounded up, with three pixels of room on every side, at a
     // frame and field (-1: the current ones).
     bool GetTextBoxScreenSize(int32_t* width, int32_t* height, int32_t frame = -1, int32_t field = -1);
+    // The extents of the laid-out lines on the output, as GetTextBoxScreenRect
+    // gives the frame (the template's transformation at the current frame
+    // applied, no fit scales): false without a camera or an output.
+    bool GetTextExtentsScreenRect(double* left, double* right, double* lowerY, double* upperY, bool relativeToOrigin,
+                                  bool frameBufferViewport);
     // The template's box from the extents of its lines' glyph nodes (up to
     // the wrap line while a fit pass restarts there); X and Y 0 and false
     // before initialisation or without text; a box nothing measured has X
@@ -737,12 +785,66 @@ public:
     // of a new text (last -1: to its end), by the kSeed flags.
     void SeedGlyphMetrics(CRichTextPara* newText, const CRichTextPara* oldText, uint32_t flags, int32_t first, int32_t last);
 
+    // ---- the settings scripts change (TemplateScriptSettings.cpp) ----
+    // Option bit of the outlines' antialiasing (the bit a record older than
+    // version 7 also raised when it was read).
+    static constexpr uint32_t kOutlineAntialias = kOldRecordFlag;
+    int32_t GetTemplateId() const { return m_nTemplateId; }
+    void SetTemplateId(int32_t id) { m_nTemplateId = id; }
+    // The frame's size in output pixels (the axes exchanged for vertical
+    // text); 0 by 0 while JustifyClip is off or nothing measures the view.
+    void GetBoxSize(double* width, double* height) const;
+    // A size above 0 sets that dimension of the frame in pixels, kept within
+    // the frame's edge limits and placed around the origin as the
+    // justification wants; 0 or less keeps it. Callers wrap again (Rewrap).
+    void SetBoxSize(double width, double height);
+    // The frame taken from the text's extents again, the text laid out again.
+    void ResetClipBounds();
+    // On: option 0x2 and the text in capitals (the selection kept); off only
+    // clears the bit.
+    void SetAllCaps(bool on);
+    // 0 off, 1 four samples, 2 eight.
+    int32_t GetSupersample() const { return GetQualityLevel(); }
+    // Stencil edges are on and the text's extents have no depth.
+    bool GetCorrectForOverlap() const;
+    void SetCorrectForOverlap(bool on) { SetFlag(kEdgeRendering, on); }
+    // Marks a tiling mode as set; modes 0 to 5 are kept, 6 to 9 apply once.
+    void SetTilingMode(int32_t mode);
+    // The lines of the text; 0 without a paragraph.
+    int32_t GetRowCount() const;
+    bool IsVerticalTyping() const { return GetParaOption22(); }
+    // The paragraph types vertically (or not), laid out again; nothing when
+    // it already does or without a paragraph.
+    void SetVerticalTyping(bool on);
+    // The paragraph's keyboard layout (low 16 bits: its language).
+    void SetDefaultKeyboardLayout(uint32_t layout);
+
     // ---- record (TemplateRecord.cpp) ----
     static constexpr uint32_t kRecordVersion = 16;
     static constexpr uint32_t kRecordVersionWithLinks = 17;
     void Serialize(CArchive& ar) override;
 
 private:
+    // One character for the buffer: its state and its unit (null from nodes).
+    struct BatchedCharacter
+    {
+        CCharacterPrimitive* character;
+        CAnimationState* state;
+        ThreeDRenderUnit* unit;
+    };
+    bool FillVBO(bool refresh, ThreeDTemplateVBO& buffer, const std::vector<BatchedCharacter>& characters);
+    void ReportVBOFailure();
+    bool SelectingNow() const;
+    bool EnableFrameClipPlanes();
+    void DisableFrameClipPlanes();
+    void DrawBufferPasses(CAnimationState* state, int32_t frame, int32_t field);
+    void DrawNodesFromBuffer(CAnimationState* state, int32_t frame, int32_t field);
+    // The glyph nodes one by one; with stencil edges (not in quality mode or
+    // while picking) the fill, the outline, then both without colour writes.
+    void DrawChildPasses(int32_t frame, int32_t field);
+    bool BindRecordTextures(const TemplateDrawRecord& record, const float* base);
+    void ResetRecordTextures();
+
     // The template's own transformation at a frame and field as a
     // column-major matrix, read from the current GL context (identity
     // without one).
@@ -823,6 +925,9 @@ private:
     bool m_bQualityCounted = false;
     std::atomic<int32_t> m_drawingGlyphs{0}; // draws of the glyph nodes under way
     std::unique_ptr<C3DTextMgr> m_pTextMgr;
+    std::unique_ptr<ThreeDTemplateVBO> m_pVBO;
+    std::vector<BatchedCharacter> m_batched;   // reused by every build
+    uint64_t m_vboFailedStamp = 0;   // the source a buffer could not be allocated for
     std::unique_ptr<TemplateUiRelay> m_uiRelay;   // the manager's commands that write the template's state
     std::atomic<int32_t> m_textMgrHeld{0};   // frames the manager is locked for
     std::array<double, 2> m_unitOffset{0.0, 0.0};

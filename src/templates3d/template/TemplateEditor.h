@@ -43,6 +43,7 @@ public:
         kFadeIn = 7,
         kSkipBreaks = 8,
         kInitialised = 9,
+        kNoClipPlanes = 10,   // the frame's clip planes are not enabled
     };
     enum Mode : int32_t { kStatic = 0, kCrawl = 1, kRoll = 2, kTypeOn = 3 };
     // The node's PauseEnabled value that pauses typing at paragraph ends.

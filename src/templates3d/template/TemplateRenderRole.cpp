@@ -39,7 +39,14 @@ void C3DTemplate::DrawCharactersForAlphaMap()
 {
     if (UseTextManager()) {
         // Under the manager's lock, as every draw of its units.
-        m_pTextMgr->Render(m_lastDrawnFrame, m_lastDrawnField);
+        if (IsVertexBufferMode())
+            DrawBuffered(nullptr, m_lastDrawnFrame, m_lastDrawnField);
+        else
+            m_pTextMgr->Render(m_lastDrawnFrame, m_lastDrawnField);
+        return;
+    }
+    if (IsVertexBufferMode() && !m_bAnimateElements) {
+        DrawNodesFromBuffer(nullptr, m_lastDrawnFrame, m_lastDrawnField);
         return;
     }
     RenderChildren(m_lastDrawnFrame, m_lastDrawnField, kRenderFill | kRenderOutline);

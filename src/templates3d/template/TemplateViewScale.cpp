@@ -261,3 +261,37 @@ bool C3DTemplate::GetTextBoxScreenSize(int32_t* width, int32_t* height, int32_t 
     *height = static_cast<int32_t>(std::ceil(lower - upper)) + kScreenBoxMargin;
     return true;
 }
+
+bool C3DTemplate::GetTextExtentsScreenRect(double* left, double* right, double* lowerY, double* upperY,
+                                           bool relativeToOrigin, bool frameBufferViewport)
+{
+    CameraView view;
+    if (!CameraViewOf(GetSceneGraph(), GetFrameBuffer(), &view))
+        return false;
+    if (frameBufferViewport && !RasterViewport(GetSceneGraph(), GetFrameBuffer(), &view))
+        return false;
+    view.modelView = Product(view.modelView, NodeMatrixAt(GetCurrentFrame(), GetCurrentField()));
+    // The extents of the laid-out lines: left, right, bottom, top.
+    const std::array<float, 6>& extents = GetExtents();
+    const double depth = C3DTemplateEditor::kDefaultDepth;
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    if (!ProjectToWindow(view, extents[0], extents[2], depth, &x0, &y0)
+        || !ProjectToWindow(view, extents[1], extents[3], depth, &x1, &y1))
+        return false;
+    const double height = view.viewport[3];
+    double l = x0, r = x1, lower = height - y0, upper = height - y1;
+    if (relativeToOrigin) {
+        double ox = 0.0, oy = 0.0;
+        if (!ProjectToWindow(view, 0.0, 0.0, depth, &ox, &oy))
+            return false;
+        l -= ox;
+        r -= ox;
+        lower -= height - oy;
+        upper -= height - oy;
+    }
+    *left = l;
+    *right = r;
+    *lowerY = lower;
+    *upperY = upper;
+    return true;
+}

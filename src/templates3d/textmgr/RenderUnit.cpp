@@ -12,6 +12,7 @@
 #include "templates3d/characters/CharacterSurfaces.h"
 #include "templates3d/template/Template3D.h"
 
+#include <atomic>
 #include <map>
 #include <tuple>
 
@@ -24,6 +25,21 @@ constexpr char kUnitWhere[] = "ThreeDRenderUnit";
 bool ThreeDRenderUnit::CommandOrder::operator()(const RectD& a, const RectD& b) const
 {
     return std::tie(a.top, a.left, a.bottom, a.right) < std::tie(b.top, b.left, b.bottom, b.right);
+}
+
+uint64_t ThreeDRenderUnit::NextSerial()
+{
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1);
+}
+
+void ThreeDRenderUnit::DrawBackgroundsAt(C3DTemplate* owner, int32_t frame, int32_t field)
+{
+    if (!owner)
+        return;
+    owner->SetDrawingUnitOffset(m_ptPos[0], m_ptPos[1]);
+    DrawBackgrounds(owner, frame, field);
+    owner->ClearDrawingUnitOffset();
 }
 
 ThreeDRenderUnit::~ThreeDRenderUnit()

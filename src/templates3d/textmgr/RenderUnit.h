@@ -88,6 +88,11 @@ public:
     // type-on, carriage returns and, when `window` is given, characters
     // wholly outside it are left out. 0x80004003 without a template.
     int32_t Draw(C3DTemplate* owner, int32_t frame, int32_t field, const RectD* window);
+    // Only the backgrounds, at the unit's position (the template's buffer
+    // draws the characters).
+    void DrawBackgroundsAt(C3DTemplate* owner, int32_t frame, int32_t field);
+    // A number no other unit of the process has had.
+    uint64_t GetSerial() const { return m_serial; }
 
     // ---- the manager's fields ----
     bool m_bStatic = true;
@@ -112,6 +117,9 @@ private:
     static int32_t DrawNodes(C3DTemplate* owner, const std::map<int32_t, CNode*>& nodes, int32_t frame,
                              int32_t field, uint32_t passes);
 
+    static uint64_t NextSerial();
+
+    uint64_t m_serial = NextSerial();
     std::vector<CCharacterPrimitive*> m_characters;
     bool m_holdsReferences = false;
     CommandMap m_commands;

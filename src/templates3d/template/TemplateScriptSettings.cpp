@@ -1,0 +1,155 @@
+// C3DTemplate: the layout settings an automation client changes as a whole:
+// the frame's size in pixels, the frame fitted to the text again, capitals,
+// the homogeneous glyph buffers, overlap correction, tiling, the typing
+// direction and the paragraph's keyboard layout.
+
+#include "templates3d/template/Template3D.h"
+
+#include "templates3d/template/JustificationWord.h"
+#include "text/richtext/RichTextChar.h"
+#include "text/richtext/RichTextPara.h"
+
+#include <QChar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Tiling modes the template keeps; the ones above apply once to the selection.
+constexpr int32_t kLastStoredTilingMode = 5;
+
+} // namespace
+
+void C3DTemplate::GetBoxSize(double* width, double* height) const
+{
+    *width = 0.0;
+    *height = 0.0;
+    if (!GetJustifyClip())
+        return;
+    const double pixelsX = GetScreenScale(false, false);
+    const double pixelsY = GetScreenScale(true, false);
+    const std::array<double, 4>& box = m_editor.GetBox();   // left, right, top, bottom
+    double w = std::fabs(box[1] - box[0]) * pixelsX;
+    double h = std::fabs(box[2] - box[3]) * pixelsY;
+    if (IsVerticalTyping())
+        std::swap(w, h);
+    *width = w;
+    *height = h;
+}
+
+void C3DTemplate::SetBoxSize(double width, double height)
+{
+    if (IsVerticalTyping())
+        std::swap(width, height);
+    const double pixelsX = GetScreenScale(false, false);
+    const double pixelsY = GetScreenScale(true, false);
+    const std::array<double, 4> box = m_editor.GetBox();
+    double left = box[0], right = box[1], top = box[2], bottom = box[3];
+    const auto limit = [](double size) {
+        return std::clamp(size, C3DTemplateEditor::kMinEdgeDistance, C3DTemplateEditor::kMaxEdgeDistance);
+    };
+    const int32_t word = m_nJustification;
+    if (width > 0.0 && pixelsX > 0.0) {
+        const double size = limit(width / pixelsX);
+        const int32_t place = orvia::justify::Horizontal(word);
+        if (place == orvia::justify::kRight) {
+            left = right - size;   // the box ends at its right edge
+        } else if (place == orvia::justify::kCentre) {
+            const double centre = (left + right) / 2.0;
+            left = centre - size / 2.0;
+            right = centre + size / 2.0;
+        } else {
+            right = left + size;
+        }
+    }
+    if (height > 0.0 && pixelsY > 0.0) {
+        const double size = limit(height / pixelsY);
+        const int32_t place = orvia::justify::Vertical(word);
+        if (place == orvia::justify::kMiddle) {
+            const double centre = (top + bottom) / 2.0;
+            top = centre + size / 2.0;
+            bottom = centre - size / 2.0;
+        } else if (place == orvia::justify::kBottom) {
+            top = bottom + size;   // the box sits on its lower edge
+        } else {
+            bottom = top - size;   // the box hangs from its upper edge
+        }
+    }
+    m_editor.SetFrameEdges(&left, &right, &top, &bottom, true, true, word);
+}
+
+void C3DTemplate::ResetClipBounds()
+{
+    UpdateBoundingBox();
+    const std::array<float, 6>& extents = GetExtents();   // left, right, bottom, top
+    double left = extents[0], right = extents[1], top = extents[3], bottom = extents[2];
+    if (right - left > 0.0 && top - bottom > 0.0)
+        m_editor.SetFrameEdges(&left, &right, &top, &bottom, true, true, m_nJustification);
+    Rewrap(false);
+    RefreshGlyphBuffers();
+}
+
+void C3DTemplate::SetAllCaps(bool on)
+{
+    SetFlag(kAllCaps, on);
+    if (!on)
+        return;
+    std::unique_ptr<CRichTextPara> fresh;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_csPara);
+        if (!m_pPara)
+            return;
+        fresh = std::make_unique<CRichTextPara>(*m_pPara);
+    }
+    bool changed = false;
+    for (int32_t i = 0; i < fresh->GetCharCount(); ++i) {
+        CRichTextChar* c = fresh->GetChar(i);
+        const char16_t upper = QChar(c->GetCode()).toUpper().unicode();
+        if (upper != c->GetCode()) {
+            c->SetCode(upper);
+            changed = true;
+        }
+    }
+    if (changed)
+        RelayoutNow(std::move(fresh));
+}
+
+bool C3DTemplate::GetCorrectForOverlap() const
+{
+    const std::array<float, 6>& extents = GetExtents();
+    return TestFlag(kEdgeRendering) && extents[4] == extents[5];
+}
+
+void C3DTemplate::SetTilingMode(int32_t mode)
+{
+    SetFlag(kEdgeModeFlag, true);
+    if (mode >= 0 && mode <= kLastStoredTilingMode)
+        m_nTilingMode = mode;
+}
+
+int32_t C3DTemplate::GetRowCount() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    return m_pPara ? m_pPara->GetLineCount() : 0;
+}
+
+void C3DTemplate::SetVerticalTyping(bool on)
+{
+    std::unique_ptr<CRichTextPara> fresh;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_csPara);
+        if (!m_pPara || m_pPara->IsVertical() == on)
+            return;
+        fresh = std::make_unique<CRichTextPara>(*m_pPara);
+    }
+    fresh->SetVertical(on);
+    RelayoutNow(std::move(fresh));
+}
+
+void C3DTemplate::SetDefaultKeyboardLayout(uint32_t layout)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    if (m_pPara)
+        m_pPara->SetKeyboardLayout(layout);
+}
