@@ -2,17 +2,25 @@
 
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
+#include "document/message/MessageEntry.h"
+#include "gl/VideoStandards.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/primitive/Primitive.h"
+#include "output/OutputTextWindowHost.h"
+#include "text/engine2d/templates/tagTemplate0.h"
+#include "text/ports/TextWindowHost.h"
+#include "text/window/Window2D.h"
 
 #include <QCoreApplication>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,7 +64,10 @@ public:
 
 } // namespace
 
-bool WriteGroupMessage(const std::string& path, int32_t nodes)
+namespace {
+
+// A new message on FB1's canvas, saved after `fill` made its content.
+bool WriteMessage(const std::string& path, const std::function<bool(CSceneGraph&)>& fill, const CS* canvas = nullptr)
 {
     static int argc = 1;
     static char name[] = "orvia_tests_app";
@@ -68,23 +79,63 @@ bool WriteGroupMessage(const std::string& path, int32_t nodes)
     {
         auto* manager = new CanvasOnlyFrameBuffers;
         CDocumentStreamSections sections;
+        COutputTextWindowHost host;
         CTimelineDoc document{std::unique_ptr<IFrameBufferManager>(manager)};
         ScopedService<CTimelineDoc> documentService(&document);
         ScopedService<ISceneDocument> sceneDocumentService(&document);
         ScopedService<ISceneStreamSections> sectionsService(&sections);
+        ScopedService<ITextWindowHost> hostService(&host);
         document.OnNewDocument();
         CFrameBuffer& fb1 = *manager->buffers[1];
         fb1.GetCanvasSceneManager()->DeleteItems(false, nullptr);
         fb1.AddSceneToPlayMap(true, 0, true);
-        CSceneGraph& scene = *fb1.GetScene();
+        if (canvas)
+            document.GetMessageEntry(fb1.GetScene()).canvas = *canvas;
+        saved = fill(*fb1.GetScene()) && document.SaveMessage(QString::fromStdString(path));
+    }
+    return saved;
+}
+
+} // namespace
+
+bool WriteGroupMessage(const std::string& path, int32_t nodes)
+{
+    return WriteMessage(path, [nodes](CSceneGraph& scene) {
         for (int32_t i = 0; i < nodes; ++i) {
             auto* node = new CNode(new CPrimitive(), &scene, true);
             node->SetName(QStringLiteral("Group %1").arg(i));
             scene.AddLink(node, nullptr, -1, true);
         }
-        saved = document.SaveMessage(QString::fromStdString(path));
-    }
-    return saved;
+        return true;
+    });
+}
+
+bool WriteFieldMessage(const std::string& path, const FieldMessage& field)
+{
+    constexpr int32_t kCanvasWidth = 720;
+    constexpr int32_t kCanvasHeight = 486;
+    return WriteMessage(path, [&field](CSceneGraph& scene) {
+        auto* window = new CWindow2D;
+        window->SetSize(kCanvasWidth, kCanvasHeight);
+        window->SetWindowRect({0, 0, kCanvasWidth, kCanvasHeight});
+        window->LegacyWindow().Resize({0, 0, kCanvasWidth, kCanvasHeight});
+        auto* node = new CNode(window, &scene, true);
+        node->SetName(QStringLiteral("Lower third"));
+        // Keyed where it stands at its first and last frame: a still of that length.
+        const bool keyed = node->SetEndFrame(field.frames, false, false)
+                           && node->SetKeyFrame(orvia::attr::XPosition, 0, 0.0, 0, 0, nullptr, false)
+                           && node->SetKeyFrame(orvia::attr::XPosition, field.frames, 0.0, 0, 0, nullptr, false);
+        if (!keyed || scene.AddLink(node, nullptr, -1, true) < 0)
+            return false;
+        tagTemplate0 settings;
+        settings.number = field.number;
+        settings.name = field.name;
+        settings.placement = {field.placement[0], field.placement[1], field.placement[2], field.placement[3]};
+        settings.text = field.text;
+        const bool added = window->LegacyWindow().DLObject().AddLegacy2D(&settings) != nullptr;
+        window->SetViewScales(1.0f, 1.0f);
+        return added;
+    }, &HD1080I_60M); // made for 1080i/59.94: the output shows it without bars
 }
 
 } // namespace orvia::test

@@ -1,7 +1,10 @@
 #pragma once
 
-// Message files of many plain group nodes, written through the program's own
-// save path: what the tests of bounded and stoppable loads read.
+// Message files written through the program's own save path: many plain
+// group nodes (what the tests of bounded and stoppable loads read), and a
+// text window holding one template field (what an automation client fills).
+
+#include <QString>
 
 #include <cstdint>
 #include <string>
@@ -11,5 +14,19 @@ namespace orvia::test {
 // Writes `nodes` group nodes as the message file `path`; false when the save
 // failed.
 bool WriteGroupMessage(const std::string& path, int32_t nodes);
+
+// Writes a still of `frames` frames as the message file `path`: a text window
+// (the canvas's size) holding template field `number`, named `name`, with
+// `text` at `placement` (left, top, right, bottom in canvas pixels); false
+// when the save failed.
+struct FieldMessage
+{
+    int32_t number = 0;
+    QString name;
+    QString text;
+    int32_t placement[4] = {};
+    int32_t frames = 0;
+};
+bool WriteFieldMessage(const std::string& path, const FieldMessage& field);
 
 } // namespace orvia::test

@@ -3,6 +3,7 @@
 // of any characters, and a clean stop on SIGTERM that records the clean exit.
 
 #include "GroupMessage.h"
+#include "AutomationBusClient.h"
 #include "app/SoftwareRendererThreads.h"
 #include "core/crash/CrashTriggers.h"
 #include "output/virtual/SharedFrameReader.h"
@@ -13,6 +14,11 @@
 #include "remote/VLChecksum.h"
 #include "support/ReferenceImage.h"
 #include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +33,7 @@
 #include <netinet/in.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <set>
@@ -856,6 +863,109 @@ TEST(OrviaProgram, TelnetTemplateDataPutsItsValuesOnAir)
     const std::string logs = Logs();
     EXPECT_NE(logs.find("Template Data Message \""), std::string::npos);
     EXPECT_NE(logs.find("FB1 Transfer Completed"), std::string::npos);
+}
+
+// The object a bus member handed out: its path ("/" for null).
+QString BusObject(const QDBusMessage& reply)
+{
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    return orvia::test::Value(reply).value<QDBusObjectPath>().path();
+}
+
+// Ends a child program when a test leaves early, as a failed assertion does.
+struct ChildGuard
+{
+    Child& child;
+    ~ChildGuard()
+    {
+        if (child.pid > 0 && waitpid(child.pid, nullptr, WNOHANG) == 0) {
+            kill(child.pid, SIGKILL);
+            waitpid(child.pid, nullptr, 0);
+        }
+    }
+};
+
+// The road an automation system drives: read, set, take. The program runs
+// for an automation client ("--headless -FORCESERVER", no canvas view) on a
+// session bus of the test's own; message 42 holds a text window with the
+// template field "Guest" ("Anna Berg"). The client reads it into FB1,
+// reaches the field through FB1's scene, sets its text and plays it to its
+// end: the field holds the new name, which a program without a canvas view
+// used to drop while answering the put as done.
+TEST(OrviaProgram, AReadSetTakeThroughTheBusSetsTheFieldOfAHeadlessProgram)
+{
+    constexpr uint kBusMethod = 1;
+    constexpr uint kBusGet = 2;
+    constexpr uint kBusPut = 4;
+    constexpr int32_t kPlayToTheEnd = 1;
+    // The client's bus connection needs a Qt application for its replies.
+    static int argc = 1;
+    static char name[] = "orvia_tests_app";
+    static char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> qt;
+    if (!QCoreApplication::instance())
+        qt = std::make_unique<QCoreApplication>(argc, argv);
+    orvia::test::TempDir messages;
+    orvia::test::FieldMessage field;
+    field.number = 5;
+    field.name = QStringLiteral("Guest");
+    field.text = QStringLiteral("Anna Berg");
+    field.placement[0] = 100;
+    field.placement[1] = 380;
+    field.placement[2] = 620;
+    field.placement[3] = 450;
+    field.frames = 30;
+    ASSERT_TRUE(orvia::test::WriteFieldMessage(messages.file("00000042.orv"), field));
+    WriteSettings("\"MESSAGES\"=\"" + messages.path() + "\"\r\n");
+    orvia::test::OwnSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    Child child = Start({"--headless", "-FORCESERVER"});
+    const ChildGuard guard{child};
+    ASSERT_GT(child.pid, 0);
+    ASSERT_NE(ReadUntil(child.out, kReady).find(kReady), std::string::npos);
+    {
+        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("take-client"));
+        ASSERT_TRUE(client.isConnected());
+        const QDBusMessage created = client.call(
+            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
+                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
+            QDBus::Block, 60000);
+        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+        const QString fb1 = BusObject(orvia::test::Invoke(client, root, "FrameBuffer", kBusMethod, {1}));
+        ASSERT_TRUE(fb1.startsWith(QStringLiteral("/Orvia/Object/"))) << fb1.toStdString();
+
+        // Read.
+        QDBusMessage reply = orvia::test::Invoke(client, fb1, "Load", kBusMethod, {42, 0});
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        ASSERT_TRUE(orvia::test::Value(reply).toBool());
+        // Set: the field of FB1's scene, found by its name.
+        const QString scene = BusObject(orvia::test::Invoke(client, fb1, "Scene", kBusGet, {}));
+        ASSERT_TRUE(scene.startsWith(QStringLiteral("/Orvia/Object/"))) << scene.toStdString();
+        const QString guest =
+            BusObject(orvia::test::Invoke(client, scene, "Template", kBusMethod, {QStringLiteral("Guest")}));
+        ASSERT_TRUE(guest.startsWith(QStringLiteral("/Orvia/Object/"))) << "the message read has the field";
+        const QString text = BusObject(orvia::test::Invoke(client, guest, "Text", kBusGet, {}));
+        EXPECT_EQ(orvia::test::Value(orvia::test::Invoke(client, text, "Text", kBusGet, {})).toString(),
+                  QStringLiteral("Anna Berg"));
+        reply = orvia::test::Invoke(client, text, "Text", kBusPut, {QStringLiteral("Carl Dahl")});
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        EXPECT_EQ(orvia::test::Value(orvia::test::Invoke(client, text, "Text", kBusGet, {})).toString(),
+                  QStringLiteral("Carl Dahl"))
+            << "a program without a canvas view takes the text too";
+        // Take.
+        reply = orvia::test::Invoke(client, fb1, "Play", kBusMethod, {kPlayToTheEnd});
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        EXPECT_TRUE(orvia::test::Value(reply).toBool());
+        EXPECT_EQ(orvia::test::Value(orvia::test::Invoke(client, text, "Text", kBusGet, {})).toString(),
+                  QStringLiteral("Carl Dahl"))
+            << "the played scene keeps the name";
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("take-client"));
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(child.pid), 0);
+    close(child.out);
+    EXPECT_NE(Logs().find("FB1 Play"), std::string::npos);
 }
 
 } // namespace

@@ -147,10 +147,13 @@ TEST_F(TemplateTexts, TextTrimsAndTextNoTrimKeepsTheBlanks)
     EXPECT_FALSE(TextGet(*m_text, "IsUnicode").Bool());
 }
 
-TEST_F(TemplateTexts, SettingTheTextNeedsTheActiveCanvasView)
+// A program without a canvas view (headless, for an automation client)
+// takes the text as well; with a view its context is current for the change
+// and released after it.
+TEST_F(TemplateTexts, TheTextIsSetWithOrWithoutACanvasView)
 {
-    EXPECT_EQ(TextPut(*m_text, "Text", Variant::FromString(QStringLiteral("Carl Dahl"))), S_OK);
-    EXPECT_EQ(m_field->GetUnicodeText(true, 13), QStringLiteral("  Anna Berg  ")) << "no view: nothing changes";
+    EXPECT_EQ(TextPut(*m_text, "Text", Variant::FromString(QStringLiteral("Bo Ek"))), S_OK);
+    EXPECT_EQ(m_field->GetUnicodeText(true, 13), QStringLiteral("Bo Ek")) << "no view: the text changes too";
 
     TextCanvas canvas;
     ScopedService<IElementCanvas> view(&canvas);

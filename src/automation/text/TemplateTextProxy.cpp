@@ -96,14 +96,17 @@ QString CTemplateTextProxy::FetchText(bool trim)
     return text;
 }
 
+// A program without a canvas view (headless, for an automation client) still
+// takes the text: the window lays it out without a render context, and the
+// drawing thread that puts it on air builds its glyphs. With a view its
+// context is made current for the change, as the editor does.
 void CTemplateTextProxy::Store(const QString& text, bool update)
 {
     IElementCanvas* canvas = Service<IElementCanvas>();
-    if (!canvas || !canvas->HasActiveView())
-        return;
+    const bool viewOpen = canvas && canvas->HasActiveView();
     m_target.Reach([&] {
         CLegacyRowBased* field = Field();
-        const bool current = canvas->MakeCurrent();
+        const bool current = viewOpen && canvas->MakeCurrent();
         Window()->SetTemplateText(field, text, 0);
         CNode* node = m_target.Node();
         CSceneGraph* scene = node->GetScene();
