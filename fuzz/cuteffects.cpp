@@ -1,7 +1,8 @@
 // Fuzz target: the named cut-effect record of scenes and playlist lines
 // (orvia::LoadNamedCutEffect: the header word, the kind name, the base
 // record and the kind's own fields; src/effects/cuts/CutEffectParams.h),
-// and a cut effect made from the record read.
+// and a cut effect made from the record read, directly and through the
+// output's factory as a take makes a scene's own effect.
 //
 // Input: the archive bytes of one named record.
 //
@@ -9,11 +10,13 @@
 // unknown kind with cause badIndex) or CFileException; an accepted record
 // makes an effect of its kind whose length is the record's within the
 // limits, stores, and the stored record reads back into a record that
-// stores the same bytes.
+// stores the same bytes; the factory makes an effect of the kind exactly
+// when the record reads.
 
 #include "FuzzSupport.h"
 
 #include "effects/cuts/CutEffect.h"
+#include "effects/cuts/CutEffectFactory.h"
 #include "effects/cuts/CutEffectParams.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
@@ -63,15 +66,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     QString name;
     std::unique_ptr<orvia::CCutEffectParams> params;
+    orvia::CCutEffectFactory factory;
+    const std::unique_ptr<orvia::IOutputCutEffect> made =
+        factory.CreateEffectFromRecord(std::span<const uint8_t>(data, size));
     try {
         params = Read(std::span<const uint8_t>(data, size), &name);
     } catch (CArchiveException e) {
         orvia::fuzz::Note("cut effect record refused: %s", e.what());
+        if (made)
+            Fail("the factory made an effect from a record that does not read");
         return 0;
     } catch (CFileException e) {
         orvia::fuzz::Note("cut effect record refused by the file: %s", e.what());
+        if (made)
+            Fail("the factory made an effect from a record that does not read");
         return 0;
     }
+    if (!made || made->GetName() != name)
+        Fail("the factory made no effect of kind %s from its record", qPrintable(name));
     orvia::fuzz::Note("cut effect record read: %s", qPrintable(name));
     if (params->GetKind() != name)
         Fail("a record of kind %s was read as %s", qPrintable(name), qPrintable(params->GetKind()));

@@ -4,6 +4,8 @@
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
+#include "document/export/AnimationExporter.h"
+#include "platform/log/Logger.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/CanvasView.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -242,6 +244,65 @@ bool CActiveCanvasViewControl::CurrentTextStyle(LogFontA* font, EFFPAR* effects)
     *font = document->GetCurrentTextFont();
     *effects = document->GetCurrentTextEffects();
     return true;
+}
+
+bool CActiveCanvasViewControl::CurrentPictureSize(int32_t* width, int32_t* height) const
+{
+    CFrameBuffer* buffer = CurrentFrameBufferOf(m_view);
+    if (!buffer)
+        return false;
+    // The size the export draws at.
+    *width = buffer->GetWidth();
+    *height = buffer->GetHeight();
+    return true;
+}
+
+bool CActiveCanvasViewControl::SaveAnimation(const automation::AnimationSave& save)
+{
+    CTimelineDoc* document = m_view.GetDocument();
+    CSceneGraph* scene = document ? document->GetCurrentScene() : nullptr;
+    CFrameBuffer* buffer = CurrentFrameBufferOf(m_view);
+    const QString path = save.fileName + QLatin1Char('.') + save.formatName;
+    if (!scene || !buffer) {
+        CLogger::Instance().Log(7, "KOVA", "Nothing to export to %s", path.toUtf8().constData());
+        return false;
+    }
+    if (scene->IsRunning()) {
+        // The play draws the same scene on its own thread.
+        CLogger::Instance().Log(7, "KOVA", "The animation plays: not exported to %s", path.toUtf8().constData());
+        return false;
+    }
+    int32_t width = 0;
+    int32_t height = 0;
+    CurrentPictureSize(&width, &height);
+    if (save.width != width || save.height != height) {
+        CLogger::Instance().Log(7, "KOVA", "An export of %d x %d asked for: the output draws %d x %d", save.width,
+                                save.height, width, height);
+        return false;
+    }
+    CAnimationExporter exporter(*scene, *buffer);
+    const bool exported = exporter.Export(path, save.startFrame, save.endFrame);
+    document->MakeCanvasContextCurrent();
+    if (!exported) {
+        CLogger::Instance().Log(7, "KOVA", "Export to %s failed: %s", path.toUtf8().constData(),
+                                exporter.LastError().toUtf8().constData());
+        return false;
+    }
+    m_lastSave = save;
+    return true;
+}
+
+bool CActiveCanvasViewControl::LastAnimationSave(automation::AnimationSave* save) const
+{
+    if (!m_lastSave)
+        return false;
+    *save = *m_lastSave;
+    return true;
+}
+
+void CActiveCanvasViewControl::DrawNow()
+{
+    m_view.DrawNow();
 }
 
 CSceneGraph* CActiveCanvasViewControl::CurrentScene() const

@@ -8,6 +8,8 @@
 
 #include "automation/ports/ActiveCanvasView.h"
 
+#include <optional>
+
 class COrviaApp;
 class CMfcglView;
 
@@ -49,10 +51,18 @@ public:
     bool ReadMaskLayers(int32_t width, int32_t height, int32_t attachment, QByteArray* rgba, int32_t* maskWidth,
                         int32_t* maskHeight) override;
     bool CurrentTextStyle(LogFontA* font, EFFPAR* effects) const override;
+    bool CurrentPictureSize(int32_t* width, int32_t* height) const override;
+    // The document's export of the current scene through the current frame
+    // buffer, at the buffer's picture size: a save that asks for another
+    // size is refused.
+    bool SaveAnimation(const automation::AnimationSave& save) override;
+    bool LastAnimationSave(automation::AnimationSave* save) const override;
+    void DrawNow() override;
 
 private:
     COrviaApp& m_app;
     CMfcglView& m_view;
+    std::optional<automation::AnimationSave> m_lastSave;
 };
 
 } // namespace orvia

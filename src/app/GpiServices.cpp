@@ -2,7 +2,12 @@
 
 #include "events/gpi/DialogLEGpioMgr.h"
 #include "events/gpi/GPIPin.h"
+#include "events/gpi/GpiInputWatch.h"
+#include "events/gpi/LinuxGpiDevice.h"
+#include "platform/log/Logger.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/node/Node.h"
 
 namespace orvia {
 
@@ -17,13 +22,34 @@ constexpr int32_t kNoBoardMode = -1;
 
 } // namespace
 
-CGpiServices::CGpiServices(events::IGpiManagerHost* host) : m_host(host) {}
+const QString CGpiServices::kDeviceValue = QStringLiteral("Generic GPI Device");
+
+CGpiServices::CGpiServices(events::IGpiManagerHost* host, DeviceOpener opener)
+    : m_host(host), m_opener(opener ? std::move(opener) : DeviceOpener(&events::OpenLinuxGpiDevice)),
+      m_globalGpis([this] { return m_manager.get(); })
+{
+}
 
 CGpiServices::~CGpiServices()
 {
+    m_watch.reset();
     if (Service<CDialogLEGpioMgr>() == m_manager.get()) {
         InstallService<CDialogLEGpioMgr>(nullptr);
     }
+}
+
+std::unique_ptr<events::IGpiInputDevice> CGpiServices::OpenConfiguredDevice() const
+{
+    const QString path = CRegistryStore::Instance().GetString(CDialogLEGpioMgr::kConfigKey, kDeviceValue).trimmed();
+    if (path.isEmpty()) {
+        return nullptr;
+    }
+    std::string error;
+    std::unique_ptr<events::IGpiInputDevice> device = m_opener(path.toStdString(), error);
+    if (!device) {
+        CLogger::Instance().Log(kDeviceErrorLevel, "Main", "%s", error.c_str());
+    }
+    return device;
 }
 
 bool CGpiServices::Exists() const
@@ -33,9 +59,15 @@ bool CGpiServices::Exists() const
 
 bool CGpiServices::Create(int32_t)
 {
-    if (!m_manager) {
-        m_manager = std::make_unique<CDialogLEGpioMgr>(&m_board, m_host);
-        InstallService<CDialogLEGpioMgr>(m_manager.get());
+    if (m_manager) {
+        return true;
+    }
+    m_device = OpenConfiguredDevice();
+    events::IGpiHardware* hardware = m_device ? static_cast<events::IGpiHardware*>(m_device.get()) : &m_board;
+    m_manager = std::make_unique<CDialogLEGpioMgr>(hardware, m_host);
+    InstallService<CDialogLEGpioMgr>(m_manager.get());
+    if (m_device) {
+        m_watch = std::make_unique<events::GpiInputWatch>(*m_device, m_manager->GetReceiver());
     }
     return true;
 }
@@ -126,6 +158,9 @@ void CGpiServices::AssignClockAction(int32_t gpi, int32_t action, CNode* node)
     auto record = std::make_shared<GpiClockAction>();
     record->action = action;
     record->node = node;
+    if (node) {
+        record->nodeAlive = node->GetLivenessToken();
+    }
     record->allClocks = node == nullptr;
     m_manager->AssignPin(kGpiClockTimerAction, gpi, std::move(record), true);
 }

@@ -2,35 +2,62 @@
 
 // CGpiServices: the GPI manager as the outputs, the pause checks and the
 // clocks and timers reach it (orvia::IOutputGpiManager, orvia::IGpiPauses,
-// orvia::IClockTimerGpi). It makes the manager when the board search asks
+// orvia::IClockTimerGpi), and the scenes' transitions bound to its pins
+// (GetTransitionBinding, orvia::ITransitionGpi), and the main window's global
+// GPI command (GetGlobalGpis, orvia::ui::IGlobalGpis). It makes the manager when the board search asks
 // (on the user-interface thread), over the GPI hardware of this machine,
 // and publishes it as Service<CDialogLEGpioMgr> for the playback events.
 //
-// No GPI board is fitted to a Linux machine: the hardware is the simulated
-// board, empty unless a caller (a test, a tool) fills it before the search.
+// No GPI board is fitted to a Linux machine. When "Generic GPI Device"
+// under "ZarnLE Config" names a serial port or an input-event device, that
+// device is the generic GPI device and a watch thread hands its inputs to
+// the manager; otherwise (or when it cannot be opened, which is logged) the
+// hardware is the simulated board, empty unless a caller (a test, a tool)
+// fills it before the search. Destroying the services stops and joins the
+// watch before the manager goes.
 
+#include "app/GlobalGpiSettings.h"
+#include "app/TransitionGpiBinding.h"
+#include "events/gpi/GpiInputDevice.h"
 #include "events/gpi/SimulatedGpiBoard.h"
 #include "events/ports/GpiManagerHost.h"
 #include "objects2d/ports/ClockTimerGpi.h"
 #include "output/ports/GpiPauses.h"
 #include "output/ports/OutputGpiManager.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class CDialogLEGpioMgr;
 
 namespace orvia {
 
+namespace events {
+class GpiInputWatch;
+}
+
 class CGpiServices final : public IOutputGpiManager, public IGpiPauses, public IClockTimerGpi
 {
 public:
-    // `host` takes the assignments that lead outside the manager (may be null).
-    explicit CGpiServices(events::IGpiManagerHost* host = nullptr);
+    // The setting that names this machine's GPI device.
+    static const QString kDeviceValue;
+    static constexpr int32_t kDeviceErrorLevel = 7;
+    using DeviceOpener =
+        std::function<std::unique_ptr<events::IGpiInputDevice>(const std::string& path, std::string& error)>;
+
+    // `host` takes the assignments that lead outside the manager (may be
+    // null); `opener` opens the device the setting names.
+    explicit CGpiServices(events::IGpiManagerHost* host = nullptr, DeviceOpener opener = {});
     ~CGpiServices() override;
 
     // The hardware the manager is made over (filled before Create).
     events::SimulatedGpiBoard& GetBoard() { return m_board; }
     CDialogLEGpioMgr* GetManager() const { return m_manager.get(); }
+    // The scenes' transitions bound to the manager's pins.
+    ITransitionGpi& GetTransitionBinding() { return m_transitions; }
+    // The main window's global GPI command on the manager.
+    ui::IGlobalGpis& GetGlobalGpis() { return m_globalGpis; }
 
     // ---- IOutputGpiManager ----
     bool Exists() const override;
@@ -56,9 +83,19 @@ public:
     bool OperatePin(int32_t gpi) override;
 
 private:
+    // The device the setting names, or null.
+    std::unique_ptr<events::IGpiInputDevice> OpenConfiguredDevice() const;
+
     events::IGpiManagerHost* m_host = nullptr;
+    DeviceOpener m_opener;
     events::SimulatedGpiBoard m_board;
+    CTransitionGpiBinding m_transitions;
+    CGlobalGpiSettings m_globalGpis;
+    // Destroyed in reverse: the watch stops before the manager goes, the
+    // manager before its device.
+    std::unique_ptr<events::IGpiInputDevice> m_device;
     std::unique_ptr<CDialogLEGpioMgr> m_manager;
+    std::unique_ptr<events::GpiInputWatch> m_watch;
 };
 
 } // namespace orvia

@@ -62,6 +62,7 @@
 #include "ui/QtInputState.h"
 #include "ui/TouchRouter.h"
 #include "ui/accel/AcceleratorManager.h"
+#include "ui/effects/DefaultEffectsEditor.h"
 #include "views/CanvasOutputs.h"
 
 

@@ -97,6 +97,7 @@ class CPlaybackKeyFilter;
 class CKeypadKeyFilter;
 class CClockTimerControl;
 namespace ui {
+class CDefaultEffectsEditor;
 class CMoviePropertiesEditor;
 }
 class CClockTimerKeyFilter;
@@ -390,6 +391,8 @@ private:
     std::unique_ptr<orvia::CClockTimerControl> m_clockTimers;
     // The canvas view's "Media Properties" for its movie commands.
     std::unique_ptr<orvia::ui::CMoviePropertiesEditor> m_movieProperties;
+    // "Configure Default Effects" for the canvas view, and the outputs' effect editor.
+    std::unique_ptr<orvia::ui::CDefaultEffectsEditor> m_defaultEffects;
     // The main frame as the frame buffers' main window (the
     // IOutputMainWindow service: a loading scene list reads its messages).
     std::unique_ptr<orvia::IOutputMainWindow> m_outputLink;

@@ -186,6 +186,8 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::IOutputGpiManager>(nullptr);
     orvia::InstallService<orvia::IGpiPauses>(nullptr);
     orvia::InstallService<orvia::IClockTimerGpi>(nullptr);
+    orvia::InstallService<orvia::ITransitionGpi>(nullptr);
+    orvia::InstallService<orvia::ui::IGlobalGpis>(nullptr);
     m_gpi.reset();
     orvia::InstallService<orvia::IPlaybackEventHost>(nullptr);
     m_playbackEvents.reset();

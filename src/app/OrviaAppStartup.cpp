@@ -21,6 +21,7 @@
 #include "app/CommandLineFile.h"
 #include "ui/ClockTimerControl.h"
 #include "ui/MoviePropertiesEditor.h"
+#include "ui/effects/DefaultEffectsEditor.h"
 
 #include "app/AutomatedClientWatch.h"
 #include "app/AutomationRegistration.h"
@@ -390,6 +391,8 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IOutputGpiManager>(m_gpi.get());
     orvia::InstallService<orvia::IGpiPauses>(m_gpi.get());
     orvia::InstallService<orvia::IClockTimerGpi>(m_gpi.get());
+    orvia::InstallService<orvia::ITransitionGpi>(&m_gpi->GetTransitionBinding());
+    orvia::InstallService<orvia::ui::IGlobalGpis>(&m_gpi->GetGlobalGpis());
     // Movies decode through FFmpeg when the libraries loaded are the ones
     // the program was built with.
     orvia::InitializeFFmpeg();
@@ -459,6 +462,9 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::IClockTimerDialog>(m_clockTimers.get());
     m_movieProperties = std::make_unique<orvia::ui::CMoviePropertiesEditor>();
     orvia::InstallService<orvia::views::IMovieProperties>(m_movieProperties.get());
+    m_defaultEffects = std::make_unique<orvia::ui::CDefaultEffectsEditor>();
+    orvia::InstallService<orvia::views::IDefaultEffectsDialog>(m_defaultEffects.get());
+    orvia::InstallService<orvia::IOutputEffectEditor>(m_defaultEffects.get());
     auto outputLink = std::make_unique<orvia::CMainFrameOutputLink>(*m_frameCore);
     orvia::InstallService<orvia::IOutputStatusRefresh>(outputLink.get());
     m_outputLink = std::move(outputLink);

@@ -38,6 +38,7 @@
 #include "ui/ChildFrame.h"
 #include "ui/ClockTimerControl.h"
 #include "ui/MoviePropertiesEditor.h"
+#include "ui/effects/DefaultEffectsEditor.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MessageNumberField.h"
 #include "ui/KeypadKeyFilter.h"
@@ -400,6 +401,9 @@ void COrviaApp::ReleaseMainFrame()
     m_imageHost.reset();
     orvia::InstallService<orvia::views::IMovieProperties>(nullptr);
     m_movieProperties.reset();
+    orvia::InstallService<orvia::IOutputEffectEditor>(nullptr);
+    orvia::InstallService<orvia::views::IDefaultEffectsDialog>(nullptr);
+    m_defaultEffects.reset();
     orvia::InstallService<orvia::IClockTimerDialog>(nullptr);
     m_clockTimers.reset();
     orvia::InstallService<orvia::CPreferences>(nullptr);

@@ -1,13 +1,19 @@
 #include "app/PlaybackEventServices.h"
 
+#include "app/TransitionGpiBinding.h"
+#include "document/ports/ClockTimerDialog.h"
+#include "document/ports/TransitionGpi.h"
+#include "events/ports/DataCommandTarget.h"
 #include "mainframe/MainFrame.h"
 #include "objects2d/clocks/ClockTimer.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/MessagePayload.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
 #include "scene/ports/TransformEvents.h"
 
 #include <string>
@@ -19,6 +25,8 @@ namespace {
 // wParam of UWM_RUN_MACRO: the receiver runs the text and lets it go.
 constexpr uintptr_t kMacroText = 1;
 constexpr double kActionTime = 0.0;
+// The answer when the node's primitive takes no data commands.
+constexpr int32_t kNoDataCommandTarget = -1;
 
 } // namespace
 
@@ -70,6 +78,12 @@ void CPlaybackEventServices::RunClockTimerActions(CSceneGraph& scene, int32_t ac
     }
 }
 
+int32_t CPlaybackEventServices::ExecuteDataCommand(CNode& node, uint32_t commands, int32_t repeatFrames)
+{
+    auto* target = dynamic_cast<events::IDataCommandTarget*>(node.GetPrimitive());
+    return target ? target->ExecuteCommand(commands, repeatFrames) : kNoDataCommandTarget;
+}
+
 void CPlaybackEventServices::ReadGlobalMessage(int32_t number, const QString& text)
 {
     CMainFrame* frame = m_source ? m_source(m_context) : nullptr;
@@ -86,12 +100,33 @@ void CPlaybackEventServices::PlaylistLine(int32_t) {}
 
 void CPlaybackEventServices::Squeezeback(int32_t, uintptr_t, intptr_t) {}
 
-void CPlaybackEventServices::RunClockTimerAction(int32_t, void*, bool) {}
-
-bool CPlaybackEventServices::ActivateTransition(int32_t, int32_t, const QString&)
+void CPlaybackEventServices::RunClockTimerAction(int32_t action, void* node, bool allClocks)
 {
-    // No binding is removed while transitions cannot be reached.
-    return true;
+    IClockTimerDialog* timers = Service<IClockTimerDialog>();
+    if (!timers) {
+        return;
+    }
+    try {
+        if (allClocks) {
+            timers->PerformActionOnAllTimers(action);
+            return;
+        }
+        // The node's scene must still hold it.
+        auto* target = static_cast<CNode*>(node);
+        CSceneGraph* scene = target ? target->GetScene() : nullptr;
+        if (scene && scene->ContainsNode(target)) {
+            timers->PerformAction(action, target);
+        }
+    } catch (...) {
+        // A clock/timer action's exceptions are dropped.
+    }
+}
+
+bool CPlaybackEventServices::ActivateTransition(int32_t, int32_t sceneId, const QString& name)
+{
+    // The scene id is the binding's handle of the scene.
+    auto* binding = dynamic_cast<CTransitionGpiBinding*>(Service<ITransitionGpi>());
+    return !binding || binding->Activate(sceneId, name);
 }
 
 bool CPlaybackEventServices::OfferToWaitDialog(int32_t)

@@ -10,8 +10,9 @@
 // Not reached yet (their subsystems are not built): database-link
 // refreshes, external activations through the scene managers, network
 // transitions, the remote port's frame report, playlists, the squeezeback
-// tool, the clock/timer dialog, transitions bound to GPIs and the GPI wait
-// dialog.
+// tool and the GPI wait dialog. A GPI's clock/timer action runs on the
+// clock/timer control (orvia::IClockTimerDialog). Transitions bound
+// to GPIs are started through their binding (CTransitionGpiBinding).
 
 #include "events/ports/GpiManagerHost.h"
 #include "events/ports/PlaybackEventHost.h"
@@ -40,6 +41,7 @@ public:
     bool QueueNetworkTransition(const QString& address) override;
     void ReportFrameNotify(const QString& sceneFile, const QString& nodeName, uint16_t id) override;
     void RunClockTimerActions(CSceneGraph& scene, int32_t action) override;
+    int32_t ExecuteDataCommand(CNode& node, uint32_t commands, int32_t repeatFrames) override;
 
     // ---- events::IGpiManagerHost ----
     void ReadGlobalMessage(int32_t number, const QString& text) override;

@@ -37,7 +37,20 @@ CObjectEffect::CObjectEffect(CPrimitive* owner) : m_pOwner(owner), m_pTarget(own
 
 CObjectEffect::~CObjectEffect()
 {
+    if (m_programHolder && m_programHolder->GetShaderProgram() == m_heldProgram) {
+        m_programHolder->SetShaderProgram(nullptr);
+    }
     s_liveEffects.fetch_sub(1, std::memory_order_acq_rel);
+}
+
+void CObjectEffect::HoldShaderProgram(CGLSLProgram* program)
+{
+    if (!m_pOwner || !program) {
+        return;
+    }
+    m_pOwner->SetShaderProgram(program);
+    m_programHolder = m_pOwner;
+    m_heldProgram = program;
 }
 
 CNode* CObjectEffect::GetOwnerNode() const

@@ -30,6 +30,7 @@
 #include <cstdint>
 
 class CArchive;
+class CGLSLProgram;
 class CNode;
 
 namespace orvia::effects {
@@ -135,6 +136,10 @@ protected:
     void InitializeAfterLoad();
     // From a draw hook: runs the Initialize a load left for later.
     void EnsureInitialized();
+    // The owner draws with `program`, the kind's shared program this
+    // effect holds a count of (its shader-program reference); the
+    // destructor clears the reference while it is still this one.
+    void HoldShaderProgram(CGLSLProgram* program);
 
     QString m_strName = QStringLiteral("None");
     bool m_bDrawObject = true;
@@ -155,4 +160,6 @@ private:
 
     static std::atomic<int32_t> s_liveEffects;
     bool m_initializePending = false;
+    CPrimitive* m_programHolder = nullptr; // not owned: the owner given the program
+    CGLSLProgram* m_heldProgram = nullptr;  // not owned: the kind's share holds it
 };

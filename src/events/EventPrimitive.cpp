@@ -278,6 +278,9 @@ void CEventPrimitive::Render(CAnimationState* state, const int32_t* frame, int32
     const int32_t current = frame ? *frame : transformation->GetCurrentFrame();
     CTransformationPlayState& play = transformation->GetPlayState();
     const int32_t lastProcessed = play.GetLastProcessedFrame();
+    // A held Save-As activation whose hold ended fires this frame again (on
+    // the field that fires, so that the other field does not use it up).
+    const bool refire = (field == 0 || field == eventField) && play.HasPendingRefire();
     if (transformation->IsPaused()) {
         play.SetLastProcessedFrame(current);
         transformation->CheckPauseRelease(current, field);
@@ -285,7 +288,7 @@ void CEventPrimitive::Render(CAnimationState* state, const int32_t* frame, int32
     }
     // The frame counts as processed on the field that fires it, so that the
     // other field of the same frame neither fires nor hides it.
-    if ((field == 0 || field == eventField) && current != lastProcessed) {
+    if ((field == 0 || field == eventField) && (current != lastProcessed || refire)) {
         play.SetLastProcessedFrame(current);
         play.ClearContinueRequest();
         ProcessKeyFrame(*state, transformation->GetName());

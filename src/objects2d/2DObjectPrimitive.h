@@ -285,6 +285,10 @@ public:
     bool WriterHandedBorderToPool() const;
     // The texture name in use (the pool's or the own one), 0 when none.
     uint32_t TextureNameInUse() const;
+    // The level-0 size of the texture the image draws with: its own
+    // texture's as last uploaded, else the pool's texture of its file; false
+    // without either.
+    bool GetTextureSize(int32_t* width, int32_t* height);
 
     // ---- file loading (2DObjectPrimitiveLoad.cpp) ----
     bool SetImageFile(const QString& path, bool keepEffect);
@@ -417,6 +421,7 @@ public:
     QString m_strPath;
     QString m_strFirstPath;
     uint32_t m_nTexId = 0;
+    std::array<int32_t, 2> m_ownTextureSize{0, 0};   // the own texture's level 0 as last uploaded
     uint32_t* m_pTexId = nullptr;
     bool m_bToggleOrder = false;
     std::string m_strPathA;
@@ -442,6 +447,10 @@ protected:
     bool IsMaskImage() const override { return IsMaskObject(); }
 
 private:
+    // Whether the picture is drawn as a texture: not while this object's
+    // texturing is off, nor while that of the object it shows the pictures
+    // of (a movie's frames, an element of a text window) is.
+    bool DrawsPicture() const;
     // The pixels, saved block, preview and compressed source, dropped.
     void DropOwnPictureData();
     // Properties that the base does not keep itself.
@@ -514,7 +523,6 @@ private:
     std::map<QString, QString> m_xmpRules;
     bool m_bMaterial = false;
     bool m_bUseTransparency = true;
-    bool m_bTexturing = true;
     bool m_bAlphaTrimObject = false;
     bool m_bSoftMask = false;
     bool m_bMaskInside = false;

@@ -311,7 +311,7 @@ bool C2DObjectPrimitive::DrawImageContent(CAnimationState* state, const int32_t*
         return true;
     const unsigned target = GetTextureTarget();
     gl->ActiveTexture(GL_TEXTURE0);
-    if (m_bTexturing) {
+    if (DrawsPicture()) {
         gl->Enable(target, nullptr);
         if (name != 0)
             gl->BindTexture(target, name);

@@ -86,6 +86,12 @@ void C2DObjectPrimitive::EnableWithState(CAnimationState* state)
     ResetMaskPass();
 }
 
+bool C2DObjectPrimitive::DrawsPicture() const
+{
+    const CPrimitive* holder = GetParentPrimitive();
+    return IsTexturing() && (!holder || holder->IsTexturing());
+}
+
 bool C2DObjectPrimitive::EnableTexture()
 {
     if (!IsContextCurrent())
@@ -264,9 +270,12 @@ void C2DObjectPrimitive::SetGLRenderState(int32_t stateNumber, CAnimationState* 
         return;
     const unsigned target = GetTextureTarget();
     gl->ActiveTexture(GL_TEXTURE0);
+    // The picture is the object's texture: while texturing is off (an
+    // effect that draws the object through its own program) it stays off.
     if (stateNumber & 1) {
         gl->Enable(GL_LIGHTING, nullptr);
-        gl->Enable(target, nullptr);
+        if (DrawsPicture())
+            gl->Enable(target, nullptr);
     }
     if (stateNumber & 4) {
         double alpha = 1.0;
@@ -281,8 +290,10 @@ void C2DObjectPrimitive::SetGLRenderState(int32_t stateNumber, CAnimationState* 
                       static_cast<float>((packed >> 16) & 0xFF) / 255.0f};
         }
         gl->Color4f(colour[0], colour[1], colour[2], static_cast<float>(alpha));
-        if (m_bTexturing)
+        if (DrawsPicture())
             gl->Enable(target, nullptr);
+        else
+            gl->Disable(target, nullptr);
         if (const uint32_t name = TextureNameInUse())
             gl->BindTexture(target, name);
         gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<int>(m_nWrap));

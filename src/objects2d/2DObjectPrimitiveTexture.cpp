@@ -41,6 +41,21 @@ uint32_t C2DObjectPrimitive::PixelDepthFlag() const
     return m_nBytesPerPixel == 3 ? orvia::kTexBelow32Bits : 0;
 }
 
+bool C2DObjectPrimitive::GetTextureSize(int32_t* width, int32_t* height)
+{
+    if (m_nTexId != 0 && m_ownTextureSize[0] > 0 && m_ownTextureSize[1] > 0) {
+        *width = m_ownTextureSize[0];
+        *height = m_ownTextureSize[1];
+        return true;
+    }
+    const TextureDroplet* pooled = m_strPath.isEmpty() ? nullptr : FindPoolEntry();
+    if (!pooled || pooled->nTexWidth <= 0 || pooled->nTexHeight <= 0)
+        return false;
+    *width = pooled->nTexWidth;
+    *height = pooled->nTexHeight;
+    return true;
+}
+
 TextureDroplet* C2DObjectPrimitive::FindPoolEntry()
 {
     const TexParams params = MakeTexParams();

@@ -116,6 +116,7 @@ bool C2DObjectPrimitive::UploadPixels(bool keepSize)
             LogUpload(error == 0, m_nTexId, width, height, error);
             if (error != 0)
                 return false;
+            m_ownTextureSize = {width, height};
             gl->Disable(GetTextureTarget(), nullptr);
         }
     } else {
@@ -169,6 +170,7 @@ bool C2DObjectPrimitive::UploadScaled(CGL* gl, int32_t width, int32_t height, in
             gl->Disable(GetTextureTarget(), nullptr);
         return false;
     }
+    m_ownTextureSize = {width, height};
     if (scaled) {
         if (!downscaled) {
             const int32_t oldWidth = source->nTexWidth;
@@ -229,6 +231,8 @@ bool C2DObjectPrimitive::UploadOwnTexture(bool exists)
         const uint32_t error = gl->GetError();
         LogUpload(error == 0, TextureNameInUse(), upload.width, upload.height, error);
         ok = error == 0;
+        if (ok)
+            m_ownTextureSize = {upload.width, upload.height};
     }
     if (!exists)
         gl->Disable(GetTextureTarget(), nullptr);

@@ -226,11 +226,11 @@ int32_t C3DObjectVBO::Draw(const CAnimationState* state, int32_t)
             const orvia::VboGroup& group = Groups()[i];
             if ((group.opacity < 1.0f) != translucent || group.indices.empty())
                 continue;
-            if (!ApplyLayers(i, *state, units)) {
+            if (!m_texturing || !ApplyLayers(i, *state, units)) {
                 for (int unit = units - 1; unit >= 0; --unit) {
                     if (units > 1)
                         table->ActiveTexture(GL_TEXTURE0 + static_cast<unsigned>(unit));
-                    if (unit == 0 && group.texture != 0) {
+                    if (unit == 0 && group.texture != 0 && m_texturing) {
                         gl->Enable(GL_TEXTURE_2D, nullptr);
                         gl->BindTexture(GL_TEXTURE_2D, group.texture);
                     } else {

@@ -134,6 +134,10 @@ public:
     // texture as Draw() does. Nothing is drawn (negative) without a state or
     // when not loaded. The state's transformation is applied by the caller.
     int32_t Draw(const CAnimationState* state, int32_t reserved = 0);
+    // While off, Draw(state) leaves every unit untextured (the owner's
+    // texturing flag: an effect that draws the object through its own
+    // program clears it). On by default.
+    void SetTexturing(bool on) { m_texturing = on; }
     // Replaces a group's layers (a material edit).
     bool SetGroupLayers(size_t group, const std::array<orvia::ModelLayer, orvia::kMaxModelLayers>& layers);
     void SetLayerTextureSource(orvia::IModelLayerTextures* source) { m_layerSource = source; }
@@ -183,6 +187,7 @@ private:
     bool m_stripped = false;
     bool m_allocationFailed = false;
     int32_t m_highlightedSurface = -1;
+    bool m_texturing = true;
     bool m_shortCounts = false;
     bool m_storedLayoutMatches = true;
     int32_t m_lastLoadResult = 0;

@@ -41,7 +41,7 @@ constexpr std::array<uint32_t, 20> kOwnId = {
 };
 
 // The generic forwarder's commands, in ascending order.
-constexpr std::array<uint32_t, 60> kGeneric = {
+constexpr std::array<uint32_t, 61> kGeneric = {
     ID_ERASE,
     ID_RECORD_MESSAGE,
     ID_IMPORT_GRAPHIC,
@@ -65,6 +65,7 @@ constexpr std::array<uint32_t, 60> kGeneric = {
     ID_SELECT_PREV_WINDOW,
     ID_ALT_RECORD,
     ID_PICKUP_COLOR_FONT,
+    ID_DEFAULT_EFFECT_SETUP,
     ID_INSERT_SPLINE_WINDOW,
     ID_INSERT_CLOCK,
     ID_VIDEO_CAPTURE,

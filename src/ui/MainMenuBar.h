@@ -9,6 +9,7 @@
 //   Edit:   Undo (ID_EDIT_UNDO), Redo (ID_EDIT_REDO), the undo and redo lists (ID_UNDO_LIST,
 //           ID_REDO_LIST), Copy (ID_EDIT_COPY), Paste (ID_EDIT_PASTE), Paste Special (ID_EDIT_PASTE_SPECIAL),
 //           Paste in Place (ID_EDIT_PASTE_IN_PLACE), the shortcut keys (ID_SHORTCUT_KEYS);
+//   Configuration: the outputs' default cut effects (ID_DEFAULT_EFFECT_SETUP);
 //   Window: Full Screen (ID_FULL_SCREEN, checked while on) and the open child windows, numbered, the
 //           active one checked; choosing one activates it;
 //   Help:   the information dialog (ID_MORE_INFO).
@@ -69,6 +70,7 @@ public:
 
     QMenu* FileMenu() const { return m_file; }
     QMenu* EditMenu() const { return m_edit; }
+    QMenu* ConfigurationMenu() const { return m_configuration; }
     QMenu* WindowMenu() const { return m_window; }
     QMenu* HelpMenu() const { return m_help; }
 
@@ -91,6 +93,7 @@ private:
     QMdiArea* m_children;
     QMenu* m_file = nullptr;
     QMenu* m_edit = nullptr;
+    QMenu* m_configuration = nullptr;
     QMenu* m_window = nullptr;
     QMenu* m_help = nullptr;
     // The File menu's exit item: the recent files go before it.

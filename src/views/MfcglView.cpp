@@ -4,6 +4,8 @@
 
 #include "views/MfcglView.h"
 
+#include "views/DefaultEffectsSetup.h"
+
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/MessageFrame.h"
@@ -446,6 +448,7 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Row(ID_SHOW_PATH, Map::Run<&CMfcglView::OnShowPath>),
         Map::Row(ID_INSERT_MEDIA, Map::Run<&CMfcglView::OnInsertMedia>),
         Map::Row(ID_SHOW_MEDIA_PROPERTIES, Map::Run<&CMfcglView::OnShowMediaProperties>),
+        Map::Row(ID_DEFAULT_EFFECT_SETUP, &orvia::views::RunDefaultEffectsSetup),
         Map::Range(ID_SHIFT_PAGE_UP, ID_SUPER_SHIFT_PAGE_RIGHT, Map::Run<&CMfcglView::OnShiftPageCommand>),
     };
     return kRows;

@@ -56,6 +56,56 @@ bool FrameBufferObjectsSupported()
     return table && table->GenFramebuffers && table->BindFramebuffer;
 }
 
+// The view's own checkerboard background: squares of this many canvas
+// pixels, every other one in the colour at half its brightness.
+constexpr int kCheckerSide = 16;
+
+// Over the cleared canvas (the whole viewport), the darker squares of the
+// checkerboard of `rgb` (0xRRGGBB), the first square at the bottom left
+// in the colour itself.
+void DrawCheckerboard(uint32_t rgb)
+{
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int width = viewport[2];
+    const int height = viewport[3];
+    if (width <= 0 || height <= 0)
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glColor4ub(static_cast<GLubyte>(((rgb >> 16) & 0xFF) / 2), static_cast<GLubyte>(((rgb >> 8) & 0xFF) / 2),
+               static_cast<GLubyte>((rgb & 0xFF) / 2), 255);
+    glBegin(GL_QUADS);
+    for (int y = 0; y < height; y += kCheckerSide) {
+        for (int x = ((y / kCheckerSide) % 2 == 0) ? kCheckerSide : 0; x < width; x += 2 * kCheckerSide) {
+            const auto left = static_cast<GLfloat>(x);
+            const auto bottom = static_cast<GLfloat>(y);
+            const auto right = static_cast<GLfloat>(std::min(x + kCheckerSide, width));
+            const auto top = static_cast<GLfloat>(std::min(y + kCheckerSide, height));
+            glVertex2f(left, bottom);
+            glVertex2f(right, bottom);
+            glVertex2f(right, top);
+            glVertex2f(left, top);
+        }
+    }
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+}
+
 // Always-on format bits of the view's canvas object (texture colour, depth).
 constexpr uint32_t kCanvasFormatBits = 0x202;
 
@@ -214,6 +264,8 @@ void CMfcglView::RenderView(bool playFrame)
     const uint32_t c = m_viewBackground.IsShown() ? m_viewBackground.Rgb() : m_canvasColor;
     glClearColor(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (m_viewBackground.IsShown() && m_viewBackground.IsCheckerboard())
+        DrawCheckerboard(c);
     // The buffer draws its canvas frame: the current view angle's viewport
     // and projection, the message's background, the scene at the buffer's
     // current frame.

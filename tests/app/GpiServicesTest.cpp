@@ -6,13 +6,21 @@
 #include "app/GpiServices.h"
 #include "events/gpi/DialogLEGpioMgr.h"
 #include "events/gpi/GPIPin.h"
+#include "events/gpi/ModemLineGpiHardware.h"
+#include "events/ports/GpiManagerHost.h"
 #include "objects2d/ports/ClockTimerGpi.h"
 #include "output/ports/GpiPauses.h"
 #include "output/ports/OutputGpiManager.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/messaging/Messaging.h"
 #include "platform/services/ServiceSlot.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -74,6 +82,94 @@ TEST_F(GpiServicesTest, TheManagerIsMadeOnceAndServesEveryPort)
     EXPECT_FALSE(clocks->OperatePin(5));
     EXPECT_EQ(manager->TriggerGpo(33, orvia::IOutputGpiManager::kGpoActive), orvia::IOutputGpiManager::kGpoStarted);
     EXPECT_EQ(manager->TriggerGpo(99, orvia::IOutputGpiManager::kGpoActive), 0);
+}
+
+// Modem lines in memory, set by the test while the watch thread reads them.
+class SettingModemLines final : public orvia::events::IModemLines
+{
+public:
+    SettingModemLines(std::atomic<uint32_t>& lines, std::atomic<int>& reads) : m_lines(lines), m_reads(reads) {}
+    bool Read(uint32_t& lines) override
+    {
+        lines = m_lines.load();
+        ++m_reads;
+        return true;
+    }
+    bool Write(uint32_t, uint32_t) override { return true; }
+
+private:
+    std::atomic<uint32_t>& m_lines;
+    std::atomic<int>& m_reads;
+};
+
+class SettingTakeHost final : public orvia::events::IGpiManagerHost
+{
+public:
+    void ReadGlobalMessage(int32_t, const QString&) override {}
+    void PlaylistTake() override { ++takes; }
+    void PlaylistLine(int32_t) override {}
+    void Squeezeback(int32_t, uintptr_t, intptr_t) override {}
+    void RunClockTimerAction(int32_t, void*, bool) override {}
+    bool ActivateTransition(int32_t, int32_t, const QString&) override { return false; }
+    bool OfferToWaitDialog(int32_t) override { return false; }
+    int takes = 0;
+};
+
+class GpiDeviceSettingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { CRegistryStore::Instance().DeleteKey(CDialogLEGpioMgr::kConfigKey); }
+    void TearDown() override { CRegistryStore::Instance().DeleteKey(CDialogLEGpioMgr::kConfigKey); }
+    static void NameDevice(const QString& path)
+    {
+        CRegistryStore::Instance().SetString(CDialogLEGpioMgr::kConfigKey, orvia::CGpiServices::kDeviceValue, path);
+    }
+};
+
+TEST_F(GpiDeviceSettingTest, TheNamedPortIsTheGenericDeviceAndItsWatchFeedsTheManager)
+{
+    std::atomic<uint32_t> lines{0};
+    std::atomic<int> reads{0};
+    std::string opened;
+    SettingTakeHost host;
+    NameDevice(QStringLiteral(" /dev/ttyGPI0 "));
+    {
+        orvia::CGpiServices services(&host, [&](const std::string& path, std::string&) {
+            opened = path;
+            return std::make_unique<orvia::events::ModemLineGpiHardware>(std::make_unique<SettingModemLines>(lines, reads),
+                                                                         path);
+        });
+        // The simulated board is not used once a device is named.
+        services.GetBoard().AddSdBoard(1);
+        ASSERT_TRUE(services.Create(0));
+        EXPECT_EQ(opened, "/dev/ttyGPI0");
+        CDialogLEGpioMgr* manager = orvia::Service<CDialogLEGpioMgr>();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->GetTotalPinCount(), orvia::events::ModemLineGpiHardware::kPinCount);
+        ASSERT_TRUE(manager->AssignPin(kGpiPlaylistTake, 2, nullptr, true)); // DSR
+
+        // Once the watch thread has read the idle lines, it sees DSR
+        // asserted and the take runs here, on the manager's thread, from its
+        // message queue.
+        ASSERT_TRUE(orvia::WaitPumping([&reads] { return reads.load() > 0; }, 10000));
+        lines.store(orvia::events::IModemLines::kDsr);
+        ASSERT_TRUE(orvia::WaitPumping([&host] { return host.takes > 0; }, 10000));
+        EXPECT_EQ(host.takes, 1);
+        lines.store(0);
+    }
+    // The services joined the watch on their way out.
+    EXPECT_EQ(orvia::Service<CDialogLEGpioMgr>(), nullptr);
+}
+
+TEST_F(GpiDeviceSettingTest, ADeviceThatCannotBeOpenedIsLoggedAndTheBoardIsUsed)
+{
+    orvia::test::LogCapture log;
+    NameDevice(QStringLiteral("/nonexistent/orvia-gpi-port"));
+    orvia::CGpiServices services;
+    services.GetBoard().AddSdBoard(1);
+    ASSERT_TRUE(services.Create(0));
+    EXPECT_EQ(services.GetManager()->GetTotalPinCount(), 16);
+    EXPECT_EQ(log.Count("Main", "Cannot open the GPI device /nonexistent/orvia-gpi-port"), 1u);
 }
 
 } // namespace

@@ -489,6 +489,28 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
             EXPECT_EQ(static_cast<uint8_t>(pixels.Array()[centre + 1].Int64()), 0u);
             EXPECT_EQ(static_cast<uint8_t>(pixels.Array()[centre + 2].Int64()), 0u);
         }
+        {
+            // As a checkerboard, every other square is the colour at half
+            // its brightness.
+            EXPECT_EQ(call(canvas, "SetBackground", orvia::DISPATCH_METHOD, {Variant::FromI4(0x0000FF), Variant::FromBool(true)}),
+                      Variant::FromBool(true));
+            EXPECT_TRUE(app.GetCanvasView()->ViewBackground().IsCheckerboard());
+            Variant pixels;
+            call(canvas, "GetSnapshot", orvia::DISPATCH_METHOD,
+                 {Variant::FromByRef(&pixels), Variant::FromI4(96), Variant::FromI4(96), Variant::FromI2(0)});
+            ASSERT_EQ(pixels.Array().size(), 96u * 96u * 4u);
+            int full = 0;
+            int half = 0;
+            for (size_t at = 0; at < pixels.Array().size(); at += 4) {
+                const auto red = static_cast<uint8_t>(pixels.Array()[at].Int64());
+                const auto green = static_cast<uint8_t>(pixels.Array()[at + 1].Int64());
+                full += red == 255 && green == 0 ? 1 : 0;
+                half += red == 127 && green == 0 ? 1 : 0;
+            }
+            EXPECT_GT(full, 0);
+            EXPECT_GT(half, 0);
+            call(canvas, "SetBackground", orvia::DISPATCH_METHOD, {Variant::FromI4(0x0000FF), Variant::FromBool(false)});
+        }
         call(canvas, "ShowBackground", orvia::DISPATCH_PROPERTYPUT, {Variant::FromBool(false)});
         {
             // A canvas drawn without masks used no mask target: nothing to read.
@@ -496,6 +518,33 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
             call(canvas, "GetMaskLayerData", orvia::DISPATCH_METHOD,
                  {Variant::FromByRef(&pixels), Variant::FromI4(1), Variant::FromI4(8), Variant::FromI4(8)});
             EXPECT_EQ(pixels, Variant::FromI4(-1));
+        }
+        {
+            // The canvas's first frame exported as a still through a
+            // file-save object, at the current frame buffer's size; the
+            // next active file-save object starts from that export.
+            orvia::test::TempDir exports;
+            const QString still = QString::fromStdString(exports.file("canvas.png"));
+            orvia::CDispatchObject* save = orvia::DispatchOf(call(canvas, "FileSave", orvia::DISPATCH_PROPERTYGET));
+            ASSERT_NE(save, nullptr);
+            const auto param = [&](orvia::CDispatchObject* object, const char* name, Variant value) {
+                return call(object, "SetParam", orvia::DISPATCH_METHOD,
+                            {Variant::FromString(QString::fromLatin1(name)), std::move(value)});
+            };
+            EXPECT_EQ(param(save, "Filename", Variant::FromString(still)), Variant::FromBool(true));
+            EXPECT_EQ(param(save, "EndFrame", Variant::FromI4(0)), Variant::FromBool(true));
+            EXPECT_EQ(call(save, "Save", orvia::DISPATCH_METHOD), Variant::FromBool(true));
+            EXPECT_TRUE(QFileInfo::exists(still));
+            EXPECT_EQ(param(save, "ImageWidth", Variant::FromI4(17)), Variant::FromBool(true));
+            EXPECT_EQ(call(save, "Save", orvia::DISPATCH_METHOD), Variant::FromBool(false))
+                << "the export draws at the output's own size";
+            save->Release();
+            orvia::CDispatchObject* last
+                = orvia::DispatchOf(call(canvas, "ActiveFileSave", orvia::DISPATCH_METHOD, {Variant::FromI4(1)}));
+            ASSERT_NE(last, nullptr);
+            EXPECT_EQ(call(last, "GetParam", orvia::DISPATCH_METHOD, {Variant::FromString(QStringLiteral("Filename"))}),
+                      Variant::FromString(still));
+            last->Release();
         }
 
         orvia::CFrameBuffer* shownBuffer = app.GetCanvasView()->GetFrameBuffer();

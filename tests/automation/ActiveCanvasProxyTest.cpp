@@ -4,6 +4,7 @@
 
 #include "automation/app/ActiveCanvasProxyList.h"
 #include "automation/app/RectProxy.h"
+#include "automation/app/SizeProxy.h"
 #include "automation/ports/ActiveCanvasView.h"
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/ports/RootObjectHost.h"
@@ -14,10 +15,15 @@
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "automation/root/OrviaObject.h"
 #include "platform/registry/RegistryStore.h"
+#include "support/LogCapture.h"
 #include "platform/services/ServiceSlot.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -99,6 +105,28 @@ public:
     }
     // The document's text style comes with the program's own view.
     bool CurrentTextStyle(LogFontA*, EFFPAR*) const override { return false; }
+    CDispatchObject* SelectionObject() const override { return selection; }
+    bool CurrentPictureSize(int32_t* w, int32_t* h) const override
+    {
+        *w = pictureWidth;
+        *h = pictureHeight;
+        return frameBuffer;
+    }
+    bool SaveAnimation(const AnimationSave& save) override
+    {
+        saves.push_back(save);
+        if (saveSucceeds)
+            lastSave = save;
+        return saveSucceeds;
+    }
+    bool LastAnimationSave(AnimationSave* save) const override
+    {
+        if (!lastSave)
+            return false;
+        *save = *lastSave;
+        return true;
+    }
+    void DrawNow() override { ++draws; }
 
     int32_t width = 800;
     int32_t height = 600;
@@ -126,6 +154,13 @@ public:
     bool checkerboard = false;
     bool maskTarget = true;
     std::vector<std::vector<int32_t>> maskReads;
+    CDispatchObject* selection = nullptr;
+    int32_t pictureWidth = 1920;
+    int32_t pictureHeight = 1080;
+    std::vector<AnimationSave> saves;
+    bool saveSucceeds = true;
+    std::optional<AnimationSave> lastSave;
+    int draws = 0;
 };
 
 // The main frame's side: its preferences, safe title, pixel aspect and
@@ -576,6 +611,328 @@ TEST_F(ActiveCanvasProxyTest, MaskLayersAreWhitePixelsWithTheLayerInTheirAlpha)
     Variant pixels = Variant::FromI4(-1);
     Method("GetMaskLayerData", {Variant::FromByRef(&pixels), Variant::FromI4(2), Variant::FromI4(8), Variant::FromI4(8)});
     EXPECT_EQ(pixels, Variant::FromI4(-1)) << "no mask target drawn";
+}
+
+// The view's selection object is the proxy's Selection and its own value,
+// each read with a reference of its own for the caller; a view without one
+// (no script host), or no view, gives null.
+TEST_F(ActiveCanvasProxyTest, SelectionIsTheViewsSelectionObjectAndTheProxysValue)
+{
+    auto* selection = new CSizeProxy(3, 4);
+    view.selection = selection;
+    struct Read
+    {
+        const char* how;
+        std::function<HRESULT(Variant*)> read;
+    };
+    const Read reads[] = {
+        {"Selection", [&](Variant* v) { return canvas->InvokeByName(QStringLiteral("Selection"), DISPATCH_PROPERTYGET, {}, v); }},
+        {"_Value", [&](Variant* v) { return canvas->InvokeByName(QStringLiteral("_Value"), DISPATCH_PROPERTYGET, {}, v); }},
+        {"the value id", [&](Variant* v) { return canvas->Invoke(DISPID_VALUE, DISPATCH_PROPERTYGET, {}, v); }},
+    };
+    for (const Read& r : reads) {
+        Variant value;
+        ASSERT_EQ(r.read(&value), S_OK) << r.how;
+        EXPECT_EQ(value.Type(), VT_DISPATCH) << r.how;
+        EXPECT_EQ(DispatchOf(value), selection) << r.how;
+        EXPECT_EQ(selection->RefCount(), 2u) << r.how << ": the caller owns a reference";
+        DispatchOf(value)->Release();
+    }
+    view.selection = nullptr;
+    EXPECT_EQ(DispatchOf(Get("Selection")), nullptr) << "a view without a selection object";
+    view.selection = selection;
+    list.PointAt(nullptr);
+    EXPECT_EQ(DispatchOf(Get("Selection")), nullptr) << "without a view";
+    EXPECT_EQ(selection->RefCount(), 1u);
+    selection->Release();
+}
+
+// The file-save objects of the canvas as a script reaches them: FileSave
+// and ActiveFileSave, then their parameters by name and Save.
+class FileSaveTest : public ActiveCanvasProxyTest
+{
+protected:
+    void SetUp() override
+    {
+        ActiveCanvasProxyTest::SetUp();
+        CRegistryStore::Instance().DeleteKey(QStringLiteral("FileSave"));
+        view.frameBuffer = true;
+        view.scene = &scene;
+        view.length = 120;
+        fileSave = FileSave("FileSave", {});
+        ASSERT_NE(fileSave, nullptr);
+    }
+    void TearDown() override
+    {
+        if (fileSave)
+            fileSave->Release();
+        CRegistryStore::Instance().DeleteKey(QStringLiteral("FileSave"));
+        ActiveCanvasProxyTest::TearDown();
+    }
+    // A new file-save object by the canvas member `how` (the property, or
+    // the method with its argument).
+    CDispatchObject* FileSave(const char* how, std::optional<Variant> argument)
+    {
+        Variant result;
+        const uint16_t flags = argument ? DISPATCH_METHOD : DISPATCH_PROPERTYGET;
+        std::vector<Variant> arguments;
+        if (argument)
+            arguments.push_back(*argument);
+        EXPECT_EQ(canvas->InvokeByName(QString::fromLatin1(how), flags, std::move(arguments), &result), S_OK);
+        return DispatchOf(result);
+    }
+    static Variant Param(CDispatchObject* object, const char* name)
+    {
+        Variant result;
+        EXPECT_EQ(object->InvokeByName(QStringLiteral("GetParam"), DISPATCH_METHOD,
+                                       {Variant::FromString(QString::fromLatin1(name))}, &result),
+                  S_OK);
+        return result;
+    }
+    static Variant SetParam(CDispatchObject* object, const char* name, Variant value)
+    {
+        Variant result;
+        EXPECT_EQ(object->InvokeByName(QStringLiteral("SetParam"), DISPATCH_METHOD,
+                                       {Variant::FromString(QString::fromLatin1(name)), std::move(value)}, &result),
+                  S_OK);
+        return result;
+    }
+    static Variant Save(CDispatchObject* object)
+    {
+        Variant result;
+        EXPECT_EQ(object->InvokeByName(QStringLiteral("Save"), DISPATCH_METHOD, {}, &result), S_OK);
+        return result;
+    }
+    Variant Param(const char* name) { return Param(fileSave, name); }
+    Variant SetParam(const char* name, Variant value) { return SetParam(fileSave, name, std::move(value)); }
+    static Variant Text(const char* text) { return Variant::FromString(QString::fromUtf8(text)); }
+
+    CSceneGraph scene{false};
+    CDispatchObject* fileSave = nullptr;
+};
+
+TEST_F(FileSaveTest, AFreshObjectExportsTheWholeAnimationAsAQuickTimeMovie)
+{
+    EXPECT_EQ(Param("Filename").String(), QDir::currentPath() + QStringLiteral("/Untitled.mov"));
+    EXPECT_EQ(Param("CurrentFileType"), Text("mov"));
+    EXPECT_EQ(Param("CurrentQuality"), Text("Normal Quality"));
+    EXPECT_EQ(Param("CurrentCodec"), Text("Animation"));
+    EXPECT_EQ(Param("currentcodec"), Text("Animation")) << "names compare without case";
+    EXPECT_EQ(Param("ImageWidth"), Variant::FromI4(1920)) << "the current frame buffer's picture";
+    EXPECT_EQ(Param("ImageHeight"), Variant::FromI4(1080));
+    EXPECT_EQ(Param("StartFrame"), Variant::FromI4(0));
+    EXPECT_EQ(Param("EndFrame"), Variant::FromI4(120));
+    EXPECT_EQ(Param("FrameRate"), Variant::FromR4(29.97f));
+    EXPECT_EQ(Param("Compression"), Text("None"));
+    EXPECT_EQ(Param("FBO"), Variant::FromBool(true));
+    EXPECT_EQ(Param("FollowActivationEvents"), Variant::FromBool(false));
+    EXPECT_EQ(Param("SupportedFileTypes"), Text("mov?avi?mp4?m4v?mkv?png"));
+    EXPECT_EQ(Param("SupportedQuality"),
+              Text("Min Quality?Low Quality?Normal Quality?High Quality?Max Quality?Lossless Quality"));
+    EXPECT_EQ(Param("NoSuchParameter"), Variant());
+    for (const char* readOnly : {"SupportedFileTypes", "FrameRate", "NoSuchParameter"})
+        EXPECT_EQ(SetParam(readOnly, Text("x")), Variant::FromBool(false)) << readOnly;
+}
+
+TEST_F(FileSaveTest, TheFileNameChoosesTheFormatByItsExtension)
+{
+    struct Case
+    {
+        const char* name;
+        bool taken;
+        const char* type;
+        const char* answered;
+    };
+    const Case cases[] = {
+        {"/tmp/out/clip.avi", true, "avi", "/tmp/out/clip.avi"},
+        {"/tmp/out/still.PNG", true, "png", "/tmp/out/still.png"},
+        {"/tmp/out/take.2", true, "png", "/tmp/out/take.2.png"}, // no format's name: the whole text stays
+        {"", false, "png", "/tmp/out/take.2.png"},
+        {".avi", false, "png", "/tmp/out/take.2.png"}, // an extension and no name
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SetParam("Filename", Text(c.name)), Variant::FromBool(c.taken)) << c.name;
+        EXPECT_EQ(Param("CurrentFileType"), Text(c.type)) << c.name;
+        EXPECT_EQ(Param("Filename"), Text(c.answered)) << c.name;
+    }
+    EXPECT_EQ(Param("SupportedCodecs"), Text("")) << "stills have no codecs";
+    EXPECT_EQ(SetParam("CurrentFileType", Text("gif")), Variant::FromBool(false));
+    EXPECT_EQ(Param("CurrentFileType"), Text("png"));
+}
+
+// A format change takes the end of the animation for movies and frame 0 for
+// stills, unless a client set the range.
+TEST_F(FileSaveTest, TheRangeFollowsTheFormatUntilAClientSetsIt)
+{
+    ASSERT_EQ(SetParam("CurrentFileType", Text("png")), Variant::FromBool(true));
+    EXPECT_EQ(Param("EndFrame"), Variant::FromI4(0));
+    ASSERT_EQ(SetParam("CurrentFileType", Text("mkv")), Variant::FromBool(true));
+    EXPECT_EQ(Param("EndFrame"), Variant::FromI4(120));
+    ASSERT_EQ(SetParam("EndFrame", Variant::FromI4(30)), Variant::FromBool(true));
+    ASSERT_EQ(SetParam("CurrentFileType", Text("png")), Variant::FromBool(true));
+    EXPECT_EQ(Param("EndFrame"), Variant::FromI4(30));
+}
+
+TEST_F(FileSaveTest, CodecsAndQualitiesByFormat)
+{
+    struct Case
+    {
+        const char* type;
+        const char* parameter;
+        const char* value;
+        bool taken;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"avi", "CurrentQuality", "0", false, ""},
+        {"avi", "CurrentQuality", "5", true, "5"},
+        {"avi", "CurrentQuality", "High Quality", false, "5"},
+        {"avi", "CurrentCodec", "MPEG-4", true, "MPEG-4"},
+        {"avi", "CurrentCodec", "Cinepak", false, "MPEG-4"},
+        {"mov", "CurrentQuality", "Lossless Quality", true, "Lossless Quality"},
+        {"mov", "CurrentQuality", "3", false, "Lossless Quality"},
+        {"mp4", "CurrentCodec", "Animation", false, ""},
+    };
+    for (const Case& c : cases) {
+        // A new format starts from its own codec and quality.
+        if (Param("CurrentFileType") != Text(c.type))
+            ASSERT_EQ(SetParam("CurrentFileType", Text(c.type)), Variant::FromBool(true));
+        EXPECT_EQ(SetParam(c.parameter, Text(c.value)), Variant::FromBool(c.taken)) << c.type << " " << c.value;
+        EXPECT_EQ(Param(c.parameter), Text(c.after)) << c.type << " " << c.value;
+    }
+    // Compression is applied and answered as not taken.
+    EXPECT_EQ(SetParam("Compression", Text("RLE")), Variant::FromBool(false));
+    EXPECT_EQ(Param("Compression"), Text("RLE"));
+    EXPECT_EQ(SetParam("FBO", Variant::FromBool(false)), Variant::FromBool(false));
+    EXPECT_EQ(Param("FBO"), Variant::FromBool(false));
+}
+
+// The switches stored as defaults reach every new file-save object; FBO
+// is the object's own.
+TEST_F(FileSaveTest, StoredSwitchesAreTheDefaultsOfTheNextObject)
+{
+    const char* stored[] = {"Matte", "SaveAlpha", "InvertAlpha", "FieldRender", "InvertFields", "ClipToSafeTitle",
+                            "ShapeVideo"};
+    for (const char* name : stored) {
+        EXPECT_EQ(Param(name), Variant::FromBool(false)) << name;
+        EXPECT_EQ(SetParam(name, Variant::FromBool(true)), Variant::FromBool(true)) << name;
+        EXPECT_EQ(Param(name), Variant::FromBool(true)) << name;
+    }
+    EXPECT_EQ(SetParam("SaveAlpha", Variant::FromBool(false)), Variant::FromBool(true));
+    EXPECT_EQ(SetParam("FollowActivationEvents", Variant::FromBool(true)), Variant::FromBool(true));
+    const auto byte = [](const char* name) {
+        const auto bytes = CRegistryStore::Instance().GetBinary(QStringLiteral("FileSave"), QString::fromLatin1(name));
+        return bytes && bytes->size() == 1 ? static_cast<int>(bytes->front()) : -1;
+    };
+    EXPECT_EQ(byte("UseSaveTitle"), 1) << "ClipToSafeTitle's stored name";
+    EXPECT_EQ(byte("SaveAlpha"), 0);
+    EXPECT_EQ(byte("FollowActivation"), 1);
+
+    CDispatchObject* next = FileSave("FileSave", {});
+    ASSERT_NE(next, nullptr);
+    for (const char* name : stored)
+        EXPECT_EQ(Param(next, name), Variant::FromBool(std::string(name) != "SaveAlpha")) << name;
+    EXPECT_EQ(Param(next, "FollowActivationEvents"), Variant::FromBool(false)) << "not read back";
+    next->Release();
+}
+
+TEST_F(FileSaveTest, AValueOfTheWrongKindIsRefused)
+{
+    test::LogCapture log;
+    EXPECT_EQ(SetParam("StartFrame", Text("soon")), Variant::FromBool(false));
+    EXPECT_EQ(SetParam("Matte", Text("perhaps")), Variant::FromBool(false));
+    EXPECT_EQ(Param("StartFrame"), Variant::FromI4(0));
+    EXPECT_EQ(Param("Matte"), Variant::FromBool(false));
+    EXPECT_EQ(log.Count("KOVA", "CFileSaveProxy::SetParam caught COleException"), 2u);
+}
+
+TEST_F(FileSaveTest, SaveHandsTheExportToTheViewAndTheNextActiveObjectTakesIt)
+{
+    struct Refused
+    {
+        const char* why;
+        const char* parameter;
+        Variant value;
+    };
+    const Refused refused[] = {
+        {"the start after the end", "StartFrame", Variant::FromI4(121)},
+        {"a start before 0", "StartFrame", Variant::FromI4(-1)},
+        {"no picture", "ImageWidth", Variant::FromI4(0)},
+    };
+    for (const Refused& r : refused) {
+        CDispatchObject* object = FileSave("FileSave", {});
+        SetParam(object, r.parameter, r.value);
+        EXPECT_EQ(Save(object), Variant::FromBool(false)) << r.why;
+        object->Release();
+    }
+    EXPECT_TRUE(view.saves.empty());
+    EXPECT_EQ(view.draws, 0);
+
+    ASSERT_EQ(SetParam("Filename", Text("/tmp/out/news.avi")), Variant::FromBool(true));
+    ASSERT_EQ(SetParam("StartFrame", Variant::FromI4(10)), Variant::FromBool(true));
+    ASSERT_EQ(SetParam("EndFrame", Variant::FromI4(40)), Variant::FromBool(true));
+    ASSERT_EQ(SetParam("Matte", Variant::FromBool(true)), Variant::FromBool(true));
+    EXPECT_EQ(Save(fileSave), Variant::FromBool(true));
+    ASSERT_EQ(view.saves.size(), 1u);
+    const AnimationSave& save = view.saves[0];
+    EXPECT_EQ(save.fileName, QStringLiteral("/tmp/out/news"));
+    EXPECT_EQ(save.formatName, QStringLiteral("avi"));
+    EXPECT_EQ(save.startFrame, 10);
+    EXPECT_EQ(save.endFrame, 40);
+    EXPECT_EQ(save.width, 1920);
+    EXPECT_EQ(save.height, 1080);
+    EXPECT_EQ(save.options, 0x101u) << "Matte, and the plain-format option";
+    EXPECT_EQ(save.moreOptions, 0x6u);
+    EXPECT_EQ(save.codec, 0);
+    EXPECT_EQ(view.draws, 1) << "the canvas is redrawn after the export";
+
+    view.saveSucceeds = false;
+    EXPECT_EQ(Save(fileSave), Variant::FromBool(false)) << "the view's failure is the answer";
+    view.saveSucceeds = true;
+
+    struct Active
+    {
+        const char* how;
+        Variant argument;
+        bool takesLast;
+    };
+    Variant one = Variant::FromI2(1);
+    const Active actives[] = {
+        {"1", Variant::FromI4(1), true},
+        {"a 16-bit 1 by reference", Variant::FromByRef(&one), true},
+        {"2", Variant::FromI4(2), false},
+        {"the text 1", Text("1"), false},
+    };
+    for (const Active& a : actives) {
+        CDispatchObject* active = FileSave("ActiveFileSave", a.argument);
+        ASSERT_NE(active, nullptr) << a.how;
+        EXPECT_EQ(Param(active, "Filename"),
+                  a.takesLast ? Text("/tmp/out/news.avi")
+                              : Variant::FromString(QDir::currentPath() + QStringLiteral("/Untitled.mov")))
+            << a.how;
+        EXPECT_EQ(Param(active, "StartFrame"), Variant::FromI4(a.takesLast ? 10 : 0)) << a.how;
+        EXPECT_EQ(Param(active, "EndFrame"), Variant::FromI4(a.takesLast ? 40 : 120)) << a.how;
+        active->Release();
+    }
+}
+
+// A file-save object reaches its view through the canvas proxy that made
+// it: when the view goes it answers its parameters and never saves, and it
+// works on the next canvas view.
+TEST_F(FileSaveTest, AFileSaveObjectOutlivesItsViewSafely)
+{
+    list.PointAt(nullptr);
+    CDispatchObject* viewless = FileSave("FileSave", {});
+    ASSERT_NE(viewless, nullptr) << "a file-save object needs no view";
+    EXPECT_EQ(Param(viewless, "CurrentFileType"), Text("mov"));
+    EXPECT_EQ(Save(viewless), Variant::FromBool(false));
+    EXPECT_EQ(Save(fileSave), Variant::FromBool(false));
+    EXPECT_TRUE(view.saves.empty());
+    viewless->Release();
+
+    list.PointAt(&view);
+    EXPECT_EQ(Save(fileSave), Variant::FromBool(true));
+    EXPECT_EQ(view.saves.size(), 1u);
 }
 
 } // namespace

@@ -13,19 +13,44 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <memory>
+#include <thread>
 
 namespace {
 
 using namespace orvia;
 using namespace orvia::automation;
 
+// Counts the changes a script makes to an effect, and those made while the
+// frame buffer's cut-effect lock (the output draws effects under it) was
+// not held by the changing thread.
+struct EffectChanges
+{
+    const CFrameBuffer* buffer = nullptr; // the buffer whose lock is looked at; null: none
+    int made = 0;
+    int unlocked = 0;
+
+    void Note()
+    {
+        if (!buffer)
+            return;
+        ++made;
+        bool free = false;
+        // Another thread gets the lock only when the changing one does not hold it.
+        std::thread([&] { free = buffer->LockCutEffects(std::try_to_lock).owns_lock(); }).join();
+        if (free)
+            ++unlocked;
+    }
+};
+
 // An effect as the effects subsystem makes them: Dissolve and Static have
 // no direction and no fade; the others take the directions "Left" and "Right".
 class FakeCutEffect : public IOutputCutEffect
 {
 public:
-    FakeCutEffect(QString name, int32_t length, int* alive) : m_name(std::move(name)), m_length(length), m_alive(alive)
+    FakeCutEffect(QString name, int32_t length, int* alive, EffectChanges* changes)
+        : m_name(std::move(name)), m_length(length), m_alive(alive), m_changes(changes)
     {
         ++*m_alive;
         m_direction = HasDirection() ? QStringLiteral("Left") : QString();
@@ -38,14 +63,23 @@ public:
     QString GetDirection() const override { return m_direction; }
     bool SetDirection(const QString& direction) override
     {
+        m_changes->Note();
         if (!HasDirection() || (direction != QLatin1String("Left") && direction != QLatin1String("Right")))
             return false;
         m_direction = direction;
         return true;
     }
     bool GetFade() const override { return HasDirection() && m_fade; }
-    void SetFade(bool on) override { m_fade = on; }
-    void SetLength(int32_t frames) override { m_length = frames; }
+    void SetFade(bool on) override
+    {
+        m_changes->Note();
+        m_fade = on;
+    }
+    void SetLength(int32_t frames) override
+    {
+        m_changes->Note();
+        m_length = frames;
+    }
 
 private:
     bool HasDirection() const { return m_name != QLatin1String("Dissolve") && m_name != QLatin1String("Static"); }
@@ -53,6 +87,7 @@ private:
     QString m_name;
     int32_t m_length;
     int* m_alive;
+    EffectChanges* m_changes;
     QString m_direction;
     bool m_fade = true;
 };
@@ -60,15 +95,17 @@ private:
 class FakeCutEffectFactory : public IOutputCutEffectFactory
 {
 public:
+    std::unique_ptr<IOutputCutEffect> CreateEffectFromRecord(std::span<const uint8_t>) override { return nullptr; }
     std::unique_ptr<IOutputCutEffect> CreateEffect(const QString& name, int32_t length, bool) override
     {
         for (const char* known : {"Dissolve", "Static", "Push", "Wipe", "Hinge", "Page Turn"}) {
             if (name == QLatin1String(known))
-                return std::make_unique<FakeCutEffect>(name, length, &alive);
+                return std::make_unique<FakeCutEffect>(name, length, &alive, &changes);
         }
         return nullptr;
     }
     int alive = 0; // effects made and not yet deleted
+    EffectChanges changes;
 };
 
 class OneBufferHost : public IFrameBufferHost
@@ -227,6 +264,36 @@ TEST_F(FBEffectProxyTest, ADefaultEffectsProxyChangesTheBuffersDefault)
     in->Release();
     ASSERT_NE(buffer.GetDefaultCutEffect(false), nullptr) << "releasing the proxy leaves the default in place";
     EXPECT_EQ(factory.alive, 1);
+}
+
+// The output draws a buffer's effects under its cut-effect lock: a script's
+// change of an effect, free-standing or the buffer's default, is made under
+// the same lock, so never while a frame draws the effect.
+TEST_F(FBEffectProxyTest, ScriptsChangeEffectsUnderTheOutputsCutEffectLock)
+{
+    ASSERT_TRUE(buffer.SetCutEffectIn(QStringLiteral("Wipe")));
+    factory.changes.buffer = &buffer;
+    const struct
+    {
+        const char* member;
+        Variant value;
+    } changes[] = {
+        {"Direction", Variant::FromString(QStringLiteral("Right"))},
+        {"Fade", Variant::FromBool(false)},
+        {"Duration", Variant::FromI4(40)},
+    };
+    for (const char* type : {"Push", "Default"}) {
+        CDispatchObject* effect = Effect(type, true);
+        ASSERT_NE(effect, nullptr) << type;
+        const int before = factory.changes.made;
+        for (const auto& change : changes)
+            Put(effect, change.member, change.value);
+        EXPECT_EQ(factory.changes.made - before, 3) << type;
+        EXPECT_EQ(factory.changes.unlocked, 0) << type;
+        EXPECT_EQ(Get(effect, "Duration").Int64(), 40) << type;
+        effect->Release();
+    }
+    factory.changes.buffer = nullptr;
 }
 
 TEST_F(FBEffectProxyTest, AProxyOfADefaultOutlivingItsBufferStandsForNoEffect)

@@ -27,6 +27,9 @@
 #include "platform/prompt/PromptCollector.h"
 #include "platform/services/ServiceSlot.h"
 #include "render/TextureManager.h"
+#include "render/PixelBlock.h"
+#include "gl/GLSelect.h"
+#include "support/gl/RecordingGL.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/TempDir.h"
@@ -449,6 +452,12 @@ TEST_F(MovieElements, PlaybackSwitchesReachTheMovie)
     ASSERT_NE(size, nullptr);
     EXPECT_EQ(MediaGet(*size, "Width").Int64(), 32);
     size->Release();
+    // Nothing drew the movie yet: its picture has no texture.
+    CDispatchObject* texture = DispatchOf(MediaGet(*m_proxy, "TextureSize"));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(MediaGet(*texture, "Width").Int64(), 0);
+    EXPECT_EQ(MediaGet(*texture, "Height").Int64(), 0);
+    texture->Release();
 }
 
 } // namespace
@@ -503,6 +512,42 @@ protected:
     ScopedService<IImageHost> m_installedHost{&m_host};
     PromptCollector m_prompts;
 };
+
+TEST_F(ImageElements, TheTextureSizeIsTheUploadedTexturesOwn)
+{
+    // A recording GL current on the test's thread, as the window context,
+    // until the test ends.
+    struct CurrentRecordingGL
+    {
+        CurrentRecordingGL()
+        {
+            orvia::RegisterGLObjects(nullptr, &gl, nullptr, nullptr, nullptr);
+            orvia::SetCurrentContextType(ContextTypeWin);
+            static int context = 0;
+            gl.MakeCurrent(&context, &context);
+        }
+        ~CurrentRecordingGL()
+        {
+            orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+            orvia::SetCurrentContextType(ContextTypeWin);
+            GL(ContextTypeWin);
+        }
+        test::RecordingGL gl;
+    } current;
+    m_image->SetPixels(PixelBlock::Create(64, 32, 4));
+    m_image->m_nBytesPerPixel = 4;
+    m_image->m_nWidth = 64;
+    m_image->m_nHeight = 32;
+
+    EXPECT_EQ(DispatchOf(MediaGet(*m_proxy, "TextureSize")), nullptr) << "no texture yet";
+    ASSERT_EQ(MediaPut(*m_proxy, "ReplaceMode", Variant::FromI4(1)), S_OK);
+    MediaCall(*m_proxy, "RefreshTexture");
+    CDispatchObject* size = DispatchOf(MediaGet(*m_proxy, "TextureSize"));
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(MediaGet(*size, "Width").Int64(), 64);
+    EXPECT_EQ(MediaGet(*size, "Height").Int64(), 32);
+    size->Release();
+}
 
 TEST_F(ImageElements, ReplaceModeIsTheInverseOfMaintainSize)
 {

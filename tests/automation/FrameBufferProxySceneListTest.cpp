@@ -9,6 +9,7 @@
 #include "automation/scene/SceneProxy.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
+#include "output/scenes/PlayStates.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/ThreadEvent.h"
@@ -216,6 +217,46 @@ TEST_F(FrameBufferProxySceneList, DeleteSceneTakesAScenesOutOfItsPlayMap)
     ASSERT_NE(left, nullptr);
     EXPECT_EQ(SceneOf(Call(proxy, "SceneWithFocus")), left);
     EXPECT_EQ(second.GetCanvasSceneManager()->GetPlayMapSize(), 1);
+}
+
+// EndOutput takes the overlay's scenes off the output as their play states
+// ask; the canvas keeps its own.
+TEST_F(FrameBufferProxySceneList, EndOutputTakesTheOverlaysScenesOff)
+{
+    sport->SetPlayState(PlayState::kReset, true);
+    Call(proxy, "EndOutput");
+    EXPECT_EQ(first.GetOutputSceneManager()->GetPlayMapSize(), 0);
+    EXPECT_EQ(SceneOf(Call(proxy, "SceneByName", {Variant::FromString(QStringLiteral("Sport"))})), nullptr)
+        << "no play map of the buffer holds it";
+    EXPECT_EQ(first.GetCanvasSceneManager()->GetPlayMapSize(), 2) << "the canvas keeps its scenes";
+}
+
+// SceneByGUID with a true second argument also gives the scene found the
+// focus; false, a missing argument or a scene not found leave the focus.
+TEST_F(FrameBufferProxySceneList, SceneByGuidSelectsTheSceneFoundWhenAsked)
+{
+    weather->SetGuidText(QStringLiteral("{W}"));
+    sport->SetGuidText(QStringLiteral("{S}"));
+    ASSERT_TRUE(Call(proxy, "SelectScene", {SceneNamed(proxy, "News")}).Int64() != 0);
+    const struct
+    {
+        const char* guid;
+        Variant select;
+        CPlayItem* found;
+        CPlayItem* focused;
+    } cases[] = {
+        {"{S}", Variant::FromBool(false), sport, news},
+        {"{S}", Variant::Missing(), sport, news},
+        {"{X}", Variant::FromBool(true), nullptr, news},
+        {"{S}", Variant::FromBool(true), sport, sport},
+        {"{W}", Variant::FromI4(1), weather, weather},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.guid);
+        EXPECT_EQ(SceneOf(Call(proxy, "SceneByGUID", {Variant::FromString(QString::fromLatin1(row.guid)), row.select})),
+                  row.found ? row.found->GetScene() : nullptr);
+        EXPECT_EQ(SceneOf(Call(proxy, "SceneWithFocus")), row.focused->GetScene());
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "platform/threads/ThreadEvent.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/AutomationProxy.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,83 @@ TEST_F(FrameBufferProxyScenesTest, TheRootFindsAScenesByItsIdOnTheFrameBuffers)
                   S_OK);
         auto* found = static_cast<FakeSceneProxy*>(DispatchOf(result));
         EXPECT_EQ(found ? found->scene : nullptr, row.item ? row.item->GetScene() : nullptr);
+        if (found)
+            found->CDispatchObject::Release();
+    }
+}
+
+// The message on the buffer is the current item of the play map in use:
+// the overlay's while the output is selected, else the main one's.
+TEST_F(FrameBufferProxyScenesTest, MessagePathAndNumberAreThoseOfThePlayMapInUse)
+{
+    const struct
+    {
+        bool overlay;
+        CPlayItem* item;
+        const char* path; // given to the item first; null: its own
+        const char* messagePath;
+        int64_t number;
+    } cases[] = {
+        {false, weather, nullptr, "/shows/00000012.orv", 12},
+        {false, mainNews, nullptr, "/shows/news.orv", -1},
+        {true, sport, nullptr, "/air/sport.orv", -1},
+        {true, overlayNews, "/air/0042.orv", "/air/0042.orv", 42},
+        {false, weather, "/shows/12ab.orv", "/shows/12ab.orv", -1},
+        {false, weather, "/shows/99999999999.orv", "/shows/99999999999.orv", -1},
+        {false, weather, "", "", -1}, // never saved
+    };
+    for (const auto& row : cases) {
+        CPlayItem* item = row.item;
+        SCOPED_TRACE(row.messagePath);
+        if (row.path)
+            item->SetFilePath(QString::fromLatin1(row.path));
+        buffer.SetOutputSelected(row.overlay);
+        CSceneManager* manager = row.overlay ? buffer.GetOutputSceneManager() : buffer.GetCanvasSceneManager();
+        ASSERT_TRUE(manager->SelectItem(item, false));
+        Variant result;
+        ASSERT_EQ(proxy->InvokeByName(QStringLiteral("MessagePath"), DISPATCH_PROPERTYGET, {}, &result), S_OK);
+        EXPECT_EQ(result.String(), QString::fromLatin1(row.messagePath));
+        ASSERT_EQ(proxy->InvokeByName(QStringLiteral("MessageNumber"), DISPATCH_PROPERTYGET, {}, &result), S_OK);
+        EXPECT_EQ(result.Int64(), row.number);
+    }
+}
+
+// The scene for update: the overlay's message of the same name with an
+// "Update Out" transition, for a main current item with "Update In".
+TEST_F(FrameBufferProxyScenesTest, SceneForUpdateIsTheOverlaySceneTheMainItemUpdates)
+{
+    FakeSceneProxyFactory factory;
+    ScopedService<ISceneProxyFactory> service(&factory);
+    test::ListTransformEventsScope transforms;
+    const auto item = [&](const char* name, const char* transition) {
+        CPlayItem* made = NamedItem(name, "/air/score.orv", "{S}");
+        if (transition)
+            transforms.Last()->lists[QString::fromLatin1(transition)];
+        return made;
+    };
+    CPlayItem* plainScore = item("Score", nullptr); // on air without an update out
+    CPlayItem* oldScore = item("Score", "Update Out");
+    CPlayItem* otherOut = item("Weather", "Update Out"); // another message's
+    for (CPlayItem* onAir : {plainScore, otherOut, oldScore})
+        ASSERT_TRUE(buffer.GetOutputSceneManager()->AddToPlayMap(onAir, nullptr));
+    CPlayItem* newScore = item("Score", "Update In");
+    CPlayItem* newWithoutIn = item("Score", nullptr);
+    for (CPlayItem* next : {newScore, newWithoutIn})
+        ASSERT_TRUE(buffer.GetCanvasSceneManager()->AddToPlayMap(next, nullptr));
+
+    const struct
+    {
+        CPlayItem* current;
+        CPlayItem* found;
+    } cases[] = {
+        {newScore, oldScore},
+        {newWithoutIn, nullptr},
+        {weather, nullptr},
+    };
+    for (const auto& row : cases) {
+        ASSERT_TRUE(buffer.GetCanvasSceneManager()->SelectItem(row.current, false));
+        auto* found = static_cast<FakeSceneProxy*>(DispatchOf(Call("SceneForUpdate", {})));
+        EXPECT_EQ(found ? found->scene : nullptr, row.found ? row.found->GetScene() : nullptr);
         if (found)
             found->CDispatchObject::Release();
     }

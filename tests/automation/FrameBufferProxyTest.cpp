@@ -4,8 +4,11 @@
 
 #include "automation/AutomationWaits.h"
 #include "automation/ports/FrameBufferHost.h"
+#include "automation/ports/OutputChannelHost.h"
 #include "automation/root/OrviaObject.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/virtual/FrameBufferVirtual.h"
+#include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/ThreadEvent.h"
 #include "support/LogCapture.h"
@@ -34,7 +37,7 @@ public:
         const auto found = buffers.find(number);
         return found == buffers.end() ? nullptr : found->second;
     }
-    int32_t CurrentFrameBufferNumber() const override { return 1; }
+    int32_t CurrentFrameBufferNumber() const override { return current; }
     bool HasMainFrame() const override { return mainFrame; }
     bool IsAlphanumericMessaging() const override { return alphanumeric; }
     QString MessageFilePath(int32_t number) const override
@@ -67,6 +70,7 @@ public:
         bool append;
     };
     std::map<int32_t, CFrameBuffer*> buffers;
+    int32_t current = 1; // the buffer the canvas view shows; -1 for none
     bool mainFrame = true;
     bool alphanumeric = false;
     bool ignoreEvent24 = false;
@@ -150,6 +154,11 @@ TEST_F(FrameBufferProxyTest, ProxyWhoseBufferWentAnswersAsWithoutOne)
     EXPECT_EQ(Call(proxy, "Load", DISPATCH_METHOD, {Variant::FromI4(42), Variant::FromI4(0)}).Int64() != 0, false);
     EXPECT_EQ(Call(proxy, "Play", DISPATCH_METHOD, {Variant::FromI4(0)}).Int64() != 0, false);
     EXPECT_EQ(Call(proxy, "Resolution", DISPATCH_PROPERTYGET).Dispatch(), nullptr);
+    EXPECT_EQ(Call(proxy, "MessageNumber", DISPATCH_PROPERTYGET).Int64(), -1);
+    EXPECT_EQ(Call(proxy, "MessagePath", DISPATCH_PROPERTYGET).String(), QString());
+    EXPECT_EQ(Call(proxy, "ClearClip", DISPATCH_METHOD).Int64(), 0);
+    EXPECT_EQ(Call(proxy, "CanPlayMessage", DISPATCH_METHOD, {Variant::FromBool(false)}).Int64(), 0);
+    EXPECT_EQ(Call(proxy, "Preload", DISPATCH_PROPERTYGET).Int64(), 0);
     EXPECT_TRUE(host.reads.empty());
     EXPECT_EQ(host.plays, 0);
     proxy->Release();
@@ -302,6 +311,207 @@ TEST_F(FrameBufferProxyTest, GetStateReadsTheOptionsSetStateSet)
     EXPECT_FALSE(Call(proxy, "GetState", DISPATCH_METHOD, {Variant::FromI4(kLoopOn), Variant::FromI4(0)}).Int64() != 0)
         << "no reference to store into";
     proxy->Release();
+}
+
+// While logging, a load's lines carry the time since the call began; the
+// thread's log timer is its own again afterwards.
+TEST_F(FrameBufferProxyTest, ALoadsLinesCarryTheTimeSinceTheCall)
+{
+    CDispatchObject* proxy = ProxyOf(1);
+    ASSERT_NE(proxy, nullptr);
+    test::LogCapture log;
+    EXPECT_TRUE(Call(proxy, "Load", DISPATCH_METHOD, {Variant::FromI4(42), Variant::FromI4(0)}).Int64() != 0);
+    EXPECT_EQ(log.Count("Plugin", "Calling Orvia to Load message 42 ["), 1u);
+    EXPECT_EQ(log.Count("Plugin", "Message read finished ["), 1u);
+    EXPECT_EQ(log.Count("Plugin", " secs]"), 2u);
+    EXPECT_EQ(CLogger::SetThreadTimer(nullptr), nullptr) << "the thread's timer was given back";
+    proxy->Release();
+}
+
+// RenderOptions is the virtual output's word (bit 0 hides its window); any
+// other frame buffer reads 0 and ignores writes.
+TEST_F(FrameBufferProxyTest, RenderOptionsAreTheVirtualOutputsOnly)
+{
+    CFrameBufferVirtual virtualOutput(nullptr);
+    virtualOutput.SetNumber(2);
+    host.buffers[2] = &virtualOutput;
+    CDispatchObject* board = ProxyOf(1);
+    CDispatchObject* output = ProxyOf(2);
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(output, nullptr);
+    const struct
+    {
+        int32_t put;
+        int64_t boardReads;
+        int64_t outputReads;
+        bool hidden;
+    } cases[] = {{1, 0, 1, true}, {0, 0, 0, false}, {5, 0, 5, true}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.put);
+        for (CDispatchObject* proxy : {board, output})
+            Call(proxy, "RenderOptions", DISPATCH_PROPERTYPUT, {Variant::FromI4(row.put)});
+        EXPECT_EQ(Call(board, "RenderOptions", DISPATCH_PROPERTYGET).Int64(), row.boardReads);
+        EXPECT_EQ(Call(output, "RenderOptions", DISPATCH_PROPERTYGET).Int64(), row.outputReads);
+        EXPECT_EQ(virtualOutput.IsHidden(), row.hidden);
+    }
+    output->Release();
+    board->Release();
+    host.buffers.erase(2);
+}
+
+// A back-end that shows clips: it counts the clears asked of it.
+class ClipBuffer : public CFrameBuffer
+{
+public:
+    ClipBuffer() : CFrameBuffer(nullptr) {}
+    void ClearClip() override { ++clears; }
+    int clears = 0;
+};
+
+TEST_F(FrameBufferProxyTest, ClearClipReachesTheBackEndAndPreloadReadsTheBuffers)
+{
+    ClipBuffer clips;
+    clips.SetNumber(2);
+    host.buffers[2] = &clips;
+    CDispatchObject* proxy = ProxyOf(2);
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_NE(Call(proxy, "ClearClip", DISPATCH_METHOD).Int64(), 0);
+    EXPECT_EQ(clips.clears, 1);
+    clips.SetPreloadedFrames(12);
+    EXPECT_EQ(Call(proxy, "Preload", DISPATCH_PROPERTYGET).Int64(), 12);
+    proxy->Release();
+
+    CDispatchObject* base = ProxyOf(1);
+    ASSERT_NE(base, nullptr);
+    EXPECT_NE(Call(base, "ClearClip", DISPATCH_METHOD).Int64(), 0) << "the base shows no clip and answers TRUE";
+    base->Release();
+}
+
+// FB1 may play beside the buffer the canvas view shows only when that is
+// another buffer of the document and both are SD.
+TEST_F(FrameBufferProxyTest, CanPlayMessageAsksForAnotherSDBufferInTheView)
+{
+    CFrameBuffer sd{nullptr};
+    sd.SetNumber(2);
+    CFrameBuffer hd{nullptr};
+    hd.SetNumber(3);
+    ASSERT_TRUE(buffer.SetStandard(0)); // 720 x 486
+    ASSERT_TRUE(sd.SetStandard(1));     // 720 x 576
+    ASSERT_TRUE(buffer.IsSD());
+    ASSERT_TRUE(sd.IsSD());
+    ASSERT_TRUE(hd.SetStandard(2)); // 1920 x 1080
+    ASSERT_FALSE(hd.IsSD());
+    host.buffers[2] = &sd;
+    host.buffers[3] = &hd;
+    const bool processors = std::thread::hardware_concurrency() > 1;
+    const struct
+    {
+        int32_t shown;
+        bool canPlay;
+    } cases[] = {
+        {2, processors}, // another SD buffer
+        {1, false},      // the view shows this one
+        {3, false},      // the other one is HD
+        {4, false},      // no such buffer in the document
+        {-1, false},     // no canvas view
+    };
+    CDispatchObject* proxy = ProxyOf(1);
+    ASSERT_NE(proxy, nullptr);
+    for (const auto& row : cases) {
+        host.current = row.shown;
+        EXPECT_EQ(Call(proxy, "CanPlayMessage", DISPATCH_METHOD, {Variant::FromBool(true)}).Int64() != 0, row.canPlay)
+            << row.shown;
+    }
+    proxy->Release();
+}
+
+// The application's answer to which buffers play on their hardware.
+class HardwareChannels : public IOutputChannelHost
+{
+public:
+    int32_t FrameBufferRole(int32_t) const override { return 0; }
+    int32_t HighestFrameBufferNumber() const override { return 2; }
+    bool ReleaseAllPauses() override { return false; }
+    bool SelectFrameBuffer(int32_t) override { return false; }
+    bool IsHardwarePlaying(int32_t number) const override { return number == hardwareNumber; }
+    int32_t WaitForNextFrame(int32_t) override { return -1; }
+    bool LoadChannelSetup(int32_t, ChannelSetup*) override { return false; }
+    void StoreChannelSetup(int32_t, const ChannelSetup&) override {}
+    CITVElementList* ActiveCanvasOverlay(int32_t*, int32_t*) override { return nullptr; }
+    void RepaintActiveCanvas() override {}
+    int32_t hardwareNumber = -1;
+};
+
+TEST_F(FrameBufferProxyTest, PlayingHwAndCapturingFollowTheBuffer)
+{
+    CDispatchObject* proxy = ProxyOf(1);
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(Call(proxy, "PlayingHw", DISPATCH_PROPERTYGET).Int64(), 0) << "no application to ask";
+    HardwareChannels channels;
+    ScopedService<IOutputChannelHost> service(&channels);
+    const struct
+    {
+        int32_t hardwareNumber; // the buffer that plays on its hardware
+        bool capturing;
+        bool playingHw;
+    } cases[] = {
+        {1, false, true},
+        {2, false, false},
+        {-1, true, false},
+        {1, true, true},
+    };
+    for (const auto& row : cases) {
+        channels.hardwareNumber = row.hardwareNumber;
+        buffer.SetCaptureLock(row.capturing);
+        EXPECT_EQ(Call(proxy, "PlayingHw", DISPATCH_PROPERTYGET).Int64() != 0, row.playingHw) << row.hardwareNumber;
+        EXPECT_EQ(Call(proxy, "Capturing", DISPATCH_PROPERTYGET).Int64() != 0, row.capturing) << row.hardwareNumber;
+    }
+    buffer.SetCaptureLock(false);
+    proxy->Release();
+}
+
+// A back-end with three output buffers.
+class ThreeBufferOutput : public CFrameBuffer
+{
+public:
+    ThreeBufferOutput() : CFrameBuffer(nullptr) {}
+    int32_t GetActiveOutputBuffer() const override { return active; }
+    bool SetActiveOutputBuffer(int32_t value) override
+    {
+        if (value < 0 || value > 2)
+            return false;
+        active = value;
+        return true;
+    }
+    int32_t active = 0;
+};
+
+TEST_F(FrameBufferProxyTest, AlternateBufferIsTheBackEndsAndARefusalIsLogged)
+{
+    ThreeBufferOutput three;
+    three.SetNumber(2);
+    host.buffers[2] = &three;
+    const struct
+    {
+        int32_t number;
+        int32_t value;
+        int64_t reads;
+        size_t failures;
+    } cases[] = {
+        {2, 2, 2, 0},
+        {2, 5, 2, 1}, // refused: the active one stays
+        {1, 0, 0, 0}, // the base has only buffer 0
+        {1, 1, 0, 1},
+    };
+    for (const auto& row : cases) {
+        CDispatchObject* proxy = ProxyOf(row.number);
+        ASSERT_NE(proxy, nullptr);
+        test::LogCapture log;
+        Call(proxy, "AlternateBuffer", DISPATCH_PROPERTYPUT, {Variant::FromI4(row.value)});
+        EXPECT_EQ(Call(proxy, "AlternateBuffer", DISPATCH_PROPERTYGET).Int64(), row.reads) << row.value;
+        EXPECT_EQ(log.Count("KOVA", "CFrameBufferProxy::SetAlternateBuffer failed"), row.failures) << row.value;
+        proxy->Release();
+    }
 }
 
 } // namespace

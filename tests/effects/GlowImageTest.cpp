@@ -6,17 +6,20 @@
 #include "EffectGLTestSupport.h"
 
 #include "effects/glow/GLGlowShader.h"
+#include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/messaging/MessageQueue.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "support/LogCapture.h"
 #include "support/ReferenceImage.h"
 #include "support/scene/FakeSceneOutput.h"
 #include "templates3d/template/Template3D.h"
 
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace {
@@ -57,6 +60,11 @@ protected:
         ASSERT_TRUE(glow->Initialize());
         this->glow = glow.get();
         square->InsertObjectEffect(std::move(glow), -1);
+        SetUpView();
+    }
+    // The view of the current context.
+    static void SetUpView()
+    {
         glViewport(0, 0, 64, 64);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -95,6 +103,44 @@ TEST_F(GlowImages, SoftnessZeroAndTwenty)
         DrawFrame();
         orvia::test::ExpectSurfaceMatchesReference("effects/glow-softness-" + std::to_string(softness), 2);
     }
+}
+
+// A glow set up in one context (the canvas's) draws its halo in another (an
+// output's, on its play thread): its blur buffers belong to the context that
+// made them and are made again in the one that draws, also after the output
+// let go of the effect's resources there.
+TEST_F(GlowImages, AGlowSetUpInOneContextDrawsItsHaloInAnother)
+{
+    glow->SetColour(0.0f, 0.5f, 1.0f);
+    glow->SetSoftness(20);
+    glow->SetKey(CGLGlowShader::kAllGroups);
+    DrawFrame();
+    orvia::EglContext* canvas = orvia::EglContext::Current();
+    ASSERT_NE(canvas, nullptr);
+    orvia::test::LogCapture log;
+    std::string error;
+    std::unique_ptr<orvia::EglContext> output = orvia::EglContext::Create(64, 64, {}, &error);
+    ASSERT_NE(output, nullptr) << error;
+    ASSERT_TRUE(output->MakeCurrent());
+    SetUpView();
+    for (const bool released : {false, true}) {
+        SCOPED_TRACE(released ? "after the output let go of the effect's resources" : "its first draw there");
+        if (released) {
+            square->ReleaseEffectResources();
+        }
+        DrawFrame();
+        orvia::test::ExpectSurfaceMatchesReference("effects/glow-softness-20", 2);
+    }
+    // Its buffers were made in the output's context, at its first draw there
+    // and again after the release (a driver need not share frame-buffer
+    // objects between contexts, so the picture alone cannot tell).
+    const std::vector<std::string> lines = log.Lines("FBO");
+    EXPECT_EQ(orvia::test::effects::BuffersMadeIn(lines, "Glow[1] - ", output.get()), 2u);
+    EXPECT_EQ(orvia::test::effects::BuffersMadeIn(lines, "Glow[2] - ", output.get()), 2u);
+    // What it made in the output's context goes there.
+    square->ReleaseEffectResources();
+    output->DoneCurrent();
+    ASSERT_TRUE(canvas->MakeCurrent());
 }
 
 TEST_F(GlowImages, NoKeyNoHaloAndPickingDrawsNone)

@@ -154,5 +154,24 @@ TEST_F(MovieColourShift, TheMoviesFramesTakeTheTint)
     EXPECT_EQ(tinted.coloured, 0);
 }
 
+// While the movie's texturing is off (a refraction attached to it clears
+// it) the image that shows its frames draws no frame; on again, the frame
+// shows with its colours.
+TEST_F(MovieColourShift, TheFramesStayOffWhileTheMoviesTexturingIsOff)
+{
+    if (!Ready())
+        return;
+    CMoviePrimitive* movie = AddMovie();
+    ASSERT_TRUE(movie->HasImage());
+    movie->GetEmbeddedImage()->SetPixelAspect(1.0);
+    movie->Enable(0);
+    movie->GetMovieMgr().SetIgnorePauses(true);
+    movie->SetTexturing(false);
+    EXPECT_EQ(Count(DrawFrame()).coloured, 0);
+    movie->SetTexturing(true);
+    movie->SetRunningFrame(0);
+    EXPECT_GT(Count(DrawFrame()).coloured, 500);
+}
+
 } // namespace
 } // namespace orvia::test::movie_colour_shift

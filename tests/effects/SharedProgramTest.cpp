@@ -14,6 +14,9 @@
 #include "effects/shading/RefractionEffect.h"
 #include "effects/shading/ToonShader.h"
 #include "gl/glsl/GLSLProgram.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/scene/SceneTestSupport.h"
 
@@ -75,6 +78,35 @@ TEST_P(SharedPrograms, TwoInstancesShareOneProgramUntilTheLastGoes)
     EXPECT_TRUE(m_prompts.Records().empty());
 }
 
+// The owner draws with the kind's program while the effect lives: the
+// effects page reads it from the object or from an object above it (a
+// group's children), and it goes with the effect.
+TEST_P(SharedPrograms, TheOwnerAndWhatLiesBelowItSeeTheProgramWhileTheEffectLives)
+{
+    const ShareCase& kind = GetParam();
+    CSceneGraph scene(false);
+    CNode* group = orvia::test::MakeNode(kind.ownerType, QStringLiteral("Owner"), &scene);
+    ASSERT_GE(scene.AddLink(group, nullptr, -1, false), 0);
+    CNode* part = orvia::test::MakeNode(orvia::ptype::Group, QStringLiteral("Part"), &scene);
+    ASSERT_GE(scene.AddLink(part, group, -1, false), 0);
+    CPrimitive* owner = group->GetPrimitive();
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner->GetShaderProgram(), nullptr);
+    auto effect = kind.make(owner);
+    ASSERT_TRUE(effect->Initialize()) << kind.name;
+    CObjectEffect* attached = effect.get();
+    owner->InsertObjectEffect(std::move(effect), -1);
+    CGLSLProgram* shared = kind.program();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(owner->GetShaderProgram(), shared);
+    EXPECT_EQ(part->GetPrimitive()->GetShaderProgram(), shared) << "from the object above it";
+    EXPECT_STREQ(owner->GetShaderProgram()->GetName(), attached->GetName().toLatin1().constData());
+    EXPECT_EQ(owner->RemoveEffectAt(0), -1);
+    EXPECT_EQ(owner->GetShaderProgram(), nullptr);
+    EXPECT_EQ(part->GetPrimitive()->GetShaderProgram(), nullptr);
+    scene.Clear(CSceneGraph::kClearAll);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, SharedPrograms,
                          ::testing::Values(Row<CToonShader>("Toon", orvia::ptype::Group),
                                            Row<CMetallicPaint>("MetallicPaint", orvia::ptype::Group),
@@ -112,6 +144,7 @@ TEST_F(EffectGLTest, AColourShiftNeedsAnImageOrAMediaOwner)
     CColorShiftShader shift(&text);
     EXPECT_FALSE(shift.Initialize());
     EXPECT_EQ(CColorShiftShader::SharedInstanceCount(), 0);
+    EXPECT_EQ(text.GetShaderProgram(), nullptr) << "an effect that did not set up gives its owner no program";
 }
 
 TEST_F(EffectGLTest, GlowsMakeTheirBuffersAndShareThreePrograms)

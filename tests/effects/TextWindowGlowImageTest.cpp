@@ -9,10 +9,12 @@
 
 #include "effects/glow/Glow2DWnd.h"
 #include "gl/GLSelect.h"
+#include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/LogCapture.h"
 #include "support/ReferenceImage.h"
 #include "support/scene/FakeSceneOutput.h"
 #include "text/engine2d/elements/MyCharObj.h"
@@ -25,6 +27,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,6 +128,39 @@ TEST_F(TextWindowGlowImages, OffsetEdgeAfterOddBlurSteps)
     orvia::test::ExpectSurfaceMatchesReference("effects/edge-border-offset-10-steps-3", kTolerance);
     // The window draws with its own transparency again after the capture.
     EXPECT_TRUE(window->GetOpacityFromTransparency());
+}
+
+// An edge drawn first in one context (the canvas's) draws the same in
+// another (an output's): its frame-buffer objects are made again there, also
+// after the output let go of the effect's resources.
+TEST_F(TextWindowGlowImages, AnEdgeDrawnInOneContextDrawsTheSameInAnother)
+{
+    DrawFrame();
+    orvia::EglContext* canvas = orvia::EglContext::Current();
+    ASSERT_NE(canvas, nullptr);
+    orvia::test::LogCapture log;
+    std::string error;
+    std::unique_ptr<orvia::EglContext> other = orvia::EglContext::Create(kSize, kSize, {}, &error);
+    ASSERT_NE(other, nullptr) << error;
+    ASSERT_TRUE(other->MakeCurrent());
+    for (const bool released : {false, true}) {
+        SCOPED_TRACE(released ? "after the output let go of the effect's resources" : "its first draw there");
+        if (released) {
+            window->ReleaseEffectResources();
+        }
+        DrawFrame();
+        orvia::test::ExpectSurfaceMatchesReference("effects/edge-border-offset-10-steps-3", kTolerance);
+    }
+    // Its buffers were made in the other context, at its first draw there
+    // and again after the release (a driver need not share frame-buffer
+    // objects between contexts, so the picture alone cannot tell).
+    const std::vector<std::string> lines = log.Lines("FBO");
+    for (const char* buffer : {"Glow2DWnd - 1", "Glow2DWnd - 2", "Glow2DWnd - Primary"}) {
+        EXPECT_EQ(orvia::test::effects::BuffersMadeIn(lines, buffer, other.get()), 2u) << buffer;
+    }
+    window->ReleaseEffectResources();
+    other->DoneCurrent();
+    ASSERT_TRUE(canvas->MakeCurrent());
 }
 
 TEST_F(TextWindowGlowImages, TransparencyShowsOnThePlacedPicture)

@@ -9,6 +9,7 @@
 #include "events/chain/PlaybackEventCodec.h"
 #include "events/kinds/PBEActivation.h"
 #include "events/kinds/PBEMacro.h"
+#include "events/kinds/PBESaveAsActivation.h"
 #include "events/kinds/PBETimerNotify.h"
 #include "events/ports/PlaybackEventHost.h"
 #include "gl/GLSelect.h"
@@ -62,6 +63,12 @@ public:
     {
         fired.push_back("timer " + std::to_string(action));
     }
+    int32_t ExecuteDataCommand(CNode& node, uint32_t commands, int32_t repeatFrames) override
+    {
+        fired.push_back("data " + node.GetName() + " " + std::to_string(commands) + " " + std::to_string(repeatFrames));
+        return dataAnswer;
+    }
+    int32_t dataAnswer = 0;
     std::vector<std::string> fired;
 };
 
@@ -250,6 +257,67 @@ TEST_F(EventPrimitiveTest, ActivationNamesAreReadFromTheChainOfAKey)
     const CTransformation& t = *m_node->GetActiveTransformation();
     EXPECT_EQ(m_events->GetActivationNames(t, 12 - t.GetStart()), QStringList{"Out"});
     EXPECT_EQ(m_events->ResetFiredEvents(t, 12 - t.GetStart(), kMacro), 1);
+}
+
+// An export reaching a Save-As activation with a hold pauses on its key
+// frame for the hold, then processes that frame again and activates once.
+TEST_F(EventPrimitiveTest, AHeldSaveAsActivationHoldsTheExportAndThenFiresOnce)
+{
+    m_lists->lists[QStringLiteral("Out")];
+    auto* saveAs = dynamic_cast<CPBESaveAsActivation*>(m_events->AddEventAtFrame(kSaveAsActivation, 20));
+    ASSERT_NE(saveAs, nullptr);
+    saveAs->AddTransition(QStringLiteral("Out"));
+    saveAs->SetHold(3.0F);
+    m_output.renderingOffline = true;
+    m_output.exporting = true;
+    m_scene->AttachSceneElements(nullptr);
+    CTransformation* t = m_node->GetActiveTransformation();
+
+    Render(20);
+    EXPECT_TRUE(t->IsPaused());
+    EXPECT_NE(m_scene->GetActiveTransformName(), QStringLiteral("Out"));
+    // The hold's frames: the output's clock runs on while the transition
+    // stays on its key frame, and nothing fires.
+    for (int32_t clock = 21; clock <= 22; ++clock) {
+        EXPECT_FALSE(t->Advance()) << clock;
+        Render(clock);
+        EXPECT_NE(m_scene->GetActiveTransformName(), QStringLiteral("Out")) << clock;
+    }
+    EXPECT_TRUE(t->Advance()); // the hold ends
+    Render(23);                // the key frame once more
+    EXPECT_FALSE(t->IsPaused());
+    EXPECT_EQ(m_scene->GetActiveTransformName(), QStringLiteral("Out"));
+    EXPECT_FALSE(saveAs->IsHoldDone());
+
+    // The frame again (a repaint) fires nothing more.
+    m_scene->SetActiveTransform(QStringList{QStringLiteral("Default")});
+    Render(23);
+    EXPECT_NE(m_scene->GetActiveTransformName(), QStringLiteral("Out"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EventPrimitiveTest, ADataCommandOnAKeyFrameIsHandedToItsNodeThroughTheHost)
+{
+    CPlaybackEvent* event = m_events->AddEventAtFrame(kDataCommand, 10);
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->GetTypeName(), QStringLiteral("Data Command"));
+    Play();
+    Render(10);
+    const std::string expected = "data " + m_node->GetName() + " 255 0";
+    EXPECT_EQ(m_host.fired, std::vector<std::string>{expected});
+    // The host's answer is the event's: negative when no data object takes it.
+    m_host.dataAnswer = -1;
+    EXPECT_FALSE(event->Fire());
+    m_host.dataAnswer = 3;
+    EXPECT_TRUE(event->Fire());
+    // Without a host it does nothing.
+    orvia::ScopedService<orvia::IPlaybackEventHost> none{nullptr};
+    m_host.fired.clear();
+    EXPECT_FALSE(event->Fire());
+    EXPECT_TRUE(m_host.fired.empty());
 }
 
 } // namespace

@@ -333,13 +333,15 @@ TEST_F(GpiManagerTest, GlobalGpisAndBankSettingsAreStored)
     EXPECT_EQ(store.GetBinary(kKey, QStringLiteral("GPI 5 Enabled")), std::vector<uint8_t>{0});
     EXPECT_EQ(store.GetString(kKey, QStringLiteral("GPI 3 File")), QStringLiteral("12"));
     EXPECT_TRUE(store.GetValue(kKey, QStringLiteral("GPI 4 File")).has_value());
-    // A file text longer than 255 characters keeps its first 255.
-    store.SetString(kKey, QStringLiteral("GPI 3 File"), QString(300, QLatin1Char('x')));
+    // A file text longer than 255 characters is kept whole: a path cut
+    // short would play another message or none.
+    const QString longPath = QStringLiteral("/data/News/") + QString(300, QLatin1Char('x')) + QStringLiteral(".orv");
+    store.SetString(kKey, QStringLiteral("GPI 3 File"), longPath);
 
     CDialogLEGpioMgr& manager = Make();
     EXPECT_TRUE(manager.AreGlobalGpisEnabled());
     EXPECT_EQ(manager.FindPin(3)->operation, kGpiGlobal);
-    EXPECT_EQ(manager.FindPin(3)->file.size(), 255);
+    EXPECT_EQ(manager.FindPin(3)->file, longPath);
     EXPECT_EQ(manager.FindPin(4)->operation, kGpiGlobal);
     EXPECT_TRUE(manager.FindPin(4)->file.isEmpty());
     EXPECT_EQ(manager.FindPin(57)->description, QStringLiteral("Tally"));

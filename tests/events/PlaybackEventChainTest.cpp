@@ -17,6 +17,7 @@
 #include "events/kinds/PBENetworkActivation.h"
 #include "events/kinds/PBESaveAsActivation.h"
 #include "events/kinds/PBETimerNotify.h"
+#include "events/kinds/DataCommandEvent.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <functional>
 #include <vector>
 
@@ -394,6 +396,93 @@ TEST_F(PlaybackEventChainTest, RemovingEventsRelinksTheChain)
     EXPECT_EQ(chain->GetHead()->GetKind(), kGpiOut);
     EXPECT_FALSE(chain->Remove(1, kActivation));
     EXPECT_EQ(chain->Count(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A data-command record: the common part, then version, commands and (from
+// version 2) the repeat.
+std::vector<uint8_t> DataCommandRecord(uint32_t version, uint32_t commands, std::optional<int32_t> repeat)
+{
+    std::vector<uint8_t> bytes;
+    PutCommon(bytes);
+    Put<uint32_t>(bytes, version);
+    Put<uint32_t>(bytes, commands);
+    if (repeat) {
+        Put<int32_t>(bytes, *repeat);
+    }
+    return bytes;
+}
+
+TEST_F(PlaybackEventChainTest, DataCommandRecordsOfEachVersion)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> record;
+        bool read;
+        uint32_t commands;
+        int32_t repeat;
+        const char* description;
+    };
+    // Commands 1 then 4: byte 0 holds 1, byte 1 holds 4 + 1. Without a data
+    // object on the node no command has a name.
+    constexpr uint32_t kTwoCommands = 0x0501;
+    const Case cases[] = {
+        {"version 2 keeps its repeat", DataCommandRecord(2, kTwoCommands, 25), true, kTwoCommands, 25,
+         "Data Command (, )"},
+        {"version 1 has no repeat", DataCommandRecord(1, 0, std::nullopt), true, 0, 0, "Data Command ()"},
+        {"an empty list", DataCommandRecord(2, 0xFF, 0), true, 0xFF, 0, "Data Command"},
+        {"a newer version is refused", DataCommandRecord(3, 1, 0), false, 0, 0, ""},
+        {"version 2 without its repeat is refused", DataCommandRecord(2, 1, std::nullopt), false, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.read) {
+            EXPECT_THROW(ReadEvent(kDataCommand, c.record), CArchiveException);
+            continue;
+        }
+        const std::unique_ptr<CPlaybackEvent> event = ReadEvent(kDataCommand, c.record);
+        const auto& command = dynamic_cast<DataCommandEvent&>(*event);
+        EXPECT_EQ(command.GetCommands(), c.commands);
+        EXPECT_EQ(command.GetRepeat(), c.repeat);
+        QString description;
+        command.GetDescription(description);
+        EXPECT_EQ(description, QString::fromLatin1(c.description));
+    }
+    // A version-2 record cut anywhere is refused.
+    const std::vector<uint8_t> whole = DataCommandRecord(2, kTwoCommands, 25);
+    for (size_t length = 0; length < whole.size(); ++length) {
+        const std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(length));
+        EXPECT_THROW(ReadEvent(kDataCommand, cut), CArchiveException) << length;
+    }
+}
+
+TEST_F(PlaybackEventChainTest, ADataCommandSurvivesTheTransformationRecordInItsChain)
+{
+    CTransformation t(QStringLiteral("In"), nullptr);
+    ASSERT_TRUE(t.Resize(99.0F, false, true));
+    auto chain = std::make_unique<CPlaybackEventChain>(CreatePlaybackEvent(kMacro, &t));
+    std::unique_ptr<CPlaybackEvent> command = ReadEvent(kDataCommand, DataCommandRecord(2, 0x0501, 50));
+    command->SetTransformation(&t);
+    chain->Append(std::move(command));
+    Key(t, 20, std::move(chain));
+
+    const std::unique_ptr<CTransformation> loaded = RoundTrip(t);
+    const CPlaybackEventChain* read = ChainAt(*loaded, 20);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->Count(), 2);
+    const auto* readCommand = dynamic_cast<const DataCommandEvent*>(read->GetHead()->FindByKind(kDataCommand));
+    ASSERT_NE(readCommand, nullptr);
+    EXPECT_EQ(readCommand->GetCommands(), 0x0501u);
+    EXPECT_EQ(readCommand->GetRepeat(), 50);
+    // A copy of the chain (a copied node) keeps it too.
+    const std::unique_ptr<CPlaybackEventChain> copy = read->Copy(*loaded);
+    const auto* copied = dynamic_cast<const DataCommandEvent*>(copy->GetHead()->FindByKind(kDataCommand));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->GetRepeat(), 50);
 }
 
 } // namespace

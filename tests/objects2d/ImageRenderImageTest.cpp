@@ -239,4 +239,61 @@ TEST_F(ImageRenderImage, PickingDrawKeepsTheContentDrawsRowOrder)
     scene.SetDefaultFrameBuffer(nullptr);
 }
 
+// While the image's texturing is off (an effect that draws it through its
+// own program, a refraction, clears it) its quad shows no picture, in its
+// scene's draw and in the picking draw the refraction draws it with; on
+// again, the picture shows.
+TEST_F(ImageRenderImage, AnImageWithTexturingOffDrawsItsQuadWithoutThePicture)
+{
+    std::string error;
+    const std::string logo = m_dir.file("logo.png");
+    ASSERT_TRUE(orvia::WritePng(logo, MakeLogo(), &error)) << error;
+    CGL* gl = GL(ContextTypeCurrent);
+    ViewWholeSurface(gl);
+    CSceneGraph scene(false);
+    orvia::test::FakeSceneOutput output;
+    scene.SetDefaultFrameBuffer(&output);
+    auto* image = new C2DObjectPrimitive();
+    image->SetPixelAspect(1.0);
+    image->SetKeepSize(false);
+    CNode* node = Place(scene, image, 0.0, 0.0, 0.0, 1.0);
+    QString path = QString::fromStdString(logo);
+    ASSERT_EQ(image->LoadImageFile(path, 0), orvia::S_OK);
+    image->Enable(0);
+    const int cornerX = kWidth / 2 - 160 + 10;
+    const int cornerY = kHeight / 2 - 80 + 10;
+    const auto redCorner = [&](const std::function<void()>& draw) {
+        ClearBehindTheObjects(gl, 0.0f);
+        draw();
+        gl->Finish();
+        orvia::Image frame;
+        std::string readError;
+        EXPECT_TRUE(orvia::FrameReadback::ReadSurface(&frame, &readError)) << readError;
+        const uint32_t pixel = frame.IsEmpty() ? 0u : frame.PixelRGBA(cornerX, cornerY);
+        const int red = static_cast<int>(pixel >> 24);
+        const int green = static_cast<int>((pixel >> 16) & 0xFF);
+        return red > 150 && green < 80;
+    };
+    const struct
+    {
+        const char* draw;
+        std::function<void()> run;
+    } cases[] = {
+        {"the scene's draw", [&] { scene.Render(-1, 0, 0, 0, false); }},
+        {"the picking draw",
+         [&] {
+             const int32_t frame = 0;
+             image->DrawForPicking(node->GetAnimationState(0, 0, false), &frame, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.draw);
+        image->SetTexturing(false);
+        EXPECT_FALSE(redCorner(c.run));
+        image->SetTexturing(true);
+        EXPECT_TRUE(redCorner(c.run));
+    }
+    scene.SetDefaultFrameBuffer(nullptr);
+}
+
 } // namespace

@@ -22,7 +22,6 @@ namespace orvia::automation {
 namespace {
 
 using Canvas = CActiveCanvasProxy;
-using K = DispatchMemberKind;
 
 // WM_CHAR, and the two characters of it that undo and redo instead.
 constexpr int32_t kCharMessage = 258;
@@ -37,22 +36,6 @@ constexpr int32_t kMaxSnapshotSide = 16384;
 const QString kUserResolutionKey = QStringLiteral("User Resolution");
 const QString kPluginResolutionKey = QStringLiteral("User Resolution\\Plugin");
 const QString kPluginResolution = QStringLiteral("Plugin");
-
-// A member whose behaviour is not built yet answers its empty result.
-void CanvasLater(CDispatchMap& map, const char* name, K kind, std::vector<VARTYPE> parameters, VARTYPE result,
-           Variant empty)
-{
-    DispatchMember member;
-    member.name = QString::fromLatin1(name);
-    member.kind = kind;
-    member.parameters = std::move(parameters);
-    member.result = result;
-    if (kind != K::PropertyPut)
-        member.get = [empty](CDispatchObject&, DispatchCall&) { return empty; };
-    if (kind == K::Property || kind == K::PropertyPut)
-        member.put = [](CDispatchObject&, DispatchCall&, const Variant&) {};
-    map.Add(std::move(member));
-}
 
 // A display mode of the preference record: `logName` names its getter and
 // setter ("Get" and "Set" before it) in the log lines.
@@ -69,8 +52,7 @@ void AddDisplayMode(CDispatchMap& map, const char* name, const char* logName, Pr
 CDispatchMap MakeCanvasMap()
 {
     CDispatchMap map;
-    const Variant none = Variant::FromDispatch(nullptr);
-    CanvasLater(map, "Selection", K::PropertyGet, {}, VT_DISPATCH, none); // 1
+    AddReadOnly<Canvas>(map, "Selection", VT_DISPATCH, [](Canvas& p) { return DispatchValue(p.GetSelection()); }); // 1
     AddReadOnly<Canvas>(map, "FrameCount", VT_I4, [](Canvas& p) { return Variant::FromI4(p.GetFrameCount()); });
     AddReadOnly<Canvas>(map, "WindowDimension", VT_DISPATCH, [](Canvas& p) { return DispatchValue(p.GetWindowDimension()); });
     AddReadOnly<Canvas>(map, "CurrentMessage", VT_VARIANT, [](Canvas& p) { return p.GetCurrentMessage(); });
@@ -122,13 +104,14 @@ CDispatchMap MakeCanvasMap()
         return Variant();
     });
     // 25: the proxy's dispatch value, which is its Selection.
-    CanvasLater(map, "_Value", K::PropertyGet, {}, VT_DISPATCH, none);
+    AddReadOnly<Canvas>(map, "_Value", VT_DISPATCH, [](Canvas& p) { return DispatchValue(p.GetSelection()); });
     AddProperty<Canvas>(map, "ActiveFont", VT_DISPATCH, [](Canvas& p) { return DispatchValue(p.GetFont()); },
                         [](Canvas& p, const Variant& v) { p.SetFont(DispatchOf(v)); });
     AddProperty<Canvas>(map, "ScalingIncrement", VT_I4, [](Canvas& p) { return Variant::FromI4(p.GetScalingIncrement()); },
                         [](Canvas& p, const Variant& v) { p.SetScalingIncrement(static_cast<int32_t>(v.Int64())); });
-    CanvasLater(map, "FileSave", K::PropertyGet, {}, VT_DISPATCH, none);
-    CanvasLater(map, "ActiveFileSave", K::Method, {VT_VARIANT}, VT_DISPATCH, none);
+    AddReadOnly<Canvas>(map, "FileSave", VT_DISPATCH, [](Canvas& p) { return DispatchValue(p.GetFileSave()); });
+    AddMethod<Canvas>(map, "ActiveFileSave", {VT_VARIANT}, VT_DISPATCH,
+                      [](Canvas& p, DispatchCall& c) { return DispatchValue(p.ActiveFileSave(c.Arg(0))); });
     AddDisplayMode(map, "ShowSelectionGuides", "SelectionGuides", PrefInt::ShowSelectionGuides); // 30
     AddDisplayMode(map, "ShowViewportLabels", "ViewPort", PrefInt::ShowViewportLabels);
     AddDisplayMode(map, "ShowSafeTitle", "ShowSafeTitle", PrefInt::DisplaySafeTitle);
@@ -146,6 +129,7 @@ CDispatchMap MakeCanvasMap()
     AddMethod<Canvas>(map, "SetBackground", {VT_VARIANT, VT_VARIANT}, VT_BOOL, [](Canvas& p, DispatchCall& c) {
         return Variant::FromBool(p.SetBackground(c.Arg(0), c.Arg(1)));
     });
+    map.SetDefaultMember(QStringLiteral("_Value"));
     return map;
 }
 
@@ -170,6 +154,18 @@ const CDispatchMap& CActiveCanvasProxy::Map()
 {
     static const CDispatchMap map = MakeCanvasMap();
     return map;
+}
+
+CDispatchObject* CActiveCanvasProxy::GetSelection()
+{
+    return RunMember(this, "CActiveCanvasProxy::GetSelection", EntryLine("CActiveCanvasProxy::GetSelection", this),
+                     [&]() -> CDispatchObject* {
+                         IActiveCanvasView* view = View();
+                         CDispatchObject* selection = view ? view->SelectionObject() : nullptr;
+                         if (selection)
+                             selection->AddRef();
+                         return selection;
+                     });
 }
 
 bool CActiveCanvasProxy::GetPlaying()

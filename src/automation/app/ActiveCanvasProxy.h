@@ -7,8 +7,6 @@
 // in the process's CActiveCanvasProxyList, which points it at the next
 // canvas view the application makes; without a view its members answer
 // their empty results.
-//
-// Members not built yet answer their empty results (the map names them).
 
 #include "platform/dispatch/DispatchObject.h"
 
@@ -34,6 +32,10 @@ public:
     // The view the proxy acts on (the list sets it); null for none.
     void SetView(IActiveCanvasView* view) { m_view.store(view); }
     IActiveCanvasView* View() const { return m_view.load(); }
+
+    // The view's selection object with a reference for the caller (also
+    // the proxy's own value); null without a view or without one.
+    CDispatchObject* GetSelection();
 
     // Whether the canvas's frame buffer plays; whether live rendering is on.
     bool GetPlaying();
@@ -110,6 +112,13 @@ public:
     // invert their data), at the mask target's own size, into *pixels;
     // *pixels unchanged for another layer, without a view or a mask target.
     void GetMaskLayerData(const Variant& pixels, int32_t layer, int32_t width, int32_t height);
+
+    // ---- the animation export (ActiveCanvasProxyFileSave.cpp) ----
+    // A new file-save object with the default settings; with `active` 1 (a
+    // 16- or 32-bit integer, by reference or not) one set from the view's
+    // last export instead. Neither needs a view.
+    CDispatchObject* GetFileSave();
+    CDispatchObject* ActiveFileSave(const Variant& active);
 
     // ---- the current text style (ActiveCanvasProxyFont.cpp) ----
     // A new font object holding copies of the document's current font and

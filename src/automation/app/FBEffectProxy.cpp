@@ -65,6 +65,12 @@ CFrameBuffer* CFBEffectProxy::Buffer() const
     return m_buffer && m_alive && m_alive->IsAlive() ? m_buffer : nullptr;
 }
 
+std::unique_lock<std::recursive_mutex> CFBEffectProxy::LockBufferEffects() const
+{
+    CFrameBuffer* buffer = Buffer();
+    return buffer ? buffer->LockCutEffects() : std::unique_lock<std::recursive_mutex>();
+}
+
 IOutputCutEffect* CFBEffectProxy::Effect() const
 {
     if (!IsDefault())
@@ -94,6 +100,7 @@ void CFBEffectProxy::SetDirection(const QString& direction)
     RunMember(this, "CFBEffectProxy::SetDirection",
               EntryLine("CFBEffectProxy::SetDirection", this, QStringLiteral(",lpszNewValue=\"%1\"").arg(direction)),
               [&] {
+                  const auto drawing = LockBufferEffects();
                   IOutputCutEffect* effect = Effect();
                   if (effect && effect->HasParameters())
                       effect->SetDirection(direction); // the effect accepts or refuses it
@@ -139,6 +146,7 @@ void CFBEffectProxy::SetFade(bool on)
 {
     RunMember(this, "CFBEffectProxy::SetFade",
               EntryLine("CFBEffectProxy::SetFade", this, QString::asprintf(",bNewValue=%d", on ? 1 : 0)), [&] {
+                  const auto drawing = LockBufferEffects();
                   IOutputCutEffect* effect = Effect();
                   if (effect && effect->HasParameters())
                       effect->SetFade(on);
@@ -156,6 +164,7 @@ Variant CFBEffectProxy::GetDuration()
 void CFBEffectProxy::SetDuration(const Variant& value)
 {
     RunMember(this, ORVIA_EFFECT_MEMBER("SetDuration"), [&] {
+        const auto drawing = LockBufferEffects();
         IOutputCutEffect* effect = Effect();
         if (!effect || !effect->HasParameters())
             return;

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 namespace orvia {
 class CFrameBuffer;
@@ -75,6 +76,9 @@ private:
     };
 
     CFrameBuffer* Buffer() const;
+    // The buffer's cut-effect lock, held while a script changes the effect:
+    // the output draws it under that lock. Unowned without a buffer.
+    std::unique_lock<std::recursive_mutex> LockBufferEffects() const;
     bool IsDefault() const { return m_source != Source::Owned; }
     bool IsOut() const { return m_source == Source::DefaultOut; }
     // The buffer replaces its default of the proxy's direction by one of `type`.

@@ -10,15 +10,19 @@
 #include "automation/app/MemberTable.h"
 #include "automation/app/ResolutionProxy.h"
 #include "automation/ports/FrameBufferHost.h"
+#include "automation/ports/OutputChannelHost.h"
 #include "automation/root/OrviaObject.h"
 #include "gl/CS.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/virtual/FrameBufferVirtual.h"
 #include "output/framebuffer/FrameBufferLiveness.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputCutEffectFactory.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/log/Logger.h"
 #include "scene/core/LivenessToken.h"
+
+#include <thread>
 
 namespace orvia::automation {
 
@@ -49,6 +53,22 @@ int32_t MessageTypeOfKind(uint32_t kind)
             return entry.type;
     }
     return kUnknownMessageType;
+}
+
+// MessageNumber: a message name of decimal digits only as its number; -1
+// for any other name, an empty one, and one too large for a number.
+constexpr int32_t kNoMessageNumber = -1;
+int32_t MessageNumberOfName(const QString& name)
+{
+    if (name.isEmpty())
+        return kNoMessageNumber;
+    for (const QChar c : name) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return kNoMessageNumber;
+    }
+    bool ok = false;
+    const int32_t number = name.toInt(&ok, 10);
+    return ok ? number : kNoMessageNumber;
 }
 
 // A member not built here yet: it takes its arguments and answers the
@@ -82,21 +102,22 @@ CDispatchMap MakeFrameBufferMap()
     AddReadOnly<Proxy>(map, "Resolution", VT_DISPATCH, [](Proxy& p) { return DispatchValue(p.GetResolution()); });
     AddReadOnly<Proxy>(map, "IsHD", VT_BOOL, [](Proxy& p) { return Bool(p.GetIsHD()); });
     AddReadOnly<Proxy>(map, "Playing", VT_BOOL, [](Proxy& p) { return Bool(p.GetPlaying()); });
-    Later(map, "PlayingHw", K::PropertyGet, {}, VT_BOOL, Bool(false));   // 5: the hardware-play flag
-    Later(map, "Capturing", K::PropertyGet, {}, VT_BOOL, Bool(false));   // 6: the capture flag
+    AddReadOnly<Proxy>(map, "PlayingHw", VT_BOOL, [](Proxy& p) { return Bool(p.GetPlayingHw()); }); // 5
+    AddReadOnly<Proxy>(map, "Capturing", VT_BOOL, [](Proxy& p) { return Bool(p.GetCapturing()); });
     AddReadOnly<Proxy>(map, "Scene", VT_DISPATCH, [](Proxy& p) { return DispatchValue(p.GetScene()); }); // 7
     AddReadOnly<Proxy>(map, "BoardType", VT_BSTR, [](Proxy& p) { return Variant::FromString(p.GetBoardType()); });
     AddReadOnly<Proxy>(map, "BoardNum", VT_I4, [](Proxy& p) { return Variant::FromI4(p.GetBoardNum()); });
     AddReadOnly<Proxy>(map, "FBIndex", VT_I2, [](Proxy& p) { return Variant::FromI2(p.GetFBIndex()); }); // 10
-    Later(map, "MessagePath", K::PropertyGet, {}, VT_BSTR, Variant::FromString(QString()));
-    Later(map, "MessageNumber", K::PropertyGet, {}, VT_I4, Variant::FromI4(-1));
+    AddReadOnly<Proxy>(map, "MessagePath", VT_BSTR, [](Proxy& p) { return Variant::FromString(p.GetMessagePath()); });
+    AddReadOnly<Proxy>(map, "MessageNumber", VT_I4, [](Proxy& p) { return Variant::FromI4(p.GetMessageNumber()); });
     AddReadOnly<Proxy>(map, "MessageType", VT_I4, [](Proxy& p) { return Variant::FromI4(p.GetMessageType()); });
     AddProperty<Proxy>(
         map, "ErrorMessage", VT_BSTR, [](Proxy& p) { return Variant::FromString(p.GetErrorMessage()); },
         [](Proxy& p, const Variant& v) { p.SetErrorMessage(v.String()); });
     AddMethod<Proxy>(map, "CanLoadMessage", {VT_BOOL}, VT_BOOL,
                      [](Proxy& p, DispatchCall&) { return Bool(p.CanLoadMessage()); }); // 15
-    Later(map, "CanPlayMessage", K::Method, {VT_BOOL}, VT_BOOL, Bool(false));
+    AddMethod<Proxy>(map, "CanPlayMessage", {VT_BOOL}, VT_BOOL,
+                     [](Proxy& p, DispatchCall&) { return Bool(p.CanPlayMessage()); });
     AddMethod<Proxy>(map, "Effect", {VT_BSTR, VT_BOOL}, VT_DISPATCH, [](Proxy& p, DispatchCall& c) {
         return DispatchValue(p.Effect(c.Text(0), c.Long(1) != 0));
     });
@@ -134,20 +155,22 @@ CDispatchMap MakeFrameBufferMap()
                      [](Proxy& p, DispatchCall& c) { return Bool(p.GetState(c.Long(0), c.Arg(1))); });
     AddMethod<Proxy>(map, "SetState", {VT_I4, VT_I4}, VT_BOOL,
                      [](Proxy& p, DispatchCall& c) { return Bool(p.SetState(c.Long(0), c.Long(1))); });
-    Later(map, "ClearClip", K::Method, {}, VT_BOOL, Bool(false));
+    AddMethod<Proxy>(map, "ClearClip", {}, VT_BOOL, [](Proxy& p, DispatchCall&) { return Bool(p.ClearClip()); });
     AddMethod<Proxy>(map, "SceneWithFocus", {}, VT_DISPATCH,
                      [](Proxy& p, DispatchCall&) { return DispatchValue(p.SceneWithFocus()); }); // 35
-    Later(map, "SceneForUpdate", K::Method, {}, VT_DISPATCH, none);
+    AddMethod<Proxy>(map, "SceneForUpdate", {}, VT_DISPATCH,
+                     [](Proxy& p, DispatchCall&) { return DispatchValue(p.SceneForUpdate()); });
     AddMethod<Proxy>(map, "GetSharedMemory", {}, VT_DISPATCH,
                      [](Proxy& p, DispatchCall&) { return DispatchValue(p.GetSharedMemory()); });
-    Later(map, "Preload", K::PropertyGet, {}, VT_I4, Variant::FromI4(0));
+    AddReadOnly<Proxy>(map, "Preload", VT_I4, [](Proxy& p) { return Variant::FromI4(p.GetPreload()); });
     Later(map, "OverlayLayer", K::PropertyGet, {}, VT_DISPATCH, none);
     Later(map, "SetTouchscreenById", K::Method, {VT_I4}, VT_ERROR, Variant::FromError(E_POINTER)); // 40
     Later(map, "AttachedStereoFBIndex", K::PropertyGet, {}, VT_I2, Variant::FromI2(-1));
-    // The second argument (select the scene found) waits for the scene list's selection by GUID.
     AddMethod<Proxy>(map, "SceneByGUID", {VT_BSTR, VT_VARIANT}, VT_DISPATCH,
-                     [](Proxy& p, DispatchCall& c) { return DispatchValue(p.SceneByGUID(c.Text(0))); });
-    Later(map, "RenderOptions", K::Property, {}, VT_I4, Variant::FromI4(0));
+                     [](Proxy& p, DispatchCall& c) { return DispatchValue(p.SceneByGUID(c.Text(0), c.Arg(1))); });
+    AddProperty<Proxy>(
+        map, "RenderOptions", VT_I4, [](Proxy& p) { return Variant::FromI4(p.GetRenderOptions()); },
+        [](Proxy& p, const Variant& v) { p.SetRenderOptions(static_cast<int32_t>(v.Int64())); });
     AddProperty<Proxy>(
         map, "AntialiasOn", VT_BOOL, [](Proxy& p) { return Bool(p.GetAntialiasOn()); },
         [](Proxy& p, const Variant& v) { p.SetAntialiasOn(v.Int64() != 0); });
@@ -161,8 +184,13 @@ CDispatchMap MakeFrameBufferMap()
     Later(map, "DeletePBuffer", K::Method, {}, VT_ERROR, Variant::FromError(E_POINTER));
     AddReadOnly<Proxy>(map, "HardwareResolution", VT_DISPATCH,
                        [](Proxy& p) { return DispatchValue(p.GetHardwareResolution()); });
-    Later(map, "AlternateBuffer", K::Property, {}, VT_I4, Variant::FromI4(0)); // 50
-    Later(map, "EndOutput", K::Method, {}, VT_EMPTY, Variant());
+    AddProperty<Proxy>(
+        map, "AlternateBuffer", VT_I4, [](Proxy& p) { return Variant::FromI4(p.GetAlternateBuffer()); },
+        [](Proxy& p, const Variant& v) { p.SetAlternateBuffer(static_cast<int32_t>(v.Int64())); }); // 50
+    AddMethod<Proxy>(map, "EndOutput", {}, VT_EMPTY, [](Proxy& p, DispatchCall&) {
+        p.EndOutput();
+        return Variant();
+    });
     return map;
 }
 
@@ -258,6 +286,57 @@ int16_t CFrameBufferProxy::GetFBIndex()
     });
 }
 
+bool CFrameBufferProxy::GetPlayingHw()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetPlayingHw"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        IOutputChannelHost* host = OutputChannelHost();
+        return buffer && host && host->IsHardwarePlaying(buffer->GetNumber());
+    });
+}
+
+bool CFrameBufferProxy::GetCapturing()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetCapturing"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        return buffer && buffer->GetCaptureLock();
+    });
+}
+
+int32_t CFrameBufferProxy::GetAlternateBuffer()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetAlternateBuffer"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        return buffer ? buffer->GetActiveOutputBuffer() : 0;
+    });
+}
+
+void CFrameBufferProxy::SetAlternateBuffer(int32_t value)
+{
+    RunMember(this, ORVIA_FB_MEMBER("SetAlternateBuffer"), [&] {
+        CFrameBuffer* buffer = Buffer();
+        // A refusal is logged; the script sees no error.
+        if (buffer && !buffer->SetActiveOutputBuffer(value))
+            CLogger::Instance().Log(7, "KOVA", "CFrameBufferProxy::SetAlternateBuffer failed");
+    });
+}
+
+QString CFrameBufferProxy::GetMessagePath()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetMessagePath"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        return buffer ? buffer->GetMessagePath() : QString();
+    });
+}
+
+int32_t CFrameBufferProxy::GetMessageNumber()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetMessageNumber"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        return buffer ? MessageNumberOfName(buffer->GetMessageName()) : kNoMessageNumber;
+    });
+}
+
 int32_t CFrameBufferProxy::GetMessageType()
 {
     return RunMember(this, ORVIA_FB_MEMBER("GetMessageType"), [this] {
@@ -297,6 +376,42 @@ bool CFrameBufferProxy::CanLoadMessage()
     return RunMember(this, ORVIA_FB_MEMBER("CanLoadMessage"), [this] {
         CFrameBuffer* buffer = Buffer();
         return buffer && !buffer->IsPlaying();
+    });
+}
+
+bool CFrameBufferProxy::CanPlayMessage()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("CanPlayMessage"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        IFrameBufferHost* host = FrameBufferHost();
+        if (!buffer || !host || !CanLoadMessage())
+            return false;
+        // The canvas view shows another buffer of the same document, and
+        // both are SD: the two can run side by side on separate processors.
+        const int32_t viewNumber = host->CurrentFrameBufferNumber();
+        CFrameBuffer* shown = viewNumber < 0 ? nullptr : host->FindFrameBuffer(viewNumber);
+        if (!shown || shown == buffer || shown->GetNumber() == buffer->GetNumber())
+            return false;
+        return shown->IsSD() && buffer->IsSD() && std::thread::hardware_concurrency() > 1;
+    });
+}
+
+bool CFrameBufferProxy::ClearClip()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("ClearClip"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        if (!buffer)
+            return false;
+        buffer->ClearClip();
+        return true;
+    });
+}
+
+int32_t CFrameBufferProxy::GetPreload()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetPreload"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        return buffer ? buffer->GetPreloadedFrames() : 0;
     });
 }
 
@@ -348,6 +463,24 @@ CDispatchObject* CFrameBufferProxy::Effect(const QString& type, bool in)
                              factory ? factory->CreateEffect(type, CFBEffectProxy::kNewEffectFrames, true) : nullptr;
                          return effect ? new CFBEffectProxy(std::move(effect), buffer) : nullptr;
                      });
+}
+
+int32_t CFrameBufferProxy::GetRenderOptions()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetRenderOptions"), [this] {
+        const auto* output = dynamic_cast<CFrameBufferVirtual*>(Buffer());
+        return output ? static_cast<int32_t>(output->GetOutputState()) : 0;
+    });
+}
+
+void CFrameBufferProxy::SetRenderOptions(int32_t options)
+{
+    RunMember(this, "CFrameBufferProxy::SetRenderOptions",
+              EntryLine("CFrameBufferProxy::SetRenderOptions", this, QString::asprintf(",Options:%d", options)), [&] {
+                  // Only the virtual output keeps the word (bit 0 hides its window).
+                  if (auto* output = dynamic_cast<CFrameBufferVirtual*>(Buffer()))
+                      output->SetOutputState(static_cast<uint32_t>(options));
+              });
 }
 
 bool CFrameBufferProxy::GetState(int32_t state, const Variant& value)

@@ -60,6 +60,18 @@ public:
     QString GetBoardType();
     int32_t GetBoardNum();
     int16_t GetFBIndex();
+    // Whether the buffer plays on its hardware (false without a hardware
+    // play-out), and whether its back-end is capturing.
+    bool GetPlayingHw();
+    bool GetCapturing();
+    // The back-end's active alternate output buffer (0 in the base), and
+    // its choice; a refusal is logged, not raised.
+    int32_t GetAlternateBuffer();
+    void SetAlternateBuffer(int32_t value);
+    // The file of the message on the buffer, and its name read as a
+    // message number (-1 unless the name is decimal digits only).
+    QString GetMessagePath();
+    int32_t GetMessageNumber();
     // The kind of the message read last as its number for scripts (-1 for
     // a kind they have no number for, and without a buffer).
     int32_t GetMessageType();
@@ -68,6 +80,14 @@ public:
     QString GetErrorMessage();
     void SetErrorMessage(const QString& text);
     bool CanLoadMessage();
+    // Whether a play here can run beside the buffer the canvas view shows:
+    // the buffer can load, the view shows another one, both are SD and the
+    // machine has more than one processor.
+    bool CanPlayMessage();
+    // The back-end clears a clip it shows; true with a buffer.
+    bool ClearClip();
+    // The frames the buffer has preloaded for its play.
+    int32_t GetPreload();
     void ReleasePause();
     // A new effect proxy: the buffer's default effect in (or out) for the
     // type "Default" in any letter case, else a new effect of that name; null
@@ -75,6 +95,10 @@ public:
     CDispatchObject* Effect(const QString& type, bool in);
     CDispatchObject* GetResolution();
     CDispatchObject* GetHardwareResolution();
+    // The virtual output's render-option word (bit 0 hides its window);
+    // 0, and writes ignored, for every other frame buffer.
+    int32_t GetRenderOptions();
+    void SetRenderOptions(int32_t options);
     // Stores the buffer's option number `state` where the by-reference
     // `value` points; false without a buffer or a reference.
     bool GetState(int32_t state, const Variant& value);
@@ -98,7 +122,13 @@ public:
     CDispatchObject* SceneByName(const QString& name);
     CDispatchObject* SceneByFilename(const QString& file);
     CDispatchObject* SceneByDescription(const QString& text);
-    CDispatchObject* SceneByGUID(const QString& guid);
+    // By GUID; a true boolean `select` also makes the scene found the
+    // focused one of its play map unless it is the buffer's current one.
+    CDispatchObject* SceneByGUID(const QString& guid, const Variant& select);
+    // A new proxy of the scene on air that the main play map's current
+    // item would update (the overlay's item with the "Update Out"
+    // transition of the same message name); null for none.
+    CDispatchObject* SceneForUpdate();
     // The scene proxies of the play maps as an array (empty when there are
     // none; VT_EMPTY without a buffer).
     Variant Scenes(const Variant& options);
@@ -117,6 +147,8 @@ public:
     // ends it, another scene is removed and deleted, the last one cleared
     // (the canvas then gets an empty one); false for anything else.
     bool DeleteScene(const Variant& sceneProxy);
+    // Every scene of the overlay play map leaves the output, as its play states ask.
+    void EndOutput();
 
     // ---- loading, playing and stopping (FrameBufferProxyPlay.cpp) ----
     bool Load(const Variant& message, int32_t options);
@@ -134,6 +166,10 @@ private:
     // The play item of a scene proxy's scene when one of the buffer's play
     // maps holds it, and that play map; null for anything else.
     static CPlayItem* ItemOfScene(CFrameBuffer& buffer, const Variant& sceneProxy, CSceneManager** holder);
+    // Makes an item of one of the buffer's play maps the focused one: its
+    // play map takes the focus, the item becomes its current (on the
+    // overlay also its active) one, the current buffer's views are told.
+    static bool FocusItem(CFrameBuffer& buffer, CSceneManager& manager, CPlayItem& item);
     // A play's effect argument: whether it is an effect proxy with an
     // effect (by reference too), and that effect when the proxy owns it
     // (null for a buffer's default, which the buffer runs as its own).

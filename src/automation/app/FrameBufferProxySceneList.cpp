@@ -49,6 +49,18 @@ CPlayItem* CFrameBufferProxy::ItemOfScene(CFrameBuffer& buffer, const Variant& s
     return nullptr;
 }
 
+bool CFrameBufferProxy::FocusItem(CFrameBuffer& buffer, CSceneManager& manager, CPlayItem& item)
+{
+    const bool overlay = &manager == buffer.GetOutputSceneManager();
+    buffer.SetOutputSelected(overlay);
+    if (!manager.SelectItem(&item, buffer.IsCurrent()))
+        return false;
+    // On the overlay the focused scene is the active one (the one a stop ends).
+    if (overlay)
+        manager.SetActiveItem(&item);
+    return true;
+}
+
 CDispatchObject* CFrameBufferProxy::AddScene()
 {
     return RunMember(this, "CFrameBufferProxy::AddScene", EntryLine("CFrameBufferProxy::AddScene", this),
@@ -93,14 +105,7 @@ bool CFrameBufferProxy::SelectScene(const Variant& sceneProxy)
         // The item's play map takes the focus and the item becomes its
         // current one; the current buffer's views are told (its scene list
         // selects it).
-        const bool overlay = manager == buffer->GetOutputSceneManager();
-        buffer->SetOutputSelected(overlay);
-        if (!manager->SelectItem(item, buffer->IsCurrent()))
-            return false;
-        // On the overlay the focused scene is the active one (the one a stop ends).
-        if (overlay)
-            manager->SetActiveItem(item);
-        return true;
+        return FocusItem(*buffer, *manager, *item);
     });
 }
 
@@ -143,6 +148,16 @@ bool CFrameBufferProxy::DeleteScene(const Variant& sceneProxy)
         if (manager == buffer->GetCanvasSceneManager())
             buffer->AddScene();
         return true;
+    });
+}
+
+void CFrameBufferProxy::EndOutput()
+{
+    RunMember(this, "CFrameBufferProxy::EndOutput", EntryLine("CFrameBufferProxy::EndOutput", this), [this] {
+        CFrameBuffer* buffer = Buffer();
+        // Every scene of the overlay play map leaves the output.
+        if (CSceneManager* overlay = buffer ? buffer->GetOutputSceneManager() : nullptr)
+            overlay->EndOutput();
     });
 }
 

@@ -108,10 +108,28 @@ CDispatchObject* CFrameBufferProxy::SceneByDescription(const QString& text)
                    [&](CSceneManager& manager) { return manager.FindItem(text, kMatchDescription); });
 }
 
-CDispatchObject* CFrameBufferProxy::SceneByGUID(const QString& guid)
+CDispatchObject* CFrameBufferProxy::SceneByGUID(const QString& guid, const Variant& select)
 {
-    return SceneBy("CFrameBufferProxy::SceneByGUID", guid,
-                   [&](CSceneManager& manager) { return manager.FindItem(guid, kMatchGuid); });
+    CSceneManager* holder = nullptr;
+    CDispatchObject* found = SceneBy("CFrameBufferProxy::SceneByGUID", guid, [&](CSceneManager& manager) {
+        CPlayItem* item = manager.FindItem(guid, kMatchGuid);
+        if (item)
+            holder = &manager;
+        return item;
+    });
+    // A true boolean second argument also selects the scene found, unless
+    // it is the buffer's current one already.
+    Variant flag;
+    VARIANT_BOOL chosen = VARIANT_FALSE;
+    const bool wanted = Succeeded(select.CopyDeref(&flag)) && !flag.IsMissing() && flag.Type() != VT_EMPTY
+                        && Succeeded(flag.ChangeTypeToBool(&chosen)) && chosen != VARIANT_FALSE;
+    CFrameBuffer* buffer = Buffer();
+    if (found && wanted && holder && buffer) {
+        CPlayItem* item = holder->FindItem(guid, kMatchGuid);
+        if (item && item != buffer->GetCurrentItem())
+            FocusItem(*buffer, *holder, *item);
+    }
+    return found;
 }
 
 Variant CFrameBufferProxy::Scenes(const Variant& options)
@@ -165,6 +183,25 @@ Variant CFrameBufferProxy::Scenes(const Variant& options)
         }
         return Variant::FromArray(std::move(elements));
     });
+}
+
+CDispatchObject* CFrameBufferProxy::SceneForUpdate()
+{
+    return RunMember(this, "CFrameBufferProxy::SceneForUpdate", EntryLine("CFrameBufferProxy::SceneForUpdate", this),
+                     [this]() -> CDispatchObject* {
+                         CFrameBuffer* buffer = Buffer();
+                         CSceneManager* main = buffer ? buffer->GetCanvasSceneManager() : nullptr;
+                         CSceneManager* overlay = buffer ? buffer->GetOutputSceneManager() : nullptr;
+                         if (!main || !overlay)
+                             return nullptr;
+                         CPlayItem* updated = overlay->IdentifyUpdateTransitions(main->GetCurrentItem(), false);
+                         CDispatchObject* proxy = nullptr;
+                         // The item found is read only while the overlay still holds it.
+                         if (updated)
+                             overlay->WithItemLocked(updated,
+                                                     [&](CPlayItem& item) { proxy = NewSceneProxy(item.GetScene()); });
+                         return proxy;
+                     });
 }
 
 } // namespace orvia::automation

@@ -51,8 +51,7 @@ CDispatchMap MakeImageMap()
     AddProperty<ImageP>(
         map, "TemplateSize", VT_DISPATCH, [](ImageP& p) { return DispatchValue(p.GetTemplateSize()); },
         [](ImageP& p, const Variant& v) { p.SetTemplateSize(DispatchOf(v)); });
-    // The texture's own level-0 size is not kept apart from the image's: null.
-    AddReadOnly<ImageP>(map, "TextureSize", VT_DISPATCH, [](ImageP&) { return DispatchValue(nullptr); });
+    AddReadOnly<ImageP>(map, "TextureSize", VT_DISPATCH, [](ImageP& p) { return DispatchValue(p.TextureSize()); });
     AddMethod<ImageP>(map, "SetSizeAndPositionNDC", {VT_R8, VT_R8, VT_R8, VT_R8}, VT_EMPTY,
                       [](ImageP& p, DispatchCall& c) {
                           p.SetSizeAndPositionNDC(c.Double(0), c.Double(1), c.Double(2), c.Double(3));
@@ -187,6 +186,17 @@ void C2DObjElementProxy::RefreshTexture()
 {
     RunMember(this, ORVIA_IMAGE2D_MEMBER("RefreshTexture"), [this] {
         WithImage(false, [](C2DObjectPrimitive& i) { return i.RefreshTexture(i.GetKeepSize()); });
+    });
+}
+
+CDispatchObject* C2DObjElementProxy::TextureSize()
+{
+    return RunMember(this, ORVIA_IMAGE2D_MEMBER("GetTextureSize"), [this] {
+        return WithImage(static_cast<CDispatchObject*>(nullptr), [](C2DObjectPrimitive& i) -> CDispatchObject* {
+            int32_t width = 0;
+            int32_t height = 0;
+            return i.GetTextureSize(&width, &height) ? new CSizeProxy(width, height) : nullptr;
+        });
     });
 }
 

@@ -39,6 +39,8 @@ public:
     CDispatchObject* DBLink();
     void RefreshTexture();
     CDispatchObject* ImageSize();
+    // The level-0 size of the image's texture; null while it has none.
+    CDispatchObject* TextureSize();
     CDispatchObject* GetTemplateSize();
     void SetTemplateSize(CDispatchObject* size);
     void SetSizeAndPositionNDC(double x, double y, double width, double height);

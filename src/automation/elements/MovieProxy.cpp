@@ -64,8 +64,7 @@ CDispatchMap MakeMovieMap()
     AddProperty<MovieP>(
         map, "TemplateSize", VT_DISPATCH, [](MovieP& p) { return DispatchValue(p.GetTemplateSize()); },
         [](MovieP& p, const Variant& v) { p.SetTemplateSize(DispatchOf(v)); });
-    // The texture's own level-0 size is not kept apart from the movie's: null.
-    AddReadOnly<MovieP>(map, "TextureSize", VT_DISPATCH, [](MovieP&) { return DispatchValue(nullptr); });
+    AddReadOnly<MovieP>(map, "TextureSize", VT_DISPATCH, [](MovieP& p) { return DispatchValue(p.TextureSize()); });
     AddReadOnly<MovieP>(map, "TotalFrames", VT_I4, [](MovieP& p) { return Variant::FromI4(p.TotalFrames()); });
     AddMovieSwitch(map, "ExtractAudio", "CMovieProxy::GetExtractAudio", "CMovieProxy::SetExtractAudio",
                    MovieP::kExtractAudio);
@@ -283,6 +282,20 @@ CDispatchObject* CMovieProxy::GetTemplateSize()
     return RunMember(this, ORVIA_MOVIE_MEMBER("GetTemplateSize"), [this] {
         return WithMovie(static_cast<CDispatchObject*>(nullptr), [](CMoviePrimitive& m) -> CDispatchObject* {
             return new CSizeProxy(TemplateSide(m, kTemplateWidth), TemplateSide(m, kTemplateHeight));
+        });
+    });
+}
+
+CDispatchObject* CMovieProxy::TextureSize()
+{
+    return RunMember(this, ORVIA_MOVIE_MEMBER("GetTextureSize"), [this] {
+        return WithMovie(static_cast<CDispatchObject*>(nullptr), [](CMoviePrimitive& m) -> CDispatchObject* {
+            // The texture of the image the movie shows through; 0 x 0 without one.
+            int32_t width = 0;
+            int32_t height = 0;
+            if (C2DObjectPrimitive* image = m.GetEmbeddedImage(); !image || !image->GetTextureSize(&width, &height))
+                width = height = 0;
+            return new CSizeProxy(width, height);
         });
     });
 }

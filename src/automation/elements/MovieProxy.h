@@ -47,6 +47,8 @@ public:
     // The template size the movie keeps (0 x 0 when none); set only from a size object.
     CDispatchObject* GetTemplateSize();
     void SetTemplateSize(CDispatchObject* size);
+    // The level-0 size of the texture of the image the movie shows through (0 x 0 without one).
+    CDispatchObject* TextureSize();
     int32_t TotalFrames();
     bool GetAutoTrim();
     void SetAutoTrim(bool on);

@@ -17,6 +17,7 @@ class EFFPAR;
 
 namespace orvia {
 struct LogFontA;
+class CDispatchObject;
 }
 
 namespace orvia::automation {
@@ -28,6 +29,29 @@ struct CanvasFormat
     int32_t height = 0;
     double framesPerSecond = 0.0;
     double pixelAspect = 0.0;
+};
+
+// One export of the canvas's animation to a movie or to still images, as the
+// file-save object starts it and the view remembers its last one.
+struct AnimationSave
+{
+    // The path and name without the extension, and the format's name, which
+    // is the extension ("mov").
+    QString fileName;
+    QString formatName;
+    // The frames, inclusive.
+    int32_t startFrame = 0;
+    int32_t endFrame = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    // The file-save object's two option words (its Matte, alpha and field
+    // switches; its FBO and activation-event switches), codec index,
+    // quality and compression.
+    uint32_t options = 0;
+    uint32_t moreOptions = 0;
+    int32_t codec = -1;
+    int32_t quality = -1;
+    int32_t compression = 0;
 };
 
 class IActiveCanvasView
@@ -106,6 +130,24 @@ public:
     // The canvas document's current text style (the font and effect
     // record new text gets) copied out; false without a document.
     virtual bool CurrentTextStyle(LogFontA* font, EFFPAR* effects) const = 0;
+    // The view's selection object (the script's "ActiveCanvas.Selection":
+    // the recorder of its commands and keys), not counted; null while the
+    // view has none. A view makes one only where the script host runs, so
+    // a view without it keeps this answer.
+    virtual CDispatchObject* SelectionObject() const { return nullptr; }
+
+    // The picture size of the document's current frame buffer; false
+    // without one.
+    virtual bool CurrentPictureSize(int32_t* /*width*/, int32_t* /*height*/) const { return false; }
+    // Exports the frames of the current scene to the save's file name with
+    // its format's extension, drawn as the current frame buffer draws them;
+    // false when it is refused or fails. A save that succeeded becomes the
+    // view's last export.
+    virtual bool SaveAnimation(const AnimationSave& /*save*/) { return false; }
+    // The view's last export; false before the first.
+    virtual bool LastAnimationSave(AnimationSave* /*save*/) const { return false; }
+    // The view redrawn at once.
+    virtual void DrawNow() {}
 };
 
 } // namespace orvia::automation

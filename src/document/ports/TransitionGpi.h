@@ -1,15 +1,19 @@
 #pragma once
 
 // ITransitionGpi: the GPI inputs that activate a scene's transition. The
-// subsystem that keeps the GPI devices implements it and installs it as a
-// service; without it a transition only keeps its GPI number and no input
-// is wired ("Cannot assign GPI %d to transition \"%s\" - pin not found").
+// binding names the scene, so that an input finds it again (or learns that
+// it has gone). Without the service a transition only keeps its GPI number
+// and no input is wired ("Cannot assign GPI %d to transition \"%s\" - pin
+// not found").
 //
-// Implemented by: the GPI devices, not built yet
+// Implemented by: CTransitionGpiBinding (src/app/TransitionGpiBinding.h),
+// over the GPI manager.
 
 #include <QString>
 
 #include <cstdint>
+
+class CSceneGraph;
 
 namespace orvia {
 
@@ -17,11 +21,11 @@ class ITransitionGpi
 {
 public:
     virtual ~ITransitionGpi() = default;
-    // Gives the input pin of the GPI the transition as its action; false
-    // when there is no such pin.
-    virtual bool AssignTransition(int32_t gpi, const QString& transition) = 0;
-    // The pin forgets its transition.
-    virtual void ReleaseTransition(int32_t gpi, const QString& transition) = 0;
+    // Gives the input pin of the GPI the scene's transition as its action;
+    // false when there is no such pin or no scene.
+    virtual bool AssignTransition(CSceneGraph* scene, int32_t gpi, const QString& transition) = 0;
+    // The pin forgets the scene's transition.
+    virtual void ReleaseTransition(CSceneGraph* scene, int32_t gpi, const QString& transition) = 0;
 };
 
 } // namespace orvia

@@ -225,27 +225,27 @@ bool CTransformEvent::MatchesHotKey(uint16_t scanCode, bool ctrl, bool alt, bool
         && (m_shift != 0) == shift;
 }
 
-bool CTransformEvent::AssignGPI()
+bool CTransformEvent::AssignGPI(CSceneGraph* scene)
 {
     if (m_gpi == -1)
         return false;
     orvia::ITransitionGpi* gpi = orvia::Service<orvia::ITransitionGpi>();
     const QByteArray name = m_name.toUtf8();
-    if (gpi && gpi->AssignTransition(m_gpi, m_name)) {
-        CLogger::Instance().Log(3, "Main", "Assigned GPI %d to transition \"%s\"", m_gpi, name.constData());
+    if (gpi && gpi->AssignTransition(scene, m_gpi, m_name)) {
+        CLogger::Instance().Log(1, "Main", "Assigned GPI %d to transition \"%s\"", m_gpi, name.constData());
         return true;
     }
-    CLogger::Instance().Log(3, "Main", "Cannot assign GPI %d to transition \"%s\" - pin not found", m_gpi,
+    CLogger::Instance().Log(7, "Main", "Cannot assign GPI %d to transition \"%s\" - pin not found", m_gpi,
                             name.constData());
     return false;
 }
 
-void CTransformEvent::ReleaseGPI()
+void CTransformEvent::ReleaseGPI(CSceneGraph* scene)
 {
     if (m_gpi == -1)
         return;
     if (orvia::ITransitionGpi* gpi = orvia::Service<orvia::ITransitionGpi>())
-        gpi->ReleaseTransition(m_gpi, m_name);
+        gpi->ReleaseTransition(scene, m_gpi, m_name);
 }
 
 void CTransformEvent::Serialize(CArchive& ar)

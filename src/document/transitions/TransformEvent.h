@@ -24,6 +24,7 @@
 
 class CArchive;
 class CNode;
+class CSceneGraph;
 
 class CTransformEvent
 {
@@ -87,10 +88,11 @@ public:
     bool MatchesHotKey(uint16_t scanCode, bool ctrl, bool alt, bool shift) const;
     int32_t GetGPI() const { return m_gpi; }
     void SetGPI(int32_t gpi) { m_gpi = gpi; }
-    // Assigns the GPI input (when it is not -1) to this transition through
-    // the GPI service; logs what happened. True when a pin took it.
-    bool AssignGPI();
-    void ReleaseGPI();
+    // Assigns the GPI input (when it is not -1) to this transition of
+    // `scene` through the GPI service; logs what happened. True when a pin
+    // took it.
+    bool AssignGPI(CSceneGraph* scene);
+    void ReleaseGPI(CSceneGraph* scene);
     bool GetNoReactivation() const { return m_noReactivation; }
     void SetNoReactivation(bool on) { m_noReactivation = on; }
     bool IsVisible() const { return m_visible; }

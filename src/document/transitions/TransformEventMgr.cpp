@@ -109,7 +109,7 @@ CTransformEvent* CTransformEventMgr::AddEvent(const QString& name, const CTransf
         RefreshSpecialsLocked();
     }
     if (event->GetGPI() != -1)
-        event->AssignGPI();
+        event->AssignGPI(m_scene);
     NotifyChanged();
     return event;
 }
@@ -137,7 +137,7 @@ bool CTransformEventMgr::RemoveEvent(const QString& name)
         RefreshSpecialsLocked();
     }
     if (removed)
-        removed->ReleaseGPI();
+        removed->ReleaseGPI(m_scene);
     return true;
 }
 
@@ -153,7 +153,7 @@ void CTransformEventMgr::RemoveAll()
     }
     for (auto& entry : removed) {
         if (entry.second)
-            entry.second->ReleaseGPI();
+            entry.second->ReleaseGPI(m_scene);
     }
 }
 
@@ -175,7 +175,7 @@ bool CTransformEventMgr::RenameEvent(const QString& oldName, const QString& newN
         if (event) {
             for (CNode* node : event->Nodes())
                 node->RenameTransformation(oldName, newName);
-            event->ReleaseGPI();
+            event->ReleaseGPI(m_scene);
             event->SetName(newName);
         }
         m_events.emplace(Key(newName), std::move(moved));
@@ -186,7 +186,7 @@ bool CTransformEventMgr::RenameEvent(const QString& oldName, const QString& newN
         RefreshSpecialsLocked();
     }
     if (event && event->GetGPI() != -1)
-        event->AssignGPI();
+        event->AssignGPI(m_scene);
     return true;
 }
 

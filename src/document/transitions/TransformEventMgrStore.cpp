@@ -125,7 +125,7 @@ void CTransformEventMgr::LoadBlob(std::span<const uint8_t> bytes)
     }
     for (CTransformEvent* event : wired) {
         if (event->GetGPI() != -1)
-            event->AssignGPI();
+            event->AssignGPI(m_scene);
     }
 }
 

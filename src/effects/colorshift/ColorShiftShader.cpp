@@ -99,6 +99,7 @@ bool CColorShiftShader::Initialize()
         }
         m_holdsShare = true;
     }
+    HoldShaderProgram(SharedProgram());
     if (m_nLookupTexture == 0) {
         glGenTextures(1, &m_nLookupTexture);
         if (m_nLookupTexture == 0) {

@@ -169,8 +169,34 @@ void CGLGlowShader::SetColour(float red, float green, float blue)
     m_fGlowB = blue;
 }
 
+void CGLGlowShader::ReleaseResources()
+{
+    ReleaseBuffers();
+}
+
+bool CGLGlowShader::BuffersOnThisContext() const
+{
+    return m_pGlowFBO1 && m_pGlowFBO2 && m_pGlowFBO1->IsOnCurrentContext() && m_pGlowFBO2->IsOnCurrentContext();
+}
+
 bool CGLGlowShader::Initialize()
 {
+    if (!CreateBuffers()) {
+        return false;
+    }
+    if (!m_holdsShare) {
+        m_holdsShare = Share().Acquire(BuildGlowPrograms);
+    }
+    return m_holdsShare;
+}
+
+bool CGLGlowShader::CreateBuffers()
+{
+    // Frame-buffer objects belong to the context that made them: buffers of
+    // another context (the canvas's, drawn now on an output) are made again.
+    if (!BuffersOnThisContext()) {
+        ReleaseBuffers();
+    }
     QString suffix;
     if (CNode* node = GetOwnerNode()) {
         suffix = QStringLiteral(" - ") + QString::fromStdString(node->GetName());
@@ -189,10 +215,7 @@ bool CGLGlowShader::Initialize()
             return false;
         }
     }
-    if (!m_holdsShare) {
-        m_holdsShare = Share().Acquire(BuildGlowPrograms);
-    }
-    return m_holdsShare;
+    return true;
 }
 
 void CGLGlowShader::PostRender(int32_t, int32_t)
@@ -424,6 +447,9 @@ void CGLGlowShader::Composite(const GLint* viewport)
 
 void CGLGlowShader::DrawEffect()
 {
+    if (m_holdsShare && !m_bDrawing && !BuffersOnThisContext()) {
+        CreateBuffers();
+    }
     if (!CanDraw()) {
         return;
     }

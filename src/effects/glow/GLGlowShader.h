@@ -56,6 +56,9 @@ public:
     ~CGLGlowShader() override;
 
     bool Initialize() override;
+    // Lets go of the blur buffers (they belong to one context); the next
+    // draw makes them again in the context it draws in.
+    void ReleaseResources() override;
     void PreRender(int32_t frame, int32_t field) override { (void)frame; (void)field; }
     void PostRender(int32_t frame, int32_t field) override;
     void DrawEffect() override;
@@ -100,6 +103,9 @@ private:
     };
     void ReadKeys(CArchive& ar, uint32_t version);
     void ReleaseBuffers();
+    // Makes the blur buffers in the current context, unless they are there.
+    bool CreateBuffers();
+    bool BuffersOnThisContext() const;
     bool CanDraw() const;
     // The near clipping distance of the scene's reference camera (0.01 without one).
     double NearDistance() const;

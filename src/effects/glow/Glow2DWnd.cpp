@@ -126,6 +126,9 @@ bool CGlow2DWnd::Initialize()
     if (!m_holdsShare) {
         m_holdsShare = Share().Acquire(BuildEdgeProgram);
     }
+    if (m_holdsShare) {
+        HoldShaderProgram(Share().Program(0));
+    }
     return m_holdsShare;
 }
 
@@ -156,8 +159,22 @@ void CGlow2DWnd::ResizeBuffers(double width, double height)
 
 bool CGlow2DWnd::HasWindowSize() const
 {
+    // Buffers of another context (the canvas's, drawn now on an output) do
+    // not count: they are made again in this one.
     return m_dWidth >= 1.0 && m_dHeight >= 1.0 && m_nWindowTexture != 0 && m_pBlurFBO1 && m_pBlurFBO1->IsValid()
-           && m_pBlurFBO2 && m_pBlurFBO2->IsValid();
+           && m_pBlurFBO1->IsOnCurrentContext() && m_pBlurFBO2 && m_pBlurFBO2->IsValid()
+           && m_pBlurFBO2->IsOnCurrentContext();
+}
+
+void CGlow2DWnd::ReleaseResources()
+{
+    // The buffers belong to the calling thread's context; the window
+    // texture is shared and stays. The next draw makes the buffers again.
+    for (auto* buffer : {&m_pBlurFBO1, &m_pBlurFBO2, &m_pPrimaryFBO}) {
+        if (*buffer) {
+            *buffer = std::make_unique<orvia::CFrameBufferObject>((*buffer)->GetName());
+        }
+    }
 }
 
 void CGlow2DWnd::PreRender(int32_t frame, int32_t field)
@@ -178,7 +195,7 @@ void CGlow2DWnd::PreRender(int32_t frame, int32_t field)
         glGetIntegerv(GL_VIEWPORT, viewport);
         const GLint width = viewport[0] + viewport[2];
         const GLint height = viewport[1] + viewport[3];
-        if (!m_pPrimaryFBO->HasSize(width, height)) {
+        if (!m_pPrimaryFBO->HasSize(width, height) || !m_pPrimaryFBO->IsOnCurrentContext()) {
             m_pPrimaryFBO->Create(height, width, 0);
         }
         if (!m_pPrimaryFBO->IsValid()) {

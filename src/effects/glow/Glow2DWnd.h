@@ -46,6 +46,9 @@ public:
     ~CGlow2DWnd() override;
 
     bool Initialize() override;
+    // Lets go of the frame-buffer objects (they belong to one context); the
+    // next draw makes them again in the context it draws in.
+    void ReleaseResources() override;
     void PreRender(int32_t frame, int32_t field) override;
     void PostRender(int32_t frame, int32_t field) override;
     void DrawEffect() override;

@@ -1,5 +1,7 @@
 #include "effects/image/ImageEffect.h"
 
+#include "effects/image/ImageEffectProgress.h"
+
 #include "effects/image/RollPageEffect.h"
 #include "effects/image/SlideEffect.h"
 #include "effects/image/StaticEffect.h"
@@ -214,6 +216,11 @@ bool CImageEffect::GetImageInfo(ImageInfo* info) const
 
 double CImageEffect::GetPercent(int32_t startFieldIndex, int32_t fieldIndex) const
 {
+    return GetFieldAttribute(startFieldIndex, fieldIndex, attr::EffectPct) * kPercentScale;
+}
+
+double CImageEffect::GetFieldAttribute(int32_t startFieldIndex, int32_t fieldIndex, int32_t attribute) const
+{
     CNode* node = m_owner ? m_owner->GetOwnerNode() : nullptr;
     if (!node)
         return 0.0;
@@ -221,7 +228,7 @@ double CImageEffect::GetPercent(int32_t startFieldIndex, int32_t fieldIndex) con
     const int32_t fieldCode = 2 - fieldIndex % 2;
     CAnimationState state(node);
     node->EvaluateAnimationState(relative, fieldCode, &state, nullptr, false);
-    return state.GetAttribute(attr::EffectPct, true) * kPercentScale;
+    return state.GetAttribute(attribute, true);
 }
 
 bool CImageEffect::Build()
@@ -234,8 +241,10 @@ bool CImageEffect::Build()
     const int32_t first = 2 * node->GetStartFrame();
     const int32_t last = 2 * node->GetEndFrame() + 1;
     BeginBuild(first, last);
+    CImageEffectProgress progress(last - first, QString::fromStdString(node->GetName()));
     const bool down = BuildsDownwards();
     for (int32_t n = 0; n <= last - first; ++n) {
+        progress.Step(n);
         const int32_t index = down ? last - n : first + n;
         const GLuint list = glGenLists(1);
         if (list == 0)

@@ -94,6 +94,8 @@ public:
     // frame (index - start index) / 2, field code 2 for an even index and
     // 1 for an odd one.
     double GetPercent(int32_t startFieldIndex, int32_t fieldIndex) const;
+    // Any animated attribute of the owner's node at a field index, as GetPercent reads EffectPct.
+    double GetFieldAttribute(int32_t startFieldIndex, int32_t fieldIndex, int32_t attribute) const;
     // Prepares every field of the node's range now (with a current
     // context); false when there is no picture to prepare from.
     bool Build();

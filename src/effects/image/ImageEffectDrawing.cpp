@@ -33,24 +33,41 @@ void DrawFlatPatch(const FlatPicture& p, int32_t cells)
 
 void DrawCurledPage(const effects::CurlGrid& grid, double texS, double texT, int32_t steps)
 {
-    std::array<GLfloat, effects::kCurlGridSide * effects::kCurlGridSide * 3> points{};
+    // u along a row, v down the rows: G(0, 0) has (0, 0), G(7, 7) (S, T).
+    DrawCurledPage(grid, TurnArrangement{}, texS, texT, steps);
+}
+
+void DrawCurledPage(const effects::CurlGrid& grid, const TurnArrangement& arrangement, double texS, double texT,
+                    int32_t steps)
+{
+    constexpr int32_t kSide = effects::kCurlGridSide;
+    constexpr double kLast = kSide - 1;
+    std::array<GLfloat, kSide * kSide * 3> points{};
     size_t n = 0;
-    for (const auto& row : grid) {
-        for (const effects::CurlPoint& point : row) {
+    for (int32_t b = 0; b < kSide; ++b) {
+        for (int32_t a = 0; a < kSide; ++a) {
+            const ArrangedPoint at = ArrangedGridPoint(arrangement, a, b);
+            const effects::CurlPoint& point = grid[static_cast<size_t>(at.j)][static_cast<size_t>(at.i)];
             points[n++] = static_cast<GLfloat>(point.x);
             points[n++] = static_cast<GLfloat>(point.y);
             points[n++] = static_cast<GLfloat>(point.z);
         }
     }
-    // u along a row, v down the rows: G(0, 0) has (0, 0), G(7, 7) (S, T).
-    const std::array<GLfloat, 8> corners = {0.0f, 0.0f, static_cast<GLfloat>(texS), 0.0f,
-                                            0.0f, static_cast<GLfloat>(texT), static_cast<GLfloat>(texS),
-                                            static_cast<GLfloat>(texT)};
+    // The corners (u, v) = (0, 0), (1, 0), (0, 1), (1, 1) keep their grid
+    // corners' texture coordinates.
+    std::array<GLfloat, 8> corners{};
+    n = 0;
+    for (int32_t b : {0, kSide - 1}) {
+        for (int32_t a : {0, kSide - 1}) {
+            const ArrangedPoint at = ArrangedGridPoint(arrangement, a, b);
+            corners[n++] = static_cast<GLfloat>(at.i / kLast * texS);
+            corners[n++] = static_cast<GLfloat>(at.j / kLast * texT);
+        }
+    }
     glPushAttrib(GL_ENABLE_BIT | GL_EVAL_BIT);
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_CULL_FACE);
-    glMap2f(GL_MAP2_VERTEX_3, 0.0f, 1.0f, 3, effects::kCurlGridSide, 0.0f, 1.0f, 3 * effects::kCurlGridSide,
-            effects::kCurlGridSide, points.data());
+    glMap2f(GL_MAP2_VERTEX_3, 0.0f, 1.0f, 3, kSide, 0.0f, 1.0f, 3 * kSide, kSide, points.data());
     glMap2f(GL_MAP2_TEXTURE_COORD_2, 0.0f, 1.0f, 2, 2, 0.0f, 1.0f, 4, 2, corners.data());
     glEnable(GL_MAP2_VERTEX_3);
     glEnable(GL_MAP2_TEXTURE_COORD_2);

@@ -17,5 +17,9 @@ void DrawFlatPatch(const FlatPicture& picture, int32_t cells);
 // The grid of a curled page, its texture corners following it, on a mesh of
 // `steps` x `steps`.
 void DrawCurledPage(const effects::CurlGrid& grid, double texS, double texT, int32_t steps);
+// The same, handed to the evaluator in `arrangement` (u along a row of
+// control points, v from row to row), the texture corners following.
+void DrawCurledPage(const effects::CurlGrid& grid, const TurnArrangement& arrangement, double texS, double texT,
+                    int32_t steps);
 
 } // namespace orvia::image

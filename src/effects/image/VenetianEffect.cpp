@@ -3,14 +3,47 @@
 #include "effects/image/ImageEffectGeometry.h"
 #include "effects/image/VenetianParams.h"
 #include "platform/gl/GLHeaders.h"
+#include "scene/animation/AttributeIds.h"
+
+#include <array>
 
 namespace orvia {
 
+namespace {
+
+constexpr double kOrthoNear = -100.0;
+constexpr double kOrthoFar = 100.0;
+
+} // namespace
+
 CVenetianEffect::CVenetianEffect() : CImageEffect(kKind, std::make_unique<CVenetianParams>(), true) {}
+
+void CVenetianEffect::BeginBuild(int32_t firstIndex, int32_t lastIndex)
+{
+    (void)lastIndex;
+    m_firstIndex = firstIndex;
+}
+
+void CVenetianEffect::SetOrthoProjection(double z)
+{
+    GLint viewport[4] = {0, 0, 0, 0};
+    std::array<double, 16> modelView{};
+    std::array<double, 16> projection{};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelView.data());
+    glGetDoublev(GL_PROJECTION_MATRIX, projection.data());
+    const std::array<double, 4> window = {static_cast<double>(viewport[0]), static_cast<double>(viewport[1]),
+                                          static_cast<double>(viewport[2]), static_cast<double>(viewport[3])};
+    const std::optional<image::OrthoBox> box = image::VenetianOrthoBox(window, modelView, projection, z);
+    // Matrices that cannot be inverted keep the projection as it is.
+    if (!box)
+        return;
+    glLoadIdentity();
+    glOrtho(box->left, box->right, box->bottom, box->top, kOrthoNear, kOrthoFar);
+}
 
 void CVenetianEffect::BuildField(int32_t fieldIndex, double p, const ImageInfo& info)
 {
-    (void)fieldIndex;
     const auto& params = static_cast<const CVenetianParams&>(Params());
     const int32_t n = params.m_nFolds;
     if (n <= 0 || (params.m_nOrientation != 0 && params.m_nOrientation != 1))
@@ -22,6 +55,9 @@ void CVenetianEffect::BuildField(int32_t fieldIndex, double p, const ImageInfo& 
     glEnable(GL_NORMALIZE);
     glEnable(GL_TEXTURE_2D);
     glClear(GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    SetOrthoProjection(GetFieldAttribute(m_firstIndex, fieldIndex, attr::ZPosition));
     glMatrixMode(GL_MODELVIEW);
     for (int32_t k = 0; k < n; ++k) {
         const double hinge = image::VenetianHinge(params.m_nOrientation, n, k, w, h);
@@ -59,6 +95,9 @@ void CVenetianEffect::BuildField(int32_t fieldIndex, double p, const ImageInfo& 
         }
         glPopMatrix();
     }
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_NORMALIZE);
 }

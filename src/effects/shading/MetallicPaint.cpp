@@ -90,6 +90,9 @@ bool CMetallicPaint::Initialize()
     if (!m_holdsShare) {
         m_holdsShare = Share().Acquire(BuildMetallicPaintObjects);
     }
+    if (m_holdsShare) {
+        HoldShaderProgram(SharedProgram());
+    }
     return m_holdsShare;
 }
 

@@ -87,6 +87,7 @@ bool CRefractionEffect::Initialize()
     if (!m_holdsShare) {
         return false;
     }
+    HoldShaderProgram(SharedProgram());
     if (SharedScreenTexture() != 0) {
         return true;
     }

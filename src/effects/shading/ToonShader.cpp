@@ -50,6 +50,9 @@ bool CToonShader::Initialize()
     if (!m_holdsShare) {
         m_holdsShare = Share().Acquire(BuildToonProgram);
     }
+    if (m_holdsShare) {
+        HoldShaderProgram(SharedProgram());
+    }
     return m_holdsShare;
 }
 

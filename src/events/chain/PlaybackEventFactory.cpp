@@ -1,6 +1,7 @@
 #include "events/chain/PlaybackEventFactory.h"
 
 #include "events/chain/EventKinds.h"
+#include "events/kinds/DataCommandEvent.h"
 #include "events/kinds/PBEActivation.h"
 #include "events/kinds/PBEConditionalEvaluation.h"
 #include "events/kinds/PBEFrameNotify.h"
@@ -37,8 +38,9 @@ std::unique_ptr<CPlaybackEvent> CreatePlaybackEvent(int32_t kind, CTransformatio
         return std::make_unique<CPBETimerNotify>(transformation);
     case kNetworkActivation:
         return std::make_unique<CPBENetworkActivation>(transformation);
+    case kDataCommand:
+        return std::make_unique<DataCommandEvent>(transformation);
     default:
-        // Data commands (12) are the data object's, which is not built yet.
         return nullptr;
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
+#include "scene/core/LivenessToken.h"
 #include "scene/ports/PluginEvents.h"
 
 #include <pthread.h>
@@ -21,6 +22,9 @@ constexpr int32_t kGpiInputEvent = 42;
 constexpr int32_t kHdWordBits = 16;
 // How long a line thread waits on its event before it checks its run flag.
 constexpr uint32_t kLineWaitMillis = 100;
+// UWM_GPI_GENERIC_INPUT's lParam: the pin index above the state's bit.
+constexpr int kGenericStateBits = 1;
+constexpr intptr_t kGenericStateMask = 1;
 
 // A whole decimal number with leading blanks and one sign; empty otherwise.
 std::optional<int32_t> WholeNumber(const QString& text)
@@ -141,7 +145,22 @@ intptr_t CDialogLEGpioMgr::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
     if (msg == orvia::msg::UWM_GPI_HD_WORD) {
         return OnHDGPIWord(wParam, lParam);
     }
+    if (msg == orvia::msg::UWM_GPI_GENERIC_INPUT) {
+        OnGenericGPIEvent(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam >> kGenericStateBits),
+                          static_cast<int32_t>(lParam & kGenericStateMask));
+    }
     return 0;
+}
+
+bool CDialogLEGpioMgr::PostGenericInput(const orvia::ReceiverRef& receiver, int32_t deviceIndex, int32_t pinIndex,
+                                        int32_t state)
+{
+    if (deviceIndex < 0 || pinIndex < 0) {
+        return false;
+    }
+    const intptr_t packed = (static_cast<intptr_t>(pinIndex) << kGenericStateBits) | (state != 0 ? 1 : 0);
+    return orvia::PostMessage(receiver, orvia::msg::UWM_GPI_GENERIC_INPUT, static_cast<uintptr_t>(deviceIndex),
+                              packed);
 }
 
 CGPI* CDialogLEGpioMgr::GetGPI(int32_t index) const
@@ -264,7 +283,9 @@ bool CDialogLEGpioMgr::IsPinEnabled(int32_t number) const
 
 bool CDialogLEGpioMgr::AddTransition(CGPIPin* pin, int32_t frameBuffer, int32_t sceneId, const QString& name)
 {
-    if (!pin || frameBuffer <= 0 || name.isEmpty()) {
+    // Frame buffer 0 is an output like the others: only a missing one (a
+    // negative number) is refused.
+    if (!pin || frameBuffer < 0 || name.isEmpty()) {
         return false;
     }
     const CTransitionInfo info{sceneId, frameBuffer, name};
@@ -306,9 +327,7 @@ void CDialogLEGpioMgr::TriggerPin(int32_t number, uintptr_t wParam, intptr_t lPa
         }
         break;
     case kGpiClockTimerAction:
-        if (m_host && pin->clockAction) {
-            m_host->RunClockTimerAction(pin->clockAction->action, pin->clockAction->node, pin->clockAction->allClocks);
-        }
+        RunClockAction(*pin);
         break;
     case kGpiPlaylistTake:
         if (m_host) {
@@ -335,6 +354,24 @@ void CDialogLEGpioMgr::TriggerPin(int32_t number, uintptr_t wParam, intptr_t lPa
     default:
         break;
     }
+}
+
+void CDialogLEGpioMgr::RunClockAction(const CGPIPin& pin)
+{
+    const std::shared_ptr<GpiClockAction> record = pin.clockAction;
+    if (!m_host || !record) {
+        return;
+    }
+    if (record->allClocks) {
+        m_host->RunClockTimerAction(record->action, nullptr, true);
+        return;
+    }
+    // A node that has gone since it was bound is not reached.
+    const std::shared_ptr<orvia::LivenessToken> alive = record->nodeAlive.lock();
+    if (!record->node || !alive) {
+        return;
+    }
+    alive->Access([&] { m_host->RunClockTimerAction(record->action, record->node, false); });
 }
 
 void CDialogLEGpioMgr::PlayGlobal(const CGPIPin& pin)

@@ -6,7 +6,8 @@
 // assignment. It lives on the user-interface thread behind a hidden message
 // receiver: the SD board library posts UWM_GPI_BOARD_INPUT_FIRST + n, the HD
 // line threads post UWM_GPI_HD_WORD, the generic control calls
-// OnGenericGPIEvent. Published as a service (Service<CDialogLEGpioMgr>())
+// OnGenericGPIEvent, and the watch of a GPI device of this machine posts
+// UWM_GPI_GENERIC_INPUT (PostGenericInput). Published as a service (Service<CDialogLEGpioMgr>())
 // by the application, which makes it once the frame buffers exist.
 //
 // HD line threads (the first four HD boards) wait on their line's event
@@ -100,6 +101,10 @@ public:
     int32_t OnHDGPIWord(uintptr_t line, intptr_t word);
     // The generic control's event 1, passed on only for the configured edge.
     void OnGenericGPIEvent(int32_t deviceIndex, int32_t pinIndex, int32_t state);
+    // Posts that event from another thread (a device watch) to the manager
+    // behind `receiver`, where OnGenericGPIEvent takes it.
+    static bool PostGenericInput(const orvia::ReceiverRef& receiver, int32_t deviceIndex, int32_t pinIndex,
+                                 int32_t state);
     int32_t DrivePin(int32_t number, int32_t mode);
     // Where the board library and the line threads post their messages.
     orvia::ReceiverRef GetReceiver() const { return m_receiver.Ref(); }
@@ -118,6 +123,7 @@ private:
     void StopHdLines();
     void RunHdLine(int32_t line);
     void PlayGlobal(const CGPIPin& pin);
+    void RunClockAction(const CGPIPin& pin);
     void TriggerTransitions(CGPIPin& pin);
     intptr_t OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam);
 

@@ -16,8 +16,6 @@ namespace {
 constexpr int32_t kArchiveVersion = 1;
 constexpr size_t kGrowBytes = 1024;
 constexpr size_t kBufferBytes = 4096;
-// A global GPI's file text keeps at most this many characters.
-constexpr qsizetype kMaxFileChars = 255;
 
 // Below the product key.
 QString Key()
@@ -68,7 +66,8 @@ void CDialogLEGpioMgr::PersistAssignments(bool load)
                     pin->SetOperation(kGpiGlobal);
                 }
                 if (store.GetValue(key, FileName(pin->number))) {
-                    pin->file = store.GetString(key, FileName(pin->number)).left(kMaxFileChars);
+                    // Kept whole, however long: a path cut short names another file.
+                    pin->file = store.GetString(key, FileName(pin->number));
                 }
             }
         }

@@ -21,6 +21,10 @@
 class CGPI;
 class CNode;
 
+namespace orvia {
+class LivenessToken;
+}
+
 // The operation of a pin.
 enum eGPIOperationType : int32_t {
     kGpiNoOperation = -1, // an empty queue
@@ -56,12 +60,14 @@ private:
 };
 
 // The clock/timer action a pin runs: the action number and its target
-// clock/timer node, or every clock/timer of the dialog (kAllClocks).
+// clock/timer node, or every clock/timer of the dialog (kAllClocks). The
+// node is reached only while its liveness token says it lives.
 struct GpiClockAction
 {
     static constexpr uintptr_t kAllClocks = ~uintptr_t{0};
     int32_t action = 0;
     CNode* node = nullptr; // not owned; null with kAllClocks
+    std::weak_ptr<orvia::LivenessToken> nodeAlive;
     bool allClocks = false;
 };
 

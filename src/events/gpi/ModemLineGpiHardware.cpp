@@ -1,6 +1,8 @@
 #include "events/gpi/ModemLineGpiHardware.h"
 
 #include <array>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace orvia::events {
@@ -23,7 +25,24 @@ bool IsDevice(int32_t device)
 
 } // namespace
 
-ModemLineGpiHardware::ModemLineGpiHardware(IModemLines& lines) : m_lines(lines) {}
+ModemLineGpiHardware::ModemLineGpiHardware(IModemLines& lines, std::string path)
+    : m_lines(lines), m_path(std::move(path))
+{
+}
+
+ModemLineGpiHardware::ModemLineGpiHardware(std::unique_ptr<IModemLines> lines, std::string path)
+    : m_ownedLines(std::move(lines)), m_lines(*m_ownedLines), m_path(std::move(path))
+{
+}
+
+bool ModemLineGpiHardware::WatchOnce(uint32_t waitMs)
+{
+    if (!Poll()) {
+        return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+    return true;
+}
 
 void ModemLineGpiHardware::SetSink(Sink sink)
 {

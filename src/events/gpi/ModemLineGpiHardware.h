@@ -5,38 +5,39 @@
 // ring, are inputs; DTR and RTS are the outputs. No SD or HD board is
 // fitted. Poll() reads the lines and hands each input that changed, with
 // its new level (1 asserted, 0 released), to the sink, which the GPI
-// manager's generic event takes (device 0, the pin's index).
+// manager's generic event takes (device 0, the pin's index). The watch
+// thread polls the lines every few milliseconds (WatchOnce): TIOCMIWAIT
+// would block with no way to wake it at shutdown.
 //
 // Threads: Poll and the output entry may run on different threads; the
 // port calls are made under one lock.
 
-#include "events/gpi/GpiHardware.h"
+#include "events/gpi/GpiInputDevice.h"
 #include "events/gpi/ModemLines.h"
 
-#include <functional>
+#include <memory>
 #include <mutex>
 
 namespace orvia::events {
 
-class ModemLineGpiHardware final : public IGpiHardware
+class ModemLineGpiHardware final : public IGpiInputDevice
 {
 public:
-    using Sink = std::function<void(int32_t device, int32_t pin, int32_t level)>;
-
     static constexpr int32_t kPinCount = 6;
     static constexpr int32_t kBankSize = 2;
 
-    explicit ModemLineGpiHardware(IModemLines& lines);
+    explicit ModemLineGpiHardware(IModemLines& lines, std::string path = {});
+    // Owns its port.
+    ModemLineGpiHardware(std::unique_ptr<IModemLines> lines, std::string path);
 
-    void SetSink(Sink sink);
+    const std::string& GetPath() const override { return m_path; }
+    void SetSink(Sink sink) override;
     // Reads the lines; the first read only takes the levels as they are.
     // False when the port could not be read.
     bool Poll();
+    // Poll, then a pause of `waitMs` before the next read.
+    bool WatchOnce(uint32_t waitMs) override;
 
-    std::vector<int32_t> GetSdBoardNumbers() const override { return {}; }
-    bool SendBoardCommand(int32_t, const std::string&) override { return false; }
-
-    int32_t GetGenericDeviceCount() const override { return 1; }
     int32_t GetBankSize(int32_t device) const override;
     int32_t GetBankCount(int32_t device) const override;
     int32_t GetBankPinCount(int32_t device, int32_t bank) const override;
@@ -44,17 +45,11 @@ public:
     bool ConfigureGeneric(int32_t device, const std::string& text) override;
     bool SetGenericOutput(int32_t device, int32_t pin, int32_t level) override;
 
-    std::vector<int32_t> GetHdFrameBuffers() const override { return {}; }
-    bool WriteHdGpo(int32_t, int32_t, int32_t) override { return false; }
-    bool ConfigureHdGpio(int32_t, const std::string&) override { return false; }
-    bool OpenHdLine(int32_t) override { return false; }
-    bool WaitHdLine(int32_t, uint32_t) override { return false; }
-    void WakeHdLine(int32_t) override {}
-    bool ReadHdInputs(int32_t, uint16_t&) override { return false; }
-
 private:
     std::mutex m_portLock; // guards the port calls and the last levels
+    std::unique_ptr<IModemLines> m_ownedLines;
     IModemLines& m_lines;
+    std::string m_path;
     Sink m_sink;
     bool m_haveLevels = false;
     uint32_t m_levels = 0;

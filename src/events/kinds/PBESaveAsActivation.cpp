@@ -32,9 +32,15 @@ bool CPBESaveAsActivation::RemoveTransition(const QString& name)
 void CPBESaveAsActivation::StartHold()
 {
     CTransformation* transformation = GetTransformation();
-    if (transformation && !transformation->IsPaused() && std::isfinite(m_hold)) {
+    if (!transformation) {
+        return;
+    }
+    if (!transformation->IsPaused() && std::isfinite(m_hold)) {
         transformation->SetPause(CTransformationPlayState::kPauseTimed, static_cast<int32_t>(std::trunc(m_hold)));
     }
+    // Held until the pause ends; the events node then processes this key
+    // frame again and the event activates.
+    transformation->GetPlayState().HoldEvent(this);
     m_holdDone = true;
 }
 

@@ -4,7 +4,7 @@
 // above them when they fire: the main frame (macros, database-link
 // refreshes), the output scene managers (external activations), the
 // network transitions, the remote-control port and the
-// clocks and timers. The application installs an adapter; without one
+// clocks and timers, and the data-driven objects. The application installs an adapter; without one
 // (tools, tests that do not fake it) these events end quietly, as they do
 // when the Parts they reach are absent.
 //
@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+class CNode;
 class CSceneGraph;
 
 namespace orvia {
@@ -46,6 +47,10 @@ public:
     virtual void ReportFrameNotify(const QString& sceneFile, const QString& nodeName, uint16_t id) = 0;
     // Every clock/timer of the scene's active transform runs the action.
     virtual void RunClockTimerActions(CSceneGraph& scene, int32_t action) = 0;
+    // Hands a data-command event's packed commands and repeat interval to
+    // the node's data-driven object (events::IDataCommandTarget); its
+    // answer, negative when the node's primitive takes no data commands.
+    virtual int32_t ExecuteDataCommand(CNode& node, uint32_t commands, int32_t repeatFrames) = 0;
 };
 
 } // namespace orvia

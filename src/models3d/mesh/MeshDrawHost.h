@@ -31,6 +31,9 @@ public:
     virtual bool ShowsPivotOf() const = 0;
     // The node's pivot centre (XCenter, YCenter, ZCenter) in the state.
     virtual void PivotCentre(float centre[3]) const = 0;
+    // Whether the mesh draws its textures (the primitive's texturing flag,
+    // cleared while an effect draws it through its own program).
+    virtual bool DrawsTextures() const { return true; }
 };
 
 } // namespace orvia

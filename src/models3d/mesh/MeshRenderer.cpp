@@ -87,6 +87,7 @@ void MeshRenderer::DrawBuffer(const CAnimationState* state)
     // Layer textures are made after the buffer and change with texture
     // edits: the buffer takes the materials' current ones for each draw.
     m_buffer->RefreshLayers();
+    m_buffer->Buffer().SetTexturing(m_host.DrawsTextures());
     m_buffer->Buffer().Draw(state, 0);
 }
 
@@ -123,7 +124,7 @@ void MeshRenderer::DrawNormal(CGL& gl, const CAnimationState* state)
     if (m_buffer)
         DrawBuffer(state);
     else
-        DrawModelImmediate(gl, m_model);
+        DrawModelImmediate(gl, m_model, m_host.DrawsTextures());
     if (masking)
         gl.Disable(GL_STENCIL_TEST, nullptr);
 }
@@ -168,7 +169,7 @@ void MeshRenderer::DrawDepthSorted(CGL& gl)
         }
     }
     if (m_tree)
-        DrawSortedModel(gl, m_model, *m_tree, eye);
+        DrawSortedModel(gl, m_model, *m_tree, eye, m_host.DrawsTextures());
     if (stencilOutput) {
         if (stencilMask) {
             gl.StencilFunc(GL_NOTEQUAL, kFullStencilMask, 1);

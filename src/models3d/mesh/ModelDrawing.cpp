@@ -9,8 +9,9 @@ namespace orvia {
 
 namespace {
 
-// Colour and texture state of one material (null: grey, untextured).
-void ApplyMaterial(CGL& gl, const MaterialLayer* material)
+// Colour and texture state of one material (null: grey, untextured; its
+// colour alone without `textured`).
+void ApplyMaterial(CGL& gl, const MaterialLayer* material, bool textured)
 {
     if (!material) {
         gl.Color4fv(kNoMaterialGrey);
@@ -18,7 +19,7 @@ void ApplyMaterial(CGL& gl, const MaterialLayer* material)
         return;
     }
     gl.Color4fv(material->diffuse);
-    if (material->kind != TextureLayerKind::FilePending && material->glTexture != 0 &&
+    if (textured && material->kind != TextureLayerKind::FilePending && material->glTexture != 0 &&
         gl.IsTexture(material->glTexture)) {
         gl.Enable(GL_TEXTURE_2D, nullptr);
         gl.BindTexture(GL_TEXTURE_2D, material->glTexture);
@@ -47,7 +48,7 @@ const MaterialLayer* PolygonMaterial(const MeshModel& model, int32_t material)
 
 } // namespace
 
-void DrawModelImmediate(CGL& gl, const MeshModel& model)
+void DrawModelImmediate(CGL& gl, const MeshModel& model, bool textured)
 {
     gl.Enable(GL_TEXTURE_2D, nullptr);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -59,8 +60,8 @@ void DrawModelImmediate(CGL& gl, const MeshModel& model)
     gl.Enable(GL_COLOR_MATERIAL, nullptr);
     for (const auto& group : model.groups) {
         const MaterialLayer* material = model.GroupMaterial(*group);
-        ApplyMaterial(gl, material);
-        const bool withTexCoords = Textured(material) && model.HasTexCoords();
+        ApplyMaterial(gl, material, textured);
+        const bool withTexCoords = textured && Textured(material) && model.HasTexCoords();
         gl.Begin(GL_TRIANGLES);
         for (const uint32_t t : group->triangles) {
             if (t >= model.triangles.size())
@@ -83,15 +84,16 @@ void DrawModelImmediate(CGL& gl, const MeshModel& model)
         gl.Disable(GL_COLOR_MATERIAL, nullptr);
 }
 
-void DrawSortedModel(CGL& gl, const MeshModel& model, const DepthSortTree& tree, const SortVec3& eye)
+void DrawSortedModel(CGL& gl, const MeshModel& model, const DepthSortTree& tree, const SortVec3& eye,
+                     bool textured)
 {
-    tree.VisitInDrawingOrder(eye, [&gl, &model](const SortPolygon& polygon) {
-        ApplyMaterial(gl, PolygonMaterial(model, polygon.material));
+    tree.VisitInDrawingOrder(eye, [&gl, &model, textured](const SortPolygon& polygon) {
+        ApplyMaterial(gl, PolygonMaterial(model, polygon.material), textured);
         gl.Begin(GL_POLYGON);
         for (size_t i = 0; i < polygon.vertices.size(); ++i) {
             if (i < polygon.normals.size())
                 gl.Normal3fv(polygon.normals[i].data());
-            if (i < polygon.texCoords.size())
+            if (textured && i < polygon.texCoords.size())
                 gl.TexCoord2fv(polygon.texCoords[i].data());
             gl.Vertex3fv(polygon.vertices[i].data());
         }

@@ -19,10 +19,12 @@ struct MeshModel;
 // The grey of a model or group without material.
 inline constexpr float kNoMaterialGrey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
 
-void DrawModelImmediate(CGL& gl, const MeshModel& model);
+// Without `textured` every group keeps its colour and draws untextured.
+void DrawModelImmediate(CGL& gl, const MeshModel& model, bool textured = true);
 
 // The tree's polygons from `eye` (in model space), each with its material
-// (layer 0) from the model.
-void DrawSortedModel(CGL& gl, const MeshModel& model, const DepthSortTree& tree, const SortVec3& eye);
+// (layer 0) from the model; untextured without `textured`.
+void DrawSortedModel(CGL& gl, const MeshModel& model, const DepthSortTree& tree, const SortVec3& eye,
+                     bool textured = true);
 
 } // namespace orvia

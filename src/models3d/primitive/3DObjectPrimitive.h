@@ -223,6 +223,7 @@ private:
     bool StencilMaskFlag() const override;
     bool ShowsPivotOf() const override;
     void PivotCentre(float centre[3]) const override;
+    bool DrawsTextures() const override { return IsTexturing(); }
 
     orvia::MaterialLayer* SurfaceMaterial(int32_t surface) const;
     orvia::MaterialLayer* SurfaceLayer(int32_t surface, int32_t layer) const;

@@ -109,6 +109,12 @@ public:
 
     // ---- Primitive and window overrides
     void Render(CAnimationState* state, const int32_t* frame, int32_t field) override;
+    // A clock that is neither live, nor asked for its text, nor hidden by an
+    // action makes it from the value before the window is enabled (unless
+    // its output is busy drawing),
+    // so that a stopped clock enters a frame with the value it holds now.
+    void Enable(int32_t argument) override;
+    void EnableWithState(CAnimationState* state) override;
     void Serialize(CArchive& ar) override;
     void Refresh() override;
     bool HasDynamicText() const override;
@@ -258,6 +264,7 @@ private:
     void ClearFlag(uint32_t flags) { m_nFlags.fetch_and(~flags); }
     void SetWideText(const QString& text);
     void RequestRedraw();
+    void TextBeforeEnable();
     QString NodeName() const;
     // The clock's output shows a canvas view in LIVE mode: what it edits
     // plays as it changes.

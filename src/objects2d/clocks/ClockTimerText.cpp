@@ -90,6 +90,30 @@ void CClockTimer::Render(CAnimationState* state, const int32_t* frame, int32_t f
     CWindow2D::Render(state, frame, field);
 }
 
+void CClockTimer::Enable(int32_t argument)
+{
+    TextBeforeEnable();
+    CWindow2D::Enable(argument);
+}
+
+void CClockTimer::EnableWithState(CAnimationState* state)
+{
+    TextBeforeEnable();
+    CWindow2D::EnableWithState(state);
+}
+
+void CClockTimer::TextBeforeEnable()
+{
+    // A live clock, or one whose text is asked for, makes it as it draws;
+    // one that a Hide action hid keeps the text it had.
+    if (IsLive() || IsUpdateRequested() || IsHidden())
+        return;
+    const orvia::ISceneOutput* output = GetFrameBuffer();
+    if (output && output->IsRenderBusy())
+        return;
+    UpdateText(true);
+}
+
 void CClockTimer::RequestTextUpdate()
 {
     SetFlags(kUpdateRequested);

@@ -31,6 +31,8 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 
+#include <QFileInfo>
+
 namespace orvia {
 
 namespace {
@@ -601,6 +603,23 @@ CPlayItem* CFrameBuffer::GetCurrentItem()
 CSceneGraph* CFrameBuffer::GetScene()
 {
     return m_canvasManager ? m_canvasManager->GetCurrentScene() : nullptr;
+}
+
+QString CFrameBuffer::GetMessagePath()
+{
+    CSceneManager* inUse = GetOutputSelected() ? m_outputManager.get() : m_canvasManager.get();
+    CPlayItem* item = inUse ? inUse->GetCurrentItem() : nullptr;
+    QString path;
+    // The item is read only while its play map still holds it.
+    if (item)
+        inUse->WithItemLocked(item, [&](CPlayItem& held) { path = held.GetFilePath(); });
+    return path;
+}
+
+QString CFrameBuffer::GetMessageName()
+{
+    const QString path = GetMessagePath();
+    return path.isEmpty() ? QString() : QFileInfo(path).completeBaseName();
 }
 
 bool CFrameBuffer::IsAnimating(const CSceneGraph& scene) const

@@ -359,6 +359,19 @@ public:
     // canvas scene manager's.
     CPlayItem* GetCurrentItem();
     CSceneGraph* GetScene();
+    // The file of the message on the buffer: that of the current item of
+    // the play map in use (the overlay's while the output is selected, else
+    // the main one's); empty when it has none or was never saved.
+    QString GetMessagePath();
+    // That file's title, without folder and message extension.
+    QString GetMessageName();
+    // Clears a clip the back-end shows; the base shows none.
+    virtual void ClearClip() {}
+    // The alternate output buffer the back-end shows (back-ends with more
+    // than one report the active one; the base has only buffer 0), and the
+    // choice of another; false when the back-end has no such buffer.
+    virtual int32_t GetActiveOutputBuffer() const { return 0; }
+    virtual bool SetActiveOutputBuffer(int32_t value) { return value == 0; }
     bool GetOutputSelected() const { return m_outputSelected.load(); }
     void SetOutputSelected(bool on) { m_outputSelected.store(on); }
     CSceneGraph* GetLastAddedScene() const { return m_lastAddedScene.load(); }
@@ -698,6 +711,11 @@ public:
     std::unique_lock<std::recursive_mutex> LockCutEffects() const
     {
         return std::unique_lock<std::recursive_mutex>(m_cutEffectLock);
+    }
+    // The same lock when no other thread holds it; an unowned lock otherwise.
+    std::unique_lock<std::recursive_mutex> LockCutEffects(std::try_to_lock_t) const
+    {
+        return std::unique_lock<std::recursive_mutex>(m_cutEffectLock, std::try_to_lock);
     }
     // Renders one pass (field) of an item; true when the item has nothing
     // left to play. The base draws the scene and answers by its length. The
@@ -1760,6 +1778,23 @@ public:
     {
         return out ? m_currentEffectOut.load() : m_currentEffectIn.load();
     }
+    // A scene's own effect in for the next cut (null: none), run in
+    // preference to the current and the default one; replaced under the
+    // cut-effect lock, so a frame that draws the old one finishes first.
+    void SetPendingCutEffectIn(std::shared_ptr<IOutputCutEffect> effect);
+    IOutputCutEffect* GetPendingCutEffectIn() const;
+    // The effect in of the next cut for a message that takes it over as its
+    // own (one that comes on air while a transition renders): the pending
+    // one (none is pending afterwards), else the current one (kept by
+    // whoever set it), else a hold on the default one, which then outlives
+    // its replacement for as long as the message keeps it.
+    std::shared_ptr<IOutputCutEffect> HandOverCutEffectIn();
+    // A take of `item`: the effects its scene carries
+    // (GetSceneCutEffectRecord, scene/graph/SceneCutEffects.h) made through the factory and prepared on this
+    // buffer; the effect in becomes the pending one for this cut (a scene
+    // without one leaves none pending), the effect out the item's own. True
+    // when the scene brought either.
+    bool TakeSceneCutEffects(CPlayItem& item);
     // The target "DefEff" + the buffer's name at its size with the current
     // context's samples (format 0x222 and the sample bits); false without a
     // current context or when it cannot be made.
@@ -1864,6 +1899,7 @@ private:
     std::shared_ptr<IOutputCutEffect> m_defaultCutEffectOut;
     std::atomic<IOutputCutEffect*> m_currentEffectIn{nullptr};
     std::atomic<IOutputCutEffect*> m_currentEffectOut{nullptr};
+    std::shared_ptr<IOutputCutEffect> m_pendingCutEffectIn; // guarded by m_cutEffectLock
     mutable std::mutex m_effectTargetLock; // guards m_effectTarget (the user-interface and play threads)
     std::shared_ptr<CFrameBufferObject> m_effectTarget;
     std::atomic<bool> m_effectRendering{false};

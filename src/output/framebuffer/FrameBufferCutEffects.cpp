@@ -11,15 +11,18 @@
 #include "output/ports/OutputCutEffectFactory.h"
 #include "output/ports/OutputEffectEditor.h"
 #include "output/render/FrameBufferObject.h"
+#include "output/scenes/PlayItem.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneCutEffects.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace orvia {
 
@@ -193,6 +196,49 @@ int32_t CFrameBuffer::SetupEffect(const CutEffectSet* set)
     return std::max(FramesOf(in), FramesOf(out));
 }
 
+void CFrameBuffer::SetPendingCutEffectIn(std::shared_ptr<IOutputCutEffect> effect)
+{
+    const auto lock = LockCutEffects();
+    m_pendingCutEffectIn = std::move(effect);
+}
+
+IOutputCutEffect* CFrameBuffer::GetPendingCutEffectIn() const
+{
+    const auto lock = LockCutEffects();
+    return m_pendingCutEffectIn.get();
+}
+
+std::shared_ptr<IOutputCutEffect> CFrameBuffer::HandOverCutEffectIn()
+{
+    const auto lock = LockCutEffects();
+    if (m_pendingCutEffectIn)
+        return std::exchange(m_pendingCutEffectIn, nullptr);
+    if (IOutputCutEffect* current = m_currentEffectIn.load())
+        return std::shared_ptr<IOutputCutEffect>(std::shared_ptr<void>(), current); // not ours to hold
+    return m_defaultCutEffectIn;
+}
+
+bool CFrameBuffer::TakeSceneCutEffects(CPlayItem& item)
+{
+    CSceneGraph* scene = item.GetScene();
+    IOutputCutEffectFactory* factory = Service<IOutputCutEffectFactory>();
+    const auto made = [&](bool out) -> std::shared_ptr<IOutputCutEffect> {
+        std::vector<uint8_t> record;
+        if (!scene || !factory || !GetSceneCutEffectRecord(*scene, out, &record))
+            return nullptr;
+        return factory->CreateEffectFromRecord(record);
+    };
+    const std::shared_ptr<IOutputCutEffect> in = made(false);
+    const std::shared_ptr<IOutputCutEffect> out = made(true);
+    if (in || out) {
+        const CutEffectSet set{out.get(), in.get()};
+        SetupEffect(&set);
+    }
+    SetPendingCutEffectIn(in);
+    item.AdoptEffectOut(out);
+    return in || out;
+}
+
 bool CFrameBuffer::SetupCurrentEffects()
 {
     const CutEffectSet set{m_currentEffectOut.load(), m_currentEffectIn.load()};
@@ -260,6 +306,7 @@ void CFrameBuffer::ReleaseCutEffects()
         const auto lock = LockCutEffects();
         m_currentEffectIn.store(nullptr);
         m_currentEffectOut.store(nullptr);
+        m_pendingCutEffectIn.reset();
         m_defaultCutEffectIn.reset();
         m_defaultCutEffectOut.reset();
     }

@@ -248,6 +248,9 @@ bool CFrameBuffer::PassStartGate(bool ask)
 
 IOutputCutEffect* CFrameBuffer::GetCutEffectIn()
 {
+    if (IOutputCutEffect* pending = GetPendingCutEffectIn()) {
+        return pending;
+    }
     if (IOutputCutEffect* current = GetCurrentEffect(false)) {
         return current;
     }

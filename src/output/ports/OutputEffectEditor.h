@@ -3,10 +3,10 @@
 // IOutputEffectEditor: the application's cut-effect editor as the frame
 // buffers reach it: a buffer whose GL resources go is dropped from it, and a
 // buffer whose effects were made again at a new size is shown anew while
-// the editor is open. The effects subsystem implements it and installs it
-// as a service; without it there is no editor to tell.
+// the editor is open. The application's default-effects editor implements
+// it and is installed as a service; without it there is no editor to tell.
 //
-// Implemented by: the effects subsystem, not built yet
+// Implemented by: ui/effects/DefaultEffectsEditor.h, installed by the application
 
 namespace orvia {
 

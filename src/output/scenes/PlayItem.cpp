@@ -1,6 +1,7 @@
 #include "output/scenes/PlayItem.h"
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/ports/OutputCutEffect.h"
 #include "output/scenes/SceneManager.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/primitive/Primitive.h"
@@ -76,6 +77,18 @@ CPlayItem::~CPlayItem()
     if (m_scene) {
         m_scene->DetachSceneElements();
     }
+}
+
+void CPlayItem::AdoptEffectIn(std::shared_ptr<IOutputCutEffect> effect)
+{
+    m_effectIn.store(effect.get());
+    m_keptEffectIn = std::move(effect);
+}
+
+void CPlayItem::AdoptEffectOut(std::shared_ptr<IOutputCutEffect> effect)
+{
+    m_effectOut.store(effect.get());
+    m_keptEffectOut = std::move(effect);
 }
 
 void CPlayItem::SetHeldObject(std::unique_ptr<CPrimitive> object)

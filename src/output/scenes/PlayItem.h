@@ -146,6 +146,11 @@ public:
     // output's while its state has bit 0x800.
     IOutputCutEffect* GetEffectIn() const { return m_effectIn.load(); }
     void SetEffectIn(IOutputCutEffect* effect) { m_effectIn.store(effect); }
+    // The same, kept by the item as one of the effect's holders (its
+    // scene's own effect, or the buffer's pending effect in it took over):
+    // the item lets go of it when it is given another or goes itself.
+    void AdoptEffectIn(std::shared_ptr<IOutputCutEffect> effect);
+    void AdoptEffectOut(std::shared_ptr<IOutputCutEffect> effect);
 
     // The state of the item's play range: non-zero while the item plays on
     // an output (held by an output scene manager and running) or while a
@@ -203,6 +208,10 @@ private:
     std::atomic<int32_t> m_effectFrame{0};
     std::atomic<IOutputCutEffect*> m_effectOut{nullptr};
     std::atomic<IOutputCutEffect*> m_effectIn{nullptr};
+    // The holds behind m_effectIn and m_effectOut when the item keeps them
+    // (user-interface thread; drawn on the output's under its cut-effect lock).
+    std::shared_ptr<IOutputCutEffect> m_keptEffectIn;
+    std::shared_ptr<IOutputCutEffect> m_keptEffectOut;
     std::atomic<int32_t> m_ringBufferState{0};
     mutable std::mutex m_resolutionLock; // guards both resolution records and their flags
     CS m_resolution;

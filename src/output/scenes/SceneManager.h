@@ -259,6 +259,9 @@ public:
     // Plays the active item again from its start; false when it is not in
     // the play map ("Scene not eligible for playback").
     bool RestartPlay();
+    // Takes the queued items into the play map (the first one taken, or
+    // null); their scenes' effects let go of what they made in another
+    // thread's GL context (CSceneGraph::ReleaseEffectResources).
     CPlayItem* ProcessPendingAdds();
     bool FinishPlay(uint32_t timeoutMs);
     // Ends the play thread. A running play is asked to cancel and is waited
@@ -302,8 +305,9 @@ public:
     // The items of one frame without those that have left the output.
     static void DropItemsOffAir(std::vector<CPlayItem*>& items);
     // A scene that leaves an output or whose play ended: its output ends
-    // and goes back to rest (CSceneGraph::EndOutput, ResetOutputState), and
-    // the paired buffer ends it too (operation 12).
+    // and goes back to rest (CSceneGraph::EndOutput, ResetOutputState), its
+    // effects free what they made on this thread (ReleaseEffectResources),
+    // and the paired buffer ends it too (operation 12).
     void EndSceneOutput(CPlayItem& item);
     // The first running item whose scene asks for a status text becomes the
     // active item; null when none does.

@@ -276,6 +276,7 @@ CPlayItem* CSceneManager::ProcessPendingAdds()
 {
     CPlayItem* first = nullptr;
     std::vector<std::string> lines;
+    std::vector<CSceneGraph*> joined;
     {
         const auto waitStart = std::chrono::steady_clock::now();
         std::lock_guard pendingLock(m_pendingAddLock);
@@ -315,10 +316,19 @@ CPlayItem* CSceneManager::ProcessPendingAdds()
                 InsertLocked(item, item->GetPriority());
             }
             lines.push_back(ItemLogLine("AddToPlayMap => %s (%s) to FB%d %s %s", item, true));
+            if (CSceneGraph* scene = item->GetScene()) {
+                joined.push_back(scene);
+            }
         }
     }
     for (const std::string& line : lines) {
         CLogger::Instance().Log(3, "OSG", "%s", line.c_str());
+    }
+    // Made ready for this play's thread: what the effects made in another
+    // thread's context (the canvas's, say) goes, and they make it again in
+    // this one as they first draw here. The frame lock keeps the items.
+    for (CSceneGraph* scene : joined) {
+        scene->ReleaseEffectResources();
     }
     return first;
 }
@@ -605,7 +615,13 @@ bool CSceneManager::TransferScenes(CSceneManager* source, bool currentOnly)
         m_frameBuffer->NotifySceneListChanged(item);
         return true;
     }
-    AddScene(item, SwapToOutputFlags(), false);
+    // The scene's own effects run for this cut instead of the buffer's.
+    m_frameBuffer->TakeSceneCutEffects(*item);
+    const uint32_t flags = SwapToOutputFlags();
+    if ((flags & kAddWithOwnEffectIn) != 0) {
+        item->AdoptEffectIn(m_frameBuffer->HandOverCutEffectIn());
+    }
+    AddScene(item, flags, false);
     SetActiveItem(item);
     m_restart.store(true);
     StartOutput();
@@ -625,8 +641,9 @@ void CSceneManager::RunSourceToItsEnd(CSceneManager& source)
 
 uint32_t CSceneManager::SwapToOutputFlags() const
 {
-    // The buffer's pending cut effect in goes to the message that comes on
-    // air: its state asks the render loop for it.
+    // While a transition renders, the message that comes on air takes the
+    // buffer's cut effect in over as its own (TransferScenes hands it
+    // over): its state asks the render loop for it.
     const bool effectIn = m_frameBuffer->GetCutEffectIn() != nullptr;
     if (m_frameBuffer->IsEffectRendering()) {
         return effectIn ? kAddSticky | kAddRearm | kAddWithOwnEffectIn : kAddSticky | kAddRearm;

@@ -153,6 +153,8 @@ void CSceneManager::EndSceneOutput(CPlayItem& item)
     }
     scene->EndOutput();
     scene->ResetOutputState();
+    // The effects let go of what they made in this thread's context.
+    scene->ReleaseEffectResources();
     m_frameBuffer->TriggerOperation(CPairedOperations::kReleaseThreadData, reinterpret_cast<uintptr_t>(scene),
                                     CPairedOperations::kWaitWithoutLimit);
 }

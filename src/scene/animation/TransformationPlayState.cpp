@@ -12,6 +12,8 @@ void CTransformationPlayState::Reset(int32_t frame)
     m_loopCounter.store(0);
     m_lastProcessedFrame.store(-1);
     SetHold(0, 0);
+    m_heldEvent.store(nullptr);
+    m_previousHeldEvent.store(nullptr);
 }
 
 int32_t CTransformationPlayState::Resolve(int32_t frame, int32_t start, int32_t length, bool loop) const
@@ -118,8 +120,27 @@ void CTransformationPlayState::SetHold(int32_t mode, int32_t frames)
     m_holdFrames.store(frames);
 }
 
+void CTransformationPlayState::HoldEvent(const void* event)
+{
+    m_previousHeldEvent.store(m_heldEvent.exchange(event));
+}
+
+bool CTransformationPlayState::HasPendingRefire()
+{
+    if (m_heldEvent.load() != nullptr || m_previousHeldEvent.load() == nullptr) {
+        return false;
+    }
+    return m_previousHeldEvent.exchange(nullptr) != nullptr;
+}
+
 void CTransformationPlayState::EndPause()
 {
+    // A timed pause that ends lets its held event go.
+    if (m_pauseKind.load() == kPauseTimed) {
+        if (const void* held = m_heldEvent.exchange(nullptr)) {
+            m_previousHeldEvent.store(held);
+        }
+    }
     m_pauseKind.store(kNoPause);
     m_pauseRemaining.store(0);
     m_gpiSignalled.store(false);

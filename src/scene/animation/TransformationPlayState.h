@@ -79,6 +79,16 @@ public:
     bool ApplyLoop(int32_t iterations, int32_t loopFrames, int32_t frame);
     int32_t GetLoopCounter() const { return m_loopCounter.load(); }
 
+    // A held event (an off-line render's Save-As activation, known here by
+    // its address only, never reached through it) holds the transformation
+    // in a timed pause: the event held before becomes the previous one.
+    // When the timed pause ends, the held event becomes the previous one and
+    // none is held.
+    void HoldEvent(const void* event);
+    // True once, after a hold ended (no held event but a previous one): the
+    // previous one is forgotten and the key frame is to be processed again.
+    bool HasPendingRefire();
+
     int32_t GetLastProcessedFrame() const { return m_lastProcessedFrame.load(); }
     void SetLastProcessedFrame(int32_t frame) { m_lastProcessedFrame.store(frame); }
     // The hold word that playback sets to hold the transformation, with its
@@ -101,4 +111,6 @@ private:
     std::atomic<int32_t> m_lastProcessedFrame{-1};
     std::atomic<int32_t> m_holdMode{0};
     std::atomic<int32_t> m_holdFrames{0};
+    std::atomic<const void*> m_heldEvent{nullptr};
+    std::atomic<const void*> m_previousHeldEvent{nullptr};
 };

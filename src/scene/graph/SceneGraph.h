@@ -1560,6 +1560,10 @@ public:
     // queued for its next frame are dropped and the clip chain of the play
     // is forgotten.
     void ResetOutputState();
+    // Every object's effects free what they made in the calling thread's
+    // GL context (CPrimitive::ReleaseEffectResources): an output calls it on
+    // its play thread as the scene joins a play and when it leaves.
+    void ReleaseEffectResources();
     // The scene's active transform is one of its transitions ("Update In",
     // "Update Out", "Effect In", "Effect Out" or the names bound to them)
     // and has not played to its end: its last-ending visible node (with

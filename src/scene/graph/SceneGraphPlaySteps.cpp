@@ -1,6 +1,7 @@
 // CSceneGraph: the steps a play runs on its scene: the time-driven
 // primitives taken to a frame, the clips cued, the live objects serviced once
-// per output frame, the end of output and the rest of the output's state, and
+// per output frame, the end of output and the rest of the output's state, the
+// effects' resources of the playing thread, and
 // whether a transition still has frames to play.
 
 #include "scene/graph/SceneGraph.h"
@@ -75,6 +76,15 @@ void CSceneGraph::ResetOutputState()
 {
     ClearDeferredTransforms();
     m_firstClip.store(nullptr);
+}
+
+void CSceneGraph::ReleaseEffectResources()
+{
+    for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
+        if (CPrimitive* primitive = node->GetPrimitive()) {
+            primitive->ReleaseEffectResources();
+        }
+    }
 }
 
 bool CSceneGraph::HasTransitionFrames(bool deep) const

@@ -1,5 +1,6 @@
 #include "scene/primitive/ClipPrimitive.h"
 
+#include "gl/CS.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/ArchiveReads.h"
@@ -45,6 +46,17 @@ CClipPrimitive::CClipPrimitive()
 {
     SetTypeId(orvia::ptype::Clip);
     SetRenderPassMask(orvia::ptype::kMaskClip);
+}
+
+CClipPrimitive::CClipPrimitive(const CClipData& clip) : CClipPrimitive()
+{
+    m_clip = clip;
+    if (m_clip.GetOutPoint() == CClipData::kToEnd) {
+        const CS standard = GetOutputRect();
+        m_clip.SetClip(m_clip.GetPort(), m_clip.GetDeviceLabel(), m_clip.GetInPoint(), CClipData::kToEnd,
+                       static_cast<int32_t>(standard.frameRate));
+    }
+    m_channel = m_clip.GetChannel();
 }
 
 CClipPrimitive::~CClipPrimitive() = default;

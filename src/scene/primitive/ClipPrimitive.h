@@ -43,6 +43,10 @@ public:
     static constexpr const char* kClipFileProperty = "_Clip Path And File";
 
     CClipPrimitive();
+    // A clip made from a clip description, as the canvas takes a clip given
+    // to it: a clip that runs to its end gets the output's frame rate (whole
+    // frames a second) as its duration; the player channel is the device's.
+    explicit CClipPrimitive(const CClipData& clip);
     ~CClipPrimitive() override;
 
     static void RegisterType();

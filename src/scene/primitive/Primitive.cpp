@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <set>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -414,6 +415,38 @@ void CPrimitive::ResetEffects()
     for (const auto& effect : m_effects) {
         effect->Reset();
     }
+}
+
+void CPrimitive::ReleaseEffectResources()
+{
+    for (const auto& effect : m_effects) {
+        effect->ReleaseResources();
+    }
+}
+
+void CPrimitive::CollectTextures(QStringList& names)
+{
+    GetFileNamesW(names);
+    std::vector<QString> files;
+    for (const auto& effect : m_effects) {
+        effect->CollectTextures(files);
+    }
+    for (QString& file : files) {
+        names.append(std::move(file));
+    }
+}
+
+CGLSLProgram* CPrimitive::GetShaderProgram() const
+{
+    if (m_shaderProgram) {
+        return m_shaderProgram;
+    }
+    for (const CNode* node = m_ownerNode ? m_ownerNode->GetParent() : nullptr; node; node = node->GetParent()) {
+        if (const CPrimitive* primitive = node->GetPrimitive(); primitive && primitive->m_shaderProgram) {
+            return primitive->m_shaderProgram;
+        }
+    }
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -55,6 +55,7 @@
 class CAnimationState;
 class CArchive;
 class CGL;
+class CGLSLProgram;
 class CS;
 class CNode;
 class CPropertyContainer;
@@ -757,6 +758,19 @@ public:
     // A new effect of `kind` from the installed IObjectEffectFactory; null
     // without one or for a kind it does not make.
     orvia::IObjectEffect* CreateObjectEffect(int32_t kind);
+    // Every effect frees what it made in the calling thread's GL context
+    // (its frame-buffer objects); an output does this on its play thread as
+    // a message joins its play and when it leaves.
+    void ReleaseEffectResources();
+    // The object's own file names (GetFileNamesW) and then the texture
+    // files its effects use, in list order.
+    void CollectTextures(QStringList& names);
+    // The program a shader effect draws the object with (not owned): set by
+    // the effect when it initialises, cleared when it goes.
+    void SetShaderProgram(CGLSLProgram* program) { m_shaderProgram = program; }
+    // The object's program, else that of the nearest ancestor node's
+    // primitive that has one; null when none has.
+    CGLSLProgram* GetShaderProgram() const;
 
     // Whether the primitive changes by itself over time (its node is then
     // never static).
@@ -1215,6 +1229,7 @@ private:
     int32_t m_reservedWord218 = -1;
     bool m_strict = false;
     std::list<std::unique_ptr<orvia::IObjectEffect>> m_effects;
+    CGLSLProgram* m_shaderProgram = nullptr; // not owned; see SetShaderProgram
     std::unique_ptr<orvia::ITransitionCondition> m_contentCondition;
     std::recursive_mutex m_lock; // guards the content a subclass updates from several threads
     bool m_bool4 = false;

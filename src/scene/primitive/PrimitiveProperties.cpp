@@ -712,7 +712,7 @@ int32_t CPrimitive::CollectTextureFileNames()
     QStringList names;
     const int32_t previous = m_textureNameCollection;
     m_textureNameCollection = 1;
-    GetFileNamesW(names);
+    CollectTextures(names);
     m_textureNameCollection = previous;
     QString list;
     int32_t count = 0;

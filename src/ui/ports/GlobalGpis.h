@@ -8,11 +8,11 @@
 // yield unexpected results", "Global GPI Conflict!") before the settings are
 // stored back.
 //
-// A service of the GPIO subsystem; without it (not built yet) the main
-// frame owns no GPIO manager and there is no dialog to run: the command
-// answers 1, as a cancelled dialog does, and nothing is stored.
+// Installed by the application over its GPI manager; without it (a window
+// made on its own, as in tests) the command answers 1, as a cancelled dialog
+// does, and nothing is stored.
 //
-// Implemented by: the GPIO subsystem, not built yet
+// Implemented by: orvia::CGlobalGpiSettings (src/app/GlobalGpiSettings.h)
 
 class CSceneGraph;
 

@@ -44,15 +44,17 @@ void PutText(Bytes& out, const char* text)
 class RecordingGpi : public ITransitionGpi
 {
 public:
-    bool AssignTransition(int32_t gpi, const QString& transition) override
+    bool AssignTransition(CSceneGraph* scene, int32_t gpi, const QString& transition) override
     {
         if (gpi > 8)
             return false;
         pins[gpi] = transition;
+        scenes[gpi] = scene;
         return true;
     }
-    void ReleaseTransition(int32_t gpi, const QString&) override { pins.erase(gpi); }
+    void ReleaseTransition(CSceneGraph*, int32_t gpi, const QString&) override { pins.erase(gpi); }
     std::map<int32_t, QString> pins;
+    std::map<int32_t, CSceneGraph*> scenes;
 };
 
 // A scene manager that is on air (or not).
@@ -510,6 +512,7 @@ TEST_F(TransformEventMgrTest, GpiInputsAreAssignedAndReleased)
     source.SetGPI(2);
     ASSERT_NE(m_mgr->AddEvent(QStringLiteral("Cue"), &source, false), nullptr);
     EXPECT_EQ(gpi.pins[2], QStringLiteral("Cue"));
+    EXPECT_EQ(gpi.scenes[2], m_scene.get());
     EXPECT_EQ(log.Count("Main", "Assigned GPI 2 to transition \"Cue\""), 1u);
     ASSERT_TRUE(m_mgr->RenameEvent(QStringLiteral("Cue"), QStringLiteral("Go")));
     EXPECT_EQ(gpi.pins[2], QStringLiteral("Go"));

@@ -3,28 +3,42 @@
 // through its effect in, the play thread drawing the message into the
 // output's effect target and the effect drawing that picture over the
 // frame. Another program's view of the shared frames then finds, frame by
-// frame, what each kind shows of an opaque red message mid-transition.
+// frame, what each kind shows of an opaque red message mid-transition. A
+// message that carries its own cut effects runs them for its take.
 
 #include "effects/cuts/CutEffectFactory.h"
+#include "effects/cuts/CutEffectParams.h"
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
+#include "output/framebuffer/FrameBufferPlayEffects.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputPluginEvents.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "output/virtual/SharedFrameReader.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/MemFile.h"
+#include "platform/dispatch/Variant.h"
 #include "platform/gl/EglContext.h"
+#include "platform/gl/Image.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneCutEffects.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "support/ReferenceImage.h"
+#include "support/scene/FakePropertyManager.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -86,10 +100,19 @@ RowReading ReadRow(const std::vector<uint8_t>& pixels, int32_t width, int32_t ro
     return r;
 }
 
+// Where the take's effect in comes from: the output's default, or the pair
+// a play chose (its length changed after the choice, as a script may).
+enum class EffectSource
+{
+    Default,
+    Chosen,
+};
+
 // The frames of a take whose output's effect in is `effect` (set up with
 // `configure`), read from the shared frames.
 std::vector<std::vector<uint8_t>> TakeWith(const QString& effect, const QString& direction, int32_t* width,
-                                           int32_t* height)
+                                           int32_t* height, int32_t standard = kProgressiveStandard,
+                                           EffectSource source = EffectSource::Default)
 {
     CDualGL::Register();
     CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
@@ -97,16 +120,26 @@ std::vector<std::vector<uint8_t>> TakeWith(const QString& effect, const QString&
     orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
     orvia::CCutEffectFactory factory;
     orvia::ScopedService<orvia::IOutputCutEffectFactory> factoryService{&factory};
-    CFrameBufferVirtual output(nullptr, kProgressiveStandard);
+    CFrameBufferVirtual output(nullptr, standard);
     const int32_t number = static_cast<int32_t>(getpid() % 1000000);
     output.SetNumber(number);
     output.SetFrameRate(120.0);
-    EXPECT_TRUE(output.SetCutEffectIn(effect));
-    orvia::IOutputCutEffect* in = output.GetDefaultCutEffect(false);
+    std::shared_ptr<orvia::IOutputCutEffect> chosen;
+    orvia::IOutputCutEffect* in = nullptr;
+    if (source == EffectSource::Chosen) {
+        // Prepared with its first length, then given another one.
+        chosen = factory.CreateEffect(effect, 15, true);
+        EXPECT_GT(orvia::ChoosePlayEffects(output, chosen, nullptr), 0);
+        in = chosen.get();
+        EXPECT_EQ(output.GetCutEffectIn(), in) << "a chosen effect in runs instead of the default";
+    } else {
+        EXPECT_TRUE(output.SetCutEffectIn(effect));
+        in = output.GetDefaultCutEffect(false);
+        EXPECT_EQ(output.GetCutEffectIn(), in) << "a take without a chosen pair runs the defaults";
+    }
     EXPECT_NE(in, nullptr);
     if (!in)
         return {};
-    EXPECT_EQ(output.GetCutEffectIn(), in) << "a take without a chosen pair runs the defaults";
     in->SetLength(kEffectFrames);
     if (!direction.isEmpty())
         EXPECT_TRUE(in->SetDirection(direction));
@@ -181,6 +214,61 @@ TEST(CutTake, EachKindShowsItsPictureHalfWayInAtTheMiddleOfItsFrames)
     }
 }
 
+// A 1920 x 1080 frame (BGRA) as a small picture: each pixel the mean of a
+// 20 x 20 block.
+orvia::Image Reduced(const std::vector<uint8_t>& frame, int32_t width, int32_t height)
+{
+    constexpr int32_t kBlock = 20;
+    orvia::Image image(width / kBlock, height / kBlock);
+    for (int32_t by = 0; by < height / kBlock; ++by)
+        for (int32_t bx = 0; bx < width / kBlock; ++bx) {
+            uint32_t sum[4] = {0, 0, 0, 0};
+            for (int32_t y = 0; y < kBlock; ++y)
+                for (int32_t x = 0; x < kBlock; ++x) {
+                    const uint8_t* p =
+                        frame.data() + (static_cast<size_t>(by * kBlock + y) * width + bx * kBlock + x) * 4;
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += p[c];
+                }
+            const uint32_t n = kBlock * kBlock;
+            const uint32_t b = sum[0] / n, g = sum[1] / n, r = sum[2] / n, a = sum[3] / n;
+            // Rows from the top, as the pictures keep them.
+            image.SetPixelRGBA(bx, height / kBlock - 1 - by, (r << 24) | (g << 16) | (b << 8) | a);
+        }
+    return image;
+}
+
+// Each kind half way in on a 1080 output (interlaced: both fields of the
+// frame), against its reference picture (tests/data/effects/cut_<kind>_1080.png,
+// the frame reduced to 96 x 54; ORVIA_UPDATE_REFERENCES=1 writes them anew).
+TEST(CutTake, EachKindHalfWayInOnA1080OutputMatchesItsReference)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    constexpr int32_t kInterlaced1080 = 2;
+    const struct
+    {
+        const char* effect;
+        const char* direction;
+        const char* reference;
+    } cases[] = {
+        {"Dissolve", "", "effects/cut_dissolve_1080"},    {"Static", "", "effects/cut_static_1080"},
+        {"Push", "Left", "effects/cut_push_1080"},        {"Wipe", "Right", "effects/cut_wipe_1080"},
+        {"Hinge", "Left, Inward", "effects/cut_hinge_1080"}, {"Page Turn", "Lower Right", "effects/cut_page_turn_1080"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.effect);
+        int32_t width = 0;
+        int32_t height = 0;
+        const auto frames = TakeWith(QString::fromLatin1(c.effect), QString::fromLatin1(c.direction), &width, &height,
+                                     kInterlaced1080);
+        ASSERT_EQ(frames.size(), static_cast<size_t>(kTakeFrames));
+        ASSERT_EQ(width, 1920);
+        ASSERT_EQ(height, 1080);
+        orvia::test::ExpectImageMatchesReference(Reduced(frames[2], width, height), c.reference, 8);
+    }
+}
+
 // The kinds that turn the picture in depth: half way in, a Hinge swinging
 // inward about the left edge (85 degrees away from the viewer) keeps that
 // edge in place and shows a narrow strip of the picture;
@@ -212,6 +300,23 @@ TEST(CutTake, HingeAndPageTurnShowPartOfThePictureHalfWayIn)
         EXPECT_LT(bottom.redCount, width);
         EXPECT_EQ(ReadRow(frames[kEffectFrames + 2], width, height / 2).redCount, width);
     }
+}
+
+// A play's chosen effect in whose length a script changed after the choice
+// runs over its new length: the output sets it up again before drawing it.
+TEST(CutTake, AChosenEffectRunsOverTheLengthItWasGivenLast)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    int32_t width = 0;
+    int32_t height = 0;
+    const auto frames = TakeWith(QStringLiteral("Push"), QStringLiteral("Left"), &width, &height, kProgressiveStandard,
+                                 EffectSource::Chosen);
+    ASSERT_EQ(frames.size(), static_cast<size_t>(kTakeFrames));
+    const RowReading middle = ReadRow(frames[2], width, height / 2);
+    EXPECT_NEAR(middle.firstRed, 0, 3);
+    EXPECT_NEAR(middle.redCount, 640, 3) << "half way in at frame 2 of 4";
+    EXPECT_EQ(ReadRow(frames[kEffectFrames + 2], width, height / 2).redCount, width);
 }
 
 // The operator replaces the default effect in while a take runs it: every
@@ -254,6 +359,140 @@ TEST(CutTake, ReplacingTheDefaultEffectWhileATakeRunsIt)
     ASSERT_TRUE(onAir.FinishPlay(60000));
     EXPECT_EQ(output.GetErrorMessage(), QString());
     node->Release();
+}
+
+// The named record of a cut effect as a scene keeps it.
+std::vector<uint8_t> NamedRecord(const char* kind, const char* direction, int32_t frames)
+{
+    std::unique_ptr<orvia::CCutEffectParams> params = orvia::CCutEffectParams::CreateParams(QString::fromLatin1(kind));
+    EXPECT_NE(params, nullptr);
+    if (!params)
+        return {};
+    params->m_nFrames = frames;
+    if (direction[0] != 0)
+        EXPECT_TRUE(params->ParseDescription(QString::fromLatin1(direction)));
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        orvia::StoreNamedCutEffect(ar, *params);
+        ar.Close();
+    }
+    const std::span<const uint8_t> data = file.GetData();
+    return {data.begin(), data.end()};
+}
+
+orvia::Variant BytesValue(const std::vector<uint8_t>& bytes)
+{
+    std::vector<orvia::Variant> elements;
+    for (uint8_t byte : bytes)
+        elements.push_back(orvia::Variant::FromUI1(byte));
+    return orvia::Variant::FromArray(std::move(elements));
+}
+
+// A message swapped from the canvas to the output comes on air through the
+// cut effect in its scene carries instead of the output's Dissolve, and
+// keeps its own effect out for when it leaves; the scene's effect serves
+// that one cut. A record that does not read (an unknown kind, cut short)
+// leaves the output's effect to run.
+TEST(CutTake, AMessageWithItsOwnCutEffectsComesOnAirThroughThem)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> in;  // the scene's "_CutEffectIn" (empty: none)
+        std::vector<uint8_t> out; // its "_CutEffectOut"
+        const char* ownOut;       // the item's effect out after the take ("": the output's)
+        int32_t firstRed;         // half way in: the first opaque red column (-1: none)
+        int32_t redCount;
+    };
+    const std::vector<uint8_t> unknownKind = NamedRecord("Wipe", "", kEffectFrames);
+    std::vector<uint8_t> renamed = unknownKind;
+    *std::find(renamed.begin(), renamed.end(), uint8_t{'W'}) = 'X'; // "Xipe"
+    std::vector<uint8_t> cutShort = NamedRecord("Push", "Left", kEffectFrames);
+    cutShort.resize(cutShort.size() - 6);
+    const Case cases[] = {
+        {"Push Left in, Hinge out", NamedRecord("Push", "Left", kEffectFrames), NamedRecord("Hinge", "Top, Inward", 9),
+         "Hinge", 0, 640},
+        {"Wipe Right in only", NamedRecord("Wipe", "Right", kEffectFrames), {}, "", 0, 544 + 41},
+        {"an unknown kind", renamed, {}, "", -1, 0},
+        {"a record cut short", cutShort, cutShort, "", -1, 0},
+        {"none", {}, {}, "", -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDualGL::Register();
+        CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+        SilentEvents events;
+        orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
+        orvia::CCutEffectFactory factory;
+        orvia::ScopedService<orvia::IOutputCutEffectFactory> factoryService{&factory};
+        orvia::test::FakePropertyManager settings; // outlives the output and the scenes it holds
+        CFrameBufferVirtual output(nullptr, kProgressiveStandard);
+        const int32_t number = static_cast<int32_t>(getpid() % 1000000);
+        output.SetNumber(number);
+        output.SetFrameRate(120.0);
+        ASSERT_TRUE(output.SetCutEffectIn(QStringLiteral("Dissolve")));
+        orvia::IOutputCutEffect* dissolve = output.GetDefaultCutEffect(false);
+        dissolve->SetLength(kEffectFrames);
+
+        auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
+        CSceneGraph& scene = *item->GetScene();
+        scene.SetDefaultFrameBuffer(&output);
+        scene.SetPropertyManager(&settings);
+        CNode* light = orvia::test::MakeLightNode(0, QStringLiteral("Global Light"));
+        ASSERT_GE(scene.AddLink(light, nullptr, -1, true), 0);
+        ASSERT_TRUE(light->SetEndFrame(kTakeFrames - 1, false, false)); // the message's length is its nodes'
+        if (!c.in.empty())
+            ASSERT_TRUE(scene.SetSceneSetting(orvia::SceneCutEffectKey(false), BytesValue(c.in)));
+        if (!c.out.empty())
+            ASSERT_TRUE(scene.SetSceneSetting(orvia::SceneCutEffectKey(true), BytesValue(c.out)));
+        auto* node = new CNode(new FullRed, &scene, true);
+        node->AddRef();
+        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, 0.0, 0, 0, nullptr, false));
+        ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, kTakeFrames - 1, 1.0, 0, 0, nullptr, false));
+        ASSERT_TRUE(node->SetEndFrame(kTakeFrames - 1, false, false));
+        orvia::CSceneManager& canvas = *output.GetCanvasSceneManager();
+        ASSERT_GE(canvas.AddScene(item, 0, true), 0);
+        canvas.SetActiveItem(item);
+
+        ASSERT_EQ(output.Swap(), 0);
+        orvia::IOutputCutEffect* in = output.GetCutEffectIn();
+        ASSERT_NE(in, nullptr);
+        EXPECT_EQ(in == dissolve, c.firstRed < 0) << "the scene's own effect in runs for its take";
+        orvia::IOutputCutEffect* out = output.GetEffectOutFor(item);
+        EXPECT_EQ(out ? out->GetName() : QString(), QString::fromLatin1(c.ownOut));
+        if (out) {
+            EXPECT_EQ(out->GetLength(), 9);
+            EXPECT_EQ(out->GetDirection(), QStringLiteral("Top, Inward"));
+        }
+        orvia::CSceneManager& onAir = *output.GetOutputSceneManager();
+        ASSERT_TRUE(onAir.FinishPlay(60000));
+
+        CSharedFrameReader reader;
+        ASSERT_TRUE(reader.Open(number)) << reader.LastError().toStdString();
+        std::vector<std::vector<uint8_t>> frames;
+        std::vector<uint8_t> pixels;
+        int32_t frame = -1;
+        while (reader.ReadNext(&pixels, &frame) == CSharedFrameReader::Result::Frame)
+            frames.push_back(pixels);
+        ASSERT_GE(frames.size(), static_cast<size_t>(kEffectFrames + 3));
+        const RowReading middle = ReadRow(frames[2], reader.GetWidth(), reader.GetHeight() / 2);
+        EXPECT_NEAR(middle.firstRed, c.firstRed, 3);
+        EXPECT_NEAR(middle.redCount, c.redCount, 3);
+        if (c.firstRed < 0)
+            EXPECT_NEAR(middle.middleRed, 128, 8) << "the output's Dissolve: half of the red comes through";
+        EXPECT_EQ(ReadRow(frames[kEffectFrames + 2], reader.GetWidth(), reader.GetHeight() / 2).redCount,
+                  reader.GetWidth());
+
+        // The next message, without effects of its own, takes the output's.
+        orvia::CPlayItem plain(std::make_unique<CSceneGraph>(false));
+        EXPECT_FALSE(output.TakeSceneCutEffects(plain));
+        EXPECT_EQ(output.GetCutEffectIn(), dissolve);
+        node->Release();
+    }
 }
 
 } // namespace

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <set>
+#include <utility>
+
 namespace {
 
 using namespace orvia::image;
@@ -95,6 +100,62 @@ TEST(ImageEffectGeometry, PageTurnDirectionsAndOrientations)
     EXPECT_DOUBLE_EQ(TurnLiftSign(5), 1.0) << "any other orientation behaves as Inside";
 }
 
+// Where the evaluator's u = 0..7 and v = 0..7 start and run on the grid, by
+// direction and orientation: the grid point G(i, j) at (u 0, v 0), at (u 1,
+// v 0) and at (u 0, v 1).
+TEST(ImageEffectGeometry, APageTurnHandsItsGridToTheEvaluatorByDirectionAndOrientation)
+{
+    struct Case
+    {
+        int32_t direction;
+        int32_t orientation;
+        int32_t i0, j0; // G at (0, 0)
+        int32_t iu, ju; // G at (1, 0): where u runs
+        int32_t iv, jv; // G at (0, 1): where v runs
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, 0, 1, 1, 0}, // Top, Inside: u top to bottom, v left to right
+        {0, 0, 0, 0, 0, 1, 1, 0}, // LTop, Inside
+        {5, 1, 0, 0, 0, 1, 1, 0}, // Bottom, Outside
+        {4, 1, 0, 0, 0, 1, 1, 0}, // RBottom, Outside
+        {7, 0, 0, 0, 1, 0, 0, 1}, // Left, Inside: u left to right, v top to bottom
+        {3, 1, 0, 0, 1, 0, 0, 1}, // Right, Outside
+        {3, 0, 7, 0, 6, 0, 7, 1}, // Right, Inside: u right to left
+        {7, 1, 7, 0, 6, 0, 7, 1}, // Left, Outside
+        {5, 0, 0, 7, 0, 6, 1, 7}, // Bottom, Inside: u bottom to top
+        {6, 0, 0, 7, 0, 6, 1, 7}, // LBottom, Inside
+        {1, 1, 0, 7, 0, 6, 1, 7}, // Top, Outside
+        {2, 1, 0, 7, 0, 6, 1, 7}, // RTop, Outside
+        {2, 0, 7, 0, 7, 1, 6, 0}, // RTop, Inside: u top to bottom, v right to left
+        {6, 1, 7, 0, 7, 1, 6, 0}, // LBottom, Outside
+        {4, 0, 7, 7, 7, 6, 6, 7}, // RBottom, Inside: u bottom to top, v right to left
+        {0, 1, 7, 7, 7, 6, 6, 7}, // LTop, Outside
+        {4, 9, 7, 7, 7, 6, 6, 7}, // any other orientation is Inside
+        {8, 0, 0, 0, 1, 0, 0, 1}, // an unknown direction: the grid as it lies
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "direction " << c.direction << " orientation " << c.orientation);
+        const TurnArrangement arrangement = TurnGridArrangement(c.direction, c.orientation);
+        const ArrangedPoint origin = ArrangedGridPoint(arrangement, 0, 0);
+        const ArrangedPoint u = ArrangedGridPoint(arrangement, 1, 0);
+        const ArrangedPoint v = ArrangedGridPoint(arrangement, 0, 1);
+        EXPECT_EQ(origin.i, c.i0);
+        EXPECT_EQ(origin.j, c.j0);
+        EXPECT_EQ(u.i, c.iu);
+        EXPECT_EQ(u.j, c.ju);
+        EXPECT_EQ(v.i, c.iv);
+        EXPECT_EQ(v.j, c.jv);
+        // Every grid point is handed over once.
+        std::set<std::pair<int32_t, int32_t>> seen;
+        for (int32_t b = 0; b < 8; ++b)
+            for (int32_t a = 0; a < 8; ++a) {
+                const ArrangedPoint at = ArrangedGridPoint(arrangement, a, b);
+                seen.insert({at.i, at.j});
+            }
+        EXPECT_EQ(seen.size(), 64u);
+    }
+}
+
 TEST(ImageEffectGeometry, APageWipeCutsThePictureAndItsBandLooksBack)
 {
     const auto right = WipePagePicture(2, 0.25, 400.0, 200.0, 1.0, 1.0);
@@ -129,3 +190,98 @@ TEST(ImageEffectGeometry, APageWipeCutsThePictureAndItsBandLooksBack)
 }
 
 } // namespace
+
+// The Venetian's orthographic box is the output's extent at the picture's
+// depth: under a 90 degree frustum the cross-section at depth 2 is 4 wide,
+// at depth 5 ten; an orthographic camera gives its own box at every depth;
+// a point in the eye's plane, or matrices that cannot be inverted, give none.
+TEST(ImageEffectGeometry, TheVenetianSlatsTurnInTheOutputsExtentAtThePicturesDepth)
+{
+    constexpr double kNear = 1.0;
+    constexpr double kFar = 100.0;
+    const std::array<double, 16> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::array<double, 16> frustum{};
+    frustum[0] = 1.0;
+    frustum[5] = 1.0;
+    frustum[10] = -(kFar + kNear) / (kFar - kNear);
+    frustum[11] = -1.0;
+    frustum[14] = -2.0 * kFar * kNear / (kFar - kNear);
+    const std::array<double, 4> viewport = {0.0, 0.0, 640.0, 480.0};
+    struct Case
+    {
+        const char* what;
+        std::array<double, 16> projection;
+        double z;
+        double half; // -1: none
+    };
+    const Case cases[] = {
+        {"frustum at depth 2", frustum, -2.0, 2.0},
+        {"frustum at depth 5", frustum, -5.0, 5.0},
+        {"orthographic", identity, -7.0, 1.0},
+        {"the eye's plane", frustum, 0.0, -1.0},
+        {"a projection of zeros", std::array<double, 16>{}, -2.0, -1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto box = VenetianOrthoBox(viewport, identity, c.projection, c.z);
+        ASSERT_EQ(box.has_value(), c.half > 0.0);
+        if (!box)
+            continue;
+        EXPECT_NEAR(box->left, -c.half, 1e-9);
+        EXPECT_NEAR(box->right, c.half, 1e-9);
+        EXPECT_NEAR(box->bottom, -c.half, 1e-9);
+        EXPECT_NEAR(box->top, c.half, 1e-9);
+    }
+    // The model view moves the box with the picture.
+    std::array<double, 16> moved = identity;
+    moved[12] = 3.0; // x + 3
+    const auto shifted = VenetianOrthoBox(viewport, moved, frustum, -2.0);
+    ASSERT_TRUE(shifted);
+    EXPECT_NEAR(shifted->left, -5.0, 1e-9);
+    EXPECT_NEAR(shifted->right, -1.0, 1e-9);
+}
+
+// The roll's control net: rings along the rolling edge, each closed on its
+// first point, at the radius about the edge it starts from; moved so that
+// its axis sits r in from the side and travels by the distance rolled.
+TEST(ImageEffectGeometry, ThePageRollsNetLiesAlongItsSideAndMovesWithTheDistanceRolled)
+{
+    struct Case
+    {
+        int32_t side;
+        double x00, y00; // ring 0, point 0
+        double x70, y70; // ring 7, point 0
+        double offsetX, offsetY;
+    };
+    // W 400, H 200, r 12, rolled 50.
+    const Case cases[] = {
+        {2, -200.0 + 12.0, 100.0, -200.0 + 12.0, -100.0, 400.0 - 12.0 - 50.0, 0.0},
+        {0, -200.0 - 12.0, 100.0, -200.0 - 12.0, -100.0, 12.0 + 50.0, 0.0},
+        {1, 200.0, -100.0 + 12.0, -200.0, -100.0 + 12.0, 0.0, 200.0 - 12.0 - 50.0},
+        {3, 200.0, -100.0 - 12.0, -200.0, -100.0 - 12.0, 0.0, 12.0 + 50.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        const auto net = RollPageNet(c.side, 12.0, 400.0, 200.0);
+        ASSERT_TRUE(net);
+        EXPECT_NEAR((*net)[0][0].x, c.x00, 1e-9);
+        EXPECT_NEAR((*net)[0][0].y, c.y00, 1e-9);
+        EXPECT_NEAR((*net)[0][0].z, 0.0, 1e-9);
+        EXPECT_NEAR((*net)[7][0].x, c.x70, 1e-9);
+        EXPECT_NEAR((*net)[7][0].y, c.y70, 1e-9);
+        for (const auto& ring : *net) {
+            EXPECT_DOUBLE_EQ(ring[7].x, ring[0].x) << "each ring closes on its first point";
+            EXPECT_DOUBLE_EQ(ring[7].z, ring[0].z);
+        }
+        // A quarter round (k 2 pi / 7 is near it at k = 2: 102.9 degrees) lifts by nearly r.
+        EXPECT_NEAR((*net)[3][2].z, 12.0 * std::sin(2 * 0.8975979), 1e-9);
+        const auto offset = RollNetOffset(c.side, 12.0, 50.0, 400.0, 200.0);
+        EXPECT_DOUBLE_EQ(offset[0], c.offsetX);
+        EXPECT_DOUBLE_EQ(offset[1], c.offsetY);
+        if (c.side == 2) {
+            // Right: the axis starts at W/2 - r and moves left by d.
+            EXPECT_DOUBLE_EQ(-200.0 + offset[0], 200.0 - 12.0 - 50.0);
+        }
+    }
+    EXPECT_FALSE(RollPageNet(4, 12.0, 400.0, 200.0)) << "another side has no roll";
+}

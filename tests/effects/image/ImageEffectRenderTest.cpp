@@ -7,6 +7,7 @@
 // for the kinds that move it as a whole.
 
 #include "effects/image/ImageEffect.h"
+#include "effects/image/ImageEffectProgress.h"
 #include "effects/image/RollPageParams.h"
 #include "effects/image/SlideParams.h"
 #include "effects/image/TurnPageParams.h"
@@ -16,10 +17,13 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/ports/LoadProgress.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/gl/Image.h"
 #include "platform/gl/PngFile.h"
+#include "platform/services/ServiceSlot.h"
+#include "platform/threads/UiThread.h"
 #include "render/TextureManager.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
@@ -31,7 +35,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -162,6 +168,47 @@ TEST_F(ImageEffectRender, APageWipeLongerThanItsNodeStaysWithinItsRecords)
         e.Reset();
     });
     EXPECT_FALSE(lit.empty()) << "the picture is still drawn";
+}
+
+// The status bar's progress while the fields are prepared.
+class RecordedProgress : public orvia::ILoadProgress
+{
+public:
+    void BeginLoad(const QString& text) override { texts.push_back(text); }
+    void SendProgress(int32_t position) override { positions.push_back(position); }
+    void EndProgress() override { ++ends; }
+    std::vector<QString> texts;
+    std::vector<int32_t> positions;
+    int ends = 0;
+};
+
+// The first draw on the user-interface thread prepares the fields with the
+// status bar showing "Preparing Image Effect" and its position running to
+// the end of its range; the progress goes when the fields are ready. A
+// build on another thread leaves the status bar alone.
+TEST_F(ImageEffectRender, PreparingTheFieldsShowsItsProgressOnTheUserInterfaceThreadOnly)
+{
+    orvia::UiThread::Initialize();
+    ASSERT_TRUE(orvia::UiThread::IsUiThread());
+    RecordedProgress progress;
+    orvia::ScopedService<orvia::ILoadProgress> service{&progress};
+    DrawKind(11, [](CImageEffect&) {});
+    ASSERT_EQ(progress.texts.size(), 1u);
+    EXPECT_TRUE(progress.texts[0].startsWith(QStringLiteral("Preparing Image Effect"))) << progress.texts[0].toStdString();
+    ASSERT_FALSE(progress.positions.empty());
+    EXPECT_EQ(progress.positions.front(), 0);
+    EXPECT_EQ(progress.positions.back(), orvia::CImageEffectProgress::kRange);
+    EXPECT_TRUE(std::is_sorted(progress.positions.begin(), progress.positions.end()));
+    EXPECT_EQ(progress.ends, 1);
+    EXPECT_EQ(orvia::CImageEffectProgress::StatusText(QStringLiteral("Logo")),
+              QStringLiteral("Preparing Image Effect for Logo"));
+
+    RecordedProgress other;
+    orvia::ScopedService<orvia::ILoadProgress> otherService{&other};
+    std::thread([] { orvia::CImageEffectProgress elsewhere(60, QStringLiteral("Logo")); elsewhere.Step(30); }).join();
+    EXPECT_TRUE(other.texts.empty());
+    EXPECT_TRUE(other.positions.empty());
+    EXPECT_EQ(other.ends, 0);
 }
 
 } // namespace

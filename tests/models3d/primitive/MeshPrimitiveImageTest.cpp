@@ -25,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 namespace attr = orvia::attr;
@@ -177,6 +180,61 @@ TEST_F(MeshOnAir, ARampOnTheCubeIsDrawnAgainFromTheMessage)
     RenderFrame();
     EXPECT_EQ(m_scene->GetDrawnCount(), 1);
     orvia::test::ExpectSurfaceMatchesReference("models3d/ramp_cube_from_message", kMeshImageTolerance);
+}
+
+// Pixels that show a colour rather than a grey (the ramp's colours; the
+// lit white cube and the dark background are near grey).
+int ColouredPixels()
+{
+    std::vector<GLubyte> pixels(static_cast<size_t>(kMeshImageWidth) * kMeshImageHeight * 4);
+    glReadPixels(0, 0, kMeshImageWidth, kMeshImageHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    int coloured = 0;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const int high = std::max({pixels[i], pixels[i + 1], pixels[i + 2]});
+        const int low = std::min({pixels[i], pixels[i + 1], pixels[i + 2]});
+        coloured += high - low > 60 ? 1 : 0;
+    }
+    return coloured;
+}
+
+// While the model's texturing is off (an effect that draws it through its
+// own program, a refraction, clears it) it draws its materials without
+// their textures, through its buffer and through its depth-sort tree; on
+// again, the ramp shows.
+TEST_F(MeshOnAir, AModelWithTexturingOffDrawsWithoutItsTextures)
+{
+    ASSERT_TRUE(Ready());
+    AnchorRamp anchors{};
+    const std::pair<int, uint32_t> corners[] = {{0, 0x0000FF}, {3, 0xFF0000}, {6, 0x00FF00}, {9, 0x00FFFF}};
+    for (const auto& [index, colour] : corners) {
+        anchors[static_cast<size_t>(index)].SetColor(colour);
+        anchors[static_cast<size_t>(index)].alpha = 255;
+        anchors[static_cast<size_t>(index)].inUse = 1;
+    }
+    CDib ramp;
+    ASSERT_TRUE(ramp.CreateDibFromAnchor(64, 64, anchors.data(), kDrawCorners));
+    LoadMessageWithCube(false, &ramp);
+    CPrimitive* mesh = nullptr;
+    for (CNode* n = m_scene->GetNextNode(nullptr); n && !mesh; n = m_scene->GetNextNode(n))
+        mesh = dynamic_cast<C3DObjectPrimitive*>(n->GetPrimitive());
+    ASSERT_NE(mesh, nullptr);
+    RenderFrame();
+    EXPECT_GT(ColouredPixels(), 1000) << "the ramp shows while texturing is on";
+    const struct
+    {
+        const char* path;
+        bool depthSorted;
+    } cases[] = {{"its buffer", false}, {"its depth-sort tree", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        mesh->SetBoolProperty(C3DObjectPrimitive::kDepthSortedProperty, 0, c.depthSorted);
+        mesh->SetTexturing(false);
+        RenderFrame();
+        EXPECT_EQ(ColouredPixels(), 0);
+        mesh->SetTexturing(true);
+        RenderFrame();
+        EXPECT_GT(ColouredPixels(), 1000);
+    }
 }
 
 } // namespace

@@ -220,6 +220,52 @@ TEST(ClockTimer, TheTextShownFollowsEveryChange)
     EXPECT_EQ(WindowText(accented), accented.GetLastText());
 }
 
+// A stopped timer enters a frame with the value it holds then: the enable of
+// the frame (the node's pass, or the primitive's own enable) makes its text
+// first, unless its output is busy drawing or a Hide action hid it.
+TEST(ClockTimer, AStoppedTimerTakesItsValueWhenEnabled)
+{
+    struct Case
+    {
+        const char* how;
+        bool busy;
+        bool throughNode;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"the node's pass", false, true, false},
+        {"the primitive's enable", false, false, false},
+        {"a busy output", true, true, false},
+        {"hidden by its Hide action", false, false, true},
+    };
+    for (const Case& c : cases) {
+        ClockOnScene on(CWindow2D::kTimerUp);
+        CClockTimer& clock = *on.clock;
+        orvia::test::FakeSceneOutput output;
+        output.renderBusy = c.busy;
+        on.scene.SetDefaultFrameBuffer(&output);
+        ASSERT_EQ(clock.SetFormat("mm:ss"), 0);
+        clock.Show(true);
+        const QString stale = clock.GetLastText();
+        ASSERT_FALSE(stale.isEmpty());
+        ASSERT_EQ(clock.SetStartValue("01:30"), 0);
+        clock.Value().Reset();
+        const QString held = QString::fromStdString(clock.Value().GetText(false));
+        ASSERT_NE(held, stale);
+        ASSERT_EQ(clock.GetLastText(), stale) << c.how;
+        if (c.hidden)
+            clock.DoAction(A::kHide, 0.0);
+        if (c.throughNode) {
+            EXPECT_TRUE(on.node->UpdateEnable(clock.GetRenderPassMask(), 0, 0, true, false, false)) << c.how;
+        } else {
+            CPrimitive& primitive = clock;
+            primitive.Enable(0);
+        }
+        EXPECT_EQ(clock.GetLastText(), c.busy || c.hidden ? stale : held) << c.how;
+        on.scene.SetDefaultFrameBuffer(nullptr);
+    }
+}
+
 // The time a timer shows follows its value: its changes are no edits of the
 // window and leave nothing to undo (an edit of its text still does), and the
 // same value shown again changes nothing.

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -105,6 +106,7 @@ public:
     private:
         QString m_name;
     };
+    std::unique_ptr<orvia::IOutputCutEffect> CreateEffectFromRecord(std::span<const uint8_t>) override { return nullptr; }
     std::unique_ptr<orvia::IOutputCutEffect> CreateEffect(const QString& name, int32_t, bool) override
     {
         return name == QStringLiteral("None") ? nullptr : std::make_unique<Effect>(name);

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,7 @@ private:
 class NotedEffectFactory : public orvia::IOutputCutEffectFactory
 {
 public:
+    std::unique_ptr<IOutputCutEffect> CreateEffectFromRecord(std::span<const uint8_t>) override { return nullptr; }
     std::unique_ptr<IOutputCutEffect> CreateEffect(const QString& name, int32_t length, bool outOnTop) override
     {
         made.push_back({name.toStdString(), length, outOnTop});

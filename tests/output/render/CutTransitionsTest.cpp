@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <memory>
 #include <vector>
 
@@ -112,6 +113,7 @@ TEST_F(CutTransitions, WithoutAPairTheTakeCuts)
 class PictureEffects : public orvia::IOutputCutEffectFactory
 {
 public:
+    std::unique_ptr<orvia::IOutputCutEffect> CreateEffectFromRecord(std::span<const uint8_t>) override { return nullptr; }
     std::unique_ptr<orvia::IOutputCutEffect> CreateEffect(const QString&, int32_t, bool) override
     {
         auto effect = std::make_unique<PictureEffect>(length);

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -373,6 +374,7 @@ TEST_F(EffectTarget, IsMadeOnceAndReusedWhileWithoutAnEffectTheSceneDrawsIntoThe
 class RevealEffectFactory : public orvia::IOutputCutEffectFactory
 {
 public:
+    std::unique_ptr<orvia::IOutputCutEffect> CreateEffectFromRecord(std::span<const uint8_t>) override { return nullptr; }
     std::unique_ptr<orvia::IOutputCutEffect> CreateEffect(const QString& name, int32_t length, bool) override
     {
         return name == QStringLiteral("Wipe") ? std::make_unique<RevealEffect>(nullptr, length) : nullptr;

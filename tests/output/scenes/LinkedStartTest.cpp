@@ -456,11 +456,13 @@ public:
     {
         if (watched) {
             statesAtStart.push_back(watched->GetPendingState());
+            effectsAtStart.push_back(watched->GetEffectIn());
         }
         return false;
     }
     CPlayItem* watched = nullptr;
     std::vector<uint32_t> statesAtStart;
+    std::vector<orvia::IOutputCutEffect*> effectsAtStart;
 };
 
 TEST(SwapToOutput, TheMessageStartsWithTheBuffersCutEffectIn)
@@ -501,6 +503,10 @@ TEST(SwapToOutput, TheMessageStartsWithTheBuffersCutEffectIn)
             fb.Swap();
         }
         EXPECT_EQ(fb.statesAtStart, std::vector<uint32_t>{c.state});
+        // Taken over as its own during a transition, the effect is the one
+        // the message enters with.
+        const bool own = (c.state & 0x800) != 0;
+        EXPECT_EQ(fb.effectsAtStart, std::vector<orvia::IOutputCutEffect*>{own ? &effect : nullptr});
         fb.SetCurrentEffectIn(nullptr);
     }
 }

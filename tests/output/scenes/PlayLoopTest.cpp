@@ -7,13 +7,59 @@
 #include "output/ports/OutputPreferences.h"
 #include "output/scenes/RecordingFrameBuffer.h"
 
+#include "scene/node/Node.h"
+#include "scene/ports/ObjectEffect.h"
+#include "scene/primitive/Primitive.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
+
+// The threads on which an object effect was asked to let go of what it made
+// in the thread's GL context.
+class ResourceReleases
+{
+public:
+    void Note()
+    {
+        std::lock_guard lock(m_lock);
+        m_threads.push_back(std::this_thread::get_id());
+    }
+    std::vector<std::thread::id> Threads()
+    {
+        std::lock_guard lock(m_lock);
+        return m_threads;
+    }
+
+private:
+    std::mutex m_lock; // guards m_threads
+    std::vector<std::thread::id> m_threads;
+};
+
+class ReleaseNotingEffect : public orvia::IObjectEffect
+{
+public:
+    explicit ReleaseNotingEffect(std::shared_ptr<ResourceReleases> releases) : m_releases(std::move(releases)) {}
+    int32_t GetKind() const override { return 1; }
+    QString GetName() const override { return QStringLiteral("Noting"); }
+    void Notify() override {}
+    void Reset() override {}
+    int32_t GetAttributeBlockEnd() const override { return 20000; }
+    bool OwnsAttribute(int32_t) const override { return false; }
+    bool GetAttributeName(int32_t, QString&) const override { return false; }
+    bool GetAttributeDefault(int32_t, double*) const override { return false; }
+    void ReleaseResources() override { m_releases->Note(); }
+
+private:
+    std::shared_ptr<ResourceReleases> m_releases;
+};
 
 using orvia::CFrameBuffer;
 using orvia::CPlayItem;
@@ -70,6 +116,28 @@ TEST(PlayLoopTest, TenSecondMessageDeliversEveryFrameAtEachRate)
         EXPECT_EQ(fb.GetOutputSceneManager()->GetPlayMapSize(), 1);
         EXPECT_FALSE(fb.IsRunning());
     }
+}
+
+// The effects of a message's objects let go of what they made in another
+// thread's GL context (the canvas's) as the message joins a play, and of
+// what they made in the play's when the play ends; both on the play thread.
+TEST(PlayLoopTest, EffectsLetGoOfTheirContextsResourcesOnThePlayThread)
+{
+    auto releases = std::make_shared<ResourceReleases>();
+    TimedOutput fb(kStandard720p, {50, 1}, 3);
+    CPlayItem* item = NewAnimatedPlayItem();
+    CNode* node = item->GetScene()->GetNextNode(nullptr);
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(node->GetPrimitive(), nullptr);
+    node->GetPrimitive()->AddEffect(std::make_unique<ReleaseNotingEffect>(releases));
+    ASSERT_GE(fb.GetOutputSceneManager()->AddScene(item, 0x6000, false), 0);
+    EXPECT_TRUE(releases->Threads().empty()) << "nothing is let go before the play takes the message";
+    ASSERT_TRUE(fb.GetOutputSceneManager()->StartOutput());
+    ASSERT_TRUE(fb.GetOutputSceneManager()->FinishPlay(60000));
+    const std::vector<std::thread::id> threads = releases->Threads();
+    ASSERT_EQ(threads.size(), 2u) << "as the message joins the play and as the play ends";
+    EXPECT_NE(threads[0], std::this_thread::get_id());
+    EXPECT_EQ(threads[1], threads[0]);
 }
 
 TEST(PlayLoopTest, InterlacedFramesRenderFieldTwoThenOne)

@@ -7,6 +7,7 @@
 #include "support/scene/FakeSceneOutput.h"
 #include "support/scene/SceneTestSupport.h"
 
+#include "gl/CS.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
@@ -203,6 +204,41 @@ TEST_F(ClipTest, TheFactoryMakesClipsOfTheirKind)
     EXPECT_TRUE(clip->IsClip());
     EXPECT_EQ(clip->GetFlags(), 0u);
     EXPECT_TRUE(clip->IsAttributeAvailable(orvia::attr::Transparency, nullptr));
+}
+
+// A clip given to the canvas keeps its description; one that runs to its
+// end takes the output's frame rate, in whole frames, as its duration; the
+// player channel is the device's.
+TEST_F(ClipTest, AClipMadeFromItsDescriptionTakesTheOutputsRateAndTheDevicesChannel)
+{
+    CPrimitive::SetDefaultOutputRect(CS(1920, 1080, 1.0, 59.94f));
+    m_devices.channel = 5;
+    struct Case
+    {
+        int32_t out;
+        int32_t duration;
+    };
+    const Case cases[] = {{CClipData::kToEnd, 59}, {109, 100}};
+    for (const Case& c : cases) {
+        CClipData given;
+        given.SetClipName("news.mov");
+        given.SetDeviceName(CClipData::kClipServerDevice);
+        given.SetClip(2, "DDR", 10, c.out, 100);
+        given.SetLoop(true);
+        CClipPrimitive clip(given);
+        const CClipData& taken = clip.GetClip();
+        EXPECT_EQ(taken.GetOutPoint(), c.out);
+        EXPECT_EQ(taken.GetDuration(), c.duration) << c.out;
+        EXPECT_EQ(taken.GetPort(), 2);
+        EXPECT_EQ(taken.GetDeviceLabel(), "DDR");
+        EXPECT_EQ(taken.GetInPoint(), 10);
+        EXPECT_EQ(taken.GetClipName(), "news.mov");
+        EXPECT_TRUE(taken.GetLoop());
+        EXPECT_EQ(clip.GetClipChannel(), 5);
+        EXPECT_EQ(clip.GetTypeId(), ptype::Clip);
+        EXPECT_EQ(clip.GetRenderPassMask(), 64);
+    }
+    CPrimitive::SetDefaultOutputRect(CS());
 }
 
 TEST_F(ClipTest, RecordKeepsTheClipAndTheOptions)

@@ -13,6 +13,7 @@
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/ObjectEffect.h"
 #include "scene/ports/PropertyManager.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "scene/primitive/RecordPart.h"
@@ -28,6 +29,7 @@
 #include <memory>
 #include <stdexcept>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -395,6 +397,44 @@ TEST_F(PrimitiveProperties, CollectedTextureNamesAreLowerCaseWithoutTheirPixelMa
               "/media/fx.png,/media/glow.png,");
     mesh->files.clear();
     EXPECT_EQ(mesh->CollectTextureFileNames(), 0);
+}
+
+// An object effect that draws with texture files of its own.
+class TexturedEffect : public orvia::IObjectEffect
+{
+public:
+    explicit TexturedEffect(std::vector<QString> files) : m_files(std::move(files)) {}
+    int32_t GetKind() const override { return 3; }
+    QString GetName() const override { return QStringLiteral("Textured"); }
+    void Notify() override {}
+    void Reset() override {}
+    int32_t GetAttributeBlockEnd() const override { return 20000; }
+    bool OwnsAttribute(int32_t) const override { return false; }
+    bool GetAttributeName(int32_t, QString&) const override { return false; }
+    bool GetAttributeDefault(int32_t, double*) const override { return false; }
+    void CollectTextures(std::vector<QString>& files) const override
+    {
+        files.insert(files.end(), m_files.begin(), m_files.end());
+    }
+
+private:
+    std::vector<QString> m_files;
+};
+
+// The list the message keeps holds the texture files of the object's
+// effects after its own, each once, as its own names are.
+TEST_F(PrimitiveProperties, CollectedTextureNamesTakeInTheEffectsTextures)
+{
+    auto* mesh = new NamedFilesMesh;
+    mesh->files = {QStringLiteral("/media/Glow.png")};
+    CNode* node = new CNode(mesh, nullptr, true);
+    ASSERT_GE(m_scene.AddLink(node, nullptr, -1, false), 0);
+    mesh->AddEffect(std::make_unique<TexturedEffect>(
+        std::vector<QString>{QStringLiteral("/Media/Spark<BGRA>.PNG"), QStringLiteral("/media/GLOW.png")}));
+    mesh->AddEffect(std::make_unique<TexturedEffect>(std::vector<QString>{QStringLiteral("/media/smoke.png")}));
+    EXPECT_EQ(mesh->CollectTextureFileNames(), 3);
+    EXPECT_EQ(m_manager.Internal(*mesh, QStringLiteral("_3D Object Texture Filename Array")),
+              "/media/glow.png,/media/spark.png,/media/smoke.png,");
 }
 
 TEST_F(PrimitiveProperties, ElementFlagsOfThePrimitiveItself)

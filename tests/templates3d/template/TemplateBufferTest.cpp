@@ -254,6 +254,29 @@ TEST_F(TemplateBuffer, TheBufferIsBuiltOnceForEachSwitchBetweenPlayoutAndEditing
     }
 }
 
+TEST_F(TemplateBuffer, KeyedTextureSettingsRefreshTheRecordsEveryFrameWithoutARebuild)
+{
+    GoOnAir(C3DTemplateEditor::kCrawl);
+    Play(0);
+    ASSERT_FALSE(m_template->GetVBO()->Records().empty());
+    const TemplateDrawRecord* still = m_template->GetVBO()->Records()[0].get();
+    Play(1);
+    EXPECT_EQ(m_template->GetVBO()->Records()[0].get(), still) << "nothing keyed: the records stay";
+
+    // The template's TexOffsetX of the Face's first channel, keyed: every
+    // frame takes its value into the records, without a rebuild.
+    constexpr int32_t kFaceOffsetX = (0 + 10 * 0 + 201) * 10 + 2;
+    ASSERT_TRUE(m_node->SetKeyFrame(kFaceOffsetX, kBufferStart, 0.25, 0, 0, nullptr, false));
+    EXPECT_TRUE(m_template->HasAnimatedTextureAttributes());
+    for (const double value : {0.25, 0.75, -0.5}) {
+        SCOPED_TRACE(value);
+        ASSERT_TRUE(m_node->SetKeyFrame(kFaceOffsetX, kBufferStart, value, 0, 0, nullptr, false));
+        EXPECT_EQ(CountOf(PlayCalls(2), "BufferData"), 0u);
+        EXPECT_FLOAT_EQ(m_template->GetVBO()->Records()[0]->channels[0][TemplateDrawRecord::kTexOffsetX],
+                        static_cast<float>(value));
+    }
+}
+
 TEST_F(TemplateBuffer, StencilEdgesDrawTheFillTheOutlineThenBothWithoutColour)
 {
     MakeLettersAlike();

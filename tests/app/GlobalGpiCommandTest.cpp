@@ -1,0 +1,92 @@
+// The main window's "&Global GPIs" in the running program: the GPI
+// manager's stored bank settings are read again and stored back in the
+// manager's own form; a stored value that cannot be read is logged, left as
+// it was, and the command ends as cancelled.
+
+#include "app/OrviaApp.h"
+
+#include "document/commands/CommandIds.h"
+#include "events/gpi/DialogLEGpioMgr.h"
+#include "output/ports/OutputGpiManager.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "ui/MainFrameWnd.h"
+#include "ui/ports/GlobalGpis.h"
+
+#include "support/LogCapture.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The manager's form: version 1, then the number of banked devices (none
+// on this machine's simulated board).
+const Bytes kStoredForm{1, 0, 0, 0, 0, 0, 0, 0};
+
+struct StoredCase
+{
+    const char* name;
+    std::optional<Bytes> before;
+    int32_t result;
+    Bytes after;
+    size_t errors;
+};
+
+TEST(OrviaAppGlobalGpis, TheCommandReadsTheBankSettingsAgainAndStoresThemBack)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    orvia::test::LogCapture log;
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    CMainFrameWnd* window = app.GetMainWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(orvia::Service<orvia::ui::IGlobalGpis>(), nullptr) << "the application installs the command's service";
+    // The board search makes the manager; asking again keeps the one made.
+    ASSERT_TRUE(orvia::Service<orvia::IOutputGpiManager>()->Create(0));
+
+    CRegistryStore& store = CRegistryStore::Instance();
+    const QString key = CDialogLEGpioMgr::kConfigKey;
+    const QString value = QStringLiteral("Generic GPIs");
+    const StoredCase cases[] = {
+        {"nothing stored: the manager's settings are stored", std::nullopt, 0, kStoredForm, 0},
+        {"a later version is read and stored in this form", Bytes{7, 0, 0, 0, 0, 0, 0, 0}, 0, kStoredForm, 0},
+        {"a value cut inside its count is kept and logged", Bytes{1, 0, 0, 0, 2, 0}, 1, Bytes{1, 0, 0, 0, 2, 0}, 1},
+    };
+    for (const StoredCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.DeleteKey(key);
+        if (c.before) {
+            ASSERT_TRUE(store.SetBinary(key, value, *c.before));
+        }
+        const size_t logged = log.Count("Main", "The stored \"Generic GPIs\" cannot be read");
+        EXPECT_EQ(window->RunGlobalGPIDialog(), c.result);
+        EXPECT_EQ(store.GetBinary(key, value), std::optional<Bytes>(c.after));
+        EXPECT_EQ(log.Count("Main", "The stored \"Generic GPIs\" cannot be read") - logged, c.errors);
+    }
+
+    // The menu command takes the same road.
+    store.SetBinary(key, value, Bytes{9, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_GLOBAL_GPIS));
+    EXPECT_EQ(store.GetBinary(key, value), std::optional<Bytes>(kStoredForm));
+
+    store.DeleteKey(key);
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(orvia::Service<orvia::ui::IGlobalGpis>(), nullptr) << "shutdown takes the service away";
+}
+
+} // namespace
