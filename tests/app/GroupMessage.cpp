@@ -121,10 +121,17 @@ bool WriteFieldMessage(const std::string& path, const FieldMessage& field)
         window->LegacyWindow().Resize({0, 0, kCanvasWidth, kCanvasHeight});
         auto* node = new CNode(window, &scene, true);
         node->SetName(QStringLiteral("Lower third"));
-        // Keyed where it stands at its first and last frame: a still of that length.
-        const bool keyed = node->SetEndFrame(field.frames, false, false)
-                           && node->SetKeyFrame(orvia::attr::XPosition, 0, 0.0, 0, 0, nullptr, false)
-                           && node->SetKeyFrame(orvia::attr::XPosition, field.frames, 0.0, 0, 0, nullptr, false);
+        // Keyed where it stands at its first and last frame: a still of that
+        // length, at the depth and scale the canvas gives a window it inserts
+        // (a window at depth 0 is never laid out).
+        constexpr double kInsertDepth = -2.0;
+        const std::pair<int32_t, double> keys[] = {{orvia::attr::XPosition, 0.0}, {orvia::attr::YPosition, 0.0},
+                                                   {orvia::attr::ZPosition, kInsertDepth}, {orvia::attr::XScale, 1.0},
+                                                   {orvia::attr::YScale, 1.0}, {orvia::attr::ZScale, 1.0}};
+        bool keyed = node->SetEndFrame(field.frames, false, false);
+        for (const auto& [attribute, value] : keys)
+            for (const int32_t frame : {0, field.frames})
+                keyed = keyed && node->SetKeyFrame(attribute, frame, value, 0, 0, nullptr, false);
         if (!keyed || scene.AddLink(node, nullptr, -1, true) < 0)
             return false;
         tagTemplate0 settings;

@@ -960,12 +960,22 @@ TEST(OrviaProgram, AReadSetTakeThroughTheBusSetsTheFieldOfAHeadlessProgram)
         EXPECT_EQ(orvia::test::Value(orvia::test::Invoke(client, text, "Text", kBusGet, {})).toString(),
                   QStringLiteral("Carl Dahl"))
             << "the played scene keeps the name";
+        // The still holds its frame once played: the new name, not the old, is on air.
+        orvia::CSharedFrameReader reader;
+        orvia::test::TempDir stills;
+        int32_t number = -1;
+        const std::optional<orvia::Image> shown = NextPublishedFrame(reader, &number, stills.file("fb1_"));
+        ASSERT_TRUE(shown) << "FB1 published no frame";
+        EXPECT_GT(CoverageOf(*shown).lowerThird, 500) << "the field's text reaches the frame";
+        orvia::test::ExpectImageMatchesReference(*shown, "app/bus_read_set_take_fb1", 24);
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("take-client"));
     kill(child.pid, SIGTERM);
     EXPECT_EQ(WaitExit(child.pid), 0);
     close(child.out);
-    EXPECT_NE(Logs().find("FB1 Play"), std::string::npos);
+    const std::string logs = Logs();
+    EXPECT_NE(logs.find("FB1 Play"), std::string::npos);
+    EXPECT_EQ(logs.find("a frame could not be read back"), std::string::npos);
 }
 
 } // namespace

@@ -471,11 +471,27 @@ void CFrameBufferObject::Resolve()
     GL()->bindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
 }
 
+void CFrameBufferObject::ClearPendingErrors() const
+{
+    // Bounded: a lost context can answer an error for ever.
+    constexpr int kMostErrors = 16;
+    for (int i = 0; i < kMostErrors; ++i) {
+        const GLenum error = glGetError();
+        if (error == GL_NO_ERROR)
+            return;
+        CLogger::Instance().Log(3, "FB", "GL error 0x%04X left by the drawing before a read of frame buffer object %u",
+                                error, m_name);
+    }
+}
+
 bool CFrameBufferObject::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, GLenum format,
                                     void* pixels, GLenum readBuffer)
 {
     if (!m_name || !EglContext::Current())
         return false;
+    // An error a drawing left behind is not the read's: it would otherwise
+    // lose a whole frame that was read well. It is logged and cleared here.
+    ClearPendingErrors();
     CFrameBufferObject* source = this;
     if (IsMultisampled()) {
         if (!m_companion && !CreateCompanion(0))

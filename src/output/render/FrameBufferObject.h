@@ -213,6 +213,8 @@ public:
     static bool EnableUnpremultiply(bool on);
 
 private:
+    // Logs and clears the errors earlier GL calls left pending.
+    void ClearPendingErrors() const;
     struct Entries;
     static const Entries* GL();
     bool Refuse(const char* text);

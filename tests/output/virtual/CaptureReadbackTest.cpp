@@ -200,4 +200,47 @@ TEST_F(CaptureReadback, DirectReadsGiveTheDrawnColourInTheAskedOrder)
     }
 }
 
+// A GL error that the drawing left pending (here a projection with no area,
+// as a text window that was never laid out sets) is not the read's own: the
+// frame is still read, directly and through the pack buffers, and holds what
+// was drawn.
+TEST_F(CaptureReadback, AnErrorLeftByTheDrawingDoesNotLoseTheFrame)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    CGL& gl = *GL(ContextTypeCurrent);
+    constexpr int32_t kSide = 32;
+    constexpr uint8_t kGrey = 128;
+    COutputFrameCapture capture;
+    ASSERT_TRUE(capture.Create(kSide, kSide, 0, GL_RGBA));
+    auto drawWithAnError = [&] {
+        ASSERT_TRUE(capture.BeginFrame(nullptr));
+        gl.MatrixMode(GL_PROJECTION);
+        gl.LoadIdentity();
+        gl.Ortho(0.0, kSide, 0.0, kSide, -1.0, 1.0);
+        gl.MatrixMode(GL_MODELVIEW);
+        gl.LoadIdentity();
+        gl.Disable(GL_BLEND, nullptr);
+        Quad(gl, 0.0f, 0.0f, float(kSide), float(kSide), kGrey / 255.0f, kGrey / 255.0f, kGrey / 255.0f, 1.0f);
+        gl.MatrixMode(GL_PROJECTION);
+        gl.Ortho(0.0, 0.0, 0.0, 0.0, -1.0, 1.0);
+        gl.MatrixMode(GL_MODELVIEW);
+    };
+    auto expectGrey = [&](const std::vector<uint8_t>& frame) {
+        for (size_t i = 0; i < frame.size(); i += 4)
+            ASSERT_NEAR(frame[i], kGrey, 1) << "pixel " << i / 4;
+    };
+    drawWithAnError();
+    std::vector<uint8_t> direct(capture.FrameBytes(), 0);
+    ASSERT_TRUE(capture.EndFrameInto(direct.data(), direct.size()));
+    expectGrey(direct);
+
+    drawWithAnError();
+    ASSERT_TRUE(capture.EndFrame(1));
+    ASSERT_TRUE(capture.HasCompleted(true));
+    std::vector<uint8_t> packed(capture.FrameBytes(), 0);
+    EXPECT_EQ(capture.TakeCompleted(packed.data(), packed.size()), 1);
+    expectGrey(packed);
+    capture.Destroy();
+}
+
 } // namespace capture_readback_test
