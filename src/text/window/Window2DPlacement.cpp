@@ -85,9 +85,14 @@ bool CWindow2D::SetupTransform(Rect32* rect, CAnimationState* state, int32_t fra
         offset = ComputePlayScrollOffset(state);
         gl->MatrixMode(GL_PROJECTION);
         gl->LoadIdentity();
-        gl->Ortho(m_afSubPixelOffset[0] + m_rcfProjection[0] + offset[0], m_rcfProjection[2] + offset[0],
-                  m_rcfProjection[3] + offset[1], m_rcfProjection[1] + offset[1] + m_afSubPixelOffset[1], -2000.0,
-                  2000.0);
+        const double left = m_afSubPixelOffset[0] + m_rcfProjection[0] + offset[0];
+        const double right = m_rcfProjection[2] + offset[0];
+        const double bottom = m_rcfProjection[3] + offset[1];
+        const double top = m_rcfProjection[1] + offset[1] + m_afSubPixelOffset[1];
+        // A window never laid out has no projection yet: one without area is
+        // refused by GL, whose error would stay pending for the frame's read.
+        if (left != right && bottom != top)
+            gl->Ortho(left, right, bottom, top, -2000.0, 2000.0);
         gl->MatrixMode(GL_MODELVIEW);
     }
     m_placement.x0 = RoundToInt(offset[0]);

@@ -146,6 +146,30 @@ TEST_F(WindowLayoutView, RenderDrawsUnderTheLayoutsProjection)
     EXPECT_EQ(view.viewportsApplied, 2);   // by the render and by the layout
 }
 
+// A window at depth 0 is not laid out and draws under the projection of its
+// last layout; before any layout there is none, and no projection without
+// area (which GL refuses with an error) is set.
+TEST_F(WindowLayoutView, AWindowNeverLaidOutSetsNoProjectionWithoutArea)
+{
+    ASSERT_EQ(window.AddText(u"Hi"), orvia::S_OK);
+    CAnimationState unplaced = StateAt(0.0, 0.0, 1.0);
+    unplaced.SetAttribute(orvia::attr::ZPosition, 0.0);
+    const int32_t frame = 0;
+    gl.ClearCalls();
+    window.Render(&unplaced, &frame, 0);
+    EXPECT_FALSE(window.IsLaidOut());
+    EXPECT_EQ(gl.CountOf("Ortho("), 0u);
+    EXPECT_EQ(gl.CountOf("PushMatrix("), gl.CountOf("PopMatrix("));
+
+    CAnimationState placed = StateAt(0.0, 0.0, 1.0);
+    window.Render(&placed, &frame, 0);
+    ASSERT_TRUE(window.IsLaidOut());
+    gl.ClearCalls();
+    window.Render(&unplaced, &frame, 0);
+    EXPECT_FALSE(window.IsLaidOut());
+    EXPECT_EQ(gl.CountOf("Ortho("), 1u) << "the last layout's projection";
+}
+
 TEST_F(WindowLayoutView, TheFlatDepthFollowsTheScenesSetting)
 {
     CSceneGraph scene(false);
