@@ -6,6 +6,7 @@
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/ports/OutputChannelHost.h"
 #include "automation/root/OrviaObject.h"
+#include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "platform/log/Logger.h"
@@ -468,6 +469,61 @@ TEST_F(FrameBufferProxyTest, PlayingHwAndCapturingFollowTheBuffer)
     }
     buffer.SetCaptureLock(false);
     proxy->Release();
+}
+
+// Frame buffers whose manager pairs the right eye 2 with the left eye 1.
+class StereoChannels : public IFrameBufferManager
+{
+public:
+    int32_t GetCurrentNumber() const override { return 1; }
+    int32_t GetCount() const override { return 4; }
+    ISceneOutput* GetFrameBuffer(int32_t) const override { return nullptr; }
+    CSceneGraph* GetScene(int32_t) const override { return nullptr; }
+    void SearchBoards() override {}
+    void StartFrameBuffers() override {}
+    void SetupGpu() override {}
+    void Init3D() override {}
+    void StopAll() override {}
+    void DeleteAll() override {}
+    CFrameBuffer* GetStereoPartner(const CFrameBuffer& buffer) const override
+    {
+        if (&buffer == left)
+            return right;
+        return &buffer == right ? left : nullptr;
+    }
+    CFrameBuffer* left = nullptr;
+    CFrameBuffer* right = nullptr;
+};
+
+TEST_F(FrameBufferProxyTest, AttachedStereoFBIndexIsTheOtherEyeOrMinusOne)
+{
+    StereoChannels channels;
+    CFrameBuffer left(&channels);
+    CFrameBuffer right(&channels);
+    CFrameBuffer single(&channels);
+    left.SetNumber(1);
+    right.SetNumber(2);
+    single.SetNumber(3);
+    channels.left = &left;
+    channels.right = &right;
+    host.buffers = {{1, &left}, {2, &right}, {3, &single}, {4, &buffer}};
+    const struct
+    {
+        int32_t number;
+        int16_t attached;
+    } cases[] = {
+        {1, 2},  // the left eye: the right eye that follows it
+        {2, 1},  // the right eye: the left eye it follows
+        {3, -1}, // unpaired on a manager
+        {4, -1}, // a buffer without a manager
+    };
+    for (const auto& row : cases) {
+        CDispatchObject* proxy = ProxyOf(row.number);
+        ASSERT_NE(proxy, nullptr) << row.number;
+        EXPECT_EQ(Call(proxy, "AttachedStereoFBIndex", DISPATCH_PROPERTYGET), Variant::FromI2(row.attached))
+            << row.number;
+        proxy->Release();
+    }
 }
 
 // A back-end with three output buffers.

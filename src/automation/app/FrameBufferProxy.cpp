@@ -33,6 +33,8 @@ using Proxy = CFrameBufferProxy;
 // The pause kind that releases the pause of both play maps.
 constexpr int32_t kReleaseBothPlayMaps = 2;
 constexpr int32_t kNoBoard = -1;
+// AttachedStereoFBIndex of a buffer with no stereo partner.
+constexpr int16_t kUnpairedStereo = -1;
 // The type name of Effect that answers the buffer's own default effect.
 const QString kDefaultEffect = QStringLiteral("Default");
 
@@ -165,7 +167,8 @@ CDispatchMap MakeFrameBufferMap()
     AddReadOnly<Proxy>(map, "Preload", VT_I4, [](Proxy& p) { return Variant::FromI4(p.GetPreload()); });
     Later(map, "OverlayLayer", K::PropertyGet, {}, VT_DISPATCH, none);
     Later(map, "SetTouchscreenById", K::Method, {VT_I4}, VT_ERROR, Variant::FromError(E_POINTER)); // 40
-    Later(map, "AttachedStereoFBIndex", K::PropertyGet, {}, VT_I2, Variant::FromI2(-1));
+    AddReadOnly<Proxy>(map, "AttachedStereoFBIndex", VT_I2,
+                       [](Proxy& p) { return Variant::FromI2(p.GetAttachedStereoFBIndex()); });
     AddMethod<Proxy>(map, "SceneByGUID", {VT_BSTR, VT_VARIANT}, VT_DISPATCH,
                      [](Proxy& p, DispatchCall& c) { return DispatchValue(p.SceneByGUID(c.Text(0), c.Arg(1))); });
     AddProperty<Proxy>(
@@ -283,6 +286,15 @@ int16_t CFrameBufferProxy::GetFBIndex()
     return RunMember(this, ORVIA_FB_MEMBER("GetFBIndex"), [this] {
         CFrameBuffer* buffer = Buffer();
         return static_cast<int16_t>(buffer ? buffer->GetNumber() : 0);
+    });
+}
+
+int16_t CFrameBufferProxy::GetAttachedStereoFBIndex()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetAttachedStereoFBIndex"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        CFrameBuffer* partner = buffer ? buffer->GetStereoPartner() : nullptr;
+        return static_cast<int16_t>(partner ? partner->GetNumber() : kUnpairedStereo);
     });
 }
 

@@ -62,6 +62,7 @@ public:
     int16_t GetFBIndex();
     // Whether the buffer plays on its hardware (false without a hardware
     // play-out), and whether its back-end is capturing.
+    int16_t GetAttachedStereoFBIndex();
     bool GetPlayingHw();
     bool GetCapturing();
     // The back-end's active alternate output buffer (0 in the base), and
