@@ -10,9 +10,11 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "platform/log/Logger.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/ThreadEvent.h"
 #include "support/LogCapture.h"
+#include "text/engine2d/elements/MyDisplayData.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,8 @@ public:
     }
     bool IgnoreEvent24() const override { return ignoreEvent24; }
     void RequestStopCurrentFrameBuffer() override { ++stopRequests; }
+    int32_t GraphicsImportPixelAspect() const override { return importAspect; }
+    void SetGraphicsImportPixelAspect(int32_t value) override { importAspect = value; }
 
     struct Read
     {
@@ -77,6 +81,7 @@ public:
     bool ignoreEvent24 = false;
     int32_t readResult = 1;
     int32_t playResult = 1;
+    int32_t importAspect = 0; // the main frame's one-to-one import setting
     std::vector<Read> reads;
     int plays = 0;
     int stopRequests = 0;
@@ -468,6 +473,48 @@ TEST_F(FrameBufferProxyTest, PlayingHwAndCapturingFollowTheBuffer)
         EXPECT_EQ(Call(proxy, "Capturing", DISPATCH_PROPERTYGET).Int64() != 0, row.capturing) << row.hardwareNumber;
     }
     buffer.SetCaptureLock(false);
+    proxy->Release();
+}
+
+TEST_F(FrameBufferProxyTest, OneToOneImportAspectIsTheBuffersOwnElseTheMainFrames)
+{
+    CDispatchObject* proxy = ProxyOf(1);
+    ASSERT_NE(proxy, nullptr);
+    const char* member = "Use1to1PixelAspectForGraphicsImport";
+    host.importAspect = 1;
+    EXPECT_EQ(Call(proxy, member, DISPATCH_PROPERTYGET), Variant::FromBool(true)) << "the buffer has no setting";
+    host.importAspect = 0;
+    EXPECT_EQ(Call(proxy, member, DISPATCH_PROPERTYGET), Variant::FromBool(false));
+
+    // A put stores the value in the buffer, the preference and the board
+    // key of the buffer's output, and squares the text engine's pixels.
+    const QString key = QStringLiteral("Board Configs\\Board3");
+    const QString name = QStringLiteral("PIXEL ASPECT FOR GRAPHICS IMPORT");
+    CRegistryStore::Instance().DeleteKey(key);
+    buffer.SetOutputIndex(2);
+    CMyDisplayData::SetPixelAspect(1.2);
+    Call(proxy, member, DISPATCH_PROPERTYPUT, {Variant::FromBool(true)});
+    EXPECT_EQ(buffer.GetImportPixelAspect(), 1);
+    EXPECT_EQ(host.importAspect, 1);
+    EXPECT_EQ(CRegistryStore::Instance().GetDword(key, name, 7), 1u);
+    EXPECT_DOUBLE_EQ(CMyDisplayData::PixelAspect(), 0.9) << "square pixels are stored as 0.9";
+    host.importAspect = 0;
+    EXPECT_EQ(Call(proxy, member, DISPATCH_PROPERTYGET), Variant::FromBool(true)) << "the buffer's own comes first";
+
+    Call(proxy, member, DISPATCH_PROPERTYPUT, {Variant::FromBool(false)});
+    EXPECT_EQ(buffer.GetImportPixelAspect(), 0);
+    EXPECT_EQ(CRegistryStore::Instance().GetDword(key, name, 7), 0u);
+    EXPECT_DOUBLE_EQ(CMyDisplayData::PixelAspect(), 0.9) << "no current item: the aspect stays";
+
+    // Without its buffer a get asks the main frame and a put changes nothing.
+    host.buffers.clear();
+    host.importAspect = 1;
+    EXPECT_EQ(Call(proxy, member, DISPATCH_PROPERTYGET), Variant::FromBool(true));
+    Call(proxy, member, DISPATCH_PROPERTYPUT, {Variant::FromBool(false)});
+    EXPECT_EQ(host.importAspect, 1);
+    CRegistryStore::Instance().DeleteKey(key);
+    buffer.SetImportPixelAspect(-1);
+    buffer.SetOutputIndex(-1);
     proxy->Release();
 }
 
