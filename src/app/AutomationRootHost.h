@@ -90,6 +90,8 @@ public:
     int32_t ReadIntoFrameBuffer(int32_t number, const QString& message, bool append) override;
     int32_t PlayFrameBuffer(int32_t number, std::shared_ptr<ThreadEvent> done) override;
     bool IgnoreEvent24() const override;
+    int32_t GraphicsImportPixelAspect() const override;
+    void SetGraphicsImportPixelAspect(int32_t value) override;
     void RequestStopCurrentFrameBuffer() override;
 
     // ---- IMessageHost ----

@@ -92,6 +92,18 @@ void CAutomationRootHost::RequestStopCurrentFrameBuffer()
         PostMessage(frame->Receiver(), msg::UWM_STOP_FRAMEBUFFER, 0, 0);
 }
 
+int32_t CAutomationRootHost::GraphicsImportPixelAspect() const
+{
+    const CMainFrame* frame = m_app.GetMainFrame();
+    return frame ? frame->GetGraphicsImportPixelAspect() : 0;
+}
+
+void CAutomationRootHost::SetGraphicsImportPixelAspect(int32_t value)
+{
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        frame->Preferences().Set(PrefInt::PixelAspectForGraphicsImport, value);
+}
+
 bool CAutomationRootHost::IgnoreEvent24() const
 {
     const CMainFrame* frame = m_app.GetMainFrame();

@@ -51,6 +51,14 @@ public:
         (void)buffer;
         return nullptr;
     }
+    // The buffer paired with this one for stereo output: the left eye a
+    // right eye follows, else the right eye that follows it; null when the
+    // buffer is unpaired.
+    virtual CFrameBuffer* GetStereoPartner(const CFrameBuffer& buffer) const
+    {
+        (void)buffer;
+        return nullptr;
+    }
     // Shows the buffer's current message as a still on its paired preview
     // output; false when it has none or the still could not be shown (the
     // buffer's error text then says why).

@@ -6,12 +6,15 @@
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/ports/OutputChannelHost.h"
 #include "automation/root/OrviaObject.h"
+#include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "platform/log/Logger.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/ThreadEvent.h"
 #include "support/LogCapture.h"
+#include "text/engine2d/elements/MyDisplayData.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +65,8 @@ public:
     }
     bool IgnoreEvent24() const override { return ignoreEvent24; }
     void RequestStopCurrentFrameBuffer() override { ++stopRequests; }
+    int32_t GraphicsImportPixelAspect() const override { return importAspect; }
+    void SetGraphicsImportPixelAspect(int32_t value) override { importAspect = value; }
 
     struct Read
     {
@@ -76,6 +81,7 @@ public:
     bool ignoreEvent24 = false;
     int32_t readResult = 1;
     int32_t playResult = 1;
+    int32_t importAspect = 0; // the main frame's one-to-one import setting
     std::vector<Read> reads;
     int plays = 0;
     int stopRequests = 0;
@@ -468,6 +474,103 @@ TEST_F(FrameBufferProxyTest, PlayingHwAndCapturingFollowTheBuffer)
     }
     buffer.SetCaptureLock(false);
     proxy->Release();
+}
+
+TEST_F(FrameBufferProxyTest, OneToOneImportAspectIsTheBuffersOwnElseTheMainFrames)
+{
+    CDispatchObject* proxy = ProxyOf(1);
+    ASSERT_NE(proxy, nullptr);
+    const char* member = "Use1to1PixelAspectForGraphicsImport";
+    host.importAspect = 1;
+    EXPECT_EQ(Call(proxy, member, DISPATCH_PROPERTYGET), Variant::FromBool(true)) << "the buffer has no setting";
+    host.importAspect = 0;
+    EXPECT_EQ(Call(proxy, member, DISPATCH_PROPERTYGET), Variant::FromBool(false));
+
+    // A put stores the value in the buffer, the preference and the board
+    // key of the buffer's output, and squares the text engine's pixels.
+    const QString key = QStringLiteral("Board Configs\\Board3");
+    const QString name = QStringLiteral("PIXEL ASPECT FOR GRAPHICS IMPORT");
+    CRegistryStore::Instance().DeleteKey(key);
+    buffer.SetOutputIndex(2);
+    CMyDisplayData::SetPixelAspect(1.2);
+    Call(proxy, member, DISPATCH_PROPERTYPUT, {Variant::FromBool(true)});
+    EXPECT_EQ(buffer.GetImportPixelAspect(), 1);
+    EXPECT_EQ(host.importAspect, 1);
+    EXPECT_EQ(CRegistryStore::Instance().GetDword(key, name, 7), 1u);
+    EXPECT_DOUBLE_EQ(CMyDisplayData::PixelAspect(), 0.9) << "square pixels are stored as 0.9";
+    host.importAspect = 0;
+    EXPECT_EQ(Call(proxy, member, DISPATCH_PROPERTYGET), Variant::FromBool(true)) << "the buffer's own comes first";
+
+    Call(proxy, member, DISPATCH_PROPERTYPUT, {Variant::FromBool(false)});
+    EXPECT_EQ(buffer.GetImportPixelAspect(), 0);
+    EXPECT_EQ(CRegistryStore::Instance().GetDword(key, name, 7), 0u);
+    EXPECT_DOUBLE_EQ(CMyDisplayData::PixelAspect(), 0.9) << "no current item: the aspect stays";
+
+    // Without its buffer a get asks the main frame and a put changes nothing.
+    host.buffers.clear();
+    host.importAspect = 1;
+    EXPECT_EQ(Call(proxy, member, DISPATCH_PROPERTYGET), Variant::FromBool(true));
+    Call(proxy, member, DISPATCH_PROPERTYPUT, {Variant::FromBool(false)});
+    EXPECT_EQ(host.importAspect, 1);
+    CRegistryStore::Instance().DeleteKey(key);
+    buffer.SetImportPixelAspect(-1);
+    buffer.SetOutputIndex(-1);
+    proxy->Release();
+}
+
+// Frame buffers whose manager pairs the right eye 2 with the left eye 1.
+class StereoChannels : public IFrameBufferManager
+{
+public:
+    int32_t GetCurrentNumber() const override { return 1; }
+    int32_t GetCount() const override { return 4; }
+    ISceneOutput* GetFrameBuffer(int32_t) const override { return nullptr; }
+    CSceneGraph* GetScene(int32_t) const override { return nullptr; }
+    void SearchBoards() override {}
+    void StartFrameBuffers() override {}
+    void SetupGpu() override {}
+    void Init3D() override {}
+    void StopAll() override {}
+    void DeleteAll() override {}
+    CFrameBuffer* GetStereoPartner(const CFrameBuffer& buffer) const override
+    {
+        if (&buffer == left)
+            return right;
+        return &buffer == right ? left : nullptr;
+    }
+    CFrameBuffer* left = nullptr;
+    CFrameBuffer* right = nullptr;
+};
+
+TEST_F(FrameBufferProxyTest, AttachedStereoFBIndexIsTheOtherEyeOrMinusOne)
+{
+    StereoChannels channels;
+    CFrameBuffer left(&channels);
+    CFrameBuffer right(&channels);
+    CFrameBuffer single(&channels);
+    left.SetNumber(1);
+    right.SetNumber(2);
+    single.SetNumber(3);
+    channels.left = &left;
+    channels.right = &right;
+    host.buffers = {{1, &left}, {2, &right}, {3, &single}, {4, &buffer}};
+    const struct
+    {
+        int32_t number;
+        int16_t attached;
+    } cases[] = {
+        {1, 2},  // the left eye: the right eye that follows it
+        {2, 1},  // the right eye: the left eye it follows
+        {3, -1}, // unpaired on a manager
+        {4, -1}, // a buffer without a manager
+    };
+    for (const auto& row : cases) {
+        CDispatchObject* proxy = ProxyOf(row.number);
+        ASSERT_NE(proxy, nullptr) << row.number;
+        EXPECT_EQ(Call(proxy, "AttachedStereoFBIndex", DISPATCH_PROPERTYGET), Variant::FromI2(row.attached))
+            << row.number;
+        proxy->Release();
+    }
 }
 
 // A back-end with three output buffers.

@@ -16,11 +16,14 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "output/framebuffer/FrameBufferLiveness.h"
+#include "output/scenes/PlayItem.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputCutEffectFactory.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/log/Logger.h"
 #include "scene/core/LivenessToken.h"
+#include "text/engine2d/elements/MyDisplayData.h"
 
 #include <thread>
 
@@ -33,6 +36,25 @@ using Proxy = CFrameBufferProxy;
 // The pause kind that releases the pause of both play maps.
 constexpr int32_t kReleaseBothPlayMaps = 2;
 constexpr int32_t kNoBoard = -1;
+// The buffer's one-to-one import setting when it has none of its own.
+constexpr int32_t kImportAspectUnset = -1;
+
+// The text engine's display pixel aspect from the buffer: square pixels
+// when it imports one to one, else the pixel aspect of its current item's
+// standard (left as it is without a current item or standard).
+void UpdateTextPixelAspect(CFrameBuffer& buffer)
+{
+    if (buffer.GetImportPixelAspect() == 1) {
+        CMyDisplayData::SetPixelAspect(1.0);
+        return;
+    }
+    CPlayItem* item = buffer.GetCurrentItem();
+    CS standard;
+    if (item && item->GetItemStandard(&standard))
+        CMyDisplayData::SetPixelAspect(standard.GetPixelAspect());
+}
+// AttachedStereoFBIndex of a buffer with no stereo partner.
+constexpr int16_t kUnpairedStereo = -1;
 // The type name of Effect that answers the buffer's own default effect.
 const QString kDefaultEffect = QStringLiteral("Default");
 
@@ -149,7 +171,10 @@ CDispatchMap MakeFrameBufferMap()
                      [](Proxy& p, DispatchCall&) { return DispatchValue(p.AddScene()); });
     AddMethod<Proxy>(map, "Scenes", {VT_VARIANT}, VT_VARIANT,
                      [](Proxy& p, DispatchCall& c) { return p.Scenes(c.Arg(0)); });
-    Later(map, "Use1to1PixelAspectForGraphicsImport", K::Property, {}, VT_BOOL, Bool(false)); // 30
+    AddProperty<Proxy>(
+        map, "Use1to1PixelAspectForGraphicsImport", VT_BOOL,
+        [](Proxy& p) { return Bool(p.GetUse1to1PixelAspectForGraphicsImport() != 0); },
+        [](Proxy& p, const Variant& v) { p.SetUse1to1PixelAspectForGraphicsImport(v.Int64() != 0 ? 1 : 0); }); // 30
     AddReadOnly<Proxy>(map, "SerialNumber", VT_BSTR, [](Proxy& p) { return Variant::FromString(p.GetSerialNumber()); });
     AddMethod<Proxy>(map, "GetState", {VT_I4, VT_BYREF | VT_VARIANT}, VT_BOOL,
                      [](Proxy& p, DispatchCall& c) { return Bool(p.GetState(c.Long(0), c.Arg(1))); });
@@ -165,7 +190,8 @@ CDispatchMap MakeFrameBufferMap()
     AddReadOnly<Proxy>(map, "Preload", VT_I4, [](Proxy& p) { return Variant::FromI4(p.GetPreload()); });
     Later(map, "OverlayLayer", K::PropertyGet, {}, VT_DISPATCH, none);
     Later(map, "SetTouchscreenById", K::Method, {VT_I4}, VT_ERROR, Variant::FromError(E_POINTER)); // 40
-    Later(map, "AttachedStereoFBIndex", K::PropertyGet, {}, VT_I2, Variant::FromI2(-1));
+    AddReadOnly<Proxy>(map, "AttachedStereoFBIndex", VT_I2,
+                       [](Proxy& p) { return Variant::FromI2(p.GetAttachedStereoFBIndex()); });
     AddMethod<Proxy>(map, "SceneByGUID", {VT_BSTR, VT_VARIANT}, VT_DISPATCH,
                      [](Proxy& p, DispatchCall& c) { return DispatchValue(p.SceneByGUID(c.Text(0), c.Arg(1))); });
     AddProperty<Proxy>(
@@ -283,6 +309,47 @@ int16_t CFrameBufferProxy::GetFBIndex()
     return RunMember(this, ORVIA_FB_MEMBER("GetFBIndex"), [this] {
         CFrameBuffer* buffer = Buffer();
         return static_cast<int16_t>(buffer ? buffer->GetNumber() : 0);
+    });
+}
+
+int16_t CFrameBufferProxy::GetAttachedStereoFBIndex()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetAttachedStereoFBIndex"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        CFrameBuffer* partner = buffer ? buffer->GetStereoPartner() : nullptr;
+        return static_cast<int16_t>(partner ? partner->GetNumber() : kUnpairedStereo);
+    });
+}
+
+int32_t CFrameBufferProxy::GetUse1to1PixelAspectForGraphicsImport()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetUse1to1PixelAspectForGraphicsImport"), [this] {
+        CFrameBuffer* buffer = Buffer();
+        const int32_t own = buffer ? buffer->GetImportPixelAspect() : kImportAspectUnset;
+        if (own != kImportAspectUnset)
+            return own;
+        IFrameBufferHost* host = FrameBufferHost();
+        return host ? host->GraphicsImportPixelAspect() : 0;
+    });
+}
+
+void CFrameBufferProxy::SetUse1to1PixelAspectForGraphicsImport(int32_t value)
+{
+    RunMember(this, ORVIA_FB_MEMBER("SetUse1to1PixelAspectForGraphicsImport"), [this, value] {
+        CFrameBuffer* buffer = Buffer();
+        if (!buffer)
+            return;
+        buffer->SetImportPixelAspect(value);
+        if (IFrameBufferHost* host = FrameBufferHost())
+            host->SetGraphicsImportPixelAspect(value);
+        // The board key of the buffer's output; a buffer on no output has none.
+        const int32_t output = buffer->GetOutputIndex();
+        if (output >= 0)
+            CRegistryStore::Instance().SetDword(QStringLiteral("Board Configs\\Board%1").arg(output + 1),
+                                                QStringLiteral("PIXEL ASPECT FOR GRAPHICS IMPORT"),
+                                                static_cast<uint32_t>(value));
+        if (buffer->IsCurrent())
+            UpdateTextPixelAspect(*buffer);
     });
 }
 

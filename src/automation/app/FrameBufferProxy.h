@@ -62,6 +62,9 @@ public:
     int16_t GetFBIndex();
     // Whether the buffer plays on its hardware (false without a hardware
     // play-out), and whether its back-end is capturing.
+    int16_t GetAttachedStereoFBIndex();
+    int32_t GetUse1to1PixelAspectForGraphicsImport();
+    void SetUse1to1PixelAspectForGraphicsImport(int32_t value);
     bool GetPlayingHw();
     bool GetCapturing();
     // The back-end's active alternate output buffer (0 in the base), and

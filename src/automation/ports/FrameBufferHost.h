@@ -51,6 +51,12 @@ public:
     // Posts the main frame its stop of the current frame buffer
     // (UWM_STOP_FRAMEBUFFER) when the main window is shown.
     virtual void RequestStopCurrentFrameBuffer() = 0;
+    // The main frame's one-to-one pixel-aspect setting for graphics import
+    // (the current buffer's own setting when it has one, else the preference
+    // "PIXEL ASPECT FOR GRAPHICS IMPORT"); 0 without a main frame.
+    virtual int32_t GraphicsImportPixelAspect() const { return 0; }
+    // Sets that preference value; nothing without a main frame.
+    virtual void SetGraphicsImportPixelAspect(int32_t value) { (void)value; }
 };
 
 inline IFrameBufferHost* FrameBufferHost()

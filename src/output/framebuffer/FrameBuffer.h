@@ -450,6 +450,10 @@ public:
     virtual void NotifyViews(uint32_t hint, CPlayItem* item);
     // This buffer is the manager's current one (a buffer without a manager is).
     bool IsCurrent() const;
+    // The buffer its manager pairs with this one for stereo output (the
+    // left eye it follows, else the right eye that follows it); null when
+    // unpaired or without a manager.
+    CFrameBuffer* GetStereoPartner() const;
     // The canvas item changed (the partner buffer may preview it).
     virtual void OnCanvasItemSelected(CPlayItem* item);
     // Asks the operator "Animation Ready. Continue?" (also sent as a status

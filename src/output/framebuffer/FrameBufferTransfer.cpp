@@ -33,6 +33,11 @@ bool CFrameBuffer::IsCurrent() const
     return !m_manager || m_manager->GetCurrentNumber() == GetNumber();
 }
 
+CFrameBuffer* CFrameBuffer::GetStereoPartner() const
+{
+    return m_manager ? m_manager->GetStereoPartner(*this) : nullptr;
+}
+
 IOutputDocument* CFrameBuffer::GetOutputDocument() const
 {
     return m_manager ? m_manager->GetOutputDocument() : nullptr;

@@ -685,6 +685,19 @@ void CFrameBufferMgr::StartGpiManager()
                                                                    : "GPI initialization FAILED!");
 }
 
+CFrameBuffer* CFrameBufferMgr::GetStereoPartner(const CFrameBuffer& buffer) const
+{
+    // The left eye it follows first, then a right eye that follows it.
+    const auto master = m_leftEyes.find(const_cast<CFrameBuffer*>(&buffer));
+    if (master != m_leftEyes.end())
+        return master->second;
+    for (const auto& [right, left] : m_leftEyes) {
+        if (left == &buffer)
+            return right;
+    }
+    return nullptr;
+}
+
 bool CFrameBufferMgr::PairStereoOutputs()
 {
     std::vector<CFrameBuffer*> air;

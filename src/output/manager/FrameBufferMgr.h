@@ -140,6 +140,8 @@ public:
     // The preview output on the channel of the buffer's output-table entry
     // (the canvas entry for a buffer without one), never the buffer itself.
     CFrameBuffer* GetPairedOutput(const CFrameBuffer& buffer) const override;
+    // The eye paired with the buffer by the stereo roles (PairStereoOutputs).
+    CFrameBuffer* GetStereoPartner(const CFrameBuffer& buffer) const override;
     // With three buffers or more: the paired preview output, when it is
     // another buffer that shows pictures (not the plain offline kind 1),
     // takes the buffer's current frame as a still when both have the same

@@ -265,6 +265,27 @@ TEST_F(FrameBufferManager, RenumberingPutsAirOutputsFirstInChannelOrder)
     EXPECT_EQ(manager.FindAirFrameBuffer(1), byIndex[1]);
 }
 
+TEST_F(FrameBufferManager, StereoEyesArePairedAndAnOtherOutputIsNot)
+{
+    StoreRole(1, "3D_LEFT", 0);
+    StoreRole(2, "3D_RIGHT", 0);
+    StoreRole(3, "PREVIEW", 0);
+    CFrameBufferMgr manager;
+    manager.AttachCanvasFrameBuffer(0, nullptr, 0);
+    std::vector<orvia::CFrameBuffer*> byIndex;
+    for (int32_t i = 0; i < 3; ++i) {
+        const int32_t index = i;
+        byIndex.push_back(manager.AttachFrameBuffer(CFrameBufferMgr::kKindCanvas, 0, nullptr, 0, &index));
+        ASSERT_NE(byIndex.back(), nullptr);
+    }
+    EXPECT_EQ(manager.GetStereoPartner(*byIndex[0]), nullptr) << "not paired before the roles are read";
+    manager.PairStereoOutputs();
+    const orvia::IFrameBufferManager& channels = manager;
+    EXPECT_EQ(channels.GetStereoPartner(*byIndex[1]), byIndex[0]) << "the right eye follows the left";
+    EXPECT_EQ(channels.GetStereoPartner(*byIndex[0]), byIndex[1]) << "the left eye is followed by the right";
+    EXPECT_EQ(channels.GetStereoPartner(*byIndex[2]), nullptr) << "a preview output is unpaired";
+}
+
 // An air output and the preview output of its channel, after the canvas buffer.
 class PairedOutputs : public FrameBufferManager
 {
