@@ -222,16 +222,12 @@ int32_t C3DTemplateProxy::BoxSize(bool height)
 
 void C3DTemplateProxy::SetBoxSize(int32_t width, int32_t height)
 {
-    bool changed = false;
-    WithTemplate([&](C3DTemplate& t) {
+    ChangeTemplate(kRedrawRefresh, [&](C3DTemplate& t) {
         t.SetBoxSize(width, height);
         // Wrapped again whatever the size did.
         t.Rewrap(false);
         t.RefreshGlyphBuffers();
-        changed = true;
     });
-    if (changed)
-        Redraw(kRedrawRefresh);
 }
 
 int32_t C3DTemplateProxy::GetWidth()
@@ -315,13 +311,9 @@ int32_t C3DTemplateProxy::GetTemplateID()
 void C3DTemplateProxy::SetTemplateID(int32_t id)
 {
     RunMember(this, ORVIA_3DT_SET("SetTemplateID", ",iTemplateID=%d", id), [&] {
-        bool changed = false;
-        WithTemplate([&](C3DTemplate& t) {
+        ChangeTemplate(kRedrawRefresh, [&](C3DTemplate& t) {
             t.SetTemplateId(id);
-            changed = true;
         });
-        if (changed)
-            Redraw(kRedrawRefresh);
     });
 }
 
@@ -340,13 +332,9 @@ void C3DTemplateProxy::SetJustificationX(int32_t code)
         int32_t stored = 0;
         if (!ToStored(kHorizontalCodes, code, &stored))
             return;
-        bool changed = false;
-        WithTemplate([&](C3DTemplate& t) {
+        ChangeTemplate(kRedrawInvalidate, [&](C3DTemplate& t) {
             t.SetJustification(stored, false);
-            changed = true;
         });
-        if (changed)
-            Redraw(kRedrawInvalidate);
     });
 }
 
@@ -365,26 +353,18 @@ void C3DTemplateProxy::SetJustificationY(int32_t code)
         int32_t stored = 0;
         if (!ToStored(kVerticalCodes, code, &stored))
             return;
-        bool changed = false;
-        WithTemplate([&](C3DTemplate& t) {
+        ChangeTemplate(kRedrawInvalidate, [&](C3DTemplate& t) {
             t.SetJustification(stored, false);
-            changed = true;
         });
-        if (changed)
-            Redraw(kRedrawInvalidate);
     });
 }
 
 void C3DTemplateProxy::ResetClipBounds()
 {
     RunMember(this, ORVIA_3DT_MEMBER("ResetClipBounds"), [this] {
-        bool changed = false;
-        WithTemplate([&](C3DTemplate& t) {
+        ChangeTemplate(kRedrawRefresh, [&](C3DTemplate& t) {
             t.ResetClipBounds();
-            changed = true;
         });
-        if (changed)
-            Redraw(kRedrawRefresh);
     });
 }
 
@@ -409,17 +389,13 @@ int32_t C3DTemplateProxy::GetSupersample()
 void C3DTemplateProxy::SetSupersample(int32_t code)
 {
     RunMember(this, ORVIA_3DT_SET("SetSupersample", ",iSuperSample=%d", code), [&] {
-        bool changed = false;
-        WithTemplate([&](C3DTemplate& t) {
+        ChangeTemplate(kRedrawRefresh, [&](C3DTemplate& t) {
             if (code == kSupersampleOff)
                 t.SetQualityMode(false, 0);
             else
                 t.SetQualityMode(true, code == kSupersampleFour ? C3DTemplate::kQualityFourSamples
                                                                 : C3DTemplate::kQualityEightSamples);
-            changed = true;
         });
-        if (changed)
-            Redraw(kRedrawRefresh);
     });
 }
 
@@ -432,13 +408,9 @@ int32_t C3DTemplateProxy::GetTilingMode()
 void C3DTemplateProxy::SetTilingMode(int32_t mode)
 {
     RunMember(this, ORVIA_3DT_SET("SetTilingMode", ",iMode=%d", mode), [&] {
-        bool changed = false;
-        WithTemplate([&](C3DTemplate& t) {
+        ChangeTemplate(kRedrawInvalidate, [&](C3DTemplate& t) {
             t.SetTilingMode(mode);
-            changed = true;
         });
-        if (changed)
-            Redraw(kRedrawInvalidate);
     });
 }
 
@@ -463,13 +435,9 @@ int32_t C3DTemplateProxy::GetMaxRows()
 void C3DTemplateProxy::SetMaxRows(int32_t rows)
 {
     RunMember(this, ORVIA_3DT_SET("SetMaxRows", ",iMaxRows=%d", rows), [&] {
-        bool changed = false;
-        WithTemplate([&](C3DTemplate& t) {
+        ChangeTemplate(kRedrawRefresh, [&](C3DTemplate& t) {
             t.SetMaxRows(rows);
-            changed = true;
         });
-        if (changed)
-            Redraw(kRedrawRefresh);
     });
 }
 
@@ -482,13 +450,9 @@ double C3DTemplateProxy::GetSizeToFitMinimum()
 void C3DTemplateProxy::SetSizeToFitMinimum(double minimum)
 {
     RunMember(this, ORVIA_3DT_SET("SetSizeToFitMinimum", ",d:%f", minimum), [&] {
-        bool changed = false;
-        WithTemplate([&](C3DTemplate& t) {
+        ChangeTemplate(kRedrawRefresh, [&](C3DTemplate& t) {
             t.SetSizeToFitMinimum(minimum, true);
-            changed = true;
         });
-        if (changed)
-            Redraw(kRedrawRefresh);
     });
 }
 
@@ -541,13 +505,9 @@ void C3DTemplateProxy::SetDigitSubstitution(int32_t code)
         int32_t stored = 0;
         if (!ToStored(kDigitCodes, code, &stored))
             return;
-        bool changed = false;
-        WithTemplate([&](C3DTemplate& t) {
+        ChangeTemplate(kRedrawRefresh, [&](C3DTemplate& t) {
             t.SetDigitSubstitution(stored);
-            changed = true;
         });
-        if (changed)
-            Redraw(kRedrawRefresh);
     });
 }
 

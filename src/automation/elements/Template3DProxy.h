@@ -140,6 +140,10 @@ private:
     Result WithTemplate(Result empty, Body&& body);
     template <class Body>
     void WithTemplate(Body&& body);
+    // Runs change(template) while the template lives and then redraws the
+    // view with `flags`; nothing, and no redraw, without one.
+    template <class Body>
+    void ChangeTemplate(uint32_t flags, Body&& change);
     // Redraws the canvas view for the template (null: none) with `flags`.
     void Redraw(uint32_t flags);
     // The frame (or the text's extents) on the output in pixels; null

@@ -26,4 +26,16 @@ void C3DTemplateProxy::WithTemplate(Body&& body)
     });
 }
 
+template <class Body>
+void C3DTemplateProxy::ChangeTemplate(uint32_t flags, Body&& change)
+{
+    bool reached = false;
+    WithTemplate([&](C3DTemplate& t) {
+        change(t);
+        reached = true;
+    });
+    if (reached)
+        Redraw(flags);
+}
+
 } // namespace orvia::automation
