@@ -234,6 +234,27 @@ int32_t CEventPrimitive::CountEventsAt(int32_t frame)
     return chain ? chain->Count() : 0;
 }
 
+CPlaybackEvent* CEventPrimitive::FindEventOfKind(int32_t kind, int32_t frame) const
+{
+    CPlaybackEventChain* chain = ChainAt(frame);
+    CPlaybackEvent* head = chain ? chain->GetHead() : nullptr;
+    if (!head || kind == 0) {
+        return head;
+    }
+    return head->FindByKind(kind);
+}
+
+bool CEventPrimitive::HoldsEventAt(const CPlaybackEvent* event, int32_t frame) const
+{
+    const CPlaybackEventChain* chain = event ? ChainAt(frame) : nullptr;
+    for (const CPlaybackEvent* at = chain ? chain->GetHead() : nullptr; at; at = at->GetNext()) {
+        if (at == event) {
+            return true;
+        }
+    }
+    return false;
+}
+
 CPlaybackEvent* CEventPrimitive::GetEventChainHead(const CAnimationState& state) const
 {
     const CNode* node = GetOwnerNode();

@@ -68,6 +68,12 @@ public:
     virtual bool RemoveEventAtFrame(int32_t kind, int32_t frame);
 
     int32_t CountEventsAt(int32_t frame);
+    // The event of the kind at the frame whatever its trigger (kind 0: the
+    // chain's first event); null when none.
+    CPlaybackEvent* FindEventOfKind(int32_t kind, int32_t frame) const;
+    // Whether the chain at the frame still holds `event` (compared by
+    // address only, so a freed event is never read).
+    bool HoldsEventAt(const CPlaybackEvent* event, int32_t frame) const;
     // The chain of an evaluated state's PlaybackEvent value.
     CPlaybackEvent* GetEventChainHead(const CAnimationState& state) const;
     // Applies the frame's pause and loop to the transition and fires its

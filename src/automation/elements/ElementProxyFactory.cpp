@@ -1,6 +1,8 @@
 #include "automation/elements/ElementProxyFactory.h"
 
 #include "automation/elements/ElementProxy.h"
+#include "automation/app/EventProxy.h"
+#include "events/EventPrimitive.h"
 #include "automation/elements/2DObjElementProxy.h"
 #include "automation/elements/ClipProxy.h"
 #include "automation/elements/FlipbookProxy.h"
@@ -66,6 +68,13 @@ CElementProxy* CreateElementProxy(int32_t index, CPrimitive* primitive, CNode* n
     default:
         return new CElementProxy(primitive, node);
     }
+}
+
+CDispatchObject* CreateElementObject(int32_t index, CPrimitive* primitive, CNode* node)
+{
+    if (auto* events = dynamic_cast<CEventPrimitive*>(primitive))
+        return new CEventProxy(events, nullptr, CEventProxy::kUnboundFrame);
+    return CreateElementProxy(index, primitive, node);
 }
 
 IAutomationProxy* CElementProxyMaker::MakeClockTimerProxy(CWindow2D& clock)

@@ -18,6 +18,10 @@
 class CNode;
 class CPrimitive;
 
+namespace orvia {
+class CDispatchObject;
+}
+
 namespace orvia::automation {
 
 class CElementProxy;
@@ -27,6 +31,10 @@ class CElementProxy;
 // field, a row; -1 the whole element); `node` is the element's node (null:
 // the primitive's owner node).
 CElementProxy* CreateElementProxy(int32_t index, CPrimitive* primitive, CNode* node);
+// The automation object of any element: an events node's primitive gets an
+// unbound event proxy (CEventProxy), every other primitive its element
+// proxy (CreateElementProxy).
+CDispatchObject* CreateElementObject(int32_t index, CPrimitive* primitive, CNode* node);
 
 class CElementProxyMaker : public IElementProxyMaker
 {

@@ -1,10 +1,12 @@
 #include "automation/scene/SceneProxy.h"
 
 #include "automation/AutomationMember.h"
+#include "automation/app/EventProxy.h"
 #include "automation/app/MemberTable.h"
 #include "automation/elements/ElementTarget.h"
 #include "automation/elements/RowBasedElementProxy.h"
 #include "automation/ports/ElementCanvas.h"
+#include "events/EventPrimitive.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/core/LivenessToken.h"
 #include "scene/graph/SceneGraph.h"
@@ -49,6 +51,8 @@ CDispatchMap MakeSceneMap()
                       [](SceneP& p, DispatchCall& c) { return DispatchValue(p.GetTemplate(c.Arg(0))); });
     AddMethod<SceneP>(map, "Template", {VT_VARIANT}, VT_DISPATCH,
                       [](SceneP& p, DispatchCall& c) { return DispatchValue(p.Template(c.Arg(0))); });
+    AddMethod<SceneP>(map, "NewEvent", {VT_VARIANT}, VT_DISPATCH,
+                      [](SceneP& p, DispatchCall& c) { return DispatchValue(p.NewEvent(c.Arg(0))); });
     return map;
 }
 
@@ -125,6 +129,29 @@ CDispatchObject* CSceneProxy::Template(const Variant& which)
         return RunMember(this, "CSceneProxy::Template", EntryLine("CSceneProxy::Template", this),
                          []() -> CDispatchObject* { return nullptr; });
     }
+}
+
+CDispatchObject* CSceneProxy::NewEvent(const Variant& transition)
+{
+    const Variant& value = transition.IsByRef() && transition.ByRef() ? *transition.ByRef() : transition;
+    const QString name = value.BaseType() == VT_BSTR ? value.String() : QString();
+    // The entry line ends without the argument and without its parenthesis.
+    return RunMember(this, "CSceneProxy::NewEvent", QString::asprintf("CSceneProxy::NewEvent(this:%p", static_cast<void*>(this)),
+                     [&]() -> CDispatchObject* {
+                         CDispatchObject* proxy = nullptr;
+                         ReachScene([&](CSceneGraph& scene) {
+                             const QString previous = scene.GetActiveTransformName();
+                             if (!name.isEmpty())
+                                 scene.ActivateTransform(name, CSceneGraph::kRefreshViews);
+                             CNode* node = scene.AddEventNode(name);
+                             auto* events = node ? dynamic_cast<CEventPrimitive*>(node->GetPrimitive()) : nullptr;
+                             if (events)
+                                 proxy = new CEventProxy(events, nullptr, CEventProxy::kUnboundFrame);
+                             if (!name.isEmpty())
+                                 scene.ActivateTransform(previous, CSceneGraph::kRefreshViews);
+                         });
+                         return proxy;
+                     });
 }
 
 IAutomationProxy* CSceneProxyFactory::CreateSceneProxy(CSceneGraph& scene)

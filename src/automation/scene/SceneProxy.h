@@ -47,6 +47,10 @@ public:
     // By the argument's kind: nothing the edited field, a number
     // SelectedTemplate, a text GetTemplate; anything else null.
     CDispatchObject* Template(const Variant& which);
+    // A new events node for the transition the text names (anything else:
+    // the active one), made while that transition is active; an unbound
+    // event proxy of it, or null when the scene makes none.
+    CDispatchObject* NewEvent(const Variant& transition);
     // Runs body(scene) while the scene lives; false once it is gone.
     bool WithScene(const std::function<void(CSceneGraph&)>& body) const;
 
