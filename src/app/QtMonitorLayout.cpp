@@ -13,7 +13,7 @@ std::vector<QRect> QtMonitorLayout::GetMonitorRects() const
     if (!app || QThread::currentThread() != app->thread())
         return rects;
     for (const QScreen* screen : QGuiApplication::screens())
-        rects.push_back(screen->geometry());
+        rects.push_back(screen->availableGeometry());
     return rects;
 }
 

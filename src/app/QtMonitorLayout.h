@@ -1,6 +1,6 @@
 #pragma once
 
-// QtMonitorLayout: the machine's monitors as Qt's screens give them (the
+// QtMonitorLayout: the work areas of the machine's monitors as Qt's screens give them (the
 // orvia::IMonitorLayout service). Without a GUI application, or off the
 // user-interface thread, it knows no monitor and every rectangle is taken
 // as seen.

@@ -1,5 +1,6 @@
 #include "ui/LightsPage.h"
 
+#include "core/types/ColorHsv.h"
 #include "document/TimelineDoc.h"
 #include "models3d/cameras_lights/DirectionalLightPrimitive.h"
 #include "models3d/cameras_lights/LightPrimitive.h"
@@ -249,9 +250,9 @@ bool CLightsPage::SetLinkColors(int slot, bool link)
 
 int32_t CLightsPage::Intensity(uint32_t color)
 {
-    const int brightest = std::max({static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                                    static_cast<int>((color >> 16) & 0xFF)});
-    return static_cast<int32_t>(std::lround(brightest * 100.0 / 255.0));
+    int32_t value = 0;
+    orvia::RGBToHSV(color, nullptr, nullptr, &value);
+    return value;
 }
 
 bool CLightsPage::SetLightOn(int slot, bool on)

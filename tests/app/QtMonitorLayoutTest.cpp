@@ -67,6 +67,10 @@ TEST_F(QtMonitors, AWindowSavedOffEveryMonitorOpensWhereItCanBeSeen)
 
     SavePlacement(section, 50000, 50000);
     EXPECT_EQ(window.LoadPlacement(), QRect(100, 100, 640, 360)) << "moved back, its size kept";
+
+    // Its title bar above the work area cannot be reached: moved back too.
+    SavePlacement(section, screen.left() + 20, screen.top());
+    EXPECT_EQ(window.LoadPlacement(), QRect(100, 100, 640, 360)) << "top on the work area's top edge";
 }
 
 } // namespace

@@ -6,10 +6,15 @@
 // monitor, no window can be lost off screen and every rectangle counts as on
 // a monitor.
 //
-// IsRectOnAnyMonitor(rect): whether any part of the rectangle lies on one of
-// the monitors; a window saved on a monitor that has gone is moved back by
-// its owner.
+// GetMonitorRects answers each monitor's work area (what desktop panels leave
+// free).
+//
+// IsRectOnAnyMonitor(rect): whether the rectangle overlaps a monitor's work
+// area horizontally with its top edge strictly inside it vertically, so that
+// its title can be reached (IsRectOnMonitor without `whole`); a window saved
+// on a monitor that has gone is moved back by its owner.
 
+#include "core/files/MonitorRect.h"
 #include "platform/services/ServiceSlot.h"
 
 #include <QRect>
@@ -32,12 +37,8 @@ inline bool IsRectOnAnyMonitor(const QRect& rect)
     if (monitors.empty()) {
         return true; // nothing known to correct against
     }
-    for (const QRect& monitor : monitors) {
-        if (monitor.intersects(rect)) {
-            return true;
-        }
-    }
-    return false;
+    return IsRectOnMonitor(rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height(), false,
+                           monitors);
 }
 
 } // namespace orvia
