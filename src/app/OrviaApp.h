@@ -377,6 +377,8 @@ private:
     OpenResult OpenHtmlPage(const QString& path);
     // A kind another owner opens (IFileOpeners), the result by the kind's rule.
     OpenResult OpenByOwner(orvia::FileKind kind, const QString& path);
+    // A COLLADA scene imported into the active canvas view.
+    OpenResult ImportColladaByName(const QString& path);
 
     int& m_argc;
     char** m_argv;

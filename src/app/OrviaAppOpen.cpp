@@ -5,6 +5,7 @@
 
 #include "app/OrviaApp.h"
 
+#include "app/ColladaCanvasHost.h"
 #include "app/FileKinds.h"
 #include "platform/log/PendingSubsystem.h"
 #include "app/ports/FileOpeners.h"
@@ -100,6 +101,8 @@ bool COrviaApp::IsUnattendedOpen() const
 
 COrviaApp::OpenResult COrviaApp::OpenByOwner(orvia::FileKind kind, const QString& path)
 {
+    if (kind == orvia::FileKind::ColladaScene)
+        return ImportColladaByName(path);
     orvia::IFileOpeners* owners = orvia::Service<orvia::IFileOpeners>();
     if (!owners) {
         orvia::PendingSubsystem(kind == orvia::FileKind::Html ? "HTML browser" : orvia::FileKindName(kind),
@@ -119,11 +122,6 @@ COrviaApp::OpenResult COrviaApp::OpenByOwner(orvia::FileKind kind, const QString
     case orvia::FileKind::ClipControl:
     case orvia::FileKind::Macro:
         return opened.document ? OpenResult::Document : OpenResult::Nothing;
-    case orvia::FileKind::ColladaScene:
-        // The canvas shows the imported scene.
-        if (opened.done && m_document)
-            m_document->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kUpdatesResumed, 1), nullptr);
-        return opened.done && startupOrMacro ? OpenResult::Handled : OpenResult::Nothing;
     case orvia::FileKind::FbxScene:
         return opened.done && startupOrMacro ? OpenResult::Handled : OpenResult::Nothing;
     case orvia::FileKind::SafeTitle:
@@ -135,6 +133,19 @@ COrviaApp::OpenResult COrviaApp::OpenByOwner(orvia::FileKind kind, const QString
         // browser. Neither gives the opener a document.
         return OpenResult::Nothing;
     }
+}
+
+COrviaApp::OpenResult COrviaApp::ImportColladaByName(const QString& path)
+{
+    if (!m_document)
+        return OpenResult::Nothing;
+    const bool imported = orvia::ImportColladaScene(path);
+    // The canvas shows the imported scene.
+    if (imported)
+        m_document->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kUpdatesResumed, 1), nullptr);
+    const orvia::IMacroEngine* macros = orvia::Service<orvia::IMacroEngine>();
+    const bool startupOrMacro = m_inShellCommand || (macros && macros->IsMacroExecuting());
+    return imported && startupOrMacro ? OpenResult::Handled : OpenResult::Nothing;
 }
 
 COrviaApp::OpenResult COrviaApp::OpenMessageByName(const QString& path, bool quiet)

@@ -175,7 +175,6 @@ TEST(OrviaAppOpenPendingKinds, EveryKindWithoutItsSubsystemLogsOneLineAndOpensNo
         {"show.cpl", "playlist is not built yet: OpenFileByType does nothing"},
         {"clips.ccf", "clip control file is not built yet: OpenFileByType does nothing"},
         {"studio.fbx", "FBX scene is not built yet: OpenFileByType does nothing"},
-        {"studio.dae", "COLLADA scene is not built yet: OpenFileByType does nothing"},
         {"intro.swf", "Flash file is not built yet: OpenFileByType does nothing"},
         {"open.omx", "macro file is not built yet: OpenFileByType does nothing"},
         {"areas.saf", "safe-title file is not built yet: OpenFileByType does nothing"},
@@ -194,6 +193,17 @@ TEST(OrviaAppOpenPendingKinds, EveryKindWithoutItsSubsystemLogsOneLineAndOpensNo
     }
     EXPECT_EQ(app.ExitInstance(), 0);
 }
+
+// A COLLADA file with one triangle.
+constexpr const char* kTriangleScene = R"(<?xml version="1.0"?>
+<COLLADA><asset><contributor><authoring_tool>FBX COLLADA exporter</authoring_tool></contributor></asset>
+<library_geometries><geometry id="g"><mesh>
+<source id="p"><float_array>0 0 0 1 0 0 0 1 0</float_array></source>
+<vertices id="v"><input semantic="POSITION" source="#p"/></vertices>
+<triangles count="1"><input semantic="VERTEX" source="#v" offset="0"/><p>0 1 2</p></triangles>
+</mesh></geometry></library_geometries>
+<library_visual_scenes><visual_scene><node name="Tri"><translate>0 0 0</translate>
+<instance_geometry url="#g"/></node></visual_scene></library_visual_scenes></COLLADA>)";
 
 // The owners of the other kinds: each answers as it is told and notes the
 // files it was given.
@@ -269,8 +279,6 @@ TEST(OrviaAppOpenByOwner, EachKindGoesToItsOwnerAndItsResultFollowsTheKindsRule)
         {"studio.fbx", K::FbxScene, true, false, false, R::Nothing},
         {"studio.fbx", K::FbxScene, true, false, true, R::Handled},
         {"studio.fbx", K::FbxScene, false, false, true, R::Nothing},
-        {"studio.dae", K::ColladaScene, true, false, true, R::Handled},
-        {"studio.dae", K::ColladaScene, true, false, false, R::Nothing},
         {"intro.swf", K::Flash, true, false, true, R::Nothing},
         {"open.omx", K::Macro, true, true, false, R::Document},
         {"open.omx", K::Macro, true, false, false, R::Nothing},
@@ -293,9 +301,17 @@ TEST(OrviaAppOpenByOwner, EachKindGoesToItsOwnerAndItsResultFollowsTheKindsRule)
         EXPECT_EQ(owners.opened[0].first, row.kind);
         EXPECT_EQ(owners.opened[0].second, path);
     }
-    // An imported COLLADA scene is shown: the canvas hears that a scene was loaded.
+    // A COLLADA scene goes to no owner: the import needs a canvas view,
+    // which a program without a display has none of.
+    const QString collada = QString::fromStdString(dir.file("studio.dae"));
+    std::ofstream(collada.toStdString(), std::ios::binary) << kTriangleScene;
+    owners.opened.clear();
+    macros.executing = true;
+    EXPECT_EQ(app.OpenDocumentFileW(collada, false), R::Nothing);
+    macros.executing = false;
+    EXPECT_TRUE(owners.opened.empty());
     const uint32_t loaded = orvia::hint::Pack(orvia::hint::kUpdatesResumed, 1);
-    EXPECT_EQ(std::count(view.hints.begin(), view.hints.end(), loaded), 2);
+    EXPECT_EQ(std::count(view.hints.begin(), view.hints.end(), loaded), 0);
     EXPECT_EQ(log.Count("Main", "playlist is not built yet: OpenFileByType does nothing"), 0u);
 
     // A keyframe file loaded from a macro answers handled; interactively

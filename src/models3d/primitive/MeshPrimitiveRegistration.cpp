@@ -1,5 +1,6 @@
 #include "models3d/primitive/MeshPrimitiveRegistration.h"
 
+#include "models3d/collada/ColladaPrimitive.h"
 #include "models3d/primitive/StudioPrimitive.h"
 #include "models3d/primitive/WavefrontPrimitive.h"
 #include "scene/primitive/PrimitiveFactory.h"
@@ -19,12 +20,18 @@ std::unique_ptr<CPrimitive> MakeStudio(int32_t, int32_t)
     return std::make_unique<C3DStudioPrimitive>();
 }
 
+std::unique_ptr<CPrimitive> MakeCollada(int32_t, int32_t)
+{
+    return std::make_unique<C3DColladaPrimitive>();
+}
+
 } // namespace
 
 void RegisterMeshPrimitives()
 {
     PrimitiveFactory::Instance().Register(ptype::WavefrontObject, &MakeWavefront);
     PrimitiveFactory::Instance().Register(ptype::StudioObject, &MakeStudio);
+    PrimitiveFactory::Instance().Register(ptype::ColladaObject, &MakeCollada);
 }
 
 } // namespace orvia

@@ -338,6 +338,25 @@ int32_t CSceneGraph::AddLink(CNode* node, CNode* parent, int32_t id, bool regist
     return newId;
 }
 
+CPrimitive* CSceneGraph::ReplaceCamera(CNode* node, CPrimitive* camera)
+{
+    if (!node || !camera || node->GetScene() != this || !ContainsNode(node) || node->GetPrimitive() != m_camera.load()) {
+        return nullptr;
+    }
+    orvia::SceneLock::Guard guard(m_sceneLock);
+    if (!guard) {
+        return nullptr;
+    }
+    CPrimitive* previous = node->SetPrimitive(camera);
+    camera->SetOwnerNode(node);
+    m_camera.store(camera);
+    // The output forgets the camera it tracks, which is about to go.
+    if (orvia::ISceneOutput* output = GetDefaultFrameBuffer()) {
+        output->ClearTrackedPrimitive();
+    }
+    return previous;
+}
+
 bool CSceneGraph::InsertNewNode(CNode* node, int32_t id)
 {
     bool inserted = false;

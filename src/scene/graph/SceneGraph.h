@@ -1311,6 +1311,11 @@ public:
     orvia::IPropertyManager* GetPropertyManager() const { return m_propertyManager.load(); }
     void SetPropertyManager(orvia::IPropertyManager* manager) { m_propertyManager.store(manager); }
     CPrimitive* GetCamera() const { return m_camera.load(); }
+    // Gives the reference camera's node another camera (taken over), which
+    // becomes the reference; returns the camera it held, now the caller's.
+    // Null (nothing changed) when the node holds no reference camera of
+    // this scene or the scene lock cannot be had.
+    CPrimitive* ReplaceCamera(CNode* node, CPrimitive* camera);
     CNode* GetReferenceNode() const;
     // The reference (camera) node's end frame; 0 without one.
     int32_t GetReferenceEndFrame() const;

@@ -39,14 +39,15 @@ bool IsLowIdAvailable(int32_t id, const AttributeSubject& s, bool visual)
     case XCenter:
     case YCenter:
     case ZCenter:
-        return MaskIsOneOf(mask, {16, 2, 1, 0}) || type == ptype::SpotLight || type == ptype::Template3D
+        return MaskIsOneOf(mask, {16, 2, 1, 0}) || type == ptype::SpotLight || type == ptype::ColladaSpotLight
+            || type == ptype::Template3D
             || type == ptype::AutoSpacingGroup;
     case RGBADiffuse:
         return mask == ptype::kMaskLight || type == ptype::Image2D || type == ptype::Media;
     case Focus:
-        return mask == ptype::kMaskCamera || type == ptype::SpotLight;
+        return mask == ptype::kMaskCamera || type == ptype::SpotLight || type == ptype::ColladaSpotLight;
     case Shine:
-        return s.surfaceCount > 0 || type == ptype::SpotLight;
+        return s.surfaceCount > 0 || type == ptype::SpotLight || type == ptype::ColladaSpotLight;
     case LoopEnabled:
     case LoopFrames:
     case LoopIterations:
