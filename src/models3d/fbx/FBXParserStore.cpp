@@ -239,6 +239,9 @@ void CFBXParser::SyncDefaultKeys(FbxNode& node, CSceneGraph* scene)
         return;
     }
     CNode* bound = FindBoundNode(node, scene);
+    // The message's "Default" keys go into the FBX node's "Default" take.
+    node.AddTakeNode(kDefaultTake);
+    node.SetCurrentTakeNode(std::string(kDefaultTake));
     CTransformation* transformation = bound ? bound->FindTransformation(QString::fromLatin1(kDefaultTake)) : nullptr;
     const auto binding = transformation ? transformation->GetImportedAnimation() : nullptr;
     if (binding) {

@@ -140,8 +140,8 @@ public:
     // A count whose elements (each at least `minBytes`) fit in the bytes left.
     uint64_t Count(uint64_t minBytes)
     {
-        const uint64_t left = m_size - std::min<uint64_t>(m_size, m_ar.GetFile()->GetPosition());
-        return m_ar.ReadCount(left / std::max<uint64_t>(minBytes, 1) + 1);
+        // The archive reads ahead, so the record's whole size bounds it.
+        return m_ar.ReadCount(m_size / std::max<uint64_t>(minBytes, 1) + 1);
     }
     template <class T>
     T Get()

@@ -20,7 +20,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace fbx_import_test {
 
 using namespace orvia::test::fbxtest;
 namespace attr = orvia::attr;
@@ -303,4 +303,4 @@ TEST_F(FbxImport, TheGlobalLightNamesTheSceneAndItsFile)
     EXPECT_EQ(y->Evaluate(Frame(12)), 4.5);
 }
 
-} // namespace
+} // namespace fbx_import_test
