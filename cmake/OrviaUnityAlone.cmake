@@ -6,6 +6,11 @@
 # headers for the whole folder. When a ci build fails with a redefinition
 # inside a unity batch, the file the compiler names goes on this list.
 set(ORVIA_UNITY_ALONE
+  src/models3d/fbx/FbxAssimpReader.cpp
+  src/models3d/fbx/FBXParserKeys.cpp
+  src/models3d/fbx/FBXParserMesh.cpp
+  src/models3d/fbx/FBXParserStore.cpp
+  src/models3d/fbx/FbxSceneRecord.cpp
   tests/platform/prompt/PromptServiceTest.cpp
   src/core/crash/PureCallHandler.cpp
   src/core/timers/StdTimer.cpp

@@ -507,24 +507,32 @@ bool CTransformation::SetKey(int32_t attributeId, int32_t frame, double value, i
     if (attributeId < 0 || !std::isfinite(value) || !orvia::interp::IsKnownKind(interpolation)) {
         return false;
     }
-    std::scoped_lock lock(m_definitionLock);
-    if (!Inside(frame)) {
-        return false;
-    }
-    CKeyTrack& track = TrackFor(attributeId);
-    KeyFrame* existing = track.FindKey(ToKeyUnits(frame));
-    if (existing && (flags & kKeepKeyParams) && !firstKey) {
-        existing->value = value;
-        if (interpolation != orvia::interp::Default && interpolation != existing->interpolation) {
-            existing->previousInterpolation = existing->interpolation;
-            existing->interpolation = interpolation;
+    std::shared_ptr<IImportedAnimation> binding;
+    {
+        std::scoped_lock lock(m_definitionLock);
+        if (!Inside(frame)) {
+            return false;
         }
-        return true;
+        CKeyTrack& track = TrackFor(attributeId);
+        KeyFrame* existing = track.FindKey(ToKeyUnits(frame));
+        if (existing && (flags & kKeepKeyParams) && !firstKey) {
+            existing->value = value;
+            if (interpolation != orvia::interp::Default && interpolation != existing->interpolation) {
+                existing->previousInterpolation = existing->interpolation;
+                existing->interpolation = interpolation;
+            }
+        } else {
+            KeyFrame key;
+            key.value = value;
+            key.interpolation = CKeyTrack::ResolveInterpolation(interpolation);
+            track.SetKey(ToKeyUnits(frame), key);
+        }
+        binding = m_imported;
     }
-    KeyFrame key;
-    key.value = value;
-    key.interpolation = CKeyTrack::ResolveInterpolation(interpolation);
-    track.SetKey(ToKeyUnits(frame), key);
+    // A bound transformation's key edits reach the imported curves too.
+    if (binding) {
+        binding->WriteKey(attributeId, frame, value, true);
+    }
     return true;
 }
 

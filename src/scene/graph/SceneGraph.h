@@ -76,6 +76,8 @@
 #include <string>
 #include <vector>
 
+class IImportedScene;
+
 class CAnimationState;
 class CArchive;
 class CDelayCalc;
@@ -511,6 +513,10 @@ public:
     void SetTwoPassDepth(bool on) { m_twoPassDepth = on; }
     void SetDrawOrderByte(uint8_t value) { m_drawOrderByte = value; }
     bool GetFbxManagerFlag() const { return m_fbxManagerFlag; }
+    // The imported scene the scene's bound nodes follow (an FBX import's),
+    // kept for the scene's life or until another import replaces it.
+    const std::shared_ptr<IImportedScene>& GetImportedScene() const { return m_importedScene; }
+    void SetImportedScene(std::shared_ptr<IImportedScene> scene) { m_importedScene = std::move(scene); }
     void SetStoredTransformName(const QString& name) { m_storedTransformName = name; }
     int32_t GetNextNodeId() const { return m_nextNodeId.load(); }
     void SetNextNodeId(int32_t id) { m_nextNodeId.store(id); }
@@ -1785,6 +1791,7 @@ private:
     bool m_firstPassFlag = false;
     bool m_twoPassDepth = false;
     bool m_fbxManagerFlag = false;
+    std::shared_ptr<IImportedScene> m_importedScene;
     std::atomic<int32_t> m_drawnCount{0};
     std::atomic<int32_t> m_notDrawnCount{0};
     ZMap m_zmap;

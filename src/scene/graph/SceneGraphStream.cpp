@@ -225,7 +225,7 @@ void CSceneGraph::StoreTrailer(CArchive& ar)
     if (!sections || !sections->SerializeTransitionRules(*this, ar)) {
         ar << static_cast<uint32_t>(1) << static_cast<uint32_t>(0);
     }
-    ar << static_cast<uint32_t>(m_fbxManagerFlag ? 1 : 0);
+    ar << static_cast<uint32_t>(m_fbxManagerFlag || m_importedScene ? 1 : 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,7 +6,7 @@
 // through a shared pointer. Not stored in the transformation record: the
 // importer binds it again when the scene is loaded.
 //
-// Implemented by: the 3D model importer, not built yet
+// Implemented by: the FBX scene layer's node binding (src/models3d/fbx/).
 
 #include <cstdint>
 
@@ -20,6 +20,26 @@ public:
     virtual bool GetValue(int32_t attributeId, int32_t frame, int32_t field, double& value) const = 0;
     // Removes the imported key of an attribute at a relative frame, if any.
     virtual void DeleteKey(int32_t attributeId, int32_t frame) = 0;
+    // A key written into the transformation, mirrored into the imported
+    // curve of the attribute (changed, or added with `create`); false when
+    // the binding keeps no curve for it or does not take key edits now.
+    virtual bool WriteKey(int32_t attributeId, int32_t frame, double value, bool create)
+    {
+        (void)attributeId;
+        (void)frame;
+        (void)value;
+        (void)create;
+        return false;
+    }
+};
+
+// IImportedScene: an imported scene that a canvas scene keeps alive for the
+// nodes bound to it (the scene holds it through a shared pointer; every
+// binding holds it too). Its owner finds its own type with dynamic_cast.
+class IImportedScene
+{
+public:
+    virtual ~IImportedScene() = default;
 };
 
 // IImportedNodeTransform: the transform of the imported node a binding
