@@ -47,7 +47,7 @@ std::unique_ptr<CSplineWindow> MakeWindow()
     return std::unique_ptr<CSplineWindow>(window);
 }
 
-Bytes Stored(CPrimitive& window)
+Bytes StoredWindow(CPrimitive& window)
 {
     CMemFile file;
     {
@@ -60,7 +60,7 @@ Bytes Stored(CPrimitive& window)
 }
 
 // The archive exception's cause, or -1 when the bytes load.
-int Load(CPrimitive& window, const Bytes& bytes)
+int LoadWindow(CPrimitive& window, const Bytes& bytes)
 {
     CMemFile file(std::span<const uint8_t>(bytes.data(), bytes.size()));
     CArchive ar(&file, CArchive::load);
@@ -231,7 +231,7 @@ TEST_F(SplineWindowGL, RecordStoresThePathByteForByte)
     window->SetAnimate(false);
     window->SetShowAtFrame(40);
     window->SetFades(300, 400);
-    const Bytes bytes = Stored(*window);
+    const Bytes bytes = StoredWindow(*window);
     const Bytes tail = Le()
                            .U32(1)
                            .U32(2)
@@ -243,7 +243,7 @@ TEST_F(SplineWindowGL, RecordStoresThePathByteForByte)
     EXPECT_TRUE(std::equal(tail.begin(), tail.end(), bytes.end() - static_cast<long>(tail.size())));
 
     auto loaded = MakeWindow();
-    ASSERT_EQ(Load(*loaded, bytes), -1);
+    ASSERT_EQ(LoadWindow(*loaded, bytes), -1);
     EXPECT_TRUE(loaded->IsLoaded());
     ASSERT_NE(loaded->GetPathData(), nullptr);
     ASSERT_EQ(loaded->GetPathData()->GetOpCount(), 2u);
@@ -257,17 +257,17 @@ TEST_F(SplineWindowGL, RecordStoresThePathByteForByte)
     EXPECT_EQ(loaded->GetTextPath()->GetFadeIn(), 400);
     // The loaded window stores its path as it read it (the text window's own
     // part settles from the second store on).
-    const Bytes again = Stored(*loaded);
+    const Bytes again = StoredWindow(*loaded);
     EXPECT_TRUE(std::equal(tail.begin(), tail.end(), again.end() - static_cast<long>(tail.size())));
     auto reloaded = MakeWindow();
-    ASSERT_EQ(Load(*reloaded, again), -1);
-    EXPECT_EQ(Stored(*reloaded), again);
+    ASSERT_EQ(LoadWindow(*reloaded, again), -1);
+    EXPECT_EQ(StoredWindow(*reloaded), again);
 }
 
 TEST_F(SplineWindowGL, RecordEdges)
 {
     auto source = MakeWindow();
-    const Bytes base = Stored(*source);
+    const Bytes base = StoredWindow(*source);
     // The path record is the last 4 + 4 + 4 + 4 + 4 + 4 bytes of a window without a path.
     const Bytes head(base.begin(), base.end() - 24);
     struct Case
@@ -299,7 +299,7 @@ TEST_F(SplineWindowGL, RecordEdges)
         Bytes bytes = head;
         bytes.insert(bytes.end(), c.tail.begin(), c.tail.end());
         auto window = MakeWindow();
-        EXPECT_EQ(Load(*window, bytes), c.cause) << c.what;
+        EXPECT_EQ(LoadWindow(*window, bytes), c.cause) << c.what;
         if (c.cause != -1) {
             continue;
         }
@@ -388,7 +388,7 @@ TEST_F(SplineWindowGL, NewWindowOpensTheEditorWhenCreated)
 
     // A window read from a message does not open the editor.
     auto loaded = MakeWindow();
-    ASSERT_EQ(Load(*loaded, Stored(*window)), -1);
+    ASSERT_EQ(LoadWindow(*loaded, StoredWindow(*window)), -1);
     const int before = editor.calls;
     ASSERT_TRUE(loaded->CreateLegacyWindow(&view, &size, 0));
     EXPECT_EQ(editor.calls, before);
