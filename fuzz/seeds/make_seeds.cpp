@@ -1313,7 +1313,8 @@ void ObjectEffectSeeds()
     CObjectEffectFactory factory;
     orvia::ScopedService<orvia::IObjectEffectFactory> installed(&factory);
     const std::pair<int32_t, const char*> kinds[] = {{1, "glow"},       {6, "metallic-paint"}, {7, "toon"},
-                                                     {8, "refraction"}, {9, "color-shift"},    {10, "edge-border"}};
+                                                     {8, "refraction"}, {9, "color-shift"},    {10, "edge-border"},
+                                                     {12, "soft-mask"}};
     std::unique_ptr<CPrimitive> all(CSceneGraph::CreatePrimitive(0));
     for (const auto& [kind, name] : kinds) {
         std::unique_ptr<CPrimitive> one(CSceneGraph::CreatePrimitive(0));

@@ -1,5 +1,6 @@
 #include "app/PrimitiveKinds.h"
 
+#include "effects/paths/SplineWindow.h"
 #include "events/EventPrimitive.h"
 #include "media/movie/MoviePrimitive.h"
 #include "models3d/cameras_lights/CameraLightRegistration.h"
@@ -50,6 +51,8 @@ void RegisterPrimitiveKinds()
     CMoviePrimitive::RegisterType();
     // 3D characters (1) and 3D templates (24).
     RegisterTemplates3dPrimitives();
+    // Text along a path (22).
+    CSplineWindow::RegisterType();
     // The content condition (auto-hide) that primitive records may carry.
     CPrimitive::SetContentConditionMaker(&CTransitionConditionContent::MakeForPrimitive);
 }

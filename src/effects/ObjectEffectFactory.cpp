@@ -6,6 +6,7 @@
 #include "effects/shading/MetallicPaint.h"
 #include "effects/shading/RefractionEffect.h"
 #include "effects/shading/ToonShader.h"
+#include "effects/softmask/SoftMaskEffect.h"
 
 std::unique_ptr<orvia::IObjectEffect> CObjectEffectFactory::Create(int32_t kind, CPrimitive* owner)
 {
@@ -23,6 +24,8 @@ std::unique_ptr<orvia::IObjectEffect> CObjectEffectFactory::Create(int32_t kind,
         return std::make_unique<CColorShiftShader>(owner);
     case kTextWindowGlow:
         return std::make_unique<CGlow2DWnd>(owner);
+    case kSoftMask:
+        return std::make_unique<CSoftMaskEffect>(owner);
     default:
         return nullptr;
     }

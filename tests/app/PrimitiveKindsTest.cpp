@@ -49,7 +49,7 @@ TEST(PrimitiveKinds, TheKindsBuiltAreRegistered)
     for (int32_t id : {orvia::ptype::Image2D, orvia::ptype::TextWindow, orvia::ptype::AnimatedElement,
                        orvia::ptype::ClockTimer, orvia::ptype::Flipbook, orvia::ptype::AutoSpacingGroup,
                        orvia::ptype::Loop, orvia::ptype::Pause, orvia::ptype::SDMix, orvia::ptype::ITVEvent,
-                       orvia::ptype::Media}) {
+                       orvia::ptype::Media, orvia::ptype::SplineWindow}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(orvia::PrimitiveFactory::Instance().HasMaker(id));
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class CGL;
 class CNode;
 
 class CCompiler
@@ -28,7 +29,7 @@ public:
     // the rectangle of the whole text.
     virtual void Setup(float rate, bool fields, const TextRect& rect) = 0;
     // Draws the path itself as a line, for editing.
-    virtual void DrawPath() = 0;
+    virtual void DrawPath(CGL& gl) = 0;
 
     CNode* GetOwner() const { return m_owner; }
     void SetOwner(CNode* owner) { m_owner = owner; }

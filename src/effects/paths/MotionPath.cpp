@@ -3,6 +3,7 @@
 #include "effects/paths/PathCodes.h"
 #include "effects/paths/PathObject.h"
 #include "effects/paths/PathObjectManager.h"
+#include "gl/CGL.h"
 #include "platform/gl/GLHeaders.h"
 #include "scene/node/Node.h"
 
@@ -115,7 +116,7 @@ int32_t CMotionPath::GetSampleCount() const
     return path ? path->GetSampleCount() : 0;
 }
 
-bool CMotionPath::PlaceCharacter(int32_t time, const TextRect& character)
+bool CMotionPath::PlaceCharacter(CGL& gl, int32_t time, const TextRect& character)
 {
     const int32_t index = CharacterIndex(time, character);
     if (index < 0) {
@@ -127,49 +128,49 @@ bool CMotionPath::PlaceCharacter(int32_t time, const TextRect& character)
     if (!GetSample(index, &sample, &plane)) {
         return false;
     }
-    glColor4f(1.0f, 1.0f, 1.0f, alpha);
-    glPushMatrix();
-    glTranslatef(sample.x, sample.y, sample.z);
+    gl.Color4f(1.0f, 1.0f, 1.0f, alpha);
+    gl.PushMatrix();
+    gl.Translatef(sample.x, sample.y, sample.z);
     switch (plane) {
     case 0:
-        glRotatef(sample.rotation + 180.0f, 0.0f, 0.0f, 1.0f);
+        gl.Rotatef(sample.rotation + 180.0f, 0.0f, 0.0f, 1.0f);
         break;
     case 1:
-        glRotatef(sample.rotation, 0.0f, 1.0f, 0.0f);
+        gl.Rotatef(sample.rotation, 0.0f, 1.0f, 0.0f);
         break;
     default:
-        glRotatef(sample.rotation, 1.0f, 0.0f, 0.0f);
+        gl.Rotatef(sample.rotation, 1.0f, 0.0f, 0.0f);
         break;
     }
     const float centre = static_cast<float>(character.left) + static_cast<float>(character.right - character.left) * 0.5f;
-    glTranslatef(-centre, -m_baseline, 0.0f);
+    gl.Translatef(-centre, -m_baseline, 0.0f);
     return true;
 }
 
-void CMotionPath::DrawPath()
+void CMotionPath::DrawPath(CGL& gl)
 {
     GLfloat colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glPointSize(kPathLineWidth);
-    glLineWidth(kPathLineWidth);
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_LINE_SMOOTH);
+    gl.GetFloatv(GL_CURRENT_COLOR, colour);
+    gl.Color4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gl.PointSize(kPathLineWidth);
+    gl.LineWidth(kPathLineWidth);
+    gl.Disable(GL_TEXTURE_2D, nullptr);
+    gl.Enable(GL_LINE_SMOOTH, nullptr);
     int32_t step = m_spacing > 0.0f ? static_cast<int32_t>(1.0 / static_cast<double>(m_spacing)) : 1;
     if (step <= 0) {
         step = 1;
     }
-    glBegin(GL_LINE_STRIP);
+    gl.Begin(GL_LINE_STRIP);
     PathSample sample;
     int32_t plane = 0;
     for (int32_t i = 0; GetSample(i, &sample, &plane); i += step) {
-        glVertex3f(sample.x, sample.y, sample.z);
+        gl.Vertex3f(sample.x, sample.y, sample.z);
         if (i > INT32_MAX - step) {
             break;
         }
     }
-    glEnd();
-    glDisable(GL_LINE_SMOOTH);
-    glEnable(GL_TEXTURE_2D);
-    glColor4fv(colour);
+    gl.End();
+    gl.Disable(GL_LINE_SMOOTH, nullptr);
+    gl.Enable(GL_TEXTURE_2D, nullptr);
+    gl.Color4fv(colour);
 }

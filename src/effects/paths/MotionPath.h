@@ -41,7 +41,7 @@ public:
     // text rectangle.
     void Setup(float rate, bool fields, const TextRect& rect) override;
     // A white line strip through every ninth position.
-    void DrawPath() override;
+    void DrawPath(CGL& gl) override;
 
     // Compiles the segments into the path object; 22 without one.
     int32_t SetPathData(const CXxData& data);
@@ -60,7 +60,7 @@ public:
     // True when the character is on the path at `time`: the colour is set
     // and a model-view matrix pushed that the caller pops after drawing the
     // character at its own rectangle position.
-    bool PlaceCharacter(int32_t time, const TextRect& character);
+    bool PlaceCharacter(CGL& gl, int32_t time, const TextRect& character);
     // The position and the plane; false outside the list or without a path.
     bool GetSample(int32_t index, orvia::paths::PathSample* sample, int32_t* plane) const;
     int32_t GetSampleCount() const;

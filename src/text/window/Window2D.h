@@ -1189,6 +1189,9 @@ public:
     void RebuildLayout() override;
 
 protected:
+    // The contents of window kind 7 (text on a path), drawn inside the
+    // scissor box at the frame and field of the draw; the base draws none.
+    virtual void RenderOnPath(CGL* gl, int32_t frame, int32_t field) { (void)gl; (void)frame; (void)field; }
     // The command table behind ExecuteCommand's checks (Window2DEnable.cpp).
     HRESULT ApplyCommand(orvia::RtfEvent* command);
     // Record parts (Window2DRecord.cpp).

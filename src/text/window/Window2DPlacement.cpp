@@ -154,6 +154,8 @@ void CWindow2D::DrawContents(CAnimationState* state, const int32_t* frame, int32
         C2DTextMgr* manager = m_pTextMgr.get();
         if (textKind && manager && UsesTextManager(GL(kGLSelectPbuffer) == gl))
             manager->Render(frame ? *frame : 0, field);
+        else if (m_nKind == kSpline)
+            RenderOnPath(gl, frame ? *frame : 0, field);
         else
             DrawContentOfKind(state, &clip, renderFlag, gl);
         if (scissor)
