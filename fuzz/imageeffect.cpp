@@ -2,7 +2,8 @@
 // number, then the effect record (version, kind, reserved word) with the
 // shared parameter record and the kind's own fields
 // (src/effects/image/ImageEffect.h), the effect made by the application's
-// maker.
+// maker: every kind it makes, the Flipboard's back picture and the Bulge's
+// stored fields included.
 //
 // Input: the kind word and the effect record.
 //
@@ -15,6 +16,14 @@
 
 #include "effects/image/ImageEffect.h"
 #include "effects/image/ImageEffectMaker.h"
+#include "effects/image/AssembleParams.h"
+#include "effects/image/CrumbleParams.h"
+#include "effects/image/CurtainParams.h"
+#include "effects/image/DetonateParams.h"
+#include "effects/image/ExplosionParams.h"
+#include "effects/image/FlipboardParams.h"
+#include "effects/image/MatrixParams.h"
+#include "effects/image/RippleParams.h"
 #include "effects/image/VenetianParams.h"
 #include "effects/image/WipePageParams.h"
 #include "platform/archive/Archive.h"
@@ -65,6 +74,30 @@ void CheckLimits(const orvia::CImageEffect& effect)
     if (const auto* venetian = dynamic_cast<const orvia::CVenetianParams*>(&effect.Params()))
         if (venetian->m_nFolds < 0 || venetian->m_nFolds > 999)
             Fail("a Venetian effect of %d folds was kept", venetian->m_nFolds);
+    auto grid = [](const char* kind, int32_t rows, int32_t columns, int32_t most) {
+        if (rows < 1 || rows > most || columns < 1 || columns > most)
+            Fail("a %s grid of %d x %d was kept", kind, rows, columns);
+    };
+    const orvia::CEffectParams2D* params = &effect.Params();
+    if (const auto* p = dynamic_cast<const orvia::CExplosionParams*>(params))
+        grid("Explosion", p->m_nLayers, p->m_nSections, 50);
+    if (const auto* p = dynamic_cast<const orvia::CDetonateParams*>(params))
+        grid("Detonate", p->m_nRows, p->m_nColumns, 60);
+    if (const auto* p = dynamic_cast<const orvia::CCrumbleParams*>(params))
+        grid("Crumble", p->m_nRows, p->m_nColumns, 60);
+    if (const auto* p = dynamic_cast<const orvia::CAssembleParams*>(params))
+        grid("Assemble", p->m_nRows, p->m_nColumns, 60);
+    if (const auto* p = dynamic_cast<const orvia::CCurtainParams*>(params))
+        grid("Curtain", p->m_nRows, p->m_nColumns, 60);
+    if (const auto* p = dynamic_cast<const orvia::CRippleParams*>(params))
+        grid("Ripple", p->m_nRows, p->m_nColumns, 60);
+    if (const auto* p = dynamic_cast<const orvia::CMatrixParams*>(params))
+        grid("Matrix", p->m_nRows, p->m_nColumns, 20);
+    if (const auto* p = dynamic_cast<const orvia::CFlipboardParams*>(params)) {
+        grid("Flipboard", p->m_nRows, p->m_nColumns, 40);
+        if (p->m_pBackPicture && !p->HasValidPicture())
+            Fail("a Flipboard back picture was kept with pixels that do not fit its size");
+    }
     if (const auto* wipe = dynamic_cast<const orvia::CWipePageParams*>(&effect.Params()))
         if (wipe->m_nSoftness < 0 || wipe->m_nSoftness > 100)
             Fail("a Page Wipe softness of %d was kept", wipe->m_nSoftness);

@@ -2,6 +2,19 @@
 
 #include "effects/image/ImageEffectProgress.h"
 
+#include "effects/image/AssembleEffect.h"
+#include "effects/image/BulgeEffect.h"
+#include "effects/image/CrumbleEffect.h"
+#include "effects/image/CurtainEffect.h"
+#include "effects/image/DetonateEffect.h"
+#include "effects/image/ExplosionEffect.h"
+#include "effects/image/FlagEffect.h"
+#include "effects/image/FlipboardEffect.h"
+#include "effects/image/FocusEffect.h"
+#include "effects/image/GlobeEffect.h"
+#include "effects/image/LeafEffect.h"
+#include "effects/image/MatrixEffect.h"
+#include "effects/image/RippleEffect.h"
 #include "effects/image/RollPageEffect.h"
 #include "effects/image/SlideEffect.h"
 #include "effects/image/StaticEffect.h"
@@ -87,6 +100,19 @@ std::unique_ptr<CImageEffect> CImageEffect::CreateEffect(int32_t kind)
     case CZoomEffect::kKind: return std::make_unique<CZoomEffect>();
     case CSlideEffect::kKind: return std::make_unique<CSlideEffect>();
     case CWipePageEffect::kKind: return std::make_unique<CWipePageEffect>();
+    case CAssembleEffect::kKind: return std::make_unique<CAssembleEffect>();
+    case CBulgeEffect::kKind: return std::make_unique<CBulgeEffect>();
+    case CCrumbleEffect::kKind: return std::make_unique<CCrumbleEffect>();
+    case CCurtainEffect::kKind: return std::make_unique<CCurtainEffect>();
+    case CDetonateEffect::kKind: return std::make_unique<CDetonateEffect>();
+    case CExplosionEffect::kKind: return std::make_unique<CExplosionEffect>();
+    case CFlagEffect::kKind: return std::make_unique<CFlagEffect>();
+    case CFlipboardEffect::kKind: return std::make_unique<CFlipboardEffect>();
+    case CFocusEffect::kKind: return std::make_unique<CFocusEffect>();
+    case CGlobeEffect::kKind: return std::make_unique<CGlobeEffect>();
+    case CLeafEffect::kKind: return std::make_unique<CLeafEffect>();
+    case CMatrixEffect::kKind: return std::make_unique<CMatrixEffect>();
+    case CRippleEffect::kKind: return std::make_unique<CRippleEffect>();
     default: return nullptr;
     }
 }
@@ -240,6 +266,8 @@ bool CImageEffect::Build()
     DeleteLists();
     const int32_t first = 2 * node->GetStartFrame();
     const int32_t last = 2 * node->GetEndFrame() + 1;
+    if (!PrepareLayout(info, first, last))
+        return false;
     BeginBuild(first, last);
     CImageEffectProgress progress(last - first, QString::fromStdString(node->GetName()));
     const bool down = BuildsDownwards();

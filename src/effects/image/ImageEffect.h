@@ -126,6 +126,14 @@ protected:
     virtual void BeginBuild(int32_t firstIndex, int32_t lastIndex) { (void)firstIndex, (void)lastIndex; }
     virtual bool BuildsDownwards() const { return false; }
     virtual void EndBuild() {}
+    // The kinds that lay the picture out once per build (pieces, fragments,
+    // grids) do it here, before the first field; false prepares nothing and
+    // leaves the effect stale.
+    virtual bool PrepareLayout(const ImageInfo& info, int32_t firstIndex, int32_t lastIndex)
+    {
+        (void)info, (void)firstIndex, (void)lastIndex;
+        return true;
+    }
     C2DObjectPrimitive* GetImage() const;
 
 private:

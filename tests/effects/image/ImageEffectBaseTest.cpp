@@ -60,7 +60,7 @@ void Put(Bytes& out, int32_t word)
 TEST(ImageEffectBase, TheMakerMakesTheKindsBuiltAndNothingElse)
 {
     orvia::CImageEffectMaker maker;
-    const int32_t built[] = {1, 6, 7, 8, 9, 11, 13};
+    const int32_t built[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21};
     for (const int32_t kind : built) {
         SCOPED_TRACE(kind);
         const auto effect = maker.Create(kind);
@@ -68,7 +68,7 @@ TEST(ImageEffectBase, TheMakerMakesTheKindsBuiltAndNothingElse)
         EXPECT_EQ(effect->GetKind(), kind);
         EXPECT_TRUE(effect->IsEnabled());
     }
-    for (const int32_t kind : {0, 2, 5, 20, 21, 22, -1})
+    for (const int32_t kind : {0, 20, 22, -1})
         EXPECT_EQ(maker.Create(kind), nullptr) << kind;
     struct Name
     {
@@ -335,8 +335,8 @@ TEST(ImageEffectBase, AFrameAndFieldDrawTheirListIndex)
 class StoredOnlyEffect : public orvia::IImageEffect
 {
 public:
-    int32_t GetKind() const override { return 2; }
-    void Serialize(CArchive& ar) override { ar << int32_t{3} << int32_t{2} << int32_t{0}; }
+    int32_t GetKind() const override { return 20; }
+    void Serialize(CArchive& ar) override { ar << int32_t{3} << int32_t{20} << int32_t{0}; }
     bool IsEnabled() const override { return false; }
     void SetEnabled(bool) override {}
     bool IsActive() const override { return false; }

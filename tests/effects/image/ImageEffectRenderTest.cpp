@@ -8,6 +8,12 @@
 
 #include "effects/image/ImageEffect.h"
 #include "effects/image/ImageEffectProgress.h"
+#include "effects/image/BulgeEffect.h"
+#include "effects/image/FlipboardParams.h"
+#include "effects/image/CrumbleParams.h"
+#include "effects/ports/EffectRandomSeed.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/MemFile.h"
 #include "effects/image/RollPageParams.h"
 #include "effects/image/SlideParams.h"
 #include "effects/image/TurnPageParams.h"
@@ -72,7 +78,8 @@ protected:
     // The image drawn with an effect of `kind` set up by `configure`; the
     // opaque pixels' columns in the middle row come back.
     std::vector<int> DrawKind(int32_t kind, const std::function<void(CImageEffect&)>& configure,
-                              const std::function<void(CImageEffect&)>& afterKeys = {})
+                              const std::function<void(CImageEffect&)>& afterKeys = {},
+                              int32_t frame = kMiddleFrame)
     {
         std::string error;
         const std::string file = m_dir.file("picture.png");
@@ -111,8 +118,8 @@ protected:
         if (afterKeys)
             afterKeys(*effect);
         image->Enable(0);
-        node->GetActiveTransformation()->SetCurrentFrame(kMiddleFrame);
-        scene.Render(-1, kMiddleFrame, 0, 0, false);
+        node->GetActiveTransformation()->SetCurrentFrame(frame);
+        scene.Render(-1, frame, 0, 0, false);
         gl->Finish();
         EXPECT_FALSE(effect->IsDirty()) << "the first draw prepares the fields";
         const auto fields = static_cast<size_t>(2 * (node->GetEndFrame() - node->GetStartFrame() + 1));
@@ -209,6 +216,90 @@ TEST_F(ImageEffectRender, PreparingTheFieldsShowsItsProgressOnTheUserInterfaceTh
     EXPECT_TRUE(other.texts.empty());
     EXPECT_TRUE(other.positions.empty());
     EXPECT_EQ(other.ends, 0);
+}
+
+// The random layouts of the kinds that break the picture up, fixed for
+// the reference pictures.
+class FixedLayoutSeed : public orvia::IEffectRandomSeed
+{
+public:
+    uint32_t NextSeed() override { return 20261229u; }
+};
+
+TEST_F(ImageEffectRender, EachBreakUpAndWaveKindAtProgressHalf)
+{
+    FixedLayoutSeed seed;
+    orvia::ScopedService<orvia::IEffectRandomSeed> service{&seed};
+    struct Case
+    {
+        const char* reference;
+        int32_t kind;
+        std::function<void(CImageEffect&)> configure;
+    };
+    const Case cases[] = {
+        {"effects/image_explosion", 2, [](CImageEffect&) {}},
+        {"effects/image_leaf", 3, [](CImageEffect&) {}},
+        {"effects/image_matrix", 4, [](CImageEffect&) {}},
+        {"effects/image_ripple", 5, [](CImageEffect&) {}},
+        {"effects/image_focus", 10,
+         [](CImageEffect& e) { e.Params().m_bFade = false; }},
+        {"effects/image_curtain", 12, [](CImageEffect&) {}},
+        {"effects/image_globe", 14, [](CImageEffect&) {}},
+        {"effects/image_crumble", 15,
+         [](CImageEffect& e) {
+             auto& params = static_cast<orvia::CCrumbleParams&>(e.Params());
+             params.m_bProgressive = 1;
+             params.m_nRows = 8;
+             params.m_nColumns = 8;
+         }},
+        {"effects/image_flipboard", 16, [](CImageEffect&) {}},
+        {"effects/image_assemble", 17, [](CImageEffect&) {}},
+        {"effects/image_detonate", 18, [](CImageEffect&) {}},
+        {"effects/image_flag", 19, [](CImageEffect&) {}},
+        {"effects/image_bulge", 21, [](CImageEffect&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference);
+        DrawKind(c.kind, c.configure);
+        orvia::test::ExpectSurfaceMatchesReference(c.reference, kRenderTolerance);
+    }
+}
+
+// Where the progress is 0 (the end of the kinds that run it down from 100,
+// the start of the others) every kind but Assemble, which builds the
+// picture out of its pieces by then, draws the picture whole and in place:
+// the same opaque pixels as the picture at rest.
+TEST_F(ImageEffectRender, EveryKindAtProgressZeroDrawsTheWholePicture)
+{
+    FixedLayoutSeed seed;
+    orvia::ScopedService<orvia::IEffectRandomSeed> service{&seed};
+    // A slide at its rest is the plain picture.
+    const std::vector<int> plain = DrawKind(11, [](CImageEffect&) {}, {}, 30);
+    ASSERT_FALSE(plain.empty());
+    for (const int32_t kind : {2, 3, 4, 5, 10, 12, 14, 15, 16, 18, 19, 21}) {
+        SCOPED_TRACE(kind);
+        std::unique_ptr<CImageEffect> probe = CImageEffect::CreateEffect(kind);
+        ASSERT_NE(probe, nullptr);
+        const int32_t frame = probe->InvertsPercent() ? 30 : 0;
+        const std::vector<int> lit = DrawKind(kind, [](CImageEffect& e) { e.Params().m_bFade = false; }, {}, frame);
+        if (kind == 14) {
+            // The globe wraps the picture round a sphere: its centre faces
+            // the viewer within the picture's columns.
+            ASSERT_FALSE(lit.empty());
+            EXPECT_GE(lit.front(), plain.front());
+            EXPECT_LE(lit.back(), plain.back());
+            continue;
+        }
+        // The Bulge's mesh leaves the last 0.05 of the width undrawn.
+        const int rightStrip = kind == 21 ? 3 : 1;
+        ASSERT_FALSE(lit.empty());
+        EXPECT_NEAR(lit.front(), plain.front(), 1);
+        EXPECT_NEAR(lit.back(), plain.back(), rightStrip);
+        EXPECT_NEAR(static_cast<int>(lit.size()), static_cast<int>(plain.size()), rightStrip);
+    }
+    // Assemble is whole at its end, where its progress is 1.
+    const std::vector<int> assembled = DrawKind(17, [](CImageEffect& e) { e.Params().m_bFade = false; }, {}, 30);
+    EXPECT_NEAR(static_cast<int>(assembled.size()), static_cast<int>(plain.size()), 1);
 }
 
 } // namespace

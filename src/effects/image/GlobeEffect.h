@@ -1,0 +1,26 @@
+#pragma once
+
+// CGlobeEffect: the "Globe" image effect (kind 14): the whole picture
+// mapped onto a sphere (its centre facing the viewer, t = 0 at the top
+// pole) that spins about one axis, faster as the effect runs: the turn
+// grows with p squared, speed turns at p = 1.
+
+#include "effects/image/ImageEffect.h"
+
+namespace orvia {
+
+class CGlobeEffect : public CImageEffect
+{
+public:
+    static constexpr int32_t kKind = 14;
+    CGlobeEffect();
+
+protected:
+    void BuildField(int32_t fieldIndex, double p, const ImageInfo& info) override;
+    bool PrepareLayout(const ImageInfo& info, int32_t firstIndex, int32_t lastIndex) override;
+
+private:
+    int32_t m_steps = 0;
+};
+
+} // namespace orvia
