@@ -1,6 +1,7 @@
 #include "automation/elements/ElementProxyFactory.h"
 
 #include "automation/elements/ElementProxy.h"
+#include "automation/app/AutoSpacingProxy.h"
 #include "automation/app/EventProxy.h"
 #include "events/EventPrimitive.h"
 #include "automation/elements/2DObjElementProxy.h"
@@ -60,6 +61,8 @@ CElementProxy* CreateElementProxy(int32_t index, CPrimitive* primitive, CNode* n
         return new CClipProxy(primitive, node);
     case ptype::Media:
         return new CMovieProxy(primitive, node);
+    case ptype::AutoSpacingGroup:
+        return new CAutoSpacingProxy(primitive, node);
     case ptype::Template3D:
         // As a whole; its surfaces by number get the plain element.
         if (auto* textTemplate = dynamic_cast<C3DTemplate*>(primitive); textTemplate && index == -1)
