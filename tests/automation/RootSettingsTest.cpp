@@ -3,7 +3,9 @@
 // dispatch table: each reaches the application (or the subsystem behind a
 // port) and answers what it answers when that is absent.
 
-#include "automation/app/VideoCaptureLink.h"
+#include "core/capture/VideoCapture.h"
+#include "core/ports/CaptureCanvas.h"
+#include "core/ports/SdBoardController.h"
 #include "automation/ports/AlternatePropertyManager.h"
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/ports/ImageObjects.h"
@@ -11,7 +13,6 @@
 #include "automation/ports/OutputChannelHost.h"
 #include "automation/ports/RootObjectHost.h"
 #include "automation/ports/SdBoardCommands.h"
-#include "automation/ports/VideoCaptureBoard.h"
 #include "automation/root/MessageDataBlock.h"
 #include "automation/root/OrviaObject.h"
 #include "core/preferences/Preferences.h"
@@ -24,6 +25,7 @@
 #include "scene/ports/PluginEvents.h"
 #include "scene/ports/PropertyManager.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -384,6 +386,65 @@ TEST_F(RootSettingsTest, TransferViewAsksTheCanvasViewWhateverTheNumber)
     EXPECT_EQ(channels.transfers, 1);
 }
 
+// An SD board whose channels 0 to 3 exist with 30 lines: it notes what each
+// channel is sent and hands out a grey picture.
+class NotedBoard : public ISdBoardController
+{
+public:
+    int32_t CheckChannel(int32_t channel) const override
+    {
+        return channel > 5 ? kChannelAboveRange : channel >= 0 && channel <= 3 ? kChannelUsable : kChannelMissing;
+    }
+    int32_t ReadFrame(std::vector<uint8_t>* pixels, int32_t channel, bool full) override
+    {
+        ++reads;
+        const int32_t lines = full ? LineCount(channel) : LineCount(channel) - kReducedLinesLeftOut;
+        pixels->assign(static_cast<std::size_t>(lines) * (full ? kFullLineWidth : kReducedLineWidth) * kBytesPerPixel, 0x80);
+        return kChannelUsable;
+    }
+    bool IsBusy(int32_t channel) const override { return busyPolls.count(channel) && busyPolls.at(channel)-- > 0; }
+    int32_t LineCount(int32_t channel) const override { return CheckChannel(channel) == kChannelUsable ? 30 : 0; }
+    bool Send(const QByteArray& command, int32_t channel) override
+    {
+        sent.push_back({channel, command});
+        return true;
+    }
+    std::vector<std::pair<int32_t, QByteArray>> sent;
+    mutable std::map<int32_t, int> busyPolls;
+    int reads = 0;
+};
+
+// A canvas whose current scene keeps one named node.
+class CountingCanvas : public ICaptureCanvas
+{
+public:
+    bool HasMainFrame() const override { return mainFrame; }
+    bool HasActiveView() const override { return view; }
+    bool HasCurrentScene() const override { return scene; }
+    NodeContent FindNode(const QString& name) const override { return nodes.count(name) ? nodes.at(name) : NodeContent::Missing; }
+    QSize CanvasSize() const override { return QSize(720, 486); }
+    void MakeCurrent() override {}
+    void ReloadImage(const QString&, const CapturePicture&) override { ++reloaded; }
+    bool AddImage(const QString& name, const CapturePicture&) override
+    {
+        ++added;
+        nodes[name] = NodeContent::Image;
+        return true;
+    }
+    void Invalidate() override {}
+    bool mainFrame = true, view = true, scene = true;
+    std::map<QString, NodeContent> nodes;
+    int added = 0, reloaded = 0;
+};
+
+Variant Invoke(CDispatchObject* object, const char* name, std::vector<Variant> arguments)
+{
+    Variant result;
+    EXPECT_EQ(object->InvokeByName(QString::fromLatin1(name), DISPATCH_METHOD, std::move(arguments), &result), S_OK)
+        << name;
+    return result;
+}
+
 TEST_F(RootSettingsTest, ImageAndVideoCaptureObjects)
 {
     EXPECT_EQ(Method("Image"), Variant::FromDispatch(nullptr)) << "no image objects can be made yet";
@@ -400,75 +461,55 @@ TEST_F(RootSettingsTest, ImageAndVideoCaptureObjects)
     Method("Image");
     EXPECT_EQ(images.made, 1);
 
-    // The root object's video-capture object has no board controller: its
-    // commands send nothing and its results say "no controller", or what
-    // the canvas lacks first.
+    // The root object's video-capture object takes the system's SD board
+    // controller; there is none: its commands send nothing and its results
+    // say "no board", or what the canvas lacks first.
     CDispatchObject* capture = DispatchOf(Method("VideoCapture"));
     ASSERT_NE(capture, nullptr);
-    auto invoke = [&](const char* name, std::vector<Variant> arguments) {
-        Variant result;
-        EXPECT_EQ(capture->InvokeByName(QString::fromLatin1(name), DISPATCH_METHOD, std::move(arguments), &result), S_OK)
-            << name;
-        return result;
-    };
     const Variant two = Variant::FromI4(2);
-    EXPECT_EQ(invoke("Transfer", {Variant::FromI4(1), two, Text("msg")}), Variant::FromI4(CVideoCaptureLink::kNoController));
-    EXPECT_EQ(invoke("SaveFrame", {two, Text("/tmp/frame.bmp")}), Variant::FromI4(CVideoCaptureLink::kNoController));
-    EXPECT_EQ(invoke("TransferToCanvas", {two}), Variant::FromI4(CVideoCaptureLink::kNoController));
-    root.scene = false;
-    EXPECT_EQ(invoke("TransferToCanvas", {two}), Variant::FromI4(CVideoCaptureLink::kNoCurrentScene));
-    root.canvasView = false;
-    EXPECT_EQ(invoke("TransferToCanvas", {two}), Variant::FromI4(CVideoCaptureLink::kNoCanvasView));
-    root.mainWindow = false;
-    EXPECT_EQ(invoke("TransferToCanvas", {two}), Variant::FromI4(CVideoCaptureLink::kNoMainFrame));
-    EXPECT_EQ(invoke("CaptureAllSamples", {two, two, two, two}), Variant());
+    EXPECT_EQ(Invoke(capture, "Transfer", {Variant::FromI4(1), two, Text("msg")}), Variant::FromI4(CVideoCapture::kNoBoard));
+    EXPECT_EQ(Invoke(capture, "SaveFrame", {two, Text("/tmp/frame.bmp")}), Variant::FromI4(CVideoCapture::kNoBoard));
+    EXPECT_EQ(Invoke(capture, "TransferToCanvas", {two}), Variant::FromI4(CVideoCapture::kNoMainFrame)) << "no canvas";
+    CountingCanvas canvas;
+    ScopedService<ICaptureCanvas> installedCanvas(&canvas);
+    EXPECT_EQ(Invoke(capture, "TransferToCanvas", {two}), Variant::FromI4(CVideoCapture::kNoBoard));
+    canvas.scene = false;
+    EXPECT_EQ(Invoke(capture, "TransferToCanvas", {two}), Variant::FromI4(CVideoCapture::kNoScene));
+    canvas.view = false;
+    EXPECT_EQ(Invoke(capture, "TransferToCanvas", {two}), Variant::FromI4(CVideoCapture::kNoCanvasView));
+    canvas.mainFrame = false;
+    EXPECT_EQ(Invoke(capture, "TransferToCanvas", {two}), Variant::FromI4(CVideoCapture::kNoMainFrame));
+    EXPECT_EQ(Invoke(capture, "CaptureAllSamples", {two, two, two, two}), Variant());
     capture->Release();
 }
 
-// A board controller that notes what each channel is sent.
-class NotedBoard : public IVideoCaptureBoard
-{
-public:
-    bool IsChannelAvailable(int32_t channel) const override { return channel >= 0 && channel <= 3; }
-    bool IsChannelBusy(int32_t channel) const override { return busyPolls.count(channel) && busyPolls.at(channel)-- > 0; }
-    void Send(int32_t channel, const QByteArray& command) override { sent.push_back({channel, command}); }
-    bool ReadFrame(int32_t, QImage*) override { return false; }
-    std::vector<std::pair<int32_t, QByteArray>> sent;
-    mutable std::map<int32_t, int> busyPolls;
-};
-
-TEST(VideoCaptureLinkTest, CommandTextsAndTransferChecks)
+// A capture client with an SD board: its commands reach the board's channel,
+// a frame is saved as a JPEG file, and the picture goes to the canvas node
+// "Video Capture" once, replaced by the next transfer.
+TEST_F(RootSettingsTest, ACaptureClientDrivesTheSdBoard)
 {
     NotedBoard board;
-    int sleeps = 0;
-    CVideoCaptureLink link(&board, [&](int32_t) { ++sleeps; });
-    link.CaptureAllSamples(5, 1, 3, 1);
-    link.DisplaySample(2, true, 1);
-    link.DisplaySample(2, false, 1);
-    link.CaptureSample(4, 1, 0);
-    link.Blank(1);
-    link.PreviewVideoDisplay(2, true);
-    link.CleanMotionArtifacts(1);
-    const std::vector<std::pair<int32_t, QByteArray>> expected{
-        {1, "\\VZ\\S\\4\\5\\1\\\\"}, {1, "\\VZ\\B\\0\\\\"}, {1, "\\VZ\\F\\2\\1\\\\"}, {1, "\\VZ\\F\\2\\\\"},
-        {1, "\\VZ\\S\\1\\0\\0\\\\"}, {1, "\\VZ\\B\\4\\\\"}, {1, "\\PB\\\\"},         {2, "\\VD\\1\\\\"},
-        {1, "\\VN\\\\"},
-    };
-    EXPECT_EQ(board.sent, expected);
+    ScopedService<ISdBoardController> installedBoard(&board);
+    CountingCanvas canvas;
+    ScopedService<ICaptureCanvas> installedCanvas(&canvas);
+    CDispatchObject* capture = DispatchOf(Method("VideoCapture"));
+    ASSERT_NE(capture, nullptr);
+    const Variant one = Variant::FromI4(1);
+    Invoke(capture, "CaptureAllSamples", {Variant::FromI4(10), one, Variant::FromI4(3), one});
+    EXPECT_EQ(board.sent, (std::vector<std::pair<int32_t, QByteArray>>{{1, "\\VZ\\S\\4\\10\\1\\\\"}, {1, "\\VZ\\B\\0\\\\"}}));
 
-    board.sent.clear();
-    EXPECT_EQ(link.Transfer(9, 1, "m"), CVideoCaptureLink::kAirUnavailable);
-    EXPECT_EQ(link.Transfer(0, 9, "m"), CVideoCaptureLink::kCaptureUnavailable);
-    EXPECT_EQ(link.Transfer(1, 1, "m"), CVideoCaptureLink::kSameChannel);
-    board.busyPolls[0] = 1000;
-    EXPECT_EQ(link.Transfer(0, 1, "m"), CVideoCaptureLink::kBusyBefore);
-    EXPECT_EQ(sleeps, CVideoCaptureLink::kBusyPolls);
-    EXPECT_TRUE(board.sent.empty());
-    board.busyPolls[0] = 3;
-    EXPECT_EQ(link.Transfer(0, 1, "news"), CVideoCaptureLink::kDone);
-    EXPECT_EQ(board.sent, (std::vector<std::pair<int32_t, QByteArray>>{{0, "\\VC\\1\\D\\N\\0\\\\"}, {0, "news"}}));
-    EXPECT_EQ(link.SaveFrame(1, QStringLiteral("/tmp/frame.png")), CVideoCaptureLink::kBadExtension);
-    EXPECT_EQ(link.SaveFrame(1, QStringLiteral("/tmp/frame.BMP")), CVideoCaptureLink::kImageNotBuilt);
+    orvia::test::TempDir dir;
+    const std::string path = dir.file("grab.JPG");
+    EXPECT_EQ(Invoke(capture, "SaveFrame", {one, Text(path.c_str())}), Variant::FromI4(CVideoCapture::kDone));
+    const std::string bytes = orvia::test::readFile(path);
+    ASSERT_GE(bytes.size(), 3u);
+    EXPECT_EQ(bytes.substr(0, 3), std::string("\xFF\xD8\xFF", 3)) << "a JPEG file";
+
+    EXPECT_EQ(Invoke(capture, "TransferToCanvas", {one}), Variant::FromI4(CVideoCapture::kDone));
+    EXPECT_EQ(Invoke(capture, "TransferToCanvas", {one}), Variant::FromI4(CVideoCapture::kDone));
+    EXPECT_EQ(canvas.added, 1);
+    EXPECT_EQ(canvas.reloaded, 1);
+    capture->Release();
 }
 
 // SetMessageData: plug-ins and clients hear of a load before it (3) and

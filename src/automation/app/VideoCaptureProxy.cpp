@@ -2,15 +2,12 @@
 
 #include "automation/AutomationMember.h"
 #include "automation/app/MemberTable.h"
-#include "automation/ports/RootObjectHost.h"
+#include "core/ports/CaptureCanvas.h"
+#include "platform/services/ServiceSlot.h"
 
 namespace orvia::automation {
 
 namespace {
-
-// Samples Display shows.
-constexpr int32_t kFirstShownSample = 1;
-constexpr int32_t kLastShownSample = 8;
 
 using CaptureProxy = CVideoCaptureProxy;
 
@@ -76,18 +73,6 @@ QString CleanFlag(bool on)
     return QString::number(on ? 1 : 0);
 }
 
-// The canvas as TransferToCanvas needs it, from the application.
-CVideoCaptureLink::CanvasState CaptureCanvasNow()
-{
-    CVideoCaptureLink::CanvasState state;
-    IRootObjectHost* host = RootObjectHost();
-    float rate = 0.0f;
-    state.mainFrame = host && host->MainWindowPreferences();
-    state.canvasView = host && host->ActiveCanvasFrameRate(&rate);
-    state.currentScene = host && host->CanvasHasCurrentScene();
-    return state;
-}
-
 } // namespace
 
 const CDispatchMap& CVideoCaptureProxy::Map()
@@ -103,7 +88,7 @@ void CVideoCaptureProxy::CaptureAllSamples(int32_t delay, int32_t captureChannel
               EntryLine("CVideoCaptureProxy::CaptureAllSamples", this,
                         QString::asprintf(",delay=%d,captureChannel=%d,captureSamples=%d,displaySamplesOnOff=%d", delay,
                                           captureChannel, captureSamples, displaySamples)),
-              [&] { m_link.CaptureAllSamples(delay, captureChannel, captureSamples, displaySamples); });
+              [&] { m_capture.CaptureAllSamples(delay, captureChannel, captureSamples, displaySamples); });
 }
 
 void CVideoCaptureProxy::DisplayAllSamples(bool clean, int32_t captureChannel)
@@ -111,7 +96,7 @@ void CVideoCaptureProxy::DisplayAllSamples(bool clean, int32_t captureChannel)
     RunMember(this, "CVideoCaptureProxy::DisplayAllSamples",
               EntryLine("CVideoCaptureProxy::DisplayAllSamples", this,
                         QStringLiteral(",bClean=") + CleanFlag(clean) + QString::asprintf(",captureChannel=%d", captureChannel)),
-              [&] { m_link.DisplaySample(0, clean, captureChannel); });
+              [&] { m_capture.DisplayAllSamples(clean, captureChannel); });
 }
 
 void CVideoCaptureProxy::DisplaySample(int32_t sample, bool clean, int32_t captureChannel)
@@ -120,7 +105,7 @@ void CVideoCaptureProxy::DisplaySample(int32_t sample, bool clean, int32_t captu
               EntryLine("CVideoCaptureProxy::DisplaySample", this,
                         QString::asprintf(",i=%d,bClean=", sample) + CleanFlag(clean)
                             + QString::asprintf(",captureChannel=%d", captureChannel)),
-              [&] { m_link.DisplaySample(sample, clean, captureChannel); });
+              [&] { m_capture.DisplaySample(sample, clean, captureChannel); });
 }
 
 void CVideoCaptureProxy::CaptureSample(int32_t sample, int32_t captureChannel, int32_t displaySamples)
@@ -129,7 +114,7 @@ void CVideoCaptureProxy::CaptureSample(int32_t sample, int32_t captureChannel, i
               EntryLine("CVideoCaptureProxy::CaptureSample", this,
                         QString::asprintf(",i=%d,captureChannel=%d,displaySamplesOnOff=%d", sample, captureChannel,
                                           displaySamples)),
-              [&] { m_link.CaptureSample(sample, captureChannel, displaySamples); });
+              [&] { m_capture.CaptureSample(sample, captureChannel, displaySamples); });
 }
 
 int32_t CVideoCaptureProxy::Transfer(int32_t airChannel, int32_t captureChannel, const QByteArray& transferMessage)
@@ -139,7 +124,7 @@ int32_t CVideoCaptureProxy::Transfer(int32_t airChannel, int32_t captureChannel,
                                QString::asprintf(",airChannel=%d,captureChannel=%d,pTransferMsg=\"", airChannel,
                                                  captureChannel)
                                    + QString::fromLocal8Bit(transferMessage) + QStringLiteral("\"")),
-                     [&] { return m_link.Transfer(airChannel, captureChannel, transferMessage); });
+                     [&] { return m_capture.Transfer(airChannel, captureChannel, transferMessage); });
 }
 
 void CVideoCaptureProxy::Display(int32_t selection, bool clean, int32_t captureChannel)
@@ -148,10 +133,7 @@ void CVideoCaptureProxy::Display(int32_t selection, bool clean, int32_t captureC
               EntryLine("CVideoCaptureProxy::Display", this,
                         QString::asprintf(",iSel=%d,bClean=", selection) + CleanFlag(clean)
                             + QString::asprintf(",captureChannel=%d", captureChannel)),
-              [&] {
-                  if (selection >= kFirstShownSample && selection <= kLastShownSample)
-                      m_link.DisplaySample(selection, clean, captureChannel);
-              });
+              [&] { m_capture.Display(selection, clean, captureChannel); });
 }
 
 int32_t CVideoCaptureProxy::SaveFrame(int32_t captureChannel, const QByteArray& path)
@@ -160,14 +142,14 @@ int32_t CVideoCaptureProxy::SaveFrame(int32_t captureChannel, const QByteArray& 
                      EntryLine("CVideoCaptureProxy::SaveFrame", this,
                                QString::asprintf(",captureChannel=%d,pPathAndFile=\"", captureChannel)
                                    + QString::fromLocal8Bit(path) + QStringLiteral("\"")),
-                     [&] { return m_link.SaveFrame(captureChannel, QString::fromLocal8Bit(path)); });
+                     [&] { return m_capture.SaveFrame(captureChannel, QString::fromLocal8Bit(path)); });
 }
 
 void CVideoCaptureProxy::Blank(int32_t captureChannel)
 {
     RunMember(this, "CVideoCaptureProxy::Blank",
               EntryLine("CVideoCaptureProxy::Blank", this, QString::asprintf(",captureChannel=%d", captureChannel)),
-              [&] { m_link.Blank(captureChannel); });
+              [&] { m_capture.Blank(captureChannel); });
 }
 
 void CVideoCaptureProxy::VideoCaptureSample(int32_t sample, int32_t captureChannel, int32_t displaySamples)
@@ -176,7 +158,7 @@ void CVideoCaptureProxy::VideoCaptureSample(int32_t sample, int32_t captureChann
               EntryLine("CVideoCaptureProxy::VideoCaptureSample", this,
                         QString::asprintf(",sample=%d,captureChannel=%d,displaySamplesOnOff=%d", sample, captureChannel,
                                           displaySamples)),
-              [&] { m_link.CaptureSample(sample, captureChannel, displaySamples); });
+              [&] { m_capture.VideoCaptureSample(sample, captureChannel, displaySamples); });
 }
 
 void CVideoCaptureProxy::VideoCaptureDisplay(int32_t display, bool clean, int32_t captureChannel)
@@ -185,7 +167,7 @@ void CVideoCaptureProxy::VideoCaptureDisplay(int32_t display, bool clean, int32_
               EntryLine("CVideoCaptureProxy::VideoCaptureDisplay", this,
                         QString::asprintf(",display=%d,bClean=", display) + CleanFlag(clean)
                             + QString::asprintf(",captureChannel=%d", captureChannel)),
-              [&] { m_link.DisplaySample(display, clean, captureChannel); });
+              [&] { m_capture.VideoCaptureDisplay(display, clean, captureChannel); });
 }
 
 int32_t CVideoCaptureProxy::TransferToCanvas(int32_t captureChannel)
@@ -193,7 +175,7 @@ int32_t CVideoCaptureProxy::TransferToCanvas(int32_t captureChannel)
     return RunMember(this, "CVideoCaptureProxy::TransferToCanvas",
                      EntryLine("CVideoCaptureProxy::TransferToCanvas", this,
                                QString::asprintf(",captureChannel=%d", captureChannel)),
-                     [&] { return m_link.TransferToCanvas(captureChannel, CaptureCanvasNow()); });
+                     [&] { return m_capture.TransferToCanvas(captureChannel, Service<ICaptureCanvas>()); });
 }
 
 void CVideoCaptureProxy::CapturePreviewVideoDisplayOn(int32_t preview)
@@ -201,7 +183,7 @@ void CVideoCaptureProxy::CapturePreviewVideoDisplayOn(int32_t preview)
     RunMember(this, "CVideoCaptureProxy::CapturePreviewVideoDisplayOn",
               EntryLine("CVideoCaptureProxy::CapturePreviewVideoDisplayOn", this,
                         QString::asprintf(",preview=%d", preview)),
-              [&] { m_link.PreviewVideoDisplay(preview, true); });
+              [&] { m_capture.CapturePreviewVideoDisplayOn(preview); });
 }
 
 void CVideoCaptureProxy::CapturePreviewVideoDisplayOff(int32_t preview)
@@ -209,7 +191,7 @@ void CVideoCaptureProxy::CapturePreviewVideoDisplayOff(int32_t preview)
     RunMember(this, "CVideoCaptureProxy::CapturePreviewVideoDisplayOff",
               EntryLine("CVideoCaptureProxy::CapturePreviewVideoDisplayOff", this,
                         QString::asprintf(",preview=%d", preview)),
-              [&] { m_link.PreviewVideoDisplay(preview, false); });
+              [&] { m_capture.CapturePreviewVideoDisplayOff(preview); });
 }
 
 void CVideoCaptureProxy::CaptureCleanMotionArtifacts(int32_t captureChannel)
@@ -217,7 +199,7 @@ void CVideoCaptureProxy::CaptureCleanMotionArtifacts(int32_t captureChannel)
     RunMember(this, "CVideoCaptureProxy::CaptureCleanMotionArtifacts",
               EntryLine("CVideoCaptureProxy::CaptureCleanMotionArtifacts", this,
                         QString::asprintf(",captureChannel=%d", captureChannel)),
-              [&] { m_link.CleanMotionArtifacts(captureChannel); });
+              [&] { m_capture.CaptureCleanMotionArtifacts(captureChannel); });
 }
 
 } // namespace orvia::automation

@@ -1,25 +1,25 @@
 #pragma once
 
-// CVideoCaptureProxy: the video-capture commands of the renderer board for
+// CVideoCaptureProxy: the video capture commands of the older SD boards for
 // scripts and clients ("VideoCapture"). The proxy only forwards: each
-// member calls the operation of the same name on its video-capture link
-// and answers the link's result unchanged. The root object makes every
-// proxy with a link that holds no controller.
+// member calls the operation of the same name on its CVideoCapture and
+// answers its result unchanged. The root object makes each proxy with the
+// board controller the system has (Service<ISdBoardController>(), none
+// yet); TransferToCanvas places the picture on the canvas the application
+// publishes (Service<ICaptureCanvas>()).
 
-#include "automation/app/VideoCaptureLink.h"
+#include "core/capture/VideoCapture.h"
 #include "platform/dispatch/DispatchObject.h"
 
 #include <cstdint>
 
 namespace orvia::automation {
 
-class IVideoCaptureBoard;
-
 class CVideoCaptureProxy : public CDispatchObject
 {
 public:
-    // `board` may be null (no controller); not owned.
-    explicit CVideoCaptureProxy(IVideoCaptureBoard* board) : m_link(board) {}
+    // `board` may be null (no board); not owned.
+    explicit CVideoCaptureProxy(ISdBoardController* board) : m_capture(board) {}
 
     static const CDispatchMap& Map();
     const CDispatchMap& DispatchMap() const override { return Map(); }
@@ -43,7 +43,7 @@ public:
     void CaptureCleanMotionArtifacts(int32_t captureChannel);
 
 private:
-    CVideoCaptureLink m_link;
+    CVideoCapture m_capture;
 };
 
 } // namespace orvia::automation

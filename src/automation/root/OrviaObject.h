@@ -195,8 +195,10 @@ public:
     void ConfigureHw(const Variant& options);
     // A command text to the older SD board `board`; true when it took it all.
     bool ExecuteLECommand(const QByteArray& command, int32_t board);
-    // A new video-capture object (its link holds no board controller).
+    // A new video-capture object over the system's SD board controller.
     CDispatchObject* VideoCapture();
+    // A new object of the main frame's preference store.
+    CDispatchObject* Preferences();
     // A new image object over no primitive; null when none can be made.
     CDispatchObject* Image();
 

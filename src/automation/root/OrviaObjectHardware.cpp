@@ -10,6 +10,9 @@
 #include "automation/ports/OutputChannelHost.h"
 #include "automation/ports/RootObjectHost.h"
 #include "automation/ports/SdBoardCommands.h"
+#include "core/ports/SdBoardController.h"
+#include "core/preferences/PreferencesAutomation.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/log/Logger.h"
 
 namespace orvia::automation {
@@ -63,7 +66,13 @@ bool COrviaObject::ExecuteLECommand(const QByteArray& command, int32_t board)
 CDispatchObject* COrviaObject::VideoCapture()
 {
     return RunMember(this, "COrviaObject::VideoCapture", EntryLine("COrviaObject::VideoCapture", this),
-                     []() -> CDispatchObject* { return new CVideoCaptureProxy(nullptr); });
+                     []() -> CDispatchObject* { return new CVideoCaptureProxy(Service<ISdBoardController>()); });
+}
+
+CDispatchObject* COrviaObject::Preferences()
+{
+    return RunMember(this, "COrviaObject::Preferences", EntryLine("COrviaObject::Preferences", this),
+                     []() -> CDispatchObject* { return new CPreferencesAutomation(); });
 }
 
 CDispatchObject* COrviaObject::Image()

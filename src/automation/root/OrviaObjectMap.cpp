@@ -202,7 +202,8 @@ CDispatchMap MakeRootMap()
     Built(map, "VideoCapture", DispatchMemberKind::Method, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.VideoCapture()); }, nullptr);
     // 82
     Built(map, "ConfigureHw", DispatchMemberKind::Method, {VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.ConfigureHw(c.Arg(0)); return Variant(); }, nullptr);
-    Later(map, "Preferences", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 83: built by issue 90
+    // 83
+    Built(map, "Preferences", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.Preferences()); }, nullptr);
     // 84
     Built(map, "ExecuteLECommand", DispatchMemberKind::Method, {VT_BSTR, VT_I4}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.ExecuteLECommand(c.Narrow(0), c.Long(1))); }, nullptr);
     // 85
