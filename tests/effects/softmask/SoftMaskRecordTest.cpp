@@ -153,7 +153,7 @@ TEST_F(SoftMaskOnPrimitive, KeysAreWrittenOnlyForChangedParameters)
 }
 
 // The bytes of a record of `version` with the fields it has.
-Bytes Record(uint32_t version, bool legacyKey)
+Bytes SoftMaskRecord(uint32_t version, bool legacyKey)
 {
     Bytes b;
     Add32(b, version);
@@ -205,7 +205,7 @@ TEST_F(SoftMaskOnPrimitive, RecordsOfEveryVersion)
         SCOPED_TRACE(c.version);
         auto mask = MakeMask(*owner);
         ASSERT_TRUE(mask);
-        const Bytes bytes = Record(c.version, c.pending != 0);
+        const Bytes bytes = SoftMaskRecord(c.version, c.pending != 0);
         ASSERT_EQ(Load(bytes, [&](CArchive& ar) { mask->Serialize(ar); }), -1);
         EXPECT_EQ(mask->GetRenderPass(), c.pass);
         EXPECT_EQ(mask->GetColourMode(), c.mode);
@@ -226,8 +226,8 @@ TEST_F(SoftMaskOnPrimitive, RecordsOfEveryVersion)
     }
     // Version 8, and a record cut short.
     auto newer = MakeMask(*owner);
-    EXPECT_EQ(Load(Record(8, false), [&](CArchive& ar) { newer->Serialize(ar); }), CArchiveException::badSchema);
-    Bytes cut = Record(5, true);
+    EXPECT_EQ(Load(SoftMaskRecord(8, false), [&](CArchive& ar) { newer->Serialize(ar); }), CArchiveException::badSchema);
+    Bytes cut = SoftMaskRecord(5, true);
     cut.pop_back();
     auto shortOne = MakeMask(*owner);
     EXPECT_EQ(Load(cut, [&](CArchive& ar) { shortOne->Serialize(ar); }), CArchiveException::endOfFile);
@@ -238,7 +238,7 @@ TEST_F(SoftMaskOnPrimitive, LegacyRecordsBecomeKeysAtTheFirstReset)
     CPrimitive* owner = node->GetPrimitive();
     auto made = MakeMask(*owner);
     ASSERT_TRUE(made);
-    ASSERT_EQ(Load(Record(3, true), [&](CArchive& ar) { made->Serialize(ar); }), -1);
+    ASSERT_EQ(Load(SoftMaskRecord(3, true), [&](CArchive& ar) { made->Serialize(ar); }), -1);
     owner->AddEffect(std::move(made));
     auto* mask = dynamic_cast<CSoftMaskEffect*>(owner->GetEffectAt(0));
     ASSERT_NE(mask, nullptr);
