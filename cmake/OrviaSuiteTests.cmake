@@ -10,6 +10,16 @@
 #
 # ORVIA_TEST_PER_CASE=ON brings back one CTest entry per case.
 option(ORVIA_TEST_PER_CASE "Register every test case with CTest on its own" OFF)
+# ORVIA_TEST_SUITES_PER_PROCESS=N runs up to N short suites of a program, next
+# to one another in its listing, in one process and one CTest entry named
+# "<folder>.<Suite>+<Suite>+...", so that `ctest -R <Suite>` still finds each.
+# The long suites (tests/suite-costs.txt) keep an entry of their own. On two
+# cores most short suites took less time than their program's start (the
+# dynamic loading of the GL driver's libraries above all), which CI paid over
+# a thousand times. A program whose suites each need a process of their own
+# (one application object a process, say) sets its target property
+# ORVIA_SUITES_EACH_ALONE.
+set(ORVIA_TEST_SUITES_PER_PROCESS 1 CACHE STRING "Short test suites run together in one process (1: each on its own)")
 
 set(ORVIA_SUITE_WRITER ${CMAKE_CURRENT_LIST_DIR}/OrviaWriteSuiteTests.cmake)
 
@@ -28,6 +38,7 @@ function(orvia_register_tests target)
             -D TEST_PREFIX=${ARG_PREFIX}
             -D TEST_LABEL=${ARG_LABEL}
             -D TEST_TIMEOUT=${ARG_TIMEOUT}
+            -D TEST_SUITES_PER_PROCESS=$<IF:$<BOOL:$<TARGET_PROPERTY:${target},ORVIA_SUITES_EACH_ALONE>>,1,${ORVIA_TEST_SUITES_PER_PROCESS}>
             -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
             -D OUTPUT_FILE=${out}
             -D TEST_COSTS_FILE=${PROJECT_SOURCE_DIR}/tests/suite-costs.txt

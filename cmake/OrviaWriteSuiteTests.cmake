@@ -2,7 +2,9 @@
 # entry per suite. Inputs: TEST_EXECUTABLE, TEST_PREFIX, TEST_LABEL,
 # TEST_TIMEOUT, TEST_WORKING_DIR, OUTPUT_FILE; TEST_COSTS_FILE (optional):
 # lines "<CTest name> <seconds>" that give a suite its COST and a TIMEOUT of
-# four times those seconds where that is longer than TEST_TIMEOUT.
+# four times those seconds where that is longer than TEST_TIMEOUT;
+# TEST_SUITES_PER_PROCESS (optional, default 1): how many suites without a
+# cost, next to one another in the listing, one entry runs together.
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
   WORKING_DIRECTORY "${TEST_WORKING_DIR}"
@@ -21,9 +23,37 @@ if(TEST_COSTS_FILE AND EXISTS "${TEST_COSTS_FILE}")
   file(STRINGS "${TEST_COSTS_FILE}" costs REGEX "^[^# ]+ +[0-9]+$")
 endif()
 
+if(NOT TEST_SUITES_PER_PROCESS MATCHES "^[1-9][0-9]*$")
+  set(TEST_SUITES_PER_PROCESS 1)
+endif()
+
+set(content "")
+# Writes the entry of one suite or a group of suites.
+function(orvia_suite_entry name filter timeout cost)
+  string(APPEND content
+    "add_test([=[${name}]=] \"${TEST_EXECUTABLE}\" [=[--gtest_filter=${filter}]=])\n"
+    "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY \"${TEST_WORKING_DIR}\""
+    " TIMEOUT ${timeout} LABELS ${TEST_LABEL}${cost})\n")
+  set(content "${content}" PARENT_SCOPE)
+endfunction()
+
+# The short suites gathered so far, written as one entry.
+set(group "")
+function(orvia_flush_group)
+  list(LENGTH group count)
+  if(count EQUAL 0)
+    return()
+  endif()
+  list(JOIN group "+" names)
+  list(TRANSFORM group APPEND ".*" OUTPUT_VARIABLE patterns)
+  list(JOIN patterns ":" filter)
+  orvia_suite_entry("${TEST_PREFIX}${names}" "${filter}" ${TEST_TIMEOUT} "")
+  set(content "${content}" PARENT_SCOPE)
+  set(group "" PARENT_SCOPE)
+endfunction()
+
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
-set(content "")
 foreach(line IN LISTS lines)
   # Suite lines start in the first column and end with "."; a typed or
   # parameterised suite carries a "# TypeParam = ..." comment after it.
@@ -43,12 +73,18 @@ foreach(line IN LISTS lines)
         endif()
       endif()
     endforeach()
-    string(APPEND content
-      "add_test([=[${name}]=] \"${TEST_EXECUTABLE}\" [=[--gtest_filter=${suite}.*]=])\n"
-      "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY \"${TEST_WORKING_DIR}\""
-      " TIMEOUT ${timeout} LABELS ${TEST_LABEL}${cost})\n")
+    if(cost STREQUAL "" AND TEST_SUITES_PER_PROCESS GREATER 1)
+      list(APPEND group "${suite}")
+      list(LENGTH group count)
+      if(count GREATER_EQUAL TEST_SUITES_PER_PROCESS)
+        orvia_flush_group()
+      endif()
+    else()
+      orvia_suite_entry("${name}" "${suite}.*" ${timeout} "${cost}")
+    endif()
   endif()
 endforeach()
+orvia_flush_group()
 if(content STREQUAL "")
   message(FATAL_ERROR "${TEST_EXECUTABLE} lists no test suite")
 endif()
