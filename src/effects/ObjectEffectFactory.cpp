@@ -6,6 +6,7 @@
 #include "effects/shading/MetallicPaint.h"
 #include "effects/shading/RefractionEffect.h"
 #include "effects/shading/ToonShader.h"
+#include "templates3d/edge/EdgeBorder.h"
 
 std::unique_ptr<orvia::IObjectEffect> CObjectEffectFactory::Create(int32_t kind, CPrimitive* owner)
 {
@@ -23,6 +24,8 @@ std::unique_ptr<orvia::IObjectEffect> CObjectEffectFactory::Create(int32_t kind,
         return std::make_unique<CColorShiftShader>(owner);
     case kTextWindowGlow:
         return std::make_unique<CGlow2DWnd>(owner);
+    case kEdgeBorder3D:
+        return std::make_unique<C3DEdgeBorder>(owner);
     default:
         return nullptr;
     }

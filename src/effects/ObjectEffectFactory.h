@@ -4,8 +4,8 @@
 // file stores, for the primitive that owns them (the scene's
 // IObjectEffectFactory service; the application installs it at start-up).
 // Kinds 0 and above 12 make nothing; so do the kinds whose classes are not
-// built yet (particle systems, edge rays, sketch, shadow caster, the 3D
-// edge border and the soft mask).
+// built yet (particle systems, edge rays, sketch, shadow caster and the
+// soft mask).
 
 #include "scene/ports/ObjectEffect.h"
 
