@@ -66,16 +66,6 @@ CNode* C3DEdgeBorder::GetOwnerNode() const
     return m_owner ? m_owner->GetOwnerNode() : nullptr;
 }
 
-C3DTemplate* C3DEdgeBorder::TargetTemplate() const
-{
-    return dynamic_cast<C3DTemplate*>(m_target);
-}
-
-C3DTemplate* C3DEdgeBorder::OwnerTemplate() const
-{
-    return dynamic_cast<C3DTemplate*>(m_owner);
-}
-
 // ---------------------------------------------------------------------------
 // The attribute block
 

@@ -109,6 +109,9 @@ public:
     bool EdgeParamsHaveChanged(const std::array<float, 16>& colours) const;
     // Draws the gradient into the bound target's gradient attachment.
     void LoadHardEdgeTexture(const std::array<float, 16>& colours);
+    // The hard edge's depth rank in its owner's list: count + 1 - position
+    // (each rank draws 0.0005 farther, so later edges draw nearer).
+    int32_t EdgeDepthRank() const;
     bool IsKeyableAttribute(int32_t id) const { return OwnsAttribute(id); }
     // The change code of an attribute id (0x80000 outside the block).
     uint32_t GetChangeCode(int32_t id) const;
@@ -195,8 +198,6 @@ public:
 
 private:
     static int32_t Axis(int32_t axis) { return axis < 0 ? 0 : axis > 2 ? 2 : axis; }
-    C3DTemplate* TargetTemplate() const;
-    C3DTemplate* OwnerTemplate() const;
     void ReleaseImage();
     void TakeImageTexture();
     void LoadRecord(CArchive& ar, uint32_t version);
@@ -215,8 +216,6 @@ private:
     void RenderSoft();
     void RenderHardEdge();
     void TraverseTemplate(C3DTemplate& templ, int32_t frame, int32_t field, uint32_t passes, bool stencil);
-    // Later edge effects of the list draw nearer: count + 1 - position.
-    int32_t EdgeDepthRank() const;
     void RunSoftEntry(const char* marker);
     bool IsQualityTemplate(const CPrimitive* primitive) const;
 
