@@ -226,10 +226,9 @@ std::array<float, 4> C3DEdgeBorder::GetCornerColour(int32_t corner) const
 
 CornerColour C3DEdgeBorder::GetPackedCorner(int32_t corner) const
 {
-    const int32_t k = std::clamp(corner, 0, 3);
+    const std::array<float, 4> colour = GetCornerColour(corner);
     auto byte = [](float value) { return static_cast<uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f) & 0xFF; };
-    return {byte(m_red[k]) | (byte(m_green[k]) << 8) | (byte(m_blue[k]) << 16),
-            static_cast<int32_t>(byte(m_alpha[k]))};
+    return {byte(colour[0]) | (byte(colour[1]) << 8) | (byte(colour[2]) << 16), static_cast<int32_t>(byte(colour[3]))};
 }
 
 std::array<float, 16> C3DEdgeBorder::GetColourValues() const

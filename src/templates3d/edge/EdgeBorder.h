@@ -112,7 +112,8 @@ public:
     // The hard edge's depth rank in its owner's list: count + 1 - position
     // (each rank draws 0.0005 farther, so later edges draw nearer).
     int32_t EdgeDepthRank() const;
-    bool IsKeyableAttribute(int32_t id) const { return OwnsAttribute(id); }
+    // Keyable: the id's change code is (every id of the block).
+    bool IsKeyableAttribute(int32_t id) const { return orvia::edge::IsKeyableChange(GetChangeCode(id)); }
     // The change code of an attribute id (0x80000 outside the block).
     uint32_t GetChangeCode(int32_t id) const;
     // The first attribute of a change code's parameter; -1 when it has none.
@@ -156,8 +157,6 @@ public:
     // The edge effects at this one's position in the effect list on every
     // top-level timeline node of the owner's scene (this one first).
     std::vector<C3DEdgeBorder*> CollectSameSlotEffects() const;
-    // The parameters as a panel snapshot at a frame.
-    orvia::edge::EdgeParamRecord CurrentRecord(int32_t frame) const;
 
     // ---- what the hooks and the panel read ----
     CPrimitive* GetOwner() const { return m_owner; }

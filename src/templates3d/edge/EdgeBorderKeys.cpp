@@ -61,22 +61,6 @@ void C3DEdgeBorder::LoadParameters(int32_t frame)
         m_enabled = value(kEnabledIndex) > 0.0f;
 }
 
-EdgeParamRecord C3DEdgeBorder::CurrentRecord(int32_t frame) const
-{
-    EdgeParamRecord record;
-    record.red = m_red;
-    record.green = m_green;
-    record.blue = m_blue;
-    record.alpha = m_alpha;
-    record.softness = m_softness;
-    record.frame = frame;
-    record.strength = m_strength;
-    record.offset = m_offset;
-    record.scale = m_scale;
-    record.enabled = m_enabled ? 1 : 0;
-    return record;
-}
-
 void C3DEdgeBorder::SetKeys(int32_t group, int32_t frame)
 {
     CNode* node = GetOwnerNode();

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -55,9 +56,22 @@ C3DEdgeBorderDlg::C3DEdgeBorderDlg(QWidget* parent) : QDialog(parent)
     setObjectName(QString::number(kResourceId));
     BuildLayout();
     SetRanges();
+    // Without an effect: the colours of the document's current text style,
+    // else black.
     for (auto& corner : m_corners)
         corner = CornerColour{0, 255};
+    if (CTimelineDoc* document = orvia::Service<CTimelineDoc>()) {
+        EFFPAR style = document->GetCurrentTextEffects();
+        LoadFromEffectPar(style, 0);
+    }
     ShowCorners();
+    // The image swatch offers a picture file to the effects.
+    connect(m_imageSwatch, &QPushButton::clicked, this, [this] {
+        const QString name = QFileDialog::getOpenFileName(this, tr("Image"), QString(),
+                                                          tr("Images (*.png *.jpg *.jpeg *.bmp *.tga *.tif *.tiff *.dds)"));
+        if (!name.isEmpty())
+            ChooseImage(name);
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -320,7 +334,7 @@ void C3DEdgeBorderDlg::Refresh()
     const bool active = IsActive();
     ApplyStepsMinimum();
     auto set = [this](int id, double value) {
-        QDoubleSpinBox* spin = m_spins.at(id);
+        QDoubleSpinBox* spin = Spin(id);
         const QSignalBlocker quiet(spin);
         spin->setValue(value);
     };
@@ -334,8 +348,8 @@ void C3DEdgeBorderDlg::Refresh()
     set(kScaleYId, m_effect->GetScale(1));
     set(kScaleZId, m_effect->GetScale(2));
     set(kThresholdId, m_effect->GetThreshold());
-    m_taps->setCurrentIndex(PositionOfTaps(m_effect->GetTaps()));
-    m_size->setCurrentIndex(m_effect->GetSizeIndex());
+    Combo(kTapsId)->setCurrentIndex(PositionOfTaps(m_effect->GetTaps()));
+    Combo(kSizeId)->setCurrentIndex(m_effect->GetSizeIndex());
     m_buttons.at(kEnabledAtFrameId)->setChecked(m_effect->IsEnabled());
     for (int32_t k = 0; k < 4; ++k)
         m_corners[static_cast<size_t>(k)] = m_effect->GetPackedCorner(k);
@@ -384,7 +398,7 @@ void C3DEdgeBorderDlg::UpdateEnabling(bool active)
 
 void C3DEdgeBorderDlg::ShowCorners()
 {
-    m_colourSwatch->SetCorners(m_corners);
+    Swatch(kColourSwatchId)->SetCorners(m_corners);
 }
 
 void C3DEdgeBorderDlg::SetCornerColours(const std::array<CornerColour, 4>& corners)

@@ -427,7 +427,8 @@ TEST_F(EdgeBorderOnNode, ThePanelComparisonNamesTheChangedGroup)
 {
     C3DEdgeBorder& effect = Attach();
     effect.CreateDefaultKeys(true);
-    EdgeParamRecord same = effect.CurrentRecord(0);
+    // A panel's snapshot of the defaults at frame 0.
+    const EdgeParamRecord same;
     struct Case
     {
         const char* what;
