@@ -7,6 +7,7 @@
 #include "effects/shading/RefractionEffect.h"
 #include "effects/shading/ToonShader.h"
 #include "effects/softmask/SoftMaskEffect.h"
+#include "templates3d/edge/EdgeBorder.h"
 
 std::unique_ptr<orvia::IObjectEffect> CObjectEffectFactory::Create(int32_t kind, CPrimitive* owner)
 {
@@ -26,6 +27,8 @@ std::unique_ptr<orvia::IObjectEffect> CObjectEffectFactory::Create(int32_t kind,
         return std::make_unique<CGlow2DWnd>(owner);
     case kSoftMask:
         return std::make_unique<CSoftMaskEffect>(owner);
+    case kEdgeBorder3D:
+        return std::make_unique<C3DEdgeBorder>(owner);
     default:
         return nullptr;
     }

@@ -4,8 +4,7 @@
 // file stores, for the primitive that owns them (the scene's
 // IObjectEffectFactory service; the application installs it at start-up).
 // Kinds 0 and above 12 make nothing; so do the kinds whose classes are not
-// built yet (particle systems, edge rays, sketch, shadow caster and the 3D
-// edge border).
+// built yet (particle systems, edge rays, sketch and shadow caster).
 
 #include "scene/ports/ObjectEffect.h"
 

@@ -92,6 +92,41 @@ Bytes TextWindowGlow()
     return b;
 }
 
+// The 3D edge and border's version-7 record (a soft edge of two steps).
+Bytes EdgeBorder()
+{
+    Bytes b;
+    Add32(b, 7);
+    Add32(b, 2);
+    for (int channel = 0; channel < 3; ++channel) {
+        for (float v : {0.1f, 0.2f, 0.3f, 0.4f}) {
+            AddFloat(b, v);
+        }
+    }
+    for (float v : {1.0f, 0.0f, 0.0f, 0.0f}) { // Strength, offsets
+        AddFloat(b, v);
+    }
+    for (uint8_t c : {0x00, 0xFF, 0xFE, 0xFF, 0x00}) { // no image, an empty wide name
+        b.push_back(c);
+    }
+    Add32(b, 0);
+    for (int k = 0; k < 4; ++k) {
+        AddFloat(b, 1.0f);
+    }
+    b.push_back(1);
+    b.push_back(5); // taps
+    b.push_back(0);
+    b.push_back(1); // option word
+    b.push_back(0);
+    for (float v : {5.0f, 1.0f, 1.0f, 1.0f}) {
+        AddFloat(b, v);
+    }
+    Add32(b, 1);
+    Add32(b, 20000);
+    Add32(b, 25);
+    return b;
+}
+
 Bytes Metallic()
 {
     Bytes b;
@@ -148,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StoredKinds,
                                            KindCase{"Toon", 7, [] { return Bytes{}; }},
                                            KindCase{"Refraction", 8, Refraction},
                                            KindCase{"ColorShift", 9, ColourShift},
-                                           KindCase{"TextWindowGlow", 10, TextWindowGlow}),
+                                           KindCase{"TextWindowGlow", 10, TextWindowGlow},
+                                           KindCase{"EdgeBorder3D", 11, EdgeBorder}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoredGlow, Version2FieldsAndKeysWithUnsetComponents)
@@ -295,6 +331,26 @@ TEST_F(StoredList, KindZeroIsSkippedAndTheOthersAttachInOrderWithTheirLogLines)
     const Bytes again = Store([&](CArchive& ar) { p.Serialize(ar); });
     ASSERT_GE(again.size(), kEffectCountAt + expected.size());
     EXPECT_EQ(Bytes(again.begin() + kEffectCountAt, again.begin() + kEffectCountAt + expected.size()), expected);
+}
+
+TEST_F(StoredList, AnEdgeBorderJoinsTheListWithItsStoredAttributeBlock)
+{
+    Bytes list;
+    Add32(list, 1);
+    Add32(list, 11);
+    const Bytes edge = EdgeBorder();
+    list.insert(list.end(), edge.begin(), edge.end());
+    CPrimitive p;
+    ASSERT_EQ(LoadInto(p, Record(list)), -1);
+    ASSERT_EQ(p.GetEffectCount(), 1);
+    orvia::IObjectEffect* effect = p.GetEffectAt(0);
+    EXPECT_EQ(effect->GetName(), QStringLiteral("3DEdge - Border"));
+    EXPECT_TRUE(effect->OwnsAttribute(20024));
+    EXPECT_FALSE(effect->OwnsAttribute(20025));
+    EXPECT_EQ(log.Count("Primitive Load", "Serializing object effect \"3DEdge - Border\" (type=11)"), 1u);
+    const Bytes again = Store([&](CArchive& ar) { p.Serialize(ar); });
+    ASSERT_GE(again.size(), kEffectCountAt + list.size());
+    EXPECT_EQ(Bytes(again.begin() + kEffectCountAt, again.begin() + kEffectCountAt + list.size()), list);
 }
 
 TEST_F(StoredList, AnUnknownKindRefusesTheRecord)

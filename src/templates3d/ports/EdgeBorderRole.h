@@ -7,7 +7,10 @@
 // are fixed. The effect's class implements it beside IObjectEffect; a kind-11
 // effect without it counts as a soft edge.
 //
-// Implemented by: the 3D edge and border effect, not built yet
+// The template also calls RenderStage around the drawing of its glyphs
+// (stage 0 just before, 1 just after), where a hard edge draws.
+//
+// Implemented by: C3DEdgeBorder (src/templates3d/edge/)
 
 #include <cstdint>
 
@@ -23,6 +26,7 @@ public:
     virtual float GetEdgeSize() const = 0;
     virtual float GetThreshold() const = 0;
     virtual bool GetFixObtuseAngle() const = 0;
+    virtual void RenderStage(int32_t stage) { (void)stage; }
 };
 
 } // namespace orvia

@@ -339,11 +339,30 @@ bool C3DTemplate::DrawContent(CAnimationState* state, const int32_t* frame, int3
     }
     // Glyphs that are not objects of their own draw as one text from the
     // buffer; selectable ones each through its own node.
+    RenderEdgeStage(0);
     if (IsVertexBufferMode() && !m_bAnimateElements)
         DrawNodesFromBuffer(state, at, field);
     else
         DrawChildPasses(at, field);
+    RenderEdgeStage(1);
     return true;
+}
+
+void C3DTemplate::RenderEdgeStage(int32_t stage)
+{
+    const int32_t count = GetEffectCount();
+    if (count == 0)
+        return;
+    CSceneGraph* scene = GetSceneGraph();
+    const bool reverse = scene && scene->UpdatePlayableFlag(false);
+    for (int32_t i = 0; i < count; ++i) {
+        orvia::IObjectEffect* effect = GetEffectAt(reverse ? count - 1 - i : i);
+        auto* role = const_cast<orvia::IEdgeBorderRole*>(EdgeRoleOf(effect));
+        if (!role)
+            continue;
+        effect->SetTarget(this);
+        role->RenderStage(stage);
+    }
 }
 
 int32_t C3DTemplate::RenderChildren(int32_t frame, int32_t field, uint32_t flags)

@@ -233,6 +233,12 @@ public:
     bool IsVertexBufferMode() const { return TestFlag(kVertexBufferMode); }
     // Stencil edges are on and the template's box has no depth.
     bool StencilEdgesAllowed() const { return TestFlag(kEdgeRendering) && BoxIsFlat(); }
+    // The template's box has no depth (the hard edge draws only then).
+    bool HasFlatBox() const { return BoxIsFlat(); }
+    // The hard edges of its edge effects at a stage of its glyph drawing:
+    // 0 just before the glyphs, 1 just after (in list order; in reverse
+    // while its scene plays).
+    void RenderEdgeStage(int32_t stage);
     bool IsHomogeneous() const { return TestFlag(kHomogenous); }
     int32_t GetJustification() const { return m_nJustification; }
     static int32_t GetDefaultJustification() { return kDefaultJustification; }

@@ -1,0 +1,47 @@
+#pragma once
+
+// Small helpers the edge effect's files share (private to
+// src/templates3d/edge/).
+
+#include "platform/gl/GLHeaders.h"
+#include "platform/gl/GLProc.h"
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace orvia::edge {
+
+// Every transformation of the node, in name order.
+inline std::vector<CTransformation*> TransformationsOf(const CNode& node)
+{
+    std::vector<CTransformation*> found;
+    QString name;
+    while (node.GetNextTransformation(name)) {
+        if (CTransformation* transformation = node.FindTransformation(name))
+            found.push_back(transformation);
+    }
+    return found;
+}
+
+// The primitive's scene plays (its effects run in reverse order, a soft
+// edge draws after the template and a hard edge before its glyphs).
+inline bool ScenePlays(const CPrimitive* primitive)
+{
+    CSceneGraph* scene = primitive ? primitive->GetSceneGraph() : nullptr;
+    return scene && scene->UpdatePlayableFlag(false);
+}
+
+// glDeleteBuffers of the current context; nothing without the entry.
+inline void DeleteGLBuffers(GLsizei count, const GLuint* names)
+{
+    static const auto entry = GetGLProcAs<PFNGLDELETEBUFFERSPROC>("glDeleteBuffers");
+    if (entry)
+        entry(count, names);
+}
+
+} // namespace orvia::edge

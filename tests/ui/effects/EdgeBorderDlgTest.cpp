@@ -1,0 +1,228 @@
+// The 3D edge and border panel on its own: it shows its effect's values at
+// the owner's frame, writes a change into the effect and keys it at the
+// current frame, ignores changes before the effect's start, offers Steps 0
+// only on a 3D template, resets an axis at once, shows four equal corners as
+// a solid swatch, never closes on Enter or Escape, disables what each mode
+// does not use, and refuses an image the effect cannot take.
+
+#include "platform/prompt/PromptService.h"
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "support/scene/SceneTestSupport.h"
+#include "templates3d/edge/EdgeBorder.h"
+#include "templates3d/template/Template3D.h"
+#include "text/engine2d/effects/EFFPAR.h"
+#include "ui/effects/EdgeBorderDlg.h"
+#include "ui/effects/EdgeFillSwatch.h"
+
+#include "support/WidgetApplication.h"
+#include "templates3d/RecordBytes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace orvia::edge;
+using Dlg = C3DEdgeBorderDlg;
+using orvia::test::LoadRecord;
+using orvia::test::RecordBytes;
+using orvia::test::StoreRecord;
+
+class EdgeBorderPanel : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        templ = new C3DTemplate;
+        node = new CNode(templ, &scene, true);
+        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        ASSERT_TRUE(node->SetEndFrame(100, false, false));
+        edge = Attach(templ);
+    }
+    void TearDown() override { scene.Clear(CSceneGraph::kClearAll); }
+    static C3DEdgeBorder* Attach(CPrimitive* owner)
+    {
+        auto made = std::make_unique<C3DEdgeBorder>(owner);
+        C3DEdgeBorder* effect = made.get();
+        owner->InsertObjectEffect(std::move(made), -1);
+        effect->CreateDefaultKeys(true);
+        return effect;
+    }
+    void At(int32_t frame) { node->GetActiveTransformation()->SetCurrentFrame(frame); }
+    bool HasKey(int32_t index, int32_t frame)
+    {
+        double value = 0;
+        return node->GetKey(edge->GetFirstAttribute() + index, frame, &value, nullptr, nullptr);
+    }
+
+    CSceneGraph scene{false};
+    C3DTemplate* templ = nullptr;
+    CNode* node = nullptr;
+    C3DEdgeBorder* edge = nullptr;
+};
+
+TEST_F(EdgeBorderPanel, ShowsTheEffectAndKeysAChangeAtTheCurrentFrame)
+{
+    edge->SetStrength(0.7f);
+    edge->SetTaps(7);
+    edge->SetKeys(kAllGroups, 0);
+    Dlg panel;
+    panel.SetEffect(edge);
+    EXPECT_DOUBLE_EQ(panel.Spin(Dlg::kStrengthId)->value(), 7.0);
+    EXPECT_EQ(panel.Combo(Dlg::kTapsId)->currentIndex(), 2);
+    EXPECT_EQ(panel.Combo(Dlg::kSizeId)->currentIndex(), 1);
+    EXPECT_TRUE(panel.Button(Dlg::kEnabledAtFrameId)->isChecked());
+
+    At(30);
+    panel.Spin(Dlg::kStrengthId)->setValue(25);
+    EXPECT_FLOAT_EQ(edge->GetStrength(), 2.5f);
+    EXPECT_TRUE(HasKey(kStrengthIndex, 30));
+    EXPECT_FALSE(HasKey(kSoftnessIndex, 30)) << "only the changed group";
+    // A change that is not keyed goes into the effect alone.
+    panel.Combo(Dlg::kSizeId)->setCurrentIndex(3);
+    EXPECT_EQ(edge->GetTextureWidth(), 768);
+    panel.Combo(Dlg::kTapsId)->setCurrentIndex(0);
+    EXPECT_EQ(edge->GetTaps(), 3);
+}
+
+TEST_F(EdgeBorderPanel, ChangesBeforeTheStartFrameAreIgnored)
+{
+    // An effect stored to start at frame 20.
+    RecordBytes bytes = StoreRecord([&](CArchive& ar) { edge->Serialize(ar); });
+    constexpr size_t kStartFrameAt = 4 + 4 + 48 + 4 + 12 + 1 + 4;
+    bytes[kStartFrameAt] = 20;
+    LoadRecord(bytes, [&](CArchive& ar) { edge->Serialize(ar); });
+    ASSERT_EQ(edge->GetStartFrame(), 20);
+    Dlg panel;
+    panel.SetEffect(edge);
+    At(10);
+    panel.Spin(Dlg::kPositionXId)->setValue(1.5);
+    EXPECT_EQ(edge->GetOffset(0), 0.0f);
+    EXPECT_FALSE(HasKey(kOffsetIndex, 10));
+    At(30);
+    panel.Spin(Dlg::kPositionXId)->setValue(1.25);
+    EXPECT_EQ(edge->GetOffset(0), 1.25f);
+    EXPECT_TRUE(HasKey(kOffsetIndex, 30));
+}
+
+TEST_F(EdgeBorderPanel, StepsZeroOnlyOnATemplate)
+{
+    Dlg panel;
+    panel.SetEffect(edge);
+    EXPECT_EQ(panel.Spin(Dlg::kStepsId)->minimum(), 0.0);
+
+    CNode* plain = orvia::test::MakeNode(0, QStringLiteral("Plain"), &scene);
+    ASSERT_GE(scene.AddLink(plain, nullptr, -1, true), 0);
+    C3DEdgeBorder* other = Attach(plain->GetPrimitive());
+    other->SetSteps(0);
+    panel.SetEffect(other);
+    EXPECT_EQ(panel.Spin(Dlg::kStepsId)->minimum(), 1.0);
+    EXPECT_EQ(other->GetSteps(), 1) << "raised when the panel shows it";
+}
+
+TEST_F(EdgeBorderPanel, ResetButtonsSetTheirAxisAndApplyAtOnce)
+{
+    edge->SetOffset(1, 2.0f);
+    edge->SetScale(2, 3.0f);
+    edge->SetKeys(kAllGroups, 0);
+    Dlg panel;
+    panel.SetEffect(edge);
+    ASSERT_DOUBLE_EQ(panel.Spin(Dlg::kPositionYId)->value(), 2.0);
+    panel.Button(Dlg::kResetPositionYId)->click();
+    EXPECT_DOUBLE_EQ(panel.Spin(Dlg::kPositionYId)->value(), 0.0);
+    EXPECT_EQ(edge->GetOffset(1), 0.0f);
+    panel.Button(Dlg::kResetScaleZId)->click();
+    EXPECT_EQ(edge->GetScale(2), 1.0f);
+    edge->LoadParameters(0);
+    EXPECT_EQ(edge->GetScale(2), 1.0f) << "keyed";
+}
+
+TEST_F(EdgeBorderPanel, FourEqualCornersShowASolidSwatch)
+{
+    Dlg panel;
+    panel.SetEffect(edge);
+    EXPECT_EQ(panel.Swatch(Dlg::kColourSwatchId)->GetFill(), CEdgeFillSwatch::Fill::Solid);
+    std::array<CornerColour, 4> corners{};
+    corners.fill(CornerColour{0x0000FF00u, 200});
+    corners[3].alpha = 100;
+    panel.SetCornerColours(corners);
+    EXPECT_EQ(panel.Swatch(Dlg::kColourSwatchId)->GetFill(), CEdgeFillSwatch::Fill::Gradient);
+    EXPECT_FLOAT_EQ(edge->GetCornerColour(3)[1], 1.0f);
+    EXPECT_NEAR(edge->GetCornerColour(3)[3], 100.0 / 255.0, 1e-6);
+    EXPECT_TRUE(HasKey(15, 0)) << "the colours are keyed";
+    corners[3].alpha = 200;
+    panel.SetCornerColours(corners);
+    EXPECT_EQ(panel.Swatch(Dlg::kColourSwatchId)->GetFill(), CEdgeFillSwatch::Fill::Solid);
+
+    // A 2D effect record's edge colour goes to all four corners.
+    Dlg styles;
+    EFFPAR record;
+    record.SetEdgeColorWithAlpha(2, 0x800000FFu);
+    styles.LoadFromEffectPar(record, 2);
+    EXPECT_EQ(styles.GetCornerColours()[0].packed, 0x0000FFu);
+    EXPECT_EQ(styles.Swatch(Dlg::kColourSwatchId)->GetFill(), CEdgeFillSwatch::Fill::Solid);
+}
+
+TEST_F(EdgeBorderPanel, EnterAndEscapeDoNotCloseIt)
+{
+    Dlg panel;
+    panel.SetEffect(edge);
+    panel.show();
+    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&panel, &press);
+        EXPECT_TRUE(panel.isVisible()) << key;
+    }
+}
+
+TEST_F(EdgeBorderPanel, EachModeDisablesWhatItDoesNotUse)
+{
+    Dlg panel;
+    panel.SetEffect(edge); // a soft edge
+    EXPECT_TRUE(panel.Spin(Dlg::kSoftnessId)->isEnabled());
+    EXPECT_TRUE(panel.Combo(Dlg::kTapsId)->isEnabled());
+    EXPECT_FALSE(panel.Button(Dlg::kFixObtuseId)->isEnabled());
+    EXPECT_FALSE(panel.Spin(Dlg::kThresholdId)->isEnabled());
+    panel.Spin(Dlg::kStepsId)->setValue(0);
+    EXPECT_EQ(edge->GetSteps(), 0);
+    for (int id : {Dlg::kSoftnessId, Dlg::kScaleXId, Dlg::kScaleYId, Dlg::kScaleZId})
+        EXPECT_FALSE(panel.Spin(id)->isEnabled()) << id;
+    EXPECT_FALSE(panel.Combo(Dlg::kTapsId)->isEnabled());
+    EXPECT_FALSE(panel.Combo(Dlg::kSizeId)->isEnabled());
+    EXPECT_TRUE(panel.Button(Dlg::kFixObtuseId)->isEnabled());
+    EXPECT_FALSE(panel.Spin(Dlg::kThresholdId)->isEnabled()) << "until the fix is on";
+    panel.Button(Dlg::kFixObtuseId)->click();
+    EXPECT_TRUE(edge->GetFixObtuseAngle());
+    EXPECT_TRUE(panel.Spin(Dlg::kThresholdId)->isEnabled());
+    // Disabled at the frame, only "Enabled at Frame" stays.
+    panel.Button(Dlg::kEnabledAtFrameId)->click();
+    EXPECT_FALSE(edge->IsEnabled());
+    EXPECT_TRUE(HasKey(kEnabledIndex, 0));
+    EXPECT_TRUE(panel.Button(Dlg::kEnabledAtFrameId)->isEnabled());
+    EXPECT_FALSE(panel.Spin(Dlg::kStrengthId)->isEnabled());
+}
+
+TEST_F(EdgeBorderPanel, AnImageTheEffectCannotTakeIsReportedAndLeftOff)
+{
+    auto prompts = orvia::PromptService::Instance().IsHeadless();
+    orvia::PromptService::Instance().SetHeadless(true);
+    Dlg panel;
+    panel.SetEffect(edge);
+    panel.ChooseImage(QStringLiteral("/nowhere/missing.png"));
+    EXPECT_FALSE(panel.Button(Dlg::kImageEnableId)->isChecked());
+    EXPECT_FALSE(edge->IsImageEnabled());
+    orvia::PromptService::Instance().SetHeadless(prompts);
+}
+
+} // namespace
