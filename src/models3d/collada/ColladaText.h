@@ -23,7 +23,8 @@
 // space (space, tab, line feed, carriage return), so that indented lists
 // written over several lines read as they look. Each token converts like the
 // C library's atoi and atof in the "C" locale (a token without a number gives
-// 0); values that are not finite read as 0.
+// 0); values that are not finite read as 0, and a decimal comma reads as the
+// decimal point (files written under a comma locale).
 
 #include "pel/object/WideString.h"
 

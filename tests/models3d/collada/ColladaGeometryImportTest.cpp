@@ -274,7 +274,8 @@ TEST_F(ColladaGeometryImport, CamerasAndLightsTakeTheScenesCameraAndSlots)
         EXPECT_EQ(reference->GetPrimitive(), camera);
         EXPECT_FLOAT_EQ(camera->GetStoredAspect(), o.aspect);
         EXPECT_EQ(KeyAt(reference, attr::Focus), o.focus);
-        EXPECT_EQ(camera->Rotations().Entries(), (std::vector<std::vector<float>>{{1, 0, 0, -30}, {0, 1, 0, 15}}));
+        // The view's turn is the inverse of the node's: last rotation first, angles negated.
+        EXPECT_EQ(camera->Rotations().Entries(), (std::vector<std::vector<float>>{{0, 1, 0, -15}, {1, 0, 0, -30}}));
         EXPECT_EQ(canvas->replacedCameras.back(), reference);
     }
 

@@ -16,7 +16,7 @@ namespace {
 using namespace orvia::test::collada;
 namespace attr = orvia::attr;
 
-const std::filesystem::path kModels = "/usr/share/assimp/models/Collada";
+const std::filesystem::path kTestModels = "/usr/share/assimp/models/Collada";
 
 class ColladaRealFiles : public ColladaTest
 {
@@ -25,7 +25,7 @@ protected:
     {
         scene = std::make_unique<CSceneGraph>(true);
         canvas = std::make_unique<SceneCanvas>(scene.get());
-        return ImportFile((kModels / name).string());
+        return ImportFile((kTestModels / name).string());
     }
     static orvia::MeshModel* ModelOf(CNode* node)
     {
@@ -36,9 +36,9 @@ protected:
 
 TEST_F(ColladaRealFiles, EveryFileImportsOrTellsWhy)
 {
-    ASSERT_TRUE(std::filesystem::is_directory(kModels));
+    ASSERT_TRUE(std::filesystem::is_directory(kTestModels));
     size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(kModels)) {
+    for (const auto& entry : std::filesystem::directory_iterator(kTestModels)) {
         const std::string extension = entry.path().extension().string();
         if (extension != ".dae" && extension != ".DAE")
             continue;

@@ -85,6 +85,7 @@ TEST(ColladaText, NumberListsReadEveryRunOfWhiteSpaceAsOneSeparator)
         {"carriage returns and tabs", "2\t3\r\n4", {2, 3, 4}, {2, 3, 4}},
         {"no number", "1.5e2 -0.25 abc", {150.0f, -0.25f, 0.0f}, {1, 0, 0}},
         {"not finite", "1e999 nan 7", {0.0f, 0.0f, 7.0f}, {1, 0, 7}},
+        {"decimal commas", "21,5 0,000000 -0,25", {21.5f, 0.0f, -0.25f}, {21, 0, 0}},
         {"empty", "", {}, {}},
     };
     for (const auto& c : cases) {
