@@ -226,7 +226,11 @@ void CColladaImporter::CreateAnimationKeys(const ColladaAnimation& animation)
     const double scale = IsPositional(animation.attribute) ? m_unitScale : 1.0;
     const double sign = negate ? -1.0 : 1.0;
 
-    node->SetStartFrame(ToFrame(animation.input[0]), true);
+    // The first channel of a node places its start; a later one moving it
+    // would move the keys of the earlier ones with it.
+    const bool firstChannel = m_animatedEnds.find(node) == m_animatedEnds.end();
+    if (firstChannel)
+        node->SetStartFrame(ToFrame(animation.input[0]), true);
     const int32_t last = ToFrame(animation.input[n - 1]);
     for (size_t i = 0; i < keys; ++i) {
         const int32_t frame = ToFrame(animation.input[i]);

@@ -51,6 +51,26 @@ TEST_F(ColladaRealFiles, EveryFileImportsOrTellsWhy)
     EXPECT_GE(files, 25u);
 }
 
+// A float array of more than 10,000,000 characters, as exporters write
+// models of 100,000 triangles: libxml2's text-node limit does not cut it.
+TEST_F(ColladaRealFiles, AFloatArrayPastTenMillionCharactersIsReadWhole)
+{
+    constexpr int kVertices = 400000;
+    std::string positions;
+    positions.reserve(static_cast<size_t>(kVertices) * 3 * 9);
+    for (int i = 0; i < kVertices * 3; ++i)
+        positions += i % 3 == 2 ? "0.250000 " : "1.000000 ";
+    ASSERT_GT(positions.size(), 10000000u);
+    Document document;
+    document.geometries = TriangleGeometry("g", positions);
+    document.nodes = GeometryNode("Big", "g");
+    const auto importer = Import(document.Text(), "big.dae");
+    orvia::MeshModel* model = ModelOf(importer->FindNode("Big"));
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->vertexCount, static_cast<uint32_t>(kVertices));
+    EXPECT_EQ(model->vertices[3 * (kVertices - 1) + 2], 0.25f);
+}
+
 TEST_F(ColladaRealFiles, SelectedFilesClosely)
 {
     {

@@ -243,13 +243,16 @@ TEST_F(ColladaSceneImport, AnimationChannelsBecomeKeys)
         EXPECT_EQ(KeyAt(node, attr::XPosition, 75), 4.0);
     }
     {
-        // Keys past the node's end lengthen it; a shorter channel after a
-        // longer one cuts none of its keys.
+        // Keys past the node's end lengthen it; a shorter or later channel
+        // after a longer one cuts or moves none of its keys.
         const auto importer = Import(AnimatedDocument(
-            "Y_UP", Channel("M/translate.X", "0 4", "0 8") + Channel("M/scale.Y", "0 1", "1 2")));
+            "Y_UP", Channel("M/translate.X", "0 4", "0 8") + Channel("M/scale.Y", "0.5 1", "1 2")));
         CNode* node = importer->FindNode("M");
+        EXPECT_EQ(KeyAt(node, attr::XPosition, 0), 0.0);
         EXPECT_EQ(KeyAt(node, attr::XPosition, 240), 8.0);
+        EXPECT_EQ(KeyAt(node, attr::YScale, 30), 1.0);
         EXPECT_EQ(KeyAt(node, attr::YScale, 60), 2.0);
+        EXPECT_EQ(node->GetStartFrame(), 0);
         EXPECT_EQ(node->GetEndFrame(), 240);
     }
     {
