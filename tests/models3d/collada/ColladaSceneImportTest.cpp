@@ -277,6 +277,23 @@ TEST_F(ColladaSceneImport, AnimationChannelsBecomeKeys)
         EXPECT_EQ(key.outHandle.value, -2.0);
     }
     {
+        // An animated rotation element turns by its keys alone: its still
+        // angle leaves the mesh's axis list, the other rotations stay.
+        Document document;
+        document.tool = "CINEMA4D 11";
+        document.geometries = TriangleGeometry("g", "0 0 0 0.5 0 0 0 0.5 0");
+        document.nodes = GeometryNode("M", "g", R"(<translate>0 0 0</translate><rotate sid="rotateZ">0 0 1 10</rotate>
+            <rotate sid="rotateY">0 1 0 90</rotate>)");
+        document.animations = Channel("M/rotateY.ANGLE", "0 1", "90 180");
+        const auto importer = Import(document.Text());
+        CNode* node = importer->FindNode("M");
+        EXPECT_EQ(KeyAt(node, attr::YRotation, 0), 90.0);
+        EXPECT_EQ(KeyAt(node, attr::YRotation, 60), 180.0);
+        auto* primitive = dynamic_cast<C3DColladaPrimitive*>(node->GetPrimitive());
+        ASSERT_NE(primitive, nullptr);
+        EXPECT_EQ(primitive->Rotations().Entries(), (std::vector<std::vector<float>>{{0, 0, 1, 10}, {0, 1, 0, 0}}));
+    }
+    {
         orvia::test::LogCapture log;
         const auto importer = Import(AnimatedDocument("Y_UP", Channel("M/translate", "0 1", "0 1")));
         EXPECT_EQ(log.Count("Collada", "Could not interpret animation type \"translate\""), 1u);
