@@ -200,7 +200,7 @@ void CColladaImporter::ImportAnimationChannel(Element* animation)
         else if (semantic == "OUTPUT")
             read.output = ParseFloatList(GetChildElement(source, "float_array"));
         else if (semantic == "INTERPOLATION")
-            read.interpolations = ParseStringList(GetChildElement(source, "Name_array"), ' ', true);
+            read.interpolations = ParseStringList(GetChildElement(source, "Name_array"));
         else if (semantic == "IN_TANGENT")
             read.inTangents = ParseFloatList(GetChildElement(source, "float_array"));
         else if (semantic == "OUT_TANGENT")

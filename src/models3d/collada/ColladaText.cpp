@@ -146,7 +146,7 @@ std::string GetElementAttribute(Element* element, const char* name)
     if (!element || !name)
         return {};
     pel::WString value;
-    if (Failed(element->GetAttribute(NarrowToWide(name).c_str(), value)))
+    if (pel::Failed(element->GetAttribute(NarrowToWide(name).c_str(), value)))
         return {};
     return WideToNarrow(value);
 }
@@ -237,12 +237,14 @@ std::vector<float> ParseFloatList(Element* element)
     return values;
 }
 
-std::vector<std::string> ParseStringList(Element* element, char separator, bool drop)
+std::vector<std::string> ParseStringList(Element* element)
 {
-    std::vector<std::string> tokens;
-    if (element)
-        SplitString(GetElementText(element), tokens, separator, drop);
-    return tokens;
+    std::vector<std::string> words;
+    if (!element)
+        return words;
+    const pel::WString text = element->Text();
+    ForEachListToken(text, [&](const char* begin, const char* end) { words.emplace_back(begin, end); });
+    return words;
 }
 
 float ParseFloat(const std::string& text)

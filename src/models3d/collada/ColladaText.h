@@ -57,8 +57,9 @@ void RemoveWhitespace(std::string& text);
 
 std::vector<int32_t> ParseIntList(Element* element);
 std::vector<float> ParseFloatList(Element* element);
-// The element's text split at the separator (tokens keep it).
-std::vector<std::string> ParseStringList(Element* element, char separator, bool drop);
+// The words of the element's text, split like the number lists at every
+// run of white space.
+std::vector<std::string> ParseStringList(Element* element);
 // One number of a text, as atof reads it in the "C" locale.
 float ParseFloat(const std::string& text);
 // The decimal integer a text starts with (after white space), as atoi reads it.

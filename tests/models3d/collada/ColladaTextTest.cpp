@@ -96,6 +96,9 @@ TEST(ColladaText, NumberListsReadEveryRunOfWhiteSpaceAsOneSeparator)
         EXPECT_EQ(ParseIntList(element.Get()), c.ints);
     }
     EXPECT_TRUE(ParseFloatList(nullptr).empty());
+    const ElementText names("BEZIER\n  LINEAR  STEP ");
+    EXPECT_EQ(ParseStringList(names.Get()), (Tokens{"BEZIER", "LINEAR", "STEP"}));
+    EXPECT_TRUE(ParseStringList(nullptr).empty());
     EXPECT_EQ(ParseFloat("  2.5x"), 2.5f);
     EXPECT_EQ(ParseInt(" 12abc"), 12);
     EXPECT_EQ(ParseInt("99999999999"), INT32_MAX);
