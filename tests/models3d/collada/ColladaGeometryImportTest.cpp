@@ -8,6 +8,7 @@
 #include "models3d/cameras_lights/LightPrimitive.h"
 #include "models3d/collada/ColladaPrimitive.h"
 #include "models3d/mesh/MeshModel.h"
+#include "models3d/primitive/WavefrontPrimitive.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
 #include "scene/graph/SceneGraph.h"
@@ -371,6 +372,12 @@ TEST_F(ColladaGeometryImport, TheStoredTailRoundTripsThroughTheFactory)
     EXPECT_EQ(collada->Rotations().Entries(), primitive->Rotations().Entries());
     ASSERT_NE(collada->GetModel(), nullptr);
     EXPECT_EQ(collada->GetModel()->TriangleCount(), 1u);
+
+    // Without model data nothing follows the mesh's form.
+    C3DColladaPrimitive empty;
+    CWavefrontPrimitive plain;
+    EXPECT_EQ(orvia::test::stream::Store([&empty](CArchive& ar) { empty.Serialize(ar); }).size(),
+              orvia::test::stream::Store([&plain](CArchive& ar) { plain.Serialize(ar); }).size());
 }
 
 } // namespace
