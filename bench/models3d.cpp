@@ -6,14 +6,21 @@
 // triangles stored with its geometry into memory and loaded back (goal:
 // under 1 s).
 
+#include "models3d/cameras_lights/CameraLightRegistration.h"
+#include "models3d/collada/ColladaImporter.h"
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/mesh/ModelCompletion.h"
+#include "models3d/ports/ColladaCanvas.h"
+#include "models3d/primitive/MeshPrimitiveRegistration.h"
 #include "models3d/primitive/WavefrontPrimitive.h"
 #include "models3d/sorttree/DepthSortTree.h"
 #include "models3d/wavefront/ObjReader.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
 #include "platform/prompt/PromptCollector.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
 
 #include "SmokeSize.h"
 
@@ -21,7 +28,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -71,6 +81,88 @@ std::string GridObj(int side)
     }
     return text;
 }
+
+// The same grid as a COLLADA file: every corner its own position and normal.
+std::string GridCollada(int side)
+{
+    std::string positions;
+    std::string normals;
+    std::string indices;
+    char value[96];
+    const auto corner = [&](int x, int y) {
+        const float fx = static_cast<float>(x) / side;
+        const float fy = static_cast<float>(y) / side;
+        std::snprintf(value, sizeof value, "%.6f %.6f %.6f ", fx * 2.0f - 1.0f, fy * 2.0f - 1.0f,
+                      0.1f * std::sin(fx * 12.0f) * std::cos(fy * 9.0f));
+        positions += value;
+        normals += "0.000000 0.000000 1.000000 ";
+    };
+    int next = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            for (const auto& [cx, cy] : {std::pair{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y}, {x + 1, y + 1},
+                                         {x, y + 1}}) {
+                corner(cx, cy);
+                std::snprintf(value, sizeof value, "%d %d ", next, next);
+                indices += value;
+                ++next;
+            }
+        }
+    }
+    return "<?xml version=\"1.0\"?><COLLADA><asset><contributor><authoring_tool>FBX COLLADA exporter"
+           "</authoring_tool></contributor></asset><library_geometries><geometry id=\"g\"><mesh>"
+           "<source id=\"p\"><float_array>" + positions + "</float_array></source>"
+           "<source id=\"n\"><float_array>" + normals + "</float_array></source>"
+           "<vertices id=\"v\"><input semantic=\"POSITION\" source=\"#p\"/></vertices><triangles count=\"" +
+           std::to_string(next / 3) + "\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/><input "
+           "semantic=\"NORMAL\" source=\"#n\" offset=\"1\"/><p>" + indices + "</p></triangles></mesh></geometry>"
+           "</library_geometries><library_visual_scenes><visual_scene><node name=\"Grid\"><translate>0 0 0"
+           "</translate><instance_geometry url=\"#g\"/></node></visual_scene></library_visual_scenes></COLLADA>";
+}
+
+// The import's canvas: nodes added at the scene's top level.
+class BenchCanvas : public orvia::IColladaCanvas
+{
+public:
+    explicit BenchCanvas(CSceneGraph& scene) : m_scene(scene) {}
+    CSceneGraph* GetCurrentScene() override { return &m_scene; }
+    CNode* CreateNode(std::unique_ptr<CPrimitive> primitive, const QString& name) override
+    {
+        auto* node = new CNode(primitive.release(), nullptr, true);
+        node->SetName(name);
+        node->AddRef();
+        const bool added = m_scene.AddLink(node, nullptr, -1, true) >= 0;
+        node->Release();
+        return added ? node : nullptr;
+    }
+    void RecordNodeAdded(CNode*) override {}
+    void CameraReplaced(CNode*) override {}
+
+private:
+    CSceneGraph& m_scene;
+};
+
+void ImportCollada100kTriangles(benchmark::State& state)
+{
+    orvia::RegisterCameraAndLightPrimitives();
+    orvia::RegisterMeshPrimitives();
+    const std::string path = "/tmp/orvia-bench-grid-" + std::to_string(::getpid()) + ".dae";
+    const std::string text = GridCollada(ReadSide());
+    std::ofstream(path, std::ios::binary) << text;
+    orvia::PromptCollector prompts;
+    size_t nodes = 0;
+    for (auto _ : state) {
+        CSceneGraph scene(false);
+        BenchCanvas canvas(scene);
+        const CColladaImporter importer(QString::fromStdString(path), &canvas);
+        nodes = importer.CreatedNodes().size();
+    }
+    std::remove(path.c_str());
+    if (nodes != 1)
+        state.SkipWithError("the grid was not imported");
+    state.counters["file MB"] = static_cast<double>(text.size()) / 1e6;
+}
+BENCHMARK(ImportCollada100kTriangles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void ReadObj100kTriangles(benchmark::State& state)
 {

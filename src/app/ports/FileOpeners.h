@@ -2,11 +2,11 @@
 
 // IFileOpeners: the owners of the kinds of file that the application's open
 // by name hands on (FileKinds.h) and that are not the canvas document's:
-// playlists, clip-control files, FBX scenes, Flash files,
-// macros, safe-title files, user profiles, the squeezeback settings and HTML
-// pages that mirror no message. Each owner does with the file what its kind
-// asks (the playlist owner first stops and closes the open playlists, the
-// HTML browser
+// playlists, clip-control files, FBX scenes, Flash files, macros, safe-title
+// files, user profiles, the squeezeback settings and HTML pages that mirror
+// no message (COLLADA scenes are imported by the application itself,
+// ColladaCanvasHost.h). Each owner does with the file what its kind asks (the
+// playlist owner first stops and closes the open playlists, the HTML browser
 // opens the page) and says what came of it; the application turns that into
 // the open's result by the rules of each kind.
 //

@@ -217,22 +217,27 @@ CNode* CColladaImporter::ImportNodeInstance(Element* node)
     if (Trimmed(name).empty())
         name = GetElementAttribute(node, "name");
     const ColladaTransform transform = ReadTransform(name, node);
-    if (Element* geometry = GetChildElement(node, "instance_geometry"))
-        return ImportGeometryInstance(name, geometry, transform);
-    Element* camera = GetChildElement(node, "instance_camera");
-    Element* light = camera ? nullptr : GetChildElement(node, "instance_light");
-    if (!camera && !light)
-        return nullptr;
-    std::string target = GetExtraTarget(node);
-    ColladaTransform targetTransform;
-    if (!target.empty()) {
-        if (target[0] == '#')
-            target.erase(0, 1);
-        targetTransform = ReadTransform(target, FindSceneNode(target));
+    CNode* made = nullptr;
+    if (Element* geometry = GetChildElement(node, "instance_geometry")) {
+        made = ImportGeometryInstance(name, geometry, transform);
+    } else {
+        Element* camera = GetChildElement(node, "instance_camera");
+        Element* light = camera ? nullptr : GetChildElement(node, "instance_light");
+        if (!camera && !light)
+            return nullptr;
+        std::string target = GetExtraTarget(node);
+        ColladaTransform targetTransform;
+        if (!target.empty()) {
+            if (target[0] == '#')
+                target.erase(0, 1);
+            targetTransform = ReadTransform(target, FindSceneNode(target));
+        }
+        made = camera ? ImportCameraInstance(name, camera, transform, target, targetTransform)
+                      : ImportLightInstance(name, light, transform);
     }
-    if (camera)
-        return ImportCameraInstance(name, camera, transform, target, targetTransform);
-    return ImportLightInstance(name, light, transform);
+    if (made)
+        m_rotationSids[made] = transform.rotationSids;
+    return made;
 }
 
 std::string CColladaImporter::GetExtraTarget(Element* node) const

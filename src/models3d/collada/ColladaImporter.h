@@ -37,6 +37,7 @@ class CSceneGraph;
 
 namespace orvia {
 class IColladaCanvas;
+class RotationList;
 struct MaterialLayer;
 namespace pel {
 class CElement;
@@ -150,6 +151,10 @@ private:
     int32_t InterpretAnimationTarget(const std::string& component);
     void CreateAnimationKeys(const orvia::collada::ColladaAnimation& animation);
     static bool IsBezierInterpolation(const std::string& name);
+    // A rotation element an animation channel drives: its angle comes from
+    // the node's Euler keys, so its still angle in the node's axis list goes.
+    void QuietAnimatedRotation(CNode* node, const std::string& sid);
+    static orvia::RotationList* RotationListOf(CNode* node);
 
     CSceneGraph* Scene() const;
     static void Key(CNode* node, int32_t attribute, double value, int32_t frame = 0);
@@ -168,6 +173,8 @@ private:
     bool m_matrixMessageShown = false;
     // The last animated frame of each node an animation keyed.
     std::map<CNode*, int32_t> m_animatedEnds;
+    // The sids of each created node's rotations, in file order.
+    std::map<CNode*, std::vector<std::string>> m_rotationSids;
     std::vector<CNode*> m_createdNodes;
     std::map<std::string, CNode*> m_nodesByName;
     std::vector<std::string> m_warnings;

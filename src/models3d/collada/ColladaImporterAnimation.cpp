@@ -3,7 +3,10 @@
 
 #include "models3d/collada/ColladaImporter.h"
 
+#include "models3d/cameras_lights/ColladaPerspectiveCameraPrimitive.h"
+#include "models3d/cameras_lights/ColladaSpotLightPrimitive.h"
 #include "models3d/collada/ColladaImportSupport.h"
+#include "models3d/collada/ColladaPrimitive.h"
 #include "models3d/collada/ColladaText.h"
 #include "platform/log/Logger.h"
 #include "scene/animation/AttributeIds.h"
@@ -13,6 +16,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -100,8 +104,10 @@ ColladaTransform CColladaImporter::ReadTransform(const std::string& name, Elemen
     };
     readVector("translate", transform.translate, true);
     readVector("scale", transform.scale, false);
-    if (zUp && (m_authoringTool == kFbxExporter || m_authoringTool == kBlender))
+    if (zUp && (m_authoringTool == kFbxExporter || m_authoringTool == kBlender)) {
         transform.rotations.push_back({1.0f, 0.0f, 0.0f, -90.0f});
+        transform.rotationSids.emplace_back();
+    }
     std::vector<Element*> rotates;
     GetChildElements(node, "rotate", rotates);
     for (Element* rotate : rotates) {
@@ -112,6 +118,7 @@ ColladaTransform CColladaImporter::ReadTransform(const std::string& name, Elemen
             continue;
         }
         transform.rotations.push_back(std::move(values));
+        transform.rotationSids.push_back(GetElementAttribute(rotate, "sid"));
     }
     if (!nothingFound)
         return transform;
@@ -123,6 +130,7 @@ ColladaTransform CColladaImporter::ReadTransform(const std::string& name, Elemen
     }
     transform.translate = {0.0f, 0.0f, 0.0f};
     transform.rotations.clear();
+    transform.rotationSids.clear();
     transform.scale = {1.0f, 1.0f, 1.0f};
     const std::vector<float> matrix = ParseFloatList(GetChildElement(node, "matrix"));
     if (matrix.size() >= 12)
@@ -167,6 +175,7 @@ void CColladaImporter::ImportAnimationChannel(Element* animation)
     if (parts.size() < 2)
         return;
     read.attribute = InterpretAnimationTarget(parts[1]);
+    read.targetSid = parts[1].substr(0, parts[1].find('.'));
     Element* sampler = GetChildElement(animation, "sampler");
     if (!sampler)
         return;
@@ -191,7 +200,7 @@ void CColladaImporter::ImportAnimationChannel(Element* animation)
         else if (semantic == "OUTPUT")
             read.output = ParseFloatList(GetChildElement(source, "float_array"));
         else if (semantic == "INTERPOLATION")
-            read.interpolations = ParseStringList(GetChildElement(source, "Name_array"), ' ', true);
+            read.interpolations = ParseStringList(GetChildElement(source, "Name_array"));
         else if (semantic == "IN_TANGENT")
             read.inTangents = ParseFloatList(GetChildElement(source, "float_array"));
         else if (semantic == "OUT_TANGENT")
@@ -226,7 +235,11 @@ void CColladaImporter::CreateAnimationKeys(const ColladaAnimation& animation)
     const double scale = IsPositional(animation.attribute) ? m_unitScale : 1.0;
     const double sign = negate ? -1.0 : 1.0;
 
-    node->SetStartFrame(ToFrame(animation.input[0]), true);
+    // The first channel of a node places its start; a later one moving it
+    // would move the keys of the earlier ones with it.
+    const bool firstChannel = m_animatedEnds.find(node) == m_animatedEnds.end();
+    if (firstChannel)
+        node->SetStartFrame(ToFrame(animation.input[0]), true);
     const int32_t last = ToFrame(animation.input[n - 1]);
     for (size_t i = 0; i < keys; ++i) {
         const int32_t frame = ToFrame(animation.input[i]);
@@ -254,10 +267,48 @@ void CColladaImporter::CreateAnimationKeys(const ColladaAnimation& animation)
         if (KeyFrame::IsHandle(key.inHandle) && KeyFrame::IsHandle(key.outHandle))
             transformation->SetKeyData(attribute, relative, key);
     }
+    if (animation.attribute == attr::XRotation || animation.attribute == attr::YRotation ||
+        animation.attribute == attr::ZRotation)
+        QuietAnimatedRotation(node, animation.targetSid);
     // The node ends at its last key; another channel's later keys stay.
     int32_t& end = m_animatedEnds[node];
     end = std::max(end, last);
     node->SetEndFrame(end, false, true);
+}
+
+void CColladaImporter::QuietAnimatedRotation(CNode* node, const std::string& sid)
+{
+    const auto sids = m_rotationSids.find(node);
+    if (sid.empty() || sids == m_rotationSids.end())
+        return;
+    const auto at = std::find(sids->second.begin(), sids->second.end(), sid);
+    if (at == sids->second.end())
+        return;
+    size_t index = static_cast<size_t>(at - sids->second.begin());
+    orvia::RotationList* list = RotationListOf(node);
+    if (!list || index >= list->Entries().size())
+        return;
+    // A camera's list holds the inverse: the node's rotations last first.
+    if (dynamic_cast<CColladaPerspectiveCameraPrimitive*>(node->GetPrimitive()))
+        index = list->Entries().size() - 1 - index;
+    std::vector<orvia::RotationList::Entry> entries = list->Entries();
+    if (entries[index].size() >= 4)
+        entries[index][3] = 0.0f;
+    list->Clear();
+    for (auto& entry : entries)
+        list->Append(std::move(entry));
+}
+
+orvia::RotationList* CColladaImporter::RotationListOf(CNode* node)
+{
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    if (auto* mesh = dynamic_cast<C3DColladaPrimitive*>(primitive))
+        return &mesh->Rotations();
+    if (auto* camera = dynamic_cast<CColladaPerspectiveCameraPrimitive*>(primitive))
+        return &camera->Rotations();
+    if (auto* spot = dynamic_cast<CColladaSpotLightPrimitive*>(primitive))
+        return &spot->Rotations();
+    return nullptr;
 }
 
 bool CColladaImporter::IsBezierInterpolation(const std::string& name)

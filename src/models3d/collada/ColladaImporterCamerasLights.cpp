@@ -161,11 +161,15 @@ void CColladaImporter::SetCameraKeys(CNode* node, const ColladaTransform& transf
     Key(node, attr::ZPosition, transform.translate[2]);
     auto* camera = dynamic_cast<CColladaPerspectiveCameraPrimitive*>(node->GetPrimitive());
     if (camera && target.empty()) {
+        // The view turns by the inverse of the node's rotations: the camera
+        // applies its list in order before its translation, so the list
+        // holds the node's rotations last first, each angle negated.
         camera->Rotations().Clear();
-        for (Rotation rotation : transform.rotations) {
-            if (rotation.size() >= 4 && rotation[0] == 1.0f)
-                rotation[3] = -rotation[3];
-            camera->Rotations().Append(std::move(rotation));
+        for (auto rotation = transform.rotations.rbegin(); rotation != transform.rotations.rend(); ++rotation) {
+            Rotation inverse = *rotation;
+            if (inverse.size() >= 4)
+                inverse[3] = -inverse[3];
+            camera->Rotations().Append(std::move(inverse));
         }
     }
     Key(node, attr::XScale, transform.scale[0]);

@@ -42,6 +42,8 @@ struct ColladaTransform
     std::array<float, 3> translate{0.0f, 0.0f, 0.0f};
     std::array<float, 3> scale{1.0f, 1.0f, 1.0f};
     std::vector<Rotation> rotations;
+    // The "sid" of each rotation's element ("" for one the import adds).
+    std::vector<std::string> rotationSids;
 };
 
 // One node of the tree the scene walk builds before any group node exists.
@@ -116,6 +118,8 @@ struct ColladaAnimation
     static constexpr int32_t kNoAttribute = 666;
 
     std::string targetNode;
+    // The animated element's sid ("rotateY" of "rotateY.ANGLE").
+    std::string targetSid;
     int32_t attribute = kNoAttribute;
     std::vector<float> input;
     std::vector<float> output;

@@ -29,9 +29,20 @@ void DropBlanks(std::vector<std::string>& tokens)
 }
 
 // The longest prefix of `token` that reads as a number (after an optional
-// sign), as strtod would take it; 0 when there is none.
+// sign), as strtod would take it; 0 when there is none. A decimal comma
+// (files written under a comma locale) reads as the decimal point: in a
+// white-space separated list a comma can mean nothing else.
 double ConvertFloat(const char* begin, const char* end)
 {
+    constexpr size_t kMaxLength = 64;
+    char copy[kMaxLength];
+    if (static_cast<size_t>(end - begin) <= kMaxLength && std::find(begin, end, '.') == end &&
+        std::find(begin, end, ',') != end) {
+        const size_t length = static_cast<size_t>(end - begin);
+        std::replace_copy(begin, end, copy, ',', '.');
+        begin = copy;
+        end = copy + length;
+    }
     while (begin < end && IsListSpace(static_cast<unsigned char>(*begin)))
         ++begin;
     if (begin < end && *begin == '+')
@@ -67,17 +78,18 @@ void ForEachListToken(const pel::WString& text, Take take)
 {
     constexpr size_t kMaxTokenLength = 64;
     char token[kMaxTokenLength];
+    const char16_t* chars = text.data();
     size_t i = 0;
     const size_t n = text.size();
     while (i < n) {
-        while (i < n && IsListSpace(text[i]))
+        while (i < n && IsListSpace(chars[i]))
             ++i;
         if (i >= n)
             break;
         size_t length = 0;
-        while (i < n && !IsListSpace(text[i])) {
+        while (i < n && !IsListSpace(chars[i])) {
             if (length < kMaxTokenLength) {
-                const char16_t c = text[i];
+                const char16_t c = chars[i];
                 token[length++] = c < 0x80 ? static_cast<char>(c) : '?';
             }
             ++i;
@@ -134,7 +146,7 @@ std::string GetElementAttribute(Element* element, const char* name)
     if (!element || !name)
         return {};
     pel::WString value;
-    if (Failed(element->GetAttribute(NarrowToWide(name).c_str(), value)))
+    if (pel::Failed(element->GetAttribute(NarrowToWide(name).c_str(), value)))
         return {};
     return WideToNarrow(value);
 }
@@ -225,12 +237,14 @@ std::vector<float> ParseFloatList(Element* element)
     return values;
 }
 
-std::vector<std::string> ParseStringList(Element* element, char separator, bool drop)
+std::vector<std::string> ParseStringList(Element* element)
 {
-    std::vector<std::string> tokens;
-    if (element)
-        SplitString(GetElementText(element), tokens, separator, drop);
-    return tokens;
+    std::vector<std::string> words;
+    if (!element)
+        return words;
+    const pel::WString text = element->Text();
+    ForEachListToken(text, [&](const char* begin, const char* end) { words.emplace_back(begin, end); });
+    return words;
 }
 
 float ParseFloat(const std::string& text)

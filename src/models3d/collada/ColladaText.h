@@ -23,7 +23,8 @@
 // space (space, tab, line feed, carriage return), so that indented lists
 // written over several lines read as they look. Each token converts like the
 // C library's atoi and atof in the "C" locale (a token without a number gives
-// 0); values that are not finite read as 0.
+// 0); values that are not finite read as 0, and a decimal comma reads as the
+// decimal point (files written under a comma locale).
 
 #include "pel/object/WideString.h"
 
@@ -56,8 +57,9 @@ void RemoveWhitespace(std::string& text);
 
 std::vector<int32_t> ParseIntList(Element* element);
 std::vector<float> ParseFloatList(Element* element);
-// The element's text split at the separator (tokens keep it).
-std::vector<std::string> ParseStringList(Element* element, char separator, bool drop);
+// The words of the element's text, split like the number lists at every
+// run of white space.
+std::vector<std::string> ParseStringList(Element* element);
 // One number of a text, as atof reads it in the "C" locale.
 float ParseFloat(const std::string& text);
 // The decimal integer a text starts with (after white space), as atoi reads it.

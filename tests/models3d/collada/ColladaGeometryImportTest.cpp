@@ -8,6 +8,7 @@
 #include "models3d/cameras_lights/LightPrimitive.h"
 #include "models3d/collada/ColladaPrimitive.h"
 #include "models3d/mesh/MeshModel.h"
+#include "models3d/primitive/WavefrontPrimitive.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
 #include "scene/graph/SceneGraph.h"
@@ -274,7 +275,8 @@ TEST_F(ColladaGeometryImport, CamerasAndLightsTakeTheScenesCameraAndSlots)
         EXPECT_EQ(reference->GetPrimitive(), camera);
         EXPECT_FLOAT_EQ(camera->GetStoredAspect(), o.aspect);
         EXPECT_EQ(KeyAt(reference, attr::Focus), o.focus);
-        EXPECT_EQ(camera->Rotations().Entries(), (std::vector<std::vector<float>>{{1, 0, 0, -30}, {0, 1, 0, 15}}));
+        // The view's turn is the inverse of the node's: last rotation first, angles negated.
+        EXPECT_EQ(camera->Rotations().Entries(), (std::vector<std::vector<float>>{{0, 1, 0, -15}, {1, 0, 0, -30}}));
         EXPECT_EQ(canvas->replacedCameras.back(), reference);
     }
 
@@ -312,6 +314,33 @@ TEST_F(ColladaGeometryImport, CamerasAndLightsTakeTheScenesCameraAndSlots)
     EXPECT_EQ(KeyAt(importer->FindNode("Sky"), attr::RGBADiffuse), static_cast<double>(0xFFFFFF));
 }
 
+TEST_F(ColladaGeometryImport, ACameraWithATargetAimsAtTheTargetsNode)
+{
+    Document document;
+    document.cameras = R"(<camera id="cam"><optics><technique_common><perspective><yfov>30</yfov></perspective>
+        </technique_common></optics></camera>)";
+    // Two leaves of the name in one subtree: the later one places the target.
+    document.nodes = R"(<node name="Rig"><node name="Aim"><translate>1 2 3</translate></node>
+            <node name="Aim"><translate>4 5 6</translate></node></node>
+        <node name="Eye"><translate>0 0 5</translate><rotate>1 0 0 30</rotate><instance_camera url="#cam"/>
+            <extra><technique profile="other"/><technique profile="x"><target>#Aim</target></technique></extra></node>)";
+    const auto importer = Import(document.Text());
+    CNode* eye = importer->FindNode("Eye");
+    CNode* aim = importer->FindNode("Aim");
+    ASSERT_NE(eye, nullptr);
+    ASSERT_NE(aim, nullptr);
+    EXPECT_EQ(importer->CreatedNodes().size(), 2u);
+    auto* camera = dynamic_cast<CColladaPerspectiveCameraPrimitive*>(eye->GetPrimitive());
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->GetTarget(), aim->GetPrimitive());
+    EXPECT_EQ(camera->GetTargetMode(), 1);
+    EXPECT_TRUE(camera->Rotations().IsEmpty()) << "the target aims it";
+    EXPECT_EQ(KeyAt(aim, attr::XPosition), 4.0);
+    EXPECT_EQ(KeyAt(aim, attr::ZPosition), 6.0);
+    EXPECT_EQ(KeyAt(eye, attr::ZPosition), 5.0);
+    EXPECT_EQ(KeyAt(eye, attr::Focus), 30.0);
+}
+
 TEST_F(ColladaGeometryImport, TheStoredTailRoundTripsThroughTheFactory)
 {
     Document document;
@@ -343,6 +372,12 @@ TEST_F(ColladaGeometryImport, TheStoredTailRoundTripsThroughTheFactory)
     EXPECT_EQ(collada->Rotations().Entries(), primitive->Rotations().Entries());
     ASSERT_NE(collada->GetModel(), nullptr);
     EXPECT_EQ(collada->GetModel()->TriangleCount(), 1u);
+
+    // Without model data nothing follows the mesh's form.
+    C3DColladaPrimitive empty;
+    CWavefrontPrimitive plain;
+    EXPECT_EQ(orvia::test::stream::Store([&empty](CArchive& ar) { empty.Serialize(ar); }).size(),
+              orvia::test::stream::Store([&plain](CArchive& ar) { plain.Serialize(ar); }).size());
 }
 
 } // namespace

@@ -16,7 +16,7 @@ namespace {
 using namespace orvia::test::collada;
 namespace attr = orvia::attr;
 
-const std::filesystem::path kModels = "/usr/share/assimp/models/Collada";
+const std::filesystem::path kTestModels = "/usr/share/assimp/models/Collada";
 
 class ColladaRealFiles : public ColladaTest
 {
@@ -25,7 +25,7 @@ protected:
     {
         scene = std::make_unique<CSceneGraph>(true);
         canvas = std::make_unique<SceneCanvas>(scene.get());
-        return ImportFile((kModels / name).string());
+        return ImportFile((kTestModels / name).string());
     }
     static orvia::MeshModel* ModelOf(CNode* node)
     {
@@ -36,9 +36,9 @@ protected:
 
 TEST_F(ColladaRealFiles, EveryFileImportsOrTellsWhy)
 {
-    ASSERT_TRUE(std::filesystem::is_directory(kModels));
+    ASSERT_TRUE(std::filesystem::is_directory(kTestModels));
     size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(kModels)) {
+    for (const auto& entry : std::filesystem::directory_iterator(kTestModels)) {
         const std::string extension = entry.path().extension().string();
         if (extension != ".dae" && extension != ".DAE")
             continue;
@@ -49,6 +49,26 @@ TEST_F(ColladaRealFiles, EveryFileImportsOrTellsWhy)
         EXPECT_TRUE(!importer->CreatedNodes().empty() || !prompts.empty() || !importer->Warnings().empty());
     }
     EXPECT_GE(files, 25u);
+}
+
+// A float array of more than 10,000,000 characters, as exporters write
+// models of 100,000 triangles: libxml2's text-node limit does not cut it.
+TEST_F(ColladaRealFiles, AFloatArrayPastTenMillionCharactersIsReadWhole)
+{
+    constexpr int kVertices = 400000;
+    std::string positions;
+    positions.reserve(static_cast<size_t>(kVertices) * 3 * 9);
+    for (int i = 0; i < kVertices * 3; ++i)
+        positions += i % 3 == 2 ? "0.250000 " : "1.000000 ";
+    ASSERT_GT(positions.size(), 10000000u);
+    Document document;
+    document.geometries = TriangleGeometry("g", positions);
+    document.nodes = GeometryNode("Big", "g");
+    const auto importer = Import(document.Text(), "big.dae");
+    orvia::MeshModel* model = ModelOf(importer->FindNode("Big"));
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->vertexCount, static_cast<uint32_t>(kVertices));
+    EXPECT_EQ(model->vertices[3 * (kVertices - 1) + 2], 0.25f);
 }
 
 TEST_F(ColladaRealFiles, SelectedFilesClosely)

@@ -243,13 +243,16 @@ TEST_F(ColladaSceneImport, AnimationChannelsBecomeKeys)
         EXPECT_EQ(KeyAt(node, attr::XPosition, 75), 4.0);
     }
     {
-        // Keys past the node's end lengthen it; a shorter channel after a
-        // longer one cuts none of its keys.
+        // Keys past the node's end lengthen it; a shorter or later channel
+        // after a longer one cuts or moves none of its keys.
         const auto importer = Import(AnimatedDocument(
-            "Y_UP", Channel("M/translate.X", "0 4", "0 8") + Channel("M/scale.Y", "0 1", "1 2")));
+            "Y_UP", Channel("M/translate.X", "0 4", "0 8") + Channel("M/scale.Y", "0.5 1", "1 2")));
         CNode* node = importer->FindNode("M");
+        EXPECT_EQ(KeyAt(node, attr::XPosition, 0), 0.0);
         EXPECT_EQ(KeyAt(node, attr::XPosition, 240), 8.0);
+        EXPECT_EQ(KeyAt(node, attr::YScale, 30), 1.0);
         EXPECT_EQ(KeyAt(node, attr::YScale, 60), 2.0);
+        EXPECT_EQ(node->GetStartFrame(), 0);
         EXPECT_EQ(node->GetEndFrame(), 240);
     }
     {
@@ -272,6 +275,23 @@ TEST_F(ColladaSceneImport, AnimationChannelsBecomeKeys)
         ASSERT_TRUE(node->GetActiveTransformation()->GetKeyData(attr::ZPosition, 60, key));
         EXPECT_EQ(key.outHandle.frame, 75.0);
         EXPECT_EQ(key.outHandle.value, -2.0);
+    }
+    {
+        // An animated rotation element turns by its keys alone: its still
+        // angle leaves the mesh's axis list, the other rotations stay.
+        Document document;
+        document.tool = "CINEMA4D 11";
+        document.geometries = TriangleGeometry("g", "0 0 0 0.5 0 0 0 0.5 0");
+        document.nodes = GeometryNode("M", "g", R"(<translate>0 0 0</translate><rotate sid="rotateZ">0 0 1 10</rotate>
+            <rotate sid="rotateY">0 1 0 90</rotate>)");
+        document.animations = Channel("M/rotateY.ANGLE", "0 1", "90 180");
+        const auto importer = Import(document.Text());
+        CNode* node = importer->FindNode("M");
+        EXPECT_EQ(KeyAt(node, attr::YRotation, 0), 90.0);
+        EXPECT_EQ(KeyAt(node, attr::YRotation, 60), 180.0);
+        auto* primitive = dynamic_cast<C3DColladaPrimitive*>(node->GetPrimitive());
+        ASSERT_NE(primitive, nullptr);
+        EXPECT_EQ(primitive->Rotations().Entries(), (std::vector<std::vector<float>>{{0, 0, 1, 10}, {0, 1, 0, 0}}));
     }
     {
         orvia::test::LogCapture log;

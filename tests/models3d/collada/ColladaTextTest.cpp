@@ -85,6 +85,7 @@ TEST(ColladaText, NumberListsReadEveryRunOfWhiteSpaceAsOneSeparator)
         {"carriage returns and tabs", "2\t3\r\n4", {2, 3, 4}, {2, 3, 4}},
         {"no number", "1.5e2 -0.25 abc", {150.0f, -0.25f, 0.0f}, {1, 0, 0}},
         {"not finite", "1e999 nan 7", {0.0f, 0.0f, 7.0f}, {1, 0, 7}},
+        {"decimal commas", "21,5 0,000000 -0,25", {21.5f, 0.0f, -0.25f}, {21, 0, 0}},
         {"empty", "", {}, {}},
     };
     for (const auto& c : cases) {
@@ -95,6 +96,9 @@ TEST(ColladaText, NumberListsReadEveryRunOfWhiteSpaceAsOneSeparator)
         EXPECT_EQ(ParseIntList(element.Get()), c.ints);
     }
     EXPECT_TRUE(ParseFloatList(nullptr).empty());
+    const ElementText names("BEZIER\n  LINEAR  STEP ");
+    EXPECT_EQ(ParseStringList(names.Get()), (Tokens{"BEZIER", "LINEAR", "STEP"}));
+    EXPECT_TRUE(ParseStringList(nullptr).empty());
     EXPECT_EQ(ParseFloat("  2.5x"), 2.5f);
     EXPECT_EQ(ParseInt(" 12abc"), 12);
     EXPECT_EQ(ParseInt("99999999999"), INT32_MAX);
