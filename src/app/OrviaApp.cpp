@@ -63,6 +63,7 @@
 #include "ui/TouchRouter.h"
 #include "ui/accel/AcceleratorManager.h"
 #include "ui/effects/DefaultEffectsEditor.h"
+#include "ui/effects/SplineEditor.h"
 #include "views/CanvasOutputs.h"
 
 

@@ -99,6 +99,7 @@ class CClockTimerControl;
 namespace ui {
 class CDefaultEffectsEditor;
 class CMoviePropertiesEditor;
+class CSplineEditor;
 }
 class CClockTimerKeyFilter;
 class CTransitionHotKeyFilter;
@@ -395,6 +396,8 @@ private:
     std::unique_ptr<orvia::ui::CMoviePropertiesEditor> m_movieProperties;
     // "Configure Default Effects" for the canvas view, and the outputs' effect editor.
     std::unique_ptr<orvia::ui::CDefaultEffectsEditor> m_defaultEffects;
+    // The spline windows' editor; only a program with windows has one.
+    std::unique_ptr<orvia::ui::CSplineEditor> m_splineEditor;
     // The main frame as the frame buffers' main window (the
     // IOutputMainWindow service: a loading scene list reads its messages).
     std::unique_ptr<orvia::IOutputMainWindow> m_outputLink;

@@ -22,6 +22,7 @@
 #include "ui/ClockTimerControl.h"
 #include "ui/MoviePropertiesEditor.h"
 #include "ui/effects/DefaultEffectsEditor.h"
+#include "ui/effects/SplineEditor.h"
 
 #include "app/AutomatedClientWatch.h"
 #include "app/AutomationRegistration.h"
@@ -471,10 +472,14 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::IOutputMainWindow>(m_outputLink.get());
     m_outputStatus = std::make_unique<orvia::CMainFrameOutputStatus>(*m_frameCore);
     orvia::InstallService<orvia::IOutputStatus>(m_outputStatus.get());
-    if (HasWindows())
+    if (HasWindows()) {
         CreateMainWindow();
-    else
+        // A modal editor needs a desktop: a headless program opens none.
+        m_splineEditor = std::make_unique<orvia::ui::CSplineEditor>();
+        orvia::InstallService<orvia::ISplineEditor>(m_splineEditor.get());
+    } else {
         orvia::PendingSubsystem("Main frame", "LoadFrame");
+    }
     CLogger::SetMainWindowThreadId(orvia::UiThread::Id());
     orvia::InstallService<CCurrentTime>(m_currentTime.get());
     m_mainFrameStarted = true;

@@ -39,6 +39,7 @@
 #include "ui/ClockTimerControl.h"
 #include "ui/MoviePropertiesEditor.h"
 #include "ui/effects/DefaultEffectsEditor.h"
+#include "ui/effects/SplineEditor.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MessageNumberField.h"
 #include "ui/KeypadKeyFilter.h"
@@ -404,6 +405,8 @@ void COrviaApp::ReleaseMainFrame()
     orvia::InstallService<orvia::IOutputEffectEditor>(nullptr);
     orvia::InstallService<orvia::views::IDefaultEffectsDialog>(nullptr);
     m_defaultEffects.reset();
+    orvia::InstallService<orvia::ISplineEditor>(nullptr);
+    m_splineEditor.reset();
     orvia::InstallService<orvia::IClockTimerDialog>(nullptr);
     m_clockTimers.reset();
     orvia::InstallService<orvia::CPreferences>(nullptr);

@@ -50,8 +50,7 @@ bool CSplineWindow::EditSpline()
     }
     m_pathData = std::move(edited);
     m_animate = settings.mode == orvia::SplineEditSettings::kShowTextAt ? 0 : 1;
-    m_fadeOut = settings.fadeOut;
-    m_fadeIn = settings.fadeIn;
+    SetFades(settings.fadeOut, settings.fadeIn);
     m_baseline = settings.baseline;
     if (settings.mode == orvia::SplineEditSettings::kShowTextAt) {
         m_showAtFrame = settings.showAt;
