@@ -244,14 +244,6 @@ void CImageEffectDlg::BuildBackImage(QVBoxLayout& layout)
     connect(m_backImage, &QButtonGroup::idClicked, this, [this](int choice) { OnBackImageChosen(choice); });
 }
 
-void CImageEffectDlg::LoadFromEffect()
-{
-    if (!m_effect)
-        return;
-    m_working = m_effect->Params().Clone();
-    Fill();
-}
-
 QWidget* CImageEffectDlg::Control(size_t index) const
 {
     return index < m_controls.size() ? m_controls[index].widget : nullptr;

@@ -63,8 +63,6 @@ public:
     // working copy and its keys are written again. Whether OK ended it.
     static bool Configure(CImageEffect& effect, float framesPerSecond, DialogRunner runner, QWidget* parent);
 
-    // The working copy taken from the effect again and shown.
-    void LoadFromEffect();
     const CEffectParams2D& GetParams() const { return *m_working; }
     // How "&Graphic" picks a file (a file dialog unless given).
     void SetFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
