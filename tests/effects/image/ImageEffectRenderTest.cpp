@@ -380,4 +380,49 @@ TEST_F(ImageEffectRender, ABulgeSavedWithItsFieldsPlaysThemWithoutPreparing)
     EXPECT_EQ(fromOther, built);
 }
 
+// A Flipboard whose backs show another image of the scene takes that
+// image's picture at its build: with every tile turned over (all at once,
+// at the end of the effect) the backs show the other image's colour.
+TEST_F(ImageEffectRender, AFlipboardTurnedOverShowsTheObjectOnItsBacks)
+{
+    std::string error;
+    const std::string greenFile = m_dir.file("green.png");
+    orvia::Image green(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            green.SetPixelRGBA(x, y, 0x20E020FFu);
+    ASSERT_TRUE(orvia::WritePng(greenFile, green, &error)) << error;
+    CSceneGraph* scene = nullptr;
+    C2DObjectPrimitive* source = nullptr;
+    int greenColumns = 0;
+    DrawKind(16, [&](CImageEffect& e) {
+        auto& params = static_cast<orvia::CFlipboardParams&>(e.Params());
+        params.m_nFlipFrom = orvia::CFlipboardParams::kFlipAllAtOnce;
+        params.m_nBackImage = orvia::CFlipboardParams::kBackObject;
+        params.m_bBackFromObject = 1;
+        params.m_strBackSource = QStringLiteral("Back");
+        params.m_bFade = false;
+        scene = e.GetOwner()->GetSceneGraph();
+        source = new C2DObjectPrimitive();
+        auto* node = new CNode(source, scene, true);
+        node->SetName(QStringLiteral("Back"));
+        EXPECT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+        QString path = QString::fromStdString(greenFile);
+        EXPECT_EQ(source->LoadImageFile(path, 0), orvia::S_OK);
+        source->Enable(0);
+        // Hidden behind the image: only the backs may show it.
+        source->SetVisibleFlag(false);
+    }, {}, 0, [&](CImageEffect& e) {
+        (void)e;
+        std::vector<uint8_t> pixels(static_cast<size_t>(kRenderWidth) * kRenderHeight * 4);
+        glReadPixels(0, 0, kRenderWidth, kRenderHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        for (int x = 0; x < kRenderWidth; ++x) {
+            const uint8_t* p = pixels.data() + (static_cast<size_t>(kRenderHeight / 2) * kRenderWidth + x) * 4;
+            if (p[1] > 150 && p[0] < 100 && p[2] < 100)
+                ++greenColumns;
+        }
+    });
+    EXPECT_GT(greenColumns, 10) << "the turned tiles show the other image";
+}
+
 } // namespace
