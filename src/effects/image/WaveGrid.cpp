@@ -85,4 +85,14 @@ void CWaveGrid::Raise(int32_t step, double p, int32_t amplitude)
     }
 }
 
+void CWaveGrid::Squeeze(bool vertical, double p)
+{
+    for (WavePoint& point : m_points) {
+        if (vertical)
+            point.y = (1.0 - p) * point.restY;
+        else
+            point.x = (1.0 - p) * point.restX;
+    }
+}
+
 } // namespace orvia::image

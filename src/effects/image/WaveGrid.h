@@ -39,6 +39,9 @@ public:
     // the flat sheet at rest). A period of 0 or less or no cycles make no
     // wave: the sheet stays flat.
     void Raise(int32_t step, double p, int32_t amplitude);
+    // Gathers the sheet towards its centre line: x (or y, `vertical`) of
+    // every point scaled by 1 - p from its rest.
+    void Squeeze(bool vertical, double p);
 
     int32_t Columns() const { return m_columns; }
     int32_t Rows() const { return m_rows; }

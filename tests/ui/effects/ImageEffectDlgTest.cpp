@@ -208,4 +208,31 @@ TEST_F(ImageEffectDialog, AFlipboardBackGraphicAndItsObjectSources)
     EXPECT_TRUE(orvia::image::IsFlipboardSourceName(QStringLiteral("imgeffect")));
 }
 
+// A back picture of three bytes a pixel keeps its size through the
+// dialog's working copy and back into the effect.
+TEST_F(ImageEffectDialog, AThreeByteBackPictureSurvivesTheDialog)
+{
+    std::unique_ptr<CImageEffect> effect = CImageEffect::CreateEffect(16);
+    auto& params = static_cast<orvia::CFlipboardParams&>(effect->Params());
+    params.m_nBackImage = orvia::CFlipboardParams::kBackGraphic;
+    params.m_nBackComponents = 3;
+    params.m_nBackFormat = orvia::CFlipboardParams::kFormatRGB;
+    orvia::CEffectPicture picture;
+    picture.width = 3;
+    picture.height = 3;
+    picture.pixels.assign(27, 0x5A);
+    params.SetPicture(&picture);
+    EXPECT_TRUE(CImageEffectDlg::Configure(*effect, 25.0f, [](QDialog& dialog) {
+        auto& shown = static_cast<CImageEffectDlg&>(dialog);
+        static_cast<QSpinBox*>(shown.Control(0))->setValue(4);
+        dialog.accept();
+        return static_cast<int>(QDialog::Accepted);
+    }, nullptr));
+    const auto& after = static_cast<orvia::CFlipboardParams&>(effect->Params());
+    EXPECT_EQ(after.m_nRows, 4);
+    ASSERT_TRUE(after.HasValidPicture());
+    EXPECT_EQ(after.m_nBackComponents, 3);
+    EXPECT_EQ(after.m_pBackPicture->pixels, picture.pixels);
+}
+
 } // namespace
