@@ -28,8 +28,6 @@ public:
     // Lays the tiles out anew (new axes and rates; no start steps yet) for a
     // picture of width x height with texture extent texS x texT.
     bool CreatePieces(double width, double height, double texS, double texT);
-    const std::vector<image::CEffectPiece>& FrontTiles() const { return m_front; }
-    const std::vector<image::CEffectPiece>& BackTiles() const { return m_back; }
 
 protected:
     bool PrepareLayout(const ImageInfo& info, int32_t firstIndex, int32_t lastIndex) override;

@@ -63,9 +63,10 @@ void CWaveGrid::Place(double width, double height, double texS, double texT)
 
 void CWaveGrid::Raise(int32_t step, double p, int32_t amplitude)
 {
-    const bool wave = step != 0 && m_period > 0 && m_cycles > 0;
-    if (wave && step > m_period)
-        step %= m_period;
+    const int32_t period = Period();
+    const bool wave = step != 0 && period > 0 && m_cycles > 0;
+    if (wave && step > period)
+        step %= period;
     for (WavePoint& point : m_points) {
         point.x = point.restX;
         point.y = point.restY;

@@ -49,7 +49,6 @@ public:
     WavePoint& At(int32_t i, int32_t j) { return m_points[Index(i, j)]; }
     const WavePoint& At(int32_t i, int32_t j) const { return m_points[Index(i, j)]; }
     const std::vector<WavePoint>& Points() const { return m_points; }
-    double Wave(int32_t k) const { return m_wave[static_cast<size_t>(k)]; }
 
 private:
     size_t Index(int32_t i, int32_t j) const
