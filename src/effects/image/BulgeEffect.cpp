@@ -122,9 +122,9 @@ bool CBulgeEffect::PrepareLayout(const ImageInfo& info, int32_t firstIndex, int3
     m_meshRows = rows;
     m_meshColumns = columns;
     try {
-        // A picture of another size needs a mesh of its own counts.
-        if (m_mesh.rows != rows || m_mesh.columns != columns)
-            m_mesh = image::MakeBulgeMesh(columns, rows, info.width, info.height);
+        // The mesh follows the picture as this build finds it: a picture of
+        // another size needs its own counts and corner.
+        m_mesh = image::MakeBulgeMesh(columns, rows, info.width, info.height);
         m_fields.assign(fieldCount, image::CFieldArrays{});
     } catch (const std::bad_alloc&) {
         CLogger::Instance().Log(7, "Effects", "Error generating display list. (a Bulge mesh of %d x %d)", columns,

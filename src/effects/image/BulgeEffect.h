@@ -37,9 +37,6 @@ public:
     void Serialize(CArchive& ar) override;
     bool StoresFields() const { return m_storeFields; }
     void SetStoreFields(bool store) { m_storeFields = store; }
-    // Whether the fields drawn next come from a read message.
-    bool HasLoadedFields() const { return m_fieldsLoaded; }
-    const image::BulgeMesh& Mesh() const { return m_mesh; }
 
 protected:
     bool PrepareLayout(const ImageInfo& info, int32_t firstIndex, int32_t lastIndex) override;

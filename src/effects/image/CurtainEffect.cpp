@@ -34,16 +34,7 @@ void CCurtainEffect::Deform(int32_t steps, double p)
     m_grid.Raise(step, p, params.m_nAmplitude);
     if (step == 0)
         return;
-    const bool vertical = params.m_nDirection == kTop || params.m_nDirection == kBottom;
-    for (int32_t i = 0; i <= m_grid.Columns(); ++i) {
-        for (int32_t j = 0; j <= m_grid.Rows(); ++j) {
-            image::WavePoint& point = m_grid.At(i, j);
-            if (vertical)
-                point.y = (1.0 - p) * point.restY;
-            else
-                point.x = (1.0 - p) * point.restX;
-        }
-    }
+    m_grid.Squeeze(params.m_nDirection == kTop || params.m_nDirection == kBottom, p);
 }
 
 bool CCurtainEffect::PrepareLayout(const ImageInfo& info, int32_t firstIndex, int32_t lastIndex)

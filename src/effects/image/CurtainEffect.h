@@ -21,7 +21,6 @@ public:
     // ripple), and the move of the whole sheet.
     static image::Point2f Move(int32_t direction, double width, double height, double p);
     void Deform(int32_t steps, double p);
-    const image::CWaveGrid& Grid() const { return m_grid; }
 
 protected:
     bool PrepareLayout(const ImageInfo& info, int32_t firstIndex, int32_t lastIndex) override;

@@ -22,7 +22,6 @@ public:
 
     // Draws a new set of random fragments from the current grid.
     void BuildFragments();
-    size_t FragmentCount() const { return m_fragments.size(); }
 
 protected:
     bool PrepareLayout(const ImageInfo& info, int32_t firstIndex, int32_t lastIndex) override;

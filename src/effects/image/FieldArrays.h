@@ -29,10 +29,6 @@ public:
     size_t CornerCount() const { return m_vertices.size(); }
     const std::vector<Vec3f>& Vertices() const { return m_vertices; }
     const std::vector<Vec2f>& TexCoords() const { return m_texCoords; }
-    const std::vector<Vec3f>& Normals() const { return m_normals; }
-    const std::vector<float>& Colours() const { return m_colours; }
-    std::vector<Vec2f>& MutableTexCoords() { return m_texCoords; }
-    std::vector<Vec3f>& MutableVertices() { return m_vertices; }
 
     // Draws corners [first, first + count) with the current GL context: the
     // client arrays on, one glDrawArrays (GL_QUADS), the arrays off again.

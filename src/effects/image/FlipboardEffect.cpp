@@ -6,8 +6,14 @@
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
+#include <vector>
 
 namespace orvia {
 
@@ -90,15 +96,75 @@ void CFlipboardEffect::UploadBackPicture()
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+bool CFlipboardEffect::GrabBackFromObject()
+{
+    auto& params = static_cast<CFlipboardParams&>(Params());
+    CPrimitive* owner = GetOwner();
+    const CSceneGraph* scene = owner ? owner->GetSceneGraph() : nullptr;
+    CNode* node = scene ? scene->FindNodeW(params.m_strBackSource, nullptr) : nullptr;
+    auto* source = node ? dynamic_cast<C2DObjectPrimitive*>(node->GetPrimitive()) : nullptr;
+    uint32_t texture = 0;
+    if (!source || source == owner || (source->GetTextureId(&texture), texture == 0))
+        return false;
+    double s = 1.0;
+    double t = 1.0;
+    if (!source->GetTextureExtent(&s, &t)) {
+        s = 1.0;
+        t = 1.0;
+    }
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint width = 0;
+    GLint height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    std::vector<uint8_t> texels;
+    if (width > 0 && height > 0) {
+        texels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    // The part of the texture the image covers (s across from the left,
+    // t down from the top row), its rows from the bottom up as a graphic's.
+    const int32_t used = std::clamp(static_cast<int32_t>(std::lround(s * width)), 0, width);
+    const int32_t rows = std::clamp(static_cast<int32_t>(std::lround(t * height)), 0, height);
+    if (texels.empty() || used == 0 || rows == 0)
+        return false;
+    CEffectPicture picture;
+    picture.width = used;
+    picture.height = rows;
+    const size_t out = static_cast<size_t>(used) * 4;
+    picture.pixels.resize(out * static_cast<size_t>(rows));
+    for (int32_t y = 0; y < rows; ++y)
+        std::copy_n(texels.data() + static_cast<size_t>(rows - 1 - y) * static_cast<size_t>(width) * 4, out,
+                    picture.pixels.data() + static_cast<size_t>(y) * out);
+    params.SetPicture(&picture);
+    params.m_nBackComponents = 4;
+    params.m_nBackFormat = CFlipboardParams::kFormatRGBA;
+    params.m_dBackTexRight = 1.0;
+    params.m_dBackTexTop = 1.0;
+    return true;
+}
+
 bool CFlipboardEffect::PrepareLayout(const ImageInfo& info, int32_t firstIndex, int32_t lastIndex)
 {
     const CFlipboardParams& params = FlipParams(Params());
     m_steps = lastIndex - firstIndex;
+    if (params.m_nBackImage == CFlipboardParams::kBackObject && params.m_bBackFromObject && !GrabBackFromObject())
+        CLogger::Instance().Log(3, "Effects", "The Flipboard's back object \"%s\" is not in the scene; its last picture stays",
+                                qPrintable(params.m_strBackSource));
     UploadBackPicture();
     const size_t tiles = static_cast<size_t>(params.m_nRows) * static_cast<size_t>(params.m_nColumns);
     if ((m_front.size() != tiles || m_back.empty() == HasBack()) &&
         !CreatePieces(info.width, info.height, info.texS, info.texT))
         return false;
+    // The backs follow the back picture's extent as this build finds it.
+    if (HasBack())
+        m_back = image::FlipboardBackTiles(m_front, params.m_nRows, params.m_nColumns, params.m_dBackTexRight,
+                                           params.m_dBackTexTop);
     image::PrepareFlipStarts(m_front, params.m_nFlipFrom, info.width, info.height, m_steps);
     return true;
 }

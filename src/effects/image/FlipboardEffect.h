@@ -4,7 +4,9 @@
 // into tiles that turn over like the letters of a split-flap board, each
 // when a front sweeping from a corner, an edge or the centre reaches it (or
 // all at once), through at most 180 degrees. The backs of the tiles show
-// nothing (they are culled) or the record's back picture. Each field is
+// nothing (they are culled) or the record's back picture: a graphic's
+// pixels stored with it, or the picture of another 2D image of the scene,
+// taken again from that image's texture at every build. Each field is
 // one glDrawArrays of the front quads and, with a back picture, one of the
 // back quads.
 
@@ -26,8 +28,6 @@ public:
     // Lays the tiles out anew (new axes and rates; no start steps yet) for a
     // picture of width x height with texture extent texS x texT.
     bool CreatePieces(double width, double height, double texS, double texT);
-    const std::vector<image::CEffectPiece>& FrontTiles() const { return m_front; }
-    const std::vector<image::CEffectPiece>& BackTiles() const { return m_back; }
 
 protected:
     bool PrepareLayout(const ImageInfo& info, int32_t firstIndex, int32_t lastIndex) override;
@@ -36,6 +36,9 @@ protected:
 private:
     bool HasBack() const;
     void UploadBackPicture();
+    // The picture of the scene's image named as the source into the
+    // record; false (the old picture kept) without such an image.
+    bool GrabBackFromObject();
     void DeleteBackTexture();
 
     std::vector<image::CEffectPiece> m_front;

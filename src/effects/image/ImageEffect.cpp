@@ -38,6 +38,7 @@
 
 #include <array>
 #include <exception>
+#include <typeinfo>
 
 namespace orvia {
 
@@ -188,6 +189,15 @@ void CImageEffect::Serialize(CArchive& ar)
         m_dirty = true;
     }
     m_params->Serialize(ar);
+}
+
+void CImageEffect::ReplaceParams(const CEffectParams2D& params)
+{
+    const CEffectParams2D& own = *m_params;
+    if (typeid(params) != typeid(own))
+        return;
+    m_params = params.Clone();
+    Reset();
 }
 
 void CImageEffect::SetPrimitive(CPrimitive* primitive)

@@ -104,6 +104,10 @@ public:
     bool InvertsPercent() const { return m_invertPercent; }
     virtual bool CanReverseByFrames() const { return false; }
 
+    // The effect takes a copy of `params` (a record of its own kind, as a
+    // dialog edited it) and prepares its fields again; a record of another
+    // kind is ignored.
+    void ReplaceParams(const CEffectParams2D& params);
     CEffectParams2D& Params() { return *m_params; }
     const CEffectParams2D& Params() const { return *m_params; }
     int32_t GetLength() const { return m_params->m_nEndFrame - m_params->m_nStartFrame; }

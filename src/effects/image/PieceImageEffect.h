@@ -20,7 +20,6 @@ namespace orvia {
 class CPieceImageEffect : public CImageEffect
 {
 public:
-    const std::vector<image::CEffectPiece>& Pieces() const { return m_pieces; }
     // Lays the pieces out anew for a picture of width x height (texture
     // extent texS x texT); false when they cannot be allocated.
     bool CreatePieces(double width, double height, double texS, double texT);

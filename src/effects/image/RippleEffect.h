@@ -18,7 +18,6 @@ public:
     // The wave's step of field index f at progress p, the effect's last
     // field index being `lastIndex`.
     static int32_t Step(int32_t lastIndex, int32_t fieldIndex, double p);
-    const image::CWaveGrid& Grid() const { return m_grid; }
 
 protected:
     bool PrepareLayout(const ImageInfo& info, int32_t firstIndex, int32_t lastIndex) override;

@@ -63,9 +63,10 @@ void CWaveGrid::Place(double width, double height, double texS, double texT)
 
 void CWaveGrid::Raise(int32_t step, double p, int32_t amplitude)
 {
-    const bool wave = step != 0 && m_period > 0 && m_cycles > 0;
-    if (wave && step > m_period)
-        step %= m_period;
+    const int32_t period = Period();
+    const bool wave = step != 0 && period > 0 && m_cycles > 0;
+    if (wave && step > period)
+        step %= period;
     for (WavePoint& point : m_points) {
         point.x = point.restX;
         point.y = point.restY;
@@ -82,6 +83,16 @@ void CWaveGrid::Raise(int32_t step, double p, int32_t amplitude)
         const int32_t index = std::clamp(static_cast<int32_t>(u * kLastWave), 0, kLastWave);
         point.z = amplitude * p * kHeightShare * m_wave[static_cast<size_t>(index)] * ((e + 1.0) * 0.5) *
                   m_amplitudeScale;
+    }
+}
+
+void CWaveGrid::Squeeze(bool vertical, double p)
+{
+    for (WavePoint& point : m_points) {
+        if (vertical)
+            point.y = (1.0 - p) * point.restY;
+        else
+            point.x = (1.0 - p) * point.restX;
     }
 }
 

@@ -39,6 +39,9 @@ public:
     // the flat sheet at rest). A period of 0 or less or no cycles make no
     // wave: the sheet stays flat.
     void Raise(int32_t step, double p, int32_t amplitude);
+    // Gathers the sheet towards its centre line: x (or y, `vertical`) of
+    // every point scaled by 1 - p from its rest.
+    void Squeeze(bool vertical, double p);
 
     int32_t Columns() const { return m_columns; }
     int32_t Rows() const { return m_rows; }
@@ -46,7 +49,6 @@ public:
     WavePoint& At(int32_t i, int32_t j) { return m_points[Index(i, j)]; }
     const WavePoint& At(int32_t i, int32_t j) const { return m_points[Index(i, j)]; }
     const std::vector<WavePoint>& Points() const { return m_points; }
-    double Wave(int32_t k) const { return m_wave[static_cast<size_t>(k)]; }
 
 private:
     size_t Index(int32_t i, int32_t j) const

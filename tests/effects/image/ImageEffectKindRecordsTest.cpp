@@ -311,7 +311,7 @@ TEST(ImageEffectKindRecords, BulgeStoredFieldsAreReadOnlyWhenTheRecordHoldsThem)
     std::unique_ptr<CImageEffect> readEmpty = Make(21);
     LoadEffect(*readEmpty, empty);
     EXPECT_TRUE(static_cast<orvia::CBulgeEffect&>(*readEmpty).StoresFields());
-    EXPECT_FALSE(static_cast<orvia::CBulgeEffect&>(*readEmpty).HasLoadedFields());
+    EXPECT_EQ(StoreEffect(*readEmpty), empty) << "no fields read, none stored";
 
     // Counts that promise more fields than the record holds are refused
     // before anything is allocated for them.

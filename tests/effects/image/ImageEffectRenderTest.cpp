@@ -42,6 +42,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -49,6 +51,7 @@
 namespace {
 
 using orvia::CImageEffect;
+using Record = std::vector<uint8_t>;
 
 constexpr int kRenderWidth = 64;
 constexpr int kRenderHeight = 36;
@@ -79,7 +82,8 @@ protected:
     // opaque pixels' columns in the middle row come back.
     std::vector<int> DrawKind(int32_t kind, const std::function<void(CImageEffect&)>& configure,
                               const std::function<void(CImageEffect&)>& afterKeys = {},
-                              int32_t frame = kMiddleFrame)
+                              int32_t frame = kMiddleFrame,
+                              const std::function<void(CImageEffect&)>& afterDraw = {})
     {
         std::string error;
         const std::string file = m_dir.file("picture.png");
@@ -133,6 +137,8 @@ protected:
             if (p[0] + p[2] > 200)
                 lit.push_back(x);
         }
+        if (afterDraw)
+            afterDraw(*effect);
         scene.SetDefaultFrameBuffer(nullptr);
         return lit;
     }
@@ -300,6 +306,123 @@ TEST_F(ImageEffectRender, EveryKindAtProgressZeroDrawsTheWholePicture)
     // Assemble is whole at its end, where its progress is 1.
     const std::vector<int> assembled = DrawKind(17, [](CImageEffect& e) { e.Params().m_bFade = false; }, {}, 30);
     EXPECT_NEAR(static_cast<int>(assembled.size()), static_cast<int>(plain.size()), 1);
+}
+
+Record StoredRecord(CImageEffect& effect)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        effect.Serialize(ar);
+        ar.Close();
+    }
+    const auto data = file.GetData();
+    return {data.begin(), data.end()};
+}
+
+void ReadRecord(CImageEffect& effect, const Record& bytes)
+{
+    CMemFile file{std::span<const uint8_t>(bytes)};
+    CArchive ar(&file, CArchive::load);
+    effect.Serialize(ar);
+}
+
+// A Bulge saved with "Embed Effect Data on Save" plays the fields stored
+// with it instead of preparing them: fields whose corners were all moved to
+// the origin draw nothing, while the same record with its fields intact
+// draws the picture. A stored field of other counts is prepared anew.
+TEST_F(ImageEffectRender, ABulgeSavedWithItsFieldsPlaysThemWithoutPreparing)
+{
+    Record stored;
+    size_t plainSize = 0;
+    size_t prepared = 0;
+    const std::vector<int> built = DrawKind(21, [](CImageEffect& e) {
+        static_cast<orvia::CBulgeEffect&>(e).SetStoreFields(true);
+        e.Params().m_bFade = false;
+    }, {}, 0, [&](CImageEffect& e) {
+        stored = StoredRecord(e);
+        prepared = e.GetPreparedCount();
+        auto& bulge = static_cast<orvia::CBulgeEffect&>(e);
+        bulge.SetStoreFields(false);
+        plainSize = StoredRecord(e).size();
+        bulge.SetStoreFields(true);
+    });
+    ASSERT_FALSE(built.empty());
+    // After the store flag: version, rows, columns, count, then five floats
+    // a corner (s, t, x, y, z), four corners a cell.
+    ASSERT_GT(stored.size(), plainSize + 16);
+    int32_t words[4] = {0, 0, 0, 0};
+    std::memcpy(words, stored.data() + plainSize, 16);
+    EXPECT_EQ(words[0], 1) << "version";
+    EXPECT_EQ(static_cast<size_t>(words[3]), prepared) << "every field of the node's frames";
+    const size_t corners = static_cast<size_t>(4 * (words[1] - 1) * (words[2] - 1) * words[3]);
+    const size_t first = plainSize + 16;
+    ASSERT_EQ(stored.size(), first + corners * 20);
+    Record flattened = stored;
+    for (size_t corner = 0; corner < corners; ++corner)
+        std::memset(flattened.data() + first + corner * 20 + 8, 0, 12);
+
+    const std::vector<int> fromFlattened =
+        DrawKind(21, [](CImageEffect&) {}, [&](CImageEffect& e) { ReadRecord(e, flattened); }, 0);
+    EXPECT_TRUE(fromFlattened.empty()) << "the stored fields were drawn as they were read";
+    const std::vector<int> fromStored =
+        DrawKind(21, [](CImageEffect&) {}, [&](CImageEffect& e) { ReadRecord(e, stored); }, 0);
+    EXPECT_EQ(fromStored, built);
+
+    // Fields of another mesh (rows 3, columns 3) are not this picture's:
+    // the effect prepares its own.
+    Record other(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(plainSize));
+    const int32_t small[4] = {1, 3, 3, words[3]};
+    other.insert(other.end(), reinterpret_cast<const uint8_t*>(small), reinterpret_cast<const uint8_t*>(small) + 16);
+    other.insert(other.end(), static_cast<size_t>(words[3]) * 4 * 4 * 20, 0);
+    const std::vector<int> fromOther =
+        DrawKind(21, [](CImageEffect&) {}, [&](CImageEffect& e) { ReadRecord(e, other); }, 0);
+    EXPECT_EQ(fromOther, built);
+}
+
+// A Flipboard whose backs show another image of the scene takes that
+// image's picture at its build: with every tile turned over (all at once,
+// at the end of the effect) the backs show the other image's colour.
+TEST_F(ImageEffectRender, AFlipboardTurnedOverShowsTheObjectOnItsBacks)
+{
+    std::string error;
+    const std::string greenFile = m_dir.file("green.png");
+    orvia::Image green(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            green.SetPixelRGBA(x, y, 0x20E020FFu);
+    ASSERT_TRUE(orvia::WritePng(greenFile, green, &error)) << error;
+    CSceneGraph* scene = nullptr;
+    C2DObjectPrimitive* source = nullptr;
+    int greenColumns = 0;
+    DrawKind(16, [&](CImageEffect& e) {
+        auto& params = static_cast<orvia::CFlipboardParams&>(e.Params());
+        params.m_nFlipFrom = orvia::CFlipboardParams::kFlipAllAtOnce;
+        params.m_nBackImage = orvia::CFlipboardParams::kBackObject;
+        params.m_bBackFromObject = 1;
+        params.m_strBackSource = QStringLiteral("Back");
+        params.m_bFade = false;
+        scene = e.GetOwner()->GetSceneGraph();
+        source = new C2DObjectPrimitive();
+        auto* node = new CNode(source, scene, true);
+        node->SetName(QStringLiteral("Back"));
+        EXPECT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+        QString path = QString::fromStdString(greenFile);
+        EXPECT_EQ(source->LoadImageFile(path, 0), orvia::S_OK);
+        source->Enable(0);
+        // Hidden behind the image: only the backs may show it.
+        source->SetVisibleFlag(false);
+    }, {}, 0, [&](CImageEffect& e) {
+        (void)e;
+        std::vector<uint8_t> pixels(static_cast<size_t>(kRenderWidth) * kRenderHeight * 4);
+        glReadPixels(0, 0, kRenderWidth, kRenderHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        for (int x = 0; x < kRenderWidth; ++x) {
+            const uint8_t* p = pixels.data() + (static_cast<size_t>(kRenderHeight / 2) * kRenderWidth + x) * 4;
+            if (p[1] > 150 && p[0] < 100 && p[2] < 100)
+                ++greenColumns;
+        }
+    });
+    EXPECT_GT(greenColumns, 10) << "the turned tiles show the other image";
 }
 
 } // namespace

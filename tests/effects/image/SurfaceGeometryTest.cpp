@@ -83,6 +83,21 @@ TEST(SurfaceGeometry, ACurtainMovesBeyondItsEdgeAndSqueezesTowardsIt)
     EXPECT_DOUBLE_EQ(orvia::CCurtainEffect::Move(3, kSheetW, kSheetH, 1.0).y, -(kSheetH / 2 + 0.02));
     EXPECT_DOUBLE_EQ(orvia::CCurtainEffect::Move(4, kSheetW, kSheetH, 1.0).x, 0.0);
     EXPECT_DOUBLE_EQ(orvia::CCurtainEffect::Move(0, kSheetW, kSheetH, 0.0).x, 0.0);
+    CWaveGrid sheet;
+    sheet.Init(10, 10, 4, 50);
+    sheet.Place(kSheetW, kSheetH, 1.0, 1.0);
+    sheet.Raise(61, 1.0, 6);
+    sheet.Squeeze(false, 1.0);
+    for (const WavePoint& point : sheet.Points()) {
+        EXPECT_EQ(point.x, 0.0) << "a line at the centre, moved beyond the edge";
+        EXPECT_EQ(point.y, point.restY);
+    }
+    sheet.Raise(61, 0.5, 6);
+    sheet.Squeeze(true, 0.5);
+    for (const WavePoint& point : sheet.Points()) {
+        EXPECT_EQ(point.x, point.restX) << "Top and Bottom squeeze y, not x";
+        EXPECT_DOUBLE_EQ(point.y, 0.5 * point.restY);
+    }
 }
 
 TEST(SurfaceGeometry, ABulgeMeshAndItsHemisphere)
