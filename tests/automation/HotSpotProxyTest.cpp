@@ -30,20 +30,34 @@ using namespace orvia::automation;
 
 int g_liveHotSpots = 0;
 
+// A model object's liveness token: a copy gets a token of its own; the
+// token is detached when the object dies.
+struct Liveness
+{
+    Liveness() = default;
+    Liveness(const Liveness&) {}
+    Liveness& operator=(const Liveness&) = delete;
+    ~Liveness() { token->Detach(); }
+    std::shared_ptr<LivenessToken> token = LivenessToken::Make();
+};
+
 class ModelReaction : public IReaction
 {
 public:
     explicit ModelReaction(int32_t kind) : m_kind(kind) {}
+    const std::shared_ptr<LivenessToken>& GetLivenessToken() const override { return m_alive.token; }
     int32_t Kind() const override { return m_kind; }
     std::unique_ptr<IReaction> Clone() const override { return std::make_unique<ModelReaction>(m_kind); }
 
 private:
+    Liveness m_alive;
     int32_t m_kind;
 };
 
 class ModelActivation : public IActivationReaction
 {
 public:
+    const std::shared_ptr<LivenessToken>& GetLivenessToken() const override { return alive.token; }
     int32_t Kind() const override { return kActivation; }
     std::unique_ptr<IReaction> Clone() const override { return std::make_unique<ModelActivation>(*this); }
     bool Add(const QString& name) override
@@ -55,6 +69,7 @@ public:
     }
     bool Remove(const QString& name) override { return !name.isEmpty() && names.removeOne(name); }
     QStringList Transitions() const override { return names; }
+    Liveness alive;
     QStringList names;
 };
 
@@ -72,7 +87,7 @@ class ModelHotSpot : public IHotSpot
 public:
     explicit ModelHotSpot(CSceneGraph* scene) : m_scene(scene) { ++g_liveHotSpots; }
     ModelHotSpot(const ModelHotSpot& other)
-        : m_scene(other.m_scene), m_gestures(other.m_gestures), m_follow(other.m_follow),
+        : IHotSpot(), m_scene(other.m_scene), m_gestures(other.m_gestures), m_follow(other.m_follow),
           m_extents(other.m_extents), m_rect(other.m_rect)
     {
         ++g_liveHotSpots;
@@ -81,6 +96,7 @@ public:
     }
     ~ModelHotSpot() override { --g_liveHotSpots; }
 
+    const std::shared_ptr<LivenessToken>& GetLivenessToken() const override { return m_alive.token; }
     int32_t ReactionCount() const override { return static_cast<int32_t>(m_reactions.size()); }
     IReaction* GetReaction(int32_t position) override
     {
@@ -143,6 +159,7 @@ public:
     std::unique_ptr<IHotSpot> Clone() const override { return std::make_unique<ModelHotSpot>(*this); }
 
 private:
+    Liveness m_alive;
     CSceneGraph* m_scene;
     std::vector<std::unique_ptr<IReaction>> m_reactions;
     std::array<bool, 17> m_gestures{};
@@ -155,6 +172,7 @@ class ModelManager : public IHotSpotMgr
 {
 public:
     ModelManager(CSceneGraph* scene, bool hasNode) : m_scene(scene), m_hasNode(hasNode) {}
+    const std::shared_ptr<LivenessToken>& GetLivenessToken() const override { return m_alive.token; }
     int32_t Count() const override { return static_cast<int32_t>(hotSpots.size()); }
     IHotSpot* GetHotSpot(int32_t position) override
     {
@@ -183,6 +201,7 @@ public:
     std::vector<std::unique_ptr<IHotSpot>> hotSpots;
 
 private:
+    Liveness m_alive;
     CSceneGraph* m_scene;
     bool m_hasNode;
 };
@@ -374,6 +393,35 @@ TEST_F(HotSpotProxyTest, ReactionsByKindAndDetachedReactionCopies)
     EXPECT_EQ(Call(spot, "RemoveReaction", {Variant::FromI4(4)}).Int64(), 3);
     EXPECT_EQ(Call(spot, "RemoveReaction", {Variant::FromI4(9)}).Int64(), 9);
     activation->Release();
+    spot->Release();
+}
+
+TEST_F(HotSpotProxyTest, ProxiesOfDeletedHotSpotsReactionsAndManagersAnswerTheirEmptyResults)
+{
+    ASSERT_EQ(AddHotSpot(), 0);
+    ASSERT_EQ(AddHotSpot(), 1);
+    CDispatchObject* spot = HotSpot(1);
+    ASSERT_EQ(Call(spot, "AddReaction", {Variant::FromI4(1)}).Int64(), 0);
+    CDispatchObject* reaction = DispatchOf(Call(spot, "GetReaction", {Variant::FromI4(0)}));
+    ASSERT_NE(reaction, nullptr);
+    EXPECT_EQ(Call(spot, "RemoveReaction", {Variant::FromI4(0)}).Int64(), 0);
+    EXPECT_FALSE(Call(reaction, "Add", {Variant::FromString(QStringLiteral("In"))}).Bool());
+    EXPECT_EQ(Call(reaction, "Type", {}, DISPATCH_PROPERTYGET).Int64(), 0);
+    EXPECT_EQ(DispatchOf(Call(reaction, "CopyReaction", {})), nullptr);
+
+    EXPECT_EQ(Call(m_proxy, "RemoveHotSpot", {Variant::FromI4(1)}).Int64(), 1);
+    EXPECT_EQ(Call(spot, "AddReaction", {Variant::FromI4(1)}).Int64(), -1);
+    EXPECT_FALSE(Call(spot, "FollowNode", {}, DISPATCH_PROPERTYGET).Bool());
+    EXPECT_EQ(DispatchOf(Call(spot, "CopyHotSpot", {})), nullptr);
+    EXPECT_EQ(AddHotSpot(DispatchValue(spot)), -1) << "nothing left to copy";
+
+    auto gone = std::make_unique<ModelManager>(&m_scene, true);
+    auto* goneProxy = new CHotSpotMgrProxy(gone.get());
+    gone.reset();
+    EXPECT_EQ(Call(goneProxy, "AddHotSpot", {Variant::Missing()}).Int64(), -1);
+    EXPECT_EQ(DispatchOf(Call(goneProxy, "GetHotSpot", {Variant::FromI4(0)})), nullptr);
+    goneProxy->Release();
+    reaction->Release();
     spot->Release();
 }
 

@@ -46,17 +46,27 @@ const CDispatchMap& CActivationReactionProxy::Map()
     return map;
 }
 
-IActivationReaction* CActivationReactionProxy::Activation() const
+template <class Body>
+bool CActivationReactionProxy::ReachActivation(Body&& body) const
 {
-    return dynamic_cast<IActivationReaction*>(GetReaction());
+    bool reached = false;
+    ReachReaction([&](IReaction& reaction) {
+        if (auto* activation = dynamic_cast<IActivationReaction*>(&reaction)) {
+            reached = true;
+            body(*activation);
+        }
+    });
+    return reached;
 }
 
 bool CActivationReactionProxy::Add(const QString& transition)
 {
     return RunMember(this, "CActivationReactionProxy::Add",
                      EntryLine("CActivationReactionProxy::Add", this, AddressText(&transition)), [&] {
-                         IActivationReaction* reaction = Activation();
-                         return reaction && !transition.isEmpty() && reaction->Add(transition);
+                         bool added = false;
+                         if (!transition.isEmpty())
+                             ReachActivation([&](IActivationReaction& reaction) { added = reaction.Add(transition); });
+                         return added;
                      });
 }
 
@@ -64,8 +74,10 @@ bool CActivationReactionProxy::Remove(const QString& transition)
 {
     return RunMember(this, "CActivationReactionProxy::Remove",
                      EntryLine("CActivationReactionProxy::Remove", this, AddressText(&transition)), [&] {
-                         IActivationReaction* reaction = Activation();
-                         return reaction && !transition.isEmpty() && reaction->Remove(transition);
+                         bool removed = false;
+                         if (!transition.isEmpty())
+                             ReachActivation([&](IActivationReaction& reaction) { removed = reaction.Remove(transition); });
+                         return removed;
                      });
 }
 
@@ -74,10 +86,10 @@ QString CActivationReactionProxy::GetTransitions()
     return RunMember(this, "CActivationReactionProxy::GetTransitions",
                      EntryLine("CActivationReactionProxy::GetTransitions", this), [&] {
                          QString text;
-                         if (const IActivationReaction* reaction = Activation()) {
-                             for (const QString& name : reaction->Transitions())
+                         ReachActivation([&](IActivationReaction& reaction) {
+                             for (const QString& name : reaction.Transitions())
                                  text += name + kNameEnd;
-                         }
+                         });
                          return text;
                      });
 }
@@ -90,13 +102,14 @@ void CActivationReactionProxy::SetTransitions(const Variant& transitions)
               EntryLine("CActivationReactionProxy::SetTransitions", this,
                         QStringLiteral(",sTransitions=%1").arg(hasText ? text : QStringLiteral("none"))),
               [&] {
-                  IActivationReaction* reaction = Activation();
-                  if (!reaction || !hasText)
+                  if (!hasText)
                       return;
                   // Every non-empty piece between the "?" marks, in order;
                   // names already listed are refused one by one.
-                  for (const QString& name : text.split(kNameEnd, Qt::SkipEmptyParts))
-                      reaction->Add(name);
+                  ReachActivation([&](IActivationReaction& reaction) {
+                      for (const QString& name : text.split(kNameEnd, Qt::SkipEmptyParts))
+                          reaction.Add(name);
+                  });
               });
 }
 

@@ -36,7 +36,9 @@ protected:
     ~CActivationReactionProxy() override = default;
 
 private:
-    IActivationReaction* Activation() const;
+    // Runs body(reaction) while the activation reaction lives.
+    template <class Body>
+    bool ReachActivation(Body&& body) const;
 };
 
 } // namespace orvia::automation

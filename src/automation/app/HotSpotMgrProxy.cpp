@@ -35,6 +35,8 @@ bool IsMissingOrEmpty(const Variant& value)
 
 } // namespace
 
+CHotSpotMgrProxy::CHotSpotMgrProxy(IHotSpotMgr* manager) : m_manager(manager) {}
+
 const CDispatchMap& CHotSpotMgrProxy::Map()
 {
     static const CDispatchMap map = MakeHotSpotMgrMap();
@@ -50,19 +52,25 @@ int32_t CHotSpotMgrProxy::AddHotSpot(const Variant& adder)
         [&] {
             int32_t position = kNoPosition;
             Variant plain;
-            if (!m_manager || Failed(adder.CopyDeref(&plain))) {
-                // nothing to add to, or nothing to add
-            } else if (IsMissingOrEmpty(adder)) {
-                position = m_manager->AddNewHotSpot();
-            } else if (auto* proxy = dynamic_cast<CHotSpotProxy*>(DispatchOf(plain)); proxy && proxy->HotSpot()) {
-                // An owned copy moves in; one that a manager holds is copied,
-                // so the source stays where it is.
-                if (proxy->OwnedHotSpot()) {
-                    position = m_manager->AddHotSpot(proxy->OwnedHotSpot());
-                } else {
+            const bool missing = IsMissingOrEmpty(adder);
+            if (Succeeded(adder.CopyDeref(&plain))) {
+                m_manager.Reach([&](IHotSpotMgr& manager) {
+                    if (missing) {
+                        position = manager.AddNewHotSpot();
+                        return;
+                    }
+                    auto* proxy = dynamic_cast<CHotSpotProxy*>(DispatchOf(plain));
+                    if (!proxy || !proxy->HotSpot())
+                        return;
+                    // An owned copy moves in; one that a manager holds is
+                    // copied, so the source stays where it is.
+                    if (proxy->OwnedHotSpot()) {
+                        position = manager.AddHotSpot(proxy->OwnedHotSpot());
+                        return;
+                    }
                     std::unique_ptr<IHotSpot> copy = proxy->CloneHotSpot();
-                    position = copy ? m_manager->AddHotSpot(copy) : kNoPosition;
-                }
+                    position = copy ? manager.AddHotSpot(copy) : kNoPosition;
+                });
             }
             NotifyCanvasView(nullptr, kHotSpotViewFlags);
             return position;
@@ -74,10 +82,14 @@ CDispatchObject* CHotSpotMgrProxy::GetHotSpot(int32_t position)
     return RunMember(this, "CHotSpotMgrProxy::GetHotSpot",
                      EntryLine("CHotSpotMgrProxy::GetHotSpot", this, QString::asprintf(",iPosition=%d", position)),
                      [&]() -> CDispatchObject* {
-                         if (!m_manager || position < 0 || position >= m_manager->Count())
-                             return nullptr;
-                         IHotSpot* hotSpot = m_manager->GetHotSpot(position);
-                         return hotSpot ? new CHotSpotProxy(hotSpot) : nullptr;
+                         CDispatchObject* proxy = nullptr;
+                         m_manager.Reach([&](IHotSpotMgr& manager) {
+                             IHotSpot* hotSpot =
+                                 position >= 0 && position < manager.Count() ? manager.GetHotSpot(position) : nullptr;
+                             if (hotSpot)
+                                 proxy = new CHotSpotProxy(hotSpot);
+                         });
+                         return proxy;
                      });
 }
 
@@ -86,7 +98,8 @@ int32_t CHotSpotMgrProxy::RemoveHotSpot(int32_t position)
     return RunMember(this, "CHotSpotMgrProxy::RemoveHotSpot",
                      EntryLine("CHotSpotMgrProxy::RemoveHotSpot", this, QString::asprintf(",iPosition=%d", position)),
                      [&] {
-                         const int32_t result = m_manager ? m_manager->RemoveHotSpot(position) : kNoPosition;
+                         int32_t result = kNoPosition;
+                         m_manager.Reach([&](IHotSpotMgr& manager) { result = manager.RemoveHotSpot(position); });
                          NotifyCanvasView(nullptr, kHotSpotViewFlags);
                          return result;
                      });

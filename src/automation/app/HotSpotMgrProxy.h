@@ -5,10 +5,12 @@
 // one given by a hot-spot proxy (its owned copy moves in; a hot spot that
 // another manager holds is copied), GetHotSpot hands out a proxy of the one
 // at a position, RemoveHotSpot deletes one. Each change redraws the active
-// canvas view with the hot-spot flags (16).
+// canvas view with the hot-spot flags (16). The manager is reached through
+// its liveness token: once it is gone the members answer their empty results.
 //
 // Members, in map order: AddHotSpot, GetHotSpot, RemoveHotSpot.
 
+#include "automation/app/LiveTarget.h"
 #include "platform/dispatch/DispatchObject.h"
 
 #include <cstdint>
@@ -23,7 +25,7 @@ public:
     static constexpr int32_t kNoPosition = -1;
 
     CHotSpotMgrProxy() = default;
-    explicit CHotSpotMgrProxy(IHotSpotMgr* manager) : m_manager(manager) {}
+    explicit CHotSpotMgrProxy(IHotSpotMgr* manager);
 
     static const CDispatchMap& Map();
     const CDispatchMap& DispatchMap() const override { return Map(); }
@@ -37,7 +39,7 @@ protected:
     ~CHotSpotMgrProxy() override = default;
 
 private:
-    IHotSpotMgr* m_manager = nullptr; // not owned
+    CLiveTarget<IHotSpotMgr> m_manager; // not owned
 };
 
 } // namespace orvia::automation

@@ -112,6 +112,8 @@ CDispatchMap MakeHotSpotMap()
 
 } // namespace
 
+CHotSpotProxy::CHotSpotProxy(IHotSpot* hotSpot) : m_hotSpot(hotSpot) {}
+
 CHotSpotProxy::CHotSpotProxy(std::unique_ptr<IHotSpot> owned) : m_hotSpot(owned.get()), m_owned(std::move(owned)) {}
 
 CHotSpotProxy::~CHotSpotProxy() = default;
@@ -135,7 +137,9 @@ int32_t CHotSpotProxy::GestureIndexFromName(const QString& name)
 
 std::unique_ptr<IHotSpot> CHotSpotProxy::CloneHotSpot() const
 {
-    return m_hotSpot ? m_hotSpot->Clone() : nullptr;
+    std::unique_ptr<IHotSpot> copy;
+    m_hotSpot.Reach([&](IHotSpot& hotSpot) { copy = hotSpot.Clone(); });
+    return copy;
 }
 
 void CHotSpotProxy::Announce() const
@@ -152,17 +156,22 @@ int32_t CHotSpotProxy::AddReaction(const Variant& adder)
         [&] {
             int32_t position = kNoReaction;
             Variant plain;
-            if (m_hotSpot && Succeeded(adder.CopyDeref(&plain))) {
-                if (plain.Type() == VT_I4 || plain.Type() == VT_I2) {
-                    position = m_hotSpot->AddNewReaction(static_cast<int16_t>(plain.Int64() & 0xFFFF));
-                } else if (auto* proxy = dynamic_cast<CReactionProxy*>(DispatchOf(plain)); proxy && proxy->GetReaction()) {
-                    if (proxy->OwnsReaction()) {
-                        position = m_hotSpot->AddReaction(proxy->OwnedReaction());
-                    } else {
-                        std::unique_ptr<IReaction> copy = proxy->CloneReaction();
-                        position = copy ? m_hotSpot->AddReaction(copy) : kNoReaction;
+            if (Succeeded(adder.CopyDeref(&plain))) {
+                m_hotSpot.Reach([&](IHotSpot& hotSpot) {
+                    if (plain.Type() == VT_I4 || plain.Type() == VT_I2) {
+                        position = hotSpot.AddNewReaction(static_cast<int16_t>(plain.Int64() & 0xFFFF));
+                        return;
                     }
-                }
+                    auto* proxy = dynamic_cast<CReactionProxy*>(DispatchOf(plain));
+                    if (!proxy || !proxy->GetReaction())
+                        return;
+                    if (proxy->OwnsReaction()) {
+                        position = hotSpot.AddReaction(proxy->OwnedReaction());
+                        return;
+                    }
+                    std::unique_ptr<IReaction> copy = proxy->CloneReaction();
+                    position = copy ? hotSpot.AddReaction(copy) : kNoReaction;
+                });
             }
             Announce();
             return position;
@@ -174,9 +183,12 @@ CDispatchObject* CHotSpotProxy::GetReaction(int32_t position)
     return RunMember(this, "CHotSpotProxy::GetReaction",
                      EntryLine("CHotSpotProxy::GetReaction", this, QString::asprintf(",iPosition=%d", position)),
                      [&]() -> CDispatchObject* {
-                         if (!m_hotSpot || position < 0 || position >= m_hotSpot->ReactionCount())
-                             return nullptr;
-                         return CreateReactionProxy(m_hotSpot->GetReaction(position));
+                         CDispatchObject* proxy = nullptr;
+                         m_hotSpot.Reach([&](IHotSpot& hotSpot) {
+                             if (position >= 0 && position < hotSpot.ReactionCount())
+                                 proxy = CreateReactionProxy(hotSpot.GetReaction(position));
+                         });
+                         return proxy;
                      });
 }
 
@@ -185,7 +197,8 @@ int32_t CHotSpotProxy::RemoveReaction(int32_t position)
     return RunMember(this, "CHotSpotProxy::RemoveReaction",
                      EntryLine("CHotSpotProxy::RemoveReaction", this, QString::asprintf(",iPosition=%d", position)),
                      [&] {
-                         const int32_t result = m_hotSpot ? m_hotSpot->RemoveReaction(position) : kNoReaction;
+                         int32_t result = kNoReaction;
+                         m_hotSpot.Reach([&](IHotSpot& hotSpot) { result = hotSpot.RemoveReaction(position); });
                          Announce();
                          return result;
                      });
@@ -200,8 +213,7 @@ void CHotSpotProxy::SetGesture(const Variant& selector, bool on)
               [&] {
                   // An index outside the bits changes none, but the Select
                   // rule still runs.
-                  if (m_hotSpot)
-                      m_hotSpot->SetGesture(GestureIndexOf(selector), on);
+                  m_hotSpot.Reach([&](IHotSpot& hotSpot) { hotSpot.SetGesture(GestureIndexOf(selector), on); });
                   Announce();
               });
 }
@@ -213,7 +225,10 @@ bool CHotSpotProxy::GetGesture(const Variant& selector)
                                QStringLiteral(",gestureSelector=%1").arg(QString::fromStdString(VariantToLogString(selector)))),
                      [&] {
                          const int32_t index = GestureIndexOf(selector);
-                         return m_hotSpot && index >= 0 && index < IHotSpot::kGestureCount && m_hotSpot->GetGesture(index);
+                         bool on = false;
+                         if (index >= 0 && index < IHotSpot::kGestureCount)
+                             m_hotSpot.Reach([&](IHotSpot& hotSpot) { on = hotSpot.GetGesture(index); });
+                         return on;
                      });
 }
 
@@ -232,8 +247,11 @@ void CHotSpotProxy::SetUseGestures(bool on)
 
 bool CHotSpotProxy::GetFollowNode()
 {
-    return RunMember(this, "CHotSpotProxy::GetFollowNode", EntryLine("CHotSpotProxy::GetFollowNode", this),
-                     [&] { return m_hotSpot && m_hotSpot->GetFollowNode(); });
+    return RunMember(this, "CHotSpotProxy::GetFollowNode", EntryLine("CHotSpotProxy::GetFollowNode", this), [&] {
+        bool on = false;
+        m_hotSpot.Reach([&](IHotSpot& hotSpot) { on = hotSpot.GetFollowNode(); });
+        return on;
+    });
 }
 
 void CHotSpotProxy::SetFollowNode(bool on)
@@ -241,17 +259,19 @@ void CHotSpotProxy::SetFollowNode(bool on)
     RunMember(this, "CHotSpotProxy::SetFollowNode",
               EntryLine("CHotSpotProxy::SetFollowNode", this, QStringLiteral(",bValue=%1").arg(QLatin1String(BoolText(on)))),
               [&] {
-                  if (!m_hotSpot)
-                      return;
-                  m_hotSpot->SetFollowNode(on);
-                  Announce();
+                  if (m_hotSpot.Reach([&](IHotSpot& hotSpot) { hotSpot.SetFollowNode(on); }))
+                      Announce();
               });
 }
 
 bool CHotSpotProxy::GetUseNodeExtents()
 {
     return RunMember(this, "CHotSpotProxy::GetUseNodeExtents", EntryLine("CHotSpotProxy::GetUseNodeExtents", this),
-                     [&] { return m_hotSpot && m_hotSpot->GetUseNodeExtents(); });
+                     [&] {
+                         bool on = false;
+                         m_hotSpot.Reach([&](IHotSpot& hotSpot) { on = hotSpot.GetUseNodeExtents(); });
+                         return on;
+                     });
 }
 
 void CHotSpotProxy::SetUseNodeExtents(bool on)
@@ -260,10 +280,8 @@ void CHotSpotProxy::SetUseNodeExtents(bool on)
               EntryLine("CHotSpotProxy::SetUseNodeExtents", this,
                         QStringLiteral(",bValue=%1").arg(QLatin1String(BoolText(on)))),
               [&] {
-                  if (!m_hotSpot)
-                      return;
-                  m_hotSpot->SetUseNodeExtents(on);
-                  Announce();
+                  if (m_hotSpot.Reach([&](IHotSpot& hotSpot) { hotSpot.SetUseNodeExtents(on); }))
+                      Announce();
               });
 }
 
@@ -274,12 +292,17 @@ void CHotSpotProxy::AssignUserRect(float x, float y, float x2, float y2, bool pr
                         QString::asprintf(",fX=%f,fY=%f,fX2=%f,fY2=%f,bPreTransformed=%s", x, y, x2, y2,
                                           BoolText(preTransformed))),
               [&] {
-                  int32_t width = 0;
-                  int32_t height = 0;
-                  if (!m_hotSpot || !OutputSize(m_hotSpot->GetScene(), &width, &height))
-                      return;
-                  m_hotSpot->AssignUserRect(x, y, x2, y2, width, height, preTransformed);
-                  Announce();
+                  bool assigned = false;
+                  m_hotSpot.Reach([&](IHotSpot& hotSpot) {
+                      int32_t width = 0;
+                      int32_t height = 0;
+                      if (!OutputSize(hotSpot.GetScene(), &width, &height))
+                          return;
+                      hotSpot.AssignUserRect(x, y, x2, y2, width, height, preTransformed);
+                      assigned = true;
+                  });
+                  if (assigned)
+                      Announce();
               });
 }
 
@@ -287,7 +310,8 @@ CDispatchObject* CHotSpotProxy::GetUserRect()
 {
     return RunMember(this, "CHotSpotProxy::GetUserRect", EntryLine("CHotSpotProxy::GetUserRect", this),
                      [&]() -> CDispatchObject* {
-                         const IHotSpot::Rect rect = m_hotSpot ? m_hotSpot->GetUserRect() : IHotSpot::Rect{};
+                         IHotSpot::Rect rect{};
+                         m_hotSpot.Reach([&](IHotSpot& hotSpot) { rect = hotSpot.GetUserRect(); });
                          return CFloatRectProxy::FromHorizontalFirst(rect[0], rect[1], rect[2], rect[3]);
                      });
 }
@@ -298,13 +322,11 @@ void CHotSpotProxy::SetUserRect(CDispatchObject* rectangle)
               EntryLine("CHotSpotProxy::SetUserRect", this,
                         QString::asprintf(",rect=%p", static_cast<void*>(rectangle))),
               [&] {
-                  if (!m_hotSpot)
-                      return;
                   IHotSpot::Rect rect{};
                   if (auto* floats = dynamic_cast<CFloatRectProxy*>(rectangle))
                       rect = {floats->GetLeft(), floats->GetRight(), floats->GetTop(), floats->GetBottom()};
-                  m_hotSpot->SetUserRect(rect);
-                  Announce();
+                  if (m_hotSpot.Reach([&](IHotSpot& hotSpot) { hotSpot.SetUserRect(rect); }))
+                      Announce();
               });
 }
 

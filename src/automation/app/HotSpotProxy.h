@@ -5,7 +5,8 @@
 // node-extents switches and its user rectangle. A proxy from the manager's
 // GetHotSpot wraps a hot spot the manager holds; one from CopyHotSpot owns a
 // detached copy until a manager takes it (AddHotSpot), and frees it when no
-// manager did.
+// manager did. It reaches its hot spot through the hot spot's liveness
+// token: one that its manager deleted leaves the proxy empty.
 //
 // Every change (AddReaction, RemoveReaction and SetGesture always; the
 // switches, UserRect and AssignUserRect only with a hot spot) redraws the
@@ -15,6 +16,7 @@
 // SetGesture, GetGesture, UseGestures, FollowNode, UseNodeExtents,
 // AssignUserRect, UserRect, CopyHotSpot.
 
+#include "automation/app/LiveTarget.h"
 #include "platform/dispatch/DispatchObject.h"
 
 #include <QString>
@@ -36,7 +38,7 @@ public:
     // An empty proxy (made by class name).
     CHotSpotProxy() = default;
     // A proxy of a hot spot that a manager holds.
-    explicit CHotSpotProxy(IHotSpot* hotSpot) : m_hotSpot(hotSpot) {}
+    explicit CHotSpotProxy(IHotSpot* hotSpot);
     // A proxy that owns a detached hot spot.
     explicit CHotSpotProxy(std::unique_ptr<IHotSpot> owned);
 
@@ -60,7 +62,8 @@ public:
     void SetUserRect(CDispatchObject* rectangle);
     CDispatchObject* CopyHotSpot();
 
-    IHotSpot* HotSpot() const { return m_hotSpot; }
+    // The hot spot while it lives (null when empty or gone).
+    IHotSpot* HotSpot() const { return m_hotSpot.Get(); }
     // A new detached copy of the hot spot; null without one.
     std::unique_ptr<IHotSpot> CloneHotSpot() const;
     // The owned copy, for a manager to take; null when the proxy owns none.
@@ -76,7 +79,7 @@ protected:
 private:
     void Announce() const;
 
-    IHotSpot* m_hotSpot = nullptr;
+    CLiveTarget<IHotSpot> m_hotSpot;
     std::unique_ptr<IHotSpot> m_owned; // the detached copy, until a manager takes it
 };
 

@@ -25,6 +25,8 @@ CDispatchMap MakeReactionMap()
 
 } // namespace
 
+CReactionProxy::CReactionProxy(IReaction* reaction) : m_reaction(reaction) {}
+
 CReactionProxy::CReactionProxy(std::unique_ptr<IReaction> owned) : m_reaction(owned.get()), m_owned(std::move(owned)) {}
 
 CReactionProxy::~CReactionProxy() = default;
@@ -37,7 +39,9 @@ const CDispatchMap& CReactionProxy::Map()
 
 std::unique_ptr<IReaction> CReactionProxy::CloneReaction() const
 {
-    return m_reaction ? m_reaction->Clone() : nullptr;
+    std::unique_ptr<IReaction> copy;
+    m_reaction.Reach([&](IReaction& reaction) { copy = reaction.Clone(); });
+    return copy;
 }
 
 CDispatchObject* CReactionProxy::CopyReaction()
@@ -49,8 +53,9 @@ CDispatchObject* CReactionProxy::CopyReaction()
 int32_t CReactionProxy::Type()
 {
     return RunMember(this, "CReactionProxy::GetType", EntryLine("CReactionProxy::GetType", this), [&] {
-        const IReaction* reaction = GetReaction();
-        return reaction ? reaction->Kind() : kNoReactionKind;
+        int32_t kind = kNoReactionKind;
+        ReachReaction([&](IReaction& reaction) { kind = reaction.Kind(); });
+        return kind;
     });
 }
 

@@ -6,16 +6,21 @@
 // spot takes it (AddReaction); an owned copy that no hot spot took is freed
 // with the proxy.
 //
+// The proxy reaches its reaction through the reaction's liveness token: a
+// reaction its hot spot deleted leaves the proxy empty.
+//
 // CreateReactionProxy gives the proxy of a reaction's kind (the activation
 // kind its own class; the rules-manager and macro kinds, whose own members
 // are not built, this base), not owning the reaction; null for none.
 //
 // Members, in map order: CopyReaction, Type (the kind; 0 without a reaction).
 
+#include "automation/app/LiveTarget.h"
 #include "platform/dispatch/DispatchObject.h"
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace orvia::automation {
 
@@ -27,7 +32,7 @@ public:
     // An empty proxy (made by class name).
     CReactionProxy() = default;
     // A proxy of a reaction that a hot spot holds.
-    explicit CReactionProxy(IReaction* reaction) : m_reaction(reaction) {}
+    explicit CReactionProxy(IReaction* reaction);
     // A proxy that owns a detached reaction.
     explicit CReactionProxy(std::unique_ptr<IReaction> owned);
 
@@ -39,8 +44,8 @@ public:
     CDispatchObject* CopyReaction();
     int32_t Type();
 
-    // The wrapped reaction (null when empty).
-    virtual IReaction* GetReaction() const { return m_reaction; }
+    // The wrapped reaction while it lives (null when empty or gone).
+    virtual IReaction* GetReaction() const { return m_reaction.Get(); }
     // A new detached copy of the wrapped reaction; null when empty.
     virtual std::unique_ptr<IReaction> CloneReaction() const;
     bool OwnsReaction() const { return m_owned != nullptr; }
@@ -50,9 +55,15 @@ public:
 
 protected:
     ~CReactionProxy() override;
+    // Runs body(reaction) while the wrapped reaction lives; false otherwise.
+    template <class Body>
+    bool ReachReaction(Body&& body) const
+    {
+        return m_reaction.Reach(std::forward<Body>(body));
+    }
 
 private:
-    IReaction* m_reaction = nullptr;
+    CLiveTarget<IReaction> m_reaction;
     std::unique_ptr<IReaction> m_owned; // the detached copy, until a hot spot takes it
 };
 

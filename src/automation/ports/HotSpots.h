@@ -24,7 +24,13 @@
 // The Add members that take a detached object take it only when they
 // answer a position; on -1 it stays with the caller.
 //
+// Each object has a liveness token that it detaches first when it dies (a
+// hot spot or reaction removed from its list, a manager with its node), so
+// that a proxy kept by a script never reaches a deleted one.
+//
 // Implemented by: the touch and hot-spot subsystem, not built yet
+
+#include "scene/core/LivenessToken.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,6 +51,7 @@ public:
     static constexpr int32_t kMacro = 2;
 
     virtual ~IReaction() = default;
+    virtual const std::shared_ptr<LivenessToken>& GetLivenessToken() const = 0;
     virtual int32_t Kind() const = 0;
     virtual std::unique_ptr<IReaction> Clone() const = 0;
 };
@@ -66,6 +73,7 @@ public:
     using Rect = std::array<float, 4>;
 
     virtual ~IHotSpot() = default;
+    virtual const std::shared_ptr<LivenessToken>& GetLivenessToken() const = 0;
     virtual int32_t ReactionCount() const = 0;
     virtual IReaction* GetReaction(int32_t position) = 0;
     // A new reaction of the kind appended; its position, -1 for an unknown kind.
@@ -92,6 +100,7 @@ class IHotSpotMgr
 {
 public:
     virtual ~IHotSpotMgr() = default;
+    virtual const std::shared_ptr<LivenessToken>& GetLivenessToken() const = 0;
     virtual int32_t Count() const = 0;
     virtual IHotSpot* GetHotSpot(int32_t position) = 0;
     // The new hot spot's position, or -1.
