@@ -5,6 +5,8 @@
 
 #include "app/OrviaApp.h"
 
+#include "core/ports/CaptureCanvas.h"
+
 #include "app/MovieServices.h"
 #include "app/GpiServices.h"
 #include "app/PlaybackEventServices.h"
@@ -150,6 +152,7 @@ void COrviaApp::RevokeClassObjects()
     orvia::InstallService<orvia::IElementProxyMaker>(nullptr);
     orvia::InstallService<orvia::ISceneProxyFactory>(nullptr);
     orvia::InstallService<orvia::automation::IElementCanvas>(nullptr);
+    orvia::InstallService<orvia::ICaptureCanvas>(nullptr);
     orvia::InstallService<orvia::automation::IKeyboardLayouts>(nullptr);
     orvia::InstallService<orvia::automation::IOutputChannelHost>(nullptr);
     orvia::InstallService<orvia::automation::CActiveCanvasProxyList>(nullptr);

@@ -11,6 +11,7 @@
 #include "media/decoders/grabbers/FfmpegStartup.h"
 
 #include "app/AutomationRootHost.h"
+#include "app/CaptureCanvasHost.h"
 #include "app/ElementCanvasHost.h"
 #include "app/InstalledKeyboardLayouts.h"
 #include "app/MetadataNamespaceLibrary.h"
@@ -423,6 +424,9 @@ void COrviaApp::RegisterClassObjects()
     // The canvas view as those proxies reach it, looked up at each call.
     static orvia::CElementCanvasHost elementCanvas;
     orvia::InstallService<orvia::automation::IElementCanvas>(&elementCanvas);
+    // The canvas a captured board picture is placed on, looked up at each call.
+    static orvia::CCaptureCanvasHost captureCanvas;
+    orvia::InstallService<orvia::ICaptureCanvas>(&captureCanvas);
     // The user's input languages, as a 3D template's default language is chosen.
     static orvia::CInstalledKeyboardLayouts keyboardLayouts;
     orvia::InstallService<orvia::automation::IKeyboardLayouts>(&keyboardLayouts);

@@ -1,5 +1,9 @@
 #include "ui/AutoSpacingPropPage.h"
 
+#include "ui/controls/BalloonMessages.h"
+#include "ui/controls/BalloonMsgWnd.h"
+#include "ui/controls/SpinEditBase.h"
+
 #include "gl/CS.h"
 #include "objects2d/spacing/AutoSpacingPrimitive.h"
 #include "objects2d/spacing/SpacingText.h"
@@ -53,6 +57,25 @@ QDoubleSpinBox* MakeSpin(QWidget* parent, int decimals, double low, double high,
     return spin;
 }
 
+// The spacing fields: -100 to 100 in steps of 0.01 (0.5 with the page
+// keys), three decimals, set up through the spin field's own operations.
+constexpr int16_t kFractionalStyle = 3;
+constexpr int16_t kAccelerated = 1;
+constexpr double kSpacingLimit = 100.0;
+constexpr double kSpacingStep = 0.01;
+constexpr double kSpacingLargeStep = 0.5;
+
+QDoubleSpinBox* MakeSpacingSpin(QWidget* parent)
+{
+    auto* spin = new orvia::ui::CSpinEdit(parent);
+    spin->SetShortProperty1(kFractionalStyle);
+    spin->SetShortProperty2(kAccelerated);
+    spin->SetBoolProperty5(false);
+    spin->SetParameters(-kSpacingLimit, kSpacingLimit, 0.0, kSpacingStep, kSpacingLargeStep);
+    spin->setKeyboardTracking(false);
+    return spin;
+}
+
 // Whether `node` lies inside (or is) the group's node.
 bool IsInside(const CNode* node, const CNode* groupNode)
 {
@@ -75,19 +98,12 @@ const char* const CAutoSpacingPropPage::kUnattached = "{Unattached}";
 const char* const CAutoSpacingPropPage::kSetupHelp =
     "To space objects automatically, group them, select the parent group and check \"Enable Auto Spacing For "
     "This Group\". The group's children are then laid out one after another inside the spacing area.";
-const char* const CAutoSpacingPropPage::kBalloonTipsKey = "Explorer\\Advanced";
-const char* const CAutoSpacingPropPage::kBalloonTipsValue = "EnableBalloonTips";
+const char* const CAutoSpacingPropPage::kBalloonTipsKey = orvia::ui::kBalloonTipsKey;
+const char* const CAutoSpacingPropPage::kBalloonTipsValue = orvia::ui::kBalloonTipsValue;
 
 bool CAutoSpacingPropPage::AreBalloonTipsEnabled()
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
-    const QString key = QString::fromLatin1(kBalloonTipsKey);
-    if (!store.KeyExists(key))
-        return false;
-    const std::optional<CRegistryStore::Value> value = store.GetValue(key, QString::fromLatin1(kBalloonTipsValue));
-    if (!value || value->type != CRegistryStore::ValueType::Dword)
-        return true;
-    return value->number != 0;
+    return orvia::ui::IsBalloonTipsEnabled();
 }
 
 const char* const CAutoSpacingPropPage::kSpacingHelp =
@@ -100,7 +116,9 @@ namespace {
 QToolButton* MakeHelpButton(QWidget* parent, const char* text)
 {
     auto* button = new QToolButton(parent);
-    button->setIcon(parent->style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    QIcon information;
+    orvia::ui::LoadScaledIcon(button->rect().adjusted(2, 2, -2, -2), &information);
+    button->setIcon(information);
     button->setToolTip(QStringLiteral("Auto Spacing"));
     QObject::connect(button, &QToolButton::clicked, button, [button, text] {
         if (!CAutoSpacingPropPage::AreBalloonTipsEnabled()) {
@@ -108,8 +126,8 @@ QToolButton* MakeHelpButton(QWidget* parent, const char* text)
                 QString::fromLatin1(text), orvia::MB_OK | orvia::MB_ICONINFORMATION));
             return;
         }
-        QToolTip::showText(button->mapToGlobal(QPoint(0, button->height())),
-                           QStringLiteral("Auto Spacing\n") + QString::fromLatin1(text), button);
+        orvia::ui::ShowBalloonMessage(QStringLiteral("Auto Spacing"), QString::fromLatin1(text), button,
+                                      orvia::ui::CBalloonMsgWnd::kIconNone);
     });
     return button;
 }
@@ -199,10 +217,10 @@ void CAutoSpacingPropPage::Build()
     layout->addWidget(m_current);
     auto* spacing = new QGridLayout;
     m_defaultZero = new QPushButton(QStringLiteral("Default Offset Space Between Items"), this);
-    m_default = MakeSpin(this, 3, -100.0, 100.0, 0.01);
+    m_default = MakeSpacingSpin(this);
     m_default->setToolTip(QStringLiteral("Default spacing between Items"));
     m_minimumZero = new QPushButton(QStringLiteral("Minimum Offset Space Between Items"), this);
-    m_minimum = MakeSpin(this, 3, -100.0, 100.0, 0.01);
+    m_minimum = MakeSpacingSpin(this);
     m_minimum->setToolTip(QStringLiteral("Minimum spacing between Items"));
     spacing->addWidget(m_defaultZero, 0, 0);
     spacing->addWidget(m_default, 0, 1);

@@ -1,5 +1,7 @@
 #include "ui/SpellingPreferencesPage.h"
 
+#include "ui/controls/WideDialogText.h"
+
 #include "core/preferences/Preferences.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/ports/SpellingDictionary.h"
@@ -29,7 +31,7 @@ CSpellingPreferencesPage::CSpellingPreferencesPage(const CPreferences& preferenc
 {
     setObjectName(QStringLiteral("Spelling"));
     m_dictionary = new QLineEdit;
-    m_dictionary->setMaxLength(kLongestSpellPath);
+    ui::DDV_MaxCharsWide(false, QString(), kLongestSpellPath, m_dictionary);
     // The stored dictionary is put in use at once; without one the page
     // shows the dictionary in use.
     if (!preferences.SpellPath().isEmpty()) {
@@ -51,7 +53,8 @@ void CSpellingPreferencesPage::ChangeDictionary()
 {
     const QString current = m_dictionary->text();
     const QString chosen = m_chooser ? m_chooser(current) : ChooseWithDialog(current);
-    if (chosen.isEmpty())
+    // A longer path would be cut by the field: it is refused whole.
+    if (chosen.isEmpty() || !ui::DDV_MaxCharsWide(true, chosen, kLongestSpellPath, nullptr))
         return;
     m_dictionary->setText(chosen);
     UseDictionary(m_dictionary->text());

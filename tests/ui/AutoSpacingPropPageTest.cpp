@@ -5,6 +5,7 @@
 // Only" offered only with single takes allowed.
 
 #include "ui/AutoSpacingPropPage.h"
+#include "ui/controls/BalloonMsgWnd.h"
 
 #include "gl/CS.h"
 #include "objects2d/ClockFlipbookRegistration.h"
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
-#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +37,20 @@ namespace {
 
 // The system's balloon-tips setting in the settings store while it lives;
 // the store without it afterwards.
+// The text of the newest balloon open, empty without one.
+QString NewestBalloonText()
+{
+    const std::vector<orvia::ui::CBalloonMsgWnd*> open = orvia::ui::CBalloonMsgWnd::OpenBalloons();
+    return open.empty() ? QString() : open.back()->Text();
+}
+
+// Closes every balloon open.
+void CloseBalloons()
+{
+    for (orvia::ui::CBalloonMsgWnd* balloon : orvia::ui::CBalloonMsgWnd::OpenBalloons())
+        balloon->RequestStop();
+}
+
 class BalloonTipsSetting
 {
 public:
@@ -207,10 +221,10 @@ TEST_F(AutoSpacingPage, TheGuidesSwitchAndTheHelpBalloons)
     const BalloonTipsSetting balloons(BalloonTipsSetting::kKeyOnly);
     m_page->show();
     m_page->SpacingHelpButton()->click();
-    EXPECT_TRUE(QToolTip::text().contains(QString::fromLatin1(CAutoSpacingPropPage::kSpacingHelp)));
+    EXPECT_TRUE(NewestBalloonText().contains(QString::fromLatin1(CAutoSpacingPropPage::kSpacingHelp)));
     m_page->SetupHelpButton()->click();
-    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Enable Auto Spacing For This Group")));
-    QToolTip::hideText();
+    EXPECT_TRUE(NewestBalloonText().contains(QStringLiteral("Enable Auto Spacing For This Group")));
+    CloseBalloons();
     m_page->LoadFrom(&m_scene, m_first);
     EXPECT_TRUE(m_page->SpacingHelpButton()->isHidden()) << "only with the group's settings";
     EXPECT_FALSE(m_page->SetupHelpButton()->isHidden());
@@ -232,13 +246,13 @@ TEST_F(AutoSpacingPage, TheHelpFollowsTheSystemsBalloonTips)
     for (const Case& c : cases) {
         const BalloonTipsSetting setting(c.setting);
         EXPECT_EQ(CAutoSpacingPropPage::AreBalloonTipsEnabled(), c.balloons) << c.setting;
-        QToolTip::hideText();
+        CloseBalloons();
         orvia::PromptCollector prompts;
         m_page->SpacingHelpButton()->click();
         const std::vector<orvia::PromptRecord> shown = prompts.Records();
         if (c.balloons) {
             EXPECT_TRUE(shown.empty()) << c.setting;
-            EXPECT_TRUE(QToolTip::text().contains(QString::fromLatin1(CAutoSpacingPropPage::kSpacingHelp)))
+            EXPECT_TRUE(NewestBalloonText().contains(QString::fromLatin1(CAutoSpacingPropPage::kSpacingHelp)))
                 << c.setting;
         } else {
             ASSERT_EQ(shown.size(), 1u) << c.setting;
@@ -246,7 +260,7 @@ TEST_F(AutoSpacingPage, TheHelpFollowsTheSystemsBalloonTips)
             EXPECT_EQ(shown[0].icon, orvia::PromptIcon::Information);
         }
     }
-    QToolTip::hideText();
+    CloseBalloons();
 }
 
 } // namespace

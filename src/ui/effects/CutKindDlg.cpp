@@ -5,7 +5,7 @@
 #include "effects/cuts/CutHingeParams.h"
 #include "effects/cuts/CutWipeParams.h"
 #include "ui/effects/EaseControls.h"
-#include "ui/effects/TimeCode.h"
+#include "ui/controls/TimeCode.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #include "ui/effects/EaseDlg.h"
 
-#include "ui/effects/TimeCode.h"
+#include "ui/controls/TimeCode.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -33,7 +33,7 @@
 #include "ui/effects/CutKindDlg.h"
 #include "ui/effects/DefaultEffectsEditor.h"
 #include "ui/effects/EaseDlg.h"
-#include "ui/effects/TimeCode.h"
+#include "ui/controls/TimeCode.h"
 #include "views/CanvasOutputs.h"
 #include "views/DefaultEffectsSetup.h"
 #include "support/WidgetApplication.h"

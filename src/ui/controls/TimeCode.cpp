@@ -1,4 +1,6 @@
-#include "ui/effects/TimeCode.h"
+#include "ui/controls/TimeCode.h"
+
+#include "core/types/TimeCodeValue.h"
 
 #include <QLineEdit>
 #include <QStringList>
@@ -14,25 +16,88 @@ constexpr int32_t kSecondsPerMinute = 60;
 constexpr int32_t kMinutesPerHour = 60;
 constexpr int32_t kFieldsOfATimeCode = 4;
 
+enum TimeCodeDispid : DISPID {
+    kTcShortForm = 1,
+    kTcFrames = 2,
+    kTcFlag = 3,
+    kTcFrameRate = 4,
+    kTcHours = 5,
+    kTcFramesPart = 6,
+    kTcEnable = 7,
+    kTcSetFrames = 8,
+    kTcSetFramesAtRate = 9,
+};
+
 } // namespace
 
 CTimeCode::CTimeCode(QWidget* parent) : QSpinBox(parent)
 {
     setRange(0, kMostFrames);
-    SetFrameRate(kDefaultRate);
+    ApplyFrameRate(kDefaultRate);
 }
 
-void CTimeCode::SetFrameRate(float framesPerSecond)
+void CTimeCode::ApplyFrameRate(float framesPerSecond)
 {
+    m_framesPerSecond = framesPerSecond;
     const long rounded = std::lround(framesPerSecond);
     m_rate = rounded >= 1 ? static_cast<int32_t>(rounded) : 1;
     // The shown text follows the new rate.
     lineEdit()->setText(textFromValue(value()));
 }
 
-void CTimeCode::SetFrames(int32_t frames)
+Variant CTimeCode::GetControlProperty(DISPID id) const
 {
-    setValue(frames);
+    switch (id) {
+    case kTcShortForm: return Variant::FromI2(m_shortForm ? 1 : 0);
+    case kTcFrames: return Variant::FromI4(value());
+    case kTcFlag: return Variant::FromI2(m_flag);
+    case kTcFrameRate: return Variant::FromR4(m_framesPerSecond);
+    case kDispidEnabled: return Variant::FromBool(isEnabled());
+    default: return Variant();
+    }
+}
+
+bool CTimeCode::SetControlProperty(DISPID id, const Variant& value)
+{
+    const double number = ControlNumber(value);
+    switch (id) {
+    case kTcShortForm:
+        m_shortForm = number != 0;
+        lineEdit()->setText(textFromValue(this->value()));
+        return true;
+    case kTcFrames: setValue(static_cast<int>(number)); return true;
+    case kTcFlag: m_flag = static_cast<int16_t>(number); return true;
+    case kTcFrameRate: ApplyFrameRate(static_cast<float>(number)); return true;
+    case kDispidEnabled: setEnabled(number != 0); return true;
+    default: return false;
+    }
+}
+
+Variant CTimeCode::InvokeControlMethod(DISPID id, const std::vector<Variant>& arguments)
+{
+    const double first = ControlNumber(ControlArgument(arguments, 0));
+    const TimeCodeValue code{0, m_rate, value()};
+    switch (id) {
+    case kTcHours: return Variant::FromI2(static_cast<int16_t>(code.GetHours()));
+    case kTcFramesPart: return Variant::FromI2(static_cast<int16_t>(code.GetFrames()));
+    case kTcEnable:
+        setEnabled(first != 0);
+        SetControlProperty(kDispidEnabled, Variant::FromBool(first != 0));
+        return Variant();
+    case kTcSetFrames: setValue(static_cast<int>(first)); return Variant();
+    case kTcSetFramesAtRate:
+        ApplyFrameRate(static_cast<float>(ControlNumber(ControlArgument(arguments, 1))));
+        setValue(static_cast<int>(first));
+        return Variant();
+    default: return Variant();
+    }
+}
+
+QString CTimeCode::Text(int32_t frames) const
+{
+    if (!m_shortForm)
+        return FramesToText(frames, m_rate);
+    return QString::fromStdString(FormatTimeCode(TimeCodeValue{0, m_rate, frames}, true));
 }
 
 QString CTimeCode::FramesToText(int32_t frames, int32_t rate)
@@ -70,7 +135,7 @@ bool CTimeCode::TextToFrames(const QString& text, int32_t rate, int32_t* frames)
 
 QString CTimeCode::textFromValue(int value) const
 {
-    return FramesToText(value, m_rate);
+    return Text(value);
 }
 
 int CTimeCode::valueFromText(const QString& text) const
