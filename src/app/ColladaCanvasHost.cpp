@@ -14,7 +14,7 @@ namespace orvia {
 namespace {
 
 constexpr int32_t kFirstFrame = 0;
-constexpr int32_t kDefaultEnd = -1;
+constexpr int32_t kImportDefaultEnd = -1;
 
 } // namespace
 
@@ -28,7 +28,7 @@ CNode* CColladaCanvasHost::CreateNode(std::unique_ptr<CPrimitive> primitive, con
     CSceneGraph* scene = m_view.GetCurrentScene();
     if (!scene || !primitive)
         return nullptr;
-    CNode* node = m_view.CreateNode(primitive.get(), name, 0.0, 0.0, 1.0, 1.0, true, kFirstFrame, kDefaultEnd);
+    CNode* node = m_view.CreateNode(primitive.get(), name, 0.0, 0.0, 1.0, 1.0, true, kFirstFrame, kImportDefaultEnd);
     if (!node)
         return nullptr;
     primitive.release(); // the node's now
