@@ -15,6 +15,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "support/ReferenceImage.h"
 #include "support/scene/FakeSceneOutput.h"
 #include "support/scene/SceneTestSupport.h"
 
@@ -181,6 +182,21 @@ TEST_F(SoftMaskImages, MaskAtHalfProgressUpwardsShowsEverything)
     EXPECT_EQ(At(pixels, 58, 61), (Rgb{0, 0, 255}));
     const Vec2 point = mask->GetMaskPoint();
     EXPECT_NEAR(point.y, 1.0f, 1e-5);
+}
+
+// The reference picture of a mask half way up over the three objects with a
+// soft edge (tests/data/effects/softmask_three_objects.png).
+TEST_F(SoftMaskImages, SoftEdgeHalfWayOverThreeObjects)
+{
+    CSoftMaskEffect* mask = AddMask(90.0f, 0.0f);
+    ASSERT_NE(mask, nullptr);
+    CSoftMaskEffect::Values values = mask->GetValues();
+    values.direction = 90.0f;
+    values.width = 0.25f;
+    mask->SetValues(values);
+    mask->SetKey(CSoftMaskEffect::kWidth, groupNode->GetStartFrame());
+    Frame();
+    orvia::test::ExpectSurfaceMatchesReference("effects/softmask_three_objects", 2);
 }
 
 TEST_F(SoftMaskImages, MaskDrawnAfterTheSceneGivesTheSamePicture)
