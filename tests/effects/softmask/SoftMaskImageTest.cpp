@@ -10,6 +10,7 @@
 #include "effects/softmask/SoftMaskEffect.h"
 #include "effects/softmask/SoftMaskShading.h"
 #include "effects/softmask/SoftMaskTarget.h"
+#include "gl/glsl/GLSLProgram.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/messaging/MessageQueue.h"
 #include "scene/graph/SceneGraph.h"
@@ -238,6 +239,38 @@ TEST_F(SoftMaskImages, OneFrameBufferObjectPerThreadUntilItsLastUser)
     second.reset();
     EXPECT_EQ(CSoftMaskEffect::ThreadTarget(), nullptr);
     EXPECT_EQ(CSoftMaskEffect::SharedInstanceCount(), 1);
+}
+
+TEST_F(SoftMaskImages, EveryProgramBuildsAndEachOptionDraws)
+{
+    CSoftMaskEffect* mask = AddMask(0.0f, 0.0f);
+    ASSERT_NE(mask, nullptr);
+    for (int index = 0; index < kProgramCount; ++index) {
+        ASSERT_NE(CSoftMaskEffect::SharedProgram(index), nullptr) << ProgramName(index).data();
+        EXPECT_STREQ(CSoftMaskEffect::SharedProgram(index)->GetName(), ProgramName(index).data());
+    }
+    struct Case
+    {
+        uint32_t options;
+        int32_t modeIndex;
+    };
+    for (const Case c : {Case{kOptionCompositeDepth, 0}, Case{kOptionAverageColour, 0},
+                         Case{kOptionAverageColour, 2}, Case{kOptionAverageColour | kOptionCompositeDepth, 1}}) {
+        SCOPED_TRACE(c.options);
+        mask->SetOption(kOptionCompositeDepth, (c.options & kOptionCompositeDepth) != 0);
+        mask->SetOption(kOptionAverageColour, (c.options & kOptionAverageColour) != 0);
+        mask->SetColourModeIndex(c.modeIndex);
+        // The objects' depth is composited only when they were drawn with it.
+        const bool depth = (c.options & kOptionCompositeDepth) != 0;
+        if (depth) {
+            glEnable(GL_DEPTH_TEST);
+        }
+        const auto pixels = Frame();
+        glDisable(GL_DEPTH_TEST);
+        // Behind the line the objects show in every variant.
+        EXPECT_EQ(At(pixels, 5, 32), (Rgb{255, 0, 0}));
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
 }
 
 TEST_F(SoftMaskImages, WithoutAProgramTheObjectsAreDrawnAsTheyAre)
