@@ -5,6 +5,8 @@
 #include "gl/CGL.h"
 #include "gl/CS.h"
 #include "gl/GLSelect.h"
+#include "output/ports/AutomationRunMode.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/gl/GLHeaders.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneOutput.h"
@@ -126,8 +128,11 @@ int32_t CSplineWindow::TimeIndexFor(int32_t frame, int32_t field) const
 
 bool CSplineWindow::DrawsPathLine(CGL& gl) const
 {
-    // Only for editing: not as an object texture, not off screen, not live.
-    return !IsObjectTexture() && &gl != GL(ContextTypePBuf) && !IsPlayEnabled();
+    // Only for editing: not as an object texture, not off screen, not live,
+    // and under an automation client only with its second flag set.
+    const orvia::IAutomationRunMode* mode = orvia::Service<orvia::IAutomationRunMode>();
+    const bool automationAllows = !mode || !mode->IsUnderAutomationClient() || mode->IsSecondAutomationFlagSet();
+    return !IsObjectTexture() && &gl != GL(ContextTypePBuf) && !IsPlayEnabled() && automationAllows;
 }
 
 void CSplineWindow::RenderOnPath(CGL* gl, int32_t frame, int32_t field)

@@ -4,6 +4,7 @@
 #include "effects/paths/FxOp.h"
 #include "effects/paths/SplineWindow.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
 #include "ui/effects/PathEditor.h"
 #include "ui/controls/TimeCode.h"
 
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,7 +41,38 @@ CTypeOnCurveDlg::CTypeOnCurveDlg(CFxData& path, const SplineEditSettings& settin
 {
     setWindowTitle(QStringLiteral("Spline Editor"));
     Build(settings);
+    LoadFieldFont();
     FillPathEditor();
+}
+
+void CTypeOnCurveDlg::LoadFieldFont()
+{
+    const CRegistryStore& store = CRegistryStore::Instance();
+    const QString section = QString::fromLatin1(kSettingsSection);
+    const QString face = store.GetProfileString(section, QStringLiteral("Font Name"));
+    const int height = store.GetProfileInt(section, QStringLiteral("Font Height"), 0);
+    QFont font = m_text->font();
+    if (!face.isEmpty()) {
+        font.setFamily(face);
+    }
+    if (height > 0) {
+        font.setPixelSize(height);
+    }
+    m_text->setFont(font);
+}
+
+void CTypeOnCurveDlg::SaveFieldFont() const
+{
+    CRegistryStore& store = CRegistryStore::Instance();
+    const QString section = QString::fromLatin1(kSettingsSection);
+    store.WriteProfileString(section, QStringLiteral("Font Name"), m_text->font().family());
+    store.WriteProfileInt(section, QStringLiteral("Font Height"), QFontInfo(m_text->font()).pixelSize());
+}
+
+void CTypeOnCurveDlg::done(int result)
+{
+    SaveFieldFont();
+    QDialog::done(result);
 }
 
 void CTypeOnCurveDlg::Build(const SplineEditSettings& settings)

@@ -9,6 +9,10 @@
 // (last to first with the reverse box ticked). OK without a segment shows
 // "No path was entered!" and keeps the dialog open.
 //
+// The text field's font comes from the settings section "Spline Editor"
+// ("Font Name", "Font Height" in pixels) and goes back there when the dialog
+// closes.
+//
 // No keyboard layout is switched: Linux has no portable call for the
 // input language of one dialog, so the desktop's own stays in force.
 
@@ -47,10 +51,15 @@ public:
     CTimeCode& ShowAtField() const { return *m_showAtFrames; }
 
     void accept() override;
+    void done(int result) override;
+
+    static constexpr const char* kSettingsSection = "Spline Editor";
 
 private:
     void Build(const SplineEditSettings& settings);
     void OnModeClicked();
+    void LoadFieldFont();
+    void SaveFieldFont() const;
     // The editor's segments into the path; false when it has none.
     bool TakePath();
 

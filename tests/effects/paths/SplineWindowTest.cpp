@@ -8,6 +8,7 @@
 #include "effects/paths/SplineWindow.h"
 #include "effects/ports/SplineEditor.h"
 #include "gl/GLSelect.h"
+#include "output/ports/AutomationRunMode.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
@@ -186,7 +187,19 @@ TEST_F(SplineWindowGL, CharactersTravelAlongThePath)
     const int placed = Count(calls, "Rotatef");
     EXPECT_GE(placed, 1);
     EXPECT_EQ(Count(calls, "PushMatrix"), Count(calls, "PopMatrix"));
-    // The enabled window is live on no output: no line while it plays.
+    // Under an automation client the line shows only with its second flag.
+    struct RunMode : orvia::IAutomationRunMode
+    {
+        bool IsUnderAutomationClient() const override { return true; }
+        bool IsSecondAutomationFlagSet() const override { return second; }
+        bool second = false;
+    } mode;
+    orvia::IAutomationRunMode* previous = orvia::InstallService<orvia::IAutomationRunMode>(&mode);
+    EXPECT_EQ(Count(Draw(*window, 60), "LineWidth(1.8)"), 0);
+    mode.second = true;
+    EXPECT_EQ(Count(Draw(*window, 60), "LineWidth(1.8)"), 1);
+    orvia::InstallService<orvia::IAutomationRunMode>(previous);
+    // As an object texture it draws no line either.
     window->SetObjectTexture(true);
     EXPECT_EQ(Count(Draw(*window, 60), "LineWidth(1.8)"), 0);
 }

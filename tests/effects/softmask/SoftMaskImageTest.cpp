@@ -10,11 +10,13 @@
 #include "effects/softmask/SoftMaskEffect.h"
 #include "effects/softmask/SoftMaskShading.h"
 #include "effects/softmask/SoftMaskTarget.h"
+#include "gl/glsl/GLSLProgram.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/messaging/MessageQueue.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "support/ReferenceImage.h"
 #include "support/scene/FakeSceneOutput.h"
 #include "support/scene/SceneTestSupport.h"
 
@@ -183,6 +185,21 @@ TEST_F(SoftMaskImages, MaskAtHalfProgressUpwardsShowsEverything)
     EXPECT_NEAR(point.y, 1.0f, 1e-5);
 }
 
+// The reference picture of a mask half way up over the three objects with a
+// soft edge (tests/data/effects/softmask_three_objects.png).
+TEST_F(SoftMaskImages, SoftEdgeHalfWayOverThreeObjects)
+{
+    CSoftMaskEffect* mask = AddMask(90.0f, 0.0f);
+    ASSERT_NE(mask, nullptr);
+    CSoftMaskEffect::Values values = mask->GetValues();
+    values.direction = 90.0f;
+    values.width = 0.25f;
+    mask->SetValues(values);
+    mask->SetKey(CSoftMaskEffect::kWidth, groupNode->GetStartFrame());
+    Frame();
+    orvia::test::ExpectSurfaceMatchesReference("effects/softmask_three_objects", 2);
+}
+
 TEST_F(SoftMaskImages, MaskDrawnAfterTheSceneGivesTheSamePicture)
 {
     CSoftMaskEffect* mask = AddMask(0.0f, 0.0f);
@@ -222,6 +239,38 @@ TEST_F(SoftMaskImages, OneFrameBufferObjectPerThreadUntilItsLastUser)
     second.reset();
     EXPECT_EQ(CSoftMaskEffect::ThreadTarget(), nullptr);
     EXPECT_EQ(CSoftMaskEffect::SharedInstanceCount(), 1);
+}
+
+TEST_F(SoftMaskImages, EveryProgramBuildsAndEachOptionDraws)
+{
+    CSoftMaskEffect* mask = AddMask(0.0f, 0.0f);
+    ASSERT_NE(mask, nullptr);
+    for (int index = 0; index < kProgramCount; ++index) {
+        ASSERT_NE(CSoftMaskEffect::SharedProgram(index), nullptr) << ProgramName(index).data();
+        EXPECT_STREQ(CSoftMaskEffect::SharedProgram(index)->GetName(), ProgramName(index).data());
+    }
+    struct Case
+    {
+        uint32_t options;
+        int32_t modeIndex;
+    };
+    for (const Case c : {Case{kOptionCompositeDepth, 0}, Case{kOptionAverageColour, 0},
+                         Case{kOptionAverageColour, 2}, Case{kOptionAverageColour | kOptionCompositeDepth, 1}}) {
+        SCOPED_TRACE(c.options);
+        mask->SetOption(kOptionCompositeDepth, (c.options & kOptionCompositeDepth) != 0);
+        mask->SetOption(kOptionAverageColour, (c.options & kOptionAverageColour) != 0);
+        mask->SetColourModeIndex(c.modeIndex);
+        // The objects' depth is composited only when they were drawn with it.
+        const bool depth = (c.options & kOptionCompositeDepth) != 0;
+        if (depth) {
+            glEnable(GL_DEPTH_TEST);
+        }
+        const auto pixels = Frame();
+        glDisable(GL_DEPTH_TEST);
+        // Behind the line the objects show in every variant.
+        EXPECT_EQ(At(pixels, 5, 32), (Rgb{255, 0, 0}));
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
 }
 
 TEST_F(SoftMaskImages, WithoutAProgramTheObjectsAreDrawnAsTheyAre)

@@ -18,6 +18,7 @@
 #include "support/WidgetApplication.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -136,6 +137,18 @@ TEST_F(SplineEditor, OkWithoutAPathStaysOpenAndSaysSo)
     ASSERT_EQ(prompts.Count(), 1u);
     EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("No path was entered!"));
     EXPECT_EQ(window.GetPathData(), nullptr);
+}
+
+TEST_F(SplineEditor, TheTextFieldsFontIsKeptInTheSettings)
+{
+    CFxData path;
+    CTypeOnCurveDlg dialog(path, {});
+    QFont font = dialog.TextField().font();
+    font.setPixelSize(27);
+    dialog.TextField().setFont(font);
+    dialog.reject();
+    CTypeOnCurveDlg next(path, {});
+    EXPECT_EQ(QFontInfo(next.TextField().font()).pixelSize(), 27);
 }
 
 TEST_F(SplineEditor, TheRightButtonTakesTheLastSegmentBack)
