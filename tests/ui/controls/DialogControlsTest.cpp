@@ -4,6 +4,7 @@
 
 #include "core/preferences/Preferences.h"
 #include "platform/prompt/PromptCollector.h"
+#include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "support/LogCapture.h"
 #include "support/WidgetApplication.h"
@@ -47,9 +48,17 @@ public:
 class DialogControls : public ::testing::Test
 {
 protected:
-    void SetUp() override { orvia::test::WidgetApplication(); }
+    // Balloons show only in a program with windows: a suite run before this
+    // one in the same process may have left the prompts headless.
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        m_wasHeadless = orvia::PromptService::Instance().IsHeadless();
+        orvia::PromptService::Instance().SetHeadless(false);
+    }
     void TearDown() override
     {
+        orvia::PromptService::Instance().SetHeadless(m_wasHeadless);
         for (CBalloonMsgWnd* balloon : CBalloonMsgWnd::OpenBalloons())
             balloon->RequestStop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -59,6 +68,7 @@ protected:
         const std::vector<CBalloonMsgWnd*> open = CBalloonMsgWnd::OpenBalloons();
         return open.empty() ? nullptr : open.back();
     }
+    bool m_wasHeadless = false;
 };
 
 TEST_F(DialogControls, ABalloonClosesAfter334TicksOf30Ms)
