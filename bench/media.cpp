@@ -5,6 +5,7 @@
 // service (under 200 µs). The clip is made by ffmpeg on the first run and
 // kept in the temporary folder.
 
+#include "BenchPaths.h"
 #include "media/decoders/AvLocalPipeClient.h"
 #include "media/decoders/ffmpeg/FfInProc.h"
 #include "platform/ipc/Process.h"
@@ -90,7 +91,7 @@ BENCHMARK(BM_ReadAheadProres1080p)->Unit(benchmark::kMillisecond)->UseRealTime()
 void BM_MediaServiceRoundTrip(benchmark::State& state)
 {
     orvia::CAvLocalPipeClient client;
-    client.SetServicePath(ORVIA_MEDIA_SERVICE);
+    client.SetServicePath(orvia::bench::MediaServicePath());
     if (orvia::Failed(client.Initialize())) {
         state.SkipWithError("cannot start the media service");
         return;

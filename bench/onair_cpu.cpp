@@ -25,6 +25,7 @@
 // A measurement, not a test: run it on quiet cores and quote its figures
 // beside FFmpeg's (bench/anchor-crawl).
 
+#include "BenchPaths.h"
 #include "output/virtual/SharedFrameReader.h"
 
 #include "LoopbackClient.h"
@@ -66,7 +67,7 @@ public:
         for (const char* sub : {"config", "state", "runtime", "messages"})
             std::filesystem::create_directories(m_root + "/" + sub);
         chmod((m_root + "/runtime").c_str(), 0700);
-        const std::string samples = std::string(ORVIA_SOURCE_DIR) + "/samples";
+        const std::string samples = std::string(orvia::bench::SourceFolder()) + "/samples";
         for (const auto& entry : std::filesystem::directory_iterator(samples + "/messages"))
             std::filesystem::copy_file(entry.path(), m_root + "/messages/" + entry.path().filename().string());
         m_port = orvia::bench::FreeLoopbackPort();
@@ -89,7 +90,7 @@ public:
         if (pipe2(fds, O_CLOEXEC) != 0)
             return;
         const char* other = std::getenv("ORVIA_ONAIR_PROGRAM");
-        const std::string binary = other && *other ? other : ORVIA_PROGRAM;
+        const std::string binary = other && *other ? other : orvia::bench::ProgramPath();
         m_pid = fork();
         if (m_pid == 0) {
             dup2(fds[1], STDOUT_FILENO);

@@ -33,6 +33,7 @@
 // It runs for ORVIA_SOAK_MINUTES (default 30) and is a measurement, not a
 // test: run it once and quote its figures.
 
+#include "BenchPaths.h"
 #include "output/virtual/SharedFrameReader.h"
 
 #include "LoopbackClient.h"
@@ -88,10 +89,10 @@ public:
         for (const char* sub : {"config", "state", "runtime", "messages"})
             std::filesystem::create_directories(m_root + "/" + sub);
         chmod((m_root + "/runtime").c_str(), 0700);
-        const std::string samples = std::string(ORVIA_SOURCE_DIR) + "/samples";
+        const std::string samples = std::string(orvia::bench::SourceFolder()) + "/samples";
         for (const auto& entry : std::filesystem::directory_iterator(samples + "/messages"))
             std::filesystem::copy_file(entry.path(), m_root + "/messages/" + entry.path().filename().string());
-        std::filesystem::copy_file(std::string(ORVIA_SOURCE_DIR) + "/README.md", m_root + "/messages/00000007.orv");
+        std::filesystem::copy_file(std::string(orvia::bench::SourceFolder()) + "/README.md", m_root + "/messages/00000007.orv");
         m_port = orvia::bench::FreeLoopbackPort();
         char telnet[200];
         std::snprintf(telnet, sizeof telnet,
@@ -178,7 +179,7 @@ private:
             for (std::string word; text >> word;)
                 words.push_back(word);
         }
-        words.push_back(ORVIA_PROGRAM);
+        words.push_back(orvia::bench::ProgramPath());
         words.push_back("--headless");
         std::vector<char*> argv;
         for (std::string& word : words)

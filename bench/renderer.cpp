@@ -5,6 +5,7 @@
 // OpenGL work of its own, so what remains is the forwarding itself (target:
 // under 50 ns).
 
+#include "BenchPaths.h"
 #include "gl/ZarnGL.h"
 #include "platform/gl/EglContext.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 void SetBoardKnob(const char* knob, long long value)
 {
-    const std::string path = std::string(ORVIA_SIM_RENDERER_FOLDER) + "/pelgl.so";
+    const std::string path = std::string(orvia::bench::SimRendererFolder()) + "/pelgl.so";
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (!library)
         return;
@@ -33,7 +34,7 @@ void BM_RendererLockAndForward(benchmark::State& state)
         state.SkipWithError("OpenGL cannot start");
         return;
     }
-    CZarnGL zarn(ORVIA_SIM_RENDERER_FOLDER);
+    CZarnGL zarn(orvia::bench::SimRendererFolder());
     CGL& gl = zarn;
     void* context = gl.CreateContext(0, nullptr);
     if (!context || !gl.MakeCurrent(context, nullptr)) {
@@ -55,7 +56,7 @@ BENCHMARK(BM_RendererLockAndForward);
 // The same call without a current context: no lock is taken.
 void BM_RendererForwardWithoutContext(benchmark::State& state)
 {
-    CZarnGL zarn(ORVIA_SIM_RENDERER_FOLDER);
+    CZarnGL zarn(orvia::bench::SimRendererFolder());
     CGL& gl = zarn;
     SetBoardKnob("record", 0);
     unsigned int field = 1;

@@ -11,6 +11,7 @@
 // The program works in a temporary documents folder, settings file and IPC
 // namespace of its own (set before anything reads them).
 
+#include "BenchPaths.h"
 #include "mainframe/TakeSoak.h"
 
 #include "platform/threads/UiThread.h"
@@ -43,7 +44,7 @@ void Report(benchmark::State& state, const char* when, const orvia::test::SoakSa
 
 void BM_Soak(benchmark::State& state)
 {
-    orvia::test::TakeSoak soak(ORVIA_SAMPLES_FOLDER);
+    orvia::test::TakeSoak soak(std::string(orvia::bench::SourceFolder()) + "/samples");
     if (!soak.Error().empty()) {
         state.SkipWithError(soak.Error().c_str());
         return;

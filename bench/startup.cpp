@@ -4,6 +4,8 @@
 //
 // Target: start to ready under 1 s on the development machine.
 
+#include "BenchPaths.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -58,7 +60,7 @@ bool StartUntilReady(pid_t& pid)
     pid = fork();
     if (pid == 0) {
         dup2(fds[1], STDOUT_FILENO);
-        execl(ORVIA_PROGRAM, ORVIA_PROGRAM, "--headless", static_cast<char*>(nullptr));
+        execl(orvia::bench::ProgramPath(), orvia::bench::ProgramPath(), "--headless", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
