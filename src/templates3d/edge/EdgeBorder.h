@@ -215,6 +215,13 @@ private:
     void RenderSoft();
     void RenderHardEdge();
     void TraverseTemplate(C3DTemplate& templ, int32_t frame, int32_t field, uint32_t passes, bool stencil);
+    // The edge buffers of a template in vertex-buffer mode (EdgeBorderBuffers.cpp).
+    void RebuildEdgeBuffers(C3DTemplate& templ);
+    void BuildEdgeBuffersFromTemplate(C3DTemplate& templ);
+    bool AllocEdgeArrays(std::vector<float>& strips, size_t stripFloats, std::vector<float>& triangles,
+                         size_t triangleFloats);
+    bool UploadEdgeBuffers(const std::vector<float>& strips, const std::vector<float>& triangles);
+    void DrawEdgeBuffers(C3DTemplate& templ, uint32_t passes, bool stencil);
     void RunSoftEntry(const char* marker);
     bool IsQualityTemplate(const CPrimitive* primitive) const;
 

@@ -231,15 +231,43 @@ TEST_F(EdgeBorderImages, ChangingStepsKeepsOrRemakesTheTarget)
     EXPECT_EQ(edge.Gpu().target->Width(), 1024);
 }
 
-TEST_F(EdgeBorderImages, AHardEdgeAtStrengthOne)
+TEST_F(EdgeBorderImages, AHardEdgeAtStrengthOneFromTheEdgeBuffers)
 {
+    // A new template draws its glyphs as one text from a buffer, and its
+    // hard edge from the effect's own two buffers: every ring filled, then
+    // every outer line.
     Parse("VAW");
+    ASSERT_TRUE(m_template->IsVertexBufferMode());
     C3DEdgeBorder& edge = AddEdge(0);
     Colour(edge);
     edge.SetStrength(1.0f);
     Key(edge);
     DrawAndCompare("edge_hard_VAW");
+    const GpuCounters& counters = edge.Gpu().counters;
+    EXPECT_EQ(counters.bufferGlyphs, 3);
+    EXPECT_EQ(counters.bufferBuilds, 1);
+    Draw();
+    EXPECT_EQ(counters.bufferBuilds, 1) << "a static edge draws from the same buffers";
+    edge.SetStrength(1.5f);
+    Key(edge);
+    Draw();
+    Draw();
+    EXPECT_EQ(counters.bufferBuilds, 2) << "a new Strength builds them once";
+}
+
+TEST_F(EdgeBorderImages, AHardEdgeAroundTheGlyphNodes)
+{
+    // Without vertex-buffer mode each glyph's ring draws with the glyph's
+    // own transform, its outer line right after its fill.
+    Parse("VAW");
+    m_template->SetFlag(C3DTemplate::kVertexBufferMode, false);
+    C3DEdgeBorder& edge = AddEdge(0);
+    Colour(edge);
+    edge.SetStrength(1.0f);
+    Key(edge);
+    DrawAndCompare("edge_hard_VAW_nodes");
     EXPECT_EQ(edge.Gpu().counters.glyphRingsDrawn, 3);
+    EXPECT_EQ(edge.Gpu().counters.bufferBuilds, 0);
 }
 
 TEST_F(EdgeBorderImages, AHardEdgeWithTheObtuseAngleFix)
@@ -260,11 +288,11 @@ TEST_F(EdgeBorderImages, AHardEdgeSkipsTheSpaceAndDrawsNothingWhenTransparent)
     Colour(edge);
     Key(edge);
     Draw();
-    EXPECT_EQ(edge.Gpu().counters.glyphRingsDrawn, 2) << "the space has no ring";
-    const int32_t drawn = edge.Gpu().counters.glyphRingsDrawn;
+    EXPECT_EQ(edge.Gpu().counters.bufferGlyphs, 2) << "the space has no ring";
+    const int32_t drawn = edge.Gpu().counters.bufferDraws;
     ASSERT_TRUE(m_node->SetKeyFrame(attr::Transparency, 0, 100.0, -1, 1, nullptr, false));
     Draw();
-    EXPECT_EQ(edge.Gpu().counters.glyphRingsDrawn, drawn);
+    EXPECT_EQ(edge.Gpu().counters.bufferDraws, drawn);
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     GLint bound = -1;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -327,6 +355,15 @@ TEST_F(EdgeBorderImages, AnImageModulatesTheSoftBorder)
     EXPECT_TRUE(edge.SetImage(file.toUpper())) << "the same file in other case";
     EXPECT_FALSE(edge.SetImage(folder.filePath(QStringLiteral("missing.png"))));
     EXPECT_EQ(edge.GetImageTexture(), 0u);
+}
+
+TEST(EdgeBufferCoordinates, CoordinatesWithinOneStepOfZeroOrOneSnap)
+{
+    EXPECT_EQ(SnapUnit(0.99999995f), 1.0f);
+    EXPECT_EQ(SnapUnit(5e-08f), 0.0f);
+    EXPECT_EQ(SnapUnit(-5e-08f), 0.0f);
+    EXPECT_EQ(SnapUnit(0.9999f), 0.9999f);
+    EXPECT_EQ(SnapUnit(0.5f), 0.5f);
 }
 
 } // namespace
