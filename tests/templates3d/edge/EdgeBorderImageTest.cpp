@@ -20,6 +20,8 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/CameraRole.h"
+#include "platform/paths/PathService.h"
+#include "platform/prompt/PromptService.h"
 #include "support/ReferenceImage.h"
 #include "support/gl/HostGLSurfaceTest.h"
 #include "support/scene/FakeSceneOutput.h"
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -355,6 +358,56 @@ TEST_F(EdgeBorderImages, AnImageModulatesTheSoftBorder)
     EXPECT_TRUE(edge.SetImage(file.toUpper())) << "the same file in other case";
     EXPECT_FALSE(edge.SetImage(folder.filePath(QStringLiteral("missing.png"))));
     EXPECT_EQ(edge.GetImageTexture(), 0u);
+}
+
+// Moves a shader file away for the test's length.
+class MissingShader
+{
+public:
+    explicit MissingShader(const std::string& name)
+        : m_path(PathService::Instance().ProgramFolder() + "/Shaders/" + name), m_moved(m_path + ".away")
+    {
+        m_done = std::rename(m_path.c_str(), m_moved.c_str()) == 0;
+    }
+    ~MissingShader()
+    {
+        if (m_done)
+            std::rename(m_moved.c_str(), m_path.c_str());
+    }
+    bool Done() const { return m_done; }
+
+private:
+    std::string m_path;
+    std::string m_moved;
+    bool m_done = false;
+};
+
+TEST_F(EdgeBorderImages, AProgramThatCannotBeMadeLeavesItsSlotEmptyAndDrawsNothing)
+{
+    Parse("VAW");
+    const bool headless = PromptService::Instance().IsHeadless();
+    PromptService::Instance().SetHeadless(true);
+    C3DEdgeBorder* edge = nullptr;
+    {
+        MissingShader away("3DEdgeMult.frag");
+        ASSERT_TRUE(away.Done());
+        auto made = std::make_unique<C3DEdgeBorder>(m_template);
+        edge = made.get();
+        edge->SetSteps(2);
+        EXPECT_FALSE(edge->Initialize());
+        EXPECT_NE(edge->Gpu().blur, nullptr);
+        EXPECT_EQ(edge->Gpu().composite, nullptr) << "no half-made program stays in its slot";
+        m_template->InsertObjectEffect(std::move(made), -1);
+        edge->CreateDefaultKeys(true);
+        Draw();
+        EXPECT_EQ(edge->Gpu().counters.composites, 0);
+        EXPECT_EQ(edge->Gpu().counters.blurPasses, 0);
+    }
+    // Once the file is back the next initialisation makes the missing program.
+    EXPECT_TRUE(edge->Initialize());
+    Draw();
+    EXPECT_EQ(edge->Gpu().counters.composites, 1);
+    PromptService::Instance().SetHeadless(headless);
 }
 
 TEST(EdgeBufferCoordinates, CoordinatesWithinOneStepOfZeroOrOneSnap)
