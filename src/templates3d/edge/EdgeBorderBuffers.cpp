@@ -222,6 +222,12 @@ void C3DEdgeBorder::DrawEdgeBuffers(C3DTemplate& templ, uint32_t passes, bool st
     pointers(gpu.stripBuffer);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
+    // The buffers hold the glyphs where they lie in their template.
+    CNode* node = templ.GetOwnerNode();
+    const int32_t frame = templ.GetCurrentFrame();
+    const int32_t field = templ.GetCurrentField();
+    if (CAnimationState* state = node ? node->GetAnimationState(frame, field) : nullptr)
+        templ.Transform(state, frame, field, true, true, true, true);
     glTranslatef(0.0f, 0.0f, kTemplateDepth);
     glTranslatef(m_offset[0], m_offset[1], static_cast<float>(EdgeDepthRank()) * kEdgeDepthStep + m_offset[2]);
     const bool offset = m_offset[0] != 0.0f || m_offset[1] != 0.0f || m_offset[2] != 0.0f;

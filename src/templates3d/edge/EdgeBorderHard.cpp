@@ -165,7 +165,8 @@ void C3DEdgeBorder::TraverseTemplate(C3DTemplate& templ, int32_t frame, int32_t 
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         glTranslatef(m_offset[0], m_offset[1], depth);
-        glyph->Transform(state, frame, field, false, true, true, true);
+        // The glyph's transform with its template's (ancestors first).
+        glyph->Transform(state, frame, field, true, true, true, true);
         const auto s = static_cast<float>(glyph->CharacterObject().GetScaleValue(true));
         glScalef(s, s, 1.0f);
         buffer->PrepareGlyph(&glyph->CharacterObject());

@@ -273,6 +273,19 @@ TEST_F(EdgeBorderImages, AHardEdgeAroundTheGlyphNodes)
     EXPECT_EQ(edge.Gpu().counters.bufferBuilds, 0);
 }
 
+TEST_F(EdgeBorderImages, AHardEdgeFollowsItsTemplateOnBothWalks)
+{
+    Parse("VAW");
+    C3DEdgeBorder& edge = AddEdge(0);
+    Colour(edge);
+    edge.SetStrength(0.3f);
+    Key(edge);
+    ASSERT_TRUE(m_node->SetKeyFrame(attr::XPosition, 0, 0.8, -1, 1, nullptr, false));
+    DrawAndCompare("edge_hard_moved_buffers");
+    m_template->SetFlag(C3DTemplate::kVertexBufferMode, false);
+    DrawAndCompare("edge_hard_moved_nodes");
+}
+
 TEST_F(EdgeBorderImages, AHardEdgeWithTheObtuseAngleFix)
 {
     // The glyphs build their rings with the fix when the effect joins.
