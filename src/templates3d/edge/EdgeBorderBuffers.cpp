@@ -17,7 +17,7 @@
 #include "templates3d/edge/EdgeBorderSupport.h"
 #include "templates3d/template/Template3D.h"
 
-#include <new>
+#include <exception>
 
 using namespace orvia::edge;
 
@@ -153,7 +153,7 @@ bool C3DEdgeBorder::AllocEdgeArrays(std::vector<float>& strips, size_t stripFloa
         strips.assign(stripFloats, 0.0f);
         triangles.assign(triangleFloats, 0.0f);
         return true;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) { // no memory, or a size beyond what a vector holds
         strips = {};
         triangles = {};
     }
