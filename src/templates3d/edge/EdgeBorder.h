@@ -192,6 +192,12 @@ public:
     const orvia::edge::EdgeBorderGpu& Gpu() const { return *m_gpu; }
     orvia::edge::EdgeBorderGpu& Gpu() { return *m_gpu; }
 
+    // The client arrays of the edge buffers; false when they cannot be had
+    // (logged on "EdgeBorder" and told through the prompt service, which
+    // asks nobody on a playout thread).
+    bool AllocEdgeArrays(std::vector<float>& strips, size_t stripFloats, std::vector<float>& triangles,
+                         size_t triangleFloats);
+
     // The live-effect counter the serials come from.
     static int32_t LiveCount() { return s_live.load(std::memory_order_acquire); }
 
@@ -215,6 +221,11 @@ private:
     void RenderSoft();
     void RenderHardEdge();
     void TraverseTemplate(C3DTemplate& templ, int32_t frame, int32_t field, uint32_t passes, bool stencil);
+    // The edge buffers of a template in vertex-buffer mode (EdgeBorderBuffers.cpp).
+    void RebuildEdgeBuffers(C3DTemplate& templ);
+    void BuildEdgeBuffersFromTemplate(C3DTemplate& templ);
+    bool UploadEdgeBuffers(const std::vector<float>& strips, const std::vector<float>& triangles);
+    void DrawEdgeBuffers(C3DTemplate& templ, uint32_t passes, bool stencil);
     void RunSoftEntry(const char* marker);
     bool IsQualityTemplate(const CPrimitive* primitive) const;
 

@@ -92,9 +92,14 @@ struct GpuCounters
     int32_t hardEdgeDraws = 0;
     int32_t glyphRingsDrawn = 0;
     int32_t bufferBuilds = 0;
+    int32_t bufferGlyphs = 0; // glyphs in the last build of the edge buffers
+    int32_t bufferDraws = 0;
     // The source attachment of each blur pass of the last soft render.
     std::vector<GLenum> lastPassSources;
 };
+
+// A texture coordinate within 2^-23 of 0 or 1 becomes 0 or 1.
+float SnapUnit(float value);
 
 struct EdgeBorderGpu
 {
@@ -125,6 +130,7 @@ struct EdgeBorderGpu
     GLuint stripBuffer = 0;
     GLuint triangleBuffer = 0;
     float builtStrength = -1.0f;
+    uint32_t builtFlags = 0;
 
     GpuCounters counters;
 };

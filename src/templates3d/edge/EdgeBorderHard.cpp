@@ -26,7 +26,6 @@ namespace {
 constexpr uint32_t kFillPass = 0x1;
 constexpr uint32_t kOutlinePass = 0x2;
 constexpr uint32_t kBothPasses = kFillPass | kOutlinePass;
-constexpr float kDepthStep = -0.0005f;
 constexpr float kOutlineLift = -1.0e-7f;
 constexpr float kAmbient = 217.0f / 255.0f;
 constexpr GLfloat kAmbientColour[4] = {kAmbient, kAmbient, kAmbient, 1.0f};
@@ -100,14 +99,26 @@ void C3DEdgeBorder::RenderHardEdge()
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glPushAttrib(GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
     glDisable(GL_LIGHTING);
-    if (stencil) {
-        TraverseTemplate(*templ, frame, field, kFillPass, true);
-        TraverseTemplate(*templ, frame, field, kOutlinePass, true);
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        TraverseTemplate(*templ, frame, field, kBothPasses, true);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    } else {
-        TraverseTemplate(*templ, frame, field, kBothPasses, false);
+    // A template in vertex-buffer mode draws from the effect's own buffers,
+    // any other walks its glyph nodes. On air through the text manager the
+    // units' glyphs are not walked.
+    const bool buffers = templ->IsVertexBufferMode();
+    if (buffers || !templ->UseTextManager()) {
+        auto walk = [&](uint32_t passes, bool withStencil) {
+            if (buffers)
+                DrawEdgeBuffers(*templ, passes, withStencil);
+            else
+                TraverseTemplate(*templ, frame, field, passes, withStencil);
+        };
+        if (stencil) {
+            walk(kFillPass, true);
+            walk(kOutlinePass, true);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            walk(kBothPasses, true);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        } else {
+            walk(kBothPasses, false);
+        }
     }
     glPopAttrib();
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -135,7 +146,7 @@ void C3DEdgeBorder::TraverseTemplate(C3DTemplate& templ, int32_t frame, int32_t 
         else
             glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     }
-    const float depth = static_cast<float>(EdgeDepthRank()) * kDepthStep + m_offset[2];
+    const float depth = static_cast<float>(EdgeDepthRank()) * kEdgeDepthStep + m_offset[2];
     bool changed = false;
     float lastAlpha = -1.0f;
     for (CNode* child = node->GetNextChild(nullptr); child; child = node->GetNextChild(child)) {
@@ -154,7 +165,8 @@ void C3DEdgeBorder::TraverseTemplate(C3DTemplate& templ, int32_t frame, int32_t 
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         glTranslatef(m_offset[0], m_offset[1], depth);
-        glyph->Transform(state, frame, field, false, true, true, true);
+        // The glyph's transform with its template's (ancestors first).
+        glyph->Transform(state, frame, field, true, true, true, true);
         const auto s = static_cast<float>(glyph->CharacterObject().GetScaleValue(true));
         glScalef(s, s, 1.0f);
         buffer->PrepareGlyph(&glyph->CharacterObject());

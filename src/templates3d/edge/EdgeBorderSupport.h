@@ -16,6 +16,9 @@
 
 namespace orvia::edge {
 
+// How much farther each earlier hard edge of a list draws.
+inline constexpr float kEdgeDepthStep = -0.0005f;
+
 // Every transformation of the node, in name order.
 inline std::vector<CTransformation*> TransformationsOf(const CNode& node)
 {

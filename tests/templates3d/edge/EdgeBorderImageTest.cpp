@@ -20,6 +20,8 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/CameraRole.h"
+#include "platform/paths/PathService.h"
+#include "platform/prompt/PromptService.h"
 #include "support/ReferenceImage.h"
 #include "support/gl/HostGLSurfaceTest.h"
 #include "support/scene/FakeSceneOutput.h"
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -231,15 +234,56 @@ TEST_F(EdgeBorderImages, ChangingStepsKeepsOrRemakesTheTarget)
     EXPECT_EQ(edge.Gpu().target->Width(), 1024);
 }
 
-TEST_F(EdgeBorderImages, AHardEdgeAtStrengthOne)
+TEST_F(EdgeBorderImages, AHardEdgeAtStrengthOneFromTheEdgeBuffers)
 {
+    // A new template draws its glyphs as one text from a buffer, and its
+    // hard edge from the effect's own two buffers: every ring filled, then
+    // every outer line.
     Parse("VAW");
+    ASSERT_TRUE(m_template->IsVertexBufferMode());
     C3DEdgeBorder& edge = AddEdge(0);
     Colour(edge);
     edge.SetStrength(1.0f);
     Key(edge);
     DrawAndCompare("edge_hard_VAW");
+    const GpuCounters& counters = edge.Gpu().counters;
+    EXPECT_EQ(counters.bufferGlyphs, 3);
+    EXPECT_EQ(counters.bufferBuilds, 1);
+    Draw();
+    EXPECT_EQ(counters.bufferBuilds, 1) << "a static edge draws from the same buffers";
+    edge.SetStrength(1.5f);
+    Key(edge);
+    Draw();
+    Draw();
+    EXPECT_EQ(counters.bufferBuilds, 2) << "a new Strength builds them once";
+}
+
+TEST_F(EdgeBorderImages, AHardEdgeAroundTheGlyphNodes)
+{
+    // Without vertex-buffer mode each glyph's ring draws with the glyph's
+    // own transform, its outer line right after its fill.
+    Parse("VAW");
+    m_template->SetFlag(C3DTemplate::kVertexBufferMode, false);
+    C3DEdgeBorder& edge = AddEdge(0);
+    Colour(edge);
+    edge.SetStrength(1.0f);
+    Key(edge);
+    DrawAndCompare("edge_hard_VAW_nodes");
     EXPECT_EQ(edge.Gpu().counters.glyphRingsDrawn, 3);
+    EXPECT_EQ(edge.Gpu().counters.bufferBuilds, 0);
+}
+
+TEST_F(EdgeBorderImages, AHardEdgeFollowsItsTemplateOnBothWalks)
+{
+    Parse("VAW");
+    C3DEdgeBorder& edge = AddEdge(0);
+    Colour(edge);
+    edge.SetStrength(0.3f);
+    Key(edge);
+    ASSERT_TRUE(m_node->SetKeyFrame(attr::XPosition, 0, 0.8, -1, 1, nullptr, false));
+    DrawAndCompare("edge_hard_moved_buffers");
+    m_template->SetFlag(C3DTemplate::kVertexBufferMode, false);
+    DrawAndCompare("edge_hard_moved_nodes");
 }
 
 TEST_F(EdgeBorderImages, AHardEdgeWithTheObtuseAngleFix)
@@ -260,11 +304,11 @@ TEST_F(EdgeBorderImages, AHardEdgeSkipsTheSpaceAndDrawsNothingWhenTransparent)
     Colour(edge);
     Key(edge);
     Draw();
-    EXPECT_EQ(edge.Gpu().counters.glyphRingsDrawn, 2) << "the space has no ring";
-    const int32_t drawn = edge.Gpu().counters.glyphRingsDrawn;
+    EXPECT_EQ(edge.Gpu().counters.bufferGlyphs, 2) << "the space has no ring";
+    const int32_t drawn = edge.Gpu().counters.bufferDraws;
     ASSERT_TRUE(m_node->SetKeyFrame(attr::Transparency, 0, 100.0, -1, 1, nullptr, false));
     Draw();
-    EXPECT_EQ(edge.Gpu().counters.glyphRingsDrawn, drawn);
+    EXPECT_EQ(edge.Gpu().counters.bufferDraws, drawn);
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     GLint bound = -1;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -327,6 +371,65 @@ TEST_F(EdgeBorderImages, AnImageModulatesTheSoftBorder)
     EXPECT_TRUE(edge.SetImage(file.toUpper())) << "the same file in other case";
     EXPECT_FALSE(edge.SetImage(folder.filePath(QStringLiteral("missing.png"))));
     EXPECT_EQ(edge.GetImageTexture(), 0u);
+}
+
+// Moves a shader file away for the test's length.
+class MissingShader
+{
+public:
+    explicit MissingShader(const std::string& name)
+        : m_path(PathService::Instance().ProgramFolder() + "/Shaders/" + name), m_moved(m_path + ".away")
+    {
+        m_done = std::rename(m_path.c_str(), m_moved.c_str()) == 0;
+    }
+    ~MissingShader()
+    {
+        if (m_done)
+            std::rename(m_moved.c_str(), m_path.c_str());
+    }
+    bool Done() const { return m_done; }
+
+private:
+    std::string m_path;
+    std::string m_moved;
+    bool m_done = false;
+};
+
+TEST_F(EdgeBorderImages, AProgramThatCannotBeMadeLeavesItsSlotEmptyAndDrawsNothing)
+{
+    Parse("VAW");
+    const bool headless = PromptService::Instance().IsHeadless();
+    PromptService::Instance().SetHeadless(true);
+    C3DEdgeBorder* edge = nullptr;
+    {
+        MissingShader away("3DEdgeMult.frag");
+        ASSERT_TRUE(away.Done());
+        auto made = std::make_unique<C3DEdgeBorder>(m_template);
+        edge = made.get();
+        edge->SetSteps(2);
+        EXPECT_FALSE(edge->Initialize());
+        EXPECT_NE(edge->Gpu().blur, nullptr);
+        EXPECT_EQ(edge->Gpu().composite, nullptr) << "no half-made program stays in its slot";
+        m_template->InsertObjectEffect(std::move(made), -1);
+        edge->CreateDefaultKeys(true);
+        Draw();
+        EXPECT_EQ(edge->Gpu().counters.composites, 0);
+        EXPECT_EQ(edge->Gpu().counters.blurPasses, 0);
+    }
+    // Once the file is back the next initialisation makes the missing program.
+    EXPECT_TRUE(edge->Initialize());
+    Draw();
+    EXPECT_EQ(edge->Gpu().counters.composites, 1);
+    PromptService::Instance().SetHeadless(headless);
+}
+
+TEST(EdgeBufferCoordinates, CoordinatesWithinOneStepOfZeroOrOneSnap)
+{
+    EXPECT_EQ(SnapUnit(0.99999995f), 1.0f);
+    EXPECT_EQ(SnapUnit(5e-08f), 0.0f);
+    EXPECT_EQ(SnapUnit(-5e-08f), 0.0f);
+    EXPECT_EQ(SnapUnit(0.9999f), 0.9999f);
+    EXPECT_EQ(SnapUnit(0.5f), 0.5f);
 }
 
 } // namespace

@@ -12,13 +12,16 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "support/scene/PlainObjectEffect.h"
+#include "support/LogCapture.h"
 #include "support/scene/SceneTestSupport.h"
+#include "platform/prompt/PromptService.h"
 #include "templates3d/edge/EdgeBlurKernel.h"
 #include "templates3d/edge/EdgeBorder.h"
 #include "templates3d/edge/EdgeBorderGpu.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -472,6 +475,22 @@ TEST_F(EdgeBorderOnNode, DefaultKeysEnableTheActiveTransformationOnly)
     // Deleting the effect's keys leaves the node's other tracks.
     primitive->RemoveEffectAt(0);
     EXPECT_FALSE(node->GetActiveTransformation()->HasKeyTrack(first + kStrengthIndex));
+}
+
+TEST_F(EdgeBorderOnNode, EdgeArraysThatCannotBeHadAreLoggedNotAsked)
+{
+    C3DEdgeBorder& effect = Attach();
+    const bool headless = PromptService::Instance().IsHeadless();
+    PromptService::Instance().SetHeadless(true);
+    LogCapture log;
+    std::vector<float> strips, triangles;
+    EXPECT_FALSE(effect.AllocEdgeArrays(strips, SIZE_MAX, triangles, 10));
+    EXPECT_TRUE(strips.empty());
+    EXPECT_TRUE(triangles.empty());
+    EXPECT_EQ(log.Count("EdgeBorder", "Error creating VBO for edge of \"Edged\""), 1u);
+    EXPECT_TRUE(effect.AllocEdgeArrays(strips, 15, triangles, 30));
+    EXPECT_EQ(strips.size(), 15u);
+    PromptService::Instance().SetHeadless(headless);
 }
 
 // ---------------------------------------------------------------------------
