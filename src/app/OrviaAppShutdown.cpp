@@ -5,6 +5,10 @@
 
 #include "app/OrviaApp.h"
 
+#include "app/ports/FileOpeners.h"
+#include "document/ports/FbxSceneStore.h"
+#include "models3d/ports/FbxImportHost.h"
+
 #include "app/MovieServices.h"
 #include "app/GpiServices.h"
 #include "app/PlaybackEventServices.h"
@@ -179,6 +183,9 @@ void COrviaApp::ReleaseCanvas()
     m_alarmSounds.reset();
     orvia::InstallService<orvia::IObjectTextureLayers>(nullptr);
     orvia::InstallService<orvia::views::I3DObjectImport>(nullptr);
+    orvia::InstallService<orvia::IFbxImportHost>(nullptr);
+    orvia::InstallService<orvia::IFbxSceneStore>(nullptr);
+    orvia::InstallService<orvia::IFileOpeners>(nullptr);
     m_modelImport.reset();
     m_characterLayers.reset();
     orvia::InstallService<orvia::CSpacingAreaMemory>(nullptr);

@@ -12,6 +12,9 @@
 
 #include "app/AutomationRootHost.h"
 #include "app/ElementCanvasHost.h"
+#include "app/FbxImportViewHost.h"
+#include "app/FbxSceneStoreAdapter.h"
+#include "app/SceneFileOpeners.h"
 #include "app/InstalledKeyboardLayouts.h"
 #include "app/MetadataNamespaceLibrary.h"
 #include "automation/elements/ElementProxyFactory.h"
@@ -380,6 +383,14 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IObjectTextureLayers>(m_characterLayers.get());
     m_modelImport = std::make_unique<orvia::CModelFileImport>();
     orvia::InstallService<orvia::views::I3DObjectImport>(m_modelImport.get());
+    // FBX files: the import's canvas, the scenes kept with messages, the
+    // open by name of scene files.
+    static orvia::CFbxImportViewHost fbxImportHost;
+    orvia::InstallService<orvia::IFbxImportHost>(&fbxImportHost);
+    static orvia::CFbxSceneStoreAdapter fbxScenes;
+    orvia::InstallService<orvia::IFbxSceneStore>(&fbxScenes);
+    static orvia::CSceneFileOpeners sceneFileOpeners;
+    orvia::InstallService<orvia::IFileOpeners>(&sceneFileOpeners);
     m_spacingAreas = std::make_unique<orvia::CSpacingAreaMemory>();
     orvia::InstallService<orvia::CSpacingAreaMemory>(m_spacingAreas.get());
     m_eventChains = std::make_unique<CPlaybackEventCodec>();
