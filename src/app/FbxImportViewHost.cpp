@@ -3,10 +3,13 @@
 #include "document/TimelineDoc.h"
 #include "platform/log/Logger.h"
 #include "platform/paths/PathService.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
+#include "ui/FBXParserDlg.h"
 #include "views/MfcglView.h"
 
 #include <memory>
@@ -15,9 +18,9 @@ namespace orvia {
 
 namespace {
 
-constexpr int32_t kDefaultFrame = -1;
+constexpr int32_t kFbxDefaultFrame = -1;
 
-CTimelineDoc* ActiveDocument()
+CTimelineDoc* FbxTargetDocument()
 {
     CMfcglView* view = GetActiveMfcglView();
     return view ? view->GetDocument() : nullptr;
@@ -40,7 +43,7 @@ CNode* CFbxImportViewHost::CreateNode(CPrimitive* primitive, const std::string& 
         return nullptr;
     }
     CNode* node = view->CreateNode(owned.get(), QString::fromStdString(name), 0.0, 0.0, 1.0, 1.0, true,
-                                   start < 0 ? kDefaultFrame : start, end < 0 ? kDefaultFrame : end);
+                                   start < 0 ? kFbxDefaultFrame : start, end < 0 ? kFbxDefaultFrame : end);
     if (!node) {
         return nullptr;
     }
@@ -64,7 +67,7 @@ bool CFbxImportViewHost::LinkNodes(CNode* parent, CNode* child, CSceneGraph* sce
 
 void CFbxImportViewHost::UpdateAllViews(uint32_t hint, CNode* node)
 {
-    if (CTimelineDoc* document = ActiveDocument()) {
+    if (CTimelineDoc* document = FbxTargetDocument()) {
         document->UpdateAllViews(nullptr, hint, node);
     }
 }
@@ -74,6 +77,21 @@ void CFbxImportViewHost::ShowOptions(Options& options)
     CLogger::Instance().Log(1, "FBX", "FBX import options: %d takes, FBX rate %.2f, canvas rate %.2f, take %s\n",
                             static_cast<int>(options.takes.size()), options.fbxRate, options.canvasRate,
                             options.activateOnPlayTake.c_str());
+    // Unattended (headless, automation, prompts suppressed) the defaults stand.
+    const PromptService& prompts = PromptService::Instance();
+    if (prompts.IsHeadless() || prompts.IsSuppressed() || !UiThread::IsUiThread()) {
+        return;
+    }
+    QStringList takes;
+    for (const std::string& take : options.takes) {
+        takes.append(QString::fromStdString(take));
+    }
+    CFBXParserDlg dialog(takes, nullptr);
+    dialog.SetRates(options.fbxRate, options.canvasRate);
+    if (dialog.exec() == QDialog::Accepted) {
+        options.scaleToCanvasRate = dialog.ScaleToCanvasRate();
+        options.activateOnPlayTake = dialog.ActivateOnPlayTake().toStdString();
+    }
 }
 
 std::string CFbxImportViewHost::GetLogFolder()

@@ -8,6 +8,7 @@
 #include "app/ports/FileOpeners.h"
 #include "document/ports/FbxSceneStore.h"
 #include "models3d/ports/FbxImportHost.h"
+#include "scene/ports/ImportedNodeLinks.h"
 
 #include "app/MovieServices.h"
 #include "app/GpiServices.h"
@@ -186,6 +187,7 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::IFbxImportHost>(nullptr);
     orvia::InstallService<orvia::IFbxSceneStore>(nullptr);
     orvia::InstallService<orvia::IFileOpeners>(nullptr);
+    orvia::InstallService<orvia::IImportedNodeLinks>(nullptr);
     m_modelImport.reset();
     m_characterLayers.reset();
     orvia::InstallService<orvia::CSpacingAreaMemory>(nullptr);

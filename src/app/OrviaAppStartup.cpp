@@ -15,6 +15,7 @@
 #include "app/FbxImportViewHost.h"
 #include "app/FbxSceneStoreAdapter.h"
 #include "app/SceneFileOpeners.h"
+#include "models3d/fbx/FbxNodeLinks.h"
 #include "app/InstalledKeyboardLayouts.h"
 #include "app/MetadataNamespaceLibrary.h"
 #include "automation/elements/ElementProxyFactory.h"
@@ -391,6 +392,8 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IFbxSceneStore>(&fbxScenes);
     static orvia::CSceneFileOpeners sceneFileOpeners;
     orvia::InstallService<orvia::IFileOpeners>(&sceneFileOpeners);
+    static orvia::fbx::FbxNodeLinks fbxNodeLinks;
+    orvia::InstallService<orvia::IImportedNodeLinks>(&fbxNodeLinks);
     m_spacingAreas = std::make_unique<orvia::CSpacingAreaMemory>();
     orvia::InstallService<orvia::CSpacingAreaMemory>(m_spacingAreas.get());
     m_eventChains = std::make_unique<CPlaybackEventCodec>();
