@@ -8,6 +8,7 @@
 set(ORVIA_UNITY_ALONE
   src/models3d/fbx/FbxAssimpReader.cpp
   src/models3d/fbx/FBXParserKeys.cpp
+  src/models3d/fbx/FBXParserLegacy.cpp
   src/models3d/fbx/FBXParserMesh.cpp
   src/models3d/fbx/FBXParserStore.cpp
   src/models3d/fbx/FbxSceneRecord.cpp

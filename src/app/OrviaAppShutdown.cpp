@@ -6,6 +6,10 @@
 #include "app/OrviaApp.h"
 
 #include "core/ports/CaptureCanvas.h"
+#include "app/ports/FileOpeners.h"
+#include "document/ports/FbxSceneStore.h"
+#include "models3d/ports/FbxImportHost.h"
+#include "scene/ports/ImportedNodeLinks.h"
 
 #include "app/MovieServices.h"
 #include "app/GpiServices.h"
@@ -182,6 +186,10 @@ void COrviaApp::ReleaseCanvas()
     m_alarmSounds.reset();
     orvia::InstallService<orvia::IObjectTextureLayers>(nullptr);
     orvia::InstallService<orvia::views::I3DObjectImport>(nullptr);
+    orvia::InstallService<orvia::IFbxImportHost>(nullptr);
+    orvia::InstallService<orvia::IFbxSceneStore>(nullptr);
+    orvia::InstallService<orvia::IFileOpeners>(nullptr);
+    orvia::InstallService<orvia::IImportedNodeLinks>(nullptr);
     m_modelImport.reset();
     m_characterLayers.reset();
     orvia::InstallService<orvia::CSpacingAreaMemory>(nullptr);

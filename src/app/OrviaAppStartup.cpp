@@ -13,6 +13,10 @@
 #include "app/AutomationRootHost.h"
 #include "app/CaptureCanvasHost.h"
 #include "app/ElementCanvasHost.h"
+#include "app/FbxImportViewHost.h"
+#include "app/FbxSceneStoreAdapter.h"
+#include "app/SceneFileOpeners.h"
+#include "models3d/fbx/FbxNodeLinks.h"
 #include "app/InstalledKeyboardLayouts.h"
 #include "app/MetadataNamespaceLibrary.h"
 #include "automation/elements/ElementProxyFactory.h"
@@ -382,6 +386,16 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IObjectTextureLayers>(m_characterLayers.get());
     m_modelImport = std::make_unique<orvia::CModelFileImport>();
     orvia::InstallService<orvia::views::I3DObjectImport>(m_modelImport.get());
+    // FBX files: the import's canvas, the scenes kept with messages, the
+    // open by name of scene files.
+    static orvia::CFbxImportViewHost fbxImportHost;
+    orvia::InstallService<orvia::IFbxImportHost>(&fbxImportHost);
+    static orvia::CFbxSceneStoreAdapter fbxScenes;
+    orvia::InstallService<orvia::IFbxSceneStore>(&fbxScenes);
+    static orvia::CSceneFileOpeners sceneFileOpeners;
+    orvia::InstallService<orvia::IFileOpeners>(&sceneFileOpeners);
+    static orvia::fbx::FbxNodeLinks fbxNodeLinks;
+    orvia::InstallService<orvia::IImportedNodeLinks>(&fbxNodeLinks);
     m_spacingAreas = std::make_unique<orvia::CSpacingAreaMemory>();
     orvia::InstallService<orvia::CSpacingAreaMemory>(m_spacingAreas.get());
     m_eventChains = std::make_unique<CPlaybackEventCodec>();

@@ -184,7 +184,7 @@ void CTimelineDoc::SerializeFbxScenes(CArchive& ar, CSceneGraph* scene)
     }
     const QString guid = FbxGuid(scene);
     if (ar.IsLoading() && !guid.isEmpty()) {
-        CLogger::Instance().Log(7, "Main", "FBX scene %s of %s not restored: FBX scenes are not built yet",
+        CLogger::Instance().Log(7, "Main", "FBX scene %s of %s not restored: no FBX scene store is installed",
                                 guid.toUtf8().constData(), ar.m_strFileName.toUtf8().constData());
         Warn(QStringLiteral("This message holds an imported FBX scene that cannot be restored here.\n"
                             "Saving the message now stores it without that scene."));

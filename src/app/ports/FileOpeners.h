@@ -14,7 +14,8 @@
 // service; without one each of these kinds logs that its owner is not built
 // and opens nothing.
 //
-// Implemented by: the owners of those file kinds, not built yet
+// Implemented by: src/app/SceneFileOpeners.h (the FBX import; the other
+// kinds' owners are not built yet and log so).
 
 #include "app/FileKinds.h"
 

@@ -10,7 +10,8 @@
 // the loss and warns the operator, so that a later save is not mistaken for
 // a complete one.
 //
-// Implemented by: the 3D model importer, not built yet
+// Implemented by: the application's adapter over the models' FBX scenes
+// (src/app/FbxSceneStoreAdapter.h).
 
 class CArchive;
 class CSceneGraph;

@@ -49,6 +49,9 @@ public:
     int32_t GetErrorCount() const { return m_errorCount; }
     int32_t GetWarningCount() const { return m_warningCount; }
     const std::string& GetLogPath() const { return m_logPath; }
+    // Whether the import ran to its end (a target scene was there and the
+    // FBX scene could be made), whatever problems it counted.
+    bool IsFinished() const { return m_importerDone; }
 
     // ---- the FBX scene of a message ----
     // Writes the scene's FBX scene as the named record of its

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <optional>
 
 namespace orvia::fbx {
 
@@ -84,6 +85,16 @@ double MetaDouble(const aiMetadata* meta, const char* key, double fallback)
         }
     }
     return fallback;
+}
+
+// A colour of the global settings (a three-component entry), if present.
+std::optional<std::array<double, 3>> MetaColor(const aiMetadata* meta, const char* key)
+{
+    aiVector3D value;
+    if (!meta || !meta->Get(key, value)) {
+        return std::nullopt;
+    }
+    return std::array<double, 3>{value.x, value.y, value.z};
 }
 
 std::array<double, 3> Color(const aiColor3D& c)
@@ -375,6 +386,7 @@ bool FbxAssimpReader::Read(std::span<const uint8_t> bytes, FbxScene& scene, std:
     }
     scene.SetAxisSystem(axes);
     scene.SetUnitScale(MetaDouble(meta, "UnitScaleFactor", 1.0));
+    scene.SetAmbientColor(MetaColor(meta, "AmbientColor"));
     TreeReader(*source).ReadChildren(*source->mRootNode, scene.Root(), 0);
     for (unsigned i = 0; i < source->mNumAnimations; ++i) {
         ReadAnimation(*source->mAnimations[i], static_cast<int32_t>(i), scene);

@@ -47,22 +47,6 @@ bool FbxCurve::RemoveKey(int64_t time)
     return true;
 }
 
-void FbxCurve::ReplaceKeyTime(int32_t index, int64_t time)
-{
-    if (index < 0 || index >= KeyCount()) {
-        return;
-    }
-    Key key = m_keys[static_cast<std::size_t>(index)];
-    key.time = time;
-    m_keys.erase(m_keys.begin() + index);
-    const auto it = LowerBound(m_keys, time);
-    if (it != m_keys.end() && it->time == time) {
-        it->value = key.value;   // two keys meeting at one time: the moved one wins
-        return;
-    }
-    m_keys.insert(it, key);
-}
-
 double FbxCurve::Evaluate(int64_t time) const
 {
     if (m_keys.empty()) {

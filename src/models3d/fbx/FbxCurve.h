@@ -32,8 +32,6 @@ public:
     // a key at the last key's time replaces it, an earlier one is inserted.
     void AddKey(int64_t time, float value);
     bool RemoveKey(int64_t time);
-    // Moves key `index` to another time, keeping the keys in order.
-    void ReplaceKeyTime(int32_t index, int64_t time);
     // The value at a time; the default value without keys.
     double Evaluate(int64_t time) const;
 

@@ -8,6 +8,7 @@
 #include "gl/GLSelect.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/KeyTrack.h"
@@ -17,6 +18,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/StateRequest.h"
 #include "scene/ports/AutomationProxy.h"
+#include "scene/ports/ImportedNodeLinks.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/ports/TransformEvents.h"
@@ -371,6 +373,16 @@ bool CNode::AddChild(CNode* child)
         }
         child->Release("CNode::AddChild");
         return false;
+    }
+    // An imported scene's tree follows the link of a node bound to it.
+    const auto bound = [](const CNode* node) {
+        const CTransformation* active = node->GetActiveTransformation();
+        return active && active->GetImportedAnimation();
+    };
+    if (bound(this) || bound(child)) {
+        if (orvia::IImportedNodeLinks* links = orvia::Service<orvia::IImportedNodeLinks>()) {
+            links->NodeLinked(this, child);
+        }
     }
     return !placeholder;
 }

@@ -6,10 +6,13 @@
 
 #include "models3d/cameras_lights/CameraPrimitive.h"
 #include "models3d/cameras_lights/LightPrimitive.h"
+#include "models3d/fbx/FbxNodeLinks.h"
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/primitive/3DObjectPrimitive.h"
 #include "platform/dispatch/Variant.h"
+#include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/ports/ImportedAnimation.h"
 #include "scene/animation/Transformation.h"
 #include "support/TempDir.h"
 
@@ -301,6 +304,70 @@ TEST_F(FbxImport, TheGlobalLightNamesTheSceneAndItsFile)
     const FbxCurve* y = CFBXParser::ExternalNode(box)->GetCurve(kTranslation, "Y", "Default", false);
     ASSERT_NE(y, nullptr);
     EXPECT_EQ(y->Evaluate(Frame(12)), 4.5);
+}
+
+} // namespace fbx_import_test
+
+namespace fbx_import_test {
+
+// A bound node plays its FBX curves: a change of the curve shows in the
+// node's evaluated state, and the node's drawn matrix is the FBX node's.
+TEST_F(FbxImport, ABoundNodePlaysItsFbxCurves)
+{
+    Import([](FbxScene& s) {
+        FbxNode& mesh = Add(s.Root(), "Box", AttributeType::Mesh);
+        Square(mesh, true);
+        mesh.AddTakeNode("Take 001").stop = Frame(30);
+        FbxCurve* x = mesh.GetCurve(kTranslation, "X", "Take 001", true);
+        x->AddKey(Frame(0), 0.0f);
+        x->AddKey(Frame(20), 10.0f);
+    });
+    CNode* box = Node("Box");
+    ASSERT_NE(box, nullptr);
+    FbxNode* external = CFBXParser::ExternalNode(box);
+    ASSERT_NE(external, nullptr);
+    external->SetCurrentTakeNode("Take 001");
+    CAnimationState* state = box->GetAnimationState(10, 0, true);
+    ASSERT_NE(state, nullptr);
+    EXPECT_NEAR(state->GetAttribute(attr::XPosition, true), 5.0, 1e-4);
+    // The curve is the animation: moving its key moves the node.
+    external->GetCurve(kTranslation, "X", "Take 001", false)->SetKey(Frame(20), 20.0f, false);
+    box->InvalidateStateCaches();
+    state = box->GetAnimationState(10, 0, true);
+    ASSERT_NE(state, nullptr);
+    EXPECT_NEAR(state->GetAttribute(attr::XPosition, true), 10.0, 1e-4);
+    const auto binding = box->GetActiveTransformation()->GetImportedAnimation();
+    const auto* transform = dynamic_cast<const IImportedNodeTransform*>(binding.get());
+    ASSERT_NE(transform, nullptr);
+    double matrix[16];
+    ASSERT_TRUE(transform->GetNodeMatrix(10.0 / 30.0, false, matrix));
+    EXPECT_NEAR(matrix[12], 10.0, 1e-4);
+}
+
+} // namespace fbx_import_test
+
+namespace fbx_import_test {
+
+// A bound node put under a group of the operator's: the group gets an FBX
+// node under the FBX root and the bound node's FBX node goes under it.
+TEST_F(FbxImport, TheFbxTreeFollowsANodeLinkedUnderAnother)
+{
+    orvia::fbx::FbxNodeLinks links;
+    orvia::ScopedService<orvia::IImportedNodeLinks> slot(&links);
+    Import([](FbxScene& s) { Square(Add(s.Root(), "Box", AttributeType::Mesh), true); });
+    CNode* box = Node("Box");
+    ASSERT_NE(box, nullptr);
+    CNode* group = orvia::test::MakeNode(0, QStringLiteral("Shelf"), scene.get());
+    ASSERT_GE(scene->AddLink(group, nullptr, -1, true), 0);
+    ASSERT_TRUE(group->SetKeyFrame(attr::YPosition, 0, 2.0, -1, 1, group->GetActiveTransformation(), false));
+    ASSERT_TRUE(group->AddChild(box));
+    FbxNode* shelf = CFBXParser::ExternalNode(group);
+    ASSERT_NE(shelf, nullptr);
+    EXPECT_EQ(shelf->GetName(), "Shelf");
+    EXPECT_EQ(shelf->GetParent(), &CFBXParser::SceneOf(scene.get())->Root());
+    EXPECT_EQ(CFBXParser::ExternalNode(box)->GetParent(), shelf);
+    // The group's keys went with it.
+    EXPECT_EQ(shelf->Evaluate(kTranslation, 1, 0), 2.0);
 }
 
 } // namespace fbx_import_test

@@ -15,6 +15,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,56 @@ TEST(FbxSceneRecordForm, RoundTripsEveryNodeTakeCurveAndPropertyExactly)
     EXPECT_EQ(*body->GetCurve(kTranslation, "X", "Run", false), *scene.Root().FindByName("Body")->GetCurve(kTranslation, "X", "Run", false));
     EXPECT_EQ(back->GetFrameRate(), 25.0);
     EXPECT_EQ(back->GetTakeNames(), scene.GetTakeNames());
+}
+
+// The record of a small rig, byte for byte as docs/formats/fbx-scene.md
+// lays it out (the fixture was written from that description).
+TEST(FbxSceneRecordForm, WritesTheDocumentedBytes)
+{
+    constexpr int64_t kSecond = orvia::fbx::kTimeUnitsPerSecond;
+    FbxScene scene;
+    scene.SetAmbientColor(std::array<double, 3>{0.1, 0.2, 0.3});
+    scene.AddTakeName("Take 001");
+    const auto addTake = [&](FbxNode& node) {
+        node.AddTakeNode("Take 001").stop = 2 * kSecond;
+        FbxCurve* x = node.GetCurve(kTranslation, "X", "Take 001", true);
+        x->AddKey(0, 0.0f);
+        x->AddKey(kSecond, 5.0f);
+    };
+    FbxNode& rig = Add(scene.Root(), "Rig", AttributeType::Null);
+    addTake(rig);
+    FbxNode& body = Add(rig, "Body", AttributeType::Mesh);
+    body.SetProperty("GUID", "{body}");
+    addTake(body);
+    FbxMeshData& mesh = body.Mesh();
+    mesh.controlPoints = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    mesh.polygons = {{0, 1, 2, 3}};
+    mesh.normals.assign(4, {0, 0, 1});
+    FbxLayer layer;
+    layer.hasUV = true;
+    layer.uv.name = "map1";
+    layer.uv.mapping = MappingMode::ByControlPoint;
+    layer.uv.reference = ReferenceMode::Direct;
+    layer.uv.direct.assign(4, {0, 0});
+    layer.hasMaterial = true;
+    layer.material.mapping = MappingMode::AllSame;
+    layer.material.directCount = 1;
+    layer.material.index = {0};
+    mesh.layers.push_back(layer);
+    FbxMaterial skin;
+    skin.name = "Skin";
+    skin.kind = MaterialClass::Phong;
+    skin.diffuse = {0.8, 0.1, 0.1};
+    skin.specular = {0.5, 0.5, 0.5};
+    skin.diffuseTextures.push_back(FbxTexture{"skin.png", "map1", 0, 0, 1, 1, 0});
+    body.Materials().push_back(skin);
+    Add(scene.Root(), "Sun", AttributeType::Light);
+    scene.SetCurrentTake("Take 001");
+    const std::string file = orvia::test::readFile(orvia::test::testDataDir() + "/fbx/rig-record.bin");
+    const std::vector<uint8_t> fixture(file.begin(), file.end());
+    ASSERT_FALSE(fixture.empty());
+    EXPECT_EQ(FbxSceneRecord::Write(scene), fixture);
+    EXPECT_EQ(FbxSceneRecord::Write(*FbxSceneRecord::Read(fixture)), fixture);
 }
 
 TEST(FbxSceneRecordForm, RefusesOtherFormatsAndDamagedRecords)

@@ -1,0 +1,18 @@
+#pragma once
+
+// CSceneFileOpeners: the owners of the file kinds the application's open
+// by name hands on (orvia::IFileOpeners). An FBX scene is imported into the
+// active canvas view's scene; the kinds whose owners are not built log so
+// and open nothing.
+
+#include "app/ports/FileOpeners.h"
+
+namespace orvia {
+
+class CSceneFileOpeners : public IFileOpeners
+{
+public:
+    Opened Open(FileKind kind, const QString& path) override;
+};
+
+} // namespace orvia
