@@ -6,6 +6,7 @@
 #include "app/OrviaApp.h"
 
 #include "core/ports/CaptureCanvas.h"
+#include "ui/controls/BalloonMessages.h"
 
 #include "app/MovieServices.h"
 #include "app/GpiServices.h"
@@ -96,6 +97,8 @@ int COrviaApp::ExitInstance()
 void COrviaApp::ReleaseSystem()
 {
     ShutdownSubsystems();
+    // Help balloons still open close with the windows they point at.
+    orvia::ui::CloseAllBalloons();
     DetachCanvasView();
     ReleaseCanvas();
     ReleaseMainFrame();
