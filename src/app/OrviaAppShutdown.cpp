@@ -10,6 +10,7 @@
 #include "document/ports/FbxSceneStore.h"
 #include "models3d/ports/FbxImportHost.h"
 #include "scene/ports/ImportedNodeLinks.h"
+#include "ui/controls/BalloonMessages.h"
 
 #include "app/MovieServices.h"
 #include "app/GpiServices.h"
@@ -100,6 +101,8 @@ int COrviaApp::ExitInstance()
 void COrviaApp::ReleaseSystem()
 {
     ShutdownSubsystems();
+    // Help balloons still open close with the windows they point at.
+    orvia::ui::CloseAllBalloons();
     DetachCanvasView();
     ReleaseCanvas();
     ReleaseMainFrame();

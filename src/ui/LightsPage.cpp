@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,16 @@ namespace {
 
 // The document's change code for an object's properties.
 constexpr uint32_t kHintObjectChanged = 11;
+// The brightest intensity (the HSV value in percent).
+constexpr int32_t kMostIntensity = 100;
+
+// Shows `value` in a field whose text may have been cleared: a spin box
+// redraws its text only when its value changes.
+void ShowValue(QSpinBox& field, int32_t value)
+{
+    field.setValue(value == 0 ? 1 : 0);
+    field.setValue(value);
+}
 
 QColor FromPacked(uint32_t color)
 {
@@ -115,7 +126,8 @@ void CLightsPage::MakeRow(int slot, QGridLayout* grid)
     row.color1 = new QPushButton(this);
     row.color2 = new QPushButton(this);
     row.link = new QCheckBox(this);
-    row.intensity = new QLabel(this);
+    row.intensity = new QSpinBox(this);
+    row.intensity->setRange(0, kMostIntensity);
     grid->addWidget(row.kind, slot + 1, 1);
     grid->addWidget(row.color, slot + 1, 2);
     grid->addWidget(row.on, slot + 1, 3);
@@ -124,6 +136,10 @@ void CLightsPage::MakeRow(int slot, QGridLayout* grid)
     grid->addWidget(row.color2, slot + 1, 6);
     grid->addWidget(row.link, slot + 1, 7);
     grid->addWidget(row.intensity, slot + 1, 8);
+    connect(row.intensity, &QSpinBox::editingFinished, this, [this, slot] {
+        if (!m_refreshing)
+            SetLightIntensity(slot, m_rows[static_cast<size_t>(slot)].intensity->value());
+    });
     connect(row.color1, &QPushButton::clicked, this, [this, slot] { PickColor(slot, 1); });
     connect(row.color2, &QPushButton::clicked, this, [this, slot] { PickColor(slot, 2); });
     connect(row.link, &QCheckBox::toggled, this, [this, slot](bool link) {
@@ -172,7 +188,7 @@ void CLightsPage::ShowRow(int slot)
     const Row& row = m_rows[static_cast<size_t>(slot)];
     CLightPrimitive* light = GetLight(slot);
     for (QWidget* widget : std::initializer_list<QWidget*>{row.kind, row.color, row.on, row.visible, row.color1,
-                                                            row.color2, row.link})
+                                                            row.color2, row.link, row.intensity})
         widget->setEnabled(light != nullptr);
     if (!light) {
         for (QPushButton* button : {row.color, row.color1, row.color2})
@@ -187,7 +203,7 @@ void CLightsPage::ShowRow(int slot)
     ShowColor(*row.color1, light->GetColor(1));
     ShowColor(*row.color2, light->GetColor(2));
     row.link->setChecked(light->GetLinkColors());
-    row.intensity->setText(QString::number(Intensity(light->GetColor(0))));
+    ShowValue(*row.intensity, Intensity(light->GetColor(0)));
     row.on->setChecked(light->IsOn());
     row.visible->setChecked(light->IsVisible());
 }
@@ -246,6 +262,14 @@ bool CLightsPage::SetLinkColors(int slot, bool link)
     light->SetLinkColors(link);
     Changed(light->GetOwnerNode());
     return true;
+}
+
+bool CLightsPage::SetLightIntensity(int slot, int32_t value)
+{
+    CLightPrimitive* light = GetLight(slot);
+    if (!light)
+        return false;
+    return SetLightColor(slot, orvia::SetColorValue(light->GetColor(0), std::clamp(value, 0, kMostIntensity)));
 }
 
 int32_t CLightsPage::Intensity(uint32_t color)

@@ -30,6 +30,7 @@ class CTimelineDoc;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QSpinBox;
 class QPushButton;
 
 class CLightsPage : public QWidget, public orvia::ui::IPropertyPage
@@ -58,6 +59,9 @@ public:
     bool SetLightKind(int slot, int32_t kind);
     // The light's colour (0x00BBGGRR), with its linked colour.
     bool SetLightColor(int slot, uint32_t color);
+    // The light's colour made as bright as `value` (0 to 100), its hue and
+    // saturation kept; false for a slot without a light.
+    bool SetLightIntensity(int slot, int32_t value);
     // Colour 1 or 2 of the light (2 sets colour 0 too while linked); false
     // for another index or a slot without a light.
     bool SetLightColorAt(int slot, int index, uint32_t color);
@@ -77,7 +81,8 @@ public:
         return index == 1 ? row.color1 : row.color2;
     }
     QCheckBox* LinkBox(int slot) const { return m_rows[static_cast<size_t>(slot)].link; }
-    QLabel* IntensityLabel(int slot) const { return m_rows[static_cast<size_t>(slot)].intensity; }
+    // The intensity field: the brightness shown and typed.
+    QSpinBox* IntensityLabel(int slot) const { return m_rows[static_cast<size_t>(slot)].intensity; }
 
 private:
     struct Row
@@ -89,7 +94,7 @@ private:
         QPushButton* color1 = nullptr;
         QPushButton* color2 = nullptr;
         QCheckBox* link = nullptr;
-        QLabel* intensity = nullptr;
+        QSpinBox* intensity = nullptr;
     };
     CSceneGraph* Scene() const;
     void MakeRow(int slot, class QGridLayout* grid);

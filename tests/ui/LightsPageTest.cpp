@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSpinBox>
+
 namespace {
 
 const CS kLightsCanvas(640, 360, 1, 1, 0, 0, 25.0f);
@@ -146,6 +148,15 @@ TEST_F(LightsPage, ColoursOneAndTwoWithTheirLinkAndTheIntensity)
     EXPECT_FALSE(m_page->ExtraColorButton(4, 1)->isEnabled());
     EXPECT_TRUE(m_page->IntensityLabel(4)->text().isEmpty());
     EXPECT_EQ(CLightsPage::Intensity(0), 0);
+
+    // A typed intensity keeps the colour's hue and saturation.
+    ASSERT_TRUE(m_page->SetLightColor(1, 0x0000C0)); // a dark red
+    EXPECT_EQ(m_page->IntensityLabel(1)->text(), QStringLiteral("75"));
+    m_page->IntensityLabel(1)->setValue(40);
+    Q_EMIT m_page->IntensityLabel(1)->editingFinished();
+    EXPECT_EQ(light->GetColor(0), 0x000066u) << "red at 40 %";
+    EXPECT_EQ(m_page->IntensityLabel(1)->text(), QStringLiteral("40"));
+    EXPECT_FALSE(m_page->SetLightIntensity(4, 50)) << "no light in the slot";
 }
 
 TEST_F(LightsPage, TheSheetRefreshesThePageItMakesActive)

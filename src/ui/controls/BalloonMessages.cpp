@@ -120,4 +120,10 @@ int32_t LoadScaledIcon(const QRect& rect, QIcon* icon)
     return 0;
 }
 
+void CloseAllBalloons()
+{
+    for (CBalloonMsgWnd* balloon : CBalloonMsgWnd::OpenBalloons())
+        balloon->RequestStop();
+}
+
 } // namespace orvia::ui

@@ -22,6 +22,8 @@
 // - IsBalloonTipsEnabled: the DWORD "EnableBalloonTips" under the settings
 //   key "Explorer\Advanced": false without that key; true when the value is
 //   missing or not a DWORD; else whether it is not 0.
+// - CloseAllBalloons: closes every balloon still open (user-interface
+//   thread; the application's shutdown).
 // - LoadScaledIcon: the standard information icon at the rectangle's size
 //   into `icon`; kInvalidArgument (0x80070057) without an out pointer, else 0.
 
@@ -46,5 +48,6 @@ int32_t BalloonMessageBox(uint32_t type, const QString& title, const QString& te
 int32_t IconForMessageBoxType(uint32_t type);
 bool IsBalloonTipsEnabled();
 int32_t LoadScaledIcon(const QRect& rect, QIcon* icon);
+void CloseAllBalloons();
 
 } // namespace orvia::ui

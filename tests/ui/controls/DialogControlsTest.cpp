@@ -59,8 +59,7 @@ protected:
     void TearDown() override
     {
         orvia::PromptService::Instance().SetHeadless(m_wasHeadless);
-        for (CBalloonMsgWnd* balloon : CBalloonMsgWnd::OpenBalloons())
-            balloon->RequestStop();
+        CloseAllBalloons();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     static CBalloonMsgWnd* Newest()
@@ -85,6 +84,19 @@ TEST_F(DialogControls, ABalloonClosesAfter334TicksOf30Ms)
     EXPECT_EQ(CBalloonMsgWnd::OpenBalloons().size(), 1u) << "still open after 333 ticks";
     balloon->OnTimerTick();
     EXPECT_TRUE(CBalloonMsgWnd::OpenBalloons().empty()) << "closed at the 334th";
+}
+
+TEST_F(DialogControls, SeveralBalloonsCloseEachOnItsOwnOrAllTogether)
+{
+    ShowBalloonAt(QStringLiteral("One"), QStringLiteral("first"), nullptr, 0);
+    ShowBalloonAt(QStringLiteral("Two"), QStringLiteral("second"), nullptr, 3);
+    ASSERT_EQ(CBalloonMsgWnd::OpenBalloons().size(), 2u);
+    CBalloonMsgWnd::OpenBalloons().front()->RequestStop();
+    ASSERT_EQ(CBalloonMsgWnd::OpenBalloons().size(), 1u);
+    EXPECT_EQ(Newest()->Title(), QStringLiteral("Two"));
+    ShowBalloonAt(QStringLiteral("Three"), QStringLiteral("third"), nullptr, 0);
+    CloseAllBalloons();
+    EXPECT_TRUE(CBalloonMsgWnd::OpenBalloons().empty());
 }
 
 TEST_F(DialogControls, AFocusChangeOrAClickClosesTheBalloon)
