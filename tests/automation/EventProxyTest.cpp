@@ -279,6 +279,17 @@ TEST_F(EventProxyTest, AProxyWhoseEventWasRemovedElsewhereIsUnbound)
     EXPECT_FALSE(Call("Move", {Variant::FromI4(31)}).Bool());
 }
 
+TEST_F(EventProxyTest, AProxyWhoseEventsNodeIsGoneIsUnboundAndRefusesEverything)
+{
+    ASSERT_TRUE(Add(kMacro, 30));
+    m_scene->RemoveNode(m_node, true, false);
+    EXPECT_EQ(Type(), -1);
+    EXPECT_EQ(Frame(), -1);
+    EXPECT_FALSE(Set("script", Text("x")));
+    EXPECT_TRUE(Add(kMacro, 31)) << "TRUE in every case";
+    EXPECT_EQ(Type(), -1);
+}
+
 TEST_F(EventProxyTest, TheScenesNewEventMakesAnEventsNodeWithAnUnboundProxy)
 {
     auto* sceneProxy = new CSceneProxy(*m_scene);

@@ -21,12 +21,12 @@ namespace {
 
 using Follow = CAutoFollowProxy;
 
-constexpr std::array<char, 3> kAxisNames{'X', 'Y', 'Z'};
-constexpr int32_t kNotFoundLogLevel = 3;
+constexpr std::array<char, 3> kFollowAxisNames{'X', 'Y', 'Z'};
+constexpr int32_t kFollowNotFoundLevel = 3;
 
 std::string MemberName(const char* stem, int32_t axis)
 {
-    return std::string("CAutoFollowProxy::") + stem + kAxisNames[static_cast<size_t>(axis)];
+    return std::string("CAutoFollowProxy::") + stem + kFollowAxisNames[static_cast<size_t>(axis)];
 }
 
 // One long, double or BOOL property per axis.
@@ -289,7 +289,7 @@ void CAutoFollowProxy::SetReferenceNode(const Variant& which)
                       s.referenceName = found ? QString::fromStdString(found->GetDescription(false)) : QString();
                       s.referenceKind = CAutoFollowSettings::kKindGuid;
                       if (!found)
-                          CLogger::Instance().Log(kNotFoundLogLevel, "KOVA", "Reference node not found or being cleared");
+                          CLogger::Instance().Log(kFollowNotFoundLevel, "KOVA", "Reference node not found or being cleared");
                   });
               });
 }

@@ -7,6 +7,7 @@
 #include "events/chain/PlaybackEvent.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/core/LivenessToken.h"
 #include "scene/node/Node.h"
 #include "scene/ports/AutomationProxy.h"
 
@@ -39,10 +40,15 @@ CDispatchMap MakeEventMap()
 
 #define ORVIA_EVENT_MEMBER(name) "CEventProxy::" name, EntryLine("CEventProxy::" name, this)
 
+CEventProxy::CEventProxy() = default;
+
 CEventProxy::CEventProxy(CEventPrimitive* owner, CPlaybackEvent* event, int32_t frame)
-    : m_owner(owner, nullptr), m_primitive(owner), m_event(event), m_frame(frame)
+    : m_primitive(owner), m_ownerNode(owner ? owner->GetOwnerNode() : nullptr),
+      m_alive(m_ownerNode ? m_ownerNode->GetLivenessToken() : nullptr), m_event(event), m_frame(frame)
 {
 }
+
+CEventProxy::~CEventProxy() = default;
 
 const CDispatchMap& CEventProxy::Map()
 {
@@ -53,10 +59,12 @@ const CDispatchMap& CEventProxy::Map()
 template <class Body>
 bool CEventProxy::WithOwner(Body&& body)
 {
-    if (!m_primitive)
+    if (!m_primitive || !m_alive)
         return false;
     bool reached = false;
-    m_owner.Reach([&] {
+    m_alive->Access([&] {
+        if (m_ownerNode->GetPrimitive() != m_primitive)
+            return; // the node took another primitive: this one may be gone
         reached = true;
         body(*m_primitive);
     });

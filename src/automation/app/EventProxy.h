@@ -7,25 +7,30 @@
 // kind that has settings.
 //
 // The proxy owns neither the primitive nor the event. It reaches the
-// primitive through its node's liveness token, and counts its event as
-// bound only while the chain at its frame still holds it: an event deleted
-// behind the proxy's back (the key removed, the node deleted) leaves the
-// proxy unbound instead of pointing at freed memory.
+// primitive through its node's liveness token (while the node still holds
+// it), and counts its event as bound only while the chain at its frame
+// still holds it: an event deleted behind the proxy's back (the key
+// removed, the node deleted) leaves the proxy unbound instead of pointing
+// at freed memory.
 //
 // Members, in map order (ids 1 to 8): Name, Type, Frame, Move, SetParam,
 // AddEvent, GetParam, Node. The parameter names and value forms of each
 // kind are in EventProxyParams.cpp.
 
-#include "automation/elements/ElementTarget.h"
 #include "platform/dispatch/DispatchObject.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class CEventPrimitive;
 class CNode;
 class CPlaybackEvent;
+
+namespace orvia {
+class LivenessToken;
+}
 
 namespace orvia::automation {
 
@@ -39,7 +44,7 @@ public:
     static constexpr uint32_t kEventChangeArgument = 2;
 
     // An unbound proxy without an owner (made by class name).
-    CEventProxy() = default;
+    CEventProxy();
     // A proxy of `owner`'s event `event` (may be null) at `frame`.
     CEventProxy(CEventPrimitive* owner, CPlaybackEvent* event, int32_t frame);
 
@@ -59,10 +64,11 @@ public:
     CDispatchObject* GetNode();
 
 protected:
-    ~CEventProxy() override = default;
+    ~CEventProxy() override;
 
 private:
-    // Runs body(owner) while the owner lives; false without one.
+    // Runs body(owner) while the owner lives in its node; false without
+    // one or once it is gone.
     template <class Body>
     bool WithOwner(Body&& body);
     // Runs body(event) on the bound event, the owner reached when there is
@@ -78,8 +84,9 @@ private:
     Variant ReadParam(CPlaybackEvent& event, const QString& lowerName) const;
     bool WriteParam(CPlaybackEvent& event, const QString& name, const Variant& value);
 
-    CElementTarget m_owner;
-    CEventPrimitive* m_primitive = nullptr; // reached only through m_owner
+    CEventPrimitive* m_primitive = nullptr; // reached only through m_alive
+    CNode* m_ownerNode = nullptr;           // the primitive's node when the proxy was made
+    std::shared_ptr<LivenessToken> m_alive;
     CPlaybackEvent* m_event = nullptr;      // read only while Bound() finds it
     int32_t m_frame = kUnboundFrame;
 };

@@ -1,6 +1,8 @@
 #include "automation/elements/ElementProxyFactory.h"
 
 #include "automation/elements/ElementProxy.h"
+#include "automation/app/AutoSpacingProxy.h"
+#include "automation/app/DataObjectProxy.h"
 #include "automation/app/EventProxy.h"
 #include "events/EventPrimitive.h"
 #include "automation/elements/2DObjElementProxy.h"
@@ -12,6 +14,7 @@
 #include "automation/elements/RowElementProxy.h"
 #include "automation/elements/Template3DProxy.h"
 #include "text/engine2d/elements/MyElementOL.h"
+#include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "templates3d/template/Template3D.h"
@@ -60,6 +63,14 @@ CElementProxy* CreateElementProxy(int32_t index, CPrimitive* primitive, CNode* n
         return new CClipProxy(primitive, node);
     case ptype::Media:
         return new CMovieProxy(primitive, node);
+    case ptype::AutoSpacingGroup:
+        return new CAutoSpacingProxy(primitive, node);
+    case ptype::DataObject: {
+        // The data-driven object is the primitive of the element's node.
+        CNode* owner = node ? node : primitive->GetOwnerNode();
+        CPrimitive* object = owner && owner->GetPrimitive() ? owner->GetPrimitive() : primitive;
+        return new DataObjectProxy(object, owner);
+    }
     case ptype::Template3D:
         // As a whole; its surfaces by number get the plain element.
         if (auto* textTemplate = dynamic_cast<C3DTemplate*>(primitive); textTemplate && index == -1)
