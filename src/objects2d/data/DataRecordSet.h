@@ -1,0 +1,23 @@
+#pragma once
+
+// DataRecordSet: the records a data source gave, in source order: the
+// field names once, then one text value per field for every record.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <vector>
+
+struct DataRecordSet
+{
+    // Most records and fields a source may give: beyond them it is refused.
+    static constexpr std::size_t kMaxRecords = 1u << 20;
+    static constexpr qsizetype kMaxFields = 4096;
+
+    QStringList fields;
+    std::vector<QStringList> records;
+
+    // The field's index, -1 when the source has none of that name.
+    qsizetype FieldIndex(const QString& name) const { return fields.indexOf(name); }
+};
