@@ -37,6 +37,9 @@ constexpr int kHeight = 1080;
 constexpr int kCharacters = 200;
 constexpr uint32_t kSceneRunning = 0x4u;
 constexpr int kFrames = 600;
+// The frames of a smoke run (bench/SmokeSize.h): every field of them drawn,
+// as in a measured run.
+constexpr int kSmokeFrames = 10;
 
 std::string Headline(int characters)
 {
@@ -120,7 +123,7 @@ void BM_BevelledCrawlField1080p(benchmark::State& state)
         made->Enable(1);
         CPrimitive* primitive = made;
         SetUpView(gl);
-        const int frames = orvia::bench::SmokeOr(kFrames, 10);
+        const int frames = orvia::bench::SmokeOr(kFrames, kSmokeFrames);
         int32_t frame = 0;
         int32_t field = 1;
         for (auto _ : state) {
@@ -143,7 +146,7 @@ void BM_BevelledCrawlField1080p(benchmark::State& state)
     }
     CCharacterPrimitive::ClearDefaultFontData();
 }
-BENCHMARK(BM_BevelledCrawlField1080p)->Iterations(2 * kFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BevelledCrawlField1080p)->Iterations(2 * orvia::bench::SmokeOr(kFrames, kSmokeFrames))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

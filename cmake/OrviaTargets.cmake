@@ -39,6 +39,7 @@ set(ORVIA_TEST_HOT_COMPILE_OPTIONS "" CACHE STRING "Compile options of the test 
 set(ORVIA_BENCH_COMPILE_OPTIONS "" CACHE STRING "Compile options of the benchmark programs' own files")
 set(ORVIA_TEST_HOT_FILES
   tests/app/OnAirScenarios.cpp
+  tests/mainframe/RoadToAirTest.cpp
   tests/output/virtual/DamageTrackingTest.cpp
   tests/text/BidiConformanceTest.cpp
   tests/text/engine2d/EngineRecordTest.cpp)
