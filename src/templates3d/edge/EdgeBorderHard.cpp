@@ -103,6 +103,14 @@ void C3DEdgeBorder::RenderHardEdge()
     // any other walks its glyph nodes. On air through the text manager the
     // units' glyphs are not walked.
     const bool buffers = templ->IsVertexBufferMode();
+    // The edge is cut where the template's frame cuts its glyphs.
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    CNode* node = templ->GetOwnerNode();
+    if (CAnimationState* state = node ? node->GetAnimationState(frame, field) : nullptr)
+        templ->Transform(state, frame, field, true, true, true, true);
+    const bool clipped = templ->EnableEdgeClipPlanes();
+    glPopMatrix();
     if (buffers || !templ->UseTextManager()) {
         auto walk = [&](uint32_t passes, bool withStencil) {
             if (buffers)
@@ -120,6 +128,8 @@ void C3DEdgeBorder::RenderHardEdge()
             walk(kBothPasses, false);
         }
     }
+    if (clipped)
+        templ->DisableEdgeClipPlanes();
     glPopAttrib();
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
