@@ -156,5 +156,32 @@ TEST_F(EdgeOnAir, ACrawlKeepsItsHardEdgeAsItsUnitsMove)
     EXPECT_EQ(edge.Gpu().unitSerials.size(), static_cast<size_t>(m_template->GetTextManager()->GetRenderUnitCount()));
 }
 
+TEST_F(EdgeOnAir, ASoftEdgeDrawsAfterTheTemplateWhileTheSceneIsOnAir)
+{
+    Parse("Crawl news");
+    // The glyphs are drawn as one text (a soft edge skips a template whose
+    // glyphs animate on their own).
+    m_template->SetAnimateElements(false);
+    auto made = std::make_unique<C3DEdgeBorder>(m_template);
+    C3DEdgeBorder& edge = *made;
+    edge.SetSteps(1);
+    ASSERT_TRUE(edge.Initialize());
+    m_template->InsertObjectEffect(std::move(made), -1);
+    edge.CreateDefaultKeys(true);
+    for (int32_t k = 0; k < 4; ++k)
+        edge.SetCornerColour(k, edge::CornerColour{0x0000FFFF, 255});
+    edge.SetStrength(3.0f);
+    edge.SetKeys(edge::kAllGroups, 0);
+    GoOnAir(C3DTemplateEditor::kCrawl, 0.01);
+    for (int32_t frame = 0; frame <= 30; ++frame) {
+        for (int32_t field : {1, 2})
+            DrawField(frame, field);
+    }
+    ExpectSurfaceMatchesReference("templates3d/edge_onair_soft_f30", kEdgeOnAirTolerance);
+    // One soft edge a field, two blur passes each.
+    EXPECT_EQ(edge.Gpu().counters.composites, 62);
+    EXPECT_EQ(edge.Gpu().counters.blurPasses, 124);
+}
+
 } // namespace
 } // namespace orvia::test
