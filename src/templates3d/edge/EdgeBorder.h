@@ -41,9 +41,11 @@ class CArchive;
 class CNode;
 class CPrimitive;
 class C3DTemplate;
+class C3DTextMgr;
 
 namespace orvia::edge {
 struct EdgeBorderGpu;
+struct EdgeGlyph;
 }
 
 class C3DEdgeBorder : public orvia::IObjectEffect, public orvia::IRecordPart, public orvia::IEdgeBorderRole
@@ -223,7 +225,12 @@ private:
     void TraverseTemplate(C3DTemplate& templ, int32_t frame, int32_t field, uint32_t passes, bool stencil);
     // The edge buffers of a template in vertex-buffer mode (EdgeBorderBuffers.cpp).
     void RebuildEdgeBuffers(C3DTemplate& templ);
-    void BuildEdgeBuffersFromTemplate(C3DTemplate& templ);
+    // The glyphs the buffers are built from: the template's glyph nodes, or
+    // on air its text manager's units' characters (with their unit serials).
+    static std::vector<orvia::edge::EdgeGlyph> TemplateGlyphs(C3DTemplate& templ);
+    static std::vector<orvia::edge::EdgeGlyph> UnitGlyphs(C3DTextMgr& manager, std::vector<uint64_t>* serials);
+    bool UnitsChanged(C3DTemplate& templ) const;
+    void BuildEdgeBuffers(C3DTemplate& templ, const std::vector<orvia::edge::EdgeGlyph>& glyphs);
     bool UploadEdgeBuffers(const std::vector<float>& strips, const std::vector<float>& triangles);
     void DrawEdgeBuffers(C3DTemplate& templ, uint32_t passes, bool stencil);
     void RunSoftEntry(const char* marker);

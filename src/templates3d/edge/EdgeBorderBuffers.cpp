@@ -16,6 +16,8 @@
 #include "templates3d/edge/EdgeBorderGpu.h"
 #include "templates3d/edge/EdgeBorderSupport.h"
 #include "templates3d/template/Template3D.h"
+#include "templates3d/textmgr/RenderUnit.h"
+#include "templates3d/textmgr/TextManager.h"
 
 #include <exception>
 
@@ -67,34 +69,77 @@ float SnapUnit(float value)
 void C3DEdgeBorder::RebuildEdgeBuffers(C3DTemplate& templ)
 {
     EdgeBorderGpu& gpu = *m_gpu;
-    if (m_steps != 0 || !templ.HasFlatBox() || templ.UseTextManager()) {
+    C3DTextMgr* manager = templ.GetTextManager();
+    const bool units = templ.UseTextManager();
+    if (m_steps != 0 || !templ.HasFlatBox() || (units && !manager)) {
         gpu.FreeEdgeBuffers();
         return;
     }
-    BuildEdgeBuffersFromTemplate(templ);
+    if (units) {
+        manager->Lock();
+        BuildEdgeBuffers(templ, UnitGlyphs(*manager, &gpu.unitSerials));
+        manager->Unlock();
+    } else {
+        BuildEdgeBuffers(templ, TemplateGlyphs(templ));
+        gpu.unitSerials.clear();
+    }
     gpu.builtStrength = m_strength;
     gpu.builtFlags = m_textureFlags;
 }
 
-void C3DEdgeBorder::BuildEdgeBuffersFromTemplate(C3DTemplate& templ)
+std::vector<EdgeGlyph> C3DEdgeBorder::TemplateGlyphs(C3DTemplate& templ)
 {
+    std::vector<EdgeGlyph> glyphs;
+    CNode* node = templ.GetOwnerNode();
+    for (CNode* child = node ? node->GetNextChild(nullptr) : nullptr; child; child = node->GetNextChild(child)) {
+        if (auto* glyph = dynamic_cast<CCharacterPrimitive*>(child->GetPrimitive()))
+            glyphs.push_back({glyph, child, nullptr});
+    }
+    return glyphs;
+}
+
+std::vector<EdgeGlyph> C3DEdgeBorder::UnitGlyphs(C3DTextMgr& manager, std::vector<uint64_t>* serials)
+{
+    std::vector<EdgeGlyph> glyphs;
+    serials->clear();
+    for (int32_t i = 0; i < manager.GetRenderUnitCount(); ++i) {
+        const ThreeDRenderUnit* unit = manager.GetRenderUnit(i);
+        if (!unit)
+            continue;
+        serials->push_back(unit->GetSerial());
+        for (CCharacterPrimitive* glyph : unit->Characters()) {
+            if (glyph)
+                glyphs.push_back({glyph, glyph->GetOwnerNode(), unit});
+        }
+    }
+    return glyphs;
+}
+
+bool C3DEdgeBorder::UnitsChanged(C3DTemplate& templ) const
+{
+    C3DTextMgr* manager = templ.UseTextManager() ? templ.GetTextManager() : nullptr;
+    if (!manager)
+        return !m_gpu->unitSerials.empty();
+    std::vector<uint64_t> serials;
+    for (int32_t i = 0; i < manager->GetRenderUnitCount(); ++i) {
+        if (const ThreeDRenderUnit* unit = manager->GetRenderUnit(i))
+            serials.push_back(unit->GetSerial());
+    }
+    return serials != m_gpu->unitSerials;
+}
+
+void C3DEdgeBorder::BuildEdgeBuffers(C3DTemplate& templ, const std::vector<EdgeGlyph>& candidates)
+{
+    (void)templ;
     EdgeBorderGpu& gpu = *m_gpu;
     gpu.strips.clear();
-    CNode* node = templ.GetOwnerNode();
-    if (!node)
-        return;
-    struct Glyph
-    {
-        CCharacterPrimitive* character;
-        CNode* node;
-    };
-    std::vector<Glyph> glyphs;
+    std::vector<EdgeGlyph> glyphs;
     size_t stripFloats = 0;
     size_t triangleFloats = 0;
-    for (CNode* child = node->GetNextChild(nullptr); child; child = node->GetNextChild(child)) {
-        auto* glyph = dynamic_cast<CCharacterPrimitive*>(child->GetPrimitive());
-        C3DTextVBO* buffer = glyph ? glyph->GetVertexBuffer() : nullptr;
-        if (!glyph || !glyph->IsVisible() || !buffer || glyph->IsBlankGlyph())
+    for (const EdgeGlyph& candidate : candidates) {
+        CCharacterPrimitive* glyph = candidate.character;
+        C3DTextVBO* buffer = glyph->GetVertexBuffer();
+        if (!glyph->IsVisible() || !buffer || glyph->IsBlankGlyph() || !candidate.node)
             continue;
         buffer->PrepareGlyph(&glyph->CharacterObject());
         glyph->BuildEdgeRing(m_strength, m_textureFlags, m_fixObtuseAngle, m_threshold, false);
@@ -104,7 +149,7 @@ void C3DEdgeBorder::BuildEdgeBuffersFromTemplate(C3DTemplate& templ)
         // The arrays are sized by what the ring holds, never by a count alone.
         stripFloats += static_cast<size_t>(ring.vertices.size() / 3) * kFloatsPerVertex;
         triangleFloats += static_cast<size_t>(ring.faceVertices.size() / 3) * kFloatsPerVertex;
-        glyphs.push_back({glyph, child});
+        glyphs.push_back(candidate);
     }
     gpu.counters.bufferGlyphs = static_cast<int32_t>(glyphs.size());
     std::vector<float> strips;
@@ -113,7 +158,7 @@ void C3DEdgeBorder::BuildEdgeBuffersFromTemplate(C3DTemplate& templ)
         return;
     int32_t stripAt = 0;
     int32_t triangleAt = 0;
-    for (const Glyph& g : glyphs) {
+    for (const EdgeGlyph& g : glyphs) {
         const orvia::EdgeRingData& ring = g.character->GetEdgeRing();
         float x = 0.0f, y = 0.0f;
         CTransformation* transformation = g.node->GetActiveTransformation();
@@ -136,7 +181,7 @@ void C3DEdgeBorder::BuildEdgeBuffersFromTemplate(C3DTemplate& templ)
                 || static_cast<size_t>(strip.firstVertex + strip.vertexCount) > ringVertices)
                 continue;
             gpu.strips.push_back({stripAt + strip.firstVertex, strip.vertexCount, triangleAt,
-                                  static_cast<int32_t>(faceVertices), nullptr,
+                                  static_cast<int32_t>(faceVertices), g.unit,
                                   static_cast<float>(g.character->GetVisibility())});
         }
         stripAt += static_cast<int32_t>(ringVertices);
@@ -194,7 +239,10 @@ bool C3DEdgeBorder::UploadEdgeBuffers(const std::vector<float>& strips, const st
 void C3DEdgeBorder::DrawEdgeBuffers(C3DTemplate& templ, uint32_t passes, bool stencil)
 {
     EdgeBorderGpu& gpu = *m_gpu;
-    if (m_strength != gpu.builtStrength || m_textureFlags != gpu.builtFlags || gpu.stripBuffer == 0)
+    // Built again for a new Strength or flip, and on air whenever the units
+    // change (a record never points at a retired unit).
+    if (m_strength != gpu.builtStrength || m_textureFlags != gpu.builtFlags || gpu.stripBuffer == 0
+        || UnitsChanged(templ))
         RebuildEdgeBuffers(templ);
     const auto bindBuffer = Entry<PFNGLBINDBUFFERPROC>("glBindBuffer");
     if (gpu.strips.empty() || !bindBuffer)
@@ -232,6 +280,21 @@ void C3DEdgeBorder::DrawEdgeBuffers(C3DTemplate& templ, uint32_t passes, bool st
     glTranslatef(m_offset[0], m_offset[1], static_cast<float>(EdgeDepthRank()) * kEdgeDepthStep + m_offset[2]);
     const bool offset = m_offset[0] != 0.0f || m_offset[1] != 0.0f || m_offset[2] != 0.0f;
     float lastAlpha = -1.0f;
+    // A unit's glyphs move and scale with it; a hidden unit draws nothing.
+    auto enterUnit = [](const StripRecord& record) {
+        if (!record.unit)
+            return true;
+        if ((record.unit->m_nFlags & ThreeDRenderUnit::kShown) == 0 || !record.unit->m_bVisible)
+            return false;
+        glPushMatrix();
+        glScalef(static_cast<float>(record.unit->m_dScaleX), static_cast<float>(record.unit->m_dScaleY), 1.0f);
+        glTranslatef(static_cast<float>(record.unit->m_ptPos[0]), static_cast<float>(record.unit->m_ptPos[1]), 0.0f);
+        return true;
+    };
+    auto leaveUnit = [](const StripRecord& record) {
+        if (record.unit)
+            glPopMatrix();
+    };
     auto colour = [&](const StripRecord& record) {
         const float a = record.alpha * factor;
         if (a != lastAlpha)
@@ -243,7 +306,7 @@ void C3DEdgeBorder::DrawEdgeBuffers(C3DTemplate& templ, uint32_t passes, bool st
     if ((passes & 0x1) != 0) {
         int32_t backdropAt = -1;
         for (const StripRecord& record : gpu.strips) {
-            if (record.stripCount <= 0)
+            if (record.stripCount <= 0 || !enterUnit(record))
                 continue;
             const float a = colour(record);
             // The face behind a moved or translucent ring, once a glyph.
@@ -254,6 +317,7 @@ void C3DEdgeBorder::DrawEdgeBuffers(C3DTemplate& templ, uint32_t passes, bool st
                 backdropAt = record.triangleFirst;
             }
             glDrawArrays(GL_TRIANGLE_STRIP, record.stripFirst, record.stripCount);
+            leaveUnit(record);
         }
     }
     glEnable(GL_CULL_FACE);
@@ -261,6 +325,8 @@ void C3DEdgeBorder::DrawEdgeBuffers(C3DTemplate& templ, uint32_t passes, bool st
         glEnable(GL_LINE_SMOOTH);
         glDepthMask(GL_FALSE);
         for (const StripRecord& record : gpu.strips) {
+            if (!enterUnit(record))
+                continue;
             colour(record);
             // Every second vertex: the ring's outer line.
             const size_t first = static_cast<size_t>(record.stripFirst) + 1;
@@ -268,6 +334,7 @@ void C3DEdgeBorder::DrawEdgeBuffers(C3DTemplate& templ, uint32_t passes, bool st
             glVertexPointer(3, GL_FLOAT, kOutlineStride,
                             reinterpret_cast<const void*>(first * kVertexBytes + 2 * sizeof(float)));
             glDrawArrays(GL_LINE_STRIP, 0, record.stripCount / 2);
+            leaveUnit(record);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_LINE_SMOOTH);

@@ -20,6 +20,8 @@
 class CGLSLProgram;
 class C3DEdgeBorder;
 class ThreeDRenderUnit;
+class CCharacterPrimitive;
+class CNode;
 
 namespace orvia {
 class CFrameBufferObject;
@@ -78,6 +80,15 @@ struct StripRecord
     float alpha = 1.0f;
 };
 
+// A glyph the edge buffers are built from, with its node and (on air) the
+// render unit it moves with.
+struct EdgeGlyph
+{
+    CCharacterPrimitive* character = nullptr;
+    CNode* node = nullptr;
+    const ThreeDRenderUnit* unit = nullptr;
+};
+
 // What the effect did on the GPU, counted from its creation.
 struct GpuCounters
 {
@@ -131,6 +142,7 @@ struct EdgeBorderGpu
     GLuint triangleBuffer = 0;
     float builtStrength = -1.0f;
     uint32_t builtFlags = 0;
+    std::vector<uint64_t> unitSerials; // the units the buffers were built from
 
     GpuCounters counters;
 };

@@ -19,6 +19,8 @@
 #include "templates3d/edge/EdgeBorderSupport.h"
 #include "templates3d/template/Template3D.h"
 
+#include <algorithm>
+
 using namespace orvia::edge;
 
 namespace {
@@ -32,6 +34,15 @@ constexpr GLfloat kAmbientColour[4] = {kAmbient, kAmbient, kAmbient, 1.0f};
 constexpr GLfloat kSpecularColour[4] = {0.5f, 0.5f, 0.5f, 1.0f};
 constexpr GLfloat kShininess = 64.0f;
 
+
+bool IsTextured(const CCharacterPrimitive& glyph)
+{
+    for (int32_t surface = 1; surface <= glyph.GetSurfaceCount(); ++surface) {
+        if (glyph.GetTextureHandle(surface, 0) != 0)
+            return true;
+    }
+    return false;
+}
 
 void SetMaterial(float alpha)
 {
@@ -103,6 +114,14 @@ void C3DEdgeBorder::RenderHardEdge()
     // any other walks its glyph nodes. On air through the text manager the
     // units' glyphs are not walked.
     const bool buffers = templ->IsVertexBufferMode();
+    // The edge is cut where the template's frame cuts its glyphs.
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    CNode* node = templ->GetOwnerNode();
+    if (CAnimationState* state = node ? node->GetAnimationState(frame, field) : nullptr)
+        templ->Transform(state, frame, field, true, true, true, true);
+    const bool clipped = templ->EnableEdgeClipPlanes();
+    glPopMatrix();
     if (buffers || !templ->UseTextManager()) {
         auto walk = [&](uint32_t passes, bool withStencil) {
             if (buffers)
@@ -120,6 +139,8 @@ void C3DEdgeBorder::RenderHardEdge()
             walk(kBothPasses, false);
         }
     }
+    if (clipped)
+        templ->DisableEdgeClipPlanes();
     glPopAttrib();
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
@@ -183,6 +204,15 @@ void C3DEdgeBorder::TraverseTemplate(C3DTemplate& templ, int32_t frame, int32_t 
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         const int32_t vertexCount = ring.ringVertexCount;
+        // A moved, translucent or textured edge shows through the glyph: its
+        // face is filled behind the glyph with the gradient too.
+        const bool moved = m_offset[0] != 0.0f || m_offset[1] != 0.0f || m_offset[2] != 0.0f;
+        const size_t faceVertices = std::min(ring.faceVertices.size() / 3, ring.faceTexCoords.size() / 2);
+        if ((passes & kFillPass) != 0 && faceVertices > 0 && (moved || alpha != 1.0f || IsTextured(*glyph))) {
+            glVertexPointer(3, GL_FLOAT, 0, ring.faceVertices.data());
+            glTexCoordPointer(2, GL_FLOAT, 0, ring.faceTexCoords.data());
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(faceVertices));
+        }
         if ((passes & kFillPass) != 0) {
             for (const orvia::EdgeRingStrip& strip : ring.strips) {
                 if (strip.firstVertex < 0 || strip.vertexCount <= 0 || strip.firstVertex + strip.vertexCount > vertexCount)

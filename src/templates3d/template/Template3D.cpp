@@ -322,10 +322,12 @@ bool C3DTemplate::DrawContent(CAnimationState* state, const int32_t* frame, int3
     const int32_t at = frame ? *frame : GetCurrentFrame();
     NoteDrawForFilter(at, field);
     if (UseTextManager()) {
+        RenderEdgeStage(0);
         if (IsVertexBufferMode())
             DrawBuffered(state, at, field);
         else
             m_pTextMgr->Render(at, field);
+        RenderEdgeStage(1);
         return true;
     }
     CNode* node = GetOwnerNode();

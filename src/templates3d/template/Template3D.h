@@ -239,6 +239,11 @@ public:
     // 0 just before the glyphs, 1 just after (in list order; in reverse
     // while its scene plays).
     void RenderEdgeStage(int32_t stage);
+    // The frame's clip planes for what draws on the template's behalf (its
+    // hard edges), set under the current model-view matrix: on air always,
+    // else while it clips its characters at the frame; whether they are on.
+    bool EnableEdgeClipPlanes() { return (UseTextManager() || ClipsCharactersAtFrame()) && EnableFrameClipPlanes(); }
+    void DisableEdgeClipPlanes() { DisableFrameClipPlanes(); }
     bool IsHomogeneous() const { return TestFlag(kHomogenous); }
     int32_t GetJustification() const { return m_nJustification; }
     static int32_t GetDefaultJustification() { return kDefaultJustification; }

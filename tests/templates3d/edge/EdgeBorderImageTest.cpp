@@ -286,6 +286,20 @@ TEST_F(EdgeBorderImages, AHardEdgeFollowsItsTemplateOnBothWalks)
     DrawAndCompare("edge_hard_moved_nodes");
 }
 
+TEST_F(EdgeBorderImages, AMovedHardEdgeFillsTheFaceBehindTheGlyphsOnBothWalks)
+{
+    Parse("VAW");
+    C3DEdgeBorder& edge = AddEdge(0);
+    Colour(edge);
+    edge.SetStrength(0.1f);
+    edge.SetOffset(0, 0.06f);
+    edge.SetOffset(1, -0.06f);
+    Key(edge);
+    DrawAndCompare("edge_hard_moved_face_buffers");
+    m_template->SetFlag(C3DTemplate::kVertexBufferMode, false);
+    DrawAndCompare("edge_hard_moved_face_nodes");
+}
+
 TEST_F(EdgeBorderImages, AHardEdgeWithTheObtuseAngleFix)
 {
     // The glyphs build their rings with the fix when the effect joins.
