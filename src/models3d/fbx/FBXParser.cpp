@@ -309,7 +309,7 @@ CNode* CFBXParser::ParseGroup(FbxNode& node)
     }
     created->SetActiveTransformation(QString::fromLatin1(kDefaultTake));
     BindExternalNode(created, m_fbxScene, &node);
-    ReadTakes(*m_fbxScene, node, created, TakeRules{}, false);
+    ReadTakes(*m_fbxScene, node, created, TakeRules{});
     return created;
 }
 
@@ -332,9 +332,7 @@ CNode* CFBXParser::ParseMesh(FbxNode& node)
     }
     created->SetActiveTransformation(QString::fromLatin1(kDefaultTake));
     BindExternalNode(created, m_fbxScene, &node);
-    TakeRules rules;
-    rules.restTransform = true;
-    ReadTakes(*m_fbxScene, node, created, rules, false);
+    ReadTakes(*m_fbxScene, node, created, TakeRules{});
     return created;
 }
 
@@ -356,7 +354,7 @@ CNode* CFBXParser::ParseCamera(FbxNode& node)
     rules.camera = true;
     rules.scaleKeys = true;
     rules.onlyPositiveEnd = true;
-    ReadTakes(*m_fbxScene, node, cameraNode, rules, false);
+    ReadTakes(*m_fbxScene, node, cameraNode, rules);
     camera->SetNearPlane(static_cast<float>(data.nearPlane));
     camera->SetFarPlane(static_cast<float>(data.farPlane));
     camera->SetAspect(static_cast<float>(aspect));
@@ -382,7 +380,7 @@ CNode* CFBXParser::ParseCameraTarget(FbxNode& target, CNode* cameraNode, CPrimit
     TakeRules rules;
     rules.rotationAndScaling = false;
     rules.scaleKeys = true;
-    ReadTakes(*m_fbxScene, target, created, rules, false);
+    ReadTakes(*m_fbxScene, target, created, rules);
     return created;
 }
 
@@ -408,7 +406,7 @@ CNode* CFBXParser::ParseLight(FbxNode& node)
     rules.onlyPositiveEnd = true;
     rules.lightColor = true;
     rules.color = LightColor(data.color, data.intensity);
-    ReadTakes(*m_fbxScene, node, lightNode, rules, true);
+    ReadTakes(*m_fbxScene, node, lightNode, rules);
     m_host->UpdateAllViews(kHintNodeChanged, lightNode);
     return lightNode;
 }

@@ -118,14 +118,13 @@ public:
         bool translation = true;
         bool rotationAndScaling = true;
         bool camera = false;       // roll and field of view
-        bool restTransform = false;
         bool scaleKeys = false;
         bool onlyPositiveEnd = false;
         bool lightColor = false;
         uint32_t color = 0;
     };
     static void ReadTakes(orvia::fbx::FbxScene& scene, orvia::fbx::FbxNode& fbxNode, CNode* node,
-                          const TakeRules& rules, bool firstTakeKeepsActive);
+                          const TakeRules& rules);
     static void ReadChannelKeys(orvia::fbx::FbxScene& scene, orvia::fbx::FbxNode& fbxNode, CNode* node,
                                 const char* property, int32_t firstAttribute, bool frameZeroKey);
     static void ReadTranslationKeys(orvia::fbx::FbxScene& s, orvia::fbx::FbxNode& f, CNode* n);

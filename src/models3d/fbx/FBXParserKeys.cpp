@@ -99,8 +99,7 @@ void CFBXParser::ReadCameraFieldOfViewKeys(FbxScene& s, FbxNode& f, CNode* n)
     ReadChannelKeys(s, f, n, kFieldOfView, attr::Focus, true);
 }
 
-void CFBXParser::ReadTakes(FbxScene& scene, FbxNode& fbxNode, CNode* node, const TakeRules& rules,
-                           bool firstTakeKeepsActive)
+void CFBXParser::ReadTakes(FbxScene& scene, FbxNode& fbxNode, CNode* node, const TakeRules& rules)
 {
     if (!node) {
         return;
@@ -117,7 +116,6 @@ void CFBXParser::ReadTakes(FbxScene& scene, FbxNode& fbxNode, CNode* node, const
             if (k == 0) {
                 // Take 0 plays in the transformation the handler made
                 // active (for a light, whichever it has).
-                (void)firstTakeKeepsActive;
                 if (rules.camera) {
                     node->SetStartFrame(std::max(start, 0), true);
                 }

@@ -14,6 +14,22 @@
 #include <map>
 #include <numbers>
 #include <optional>
+#include <stdexcept>
+#include <string>
+
+// assimp's own checks of the data it reads end in this call; the installed
+// library aborts the process there. Ours turns a failed check into an
+// exception, which the importer catches and reports as the file's error, so
+// that a damaged file is refused instead of ending the program.
+namespace Assimp {
+
+[[noreturn]] void aiAssertViolation(const char* failedExpression, const char* file, int line)
+{
+    throw std::runtime_error(std::string("the file breaks the reader's check ") + (failedExpression ? failedExpression : "")
+                             + " (" + (file ? file : "") + ":" + std::to_string(line) + ")");
+}
+
+} // namespace Assimp
 
 namespace orvia::fbx {
 

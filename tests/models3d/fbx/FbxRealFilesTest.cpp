@@ -7,6 +7,7 @@
 #include "models3d/fbx/FbxAssimpReader.h"
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/primitive/3DObjectPrimitive.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -63,8 +64,12 @@ TEST(FbxRealFiles, TheReadableFilesReadAndTheBrokenOneIsRefusedWithItsError)
     EXPECT_EQ(readable, 18);
 }
 
-TEST(FbxRealFiles, OldAndEmptyFilesAreRefused)
+TEST(FbxRealFiles, OldEmptyAndBrokenFilesAreRefused)
 {
+    // A binary file whose token offsets run backwards: the reader's own
+    // check fails, and the file is refused instead of ending the program.
+    const std::vector<uint8_t> broken = Bytes(orvia::test::testDataDir() + "/fbx/broken_tokens.fbx");
+    ASSERT_FALSE(broken.empty());
     const std::string old = "; FBX 6.1.0 project file\nFBXHeaderExtension:  {\n\tFBXHeaderVersion: 1003\n"
                             "\tFBXVersion: 6100\n}\n";
     const struct
@@ -75,6 +80,7 @@ TEST(FbxRealFiles, OldAndEmptyFilesAreRefused)
     } cases[] = {
         {"FBX 6.1", old, "FBX-DOM unsupported, old format version, supported are only FBX 2011, FBX 2012 and FBX 2013"},
         {"empty", "", "the file is empty"},
+        {"broken tokens", std::string(broken.begin(), broken.end()), "the file breaks the reader's check begin <= cursor"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
