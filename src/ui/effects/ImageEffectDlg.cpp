@@ -8,7 +8,7 @@
 #include "effects/image/ImageEffect.h"
 #include "scene/primitive/Primitive.h"
 #include "ui/effects/EaseControls.h"
-#include "ui/effects/TimeCode.h"
+#include "ui/controls/TimeCode.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

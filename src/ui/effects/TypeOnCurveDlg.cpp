@@ -5,7 +5,7 @@
 #include "effects/paths/SplineWindow.h"
 #include "platform/prompt/PromptService.h"
 #include "ui/effects/PathEditor.h"
-#include "ui/effects/TimeCode.h"
+#include "ui/controls/TimeCode.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -19,7 +19,7 @@
 #include "scene/node/Node.h"
 #include "ui/effects/EaseDlg.h"
 #include "ui/effects/ImageEffectDlg.h"
-#include "ui/effects/TimeCode.h"
+#include "ui/controls/TimeCode.h"
 
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"

@@ -12,7 +12,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "ui/effects/PathEditor.h"
 #include "ui/effects/SplineEditor.h"
-#include "ui/effects/TimeCode.h"
+#include "ui/controls/TimeCode.h"
 #include "ui/effects/TypeOnCurveDlg.h"
 
 #include "support/WidgetApplication.h"
