@@ -4,6 +4,8 @@
 #include "templates3d/edge/EdgeBorder.h"
 #include "ui/effects/ColorShiftDlg.h"
 #include "ui/effects/EdgeBorderDlg.h"
+#include "ui/effects/GLSLGlowDlg.h"
+#include "ui/effects/Glow2DWndDlg.h"
 #include "ui/effects/MetallicPaintDlg.h"
 #include "ui/effects/RefractDlg.h"
 #include "ui/effects/SoftMaskDlg.h"
@@ -17,6 +19,8 @@ QWidget* MakeDialog(int32_t kind, QWidget* parent)
 {
     using namespace orvia::effects;
     switch (kind) {
+    case kGlow: return new CGLSLGlowDlg(parent);
+    case kTextWindowGlow: return new CGlow2DWndDlg(parent);
     case kMetallicPaint: return new CMetallicPaintDlg(parent);
     case kToon: return new CToonDlg(parent);
     case kRefraction: return new CRefractDlg(parent);

@@ -1,9 +1,9 @@
 #pragma once
 
 // The settings dialogs the "Effects" page hosts, by object-effect kind:
-// colour shift, metallic paint, toon, refraction, soft mask and the 3D edge
-// border have theirs; the kinds without one (glow, particle systems, edge
-// rays, sketch, shadow caster, the text window's edge glow) get none.
+// glow, colour shift, metallic paint, toon, refraction, the text window's
+// edge glow, soft mask and the 3D edge border have theirs; the kinds not
+// built (particle systems, edge rays, sketch, shadow caster) get none.
 
 #include <QWidget>
 
