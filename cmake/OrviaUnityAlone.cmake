@@ -95,4 +95,5 @@ set(ORVIA_UNITY_ALONE
   tests/objects2d/TextWindowElementsImageTest.cpp
   tests/platform/threads/WorkerThreadTest.cpp
   tests/templates3d/textmgr/TextManagerTest.cpp
+  src/app/ColladaCanvasHost.cpp
 )

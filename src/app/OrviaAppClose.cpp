@@ -55,6 +55,9 @@ void COrviaApp::CloseCanvasDocument()
 
 void COrviaApp::DestroyCanvasDocument()
 {
+    // The properties window's pages hold the document: they go first.
+    delete m_propertiesFrame;
+    m_propertiesFrame = nullptr;
     orvia::InstallService<orvia::IDocumentOwner>(nullptr);
     orvia::InstallService<orvia::IUndoHost>(nullptr);
     orvia::InstallService<orvia::IOutputChannelControl>(nullptr);

@@ -49,19 +49,19 @@ struct DBLinkRecord
     int32_t nRecord = 1;
     int32_t nOption = 0;
 
-    void CopyTo(DBLinkInfo* out) const
+    void CopyTo(::DBLinkInfo* out) const
     {
-        DBLinkInfo::CopyText(out->szDataSource, strDataSource);
-        DBLinkInfo::CopyText(out->szTable, strTable);
-        DBLinkInfo::CopyText(out->szField, strField);
+        ::DBLinkInfo::CopyText(out->szDataSource, strDataSource);
+        ::DBLinkInfo::CopyText(out->szTable, strTable);
+        ::DBLinkInfo::CopyText(out->szField, strField);
         out->nRecord = nRecord;
         out->nOption = nOption;
     }
-    void CopyFrom(const DBLinkInfo& in)
+    void CopyFrom(const ::DBLinkInfo& in)
     {
-        strDataSource = DBLinkInfo::TextOf(in.szDataSource);
-        strTable = DBLinkInfo::TextOf(in.szTable);
-        strField = DBLinkInfo::TextOf(in.szField);
+        strDataSource = ::DBLinkInfo::TextOf(in.szDataSource);
+        strTable = ::DBLinkInfo::TextOf(in.szTable);
+        strField = ::DBLinkInfo::TextOf(in.szField);
         nRecord = in.nRecord;
         nOption = in.nOption;
     }

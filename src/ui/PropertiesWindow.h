@@ -2,7 +2,8 @@
 
 // CPropertiesWindow: the properties window ("Properties"): the tabbed sheet
 // of the canvas document's property pages, in their order: the lights page
-// ("Lighting") and the auto-spacing page ("Auto Spacing"). The main window
+// ("Lighting"), the auto-spacing page ("Auto Spacing") and the selected
+// object's effects ("Effects"). The main window
 // shows it as a child window that hides, rather than closes, when the
 // operator closes it.
 //
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 class CAutoSpacingPropPage;
+class CEffectsPropPage;
 class CLightsPage;
 class CStylePropSheet;
 class CTimelineDoc;
@@ -23,9 +25,11 @@ public:
     CStylePropSheet* Sheet() const { return m_sheet; }
     CLightsPage* LightsPage() const { return m_lights; }
     CAutoSpacingPropPage* AutoSpacingPage() const { return m_autoSpacing; }
+    CEffectsPropPage* EffectsPage() const { return m_effects; }
 
 private:
     CStylePropSheet* m_sheet = nullptr;
     CLightsPage* m_lights = nullptr;
     CAutoSpacingPropPage* m_autoSpacing = nullptr;
+    CEffectsPropPage* m_effects = nullptr;
 };

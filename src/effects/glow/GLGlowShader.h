@@ -82,6 +82,9 @@ public:
     void SetSpecBias(double bias) { m_dSpecBias = bias; }
     float GetStrength() const { return m_fStrength; }
     void SetStrength(float strength) { m_fStrength = strength; }
+    // The strength as the settings dialog's whole-number field holds it.
+    int32_t GetStrengthSteps() const { return m_nStrength; }
+    void SetStrengthSteps(int32_t steps) { m_nStrength = steps; }
     bool GetNoCulling() const { return m_bNoCulling; }
     void SetNoCulling(bool on) { m_bNoCulling = on; }
     bool GetGleam() const { return m_bGleam; }

@@ -1,0 +1,58 @@
+#include "ui/effects/EffectDialogHost.h"
+
+#include "effects/ObjectEffect.h"
+#include "templates3d/edge/EdgeBorder.h"
+#include "ui/effects/ColorShiftDlg.h"
+#include "ui/effects/EdgeBorderDlg.h"
+#include "ui/effects/GLSLGlowDlg.h"
+#include "ui/effects/Glow2DWndDlg.h"
+#include "ui/effects/MetallicPaintDlg.h"
+#include "ui/effects/RefractDlg.h"
+#include "ui/effects/SoftMaskDlg.h"
+#include "ui/effects/ToonDlg.h"
+
+namespace orvia::ui {
+
+namespace {
+
+QWidget* MakeDialog(int32_t kind, QWidget* parent)
+{
+    using namespace orvia::effects;
+    switch (kind) {
+    case kGlow: return new CGLSLGlowDlg(parent);
+    case kTextWindowGlow: return new CGlow2DWndDlg(parent);
+    case kMetallicPaint: return new CMetallicPaintDlg(parent);
+    case kToon: return new CToonDlg(parent);
+    case kRefraction: return new CRefractDlg(parent);
+    case kColorShift: return new CColorShiftDlg(parent);
+    case kEdgeBorder3D: return new C3DEdgeBorderDlg(parent);
+    case kSoftMask: return new CSoftMaskDlg(parent);
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+QWidget* CreateEffectDialog(int32_t kind, QWidget* parent)
+{
+    QWidget* dialog = MakeDialog(kind, parent);
+    if (dialog) {
+        // A child of the page, not a window of its own.
+        dialog->setWindowFlags(Qt::Widget);
+        dialog->hide();
+    }
+    return dialog;
+}
+
+void SetDialogEffect(QWidget& dialog, IObjectEffect* effect)
+{
+    if (auto* border = dynamic_cast<C3DEdgeBorderDlg*>(&dialog)) {
+        border->SetEffect(dynamic_cast<C3DEdgeBorder*>(effect));
+        return;
+    }
+    if (auto* base = dynamic_cast<CEffectDialog*>(&dialog)) {
+        base->SetEffect(dynamic_cast<CObjectEffect*>(effect));
+    }
+}
+
+} // namespace orvia::ui

@@ -1,0 +1,310 @@
+// The "Effects" page of the properties window, driven as an operator does:
+// the available list follows the selected object's type and frame, "Add"
+// and "<< Remove" change its effect list in the order the active list shows,
+// the up-down moves the selected effect, refusals are told, and the selected
+// effect's settings dialog is hosted below the key buttons.
+
+#include "document/CanvasHints.h"
+#include "document/TimelineDoc.h"
+#include "effects/ObjectEffect.h"
+#include "effects/ObjectEffectFactory.h"
+#include "gl/glsl/GLSLProgram.h"
+#include "output/FrameBufferManager.h"
+#include "platform/prompt/PromptCollector.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/Transformation.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "support/scene/SceneTestSupport.h"
+#include "ui/PropertiesWindow.h"
+#include "ui/StylePropSheet.h"
+#include "ui/effects/EffectsPropPage.h"
+#include "ui/effects/SoftMaskDlg.h"
+
+#include "support/WidgetApplication.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+// An effect of any kind that initialises without a GL context.
+class ReadyEffect : public CObjectEffect
+{
+public:
+    ReadyEffect(CPrimitive* owner, int32_t kind, const QString& name) : CObjectEffect(owner)
+    {
+        m_nType = kind;
+        m_strName = name;
+    }
+    bool Initialize() override { return initializes; }
+    void OnKeyFramesChanged(int32_t) override {}
+    bool initializes = true;
+};
+
+// Makes ready effects under the catalogue's names; `failing` kinds fail to initialise.
+class ReadyFactory : public orvia::IObjectEffectFactory
+{
+public:
+    std::unique_ptr<orvia::IObjectEffect> Create(int32_t kind, CPrimitive* owner) override
+    {
+        static const std::map<int32_t, QString> names = {
+            {orvia::effects::kGlow, "Glow"},           {orvia::effects::kParticleSystem, "Particles"},
+            {orvia::effects::kMetallicPaint, "Metallic Paint"}, {orvia::effects::kToon, "Toon"},
+            {orvia::effects::kSoftMask, "Soft Mask"},   {orvia::effects::kColorShift, "Color Shift"},
+            {orvia::effects::kTextWindowGlow, "Edge - Border"}, {orvia::effects::kRefraction, "Refraction"},
+        };
+        const auto it = names.find(kind);
+        if (it == names.end()) {
+            return nullptr;
+        }
+        auto effect = std::make_unique<ReadyEffect>(owner, kind, it->second);
+        effect->initializes = kind != failing;
+        return effect;
+    }
+    int32_t failing = -1;
+};
+
+// The canvas view: it records the document's notices.
+class RecordingCanvas : public orvia::IDocumentView
+{
+public:
+    void OnUpdate(orvia::IDocumentView*, uint32_t hint, void*) override { hints.push_back(hint); }
+    bool IsCanvasView() const override { return true; }
+    std::vector<uint32_t> hints;
+};
+
+QStringList Lines(const QListWidget& list)
+{
+    QStringList lines;
+    for (int row = 0; row < list.count(); ++row) {
+        lines << list.item(row)->text();
+    }
+    return lines;
+}
+
+class EffectsPage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        document.AddView(&canvas);
+    }
+    void TearDown() override
+    {
+        document.RemoveView(&canvas);
+        for (CNode* node : nodes) {
+            node->Release();
+        }
+    }
+    CNode* Node(int32_t type)
+    {
+        CNode* node = orvia::test::MakeNode(type, QStringLiteral("Object"));
+        node->AddRef();
+        EXPECT_TRUE(node->ResizeTransformation(100.0f, 0, 0));
+        nodes.push_back(node);
+        return node;
+    }
+    void Choose(CEffectsPropPage& page, const QString& name)
+    {
+        const auto found = page.AvailableList()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        page.AvailableList()->setCurrentItem(found.front());
+    }
+    void AddNamed(CEffectsPropPage& page, const QString& name)
+    {
+        Choose(page, name);
+        page.AddButton()->click();
+    }
+
+    ReadyFactory factory;
+    orvia::ScopedService<orvia::IObjectEffectFactory> installed{&factory};
+    CTimelineDoc document;
+    RecordingCanvas canvas;
+    orvia::PromptCollector prompts;
+    std::vector<CNode*> nodes;
+};
+
+TEST_F(EffectsPage, OffersTheEntriesOfTheObjectsTypeInsideItsActiveTransformation)
+{
+    CEffectsPropPage page(&document);
+    CNode* image = Node(orvia::ptype::Image2D);
+    page.SetSelectedObject(image->GetPrimitive());
+    QStringList offered = Lines(*page.AvailableList());
+    EXPECT_EQ(offered.size(), 9 + 23) << "0-8 and 14-36";
+    EXPECT_TRUE(offered.contains("Burst"));
+    EXPECT_TRUE(offered.contains("Color Shift"));
+    EXPECT_TRUE(offered.contains("3DEdge - Border"));
+    EXPECT_FALSE(offered.contains("Edge - Border"));
+    EXPECT_FALSE(offered.contains("Toon"));
+    QStringList sorted = offered;
+    sorted.sort();
+    EXPECT_EQ(offered, sorted) << "the available list is sorted by name";
+
+    CNode* window = Node(orvia::ptype::TextWindow);
+    page.SetSelectedObject(window->GetPrimitive());
+    offered = Lines(*page.AvailableList());
+    EXPECT_TRUE(offered.contains("Edge - Border"));
+    EXPECT_FALSE(offered.contains("Color Shift"));
+
+    CNode* group = Node(orvia::ptype::Group);
+    page.SetSelectedObject(group->GetPrimitive());
+    EXPECT_TRUE(Lines(*page.AvailableList()).isEmpty()) << "a group without children";
+    CNode* child = Node(orvia::ptype::Image2D);
+    ASSERT_TRUE(group->AddChild(child));
+    page.Refresh();
+    EXPECT_EQ(Lines(*page.AvailableList()), QStringList{"Soft Mask"});
+
+    // Outside the active transformation nothing is offered and Add stays off.
+    page.SetSelectedObject(image->GetPrimitive());
+    image->GetActiveTransformation()->SetCurrentFrame(500);
+    ASSERT_FALSE(image->IsFrameInRange(image->GetPrimitive()->GetCurrentFrame()));
+    page.Refresh();
+    EXPECT_EQ(page.AvailableList()->count(), 0);
+    EXPECT_FALSE(page.AddButton()->isEnabled());
+}
+
+TEST_F(EffectsPage, AddsRemovesAndOrdersEffectsAndTellsTheDocument)
+{
+    CEffectsPropPage page(&document);
+    CNode* node = Node(orvia::ptype::Character3D);
+    CPrimitive* object = node->GetPrimitive();
+    page.SetSelectedObject(object);
+    EXPECT_FALSE(page.RemoveButton()->isEnabled());
+    EXPECT_FALSE(page.OrderControl()->isEnabled());
+
+    AddNamed(page, "Soft Mask");
+    ASSERT_EQ(object->GetEffectCount(), 1);
+    EXPECT_EQ(page.GetActivePosition(), 0);
+    EXPECT_FALSE(page.OrderControl()->isEnabled()) << "below two effects";
+    const uint32_t notice = orvia::hint::Pack(orvia::hint::kAttributeChanged, 25);
+    EXPECT_NE(std::find(canvas.hints.begin(), canvas.hints.end(), notice), canvas.hints.end());
+
+    // "Fire + Smoke" adds two particle systems after the selected effect.
+    AddNamed(page, "Fire + Smoke");
+    ASSERT_EQ(object->GetEffectCount(), 3);
+    EXPECT_EQ(Lines(*page.ActiveList()), (QStringList{"Soft Mask", "Particles", "Particles"}));
+    EXPECT_TRUE(page.OrderControl()->isEnabled());
+
+    // A second soft mask is refused and told.
+    AddNamed(page, "Soft Mask");
+    EXPECT_EQ(object->GetEffectCount(), 3);
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Records().back().text, CEffectsPropPage::kOnlyOneInstance);
+
+    // The first effect moved up changes nothing; moved down it swaps.
+    page.ActiveList()->setCurrentRow(0);
+    page.OrderUpButton()->click();
+    EXPECT_EQ(Lines(*page.ActiveList()).front(), "Soft Mask");
+    page.OrderDownButton()->click();
+    EXPECT_EQ(Lines(*page.ActiveList()), (QStringList{"Particles", "Soft Mask", "Particles"}));
+    EXPECT_EQ(page.GetActivePosition(), 1);
+
+    // Removing every effect leaves -1 and "<< Remove" disabled.
+    for (int i = 0; i < 3; ++i) {
+        page.RemoveButton()->click();
+    }
+    EXPECT_EQ(object->GetEffectCount(), 0);
+    EXPECT_EQ(page.GetActivePosition(), -1);
+    EXPECT_FALSE(page.RemoveButton()->isEnabled());
+    EXPECT_TRUE(page.AddButton()->isEnabled());
+}
+
+TEST_F(EffectsPage, RefusalsAndFailures)
+{
+    CEffectsPropPage page(&document);
+    CNode* parent = Node(orvia::ptype::Character3D);
+    CNode* child = Node(orvia::ptype::Character3D);
+    ASSERT_TRUE(parent->AddChild(child));
+    // The parent draws with the metallic paint's program.
+    CGLSLProgram program;
+    program.SetName("Metallic Paint");
+    parent->GetPrimitive()->SetShaderProgram(&program);
+    page.SetSelectedObject(child->GetPrimitive());
+    AddNamed(page, "Toon");
+    AddNamed(page, "Metallic Paint");
+    ASSERT_EQ(prompts.Count(), 2u);
+    EXPECT_EQ(prompts.Records()[0].text, "This effect is not compatible with Metallic Paint");
+    EXPECT_EQ(prompts.Records()[1].text, CEffectsPropPage::kOnlyOneInstance);
+    EXPECT_EQ(child->GetPrimitive()->GetEffectCount(), 0);
+    parent->GetPrimitive()->SetShaderProgram(nullptr);
+
+    // An effect that fails to initialise is dropped silently.
+    factory.failing = orvia::effects::kToon;
+    AddNamed(page, "Toon");
+    EXPECT_EQ(child->GetPrimitive()->GetEffectCount(), 0);
+    EXPECT_EQ(prompts.Count(), 2u);
+
+    // The 2D edge border on a text window only (offered to it alone).
+    CNode* window = Node(orvia::ptype::TextWindow);
+    page.SetSelectedObject(window->GetPrimitive());
+    AddNamed(page, "Edge - Border");
+    EXPECT_EQ(window->GetPrimitive()->GetEffectCount(), 1);
+
+    // Nothing is added while the canvas has no view.
+    document.RemoveView(&canvas);
+    AddNamed(page, "Soft Mask");
+    EXPECT_EQ(window->GetPrimitive()->GetEffectCount(), 1);
+    document.AddView(&canvas);
+}
+
+TEST_F(EffectsPage, HostsTheSelectedEffectsDialogAndStepsOnlyKeyedKinds)
+{
+    // The real effects and their dialogs.
+    CObjectEffectFactory real;
+    orvia::ScopedService<orvia::IObjectEffectFactory> realInstalled{&real};
+    CEffectsPropPage page(&document);
+    page.resize(400, 700);
+    page.show();
+    CNode* node = Node(orvia::ptype::Character3D);
+    CPrimitive* object = node->GetPrimitive();
+    object->AddEffect(std::unique_ptr<orvia::IObjectEffect>(object->CreateObjectEffect(orvia::effects::kSoftMask)));
+    object->AddEffect(std::unique_ptr<orvia::IObjectEffect>(object->CreateObjectEffect(orvia::effects::kColorShift)));
+    page.SetSelectedObject(object);
+    EXPECT_TRUE(page.PrevKeyButton()->isVisible());
+    auto* mask = dynamic_cast<CSoftMaskDlg*>(page.ObjectEffectDialog());
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->GetEffect(), object->GetEffectAt(0));
+    EXPECT_EQ(mask->parentWidget(), &page);
+    EXPECT_EQ(mask->x(), std::max(0, page.PrevKeyButton()->x() - CEffectsPropPage::kDialogLeftOfPrevButton));
+    EXPECT_EQ(mask->y(), page.PrevKeyButton()->geometry().bottom() + 1);
+
+    // Another kind closes the dialog and opens its own.
+    page.ActiveList()->setCurrentRow(1);
+    ASSERT_NE(page.ObjectEffectDialog(), nullptr);
+    EXPECT_EQ(dynamic_cast<CSoftMaskDlg*>(page.ObjectEffectDialog()), nullptr);
+    EXPECT_EQ(page.GetSelectedEffect(), object->GetEffectAt(1));
+
+    // "<" on a kind without key frames does nothing.
+    const int32_t before = object->GetCurrentFrame();
+    page.PrevKeyButton()->click();
+    EXPECT_EQ(object->GetCurrentFrame(), before);
+
+    // Removing it closes its dialog.
+    page.RemoveButton()->click();
+    EXPECT_EQ(object->GetEffectCount(), 1);
+    ASSERT_NE(dynamic_cast<CSoftMaskDlg*>(page.ObjectEffectDialog()), nullptr);
+}
+
+TEST_F(EffectsPage, ThePropertiesWindowShowsTheSelectedNodesEffects)
+{
+    CPropertiesWindow window(&document);
+    CEffectsPropPage* page = window.EffectsPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(window.Sheet()->FindPage(QStringLiteral("Effects")), nullptr);
+    CNode* node = Node(orvia::ptype::Image2D);
+    // The document's selection notice reaches the page.
+    document.UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
+    EXPECT_EQ(page->GetSelectedObject(), node->GetPrimitive());
+    EXPECT_GT(page->AvailableList()->count(), 0);
+}
+
+} // namespace
