@@ -8,11 +8,15 @@
 #include "document/TimelineDoc.h"
 #include "effects/ObjectEffect.h"
 #include "effects/ObjectEffectFactory.h"
+#include "effects/image/ImageEffect.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "ui/effects/ImageEffectDlg.h"
 #include "gl/glsl/GLSLProgram.h"
 #include "output/FrameBufferManager.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -60,6 +64,7 @@ public:
             {orvia::effects::kMetallicPaint, "Metallic Paint"}, {orvia::effects::kToon, "Toon"},
             {orvia::effects::kSoftMask, "Soft Mask"},   {orvia::effects::kColorShift, "Color Shift"},
             {orvia::effects::kTextWindowGlow, "Edge - Border"}, {orvia::effects::kRefraction, "Refraction"},
+            {orvia::effects::kEdgeBorder3D, "3DEdge - Border"},
         };
         const auto it = names.find(kind);
         if (it == names.end()) {
@@ -305,6 +310,72 @@ TEST_F(EffectsPage, ThePropertiesWindowShowsTheSelectedNodesEffects)
     document.UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
     EXPECT_EQ(page->GetSelectedObject(), node->GetPrimitive());
     EXPECT_GT(page->AvailableList()->count(), 0);
+}
+
+TEST_F(EffectsPage, TheEdgeBorderGoesOnEveryEligibleTopLevelObjectAndLeavesThemTogether)
+{
+    CSceneGraph scene(false);
+    auto add = [&scene](int32_t type, const char* name) {
+        CNode* node = orvia::test::MakeNode(type, QString::fromLatin1(name));
+        EXPECT_GE(scene.AddLink(node, nullptr, -1, false), 0);
+        EXPECT_TRUE(node->ResizeTransformation(100.0f, 0, 0));
+        EXPECT_TRUE(scene.AddTimelineNode(node));
+        return node;
+    };
+    CNode* text = add(orvia::ptype::Character3D, "Title");
+    CNode* image = add(orvia::ptype::Image2D, "Logo");
+    CNode* light = add(orvia::ptype::DirectionalLight, "Sun");
+    CEffectsPropPage page(&document);
+    page.SetSelectedObject(text->GetPrimitive());
+    AddNamed(page, "3DEdge - Border");
+    EXPECT_EQ(text->GetPrimitive()->GetEffectCount(), 1);
+    EXPECT_EQ(image->GetPrimitive()->GetEffectCount(), 1);
+    EXPECT_EQ(light->GetPrimitive()->GetEffectCount(), 0) << "a light takes no border";
+    EXPECT_EQ(page.GetActivePosition(), 0);
+
+    // Removed from the selected object, it goes from the others at that place too.
+    page.RemoveButton()->click();
+    EXPECT_EQ(text->GetPrimitive()->GetEffectCount(), 0);
+    EXPECT_EQ(image->GetPrimitive()->GetEffectCount(), 0);
+    page.SetSelectedObject(nullptr);
+}
+
+TEST_F(EffectsPage, AnImageEffectReplacesTheImagesOwnShowsItsDialogAndGoes)
+{
+    auto* image = new C2DObjectPrimitive;
+    auto* node = new CNode(image, nullptr, true);
+    node->AddRef();
+    nodes.push_back(node);
+    ASSERT_TRUE(node->ResizeTransformation(100.0f, 0, 0));
+    CEffectsPropPage page(&document);
+    page.SetSelectedObject(image);
+    AddNamed(page, "Zoom");
+    auto* zoom = dynamic_cast<orvia::CImageEffect*>(image->GetImageEffect());
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->GetKind(), 9);
+    EXPECT_EQ(Lines(*page.ActiveList()), QStringList{"Zoom"});
+    EXPECT_NE(dynamic_cast<orvia::ui::CImageEffectDlg*>(page.ImageEffectDialog()), nullptr);
+    EXPECT_TRUE(page.PrevKeyButton()->isVisibleTo(&page));
+
+    // A second image effect takes the first one's place.
+    AddNamed(page, "Slide");
+    auto* slide = dynamic_cast<orvia::CImageEffect*>(image->GetImageEffect());
+    ASSERT_NE(slide, nullptr);
+    EXPECT_EQ(slide->GetKind(), 11);
+    EXPECT_EQ(image->GetAttachedImageEffect(), slide);
+    EXPECT_EQ(Lines(*page.ActiveList()), QStringList{"Slide"});
+
+    // An object effect lists before the image effect.
+    AddNamed(page, "Soft Mask");
+    EXPECT_EQ(Lines(*page.ActiveList()), (QStringList{"Soft Mask", "Slide"}));
+
+    // "<< Remove" on the image effect's line removes it.
+    page.ActiveList()->setCurrentRow(1);
+    EXPECT_EQ(page.GetSelectedEffect(), nullptr);
+    page.RemoveButton()->click();
+    EXPECT_EQ(image->GetImageEffect(), nullptr);
+    EXPECT_EQ(page.ImageEffectDialog(), nullptr);
+    EXPECT_EQ(Lines(*page.ActiveList()), QStringList{"Soft Mask"});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // a strength of 1.0; the text window's edge colour picker sets one colour on
 // all four corners or a gradient corner by corner.
 
+#include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "effects/glow/GLGlowShader.h"
 #include "effects/glow/Glow2DWnd.h"
@@ -21,6 +22,7 @@
 #include "support/WidgetApplication.h"
 
 #include <QDoubleSpinBox>
+#include <QPushButton>
 #include <QListWidget>
 
 #include <gtest/gtest.h>
@@ -164,6 +166,14 @@ TEST_F(GlowDialogs, TheEffectsPageHostsTheGlowDialogAndStepsItsKeys)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetEffect(), glow);
     EXPECT_DOUBLE_EQ(dialog->StrengthField()->value(), 5.0);
+
+    // ">" and "<" take the canvas to the glow's key frames around frame 30.
+    CCurrentTime time;
+    orvia::ScopedService<CCurrentTime> timeService(&time);
+    page.NextKeyButton()->click();
+    EXPECT_EQ(time.GetCurrentFrame(), 60);
+    page.PrevKeyButton()->click();
+    EXPECT_EQ(time.GetCurrentFrame(), 0);
 }
 
 } // namespace
