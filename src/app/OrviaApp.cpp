@@ -54,6 +54,7 @@
 #include "ui/DocumentDialogs.h"
 #include "ui/MessageNumberField.h"
 #include "ui/QtPreferencePages.h"
+#include "ui/events/AddEventDialogService.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/ClockTimerControl.h"
 #include "ui/MoviePropertiesEditor.h"

@@ -44,6 +44,7 @@
 #include <vector>
 
 class CAccelMapDlg;
+class CAddEventDialogService;
 class CObjectEffectFactory;
 class CPlaybackEventCodec;
 class CCanvasBulletParts;
@@ -434,6 +435,8 @@ private:
     std::unique_ptr<orvia::CDocumentDialogs> m_documentDialogs;
     // The preference pages of "Modify preferences" on the main window.
     std::unique_ptr<orvia::CQtPreferencePages> m_preferencePages;
+    // The scenes' add-transition dialog on the main window.
+    std::unique_ptr<CAddEventDialogService> m_addEventDialog;
     // The File Open dialog.
     COrviaDocManager m_docManager;
     std::unique_ptr<CTimelineDoc> m_document;

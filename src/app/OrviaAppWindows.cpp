@@ -50,6 +50,7 @@
 #include "ui/StatusBarPreload.h"
 #include "ui/TouchRouter.h"
 #include "ui/accel/AcceleratorManager.h"
+#include "ui/events/AddEventDialogService.h"
 #include "views/CanvasOutputs.h"
 #include "views/MfcglView.h"
 #include "views/ports/TextEntryFrame.h"
@@ -77,6 +78,8 @@ void COrviaApp::CreateMainWindow()
     orvia::InstallService<orvia::IDocumentDialogs>(m_documentDialogs.get());
     m_preferencePages = std::make_unique<orvia::CQtPreferencePages>(m_mainFrame.get());
     orvia::InstallService<orvia::IPreferencePages>(m_preferencePages.get());
+    m_addEventDialog = std::make_unique<CAddEventDialogService>(m_mainFrame.get());
+    orvia::InstallService<orvia::IAddEventDialog>(m_addEventDialog.get());
     orvia::InstallService<orvia::ILoadProgress>(m_mainFrame->GetLoadProgress());
     orvia::InstallService<orvia::IPreloadStatusBar>(m_mainFrame->GetPreloadStatusBar());
     orvia::InstallService<orvia::IExternalWaitPrompt>(m_mainFrame->GetExternalWaitPrompt());
@@ -376,6 +379,8 @@ void COrviaApp::ReleaseMainFrame()
         m_documentDialogs.reset();
         orvia::InstallService<orvia::IPreferencePages>(nullptr);
         m_preferencePages.reset();
+        orvia::InstallService<orvia::IAddEventDialog>(nullptr);
+        m_addEventDialog.reset();
         m_docManager.SetParent(nullptr);
         m_canvasView = nullptr;
         if (m_automationHost)
