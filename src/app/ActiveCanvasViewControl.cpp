@@ -226,6 +226,27 @@ void CActiveCanvasViewControl::ApplyFormat(const automation::CanvasFormat& forma
         window->SetCanvasSize(QSize(format.width, format.height), true);
 }
 
+automation::CanvasFormat CActiveCanvasViewControl::Format() const
+{
+    automation::CanvasFormat format;
+    CMainFrame* frame = m_app.GetMainFrame();
+    if (!frame)
+        return format;
+    const CS& standard = frame->GetCanvasStandard();
+    format.width = standard.width;
+    format.height = standard.height;
+    format.framesPerSecond = standard.frameRate;
+    format.pixelAspect = standard.GetPixelAspect();
+    if (CMainFrameWnd* window = m_app.GetMainWindow()) {
+        const QSize size = window->GetCanvasSize();
+        if (size.width() > 0 && size.height() > 0) {
+            format.width = size.width();
+            format.height = size.height();
+        }
+    }
+    return format;
+}
+
 namespace {
 
 CFrameBuffer* CurrentFrameBufferOf(const CMfcglView& view)

@@ -34,6 +34,7 @@ public:
     bool Capture(int32_t width, int32_t height, bool bgra, QByteArray* pixels) override;
     bool HasCurrentFrameBuffer() const override;
     void ApplyFormat(const automation::CanvasFormat& format) override;
+    automation::CanvasFormat Format() const override;
     CSceneGraph* CurrentScene() const override;
     int32_t AnimationLength() const override;
     QString CurrentMessage() const override;

@@ -19,7 +19,7 @@ namespace {
 
 // A new node starts at the current frame and keeps the default end.
 constexpr int32_t kAtCurrentFrame = -1;
-constexpr int32_t kDefaultEnd = -1;
+constexpr int32_t kCaptureDefaultEnd = -1;
 
 CSceneGraph* CurrentScene()
 {
@@ -104,7 +104,7 @@ bool CCaptureCanvasHost::AddImage(const QString& name, const CapturePicture& pic
     auto image = std::make_unique<C2DObjectPrimitive>();
     if (!Load(*image, picture))
         return false;
-    CNode* node = view->CreateNode(image.release(), name, 0.0, 0.0, 1.0, 1.0, false, kAtCurrentFrame, kDefaultEnd);
+    CNode* node = view->CreateNode(image.release(), name, 0.0, 0.0, 1.0, 1.0, false, kAtCurrentFrame, kCaptureDefaultEnd);
     if (!node)
         return false;
     node->AddRef();

@@ -28,6 +28,7 @@
 #include "automation/ports/RootObjectHost.h"
 #include "automation/server/AutomationServer.h"
 #include "automation/ports/ElementCanvas.h"
+#include "automation/ports/ImageObjects.h"
 #include "automation/ports/KeyboardLayouts.h"
 #include "automation/ports/MetadataNamespaces.h"
 #include "text/ports/ElementProxyMaker.h"
@@ -157,6 +158,7 @@ void COrviaApp::RevokeClassObjects()
         m_automationServer.reset();
     }
     orvia::InstallService<orvia::IElementProxyMaker>(nullptr);
+    orvia::InstallService<orvia::automation::IImageObjects>(nullptr);
     orvia::InstallService<orvia::ISceneProxyFactory>(nullptr);
     orvia::InstallService<orvia::automation::IElementCanvas>(nullptr);
     orvia::InstallService<orvia::ICaptureCanvas>(nullptr);

@@ -19,6 +19,7 @@
 #include "models3d/fbx/FbxNodeLinks.h"
 #include "app/InstalledKeyboardLayouts.h"
 #include "app/MetadataNamespaceLibrary.h"
+#include "automation/app/image/ImageObjectMaker.h"
 #include "automation/elements/ElementProxyFactory.h"
 #include "automation/scene/SceneProxy.h"
 #include "automation/server/AutomationServer.h"
@@ -432,6 +433,9 @@ void COrviaApp::RegisterClassObjects()
     // The text windows' element proxies: the maker keeps no state.
     static orvia::automation::CElementProxyMaker elementProxies;
     orvia::InstallService<orvia::IElementProxyMaker>(&elementProxies);
+    // The image objects of the root object, the elements and the flip-book pages.
+    static orvia::automation::CImageObjectMaker imageObjects;
+    orvia::InstallService<orvia::automation::IImageObjects>(&imageObjects);
     // The scenes' objects, as the Scene members hand them out.
     static orvia::automation::CSceneProxyFactory sceneProxies;
     orvia::InstallService<orvia::ISceneProxyFactory>(&sceneProxies);

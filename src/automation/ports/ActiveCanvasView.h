@@ -91,6 +91,9 @@ public:
     // The format applied to the frame buffer and the main frame (the
     // canvas size, frame rate and pixel aspect).
     virtual void ApplyFormat(const CanvasFormat& format) = 0;
+    // The canvas's format now: its size and the pixel aspect of its video
+    // standard; zeros when the view has no main frame.
+    virtual CanvasFormat Format() const { return {}; }
 
     // The view's document: its current scene (null without one), that
     // scene's animation length (0 without one), its display name or, once

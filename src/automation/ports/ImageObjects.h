@@ -8,7 +8,7 @@
 // objects install their maker as this service; without one Image answers
 // null.
 //
-// Implemented by: the image automation objects, not built yet
+// Implemented by: CImageObjectMaker (automation/app/image/ImageObjectMaker.h)
 
 #include "platform/services/ServiceSlot.h"
 

@@ -1,0 +1,137 @@
+// Fuzz target: the image object as a script hands it data: the option text
+// of Load and Save applied to a picture, FromRGBA's byte arrays with a size
+// and channel order, encoded pictures given to ToRGB (any signature, TGA
+// without one), and picture files read through Load (PNG, JPEG, TGA by the
+// name's extension). Every refusal is a FALSE or an empty result; FromRGBA
+// may accept only an array of exactly its size.
+
+#include "FuzzSupport.h"
+
+#include "automation/app/image/ImageCodec.h"
+#include "automation/app/image/ImageOptions.h"
+#include "automation/app/image/ImageProxy.h"
+#include "platform/dispatch/DispatchObject.h"
+#include "render/ImageFileReader.h"
+
+#include <Magick++.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace orvia;
+using namespace orvia::automation;
+
+enum FuzzImageMode : uint8_t
+{
+    kFuzzOptions,
+    kFuzzFromRGBA,
+    kFuzzToRGB,
+    kFuzzLoadFile,
+    kFuzzModes
+};
+
+constexpr std::array<const char*, 6> kFuzzMaps{"RGBA", "BGR", "A", "", "RGBAX", "RGB"};
+constexpr std::array<const char*, 3> kFuzzExtensions{"png", "jpg", "tga"};
+// Small limits keep every picture a fuzz input can ask for small.
+constexpr int32_t kFuzzMaxSide = 512;
+constexpr int64_t kFuzzMaxPixels = 512 * 512;
+
+Variant FuzzBytes(const uint8_t* data, size_t size)
+{
+    std::vector<Variant> elements;
+    elements.reserve(size);
+    for (size_t i = 0; i < size; ++i)
+        elements.push_back(Variant::FromUI1(data[i]));
+    return Variant::FromTypedArray(VT_UI1, std::move(elements));
+}
+
+void FuzzOptions(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    Magick::Image image(Magick::Geometry(16, 12), Magick::ColorRGB(0.5, 0.25, 1.0));
+    try {
+        CImageOptions(text).Apply(image);
+    } catch (const Magick::Exception& refused) {
+        fuzz::Note("options refused: %s", refused.what());
+        return;
+    }
+    if (!ImageFileReader::WithinLimits(static_cast<int64_t>(image.columns()), static_cast<int64_t>(image.rows())))
+        fuzz::Fail("the options made a picture above the limits");
+}
+
+void FuzzFromRGBA(CImageProxy& image, const uint8_t* data, size_t size)
+{
+    if (size < 3)
+        return;
+    const int32_t width = data[0] % 20;
+    const int32_t height = data[1] % 20;
+    const char* map = kFuzzMaps[data[2] % kFuzzMaps.size()];
+    Variant accepted;
+    image.InvokeByName(QStringLiteral("FromRGBA"), DISPATCH_METHOD,
+                 {FuzzBytes(data + 3, size - 3), Variant::FromI4(width), Variant::FromI4(height),
+                  Variant::FromString(QString::fromLatin1(map))},
+                 &accepted);
+    Variant pixels, w, h;
+    image.GetImageData(&pixels, &w, &h);
+    image.GetImageData2(&pixels, &w, &h);
+    if (accepted.Int64() != 0 &&
+        pixels.Array().size() != static_cast<size_t>(width) * static_cast<size_t>(height) * std::strlen(map))
+        fuzz::Fail("FromRGBA kept a buffer of another size");
+}
+
+void FuzzToRGB(CImageProxy& image, const uint8_t* data, size_t size)
+{
+    if (size < 2)
+        return;
+    Variant rgb, width, height;
+    const bool decoded = image.ToRGB(FuzzBytes(data + 2, size - 2), &rgb, &width, &height,
+                                     Variant::FromI4(data[0] % 64), Variant::FromI4(data[1] % 64),
+                                     Variant::FromI4(0xFF));
+    if (decoded && rgb.Array().size() != static_cast<size_t>(width.Int64() * height.Int64() * 3))
+        fuzz::Fail("ToRGB handed out pixels of another size");
+}
+
+void FuzzLoadFile(CImageProxy& image, const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return;
+    const std::string path = fuzz::PrivatePath(std::string("picture.") + kFuzzExtensions[data[0] % 3]);
+    fuzz::WriteFile(path, {data + 1, size - 1});
+    Variant pixels;
+    image.InvokeByName(QStringLiteral("Load"), DISPATCH_METHOD,
+                 {Variant::FromString(QString::fromStdString(path)), Variant::FromString(QString()),
+                  Variant::FromString(QStringLiteral("RGBA"))},
+                 &pixels);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    orvia::fuzz::Initialize();
+    CImageCodec::Initialize();
+    ImageFileReader::SetLimits(kFuzzMaxSide, kFuzzMaxPixels);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    auto* image = new CImageProxy();
+    switch (static_cast<FuzzImageMode>(data[0] % kFuzzModes)) {
+    case kFuzzOptions: FuzzOptions(data + 1, size - 1); break;
+    case kFuzzFromRGBA: FuzzFromRGBA(*image, data + 1, size - 1); break;
+    case kFuzzToRGB: FuzzToRGB(*image, data + 1, size - 1); break;
+    case kFuzzLoadFile: FuzzLoadFile(*image, data + 1, size - 1); break;
+    case kFuzzModes: break;
+    }
+    image->Release();
+    return 0;
+}

@@ -1,0 +1,291 @@
+// CImageProxy: pixel exchange with a client (GetImageData, GetImageData2,
+// SetImageData, FromRGBA, FromDIB) and the element and primitive sources
+// behind them.
+
+#include "automation/app/image/ImageProxy.h"
+
+#include "automation/AutomationMember.h"
+#include "automation/app/ActiveCanvasProxyList.h"
+#include "automation/app/image/FieldPixels.h"
+#include "automation/ports/ActiveCanvasView.h"
+#include "platform/log/Logger.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace orvia::automation {
+
+namespace {
+
+constexpr const char* kPixelsChannel = "KOVA";
+constexpr int32_t kPixelsNoticeLevel = 7;
+// The script channel of byte k of a pixel: blue-green-red-alpha bytes are
+// red, green, blue, alpha to a script.
+constexpr int kScriptChannel[4] = {2, 1, 0, 3};
+// How much an anti-aliased element's rectangle loses on each side.
+constexpr int32_t kAntiAliasLeft = 3;
+constexpr int32_t kAntiAliasTop = 2;
+constexpr int32_t kAntiAliasRight = 2;
+constexpr int32_t kAntiAliasBottom = 2;
+
+int32_t PropertyInt(CDispatchObject& object, const char* name)
+{
+    Variant value;
+    if (object.InvokeByName(QString::fromLatin1(name), DISPATCH_PROPERTYGET, {}, &value) != S_OK)
+        return 0;
+    return static_cast<int32_t>(value.Int64());
+}
+
+void ClearOut(Variant* out)
+{
+    if (out)
+        *out = Variant();
+}
+
+void SetOut(Variant* out, const Variant& value)
+{
+    if (out)
+        *out = value;
+}
+
+// A one-dimensional array of bytes (VT_ARRAY | `type`).
+Variant ByteArrayOf(const uint8_t* bytes, size_t count, VARTYPE type)
+{
+    std::vector<Variant> elements;
+    elements.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        elements.push_back(type == VT_UI1 ? Variant::FromUI1(bytes[i])
+                                          : Variant::FromI1(static_cast<int8_t>(bytes[i])));
+    return Variant::FromTypedArray(type, std::move(elements));
+}
+
+// The bytes of a one-dimensional array of integers; false for another kind.
+bool ArrayBytes(const Variant& array, std::vector<uint8_t>* bytes)
+{
+    if (!array.IsArray() || array.Dimensions() != 1)
+        return false;
+    const VARTYPE element = array.BaseType();
+    if (element != VT_UI1 && element != VT_I1 && element != VT_VARIANT && element != VT_I2 && element != VT_I4 &&
+        element != VT_UI2 && element != VT_UI4)
+        return false;
+    bytes->clear();
+    bytes->reserve(array.Array().size());
+    for (const Variant& value : array.Array())
+        bytes->push_back(static_cast<uint8_t>(value.Int64()));
+    return true;
+}
+
+} // namespace
+
+bool CImageProxy::ElementRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) const
+{
+    if (!m_element)
+        return false;
+    Variant result;
+    if (m_element->InvokeByName(QStringLiteral("Rect"), DISPATCH_PROPERTYGET, {}, &result) != S_OK)
+        return false;
+    auto* rect = static_cast<CDispatchObject*>(result.Dispatch());
+    if (!rect)
+        return false;
+    *left = PropertyInt(*rect, "Left");
+    *top = PropertyInt(*rect, "Top");
+    // The rectangle's right and bottom are its last column and row.
+    *right = PropertyInt(*rect, "Right") + 1;
+    *bottom = PropertyInt(*rect, "Bottom") + 1;
+    rect->Release();
+    return true;
+}
+
+bool CImageProxy::ElementAntiAliased() const
+{
+    Variant value;
+    return m_element &&
+           m_element->InvokeByName(QStringLiteral("AntiAlias"), DISPATCH_PROPERTYGET, {}, &value) == S_OK &&
+           value.Int64() != 0;
+}
+
+bool CImageProxy::RenderElement(PixelBlock* block, bool bgra)
+{
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    CActiveCanvasProxyList* canvases = ActiveCanvasProxies();
+    IActiveCanvasView* view = canvases ? canvases->View() : nullptr;
+    if (!view || !ElementRect(&left, &top, &right, &bottom))
+        return false;
+    if (ElementAntiAliased()) {
+        left += kAntiAliasLeft;
+        top += kAntiAliasTop;
+        right -= kAntiAliasRight;
+        bottom -= kAntiAliasBottom;
+    }
+    const int32_t width = right - left;
+    const int32_t height = bottom - top;
+    if (width <= 0 || height <= 0)
+        return false;
+    const int32_t clientWidth = view->ClientWidth();
+    const int32_t clientHeight = view->ClientHeight();
+    QByteArray canvas;
+    if (clientWidth <= 0 || clientHeight <= 0 || !view->Capture(clientWidth, clientHeight, bgra, &canvas) ||
+        canvas.size() < static_cast<qsizetype>(clientWidth) * clientHeight * 4)
+        return false;
+    // The element's rectangle cut out of the canvas; what lies outside the
+    // canvas stays transparent black.
+    block->width = width;
+    block->height = height;
+    block->bytesPerPixel = 4;
+    block->map = bgra ? "BGRA" : "RGBA";
+    block->bytes.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    const int32_t fromX = std::max(left, 0);
+    const int32_t toX = std::min(right, clientWidth);
+    for (int32_t y = std::max(top, 0); y < std::min(bottom, clientHeight) && fromX < toX; ++y) {
+        const char* source = canvas.constData() + (static_cast<size_t>(y) * clientWidth + fromX) * 4;
+        uint8_t* target = block->bytes.data() + (static_cast<size_t>(y - top) * width + (fromX - left)) * 4;
+        std::memcpy(target, source, static_cast<size_t>(toX - fromX) * 4);
+    }
+    if (m_removePreMultiply)
+        CFieldPixels::RemovePreMultiply(block->bytes.data(), static_cast<size_t>(width) * height);
+    return true;
+}
+
+bool CImageProxy::SourceBlock(PixelBlock* block, bool alwaysRender, const char* member)
+{
+    (void)alwaysRender;
+    if (m_element)
+        return RenderElement(block, false);
+    if (!m_pixels.empty()) {
+        block->bytes = m_pixels;
+        block->width = m_width;
+        block->height = m_height;
+        block->bytesPerPixel = static_cast<int32_t>(m_pixelMap.size());
+        block->map = m_pixelMap;
+        CLogger::Instance().Log(1, kPixelsChannel, "CImageProxy::%s returning %s data %p (%d x %d)", member,
+                                m_pixelMap.c_str(), static_cast<const void*>(m_pixels.data()), m_width, m_height);
+        return true;
+    }
+    return false;
+}
+
+void CImageProxy::GetImageData(Variant* imageData, Variant* width, Variant* height)
+{
+    RunMember(this, "CImageProxy::GetImageData",
+              EntryLine("CImageProxy::GetImageData", this,
+                        QString::asprintf(",imageData=%p,width=%p,height=%p", static_cast<void*>(imageData),
+                                          static_cast<void*>(width), static_cast<void*>(height))),
+              [&] {
+                  const bool byReference = imageData && imageData->BaseType() == VT_I4 && !imageData->IsArray() &&
+                                           imageData->Int64() == kByReferenceRequest;
+                  ClearOut(imageData);
+                  ClearOut(width);
+                  ClearOut(height);
+                  PixelBlock block;
+                  const bool found = SourceBlock(&block, false, "GetImageData");
+                  SetOut(width, Variant::FromI4(found ? block.width : 0));
+                  SetOut(height, Variant::FromI4(found ? block.height : 0));
+                  if (!found || !imageData)
+                      return;
+                  if (byReference) {
+                      // The bytes themselves, never their address.
+                      *imageData = ByteArrayOf(block.bytes.data(), block.bytes.size(), VT_UI1);
+                      return;
+                  }
+                  // width x height x 4, first index fastest: element (x, y, channel).
+                  const size_t pixels = static_cast<size_t>(block.width) * static_cast<size_t>(block.height);
+                  std::vector<Variant> elements(pixels * 4);
+                  for (size_t p = 0; p < pixels; ++p) {
+                      const uint8_t* pixel = block.bytes.data() + p * static_cast<size_t>(block.bytesPerPixel);
+                      for (int k = 0; k < 4; ++k) {
+                          const uint8_t value =
+                              k < block.bytesPerPixel ? pixel[k] : static_cast<uint8_t>(255);
+                          elements[static_cast<size_t>(kScriptChannel[k]) * pixels + p] = Variant::FromUI1(value);
+                      }
+                  }
+                  *imageData = Variant::FromTypedArray(VT_VARIANT, std::move(elements), 3);
+              });
+}
+
+void CImageProxy::GetImageData2(Variant* imageData, Variant* width, Variant* height)
+{
+    RunMember(this, "CImageProxy::GetImageData2",
+              EntryLine("CImageProxy::GetImageData2", this,
+                        QString::asprintf(",imageData=%p,width=%p,height=%p", static_cast<void*>(imageData),
+                                          static_cast<void*>(width), static_cast<void*>(height))),
+              [&] {
+                  ClearOut(imageData);
+                  ClearOut(width);
+                  ClearOut(height);
+                  PixelBlock block;
+                  const bool found = SourceBlock(&block, true, "GetImageData2");
+                  SetOut(width, Variant::FromI4(found ? block.width : 0));
+                  SetOut(height, Variant::FromI4(found ? block.height : 0));
+                  if (found && imageData && !block.bytes.empty())
+                      *imageData = ByteArrayOf(block.bytes.data(), block.bytes.size(), VT_I1);
+              });
+}
+
+void CImageProxy::SetImageData(Variant* imageData)
+{
+    RunMember(this, "CImageProxy::SetImageData",
+              EntryLine("CImageProxy::SetImageData", this,
+                        QString::asprintf(",imageData=%p", static_cast<void*>(imageData))),
+              [&] {
+                  (void)imageData;
+                  // Only a 2D image's pixels can be replaced; its texture
+                  // belongs to the pool, which takes no pixels from here.
+                  CLogger::Instance().Log(kPixelsNoticeLevel, kPixelsChannel,
+                                          "CImageProxy::SetImageData does not have 2D Object");
+              });
+}
+
+bool CImageProxy::FromRGBA(const Variant& data, int32_t width, int32_t height, const Variant& format)
+{
+    return RunMember(
+        this, "CImageProxy::FromRGBA",
+        EntryLine("CImageProxy::FromRGBA", this,
+                  QString::asprintf(",data=\"\",width=%d,height=%d,format=\"%s\"", width, height,
+                                    format.String().toLocal8Bit().constData())),
+        [&] {
+            std::string map = "RGBA";
+            if (format.BaseType() == VT_BSTR && !format.IsArray())
+                map = format.String().toStdString();
+            const Variant* array = &data;
+            if (data.Type() == (VT_BYREF | VT_VARIANT) && data.ByRef())
+                array = data.ByRef();
+            if (!array->IsArray()) {
+                CLogger::Instance().Log(kPixelsNoticeLevel, kPixelsChannel,
+                                        "CImageProxy::FromRGBA expecting array or byref variant");
+                return false;
+            }
+            if (array->Dimensions() != 1) {
+                CLogger::Instance().Log(kPixelsNoticeLevel, kPixelsChannel,
+                                        "CImageProxy::FromRGBA expecting one dimensional array of pixel data");
+                return false;
+            }
+            const int64_t expected = static_cast<int64_t>(map.size()) * width * height;
+            std::vector<uint8_t> bytes;
+            if (map.empty() || map.size() > 4 || width <= 0 || height <= 0 ||
+                static_cast<int64_t>(array->Array().size()) != expected || !ArrayBytes(*array, &bytes)) {
+                CLogger::Instance().Log(kPixelsNoticeLevel, kPixelsChannel,
+                                        "CImageProxy::FromRGBA expecting %lld bytes of pixel data",
+                                        static_cast<long long>(expected));
+                return false;
+            }
+            m_pixelMap = map;
+            m_width = width;
+            m_height = height;
+            m_pixels = std::move(bytes);
+            return true;
+        });
+}
+
+bool CImageProxy::FromDIB(Variant* imageData)
+{
+    return RunMember(this, "CImageProxy::SetImageDIB",
+                     EntryLine("CImageProxy::SetImageDIB", this,
+                               QString::asprintf(",imageData=%p", static_cast<void*>(imageData))),
+                     [] {
+                         // A bitmap passed by address cannot come over the
+                         // bus; no address is read.
+                         return false;
+                     });
+}
+
+} // namespace orvia::automation
