@@ -330,7 +330,7 @@ void CAutoSpacingPropPage::LoadFrom(CSceneGraph* scene, CNode* selected)
         m_minimum->setMaximum(std::max(m_default->value(), m_minimum->value()));
         m_referenceName = group->GetReferenceNode();
         (group->GetAllowOverflow() ? m_overflow : m_hide)->setChecked(true);
-        m_firstFrame->setChecked((group->GetGroupFlags() & CAutoSpacingPrimitive::kKeyFirstFrame) != 0);
+        m_firstFrame->setChecked(group->GetOption8());
         m_guides->setChecked(group->GetShowGuides());
         if (!m_referenceName.isEmpty())
             m_object->setChecked(true);

@@ -190,8 +190,8 @@ CDispatchObject* CFrameBufferProxy::SceneForUpdate()
     return RunMember(this, "CFrameBufferProxy::SceneForUpdate", EntryLine("CFrameBufferProxy::SceneForUpdate", this),
                      [this]() -> CDispatchObject* {
                          CFrameBuffer* buffer = Buffer();
-                         CSceneManager* main = buffer ? buffer->GetCanvasSceneManager() : nullptr;
-                         CSceneManager* overlay = buffer ? buffer->GetOutputSceneManager() : nullptr;
+                         CSceneManager* main = buffer ? buffer->GetSceneManager(false) : nullptr;
+                         CSceneManager* overlay = buffer ? buffer->GetSceneManager(true) : nullptr;
                          if (!main || !overlay)
                              return nullptr;
                          CPlayItem* updated = overlay->IdentifyUpdateTransitions(main->GetCurrentItem(), false);

@@ -30,7 +30,7 @@ std::size_t Length(const char16_t* text)
     return n;
 }
 
-// Walks the template once; `emit` receives each piece of the result.
+// Walks the template once; `emit` receives each run of the result.
 template <typename Emit>
 void Expand(const char16_t* templ, const char16_t* const* arguments, int count, Emit&& emit)
 {
@@ -61,8 +61,8 @@ QString FormatWideStrings(const char16_t* templ, const char16_t* const* argument
     Expand(templ, arguments, count, [&](const char16_t*, std::size_t n) { size += n; });
     QString out;
     out.reserve(static_cast<qsizetype>(size));
-    Expand(templ, arguments, count, [&](const char16_t* piece, std::size_t n) {
-        out.append(QStringView(piece, static_cast<qsizetype>(n)));
+    Expand(templ, arguments, count, [&](const char16_t* chunk, std::size_t n) {
+        out.append(QStringView(chunk, static_cast<qsizetype>(n)));
     });
     return out;
 }

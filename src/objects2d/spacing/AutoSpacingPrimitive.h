@@ -91,6 +91,8 @@ public:
     void SetReferenceNode(const QString& name);
     // The flag word of the record (the bits above).
     uint32_t GetGroupFlags() const;
+    // The flag of bit value 8 (kKeyFirstFrame) of the option word.
+    bool GetOption8() const { return (GetGroupFlags() & kKeyFirstFrame) != 0; }
     void SetGroupFlags(uint32_t flags);
     bool GetAllowOverflow() const { return m_bAllowOverflow; }
     void SetAllowOverflow(bool allow) { m_bAllowOverflow = allow; }

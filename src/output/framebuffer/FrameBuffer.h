@@ -346,6 +346,12 @@ public:
     // ---- scene managers and items ----
     CSceneManager* GetCanvasSceneManager() const { return m_canvasManager.get(); }
     CSceneManager* GetOutputSceneManager() const { return m_outputManager.get(); }
+    // The overlay (output) scene manager when `overlay`, else the main
+    // (canvas) one; never the other one in place of a missing one.
+    CSceneManager* GetSceneManager(bool overlay) const
+    {
+        return overlay ? m_outputManager.get() : m_canvasManager.get();
+    }
     // The overlay-active flag: set, the output (overlay) scene manager is the
     // active one the scene-entry commands step through, else the canvas one
     // (FrameBufferActiveManager.cpp). Any thread.
