@@ -60,6 +60,7 @@ class CTransformEventsFactory;
 namespace orvia {
 class CGpiServices;
 class CPlaybackEventServices;
+class CDataTargetUpdateQueue;
 class CAlarmSoundPlayer;
 class CCutEffectFactory;
 class CImageEffectMaker;
@@ -459,6 +460,7 @@ private:
     std::unique_ptr<CPlaybackEventCodec> m_eventChains;
     // Where playback events and GPI assignments lead in the program.
     std::unique_ptr<orvia::CPlaybackEventServices> m_playbackEvents;
+    std::unique_ptr<orvia::CDataTargetUpdateQueue> m_dataTargetUpdates;
     // The GPI manager as the outputs, pauses and clocks reach it.
     std::unique_ptr<orvia::CGpiServices> m_gpi;
     // Plays down timers' alarm sounds.

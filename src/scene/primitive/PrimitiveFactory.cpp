@@ -22,7 +22,6 @@ constexpr std::array kPendingKinds = {
     PrimitiveFactory::PendingKind{ptype::PluginExObject, "CPluginExObject"},
     PrimitiveFactory::PendingKind{ptype::PluginObject, "CPluginExObject"},
     PrimitiveFactory::PendingKind{ptype::ColladaObject, "C3DColladaPrimitive"},
-    PrimitiveFactory::PendingKind{ptype::DataObject, "DataObjectPrimitive"},
     PrimitiveFactory::PendingKind{ptype::PictureObject, "CPicturePrimitive"},
 };
 
