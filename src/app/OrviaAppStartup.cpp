@@ -2,6 +2,7 @@
 // comes up. Each step is one member; steps of subsystems that are not built
 // yet call PendingSubsystem.
 
+#include "app/DataObjectAutomation.h"
 #include "app/DataTargetUpdateQueue.h"
 #include "app/OrviaApp.h"
 
@@ -396,6 +397,8 @@ void COrviaApp::RegisterKinds()
     });
     orvia::InstallService<orvia::IDataTargetUpdates>(m_dataTargetUpdates.get());
     orvia::InstallService<orvia::views::IForwardedViewMessages>(m_dataTargetUpdates.get());
+    m_dataObjects = std::make_unique<orvia::CDataObjectAutomation>();
+    orvia::InstallService<orvia::automation::IDataObjects>(m_dataObjects.get());
     m_gpi = std::make_unique<orvia::CGpiServices>(m_playbackEvents.get());
     orvia::InstallService<orvia::IOutputGpiManager>(m_gpi.get());
     orvia::InstallService<orvia::IGpiPauses>(m_gpi.get());
