@@ -3,6 +3,8 @@
 #include "app/ModelFileImport.h"
 #include "app/MovieServices.h"
 #include "app/GpiServices.h"
+#include "app/DataObjectAutomation.h"
+#include "app/DataTargetUpdateQueue.h"
 #include "app/PlaybackEventServices.h"
 #include "events/chain/PlaybackEventCodec.h"
 

@@ -61,6 +61,8 @@ class CTransformEventsFactory;
 namespace orvia {
 class CGpiServices;
 class CPlaybackEventServices;
+class CDataTargetUpdateQueue;
+class CDataObjectAutomation;
 class CAlarmSoundPlayer;
 class CCutEffectFactory;
 class CImageEffectMaker;
@@ -467,6 +469,8 @@ private:
     std::unique_ptr<CPlaybackEventCodec> m_eventChains;
     // Where playback events and GPI assignments lead in the program.
     std::unique_ptr<orvia::CPlaybackEventServices> m_playbackEvents;
+    std::unique_ptr<orvia::CDataTargetUpdateQueue> m_dataTargetUpdates;
+    std::unique_ptr<orvia::CDataObjectAutomation> m_dataObjects;
     // The GPI manager as the outputs, pauses and clocks reach it.
     std::unique_ptr<orvia::CGpiServices> m_gpi;
     // Plays down timers' alarm sounds.

@@ -3,6 +3,8 @@
 // rest of the sequence, the clean-exit marker included, so that the next
 // start sees that the last run did not end cleanly.
 
+#include "app/DataObjectAutomation.h"
+#include "app/DataTargetUpdateQueue.h"
 #include "app/OrviaApp.h"
 
 #include "core/ports/CaptureCanvas.h"
@@ -205,6 +207,11 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::ITransitionGpi>(nullptr);
     orvia::InstallService<orvia::ui::IGlobalGpis>(nullptr);
     m_gpi.reset();
+    orvia::InstallService<orvia::automation::IDataObjects>(nullptr);
+    m_dataObjects.reset();
+    orvia::InstallService<orvia::IDataTargetUpdates>(nullptr);
+    orvia::InstallService<orvia::views::IForwardedViewMessages>(nullptr);
+    m_dataTargetUpdates.reset();
     orvia::InstallService<orvia::IPlaybackEventHost>(nullptr);
     m_playbackEvents.reset();
     orvia::InstallService<orvia::IEventChainCodec>(nullptr);

@@ -2,6 +2,8 @@
 // comes up. Each step is one member; steps of subsystems that are not built
 // yet call PendingSubsystem.
 
+#include "app/DataObjectAutomation.h"
+#include "app/DataTargetUpdateQueue.h"
 #include "app/OrviaApp.h"
 
 #include "app/MovieServices.h"
@@ -404,6 +406,16 @@ void COrviaApp::RegisterKinds()
     m_playbackEvents = std::make_unique<orvia::CPlaybackEventServices>(
         [](void* app) { return static_cast<COrviaApp*>(app)->GetMainFrame(); }, this);
     orvia::InstallService<orvia::IPlaybackEventHost>(m_playbackEvents.get());
+    // Values of data targets reach the scene through the main frame and the
+    // canvas view, on the user-interface thread.
+    m_dataTargetUpdates = std::make_unique<orvia::CDataTargetUpdateQueue>([this](uintptr_t entry) {
+        orvia::CMainFrame* frame = GetMainFrame();
+        return frame && orvia::PostMessage(frame->Receiver(), orvia::msg::UWM_TEMPLATE_UPDATE_ENTRY, entry, 0);
+    });
+    orvia::InstallService<orvia::IDataTargetUpdates>(m_dataTargetUpdates.get());
+    orvia::InstallService<orvia::views::IForwardedViewMessages>(m_dataTargetUpdates.get());
+    m_dataObjects = std::make_unique<orvia::CDataObjectAutomation>();
+    orvia::InstallService<orvia::automation::IDataObjects>(m_dataObjects.get());
     m_gpi = std::make_unique<orvia::CGpiServices>(m_playbackEvents.get());
     orvia::InstallService<orvia::IOutputGpiManager>(m_gpi.get());
     orvia::InstallService<orvia::IGpiPauses>(m_gpi.get());

@@ -5,6 +5,7 @@
 #include "media/movie/MoviePrimitive.h"
 #include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "models3d/primitive/MeshPrimitiveRegistration.h"
+#include "objects2d/data/DataObjectPrimitive.h"
 #include "objects2d/2DCharPrimitive.h"
 #include "objects2d/ClockFlipbookRegistration.h"
 #include "objects2d/ImageRegistration.h"
@@ -36,6 +37,8 @@ void RegisterPrimitiveKinds()
     CPausePrimitive::RegisterType();
     // The events node (28): pauses, loops and chains of playback events.
     CEventPrimitive::RegisterType();
+    // Data-driven objects (41): a scene bound to a data provider.
+    DataObjectPrimitive::RegisterType();
     // The interactive-TV events (20) and the SD board's mixes (18).
     CITVEventPrimitive::RegisterType();
     CSDMixerPrimitive::RegisterType();

@@ -64,3 +64,35 @@ void DataCommandEvent::GetDescription(QString& text) const
     }
     text += QLatin1Char(')');
 }
+
+bool DataCommandEvent::ContainsCommand(int32_t id) const
+{
+    return DataCommand(m_commands).Find(id) >= 0;
+}
+
+int32_t DataCommandEvent::GetCommandCount() const
+{
+    return DataCommand(m_commands).GetCount();
+}
+
+bool DataCommandEvent::AppendCommand(int32_t id)
+{
+    DataCommand commands(m_commands);
+    const int32_t count = commands.GetCount();
+    if (count >= DataCommand::kPositions || !commands.SetAt(count, id)) {
+        return false;
+    }
+    m_commands = commands.GetPacked();
+    return true;
+}
+
+bool DataCommandEvent::RemoveCommand(int32_t id)
+{
+    DataCommand commands(m_commands);
+    const int32_t at = commands.Find(id);
+    if (at < 0 || !commands.RemoveAt(at)) {
+        return false;
+    }
+    m_commands = commands.GetPacked();
+    return true;
+}

@@ -23,7 +23,15 @@ public:
     explicit DataCommandEvent(CTransformation* transformation);
 
     uint32_t GetCommands() const { return m_commands; }
+    void SetCommands(uint32_t commands) { m_commands = commands; }
     int32_t GetRepeat() const { return m_repeat; }
+    void SetRepeat(int32_t repeat) { m_repeat = repeat; }
+    bool ContainsCommand(int32_t id) const;
+    int32_t GetCommandCount() const;
+    // Adds the command after the last one; false when all four are taken.
+    bool AppendCommand(int32_t id);
+    // Removes the command where it is first held; false when it is not.
+    bool RemoveCommand(int32_t id);
 
     void Serialize(CArchive& ar) override;
     QString GetTypeName() const override;

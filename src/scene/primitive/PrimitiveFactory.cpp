@@ -11,7 +11,7 @@ namespace orvia {
 namespace {
 
 // The kinds not built yet: every id of the type table that has a class but no
-// maker in this program. Built so far: 0 (the base class), 4 and 17
+// maker in this program. Built so far: 0 (the base class), 4, 17 and the data object 41
 // (objects2d), 11 (text), the spline window 22 (effects), the loop, pause and clip 12 to 14, the SD mix 18,
 // the ITV event 20 and the plug-in objects 26 (scene), the movies 27 (media),
 // the Wavefront, 3D Studio and COLLADA meshes 2, 3 and 35, the cameras, camera target and
@@ -20,7 +20,6 @@ namespace {
 constexpr std::array kPendingKinds = {
     PrimitiveFactory::PendingKind{ptype::PluginExObject, "CPluginExObject"},
     PrimitiveFactory::PendingKind{ptype::PluginObject, "CPluginExObject"},
-    PrimitiveFactory::PendingKind{ptype::DataObject, "DataObjectPrimitive"},
     PrimitiveFactory::PendingKind{ptype::PictureObject, "CPicturePrimitive"},
 };
 

@@ -220,7 +220,6 @@ TEST_F(SceneStream, AKindThatCannotBeMadeIsNamedInTheRefusal)
         const char* text;
     } cases[] = {
         {42, "3D Object (type 42, CPicturePrimitive) is not available in this version"},
-        {41, "An object (type 41, DataObjectPrimitive) is not available in this version"},
         {15, "type 15 names no kind of object"},
         {43, "type 43 names no kind of object"},
     };
