@@ -4,6 +4,9 @@
 #include "ui/LightsPage.h"
 #include "ui/StylePropSheet.h"
 #include "ui/effects/EffectsPropPage.h"
+#include "ui/effects/EffectsStylePage.h"
+
+#include "document/TimelineDoc.h"
 
 #include <QVBoxLayout>
 
@@ -20,4 +23,16 @@ CPropertiesWindow::CPropertiesWindow(CTimelineDoc* document, QWidget* parent) : 
     m_sheet->AddPage(m_autoSpacing, QStringLiteral("Auto Spacing"));
     m_effects = new CEffectsPropPage(document);
     m_sheet->AddPage(m_effects, QStringLiteral("Effects"));
+    m_fontEffects = new CEffectsStylePage();
+    if (document) {
+        m_styleEffects = document->GetCurrentTextEffects();
+        m_fontEffects->SetOnActivate([this, document] { m_styleEffects = document->GetCurrentTextEffects(); });
+        m_fontEffects->SetOnApply([this, document] {
+            document->RestoreTextStyle(document->GetCurrentTextFont(), m_styleEffects,
+                                       document->GetCurrentTextStyleNumber());
+            document->UpdateFontTools(false);
+        });
+    }
+    m_fontEffects->SetStyleRecord(&m_styleEffects);
+    m_sheet->AddPage(m_fontEffects, QStringLiteral("2D Font FX"));
 }

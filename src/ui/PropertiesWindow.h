@@ -2,17 +2,22 @@
 
 // CPropertiesWindow: the properties window ("Properties"): the tabbed sheet
 // of the canvas document's property pages, in their order: the lights page
-// ("Lighting"), the auto-spacing page ("Auto Spacing") and the selected
-// object's effects ("Effects"). The main window
+// ("Lighting"), the auto-spacing page ("Auto Spacing"), the selected
+// object's effects ("Effects") and the font effects of the current text
+// style ("2D Font FX": a copy of the document's current style, edited and
+// made the current style again by "&APPLY"). The main window
 // shows it as a child window that hides, rather than closes, when the
 // operator closes it.
 //
 // User-interface thread only.
 
+#include "text/engine2d/effects/EFFPAR.h"
+
 #include <QWidget>
 
 class CAutoSpacingPropPage;
 class CEffectsPropPage;
+class CEffectsStylePage;
 class CLightsPage;
 class CStylePropSheet;
 class CTimelineDoc;
@@ -26,10 +31,13 @@ public:
     CLightsPage* LightsPage() const { return m_lights; }
     CAutoSpacingPropPage* AutoSpacingPage() const { return m_autoSpacing; }
     CEffectsPropPage* EffectsPage() const { return m_effects; }
+    CEffectsStylePage* FontEffectsPage() const { return m_fontEffects; }
 
 private:
     CStylePropSheet* m_sheet = nullptr;
     CLightsPage* m_lights = nullptr;
     CAutoSpacingPropPage* m_autoSpacing = nullptr;
     CEffectsPropPage* m_effects = nullptr;
+    CEffectsStylePage* m_fontEffects = nullptr;
+    EFFPAR m_styleEffects; // the page's copy of the current text style's effects
 };

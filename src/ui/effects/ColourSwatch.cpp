@@ -82,14 +82,19 @@ void CColourSwatch::OnClicked()
         m_clickAction();
         return;
     }
-    const std::optional<uint32_t> chosen = m_chooser ? m_chooser(m_colour) : AskSystemDialog(m_colour, this);
-    if (!chosen) {
-        return;
-    }
-    SetColour(*chosen);
-    if (m_changed) {
+    if (Choose() && m_changed) {
         m_changed();
     }
+}
+
+bool CColourSwatch::Choose()
+{
+    const std::optional<uint32_t> chosen = m_chooser ? m_chooser(m_colour) : AskSystemDialog(m_colour, this);
+    if (!chosen) {
+        return false;
+    }
+    SetColour(*chosen);
+    return true;
 }
 
 void CColourSwatch::paintEvent(QPaintEvent* event)

@@ -32,6 +32,8 @@ public:
     // the chooser).
     void SetClickAction(std::function<void()> action) { m_clickAction = std::move(action); }
     void SetOnChanged(Changed changed) { m_changed = std::move(changed); }
+    // Asks the chooser and takes its colour; false when none came back.
+    bool Choose();
 
     // 0x00BBGGRR from colour components 0..1 (each x 255, truncated), and back.
     static uint32_t FromComponents(float red, float green, float blue);

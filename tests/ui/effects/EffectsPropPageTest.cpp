@@ -10,6 +10,7 @@
 #include "effects/ObjectEffectFactory.h"
 #include "effects/image/ImageEffect.h"
 #include "objects2d/2DObjectPrimitive.h"
+#include "models3d/primitive/WavefrontPrimitive.h"
 #include "ui/effects/ImageEffectDlg.h"
 #include "gl/glsl/GLSLProgram.h"
 #include "output/FrameBufferManager.h"
@@ -253,6 +254,20 @@ TEST_F(EffectsPage, RefusalsAndFailures)
     page.SetSelectedObject(window->GetPrimitive());
     AddNamed(page, "Edge - Border");
     EXPECT_EQ(window->GetPrimitive()->GetEffectCount(), 1);
+
+    // Edge rays are refused on a mesh optimised into triangle strips.
+    auto* mesh = new CWavefrontPrimitive;
+    auto* meshNode = new CNode(mesh, nullptr, true);
+    meshNode->AddRef();
+    nodes.push_back(meshNode);
+    ASSERT_TRUE(meshNode->ResizeTransformation(100.0f, 0, 0));
+    mesh->SetTriangleStrip(true);
+    page.SetSelectedObject(mesh);
+    AddNamed(page, "Edge Rays");
+    ASSERT_EQ(prompts.Count(), 3u);
+    EXPECT_EQ(prompts.Records().back().text,
+              "The Edge Rays effect cannot be used on meshes \noptimized to use triangle strips.");
+    page.SetSelectedObject(window->GetPrimitive());
 
     // Nothing is added while the canvas has no view.
     document.RemoveView(&canvas);
