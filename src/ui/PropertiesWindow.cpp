@@ -3,6 +3,7 @@
 #include "ui/AutoSpacingPropPage.h"
 #include "ui/LightsPage.h"
 #include "ui/StylePropSheet.h"
+#include "ui/events/LoopPropPage.h"
 
 #include <QVBoxLayout>
 
@@ -17,4 +18,6 @@ CPropertiesWindow::CPropertiesWindow(CTimelineDoc* document, QWidget* parent) : 
     m_sheet->AddPage(m_lights, QStringLiteral("Lighting"));
     m_autoSpacing = new CAutoSpacingPropPage();
     m_sheet->AddPage(m_autoSpacing, QStringLiteral("Auto Spacing"));
+    m_events = new CLoopPropPage(document);
+    m_sheet->AddPage(m_events, QStringLiteral("Events"));
 }

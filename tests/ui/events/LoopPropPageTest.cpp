@@ -1,0 +1,154 @@
+// The "Events" page of the properties window on a new message: the loop
+// controls and the change codes they send, the pause switch at frame 0 and
+// elsewhere, the node list with its "New" button, key-frame stepping, and
+// the frame rate the canvas's time announces.
+
+#include "ui/events/LoopPropPage.h"
+
+#include "ui/PropertiesWindow.h"
+#include "ui/StylePropSheet.h"
+#include "ui/controls/TimeCode.h"
+
+#include "../EditorTestSupport.h"
+
+#include "document/CurrentTime.h"
+#include "events/EventPrimitive.h"
+#include "scene/primitive/PrimitiveFactory.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "document/TimelineDoc.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+
+#include "support/WidgetApplication.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const CS kCanvas(640, 360, 1, 1, 0, 0, 25.0f);
+
+class LoopPropPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        CEventPrimitive::RegisterType();
+        m_editor = std::make_unique<orvia::test::EditorCanvas>(kCanvas);
+        m_window = std::make_unique<CPropertiesWindow>(&m_editor->Document());
+        m_page = dynamic_cast<CLoopPropPage*>(m_window->Sheet()->FindPage(QStringLiteral("Events")));
+        ASSERT_NE(m_page, nullptr);
+        m_page->SetChangeHandler([this](int32_t code) { m_codes.push_back(code); });
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        m_editor.reset();
+        orvia::PrimitiveFactory::Instance().Register(orvia::ptype::Events, nullptr);
+    }
+    CSceneGraph& Scene() { return *m_editor->Document().GetCurrentScene(); }
+
+    CCurrentTime m_time;
+    orvia::ScopedService<CCurrentTime> m_timeService{&m_time};
+    std::unique_ptr<orvia::test::EditorCanvas> m_editor;
+    std::unique_ptr<CPropertiesWindow> m_window;
+    CLoopPropPage* m_page = nullptr;
+    std::vector<int32_t> m_codes;
+};
+
+TEST_F(LoopPropPageTest, EndlessDisablesTheIterationsWhichStayInStepAndBelowFifty)
+{
+    m_page->IterationsSpin()->setValue(80);
+    EXPECT_EQ(m_page->Values().iterations, 50);
+    EXPECT_EQ(m_page->IterationsSlider()->value(), 50);
+    m_page->IterationsSlider()->setValue(7);
+    EXPECT_EQ(m_page->Values().iterations, 7);
+    EXPECT_EQ(m_page->IterationsSpin()->value(), 7);
+
+    m_page->EndlessBox()->click();
+    EXPECT_TRUE(m_page->Values().endless);
+    EXPECT_FALSE(m_page->IterationsSpin()->isEnabled());
+    EXPECT_FALSE(m_page->IterationsSlider()->isEnabled());
+    m_page->EndlessBox()->click();
+    EXPECT_TRUE(m_page->IterationsSpin()->isEnabled());
+    EXPECT_EQ(m_page->IterationsSpin()->value(), 7) << "the stored iterations come back";
+
+    m_page->LoopsEnabledBox()->click();
+    m_page->EndFrameField()->SetFrames(90);
+    EXPECT_EQ(m_page->Values().endFrame, 90);
+    EXPECT_EQ(m_codes, (std::vector<int32_t>{20, 20, 20, 20, 15, 19}));
+}
+
+TEST_F(LoopPropPageTest, APauseSwitchedOnAtFrameZeroIsOneElsewhereFiveAndOffZero)
+{
+    LoopPageValues values;
+    values.pauseValue = 0;
+    values.pauseType = 0;
+    m_page->SetValues(values);
+    ASSERT_FALSE(m_page->PauseEnabledBox()->isChecked());
+    m_page->PauseEnabledBox()->click();
+    EXPECT_EQ(m_page->Values().pauseValue, 1);
+    EXPECT_EQ(m_page->Values().pauseType, 1);
+    m_page->PauseEnabledBox()->click();
+    EXPECT_EQ(m_page->Values().pauseValue, 0);
+    m_time.SetAnimationLength(nullptr, 12, false, nullptr);
+    m_page->PauseEnabledBox()->click();
+    EXPECT_EQ(m_page->Values().pauseValue, 5);
+    EXPECT_TRUE(m_page->PauseEnabledBox()->isChecked());
+    EXPECT_EQ(m_codes, (std::vector<int32_t>{21, 21, 21}));
+}
+
+TEST_F(LoopPropPageTest, NewListsEventsNodesAndSteppingNeedsAChosenNode)
+{
+    m_page->OnSetActive();
+    EXPECT_EQ(m_page->NodeList()->count(), 0);
+    EXPECT_FALSE(m_page->NextKeyButton()->isEnabled());
+    m_page->NewButton()->click();
+    ASSERT_EQ(m_page->NodeList()->count(), 1);
+    EXPECT_EQ(m_page->NodeList()->item(0)->text(), QStringLiteral("Events"));
+    EXPECT_FALSE(m_page->PreviousKeyButton()->isEnabled()) << "no node chosen";
+
+    m_page->NodeList()->setCurrentRow(0);
+    ASSERT_TRUE(m_page->NextKeyButton()->isEnabled());
+    CNode* events = m_editor->Document().GetSelectedNode(&Scene());
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(events->GetName(), "Events");
+    ASSERT_TRUE(events->SetKeyFrame(orvia::attr::PauseEnabled, 40, 1.0, -1, 1, nullptr, true));
+    m_page->NextKeyButton()->click();
+    EXPECT_EQ(m_time.GetCurrentFrame(), 40);
+
+    m_page->DataObjectButton()->click();
+    EXPECT_EQ(m_page->NodeList()->count(), 0) << "no data objects";
+    EXPECT_FALSE(m_page->NextKeyButton()->isEnabled());
+    m_page->OnSetActive();
+    EXPECT_TRUE(m_page->EventNodeButton()->isChecked()) << "the selected events node decides the list";
+    EXPECT_EQ(m_page->NodeList()->currentRow(), 0);
+}
+
+TEST_F(LoopPropPageTest, AFrameRateChangesTheTimeCodesNotTheFrames)
+{
+    LoopPageValues values;
+    values.startFrame = 60;
+    m_page->SetValues(values);
+    m_time.NotifyViewTimers(nullptr, 30.0f);
+    const QString atThirty = m_page->StartFrameField()->text();
+    m_time.NotifyViewTimers(nullptr, 25.0f);
+    EXPECT_NE(m_page->StartFrameField()->text(), atThirty);
+    EXPECT_EQ(m_page->StartFrameField()->GetFrames(), 60);
+    EXPECT_EQ(m_page->Values().startFrame, 60);
+    EXPECT_TRUE(m_codes.empty()) << "a new rate is no change of a value";
+}
+
+} // namespace
