@@ -8,6 +8,10 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "ui/controls/TimeCode.h"
+#include "ui/events/ActivateEventParamsDlg.h"
+#include "events/EventPrimitive.h"
+#include "events/chain/EventKinds.h"
+#include "events/kinds/PBEActivation.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -134,6 +138,9 @@ QWidget* CLoopPropPage::BuildNodes()
     stepLayout->addWidget(m_previousKey);
     stepLayout->addWidget(m_nextKey);
     layout->addWidget(steps);
+    m_activation = new CActivateEventParamsDlg(box);
+    m_activation->hide();
+    layout->addWidget(m_activation);
 
     connect(m_eventNodes, &QRadioButton::clicked, this, [this] { OnListChoice(0); });
     connect(m_dataObjects, &QRadioButton::clicked, this, [this] { OnListChoice(1); });
@@ -204,6 +211,17 @@ void CLoopPropPage::OnPauseToggled()
 void CLoopPropPage::SetCurrentFrame(bool /*tracking*/, int32_t frame)
 {
     m_currentFrame = frame;
+    ShowEventPanel();
+}
+
+void CLoopPropPage::ShowEventPanel()
+{
+    CNode* node = ChosenNode();
+    auto* events = node ? dynamic_cast<CEventPrimitive*>(node->GetPrimitive()) : nullptr;
+    auto* activation = events ? dynamic_cast<CPBEActivation*>(
+                                    events->FindEventOfKind(orvia::events::kActivation, m_currentFrame))
+                              : nullptr;
+    m_activation->setVisible(m_activation->SetEvent(activation, activation ? Scene() : nullptr));
 }
 
 void CLoopPropPage::SetFrameRate(float framesPerSecond)
@@ -251,6 +269,7 @@ void CLoopPropPage::FillNodeList(bool selectionChooses)
         }
     }
     ShowValues();
+    ShowEventPanel();
 }
 
 void CLoopPropPage::OnListChoice(int32_t choice)
@@ -268,6 +287,7 @@ void CLoopPropPage::OnNodeChosen()
         m_document->UpdateAllViews(kHintSelectionChanged, node);
     }
     ShowValues();
+    ShowEventPanel();
 }
 
 void CLoopPropPage::OnNew()

@@ -7,7 +7,8 @@
 // frame, 20 iterations or endless, 21 pause switched); it writes no keys
 // itself. It lists the current scene's events nodes or data objects, makes
 // the chosen one the document's selected node, steps the current frame to
-// that node's previous or next key frame, and adds events nodes.
+// that node's previous or next key frame, adds events nodes, and shows the
+// parameter panel of the chosen node's Activation event at the current frame.
 //
 // It follows the canvas's current frame and frame rate as a time view of
 // CCurrentTime while it lives. User-interface thread only.
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 
+class CActivateEventParamsDlg;
 class CNode;
 class CSceneGraph;
 class CTimelineDoc;
@@ -97,6 +99,9 @@ public:
     QPushButton* NewButton() const { return m_new; }
     QPushButton* PreviousKeyButton() const { return m_previousKey; }
     QPushButton* NextKeyButton() const { return m_nextKey; }
+    // The Activation event's panel, shown while the chosen events node has
+    // one at the current frame.
+    CActivateEventParamsDlg* ActivationPanel() const { return m_activation; }
 
 private:
     QWidget* BuildLoops();
@@ -111,6 +116,7 @@ private:
     void OnNodeChosen();
     void OnNew();
     void Step(bool later);
+    void ShowEventPanel();
     CSceneGraph* Scene() const;
     CNode* ChosenNode() const;
     // The nodes of the list choice's type; with `selectionChooses` the
@@ -137,4 +143,5 @@ private:
     QPushButton* m_new = nullptr;
     QPushButton* m_previousKey = nullptr;
     QPushButton* m_nextKey = nullptr;
+    CActivateEventParamsDlg* m_activation = nullptr;
 };

@@ -5,6 +5,10 @@
 
 #include "ui/events/LoopPropPage.h"
 
+#include "ui/events/ActivateEventParamsDlg.h"
+#include "events/chain/EventKinds.h"
+#include "events/kinds/PBEActivation.h"
+
 #include "ui/PropertiesWindow.h"
 #include "ui/StylePropSheet.h"
 #include "ui/controls/TimeCode.h"
@@ -22,6 +26,7 @@
 #include "scene/node/Node.h"
 
 #include "support/WidgetApplication.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -62,6 +67,7 @@ protected:
 
     CCurrentTime m_time;
     orvia::ScopedService<CCurrentTime> m_timeService{&m_time};
+    orvia::test::ListTransformEventsScope m_transitions;
     std::unique_ptr<orvia::test::EditorCanvas> m_editor;
     std::unique_ptr<CPropertiesWindow> m_window;
     CLoopPropPage* m_page = nullptr;
@@ -135,6 +141,32 @@ TEST_F(LoopPropPageTest, NewListsEventsNodesAndSteppingNeedsAChosenNode)
     m_page->OnSetActive();
     EXPECT_TRUE(m_page->EventNodeButton()->isChecked()) << "the selected events node decides the list";
     EXPECT_EQ(m_page->NodeList()->currentRow(), 0);
+}
+
+TEST_F(LoopPropPageTest, TheChosenNodesActivationAtTheCurrentFrameIsEditedInItsPanel)
+{
+    m_page->NewButton()->click();
+    m_page->NodeList()->setCurrentRow(0);
+    EXPECT_TRUE(m_page->ActivationPanel()->isHidden()) << "no event yet";
+    CNode* node = m_editor->Document().GetSelectedNode(&Scene());
+    auto* events = dynamic_cast<CEventPrimitive*>(node->GetPrimitive());
+    ASSERT_NE(events, nullptr);
+    auto* activation = dynamic_cast<CPBEActivation*>(events->AddEventAtFrame(orvia::events::kActivation, 0));
+    ASSERT_NE(activation, nullptr);
+    m_time.SetAnimationLength(nullptr, 0, false, nullptr);
+    ASSERT_NE(m_transitions.Last(), nullptr);
+    m_transitions.Last()->lists[QStringLiteral("Effect In")];
+    m_time.SetAnimationLength(nullptr, 0, false, nullptr);
+    ASSERT_FALSE(m_page->ActivationPanel()->isHidden());
+    QListWidget* available = m_page->ActivationPanel()->AvailableList();
+    const QList<QListWidgetItem*> found = available->findItems(QStringLiteral("Effect In"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << "the scene's transitions";
+    const QString first = found[0]->text();
+    available->setCurrentItem(found[0]);
+    m_page->ActivationPanel()->MoveButton()->click();
+    EXPECT_EQ(activation->GetTransitions(), QStringList{first});
+    m_time.SetAnimationLength(nullptr, 5, false, nullptr);
+    EXPECT_TRUE(m_page->ActivationPanel()->isHidden()) << "no event at frame 5";
 }
 
 TEST_F(LoopPropPageTest, AFrameRateChangesTheTimeCodesNotTheFrames)
