@@ -9,9 +9,13 @@
 #include "scene/primitive/PrimitiveTypes.h"
 #include "ui/controls/TimeCode.h"
 #include "ui/events/ActivateEventParamsDlg.h"
+#include "ui/events/ActivateGblEventParamsDlg.h"
+#include "ui/events/EventMacroParamsDlg.h"
 #include "events/EventPrimitive.h"
 #include "events/chain/EventKinds.h"
 #include "events/kinds/PBEActivation.h"
+#include "events/kinds/PBEGlobalActivation.h"
+#include "events/kinds/PBEMacro.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -139,8 +143,13 @@ QWidget* CLoopPropPage::BuildNodes()
     stepLayout->addWidget(m_nextKey);
     layout->addWidget(steps);
     m_activation = new CActivateEventParamsDlg(box);
-    m_activation->hide();
-    layout->addWidget(m_activation);
+    m_globalActivation = new CActivateGblEventParamsDlg(box);
+    m_macro = new CEventMacroParamsDlg(box);
+    for (QWidget* panel : {static_cast<QWidget*>(m_activation), static_cast<QWidget*>(m_globalActivation),
+                           static_cast<QWidget*>(m_macro)}) {
+        panel->hide();
+        layout->addWidget(panel);
+    }
 
     connect(m_eventNodes, &QRadioButton::clicked, this, [this] { OnListChoice(0); });
     connect(m_dataObjects, &QRadioButton::clicked, this, [this] { OnListChoice(1); });
@@ -218,10 +227,15 @@ void CLoopPropPage::ShowEventPanel()
 {
     CNode* node = ChosenNode();
     auto* events = node ? dynamic_cast<CEventPrimitive*>(node->GetPrimitive()) : nullptr;
-    auto* activation = events ? dynamic_cast<CPBEActivation*>(
-                                    events->FindEventOfKind(orvia::events::kActivation, m_currentFrame))
-                              : nullptr;
+    // A frame holds at most one event of each kind: each kind's panel shows it.
+    const auto eventOf = [&](int32_t kind) {
+        return events ? events->FindEventOfKind(kind, m_currentFrame) : nullptr;
+    };
+    auto* activation = dynamic_cast<CPBEActivation*>(eventOf(orvia::events::kActivation));
     m_activation->setVisible(m_activation->SetEvent(activation, activation ? Scene() : nullptr));
+    auto* global = dynamic_cast<CPBEGlobalActivation*>(eventOf(orvia::events::kGlobalActivation));
+    m_globalActivation->setVisible(m_globalActivation->SetEvent(global));
+    m_macro->setVisible(m_macro->SetEvent(dynamic_cast<CPBEMacro*>(eventOf(orvia::events::kMacro))));
 }
 
 void CLoopPropPage::SetFrameRate(float framesPerSecond)

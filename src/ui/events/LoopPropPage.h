@@ -8,7 +8,7 @@
 // itself. It lists the current scene's events nodes or data objects, makes
 // the chosen one the document's selected node, steps the current frame to
 // that node's previous or next key frame, adds events nodes, and shows the
-// parameter panel of the chosen node's Activation event at the current frame.
+// parameter panels of the chosen node's events at the current frame.
 //
 // It follows the canvas's current frame and frame rate as a time view of
 // CCurrentTime while it lives. User-interface thread only.
@@ -22,6 +22,8 @@
 #include <functional>
 
 class CActivateEventParamsDlg;
+class CActivateGblEventParamsDlg;
+class CEventMacroParamsDlg;
 class CNode;
 class CSceneGraph;
 class CTimelineDoc;
@@ -99,9 +101,11 @@ public:
     QPushButton* NewButton() const { return m_new; }
     QPushButton* PreviousKeyButton() const { return m_previousKey; }
     QPushButton* NextKeyButton() const { return m_nextKey; }
-    // The Activation event's panel, shown while the chosen events node has
-    // one at the current frame.
+    // The parameter panels of the chosen events node's events at the
+    // current frame, each shown while the frame holds an event of its kind.
     CActivateEventParamsDlg* ActivationPanel() const { return m_activation; }
+    CActivateGblEventParamsDlg* GlobalActivationPanel() const { return m_globalActivation; }
+    CEventMacroParamsDlg* MacroPanel() const { return m_macro; }
 
 private:
     QWidget* BuildLoops();
@@ -144,4 +148,6 @@ private:
     QPushButton* m_previousKey = nullptr;
     QPushButton* m_nextKey = nullptr;
     CActivateEventParamsDlg* m_activation = nullptr;
+    CActivateGblEventParamsDlg* m_globalActivation = nullptr;
+    CEventMacroParamsDlg* m_macro = nullptr;
 };

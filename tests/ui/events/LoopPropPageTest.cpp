@@ -6,6 +6,10 @@
 #include "ui/events/LoopPropPage.h"
 
 #include "ui/events/ActivateEventParamsDlg.h"
+#include "ui/events/ActivateGblEventParamsDlg.h"
+#include "ui/events/EventMacroParamsDlg.h"
+#include "events/kinds/PBEGlobalActivation.h"
+#include "events/kinds/PBEMacro.h"
 #include "events/chain/EventKinds.h"
 #include "events/kinds/PBEActivation.h"
 
@@ -28,7 +32,12 @@
 #include "support/WidgetApplication.h"
 #include "support/scene/SceneTestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -43,6 +52,13 @@
 namespace {
 
 const CS kCanvas(640, 360, 1, 1, 0, 0, 25.0f);
+
+// The operator presses a key in the field (text keys type their text).
+void Press(QWidget* field, int key, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(field, &press);
+}
 
 class LoopPropPageTest : public ::testing::Test
 {
@@ -167,6 +183,46 @@ TEST_F(LoopPropPageTest, TheChosenNodesActivationAtTheCurrentFrameIsEditedInItsP
     EXPECT_EQ(activation->GetTransitions(), QStringList{first});
     m_time.SetAnimationLength(nullptr, 5, false, nullptr);
     EXPECT_TRUE(m_page->ActivationPanel()->isHidden()) << "no event at frame 5";
+}
+
+TEST_F(LoopPropPageTest, MacroAndExternalActivationPanelsEditTheirEventsAsTyped)
+{
+    m_page->NewButton()->click();
+    m_page->NodeList()->setCurrentRow(0);
+    CNode* node = m_editor->Document().GetSelectedNode(&Scene());
+    auto* events = dynamic_cast<CEventPrimitive*>(node->GetPrimitive());
+    ASSERT_NE(events, nullptr);
+    auto* macro = dynamic_cast<CPBEMacro*>(events->AddEventAtFrame(orvia::events::kMacro, 0));
+    auto* global = dynamic_cast<CPBEGlobalActivation*>(events->AddEventAtFrame(orvia::events::kGlobalActivation, 0));
+    ASSERT_TRUE(macro && global);
+    m_time.SetAnimationLength(nullptr, 0, false, nullptr);
+    ASSERT_FALSE(m_page->MacroPanel()->isHidden());
+    ASSERT_FALSE(m_page->GlobalActivationPanel()->isHidden());
+    EXPECT_TRUE(m_page->ActivationPanel()->isHidden()) << "no Activation at the frame";
+
+    QPlainTextEdit* text = m_page->MacroPanel()->TextField();
+    EXPECT_EQ(text->toPlainText(), QString::fromLatin1(CEventMacroParamsDlg::kPlaceholder));
+    EXPECT_TRUE(macro->macroText.isEmpty()) << "showing the hint stores nothing";
+    const QString longMacro = QStringLiteral("x = 1\n").repeated(12000);
+    ASSERT_GT(longMacro.size(), 65536);
+    QApplication::clipboard()->setText(longMacro);
+    text->selectAll();
+    text->paste();
+    EXPECT_EQ(macro->macroText, longMacro);
+
+    CActivateGblEventParamsDlg* panel = m_page->GlobalActivationPanel();
+    EXPECT_FALSE(panel->DescriptionMatch()[0]->isEnabled());
+    Press(panel->DescriptionField(), Qt::Key_N, QStringLiteral("N"));
+    EXPECT_EQ(global->description, QStringLiteral("N"));
+    EXPECT_TRUE(panel->DescriptionMatch()[3]->isEnabled()) << "at the first character";
+    EXPECT_FALSE(panel->TransitionMatch()[0]->isEnabled());
+    panel->DescriptionMatch()[2]->click();
+    EXPECT_EQ(global->descriptionMatch, 2);
+    Press(panel->DescriptionField(), Qt::Key_Backspace);
+    EXPECT_TRUE(global->description.isEmpty());
+    EXPECT_FALSE(panel->DescriptionMatch()[2]->isEnabled()) << "emptied";
+    panel->AllOutputsButton()->click();
+    EXPECT_TRUE(global->allOutputs);
 }
 
 TEST_F(LoopPropPageTest, AFrameRateChangesTheTimeCodesNotTheFrames)
