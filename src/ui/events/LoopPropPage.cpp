@@ -11,11 +11,15 @@
 #include "ui/events/ActivateEventParamsDlg.h"
 #include "ui/events/ActivateGblEventParamsDlg.h"
 #include "ui/events/EventMacroParamsDlg.h"
+#include "ui/events/ActivateNetworkEventParamsDlg.h"
+#include "ui/events/EventFrameNotifyParamsDlg.h"
 #include "events/EventPrimitive.h"
 #include "events/chain/EventKinds.h"
 #include "events/kinds/PBEActivation.h"
 #include "events/kinds/PBEGlobalActivation.h"
 #include "events/kinds/PBEMacro.h"
+#include "events/kinds/PBEFrameNotify.h"
+#include "events/kinds/PBENetworkActivation.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -145,8 +149,11 @@ QWidget* CLoopPropPage::BuildNodes()
     m_activation = new CActivateEventParamsDlg(box);
     m_globalActivation = new CActivateGblEventParamsDlg(box);
     m_macro = new CEventMacroParamsDlg(box);
+    m_network = new CActivateNetworkEventParamsDlg(box);
+    m_frameNotify = new CEventFrameNotifyParamsDlg(box);
     for (QWidget* panel : {static_cast<QWidget*>(m_activation), static_cast<QWidget*>(m_globalActivation),
-                           static_cast<QWidget*>(m_macro)}) {
+                           static_cast<QWidget*>(m_macro), static_cast<QWidget*>(m_network),
+                           static_cast<QWidget*>(m_frameNotify)}) {
         panel->hide();
         layout->addWidget(panel);
     }
@@ -236,6 +243,10 @@ void CLoopPropPage::ShowEventPanel()
     auto* global = dynamic_cast<CPBEGlobalActivation*>(eventOf(orvia::events::kGlobalActivation));
     m_globalActivation->setVisible(m_globalActivation->SetEvent(global));
     m_macro->setVisible(m_macro->SetEvent(dynamic_cast<CPBEMacro*>(eventOf(orvia::events::kMacro))));
+    m_network->setVisible(
+        m_network->SetEvent(dynamic_cast<CPBENetworkActivation*>(eventOf(orvia::events::kNetworkActivation))));
+    m_frameNotify->setVisible(
+        m_frameNotify->SetEvent(dynamic_cast<CPBEFrameNotify*>(eventOf(orvia::events::kFrameNotify))));
 }
 
 void CLoopPropPage::SetFrameRate(float framesPerSecond)

@@ -24,6 +24,8 @@
 class CActivateEventParamsDlg;
 class CActivateGblEventParamsDlg;
 class CEventMacroParamsDlg;
+class CActivateNetworkEventParamsDlg;
+class CEventFrameNotifyParamsDlg;
 class CNode;
 class CSceneGraph;
 class CTimelineDoc;
@@ -106,6 +108,8 @@ public:
     CActivateEventParamsDlg* ActivationPanel() const { return m_activation; }
     CActivateGblEventParamsDlg* GlobalActivationPanel() const { return m_globalActivation; }
     CEventMacroParamsDlg* MacroPanel() const { return m_macro; }
+    CActivateNetworkEventParamsDlg* NetworkActivationPanel() const { return m_network; }
+    CEventFrameNotifyParamsDlg* FrameNotifyPanel() const { return m_frameNotify; }
 
 private:
     QWidget* BuildLoops();
@@ -150,4 +154,6 @@ private:
     CActivateEventParamsDlg* m_activation = nullptr;
     CActivateGblEventParamsDlg* m_globalActivation = nullptr;
     CEventMacroParamsDlg* m_macro = nullptr;
+    CActivateNetworkEventParamsDlg* m_network = nullptr;
+    CEventFrameNotifyParamsDlg* m_frameNotify = nullptr;
 };

@@ -8,6 +8,10 @@
 #include "ui/events/ActivateEventParamsDlg.h"
 #include "ui/events/ActivateGblEventParamsDlg.h"
 #include "ui/events/EventMacroParamsDlg.h"
+#include "ui/events/ActivateNetworkEventParamsDlg.h"
+#include "ui/events/EventFrameNotifyParamsDlg.h"
+#include "events/kinds/PBEFrameNotify.h"
+#include "events/kinds/PBENetworkActivation.h"
 #include "events/kinds/PBEGlobalActivation.h"
 #include "events/kinds/PBEMacro.h"
 #include "events/chain/EventKinds.h"
@@ -223,6 +227,34 @@ TEST_F(LoopPropPageTest, MacroAndExternalActivationPanelsEditTheirEventsAsTyped)
     EXPECT_FALSE(panel->DescriptionMatch()[2]->isEnabled()) << "emptied";
     panel->AllOutputsButton()->click();
     EXPECT_TRUE(global->allOutputs);
+}
+
+TEST_F(LoopPropPageTest, TheNetworkAddressFollowsEveryKeystrokeAndTheNotifyIdIsStored)
+{
+    m_page->NewButton()->click();
+    m_page->NodeList()->setCurrentRow(0);
+    auto* events = dynamic_cast<CEventPrimitive*>(m_editor->Document().GetSelectedNode(&Scene())->GetPrimitive());
+    ASSERT_NE(events, nullptr);
+    auto* network = dynamic_cast<CPBENetworkActivation*>(events->AddEventAtFrame(orvia::events::kNetworkActivation, 0));
+    auto* notify = dynamic_cast<CPBEFrameNotify*>(events->AddEventAtFrame(orvia::events::kFrameNotify, 0));
+    ASSERT_TRUE(network && notify);
+    m_time.SetAnimationLength(nullptr, 0, false, nullptr);
+    CActivateNetworkEventParamsDlg* panel = m_page->NetworkActivationPanel();
+    ASSERT_FALSE(panel->isHidden());
+    for (const char c : std::string("PC2"))
+        Press(panel->HostField(), Qt::Key_A, QString(QChar::fromLatin1(c)));
+    EXPECT_EQ(panel->AddressField()->text(), QStringLiteral("\\\\PC2\\FBALL\\\\"));
+    Press(panel->MessageField(), Qt::Key_N, QStringLiteral("N"));
+    panel->TargetButton(1)->click();
+    Press(panel->TransitionField(), Qt::Key_O, QStringLiteral("O"));
+    EXPECT_EQ(panel->AddressField()->text(), QStringLiteral("\\\\PC2\\FB1\\N\\O"));
+    EXPECT_EQ(network->host, QStringLiteral("PC2"));
+    EXPECT_EQ(network->targetIndex, 1);
+    EXPECT_TRUE(panel->AddressField()->isReadOnly());
+
+    ASSERT_FALSE(m_page->FrameNotifyPanel()->isHidden());
+    m_page->FrameNotifyPanel()->IdField()->setValue(27);
+    EXPECT_EQ(notify->GetNotifyId(), 27);
 }
 
 TEST_F(LoopPropPageTest, AFrameRateChangesTheTimeCodesNotTheFrames)
