@@ -5,6 +5,7 @@
 #include "ui/StylePropSheet.h"
 #include "ui/effects/EffectsPropPage.h"
 #include "ui/effects/EffectsStylePage.h"
+#include "ui/events/LoopPropPage.h"
 
 #include "document/TimelineDoc.h"
 
@@ -35,4 +36,6 @@ CPropertiesWindow::CPropertiesWindow(CTimelineDoc* document, QWidget* parent) : 
     }
     m_fontEffects->SetStyleRecord(&m_styleEffects);
     m_sheet->AddPage(m_fontEffects, QStringLiteral("2D Font FX"));
+    m_events = new CLoopPropPage(document);
+    m_sheet->AddPage(m_events, QStringLiteral("Events"));
 }

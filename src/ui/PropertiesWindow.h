@@ -3,9 +3,10 @@
 // CPropertiesWindow: the properties window ("Properties"): the tabbed sheet
 // of the canvas document's property pages, in their order: the lights page
 // ("Lighting"), the auto-spacing page ("Auto Spacing"), the selected
-// object's effects ("Effects") and the font effects of the current text
+// object's effects ("Effects"), the font effects of the current text
 // style ("2D Font FX": a copy of the document's current style, edited and
-// made the current style again by "&APPLY"). The main window
+// made the current style again by "&APPLY") and the events node's loops and
+// pauses ("Events"). The main window
 // shows it as a child window that hides, rather than closes, when the
 // operator closes it.
 //
@@ -19,6 +20,7 @@ class CAutoSpacingPropPage;
 class CEffectsPropPage;
 class CEffectsStylePage;
 class CLightsPage;
+class CLoopPropPage;
 class CStylePropSheet;
 class CTimelineDoc;
 
@@ -32,6 +34,7 @@ public:
     CAutoSpacingPropPage* AutoSpacingPage() const { return m_autoSpacing; }
     CEffectsPropPage* EffectsPage() const { return m_effects; }
     CEffectsStylePage* FontEffectsPage() const { return m_fontEffects; }
+    CLoopPropPage* EventsPage() const { return m_events; }
 
 private:
     CStylePropSheet* m_sheet = nullptr;
@@ -40,4 +43,5 @@ private:
     CEffectsPropPage* m_effects = nullptr;
     CEffectsStylePage* m_fontEffects = nullptr;
     EFFPAR m_styleEffects; // the page's copy of the current text style's effects
+    CLoopPropPage* m_events = nullptr;
 };

@@ -1,0 +1,159 @@
+#pragma once
+
+// CLoopPropPage: the "Events" page of the properties sheet. It keeps the
+// loop and pause values of the events node at the current key frame and
+// tells its owner which value changed (a change code, the attribute id of
+// the key the value goes into: 15 loops enabled or start frame, 19 end
+// frame, 20 iterations or endless, 21 pause switched); it writes no keys
+// itself. It lists the current scene's events nodes or data objects, makes
+// the chosen one the document's selected node, steps the current frame to
+// that node's previous or next key frame, adds events nodes, and shows the
+// parameter panels of the chosen node's events at the current frame.
+//
+// It follows the canvas's current frame and frame rate as a time view of
+// CCurrentTime while it lives. User-interface thread only.
+
+#include "document/ports/TimeView.h"
+#include "ui/PropertyPage.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+class CActivateEventParamsDlg;
+class CActivateGblEventParamsDlg;
+class CEventMacroParamsDlg;
+class CActivateNetworkEventParamsDlg;
+class CEventFrameNotifyParamsDlg;
+class CNode;
+class CSceneGraph;
+class CTimelineDoc;
+class QCheckBox;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+
+namespace orvia::ui {
+class CTimeCode;
+}
+
+// The values the page keeps for its owner.
+struct LoopPageValues
+{
+    bool loopsEnabled = false;
+    bool endless = false;
+    // 0 events nodes, 1 data objects.
+    int32_t listChoice = 0;
+    int32_t iterations = 0;
+    int32_t startFrame = 0;
+    int32_t endFrame = 0;
+    int32_t pauseTimeout = 0;
+    int32_t pauseType = 1;
+    // 0: no pause.
+    int32_t pauseValue = 5;
+    int32_t pauseGpi = 0;
+};
+
+class CLoopPropPage : public QWidget, public orvia::ui::IPropertyPage, public orvia::ITimeView
+{
+public:
+    // Change codes handed to the owner.
+    enum ChangeCode : int32_t {
+        kLoopsChanged = 15,
+        kEndFrameChanged = 19,
+        kIterationsChanged = 20,
+        kPauseSwitched = 21,
+    };
+    static constexpr int32_t kMostIterations = 50;
+    static constexpr float kFrameRateWithoutTime = 30.0f;
+
+    explicit CLoopPropPage(CTimelineDoc* document, QWidget* parent = nullptr);
+    ~CLoopPropPage() override;
+
+    // Who hears of each changed value; nobody by default.
+    void SetChangeHandler(std::function<void(int32_t code)> handler) { m_onChange = std::move(handler); }
+
+    const LoopPageValues& Values() const { return m_values; }
+    // New values from the owner, shown at once.
+    void SetValues(const LoopPageValues& values);
+
+    // Refills the node list from the current scene.
+    void OnSetActive() override { FillNodeList(true); }
+
+    // ITimeView: the current frame decides the pause's first value; a new
+    // frame rate changes what the time codes show, not the frames kept.
+    void SetCurrentFrame(bool tracking, int32_t frame) override;
+    void PostCurrentFrame(bool tracking, int32_t frame) override { SetCurrentFrame(tracking, frame); }
+    void SetFrameRate(float framesPerSecond) override;
+
+    // The controls, for the operator's input in tests.
+    QCheckBox* LoopsEnabledBox() const { return m_loopsEnabled; }
+    QCheckBox* EndlessBox() const { return m_endless; }
+    QSpinBox* IterationsSpin() const { return m_iterationsSpin; }
+    QSlider* IterationsSlider() const { return m_iterationsSlider; }
+    orvia::ui::CTimeCode* StartFrameField() const { return m_start; }
+    orvia::ui::CTimeCode* EndFrameField() const { return m_end; }
+    QCheckBox* PauseEnabledBox() const { return m_pauseEnabled; }
+    QRadioButton* EventNodeButton() const { return m_eventNodes; }
+    QRadioButton* DataObjectButton() const { return m_dataObjects; }
+    QListWidget* NodeList() const { return m_nodes; }
+    QPushButton* NewButton() const { return m_new; }
+    QPushButton* PreviousKeyButton() const { return m_previousKey; }
+    QPushButton* NextKeyButton() const { return m_nextKey; }
+    // The parameter panels of the chosen events node's events at the
+    // current frame, each shown while the frame holds an event of its kind.
+    CActivateEventParamsDlg* ActivationPanel() const { return m_activation; }
+    CActivateGblEventParamsDlg* GlobalActivationPanel() const { return m_globalActivation; }
+    CEventMacroParamsDlg* MacroPanel() const { return m_macro; }
+    CActivateNetworkEventParamsDlg* NetworkActivationPanel() const { return m_network; }
+    CEventFrameNotifyParamsDlg* FrameNotifyPanel() const { return m_frameNotify; }
+
+private:
+    QWidget* BuildLoops();
+    QWidget* BuildPauses();
+    QWidget* BuildNodes();
+    // The values into the controls, without notices.
+    void ShowValues();
+    void Notify(int32_t code);
+    void OnIterations(int32_t iterations);
+    void OnPauseToggled();
+    void OnListChoice(int32_t choice);
+    void OnNodeChosen();
+    void OnNew();
+    void Step(bool later);
+    void ShowEventPanel();
+    CSceneGraph* Scene() const;
+    CNode* ChosenNode() const;
+    // The nodes of the list choice's type; with `selectionChooses` the
+    // document's selected node, when an events node or data object, first
+    // decides the choice.
+    void FillNodeList(bool selectionChooses);
+
+    CTimelineDoc* m_document; // not owned
+    LoopPageValues m_values;
+    std::function<void(int32_t)> m_onChange;
+    int32_t m_currentFrame = 0;
+    bool m_registered = false;
+
+    QCheckBox* m_loopsEnabled = nullptr;
+    QCheckBox* m_endless = nullptr;
+    QSpinBox* m_iterationsSpin = nullptr;
+    QSlider* m_iterationsSlider = nullptr;
+    orvia::ui::CTimeCode* m_start = nullptr;
+    orvia::ui::CTimeCode* m_end = nullptr;
+    QCheckBox* m_pauseEnabled = nullptr;
+    QRadioButton* m_eventNodes = nullptr;
+    QRadioButton* m_dataObjects = nullptr;
+    QListWidget* m_nodes = nullptr;
+    QPushButton* m_new = nullptr;
+    QPushButton* m_previousKey = nullptr;
+    QPushButton* m_nextKey = nullptr;
+    CActivateEventParamsDlg* m_activation = nullptr;
+    CActivateGblEventParamsDlg* m_globalActivation = nullptr;
+    CEventMacroParamsDlg* m_macro = nullptr;
+    CActivateNetworkEventParamsDlg* m_network = nullptr;
+    CEventFrameNotifyParamsDlg* m_frameNotify = nullptr;
+};
