@@ -1,4 +1,5 @@
 #include "app/OrviaApp.h"
+#include "plugins/host/PluginHost.h"
 
 #include "app/ModelFileImport.h"
 #include "app/MovieServices.h"

@@ -72,6 +72,9 @@ class CAutomationRootHost;
 namespace automation {
 class CAutomationServer;
 }
+namespace plugins {
+class CPluginHost;
+}
 class CCharacterTextureLayers;
 class CAutomatedClientWatch;
 class CAutomationRunMode;
@@ -296,6 +299,8 @@ private:
     void RegisterKinds();
     void StartMainFrame();
     void StartPlugins();
+    void LoadPlugins();
+    void ReleasePlugins();
     // The printer set-up's default orientation becomes landscape when a
     // default printer is named (logged either way).
     void SetLandscapeDefault();
@@ -492,6 +497,8 @@ private:
     std::unique_ptr<orvia::CAutomatedClientWatch> m_clientWatch;
     // Whether a play's start gate runs for an automation client (a service).
     std::unique_ptr<orvia::CAutomationRunMode> m_runMode;
+    // The plug-ins of the "Plugins" folder, loaded after the main frame exists.
+    std::unique_ptr<orvia::plugins::CPluginHost> m_pluginHost;
     std::thread m_glWarmUp; // opens the process's EGL display while start-up goes on
     orvia::InstanceLock m_instanceLock;
     // The editing system's "AdvancedModeEvent", opened at start-up in the

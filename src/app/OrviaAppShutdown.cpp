@@ -43,6 +43,7 @@
 
 #include "app/AutomatedClientWatch.h"
 #include "app/CanvasDocumentOwner.h"
+#include "plugins/host/PluginHost.h"
 #include "platform/log/PendingSubsystem.h"
 #include "app/QtImageClipboard.h"
 #include "app/QtSceneClipboard.h"
@@ -145,8 +146,7 @@ void COrviaApp::ShutdownSubsystems()
                            kShutdownGuard);
     }
     orvia::GuardedCall("Macros stop", [] { orvia::PendingSubsystem("Macros", "StopMacros"); }, kShutdownGuard);
-    orvia::GuardedCall("Plug-ins release", [] { orvia::PendingSubsystem("Plug-ins", "ReleasePlugins"); },
-                       kShutdownGuard);
+    orvia::GuardedCall("Plug-ins release", [this] { ReleasePlugins(); }, kShutdownGuard);
     RevokeClassObjects();
 }
 
@@ -239,4 +239,14 @@ void COrviaApp::RecordCleanExit()
 {
     CRegistryStore::Instance().WriteProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), 1);
     CLogger::Instance().Log(1, "Main", "Clean exit recorded");
+}
+
+// The host's services withdrawn, then every plug-in deleted.
+void COrviaApp::ReleasePlugins()
+{
+    if (!m_pluginHost)
+        return;
+    m_pluginHost->WithdrawServices();
+    m_pluginHost->UnloadAllPlugins();
+    m_pluginHost.reset();
 }

@@ -38,6 +38,8 @@
 #include "app/ModelFileImport.h"
 #include "app/OpenGLReport.h"
 #include "app/OrviaGuiApplication.h"
+#include "plugins/host/PluginHost.h"
+#include "ui/PluginEventFallback.h"
 #include "platform/log/PendingSubsystem.h"
 #include "app/PrimitiveKinds.h"
 #include "app/ProcessPriority.h"
@@ -528,11 +530,26 @@ void COrviaApp::StartPlugins()
     m_sceneSettings->SetValue(QStringLiteral("_VersionAndBuild"),
                               orvia::Variant::FromString(orvia::GetProgramVersionAndBuild()));
     orvia::InstallService<orvia::SceneSettingCatalogue>(m_sceneSettings.get());
-    orvia::PendingSubsystem("Plug-ins", "SearchPlugins");
+    LoadPlugins();
     orvia::PendingSubsystem("File types", "RegisterFileTypes");
     orvia::PendingSubsystem("Asset browser", "RegisterDataSource");
     SetLandscapeDefault();
     orvia::PendingSubsystem("Still store", "QueltaReady");
+}
+
+// Every plug-in library of the "Plugins" folder beside the program, loaded
+// on the user-interface thread; the host then takes the program's events,
+// the menus' plug-in items and the canvas mouse.
+void COrviaApp::LoadPlugins()
+{
+    m_pluginHost = std::make_unique<orvia::plugins::CPluginHost>(ProgramFolder());
+    m_pluginHost->SetClientModes([this] { return m_editingSystemMode; }, [this] { return m_automated; });
+    if (m_mainFrame) {
+        if (orvia::ui::CPluginEventFallback* fallback = m_mainFrame->GetPluginEventFallback())
+            m_pluginHost->SetFallbackReceiver(fallback->Receiver());
+    }
+    m_pluginHost->LoadPluginFolder();
+    m_pluginHost->InstallServices();
 }
 
 // Fresh profiles show the three docking windows; otherwise each shows when

@@ -6,10 +6,10 @@
 // command it ran, and the document then reports it handled without running
 // its own handler.
 //
-// A service; without it (the plug-in host is not built yet) every command
+// A service; without it (tests, tools, before the host starts) every command
 // goes to the document's own handlers.
 //
-// Implemented by: the plug-in host, not built yet
+// Implemented by: the plug-in host (src/plugins/host/PluginHost.h)
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 // implements it and installs it as a service; without it the event is only
 // logged (channel "Main", level 3).
 //
-// Implemented by: the plug-in host, not built yet
+// Implemented by: the plug-in host (src/plugins/host/PluginHost.h)
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 // into shared-memory frame n; frame -1 when a play ends) and a status line. The plug-in host implements it and installs
 // it as a service; without one a frame event succeeds and a status goes nowhere.
 //
-// Implemented by: the plug-in host, not built yet
+// Implemented by: the plug-in host (src/plugins/host/PluginHost.h)
 
 #include "platform/services/ServiceSlot.h"
 

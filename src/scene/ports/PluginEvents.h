@@ -5,7 +5,7 @@
 // implements it and installs it as a service (Service<IPluginEvents>());
 // without one (tests, tools before the host starts) events go nowhere.
 //
-// Implemented by: the plug-in host, not built yet
+// Implemented by: the plug-in host (src/plugins/host/PluginHost.h)
 
 #include "platform/services/ServiceSlot.h"
 

@@ -5,10 +5,10 @@
 // a plug-in menu command (ID_PLUGIN_MENU_FIRST to ID_PLUGIN_MENU_LAST), and the name of a plug-in based
 // object's command (ID_PLUGIN_OBJECT_FIRST to ID_PLUGIN_OBJECT_LAST).
 //
-// A service; without it (the plug-in host is not built yet) no id has a
+// A service; without it (tests, tools, before the host starts) no id has a
 // plug-in name and the prompts are the window's own.
 //
-// Implemented by: the plug-in host, not built yet
+// Implemented by: the plug-in host (src/plugins/host/PluginHost.h)
 
 #include <QString>
 

@@ -6,10 +6,10 @@
 // and the item's text joined by "|" (ampersands removed, blanks trimmed), and
 // a plug-in adds its own items (commands ID_PLUGIN_MENU_FIRST to ID_PLUGIN_MENU_LAST) to the menu.
 //
-// A service of the plug-in host; without it (not built yet) the menus hold
+// A service of the plug-in host; without it (tests, tools) the menus hold
 // only the window's own items.
 //
-// Implemented by: the plug-in host, not built yet
+// Implemented by: the plug-in host (src/plugins/host/PluginHost.h)
 
 #include <QString>
 

@@ -6,10 +6,10 @@
 // one reports it handled, the view does nothing more with it. Points are canvas pixels (y from the top), flags the view's mouse-key
 // flags (0x1 left, 0x2 right, 0x4 Shift, 0x8 Ctrl).
 //
-// A service; without it (the plug-in host is not built yet) the view handles
+// A service; without it (tests, tools, before the host starts) the view handles
 // every press and release itself.
 //
-// Implemented by: the plug-in host, not built yet
+// Implemented by: the plug-in host (src/plugins/host/PluginHost.h)
 
 #include <cstdint>
 

@@ -1,0 +1,153 @@
+#pragma once
+
+// COrviaPlugin: one bound plug-in class: its instance (an object of the
+// plug-in interface, docs/formats/plugin-abi.md), the library that made it,
+// its texts, its threading mode, the ids of its event methods, the menu
+// commands it registered and its root object. Every call into the plug-in
+// goes through the thread rule:
+//
+// - on the user-interface thread (the host's) the call is made directly;
+// - on another thread it depends on the threading mode: kRefused refuses,
+//   kDirect calls the instance directly, kMarshalled sends the call to the
+//   user-interface thread and waits for it at most kMarshalTimeoutMs
+//   (refused when the setting "AllowPluginMultiThread" of "Settings" is 0,
+//   its default, when the host has no user-interface receiver or when the
+//   time runs out);
+// - a direct worker-thread call that raises an exception is repeated once
+//   on the user-interface thread when marshalling is allowed (the mode then
+//   stays kMarshalled); otherwise the plug-in's multi-thread support is
+//   disabled (kRefused, for good).
+
+#include "platform/dispatch/DispatchTypes.h"
+#include "platform/dispatch/HResult.h"
+#include "plugins/abi/OrviaPluginAbi.h"
+#include "plugins/host/PluginArguments.h"
+#include "plugins/host/PluginContext.h"
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace orvia {
+class CDispatchObject;
+class Variant;
+}
+
+namespace orvia::plugins {
+
+class CPluginHost;
+class CPluginLibrary;
+class CRootObjectBridge;
+
+class COrviaPlugin
+{
+public:
+    enum ThreadingMode : int32_t
+    {
+        kRefused = 0,
+        kDirect = 1,
+        kMarshalled = 2,
+    };
+    // The event methods' slots in the id table.
+    enum EventSlot : size_t
+    {
+        kOnMouseDown,
+        kOnMouseMove,
+        kOnMouseUp,
+        kOnCommand,
+        kReserved4,
+        kReserved5,
+        kOnRead,
+        kOnRecord,
+        kOrviaEvent,
+        kOrviaEventEx,
+        kOrviaStatus,
+        kOrviaFrame,
+        kOrviaTransition,
+        kOrviaDBLink,
+        kVLAdpInsert,
+        kLoadAudio,
+        kSlotCount,
+    };
+    static constexpr uint32_t kMarshalTimeoutMs = 5000;
+
+    COrviaPlugin(CPluginHost& host, QString progId);
+    ~COrviaPlugin();
+    COrviaPlugin(const COrviaPlugin&) = delete;
+    COrviaPlugin& operator=(const COrviaPlugin&) = delete;
+
+    // Creates the instance from `library` for class `clsid` and runs the
+    // initialisation handshake; false (with its message shown) on failure.
+    bool Connect(const std::shared_ptr<CPluginLibrary>& library, const QString& clsid, const QString& path);
+    HRESULT OnInitialize();
+    bool GetDispatchID(const QString& name, DISPID* id);
+
+    const QString& GetProgID() const { return m_progId; }
+    const QString& GetTitle() const { return m_title; }
+    const QString& GetVendor() const { return m_vendor; }
+    const QString& GetFileName() const { return m_fileName; }
+    int32_t GetThreadingMode() const { return m_mode.load(); }
+    DISPID GetEventId(EventSlot slot) const { return m_ids[slot]; }
+
+    // Calls method `name` with `arguments`; false when refused or missing.
+    bool Execute(const QString& name, PluginArguments arguments = {});
+    void AboutBox();
+
+    // The broadcasts' per-plug-in calls.
+    bool Event(int32_t id);
+    bool EventEx(int32_t id, const Variant& value);
+    int32_t Status(int32_t kind, const QString& text);
+    HRESULT OrviaFrame(int32_t frameBuffer, int32_t frame, int32_t code);
+    HRESULT OrviaTransition(int32_t frameBuffer, int32_t value, const QString& name, int32_t state);
+    // The handled value of a canvas mouse message (513, 514, 516, 517, 512).
+    int32_t OnMouseMessage(uint32_t message, uint32_t flags, int32_t x, int32_t y);
+    bool OnCommand(const QString& command);
+
+    // Menu commands.
+    bool RegisterMenuItem(const QString& itemText, const QString& location, const QString& methodName,
+                          uint32_t commandId);
+    const std::vector<CPluginContext>& MenuCommands() const { return m_menuCommands; }
+    bool HasMenuCommand(uint32_t commandId) const;
+    bool OnMenuCommand(uint32_t commandId);
+
+    // Sets the texts the plug-in reports about itself (its "Title" and
+    // "Vendor" methods, asked after the handshake).
+    void ReadIdentity();
+
+private:
+    struct Reply
+    {
+        HRESULT hr = S_OK;
+        bool refused = false;
+        bool threw = false;
+        int32_t result = 0;
+    };
+
+    Reply Call(DISPID id, const PluginArguments& arguments, const QString& reason);
+    Reply CallDirect(DISPID id, const PluginArguments& arguments);
+    Reply CallOnUiThread(DISPID id, const PluginArguments& arguments);
+    bool MarshalAllowed() const;
+    void DisableMultiThread(const QString& reason);
+    bool OnUiThread() const;
+    void ResolveEventIds();
+    void ReleaseInstance();
+
+    CPluginHost& m_host;
+    QString m_progId;
+    QString m_vendor;
+    QString m_title;
+    QString m_fileName;
+    std::shared_ptr<CPluginLibrary> m_library;
+    OrviaObject* m_instance = nullptr;
+    std::atomic<int32_t> m_mode{kDirect};
+    std::array<DISPID, kSlotCount> m_ids;
+    std::vector<CPluginContext> m_menuCommands;
+    CDispatchObject* m_root = nullptr;
+    std::unique_ptr<CRootObjectBridge> m_rootBridge;
+};
+
+} // namespace orvia::plugins

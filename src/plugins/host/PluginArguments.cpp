@@ -1,0 +1,88 @@
+#include "plugins/host/PluginArguments.h"
+
+#include "platform/dispatch/Variant.h"
+
+namespace orvia::plugins {
+
+OrviaValue& PluginArguments::Add(uint16_t type)
+{
+    OrviaValue value{};
+    value.type = type;
+    m_values.push_back(value);
+    return m_values.back();
+}
+
+PluginArguments& PluginArguments::Integer(int32_t value)
+{
+    Add(ORVIA_VT_I4).integer = value;
+    return *this;
+}
+
+PluginArguments& PluginArguments::Text(const QString& text)
+{
+    m_texts.push_back(text.toStdString());
+    Add(ORVIA_VT_BSTR).text = m_texts.back().c_str();
+    return *this;
+}
+
+PluginArguments& PluginArguments::Object(OrviaObject* object)
+{
+    Add(ORVIA_VT_DISPATCH).object = object;
+    return *this;
+}
+
+PluginArguments& PluginArguments::Empty()
+{
+    Add(ORVIA_VT_EMPTY);
+    return *this;
+}
+
+PluginArguments& PluginArguments::IntegerArray(std::vector<int32_t> values)
+{
+    m_arrays.push_back(std::move(values));
+    OrviaValue& value = Add(ORVIA_VT_ARRAY_I4);
+    value.elements = m_arrays.back().data();
+    value.count = static_cast<int32_t>(m_arrays.back().size());
+    return *this;
+}
+
+PluginArguments& PluginArguments::ByReference()
+{
+    m_references.push_back(0);
+    Add(ORVIA_VT_BYREF_I4).reference = &m_references.back();
+    return *this;
+}
+
+PluginArguments& PluginArguments::Value(const Variant& value)
+{
+    switch (value.BaseType()) {
+    case VT_EMPTY:
+    case VT_NULL:
+        return Empty();
+    case VT_BOOL:
+        Add(ORVIA_VT_BOOL).integer = value.Bool() ? -1 : 0;
+        return *this;
+    case VT_ERROR:
+        Add(ORVIA_VT_ERROR).integer = value.Error();
+        return *this;
+    case VT_BSTR:
+        return Text(value.String());
+    default:
+        break;
+    }
+    int32_t integer = 0;
+    if (!value.IsArray() && value.ChangeTypeToI4(&integer) >= 0 && value.BaseType() != VT_R4
+        && value.BaseType() != VT_R8)
+        return Integer(integer);
+    QString text;
+    if (value.ChangeTypeToString(&text) >= 0)
+        return Text(text);
+    return Empty();
+}
+
+int32_t PluginArguments::Reference(size_t which) const
+{
+    return which < m_references.size() ? m_references[which] : 0;
+}
+
+} // namespace orvia::plugins

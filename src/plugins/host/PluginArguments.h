@@ -1,0 +1,56 @@
+#pragma once
+
+// PluginArguments: the argument list of one call into a plug-in, in
+// declaration order, owning the texts and host variables it points at so
+// that the values stay valid for the whole call (also when the call is sent
+// to another thread). Values of the program's own kind (Variant) are turned
+// into the plug-in interface's kinds: integers, booleans, errors and texts as
+// they are, anything else as its text, or empty when it has none.
+
+#include "plugins/abi/OrviaPluginAbi.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace orvia {
+class Variant;
+}
+
+namespace orvia::plugins {
+
+class PluginArguments
+{
+public:
+    PluginArguments() = default;
+    PluginArguments(const PluginArguments&) = delete;
+    PluginArguments& operator=(const PluginArguments&) = delete;
+    PluginArguments(PluginArguments&&) = default;
+    PluginArguments& operator=(PluginArguments&&) = default;
+
+    PluginArguments& Integer(int32_t value);
+    PluginArguments& Text(const QString& text);
+    PluginArguments& Object(OrviaObject* object);
+    PluginArguments& Empty();
+    PluginArguments& IntegerArray(std::vector<int32_t> values);
+    // A 32-bit host variable preset to 0; Reference(n) reads it after the call.
+    PluginArguments& ByReference();
+    PluginArguments& Value(const Variant& value);
+
+    int32_t Reference(size_t which) const;
+    const OrviaValue* Data() const { return m_values.data(); }
+    int32_t Count() const { return static_cast<int32_t>(m_values.size()); }
+
+private:
+    OrviaValue& Add(uint16_t type);
+
+    std::vector<OrviaValue> m_values;
+    std::deque<std::string> m_texts;
+    std::deque<int32_t> m_references;
+    std::deque<std::vector<int32_t>> m_arrays;
+};
+
+} // namespace orvia::plugins

@@ -1,0 +1,146 @@
+#pragma once
+
+// CPluginHost: the loaded plug-ins and everything the rest of the program
+// reaches them through. The application makes it on the user-interface
+// thread after the main frame exists, loads the "Plugins" folder beside the
+// program (LoadPluginFolder: every ".so" file in name order, by absolute
+// path) and installs it as the services below; at shutdown it withdraws
+// them and deletes every plug-in.
+//
+// The list runs newest first: every walk visits the plug-in loaded last
+// first. It is built during start-up and emptied at shutdown, both on the
+// user-interface thread; other threads only walk it.
+//
+// Broadcasts (any thread): FireEvent, FireEventEx, FireStatus,
+// FireFrameEvent, FireTransitionEvent reach every plug-in and then the
+// automation clients (ui::IAutomationClients); a client event refused with
+// the wrong-thread error is posted to the main window's fallback receiver.
+// The client leg is skipped while the program runs both for an editing
+// system and in its advanced mode.
+
+#include "document/ports/PluginCommands.h"
+#include "mainframe/ports/ExtendedEvents.h"
+#include "output/ports/OutputPluginEvents.h"
+#include "platform/dispatch/HResult.h"
+#include "platform/messaging/MessageReceiver.h"
+#include "scene/ports/PluginEvents.h"
+#include "ui/ports/PluginCommandNames.h"
+#include "ui/ports/PluginMenuItems.h"
+#include "views/ports/PluginMouseEvents.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orvia {
+class Variant;
+}
+
+namespace orvia::plugins {
+
+class COrviaPlugin;
+
+class CPluginHost : public IPluginEvents,
+                    public IOutputPluginEvents,
+                    public IExtendedEvents,
+                    public IPluginCommands,
+                    public ui::IPluginMenuItems,
+                    public ui::IPluginCommandNames,
+                    public views::IPluginMouseEvents
+{
+public:
+    // Registration results a library may give that send its registration
+    // to the user's own class store.
+    static constexpr HRESULT kSelfRegTypeLib = static_cast<HRESULT>(0x80040200u);
+    static constexpr HRESULT kSelfRegClass = static_cast<HRESULT>(0x80040201u);
+    static constexpr HRESULT kRegRefused1 = static_cast<HRESULT>(0x80010123u);
+    static constexpr HRESULT kRegRefused2 = static_cast<HRESULT>(0x80010124u);
+    static constexpr HRESULT kWrongThread = static_cast<HRESULT>(0x8001010Eu);
+    // Where classes are recorded: the machine-wide store (refused: this
+    // program writes only the user's settings) and the user's own.
+    static constexpr const char* kUserClassesKey = "Software\\Classes";
+
+    // `programFolder` is the folder of the program file; plug-ins load
+    // from its "Plugins" sub-folder only.
+    explicit CPluginHost(std::string programFolder);
+    ~CPluginHost() override;
+    CPluginHost(const CPluginHost&) = delete;
+    CPluginHost& operator=(const CPluginHost&) = delete;
+
+    std::string PluginsFolder() const;
+    void LoadPluginFolder();
+    void LoadComPlugin(const QString& path);
+    void InstallServices();
+    void WithdrawServices();
+    void UnloadAllPlugins();
+
+    // Lookups over the list (null when nothing matches).
+    COrviaPlugin* FindPluginByProgID(const QString& progId) const;
+    COrviaPlugin* FindPluginByTitle(const QString& title) const;
+    COrviaPlugin* FindPluginByFolder(const QString& folder) const;
+    COrviaPlugin* GetNextPlugin(const COrviaPlugin* previous) const;
+    size_t PluginCount() const { return m_plugins.size(); }
+
+    // The client leg's modes, read at each broadcast.
+    void SetClientModes(std::function<bool()> editingSystemMode, std::function<bool()> advancedMode);
+    // Where client events refused on their thread go (the main window's).
+    void SetFallbackReceiver(ReceiverRef receiver) { m_fallback = std::move(receiver); }
+
+    // Broadcasts.
+    void FireEvent(int32_t id);
+    void FireEventEx(int32_t event, const Variant& value) override;
+    int32_t FireStatusKind(int32_t kind, const QString& text);
+    HRESULT FireFrameEventTo(int32_t frameBuffer, int32_t frame, int32_t code, COrviaPlugin* plugin);
+    void FireTransitionEvent(int32_t frameBuffer, int32_t sceneId, const QString& name, int32_t kind) override;
+    bool OfferCommandToPlugins(const QString& command);
+    // IOutputPluginEvents
+    int32_t FireFrameEvent(int32_t frameBuffer, int32_t frame, int32_t kind, int32_t argument) override;
+    void FireStatus(int32_t level, const QString& text) override;
+    // IExtendedEvents
+    void FireEventEx(int32_t id, int32_t frameBufferNumber) override;
+
+    // Menu commands: registered by the plug-in whose initialisation runs.
+    bool RegisterMenuItem(const QString& itemText, const QString& location, const QString& methodName);
+    void AddPluginMenuItems(QMenu& popup, const QString& title) override;
+    bool OnMenuCommand(uint32_t commandId);
+    QString MenuCommandOwner(uint32_t id) const override;
+    QString ObjectCommandName(uint32_t id) const override;
+    bool OfferCommand(uint32_t command, QString* name) override;
+    // IPluginMouseEvents
+    bool OnMouseDown(int32_t button, uint32_t flags, int32_t x, int32_t y) override;
+    bool OnMouseMove(int32_t button, uint32_t flags, int32_t x, int32_t y) override;
+    bool OnMouseUp(int32_t button, uint32_t flags, int32_t x, int32_t y) override;
+
+    // What the plug-in records need of the host.
+    std::thread::id UiThreadId() const { return m_uiThread; }
+    void SetPluginInInitialization(COrviaPlugin* plugin) { m_initializing = plugin; }
+    COrviaPlugin* PluginInInitialization() const { return m_initializing; }
+    void ShowMessage(const QString& text);
+    bool CanSendToUiThread() const { return m_uiReceiver != nullptr; }
+    bool RunOnUiThread(const std::function<void()>& call, uint32_t timeoutMs);
+
+private:
+    bool ClientsSuppressed() const;
+    HRESULT FireToClients(const QString& name, std::vector<Variant> arguments);
+    HRESULT RegisterClasses(const class CPluginLibrary& library, const QString& path);
+    bool OfferMouse(uint32_t message, uint32_t flags, int32_t x, int32_t y);
+
+    std::string m_programFolder;
+    std::thread::id m_uiThread;
+    std::list<std::unique_ptr<COrviaPlugin>> m_plugins;
+    COrviaPlugin* m_initializing = nullptr;
+    uint32_t m_nextCommandId;
+    std::function<bool()> m_editingSystemMode;
+    std::function<bool()> m_advancedMode;
+    ReceiverRef m_fallback;
+    std::unique_ptr<MessageReceiver> m_uiReceiver;
+    bool m_installed = false;
+};
+
+} // namespace orvia::plugins

@@ -1,0 +1,185 @@
+// The broadcasts: every plug-in in list order, then the automation clients.
+
+#include "plugins/host/PluginHost.h"
+
+#include "platform/dispatch/Variant.h"
+#include "platform/log/Logger.h"
+#include "platform/messaging/MessagePayload.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/messaging/WindowMessages.h"
+#include "platform/services/ServiceSlot.h"
+#include "plugins/host/OrviaPlugin.h"
+#include "plugins/host/PluginLog.h"
+#include "ui/PluginEventFallback.h"
+#include "ui/ports/AutomationClients.h"
+
+namespace orvia::plugins {
+
+namespace {
+
+
+int ResultLevel(HRESULT hr)
+{
+    if (Succeeded(hr))
+        return 1;
+    return hr == E_NOTIMPL ? 3 : 7;
+}
+
+
+// A per-plug-in result that a broadcast reports: a failure other than "not
+// implemented" replaces the one kept so far.
+void KeepFailure(HRESULT hr, HRESULT* kept)
+{
+    if (Failed(hr) && hr != E_NOTIMPL)
+        *kept = hr;
+}
+
+} // namespace
+
+void CPluginHost::SetClientModes(std::function<bool()> editingSystemMode, std::function<bool()> advancedMode)
+{
+    m_editingSystemMode = std::move(editingSystemMode);
+    m_advancedMode = std::move(advancedMode);
+}
+
+bool CPluginHost::ClientsSuppressed() const
+{
+    return m_editingSystemMode && m_advancedMode && m_editingSystemMode() && m_advancedMode();
+}
+
+HRESULT CPluginHost::FireToClients(const QString& name, std::vector<Variant> arguments)
+{
+    ui::IAutomationClients* server = Service<ui::IAutomationClients>();
+    if (!server)
+        return E_NOTIMPL;
+    const HRESULT hr = ui::CPluginEventFallback::FireEventToClients(server->ClientSinks(), name, arguments);
+    if (hr == kWrongThread && std::this_thread::get_id() != m_uiThread && m_fallback.IsAlive()) {
+        auto record = MakePayload<ui::PluginEventRecord>(ui::PluginEventRecord{name, std::move(arguments)});
+        PostMessage(m_fallback, msg::UWM_PLUGIN_EVENT_FALLBACK, 0, 0, std::move(record));
+    }
+    return hr;
+}
+
+void CPluginHost::FireEvent(int32_t id)
+{
+    for (const auto& plugin : m_plugins)
+        plugin->Event(id);
+    if (ClientsSuppressed() || !Service<ui::IAutomationClients>())
+        return;
+    const HRESULT hr = FireToClients(QStringLiteral("Event"), {Variant::FromI4(id)});
+    if (Succeeded(hr))
+        CLogger::Instance().Log(1, kEventChannel, "Fired Event(%d) to server", id);
+    else
+        CLogger::Instance().Log(ResultLevel(hr), kEventChannel, "Cannot fire Event(%d) to server. Error %X", id,
+                                static_cast<uint32_t>(hr));
+}
+
+void CPluginHost::FireEventEx(int32_t event, const Variant& value)
+{
+    for (const auto& plugin : m_plugins)
+        plugin->EventEx(event, value);
+    if (ClientsSuppressed() || !Service<ui::IAutomationClients>())
+        return;
+    const QByteArray text = PluginLogText(value).toUtf8();
+    const HRESULT hr = FireToClients(QStringLiteral("EventEx"), {Variant::FromI4(event), value});
+    if (Succeeded(hr))
+        CLogger::Instance().Log(1, kEventChannel, "Fired EventEx(%d, %s) to server", event, text.constData());
+    else
+        CLogger::Instance().Log(ResultLevel(hr), kEventChannel, "Cannot fire EventEx(%d, %s) to server. Error %X",
+                                event, text.constData(), static_cast<uint32_t>(hr));
+}
+
+void CPluginHost::FireEventEx(int32_t id, int32_t frameBufferNumber)
+{
+    FireEventEx(id, Variant::FromI4(frameBufferNumber));
+}
+
+int32_t CPluginHost::FireStatusKind(int32_t kind, const QString& text)
+{
+    for (const auto& plugin : m_plugins) {
+        if (const int32_t handled = plugin->Status(kind, text))
+            return handled;
+    }
+    if (ClientsSuppressed() || !Service<ui::IAutomationClients>())
+        return 0;
+    const HRESULT hr = FireToClients(QStringLiteral("Status"), {Variant::FromI4(kind), Variant::FromString(text)});
+    CLogger::Instance().Log(ResultLevel(hr), kEventChannel, "Status \"%s\" fired to server; hr = 0x%X",
+                            text.toUtf8().constData(), static_cast<uint32_t>(hr));
+    return 0;
+}
+
+void CPluginHost::FireStatus(int32_t level, const QString& text) { FireStatusKind(level, text); }
+
+HRESULT CPluginHost::FireFrameEventTo(int32_t frameBuffer, int32_t frame, int32_t code, COrviaPlugin* plugin)
+{
+    if (plugin) {
+        const HRESULT hr = plugin->OrviaFrame(frameBuffer, frame, code);
+        return (Failed(hr) && hr != E_NOTIMPL) ? hr : S_OK;
+    }
+    HRESULT result = S_OK;
+    for (const auto& each : m_plugins)
+        KeepFailure(each->OrviaFrame(frameBuffer, frame, code), &result);
+    if (!ClientsSuppressed() && Service<ui::IAutomationClients>()) {
+        const HRESULT hr = FireToClients(QStringLiteral("FrameEvent"), {Variant::FromI4(frameBuffer),
+                                                                      Variant::FromI4(frame), Variant::FromI4(code)});
+        CLogger::Instance().Log(ResultLevel(hr), kEventChannel, "FrameEvent for %d fired to server; hr = 0x%X", frame,
+                                static_cast<uint32_t>(hr));
+    }
+    return result;
+}
+
+int32_t CPluginHost::FireFrameEvent(int32_t frameBuffer, int32_t frame, int32_t kind, int32_t argument)
+{
+    (void)argument;
+    return FireFrameEventTo(frameBuffer, frame, kind, nullptr);
+}
+
+void CPluginHost::FireTransitionEvent(int32_t frameBuffer, int32_t sceneId, const QString& name, int32_t kind)
+{
+    HRESULT result = S_OK;
+    for (const auto& plugin : m_plugins)
+        KeepFailure(plugin->OrviaTransition(frameBuffer, sceneId, name, kind), &result);
+    if (ClientsSuppressed() || !Service<ui::IAutomationClients>())
+        return;
+    const HRESULT hr = FireToClients(QStringLiteral("TransitionEvent"),
+                                     {Variant::FromI4(frameBuffer), Variant::FromI4(sceneId),
+                                      Variant::FromString(name), Variant::FromI4(kind)});
+    CLogger::Instance().Log(ResultLevel(hr), kEventChannel, "TransitionEvent for %s fired to server; hr = 0x%X",
+                            name.toUtf8().constData(), static_cast<uint32_t>(hr));
+}
+
+bool CPluginHost::OfferCommandToPlugins(const QString& command)
+{
+    for (const auto& plugin : m_plugins) {
+        if (plugin->OnCommand(command))
+            return true;
+    }
+    return false;
+}
+
+bool CPluginHost::OfferMouse(uint32_t message, uint32_t flags, int32_t x, int32_t y)
+{
+    for (const auto& plugin : m_plugins) {
+        if (plugin->OnMouseMessage(message, flags, x, y) != 0)
+            return true;
+    }
+    return false;
+}
+
+bool CPluginHost::OnMouseDown(int32_t button, uint32_t flags, int32_t x, int32_t y)
+{
+    return OfferMouse(button == kRightButton ? 516u : 513u, flags, x, y);
+}
+
+bool CPluginHost::OnMouseMove(int32_t button, uint32_t flags, int32_t x, int32_t y)
+{
+    (void)button;
+    return OfferMouse(512u, flags, x, y);
+}
+
+bool CPluginHost::OnMouseUp(int32_t button, uint32_t flags, int32_t x, int32_t y)
+{
+    return OfferMouse(button == kRightButton ? 517u : 514u, flags, x, y);
+}
+
+} // namespace orvia::plugins

@@ -1,0 +1,393 @@
+// The plug-in host through the program's own paths: plug-in libraries are
+// copied into a "Plugins" folder beside a program folder, loaded by the
+// folder walk, and reached through the services the rest of the program
+// calls (events, output events, mouse, menus, commands).
+
+#include "platform/dispatch/Variant.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "plugins/host/OrviaPlugin.h"
+#include "plugins/host/PluginHost.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "support/WidgetApplication.h"
+#include "ui/ports/AutomationClients.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+namespace orvia::plugins {
+namespace {
+
+using test::LogCapture;
+using test::TempDir;
+
+// An automation client that records the events it gets.
+class RecordingSink : public ui::IAutomationClientSink
+{
+public:
+    bool FindEvent(const QString& name, int32_t* id) override
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_names.push_back(name);
+        *id = static_cast<int32_t>(m_names.size());
+        return true;
+    }
+    HRESULT InvokeEvent(int32_t, const std::vector<Variant>&) override { return answer.load(); }
+    std::vector<QString> Names()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_names;
+    }
+    std::atomic<HRESULT> answer{S_OK};
+
+private:
+    std::mutex m_lock;
+    std::vector<QString> m_names;
+};
+
+class FakeClients : public ui::IAutomationClients
+{
+public:
+    std::vector<std::shared_ptr<ui::IAutomationClientSink>> ClientSinks() override { return {sink}; }
+    std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
+};
+
+class PluginHostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::WidgetApplication();
+        m_plugins = m_program.path() + "/Plugins";
+        ::mkdir(m_plugins.c_str(), 0755);
+        PromptService::Instance().SetLogSink([this](int32_t, const std::string& line) {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_messages.push_back(line);
+        });
+        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("AllowPluginMultiThread"),
+                                                   0);
+    }
+    void TearDown() override { PromptService::Instance().SetLogSink(nullptr); }
+
+    std::string Add(const std::string& name, mode_t mode = 0755)
+    {
+        const std::string target = m_plugins + "/" + name + ".so";
+        std::filesystem::copy_file(test::buildDir() + "/tests/testplugins/" + name + ".so", target,
+                                   std::filesystem::copy_options::overwrite_existing);
+        ::chmod(target.c_str(), mode);
+        return target;
+    }
+    // The copy the host loaded, reached for its test controls.
+    void* Library(const std::string& name)
+    {
+        char resolved[PATH_MAX];
+        EXPECT_NE(::realpath((m_plugins + "/" + name + ".so").c_str(), resolved), nullptr);
+        void* handle = ::dlopen(resolved, RTLD_NOW | RTLD_NOLOAD);
+        EXPECT_NE(handle, nullptr);
+        if (handle)
+            ::dlclose(handle);
+        return handle;
+    }
+    void Set(const std::string& name, const char* key, int value)
+    {
+        auto set = reinterpret_cast<void (*)(const char*, int)>(::dlsym(Library(name), "OrviaTestPluginSet"));
+        ASSERT_NE(set, nullptr);
+        set(key, value);
+    }
+    std::string Heard(const std::string& name)
+    {
+        auto heard = reinterpret_cast<const char* (*)()>(::dlsym(Library(name), "OrviaTestPluginHeard"));
+        return heard ? heard() : "";
+    }
+    std::vector<std::string> Messages()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_messages;
+    }
+    bool AnyMessageHas(const std::string& text)
+    {
+        for (const std::string& line : Messages()) {
+            if (line.find(text) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+    // Plug-ins a and b loaded by the folder walk, the host's services installed.
+    void LoadBoth()
+    {
+        Add("plugin_a");
+        Add("plugin_b");
+        m_host.LoadPluginFolder();
+        m_host.InstallServices();
+        ASSERT_EQ(m_host.PluginCount(), 2u);
+    }
+
+    TempDir m_program;
+    std::string m_plugins;
+    CPluginHost m_host{m_program.path()};
+    std::mutex m_lock;
+    std::vector<std::string> m_messages;
+};
+
+TEST_F(PluginHostTest, LibrariesThatFailToRegisterOrInitialiseBindNothing)
+{
+    struct Case
+    {
+        const char* library;
+        const char* message; // a message box that must show; null: none at all
+    };
+    const Case cases[] = {
+        {"plugin_noreg", nullptr},
+        {"plugin_sfalse", "(0x1)"},
+        {"plugin_nosuccess", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.library);
+        TempDir program;
+        ::mkdir((program.path() + "/Plugins").c_str(), 0755);
+        const std::string path = program.path() + "/Plugins/" + c.library + ".so";
+        std::filesystem::copy_file(test::buildDir() + "/tests/testplugins/" + c.library + ".so", path);
+        ::chmod(path.c_str(), 0755);
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_messages.clear();
+        }
+        CPluginHost host(program.path());
+        host.LoadPluginFolder();
+        EXPECT_EQ(host.PluginCount(), 0u);
+        if (c.message) {
+            EXPECT_TRUE(AnyMessageHas(std::string("Failure registering plugin ") + path)) << Messages().size();
+            EXPECT_TRUE(AnyMessageHas(c.message));
+        } else {
+            EXPECT_TRUE(Messages().empty());
+        }
+    }
+}
+
+TEST_F(PluginHostTest, ClassWithTwoQualifyingInterfacesIsBoundOnceAndReportedAsDuplicate)
+{
+    Add("plugin_twice");
+    m_host.LoadPluginFolder();
+    EXPECT_EQ(m_host.PluginCount(), 1u);
+    EXPECT_TRUE(AnyMessageHas("Duplicate KOVAlet detected while loading plugin_twice.so"));
+    // Registration went to the user's own class store after the machine-wide one refused.
+    EXPECT_EQ(CRegistryStore::Instance().GetString(
+                  QStringLiteral("Software\\Classes\\Orvia.TestE\\CLSID"), QString()),
+              QStringLiteral("{55555555-5555-5555-5555-555555555555}"));
+}
+
+TEST_F(PluginHostTest, ListRunsNewestFirst)
+{
+    LoadBoth();
+    COrviaPlugin* first = m_host.GetNextPlugin(nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetProgID(), QStringLiteral("Orvia.TestB"));
+    EXPECT_EQ(m_host.GetNextPlugin(first)->GetProgID(), QStringLiteral("Orvia.TestA"));
+    EXPECT_EQ(m_host.GetNextPlugin(m_host.GetNextPlugin(first)), nullptr);
+    EXPECT_EQ(m_host.FindPluginByTitle(QStringLiteral("Same Title")), first);
+    EXPECT_EQ(m_host.FindPluginByProgID(QStringLiteral("Orvia.TestA"))->GetTitle(), QStringLiteral("Same Title"));
+    EXPECT_EQ(m_host.FindPluginByFolder(QString::fromStdString(m_plugins).toUpper()), first);
+}
+
+TEST_F(PluginHostTest, UnsafeLibrariesAreRefused)
+{
+    Add("plugin_a", 0757);
+    TempDir elsewhere;
+    const std::string outside = elsewhere.file("plugin_b.so");
+    std::filesystem::copy_file(test::buildDir() + "/tests/testplugins/plugin_b.so", outside);
+    LogCapture log;
+    m_host.LoadPluginFolder();
+    m_host.LoadComPlugin(QString::fromStdString(outside));
+    m_host.LoadComPlugin(QStringLiteral("plugin_b.so"));
+    EXPECT_EQ(m_host.PluginCount(), 0u);
+    EXPECT_EQ(log.Count("Plugin", "writable by everyone"), 1u);
+    EXPECT_EQ(log.Count("Plugin", "not inside the plug-in folder"), 1u);
+    EXPECT_EQ(log.Count("Plugin", "not an absolute path"), 1u);
+}
+
+TEST_F(PluginHostTest, EventExReachesEveryPluginAndTheClients)
+{
+    LoadBoth();
+    FakeClients clients;
+    ScopedService<ui::IAutomationClients> server(&clients);
+    LogCapture log;
+    Set("plugin_a", "throwEventEx", 1);
+    Service<IPluginEvents>()->FireEventEx(7, Variant::FromI4(5));
+    Service<IPluginEvents>()->FireEventEx(8, Variant::FromI4(6));
+    // b has no OrviaEventEx: it hears OrviaEvent in its place.
+    EXPECT_NE(Heard("plugin_b").find("Event 7\n"), std::string::npos);
+    // a threw on the first, still hears the second.
+    EXPECT_EQ(Heard("plugin_a").find("EventEx 7"), std::string::npos);
+    EXPECT_NE(Heard("plugin_a").find("EventEx 8 6"), std::string::npos);
+    EXPECT_EQ(log.Count("StatusText", "OrviaPlugin::EventEx(7) to Same Title caused exception"), 1u);
+    EXPECT_EQ(log.Count("Plugin", "Begin OrviaPlugin::EventEx(8,6) to Same Title"), 1u);
+    EXPECT_EQ(log.Count("Plugin", "End OrviaPlugin::EventEx(8,6) to Same Title"), 1u);
+    EXPECT_EQ(clients.sink->Names(), (std::vector<QString>{QStringLiteral("EventEx"), QStringLiteral("EventEx")}));
+}
+
+TEST_F(PluginHostTest, HandledStatusStopsTheBroadcastBeforeTheClients)
+{
+    LoadBoth();
+    FakeClients clients;
+    ScopedService<ui::IAutomationClients> server(&clients);
+    EXPECT_EQ(m_host.FireStatusKind(2, QStringLiteral("ready")), 0);
+    EXPECT_EQ(clients.sink->Names().size(), 1u);
+    Set("plugin_b", "statusHandled", 1);
+    Service<IOutputPluginEvents>()->FireStatus(2, QStringLiteral("busy"));
+    EXPECT_EQ(m_host.FireStatusKind(2, QStringLiteral("busy")), 1);
+    EXPECT_EQ(clients.sink->Names().size(), 1u);
+    // The first plug-in (b) took it: a never heard it.
+    EXPECT_EQ(Heard("plugin_a").find("Status busy"), std::string::npos);
+}
+
+TEST_F(PluginHostTest, FrameEventsToOnePluginOrAllAndTheirFailures)
+{
+    LoadBoth();
+    FakeClients clients;
+    ScopedService<ui::IAutomationClients> server(&clients);
+    COrviaPlugin* a = m_host.FindPluginByProgID(QStringLiteral("Orvia.TestA"));
+    // The plug-in answers a failure code: its call still succeeds.
+    EXPECT_EQ(m_host.FireFrameEventTo(1, 10, 4, a), S_OK);
+    EXPECT_TRUE(clients.sink->Names().empty());
+    EXPECT_EQ(Heard("plugin_b").find("Frame 10"), std::string::npos);
+    Set("plugin_b", "throwFrame", 1);
+    EXPECT_EQ(Service<IOutputPluginEvents>()->FireFrameEvent(1, 11, 4, 0), E_FAIL);
+    EXPECT_NE(Heard("plugin_a").find("Frame 11"), std::string::npos);
+    EXPECT_EQ(clients.sink->Names(), (std::vector<QString>{QStringLiteral("FrameEvent")}));
+}
+
+TEST_F(PluginHostTest, EditingSystemAndAdvancedModeTogetherSuppressTheClients)
+{
+    LoadBoth();
+    struct Case
+    {
+        bool editing;
+        bool advanced;
+        bool clientsHear;
+    };
+    for (const Case c : {Case{false, false, true}, Case{true, false, true}, Case{false, true, true},
+                         Case{true, true, false}}) {
+        FakeClients clients;
+        ScopedService<ui::IAutomationClients> server(&clients);
+        m_host.SetClientModes([c] { return c.editing; }, [c] { return c.advanced; });
+        m_host.FireEvent(3);
+        Service<IPluginEvents>()->FireTransitionEvent(1, 2, QStringLiteral("In"), 2);
+        EXPECT_EQ(clients.sink->Names().size(), c.clientsHear ? 2u : 0u) << c.editing << c.advanced;
+    }
+}
+
+TEST_F(PluginHostTest, WrongThreadClientEventIsPostedToTheFallback)
+{
+    LoadBoth();
+    FakeClients clients;
+    clients.sink->answer = CPluginHost::kWrongThread;
+    ScopedService<ui::IAutomationClients> server(&clients);
+    std::atomic<int> posted{0};
+    MessageReceiver fallback([&](uint32_t msg, uintptr_t, intptr_t, std::unique_ptr<MessagePayload>) -> intptr_t {
+        posted += msg == 1645u ? 1 : 0;
+        return 0;
+    });
+    m_host.SetFallbackReceiver(fallback.Ref());
+    std::thread worker([&] { m_host.FireEvent(4); });
+    worker.join();
+    EXPECT_TRUE(WaitPumping([&] { return posted.load() == 1; }, 5000));
+}
+
+TEST_F(PluginHostTest, WorkerThreadExceptionDisablesOrMarshalsByTheSetting)
+{
+    for (const int allow : {0, 1}) {
+        SCOPED_TRACE(allow);
+        TempDir program;
+        ::mkdir((program.path() + "/Plugins").c_str(), 0755);
+        const std::string path = program.path() + "/Plugins/plugin_b.so";
+        std::filesystem::copy_file(test::buildDir() + "/tests/testplugins/plugin_b.so", path);
+        ::chmod(path.c_str(), 0755);
+        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"),
+                                                   QStringLiteral("AllowPluginMultiThread"), allow);
+        CPluginHost host(program.path());
+        host.LoadPluginFolder();
+        ASSERT_EQ(host.PluginCount(), 1u);
+        COrviaPlugin* b = host.GetNextPlugin(nullptr);
+        void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        ASSERT_NE(library, nullptr);
+        ::dlclose(library);
+        reinterpret_cast<void (*)(const char*, int)>(::dlsym(library, "OrviaTestPluginSet"))("throwEvent", 1);
+        std::atomic<bool> done{false};
+        bool heard = false;
+        std::thread worker([&] {
+            heard = b->Event(9);
+            done = true;
+        });
+        EXPECT_TRUE(WaitPumping([&] { return done.load(); }, 10000));
+        worker.join();
+        EXPECT_EQ(heard, allow == 1);
+        EXPECT_EQ(b->GetThreadingMode(), allow == 1 ? COrviaPlugin::kMarshalled : COrviaPlugin::kRefused);
+        // A disabled plug-in still hears calls made on the user-interface thread.
+        EXPECT_TRUE(b->Event(10));
+    }
+}
+
+TEST_F(PluginHostTest, MenuCommandsAreCheckedMappedPlacedOnceAndCalled)
+{
+    LoadBoth();
+    const std::string heard = Heard("plugin_a");
+    EXPECT_NE(heard.find("menu Capture Now yes"), std::string::npos);
+    EXPECT_NE(heard.find("menu Helper no"), std::string::npos);  // "Help..." is refused
+    EXPECT_NE(heard.find("menu Nothing no"), std::string::npos); // no such method
+    COrviaPlugin* a = m_host.FindPluginByProgID(QStringLiteral("Orvia.TestA"));
+    ASSERT_EQ(a->MenuCommands().size(), 1u);
+    EXPECT_EQ(a->MenuCommands()[0].location, QStringLiteral("Tools|Video Capture"));
+    const uint32_t id = a->MenuCommands()[0].commandId;
+    QMenu tools;
+    tools.addAction(QStringLiteral("&Video Capture"));
+    for (int open = 0; open < 2; ++open)
+        Service<ui::IPluginMenuItems>()->AddPluginMenuItems(tools, QStringLiteral("&Tools"));
+    ASSERT_EQ(tools.actions().size(), 2);
+    EXPECT_EQ(tools.actions()[0]->text(), QStringLiteral("Capture Now"));
+    EXPECT_EQ(Service<ui::IPluginCommandNames>()->MenuCommandOwner(id), QStringLiteral("Same Title"));
+    tools.actions()[0]->trigger();
+    EXPECT_NE(Heard("plugin_a").find("Menu Capture Now"), std::string::npos);
+    QString name;
+    EXPECT_TRUE(Service<IPluginCommands>()->OfferCommand(id, &name));
+    EXPECT_EQ(name, QStringLiteral("Same Title"));
+    EXPECT_FALSE(Service<IPluginCommands>()->OfferCommand(id + 1, &name));
+}
+
+TEST_F(PluginHostTest, MouseAndCommandsReachThePluginsAndTheirExceptionsAreCaught)
+{
+    LoadBoth();
+    LogCapture log;
+    views::IPluginMouseEvents* mouse = Service<views::IPluginMouseEvents>();
+    EXPECT_FALSE(mouse->OnMouseDown(views::IPluginMouseEvents::kLeftButton, 1, 5, 6));
+    EXPECT_NE(Heard("plugin_b").find("OnMouseDown 1 5"), std::string::npos);
+    Set("plugin_a", "mouseHandled", 1);
+    EXPECT_TRUE(mouse->OnMouseUp(views::IPluginMouseEvents::kRightButton, 2, 7, 8));
+    EXPECT_NE(Heard("plugin_a").find("OnMouseUp 2 7"), std::string::npos);
+    // Only the five mouse messages reach a plug-in.
+    EXPECT_EQ(m_host.GetNextPlugin(nullptr)->OnMouseMessage(515, 0, 1, 1), 0);
+    Set("plugin_b", "throwMouse", 1);
+    EXPECT_TRUE(mouse->OnMouseMove(views::IPluginMouseEvents::kNoButton, 0, 9, 9));
+    EXPECT_EQ(log.Count("StatusText", "caused exception"), 1u);
+    Set("plugin_b", "throwCommand", 1);
+    Set("plugin_a", "commandHandled", 1);
+    EXPECT_TRUE(m_host.OfferCommandToPlugins(QStringLiteral("Refresh")));
+    EXPECT_NE(Heard("plugin_a").find("Command Refresh"), std::string::npos);
+}
+
+} // namespace
+} // namespace orvia::plugins

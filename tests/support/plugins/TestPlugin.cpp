@@ -1,0 +1,211 @@
+// A plug-in library for the host's tests, built several times with other
+// names, classes and behaviours (see tests/CMakeLists.txt). The tests steer
+// it through OrviaTestPluginSet and read what it heard through
+// OrviaTestPluginHeard.
+
+#include "plugins/abi/OrviaPluginAbi.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace {
+
+std::mutex g_lock;
+std::string g_heard;
+std::map<std::string, int> g_settings;
+std::string g_title = TEST_PLUGIN_TITLE;
+
+int Setting(const char* key)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    auto it = g_settings.find(key);
+    return it == g_settings.end() ? 0 : it->second;
+}
+
+void Heard(const std::string& line)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_heard += line + "\n";
+}
+
+const char* const kMethods[] = {
+    "OnInitialize", "Title", "OrviaEvent",
+#ifndef TEST_PLUGIN_NO_EVENTEX
+    "OrviaEventEx",
+#endif
+    "OrviaStatus", "OrviaFrame", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnCommand", "OnMenuCapture",
+};
+constexpr int kMethodCount = sizeof(kMethods) / sizeof(kMethods[0]);
+
+int32_t GetId(void*, const char* name, int32_t* id)
+{
+    for (int i = 0; i < kMethodCount; ++i) {
+        if (std::strcmp(kMethods[i], name) == 0) {
+            *id = i + 1;
+            return ORVIA_S_OK;
+        }
+    }
+    *id = -1;
+    return ORVIA_E_UNKNOWNNAME;
+}
+
+// Throws (answers an exception) while the counter of `key` is above 0.
+bool Throws(const char* key)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    int& left = g_settings[key];
+    if (left <= 0)
+        return false;
+    if (left < 1000)
+        --left;
+    return true;
+}
+
+int32_t RegisterMenus(OrviaObject* root)
+{
+    int32_t id = -1;
+    if (root->get_id(root->self, "RegisterMenuItem", &id) < 0)
+        return ORVIA_E_FAIL;
+    const char* const items[][3] = {
+        {"Capture Now", "tools|video mixer", "OnMenuCapture"},
+        {"Helper", "Helpful|Item", "OnMenuCapture"},
+        {"Nothing", "Edit|", "NoSuchMethod"},
+    };
+    for (const auto& item : items) {
+        OrviaValue args[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            args[i].type = ORVIA_VT_BSTR;
+            args[i].text = item[i];
+        }
+        OrviaValue result = {};
+        root->invoke(root->self, id, args, 3, &result);
+        Heard(std::string("menu ") + item[0] + " " + (result.integer ? "yes" : "no"));
+    }
+    return ORVIA_S_OK;
+}
+
+int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaValue* result)
+{
+    const std::string name = (id >= 1 && id <= kMethodCount) ? kMethods[id - 1] : "";
+    if (name == "OnInitialize") {
+        if (count != 2 || args[0].type != ORVIA_VT_DISPATCH || args[1].type != ORVIA_VT_BYREF_I4)
+            return ORVIA_E_FAIL;
+#ifdef TEST_PLUGIN_MENUS
+        RegisterMenus(args[0].object);
+#endif
+        *args[1].reference = TEST_PLUGIN_INIT_SUCCESS;
+        if (result) {
+            result->type = ORVIA_VT_I4;
+            result->integer = ORVIA_S_OK;
+        }
+        return ORVIA_S_OK;
+    }
+    if (name == "Title") {
+        result->type = ORVIA_VT_BSTR;
+        result->text = g_title.c_str();
+        return ORVIA_S_OK;
+    }
+    if (name == "OrviaEvent") {
+        if (Throws("throwEvent"))
+            return ORVIA_E_EXCEPTION;
+        Heard("Event " + std::to_string(args[0].integer));
+        return ORVIA_S_OK;
+    }
+    if (name == "OrviaEventEx") {
+        if (Throws("throwEventEx"))
+            return ORVIA_E_EXCEPTION;
+        Heard("EventEx " + std::to_string(args[0].integer) + " " + std::to_string(args[1].integer));
+        return ORVIA_S_OK;
+    }
+    if (name == "OrviaStatus") {
+        Heard(std::string("Status ") + (args[1].text ? args[1].text : ""));
+        *args[2].reference = Setting("statusHandled");
+        return ORVIA_S_OK;
+    }
+    if (name == "OrviaFrame") {
+        if (Throws("throwFrame"))
+            return ORVIA_E_EXCEPTION;
+        Heard("Frame " + std::to_string(args[1].integer));
+        result->type = ORVIA_VT_ERROR;
+        result->integer = ORVIA_E_FAIL;
+        return ORVIA_S_OK;
+    }
+    if (name == "OnMouseDown" || name == "OnMouseMove" || name == "OnMouseUp") {
+        if (Throws("throwMouse"))
+            return ORVIA_E_EXCEPTION;
+        Heard(name + " " + std::to_string(args[1].integer) + " " + std::to_string(args[3].integer));
+        *args[5].reference = Setting("mouseHandled");
+        return ORVIA_S_OK;
+    }
+    if (name == "OnCommand") {
+        if (Throws("throwCommand"))
+            return ORVIA_E_EXCEPTION;
+        Heard(std::string("Command ") + args[0].text);
+        *args[1].reference = Setting("commandHandled");
+        return ORVIA_S_OK;
+    }
+    if (name == "OnMenuCapture") {
+        Heard(std::string("Menu ") + (count == 1 && args[0].type == ORVIA_VT_BSTR ? args[0].text : "?"));
+        return ORVIA_S_OK;
+    }
+    return ORVIA_E_UNKNOWNNAME;
+}
+
+void Release(void*) {}
+
+OrviaObject g_instance = {nullptr, &GetId, &Invoke, &Release};
+
+} // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) uint32_t OrviaPluginAbiVersion(void) { return ORVIA_PLUGIN_ABI_VERSION; }
+
+#ifndef TEST_PLUGIN_NO_REGISTER
+__attribute__((visibility("default"))) int32_t DllRegisterServer(const OrviaClassRegistrar* registrar)
+{
+#ifdef TEST_PLUGIN_REGISTER_SFALSE
+    (void)registrar;
+    return ORVIA_S_FALSE;
+#else
+    return registrar->register_class(registrar->self, TEST_PLUGIN_CLSID, TEST_PLUGIN_PROGID);
+#endif
+}
+#endif
+
+__attribute__((visibility("default"))) const char* OrviaClassDescription(void)
+{
+    return "coclass " TEST_PLUGIN_CLSID "\n"
+           "interface ITestPlugin dispatch\n"
+           "function OnInitialize\n"
+           "function OrviaEvent\n"
+#ifdef TEST_PLUGIN_TWO_INTERFACES
+           "interface ITestPlugin2 dispatch\n"
+           "function OnInitialize\n"
+#endif
+           "interface IUnknownThing other\n"
+           "function OnInitialize\n";
+}
+
+__attribute__((visibility("default"))) OrviaObject* OrviaCreateInstance(const char* clsid)
+{
+    return std::strcmp(clsid, TEST_PLUGIN_CLSID) == 0 ? &g_instance : nullptr;
+}
+
+__attribute__((visibility("default"))) void OrviaTestPluginSet(const char* key, int value)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_settings[key] = value;
+}
+
+__attribute__((visibility("default"))) const char* OrviaTestPluginHeard(void)
+{
+    static std::string copy;
+    std::lock_guard<std::mutex> hold(g_lock);
+    copy = g_heard;
+    return copy.c_str();
+}
+
+}
