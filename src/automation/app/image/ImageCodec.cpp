@@ -32,12 +32,12 @@ const std::pair<const char*, const char*> kCodecExtensions[] = {
 const char* const kCodecFormats[] = {"PNG", "JPEG", "JPG", "TGA", "BMP", "TIFF", "TIF",
                                      "GIF", "PPM", "PGM", "PNM", "PSD"};
 
-// Our policy: no script, drawing, URL or text coders, no pipes, no file lists.
+// Our policy: no script, drawing, URL, text or display coders, no coder that
+// deletes what it read, no pipes, no file lists.
 constexpr const char* kCodecPolicy = R"(<policymap>
   <policy domain="coder" rights="none" pattern="{MSL,MVG,URL,HTTP,HTTPS,FTP,TEXT,TXT,LABEL,CAPTION,EPHEMERAL,SHOW,WIN,X}" />
   <policy domain="path" rights="none" pattern="@*" />
   <policy domain="path" rights="none" pattern="|*" />
-  <policy domain="delegate" rights="none" pattern="*" />
 </policymap>)";
 
 std::string CodecUpperText(std::string text)
