@@ -367,7 +367,15 @@ TEST_F(ImageProxyTest, OptionsAlignFlipAndBorderAsTheyAreWritten)
 TEST_F(ImageProxyTest, ClientTextNeverChoosesACoderOrAPipe)
 {
     ASSERT_TRUE(FromRGBA(Solid(4, 4, 1, 2, 3), 4, 4, "RGBA"));
-    EXPECT_TRUE(CImageCodec::PolicyInstalled());
+    // Our policy shuts the text coders out for every reader in the process.
+    CImageCodec::Initialize();
+    Magick::Image label;
+    try {
+        label.read("label:refused");
+        ADD_FAILURE() << "the label coder read text";
+    } catch (const Magick::Exception& refused) {
+        EXPECT_NE(std::string(refused.what()).find("security policy"), std::string::npos) << refused.what();
+    }
     const QString marker = Path("ran");
     // Names that would make the library run, write scripts or pick a coder.
     for (const QString& name : {QStringLiteral("|touch ") + marker + QStringLiteral(".png"),

@@ -201,6 +201,8 @@ public:
     CDispatchObject* Preferences();
     // A new image object over no primitive; null when none can be made.
     CDispatchObject* Image();
+    // A new object of the user's browser data sources.
+    CDispatchObject* Browsers();
 
     // ---- texture sources of plug-ins (OrviaObjectTextureSources.cpp) ----
     // The source of the plug-in whose OnInitialize runs; false outside one

@@ -6,6 +6,7 @@
 
 #include "automation/AutomationMember.h"
 #include "automation/app/VideoCaptureProxy.h"
+#include "automation/app/browser/BrowsersProxy.h"
 #include "automation/ports/ImageObjects.h"
 #include "automation/ports/OutputChannelHost.h"
 #include "automation/ports/RootObjectHost.h"
@@ -85,6 +86,12 @@ CDispatchObject* COrviaObject::Image()
         }
         return images->NewImageObject();
     });
+}
+
+CDispatchObject* COrviaObject::Browsers()
+{
+    return RunMember(this, "COrviaObject::Browsers", EntryLine("COrviaObject::Browsers", this),
+                     []() -> CDispatchObject* { return new CBrowsersProxy(); });
 }
 
 } // namespace orvia::automation

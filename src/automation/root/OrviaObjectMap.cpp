@@ -118,7 +118,7 @@ CDispatchMap MakeRootMap()
     Later(map, "RegisterObjectProperty", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_I4, VT_BSTR, VT_VARIANT, VT_BSTR}, VT_I4); // 21: built by issue 90
     Later(map, "RegisterObjectPropertyEditor", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_I4); // 22: built by issue 90
     Later(map, "UnregisterAll", DispatchMemberKind::Method, {}, VT_EMPTY); // 23: built by issue 90
-    Later(map, "Browsers", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 24: built by issue 88
+    Built(map, "Browsers", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.Browsers()); }, nullptr); // 24
     Later(map, "FontBrowser", DispatchMemberKind::PropertyGet, {}, VT_BSTR); // 25: built by issue 88
     // 26
     Built(map, "SaveAs", DispatchMemberKind::Method, {VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.SaveAs(c.Arg(0)); return Variant(); }, nullptr);

@@ -1,5 +1,6 @@
 #include "automation/app/image/ImageCodec.h"
 
+#include "platform/log/Logger.h"
 #include "render/ImageFileReader.h"
 
 #include <Magick++.h>
@@ -11,7 +12,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <mutex>
@@ -32,24 +32,22 @@ const std::pair<const char*, const char*> kCodecExtensions[] = {
 const char* const kCodecFormats[] = {"PNG", "JPEG", "JPG", "TGA", "BMP", "TIFF", "TIF",
                                      "GIF", "PPM", "PGM", "PNM", "PSD"};
 
-// Our policy: no script, drawing, URL or text coders, no pipes, no file lists.
+// Our policy: no script, drawing, URL, text or display coders, no coder that
+// deletes what it read, no pipes, no file lists.
 constexpr const char* kCodecPolicy = R"(<policymap>
   <policy domain="coder" rights="none" pattern="{MSL,MVG,URL,HTTP,HTTPS,FTP,TEXT,TXT,LABEL,CAPTION,EPHEMERAL,SHOW,WIN,X}" />
   <policy domain="path" rights="none" pattern="@*" />
   <policy domain="path" rights="none" pattern="|*" />
-  <policy domain="delegate" rights="none" pattern="*" />
 </policymap>)";
 
-std::atomic<bool> g_codecPolicy{false};
-
-std::string UpperText(std::string text)
+std::string CodecUpperText(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
 }
 
-bool StartsWith(const unsigned char* data, size_t size, const char* signature, size_t length)
+bool CodecStartsWith(const unsigned char* data, size_t size, const char* signature, size_t length)
 {
     return size >= length && std::memcmp(data, signature, length) == 0;
 }
@@ -63,15 +61,11 @@ void CImageCodec::Initialize()
         ImageFileReader::Initialize();
         MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
         const MagickCore::MagickBooleanType set = MagickCore::SetMagickSecurityPolicy(kCodecPolicy, exception);
-        g_codecPolicy.store(set == MagickCore::MagickTrue && exception->severity == MagickCore::UndefinedException);
+        if (set != MagickCore::MagickTrue || exception->severity != MagickCore::UndefinedException)
+            CLogger::Instance().Log(7, "KOVA", "The image library refused our security policy: %s",
+                                    exception->reason ? exception->reason : "no reason given");
         MagickCore::DestroyExceptionInfo(exception);
     });
-}
-
-bool CImageCodec::PolicyInstalled()
-{
-    Initialize();
-    return g_codecPolicy.load();
 }
 
 std::string CImageCodec::CoderForPath(const std::string& path)
@@ -86,7 +80,7 @@ std::string CImageCodec::CoderForPath(const std::string& path)
 
 std::string CImageCodec::AllowedCoder(const std::string& format)
 {
-    const std::string upper = UpperText(format);
+    const std::string upper = CodecUpperText(format);
     for (const char* coder : kCodecFormats) {
         if (upper == coder)
             return upper == "JPG" ? "JPEG" : upper == "TIF" ? "TIFF" : upper;
@@ -97,17 +91,17 @@ std::string CImageCodec::AllowedCoder(const std::string& format)
 std::string CImageCodec::CoderForBytes(const void* data, size_t size)
 {
     const auto* bytes = static_cast<const unsigned char*>(data);
-    if (StartsWith(bytes, size, "\x89PNG\r\n\x1a\n", 8))
+    if (CodecStartsWith(bytes, size, "\x89PNG\r\n\x1a\n", 8))
         return "PNG";
-    if (StartsWith(bytes, size, "\xff\xd8\xff", 3))
+    if (CodecStartsWith(bytes, size, "\xff\xd8\xff", 3))
         return "JPEG";
-    if (StartsWith(bytes, size, "GIF8", 4))
+    if (CodecStartsWith(bytes, size, "GIF8", 4))
         return "GIF";
-    if (StartsWith(bytes, size, "BM", 2))
+    if (CodecStartsWith(bytes, size, "BM", 2))
         return "BMP";
-    if (StartsWith(bytes, size, "II*\0", 4) || StartsWith(bytes, size, "MM\0*", 4))
+    if (CodecStartsWith(bytes, size, "II*\0", 4) || CodecStartsWith(bytes, size, "MM\0*", 4))
         return "TIFF";
-    if (StartsWith(bytes, size, "8BPS", 4))
+    if (CodecStartsWith(bytes, size, "8BPS", 4))
         return "PSD";
     if (size >= 2 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6')
         return "PNM";

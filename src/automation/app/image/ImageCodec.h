@@ -36,8 +36,6 @@ public:
 
     // Starts ImageMagick once and installs the policy; idempotent.
     static void Initialize();
-    // Whether Initialize's policy was accepted by ImageMagick.
-    static bool PolicyInstalled();
 
     // The coder ("PNG", "JPEG" ...) for a file name's extension; empty for
     // an extension that is not one of ours.

@@ -20,7 +20,7 @@ bool OptionBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-size_t FindNoCase(const std::string& text, const char* keyword)
+size_t FindOptionNoCase(const std::string& text, const char* keyword)
 {
     const std::string key(keyword);
     auto at = std::search(text.begin(), text.end(), key.begin(), key.end(), [](char a, char b) {
@@ -45,7 +45,7 @@ void CheckOptionSize(int64_t width, int64_t height, const char* option)
                                          std::to_string(width) + " x " + std::to_string(height) + ")");
 }
 
-int64_t GeometrySide(size_t value, bool percent, size_t current)
+int64_t OptionGeometrySide(size_t value, bool percent, size_t current)
 {
     return percent ? static_cast<int64_t>(current) * static_cast<int64_t>(value) / 100 : static_cast<int64_t>(value);
 }
@@ -69,7 +69,7 @@ CImageOptions::CImageOptions(const std::string& text)
 
 std::optional<std::string> CImageOptions::FindOption(const std::string& text, const char* keyword)
 {
-    size_t at = FindNoCase(text, keyword);
+    size_t at = FindOptionNoCase(text, keyword);
     if (at == std::string::npos)
         return std::nullopt;
     at += std::char_traits<char>::length(keyword);
@@ -149,8 +149,8 @@ void CImageOptions::ApplyScale(Magick::Image& image) const
     if (!m_scale)
         return;
     const Magick::Geometry geometry = OptionGeometry(*m_scale, "scale");
-    CheckOptionSize(GeometrySide(geometry.width(), geometry.percent(), image.columns()),
-                    GeometrySide(geometry.height() ? geometry.height() : geometry.width(), geometry.percent(),
+    CheckOptionSize(OptionGeometrySide(geometry.width(), geometry.percent(), image.columns()),
+                    OptionGeometrySide(geometry.height() ? geometry.height() : geometry.width(), geometry.percent(),
                                  image.rows()),
                     "scale");
     image.sample(geometry);

@@ -28,13 +28,13 @@ constexpr int32_t kCaptureProblemLevel = 7;
 constexpr int32_t kDefaultRasterWidth = 720;
 const QString kCapturePreferenceSection = QStringLiteral("Preference");
 
-IActiveCanvasView* CaptureView()
+IActiveCanvasView* ImageCaptureView()
 {
     CActiveCanvasProxyList* canvases = ActiveCanvasProxies();
     return canvases ? canvases->View() : nullptr;
 }
 
-Variant CaptureBytes(const uint8_t* bytes, size_t count)
+Variant ImageCaptureBytes(const uint8_t* bytes, size_t count)
 {
     std::vector<Variant> elements;
     elements.reserve(count);
@@ -43,13 +43,13 @@ Variant CaptureBytes(const uint8_t* bytes, size_t count)
     return Variant::FromTypedArray(VT_I1, std::move(elements));
 }
 
-void PutLittleEndian32(uint8_t* at, uint32_t value)
+void PutImageHeader32(uint8_t* at, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-size_t FrameBytes(int32_t width, int32_t height)
+size_t ImageFrameBytes(int32_t width, int32_t height)
 {
     return width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) * 4 : 0;
 }
@@ -62,7 +62,7 @@ void CImageProxy::CaptureSize(int32_t* width, int32_t* height) const
     *height = m_height;
     if (!m_autoSize && m_width > 0 && m_height > 0)
         return;
-    if (IActiveCanvasView* view = CaptureView()) {
+    if (IActiveCanvasView* view = ImageCaptureView()) {
         const CanvasFormat format = view->Format();
         if (format.width > 0 && format.height > 0) {
             *width = format.width;
@@ -85,7 +85,7 @@ bool CImageProxy::LoadFromElement(std::vector<uint8_t>* block, int32_t* width, i
     const int32_t frameHeight = m_autoSize || m_height <= 0 ? rendered.height : m_height;
     if (!ImageFileReader::WithinLimits(frameWidth, frameHeight))
         return false;
-    block->assign(FrameBytes(frameWidth, frameHeight), 0);
+    block->assign(ImageFrameBytes(frameWidth, frameHeight), 0);
     const int32_t columns = std::min(frameWidth, rendered.width);
     for (int32_t row = 0; row < std::min(frameHeight, rendered.height); ++row)
         std::memcpy(block->data() + static_cast<size_t>(row) * frameWidth * 4,
@@ -108,7 +108,7 @@ void CImageProxy::ElementFieldData(Variant* imageData, int32_t field, bool fullF
                                     swapFields ? 1u : 0u, hd.String().toLocal8Bit().constData(),
                                     rasterWidth.String().toLocal8Bit().constData())),
         [&] {
-            if (!CaptureView())
+            if (!ImageCaptureView())
                 return;
             int32_t raster = kDefaultRasterWidth;
             if (rasterWidth.ChangeTypeToI4(&raster) != S_OK || raster <= 0)
@@ -132,7 +132,7 @@ void CImageProxy::ElementFieldData(Variant* imageData, int32_t field, bool fullF
             std::vector<uint8_t> destination(bytes);
             CFieldPixels::ExtractField(frame.data(), width, height, destination.data(), field, flags, lines);
             if (imageData)
-                *imageData = CaptureBytes(destination.data(), destination.size());
+                *imageData = ImageCaptureBytes(destination.data(), destination.size());
         });
 }
 
@@ -148,7 +148,7 @@ bool CImageProxy::SetFieldSize(int32_t width, int32_t height)
                              return true;
                          m_width = width;
                          m_height = height;
-                         m_renderBuffer.assign(FrameBytes(width, height), 0);
+                         m_renderBuffer.assign(ImageFrameBytes(width, height), 0);
                          return true;
                      });
 }
@@ -181,7 +181,7 @@ bool CImageProxy::OpenSharedMemory(const QByteArray& mapName)
             CaptureSize(&width, &height);
             size_t size = kMinSharedBytes;
             if (ImageFileReader::WithinLimits(width, height))
-                size = std::max(size, FrameBytes(width, height) + kSharedHeaderBytes);
+                size = std::max(size, ImageFrameBytes(width, height) + kSharedHeaderBytes);
             const std::string name = mapName.toStdString();
             SharedMemory memory;
             // A name of this user's that is taken is reused only when the
@@ -204,13 +204,13 @@ bool CImageProxy::WriteToSharedMemory()
 {
     return RunMember(this, "CImageProxy::WriteToSharedMemory", EntryLine("CImageProxy::WriteToSharedMemory", this),
                      [&] {
-                         IActiveCanvasView* view = CaptureView();
+                         IActiveCanvasView* view = ImageCaptureView();
                          if (!m_shared.IsWritable() || !view)
                              return false;
                          int32_t width = 0;
                          int32_t height = 0;
                          CaptureSize(&width, &height);
-                         const size_t bytes = FrameBytes(width, height);
+                         const size_t bytes = ImageFrameBytes(width, height);
                          if (bytes == 0 || m_shared.Size() < bytes + kSharedHeaderBytes)
                              return false;
                          QByteArray pixels;
@@ -218,8 +218,8 @@ bool CImageProxy::WriteToSharedMemory()
                              static_cast<size_t>(pixels.size()) < bytes)
                              return false;
                          auto* block = static_cast<uint8_t*>(m_shared.Data());
-                         PutLittleEndian32(block, static_cast<uint32_t>(width));
-                         PutLittleEndian32(block + 4, static_cast<uint32_t>(height));
+                         PutImageHeader32(block, static_cast<uint32_t>(width));
+                         PutImageHeader32(block + 4, static_cast<uint32_t>(height));
                          // Rows bottom first, as the readers of this block expect.
                          const size_t rowBytes = static_cast<size_t>(width) * 4;
                          for (int32_t row = 0; row < height; ++row)
@@ -236,7 +236,7 @@ bool CImageProxy::VariantTest(Variant* imageData, Variant* width, Variant* heigh
                                QString::asprintf(",imageData=%p,width=%p,height=%p", static_cast<void*>(imageData),
                                                  static_cast<void*>(width), static_cast<void*>(height))),
                      [&] {
-                         IActiveCanvasView* view = CaptureView();
+                         IActiveCanvasView* view = ImageCaptureView();
                          const int32_t w = view ? view->ClientWidth() : 0;
                          const int32_t h = view ? view->ClientHeight() : 0;
                          QByteArray pixels;
@@ -247,7 +247,7 @@ bool CImageProxy::VariantTest(Variant* imageData, Variant* width, Variant* heigh
                          for (qsizetype i = 0; i + 3 < pixels.size(); i += 4)
                              rgb.insert(rgb.end(), pixels.constData() + i, pixels.constData() + i + 3);
                          if (imageData)
-                             *imageData = CaptureBytes(rgb.data(), rgb.size());
+                             *imageData = ImageCaptureBytes(rgb.data(), rgb.size());
                          if (width)
                              *width = Variant::FromI4(w);
                          if (height)
@@ -267,7 +267,7 @@ bool CImageProxy::JPEGTest(Variant* imageData, Variant* width, Variant* height, 
                                     static_cast<void*>(height), static_cast<void*>(highCount),
                                     static_cast<void*>(lowCount))),
         [&] {
-            IActiveCanvasView* view = CaptureView();
+            IActiveCanvasView* view = ImageCaptureView();
             const int32_t w = view ? view->ClientWidth() : 0;
             const int32_t h = view ? view->ClientHeight() : 0;
             QByteArray pixels;
@@ -282,7 +282,7 @@ bool CImageProxy::JPEGTest(Variant* imageData, Variant* width, Variant* height, 
             image.write(&blob);
             const auto ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
             if (imageData)
-                *imageData = CaptureBytes(static_cast<const uint8_t*>(blob.data()), blob.length());
+                *imageData = ImageCaptureBytes(static_cast<const uint8_t*>(blob.data()), blob.length());
             if (width)
                 *width = Variant::FromI4(w);
             if (height)

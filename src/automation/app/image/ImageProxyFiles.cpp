@@ -23,7 +23,7 @@ constexpr const char* kFilesChannel = "KOVA";
 constexpr const char* kPluginChannel = "Plugin";
 constexpr int32_t kFilesProblemLevel = 7;
 
-Variant BytesArrayOf(const std::string& bytes)
+Variant ImageBlobArray(const std::string& bytes)
 {
     std::vector<Variant> elements;
     elements.reserve(bytes.size());
@@ -32,16 +32,16 @@ Variant BytesArrayOf(const std::string& bytes)
     return Variant::FromTypedArray(VT_I1, std::move(elements));
 }
 
-Variant PixelsOf(Magick::Image& image, const std::string& map)
+Variant ImagePixelsArray(Magick::Image& image, const std::string& map)
 {
     std::string bytes(image.columns() * image.rows() * map.size(), '\0');
     image.write(0, 0, image.columns(), image.rows(), map, Magick::CharPixel, bytes.data());
-    return BytesArrayOf(bytes);
+    return ImageBlobArray(bytes);
 }
 
 // A valid channel order for raw pixels: 1 to 4 of the letters the image
 // library's maps use.
-bool ValidPixelMap(const std::string& map)
+bool ValidImagePixelMap(const std::string& map)
 {
     if (map.empty() || map.size() > 4)
         return false;
@@ -53,7 +53,7 @@ bool ValidPixelMap(const std::string& map)
     return true;
 }
 
-std::vector<uint8_t> SafeArrayBytes(const Variant& data, bool* isArray)
+std::vector<uint8_t> ImageSafeArrayBytes(const Variant& data, bool* isArray)
 {
     const Variant* array = &data;
     if (data.IsByRef() && data.ByRef())
@@ -96,7 +96,7 @@ bool CImageProxy::ImportFromFile(Magick::Image* image, std::string* error) const
 
 bool CImageProxy::ImportFromBuffer(Magick::Image* image) const
 {
-    if (m_pixels.empty() || !ValidPixelMap(m_pixelMap))
+    if (m_pixels.empty() || !ValidImagePixelMap(m_pixelMap))
         return false;
     image->read(static_cast<size_t>(m_width), static_cast<size_t>(m_height), m_pixelMap, Magick::CharPixel,
                 m_pixels.data());
@@ -156,14 +156,14 @@ Variant CImageProxy::Load(const QString& pathAndFile, const QByteArray& options,
             std::string map = "RGBA";
             if (format.BaseType() == VT_BSTR && !format.IsArray()) {
                 map = format.String().toStdString();
-                if (!ValidPixelMap(map))
+                if (!ValidImagePixelMap(map))
                     return Variant();
             }
             CopyPictureToBuffer(image, map);
             CLogger::Instance().Log(3, kFilesChannel, "CImageProxy::Load returning RGB data (%d x %d)", m_width,
                                     m_height);
             // The pixels as bytes, never the buffer's address.
-            return BytesArrayOf(std::string(m_pixels.begin(), m_pixels.end()));
+            return ImageBlobArray(std::string(m_pixels.begin(), m_pixels.end()));
         });
 }
 
@@ -274,7 +274,7 @@ bool CImageProxy::ToRGB(const Variant& data, Variant* rgbData, Variant* width, V
                                     frameColor.String().toLocal8Bit().constData())),
         [&] {
             bool isArray = false;
-            const std::vector<uint8_t> bytes = SafeArrayBytes(data, &isArray);
+            const std::vector<uint8_t> bytes = ImageSafeArrayBytes(data, &isArray);
             if (!isArray)
                 return false;
             Magick::Image image;
@@ -305,7 +305,7 @@ bool CImageProxy::ToRGB(const Variant& data, Variant* rgbData, Variant* width, V
                 }
             }
             if (rgbData)
-                *rgbData = PixelsOf(image, "BGR");
+                *rgbData = ImagePixelsArray(image, "BGR");
             if (width)
                 *width = Variant::FromI4(static_cast<int32_t>(image.columns()));
             if (height)
@@ -322,7 +322,7 @@ void CImageProxy::ElementImageData(Variant* imageData, const QByteArray& format)
                                           format.constData())),
               [&] {
                   const std::string map = format.toStdString();
-                  if (!imageData || !ValidPixelMap(map))
+                  if (!imageData || !ValidImagePixelMap(map))
                       return;
                   CImageCodec::Initialize();
                   Magick::Image image;
@@ -330,7 +330,7 @@ void CImageProxy::ElementImageData(Variant* imageData, const QByteArray& format)
                       *imageData = Variant::FromTypedArray(VT_I1, {});
                       return;
                   }
-                  *imageData = PixelsOf(image, map);
+                  *imageData = ImagePixelsArray(image, map);
               });
 }
 

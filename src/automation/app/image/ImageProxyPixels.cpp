@@ -28,7 +28,7 @@ constexpr int32_t kAntiAliasTop = 2;
 constexpr int32_t kAntiAliasRight = 2;
 constexpr int32_t kAntiAliasBottom = 2;
 
-int32_t PropertyInt(CDispatchObject& object, const char* name)
+int32_t ImagePropertyInt(CDispatchObject& object, const char* name)
 {
     Variant value;
     if (object.InvokeByName(QString::fromLatin1(name), DISPATCH_PROPERTYGET, {}, &value) != S_OK)
@@ -36,20 +36,20 @@ int32_t PropertyInt(CDispatchObject& object, const char* name)
     return static_cast<int32_t>(value.Int64());
 }
 
-void ClearOut(Variant* out)
+void ClearImageOut(Variant* out)
 {
     if (out)
         *out = Variant();
 }
 
-void SetOut(Variant* out, const Variant& value)
+void SetImageOut(Variant* out, const Variant& value)
 {
     if (out)
         *out = value;
 }
 
 // A one-dimensional array of bytes (VT_ARRAY | `type`).
-Variant ByteArrayOf(const uint8_t* bytes, size_t count, VARTYPE type)
+Variant ImageByteArray(const uint8_t* bytes, size_t count, VARTYPE type)
 {
     std::vector<Variant> elements;
     elements.reserve(count);
@@ -60,7 +60,7 @@ Variant ByteArrayOf(const uint8_t* bytes, size_t count, VARTYPE type)
 }
 
 // The bytes of a one-dimensional array of integers; false for another kind.
-bool ArrayBytes(const Variant& array, std::vector<uint8_t>* bytes)
+bool ImageArrayBytes(const Variant& array, std::vector<uint8_t>* bytes)
 {
     if (!array.IsArray() || array.Dimensions() != 1)
         return false;
@@ -87,11 +87,11 @@ bool CImageProxy::ElementRect(int32_t* left, int32_t* top, int32_t* right, int32
     auto* rect = static_cast<CDispatchObject*>(result.Dispatch());
     if (!rect)
         return false;
-    *left = PropertyInt(*rect, "Left");
-    *top = PropertyInt(*rect, "Top");
+    *left = ImagePropertyInt(*rect, "Left");
+    *top = ImagePropertyInt(*rect, "Top");
     // The rectangle's right and bottom are its last column and row.
-    *right = PropertyInt(*rect, "Right") + 1;
-    *bottom = PropertyInt(*rect, "Bottom") + 1;
+    *right = ImagePropertyInt(*rect, "Right") + 1;
+    *bottom = ImagePropertyInt(*rect, "Bottom") + 1;
     rect->Release();
     return true;
 }
@@ -173,18 +173,18 @@ void CImageProxy::GetImageData(Variant* imageData, Variant* width, Variant* heig
               [&] {
                   const bool byReference = imageData && imageData->BaseType() == VT_I4 && !imageData->IsArray() &&
                                            imageData->Int64() == kByReferenceRequest;
-                  ClearOut(imageData);
-                  ClearOut(width);
-                  ClearOut(height);
+                  ClearImageOut(imageData);
+                  ClearImageOut(width);
+                  ClearImageOut(height);
                   PixelBlock block;
                   const bool found = SourceBlock(&block, false, "GetImageData");
-                  SetOut(width, Variant::FromI4(found ? block.width : 0));
-                  SetOut(height, Variant::FromI4(found ? block.height : 0));
+                  SetImageOut(width, Variant::FromI4(found ? block.width : 0));
+                  SetImageOut(height, Variant::FromI4(found ? block.height : 0));
                   if (!found || !imageData)
                       return;
                   if (byReference) {
                       // The bytes themselves, never their address.
-                      *imageData = ByteArrayOf(block.bytes.data(), block.bytes.size(), VT_UI1);
+                      *imageData = ImageByteArray(block.bytes.data(), block.bytes.size(), VT_UI1);
                       return;
                   }
                   // width x height x 4, first index fastest: element (x, y, channel).
@@ -209,15 +209,15 @@ void CImageProxy::GetImageData2(Variant* imageData, Variant* width, Variant* hei
                         QString::asprintf(",imageData=%p,width=%p,height=%p", static_cast<void*>(imageData),
                                           static_cast<void*>(width), static_cast<void*>(height))),
               [&] {
-                  ClearOut(imageData);
-                  ClearOut(width);
-                  ClearOut(height);
+                  ClearImageOut(imageData);
+                  ClearImageOut(width);
+                  ClearImageOut(height);
                   PixelBlock block;
                   const bool found = SourceBlock(&block, true, "GetImageData2");
-                  SetOut(width, Variant::FromI4(found ? block.width : 0));
-                  SetOut(height, Variant::FromI4(found ? block.height : 0));
+                  SetImageOut(width, Variant::FromI4(found ? block.width : 0));
+                  SetImageOut(height, Variant::FromI4(found ? block.height : 0));
                   if (found && imageData && !block.bytes.empty())
-                      *imageData = ByteArrayOf(block.bytes.data(), block.bytes.size(), VT_I1);
+                      *imageData = ImageByteArray(block.bytes.data(), block.bytes.size(), VT_I1);
               });
 }
 
@@ -262,7 +262,7 @@ bool CImageProxy::FromRGBA(const Variant& data, int32_t width, int32_t height, c
             const int64_t expected = static_cast<int64_t>(map.size()) * width * height;
             std::vector<uint8_t> bytes;
             if (map.empty() || map.size() > 4 || width <= 0 || height <= 0 ||
-                static_cast<int64_t>(array->Array().size()) != expected || !ArrayBytes(*array, &bytes)) {
+                static_cast<int64_t>(array->Array().size()) != expected || !ImageArrayBytes(*array, &bytes)) {
                 CLogger::Instance().Log(kPixelsNoticeLevel, kPixelsChannel,
                                         "CImageProxy::FromRGBA expecting %lld bytes of pixel data",
                                         static_cast<long long>(expected));
