@@ -9,6 +9,7 @@
 #include "objects2d/data/OrviaDataObject.h"
 #include "objects2d/data/UpdateEntry.h"
 #include "objects2d/ports/DataTargetUpdates.h"
+#include "objects2d/ports/ImageHost.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
@@ -153,7 +154,9 @@ void DataObjectPrimitive::Refresh()
             orvia::Objects2dLog(7, "DataObject", "Unknown exception configuring DataObject");
         }
         if (orvia::Failed(result)) {
-            orvia::Objects2dLog(7, "DataObject", "Cannot open Data Object %s", qPrintable(GetDataSourceName()));
+            const QString text = QStringLiteral("Cannot open Data Object %1").arg(GetDataSourceName());
+            orvia::ImageHostMessageBox(text);
+            orvia::Objects2dLog(7, "DataObject", "%s", qPrintable(text));
         }
     }
     m_nPreviewCommand = LoadPreviewCommand();
@@ -459,7 +462,11 @@ void DataObjectPrimitive::NotifyTrigger(int32_t trigger)
     if (triggerName.isEmpty()) {
         triggerName = QStringLiteral("Unknown Trigger %1").arg(trigger);
     }
-    orvia::Objects2dLog(1, "Events", "%s %s received", qPrintable(name), qPrintable(triggerName));
+    const QString text = QStringLiteral("%1 %2 received").arg(name, triggerName);
+    orvia::Objects2dLog(1, "Events", "%s", qPrintable(text));
+    if (orvia::ISceneOutput* output = GetFrameBuffer()) {
+        output->SetErrorMessage(text + QLatin1Char('!'));
+    }
 }
 
 void DataObjectPrimitive::FirePendingEvents()

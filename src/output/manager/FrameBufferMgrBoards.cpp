@@ -6,6 +6,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
+#include "output/manager/SdBoardSettings.h"
 #include "output/ports/OutputClipDevices.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
@@ -117,8 +118,8 @@ bool CFrameBufferMgr::InitializeBoards(const HardwareSettingsBlock& records)
 
 bool CFrameBufferMgr::ApplyHardwareSettings()
 {
-    const HardwareSettingsBlock defaults{};
-    InitializeBoards(defaults);
+    // The outputs' stored settings (a legacy configuration converted).
+    InitializeBoards(LoadHardwareSettings(CRegistryStore::Instance()));
     // The clip device is asked about its first port as the boards start.
     if (IOutputClipDevices* clips = Service<IOutputClipDevices>())
         clips->IsDeviceReady(1);

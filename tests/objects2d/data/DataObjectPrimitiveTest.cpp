@@ -244,6 +244,8 @@ TEST_F(DataObjectSceneTest, CommandsSendValuesThroughTheMainWindowsQueue)
     m_data->Refresh();
     const int32_t moveFirstAndUpdate = 0x0801; // MoveFirst, then Update (7 + 1)
     ASSERT_GE(m_data->ExecuteCommand(moveFirstAndUpdate, 0), 0);
+    ASSERT_FALSE(m_output.errorMessages.empty());
+    EXPECT_EQ(m_output.errorMessages.front(), QStringLiteral("Data Object 1 On MoveFirst received!"));
     ASSERT_EQ(m_queue.queue.size(), 1u);
     EXPECT_TRUE(m_data->GetDataObject(false)->HasPendingUpdates());
     m_queue.HandleAll();
