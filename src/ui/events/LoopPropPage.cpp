@@ -13,12 +13,14 @@
 #include "ui/events/EventMacroParamsDlg.h"
 #include "ui/events/ActivateNetworkEventParamsDlg.h"
 #include "ui/events/EventFrameNotifyParamsDlg.h"
+#include "ui/events/EventGPIOutParamsDlg.h"
 #include "events/EventPrimitive.h"
 #include "events/chain/EventKinds.h"
 #include "events/kinds/PBEActivation.h"
 #include "events/kinds/PBEGlobalActivation.h"
 #include "events/kinds/PBEMacro.h"
 #include "events/kinds/PBEFrameNotify.h"
+#include "events/kinds/PBEGPIOut.h"
 #include "events/kinds/PBENetworkActivation.h"
 
 #include <QCheckBox>
@@ -151,9 +153,10 @@ QWidget* CLoopPropPage::BuildNodes()
     m_macro = new CEventMacroParamsDlg(box);
     m_network = new CActivateNetworkEventParamsDlg(box);
     m_frameNotify = new CEventFrameNotifyParamsDlg(box);
+    m_gpiOut = new CEventGPIOutParamsDlg(box);
     for (QWidget* panel : {static_cast<QWidget*>(m_activation), static_cast<QWidget*>(m_globalActivation),
                            static_cast<QWidget*>(m_macro), static_cast<QWidget*>(m_network),
-                           static_cast<QWidget*>(m_frameNotify)}) {
+                           static_cast<QWidget*>(m_frameNotify), static_cast<QWidget*>(m_gpiOut)}) {
         panel->hide();
         layout->addWidget(panel);
     }
@@ -247,6 +250,7 @@ void CLoopPropPage::ShowEventPanel()
         m_network->SetEvent(dynamic_cast<CPBENetworkActivation*>(eventOf(orvia::events::kNetworkActivation))));
     m_frameNotify->setVisible(
         m_frameNotify->SetEvent(dynamic_cast<CPBEFrameNotify*>(eventOf(orvia::events::kFrameNotify))));
+    m_gpiOut->setVisible(m_gpiOut->SetEvent(dynamic_cast<CPBEGPIOut*>(eventOf(orvia::events::kGpiOut))));
 }
 
 void CLoopPropPage::SetFrameRate(float framesPerSecond)

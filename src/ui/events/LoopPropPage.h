@@ -26,6 +26,7 @@ class CActivateGblEventParamsDlg;
 class CEventMacroParamsDlg;
 class CActivateNetworkEventParamsDlg;
 class CEventFrameNotifyParamsDlg;
+class CEventGPIOutParamsDlg;
 class CNode;
 class CSceneGraph;
 class CTimelineDoc;
@@ -110,6 +111,7 @@ public:
     CEventMacroParamsDlg* MacroPanel() const { return m_macro; }
     CActivateNetworkEventParamsDlg* NetworkActivationPanel() const { return m_network; }
     CEventFrameNotifyParamsDlg* FrameNotifyPanel() const { return m_frameNotify; }
+    CEventGPIOutParamsDlg* GpiOutPanel() const { return m_gpiOut; }
 
 private:
     QWidget* BuildLoops();
@@ -156,4 +158,5 @@ private:
     CEventMacroParamsDlg* m_macro = nullptr;
     CActivateNetworkEventParamsDlg* m_network = nullptr;
     CEventFrameNotifyParamsDlg* m_frameNotify = nullptr;
+    CEventGPIOutParamsDlg* m_gpiOut = nullptr;
 };
