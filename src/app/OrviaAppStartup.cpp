@@ -548,8 +548,9 @@ void COrviaApp::LoadPlugins()
         if (orvia::ui::CPluginEventFallback* fallback = m_mainFrame->GetPluginEventFallback())
             m_pluginHost->SetFallbackReceiver(fallback->Receiver());
     }
-    m_pluginHost->LoadPluginFolder();
+    // Installed first: plug-ins reach some of the services while they initialise.
     m_pluginHost->InstallServices();
+    m_pluginHost->LoadPluginFolder();
 }
 
 // Fresh profiles show the three docking windows; otherwise each shows when

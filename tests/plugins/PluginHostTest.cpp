@@ -3,6 +3,7 @@
 // folder walk, and reached through the services the rest of the program
 // calls (events, output events, mouse, menus, commands).
 
+#include "document/commands/CommandIds.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/prompt/PromptService.h"
@@ -132,8 +133,8 @@ protected:
     {
         Add("plugin_a");
         Add("plugin_b");
-        m_host.LoadPluginFolder();
         m_host.InstallServices();
+        m_host.LoadPluginFolder();
         ASSERT_EQ(m_host.PluginCount(), 2u);
     }
 
@@ -385,8 +386,72 @@ TEST_F(PluginHostTest, MouseAndCommandsReachThePluginsAndTheirExceptionsAreCaugh
     EXPECT_EQ(log.Count("StatusText", "caused exception"), 1u);
     Set("plugin_b", "throwCommand", 1);
     Set("plugin_a", "commandHandled", 1);
-    EXPECT_TRUE(m_host.OfferCommandToPlugins(QStringLiteral("Refresh")));
-    EXPECT_NE(Heard("plugin_a").find("Command Refresh"), std::string::npos);
+    // The canvas view offers its commands by their names.
+    QString taken;
+    EXPECT_TRUE(Service<IPluginCommands>()->OfferCommand(cmd::ID_EDIT_COPY, &taken));
+    EXPECT_EQ(taken, QStringLiteral("Copy"));
+    EXPECT_NE(Heard("plugin_a").find("Command Copy"), std::string::npos);
+    // b threw on it: logged, and a (after b in the list) still took it.
+    EXPECT_EQ(log.Count("StatusText", "OrviaPlugin::OnCommand(Copy) to Same Title caused exception"), 1u);
+}
+
+} // namespace
+} // namespace orvia::plugins
+
+namespace orvia::plugins {
+namespace {
+
+class PluginTextureTest : public PluginHostTest
+{
+};
+
+TEST_F(PluginTextureTest, SourceMadeInTheHandshakeTakesSurfacesAndRenders)
+{
+    LoadBoth();
+    FakeClients clients;
+    ScopedService<ui::IAutomationClients> server(&clients);
+    EXPECT_NE(Heard("plugin_a").find("source yes"), std::string::npos);
+    // The scene finds it by name; a surface takes it, a render updates it.
+    IPluginTextureSource* source = Service<IPluginTextureHost>()->FindPluginObjectByName(QStringLiteral("Feed"));
+    ASSERT_NE(source, nullptr);
+    const QString guid = QStringLiteral("{ABCDEFAB-0000-0000-0000-000000000001}");
+    source->OnTextureSourceSet(QStringLiteral("Feed") + guid);
+    Service<automation::IPluginTextureSources>()->Find(QStringLiteral("Feed"))
+        ->SetInputTextureNames(QStringLiteral("Feed") + guid, {QStringLiteral("Logo"), QString(), QStringLiteral("Bug")});
+    EXPECT_EQ(source->GetTextureNodeNames(guid), (QStringList{QStringLiteral("Logo"), QStringLiteral("Bug")}));
+    PluginTextureUpdate update;
+    update.guid = guid;
+    update.texture = 12;
+    update.frame = 3;
+    update.nodeName = QStringLiteral("Box");
+    source->UpdateTexture(update);
+    const std::string heard = Heard("plugin_a");
+    EXPECT_NE(heard.find("OnTexture 1 Feed{ABCDEFAB-0000-0000-0000-000000000001}"), std::string::npos) << heard;
+    EXPECT_NE(heard.find("OnTexture 0 Feed{ABCDEFAB-0000-0000-0000-000000000001} 12"), std::string::npos) << heard;
+    EXPECT_NE(heard.find(" Box "), std::string::npos) << heard;
+    EXPECT_EQ(clients.sink->Names(), (std::vector<QString>{QStringLiteral("TextureEvent"), QStringLiteral("TextureEvent")}));
+    // A second source for the same plug-in, or one outside a handshake, is refused.
+    EXPECT_FALSE(Service<automation::IPluginTextureSources>()->CreateForInitializingPlugin(QStringLiteral("Other"), {-1, -1, -1}));
+}
+
+TEST_F(PluginTextureTest, InstanceGuidIsReplacedOnceAndLaterSurfacesAreToldAsRenames)
+{
+    LoadBoth();
+    const QString old = QStringLiteral("{ABCDEFAB-0000-0000-0000-000000000002}");
+    const QString first = m_host.ResolvePluginTextureName(QStringLiteral("Feed") + old);
+    ASSERT_TRUE(first.startsWith(QStringLiteral("Feed{")));
+    EXPECT_NE(first, QStringLiteral("Feed") + old);
+    EXPECT_EQ(m_host.ResolvePluginTextureName(QStringLiteral("Feed") + old), first);
+    const std::string heard = Heard("plugin_a");
+    const std::string rename = "OnTextureRename 3 " + old.toStdString();
+    EXPECT_NE(heard.find(rename), std::string::npos) << heard;
+    EXPECT_EQ(heard.find(rename), heard.rfind(rename)); // told once
+    // Kind 1 now goes out as kind 3.
+    Service<IPluginTextureHost>()->FindPluginObjectByName(QStringLiteral("Feed"))->OnTextureSourceSet(first);
+    EXPECT_NE(Heard("plugin_a").find("OnTexture 3 " + first.toStdString()), std::string::npos);
+    EXPECT_EQ(m_host.ResolvePluginTextureName(QStringLiteral("NoGuid")), QStringLiteral("NoGuid"));
+    m_host.ClearTextureInstanceNames();
+    EXPECT_FALSE(m_host.TextureNamesReplaced());
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 // display name. The plug-in host implements it and installs it as a
 // service; without one no texture source exists.
 //
-// Implemented by: the plug-in host, not built yet
+// Implemented by: the plug-in host (src/plugins/host/PluginHost.h)
 
 #include "platform/services/ServiceSlot.h"
 

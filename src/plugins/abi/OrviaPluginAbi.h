@@ -28,7 +28,9 @@ extern "C" {
 #define ORVIA_VT_DISPATCH 9
 #define ORVIA_VT_ERROR 10
 #define ORVIA_VT_BOOL 11
+#define ORVIA_VT_UI4 19         /* an unsigned 32-bit integer, its bits in `integer` */
 #define ORVIA_VT_ARRAY_I4 0x2003 /* a one-dimensional array of 32-bit integers */
+#define ORVIA_VT_ARRAY_VARIANT 0x200C /* a one-dimensional array of values */
 #define ORVIA_VT_BYREF_I4 0x4003 /* a 32-bit host variable the callee may set */
 
 /* Results (HRESULT values). ORVIA_E_EXCEPTION from invoke means the method
@@ -53,7 +55,8 @@ typedef struct OrviaValue {
     struct OrviaObject* object;    /* ORVIA_VT_DISPATCH: borrowed for the call */
     int32_t* reference;            /* ORVIA_VT_BYREF_I4 */
     const int32_t* elements;       /* ORVIA_VT_ARRAY_I4 */
-    int32_t count;                 /* ORVIA_VT_ARRAY_I4 */
+    int32_t count;                 /* ORVIA_VT_ARRAY_I4, ORVIA_VT_ARRAY_VARIANT */
+    const struct OrviaValue* values; /* ORVIA_VT_ARRAY_VARIANT */
 } OrviaValue;
 
 /* An object reached by name: the plug-in's instance, or the program's root

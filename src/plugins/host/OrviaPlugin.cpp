@@ -7,6 +7,7 @@
 #include "plugins/host/PluginHost.h"
 #include "plugins/host/PluginLibrary.h"
 #include "plugins/host/RootObjectBridge.h"
+#include "plugins/textures/PluginTextureSource.h"
 
 #include <thread>
 
@@ -31,6 +32,7 @@ COrviaPlugin::COrviaPlugin(CPluginHost& host, QString progId) : m_host(host), m_
 COrviaPlugin::~COrviaPlugin()
 {
     m_menuCommands.clear();
+    m_textureSource.reset();
     ReleaseInstance();
     if (m_root)
         m_root->Release();

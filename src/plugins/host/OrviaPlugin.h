@@ -42,6 +42,7 @@ namespace orvia::plugins {
 class CPluginHost;
 class CPluginLibrary;
 class CRootObjectBridge;
+class CPluginTextureSource;
 
 class COrviaPlugin
 {
@@ -74,6 +75,13 @@ public:
         kSlotCount,
     };
     static constexpr uint32_t kMarshalTimeoutMs = 5000;
+    // The three texture events, in the order of the source's handler ids.
+    enum TextureEventKind : size_t
+    {
+        kTextureEvent,
+        kTextureRenameEvent,
+        kTextureSelectionEvent,
+    };
 
     COrviaPlugin(CPluginHost& host, QString progId);
     ~COrviaPlugin();
@@ -114,6 +122,14 @@ public:
     bool HasMenuCommand(uint32_t commandId) const;
     bool OnMenuCommand(uint32_t commandId);
 
+    // Texture source: at most one, made during the initialisation handshake.
+    bool CreateTextureSource(const QString& name, const std::array<int32_t, 3>& handlers);
+    CPluginTextureSource* GetTextureSource() const { return m_textureSource.get(); }
+    // Delivers one texture event (its argument array) to the handler and
+    // then to the automation clients; the handler's result (0 when it was
+    // not called).
+    int32_t FireTextureEvent(TextureEventKind which, std::vector<Variant> elements);
+
     // Sets the texts the plug-in reports about itself (its "Title" and
     // "Vendor" methods, asked after the handshake).
     void ReadIdentity();
@@ -148,6 +164,7 @@ private:
     std::vector<CPluginContext> m_menuCommands;
     CDispatchObject* m_root = nullptr;
     std::unique_ptr<CRootObjectBridge> m_rootBridge;
+    std::unique_ptr<CPluginTextureSource> m_textureSource;
 };
 
 } // namespace orvia::plugins

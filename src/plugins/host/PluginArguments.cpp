@@ -67,8 +67,17 @@ PluginArguments& PluginArguments::Value(const Variant& value)
         return *this;
     case VT_BSTR:
         return Text(value.String());
+    case VT_UI4:
+        Add(ORVIA_VT_UI4).integer = static_cast<int32_t>(value.UInt64());
+        return *this;
     default:
         break;
+    }
+    if (value.IsArray() && (value.BaseType() == VT_I4 || value.BaseType() == VT_UI4)) {
+        std::vector<int32_t> integers;
+        for (const Variant& element : value.Array())
+            integers.push_back(static_cast<int32_t>(element.Int64()));
+        return IntegerArray(std::move(integers));
     }
     int32_t integer = 0;
     if (!value.IsArray() && value.ChangeTypeToI4(&integer) >= 0 && value.BaseType() != VT_R4
@@ -78,6 +87,18 @@ PluginArguments& PluginArguments::Value(const Variant& value)
     if (value.ChangeTypeToString(&text) >= 0)
         return Text(text);
     return Empty();
+}
+
+PluginArguments& PluginArguments::Values(const std::vector<Variant>& elements)
+{
+    auto nested = std::make_unique<PluginArguments>();
+    for (const Variant& element : elements)
+        nested->Value(element);
+    m_nested.push_back(std::move(nested));
+    OrviaValue& value = Add(ORVIA_VT_ARRAY_VARIANT);
+    value.values = m_nested.back()->Data();
+    value.count = m_nested.back()->Count();
+    return *this;
 }
 
 int32_t PluginArguments::Reference(size_t which) const

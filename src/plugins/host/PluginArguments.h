@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
     // A 32-bit host variable preset to 0; Reference(n) reads it after the call.
     PluginArguments& ByReference();
     PluginArguments& Value(const Variant& value);
+    // One argument: an array of `elements`, each as Value gives it.
+    PluginArguments& Values(const std::vector<Variant>& elements);
 
     int32_t Reference(size_t which) const;
     const OrviaValue* Data() const { return m_values.data(); }
@@ -51,6 +54,7 @@ private:
     std::deque<std::string> m_texts;
     std::deque<int32_t> m_references;
     std::deque<std::vector<int32_t>> m_arrays;
+    std::deque<std::unique_ptr<PluginArguments>> m_nested;
 };
 
 } // namespace orvia::plugins

@@ -181,6 +181,8 @@ void CPluginHost::InstallServices()
     InstallService<ui::IPluginMenuItems>(this);
     InstallService<ui::IPluginCommandNames>(this);
     InstallService<views::IPluginMouseEvents>(this);
+    InstallService<automation::IPluginTextureSources>(this);
+    InstallService<IPluginTextureHost>(this);
     m_installed = true;
 }
 
@@ -195,6 +197,8 @@ void CPluginHost::WithdrawServices()
     InstallService<ui::IPluginMenuItems>(nullptr);
     InstallService<ui::IPluginCommandNames>(nullptr);
     InstallService<views::IPluginMouseEvents>(nullptr);
+    InstallService<automation::IPluginTextureSources>(nullptr);
+    InstallService<IPluginTextureHost>(nullptr);
     m_installed = false;
 }
 

@@ -18,12 +18,14 @@
 // The client leg is skipped while the program runs both for an editing
 // system and in its advanced mode.
 
+#include "automation/ports/PluginTextureSources.h"
 #include "document/ports/PluginCommands.h"
 #include "mainframe/ports/ExtendedEvents.h"
 #include "output/ports/OutputPluginEvents.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/messaging/MessageReceiver.h"
 #include "scene/ports/PluginEvents.h"
+#include "scene/ports/PluginTextures.h"
 #include "ui/ports/PluginCommandNames.h"
 #include "ui/ports/PluginMenuItems.h"
 #include "views/ports/PluginMouseEvents.h"
@@ -33,6 +35,8 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <thread>
@@ -45,6 +49,7 @@ class Variant;
 namespace orvia::plugins {
 
 class COrviaPlugin;
+class CPluginTextureSource;
 
 class CPluginHost : public IPluginEvents,
                     public IOutputPluginEvents,
@@ -52,7 +57,9 @@ class CPluginHost : public IPluginEvents,
                     public IPluginCommands,
                     public ui::IPluginMenuItems,
                     public ui::IPluginCommandNames,
-                    public views::IPluginMouseEvents
+                    public views::IPluginMouseEvents,
+                    public automation::IPluginTextureSources,
+                    public IPluginTextureHost
 {
 public:
     // Registration results a library may give that send its registration
@@ -117,6 +124,25 @@ public:
     bool OnMouseMove(int32_t button, uint32_t flags, int32_t x, int32_t y) override;
     bool OnMouseUp(int32_t button, uint32_t flags, int32_t x, int32_t y) override;
 
+    // Texture sources: made for the plug-in whose initialisation runs,
+    // found by name (the first plug-in's source of that name).
+    CPluginTextureSource* FindTextureSource(const QString& name) const;
+    bool CreateForInitializingPlugin(const QString& name, const std::array<int32_t, 3>& integers) override;
+    automation::IPluginTextureSource* Find(const QString& name) override;
+    orvia::IPluginTextureSource* FindPluginObjectByName(const QString& name) override;
+    // The texture name a surface uses for "Name{GUID}": the instance GUID
+    // is replaced by a fresh one, the same for every later use while the
+    // program runs; the source is told of each new replacement (a rename
+    // event of kind 3). Text without a trailing braced GUID comes back as
+    // it is.
+    QString ResolvePluginTextureName(const QString& textureName);
+    void ClearTextureInstanceNames();
+    bool TextureNamesReplaced() const;
+
+    // The client leg of one event (skipped while suppressed), logged as
+    // "<logName> fired to server; hr = 0x%X" on channel "PluginEvent".
+    void FireClientEvent(const QString& name, std::vector<Variant> arguments, const char* logName);
+
     // What the plug-in records need of the host.
     std::thread::id UiThreadId() const { return m_uiThread; }
     void SetPluginInInitialization(COrviaPlugin* plugin) { m_initializing = plugin; }
@@ -141,6 +167,9 @@ private:
     ReceiverRef m_fallback;
     std::unique_ptr<MessageReceiver> m_uiReceiver;
     bool m_installed = false;
+    // Guards the instance names: surfaces resolve them on render threads.
+    mutable std::mutex m_instanceNamesLock;
+    std::map<QString, QString> m_instanceNames;
 };
 
 } // namespace orvia::plugins

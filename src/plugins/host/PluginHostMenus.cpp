@@ -113,11 +113,21 @@ QString CPluginHost::ObjectCommandName(uint32_t id) const
 
 bool CPluginHost::OfferCommand(uint32_t command, QString* name)
 {
-    if (command >= cmd::ID_PLUGIN_MENU_FIRST && command <= cmd::ID_PLUGIN_MENU_LAST && OnMenuCommand(command)) {
+    if (command >= cmd::ID_PLUGIN_MENU_FIRST && command <= cmd::ID_PLUGIN_MENU_LAST) {
+        if (!OnMenuCommand(command))
+            return false;
         *name = MenuCommandOwner(command);
         return true;
     }
-    return false;
+    // Any other command goes to the plug-ins' OnCommand under its name.
+    const std::string_view action = cmd::CommandActionName(command);
+    if (action.empty())
+        return false;
+    const QString text = QString::fromUtf8(action.data(), static_cast<qsizetype>(action.size()));
+    if (!OfferCommandToPlugins(text))
+        return false;
+    *name = text;
+    return true;
 }
 
 } // namespace orvia::plugins

@@ -10,7 +10,7 @@
 // service (Service<IPluginTextureHost>()); without one (tests, tools before the host starts)
 // no plug-in object is found and plug-in layers are skipped.
 //
-// Implemented by: the plug-in host, not built yet
+// Implemented by: the plug-in host (src/plugins/host/PluginHost.h)
 
 #include "platform/services/ServiceSlot.h"
 

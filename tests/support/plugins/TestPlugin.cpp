@@ -36,6 +36,7 @@ const char* const kMethods[] = {
     "OrviaEventEx",
 #endif
     "OrviaStatus", "OrviaFrame", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnCommand", "OnMenuCapture",
+    "OnTexture", "OnTextureRename", "OnTextureSelection",
 };
 constexpr int kMethodCount = sizeof(kMethods) / sizeof(kMethods[0]);
 
@@ -86,6 +87,36 @@ int32_t RegisterMenus(OrviaObject* root)
     return ORVIA_S_OK;
 }
 
+int32_t GetId(void*, const char* name, int32_t* id);
+
+// The texture source "Feed" with the three texture handlers.
+void CreateTextureSource(OrviaObject* root)
+{
+    int32_t create = -1;
+    if (root->get_id(root->self, "CreateTextureSource", &create) < 0)
+        return;
+    int32_t handlers[3] = {-1, -1, -1};
+    GetId(nullptr, "OnTexture", &handlers[0]);
+    GetId(nullptr, "OnTextureRename", &handlers[1]);
+    GetId(nullptr, "OnTextureSelection", &handlers[2]);
+    OrviaValue args[2] = {};
+    args[0].type = ORVIA_VT_BSTR;
+    args[0].text = "Feed";
+    args[1].type = ORVIA_VT_ARRAY_I4;
+    args[1].elements = handlers;
+    args[1].count = 3;
+    OrviaValue result = {};
+    const int32_t hr = root->invoke(root->self, create, args, 2, &result);
+    Heard(std::string("source ") + (hr >= 0 && result.integer ? "yes" : "no"));
+}
+
+std::string TextOf(const OrviaValue& value)
+{
+    if (value.type == ORVIA_VT_BSTR && value.text)
+        return value.text;
+    return std::to_string(value.integer);
+}
+
 int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaValue* result)
 {
     const std::string name = (id >= 1 && id <= kMethodCount) ? kMethods[id - 1] : "";
@@ -94,6 +125,7 @@ int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaVa
             return ORVIA_E_FAIL;
 #ifdef TEST_PLUGIN_MENUS
         RegisterMenus(args[0].object);
+        CreateTextureSource(args[0].object);
 #endif
         *args[1].reference = TEST_PLUGIN_INIT_SUCCESS;
         if (result) {
@@ -144,6 +176,17 @@ int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaVa
             return ORVIA_E_EXCEPTION;
         Heard(std::string("Command ") + args[0].text);
         *args[1].reference = Setting("commandHandled");
+        return ORVIA_S_OK;
+    }
+    if (name == "OnTexture" || name == "OnTextureRename" || name == "OnTextureSelection") {
+        if (count != 1 || args[0].type != ORVIA_VT_ARRAY_VARIANT)
+            return ORVIA_E_FAIL;
+        std::string line = name;
+        for (int32_t i = 0; i < args[0].count; ++i)
+            line += " " + TextOf(args[0].values[i]);
+        Heard(line);
+        result->type = ORVIA_VT_I4;
+        result->integer = 7;
         return ORVIA_S_OK;
     }
     if (name == "OnMenuCapture") {
