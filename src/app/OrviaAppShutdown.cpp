@@ -10,6 +10,8 @@
 #include "core/ports/CaptureCanvas.h"
 #include "app/ports/FileOpeners.h"
 #include "document/ports/FbxSceneStore.h"
+#include "document/ports/PluginProperties.h"
+#include "scene/ports/PropertyManagerFactory.h"
 #include "models3d/ports/FbxImportHost.h"
 #include "scene/ports/ImportedNodeLinks.h"
 #include "ui/controls/BalloonMessages.h"
@@ -195,6 +197,8 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::views::I3DObjectImport>(nullptr);
     orvia::InstallService<orvia::IFbxImportHost>(nullptr);
     orvia::InstallService<orvia::IFbxSceneStore>(nullptr);
+    orvia::InstallService<orvia::IPropertyManagerFactory>(nullptr);
+    orvia::InstallService<orvia::IPluginProperties>(nullptr);
     orvia::InstallService<orvia::IFileOpeners>(nullptr);
     orvia::InstallService<orvia::IImportedNodeLinks>(nullptr);
     m_modelImport.reset();

@@ -17,6 +17,7 @@
 #include "app/ElementCanvasHost.h"
 #include "app/FbxImportViewHost.h"
 #include "app/FbxSceneStoreAdapter.h"
+#include "plugins/properties/PluginPropertyService.h"
 #include "app/SceneFileOpeners.h"
 #include "models3d/fbx/FbxNodeLinks.h"
 #include "app/InstalledKeyboardLayouts.h"
@@ -397,6 +398,11 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IFbxImportHost>(&fbxImportHost);
     static orvia::CFbxSceneStoreAdapter fbxScenes;
     orvia::InstallService<orvia::IFbxSceneStore>(&fbxScenes);
+    // The objects' custom properties: each play item's store, carried
+    // through the message files.
+    static orvia::plugins::CPluginPropertyService pluginProperties;
+    orvia::InstallService<orvia::IPropertyManagerFactory>(&pluginProperties);
+    orvia::InstallService<orvia::IPluginProperties>(&pluginProperties);
     static orvia::CSceneFileOpeners sceneFileOpeners;
     orvia::InstallService<orvia::IFileOpeners>(&sceneFileOpeners);
     static orvia::fbx::FbxNodeLinks fbxNodeLinks;

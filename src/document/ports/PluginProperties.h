@@ -13,7 +13,8 @@
 // The plug-in host implements it and installs it as a service; without one
 // a message is opened and saved without plug-in properties.
 //
-// Implemented by: the plug-in host, not built yet
+// Implemented by: the plug-in host's property service
+// (src/plugins/properties/PluginPropertyService.h).
 
 #include "platform/services/ServiceSlot.h"
 

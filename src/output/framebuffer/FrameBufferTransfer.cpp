@@ -16,6 +16,7 @@
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/PropertyManagerFactory.h"
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
@@ -397,8 +398,17 @@ namespace {
 
 // The message of a scene copied into a new scene through the message stream
 // (what a save writes and a read reads back); null when the copy fails.
-std::unique_ptr<CSceneGraph> CopyMessage(CSceneGraph& source, int32_t number)
+// A copy of the message with the property manager its objects' properties
+// were read into (null without the plug-in host's factory).
+struct MessageCopy
 {
+    std::unique_ptr<IPropertyManager> properties;
+    std::unique_ptr<CSceneGraph> scene;
+};
+
+MessageCopy CopyMessage(CSceneGraph& source, int32_t number)
+{
+    MessageCopy result;
     try {
         CMemFile stored;
         {
@@ -409,12 +419,20 @@ std::unique_ptr<CSceneGraph> CopyMessage(CSceneGraph& source, int32_t number)
         const auto bytes = stored.GetData();
         CMemFile file(std::span<const uint8_t>(bytes.data(), bytes.size()));
         CArchive ar(&file, CArchive::load);
-        auto copy = std::make_unique<CSceneGraph>(false);
-        copy->SerializeMessage(ar);
-        return copy;
+        // The objects' properties travel inline: the copy reads them into a
+        // manager of its own.
+        if (IPropertyManagerFactory* factory = Service<IPropertyManagerFactory>()) {
+            result.properties = factory->CreatePropertyManager();
+        }
+        result.scene = std::make_unique<CSceneGraph>(false);
+        result.scene->SetPropertyManager(result.properties.get());
+        result.scene->SerializeMessage(ar);
+        return result;
     } catch (...) {
         CLogger::Instance().Log(15, "FB", "FB%d could not copy its canvas message to its paired output", number);
-        return nullptr;
+        result.scene.reset();
+        result.properties.reset();
+        return result;
     }
 }
 
@@ -447,14 +465,14 @@ bool CFrameBuffer::TransferSceneToOutput()
         TransferFlag transferring(*m_manager);
         // A failed copy takes nothing to air: the paired output keeps what
         // it shows rather than go out with a half-read message.
-        std::unique_ptr<CSceneGraph> copy = CopyMessage(*source->GetScene(), GetNumber());
-        if (!copy) {
+        MessageCopy copy = CopyMessage(*source->GetScene(), GetNumber());
+        if (!copy.scene) {
             return false;
         }
         if (paired->HasTextWindowView()) {
-            copy->SetDefaultFrameBuffer(paired);
+            copy.scene->SetDefaultFrameBuffer(paired);
         }
-        auto* item = new CPlayItem(std::move(copy));
+        auto* item = new CPlayItem(std::move(copy.scene), std::move(copy.properties));
         item->SetFilePath(source->GetFilePath());
         paired->PlaceItemOnCanvas(item, source->GetTitle(), true);
         if (!paired->m_canvasManager->ContainsItem(item)) {

@@ -3,7 +3,9 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/scenes/SceneManager.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/PropertyManagerFactory.h"
 #include "scene/primitive/Primitive.h"
 
 #include <QStringView>
@@ -59,13 +61,22 @@ bool IsEightDigitForm(QStringView name, qlonglong number)
 
 } // namespace
 
-CPlayItem::CPlayItem(std::unique_ptr<CSceneGraph> scene)
-    : m_scene(std::move(scene)), m_id(g_nextItemId.fetch_add(1))
+CPlayItem::CPlayItem(std::unique_ptr<CSceneGraph> scene) : CPlayItem(std::move(scene), nullptr) {}
+
+CPlayItem::CPlayItem(std::unique_ptr<CSceneGraph> scene, std::unique_ptr<orvia::IPropertyManager> properties)
+    : m_properties(std::move(properties)), m_scene(std::move(scene)), m_id(g_nextItemId.fetch_add(1))
 {
     if (m_scene) {
         m_scene->SetPlayStateWord(PlayState::kReset);
         m_scene->SetPendingPlayStateWord(PlayState::kReset);
         m_scene->SetPlayEntry(this);
+        orvia::IPropertyManagerFactory* factory = orvia::Service<orvia::IPropertyManagerFactory>();
+        if (!m_properties && factory) {
+            m_properties = factory->CreatePropertyManager();
+        }
+        if (m_properties) {
+            m_scene->SetPropertyManager(m_properties.get());
+        }
     }
 }
 

@@ -21,6 +21,7 @@
 
 #include "gl/CS.h"
 #include "output/scenes/PlayStates.h"
+#include "scene/ports/PropertyManager.h"
 #include "scene/ports/ScenePlayEntry.h"
 
 #include <QString>
@@ -54,6 +55,10 @@ public:
     // Takes the scene (may be null). The id is the next of a process-wide
     // counter.
     explicit CPlayItem(std::unique_ptr<CSceneGraph> scene);
+    // With the scene's own property manager, which the item then keeps
+    // (a copy read with its properties); without one the installed factory
+    // makes the manager.
+    CPlayItem(std::unique_ptr<CSceneGraph> scene, std::unique_ptr<orvia::IPropertyManager> properties);
     ~CPlayItem() override;
     CPlayItem(const CPlayItem&) = delete;
     CPlayItem& operator=(const CPlayItem&) = delete;
@@ -188,6 +193,10 @@ public:
     void ClearStatusWords();
 
 private:
+    // The scene's property manager (made by the installed factory, or none):
+    // declared before the scene, so that the scene's objects give their
+    // containers back before it goes.
+    std::unique_ptr<orvia::IPropertyManager> m_properties;
     std::unique_ptr<CSceneGraph> m_scene;
     std::unique_ptr<CPrimitive> m_held;                  // user-interface thread
     std::vector<std::unique_ptr<CPrimitive>> m_retired; // let go while a play ran; go with the item

@@ -7,7 +7,8 @@
 // hands it to its primitives. A scene without one answers null and
 // primitives then keep no container.
 //
-// Implemented by: the plug-in host's property manager, not built yet
+// Implemented by: the plug-in host's property manager
+// (src/plugins/properties/PropertyManager.h).
 
 #include <QString>
 

@@ -1,0 +1,77 @@
+#pragma once
+
+// CPluginPropertyService: the plug-in host's property store as the rest of
+// the program reaches it. It makes each play item's property manager
+// (IPropertyManagerFactory) and carries a scene's custom properties through
+// the message files and their in-memory copies (IPluginProperties).
+//
+// The property block (docs/formats/custom-properties.md) is one named data
+// record behind the message (platform/archive/SerializedRecord.h, under
+// kBlockGuid), beside the FBX scenes' records: the tag, a version, the count
+// of keys, then per key its text and its container record. A file without
+// the record holds no block. A block that cannot be read is refused with
+// the archive's exception and the scene's manager keeps nothing of it.
+//
+// Opening a message: the scene's manager is emptied and filled from the
+// block before the message's objects are read; as reading replaces the
+// scene's objects (whose containers go with them) the containers are put in
+// place once more after the objects are read (ApplyProperties).
+
+#include "document/ports/PluginProperties.h"
+#include "plugins/properties/PropertyManager.h"
+#include "scene/ports/PropertyManagerFactory.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CArchive;
+class CFile;
+class CSceneGraph;
+
+namespace orvia::plugins {
+
+class CPluginPropertyService : public IPluginProperties, public IPropertyManagerFactory
+{
+public:
+    // "ORPB" as a little-endian word.
+    static constexpr uint32_t kBlockTag = 0x4250524F;
+    static constexpr uint32_t kBlockVersion = 1;
+    // The name of the block's record behind the message.
+    static constexpr const char* kBlockGuid = "{39DD2850-2D48-4015-B060-8003E98429B1}";
+
+    std::unique_ptr<IPropertyManager> CreatePropertyManager() override;
+
+    int32_t RegisterLoadProperties(CSceneGraph* scene) override;
+    int32_t UnregisterLoadProperties() override;
+    void ReadFromFile(const QString& path, CSceneGraph* scene) override;
+    void ApplyProperties(CSceneGraph* scene) override;
+    bool AppendToFile(const QString& path, CSceneGraph* scene) override;
+    void WriteBlock(CArchive& ar, CSceneGraph* scene) override;
+    bool ReadBlock(CFile& file, CSceneGraph* scene) override;
+
+    // The block of the manager's containers, as its record's data.
+    static std::vector<uint8_t> BlockBytes(const CPropertyManager& manager);
+    // Writes the block's record at the storing archive's end; false when it
+    // could not be.
+    static bool WriteBlockTo(CArchive& ar, const CPropertyManager& manager);
+    // The containers of a block, by key. Throws the archive's exceptions.
+    static std::map<QString, CPropertyManager::Containers> ReadBlockBody(CArchive& ar);
+
+private:
+    static CPropertyManager* ManagerOf(CSceneGraph* scene);
+    // Reads the block behind the file's message into the scene's manager
+    // (emptied first) and keeps it to apply again; false when the file
+    // holds no block.
+    bool LoadBlock(CFile& file, CSceneGraph* scene);
+    void Apply(CPropertyManager& manager) const;
+
+    // The block last read, kept until the scene's objects are read.
+    CSceneGraph* m_pendingScene = nullptr;
+    std::map<QString, CPropertyManager::Containers> m_pending;
+};
+
+} // namespace orvia::plugins
