@@ -12,6 +12,9 @@
 #include "automation/app/image/ImageOptions.h"
 #include "automation/app/image/ImageProxy.h"
 #include "automation/app/MemberTable.h"
+#include "automation/elements/2DObjElementProxy.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "scene/node/Node.h"
 #include "automation/ports/ActiveCanvasView.h"
 #include "automation/root/OrviaObject.h"
 #include "document/ports/MacroEngine.h"
@@ -284,6 +287,32 @@ TEST_F(ImageProxyTest, PixelsByReferenceGoOutAsBytesNeverAsAnAddress)
               S_OK);
     EXPECT_EQ(flat.Type(), VT_ARRAY | VT_I1);
     EXPECT_EQ(ArrayBytes(flat), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST_F(ImageProxyTest, AnImageObjectBecomesAnImageElementsPicture)
+{
+    auto* primitive = new C2DObjectPrimitive;
+    auto* node = new CNode(primitive, nullptr, true);
+    node->AddRef();
+    auto* element = new C2DObjElementProxy(primitive, node);
+    ASSERT_TRUE(FromRGBA(Solid(3, 2, 10, 20, 30), 3, 2, "RGBA"));
+    Variant ignored;
+    ASSERT_EQ(element->InvokeByName(QStringLiteral("Image"), DISPATCH_PROPERTYPUT, {Variant::FromDispatch(image)},
+                                    &ignored),
+              S_OK);
+    int32_t width = 0, height = 0;
+    primitive->GetFirstImageSize(&width, &height);
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    EXPECT_TRUE(primitive->HasImage());
+    // Not an image object: nothing changes.
+    ASSERT_EQ(element->InvokeByName(QStringLiteral("Image"), DISPATCH_PROPERTYPUT, {Variant::FromDispatch(root)},
+                                    &ignored),
+              S_OK);
+    primitive->GetFirstImageSize(&width, &height);
+    EXPECT_EQ(width, 3);
+    element->Release();
+    node->Release();
 }
 
 TEST(ImageOptionsTest, FindOptionReadsTheFirstOccurrenceOnly)

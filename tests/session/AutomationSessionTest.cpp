@@ -573,8 +573,10 @@ TEST_F(AutomationSession, SettingsAndBoardsOverTheBus)
     ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     reply = m_client.Invoke(root, "TransferView", kMethod, {1});
     ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    EXPECT_TRUE(Client::PathOf(m_client.Invoke(root, "Image", kMethod)).startsWith(QStringLiteral("/Orvia/Object/")))
-        << "a new image object";
+    // The root object's Image: an empty image object of the application's maker.
+    const QString image = Client::PathOf(m_client.Invoke(root, "Image", kMethod));
+    ASSERT_TRUE(image.startsWith(QStringLiteral("/Orvia/Object/"))) << image.toStdString();
+    EXPECT_EQ(Client::Value(m_client.Invoke(image, "TextureName", kGet)).toInt(), 0);
     const QString capture = Client::PathOf(m_client.Invoke(root, "VideoCapture", kMethod));
     ASSERT_TRUE(capture.startsWith(QStringLiteral("/Orvia/Object/"))) << capture.toStdString();
     EXPECT_EQ(Client::Value(m_client.Invoke(capture, "Transfer", kMethod, {1, 2, QStringLiteral("m")})).toInt(), 6)

@@ -182,9 +182,30 @@ CDispatchObject* CElementProxy::GetImage()
     });
 }
 
-void CElementProxy::SetImage(CDispatchObject*)
+void CElementProxy::SetImage(CDispatchObject* object)
 {
-    RunMember(this, ORVIA_ELEMENT_MEMBER("SetImage"), [] {});
+    RunMember(this, ORVIA_ELEMENT_MEMBER("SetImage"), [&] {
+        // An image object's picture becomes a 2D image's pixels.
+        IImageObjects* images = ImageObjects();
+        std::vector<uint8_t> pixels;
+        int32_t width = 0;
+        int32_t height = 0;
+        if (!object || !images || !images->PixelsOfImageObject(*object, &pixels, &width, &height))
+            return;
+        WithPrimitive([&](CPrimitive& p) {
+            auto* image = dynamic_cast<C2DObjectPrimitive*>(&p);
+            if (!image)
+                return;
+            try {
+                if (!image->LoadFromPixels(pixels.data(), width, height))
+                    return;
+            } catch (const std::string&) {
+                return; // pixels the image cannot take
+            }
+            image->SetRebuildFlag(true);
+            RedrawCanvasView(&p, kRedrawPost);
+        });
+    });
 }
 
 void CElementProxy::SetImageData(CDispatchObject*)

@@ -14,6 +14,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
 class C2DObjectPrimitive;
 
 namespace orvia {
@@ -41,6 +44,18 @@ public:
     {
         (void)element;
         return nullptr;
+    }
+    // The picture of an image object (its own pixels, else its file) as
+    // 4-byte B, G, R, A pixels, top row first; false when the object is no
+    // image object or has no such picture.
+    virtual bool PixelsOfImageObject(CDispatchObject& image, std::vector<uint8_t>* bgra, int32_t* width,
+                                     int32_t* height)
+    {
+        (void)image;
+        (void)bgra;
+        (void)width;
+        (void)height;
+        return false;
     }
     // The image file an image object stands for; false when the object is
     // not an image object.

@@ -29,4 +29,11 @@ bool CImageObjectMaker::FileOfImageObject(CDispatchObject& image, QString* file)
     return true;
 }
 
+bool CImageObjectMaker::PixelsOfImageObject(CDispatchObject& image, std::vector<uint8_t>* bgra, int32_t* width,
+                                            int32_t* height)
+{
+    auto* proxy = dynamic_cast<CImageProxy*>(&image);
+    return proxy && proxy->PicturePixels(bgra, width, height);
+}
+
 } // namespace orvia::automation

@@ -15,6 +15,8 @@ public:
     CDispatchObject* NewImageObjectOf(C2DObjectPrimitive& image) override;
     CDispatchObject* NewImageObjectOfElement(CDispatchObject& element) override;
     bool FileOfImageObject(CDispatchObject& image, QString* file) override;
+    bool PixelsOfImageObject(CDispatchObject& image, std::vector<uint8_t>* bgra, int32_t* width,
+                             int32_t* height) override;
 };
 
 } // namespace orvia::automation

@@ -100,6 +100,9 @@ public:
     bool UseFBSharedMemory();
 
     // ---- for the element proxies and the image objects' maker ----
+    // The picture an element's image setter puts into a primitive: the
+    // pixel buffer, else the file, as B, G, R, A bytes, top row first.
+    bool PicturePixels(std::vector<uint8_t>* bgra, int32_t* width, int32_t* height);
     // The file the proxy shows (empty without one).
     const QString& FileName() const { return m_fileName; }
 

@@ -120,6 +120,25 @@ void CImageProxy::CopyPictureToBuffer(Magick::Image& image, const std::string& m
     m_pixelMap = map;
 }
 
+bool CImageProxy::PicturePixels(std::vector<uint8_t>* bgra, int32_t* width, int32_t* height)
+{
+    CImageCodec::Initialize();
+    Magick::Image image;
+    std::string error;
+    try {
+        if (!ImportFromBuffer(&image) && !ImportFromFile(&image, &error))
+            return false;
+        bgra->assign(image.columns() * image.rows() * 4, 0);
+        image.write(0, 0, image.columns(), image.rows(), "BGRA", Magick::CharPixel, bgra->data());
+    } catch (const Magick::Exception& caught) {
+        CLogger::Instance().Log(kFilesProblemLevel, kFilesChannel, "CImageProxy::ApplyToPrimitive: %s", caught.what());
+        return false;
+    }
+    *width = static_cast<int32_t>(image.columns());
+    *height = static_cast<int32_t>(image.rows());
+    return true;
+}
+
 Variant CImageProxy::Load(const QString& pathAndFile, const QByteArray& options, const Variant& format)
 {
     return RunMember(
