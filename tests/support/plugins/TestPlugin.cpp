@@ -37,6 +37,9 @@ const char* const kMethods[] = {
 #endif
     "OrviaStatus", "OrviaFrame", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnCommand", "OnMenuCapture",
     "OnTexture", "OnTextureRename", "OnTextureSelection",
+#ifdef TEST_PLUGIN_MENUS
+    "SetOrvia",
+#endif
 };
 constexpr int kMethodCount = sizeof(kMethods) / sizeof(kMethods[0]);
 
@@ -187,6 +190,14 @@ int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaVa
         Heard(line);
         result->type = ORVIA_VT_I4;
         result->integer = 7;
+        return ORVIA_S_OK;
+    }
+    if (name == "SetOrvia") {
+        if (count != 1 || args[0].type != ORVIA_VT_DISPATCH)
+            return ORVIA_E_FAIL;
+        Heard("SetOrvia");
+        result->type = ORVIA_VT_I4;
+        result->integer = Setting("setOrviaResult");
         return ORVIA_S_OK;
     }
     if (name == "OnMenuCapture") {
