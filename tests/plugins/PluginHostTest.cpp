@@ -434,6 +434,19 @@ TEST_F(PluginTextureTest, SourceMadeInTheHandshakeTakesSurfacesAndRenders)
     EXPECT_FALSE(Service<automation::IPluginTextureSources>()->CreateForInitializingPlugin(QStringLiteral("Other"), {-1, -1, -1}));
 }
 
+TEST_F(PluginTextureTest, HandlerIdsOfTheWrongKindLeaveTheSourceDeaf)
+{
+    LoadBoth();
+    FakeClients clients;
+    ScopedService<ui::IAutomationClients> server(&clients);
+    EXPECT_NE(Heard("plugin_b").find("source yes"), std::string::npos);
+    IPluginTextureSource* source = Service<IPluginTextureHost>()->FindPluginObjectByName(QStringLiteral("TextFeed"));
+    ASSERT_NE(source, nullptr);
+    source->OnTextureSourceSet(QStringLiteral("TextFeed{ABCDEFAB-0000-0000-0000-000000000003}"));
+    EXPECT_EQ(Heard("plugin_b").find("OnTexture"), std::string::npos);
+    EXPECT_TRUE(clients.sink->Names().empty());
+}
+
 TEST_F(PluginTextureTest, InstanceGuidIsReplacedOnceAndLaterSurfacesAreToldAsRenames)
 {
     LoadBoth();
