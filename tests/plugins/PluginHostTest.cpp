@@ -434,6 +434,19 @@ TEST_F(PluginTextureTest, SourceMadeInTheHandshakeTakesSurfacesAndRenders)
     EXPECT_FALSE(Service<automation::IPluginTextureSources>()->CreateForInitializingPlugin(QStringLiteral("Other"), {-1, -1, -1}));
 }
 
+TEST_F(PluginTextureTest, HandlerIdsOfTheWrongKindLeaveTheSourceDeaf)
+{
+    LoadBoth();
+    FakeClients clients;
+    ScopedService<ui::IAutomationClients> server(&clients);
+    EXPECT_NE(Heard("plugin_b").find("source yes"), std::string::npos);
+    IPluginTextureSource* source = Service<IPluginTextureHost>()->FindPluginObjectByName(QStringLiteral("TextFeed"));
+    ASSERT_NE(source, nullptr);
+    source->OnTextureSourceSet(QStringLiteral("TextFeed{ABCDEFAB-0000-0000-0000-000000000003}"));
+    EXPECT_EQ(Heard("plugin_b").find("OnTexture"), std::string::npos);
+    EXPECT_TRUE(clients.sink->Names().empty());
+}
+
 TEST_F(PluginTextureTest, InstanceGuidIsReplacedOnceAndLaterSurfacesAreToldAsRenames)
 {
     LoadBoth();
@@ -452,6 +465,64 @@ TEST_F(PluginTextureTest, InstanceGuidIsReplacedOnceAndLaterSurfacesAreToldAsRen
     EXPECT_EQ(m_host.ResolvePluginTextureName(QStringLiteral("NoGuid")), QStringLiteral("NoGuid"));
     m_host.ClearTextureInstanceNames();
     EXPECT_FALSE(m_host.TextureNamesReplaced());
+}
+
+} // namespace
+} // namespace orvia::plugins
+
+#include "plugins/views/CustomDocTemplate.h"
+
+#include <QMdiArea>
+
+namespace orvia::plugins {
+namespace {
+
+class CustomViewTest : public PluginHostTest
+{
+protected:
+    CCustomMDIView* Open(const QString& progId, const CustomViewLimits& limits)
+    {
+        m_host.CustomDocuments().Set(progId, progId + QStringLiteral("::"), limits);
+        m_frame = m_host.CustomDocuments().OpenFrame(m_area, QStringLiteral("Custom"));
+        return static_cast<CCustomMDIView*>(m_frame->widget());
+    }
+    QMdiArea m_area;
+    QMdiSubWindow* m_frame = nullptr;
+};
+
+TEST_F(CustomViewTest, ControlGetsItsRootObjectAndTheFrameKeepsTheLimits)
+{
+    LoadBoth();
+    LogCapture log;
+    m_area.resize(1000, 800);
+    m_area.show();
+    CCustomMDIView* view = Open(QStringLiteral("Orvia.TestA"), CustomViewLimits{300, 200, 50, 40});
+    EXPECT_NE(Heard("plugin_a").find("SetOrvia"), std::string::npos);
+    EXPECT_EQ(log.Count("KOVA", "SetOrvia successful for custom view for Orvia.TestA::"), 1u);
+    m_frame->resize(700, 600);
+    EXPECT_LE(view->width(), 300);
+    EXPECT_LE(view->height(), 200);
+    m_frame->resize(5, 5);
+    EXPECT_GE(view->width(), 50);
+    // The opener (its context) gets the control, ignoring case; another does not.
+    EXPECT_NE(view->GetControlDispatch(QStringLiteral("orvia.testa::")), nullptr);
+    EXPECT_EQ(view->GetControlDispatch(QStringLiteral("Other::")), nullptr);
+    const int32_t window = m_host.CustomDocuments().FrameWindow(m_frame);
+    EXPECT_EQ(m_host.CustomDocuments().FindFrameByWindow(window), m_frame);
+    EXPECT_EQ(m_host.CustomDocuments().FindFrameByWindow(window + 1), nullptr);
+}
+
+TEST_F(CustomViewTest, ControlsWithoutSetOrviaFailingOrUnknownAreLogged)
+{
+    LoadBoth();
+    LogCapture log;
+    Open(QStringLiteral("Orvia.TestB"), CustomViewLimits{});
+    EXPECT_EQ(log.Count("KOVA", "SetOrvia failed for custom view for Orvia.TestB::: Error 0x80004001"), 1u);
+    Set("plugin_a", "setOrviaResult", -5);
+    Open(QStringLiteral("Orvia.TestA"), CustomViewLimits{});
+    EXPECT_EQ(log.Count("KOVA", "SetOrvia failed for custom view for Orvia.TestA::: Error 0xfffffffb"), 1u);
+    Open(QStringLiteral("Orvia.Nobody"), CustomViewLimits{});
+    EXPECT_EQ(log.Count("KOVA", "Could not retrieve CLSID from progID Orvia.Nobody"), 1u);
 }
 
 } // namespace

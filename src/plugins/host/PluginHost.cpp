@@ -11,6 +11,7 @@
 #include "plugins/host/OrviaPlugin.h"
 #include "plugins/host/PluginLog.h"
 #include "plugins/host/PluginLibrary.h"
+#include "plugins/views/CustomDocTemplate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,7 +69,7 @@ QString ProgIdOfClass(const QString& clsid)
 
 CPluginHost::CPluginHost(std::string programFolder)
     : m_programFolder(std::move(programFolder)), m_uiThread(std::this_thread::get_id()),
-      m_nextCommandId(cmd::ID_PLUGIN_MENU_FIRST)
+      m_nextCommandId(cmd::ID_PLUGIN_MENU_FIRST), m_customDocuments(std::make_unique<CCustomDocTemplate>(*this))
 {
     m_uiReceiver = std::make_unique<MessageReceiver>(
         [](uint32_t msg, uintptr_t, intptr_t, std::unique_ptr<MessagePayload> payload) -> intptr_t {
@@ -153,6 +154,8 @@ void CPluginHost::LoadComPlugin(const QString& path)
         return;
     }
     const QFileInfo file(path);
+    for (const QString& clsid : classes)
+        m_classLibraries.emplace(clsid, library);
     for (const QString& clsid : classes) {
         const QString progId = ProgIdOfClass(clsid);
         if (progId.isEmpty())
@@ -170,7 +173,26 @@ void CPluginHost::LoadComPlugin(const QString& path)
     }
 }
 
-void CPluginHost::UnloadAllPlugins() { m_plugins.clear(); }
+void CPluginHost::UnloadAllPlugins()
+{
+    m_plugins.clear();
+    m_classLibraries.clear();
+}
+
+QString CPluginHost::ClassIdOfProgID(const QString& progId) const
+{
+    if (progId.isEmpty())
+        return {};
+    return CRegistryStore::Instance().GetString(QString::fromLatin1(kUserClassesKey) + QStringLiteral("\\") + progId
+                                                    + QStringLiteral("\\CLSID"),
+                                                QString());
+}
+
+std::shared_ptr<CPluginLibrary> CPluginHost::LibraryOfClass(const QString& clsid) const
+{
+    auto it = m_classLibraries.find(clsid.toUpper());
+    return it == m_classLibraries.end() ? nullptr : it->second;
+}
 
 void CPluginHost::InstallServices()
 {

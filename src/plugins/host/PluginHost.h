@@ -50,6 +50,8 @@ namespace orvia::plugins {
 
 class COrviaPlugin;
 class CPluginTextureSource;
+class CPluginLibrary;
+class CCustomDocTemplate;
 
 class CPluginHost : public IPluginEvents,
                     public IOutputPluginEvents,
@@ -139,6 +141,14 @@ public:
     void ClearTextureInstanceNames();
     bool TextureNamesReplaced() const;
 
+    // The template of the plug-ins' own windows (resource 703).
+    CCustomDocTemplate& CustomDocuments() { return *m_customDocuments; }
+
+    // The registered class of a ProgID ("" when none) and the loaded
+    // library that offers a class (null when none does).
+    QString ClassIdOfProgID(const QString& progId) const;
+    std::shared_ptr<CPluginLibrary> LibraryOfClass(const QString& clsid) const;
+
     // The client leg of one event (skipped while suppressed), logged as
     // "<logName> fired to server; hr = 0x%X" on channel "PluginEvent".
     void FireClientEvent(const QString& name, std::vector<Variant> arguments, const char* logName);
@@ -167,9 +177,12 @@ private:
     ReceiverRef m_fallback;
     std::unique_ptr<MessageReceiver> m_uiReceiver;
     bool m_installed = false;
+    std::unique_ptr<CCustomDocTemplate> m_customDocuments;
     // Guards the instance names: surfaces resolve them on render threads.
     mutable std::mutex m_instanceNamesLock;
     std::map<QString, QString> m_instanceNames;
+    // The classes of the libraries loaded, by CLSID.
+    std::map<QString, std::shared_ptr<CPluginLibrary>> m_classLibraries;
 };
 
 } // namespace orvia::plugins

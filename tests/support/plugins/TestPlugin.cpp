@@ -37,6 +37,9 @@ const char* const kMethods[] = {
 #endif
     "OrviaStatus", "OrviaFrame", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnCommand", "OnMenuCapture",
     "OnTexture", "OnTextureRename", "OnTextureSelection",
+#ifdef TEST_PLUGIN_MENUS
+    "SetOrvia",
+#endif
 };
 constexpr int kMethodCount = sizeof(kMethods) / sizeof(kMethods[0]);
 
@@ -90,7 +93,7 @@ int32_t RegisterMenus(OrviaObject* root)
 int32_t GetId(void*, const char* name, int32_t* id);
 
 // The texture source "Feed" with the three texture handlers.
-void CreateTextureSource(OrviaObject* root)
+void CreateTextureSource(OrviaObject* root, bool handlersAsText)
 {
     int32_t create = -1;
     if (root->get_id(root->self, "CreateTextureSource", &create) < 0)
@@ -101,10 +104,16 @@ void CreateTextureSource(OrviaObject* root)
     GetId(nullptr, "OnTextureSelection", &handlers[2]);
     OrviaValue args[2] = {};
     args[0].type = ORVIA_VT_BSTR;
-    args[0].text = "Feed";
-    args[1].type = ORVIA_VT_ARRAY_I4;
-    args[1].elements = handlers;
-    args[1].count = 3;
+    args[0].text = handlersAsText ? "TextFeed" : "Feed";
+    if (handlersAsText) {
+        // Handler ids of the wrong kind: the source works but hears nothing.
+        args[1].type = ORVIA_VT_BSTR;
+        args[1].text = "1,2,3";
+    } else {
+        args[1].type = ORVIA_VT_ARRAY_I4;
+        args[1].elements = handlers;
+        args[1].count = 3;
+    }
     OrviaValue result = {};
     const int32_t hr = root->invoke(root->self, create, args, 2, &result);
     Heard(std::string("source ") + (hr >= 0 && result.integer ? "yes" : "no"));
@@ -125,7 +134,10 @@ int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaVa
             return ORVIA_E_FAIL;
 #ifdef TEST_PLUGIN_MENUS
         RegisterMenus(args[0].object);
-        CreateTextureSource(args[0].object);
+        CreateTextureSource(args[0].object, false);
+#endif
+#ifdef TEST_PLUGIN_NO_EVENTEX
+        CreateTextureSource(args[0].object, true);
 #endif
         *args[1].reference = TEST_PLUGIN_INIT_SUCCESS;
         if (result) {
@@ -187,6 +199,14 @@ int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaVa
         Heard(line);
         result->type = ORVIA_VT_I4;
         result->integer = 7;
+        return ORVIA_S_OK;
+    }
+    if (name == "SetOrvia") {
+        if (count != 1 || args[0].type != ORVIA_VT_DISPATCH)
+            return ORVIA_E_FAIL;
+        Heard("SetOrvia");
+        result->type = ORVIA_VT_I4;
+        result->integer = Setting("setOrviaResult");
         return ORVIA_S_OK;
     }
     if (name == "OnMenuCapture") {
