@@ -5,6 +5,7 @@
 #include "automation/app/HotSpotProxy.h"
 #include "automation/app/MemberTable.h"
 #include "automation/ports/HotSpots.h"
+#include "platform/log/Logger.h"
 
 namespace orvia::automation {
 

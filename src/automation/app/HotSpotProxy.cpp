@@ -6,6 +6,7 @@
 #include "automation/app/ReactionProxy.h"
 #include "automation/app/RectProxy.h"
 #include "automation/ports/HotSpots.h"
+#include "platform/log/Logger.h"
 #include "gl/CS.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/SceneOutput.h"

@@ -9,6 +9,7 @@
 #include "effects/image/EffectPiece.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -8,6 +8,7 @@
 // outwards and repeat every period.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

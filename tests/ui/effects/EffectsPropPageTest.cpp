@@ -354,7 +354,7 @@ TEST_F(EffectsPage, TheEdgeBorderGoesOnEveryEligibleTopLevelObjectAndLeavesThemT
         ASSERT_NE(border, nullptr);
         const CTransformation* active = bordered->GetActiveTransformation();
         ASSERT_NE(active, nullptr);
-        EXPECT_TRUE(active->HasKeyTrack(border->GetFirstAttribute())) << bordered->GetName().toStdString();
+        EXPECT_TRUE(active->HasKeyTrack(border->GetFirstAttribute())) << bordered->GetName();
         EXPECT_TRUE(active->HasKeyTrack(border->GetFirstAttribute() + 24)) << "Enabled";
     }
 
