@@ -46,10 +46,33 @@ CActivateEventParamsDlg::CActivateEventParamsDlg(QWidget* parent)
 
 bool CActivateEventParamsDlg::SetEvent(CPBEActivation* event, CSceneGraph* scene)
 {
+    ShowEvent(event, scene);
+    return m_event && m_scene;
+}
+
+void CActivateEventParamsDlg::ShowEvent(CPlaybackEvent* event, CSceneGraph* scene)
+{
     m_event = event;
     m_scene = scene;
     Fill();
-    return m_event && m_scene;
+}
+
+QStringList CActivateEventParamsDlg::Chosen() const
+{
+    const auto* activation = dynamic_cast<const CPBEActivation*>(m_event);
+    return activation ? activation->GetTransitions() : QStringList();
+}
+
+void CActivateEventParamsDlg::Add(const QString& name)
+{
+    if (auto* activation = dynamic_cast<CPBEActivation*>(m_event))
+        activation->AddTransition(name);
+}
+
+void CActivateEventParamsDlg::Remove(const QString& name)
+{
+    if (auto* activation = dynamic_cast<CPBEActivation*>(m_event))
+        activation->RemoveTransition(name);
 }
 
 void CActivateEventParamsDlg::Fill()
@@ -61,7 +84,7 @@ void CActivateEventParamsDlg::Fill()
     m_move->hide();
     if (!m_event || !m_scene)
         return;
-    const QStringList& chosen = m_event->GetTransitions();
+    const QStringList chosen = Chosen();
     m_chosen->addItems(chosen);
     for (const QString& name : m_scene->GetTransformEvents().GetEventNames()) {
         if (!chosen.contains(name))
@@ -79,7 +102,7 @@ void CActivateEventParamsDlg::ShowButtonFor(QListWidget* list, const QString& te
     m_move->show();
 }
 
-QString CActivateEventParamsDlg::MacroLine(const CPBEActivation& event, bool added, const QString& name)
+QString CActivateEventParamsDlg::MacroLine(const CPlaybackEvent& event, bool added, const QString& name)
 {
     const int32_t frame = std::max(event.GetKeyFrame(), 0);
     return QStringLiteral("ActiveCanvas.Scene.ActiveTransition.GetEvent(%1, %2).SetParam \"%3\", %4\r\n")
@@ -102,9 +125,9 @@ void CActivateEventParamsDlg::OnMove()
     const QString name = item->text();
     orvia::RecordMacroLine(MacroLine(*m_event, adding, name));
     if (adding)
-        m_event->AddTransition(name);
+        Add(name);
     else
-        m_event->RemoveTransition(name);
+        Remove(name);
     Fill();
     if (from->count() == 0)
         return;

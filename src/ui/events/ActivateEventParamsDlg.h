@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class CPBEActivation;
+class CPlaybackEvent;
 class CSceneGraph;
 class QListWidget;
 class QPushButton;
@@ -29,12 +30,22 @@ public:
     // The statement recorded for a move: the event's kind and key frame (0
     // when it has none), "Add.Activation" or "Del.Activation" and the name
     // as a script string literal.
-    static QString MacroLine(const CPBEActivation& event, bool added, const QString& name);
+    static QString MacroLine(const CPlaybackEvent& event, bool added, const QString& name);
 
     // The controls, for the operator's clicks in tests.
     QListWidget* AvailableList() const { return m_available; }
     QListWidget* ChosenList() const { return m_chosen; }
     QPushButton* MoveButton() const { return m_move; }
+
+protected:
+    // The event shown (null: none) and the scene whose transitions it may
+    // start; the lists filled from them.
+    void ShowEvent(CPlaybackEvent* event, CSceneGraph* scene);
+    CPlaybackEvent* Event() const { return m_event; }
+    // The event's transition list: read, added to, removed from.
+    virtual QStringList Chosen() const;
+    virtual void Add(const QString& name);
+    virtual void Remove(const QString& name);
 
 private:
     // Both lists from the event and the scene; the button hidden.
@@ -43,7 +54,7 @@ private:
     void ShowButtonFor(QListWidget* list, const QString& text);
     void OnMove();
 
-    CPBEActivation* m_event = nullptr; // not owned
+    CPlaybackEvent* m_event = nullptr; // not owned
     CSceneGraph* m_scene = nullptr;    // not owned
     QListWidget* m_available = nullptr;
     QListWidget* m_chosen = nullptr;

@@ -14,6 +14,7 @@
 #include "ui/events/ActivateNetworkEventParamsDlg.h"
 #include "ui/events/EventFrameNotifyParamsDlg.h"
 #include "ui/events/EventGPIOutParamsDlg.h"
+#include "ui/events/SaveAsActivationEventParamsDlg.h"
 #include "events/EventPrimitive.h"
 #include "events/chain/EventKinds.h"
 #include "events/kinds/PBEActivation.h"
@@ -21,6 +22,7 @@
 #include "events/kinds/PBEMacro.h"
 #include "events/kinds/PBEFrameNotify.h"
 #include "events/kinds/PBEGPIOut.h"
+#include "events/kinds/PBESaveAsActivation.h"
 #include "events/kinds/PBENetworkActivation.h"
 
 #include <QCheckBox>
@@ -154,9 +156,11 @@ QWidget* CLoopPropPage::BuildNodes()
     m_network = new CActivateNetworkEventParamsDlg(box);
     m_frameNotify = new CEventFrameNotifyParamsDlg(box);
     m_gpiOut = new CEventGPIOutParamsDlg(box);
+    m_saveAs = new CSaveAsActivationEventParamsDlg(box);
     for (QWidget* panel : {static_cast<QWidget*>(m_activation), static_cast<QWidget*>(m_globalActivation),
                            static_cast<QWidget*>(m_macro), static_cast<QWidget*>(m_network),
-                           static_cast<QWidget*>(m_frameNotify), static_cast<QWidget*>(m_gpiOut)}) {
+                           static_cast<QWidget*>(m_frameNotify), static_cast<QWidget*>(m_gpiOut),
+                           static_cast<QWidget*>(m_saveAs)}) {
         panel->hide();
         layout->addWidget(panel);
     }
@@ -251,6 +255,8 @@ void CLoopPropPage::ShowEventPanel()
     m_frameNotify->setVisible(
         m_frameNotify->SetEvent(dynamic_cast<CPBEFrameNotify*>(eventOf(orvia::events::kFrameNotify))));
     m_gpiOut->setVisible(m_gpiOut->SetEvent(dynamic_cast<CPBEGPIOut*>(eventOf(orvia::events::kGpiOut))));
+    auto* saveAs = dynamic_cast<CPBESaveAsActivation*>(eventOf(orvia::events::kSaveAsActivation));
+    m_saveAs->setVisible(m_saveAs->SetEvent(saveAs, saveAs ? Scene() : nullptr));
 }
 
 void CLoopPropPage::SetFrameRate(float framesPerSecond)

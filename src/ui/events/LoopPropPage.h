@@ -27,6 +27,7 @@ class CEventMacroParamsDlg;
 class CActivateNetworkEventParamsDlg;
 class CEventFrameNotifyParamsDlg;
 class CEventGPIOutParamsDlg;
+class CSaveAsActivationEventParamsDlg;
 class CNode;
 class CSceneGraph;
 class CTimelineDoc;
@@ -112,6 +113,7 @@ public:
     CActivateNetworkEventParamsDlg* NetworkActivationPanel() const { return m_network; }
     CEventFrameNotifyParamsDlg* FrameNotifyPanel() const { return m_frameNotify; }
     CEventGPIOutParamsDlg* GpiOutPanel() const { return m_gpiOut; }
+    CSaveAsActivationEventParamsDlg* SaveAsPanel() const { return m_saveAs; }
 
 private:
     QWidget* BuildLoops();
@@ -159,4 +161,5 @@ private:
     CActivateNetworkEventParamsDlg* m_network = nullptr;
     CEventFrameNotifyParamsDlg* m_frameNotify = nullptr;
     CEventGPIOutParamsDlg* m_gpiOut = nullptr;
+    CSaveAsActivationEventParamsDlg* m_saveAs = nullptr;
 };

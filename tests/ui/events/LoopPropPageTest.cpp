@@ -8,6 +8,8 @@
 #include "ui/events/ActivateEventParamsDlg.h"
 #include "ui/events/ActivateGblEventParamsDlg.h"
 #include "ui/events/EventMacroParamsDlg.h"
+#include "ui/events/SaveAsActivationEventParamsDlg.h"
+#include "events/kinds/PBESaveAsActivation.h"
 #include "ui/events/ActivateNetworkEventParamsDlg.h"
 #include "ui/events/EventFrameNotifyParamsDlg.h"
 #include "events/kinds/PBEFrameNotify.h"
@@ -255,6 +257,35 @@ TEST_F(LoopPropPageTest, TheNetworkAddressFollowsEveryKeystrokeAndTheNotifyIdIsS
     ASSERT_FALSE(m_page->FrameNotifyPanel()->isHidden());
     m_page->FrameNotifyPanel()->IdField()->setValue(27);
     EXPECT_EQ(notify->GetNotifyId(), 27);
+}
+
+TEST_F(LoopPropPageTest, TheSaveAsPanelMovesTransitionsAndStoresTheHoldTheOperatorSets)
+{
+    m_page->NewButton()->click();
+    m_page->NodeList()->setCurrentRow(0);
+    auto* events = dynamic_cast<CEventPrimitive*>(m_editor->Document().GetSelectedNode(&Scene())->GetPrimitive());
+    ASSERT_NE(events, nullptr);
+    auto* saveAs =
+        dynamic_cast<CPBESaveAsActivation*>(events->AddEventAtFrame(orvia::events::kSaveAsActivation, 0));
+    ASSERT_NE(saveAs, nullptr);
+    saveAs->SetHold(12.0f);
+    ASSERT_TRUE(saveAs->AddTransition(QStringLiteral("Out")));
+    m_transitions.Last()->lists[QStringLiteral("In")];
+    m_transitions.Last()->lists[QStringLiteral("Out")];
+    m_time.SetAnimationLength(nullptr, 0, false, nullptr);
+    CSaveAsActivationEventParamsDlg* panel = m_page->SaveAsPanel();
+    ASSERT_FALSE(panel->isHidden());
+    EXPECT_TRUE(m_page->ActivationPanel()->isHidden()) << "an Activation panel shows no Save As event";
+    EXPECT_EQ(panel->HoldField()->GetFrames(), 12);
+    EXPECT_EQ(saveAs->GetHold(), 12.0f) << "loading the hold stores nothing";
+    EXPECT_FALSE(panel->AvailableList()->findItems(QStringLiteral("Out"), Qt::MatchExactly).size() > 0);
+    const QList<QListWidgetItem*> in = panel->AvailableList()->findItems(QStringLiteral("In"), Qt::MatchExactly);
+    ASSERT_EQ(in.size(), 1);
+    panel->AvailableList()->setCurrentItem(in[0]);
+    panel->MoveButton()->click();
+    EXPECT_EQ(saveAs->GetTransitions(), (QStringList{"Out", "In"}));
+    panel->HoldField()->SetFrames(45);
+    EXPECT_EQ(saveAs->GetHold(), 45.0f);
 }
 
 TEST_F(LoopPropPageTest, AFrameRateChangesTheTimeCodesNotTheFrames)
