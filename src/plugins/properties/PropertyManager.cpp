@@ -62,15 +62,6 @@ QString CPropertyManager::CloneContainer(const QString& key)
     return cloned;
 }
 
-CPropertyManager::Containers CPropertyManager::CopyAll() const
-{
-    Containers copy;
-    for (const auto& [key, container] : m_containers) {
-        copy.emplace(key, std::make_unique<CPropertyContainer>(*container));
-    }
-    return copy;
-}
-
 CPropertyContainer* CPropertyManager::GetContainer(const QString& key, int32_t /*index*/)
 {
     return Find(key);

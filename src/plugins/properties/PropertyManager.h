@@ -63,8 +63,6 @@ public:
     void RemoveAll() { m_containers.clear(); }
     // Registers a container under the key, replacing what it held.
     void Install(const QString& key, std::unique_ptr<CPropertyContainer> container);
-    // A deep copy of every container.
-    Containers CopyAll() const;
 
     // The manager stream of every container.
     void WriteStream(CArchive& ar) const;
