@@ -1,10 +1,10 @@
 // Fuzz target: the stored custom properties of objects: a namespace (its
 // versions 1 and 2 with value records of versions 1 to 3), an object's
-// container record as node streams carry it, and the property block behind
-// a message.
+// container record as node streams carry it, and the manager stream of the
+// property block behind a message.
 //
-// Input: a reader byte (modulo 3: namespace, container record, property
-// block), then the bytes.
+// Input: a reader byte (modulo 3: namespace, container record, manager
+// stream), then the bytes.
 //
 // Checked besides crashes, hangs and over-allocation:
 // - a refused input throws CArchiveException or CFileException, never
@@ -17,7 +17,6 @@
 #include "RecordRoundTrip.h"
 
 #include "plugins/properties/CustProps.h"
-#include "plugins/properties/PluginPropertyService.h"
 #include "plugins/properties/PropertyManager.h"
 
 #include <cstdint>
@@ -100,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         });
         break;
     default:
-        ReadGuarded(bytes, [](CArchive& ar) { orvia::plugins::CPluginPropertyService::ReadBlockBody(ar); });
+        ReadGuarded(bytes, [](CArchive& ar) { orvia::plugins::CPropertyManager::ReadStream(ar); });
         break;
     }
     return 0;

@@ -9,6 +9,7 @@
 #include "platform/dispatch/Variant.h"
 #include "plugins/properties/CustProps.h"
 #include "plugins/properties/PluginPropertyService.h"
+#include "plugins/properties/PropertyContainer.h"
 #include "plugins/properties/PropertyManager.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -385,12 +386,59 @@ TEST_F(ObjectPropertiesTest, ThePropertyBlockCarriesEveryContainerAndADamagedOne
     CMemFile none(std::span<const uint8_t>(plain.data(), plain.size()));
     EXPECT_FALSE(service.ReadBlock(none, &other));
     EXPECT_EQ(target.GetKeyCount(), 0);
+    // The record's header (GUID, version, key flag, nine zero bytes, length)
+    // comes first; the manager stream's version is the first word of the data.
+    constexpr std::size_t kData = 4 + 16 + 2 + 1 + 9 + 4;
     std::vector<uint8_t> damaged = bytes;
-    damaged[4 + 16 + 16 + 4] ^= 0xFF; // inside the block's data: its tag
+    ASSERT_EQ(damaged[kData], 1);
+    damaged[kData] = 2;
     CMemFile broken(std::span<const uint8_t>(damaged.data(), damaged.size()));
+    orvia::test::LogCapture log;
     EXPECT_THROW(service.ReadBlock(broken, &other), CArchiveException);
     EXPECT_EQ(target.GetKeyCount(), 0);
+    EXPECT_EQ(log.Count("Main", "Archive Exception 7 reading KOVAlet Properties"), 1u);
     other.SetPropertyManager(nullptr);
+}
+
+TEST(PropertyManagerStream, AnEmptyManagerWritesItsVersionAndAZeroCount)
+{
+    CPropertyManager manager;
+    const std::vector<uint8_t> expected = {1, 0, 0, 0, 0, 0};
+    EXPECT_EQ(Bytes([&](CArchive& ar) { manager.WriteStream(ar); }), expected);
+    CMemFile none;
+    {
+        CArchive ar(&none, CArchive::store);
+        // Version 0 reads like version 1.
+        ar << uint32_t{0} << uint16_t{0};
+        ar.Close();
+    }
+    const auto data = none.GetData();
+    Load({data.begin(), data.end()}, [](CArchive& ar) { EXPECT_TRUE(CPropertyManager::ReadStream(ar).empty()); });
+}
+
+TEST(PropertyManagerStream, OlderNamespaceNamesLoadUnderTheCurrentOnes)
+{
+    struct Case {
+        const char* stored;
+        const char* loaded;
+    };
+    const Case cases[] = {
+        {"ITV Properties", "Pelmar.Orvia.ITV.Engine.1::ITV Properties"},
+        {"Pelmar.Orvia.v4.5::Internal Properties", "Pelmar.Orvia::Internal Properties"},
+        {"itv properties", "itv properties"},
+    };
+    for (const Case& c : cases) {
+        CPropertyContainer container;
+        container.SetName(QStringLiteral("Box"));
+        container.SetKind(4);
+        container.FindOrAdd(QString::fromLatin1(c.stored));
+        CPropertyContainer read;
+        Load(Bytes([&](CArchive& ar) { container.Serialize(ar); }), [&](CArchive& ar) { read.Serialize(ar); });
+        EXPECT_NE(read.Find(QString::fromLatin1(c.loaded)), nullptr) << c.stored;
+        EXPECT_EQ(read.GetNamespaceCount(), 1);
+        EXPECT_EQ(read.GetName(), QStringLiteral("Box"));
+        EXPECT_EQ(read.GetKind(), 4);
+    }
 }
 
 } // namespace

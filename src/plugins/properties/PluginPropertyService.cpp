@@ -16,17 +16,6 @@
 
 namespace orvia::plugins {
 
-namespace {
-
-// The least bytes one stored key takes: its text length and a container record.
-constexpr uint64_t kLeastKeyBytes = 6;
-
-CArchiveException BadBlock(const QString& file, const QString& detail)
-{
-    return CArchiveException(CArchiveException::badSchema, file, detail);
-}
-
-} // namespace
 
 std::unique_ptr<IPropertyManager> CPluginPropertyService::CreatePropertyManager()
 {
@@ -54,13 +43,7 @@ std::vector<uint8_t> CPluginPropertyService::BlockBytes(const CPropertyManager& 
 {
     CMemFile body;
     CArchive block(&body, CArchive::store);
-    block << kBlockTag << kBlockVersion;
-    const QStringList keys = manager.GetKeys();
-    block.WriteCount(static_cast<uint64_t>(keys.size()));
-    for (const QString& key : keys) {
-        block << Utf16ToCp1252(key);
-        manager.WriteContainer(key, block);
-    }
+    manager.WriteStream(block);
     block.Close();
     const std::span<const uint8_t> bytes = body.GetData();
     return {bytes.begin(), bytes.end()};
@@ -70,28 +53,6 @@ bool CPluginPropertyService::WriteBlockTo(CArchive& ar, const CPropertyManager& 
 {
     const std::vector<uint8_t> bytes = BlockBytes(manager);
     return WriteSerializedRecord(ar, QString::fromLatin1(kBlockGuid), bytes.data(), bytes.size());
-}
-
-std::map<QString, CPropertyManager::Containers> CPluginPropertyService::ReadBlockBody(CArchive& ar)
-{
-    uint32_t tag = 0;
-    uint32_t version = 0;
-    ar >> tag >> version;
-    if (tag != kBlockTag) {
-        throw BadBlock(ar.m_strFileName, QStringLiteral("the plug-in property block has no tag"));
-    }
-    if (version > kBlockVersion) {
-        throw BadBlock(ar.m_strFileName, QStringLiteral("plug-in property block version %1").arg(version));
-    }
-    const uint64_t left = ar.BytesLeft();
-    const uint64_t count = ar.ReadCount(left == UINT64_MAX ? UINT32_MAX : left / kLeastKeyBytes);
-    std::map<QString, CPropertyManager::Containers> read;
-    for (uint64_t i = 0; i < count; ++i) {
-        QString key;
-        ar >> key;
-        read[key] = CPropertyManager::ReadContainers(ar);
-    }
-    return read;
 }
 
 bool CPluginPropertyService::LoadBlock(CFile& file, CSceneGraph* scene)
@@ -115,7 +76,7 @@ bool CPluginPropertyService::LoadBlock(CFile& file, CSceneGraph* scene)
     CMemFile body(std::span<const uint8_t>(bytes->data(), bytes->size()));
     CArchive ar(&body, CArchive::load);
     ar.m_strFileName = file.GetFilePath();
-    std::map<QString, CPropertyManager::Containers> read = ReadBlockBody(ar);
+    CPropertyManager::Containers read = CPropertyManager::ReadStream(ar);
     ar.Close();
     if (!manager) {
         CLogger::Instance().Log(3, "Main", "The plug-in properties of %s are dropped: the scene keeps none",
@@ -130,12 +91,8 @@ bool CPluginPropertyService::LoadBlock(CFile& file, CSceneGraph* scene)
 
 void CPluginPropertyService::Apply(CPropertyManager& manager) const
 {
-    for (const auto& [key, containers] : m_pending) {
-        CPropertyManager::Containers copy;
-        for (const auto& [index, container] : containers) {
-            copy.emplace(index, std::make_unique<CPropertyContainer>(*container));
-        }
-        manager.Install(key, std::move(copy));
+    for (const auto& [key, container] : m_pending) {
+        manager.Install(key, std::make_unique<CPropertyContainer>(*container));
     }
 }
 
@@ -168,7 +125,7 @@ void CPluginPropertyService::ApplyProperties(CSceneGraph* scene)
 bool CPluginPropertyService::AppendToFile(const QString& path, CSceneGraph* scene)
 {
     CPropertyManager* manager = ManagerOf(scene);
-    if (!manager || manager->GetKeyCount() == 0) {
+    if (!manager) {
         return true;
     }
     try {
@@ -193,7 +150,7 @@ bool CPluginPropertyService::AppendToFile(const QString& path, CSceneGraph* scen
 void CPluginPropertyService::WriteBlock(CArchive& ar, CSceneGraph* scene)
 {
     CPropertyManager* manager = ManagerOf(scene);
-    if (manager && manager->GetKeyCount() != 0 && !WriteBlockTo(ar, *manager)) {
+    if (manager && !WriteBlockTo(ar, *manager)) {
         throw CArchiveException(CArchiveException::genericException, ar.m_strFileName,
                                 QStringLiteral("the plug-in properties could not be written"));
     }

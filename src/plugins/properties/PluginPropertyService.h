@@ -7,9 +7,8 @@
 //
 // The property block (docs/formats/custom-properties.md) is one named data
 // record behind the message (platform/archive/SerializedRecord.h, under
-// kBlockGuid), beside the FBX scenes' records: the tag, a version, the count
-// of keys, then per key its text and its container record. A file without
-// the record holds no block. A block that cannot be read is refused with
+// kBlockGuid, not enciphered), beside the FBX scenes' records: the manager
+// stream of the scene's manager. A file without the record holds no block. A block that cannot be read is refused with
 // the archive's exception and the scene's manager keeps nothing of it.
 //
 // Opening a message: the scene's manager is emptied and filled from the
@@ -24,7 +23,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -37,11 +35,8 @@ namespace orvia::plugins {
 class CPluginPropertyService : public IPluginProperties, public IPropertyManagerFactory
 {
 public:
-    // "ORPB" as a little-endian word.
-    static constexpr uint32_t kBlockTag = 0x4250524F;
-    static constexpr uint32_t kBlockVersion = 1;
     // The name of the block's record behind the message.
-    static constexpr const char* kBlockGuid = "{39DD2850-2D48-4015-B060-8003E98429B1}";
+    static constexpr const char* kBlockGuid = "{8EED37CC-ECFF-4160-BA1B-EDD312DB33D2}";
 
     std::unique_ptr<IPropertyManager> CreatePropertyManager() override;
 
@@ -58,8 +53,6 @@ public:
     // Writes the block's record at the storing archive's end; false when it
     // could not be.
     static bool WriteBlockTo(CArchive& ar, const CPropertyManager& manager);
-    // The containers of a block, by key. Throws the archive's exceptions.
-    static std::map<QString, CPropertyManager::Containers> ReadBlockBody(CArchive& ar);
 
 private:
     static CPropertyManager* ManagerOf(CSceneGraph* scene);
@@ -71,7 +64,7 @@ private:
 
     // The block last read, kept until the scene's objects are read.
     CSceneGraph* m_pendingScene = nullptr;
-    std::map<QString, CPropertyManager::Containers> m_pending;
+    CPropertyManager::Containers m_pending;
 };
 
 } // namespace orvia::plugins

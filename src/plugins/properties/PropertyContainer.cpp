@@ -1,7 +1,10 @@
 #include "plugins/properties/PropertyContainer.h"
 
 #include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveException.h"
 #include "platform/text/CodePage.h"
+
+ORVIA_IMPLEMENT_SERIAL(CPropertyContainer, CObject, 1)
 
 namespace {
 
@@ -10,11 +13,23 @@ constexpr uint64_t kLeastNamespaceBytes = 3;
 
 } // namespace
 
-CPropertyContainer::CPropertyContainer(const CPropertyContainer& other) : CObject(other)
+CPropertyContainer::CPropertyContainer(const CPropertyContainer& other)
+    : CObject(other), m_name(other.m_name), m_kind(other.m_kind)
 {
     for (const auto& [name, props] : other.m_namespaces) {
         m_namespaces.emplace(name, std::make_unique<CCustProps>(*props));
     }
+}
+
+QString CPropertyContainer::CurrentNamespaceName(const QString& stored)
+{
+    if (stored == QStringLiteral("ITV Properties")) {
+        return QString::fromLatin1(kItvNamespace);
+    }
+    if (stored == QStringLiteral("Pelmar.Orvia.v4.5::Internal Properties")) {
+        return QString::fromLatin1(kInternalNamespace);
+    }
+    return stored;
 }
 
 CCustProps* CPropertyContainer::Find(const QString& ns) const
@@ -39,18 +54,10 @@ void CPropertyContainer::SetNamespace(const QString& ns, std::unique_ptr<CCustPr
     }
 }
 
-QStringList CPropertyContainer::GetNamespaceNames() const
-{
-    QStringList names;
-    for (const auto& entry : m_namespaces) {
-        names.append(entry.first);
-    }
-    return names;
-}
-
 void CPropertyContainer::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        ar << kStoredVersion << orvia::Utf16ToCp1252(m_name) << m_kind;
         ar.WriteCount(m_namespaces.size());
         for (const auto& [name, props] : m_namespaces) {
             ar << orvia::Utf16ToCp1252(name);
@@ -58,15 +65,26 @@ void CPropertyContainer::Serialize(CArchive& ar)
         }
         return;
     }
+    uint32_t version = 0;
+    ar >> version;
+    if (version != kStoredVersion) {
+        throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName,
+                                QStringLiteral("property container version %1").arg(version));
+    }
+    QString name;
+    int32_t kind = -1;
+    ar >> name >> kind;
     const uint64_t left = ar.BytesLeft();
     const uint64_t count = ar.ReadCount(left == UINT64_MAX ? UINT32_MAX : left / kLeastNamespaceBytes);
     std::map<QString, std::unique_ptr<CCustProps>> read;
     for (uint64_t i = 0; i < count; ++i) {
-        QString name;
-        ar >> name;
+        QString ns;
+        ar >> ns;
         if (std::unique_ptr<CCustProps> props = ar.ReadOwnedObject<CCustProps>()) {
-            read[name] = std::move(props);
+            read[CurrentNamespaceName(ns)] = std::move(props);
         }
     }
     m_namespaces = std::move(read);
+    m_name = name;
+    m_kind = kind;
 }

@@ -3,6 +3,8 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/dispatch/Variant.h"
+#include "platform/log/Logger.h"
+#include "platform/text/CodePage.h"
 #include "plugins/properties/GuidString.h"
 #include "scene/primitive/MyMapStringToOb.h"
 
@@ -10,10 +12,23 @@ namespace orvia::plugins {
 
 namespace {
 
-// The least bytes one stored index takes: the index and an empty count.
-constexpr uint64_t kLeastIndexBytes = 6;
+// The least bytes one stored container takes: a key length and an object tag.
+constexpr uint64_t kLeastContainerBytes = 3;
+
+std::unique_ptr<CPropertyContainer> ReadContainerRecord(CArchive& ar)
+{
+    auto container = std::make_unique<CPropertyContainer>();
+    container->Serialize(ar);
+    return container;
+}
 
 } // namespace
+
+CPropertyContainer* CPropertyManager::Find(const QString& key) const
+{
+    const auto found = m_containers.find(key);
+    return found == m_containers.end() ? nullptr : found->second.get();
+}
 
 void CPropertyManager::RemoveContainer(const QString& key, uint32_t /*flags*/)
 {
@@ -31,65 +46,39 @@ QString CPropertyManager::CreateContainer()
     while (HasContainer(key)) {
         key = CreateGuidString();
     }
-    m_containers[key];
+    m_containers[key] = std::make_unique<CPropertyContainer>();
     return key;
 }
 
 QString CPropertyManager::CloneContainer(const QString& key)
 {
-    if (!HasContainer(key)) {
+    const CPropertyContainer* source = Find(key);
+    if (!source) {
         return {};
     }
-    Containers copy = CopyContainers(key);
+    auto copy = std::make_unique<CPropertyContainer>(*source);
     const QString cloned = CreateContainer();
     m_containers[cloned] = std::move(copy);
     return cloned;
 }
 
-CPropertyManager::Containers CPropertyManager::CopyContainers(const QString& key) const
+CPropertyContainer* CPropertyManager::GetContainer(const QString& key, int32_t /*index*/)
 {
-    Containers copy;
-    const auto found = m_containers.find(key);
-    if (found != m_containers.end()) {
-        for (const auto& [index, container] : found->second) {
-            copy.emplace(index, std::make_unique<CPropertyContainer>(*container));
-        }
-    }
-    return copy;
+    return Find(key);
 }
 
-CPropertyContainer* CPropertyManager::GetContainer(const QString& key, int32_t index)
-{
-    const auto found = m_containers.find(key);
-    if (found == m_containers.end()) {
-        return nullptr;
-    }
-    std::unique_ptr<CPropertyContainer>& container = found->second[index];
-    if (!container) {
-        container = std::make_unique<CPropertyContainer>();
-    }
-    return container.get();
-}
-
-bool CPropertyManager::GetPropertyValue(const QString& key, int32_t index, const QString& ns, const QString& name,
+bool CPropertyManager::GetPropertyValue(const QString& key, int32_t /*index*/, const QString& ns, const QString& name,
                                         Variant* value) const
 {
-    const auto found = m_containers.find(key);
-    if (found == m_containers.end()) {
-        return false;
-    }
-    const auto container = found->second.find(index);
-    if (container == found->second.end()) {
-        return false;
-    }
-    const CCustProps* props = container->second->Find(ns);
+    const CPropertyContainer* container = Find(key);
+    const CCustProps* props = container ? container->Find(ns) : nullptr;
     return props && props->GetPropertyValue(name, value);
 }
 
-bool CPropertyManager::SetPropertyValue(const QString& key, int32_t index, const QString& ns, const QString& name,
+bool CPropertyManager::SetPropertyValue(const QString& key, int32_t /*index*/, const QString& ns, const QString& name,
                                         const Variant& value)
 {
-    CPropertyContainer* container = GetContainer(key, index);
+    CPropertyContainer* container = Find(key);
     if (!container) {
         return false;
     }
@@ -100,64 +89,32 @@ bool CPropertyManager::SetPropertyValue(const QString& key, int32_t index, const
     return props->SetPropertyValue(name, value);
 }
 
-bool CPropertyManager::RemoveProperty(const QString& key, int32_t index, const QString& ns, const QString& name)
+bool CPropertyManager::RemoveProperty(const QString& key, int32_t /*index*/, const QString& ns, const QString& name)
 {
-    const auto found = m_containers.find(key);
-    if (found == m_containers.end()) {
-        return false;
-    }
-    const auto container = found->second.find(index);
-    if (container == found->second.end()) {
-        return false;
-    }
-    CCustProps* props = container->second->Find(ns);
+    const CPropertyContainer* container = Find(key);
+    CCustProps* props = container ? container->Find(ns) : nullptr;
     return props && props->RemoveProperty(name);
 }
 
-void CPropertyManager::WriteContainer(const QString& key, CArchive& ar) const
+void CPropertyManager::StoreContainer(const QString& key, CArchive& ar)
 {
-    ar << kRecordVersion;
-    const auto found = m_containers.find(key);
-    if (found == m_containers.end()) {
-        ar.WriteCount(0);
+    if (CPropertyContainer* container = Find(key)) {
+        container->Serialize(ar);
         return;
     }
-    ar.WriteCount(found->second.size());
-    for (const auto& [index, container] : found->second) {
-        ar << index;
-        container->Serialize(ar);
-    }
+    CPropertyContainer().Serialize(ar);
 }
 
-CPropertyManager::Containers CPropertyManager::ReadContainers(CArchive& ar)
+void CPropertyManager::Install(const QString& key, std::unique_ptr<CPropertyContainer> container)
 {
-    uint32_t version = 0;
-    ar >> version;
-    if (version > kRecordVersion) {
-        throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName,
-                                QStringLiteral("property container record version %1").arg(version));
+    if (container) {
+        m_containers[key] = std::move(container);
     }
-    const uint64_t left = ar.BytesLeft();
-    const uint64_t count = ar.ReadCount(left == UINT64_MAX ? UINT32_MAX : left / kLeastIndexBytes);
-    Containers read;
-    for (uint64_t i = 0; i < count; ++i) {
-        int32_t index = 0;
-        ar >> index;
-        auto container = std::make_unique<CPropertyContainer>();
-        container->Serialize(ar);
-        read[index] = std::move(container);
-    }
-    return read;
-}
-
-void CPropertyManager::Install(const QString& key, Containers containers)
-{
-    m_containers[key] = std::move(containers);
 }
 
 QString CPropertyManager::LoadContainer(const QString& key, CArchive& ar)
 {
-    Containers read = ReadContainers(ar);
+    std::unique_ptr<CPropertyContainer> read = ReadContainerRecord(ar);
     QString used = key;
     if (used.isEmpty() || HasContainer(used)) {
         used = CreateContainer();
@@ -168,7 +125,7 @@ QString CPropertyManager::LoadContainer(const QString& key, CArchive& ar)
 
 void CPropertyManager::SkipContainer(CArchive& ar)
 {
-    ReadContainers(ar);
+    ReadContainerRecord(ar);
 }
 
 QString CPropertyManager::ImportLegacyMap(CPrimitive* /*owner*/, std::unique_ptr<CMyMapStringToOb> map)
@@ -177,13 +134,14 @@ QString CPropertyManager::ImportLegacyMap(CPrimitive* /*owner*/, std::unique_ptr
         return {};
     }
     auto container = std::make_unique<CPropertyContainer>();
+    container->SetKind(map->GetKind());
     for (const QString& ns : map->GetKeys()) {
         if (const auto* props = dynamic_cast<const CCustProps*>(map->Lookup(ns))) {
             container->SetNamespace(ns, std::make_unique<CCustProps>(*props));
         }
     }
     const QString key = CreateContainer();
-    m_containers[key].emplace(kObjectIndex, std::move(container));
+    Install(key, std::move(container));
     return key;
 }
 
@@ -194,6 +152,42 @@ QStringList CPropertyManager::GetKeys() const
         keys.append(entry.first);
     }
     return keys;
+}
+
+void CPropertyManager::WriteStream(CArchive& ar) const
+{
+    ar << kStreamVersion;
+    ar.WriteCount(m_containers.size());
+    for (const auto& [key, container] : m_containers) {
+        ar << Utf16ToCp1252(key);
+        ar.WriteObject(container.get());
+    }
+}
+
+CPropertyManager::Containers CPropertyManager::ReadStream(CArchive& ar)
+{
+    try {
+        uint32_t version = 0;
+        ar >> version;
+        if (version > kStreamVersion) {
+            throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName,
+                                    QStringLiteral("property manager version %1").arg(version));
+        }
+        const uint64_t left = ar.BytesLeft();
+        const uint64_t count = ar.ReadCount(left == UINT64_MAX ? UINT32_MAX : left / kLeastContainerBytes);
+        Containers read;
+        for (uint64_t i = 0; i < count; ++i) {
+            QString key;
+            ar >> key;
+            if (std::unique_ptr<CPropertyContainer> container = ar.ReadOwnedObject<CPropertyContainer>()) {
+                read[key] = std::move(container);
+            }
+        }
+        return read;
+    } catch (const CArchiveException& error) {
+        CLogger::Instance().Log(15, "Main", "Archive Exception %d reading KOVAlet Properties", error.m_cause);
+        throw;
+    }
 }
 
 } // namespace orvia::plugins

@@ -1,20 +1,23 @@
 #pragma once
 
 // CPropertyManager: the custom-property containers of one play item, keyed
-// by the GUID text that each object keeps as its property key; under each
-// key one container per property index (-1 the object as a whole, others
-// the parts of a text window). The scene's objects reach it through their
-// scene (IPropertyManager); node streams and memory copies carry a
-// container's record inline (IPropertyContainerRecords); the message file
-// carries all of them in the plug-in property block
-// (CPluginPropertyService).
+// by the GUID text that each object keeps as its property key (one
+// container per object; every property index of an object shares it). The
+// scene's objects reach it through their scene (IPropertyManager); node
+// streams and memory copies carry a container's record right after the
+// object's key (IPropertyContainerRecords); the message file carries the
+// whole manager in its property block (CPluginPropertyService).
 //
-// Container record: version (32-bit, 1), the count of indexes (archive
-// count), then per index the index (32-bit) and the container's record.
+// Manager stream (docs/formats/custom-properties.md): version (32-bit, 1
+// written, 0 and 1 read alike, any other refused), the count of containers
+// (archive count), then per container its key (archive string) and the
+// container in the archive's object form. A stream that cannot be read is
+// logged ("Archive Exception %d reading KOVAlet Properties") and refused;
+// the manager then holds nothing of it.
 
+#include "plugins/properties/PropertyContainer.h"
 #include "scene/ports/PropertyManager.h"
 #include "scene/primitive/RecordPart.h"
-#include "plugins/properties/PropertyContainer.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,12 +31,9 @@ namespace orvia::plugins {
 class CPropertyManager : public IPropertyManager, public IPropertyContainerRecords
 {
 public:
-    static constexpr uint32_t kRecordVersion = 1;
-    // The property index of the object as a whole.
-    static constexpr int32_t kObjectIndex = -1;
+    static constexpr uint32_t kStreamVersion = 1;
 
-    // The containers of one key, by property index.
-    using Containers = std::map<int32_t, std::unique_ptr<CPropertyContainer>>;
+    using Containers = std::map<QString, std::unique_ptr<CPropertyContainer>>;
 
     CPropertyManager() = default;
     CPropertyManager(const CPropertyManager&) = delete;
@@ -51,8 +51,7 @@ public:
                           const Variant& value) override;
     bool RemoveProperty(const QString& key, int32_t index, const QString& ns, const QString& name) override;
 
-    void StoreContainer(const QString& key, CArchive& ar) override { WriteContainer(key, ar); }
-    void WriteContainer(const QString& key, CArchive& ar) const;
+    void StoreContainer(const QString& key, CArchive& ar) override;
     QString LoadContainer(const QString& key, CArchive& ar) override;
     void SkipContainer(CArchive& ar) override;
     QString ImportLegacyMap(CPrimitive* owner, std::unique_ptr<CMyMapStringToOb> map) override;
@@ -62,15 +61,18 @@ public:
     int32_t GetKeyCount() const { return static_cast<int32_t>(m_containers.size()); }
     // Drops every container.
     void RemoveAll() { m_containers.clear(); }
-    // Reads one container record without registering it.
-    static Containers ReadContainers(CArchive& ar);
-    // Registers read containers under the key, replacing what it held.
-    void Install(const QString& key, Containers containers);
-    // A deep copy of the containers of the key (empty when there is none).
-    Containers CopyContainers(const QString& key) const;
+    // Registers a container under the key, replacing what it held.
+    void Install(const QString& key, std::unique_ptr<CPropertyContainer> container);
+
+    // The manager stream of every container.
+    void WriteStream(CArchive& ar) const;
+    // The containers of a manager stream. Throws the archive's exceptions.
+    static Containers ReadStream(CArchive& ar);
 
 private:
-    std::map<QString, Containers> m_containers;
+    CPropertyContainer* Find(const QString& key) const;
+
+    Containers m_containers;
 };
 
 } // namespace orvia::plugins

@@ -17,6 +17,12 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/PropertyManagerFactory.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "scene/primitive/PrimitiveFactory.h"
+#include "../../objects2d/clocks/MapProperties.h"
 
 #include "support/LogCapture.h"
 
@@ -370,6 +376,63 @@ TEST_F(PairedOutputs, TheCanvasMessageIsCopiedToThePairedOutputAndTakenToAir)
     ASSERT_NE(copy->GetScene(), nullptr);
     EXPECT_NE(copy->GetScene(), source->GetScene());
     EXPECT_TRUE(copy->GetScene()->GetSelectiveLighting());
+}
+
+// Makes map-backed property managers for the play items, as the plug-in
+// host's factory does.
+class MapPropertyFactory : public orvia::IPropertyManagerFactory
+{
+public:
+    std::unique_ptr<orvia::IPropertyManager> CreatePropertyManager() override
+    {
+        ++made;
+        return std::make_unique<orvia::test::MapProperties>();
+    }
+    int made = 0;
+};
+
+TEST_F(PairedOutputs, TheCopyOnThePairedOutputKeepsItsObjectsPropertiesInAManagerOfItsOwn)
+{
+    MapPropertyFactory factory;
+    orvia::ScopedService<orvia::IPropertyManagerFactory> installed(&factory);
+    orvia::CFrameBuffer* air0 = m_buffers[0];
+    orvia::CFrameBuffer* preview0 = m_buffers[1];
+    orvia::CPlayItem* source = PutMessage(*air0, QStringLiteral("Lower third"));
+    ASSERT_EQ(factory.made, 1) << "the item's own manager";
+    CSceneGraph* scene = source->GetScene();
+    ASSERT_NE(scene->GetPropertyManager(), nullptr);
+    std::unique_ptr<CPrimitive> group = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Group);
+    ASSERT_NE(group, nullptr);
+    auto* node = new CNode(group.release(), scene, true);
+    ASSERT_GE(scene->AddLink(node, nullptr, -1, false), 0);
+    const QString ns = QStringLiteral("Acme::Data");
+    ASSERT_TRUE(node->GetPrimitive()->SetPropertyValue(ns, QStringLiteral("speed"), orvia::Variant::FromI4(7), -1));
+
+    ASSERT_TRUE(air0->TransferSceneToOutput());
+    orvia::CSceneManager& output = *preview0->GetOutputSceneManager();
+    for (int i = 0; i < 500 && Items(output).empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::vector<orvia::CPlayItem*> onAir = Items(output);
+    preview0->SetCancelRequested(true);
+    EXPECT_TRUE(output.FinishPlay(5000));
+    preview0->SetCancelRequested(false);
+    ASSERT_EQ(onAir.size(), 1u);
+    CSceneGraph* copy = onAir.front()->GetScene();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->GetPropertyManager(), nullptr);
+    EXPECT_NE(copy->GetPropertyManager(), scene->GetPropertyManager());
+    EXPECT_GE(factory.made, 2);
+    CPrimitive* copied = nullptr;
+    for (CNode* n = copy->GetNextNode(nullptr); n; n = copy->GetNextNode(n)) {
+        if (n->GetPrimitive() && n->GetPrimitive()->GetTypeId() == orvia::ptype::Group)
+            copied = n->GetPrimitive();
+    }
+    ASSERT_NE(copied, nullptr);
+    orvia::Variant speed;
+    ASSERT_TRUE(copied->GetPropertyValue(ns, QStringLiteral("speed"), &speed, -1));
+    // The map's container record keeps values as text.
+    EXPECT_EQ(speed.String(), QStringLiteral("7"));
 }
 
 TEST_F(PairedOutputs, WithoutAPairedOutputOrAMessageNothingMoves)
