@@ -25,7 +25,7 @@
 #include <span>
 #include <vector>
 
-namespace orvia::plugins::test {
+namespace orvia::plugins::properties_test {
 namespace {
 
 using orvia::Variant;
@@ -442,4 +442,4 @@ TEST(PropertyManagerStream, OlderNamespaceNamesLoadUnderTheCurrentOnes)
 }
 
 } // namespace
-} // namespace orvia::plugins::test
+} // namespace orvia::plugins::properties_test
