@@ -624,18 +624,12 @@ void CEffectsPropPage::Add3DEdgeBorder(bool skipBordered)
         if (primitive != m_object) {
             m_activePosition = saved;
         }
-        if (inserted) {
+        if (inserted && model) {
             const int32_t position = insertAfter < primitive->GetEffectCount() - 1 && insertAfter >= 0
                 ? insertAfter + 1
                 : primitive->GetEffectCount() - 1;
-            auto* border = dynamic_cast<C3DEdgeBorder*>(primitive->GetEffectAt(position));
-            // A new border starts keyed at its defaults in every transformation,
-            // enabled in the active one; then it takes the model's settings.
-            if (border && border != model) {
-                border->CreateDefaultKeys(true);
-                if (model) {
-                    border->CopyFrom(*model, true);
-                }
+            if (auto* border = dynamic_cast<C3DEdgeBorder*>(primitive->GetEffectAt(position)); border && border != model) {
+                border->CopyFrom(*model, true);
             }
         }
     }

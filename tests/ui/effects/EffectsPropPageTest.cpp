@@ -21,7 +21,6 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
-#include "templates3d/edge/EdgeBorder.h"
 #include "support/scene/SceneTestSupport.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/StylePropSheet.h"
@@ -348,15 +347,6 @@ TEST_F(EffectsPage, TheEdgeBorderGoesOnEveryEligibleTopLevelObjectAndLeavesThemT
     EXPECT_EQ(image->GetPrimitive()->GetEffectCount(), 1);
     EXPECT_EQ(light->GetPrimitive()->GetEffectCount(), 0) << "a light takes no border";
     EXPECT_EQ(page.GetActivePosition(), 0);
-    // Each new border is keyed at its defaults, its Enabled key among them.
-    for (CNode* bordered : {text, image}) {
-        auto* border = dynamic_cast<C3DEdgeBorder*>(bordered->GetPrimitive()->GetEffectAt(0));
-        ASSERT_NE(border, nullptr);
-        const CTransformation* active = bordered->GetActiveTransformation();
-        ASSERT_NE(active, nullptr);
-        EXPECT_TRUE(active->HasKeyTrack(border->GetFirstAttribute())) << bordered->GetName();
-        EXPECT_TRUE(active->HasKeyTrack(border->GetFirstAttribute() + 24)) << "Enabled";
-    }
 
     // Removed from the selected object, it goes from the others at that place too.
     page.RemoveButton()->click();
