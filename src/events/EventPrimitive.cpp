@@ -178,6 +178,21 @@ bool CEventPrimitive::IsSourceTransition(const QString& name, int32_t trigger) c
     return transformation && transformation->GetName() == name;
 }
 
+CPlaybackEvent* CEventPrimitive::GetEvents(int32_t /*trigger*/, int32_t frame)
+{
+    return FindEventOfKind(0, frame);
+}
+
+bool CEventPrimitive::SupportsTrigger(int32_t trigger) const
+{
+    return trigger == orvia::events::kTriggerKeyframe;
+}
+
+bool CEventPrimitive::IsEventTypeAllowed(int32_t kind, int32_t /*trigger*/) const
+{
+    return IsKindAllowed(kind);
+}
+
 CPlaybackEvent* CEventPrimitive::AddEventAtFrame(int32_t kind, int32_t frame)
 {
     CNode* node = GetOwnerNode();

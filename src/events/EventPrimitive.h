@@ -60,6 +60,15 @@ public:
     // False for 0 and 12 (data commands are the data object's).
     virtual bool IsKindAllowed(int32_t kind) const;
     virtual bool IsSourceTransition(const QString& name, int32_t trigger) const;
+    // The events of the trigger at the frame, as a chain to walk from its
+    // first event (events of other triggers may follow in it): here the
+    // chain of the key at the frame, whatever the trigger.
+    virtual CPlaybackEvent* GetEvents(int32_t trigger, int32_t frame);
+    // Whether the primitive holds events for the trigger: key frames (1) only.
+    virtual bool SupportsTrigger(int32_t trigger) const;
+    // Whether an event of the kind may be added for the trigger: every kind
+    // IsKindAllowed allows, whatever the trigger.
+    virtual bool IsEventTypeAllowed(int32_t kind, int32_t trigger) const;
     // A frame holds at most one event of each kind: an existing one is the
     // answer. A first event makes the chain and its key (moving the node's
     // end to the frame first when it lies before).

@@ -47,6 +47,9 @@ void CMfcglView::UpdateScrollBar(CGDIScroll& bar)
     QScrollBar*& widget = m_scrollBars[&bar];
     if (!widget) {
         widget = new QScrollBar(bar.IsVertical() ? Qt::Vertical : Qt::Horizontal, this);
+        // Over the bar, and while a button presses it, the standard arrow
+        // shows, whatever tool cursor the view has.
+        widget->setCursor(Qt::ArrowCursor);
         CGDIScroll* target = &bar;
         connect(widget, &QAbstractSlider::actionTriggered, widget, [this, target, widget](int action) {
             if (m_scrollBars.count(target) == 0 || action == QAbstractSlider::SliderNoAction)

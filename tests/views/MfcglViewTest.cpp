@@ -311,6 +311,8 @@ TEST_F(CanvasView, TextWindowScrollBarsFollowTheirBars)
     EXPECT_EQ(widget->singleStep(), 3);
     EXPECT_EQ(widget->pageStep(), 30);
     EXPECT_TRUE(widget->isVisibleTo(m_view.get()));
+    m_view->setCursor(Qt::SizeAllCursor);
+    EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor) << "whatever tool cursor the view shows";
     // A user's step reaches the bar (it has no window to scroll: nothing happens).
     widget->triggerAction(QAbstractSlider::SliderSingleStepAdd);
 

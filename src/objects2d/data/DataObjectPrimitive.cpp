@@ -411,6 +411,34 @@ CPlaybackEvent* DataObjectPrimitive::FindEventByTrigger(int32_t trigger, int32_t
     return found ? found : CEventPrimitive::FindEventByTrigger(trigger, frame);
 }
 
+CPlaybackEvent* DataObjectPrimitive::GetEvents(int32_t trigger, int32_t frame)
+{
+    CPlaybackEvent* found =
+        IsDataTrigger(trigger) && m_pTriggerEvents ? m_pTriggerEvents->FindByTrigger(trigger) : nullptr;
+    return found ? found : CEventPrimitive::GetEvents(trigger, frame);
+}
+
+bool DataObjectPrimitive::SupportsTrigger(int32_t trigger) const
+{
+    return trigger == orvia::events::kTriggerKeyframe || IsDataTrigger(trigger);
+}
+
+bool DataObjectPrimitive::IsEventTypeAllowed(int32_t kind, int32_t trigger) const
+{
+    if (kind == orvia::events::kSaveAsActivation) {
+        return false;
+    }
+    if (kind == orvia::events::kDataCommand) {
+        return true;
+    }
+    return IsDataTrigger(trigger) && IsKindAllowed(kind);
+}
+
+bool DataObjectPrimitive::IsSourceTransition(const QString& name, int32_t trigger) const
+{
+    return IsDataTrigger(trigger) || CEventPrimitive::IsSourceTransition(name, trigger);
+}
+
 void DataObjectPrimitive::BindChainToDefault()
 {
     CNode* node = GetOwnerNode();

@@ -93,6 +93,16 @@ public:
     bool RemoveEvent(int32_t trigger, int32_t kind, int32_t frame) override;
     CPlaybackEvent* FindEvent(int32_t trigger, int32_t kind, int32_t frame) override;
     CPlaybackEvent* FindEventByTrigger(int32_t trigger, int32_t frame) override;
+    // A data trigger's events are the first of the trigger chain with it;
+    // without one, and for other triggers, the key frame's chain.
+    CPlaybackEvent* GetEvents(int32_t trigger, int32_t frame) override;
+    // Key frames (1) and the data triggers (3 to 14).
+    bool SupportsTrigger(int32_t trigger) const override;
+    // "Activation (Save As)" never; "Data Command" on every trigger; any
+    // other kind only on a data trigger, by the base rule there.
+    bool IsEventTypeAllowed(int32_t kind, int32_t trigger) const override;
+    // Data triggers belong to no transition: true for them.
+    bool IsSourceTransition(const QString& name, int32_t trigger) const override;
     CPlaybackEvent* GetTriggerEvents() const { return m_pTriggerEvents.get(); }
 
     // ---- IDataEventHandler ----

@@ -15,15 +15,8 @@
 #include "ui/events/EventFrameNotifyParamsDlg.h"
 #include "ui/events/EventGPIOutParamsDlg.h"
 #include "ui/events/SaveAsActivationEventParamsDlg.h"
-#include "events/EventPrimitive.h"
-#include "events/chain/EventKinds.h"
-#include "events/kinds/PBEActivation.h"
-#include "events/kinds/PBEGlobalActivation.h"
-#include "events/kinds/PBEMacro.h"
-#include "events/kinds/PBEFrameNotify.h"
-#include "events/kinds/PBEGPIOut.h"
-#include "events/kinds/PBESaveAsActivation.h"
-#include "events/kinds/PBENetworkActivation.h"
+#include "ui/events/ChildEventsDlg.h"
+#include "ui/events/DataTriggersDlg.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -150,20 +143,10 @@ QWidget* CLoopPropPage::BuildNodes()
     stepLayout->addWidget(m_previousKey);
     stepLayout->addWidget(m_nextKey);
     layout->addWidget(steps);
-    m_activation = new CActivateEventParamsDlg(box);
-    m_globalActivation = new CActivateGblEventParamsDlg(box);
-    m_macro = new CEventMacroParamsDlg(box);
-    m_network = new CActivateNetworkEventParamsDlg(box);
-    m_frameNotify = new CEventFrameNotifyParamsDlg(box);
-    m_gpiOut = new CEventGPIOutParamsDlg(box);
-    m_saveAs = new CSaveAsActivationEventParamsDlg(box);
-    for (QWidget* panel : {static_cast<QWidget*>(m_activation), static_cast<QWidget*>(m_globalActivation),
-                           static_cast<QWidget*>(m_macro), static_cast<QWidget*>(m_network),
-                           static_cast<QWidget*>(m_frameNotify), static_cast<QWidget*>(m_gpiOut),
-                           static_cast<QWidget*>(m_saveAs)}) {
-        panel->hide();
-        layout->addWidget(panel);
-    }
+    m_triggers = new QPushButton(QStringLiteral("Triggers"), box);
+    layout->addWidget(m_triggers);
+    m_events = new ChildEventsDlg(m_document, box);
+    layout->addWidget(m_events);
 
     connect(m_eventNodes, &QRadioButton::clicked, this, [this] { OnListChoice(0); });
     connect(m_dataObjects, &QRadioButton::clicked, this, [this] { OnListChoice(1); });
@@ -171,6 +154,7 @@ QWidget* CLoopPropPage::BuildNodes()
     connect(m_nodes, &QListWidget::itemSelectionChanged, this, &CLoopPropPage::OnNodeChosen);
     connect(m_previousKey, &QPushButton::clicked, this, [this] { Step(false); });
     connect(m_nextKey, &QPushButton::clicked, this, [this] { Step(true); });
+    connect(m_triggers, &QPushButton::clicked, this, &CLoopPropPage::OnTriggers);
     return box;
 }
 
@@ -201,6 +185,7 @@ void CLoopPropPage::ShowValues()
     m_nextKey->setEnabled(chosen);
     // New data objects are made by the canvas view, which offers no way yet.
     m_new->setEnabled(m_values.listChoice == 0);
+    m_triggers->setEnabled(chosen && m_values.listChoice == 1);
 }
 
 void CLoopPropPage::Notify(int32_t code)
@@ -240,30 +225,40 @@ void CLoopPropPage::SetCurrentFrame(bool /*tracking*/, int32_t frame)
 void CLoopPropPage::ShowEventPanel()
 {
     CNode* node = ChosenNode();
-    auto* events = node ? dynamic_cast<CEventPrimitive*>(node->GetPrimitive()) : nullptr;
-    // A frame holds at most one event of each kind: each kind's panel shows it.
-    const auto eventOf = [&](int32_t kind) {
-        return events ? events->FindEventOfKind(kind, m_currentFrame) : nullptr;
-    };
-    auto* activation = dynamic_cast<CPBEActivation*>(eventOf(orvia::events::kActivation));
-    m_activation->setVisible(m_activation->SetEvent(activation, activation ? Scene() : nullptr));
-    auto* global = dynamic_cast<CPBEGlobalActivation*>(eventOf(orvia::events::kGlobalActivation));
-    m_globalActivation->setVisible(m_globalActivation->SetEvent(global));
-    m_macro->setVisible(m_macro->SetEvent(dynamic_cast<CPBEMacro*>(eventOf(orvia::events::kMacro))));
-    m_network->setVisible(
-        m_network->SetEvent(dynamic_cast<CPBENetworkActivation*>(eventOf(orvia::events::kNetworkActivation))));
-    m_frameNotify->setVisible(
-        m_frameNotify->SetEvent(dynamic_cast<CPBEFrameNotify*>(eventOf(orvia::events::kFrameNotify))));
-    m_gpiOut->setVisible(m_gpiOut->SetEvent(dynamic_cast<CPBEGPIOut*>(eventOf(orvia::events::kGpiOut))));
-    auto* saveAs = dynamic_cast<CPBESaveAsActivation*>(eventOf(orvia::events::kSaveAsActivation));
-    m_saveAs->setVisible(m_saveAs->SetEvent(saveAs, saveAs ? Scene() : nullptr));
+    if (!m_events->SetNode(node))
+        m_events->SetNode(nullptr);
+    m_events->RefreshLists();
 }
+
+void CLoopPropPage::OnTriggers()
+{
+    CNode* node = ChosenNode();
+    if (!node || m_values.listChoice != 1)
+        return;
+    DataTriggersDlg dialog(m_document, this);
+    dialog.SetNode(node);
+    dialog.exec();
+    ShowEventPanel();
+}
+
+CActivateEventParamsDlg* CLoopPropPage::ActivationPanel() const { return m_events->ActivationPanel(); }
+CActivateGblEventParamsDlg* CLoopPropPage::GlobalActivationPanel() const { return m_events->GlobalActivationPanel(); }
+CEventMacroParamsDlg* CLoopPropPage::MacroPanel() const { return m_events->MacroPanel(); }
+CActivateNetworkEventParamsDlg* CLoopPropPage::NetworkActivationPanel() const
+{
+    return m_events->NetworkActivationPanel();
+}
+CEventFrameNotifyParamsDlg* CLoopPropPage::FrameNotifyPanel() const { return m_events->FrameNotifyPanel(); }
+CEventGPIOutParamsDlg* CLoopPropPage::GpiOutPanel() const { return m_events->GpiOutPanel(); }
+CSaveAsActivationEventParamsDlg* CLoopPropPage::SaveAsPanel() const { return m_events->SaveAsPanel(); }
 
 void CLoopPropPage::SetFrameRate(float framesPerSecond)
 {
     const QSignalBlocker a(m_start), b(m_end);
     m_start->SetFrameRate(framesPerSecond);
     m_end->SetFrameRate(framesPerSecond);
+    if (m_events)
+        m_events->SetFrameRate(framesPerSecond);
 }
 
 CSceneGraph* CLoopPropPage::Scene() const

@@ -7,8 +7,9 @@
 // frame, 20 iterations or endless, 21 pause switched); it writes no keys
 // itself. It lists the current scene's events nodes or data objects, makes
 // the chosen one the document's selected node, steps the current frame to
-// that node's previous or next key frame, adds events nodes, and shows the
-// parameter panels of the chosen node's events at the current frame.
+// that node's previous or next key frame, adds events nodes, edits the
+// chosen node's events at the current frame ("Event Actions") and opens the
+// chosen data object's "Data Triggers".
 //
 // It follows the canvas's current frame and frame rate as a time view of
 // CCurrentTime while it lives. User-interface thread only.
@@ -28,6 +29,7 @@ class CActivateNetworkEventParamsDlg;
 class CEventFrameNotifyParamsDlg;
 class CEventGPIOutParamsDlg;
 class CSaveAsActivationEventParamsDlg;
+class ChildEventsDlg;
 class CNode;
 class CSceneGraph;
 class CTimelineDoc;
@@ -105,15 +107,18 @@ public:
     QPushButton* NewButton() const { return m_new; }
     QPushButton* PreviousKeyButton() const { return m_previousKey; }
     QPushButton* NextKeyButton() const { return m_nextKey; }
-    // The parameter panels of the chosen events node's events at the
-    // current frame, each shown while the frame holds an event of its kind.
-    CActivateEventParamsDlg* ActivationPanel() const { return m_activation; }
-    CActivateGblEventParamsDlg* GlobalActivationPanel() const { return m_globalActivation; }
-    CEventMacroParamsDlg* MacroPanel() const { return m_macro; }
-    CActivateNetworkEventParamsDlg* NetworkActivationPanel() const { return m_network; }
-    CEventFrameNotifyParamsDlg* FrameNotifyPanel() const { return m_frameNotify; }
-    CEventGPIOutParamsDlg* GpiOutPanel() const { return m_gpiOut; }
-    CSaveAsActivationEventParamsDlg* SaveAsPanel() const { return m_saveAs; }
+    // "Triggers": the chosen data object's data triggers, in a modal dialog.
+    QPushButton* TriggersButton() const { return m_triggers; }
+    // The chosen node's events at the current key frame, with the panel of
+    // the selected one.
+    ChildEventsDlg* EventActions() const { return m_events; }
+    CActivateEventParamsDlg* ActivationPanel() const;
+    CActivateGblEventParamsDlg* GlobalActivationPanel() const;
+    CEventMacroParamsDlg* MacroPanel() const;
+    CActivateNetworkEventParamsDlg* NetworkActivationPanel() const;
+    CEventFrameNotifyParamsDlg* FrameNotifyPanel() const;
+    CEventGPIOutParamsDlg* GpiOutPanel() const;
+    CSaveAsActivationEventParamsDlg* SaveAsPanel() const;
 
 private:
     QWidget* BuildLoops();
@@ -129,6 +134,7 @@ private:
     void OnNew();
     void Step(bool later);
     void ShowEventPanel();
+    void OnTriggers();
     CSceneGraph* Scene() const;
     CNode* ChosenNode() const;
     // The nodes of the list choice's type; with `selectionChooses` the
@@ -155,11 +161,6 @@ private:
     QPushButton* m_new = nullptr;
     QPushButton* m_previousKey = nullptr;
     QPushButton* m_nextKey = nullptr;
-    CActivateEventParamsDlg* m_activation = nullptr;
-    CActivateGblEventParamsDlg* m_globalActivation = nullptr;
-    CEventMacroParamsDlg* m_macro = nullptr;
-    CActivateNetworkEventParamsDlg* m_network = nullptr;
-    CEventFrameNotifyParamsDlg* m_frameNotify = nullptr;
-    CEventGPIOutParamsDlg* m_gpiOut = nullptr;
-    CSaveAsActivationEventParamsDlg* m_saveAs = nullptr;
+    QPushButton* m_triggers = nullptr;
+    ChildEventsDlg* m_events = nullptr;
 };

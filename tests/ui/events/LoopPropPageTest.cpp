@@ -5,6 +5,8 @@
 
 #include "ui/events/LoopPropPage.h"
 
+#include "ui/events/ChildEventsDlg.h"
+
 #include "ui/events/ActivateEventParamsDlg.h"
 #include "ui/events/ActivateGblEventParamsDlg.h"
 #include "ui/events/EventMacroParamsDlg.h"
@@ -202,8 +204,11 @@ TEST_F(LoopPropPageTest, MacroAndExternalActivationPanelsEditTheirEventsAsTyped)
     auto* global = dynamic_cast<CPBEGlobalActivation*>(events->AddEventAtFrame(orvia::events::kGlobalActivation, 0));
     ASSERT_TRUE(macro && global);
     m_time.SetAnimationLength(nullptr, 0, false, nullptr);
-    ASSERT_FALSE(m_page->MacroPanel()->isHidden());
-    ASSERT_FALSE(m_page->GlobalActivationPanel()->isHidden());
+    QListWidget* active = m_page->EventActions()->ActiveList();
+    ASSERT_EQ(active->count(), 2);
+    EXPECT_EQ(active->item(0)->text(), QStringLiteral("Macro")) << "in the chain's order";
+    ASSERT_FALSE(m_page->MacroPanel()->isHidden()) << "the first event is selected";
+    EXPECT_TRUE(m_page->GlobalActivationPanel()->isHidden()) << "one panel at a time";
     EXPECT_TRUE(m_page->ActivationPanel()->isHidden()) << "no Activation at the frame";
 
     QPlainTextEdit* text = m_page->MacroPanel()->TextField();
@@ -216,7 +221,10 @@ TEST_F(LoopPropPageTest, MacroAndExternalActivationPanelsEditTheirEventsAsTyped)
     text->paste();
     EXPECT_EQ(macro->macroText, longMacro);
 
+    active->setCurrentRow(1);
     CActivateGblEventParamsDlg* panel = m_page->GlobalActivationPanel();
+    ASSERT_FALSE(panel->isHidden()) << "selected in the list";
+    EXPECT_TRUE(m_page->MacroPanel()->isHidden());
     EXPECT_FALSE(panel->DescriptionMatch()[0]->isEnabled());
     Press(panel->DescriptionField(), Qt::Key_N, QStringLiteral("N"));
     EXPECT_EQ(global->description, QStringLiteral("N"));
@@ -254,6 +262,7 @@ TEST_F(LoopPropPageTest, TheNetworkAddressFollowsEveryKeystrokeAndTheNotifyIdIsS
     EXPECT_EQ(network->targetIndex, 1);
     EXPECT_TRUE(panel->AddressField()->isReadOnly());
 
+    m_page->EventActions()->ActiveList()->setCurrentRow(1);
     ASSERT_FALSE(m_page->FrameNotifyPanel()->isHidden());
     m_page->FrameNotifyPanel()->IdField()->setValue(27);
     EXPECT_EQ(notify->GetNotifyId(), 27);
