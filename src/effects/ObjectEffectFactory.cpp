@@ -3,6 +3,10 @@
 #include "effects/colorshift/ColorShiftShader.h"
 #include "effects/glow/GLGlowShader.h"
 #include "effects/glow/Glow2DWnd.h"
+#include "effects/particles/ParticleSystem.h"
+#include "effects/rays/EdgeRays.h"
+#include "effects/rays/SketchEffect.h"
+#include "effects/shadow/StencilShadowCaster.h"
 #include "effects/shading/MetallicPaint.h"
 #include "effects/shading/RefractionEffect.h"
 #include "effects/shading/ToonShader.h"
@@ -15,6 +19,14 @@ std::unique_ptr<orvia::IObjectEffect> CObjectEffectFactory::Create(int32_t kind,
     switch (kind) {
     case kGlow:
         return std::make_unique<CGLGlowShader>(owner);
+    case kParticleSystem:
+        return std::make_unique<CParticleSystem>(owner, nullptr);
+    case kEdgeRays:
+        return std::make_unique<CEdgeRays>(owner);
+    case kSketch:
+        return std::make_unique<CSketchEffect>(owner);
+    case kShadowCaster:
+        return std::make_unique<CStencilShadowCaster>(owner);
     case kMetallicPaint:
         return std::make_unique<CMetallicPaint>(owner);
     case kToon:

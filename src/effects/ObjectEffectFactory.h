@@ -3,8 +3,7 @@
 // CObjectEffectFactory: makes object effects by the kind number a message
 // file stores, for the primitive that owns them (the scene's
 // IObjectEffectFactory service; the application installs it at start-up).
-// Kinds 0 and above 12 make nothing; so do the kinds whose classes are not
-// built yet (particle systems, edge rays, sketch and shadow caster).
+// Kinds 0 and above 12 make nothing.
 
 #include "scene/ports/ObjectEffect.h"
 

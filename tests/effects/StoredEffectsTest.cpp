@@ -145,11 +145,33 @@ Bytes Refraction()
     return b;
 }
 
+// The edge rays' and the sketch's form: colour, value, one key of each group.
+Bytes EdgeRaysOrSketch()
+{
+    Bytes b;
+    for (float v : {0.1f, 0.2f, 0.3f, 0.4f}) {
+        AddFloat(b, v);
+    }
+    Add32(b, 2);
+    Add32(b, 0);
+    for (float v : {1.0f, 0.0f, 0.0f, 0.1f}) {
+        AddFloat(b, v);
+    }
+    Add32(b, 20);
+    for (float v : {0.0f, 0.0f, 1.0f, -999.0f}) {
+        AddFloat(b, v);
+    }
+    return b;
+}
+
 struct KindCase
 {
     const char* name;
     int32_t kind;
     std::function<Bytes()> bytes;
+    // The refusal of the record cut short: its end, or a key count that
+    // the bytes left cannot hold.
+    int cutCause = CArchiveException::endOfFile;
 };
 
 class StoredKinds : public ::testing::TestWithParam<KindCase>
@@ -167,7 +189,8 @@ TEST_P(StoredKinds, LoadAndStoreTheSameBytes)
     const Bytes stored = GetParam().bytes();
     ASSERT_EQ(Load(stored, [&](CArchive& ar) { part.Serialize(ar); }), -1);
     EXPECT_EQ(Store([&](CArchive& ar) { part.Serialize(ar); }), stored);
-    // Short by one byte, the record is refused at its end (the toon stores nothing).
+    // Short by one byte, the record is refused at its end (the toon and the
+    // shadow caster store nothing).
     if (stored.empty()) {
         return;
     }
@@ -175,12 +198,15 @@ TEST_P(StoredKinds, LoadAndStoreTheSameBytes)
     cut.pop_back();
     std::unique_ptr<orvia::IObjectEffect> other(owner.CreateObjectEffect(GetParam().kind));
     EXPECT_EQ(Load(cut, [&](CArchive& ar) { dynamic_cast<orvia::IRecordPart&>(*other).Serialize(ar); }),
-              CArchiveException::endOfFile);
+              GetParam().cutCause);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StoredKinds,
                          ::testing::Values(KindCase{"Glow", 1, GlowVersion2}, KindCase{"MetallicPaint", 6, Metallic},
                                            KindCase{"Toon", 7, [] { return Bytes{}; }},
+                                           KindCase{"ShadowCaster", 5, [] { return Bytes{}; }},
+                                           KindCase{"EdgeRays", 3, EdgeRaysOrSketch, CArchiveException::badSchema},
+                                           KindCase{"Sketch", 4, EdgeRaysOrSketch, CArchiveException::badSchema},
                                            KindCase{"Refraction", 8, Refraction},
                                            KindCase{"ColorShift", 9, ColourShift},
                                            KindCase{"TextWindowGlow", 10, TextWindowGlow},
@@ -348,6 +374,28 @@ TEST_F(StoredList, AnEdgeBorderJoinsTheListWithItsStoredAttributeBlock)
     EXPECT_TRUE(effect->OwnsAttribute(20024));
     EXPECT_FALSE(effect->OwnsAttribute(20025));
     EXPECT_EQ(log.Count("Primitive Load", "Serializing object effect \"3DEdge - Border\" (type=11)"), 1u);
+    const Bytes again = Store([&](CArchive& ar) { p.Serialize(ar); });
+    ASSERT_GE(again.size(), kEffectCountAt + list.size());
+    EXPECT_EQ(Bytes(again.begin() + kEffectCountAt, again.begin() + kEffectCountAt + list.size()), list);
+}
+
+TEST_F(StoredList, ShadowCasterEdgeRaysAndSketchJoinTheListAndStoreBack)
+{
+    Bytes list;
+    Add32(list, 3);
+    Add32(list, 5);
+    for (uint32_t kind : {3u, 4u}) {
+        Add32(list, kind);
+        const Bytes form = EdgeRaysOrSketch();
+        list.insert(list.end(), form.begin(), form.end());
+    }
+    CPrimitive p;
+    ASSERT_EQ(LoadInto(p, Record(list)), -1);
+    ASSERT_EQ(p.GetEffectCount(), 3);
+    EXPECT_EQ(p.GetEffectAt(0)->GetName(), QStringLiteral("Shadow Caster"));
+    EXPECT_EQ(p.GetEffectAt(1)->GetName(), QStringLiteral("Edge Rays"));
+    EXPECT_EQ(p.GetEffectAt(2)->GetName(), QStringLiteral("Sketch"));
+    EXPECT_EQ(log.Count("Primitive Load", "Serializing object effect \"Edge Rays\" (type=3)"), 1u);
     const Bytes again = Store([&](CArchive& ar) { p.Serialize(ar); });
     ASSERT_GE(again.size(), kEffectCountAt + list.size());
     EXPECT_EQ(Bytes(again.begin() + kEffectCountAt, again.begin() + kEffectCountAt + list.size()), list);

@@ -7,7 +7,7 @@
 // of its own effect list. Without one, a light's colour is its node's
 // animated colour.
 //
-// Implemented by: the effects subsystem's particle system, not built yet
+// Implemented by: the effects subsystem's particle system (CParticleSystem)
 
 namespace orvia {
 

@@ -43,7 +43,7 @@ Bytes Store(const std::function<void(CArchive&)>& write)
     return {data.begin(), data.end()};
 }
 
-void Load(const Bytes& bytes, const std::function<void(CArchive&)>& read)
+void LoadImageEffectBytes(const Bytes& bytes, const std::function<void(CArchive&)>& read)
 {
     CMemFile file{std::span<const uint8_t>(bytes)};
     CArchive ar(&file, CArchive::load);
@@ -130,7 +130,7 @@ TEST(ImageEffectBase, TheRecordIsVersionThreeWithTheParametersOfVersionTwo)
     EXPECT_EQ(Store([&](CArchive& ar) { zoom.Serialize(ar); }), expected);
 
     orvia::CZoomEffect back;
-    Load(expected, [&](CArchive& ar) { back.Serialize(ar); });
+    LoadImageEffectBytes(expected, [&](CArchive& ar) { back.Serialize(ar); });
     const auto& read = static_cast<const orvia::CZoomParams&>(back.Params());
     EXPECT_EQ(read.m_nAnchor, 2);
     EXPECT_TRUE(read.m_bReversed);
@@ -151,7 +151,7 @@ TEST(ImageEffectBase, OlderRecordsKeepWhatTheyDoNotCarry)
     orvia::CStaticEffect still;
     still.Params().m_nEaseType = 5;
     still.Params().m_bFade = true;
-    Load(old, [&](CArchive& ar) { still.Serialize(ar); });
+    LoadImageEffectBytes(old, [&](CArchive& ar) { still.Serialize(ar); });
     EXPECT_FALSE(still.Params().m_bEnabled);
     EXPECT_EQ(still.Params().m_nEndFrame, 12);
     EXPECT_EQ(still.Params().m_nEaseType, 5);
@@ -165,7 +165,7 @@ TEST(ImageEffectBase, OlderRecordsKeepWhatTheyDoNotCarry)
     Put(own, 10);
     Put(own, 10);
     Put(own, 6);
-    Load(own, [&](CArchive& ar) { turn.Serialize(ar); });
+    LoadImageEffectBytes(own, [&](CArchive& ar) { turn.Serialize(ar); });
     EXPECT_EQ(turn.m_nDirection, 6);
     EXPECT_EQ(turn.m_nOrientation, 0);
 }
@@ -187,14 +187,14 @@ TEST(ImageEffectBase, StoredCountsOutOfRangeAreKeptWithinTheirLimits)
         Put(venetian, 1);
         Put(venetian, c.stored);
         orvia::CVenetianParams v;
-        Load(venetian, [&](CArchive& ar) { v.Serialize(ar); });
+        LoadImageEffectBytes(venetian, [&](CArchive& ar) { v.Serialize(ar); });
         EXPECT_EQ(v.m_nFolds, c.folds);
         Bytes wipe = base;
         Put(wipe, 1);
         Put(wipe, 3);
         Put(wipe, c.stored);
         orvia::CWipePageParams w;
-        Load(wipe, [&](CArchive& ar) { w.Serialize(ar); });
+        LoadImageEffectBytes(wipe, [&](CArchive& ar) { w.Serialize(ar); });
         EXPECT_EQ(w.m_nSoftness, c.softness);
     }
 }
@@ -358,7 +358,7 @@ TEST(ImageEffectBase, AnImageReadsItsEffectBackThroughTheMaker)
     zoom->Params().m_nEndFrame = 44;
     const Bytes stored = Store([&](CArchive& ar) { image.Serialize(ar); });
     C2DObjectPrimitive back;
-    Load(stored, [&](CArchive& ar) { back.Serialize(ar); });
+    LoadImageEffectBytes(stored, [&](CArchive& ar) { back.Serialize(ar); });
     auto* read = dynamic_cast<CImageEffect*>(back.GetImageEffect());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetKind(), 9);
@@ -372,7 +372,7 @@ TEST(ImageEffectBase, AnImageReadsItsEffectBackThroughTheMaker)
     const Bytes unknown = Store([&](CArchive& ar) { other.Serialize(ar); });
     C2DObjectPrimitive refused;
     try {
-        Load(unknown, [&](CArchive& ar) { refused.Serialize(ar); });
+        LoadImageEffectBytes(unknown, [&](CArchive& ar) { refused.Serialize(ar); });
         FAIL() << "an effect kind nobody makes was read";
     } catch (const CArchiveException& e) {
         EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
