@@ -71,7 +71,10 @@
 #include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/effects/EFFPAR.h"
 #include "templates3d/characters/CharacterObjectRecord.h"
+#include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/characters/extrusion/GlyphExtruder.h"
+#include "templates3d/template/Template3D.h"
+#include "templates3d/textfx/TextFXPair.h"
 #include "text/fonts/FontFace.h"
 #include "text/fonts/GlyphFontCache.h"
 #include "text/richtext/CharFormat.h"
@@ -1305,6 +1308,55 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libfontconfig.so\n";
 }
 
+// ---- 3D characters, 3D templates and text effects --------------------------
+
+void Template3dSeeds()
+{
+    TextFXParams drop = TextFXParams::Defaults();
+    drop.FillPreset(3);
+    TextFXParams zoom = TextFXParams::Defaults();
+    zoom.FillPreset(10);
+    std::strcpy(zoom.szName, "Zoom Out");
+    const TextFXPair pair(drop, zoom);
+    Save("textfx", "drop_zoom", Stored([&](CArchive& ar) { pair.Store(ar); }));
+    const TextFXPair reset;
+    Save("textfx", "reset", Stored([&](CArchive& ar) { reset.Store(ar); }));
+    Bytes shorter = Stored([&](CArchive& ar) {
+        ar << uint32_t{1} << uint32_t{200};
+        const auto bytes = drop.ToBytes();
+        ar.Write(bytes.data(), 200);
+        ar.Write(bytes.data(), 200);
+    });
+    Save("textfx", "records_of_200_bytes", shorter);
+
+    orvia::LogFontA font;
+    font.lfHeight = -48;
+    std::strncpy(font.lfFaceName, "DejaVu Sans", sizeof font.lfFaceName - 1);
+    CFontData* fontData = CGlyphFontCache::Instance().AcquireFontData(font);
+    if (!fontData)
+        Fail("no DejaVu Sans for the 3D character seeds");
+    for (const auto& [code, name] : {std::pair{int32_t{'A'}, "A"}, std::pair{int32_t{' '}, "space"}}) {
+        CCharacterPrimitive character(code, fontData, nullptr, CCharacterPrimitive::kNoGlyphId,
+                                      CCharacterPrimitive::kNoBuildParameter, 1.0, 0);
+        Bytes record = Stored([&](CArchive& ar) { character.Serialize(ar); });
+        record.push_back(1);   // a scene glyph
+        Save("character3d", std::string(name) + "_scene_glyph", record);
+        record.back() = 0;     // a format character
+        Save("character3d", std::string(name) + "_format_character", record);
+    }
+    ReleaseCachedFont(fontData);
+
+    C3DTemplate plain;
+    plain.GetPara()->SetText(QStringLiteral("Breaking news"));
+    Save("template3d", "v16_text", Stored([&](CArchive& ar) { plain.Serialize(ar); }));
+    C3DTemplate effects;
+    effects.GetPara()->SetText(QStringLiteral("Two\nlines"));
+    effects.SetTextEffects(&drop, &zoom);
+    effects.SetWordWrap(true);
+    effects.SetMaxRows(2);
+    Save("template3d", "v16_text_effects_rows", Stored([&](CArchive& ar) { effects.Serialize(ar); }));
+}
+
 // ---- object effects ------------------------------------------------------
 
 // A group primitive carrying one effect of each kind the factory makes.
@@ -1402,5 +1454,6 @@ int main(int argc, char** argv)
     GlyphSeeds();
     ObjectEffectSeeds();
     TimelineControlSeeds();
+    Template3dSeeds();
     return 0;
 }

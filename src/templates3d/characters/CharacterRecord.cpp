@@ -25,6 +25,7 @@
 #include "text/richtext/RichTextGlyph.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -56,6 +57,9 @@ constexpr int32_t kMaxLastLayer = 63;
 constexpr int32_t kMaxEmbeddedSide = 16384;
 constexpr std::size_t kPluginNameLimit = SurfaceLayer::kPluginNameChars - 1;
 constexpr uint32_t kTextureTransformSets = 1;
+// The largest font height a stored character may ask for, in pixels: far
+// above any on-air size, well below what the font metrics can measure.
+constexpr int32_t kMaxStoredFontHeight = 1 << 15;
 // Generation modes a stored reflection or projection flag stands for.
 constexpr int32_t kSphereMapBaseVersion = 14;
 
@@ -392,6 +396,8 @@ void CCharacterPrimitive::Serialize(CArchive& ar)
     m_nCharCode = version >= kWideCodeVersion ? orvia::record::Read<int32_t>(ar) : orvia::record::Read<int8_t>(ar);
     std::optional<orvia::LogFontA> logFont;
     orvia::CharacterObjectRecord::Load(ar, &m_CharObject, &logFont);
+    if (logFont && (logFont->lfHeight < -kMaxStoredFontHeight || logFont->lfHeight > kMaxStoredFontHeight))
+        RefuseCharacter(ar, QStringLiteral("a font of height %1").arg(logFont->lfHeight));
     CFontData* font = logFont ? CGlyphFontCache::Instance().AcquireFontData(*logFont) : nullptr;
     SetFontDataPtr(font);
     if (font)
@@ -448,6 +454,8 @@ void CCharacterPrimitive::Serialize(CArchive& ar)
     if (version >= kScaleVersion) {
         double x = 0, y = 0, z = 0;
         ar >> x >> y >> z;
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+            RefuseCharacter(ar, QStringLiteral("a scale that is not finite"));
         // The mesh read is the geometry at this scale already.
         const bool valid = !m_CharObject.IsGeometryInvalid();
         m_CharObject.SetScale(x, y, z);

@@ -37,6 +37,7 @@
 #include "scene/ports/RenderRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "templates3d/template/TemplateEditor.h"
+#include "templates3d/textfx/TextFXParams.h"
 #include "templates3d/textmgr/TextCommand.h"
 #include "text/engine2d/effects/EFFPAR.h"
 #include "text/rtf/RtfSink.h"
@@ -830,6 +831,23 @@ public:
     // The paragraph's keyboard layout (low 16 bits: its language).
     void SetDefaultKeyboardLayout(uint32_t layout);
 
+    // ---- advanced text effects (TemplateTextEffects.cpp) ----
+    // Keeps copies of the effect in and, when given, the effect out (each
+    // record made at its reset defaults first when missing); nothing for a
+    // null or undefined effect in without an effect out.
+    void SetTextEffects(const TextFXParams* in, const TextFXParams* out);
+    // Both copies given: each record the template holds is copied whole,
+    // `present` set to 1; true when it holds either. False, nothing
+    // written, for a null copy.
+    bool GetTextEffects(TextFXParams* in, TextFXParams* out, int32_t* present) const;
+    bool HasTextEffects() const { return m_pTextFXIn || m_pTextFXOut; }
+    void ClearTextEffects();
+    // Counts the visible characters (not breaks or spaces, with a glyph)
+    // per line of the glyph nodes in child order, from the values passed
+    // in: the current line's count, the longest line's and the lines (each
+    // line met adds one).
+    void CountTextEffectCharacters(int32_t* current, int32_t* longest, int32_t* lines) const;
+
     // ---- record (TemplateRecord.cpp) ----
     static constexpr uint32_t kRecordVersion = 16;
     static constexpr uint32_t kRecordVersionWithLinks = 17;
@@ -919,8 +937,10 @@ private:
     std::unique_ptr<CWideNameList> m_pFitLinks;
     int32_t m_nMaxRows = 0;
     bool m_bOutputEnabled = false;
-    // The advanced text effects in and out, kept as their stored block.
-    std::vector<uint8_t> m_textFxBlock;
+    // The advanced text effects in and out (null until an effect is applied
+    // or a stored template carries them).
+    std::unique_ptr<TextFXParams> m_pTextFXIn;
+    std::unique_ptr<TextFXParams> m_pTextFXOut;
     QString m_strText;
     QString m_strPrevText;
     bool m_bRenderOption = false;

@@ -15,6 +15,7 @@
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/common/RecordIo.h"
 #include "templates3d/ports/CharacterMovies.h"
+#include "templates3d/textfx/TextFXPair.h"
 #include "text/richtext/RichTextPara.h"
 
 #include <cstring>
@@ -40,12 +41,10 @@ constexpr uint32_t kFitVersion = 12;
 constexpr uint32_t kTextFxVersion = 14;
 constexpr uint32_t kTilingVersion = 15;
 constexpr uint32_t kLimitsVersion = 16;
-// The advanced text effect block: version 1, records of 288 bytes.
-constexpr uint32_t kTextFxBlockVersion = 1;
-constexpr uint32_t kTextFxRecordSize = 288;
-constexpr uint32_t kMaxTextFxRecordSize = 1u << 16;
 constexpr uint64_t kMaxReservedArray = 1u << 16;
 constexpr float kDefaultFrameRate = C3DTemplateEditor::kDefaultFrameRate;
+// The largest default font height a stored template may ask for, in pixels.
+constexpr int32_t kMaxStoredFontHeight = 1 << 15;
 
 uint8_t StoredByte(bool value)
 {
@@ -103,10 +102,14 @@ void C3DTemplate::StoreRecord(CArchive& ar)
         ar << m_vDefaultOffset[0] << m_vDefaultOffset[1] << m_vDefaultOffset[2];
     ar << m_nDigitSubstitution << m_nViewportHeight << m_dViewWorldHeight << m_dWorldPerPixel;
     ar << StoredByte(m_bWordWrap) << m_bSizeToFitWidth << m_bSizeToFitHeight << m_dFitScaleW << m_dFitScaleH;
-    ar << uint32_t{m_textFxBlock.empty() ? 0u : 1u};
-    if (!m_textFxBlock.empty()) {
-        ar << kTextFxBlockVersion << kTextFxRecordSize;
-        ar.Write(m_textFxBlock.data(), m_textFxBlock.size());
+    ar << uint32_t{HasTextEffects() ? 1u : 0u};
+    if (HasTextEffects()) {
+        TextFXPair pair;
+        if (m_pTextFXIn)
+            pair.in = *m_pTextFXIn;
+        if (m_pTextFXOut)
+            pair.out = *m_pTextFXOut;
+        pair.Store(ar);
     }
     ar << m_nTilingMode;
     if (m_nFlags & kMaxRowsInForce)
@@ -175,7 +178,12 @@ void C3DTemplate::LoadRecord(CArchive& ar)
         std::string nodeName;
         ar >> nodeName;
         m_lfDefault = orvia::record::LoadLogFont(ar);
+        if (m_lfDefault.lfHeight < -kMaxStoredFontHeight || m_lfDefault.lfHeight > kMaxStoredFontHeight)
+            throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName,
+                                    QStringLiteral("3D template: a font of height %1").arg(m_lfDefault.lfHeight));
         orvia::record::ReadBytes(ar, static_cast<EffparRecord*>(&m_effpar), EFFPAR::kRecordSize);
+        // Its texture paths end inside their fields and its counts stay in range.
+        m_effpar.Validate();
     } else {
         m_nFlags = 0;
     }
@@ -208,22 +216,16 @@ void C3DTemplate::LoadRecord(CArchive& ar)
         if (m_bSizeToFitWidth && m_bSizeToFitHeight)
             m_dFitScaleUniform = std::min(m_dFitScaleW, m_dFitScaleH);
     }
-    m_textFxBlock.clear();
     if (version >= kTextFxVersion && orvia::record::Read<uint32_t>(ar) != 0) {
-        const uint32_t blockVersion = orvia::record::Read<uint32_t>(ar);
-        const uint32_t size = orvia::record::Read<uint32_t>(ar);
-        if (blockVersion > kTextFxBlockVersion || size < kTextFxRecordSize || size > kMaxTextFxRecordSize)
-            throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName,
-                                    QStringLiteral("3D template text effects %1 of %2 bytes").arg(blockVersion).arg(size));
-        // Two records (in, out), each kept to its first 288 bytes.
-        std::vector<uint8_t> block(kTextFxRecordSize * 2);
-        std::vector<uint8_t> excess(size - kTextFxRecordSize);
-        for (int record = 0; record < 2; ++record) {
-            orvia::record::ReadBytes(ar, block.data() + record * kTextFxRecordSize, kTextFxRecordSize);
-            if (!excess.empty())
-                orvia::record::ReadBytes(ar, excess.data(), excess.size());
-        }
-        m_textFxBlock = std::move(block);
+        // Both records are made at their defaults and read; a refused pair
+        // leaves the template's own.
+        TextFXPair pair(m_pTextFXIn ? *m_pTextFXIn : TextFXParams::Defaults(),
+                        m_pTextFXOut ? *m_pTextFXOut : TextFXParams::Defaults());
+        pair.Load(ar);
+        m_pTextFXIn = std::make_unique<TextFXParams>(pair.in);
+        m_pTextFXOut = std::make_unique<TextFXParams>(pair.out);
+    } else {
+        ClearTextEffects();
     }
     if (version >= kTilingVersion)
         ar >> m_nTilingMode;
