@@ -159,6 +159,9 @@ public:
         float top = 0.0f;
         float width = -1.0f;
         float height = -1.0f;
+        // Width and height in percent of the canvas (0: not set).
+        float widthPercent = 0.0f;
+        float heightPercent = 0.0f;
     };
 
     // Builds the frame and loads the preferences from `store` (null: the
@@ -194,6 +197,9 @@ public:
     const CS& GetCanvasStandard() const { return m_canvasStandard; }
     SafeTitleArea GetSafeTitleArea() const { return m_safeTitle; }
     void SetSafeTitleArea(const SafeTitleArea& area) { m_safeTitle = area; }
+    // The "safe title" option: new text windows are placed in the safe area.
+    bool IsSafeTitleEnabled() const { return m_bSafeTitle; }
+    void SetSafeTitleEnabled(bool on) { m_bSafeTitle = on; }
     int32_t GetCoordinateSpace() const { return m_coordinateSpace; }
     // The manipulator's coordinate space (0 view, 1 local) the window chose.
     void SetCoordinateSpace(int32_t space) { m_coordinateSpace = space; }
@@ -749,6 +755,7 @@ private:
     CRegistryStore& m_store;
     CS m_canvasStandard;
     SafeTitleArea m_safeTitle;
+    bool m_bSafeTitle = false;
     std::array<float, 2> m_safeTitleDefaultSize{};
     int32_t m_coordinateSpace = 0;
     // The import dialog's options: centre, size to fit, the third box,

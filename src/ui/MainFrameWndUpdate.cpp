@@ -144,6 +144,13 @@ bool CMainFrameWnd::IsCommandEnabled(uint32_t command) const
         if (document->OnUpdateCommand(command, state) && !state.enabled)
             return false;
     }
+    // The canvas view's update handlers (an insert needs a scene that does
+    // not run).
+    if (m_canvasView) {
+        orvia::cmd::CommandState state;
+        if (m_canvasView->OnUpdateCommand(command, state) && !state.enabled)
+            return false;
+    }
     if (!IsViewCommand(command))
         return true;
     if (!m_canvasView)

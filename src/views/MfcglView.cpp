@@ -432,32 +432,7 @@ CMfcglView* GetActiveMfcglView()
 
 // ---- commands ----
 
-std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
-{
-    using namespace orvia::cmd;
-    using Map = CommandMap;
-    static constexpr Map::CommandRow kRows[] = {
-        Map::Row(ID_RENDER_SCENE_TO_OUTPUT, Map::Run<&CMfcglView::ToggleLiveRendering>),
-        Map::Row(ID_STOP_ANIMATION, Map::Run<&CMfcglView::OnStopAnimation>),
-        Map::Row(ID_PLAY_ANIMATION, Map::Run<&CMfcglView::StartCanvasPlayback>),
-        Map::Row(ID_TRANSFER_TO_NEXT_OUTPUT, Map::Run<&CMfcglView::OnTransferToNextOutput>),
-        Map::Row(ID_PREVIEW_ON_PAIRED_OUTPUT, Map::Run<&CMfcglView::OnPreviewOnPairedOutput>),
-        Map::Row(ID_TRANSFER_SCENE_TO_OUTPUT, Map::Run<&CMfcglView::OnTransferToOutput>),
-        Map::Row(ID_TOGGLE_WINDOW_FRAMES, Map::Run<&CMfcglView::OnToggleWindowFrames>),
-        Map::Row(ID_DELETE_BACKGROUND, Map::Run<&CMfcglView::DeleteBackground>),
-        Map::Row(ID_SHOW_PATH, Map::Run<&CMfcglView::OnShowPath>),
-        Map::Row(ID_INSERT_MEDIA, Map::Run<&CMfcglView::OnInsertMedia>),
-        Map::Row(ID_SHOW_MEDIA_PROPERTIES, Map::Run<&CMfcglView::OnShowMediaProperties>),
-        Map::Row(ID_DEFAULT_EFFECT_SETUP, &orvia::views::RunDefaultEffectsSetup),
-        Map::Range(ID_SHIFT_PAGE_UP, ID_SUPER_SHIFT_PAGE_RIGHT, Map::Run<&CMfcglView::OnShiftPageCommand>),
-    };
-    return kRows;
-}
-
-bool CMfcglView::HandlesCommand(uint32_t command)
-{
-    return CommandMap::Find(CommandRows(), command) != nullptr;
-}
+// The command table is MfcglViewCommands.cpp.
 
 void CMfcglView::OnCommand(uint32_t command)
 {
@@ -477,15 +452,6 @@ void CMfcglView::OnCommand(uint32_t command)
     if (m_pDocument && m_pDocument->OnCommand(command))
         return;
     CLogger::Instance().Log(3, "Main", "Canvas command %u is not handled by the canvas view yet", command);
-}
-
-void CMfcglView::OnStopAnimation()
-{
-    // A canvas playback ends; otherwise the output stops.
-    if (IsCanvasPlaybackRunning())
-        StopCanvasPlayback(true);
-    else if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
-        buffer->Stop(false);
 }
 
 void CMfcglView::OnTransferToNextOutput()

@@ -198,6 +198,55 @@ public:
     CNode* CreateNode(CPrimitive* primitive, const QString& name, double x, double y, double xScale, double yScale,
                       bool interactive, int32_t start, int32_t end);
 
+    // ---- inserting objects (MfcglViewInsert.cpp) ----
+    // A scene holds at most this many timers (clocks are not counted).
+    static constexpr int32_t kMaxTimers = 8;
+    // InsertObject's flags: typing starts in the new window; the scene
+    // tree's selection is left alone.
+    static constexpr uint32_t kInsertStartTyping = 0x1;
+    static constexpr uint32_t kInsertKeepSceneTree = 0x2;
+    // A text window of `kind` (CWindow2D::Kind) on a new node of the current
+    // scene, named by its kind and the document's next number of the kind
+    // ("2D Text 1"; timers counting up and down share one count), or
+    // " Temp" when effect or font data is given (then the history and the
+    // selection are left alone). Crawls, rolls and type-ons run their
+    // effect from 0 at the current frame to 100 at the node's end. The
+    // window is placed by PlaceTextWindow and selected. Null, nothing
+    // added, without a frame buffer, scene or render context, while the
+    // scene runs or renders fields, and for a ninth timer (the message box
+    // says so).
+    CPrimitive* InsertObject(int32_t kind, const EFFPAR* effects, const LOGFONTA* font, uint32_t flags);
+    // A new text window's share of margin on each side of the canvas and its
+    // size: a tenth of the width, or with the safe title on (100 - its width
+    // percentage) x 0.005, shrunk so that the window is at least 200 pixels
+    // wide; half the height.
+    struct TextWindowPlacement
+    {
+        double margin = 0.0;
+        int32_t width = 0;
+        int32_t height = 0;
+    };
+    static TextWindowPlacement ComputeTextWindowPlacement(int32_t availableWidth, int32_t availableHeight,
+                                                          bool safeTitle, double widthPercent);
+    // Sizes a new window (its node not in a scene yet) by
+    // ComputeTextWindowPlacement on the canvas raster, keys its node at the
+    // current frame with its lower left corner at the safe area's left (or
+    // centred on the canvas), adds a new node to the scene with its undo
+    // event and, unless `keepSelection`, selects it. False without a frame
+    // buffer, document, window, scene, node or render context.
+    bool PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, CNode* node, bool keepSelection);
+    // The tool-bar inserts: each records its script statement while a macro
+    // is recorded, then inserts its kind; with Ctrl held the text, crawl,
+    // roll and type-on commands insert a 3D text template instead and
+    // record nothing. Clock and timer bring up the clock/timer dialog.
+    void OnInsertTextWindow();
+    void OnInsertCrawl();
+    void OnInsertRoll();
+    void OnInsertTypeOn();
+    void OnInsertSplineWindow();
+    void OnInsertClock();
+    void OnInsertTimer();
+
     // ---- LIVE rendering (MfcglViewLive.cpp) ----
     // In LIVE mode the canvas edits the scene on output: every draw of the
     // canvas renders its message to the current frame buffer's output too.
@@ -566,7 +615,11 @@ public:
     // overlay; "Delete Background" as DeleteBackground.
     using CommandMap = orvia::cmd::CommandMap<CMfcglView>;
     static std::span<const CommandMap::CommandRow> CommandRows();
+    static std::span<const CommandMap::UpdateRow> UpdateRows();
     static bool HandlesCommand(uint32_t command);
+    // The state of a command's button or menu item (MfcglViewCommands.cpp):
+    // false when the view has no update handler for it.
+    bool OnUpdateCommand(uint32_t command, orvia::cmd::CommandState& state);
     // A command the main frame forwarded: the view's own, else the canvas
     // document's; what neither answers is logged as not handled by this
     // view yet. Every command is counted.
@@ -655,6 +708,39 @@ public:
     // "Playing Event": clear while a canvas playback started by the view
     // runs, set again when its end reaches the view (any thread may wait).
     orvia::ThreadEvent& GetPlayingEvent() { return m_playingEvent; }
+
+    // ---- the transport commands (MfcglViewPlay.cpp) ----
+    // "Play": the canvas message plays in this view; Alt+Shift plays the
+    // output too; with Ctrl held (or asked through SetForcedOutputPlay) or
+    // in LIVE mode the output plays alone (all outputs with Shift). A macro
+    // being recorded gets "ActiveCanvas.Scene.Play <mode>, PlayWait".
+    void OnPlay();
+    // The next Play counts as played with Ctrl held.
+    void SetForcedOutputPlay(bool on) { m_forcedOutputPlay = on ? 1u : 0u; }
+    // The current buffer's output play (`all`: every output's); the
+    // transport state follows. Whether a play started.
+    bool PlayOutput(int32_t useConfirm, int32_t argument, bool all);
+    int32_t GetOutputPlayCount() const { return m_outputPlays; }
+    // "Stop Animation": an output board's play ends with its play thread;
+    // otherwise the buffer is asked to cancel and the canvas playback ends.
+    void OnStop();
+    // The buffer, the canvas's time and the view move to the frame.
+    void GoToFrame(int32_t frame);
+    void OnGoToEnd();
+    // The next (previous) key over all nodes, of the timeline nodes with
+    // Alt, or the next (previous) event with Ctrl; nothing at the end frame
+    // (at frame 0).
+    void OnNextKey();
+    void OnPreviousKey();
+    // To a mark of the scene: an index from 0, or -1 (the first frame), -3,
+    // -4 (the previous, next event from the output's frame), -6 (the last
+    // event); false for any other index or without a scene.
+    bool GoToMark(int32_t index);
+    // A frame another window sends the view (UWM_SET_CURRENT_FRAME): the
+    // buffer moves there, and its transport with it while the output plays.
+    intptr_t OnSetFrame(int32_t frame);
+    // The end of a play on the buffer: the transport state follows.
+    intptr_t OnPlayDone();
 
     // ---- IOutputCanvasView ----
     bool MakeCurrent(bool on) override;
@@ -1051,6 +1137,13 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    // A text-window command: the 3D template of `templateKind` with Ctrl
+    // held (-1: none), else the statement and the insert.
+    bool InsertTextCommand(int32_t kind, int32_t templateKind);
+    // Update handlers: Play is checked while the buffer plays; inserts are
+    // enabled while a scene is shown that does not run.
+    void OnUpdatePlay(orvia::cmd::CommandState& state);
+    void OnUpdateInsert(orvia::cmd::CommandState& state);
     // ---- keyboard entry's steps (MfcglViewKeys.cpp) ----
     // Ctrl with AltGr types characters ("RIGHT SIDE MODIFIER KEYS" 0).
     bool IsAltGrTyping() const;
@@ -1085,7 +1178,6 @@ private:
     // with the camera view's matrices pushed, and both given back.
     void ApplyCameraViewAngle(bool apply);
     // ---- the handlers the command table names (MfcglView.cpp) ----
-    void OnStopAnimation();
     void OnTransferToNextOutput();
     void OnPreviewOnPairedOutput();
     // "Transfer scene to output": the canvas message goes to air on the
@@ -1259,6 +1351,8 @@ private:
     std::atomic<int32_t> m_motionPathsDrawn{0};
     int32_t m_postedStatus = 0;
     int32_t m_transportState = 0;
+    uint32_t m_forcedOutputPlay = 0;
+    int32_t m_outputPlays = 0;
     std::function<void(int32_t)> m_transportListener;
     std::array<std::unique_ptr<CUndoEvent>, kPendingUndoSlots> m_pPendingUndo;
     QWidget* m_pClockTimerDlg = nullptr;       // the process's dialog (not owned)

@@ -62,6 +62,10 @@ intptr_t CMfcglView::OnPrivateMessage(uint32_t message, uintptr_t wParam, intptr
 {
     using namespace orvia::views;
     switch (message) {
+    case orvia::msg::UWM_SET_CURRENT_FRAME:
+        return OnSetFrame(static_cast<int32_t>(lParam));
+    case orvia::msg::UWM_FRAMEBUFFER_VIEW_UPDATE:
+        return OnPlayDone();
     case orvia::msg::UWM_VIEW_STORE_SELECTION:
         m_mouse.storedSelection = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
         return 0;

@@ -138,7 +138,7 @@ void CMfcglView::OnPlayMessage(uint32_t message, intptr_t wParam, intptr_t lPara
         m_playingEvent.Set();
         if (m_viewTimer)
             m_viewTimer->stop();
-        UpdateTransportState();
+        OnPlayDone();
         InvalidateWhole();
     } else if (message == orvia::msg::UWM_CANVAS_PLAY_ENDED) {
         CLogger::Instance().Log(1, "Main", "FB%d canvas playback reached its end (%d)", static_cast<int>(wParam),

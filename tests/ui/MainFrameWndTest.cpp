@@ -159,10 +159,11 @@ TEST_F(MainFrameWnd, TheCanvasViewsButtonsFollowTheView)
     frame->AddCanvasView(view);
     frame->OnIdleUpdate();
     EXPECT_TRUE(frames->isEnabled());
-    // Inserting a text window and aligning have no handler yet: their
-    // buttons stay disabled and say so.
+    // Inserting a text window needs a scene the document does not have yet:
+    // its button waits, built. Aligning has no handler yet: its button
+    // stays disabled and says so.
     EXPECT_FALSE(text->isEnabled());
-    EXPECT_EQ(text->toolTip(), QStringLiteral("Text: not built yet"));
+    EXPECT_EQ(text->toolTip(), QStringLiteral("Text"));
     EXPECT_FALSE(alignLeft->isEnabled());
     EXPECT_EQ(alignLeft->toolTip(), QStringLiteral("Left: not built yet"));
     EXPECT_EQ(frame->IsCommandEnabled(32963), !view->IsFrameBufferPlaying());

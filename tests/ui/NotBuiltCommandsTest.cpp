@@ -68,13 +68,6 @@ protected:
 TEST_F(NotBuiltCommands, TheObjectButtonsWithoutAHandlerAreDisabledAndSaySo)
 {
     const std::pair<uint32_t, const char*> notBuilt[] = {
-        {ID_INSERT_TEXT_WINDOW, "Text"},
-        {ID_INSERT_ROLL, "Roll"},
-        {ID_INSERT_CRAWL, "Crawl"},
-        {ID_INSERT_TYPE_ON, "Type On"},
-        {ID_INSERT_CLOCK, "Clock"},
-        {ID_INSERT_TIMER, "Timer"},
-        {ID_INSERT_SPLINE_WINDOW, "Spline"},
         {ID_IMPORT_3D_OBJECT, "3D Object"},
         {ID_INSERT_3D_PRIMITIVE, "3D Primitive"},
         {ID_INSERT_VIDEO_OBJECT, "Video"},
@@ -97,7 +90,8 @@ TEST_F(NotBuiltCommands, TheObjectButtonsWithoutAHandlerAreDisabledAndSaySo)
 TEST_F(NotBuiltCommands, ButtonsWithAHandlerKeepTheirStateAndTip)
 {
     const std::pair<uint32_t, const char*> built[] = {
-        {ID_ERASE, "Erase"}, {ID_TOGGLE_WINDOW_FRAMES, "Frames"}, {ID_SHOW_BASIC_WINDOWS, "Basic Windows"}};
+        {ID_ERASE, "Erase"}, {ID_TOGGLE_WINDOW_FRAMES, "Frames"}, {ID_SHOW_BASIC_WINDOWS, "Basic Windows"},
+        {ID_INSERT_CLOCK, "Clock"}, {ID_INSERT_TIMER, "Timer"}, {ID_INSERT_SPLINE_WINDOW, "Spline"}};
     for (const auto& [command, text] : built) {
         QAction* button = Button(command);
         ASSERT_NE(button, nullptr) << text;

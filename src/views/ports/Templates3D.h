@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class C3DTemplate;
+class CMfcglView;
 class CNode;
 class CSceneGraph;
 
@@ -36,6 +37,16 @@ public:
     // Every template of the scene that uses the font of `effects` takes
     // `font` (its character cache cleared when needed); how many changed.
     virtual int32_t ReplaceFont(CSceneGraph& scene, const EFFPAR& effects, const LOGFONTA& font) = 0;
+    // A new 3D text template of `kind` (0 text, 1 crawl, 2 roll, 3 type-on)
+    // inserted into the scene at the view's insert point; false when none was.
+    // Without the 3D text subsystem's answer none is.
+    virtual bool InsertTemplate(CMfcglView& view, CSceneGraph& scene, int32_t kind)
+    {
+        (void)view;
+        (void)scene;
+        (void)kind;
+        return false;
+    }
 };
 
 } // namespace orvia::views

@@ -1,0 +1,92 @@
+// The canvas view's table of commands: one row for each command the view
+// carries out, and one for each command whose button or menu item the view
+// gives its state. A command without a row here is not the view's: the
+// main window leaves its button disabled with a tool tip saying it is not
+// built yet.
+
+#include "views/MfcglView.h"
+
+#include "document/commands/CommandIds.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "scene/graph/SceneGraph.h"
+#include "views/DefaultEffectsSetup.h"
+
+std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
+{
+    using namespace orvia::cmd;
+    using Map = CommandMap;
+    static constexpr Map::CommandRow kRows[] = {
+        Map::Row(ID_RENDER_SCENE_TO_OUTPUT, Map::Run<&CMfcglView::ToggleLiveRendering>),
+        // The transport.
+        Map::Row(ID_PLAY_ANIMATION, Map::Run<&CMfcglView::OnPlay>),
+        Map::Row(ID_PLAY, Map::Run<&CMfcglView::OnPlay>),
+        Map::Row(ID_STOP_ANIMATION, Map::Run<&CMfcglView::OnStop>),
+        Map::Row(ID_GO_TO_END, Map::Run<&CMfcglView::OnGoToEnd>),
+        Map::Row(ID_NEXT_KEY_FRAME, Map::Run<&CMfcglView::OnNextKey>),
+        Map::Row(ID_PREV_KEY_FRAME, Map::Run<&CMfcglView::OnPreviousKey>),
+        // Outputs.
+        Map::Row(ID_TRANSFER_TO_NEXT_OUTPUT, Map::Run<&CMfcglView::OnTransferToNextOutput>),
+        Map::Row(ID_PREVIEW_ON_PAIRED_OUTPUT, Map::Run<&CMfcglView::OnPreviewOnPairedOutput>),
+        Map::Row(ID_TRANSFER_SCENE_TO_OUTPUT, Map::Run<&CMfcglView::OnTransferToOutput>),
+        // Inserts.
+        Map::Row(ID_INSERT_TEXT_WINDOW, Map::Run<&CMfcglView::OnInsertTextWindow>),
+        Map::Row(ID_INSERT_CRAWL, Map::Run<&CMfcglView::OnInsertCrawl>),
+        Map::Row(ID_INSERT_ROLL, Map::Run<&CMfcglView::OnInsertRoll>),
+        Map::Row(ID_INSERT_TYPE_ON, Map::Run<&CMfcglView::OnInsertTypeOn>),
+        Map::Row(ID_INSERT_CLOCK, Map::Run<&CMfcglView::OnInsertClock>),
+        Map::Row(ID_INSERT_TIMER, Map::Run<&CMfcglView::OnInsertTimer>),
+        Map::Row(ID_INSERT_SPLINE_WINDOW, Map::Run<&CMfcglView::OnInsertSplineWindow>),
+        Map::Row(ID_INSERT_MEDIA, Map::Run<&CMfcglView::OnInsertMedia>),
+        Map::Row(ID_SHOW_MEDIA_PROPERTIES, Map::Run<&CMfcglView::OnShowMediaProperties>),
+        // Display and editing.
+        Map::Row(ID_TOGGLE_WINDOW_FRAMES, Map::Run<&CMfcglView::OnToggleWindowFrames>),
+        Map::Row(ID_DELETE_BACKGROUND, Map::Run<&CMfcglView::DeleteBackground>),
+        Map::Row(ID_SHOW_PATH, Map::Run<&CMfcglView::OnShowPath>),
+        Map::Row(ID_DEFAULT_EFFECT_SETUP, &orvia::views::RunDefaultEffectsSetup),
+        Map::Range(ID_SHIFT_PAGE_UP, ID_SUPER_SHIFT_PAGE_RIGHT, Map::Run<&CMfcglView::OnShiftPageCommand>),
+    };
+    return kRows;
+}
+
+std::span<const CMfcglView::CommandMap::UpdateRow> CMfcglView::UpdateRows()
+{
+    using namespace orvia::cmd;
+    using Map = CommandMap;
+    static constexpr Map::UpdateRow kRows[] = {
+        Map::Update(ID_PLAY_ANIMATION, Map::State<&CMfcglView::OnUpdatePlay>),
+        Map::Update(ID_INSERT_TEXT_WINDOW, Map::State<&CMfcglView::OnUpdateInsert>),
+        Map::Update(ID_INSERT_CRAWL, Map::State<&CMfcglView::OnUpdateInsert>),
+        Map::Update(ID_INSERT_ROLL, Map::State<&CMfcglView::OnUpdateInsert>),
+        Map::Update(ID_INSERT_TYPE_ON, Map::State<&CMfcglView::OnUpdateInsert>),
+        Map::Update(ID_INSERT_MEDIA, Map::State<&CMfcglView::OnUpdateInsert>),
+    };
+    return kRows;
+}
+
+bool CMfcglView::HandlesCommand(uint32_t command)
+{
+    return CommandMap::Find(CommandRows(), command) != nullptr;
+}
+
+bool CMfcglView::OnUpdateCommand(uint32_t command, orvia::cmd::CommandState& state)
+{
+    const CommandMap::UpdateRow* row = CommandMap::Find(UpdateRows(), command);
+    if (!row)
+        return false;
+    row->update(*this, command, state);
+    return true;
+}
+
+void CMfcglView::OnUpdatePlay(orvia::cmd::CommandState& state)
+{
+    // Checked while the buffer plays.
+    state.enabled = GetFrameBuffer() != nullptr;
+    state.checked = IsFrameBufferPlaying() || IsCanvasPlaybackRunning();
+}
+
+void CMfcglView::OnUpdateInsert(orvia::cmd::CommandState& state)
+{
+    // An object goes into a scene that does not run.
+    const CSceneGraph* scene = GetCurrentScene();
+    state.enabled = scene && !scene->IsRunning(false, false);
+}

@@ -1,0 +1,324 @@
+// The canvas view's inserts of text windows: text, crawl, roll, type-on,
+// clock, timers and spline windows each go on a new numbered node of the
+// current scene ("2D Text 1", "Timer 2" ...), sized and placed in the
+// safe-title area (or a default margin) of the canvas, and selected. The
+// tool-bar commands record their script statement into a macro being
+// recorded before the insert runs.
+
+#include "views/MfcglView.h"
+
+#include "document/TimelineDoc.h"
+#include "document/ports/InputState.h"
+#include "effects/paths/SplineWindow.h"
+#include "mainframe/MainFrame.h"
+#include "objects2d/clocks/ClockTimer.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "platform/log/Logger.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/MacroRecording.h"
+#include "text/window/Window2D.h"
+#include "views/ports/Templates3D.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <new>
+
+namespace attr = orvia::attr;
+
+namespace {
+
+// What each window kind is called and recorded as (an empty statement
+// records nothing).
+struct InsertKindInfo
+{
+    const char* stem;
+    const char* statement;
+};
+
+constexpr std::array<InsertKindInfo, 8> kInsertKinds = {{
+    {"2D Text", "ActiveCanvas.Scene.InsertObject(otText)\r\n"},
+    {"2D Crawl", "ActiveCanvas.Scene.InsertObject(otCrawl)\r\n"},
+    {"2D Roll", "ActiveCanvas.Scene.InsertObject(otRoll)\r\n"},
+    {"Clock", "ActiveCanvas.Scene.InsertObject(otClock)\r\n"},
+    {"Timer", "ActiveCanvas.Scene.InsertObject(otTimer)\r\n"},
+    {"Timer", ""},
+    {"2D TypeOn", "ActiveCanvas.Scene.InsertObject(otTypeOn)\r\n"},
+    {"Spline Window", ""},
+}};
+
+// The 3D template kind the Ctrl form of a text command inserts.
+constexpr int32_t kTemplateOfText = 0;
+constexpr int32_t kTemplateOfCrawl = 1;
+constexpr int32_t kTemplateOfRoll = 2;
+constexpr int32_t kTemplateOfTypeOn = 3;
+
+constexpr double kInsertFullPercent = 100.0;
+constexpr double kInsertDefaultMargin = 0.1;
+constexpr int32_t kInsertLeastWidth = 200;
+constexpr int32_t kInsertDefaultTabSpacing = 100;
+constexpr double kInsertEffectStart = 0.0;
+constexpr double kInsertEffectEnd = 100.0;
+// The counter timers counting up and down share.
+constexpr int32_t kInsertTimerCounter = CWindow2D::kTimerUp;
+
+const char* const kInsertTimerLimitText = "The maximum number of timers in a scene \n is limited to 8";
+
+bool InsertControlDown()
+{
+    const orvia::IInputState* input = orvia::Service<orvia::IInputState>();
+    return input && input->ControlDown();
+}
+
+void RecordInsertStatement(int32_t kind)
+{
+    const char* statement = kInsertKinds[static_cast<size_t>(kind)].statement;
+    if (*statement && orvia::IsMacroRecording())
+        orvia::RecordMacroLine(QString::fromLatin1(statement));
+}
+
+bool IsInsertTimerKind(int32_t kind)
+{
+    return kind == CWindow2D::kTimerUp || kind == CWindow2D::kTimerDown;
+}
+
+} // namespace
+
+CMfcglView::TextWindowPlacement CMfcglView::ComputeTextWindowPlacement(int32_t availableWidth,
+                                                                       int32_t availableHeight, bool safeTitle,
+                                                                       double widthPercent)
+{
+    TextWindowPlacement placement;
+    placement.margin = safeTitle ? (kInsertFullPercent - widthPercent) * 0.005 : kInsertDefaultMargin;
+    // The margin shrinks so that a window is never narrower than 200 pixels.
+    const double available = availableWidth;
+    if (available > 0.0 && 2.0 * placement.margin * available >= available - kInsertLeastWidth)
+        placement.margin = (available - kInsertLeastWidth) * 0.5 / available;
+    placement.width = static_cast<int32_t>(available * (1.0 - 2.0 * placement.margin));
+    placement.height = availableHeight / 2;
+    return placement;
+}
+
+bool CMfcglView::PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, CNode* node, bool keepSelection)
+{
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!buffer || !m_pDocument || !window || !scene || !node || !m_pContext)
+        return false;
+    // The window is sized in canvas pixels: the canvas standard's raster.
+    const CS canvas = GetCanvasCS();
+    const int32_t availableWidth = canvas.width > 1 ? canvas.width : width();
+    const int32_t availableHeight = canvas.height > 1 ? canvas.height : height();
+    const double aspect = canvas.aspectDenominator != 0 ? canvas.GetPixelAspect() : 1.0;
+
+    orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
+    orvia::CMainFrame::SafeTitleArea area = frame ? frame->GetSafeTitleArea() : orvia::CMainFrame::SafeTitleArea{};
+    const bool safeTitle = frame && frame->IsSafeTitleEnabled();
+    if (safeTitle && area.widthPercent <= 0.0f) {
+        // The safe area as the view shows it, then read again.
+        GetSafeAreaRect(QRect(0, 0, availableWidth, availableHeight));
+        area = frame->GetSafeTitleArea();
+    }
+    const TextWindowPlacement placement =
+        ComputeTextWindowPlacement(availableWidth, availableHeight, safeTitle, area.widthPercent);
+    const bool newWindow = node->GetScene() == nullptr;
+    if (newWindow) {
+        window->SetWindowRect({0, 0, placement.width, placement.height});
+        window->SetSize(placement.width, placement.height);
+        window->LegacyWindow().Resize({0, 0, placement.width, placement.height});
+    }
+    const int32_t windowWidth = window->GetWindowRect().Width();
+    const int32_t windowHeight = window->GetWindowRect().Height();
+
+    // The window's lower left corner, canvas pixels from the top-left:
+    // centred on the canvas, or at the safe area's left and centred in its
+    // height.
+    double x = availableWidth / 2 - windowWidth / 2;
+    double y = availableHeight / 2 + 0.5 * windowHeight;
+    if (safeTitle && area.width > 0.0f) {
+        double left = area.left;
+        double top = area.top;
+        double height = area.height;
+        const CS standard = frame->GetCanvasStandard();
+        if (standard.width > 0 && standard.height > 0 &&
+            (standard.width != canvas.width || standard.height != canvas.height)) {
+            left *= static_cast<double>(canvas.width) / standard.width;
+            top *= static_cast<double>(canvas.height) / standard.height;
+            height *= static_cast<double>(canvas.height) / standard.height;
+        }
+        x = left * aspect;
+        y = top + 0.5 * height + 0.5 * windowHeight;
+    }
+    ScreenToInsertPoint(x, y);
+
+    const int32_t current = GetCurrentFrame();
+    double xPosition = m_insertPoint[0];
+    if (CTransformation* defaults = node->FindTransformation(QStringLiteral("Default"));
+        defaults && defaults->HasKeyTrack(attr::XPosition)) {
+        if (CAnimationState* state = node->GetAnimationState(current, 0))
+            xPosition = state->GetAttribute(attr::XPosition, false);
+    }
+    const double halfWidth = 0.5 * windowWidth;
+    const double halfHeight = 0.5 * windowHeight;
+    const double quaternions = scene->UsesQuaternions() ? 1.0 : 0.0;
+    const std::pair<int32_t, double> keys[] = {
+        {attr::XPosition, xPosition},         {attr::YPosition, m_insertPoint[1]},
+        {attr::ZPosition, kInsertDepth},      {attr::XScale, 1.0},
+        {attr::YScale, 1.0},                  {attr::ZScale, 1.0},
+        {attr::XRotation, 0.0},               {attr::YRotation, 0.0},
+        {attr::ZRotation, 0.0},               {attr::XCenter, halfWidth},
+        {attr::YCenter, halfHeight},          {attr::ZCenter, 0.0},
+        {attr::QuaternionRotation, quaternions}, {attr::QuaternionRotationX, 0.0},
+        {attr::QuaternionRotationY, 0.0},     {attr::QuaternionRotationZ, 0.0},
+        {attr::QuaternionRotationW, 1.0},     {attr::QuaternionSpins, 0.0},
+    };
+    for (const auto& [id, value] : keys)
+        node->SetKeyFrame(id, current, value, -1, 1, nullptr, false);
+
+    if (IsCanvasPlaybackRunning())
+        StopCanvasPlayback(true);
+    if (newWindow) {
+        node->AddRef();
+        const bool added = scene->AddLink(node, nullptr, -1, true) >= 0;
+        if (added && !keepSelection)
+            m_pDocument->RecordNodeAdded(node);
+        node->Release();
+        if (!added)
+            return false;
+    }
+    CLogger::Instance().Log(1, "Main", "Position of text window at (%f, %f) or (%f, %f) wh=%dx%d", m_insertPoint[0],
+                            m_insertPoint[1], x, y, windowWidth, windowHeight);
+    if (!keepSelection)
+        m_pDocument->SelectNode(node, true, false, false, scene);
+    return true;
+}
+
+CPrimitive* CMfcglView::InsertObject(int32_t kind, const EFFPAR* effects, const LOGFONTA* font, uint32_t flags)
+{
+    if (!CWindow2D::IsValidKind(kind))
+        return nullptr;
+    CSceneGraph* scene = GetCurrentScene();
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!m_pDocument || !buffer || !scene)
+        return nullptr;
+    if (scene->IsRunning(false, false) || scene->UsesFieldRendering())
+        return nullptr;
+    if (IsInsertTimerKind(kind) && scene->CountTimerWindows(false) >= kMaxTimers) {
+        orvia::PromptRequest request;
+        request.text = QString::fromLatin1(kInsertTimerLimitText);
+        orvia::PromptService::Instance().Prompt(request);
+        return nullptr;
+    }
+    const bool temporary = effects || font;
+    const int32_t counter = IsInsertTimerKind(kind) ? kInsertTimerCounter : kind;
+    const QString suffix = temporary ? QStringLiteral(" Temp")
+                                     : QStringLiteral(" %1").arg(m_pDocument->NextObjectNumber(counter));
+    if (!m_pContext)
+        return nullptr;
+    const bool wasCurrent = IsContextCurrent();
+    EnsureContextCurrent();
+
+    std::unique_ptr<CWindow2D> window;
+    try {
+        if (kind == CWindow2D::kClock || IsInsertTimerKind(kind))
+            window = std::make_unique<CClockTimer>(kind);
+        else if (kind == CWindow2D::kSpline)
+            window = std::make_unique<CSplineWindow>();
+        else
+            window = std::make_unique<CWindow2D>(kind);
+    } catch (const std::bad_alloc&) {
+        CLogger::Instance().Log(15, "Main", "Out of Memory creating text window");
+        return nullptr;
+    }
+    window->SetParentView(this);
+    CPelmar2dCGWnd& engine = window->LegacyWindow();
+    engine.SetEffectData(effects ? *effects : m_pDocument->GetCurrentTextEffects());
+    if (font)
+        engine.SetFontData(*font);
+    else if (m_pDocument->GetCurrentTextFont().lfFaceName[0] != '\0')
+        engine.SetFontData(m_pDocument->GetCurrentTextFont());
+    engine.SetGlobalTabSpacing(kInsertDefaultTabSpacing);
+
+    const int32_t current = GetCurrentFrame();
+    CNode* node = new CNode(window.get(), nullptr, true);
+    CWindow2D* raw = window.release(); // the node's now
+    node->SetStartFrame(current, true);
+    node->SetName(QString::fromLatin1(kInsertKinds[static_cast<size_t>(kind)].stem) + suffix);
+    if (raw->IsScrollingKind()) {
+        // The crawl, roll or type-on runs from the current frame to the node's end.
+        node->SetKeyFrame(attr::EffectPct, current, kInsertEffectStart, -1, 1, nullptr, false);
+        node->SetKeyFrame(attr::EffectPct, node->GetEndFrame(), kInsertEffectEnd, -1, 1, nullptr, false);
+    }
+    if (!PlaceTextWindow(raw, scene, node, temporary)) {
+        node->Release();
+        if (!wasCurrent)
+            ReleaseContext(true);
+        return nullptr;
+    }
+    if (flags & kInsertStartTyping) {
+        ActivateTextWindow(raw, false);
+        setFocus();
+    }
+    if (!wasCurrent)
+        ReleaseContext(true);
+    if (!temporary)
+        InvalidateWhole();
+    return raw;
+}
+
+bool CMfcglView::InsertTextCommand(int32_t kind, int32_t templateKind)
+{
+    if (templateKind >= 0 && InsertControlDown()) {
+        // Ctrl: a 3D text template of the kind instead, recorded as such.
+        orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
+        CSceneGraph* scene = GetCurrentScene();
+        return templates && scene && templates->InsertTemplate(*this, *scene, templateKind);
+    }
+    RecordInsertStatement(kind);
+    return InsertObject(kind, nullptr, nullptr, 0) != nullptr;
+}
+
+void CMfcglView::OnInsertTextWindow()
+{
+    InsertTextCommand(CWindow2D::kText, kTemplateOfText);
+}
+
+void CMfcglView::OnInsertCrawl()
+{
+    InsertTextCommand(CWindow2D::kCrawl, kTemplateOfCrawl);
+}
+
+void CMfcglView::OnInsertRoll()
+{
+    InsertTextCommand(CWindow2D::kRoll, kTemplateOfRoll);
+}
+
+void CMfcglView::OnInsertTypeOn()
+{
+    InsertTextCommand(CWindow2D::kTypeOn, kTemplateOfTypeOn);
+}
+
+void CMfcglView::OnInsertSplineWindow()
+{
+    InsertObject(CWindow2D::kSpline, nullptr, nullptr, 0);
+}
+
+void CMfcglView::OnInsertClock()
+{
+    SetClockTimerDlg(true);
+    InsertTextCommand(CWindow2D::kClock, -1);
+    setFocus();
+}
+
+void CMfcglView::OnInsertTimer()
+{
+    SetClockTimerDlg(true);
+    InsertTextCommand(CWindow2D::kTimerUp, -1);
+    setFocus();
+}

@@ -1,0 +1,207 @@
+// The canvas view's transport commands: Play on the canvas (or, with Ctrl
+// or in LIVE mode, on the output), Stop, go to the end, the next and
+// previous key or event, marks, the frame other windows send the view, and
+// the end of a play.
+
+#include "views/MfcglView.h"
+
+#include "document/CurrentTime.h"
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "document/commands/CommandRecording.h"
+#include "document/ports/InputState.h"
+#include "output/FrameBufferManager.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/manager/FrameBufferMgr.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/ports/MacroRecording.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+// The play modes a recorded Play names.
+const char* const kPlayPreview = "PlayPreview";
+const char* const kPlayOutput = "PlayOutput";
+const char* const kPlayOutputAll = "PlayOutputAll";
+const char* const kPlayWait = "PlayWait";
+
+// The marks GoToMark takes below 0: the last event, the next and previous
+// event from the output's frame, and the first frame.
+constexpr int32_t kPlayMarkFirstFrame = -1;
+
+struct PlayModifiers
+{
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+};
+
+PlayModifiers PlayModifiersNow()
+{
+    PlayModifiers keys;
+    if (const orvia::IInputState* input = orvia::Service<orvia::IInputState>()) {
+        keys.shift = input->ShiftDown();
+        keys.control = input->ControlDown();
+    }
+    keys.alt = (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier) != 0;
+    return keys;
+}
+
+void RecordPlayedCommand(uint32_t command)
+{
+    if (orvia::IsMacroRecording())
+        orvia::cmd::RecordCommand(command);
+}
+
+} // namespace
+
+void CMfcglView::OnPlay()
+{
+    PlayModifiers keys = PlayModifiersNow();
+    if (m_forcedOutputPlay != 0)
+        keys.control = true;
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (buffer) {
+        if (CSceneGraph* scene = buffer->GetScene())
+            buffer->SetEndFrame(scene->GetMaxEndFrame());
+    }
+    // A buffer that is not started plays its output from the first frame.
+    const auto resetCue = [buffer] {
+        if (buffer && !buffer->IsRunning())
+            buffer->SetCueFrame(0);
+    };
+    const char* mode = kPlayPreview;
+    if (!m_bLiveRendering && !keys.control) {
+        if (keys.alt && keys.shift) {
+            resetCue();
+            PlayOutput(1, -1, false);
+            mode = kPlayOutputAll;
+        }
+        StartCanvasPlayback();
+    } else {
+        resetCue();
+        PlayOutput(1, -1, keys.shift);
+        mode = kPlayOutput;
+    }
+    m_forcedOutputPlay = 0;
+    if (orvia::IsMacroRecording())
+        orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.Play %1, %2\r\n")
+                                   .arg(QString::fromLatin1(mode), QString::fromLatin1(kPlayWait)));
+}
+
+bool CMfcglView::PlayOutput(int32_t useConfirm, int32_t argument, bool all)
+{
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!buffer)
+        return false;
+    bool played = false;
+    if (all) {
+        auto* manager = m_pDocument ? dynamic_cast<orvia::CFrameBufferMgr*>(m_pDocument->GetFrameBufferMgr()) : nullptr;
+        played = manager && manager->PlayAllOutputs();
+    } else {
+        played = buffer->Play(useConfirm != 0, argument);
+    }
+    ++m_outputPlays;
+    UpdateTransportState();
+    setFocus();
+    return played;
+}
+
+void CMfcglView::OnStop()
+{
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (buffer && buffer->IsRenderedOutputNotLight() && !IsCanvasPlaybackRunning() && buffer->IsPlaying()) {
+        // An output board's play ends with its play thread.
+        buffer->SuspendPlayThread();
+        return;
+    }
+    if (buffer) {
+        buffer->SetCancelRequested(true);
+        if (!IsCanvasPlaybackRunning() && buffer->IsPlaying())
+            buffer->Stop(false);
+    }
+    StopCanvasPlayback(true);
+    if (buffer)
+        buffer->SetCancelRequested(false);
+    UpdateTransportState();
+}
+
+void CMfcglView::GoToFrame(int32_t frame)
+{
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!buffer)
+        return;
+    buffer->SetCurrentFrame(frame);
+    if (CCurrentTime* time = orvia::Service<CCurrentTime>())
+        time->SetAnimationLength(this, frame, false, nullptr);
+    InvalidateWhole();
+}
+
+void CMfcglView::OnGoToEnd()
+{
+    const orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    GoToFrame(buffer ? buffer->GetEndFrame() : 0);
+    RecordPlayedCommand(orvia::cmd::ID_GO_TO_END);
+}
+
+void CMfcglView::OnNextKey()
+{
+    CSceneGraph* scene = GetCurrentScene();
+    const orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    const int32_t frame = GetCurrentFrame();
+    if (!scene || !buffer || frame == buffer->GetEndFrame())
+        return;
+    const PlayModifiers keys = PlayModifiersNow();
+    const int32_t next = keys.control ? scene->GetNextEventFrame(frame)
+                                      : (keys.alt ? scene->GetNextTimelineKeyFrame(frame)
+                                                  : scene->GetNextKeyFrame(frame));
+    GoToFrame(next);
+    RecordPlayedCommand(orvia::cmd::ID_NEXT_KEY_FRAME);
+}
+
+void CMfcglView::OnPreviousKey()
+{
+    CSceneGraph* scene = GetCurrentScene();
+    const int32_t frame = GetCurrentFrame();
+    if (!scene || frame == 0)
+        return;
+    const PlayModifiers keys = PlayModifiersNow();
+    const int32_t previous = keys.control ? scene->GetPreviousEventFrame(frame)
+                                          : (keys.alt ? scene->GetPreviousTimelineKeyFrame(frame)
+                                                      : scene->GetPreviousKeyFrame(frame));
+    GoToFrame(previous);
+    RecordPlayedCommand(orvia::cmd::ID_PREV_KEY_FRAME);
+}
+
+bool CMfcglView::GoToMark(int32_t index)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    const bool known = index >= 0 || index == kPlayMarkFirstFrame || index == CSceneGraph::kPreviousEventFromDisplay ||
+                       index == CSceneGraph::kNextEventFromDisplay || index == CSceneGraph::kLastEvent;
+    if (!scene || !known)
+        return false;
+    GoToFrame(scene->GetEventFrame(index));
+    return true;
+}
+
+intptr_t CMfcglView::OnSetFrame(int32_t frame)
+{
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!buffer)
+        return 1;
+    // The output plays (not the canvas): its transport follows the frame.
+    const bool outputPlaying = buffer->IsPlaying() && !IsCanvasPlaybackRunning();
+    buffer->SetCurrentFrame(frame);
+    if (outputPlaying)
+        buffer->SetTransportFrame(frame, true);
+    InvalidateWhole();
+    return 1;
+}
+
+intptr_t CMfcglView::OnPlayDone()
+{
+    UpdateTransportState();
+    return 0;
+}
