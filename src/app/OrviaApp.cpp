@@ -45,6 +45,7 @@
 #include "output/OutputTextWindowHost.h"
 #include "output/audio/AlarmSoundPlayer.h"
 #include "templates3d/characters/CharacterTextureLayers.h"
+#include "templates3d/output/TemplateFboRenderer.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"

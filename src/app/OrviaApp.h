@@ -76,6 +76,7 @@ namespace plugins {
 class CPluginHost;
 }
 class CCharacterTextureLayers;
+class CTemplateFboRenderer;
 class CAutomatedClientWatch;
 class CAutomationRunMode;
 class CCanvasDocumentOwner;
@@ -484,6 +485,8 @@ private:
     std::unique_ptr<orvia::CMovieServices> m_movieServices;
     // The 3D characters' texture layers that the outputs draw templates into.
     std::unique_ptr<orvia::CCharacterTextureLayers> m_characterLayers;
+    // 3D templates drawn into frame-buffer objects of their own.
+    std::unique_ptr<orvia::CTemplateFboRenderer> m_templateTargets;
     // The canvas view's import of 3D object files.
     std::unique_ptr<orvia::CModelFileImport> m_modelImport;
     std::unique_ptr<orvia::RemoteControlHost> m_remote;

@@ -72,6 +72,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/XmpRuleLibrary.h"
 #include "templates3d/characters/CharacterTextureLayers.h"
+#include "templates3d/output/TemplateFboRenderer.h"
 
 #include <cstdio>
 
@@ -194,6 +195,7 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::IAlarmSound>(nullptr);
     m_alarmSounds.reset();
     orvia::InstallService<orvia::IObjectTextureLayers>(nullptr);
+    orvia::InstallService<orvia::IOutputTemplateRenderer>(nullptr);
     orvia::InstallService<orvia::views::I3DObjectImport>(nullptr);
     orvia::InstallService<orvia::IFbxImportHost>(nullptr);
     orvia::InstallService<orvia::IFbxSceneStore>(nullptr);
@@ -203,6 +205,7 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::IImportedNodeLinks>(nullptr);
     m_modelImport.reset();
     m_characterLayers.reset();
+    m_templateTargets.reset();
     orvia::InstallService<orvia::CSpacingAreaMemory>(nullptr);
     m_spacingAreas.reset();
     orvia::InstallService<orvia::IOutputGpiManager>(nullptr);

@@ -90,6 +90,7 @@
 #include "scene/ports/ObjectEffect.h"
 #include "scene/ports/XmpRuleLibrary.h"
 #include "templates3d/characters/CharacterTextureLayers.h"
+#include "templates3d/output/TemplateFboRenderer.h"
 #include "platform/threads/UiThread.h"
 
 #include <sys/utsname.h>
@@ -390,6 +391,8 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IAlarmSound>(m_alarmSounds.get());
     m_characterLayers = std::make_unique<orvia::CCharacterTextureLayers>();
     orvia::InstallService<orvia::IObjectTextureLayers>(m_characterLayers.get());
+    m_templateTargets = std::make_unique<orvia::CTemplateFboRenderer>();
+    orvia::InstallService<orvia::IOutputTemplateRenderer>(m_templateTargets.get());
     m_modelImport = std::make_unique<orvia::CModelFileImport>();
     orvia::InstallService<orvia::views::I3DObjectImport>(m_modelImport.get());
     // FBX files: the import's canvas, the scenes kept with messages, the

@@ -8,7 +8,8 @@
 // it no template draws into a target (CFrameBuffer::RenderTemplateToFbo
 // answers false). Called on the drawing thread with its context current.
 //
-// Implemented by: the 3D templates subsystem, not built yet
+// Implemented by: the 3D templates (CTemplateFboRenderer, installed by the
+// application)
 
 class CNode;
 

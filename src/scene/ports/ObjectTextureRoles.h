@@ -5,8 +5,8 @@
 // implement next to CPrimitive. The scene finds a role with a dynamic_cast;
 // a primitive without it is treated as the role's comments say.
 //
-// Implemented by: the 3D characters (IObjectTextureSurfaceRole); the 3D objects and 3D
-// text templates (ITemplateObjectTextureRole), not built yet
+// Implemented by: the 3D characters and 3D objects (IObjectTextureSurfaceRole); the 3D
+// text templates (ITemplateObjectTextureRole: C3DTemplate)
 
 #include <cstdint>
 

@@ -34,6 +34,7 @@
 #include "scene/node/NodeMap.h"
 #include "scene/ports/AutoSpacingRoles.h"
 #include "scene/ports/MediaFrameRole.h"
+#include "scene/ports/ObjectTextureRoles.h"
 #include "scene/ports/RenderRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "templates3d/template/TemplateEditor.h"
@@ -66,6 +67,7 @@ class CRichTextLine;
 class CRichTextPara;
 
 namespace orvia {
+class CFrameBufferObject;
 class ICharacterMovie;
 class ITemplateTextCommands;
 class ITemplateCanvasView;
@@ -75,7 +77,8 @@ class C3DTemplate : public CPrimitive,
                     public orvia::IMediaFrameRole,
                     public orvia::IRtfSink,
                     public orvia::ITemplateLayoutRole,
-                    public orvia::ITemplateRenderRole
+                    public orvia::ITemplateRenderRole,
+                    public orvia::ITemplateObjectTextureRole
 {
 public:
     using HRESULT = orvia::HRESULT;
@@ -729,6 +732,13 @@ public:
     // Relayout lays it out, wraps and fits it again and commits the nodes.
     bool IsLayoutPending() const override;
     void Relayout() override;
+
+    // ---- the template as an object-texture source (TemplateObjectTexture.cpp) ----
+    // Its own target, made in advance when its scene joins an output that
+    // shows it on another object's surface: named "ObjectTexture:" and the
+    // node's name, empty until it is first drawn into (at its clip's size).
+    bool HasObjectTexture() const override { return m_objectTexture != nullptr; }
+    void CreateObjectTexture() override;
     void SetWordWrap(bool on);
     void SetMaxRows(int32_t rows);
     int32_t GetMaxRows() const { return m_nMaxRows; }
@@ -998,4 +1008,11 @@ private:
     bool m_bRewrapping = false;
     bool m_bRewrapOuter = false;
     int32_t m_nWrapFromLine = 0;
+    // Deletes the target where the frame-buffer objects are known; the
+    // target itself gives its GL objects back to the context that made them.
+    struct ObjectTextureRelease
+    {
+        void operator()(orvia::CFrameBufferObject* target) const;
+    };
+    std::unique_ptr<orvia::CFrameBufferObject, ObjectTextureRelease> m_objectTexture;
 };
