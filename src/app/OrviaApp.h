@@ -76,6 +76,7 @@ namespace plugins {
 class CPluginHost;
 }
 class CCharacterTextureLayers;
+class CMeshTextureLayers;
 class CAutomatedClientWatch;
 class CAutomationRunMode;
 class CCanvasDocumentOwner;
@@ -484,6 +485,7 @@ private:
     std::unique_ptr<orvia::CMovieServices> m_movieServices;
     // The 3D characters' texture layers that the outputs draw templates into.
     std::unique_ptr<orvia::CCharacterTextureLayers> m_characterLayers;
+    std::unique_ptr<orvia::CMeshTextureLayers> m_meshLayers;   // after the characters' part, which hands on to it
     // The canvas view's import of 3D object files.
     std::unique_ptr<orvia::CModelFileImport> m_modelImport;
     std::unique_ptr<orvia::RemoteControlHost> m_remote;

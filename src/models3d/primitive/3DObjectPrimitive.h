@@ -172,6 +172,11 @@ public:
     bool GetObjectTextureSize(int32_t surface, int32_t layer, int32_t* width, int32_t* height) const override;
     void ApplyObjectTexture(int32_t surface, int32_t layer, uint32_t texture) override;
     uint32_t GetObjectTexture(int32_t surface, int32_t layer) const override;
+    // The render-target slot of layer `layer` of surface `surface`
+    // (surfaces from 1) that the output draws a 3D template into; the
+    // layer shows it while it is a live object layer. Null when the layer
+    // does not exist.
+    std::unique_ptr<orvia::CFrameBufferObject>* GetLayerRenderTargetSlot(int32_t surface, int32_t layer);
     // Hands the scene's media frame to every open movie layer.
     bool TakeMediaFrame(int32_t frame) override;
     // Texture files as text properties: 13 and 43 load one into the layer
