@@ -3,6 +3,7 @@
 #include "media/decoders/grabbers/FfmpegStartup.h"
 #include "media/movie/MovieMgr.h"
 #include "media/movie/MoviePrimitive.h"
+#include "models3d/primitive/3DObjectPrimitive.h"
 #include "platform/log/Logger.h"
 #include "remote/VLErrors.h"
 
@@ -24,8 +25,15 @@ int32_t CMovieServices::SetTemplateText(CPrimitive&, const QString& text)
     return 0;
 }
 
-int32_t CMovieServices::UpdateTexture(CPrimitive&, const QString& file)
+int32_t CMovieServices::UpdateTexture(CPrimitive& object, const QString& file)
 {
+    // A 3D model's image and movie layers all take the file (a field names
+    // no surface); a model without such a layer, like any other object,
+    // takes none.
+    if (auto* mesh = dynamic_cast<C3DObjectPrimitive*>(&object)) {
+        if (mesh->UpdateFileTextures(file))
+            return 0;
+    }
     CLogger::Instance().Log(3, "Automation", "%s is not applied (the object takes no texture)",
                             file.toUtf8().constData());
     return vexlan::kBadFieldNumber;

@@ -2,9 +2,9 @@
 
 // CMovieServices: the movie subsystem's services as the program publishes
 // them: remote and template movie updates (IObjectMediaUpdates: a movie
-// object takes the file by name, confined to the media folders; other
-// objects' texture and 3D template updates are not built and answer as
-// before), and the movie defaults of the "Animation Settings" page
+// object takes the file by name, confined to the media folders; a 3D
+// model's image and movie layers take a texture update; 3D template updates
+// are not built and answer as before), and the movie defaults of the "Animation Settings" page
 // (ui::IMovieDefaults: the preload frames and preload mode every new movie
 // starts with).
 

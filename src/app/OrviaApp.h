@@ -77,6 +77,7 @@ class CPluginHost;
 }
 class CCharacterTextureLayers;
 class CTemplateFboRenderer;
+class CMeshTextureLayers;
 class CAutomatedClientWatch;
 class CAutomationRunMode;
 class CCanvasDocumentOwner;
@@ -487,6 +488,7 @@ private:
     std::unique_ptr<orvia::CCharacterTextureLayers> m_characterLayers;
     // 3D templates drawn into frame-buffer objects of their own.
     std::unique_ptr<orvia::CTemplateFboRenderer> m_templateTargets;
+    std::unique_ptr<orvia::CMeshTextureLayers> m_meshLayers;   // after the characters' part, which hands on to it
     // The canvas view's import of 3D object files.
     std::unique_ptr<orvia::CModelFileImport> m_modelImport;
     std::unique_ptr<orvia::RemoteControlHost> m_remote;

@@ -13,6 +13,7 @@
 #include "document/ports/PluginProperties.h"
 #include "scene/ports/PropertyManagerFactory.h"
 #include "models3d/ports/FbxImportHost.h"
+#include "models3d/primitive/MeshTextureLayers.h"
 #include "scene/ports/ImportedNodeLinks.h"
 #include "ui/controls/BalloonMessages.h"
 
@@ -206,6 +207,7 @@ void COrviaApp::ReleaseCanvas()
     m_modelImport.reset();
     m_characterLayers.reset();
     m_templateTargets.reset();
+    m_meshLayers.reset();
     orvia::InstallService<orvia::CSpacingAreaMemory>(nullptr);
     m_spacingAreas.reset();
     orvia::InstallService<orvia::IOutputGpiManager>(nullptr);

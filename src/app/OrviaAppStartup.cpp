@@ -20,6 +20,7 @@
 #include "plugins/properties/PluginPropertyService.h"
 #include "app/SceneFileOpeners.h"
 #include "models3d/fbx/FbxNodeLinks.h"
+#include "models3d/primitive/MeshTextureLayers.h"
 #include "app/InstalledKeyboardLayouts.h"
 #include "app/MetadataNamespaceLibrary.h"
 #include "automation/app/image/ImageObjectMaker.h"
@@ -389,7 +390,9 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::ISurfaceTexturePool>(m_surfaceTextures.get());
     m_alarmSounds = std::make_unique<orvia::CAlarmSoundPlayer>();
     orvia::InstallService<orvia::IAlarmSound>(m_alarmSounds.get());
-    m_characterLayers = std::make_unique<orvia::CCharacterTextureLayers>();
+    // Object texture layers: the 3D characters' first, then the meshes'.
+    m_meshLayers = std::make_unique<orvia::CMeshTextureLayers>();
+    m_characterLayers = std::make_unique<orvia::CCharacterTextureLayers>(m_meshLayers.get());
     orvia::InstallService<orvia::IObjectTextureLayers>(m_characterLayers.get());
     m_templateTargets = std::make_unique<orvia::CTemplateFboRenderer>();
     orvia::InstallService<orvia::IOutputTemplateRenderer>(m_templateTargets.get());

@@ -5,6 +5,7 @@
 // camera, where the camera view of a raster shows a given pixel.
 
 #include "gl/CS.h"
+#include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "models3d/cameras_lights/PerspectiveCameraPrimitive.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -41,6 +42,13 @@ inline CNode* AddCanvasCamera(CSceneGraph& scene, int32_t lastFrame = -1)
     }
     node->Release();
     return added ? node : nullptr;
+}
+
+// Registers the camera and light kinds with the primitive factory, for
+// suites below the 3D models that read messages holding a camera.
+inline void RegisterCanvasCameraKinds()
+{
+    orvia::RegisterCameraAndLightPrimitives();
 }
 
 // The raster a scene's camera takes its shape from: the standard its output

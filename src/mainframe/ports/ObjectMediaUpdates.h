@@ -11,7 +11,7 @@
 // takes a value: a movie or texture update answers 0x41D4, a 3D template's
 // text is only logged (it does not fail the field data it came in).
 //
-// Implemented by: orvia::CMovieServices of src/app/ (movies; the 3D text templates and the plug-in objects are not built yet)
+// Implemented by: orvia::CMovieServices of src/app/ (movies, the 3D models' textures; the 3D text templates and the plug-in objects are not built yet)
 
 #include <QString>
 

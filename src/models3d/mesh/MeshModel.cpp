@@ -17,6 +17,7 @@ void MaterialLayer::Init(bool clearParent)
     name = std::move(keptName);
     identity = QUuid::createUuid().toString(QUuid::WithBraces);
     next.reset();
+    objectFrameBuffer.reset();
     if (clearParent)
         parent = nullptr;
 }

@@ -12,6 +12,8 @@
 // COLLADA and FBX builders count from 0. Every loop over elements uses
 // FirstIndex()/EndIndex(), never a literal base.
 
+#include "output/render/FrameBufferObject.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -119,6 +121,10 @@ struct MaterialLayer : MaterialLayerFields
     // The chain: the material itself first, each further layer pointing back.
     MaterialLayer* parent = nullptr;
     std::unique_ptr<MaterialLayer> next;
+    // The render target a 3D template draws a live object texture into
+    // (made by the output when it first draws into this layer; the layer
+    // owns it and keeps it when its settings are copied).
+    std::unique_ptr<CFrameBufferObject> objectFrameBuffer;
 
     // The defaults of a fresh record: a new identity, the next layer let go;
     // owner, group index and name stay; the parent link is cleared only

@@ -163,15 +163,32 @@ void MeshVertexBuffer::RefreshLayers()
 
 uint32_t MeshVertexBuffer::FrameTexture(size_t group, int32_t layer, int32_t kind, const CAnimationState&)
 {
-    // Live object and plug-in layers come from subsystems that give a mesh
-    // no frames yet: they draw untextured.
-    if (kind != kLayerMovie || !m_movies || group >= m_chunkGroup.size())
+    // Plug-in layers come from a subsystem that gives a mesh no frames yet:
+    // they draw untextured.
+    if (group >= m_chunkGroup.size())
         return 0;
     const MeshGroup& modelGroup = *m_model.groups[m_chunkGroup[group]];
     if (modelGroup.material >= m_model.materials.size())
         return 0;
     const MaterialLayer* found = GetMaterialLayer(m_model.materials[modelGroup.material].get(), layer);
-    return found && found->movieOpen ? m_movies->FrameTexture(*found) : 0;
+    if (!found)
+        return 0;
+    if (kind == kLayerLiveObject)
+        return LiveObjectTexture(*found);
+    if (kind != kLayerMovie || !m_movies)
+        return 0;
+    return found->movieOpen ? m_movies->FrameTexture(*found) : 0;
+}
+
+uint32_t MeshVertexBuffer::LiveObjectTexture(const MaterialLayer& layer)
+{
+    // The picture a 3D template drew into the layer's render target, else
+    // an object texture the scene rendered for the layer.
+    if (layer.objectFrameBuffer && layer.objectFrameBuffer->IsValid()) {
+        if (const GLuint texture = layer.objectFrameBuffer->GetAttachmentTexture(GL_COLOR_ATTACHMENT0))
+            return texture;
+    }
+    return layer.targetTexture ? layer.glTexture : 0;
 }
 
 std::unique_ptr<MeshVertexBuffer> CreateVertexBuffer(void* owner, const MeshModel& model, bool stripWanted,

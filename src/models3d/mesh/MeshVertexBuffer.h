@@ -48,6 +48,7 @@ public:
 
 private:
     uint32_t FrameTexture(size_t group, int32_t layer, int32_t kind, const CAnimationState& state) override;
+    static uint32_t LiveObjectTexture(const MaterialLayer& layer);
     void BuildChunks(std::vector<ModelGroup>* groups);
     std::array<ModelLayer, kMaxModelLayers> LayersOf(uint32_t material) const;
 

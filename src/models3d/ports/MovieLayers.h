@@ -37,6 +37,10 @@ public:
     virtual bool TakeFrame(const MaterialLayer& layer, int32_t frame) = 0;
     // Closes the slot's movie.
     virtual void CloseMovie(const MaterialLayer& layer) = 0;
+    // Extracts the audio track of the slot's movie to a clip of its own;
+    // false when it could not (no movie, no audio, or a media part that does
+    // not extract).
+    virtual bool ExtractAudio(const MaterialLayer& /*layer*/) { return false; }
 };
 
 } // namespace orvia

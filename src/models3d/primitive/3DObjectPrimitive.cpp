@@ -396,6 +396,13 @@ uint32_t C3DObjectPrimitive::GetObjectTexture(int32_t surface, int32_t layer) co
     return target ? target->glTexture : 0;
 }
 
+std::unique_ptr<orvia::CFrameBufferObject>* C3DObjectPrimitive::GetLayerRenderTargetSlot(int32_t surface,
+                                                                                           int32_t layer)
+{
+    orvia::MaterialLayer* target = surface >= 1 ? GetGroupMaterialLayer(surface - 1, layer) : nullptr;
+    return target ? &target->objectFrameBuffer : nullptr;
+}
+
 bool C3DObjectPrimitive::TakeMediaFrame(int32_t frame)
 {
     orvia::IMovieLayers* movies = orvia::Service<orvia::IMovieLayers>();

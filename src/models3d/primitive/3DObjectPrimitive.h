@@ -154,6 +154,9 @@ public:
     void SetGLRenderState(int32_t pass, CAnimationState* state) override;
     void Enable(int32_t argument) override;
     void ResetEffects() override;
+    // The primitive's refresh (legacy texture properties, surfaces), then
+    // the audio of its movie layers extracted (ExtractMovieAudio(0, 0)).
+    void Refresh() override;
     void Serialize(CArchive& ar) override;
     int32_t GetSurfaceCount() const override;
     // The materials and layers of surfaces as typed properties (surface 0:
@@ -172,6 +175,20 @@ public:
     bool GetObjectTextureSize(int32_t surface, int32_t layer, int32_t* width, int32_t* height) const override;
     void ApplyObjectTexture(int32_t surface, int32_t layer, uint32_t texture) override;
     uint32_t GetObjectTexture(int32_t surface, int32_t layer) const override;
+    // The render-target slot of layer `layer` of surface `surface`
+    // (surfaces from 1) that the output draws a 3D template into; the
+    // layer shows it while it is a live object layer. Null when the layer
+    // does not exist.
+    std::unique_ptr<orvia::CFrameBufferObject>* GetLayerRenderTargetSlot(int32_t surface, int32_t layer);
+    // Extracts the audio of movie layers (surface 0: the movie layers of
+    // every material in turn until one succeeds; surface s: that layer,
+    // which must be an open movie layer). Whether the last attempt succeeded
+    // (false without a movie layer or a media part).
+    bool ExtractMovieAudio(int32_t surface, int32_t layer);
+    // Gives every image or movie file layer the texture file `file`, as an
+    // update from a remote or template field names no surface: true when a
+    // layer took it, false when the mesh shows no such texture.
+    bool UpdateFileTextures(const QString& file);
     // Hands the scene's media frame to every open movie layer.
     bool TakeMediaFrame(int32_t frame) override;
     // Texture files as text properties: 13 and 43 load one into the layer

@@ -545,3 +545,50 @@ bool C3DObjectPrimitive::SetSurfaceBlock(int32_t property, int32_t surface, int3
         target.rampGradientKind = block.drawingCase;
     });
 }
+
+// ---------------------------------------------------------------------------
+// Movie audio, refresh and field texture updates
+
+bool C3DObjectPrimitive::ExtractMovieAudio(int32_t surface, int32_t layer)
+{
+    orvia::IMovieLayers* movies = orvia::Service<orvia::IMovieLayers>();
+    if (!m_model || !movies)
+        return false;
+    const auto isMovie = [](const MaterialLayer& l) { return l.kind == TextureLayerKind::Movie && l.movieOpen; };
+    if (surface >= 1) {
+        const MaterialLayer* target = GetGroupMaterialLayer(surface - 1, layer);
+        return target && isMovie(*target) && movies->ExtractAudio(*target);
+    }
+    for (const auto& material : m_model->materials) {
+        for (const MaterialLayer* l = material.get(); l; l = l->next.get()) {
+            if (isMovie(*l) && movies->ExtractAudio(*l))
+                return true;
+        }
+    }
+    return false;
+}
+
+void C3DObjectPrimitive::Refresh()
+{
+    CPrimitive::Refresh();
+    ExtractMovieAudio(0, 0);
+}
+
+bool C3DObjectPrimitive::UpdateFileTextures(const QString& file)
+{
+    if (!m_model || file.isEmpty())
+        return false;
+    const auto showsFile = [](const MaterialLayer& l) {
+        return !l.textureFile.isEmpty() &&
+               (l.kind == TextureLayerKind::FilePending || l.kind == TextureLayerKind::File ||
+                l.kind == TextureLayerKind::Movie || l.kind == TextureLayerKind::LiveFile);
+    };
+    std::vector<MaterialLayer*> targets;
+    for (const auto& material : m_model->materials)
+        for (MaterialLayer* l = material.get(); l; l = l->next.get())
+            if (showsFile(*l))
+                targets.push_back(l);
+    for (MaterialLayer* target : targets)
+        ChangeLayerTexture(*target, file, true);
+    return !targets.empty();
+}

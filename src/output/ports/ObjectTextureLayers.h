@@ -10,7 +10,8 @@
 // it and install it as a service; without it no node has such layers.
 //
 // Implemented by: the 3D characters (templates3d/characters/CharacterTextureLayers.h,
-// which hands other nodes on); the 3D objects' and plug-in objects' parts, not built yet
+// which hands other nodes on), the meshes (models3d/primitive/MeshTextureLayers.h);
+// the plug-in objects' part, not built yet
 
 #include <cstdint>
 #include <memory>

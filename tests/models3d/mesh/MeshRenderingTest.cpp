@@ -2,8 +2,9 @@
 // its vertex buffer (a model past the buffer's 16-bit corner numbers in
 // several chunks; a failed allocation told and left to the immediate draw),
 // with the stencil masking of the stencil output mode, with the editor's
-// pivot axes (never into a pbuffer), and with its movie layers moved on once
-// a frame, on fields 0 and 2 only.
+// pivot axes (never into a pbuffer), with its movie layers moved on once
+// a frame, on fields 0 and 2 only, and with a live object layer showing the
+// picture a 3D template drew into its render target.
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -15,6 +16,7 @@
 #include "models3d/mesh/ModelCompletion.h"
 #include "models3d/ports/MovieLayers.h"
 #include "models3d/wavefront/ObjReader.h"
+#include "output/render/FrameBufferObject.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/prompt/PromptCollector.h"
 #include "scene/animation/AnimationState.h"
@@ -306,6 +308,45 @@ TEST_F(MeshRenderingTest, MovieLayersOpenOnceAndAdvanceOnFieldsZeroAndTwo)
     orvia::ReleaseModelLayerTextures(*m_model, scope);
     EXPECT_EQ(movies.closed, 1);
     EXPECT_FALSE(movie.movieOpen);
+}
+
+// A live object layer shows what was drawn into its render target (here a
+// plain red picture); until it has one, and once the target is gone, it
+// shows an object texture rendered for it, else nothing.
+TEST_F(MeshRenderingTest, ALiveObjectLayerShowsItsRenderTarget)
+{
+    if (!Ready())
+        return;
+    orvia::MaterialLayer& live = *m_model->materials[0];
+    std::fill(std::begin(live.diffuse), std::end(live.diffuse), 1.0f);
+    live.kind = orvia::TextureLayerKind::LiveObject;
+    live.textureFile = QStringLiteral("Score");
+    auto buffer = orvia::CreateVertexBuffer(nullptr, *m_model, false);
+    ASSERT_TRUE(buffer);
+    MeshRenderer renderer(*m_model, m_host, m_settings);
+    renderer.SetVertexBuffer(buffer.get());
+    const auto drawCentre = [&]() {
+        Clear();
+        renderer.SetRenderState(true);
+        renderer.RenderBuffered(&m_state, 0, 0);
+        renderer.SetRenderState(false);
+        glFinish();
+        return Pixel(kSize / 2, kSize / 2);
+    };
+    EXPECT_GT(drawCentre()[1], 200) << "no picture yet: the white material shows";
+
+    live.objectFrameBuffer = std::make_unique<orvia::CFrameBufferObject>(QStringLiteral("Quad:1:0"));
+    ASSERT_TRUE(live.objectFrameBuffer->Create(8, 8, orvia::CFrameBufferObject::kColourTexture));
+    ASSERT_TRUE(live.objectFrameBuffer->Bind());
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    live.objectFrameBuffer->Unbind();
+    const auto shown = drawCentre();
+    EXPECT_GT(shown[0], 200);
+    EXPECT_LT(shown[1], 50) << "the target's red picture modulates the white material";
+
+    live.objectFrameBuffer.reset();
+    EXPECT_GT(drawCentre()[1], 200) << "without its target the layer draws untextured";
 }
 
 } // namespace

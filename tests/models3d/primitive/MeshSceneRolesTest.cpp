@@ -1,5 +1,7 @@
 // What a scene asks of a mesh primitive through its roles: the scene's
-// media frame reaches every open movie layer (through the media port), and
+// media frame reaches every open movie layer (through the media port), a
+// refresh (as after a message is read) extracts the audio of its movie
+// layers, and
 // an object texture rendered for a surface's layer is sized by the layer,
 // shown by it and never deleted by it (the texture stays its target's).
 
@@ -20,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -38,7 +42,14 @@ public:
         frames[&layer] = frame;
         return true;
     }
+    bool ExtractAudio(const orvia::MaterialLayer& layer) override
+    {
+        extracted.push_back(&layer);
+        return withAudio.count(&layer) != 0;
+    }
     std::map<const orvia::MaterialLayer*, int32_t> frames;
+    std::vector<const orvia::MaterialLayer*> extracted;
+    std::set<const orvia::MaterialLayer*> withAudio;
 };
 
 class MeshSceneRoles : public orvia::test::HostGLSurfaceTest<orvia::test::SceneTest>
@@ -99,6 +110,57 @@ TEST_F(MeshSceneRoles, AnObjectTextureIsShownByTheLayerAndStaysItsTargets)
     EXPECT_TRUE(gl->IsTexture(target)) << "the layer gave it up without deleting it";
     EXPECT_EQ(role->GetObjectTexture(1, 0), 0u);
     gl->DeleteTextures(1, &target);
+}
+
+// After a message is read every primitive is refreshed: a mesh then has
+// the audio of its movie layers extracted, trying them in material order
+// until one has audio; a single surface's layer only when it is a movie.
+TEST_F(MeshSceneRoles, ARefreshExtractsTheAudioOfMovieLayers)
+{
+    FrameTakingMovies movies;
+    orvia::ScopedService<orvia::IMovieLayers> service(&movies);
+    CSceneGraph scene(false);
+    std::unique_ptr<C3DObjectPrimitive> loaded = orvia::LoadModelFile(m_folder.WriteCube(), false, false);
+    ASSERT_TRUE(loaded);
+    C3DObjectPrimitive* cube = loaded.get();
+    ASSERT_NE(orvia::test::camlight::AddNode(scene, loaded.release(), QStringLiteral("Cube")), nullptr);
+    orvia::MaterialLayer* first = cube->GetModel()->materials[0].get();
+    orvia::MaterialLayer* second = cube->GetModel()->materials[1].get();
+    CPrimitive* primitive = cube;
+
+    primitive->Refresh();
+    EXPECT_TRUE(movies.extracted.empty()) << "no movie layer";
+    for (orvia::MaterialLayer* movie : {first, second}) {
+        movie->kind = orvia::TextureLayerKind::Movie;
+        movie->movieOpen = true;
+    }
+    const struct
+    {
+        std::set<const orvia::MaterialLayer*> withAudio;
+        std::vector<const orvia::MaterialLayer*> tried;
+        bool result;
+    } cases[] = {
+        {{first}, {first}, true},
+        {{second}, {first, second}, true},
+        {{}, {first, second}, false},
+    };
+    for (const auto& c : cases) {
+        movies.withAudio = c.withAudio;
+        movies.extracted.clear();
+        primitive->Refresh();
+        EXPECT_EQ(movies.extracted, c.tried);
+        movies.extracted.clear();
+        EXPECT_EQ(cube->ExtractMovieAudio(0, 0), c.result);
+    }
+
+    movies.withAudio = {second};
+    const int32_t secondSurface = cube->GetGroupMaterialLayer(0, 0) == second ? 1 : 2;
+    EXPECT_TRUE(cube->ExtractMovieAudio(secondSurface, 0));
+    EXPECT_FALSE(cube->ExtractMovieAudio(secondSurface, 1)) << "no such layer";
+    second->movieOpen = false;
+    movies.extracted.clear();
+    EXPECT_FALSE(cube->ExtractMovieAudio(secondSurface, 0)) << "no movie open in the layer";
+    EXPECT_TRUE(movies.extracted.empty());
 }
 
 } // namespace

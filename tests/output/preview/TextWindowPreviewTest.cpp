@@ -7,7 +7,6 @@
 // the picture on air, and so in the preview too (an all-zero still).
 
 #include "gl/DualGL.h"
-#include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "output/FrameBufferTextView.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
@@ -24,6 +23,7 @@
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
+#include "support/CanvasCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,7 @@ protected:
         if (!orvia::EglContext::Root())
             GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
         CDualGL::Register();
-        orvia::RegisterCameraAndLightPrimitives();
+        orvia::test::RegisterCanvasCameraKinds();
         CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
         const int32_t base = static_cast<int32_t>(getpid() % 100000) * 10;
         m_source = std::make_unique<CFrameBufferVirtual>(nullptr, 0);
@@ -195,3 +195,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PreviewCase>& info) { return std::string(info.param.what); });
 
 } // namespace text_window_preview_test
+

@@ -20,7 +20,6 @@
 // to the allocation function the code called, are left out of the walk).
 
 #include "gl/DualGL.h"
-#include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/clocks/ClockTimer.h"
 #include "output/FrameBufferTextView.h"
@@ -351,7 +350,7 @@ protected:
         m_view->SetDocumentView(false);
         m_host.AddOutput(*m_output, *m_view);
         // A new message's scene: the camera and the lights a new canvas gets.
-        orvia::RegisterCameraAndLightPrimitives();
+        orvia::test::RegisterCanvasCameraKinds();
         m_item = std::make_unique<orvia::CPlayItem>(std::make_unique<CSceneGraph>(true));
         m_item->GetScene()->SetDefaultFrameBuffer(m_output.get());
         m_items = {m_item.get()};
