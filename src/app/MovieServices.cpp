@@ -9,6 +9,11 @@
 
 namespace orvia {
 
+void CMovieServices::DeleteAll()
+{
+    CMovieMgr::ReleaseSharedShaders();
+}
+
 int32_t CMovieServices::UpdateMovie(CPrimitive& object, const QString& file)
 {
     auto* movie = dynamic_cast<CMoviePrimitive*>(&object);

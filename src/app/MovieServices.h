@@ -6,16 +6,21 @@
 // model's image and movie layers take a texture update; 3D template updates
 // are not built and answer as before), and the movie defaults of the "Animation Settings" page
 // (ui::IMovieDefaults: the preload frames and preload mode every new movie
-// starts with).
+// starts with), and the program-wide media objects the canvas document
+// deletes when it closes (IMediaObjects: the movies' shared programs).
 
+#include "document/ports/MediaObjects.h"
 #include "mainframe/ports/ObjectMediaUpdates.h"
 #include "ui/ports/MovieDefaults.h"
 
 namespace orvia {
 
-class CMovieServices : public IObjectMediaUpdates, public ui::IMovieDefaults
+class CMovieServices : public IObjectMediaUpdates, public ui::IMovieDefaults, public IMediaObjects
 {
 public:
+    // ---- IMediaObjects ----
+    void DeleteAll() override;
+
     // ---- IObjectMediaUpdates ----
     int32_t UpdateMovie(CPrimitive& object, const QString& file) override;
     int32_t SetTemplateText(CPrimitive& object, const QString& text) override;

@@ -227,6 +227,7 @@ void COrviaApp::ReleaseCanvas()
     m_eventChains.reset();
     orvia::InstallService<orvia::IObjectMediaUpdates>(nullptr);
     orvia::InstallService<orvia::ui::IMovieDefaults>(nullptr);
+    orvia::InstallService<orvia::IMediaObjects>(nullptr);
     m_movieServices.reset();
     orvia::InstallService<orvia::ISceneClipboard>(nullptr);
     orvia::InstallService<orvia::ITextWindowHost>(nullptr);

@@ -442,6 +442,7 @@ void COrviaApp::RegisterKinds()
     m_movieServices = std::make_unique<orvia::CMovieServices>();
     orvia::InstallService<orvia::IObjectMediaUpdates>(m_movieServices.get());
     orvia::InstallService<orvia::ui::IMovieDefaults>(m_movieServices.get());
+    orvia::InstallService<orvia::IMediaObjects>(m_movieServices.get());
     RegisterClassObjects();
 }
 

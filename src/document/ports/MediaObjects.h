@@ -6,10 +6,10 @@
 // (no movie object uses them any more) and before the host GL context is
 // released (their frame rings and off-screen buffers are GL objects).
 //
-// A service; the media subsystem is not built yet, so the program installs
-// none and a close has no media objects to delete.
+// A service; the program's movie services delete the movies' shared
+// programs (src/app/MovieServices.h).
 //
-// Implemented by: the media subsystem, not built yet
+// Implemented by: orvia::CMovieServices (src/app/)
 
 namespace orvia {
 

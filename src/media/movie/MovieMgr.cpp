@@ -4,7 +4,11 @@
 #include "media/decoders/grabbers/FfmpegStartup.h"
 #include "media/decoders/grabbers/QtGrabber.h"
 #include "media/decoders/grabbers/VfwGrabber.h"
+#include "gl/CGL.h"
 #include "gl/CS.h"
+#include "gl/GLSelect.h"
+#include "gl/glsl/GLSLProgram.h"
+#include "gl/glsl/GLSLUniform.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
@@ -64,6 +68,10 @@ CMovieMgr::CMovieMgr(bool createTexture, CPrimitive* owner, const CMovieMgr* cop
 
 CMovieMgr::~CMovieMgr()
 {
+    ReleaseShaders();
+    m_matteGrabber.reset();
+    if (m_matteTexture != 0 && EglContext::Current() && glIsTexture(m_matteTexture) == GL_TRUE)
+        glDeleteTextures(1, &m_matteTexture);
     m_grabber.reset();
     ReleaseTexture(m_texture);
 }
@@ -109,30 +117,85 @@ void CMovieMgr::SetGrabberMaker(GrabberMaker maker)
     s_grabberMaker.store(maker);
 }
 
-std::unique_ptr<CGrabber> CMovieMgr::MakeGrabber(const QString& path) const
+std::unique_ptr<CGrabber> CMovieMgr::MakeGrabber(const QString& path, GrabberKind* kind) const
 {
-    if (GrabberMaker maker = s_grabberMaker.load())
-        return maker(path, m_extension);
+    *kind = GrabberKind::None;
+    if (GrabberMaker maker = s_grabberMaker.load()) {
+        std::unique_ptr<CGrabber> grabber = maker(path, m_extension);
+        *kind = grabber ? GrabberKind::Test : GrabberKind::None;
+        return grabber;
+    }
     if (IsFFmpegAvailable()) {
         auto grabber = std::make_unique<CFfGrabber>(path);
         grabber->SetOwner(this);
-        if (grabber->Open())
+        if (grabber->Open()) {
+            *kind = GrabberKind::FFmpeg;
             return grabber;
+        }
     }
     std::unique_ptr<CGrabber> grabber;
-    if (m_extension.compare(QStringLiteral("avi"), Qt::CaseInsensitive) == 0)
+    GrabberKind chosen = GrabberKind::None;
+    if (m_extension.compare(QStringLiteral("avi"), Qt::CaseInsensitive) == 0) {
         grabber = std::make_unique<CVFWGrabber>(path);
-    else if (m_extension.compare(QStringLiteral("mov"), Qt::CaseInsensitive) == 0)
+        chosen = GrabberKind::Avi;
+    } else if (m_extension.compare(QStringLiteral("mov"), Qt::CaseInsensitive) == 0) {
         grabber = std::make_unique<CQTGrabber>(path);
+        chosen = GrabberKind::QuickTime;
+    }
     if (!grabber)
         return nullptr;
     grabber->SetOwner(this);
-    return grabber->Open() ? std::move(grabber) : nullptr;
+    if (!grabber->Open())
+        return nullptr;
+    *kind = chosen;
+    return grabber;
+}
+
+std::unique_ptr<CGrabber> CMovieMgr::MakeMatteGrabber() const
+{
+    const QString path = QString::fromStdString(PathService::Instance().Resolve(m_mattePath));
+    switch (m_grabberKind) {
+    case GrabberKind::Test:
+        if (GrabberMaker maker = s_grabberMaker.load())
+            return maker(path, m_extension);
+        return nullptr;
+    case GrabberKind::FFmpeg:
+        return std::make_unique<CFfGrabber>(path);
+    case GrabberKind::Avi:
+        return std::make_unique<CVFWGrabber>(path);
+    case GrabberKind::QuickTime:
+    case GrabberKind::None:
+        break;
+    }
+    return nullptr;
+}
+
+bool CMovieMgr::OpenMatte()
+{
+    if (m_mattePath.isEmpty() || m_grabberKind == GrabberKind::QuickTime) {
+        m_matteGrabber.reset();
+        return true;
+    }
+    const QString path = QString::fromStdString(PathService::Instance().Resolve(m_mattePath));
+    if (m_matteGrabber && m_matteGrabber->GetFileName() == path)
+        return true;
+    m_matteGrabber = MakeMatteGrabber();
+    m_matteAllocated = false;
+    if (!m_matteGrabber)
+        return true;
+    m_matteGrabber->SetOwner(this);
+    // The test maker hands its grabbers over open.
+    if (m_grabberKind != GrabberKind::Test && !m_matteGrabber->Open()) {
+        CLogger::Instance().Log(7, "Movies", "The matte movie %s does not open", path.toUtf8().constData());
+        m_matteGrabber.reset();
+        return false;
+    }
+    return true;
 }
 
 bool CMovieMgr::LoadMovie(bool decodeAll, bool extractAudio, bool ownerShaders)
 {
-    (void)ownerShaders;
+    m_ownsShaders = ownerShaders;
     m_uploadedFrame = -1;
     m_audioFrame = -1;
     const QString local = GetLocalPath();
@@ -151,11 +214,15 @@ bool CMovieMgr::LoadMovie(bool decodeAll, bool extractAudio, bool ownerShaders)
     }
     if (local.isEmpty())
         return false;
-    m_grabber = MakeGrabber(local);
-    if (!m_grabber)
+    m_grabber = MakeGrabber(local, &m_grabberKind);
+    if (!m_grabber) {
+        m_matteGrabber.reset();
         return false;
+    }
     if (m_grabber->GetHeight() > kTallMovieLines)
         WarnOfTallMovie();
+    if (!OpenMatte())
+        return false;
     SetFieldMode(m_settings.fieldMode);
     SyncOutputFrameRate();
     m_frameCount = m_grabber->HasVideo()   ? m_grabber->GetFrameCount()
@@ -169,6 +236,10 @@ bool CMovieMgr::LoadMovie(bool decodeAll, bool extractAudio, bool ownerShaders)
     ApplyRange();
     m_uploadedFrame = -1;
     m_audioFrame = -1;
+    if (ownerShaders)
+        AttachShaders();
+    else
+        ReleaseShaders();
     m_audioExtracted = false;
     if (extractAudio)
         ExtractAudio();
@@ -250,8 +321,17 @@ int32_t CMovieMgr::GetMovieFrame(int32_t sceneFrame, int32_t, bool audio) const
 
 uint32_t CMovieMgr::UpdateTexture(int32_t sceneFrame, int32_t field, uint32_t textureOverride, bool matte)
 {
-    if (matte)
-        return 0; // a matte movie needs the matte program, which this build leaves out
+    if (matte) {
+        // The matte's frame for the same movie frame, into its own texture.
+        const uint32_t texture = EnsureMatteTexture();
+        if (texture == 0 || !m_matteGrabber || !m_matteGrabber->HasVideo())
+            return 0;
+        const int32_t m = GetMovieFrame(sceneFrame, field, false);
+        const int32_t state = field == 0 ? 0 : field == 2 ? 1 : 2;
+        if (!m_matteGrabber->GetData(texture, m, state) && m > 0)
+            m_matteGrabber->GetData(texture, m - 1, state);
+        return texture;
+    }
     uint32_t texture = EnsureOwnTexture();
     if (m_settings.fieldMode == 0 && textureOverride >= 1)
         texture = textureOverride;
@@ -350,6 +430,19 @@ uint32_t CMovieMgr::EnsureOwnTexture()
     return m_texture;
 }
 
+uint32_t CMovieMgr::EnsureMatteTexture()
+{
+    if (!m_matteGrabber || !EglContext::Current())
+        return m_matteTexture;
+    if (m_matteTexture == 0) {
+        glGenTextures(1, &m_matteTexture);
+        m_matteAllocated = false;
+    }
+    if (m_matteTexture != 0 && !m_matteAllocated)
+        m_matteAllocated = AllocateTexture(m_matteTexture, *m_matteGrabber);
+    return m_matteTexture;
+}
+
 bool CMovieMgr::AllocateTexture(uint32_t texture, const CGrabber& grabber)
 {
     if (texture == 0 || !EglContext::Current())
@@ -364,7 +457,8 @@ bool CMovieMgr::AllocateTexture(uint32_t texture, const CGrabber& grabber)
     const auto [w, h] = TextureSizeFor(grabber.GetWidth(), grabber.GetHeight(), m_exactSize);
     if (w <= 0 || h <= 0)
         return false;
-    SetTextureScales(static_cast<float>(grabber.GetWidth()) / w, static_cast<float>(grabber.GetHeight()) / h);
+    if (&grabber == m_grabber.get())
+        SetTextureScales(static_cast<float>(grabber.GetWidth()) / w, static_cast<float>(grabber.GetHeight()) / h);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, grabber.GetPixelFormat(), GL_UNSIGNED_BYTE, nullptr);
     CLogger::Instance().Log(1, kManagerTextureLog, "MovieManager %p (owned by %s) uploading %d x %d to texture %u (%s)",
                             static_cast<const void*>(this), OwnerName(m_owner).c_str(), w, h, texture,
@@ -384,9 +478,13 @@ void CMovieMgr::SetFieldMode(int32_t mode)
     // Sized again for the movie now open, at once when a context is current,
     // else before the next upload.
     m_textureAllocated = false;
+    m_matteAllocated = false;
     EnsureOwnTexture();
+    EnsureMatteTexture();
     if (m_grabber)
         m_grabber->SetFieldMode(m_settings.fieldMode);
+    if (m_matteGrabber)
+        m_matteGrabber->SetFieldMode(m_settings.fieldMode);
     m_uploadedField = -1;
 }
 
@@ -409,6 +507,127 @@ bool CMovieMgr::ReleaseTexture(uint32_t texture)
     if (exists)
         glDeleteTextures(1, &texture);
     return exists;
+}
+
+// ---- shaders ----
+
+bool CMovieMgr::OwnerTakesShaders() const
+{
+    if (!m_owner)
+        return false;
+    switch (m_owner->GetTypeId()) {
+    case ptype::Media:
+    case ptype::Character3D:
+    case ptype::Template3D:
+    case ptype::WavefrontObject:
+    case ptype::StudioObject:
+    case ptype::PluginObject:
+    case ptype::PictureObject:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMovieMgr::AttachShaders()
+{
+    if (!OwnerTakesShaders())
+        return false;
+    MovieProgram wanted = MovieProgram::AlphaMap;
+    if (m_matteGrabber) {
+        wanted = MovieProgram::AlphaMap;
+    } else if (IsQuickTimeAlpha()) {
+        wanted = m_settings.invertAlpha ? MovieProgram::SwizzleInvertedAlpha : MovieProgram::SwizzleAlpha;
+    } else {
+        ReleaseShaders();
+        return false;
+    }
+    if (m_shader.IsHeld() && m_shader.program == wanted) {
+        m_shadersPending = false;
+        return true;
+    }
+    if (!EglContext::Current()) {
+        // Taken on the drawing thread at the first draw.
+        m_shadersPending = true;
+        return false;
+    }
+    ReleaseShaders();
+    m_shadersPending = false;
+    m_shader = CMovieShaderPrograms::Instance().Acquire(wanted, m_path);
+    if (wanted != MovieProgram::AlphaMap)
+        m_settings.appliedInvert = m_settings.invertAlpha;
+    return m_shader.IsHeld();
+}
+
+void CMovieMgr::ReleaseShaders()
+{
+    m_shadersPending = false;
+    if (m_shader.IsHeld())
+        CMovieShaderPrograms::Instance().Release(m_shader, m_path);
+}
+
+void CMovieMgr::ReleaseSharedShaders()
+{
+    CMovieShaderPrograms::Instance().ReleaseAll();
+}
+
+bool CMovieMgr::BeginDraw(bool bindMatte)
+{
+    m_programBound = false;
+    m_matteBound = false;
+    if (!m_ownsShaders || !EglContext::Current())
+        return false;
+    // A reference still to take, or one the invert switch has changed since.
+    const bool invertChanged = m_shader.IsHeld() && m_shader.program != MovieProgram::AlphaMap &&
+                               m_settings.appliedInvert != m_settings.invertAlpha;
+    if (m_shadersPending || invertChanged)
+        AttachShaders();
+    if (!m_shader.IsHeld())
+        return false;
+    CGLSLProgram* program = CMovieShaderPrograms::Instance().Get(m_shader.program);
+    if (!program || !program->Use(true))
+        return false;
+    GLint activeUnit = GL_TEXTURE0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    const GLint unit = activeUnit - GL_TEXTURE0;
+    const GLint nextUnit = unit + 1;
+    if (m_shader.program == MovieProgram::AlphaMap) {
+        if (CGLSLUniform* colour = program->GetUniform("RGBMap"))
+            colour->SetIntv(&unit, 1);
+        if (CGLSLUniform* alpha = program->GetUniform("AlphaMap"))
+            alpha->SetIntv(&nextUnit, 1);
+        CGL* gl = GL(ContextTypeCurrent);
+        if (bindMatte && m_matteTexture != 0 && gl) {
+            gl->ActiveTexture(static_cast<GLenum>(activeUnit + 1));
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, m_matteTexture);
+            gl->ActiveTexture(static_cast<GLenum>(activeUnit));
+            m_matteBound = true;
+        }
+    } else if (CGLSLUniform* sampler = program->GetUniform("RGBAMap")) {
+        sampler->SetIntv(&unit, 1);
+    }
+    m_programBound = true;
+    return true;
+}
+
+void CMovieMgr::EndDraw()
+{
+    CGL* gl = GL(ContextTypeCurrent);
+    if (m_matteBound && gl) {
+        GLint activeUnit = GL_TEXTURE0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+        gl->ActiveTexture(static_cast<GLenum>(activeUnit + 1));
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDisable(GL_TEXTURE_2D);
+        gl->ActiveTexture(static_cast<GLenum>(activeUnit));
+    }
+    m_matteBound = false;
+    if (m_programBound) {
+        if (CGLSLProgram* program = m_shader.IsHeld() ? CMovieShaderPrograms::Instance().Get(m_shader.program) : nullptr)
+            program->Use(false);
+        m_programBound = false;
+    }
 }
 
 // ---- audio ----

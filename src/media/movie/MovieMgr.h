@@ -13,6 +13,7 @@
 // user-interface thread between draws.
 
 #include "media/decoders/grabbers/Grabber.h"
+#include "media/movie/MovieShaderPrograms.h"
 #include "platform/dispatch/HResult.h"
 
 #include <QString>
@@ -86,6 +87,8 @@ public:
     const QString& GetMovieName() const { return m_fileName; }
     const QString& GetExtension() const { return m_extension; }
     const QString& GetMattePath() const { return m_mattePath; }
+    CGrabber* GetMatteGrabber() const { return m_matteGrabber.get(); }
+    uint32_t GetMatteTexture() const { return m_matteTexture; }
     // The path as this system opens it (backslashes back to slashes).
     QString GetLocalPath() const;
     CGrabber* GetGrabber() const { return m_grabber.get(); }
@@ -120,6 +123,25 @@ public:
     // next power of two (at most 4096), halved together until 4 bytes a
     // pixel fit in 64 MiB.
     static std::pair<int32_t, int32_t> TextureSizeFor(int32_t width, int32_t height, bool exact);
+
+    // ---- shaders ----
+    // Takes this movie's reference on the shared program it needs (the
+    // matte's, else a 32-bit QuickTime movie's swizzle as invert alpha
+    // says), for movie objects and the 3D owners only. Without a current
+    // context the reference is taken by the first BeginDraw. False when
+    // nothing was attached.
+    bool AttachShaders();
+    // After a reopen or an invert change: the reference follows what the
+    // movie needs now (`wasQuickTimeAlpha`, `hadMatte`: before).
+    void RefreshShaders(bool wasQuickTimeAlpha, bool hadMatte);
+    // Around the owner's draw of the texture: binds the program (the matte's
+    // samplers on the active unit and the one above, with bindMatte the
+    // matte texture bound there). True when a program is bound; EndDraw
+    // then undoes it.
+    bool BeginDraw(bool bindMatte);
+    void EndDraw();
+    // Deletes the shared programs (the canvas document closes).
+    static void ReleaseSharedShaders();
 
     // ---- audio ----
     HRESULT ExtractAudio();
@@ -189,11 +211,27 @@ public:
     static bool IsMovieFileExtension(const QString& path);
 
 private:
-    std::unique_ptr<CGrabber> MakeGrabber(const QString& path) const;
+    enum class GrabberKind
+    {
+        None,
+        Test, // made by the grabber maker tests install
+        FFmpeg,
+        Avi,
+        QuickTime,
+    };
+
+    std::unique_ptr<CGrabber> MakeGrabber(const QString& path, GrabberKind* kind) const;
+    // A grabber of the movie's own kind for its matte; null for QuickTime.
+    std::unique_ptr<CGrabber> MakeMatteGrabber() const;
+    bool OpenMatte();
+    void ReleaseShaders();
+    bool OwnerTakesShaders() const;
     bool AllocateTexture(uint32_t texture, const CGrabber& grabber);
     // The own texture, made and sized for the movie on the drawing thread's
     // context when it is wanted and not there yet; 0 without a context.
     uint32_t EnsureOwnTexture();
+    // The matte texture, made and sized like the own texture; 0 without matte or context.
+    uint32_t EnsureMatteTexture();
     void WarnOfTallMovie();
     void KeepRangeInTime(float oldRate);
 
@@ -221,6 +259,15 @@ private:
     uint32_t m_boundTexture = 0;
     CPrimitive* m_owner = nullptr;
     std::unique_ptr<CGrabber> m_grabber;
+    GrabberKind m_grabberKind = GrabberKind::None;
+    std::unique_ptr<CGrabber> m_matteGrabber;
+    uint32_t m_matteTexture = 0;
+    bool m_matteAllocated = false;
+    bool m_ownsShaders = true;
+    bool m_shadersPending = false; // attach at the first draw with a context
+    CMovieShaderPrograms::Reference m_shader;
+    bool m_programBound = false;
+    bool m_matteBound = false;
 };
 
 } // namespace orvia

@@ -1,5 +1,7 @@
-// The movie object's drawing: the frame for the scene frame uploaded into the
-// manager's texture and drawn through the embedded 2D image.
+// The movie object's drawing: the frame for the scene frame (and its matte's
+// frame, when the movie has one) uploaded into the manager's textures and
+// drawn through the embedded 2D image, inside the shared program a matte or
+// a 32-bit QuickTime movie needs.
 
 #include "media/movie/MoviePrimitive.h"
 
@@ -91,6 +93,8 @@ bool CMoviePrimitive::UpdateMovieTexture(int32_t movieFrame, int32_t field)
 {
     if (!m_textureReady || !m_image)
         return false;
+    if (m_manager->GetMatteGrabber())
+        m_manager->UpdateTexture(movieFrame, field, 0, true);
     return m_manager->UpdateTexture(movieFrame, field, 0, false) != 0;
 }
 
@@ -129,7 +133,10 @@ bool CMoviePrimitive::DrawFrame(CAnimationState* state, const int32_t* frame, in
     uint32_t* rememberedPointer = m_image->m_pTexId;
     m_image->m_nTexId = m_manager->GetBoundTexture();
     m_image->m_pTexId = nullptr;
+    const bool programBound = m_manager->BeginDraw(true);
     m_image->DrawContent(state, frame, field);
+    if (programBound)
+        m_manager->EndDraw();
     m_image->m_nTexId = remembered;
     m_image->m_pTexId = rememberedPointer;
     SetExtents(m_image->GetExtents().data());

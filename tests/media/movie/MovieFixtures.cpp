@@ -1,5 +1,7 @@
 #include "MovieFixtures.h"
 
+#include <algorithm>
+
 namespace orvia::test {
 
 namespace {
@@ -29,6 +31,10 @@ bool FakeGrabber::Open()
     SetShape(movie.width, movie.height, 32);
     SetFrameCount(movie.frames);
     SetFrameRate(movie.rate);
+    m_quickTime = movie.quickTime;
+    if (m_quickTime)
+        SetUploadFormat(kFormatRGBA);
+    m_solid = GetFileName().contains(QStringLiteral(".matte.")) ? movie.mattePixel : movie.pixel;
     m_pixels.assign(GetImageSize(), 0);
     return CGrabber::Open();
 }
@@ -37,7 +43,12 @@ const uint8_t* FakeGrabber::Fetch(int32_t frame)
 {
     if (frame < 0 || frame >= GetFrameCount())
         return nullptr;
-    std::fill(m_pixels.begin(), m_pixels.end(), static_cast<uint8_t>(frame));
+    if (m_solid) {
+        for (size_t at = 0; at + 4 <= m_pixels.size(); at += 4)
+            std::copy(m_solid->begin(), m_solid->end(), m_pixels.begin() + static_cast<std::ptrdiff_t>(at));
+    } else {
+        std::fill(m_pixels.begin(), m_pixels.end(), static_cast<uint8_t>(frame));
+    }
     return m_pixels.data();
 }
 

@@ -50,6 +50,7 @@ public:
     static constexpr uint32_t kFormatBGR = 0x80E0;  // GL_BGR
     static constexpr uint32_t kFormatBGRA = 0x80E1; // GL_BGRA
     static constexpr uint32_t kFormatRGB = 0x1907;  // GL_RGB
+    static constexpr uint32_t kFormatRGBA = 0x1908; // GL_RGBA
     static constexpr int32_t kDefaultAlignment = 4;
 
     explicit CGrabber(const QString& path);
@@ -128,6 +129,9 @@ protected:
     void SetAudioShape(int32_t channels, int32_t sampleRate, int32_t sampleCount);
     void SetFrameCount(int32_t count) { m_frameCount = count; }
     void SetUnpackAlignment(int32_t alignment) { m_unpackAlignment = alignment; }
+    // The order the frame's bytes are uploaded in, when it is not the one
+    // SetShape chose for the depth.
+    void SetUploadFormat(uint32_t format) { m_pixelFormat = format; }
     // Called after a successful upload (the AVI reader predicts the next frame).
     virtual void OnUploaded() {}
 

@@ -44,6 +44,8 @@ bool CQTGrabber::OpenMovie()
     }
     SetService(std::move(decoder));
     ReadShape();
+    if (GetBitDepth() == 32)
+        SetUploadFormat(kFormatRGBA);
     return true;
 }
 

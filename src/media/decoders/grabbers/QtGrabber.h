@@ -3,7 +3,9 @@
 // CQTGrabber: ".mov" movies through our QuickTime interface and its decoder
 // (CQtInProc over the FFmpeg-backed layer), each grabber with a movie of its
 // own. Frames come top row first; a movie that does not open says so in a
-// message unless movie messages are suppressed.
+// message unless movie messages are suppressed. 32-bit frames are ARGB bytes,
+// uploaded as they are (GL_RGBA): the movie's shared swizzle program puts
+// the channels in order as it draws (MovieShaderPrograms.h).
 
 #include "media/decoders/grabbers/ServiceGrabber.h"
 
