@@ -22,6 +22,7 @@ class CAnimationState;
 namespace orvia {
 
 class IMovieLayers;
+struct MaterialLayer;
 struct MeshModel;
 
 class MeshVertexBuffer : private IModelLayerTextures
