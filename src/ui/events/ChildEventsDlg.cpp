@@ -41,6 +41,9 @@ namespace {
 
 constexpr int32_t kFirstOfferedKind = orvia::events::kActivation;
 constexpr int32_t kLastOfferedKind = orvia::events::kDataCommand;
+// The lists show a few kinds at a time, so that the panel stays compact
+// inside the pages and dialogs that embed it.
+constexpr int kEventListHeight = 84;
 
 QString SelectedText(const QListWidget* list)
 {
@@ -75,8 +78,10 @@ QWidget* ChildEventsDlg::BuildLists()
     m_available = new QListWidget(availableGroup);
     m_active = new QListWidget(activeGroup);
     m_addRemove = new QPushButton(QString::fromLatin1(kAddText), group);
-    for (QListWidget* list : {m_available, m_active})
+    for (QListWidget* list : {m_available, m_active}) {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setFixedHeight(kEventListHeight);
+    }
     (new QVBoxLayout(availableGroup))->addWidget(m_available);
     (new QVBoxLayout(activeGroup))->addWidget(m_active);
     layout->addWidget(availableGroup);

@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -131,6 +132,8 @@ QWidget* CLoopPropPage::BuildNodes()
     choices->addWidget(m_eventNodes);
     choices->addWidget(m_dataObjects);
     choices->addWidget(m_new);
+    m_triggers = new QPushButton(QStringLiteral("Triggers"), box);
+    choices->addWidget(m_triggers);
     layout->addLayout(choices);
     m_nodes = new QListWidget(box);
     m_nodes->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -143,10 +146,16 @@ QWidget* CLoopPropPage::BuildNodes()
     stepLayout->addWidget(m_previousKey);
     stepLayout->addWidget(m_nextKey);
     layout->addWidget(steps);
-    m_triggers = new QPushButton(QStringLiteral("Triggers"), box);
-    layout->addWidget(m_triggers);
     m_events = new ChildEventsDlg(m_document, box);
-    layout->addWidget(m_events);
+    // The events and their panels scroll inside the page, which keeps the
+    // size of the other pages of the window.
+    auto* scroller = new QScrollArea(box);
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidget(m_events);
+    scroller->setMinimumHeight(1);
+    scroller->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    layout->addWidget(scroller, 1);
 
     connect(m_eventNodes, &QRadioButton::clicked, this, [this] { OnListChoice(0); });
     connect(m_dataObjects, &QRadioButton::clicked, this, [this] { OnListChoice(1); });

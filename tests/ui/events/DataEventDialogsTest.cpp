@@ -305,26 +305,29 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        m_panel.SetChangeHandler([this] { ++m_notices; });
-        ASSERT_TRUE(m_panel.SetEvent(&m_event));
+        m_owned = std::make_unique<DataCommandDlg>();
+        Panel().SetChangeHandler([this] { ++m_notices; });
+        ASSERT_TRUE(Panel().SetEvent(&m_event));
     }
-    QStringList Active() const { return DataEventsLines(*m_panel.ActiveList()); }
+    DataCommandDlg& Panel() const { return *m_owned; }
+    QStringList Active() const { return DataEventsLines(*Panel().ActiveList()); }
     void Add(const char* name)
     {
-        ChooseLine(m_panel.AvailableList(), QString::fromLatin1(name));
-        m_panel.AddButton()->click();
+        ChooseLine(Panel().AvailableList(), QString::fromLatin1(name));
+        Panel().AddButton()->click();
     }
 
     DataCommandEvent m_event{nullptr};
-    DataCommandDlg m_panel;
+    // Made once the widget application exists.
+    std::unique_ptr<DataCommandDlg> m_owned;
     int m_notices = 0;
 };
 
 TEST_F(DataCommandPanelTest, AtMostFourCommandsAreActiveInTheOrderTheArrowsGive)
 {
     EXPECT_TRUE(Active().isEmpty());
-    EXPECT_FALSE(m_panel.RemoveButton()->isEnabled());
-    EXPECT_EQ(m_panel.AvailableList()->count(), IOrviaDataObject::kCommandCount);
+    EXPECT_FALSE(Panel().RemoveButton()->isEnabled());
+    EXPECT_EQ(Panel().AvailableList()->count(), IOrviaDataObject::kCommandCount);
     for (const char* name : {"MoveFirst", "MoveNext", "Update", "Display"})
         Add(name);
     EXPECT_EQ(Active(), (QStringList{"MoveFirst", "MoveNext", "Update", "Display"}));
@@ -333,14 +336,14 @@ TEST_F(DataCommandPanelTest, AtMostFourCommandsAreActiveInTheOrderTheArrowsGive)
     EXPECT_EQ(Active().size(), 4) << "a fifth does nothing";
     EXPECT_EQ(m_notices, 4);
 
-    m_panel.ActiveList()->setCurrentRow(0);
-    m_panel.UpButton()->click();
+    Panel().ActiveList()->setCurrentRow(0);
+    Panel().UpButton()->click();
     EXPECT_EQ(m_notices, 4) << "the first line goes no higher";
-    m_panel.DownButton()->click();
+    Panel().DownButton()->click();
     EXPECT_EQ(Active(), (QStringList{"MoveNext", "MoveFirst", "Update", "Display"}));
-    EXPECT_EQ(m_panel.ActiveList()->currentItem()->text(), QStringLiteral("MoveFirst")) << "stays selected";
-    m_panel.ActiveList()->setCurrentRow(3);
-    m_panel.DownButton()->click();
+    EXPECT_EQ(Panel().ActiveList()->currentItem()->text(), QStringLiteral("MoveFirst")) << "stays selected";
+    Panel().ActiveList()->setCurrentRow(3);
+    Panel().DownButton()->click();
     EXPECT_EQ(m_notices, 5) << "the last line goes no lower";
 
     const DataCommand stored(m_event.GetCommands());
@@ -354,35 +357,35 @@ TEST_F(DataCommandPanelTest, AtMostFourCommandsAreActiveInTheOrderTheArrowsGive)
 TEST_F(DataCommandPanelTest, RemovingTheOnlyCommandLeavesTheEventEmptyAndRemoveDisabled)
 {
     Add("Refresh");
-    ASSERT_TRUE(m_panel.RemoveButton()->isEnabled());
-    m_panel.ActiveList()->setCurrentRow(0);
-    m_panel.RemoveButton()->click();
+    ASSERT_TRUE(Panel().RemoveButton()->isEnabled());
+    Panel().ActiveList()->setCurrentRow(0);
+    Panel().RemoveButton()->click();
     EXPECT_TRUE(Active().isEmpty());
-    EXPECT_FALSE(m_panel.RemoveButton()->isEnabled());
+    EXPECT_FALSE(Panel().RemoveButton()->isEnabled());
     EXPECT_EQ(m_event.GetCommandCount(), 0);
-    EXPECT_EQ(m_panel.AvailableList()->count(), IOrviaDataObject::kCommandCount);
+    EXPECT_EQ(Panel().AvailableList()->count(), IOrviaDataObject::kCommandCount);
 }
 
 TEST_F(DataCommandPanelTest, TheIntervalIsTheEventsRepeatWhileAutoRepeatIsChecked)
 {
-    EXPECT_FALSE(m_panel.AutoRepeatBox()->isChecked());
-    EXPECT_FALSE(m_panel.IntervalField()->isEnabled());
-    m_panel.AutoRepeatBox()->click();
-    EXPECT_TRUE(m_panel.IntervalField()->isEnabled());
-    m_panel.IntervalField()->SetFrames(50);
+    EXPECT_FALSE(Panel().AutoRepeatBox()->isChecked());
+    EXPECT_FALSE(Panel().IntervalField()->isEnabled());
+    Panel().AutoRepeatBox()->click();
+    EXPECT_TRUE(Panel().IntervalField()->isEnabled());
+    Panel().IntervalField()->SetFrames(50);
     EXPECT_EQ(m_event.GetRepeat(), 50);
-    m_panel.AutoRepeatBox()->click();
+    Panel().AutoRepeatBox()->click();
     EXPECT_EQ(m_event.GetRepeat(), 0) << "unchecked: no repeat";
-    EXPECT_FALSE(m_panel.IntervalField()->isEnabled());
-    m_panel.SetRepeat(3);
-    EXPECT_TRUE(m_panel.AutoRepeatBox()->isChecked()) << "a repeat of one frame or more checks it";
+    EXPECT_FALSE(Panel().IntervalField()->isEnabled());
+    Panel().SetRepeat(3);
+    EXPECT_TRUE(Panel().AutoRepeatBox()->isChecked()) << "a repeat of one frame or more checks it";
 
     DataCommandEvent repeating(nullptr);
     repeating.SetRepeat(25);
-    ASSERT_TRUE(m_panel.SetEvent(&repeating));
-    EXPECT_TRUE(m_panel.AutoRepeatBox()->isChecked());
-    EXPECT_EQ(m_panel.IntervalField()->GetFrames(), 25);
-    EXPECT_FALSE(m_panel.SetEvent(nullptr));
+    ASSERT_TRUE(Panel().SetEvent(&repeating));
+    EXPECT_TRUE(Panel().AutoRepeatBox()->isChecked());
+    EXPECT_EQ(Panel().IntervalField()->GetFrames(), 25);
+    EXPECT_FALSE(Panel().SetEvent(nullptr));
 }
 
 } // namespace
