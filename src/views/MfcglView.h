@@ -368,6 +368,12 @@ public:
     // Hides the 3D template bar, the 2D object dialog and the 3D object
     // dialog where they are shown.
     void CloseTemplateBars();
+    // A press on an object: the 2D object dialog, the 3D object dialog and
+    // the 3D template bar each edit it when it is of their kind (shown
+    // when hidden and the application shows that dialog on a click),
+    // otherwise let go of what they edit and hide; the 2D template bar
+    // hides unless the object is a text window. Null lets every one go.
+    void AttachDialogsTo(CPrimitive* primitive);
     // Every text window (each change a text edit event in the history) and
     // every 3D template of the current scene that uses the font of `effects`
     // takes `font`; how many changed (0 without a scene).

@@ -538,6 +538,36 @@ TEST_F(CanvasTyping, AlignOnTopMakesTheTopsMeetAndSameWidthOnEqualWindowsChanges
     EXPECT_EQ(Steps(), steps);
 }
 
+// The window shows its text smaller than it lays it out, away from the
+// canvas's corner: a click finds the character under the pointer all the same.
+TEST_F(CanvasTyping, AClickPlacesTheCaretAtTheCharacterUnderThePointer)
+{
+    CWindow2D* title = WindowNamed("Title");
+    const QString before = Text(*title);
+    ASSERT_TRUE(before.startsWith(QStringLiteral("Live from")));
+    Click({645, 440});
+    ASSERT_EQ(m_document->GetSelectedNode(), NodeNamed("Plate"));
+    Click({150, 410});
+    ASSERT_GT(title->GetCanvasRect().left, 20);
+    // Where the sixth character ("f") shows on the canvas: a click at its
+    // left edge puts the caret before it, one at its right edge after it.
+    EXPECT_EQ(title->GetEditState(), CWindow2D::kEditStateSelected) << "the first click selects the window";
+    CPelmar2dCGWnd& engine = title->LegacyWindow();
+    const engine2d::Rect32 shown = engine.ClientRectToView(engine.DisplayData().ElementList().At(5)->GetRect());
+    const int32_t middle = (shown.top + shown.bottom) / 2;
+    Click({shown.left + 1, middle});
+    QTest::keyClick(m_view.get(), Qt::Key_X);
+    EXPECT_EQ(Text(*title), before.left(5) + QStringLiteral("x") + before.mid(5));
+    EXPECT_EQ(title->GetEditState(), CWindow2D::kEditStateTyping) << "a click into its text types";
+    Undo(1);
+    EXPECT_EQ(title->GetEditState(), CWindow2D::kEditStateSelected) << "an undone edit leaves it selected";
+    QTest::keyClick(m_view.get(), Qt::Key_X);
+    const engine2d::Rect32 after = engine.ClientRectToView(engine.DisplayData().ElementList().At(6)->GetRect());
+    Click({after.right - 1, middle});
+    QTest::keyClick(m_view.get(), Qt::Key_Z);
+    EXPECT_EQ(Text(*title), before.left(5) + QStringLiteral("xfz") + before.mid(6));
+}
+
 TEST_F(CanvasTyping, TheEditedWindowShowsItsCaretAndSelectionOnTheCanvas)
 {
     // The title's row has room after its text.
