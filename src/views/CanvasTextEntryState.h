@@ -40,6 +40,8 @@ struct CanvasTextEntryState
     CNode* textUndoNode = nullptr;
     // A window was activated for typing.
     bool textWindowActive = false;
+    // The template bar shows the field the last click into a window hit.
+    bool templateFieldShown = false;
     bool rowShiftLocked = false;
     // The key held down since the last release (the re-sort on release).
     int32_t keyState = 0;

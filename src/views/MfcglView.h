@@ -417,6 +417,12 @@ public:
     // Hides the 3D template bar, the 2D object dialog and the 3D object
     // dialog where they are shown.
     void CloseTemplateBars();
+    // A press on an object: the 2D object dialog, the 3D object dialog and
+    // the 3D template bar each edit it when it is of their kind (shown
+    // when hidden and the application shows that dialog on a click),
+    // otherwise let go of what they edit and hide; the 2D template bar
+    // hides unless the object is a text window. Null lets every one go.
+    void AttachDialogsTo(CPrimitive* primitive);
     // Every text window (each change a text edit event in the history) and
     // every 3D template of the current scene that uses the font of `effects`
     // takes `font`; how many changed (0 without a scene).
@@ -1045,6 +1051,20 @@ public:
     // The outlines and the handles as the canvas frame shows them: in the
     // current view angle's viewport and projection, after the scene.
     void DrawEditorOverlay(orvia::CFrameBuffer& buffer);
+    // ---- the selected text window's editing frame (MfcglViewEditFrame.cpp) ----
+    // What the frame shows: the frame alone, or with the engine's caret
+    // and selection while the window is the one typed into.
+    static constexpr int32_t kTextFrameEdited = 1;
+    static constexpr int32_t kTextFrameShown = 2;
+    // The selected node's text window while it is on the canvas at the
+    // view's frame and text frames are shown (not in the four-view layout).
+    CWindow2D* GetFramedTextWindow() const;
+    int32_t TextFrameSelectMode(const CWindow2D& window) const;
+    // Over the scene in the current view angle's viewport: the framed
+    // window's handles, caption, field markers, caret and selection. False
+    // when no window is framed.
+    bool DrawTextEditFrame(orvia::CFrameBuffer& buffer);
+    int32_t GetTextFramesDrawn() const { return m_textFramesDrawn; }
     // What the handles are drawn as (the current tool's set, the label
     // font); false when the label font cannot be made.
     bool MakeHandleRequest(bool selecting, HandleRequest* request);
@@ -1314,6 +1334,7 @@ private:
     int32_t m_nCoordinateSpace = 0;
     int32_t m_nManipulatorOptions = 30;
     int32_t m_renderCount = 0;
+    int32_t m_textFramesDrawn = 0;
     std::atomic<int32_t> m_invalidateCount{0};
     uint32_t m_canvasColor = 0x1A1A40;
     orvia::CCanvasBackgroundSettings m_viewBackground;

@@ -271,6 +271,8 @@ void CMfcglView::RenderView(bool playFrame)
     // current frame.
     RefreshCanvasBackground();
     buffer->RenderCanvasFrame(false, 0, GL(ContextTypeCurrent), nullptr, false);
+    // The selected text window's frame, with its caret while it is edited.
+    DrawTextEditFrame(*buffer);
     // The outlines and the selected object's axis handles over the scene,
     // where a press grabs them.
     DrawEditorOverlay(*buffer);

@@ -30,6 +30,8 @@
 #include "views/ports/ColorPicker.h"
 #include "views/ports/HotSpotMarquee.h"
 #include "views/ports/PluginMouseEvents.h"
+#include "views/ports/PropertyBar.h"
+#include "views/ports/TextEntryFrame.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,6 +50,9 @@ constexpr int32_t kToolMove = 0;
 constexpr int32_t kToolRotate = 1;
 constexpr int32_t kToolScale = 2;
 constexpr int32_t kToolCenter = 3;
+// The edit code of what a click into a window's text changed (the engine
+// records nothing for a caret it only moves).
+constexpr int32_t kEditCaretPlaced = 0;
 
 uint32_t FlagsOf(const QMouseEvent& event)
 {
@@ -347,6 +352,8 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
             SetPendingUndo(0, std::make_unique<CUndoMod2DWindowKF>(target, frame));
         else
             SetPendingUndo(0, std::make_unique<CUndoModKF>(target, frame));
+        // The object dialogs follow the clicked object.
+        AttachDialogsTo(primitive);
     }
     InvalidateWhole();
 }
@@ -484,17 +491,47 @@ int32_t CMfcglView::ClickTextWindow(CNode* node, CWindow2D* window, int32_t x, i
     CSceneGraph* scene = GetCurrentScene();
     if (!scene || !node || !window)
         return kHitNothing;
+    CNode* selected = m_pDocument ? m_pDocument->GetSelectedNode(scene) : nullptr;
+    if (!selected) {
+        if (auto* bars = orvia::Service<orvia::views::IPropertyBar>();
+            bars && bars->IsBarShown(*this, orvia::views::EditingBar::TemplateBar))
+            bars->HideBar(*this, orvia::views::EditingBar::TemplateBar);
+    }
     int32_t result = node->GetId();
     if (m_nTransformTool != kToolMove)
         return result;
-    CNode* selected = m_pDocument ? m_pDocument->GetSelectedNode(scene) : nullptr;
     const bool alreadySelected = selected && selected->GetPrimitive() == window;
-    const orvia::engine2d::Rect32& text = window->GetTextRect();
+    // The text lies in the box the window shows in on the canvas (its
+    // stored text rectangle is in the window's own pixels).
+    const orvia::engine2d::Rect32& text = window->GetCanvasRect();
     const bool inText = x >= text.left && x < text.right && y >= text.top && y < text.bottom;
-    if (alreadySelected && inText && !IsTextEditLocked()) {
-        // The text engine places the caret; the selection stays.
-        window->LegacyWindow().PelOnLButtonDown(flags, {x, y}, nullptr, false);
-        result = kHitTextEditing;
+    // The click that selects a window leaves it selected; the next one
+    // into its text starts typing.
+    if (!alreadySelected)
+        window->SetEditState(CWindow2D::kEditStateSelected);
+    if (inText) {
+        if (alreadySelected && !IsTextEditLocked())
+            window->SetEditState(CWindow2D::kEditStateTyping);
+        if (window->IsTextEditable() && !IsTextEditLocked()) {
+            CPelmar2dCGWnd& engine = window->LegacyWindow();
+            const auto* entry = orvia::Service<orvia::views::ITextEntryFrame>();
+            engine.SetInsOvr(!entry || entry->IsInsertMode());
+            // The text engine places the caret; a click into the selected
+            // window keeps the selection.
+            engine.PelOnLButtonDown(flags, {x, y}, nullptr, !alreadySelected);
+            RecordTextUndo(window, kEditCaretPlaced);
+        }
+        if (alreadySelected)
+            result = kHitTextEditing;
+    }
+    // In a window of template fields the template bar shows the field the
+    // click went into; elsewhere it hides.
+    m_text.templateFieldShown = window->GetRegionCount() > 1 && RefreshTemplateBar(window);
+    if (auto* bars = orvia::Service<orvia::views::IPropertyBar>()) {
+        const auto hidden = m_text.templateFieldShown ? orvia::views::EditingBar::Object2DDialog
+                                                      : orvia::views::EditingBar::TemplateBar;
+        if (bars->IsBarShown(*this, hidden))
+            bars->HideBar(*this, hidden);
     }
     return result;
 }

@@ -95,6 +95,52 @@ bool CMfcglView::SelectTemplateWindow(CNode* window, bool keepBars)
     return true;
 }
 
+namespace {
+
+// The dialog that edits a clicked object of this kind: the 2D object
+// dialog its pictures, the 3D object dialog its models and plug-in
+// objects, the 3D template bar its templates.
+bool DialogEditsKind(EditingBar dialog, int32_t typeId)
+{
+    namespace ptype = orvia::ptype;
+    switch (dialog) {
+    case EditingBar::Object2DDialog:
+        return typeId == ptype::Image2D;
+    case EditingBar::Object3DDialog:
+        return typeId == ptype::WavefrontObject || typeId == ptype::StudioObject || typeId == ptype::ColladaObject ||
+               typeId == ptype::PictureObject || typeId == ptype::PluginObject;
+    case EditingBar::Template3DBar:
+        return typeId == ptype::Template3D;
+    case EditingBar::TemplateBar:
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+void CMfcglView::AttachDialogsTo(CPrimitive* primitive)
+{
+    orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>();
+    if (!bars)
+        return;
+    const int32_t typeId = primitive ? primitive->GetTypeId() : -1;
+    for (const EditingBar dialog : {EditingBar::Object2DDialog, EditingBar::Object3DDialog, EditingBar::Template3DBar}) {
+        if (primitive && DialogEditsKind(dialog, typeId)) {
+            bars->SetDialogTarget(*this, dialog, primitive);
+            if (!bars->IsBarShown(*this, dialog) && bars->ShowsOnClick(dialog))
+                bars->ShowBar(*this, dialog);
+            continue;
+        }
+        bars->SetDialogTarget(*this, dialog, nullptr);
+        if (bars->IsBarShown(*this, dialog))
+            bars->HideBar(*this, dialog);
+    }
+    // The 2D template bar edits the fields of text windows only.
+    if (typeId != orvia::ptype::TextWindow && bars->IsBarShown(*this, EditingBar::TemplateBar))
+        bars->HideBar(*this, EditingBar::TemplateBar);
+}
+
 void CMfcglView::CloseTemplateBars()
 {
     orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>();

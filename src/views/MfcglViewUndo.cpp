@@ -145,6 +145,9 @@ void CMfcglView::ActivateTextWindow(CWindow2D& window)
         m_pDocument->SetSelectedNode(node);
         m_pDocument->SetCurrentNode(node);
     }
+    // An undone or redone edit leaves the window selected: the next click
+    // into its text types again.
+    window.SetEditState(CWindow2D::kEditStateSelected);
     update();
 }
 

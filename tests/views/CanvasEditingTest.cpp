@@ -55,6 +55,7 @@
 #include "views/ports/PositionStatus.h"
 #include "views/ports/SurfacePage.h"
 #include "views/ports/PluginMouseEvents.h"
+#include "views/ports/PropertyBar.h"
 
 #include "support/CanvasCamera.h"
 #include "support/scene/SceneTestSupport.h"
@@ -70,6 +71,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -420,6 +422,73 @@ TEST_F(CanvasEditing, AClickOnATextWindowOfASampleMessageSelectsThatWindow)
         EXPECT_EQ(recorder.lines, std::vector<QString>{QStringLiteral("ActiveCanvas.Scene.Select \"%1\"\r\n")
                                                            .arg(QString::fromUtf8(c.selected))});
     }
+}
+
+// The editing bars as a press sees them: which are shown, what each edits,
+// and which show themselves on a click.
+class PressDialogs : public views::IPropertyBar
+{
+public:
+    using Bar = views::EditingBar;
+    void CreateBars(CMfcglView&, CTimelineDoc*) override {}
+    bool IsBarShown(const CMfcglView&, Bar bar) const override { return shown.count(bar) != 0; }
+    void HideBar(CMfcglView&, Bar bar) override { shown.erase(bar); }
+    void RefreshTemplateBar(CMfcglView&) override {}
+    void LoadTemplateRecord(CMfcglView&, const tagTemplate0&, int32_t, bool) override {}
+    void ShowBar(CMfcglView&, Bar bar) override { shown.insert(bar); }
+    void SetTemplateBarTarget(CMfcglView&, CNode&) override {}
+    void Set3DTemplateBarTarget(CMfcglView&, CNode&, C3DTemplate*) override {}
+    void SetDialogTarget(CMfcglView&, Bar dialog, CPrimitive* primitive) override { targets[dialog] = primitive; }
+    bool ShowsOnClick(Bar dialog) const override { return showsOnClick.count(dialog) != 0; }
+    bool AreTemplatePropertiesShown() const override { return false; }
+    void SetAnimationFrameRate(double) override {}
+    void ShowTemplatePage() override {}
+    void DetachView(const CMfcglView&) override {}
+
+    std::set<Bar> shown;
+    std::set<Bar> showsOnClick;
+    std::map<Bar, CPrimitive*> targets;
+};
+
+// A press on a picture: the 2D object dialog edits it (and shows itself
+// when the application says so), the 3D object dialog and the 3D template
+// bar let go and hide, and the 2D template bar hides.
+TEST_F(CanvasEditing, APressHandsTheClickedObjectToTheDialogOfItsKind)
+{
+    using Bar = views::EditingBar;
+    PressDialogs dialogs;
+    ScopedService<views::IPropertyBar> dialogsService(&dialogs);
+    CNode* plate = AddBox("Plate", 100, 300, 300, 80);
+    CNode* badge = AddBox("Badge", 480, 80, 120, 120);
+    struct Case
+    {
+        const char* what;
+        bool showsOnClick;
+        bool shownAfter;
+    };
+    const Case cases[] = {{"shown on a click", true, true}, {"left hidden", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.shown = {Bar::Object3DDialog, Bar::TemplateBar, Bar::Template3DBar};
+        dialogs.showsOnClick.clear();
+        if (c.showsOnClick)
+            dialogs.showsOnClick.insert(Bar::Object2DDialog);
+        dialogs.targets.clear();
+        Click(QPoint(250, 340));
+        ASSERT_EQ(Selected(), plate);
+        EXPECT_EQ(dialogs.targets[Bar::Object2DDialog], plate->GetPrimitive());
+        EXPECT_EQ(dialogs.shown.count(Bar::Object2DDialog) != 0, c.shownAfter);
+        for (const Bar other : {Bar::Object3DDialog, Bar::Template3DBar}) {
+            EXPECT_EQ(dialogs.targets.count(other), 1u);
+            EXPECT_EQ(dialogs.targets[other], nullptr);
+            EXPECT_EQ(dialogs.shown.count(other), 0u);
+        }
+        EXPECT_EQ(dialogs.shown.count(Bar::TemplateBar), 0u);
+    }
+    // Another picture becomes what the dialog edits.
+    Click(QPoint(540, 140));
+    ASSERT_EQ(Selected(), badge);
+    EXPECT_EQ(dialogs.targets[Bar::Object2DDialog], badge->GetPrimitive());
 }
 
 TEST_F(CanvasEditing, ADoubleClickSelectsTheGroupThatHoldsTheClickedObject)

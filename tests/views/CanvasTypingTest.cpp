@@ -43,6 +43,7 @@
 #include "views/ports/TextEntryFrame.h"
 
 #include "support/CanvasCamera.h"
+#include "support/ReferenceImage.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 
@@ -60,6 +61,21 @@ namespace orvia::test {
 namespace {
 
 const CS kTypingCanvas(720, 486, 9, 10, 0, 0, 29.97f);
+
+// The view's window as the operator sees it.
+Image TypedCanvasImage(CMfcglView& view)
+{
+    const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGBA8888);
+    Image image(shot.width(), shot.height());
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            image.SetPixelRGBA(x, y, (static_cast<uint32_t>(qRed(p)) << 24) | (static_cast<uint32_t>(qGreen(p)) << 16) |
+                                         (static_cast<uint32_t>(qBlue(p)) << 8) | static_cast<uint32_t>(qAlpha(p)));
+        }
+    }
+    return image;
+}
 
 class TypedLines : public IMacroRecorder
 {
@@ -520,6 +536,70 @@ TEST_F(CanvasTyping, AlignOnTopMakesTheTopsMeetAndSameWidthOnEqualWindowsChanges
     EXPECT_EQ(title->GetWindowRect().Width(), name->GetWindowRect().Width());
     EXPECT_EQ(title->GetWindowRect().Height(), name->GetWindowRect().Height());
     EXPECT_EQ(Steps(), steps);
+}
+
+// The window shows its text smaller than it lays it out, away from the
+// canvas's corner: a click finds the character under the pointer all the same.
+TEST_F(CanvasTyping, AClickPlacesTheCaretAtTheCharacterUnderThePointer)
+{
+    CWindow2D* title = WindowNamed("Title");
+    const QString before = Text(*title);
+    ASSERT_TRUE(before.startsWith(QStringLiteral("Live from")));
+    Click({645, 440});
+    ASSERT_EQ(m_document->GetSelectedNode(), NodeNamed("Plate"));
+    Click({150, 410});
+    ASSERT_GT(title->GetCanvasRect().left, 20);
+    // Where the sixth character ("f") shows on the canvas: a click at its
+    // left edge puts the caret before it, one at its right edge after it.
+    EXPECT_EQ(title->GetEditState(), CWindow2D::kEditStateSelected) << "the first click selects the window";
+    CPelmar2dCGWnd& engine = title->LegacyWindow();
+    const engine2d::Rect32 shown = engine.ClientRectToView(engine.DisplayData().ElementList().At(5)->GetRect());
+    const int32_t middle = (shown.top + shown.bottom) / 2;
+    Click({shown.left + 1, middle});
+    QTest::keyClick(m_view.get(), Qt::Key_X);
+    EXPECT_EQ(Text(*title), before.left(5) + QStringLiteral("x") + before.mid(5));
+    EXPECT_EQ(title->GetEditState(), CWindow2D::kEditStateTyping) << "a click into its text types";
+    Undo(1);
+    EXPECT_EQ(title->GetEditState(), CWindow2D::kEditStateSelected) << "an undone edit leaves it selected";
+    QTest::keyClick(m_view.get(), Qt::Key_X);
+    const engine2d::Rect32 after = engine.ClientRectToView(engine.DisplayData().ElementList().At(6)->GetRect());
+    Click({after.right - 1, middle});
+    QTest::keyClick(m_view.get(), Qt::Key_Z);
+    EXPECT_EQ(Text(*title), before.left(5) + QStringLiteral("xfz") + before.mid(6));
+}
+
+TEST_F(CanvasTyping, TheEditedWindowShowsItsCaretAndSelectionOnTheCanvas)
+{
+    // The title's row has room after its text.
+    CWindow2D* name = WindowNamed("Title");
+    Click({150, 410});
+    Click({150, 410});
+    ASSERT_EQ(m_document->GetSelectedNode(), NodeNamed("Title"));
+    QTest::keyClick(m_view.get(), Qt::Key_End);
+    QTest::keyClicks(m_view.get(), QStringLiteral("ABC"));
+    ASSERT_TRUE(Text(*name).endsWith(QStringLiteral("ABC")));
+    const int32_t framesBefore = m_view->GetTextFramesDrawn();
+    m_view->DrawNow();
+    EXPECT_GT(m_view->GetTextFramesDrawn(), framesBefore);
+    EXPECT_EQ(name->GetSelectMode(), CMfcglView::kTextFrameEdited);
+    ExpectImageMatchesReference(TypedCanvasImage(*m_view), "views/caret_after_typing", 24);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(m_view.get(), Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_TRUE(name->LegacyWindow().TextSelected());
+    m_view->DrawNow();
+    ExpectImageMatchesReference(TypedCanvasImage(*m_view), "views/text_selection", 24);
+
+    // Locked, the window shows its frame without a caret; another object
+    // selected, no window is framed.
+    m_view->SetTextEditLocked(true);
+    m_view->DrawNow();
+    EXPECT_EQ(name->GetSelectMode(), CMfcglView::kTextFrameShown);
+    m_view->SetTextEditLocked(false);
+    Click({645, 440});
+    ASSERT_EQ(m_document->GetSelectedNode(), NodeNamed("Plate"));
+    const int32_t framed = m_view->GetTextFramesDrawn();
+    m_view->DrawNow();
+    EXPECT_EQ(m_view->GetTextFramesDrawn(), framed);
 }
 
 } // namespace

@@ -111,6 +111,11 @@ public:
         target3D = &node;
         template3D = active;
     }
+    void SetDialogTarget(CMfcglView&, EditingBar dialog, CPrimitive* primitive) override
+    {
+        dialogTargets[dialog] = primitive;
+    }
+    bool ShowsOnClick(EditingBar dialog) const override { return showsOnClick.count(dialog) != 0; }
     bool AreTemplatePropertiesShown() const override { return templateProperties; }
     void SetAnimationFrameRate(double rate) override { rates.push_back(rate); }
     void ShowTemplatePage() override { calls.push_back("template page"); }
@@ -121,6 +126,8 @@ public:
     }
 
     std::set<EditingBar> shown;
+    std::map<EditingBar, CPrimitive*> dialogTargets;
+    std::set<EditingBar> showsOnClick;
     std::vector<double> rates;
     bool templateProperties = false;
     std::vector<std::string> calls;

@@ -832,21 +832,39 @@ Rect32 CPelmar2dCGWnd::DisplayCaret()
     return {caret.x, caret.y, caret.x + 1, caret.y + std::max(1, m_dl.CaretHeight())};
 }
 
+Rect32 CPelmar2dCGWnd::ClientRectToView(const Rect32& rect) const
+{
+    if (rect.IsEmpty())
+        return rect;
+    Point32 topLeft{rect.left, rect.top};
+    Point32 bottomRight{rect.right, rect.bottom};
+    MyClientToScreen(topLeft);
+    MyClientToScreen(bottomRight);
+    // A caret stays at least one pixel wide and high however far the view shrinks.
+    return {topLeft.x, topLeft.y, std::max(bottomRight.x, topLeft.x + 1), std::max(bottomRight.y, topLeft.y + 1)};
+}
+
 void CPelmar2dCGWnd::PelPaintGL(CGL* gl)
 {
     if (!gl)
         gl = GL(-1);
     if (!gl)
         return;
-    gl->PushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    gl->PushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_SCISSOR_BIT);
     gl->Disable(GL_TEXTURE_2D, nullptr);
     gl->Enable(GL_BLEND, nullptr);
+    // Inside the window's box, as its text is: what lies past its edge is
+    // neither shown nor marked.
+    if (m_anScissor[2] > 0 && m_anScissor[3] > 0) {
+        gl->Scissor(m_anScissor[0], m_anScissor[1], m_anScissor[2], m_anScissor[3]);
+        gl->Enable(GL_SCISSOR_TEST, nullptr);
+    }
     const std::vector<CMyElementObj*> selected = m_dl.SelectedElements();
     if (!selected.empty()) {
         gl->Color4f(0.2f, 0.4f, 1.0f, 0.35f);
         gl->Begin(GL_QUADS);
         for (const CMyElementObj* e : selected) {
-            const Rect32 rc = e->GetRect();
+            const Rect32 rc = ClientRectToView(e->GetRect());
             gl->Vertex2i(rc.left, rc.top);
             gl->Vertex2i(rc.left, rc.bottom);
             gl->Vertex2i(rc.right, rc.bottom);
@@ -854,7 +872,7 @@ void CPelmar2dCGWnd::PelPaintGL(CGL* gl)
         }
         gl->End();
     }
-    const Rect32 caret = DisplayCaret();
+    const Rect32 caret = ClientRectToView(DisplayCaret());
     if (!caret.IsEmpty()) {
         gl->Color4f(1.0f, 1.0f, 1.0f, 1.0f);
         gl->Begin(GL_LINES);

@@ -279,9 +279,12 @@ public:
     orvia::engine2d::Rect32 DisplayCaret();
     bool CaretEnabled() const { return m_bCaretEnabled; }
     void SetCaretEnabled(bool on) { m_bCaretEnabled = on; }
-    // Draws the selection (translucent boxes) and the caret (a line) in
-    // client pixels with the GL interface (the thread's own when null).
+    // Draws the selection (translucent boxes) and the caret (a line) in the
+    // view's pixels (the engine's client pixels through the view transform)
+    // with the GL interface (the thread's own when null).
     void PelPaintGL(CGL* gl = nullptr);
+    // An engine client rectangle in the view's pixels (empty stays empty).
+    orvia::engine2d::Rect32 ClientRectToView(const orvia::engine2d::Rect32& rect) const;
     // Lays the content out again and hands the display data over.
     void DrawResult(int32_t flags = 0);
     // Reads a pop-on file (CPoponFile: a compound storage file with the

@@ -806,6 +806,14 @@ public:
     int32_t GetRowHandleMode() const { return m_nRowHandleMode; }
     void SetSelectMode(int32_t mode) { m_nSelectMode = mode; }
     int32_t GetSelectMode() const { return m_nSelectMode; }
+    // The steps of editing a window in the canvas: selected (an undo or a
+    // redo of its text puts it back there), then typed into once a click
+    // in its text placed the caret.
+    static constexpr int32_t kEditStateNone = 0;
+    static constexpr int32_t kEditStateSelected = 1;
+    static constexpr int32_t kEditStateTyping = 2;
+    int32_t GetEditState() const { return m_nEditState; }
+    void SetEditState(int32_t state) { m_nEditState = state; }
     bool IsRotated() const { return m_bRotated; }
     void SetRotated(bool rotated) { m_bRotated = rotated; }
     bool GetFixedScrollPos() const { return m_bFixedScrollPos.load(); }
@@ -1328,6 +1336,7 @@ private:
     CPelmar2dCGWnd m_wnd;
     int32_t m_nKind = kText;
     int32_t m_nSelectMode = 0;
+    int32_t m_nEditState = kEditStateNone;
     Rect32 m_rcCaption{};
     bool m_bRotated = false;
     bool m_bScaleUnchanged = false;

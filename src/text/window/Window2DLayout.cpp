@@ -276,6 +276,13 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
         if (!camScaled)
             gl->Viewport(m_anScissor[0], m_anScissor[1], m_anScissor[2], m_anScissor[3]);
     }
+    // The engine's client pixels are the window's own: its caret, its
+    // selection and the clicks map between them and the view through the
+    // box the window shows in.
+    if (!inPbuffer && !templateScene && m_rcWindow.Width() > 0 && m_rcWindow.Height() > 0)
+        m_wnd.SetViewTransform(static_cast<double>(m_rcCanvas.Width()) / m_rcWindow.Width(),
+                               static_cast<double>(m_rcCanvas.Height()) / m_rcWindow.Height(),
+                               {m_rcCanvas.left, m_rcCanvas.top});
     m_bLaidOut = true;
     if (keepProjection)
         return out;

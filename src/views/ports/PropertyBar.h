@@ -18,6 +18,7 @@ class C3DTemplate;
 struct tagTemplate0;
 class CMfcglView;
 class CNode;
+class CPrimitive;
 class CTimelineDoc;
 
 namespace orvia::views {
@@ -53,6 +54,13 @@ public:
     virtual void SetTemplateBarTarget(CMfcglView& view, CNode& window) = 0;
     // The 3D template bar shows the node's template (null: the node has none).
     virtual void Set3DTemplateBarTarget(CMfcglView& view, CNode& node, C3DTemplate* active) = 0;
+    // The 2D or 3D object dialog, or the 3D template bar, edits this
+    // primitive from now on and reads it again; null lets go of the one it
+    // edits.
+    virtual void SetDialogTarget(CMfcglView& view, EditingBar dialog, CPrimitive* primitive) = 0;
+    // The application's setting that the dialog shows itself when an
+    // object of its kind is clicked.
+    virtual bool ShowsOnClick(EditingBar dialog) const = 0;
     // The main frame shows the template properties (the property bar's template page).
     virtual bool AreTemplatePropertiesShown() const = 0;
     // The animation dialog (when the bar has one) takes the canvas's rate.

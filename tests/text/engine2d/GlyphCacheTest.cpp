@@ -129,6 +129,16 @@ TEST_F(Engine2DGlyphCache, CaretAndSelectionAreDrawnInClientPixels)
     EXPECT_EQ(CountCalls(gl, "Vertex2i"), 4 + 2);
     const orvia::engine2d::Rect32 caret = window->DisplayCaret();
     EXPECT_EQ(caret.left, window->DisplayData().ElementList().At(1)->GetX());
+
+    // Where the window shows at twice its size from (100, 50) of the view,
+    // the caret is drawn there, not at the engine's own origin.
+    window->SetViewTransform(2.0, 2.0, {100, 50});
+    RecordingGL shown;
+    window->PelPaintGL(&shown);
+    const std::vector<std::string> calls = shown.Calls();
+    const std::string caretTop = "Vertex2i(" + std::to_string(100 + 2 * caret.left) + ", " +
+                                 std::to_string(50 + 2 * caret.top) + ")";
+    EXPECT_NE(std::find(calls.begin(), calls.end(), caretTop), calls.end()) << caretTop;
     window->SetCaretEnabled(false);
     EXPECT_TRUE(window->DisplayCaret().IsEmpty());
 }
