@@ -76,12 +76,13 @@ TEST(CommandTables, NoTwoRowsOfATableHoldOneId)
 // A command reaches one handler whichever way it takes: no id is in the
 // tables of two owners (the canvas frame's transport steps and bars too),
 // but for the ids that serve two windows: the canvas view takes "Transfer to
-// the other channel" before its document, which serves it for the routes
-// that skip the view.
+// the other channel" and "Go to end" before its document, which serves them
+// for the routes that skip the view.
 TEST(CommandTables, EveryIdHasOneHandlerAlongTheWay)
 {
     const std::map<uint32_t, std::vector<std::string>> shared = {
         {cmd::ID_TRANSFER_TO_NEXT_OUTPUT, {"canvas view", "canvas document"}},
+        {cmd::ID_GO_TO_END, {"canvas view", "canvas document"}},
     };
     std::map<uint32_t, std::vector<std::string>> owners;
     for (const HandlerTable& table : CommandTables()) {
