@@ -29,6 +29,7 @@
 #include "app/SplashStatus.h"
 #include "app/WindowCommands.h"
 #include "app/WindowTable.h"
+#include "output/playout/TransportMgr.h"
 #include "platform/ipc/NamedEvent.h"
 #include "platform/threads/StopRequest.h"
 
@@ -451,6 +452,7 @@ private:
     std::unique_ptr<CTimelineDoc> m_document;
     std::unique_ptr<CCurrentTime> m_currentTime;
     std::unique_ptr<orvia::COutputTextWindowHost> m_textWindowHost;
+    std::unique_ptr<orvia::CTransportMgr::Factory> m_transports;
     std::unique_ptr<orvia::QtImageClipboard> m_imageClipboard;
     // The monitors a saved window placement must lie on (IMonitorLayout).
     std::unique_ptr<orvia::QtMonitorLayout> m_monitors;

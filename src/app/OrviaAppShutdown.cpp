@@ -37,6 +37,7 @@
 #include "automation/ports/KeyboardLayouts.h"
 #include "automation/ports/MetadataNamespaces.h"
 #include "text/ports/ElementProxyMaker.h"
+#include "output/ports/OutputTransport.h"
 #include "output/ports/SceneProxyFactory.h"
 #include "output/ports/MonitorLayout.h"
 #include "output/ports/OutputWindowSurface.h"
@@ -234,6 +235,8 @@ void COrviaApp::ReleaseCanvas()
     m_imageClipboard.reset();
     m_sceneClipboard.reset();
     m_textWindowHost.reset();
+    orvia::InstallService<orvia::IOutputTransportFactory>(nullptr);
+    m_transports.reset();
     m_streamSections.reset();
     orvia::InstallService<orvia::ITransformEventsFactory>(nullptr);
     m_transformEvents.reset();

@@ -75,6 +75,7 @@
 #include "effects/ObjectEffectFactory.h"
 #include "effects/cuts/CutEffectFactory.h"
 #include "effects/image/ImageEffectMaker.h"
+#include "output/playout/TransportMgr.h"
 #include "output/FrameBufferManager.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/audio/AlarmSoundPlayer.h"
@@ -374,6 +375,9 @@ void COrviaApp::RegisterKinds()
     orvia::RegisterPrimitiveKinds();
     m_textWindowHost = std::make_unique<orvia::COutputTextWindowHost>();
     orvia::InstallService<orvia::ITextWindowHost>(m_textWindowHost.get());
+    // Each output's frame clock.
+    m_transports = std::make_unique<orvia::CTransportMgr::Factory>();
+    orvia::InstallService<orvia::IOutputTransportFactory>(m_transports.get());
     m_imageClipboard = std::make_unique<orvia::QtImageClipboard>();
     orvia::InstallService<orvia::IImageClipboard>(m_imageClipboard.get());
     m_monitors = std::make_unique<orvia::QtMonitorLayout>();

@@ -1,10 +1,10 @@
 #include "ui/ChildFrame.h"
 
-#include "document/CurrentTime.h"
+#include "ui/TransportBar.h"
+
 #include "document/commands/CommandIds.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
-#include "document/commands/CommandRecording.h"
 #include "views/MfcglView.h"
 
 #include <QAction>
@@ -21,39 +21,9 @@ namespace {
 const QString kStateKey = QStringLiteral("ChildToolBar");
 const QString kStateValue = QStringLiteral("State");
 
-// The transport steps: frames moved (0: one second of frames). A step is
-// recorded into a macro by its command's action name.
-struct TransportStep
-{
-    uint32_t command;
-    int32_t frames;
-};
-
-constexpr std::array<TransportStep, 4> kTransportSteps = {{
-    {orvia::cmd::ID_NEXT_FRAME, 1},
-    {orvia::cmd::ID_PREVIOUS_FRAME, -1},
-    {orvia::cmd::ID_FAST_FORWARD, 0},
-    {orvia::cmd::ID_FAST_REVERSE, 0},
-}};
-
 // The bars, each shown and hidden by the command of its id.
 constexpr std::array<uint32_t, 4> kBars = {orvia::cmd::ID_VIEW_TRANSPORT_BAR, orvia::cmd::ID_VIEW_MESSAGE_NUMBER_BAR,
                                            orvia::cmd::ID_VIEW_VIEW_ANGLE_BAR, orvia::cmd::ID_VIEW_READ_EFFECTS_BAR};
-
-struct TransportButton
-{
-    uint32_t command;
-    const char* text;
-};
-
-constexpr std::array<TransportButton, 6> kTransportButtons = {{
-    {orvia::cmd::ID_GO_TO_BEGINNING, "Beginning"},
-    {orvia::cmd::ID_PREVIOUS_FRAME, "Previous frame"},
-    {orvia::cmd::ID_FAST_REVERSE, "Fast reverse"},
-    {orvia::cmd::ID_FAST_FORWARD, "Fast forward"},
-    {orvia::cmd::ID_NEXT_FRAME, "Next frame"},
-    {orvia::cmd::ID_GO_TO_END, "Go to end"},
-}};
 
 } // namespace
 
@@ -63,17 +33,7 @@ CChildFrame::CChildFrame(CMfcglView* view, QWidget* parent) : QMainWindow(parent
     setCentralWidget(view);
     setDockNestingEnabled(true);
 
-    m_transport = MakeBar(orvia::cmd::ID_VIEW_TRANSPORT_BAR, QStringLiteral("Transport Control"));
-    for (const TransportButton& button : kTransportButtons) {
-        QAction* action = m_transport->addAction(QString::fromLatin1(button.text));
-        action->setData(button.command);
-        const uint32_t command = button.command;
-        connect(action, &QAction::triggered, this, [this, command] {
-            if (!StepTransport(command))
-                ForwardToView(command);
-        });
-    }
-
+    m_transport = new CTransportBar(view, this);
     m_messageNumber = MakeBar(orvia::cmd::ID_VIEW_MESSAGE_NUMBER_BAR, QStringLiteral("Message Number"));
     m_numberField = new QLineEdit(m_messageNumber);
     m_numberField->setObjectName(QStringLiteral("messageNumber"));
@@ -91,7 +51,7 @@ CChildFrame::CChildFrame(CMfcglView* view, QWidget* parent) : QMainWindow(parent
 
     // The message number first on the row, then the transport, the view
     // angle and the read effects.
-    for (QToolBar* bar : {m_messageNumber, m_transport, m_viewAngle, m_readEffects})
+    for (QToolBar* bar : {m_messageNumber, static_cast<QToolBar*>(m_transport), m_viewAngle, m_readEffects})
         addToolBar(Qt::BottomToolBarArea, bar);
     m_readEffects->hide();
     LoadBarState();
@@ -111,10 +71,8 @@ CChildFrame::~CChildFrame()
 
 void CChildFrame::SetTransportState(int32_t state)
 {
-    constexpr int32_t kPlaying = 2;
     m_transportState = state;
-    for (QAction* action : m_transport->actions())
-        action->setEnabled(state != kPlaying);
+    m_transport->SetImageSet(state);
 }
 
 QToolBar* CChildFrame::MakeBar(uint32_t id, const QString& title)
@@ -128,7 +86,7 @@ QToolBar* CChildFrame::MakeBar(uint32_t id, const QString& title)
 
 QToolBar* CChildFrame::GetBar(uint32_t id) const
 {
-    for (QToolBar* bar : {m_transport, m_messageNumber, m_viewAngle, m_readEffects}) {
+    for (QToolBar* bar : {static_cast<QToolBar*>(m_transport), m_messageNumber, m_viewAngle, m_readEffects}) {
         if (bar && bar->property("barId").toUInt() == id)
             return bar;
     }
@@ -141,37 +99,14 @@ void CChildFrame::ForwardToView(uint32_t command)
         m_view->OnCommand(command);
 }
 
-bool CChildFrame::StepTransport(uint32_t command)
-{
-    const TransportStep* step = nullptr;
-    for (const TransportStep& candidate : kTransportSteps) {
-        if (candidate.command == command)
-            step = &candidate;
-    }
-    if (!step)
-        return false;
-    if (CCurrentTime* time = orvia::Service<CCurrentTime>()) {
-        // One second of frames: the rate plus a half, cut to a whole number.
-        const int32_t second = static_cast<int32_t>(time->GetFramesPerSecond() + 0.5f);
-        const bool forward = command == orvia::cmd::ID_NEXT_FRAME || command == orvia::cmd::ID_FAST_FORWARD;
-        const int32_t frames = step->frames != 0 ? step->frames : (forward ? second : -second);
-        const int32_t frame = time->GetCurrentFrame() + frames;
-        time->SetAnimationLength(nullptr, frame < 0 ? 0 : frame, false, nullptr);
-    }
-    orvia::cmd::RecordCommand(command);
-    return true;
-}
-
 bool CChildFrame::HandlesCommand(uint32_t command)
 {
-    const auto step = [command](const TransportStep& candidate) { return candidate.command == command; };
-    return std::any_of(kTransportSteps.begin(), kTransportSteps.end(), step) ||
-           std::find(kBars.begin(), kBars.end(), command) != kBars.end();
+    return CTransportBar::IsStep(command) || std::find(kBars.begin(), kBars.end(), command) != kBars.end();
 }
 
 bool CChildFrame::OnCommand(uint32_t command)
 {
-    if (StepTransport(command))
+    if (m_transport->Step(command))
         return true;
     QToolBar* bar = GetBar(command);
     if (!bar)
@@ -219,7 +154,7 @@ void CChildFrame::LayOutMessageNumberField()
     if (!m_numberField)
         return;
     int remaining = width();
-    for (QToolBar* bar : {m_transport, m_viewAngle, m_readEffects}) {
+    for (QToolBar* bar : {static_cast<QToolBar*>(m_transport), m_viewAngle, m_readEffects}) {
         if (bar->isHidden() || bar->isFloating() || toolBarArea(bar) != toolBarArea(m_messageNumber))
             continue;
         if (isVisible() && bar->y() != m_messageNumber->y())

@@ -2,8 +2,8 @@
 
 // CChildFrame: the frame of the canvas view inside the main window's
 // child-window area. Around the view it carries the canvas's bars, docked
-// at the bottom: the transport bar ("Transport Control": beginning, previous
-// frame, fast reverse, fast forward, next frame, end), the message-number
+// at the bottom: the transport bar ("Transport Control", CTransportBar: its
+// steps, Play, Stop and the frame counter), the message-number
 // bar (its number field left of the transport bar), the view-angle bar
 // ("Reset Scroll Position", with "Reset View") and the read-effects bar
 // ("Play effect to air"), which starts hidden. The command of each bar's id
@@ -12,10 +12,9 @@
 // under "ChildToolBar" and restored when the frame is made.
 //
 // The transport bar's steps ("Fast forward" and "Fast reverse" a second,
-// "Next frame" and "Previous frame" a frame) are the frame's own: the
-// canvas's current frame moves (never below frame 0) and the step is
-// recorded into a macro being recorded. The bars' other buttons go to the
-// canvas view as commands. User-interface thread only.
+// "Next frame" and "Previous frame" a frame) are taken here from the main
+// window too. The bars' other buttons go to the canvas view as commands.
+// User-interface thread only.
 
 #include <QMainWindow>
 
@@ -23,6 +22,7 @@
 #include <optional>
 
 class CMfcglView;
+class CTransportBar;
 class QLineEdit;
 class QToolBar;
 
@@ -48,8 +48,8 @@ public:
     std::optional<bool> IsBarChecked(uint32_t command) const;
 
     // The transport bar's state as the view reports it: 0 a static scene, 1
-    // a scene with animation, 2 playing (the buttons are disabled while the
-    // play runs).
+    // a scene with animation, 2 playing (the steps are disabled while the
+    // play runs; Play shows it).
     void SetTransportState(int32_t state);
     int32_t GetTransportState() const { return m_transportState; }
 
@@ -69,11 +69,9 @@ protected:
 private:
     QToolBar* MakeBar(uint32_t id, const QString& title);
     void ForwardToView(uint32_t command);
-    // A transport step: true when the command is one.
-    bool StepTransport(uint32_t command);
 
     CMfcglView* m_view;
-    QToolBar* m_transport = nullptr;
+    CTransportBar* m_transport = nullptr;
     QToolBar* m_messageNumber = nullptr;
     QToolBar* m_viewAngle = nullptr;
     QToolBar* m_readEffects = nullptr;

@@ -747,6 +747,10 @@ public:
     intptr_t OnSetFrame(int32_t frame);
     // The end of a play on the buffer: the transport state follows.
     intptr_t OnPlayDone();
+    // The buffer's end frame becomes the current scene's animation length
+    // (0 without a scene while the buffer does not play; unchanged while the
+    // scene runs), and the transport state follows.
+    void UpdateEndFrame();
 
     // ---- IOutputCanvasView ----
     bool MakeCurrent(bool on) override;

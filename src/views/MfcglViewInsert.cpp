@@ -192,6 +192,8 @@ bool CMfcglView::PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, CNode* n
         if (!added)
             return false;
     }
+    if (!keepSelection)
+        UpdateEndFrame();
     CLogger::Instance().Log(1, "Main", "Position of text window at (%f, %f) or (%f, %f) wh=%dx%d", m_insertPoint[0],
                             m_insertPoint[1], x, y, windowWidth, windowHeight);
     if (!keepSelection)

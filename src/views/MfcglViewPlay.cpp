@@ -63,10 +63,7 @@ void CMfcglView::OnPlay()
     if (m_forcedOutputPlay != 0)
         keys.control = true;
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (buffer) {
-        if (CSceneGraph* scene = buffer->GetScene())
-            buffer->SetEndFrame(scene->GetMaxEndFrame());
-    }
+    UpdateEndFrame();
     // A buffer that is not started plays its output from the first frame.
     const auto resetCue = [buffer] {
         if (buffer && !buffer->IsRunning())
@@ -123,8 +120,6 @@ void CMfcglView::OnStop()
             buffer->Stop(false);
     }
     StopCanvasPlayback(true);
-    if (buffer)
-        buffer->SetCancelRequested(false);
     UpdateTransportState();
 }
 
@@ -198,6 +193,23 @@ intptr_t CMfcglView::OnSetFrame(int32_t frame)
         buffer->SetTransportFrame(frame, true);
     InvalidateWhole();
     return 1;
+}
+
+void CMfcglView::UpdateEndFrame()
+{
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!buffer)
+        return;
+    const CSceneGraph* scene = GetCurrentScene();
+    if (!scene) {
+        if (!buffer->IsPlaying())
+            buffer->SetEndFrame(0);
+        return;
+    }
+    if (scene->IsRunning(false, false))
+        return;
+    buffer->SetEndFrame(scene->GetMaxEndFrame());
+    UpdateTransportState();
 }
 
 intptr_t CMfcglView::OnPlayDone()

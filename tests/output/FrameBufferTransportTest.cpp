@@ -138,25 +138,29 @@ protected:
     orvia::test::PlayEvents events;
 };
 
-TEST(FrameBufferTransportAbsent, WithoutATransportEveryOperationAnswersNone)
+// Without a factory the buffer runs its own frame clock: the frame is kept
+// and set back, steps wait for a running timer, and the timer needs a
+// canvas view as with any transport.
+TEST(FrameBufferTransportAbsent, WithoutAFactoryTheBufferMakesItsOwnFrameClock)
 {
     TransportOwner owner;
     KindOutput fb(&owner, 1);
-    fb.SetRunning(true);
-    EXPECT_FALSE(fb.HasTransport());
-    EXPECT_FALSE(fb.StartTransportTimer(40, 0, false));
-    EXPECT_FALSE(fb.StopTransportTimer());
-    EXPECT_FALSE(fb.WaitTransportTimer(10));
-    EXPECT_EQ(fb.WaitTransport(10), -1);
-    EXPECT_FALSE(fb.SetTransportFrame(5, true));
-    EXPECT_EQ(fb.GetTransportFrame(), 0);
-    EXPECT_FALSE(fb.SetTransportPosition(5));
-    ASSERT_NE(fb.AddScene(), nullptr);
-    EXPECT_FALSE(fb.TransportPlay(0));
-    EXPECT_FALSE(fb.TransportStep(3, 2));
-    EXPECT_FALSE(fb.TransportStop());
+    ASSERT_TRUE(fb.HasTransport());
+    EXPECT_TRUE(fb.SetTransportFrame(5, false));
+    EXPECT_EQ(fb.GetTransportFrame(), 5);
+    EXPECT_TRUE(fb.SetTransportPosition(7));
+    EXPECT_EQ(fb.GetTransportFrame(), 7);
+    EXPECT_TRUE(fb.TransportStep(3, 2)) << "nothing queued while the timer is stopped";
     EXPECT_FALSE(fb.TransportIsRunning());
-    fb.SetRunning(false);
+    EXPECT_FALSE(fb.WaitTransportTimer(0));
+    EXPECT_EQ(fb.WaitTransport(0), -1) << "the buffer does not run";
+    owner.canvasView = false;
+    EXPECT_FALSE(fb.StartTransportTimer(40, 0, false));
+    owner.canvasView = true;
+    ASSERT_TRUE(fb.StartTransportTimer(1, 0, false));
+    EXPECT_TRUE(fb.WaitTransportTimer(5000)) << "the clock's timer ticks";
+    EXPECT_TRUE(fb.StopTransportTimer());
+    EXPECT_FALSE(fb.TransportIsRunning());
 }
 
 TEST_F(FrameBufferTransport, EachBufferGetsItsOwnTransportAndItGoesWithTheBuffer)

@@ -117,10 +117,16 @@ TEST_F(ChildFrameTest, TransportButtonsGoToTheCanvasView)
     auto window = MakeWindow();
     QToolBar* transport = window->GetChildFrame()->GetBar(orvia::cmd::ID_VIEW_TRANSPORT_BAR);
     std::vector<uint32_t> commands;
-    for (QAction* action : transport->actions())
+    QAction* goToEnd = nullptr;
+    for (QAction* action : transport->actions()) {
+        if (!action->data().isValid())
+            continue; // the frame counter
         commands.push_back(action->data().toUInt());
-    EXPECT_EQ(commands, (std::vector<uint32_t>{32910, 32912, 32911, 32907, 32906, 32908}));
-    transport->actions().back()->trigger();
+        goToEnd = action;
+    }
+    EXPECT_EQ(commands, (std::vector<uint32_t>{32910, 32912, 32911, 32905, 32909, 32907, 32906, 32908}));
+    ASSERT_NE(goToEnd, nullptr);
+    goToEnd->trigger();
     EXPECT_EQ(window->GetCanvasView()->GetLastCommand(), 32908u);
     EXPECT_EQ(window->GetChildFrame()->MessageNumberField()->height(), 22);
 }

@@ -13,6 +13,7 @@
 #include "output/ports/OutputPluginEvents.h"
 #include "output/ports/OutputPreferences.h"
 #include "output/ports/OutputTransport.h"
+#include "output/playout/TransportMgr.h"
 #include "output/UserResolutions.h"
 #include "output/playout/PairedOperations.h"
 #include "output/playout/PauseCheck.h"
@@ -69,6 +70,10 @@ CFrameBuffer::CFrameBuffer(IFrameBufferManager* manager) : m_manager(manager)
     // The transport, bound to this buffer for its whole life.
     if (IOutputTransportFactory* transports = Service<IOutputTransportFactory>()) {
         m_transport = transports->CreateTransport(*this);
+    }
+    // Every buffer has a frame clock: its own when no factory made one.
+    if (!m_transport) {
+        m_transport = std::make_unique<CTransportMgr>(*this);
     }
     m_channel = std::make_unique<COutputChannel>(*this);
     m_outputManager = std::make_unique<CSceneManager>(this, true);

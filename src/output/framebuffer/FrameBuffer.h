@@ -1457,7 +1457,7 @@ public:
     }
 
     // ---- the output's transport (FrameBufferTransport.cpp, through ports/OutputTransport.h) ----
-    // Each answers false (or 0, -1) when the buffer has no transport.
+    // The buffer always has one: the factory's, else its own frame clock.
     bool HasTransport() const { return m_transport != nullptr; }
     // Starts the transport's timer; needs a manager whose document has a
     // canvas view.

@@ -9,6 +9,7 @@
 // 35 at the start, a frame report (kind 100) for every frame and event 37
 // at the end, each with the capture's id.
 
+#include "output/ports/OutputTransport.h"
 #include "output/framebuffer/FrameBuffer.h"
 
 #include "output/playout/FramePacer.h"
@@ -186,6 +187,9 @@ int32_t CFrameBuffer::PlayOnCanvas()
             m_timingStats.Start();
         }
         SetCurrentFrame(frame);
+        // The transport bar's counter follows the playback.
+        m_transport->SetFrame(frame);
+        m_transport->Refresh();
         view->BeginFrame();
         // Set aside meanwhile (its message may be gone): nothing more is drawn.
         if (!ClaimCanvasFrame(item)) {

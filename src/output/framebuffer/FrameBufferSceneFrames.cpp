@@ -219,7 +219,7 @@ void CFrameBuffer::ApplyFrameToScene(CSceneElements& item)
 
 void CFrameBuffer::SetCurrentFrame(int32_t frame, bool reattach)
 {
-    if (reattach && m_transport) {
+    if (reattach) {
         m_transport->SetFrame(frame);
         if (!m_transport->IsTimerRunning() && IsRunning()) {
             TransportPlay(frame);

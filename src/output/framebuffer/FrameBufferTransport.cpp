@@ -1,6 +1,7 @@
 // The frame buffer's transport: the frame timer, its frame and pauses, and
 // the wait of a running output, all through the transport the buffer was
-// given when it was made (ports/OutputTransport.h).
+// given when it was made (ports/OutputTransport.h), or its own frame clock
+// (playout/TransportMgr.h).
 
 #include "output/framebuffer/FrameBuffer.h"
 
@@ -11,7 +12,7 @@ namespace orvia {
 
 bool CFrameBuffer::StartTransportTimer(int32_t intervalMs, int32_t frame, bool callback)
 {
-    if (!m_transport || !m_manager || !m_manager->HasCanvasView()) {
+    if (!m_manager || !m_manager->HasCanvasView()) {
         return false;
     }
     return m_transport->Start(intervalMs, frame, callback);
@@ -19,21 +20,18 @@ bool CFrameBuffer::StartTransportTimer(int32_t intervalMs, int32_t frame, bool c
 
 bool CFrameBuffer::StopTransportTimer()
 {
-    if (!m_transport) {
-        return false;
-    }
     m_transport->Stop();
     return true;
 }
 
 bool CFrameBuffer::WaitTransportTimer(uint32_t timeoutMs)
 {
-    return m_transport && m_transport->Wait(timeoutMs);
+    return m_transport->Wait(timeoutMs);
 }
 
 int32_t CFrameBuffer::WaitTransport(uint32_t timeoutMs)
 {
-    if (!IsRunning() || !m_transport) {
+    if (!IsRunning()) {
         return -1;
     }
     return m_transport->Wait(timeoutMs) ? 0 : 1;
@@ -41,9 +39,6 @@ int32_t CFrameBuffer::WaitTransport(uint32_t timeoutMs)
 
 bool CFrameBuffer::SetTransportFrame(int32_t frame, bool post)
 {
-    if (!m_transport) {
-        return false;
-    }
     m_transport->SetFrame(frame);
     if (!m_transport->IsTimerRunning() && IsRunning()) {
         m_transport->Refresh();
@@ -53,14 +48,11 @@ bool CFrameBuffer::SetTransportFrame(int32_t frame, bool post)
 
 int32_t CFrameBuffer::GetTransportFrame() const
 {
-    return m_transport ? m_transport->GetFrame() : 0;
+    return m_transport->GetFrame();
 }
 
 bool CFrameBuffer::SetTransportPosition(int32_t frame)
 {
-    if (!m_transport) {
-        return false;
-    }
     m_transport->SetFrame(frame);
     m_transport->Reset();
     return true;
@@ -77,7 +69,7 @@ bool CFrameBuffer::TransportPlay(int32_t frame)
     const double rate = standard.frameRate > 0.0f ? standard.frameRate : 29.97;
     const auto intervalMs = static_cast<int32_t>(1000.0 / rate);
     const bool running = IsRunning();
-    if (!m_transport || !m_manager || !m_manager->HasCanvasView()) {
+    if (!m_manager || !m_manager->HasCanvasView()) {
         return false;
     }
     if (!m_transport->Start(intervalMs, frame, running)) {
@@ -91,9 +83,6 @@ bool CFrameBuffer::TransportPlay(int32_t frame)
 
 bool CFrameBuffer::TransportStep(int32_t frame, int32_t value)
 {
-    if (!m_transport) {
-        return false;
-    }
     if (m_transport->IsTimerRunning()) {
         if (value == 0) {
             m_transport->ClearPauseCountdown();
@@ -106,9 +95,6 @@ bool CFrameBuffer::TransportStep(int32_t frame, int32_t value)
 
 bool CFrameBuffer::TransportStop()
 {
-    if (!m_transport) {
-        return false;
-    }
     if (m_transport->IsTimerRunning()) {
         m_transport->ClearPauseCountdown();
     }
@@ -117,15 +103,13 @@ bool CFrameBuffer::TransportStop()
 
 bool CFrameBuffer::TransportIsRunning()
 {
-    return m_transport && m_transport->IsTimerRunning() && m_transport->Tick();
+    return m_transport->IsTimerRunning() && m_transport->Tick();
 }
 
 bool CFrameBuffer::EndTransportPlay()
 {
-    const bool stopped = m_transport && m_transport->IsTimerRunning();
-    if (m_transport) {
-        m_transport->Stop();
-    }
+    const bool stopped = m_transport->IsTimerRunning();
+    m_transport->Stop();
     ShowStatus(QString());
     if (stopped && IsRunning()) {
         FireFrameBufferEvent(IsCancelRequested() ? 9 : 13);

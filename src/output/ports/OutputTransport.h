@@ -9,12 +9,11 @@
 // threads, so an implementation guards its own state; Wait may block, every
 // other call returns at once.
 //
-// IOutputTransportFactory: the transport subsystem's side, installed as a
-// service. A frame buffer asks it for its transport when it is made; without
-// a factory (or when it makes none) the buffer has no transport and answers
-// every transport operation with false, 0 or -1.
+// IOutputTransportFactory: installed as a service, it makes each frame
+// buffer's transport when the buffer is made; without a factory (or when it
+// makes none) the buffer makes its own frame clock (CTransportMgr).
 //
-// Implemented by: the transport window, not built yet
+// Implemented by: output/playout/TransportMgr (CTransportMgr and its Factory)
 
 #include "platform/services/ServiceSlot.h"
 

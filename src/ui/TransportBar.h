@@ -1,0 +1,74 @@
+#pragma once
+
+// CTransportBar: the canvas frame's "Transport Control" bar (id
+// ID_VIEW_TRANSPORT_BAR): go to the beginning, a frame and a second back, Play (checked while the
+// canvas plays), Stop, a second and a frame forward, go to the end, and the
+// frame counter (the time-code field, control id 1206) at the output's
+// frame rate.
+//
+// The steps are the bar's own: the canvas's current frame moves (never
+// below frame 0), the counter shows it, and the step is recorded into a
+// macro being recorded. Play, Stop and "Go to end" go to the canvas view
+// as its commands. The image set follows the view's transport state: 0 a
+// still scene, 1 a scene with animation, 2 playing (the steps wait and
+// Play is checked).
+//
+// It is the transport bar the outputs' frame clocks post their frames to
+// (orvia::ITransportBar) while it lives: a posted frame is shown on the
+// bar's thread. User-interface thread only, except PostFrame.
+
+#include "output/ports/TransportBar.h"
+
+#include <QToolBar>
+
+#include <cstdint>
+
+class CMfcglView;
+class QAction;
+
+namespace orvia::ui {
+class CTimeCode;
+}
+
+class CTransportBar : public QToolBar, public orvia::ITransportBar
+{
+public:
+    static constexpr uint32_t kTimeCodeControlId = 1206;
+    static constexpr int32_t kImagesStill = 0;
+    static constexpr int32_t kImagesAnimated = 1;
+    static constexpr int32_t kImagesPlaying = 2;
+
+    CTransportBar(CMfcglView* view, QWidget* parent);
+    ~CTransportBar() override;
+    CTransportBar(const CTransportBar&) = delete;
+    CTransportBar& operator=(const CTransportBar&) = delete;
+
+    void SetImageSet(int32_t set);
+    int32_t GetImageSet() const { return m_imageSet; }
+    // The counter shows the frame.
+    void SetFrame(int32_t frame);
+    int32_t GetFrame() const;
+    void SetFrameRate(float framesPerSecond);
+    float GetFrameRate() const;
+    orvia::ui::CTimeCode* TimeCode() const { return m_timeCode; }
+    QAction* Button(uint32_t command) const;
+
+    // The counter shows the frame and the canvas moves there.
+    void GoToFrame(int32_t frame);
+    void GoToStart();
+    // A step of the transport (a frame or a second of frames, forward or
+    // back), recorded; false for a command that is not a step.
+    bool Step(uint32_t command);
+    static bool IsStep(uint32_t command);
+
+    // orvia::ITransportBar: shown when the loop turns.
+    void PostFrame(int32_t frame) override;
+
+private:
+    void AddButton(uint32_t command, const char* text);
+    void OnButton(uint32_t command);
+
+    CMfcglView* m_view;
+    orvia::ui::CTimeCode* m_timeCode = nullptr;
+    int32_t m_imageSet = -1;
+};
