@@ -8,6 +8,7 @@
 #include "platform/log/Logger.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/Template3D.h"
@@ -31,6 +32,28 @@ bool IsGlyphClipped(const CRichTextGlyph& glyph, const CCharacterPrimitive* char
     if (ch && (ch->GetClipped() & (CRichTextChar::kClippedHorizontally | CRichTextChar::kClippedVertically)))
         return true;
     return character && (character->IsClippedH() || character->IsClippedV());
+}
+
+// A glyph's place written into its node: the key at the start of each of
+// its transformations. A node with one transformation that has the key (the
+// usual glyph node) has it written in place, and not at all when it holds
+// the value already: an edit moves only the glyphs after it along the line,
+// and a line's glyphs keep their row. Any other node goes the general way.
+void SubsetCommitPlace(CNode& node, int32_t attribute, double value)
+{
+    if (node.GetTransformationCount() == 1) {
+        if (CTransformation* only = node.GetActiveTransformation()) {
+            KeyFrame key;
+            if (only->GetKeyData(attribute, 0, key)) {
+                if (key.value == value)
+                    return;
+                key.value = value;
+                if (only->SetKeyData(attribute, 0, key))
+                    return;
+            }
+        }
+    }
+    node.SetAttributeAllTransforms(attribute, value, kSubsetOverwriteKey);
 }
 
 CCharacterPrimitive* SubsetCharacterOf(const CRichTextGlyph& glyph)
@@ -246,8 +269,7 @@ void C3DTemplateSubset::CommitX()
 {
     for (CRichTextGlyph* glyph : *this) {
         if (glyph && glyph->GetNode())
-            glyph->GetNode()->SetAttributeAllTransforms(static_cast<int32_t>(orvia::attr::XPosition),
-                                                        glyph->GetPosition()[0], kSubsetOverwriteKey);
+            SubsetCommitPlace(*glyph->GetNode(), orvia::attr::XPosition, glyph->GetPosition()[0]);
     }
 }
 
@@ -255,7 +277,6 @@ void C3DTemplateSubset::CommitY()
 {
     for (CRichTextGlyph* glyph : *this) {
         if (glyph && glyph->GetNode())
-            glyph->GetNode()->SetAttributeAllTransforms(static_cast<int32_t>(orvia::attr::YPosition),
-                                                        glyph->GetPosition()[1], kSubsetOverwriteKey);
+            SubsetCommitPlace(*glyph->GetNode(), orvia::attr::YPosition, glyph->GetPosition()[1]);
     }
 }

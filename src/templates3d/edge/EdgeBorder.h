@@ -42,6 +42,7 @@ class CNode;
 class CPrimitive;
 class C3DTemplate;
 class C3DTextMgr;
+class CCharacterPrimitive;
 
 namespace orvia::edge {
 struct EdgeBorderGpu;
@@ -222,7 +223,24 @@ private:
     std::array<float, 4> RenderTemplateToTarget(CAnimationState* state, int32_t frame, int32_t field);
     void RenderSoft();
     void RenderHardEdge();
+    // The hard edge glyph by glyph: the template's glyph nodes, or on air
+    // the characters of its text manager's render units (a unit whose
+    // type-on has not started ends the walk). Each glyph's ring is drawn at
+    // the glyph's own transform.
+    struct GlyphWalk
+    {
+        double opacity = 1.0;
+        int32_t frame = 0;
+        int32_t field = 0;
+        uint32_t passes = 0;
+        float lastAlpha = -1.0f;
+        bool changed = false;   // a ring was built again
+    };
     void TraverseTemplate(C3DTemplate& templ, int32_t frame, int32_t field, uint32_t passes, bool stencil);
+    void TraverseRenderUnits(C3DTemplate& templ, C3DTextMgr& manager, int32_t frame, int32_t field, uint32_t passes,
+                             bool stencil);
+    static void BeginGlyphWalk(uint32_t passes, bool stencil);
+    void DrawGlyphRing(GlyphWalk& walk, CNode& node, CCharacterPrimitive& glyph);
     // The edge buffers of a template in vertex-buffer mode (EdgeBorderBuffers.cpp).
     void RebuildEdgeBuffers(C3DTemplate& templ);
     // The glyphs the buffers are built from: the template's glyph nodes, or

@@ -18,6 +18,8 @@
 #include "templates3d/edge/EdgeBorderGpu.h"
 #include "templates3d/edge/EdgeBorderSupport.h"
 #include "templates3d/template/Template3D.h"
+#include "templates3d/textmgr/RenderUnit.h"
+#include "templates3d/textmgr/TextManager.h"
 
 #include <algorithm>
 
@@ -110,10 +112,11 @@ void C3DEdgeBorder::RenderHardEdge()
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glPushAttrib(GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
     glDisable(GL_LIGHTING);
-    // A template in vertex-buffer mode draws from the effect's own buffers,
-    // any other walks its glyph nodes. On air through the text manager the
-    // units' glyphs are not walked.
+    // A template in vertex-buffer mode draws from the effect's own buffers;
+    // any other walks its glyphs: on air through the text manager those of
+    // its render units (under the manager's lock), else its glyph nodes.
     const bool buffers = templ->IsVertexBufferMode();
+    C3DTextMgr* manager = !buffers && templ->UseTextManager() ? templ->GetTextManager() : nullptr;
     // The edge is cut where the template's frame cuts its glyphs.
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
@@ -122,10 +125,14 @@ void C3DEdgeBorder::RenderHardEdge()
         templ->Transform(state, frame, field, true, true, true, true);
     const bool clipped = templ->EnableEdgeClipPlanes();
     glPopMatrix();
-    if (buffers || !templ->UseTextManager()) {
+    if (manager)
+        manager->Lock();
+    if (buffers || manager || !templ->UseTextManager()) {
         auto walk = [&](uint32_t passes, bool withStencil) {
             if (buffers)
                 DrawEdgeBuffers(*templ, passes, withStencil);
+            else if (manager)
+                TraverseRenderUnits(*templ, *manager, frame, field, passes, withStencil);
             else
                 TraverseTemplate(*templ, frame, field, passes, withStencil);
         };
@@ -139,6 +146,8 @@ void C3DEdgeBorder::RenderHardEdge()
             walk(kBothPasses, false);
         }
     }
+    if (manager)
+        manager->Unlock();
     if (clipped)
         templ->DisableEdgeClipPlanes();
     glPopAttrib();
@@ -151,105 +160,149 @@ void C3DEdgeBorder::RenderHardEdge()
     ++gpu.counters.hardEdgeDraws;
 }
 
+void C3DEdgeBorder::BeginGlyphWalk(uint32_t passes, bool stencil)
+{
+    if (!stencil)
+        return;
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_GREATER, 1, 0x81);
+    if (passes == kBothPasses)
+        glStencilOp(GL_DECR, GL_KEEP, GL_KEEP);
+    else
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+}
+
 void C3DEdgeBorder::TraverseTemplate(C3DTemplate& templ, int32_t frame, int32_t field, uint32_t passes,
                                      bool stencil)
 {
-    EdgeBorderGpu& gpu = *m_gpu;
     CNode* node = templ.GetOwnerNode();
     if (!node)
         return;
-    const double opacity = templ.GetCumulativeOpacity(node, nullptr);
-    if (stencil) {
-        glEnable(GL_STENCIL_TEST);
-        glStencilFunc(GL_GREATER, 1, 0x81);
-        if (passes == kBothPasses)
-            glStencilOp(GL_DECR, GL_KEEP, GL_KEEP);
-        else
-            glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-    }
-    const float depth = static_cast<float>(EdgeDepthRank()) * kEdgeDepthStep + m_offset[2];
-    bool changed = false;
-    float lastAlpha = -1.0f;
+    GlyphWalk walk{templ.GetCumulativeOpacity(node, nullptr), frame, field, passes};
+    BeginGlyphWalk(passes, stencil);
     for (CNode* child = node->GetNextChild(nullptr); child; child = node->GetNextChild(child)) {
-        auto* glyph = dynamic_cast<CCharacterPrimitive*>(child->GetPrimitive());
-        C3DTextVBO* buffer = glyph ? glyph->GetVertexBuffer() : nullptr;
-        if (!glyph || glyph->IsBlankGlyph() || !buffer || buffer->FaceTriangleCount() <= 0)
-            continue;
-        CAnimationState* state = child->GetAnimationState(frame, field);
-        const auto alpha = static_cast<float>(opacity * glyph->GetVisibility());
-        if (!state || alpha <= 0.0f)
-            continue;
-        if (alpha != lastAlpha) {
-            SetMaterial(alpha);
-            lastAlpha = alpha;
-        }
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glTranslatef(m_offset[0], m_offset[1], depth);
-        // The glyph's transform with its template's (ancestors first).
-        glyph->Transform(state, frame, field, true, true, true, true);
-        const auto s = static_cast<float>(glyph->CharacterObject().GetScaleValue(true));
-        glScalef(s, s, 1.0f);
-        buffer->PrepareGlyph(&glyph->CharacterObject());
-        changed = glyph->BuildEdgeRing(m_strength, m_textureFlags, m_fixObtuseAngle, m_threshold, false) || changed;
-        const orvia::EdgeRingData& ring = glyph->GetEdgeRing();
-        if (ring.strips.empty() || ring.vertices.empty() || ring.ringTexCoords.size() * 3 < ring.vertices.size() * 2) {
-            glPopMatrix();
-            continue;
-        }
-        glMatrixMode(GL_TEXTURE);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glDisable(GL_CULL_FACE);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        const int32_t vertexCount = ring.ringVertexCount;
-        // A moved, translucent or textured edge shows through the glyph: its
-        // face is filled behind the glyph with the gradient too.
-        const bool moved = m_offset[0] != 0.0f || m_offset[1] != 0.0f || m_offset[2] != 0.0f;
-        const size_t faceVertices = std::min(ring.faceVertices.size() / 3, ring.faceTexCoords.size() / 2);
-        if ((passes & kFillPass) != 0 && faceVertices > 0 && (moved || alpha != 1.0f || IsTextured(*glyph))) {
-            glVertexPointer(3, GL_FLOAT, 0, ring.faceVertices.data());
-            glTexCoordPointer(2, GL_FLOAT, 0, ring.faceTexCoords.data());
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(faceVertices));
-        }
-        if ((passes & kFillPass) != 0) {
-            for (const orvia::EdgeRingStrip& strip : ring.strips) {
-                if (strip.firstVertex < 0 || strip.vertexCount <= 0 || strip.firstVertex + strip.vertexCount > vertexCount)
-                    continue;
-                glVertexPointer(3, GL_FLOAT, 0, ring.vertices.data() + static_cast<size_t>(strip.firstVertex) * 3);
-                glTexCoordPointer(2, GL_FLOAT, 0, ring.ringTexCoords.data() + static_cast<size_t>(strip.firstVertex) * 2);
-                glDrawArrays(GL_TRIANGLE_STRIP, 0, strip.vertexCount);
-            }
-        }
-        glEnable(GL_CULL_FACE);
-        if ((passes & kOutlinePass) != 0) {
-            glPushMatrix();
-            glTranslatef(0.0f, 0.0f, kOutlineLift);
-            glDepthMask(GL_FALSE);
-            glEnable(GL_LINE_SMOOTH);
-            for (const orvia::EdgeRingStrip& strip : ring.strips) {
-                if (strip.firstVertex < 0 || strip.vertexCount < 2 || strip.firstVertex + strip.vertexCount > vertexCount)
-                    continue;
-                // The outer vertex of each pair.
-                glVertexPointer(3, GL_FLOAT, 24, ring.vertices.data() + static_cast<size_t>(strip.firstVertex + 1) * 3);
-                glTexCoordPointer(2, GL_FLOAT, 16,
-                                  ring.ringTexCoords.data() + static_cast<size_t>(strip.firstVertex + 1) * 2);
-                glDrawArrays(GL_LINE_STRIP, 0, strip.vertexCount / 2);
-            }
-            glDepthMask(GL_TRUE);
-            glDisable(GL_LINE_SMOOTH);
-            glPopMatrix();
-        }
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glPopMatrix();
-        ++gpu.counters.glyphRingsDrawn;
+        if (auto* glyph = dynamic_cast<CCharacterPrimitive*>(child->GetPrimitive()))
+            DrawGlyphRing(walk, *child, *glyph);
     }
     if (stencil)
         glDisable(GL_STENCIL_TEST);
-    if (changed)
+    if (walk.changed)
         templ.UpdateBoundingBox();
+}
+
+void C3DEdgeBorder::TraverseRenderUnits(C3DTemplate& templ, C3DTextMgr& manager, int32_t frame, int32_t field,
+                                        uint32_t passes, bool stencil)
+{
+    CNode* node = templ.GetOwnerNode();
+    if (!node)
+        return;
+    GlyphWalk walk{templ.GetCumulativeOpacity(node, nullptr), frame, field, passes};
+    BeginGlyphWalk(passes, stencil);
+    // Each unit's glyphs where the unit draws them: the template's transform
+    // moves them by the unit's position, as the manager's draw does.
+    for (int32_t i = 0; i < manager.GetRenderUnitCount(); ++i) {
+        const ThreeDRenderUnit* unit = manager.GetRenderUnit(i);
+        if (!unit)
+            continue;
+        // A type-on that has not started yet shows nothing, nor what follows.
+        if (unit->m_pTypeOn && unit->m_pTypeOn->startFrame == TypeOnState::kUnsetFrame)
+            break;
+        if (!unit->m_bVisible)
+            continue;
+        templ.SetDrawingUnitOffset(unit->m_ptPos[0], unit->m_ptPos[1]);
+        for (CCharacterPrimitive* glyph : unit->Characters()) {
+            CNode* owner = glyph ? glyph->GetOwnerNode() : nullptr;
+            if (owner)
+                DrawGlyphRing(walk, *owner, *glyph);
+        }
+        templ.ClearDrawingUnitOffset();
+    }
+    if (stencil)
+        glDisable(GL_STENCIL_TEST);
+    if (walk.changed)
+        templ.UpdateBoundingBox();
+}
+
+void C3DEdgeBorder::DrawGlyphRing(GlyphWalk& walk, CNode& node, CCharacterPrimitive& glyph)
+{
+    EdgeBorderGpu& gpu = *m_gpu;
+    const int32_t frame = walk.frame;
+    const int32_t field = walk.field;
+    const uint32_t passes = walk.passes;
+    C3DTextVBO* buffer = glyph.GetVertexBuffer();
+    if (glyph.IsBlankGlyph() || !buffer || buffer->FaceTriangleCount() <= 0)
+        return;
+    CAnimationState* state = node.GetAnimationState(frame, field);
+    const auto alpha = static_cast<float>(walk.opacity * glyph.GetVisibility());
+    if (!state || alpha <= 0.0f)
+        return;
+    if (alpha != walk.lastAlpha) {
+        SetMaterial(alpha);
+        walk.lastAlpha = alpha;
+    }
+    const float depth = static_cast<float>(EdgeDepthRank()) * kEdgeDepthStep + m_offset[2];
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslatef(m_offset[0], m_offset[1], depth);
+    // The glyph's transform with its template's (ancestors first).
+    glyph.Transform(state, frame, field, true, true, true, true);
+    const auto s = static_cast<float>(glyph.CharacterObject().GetScaleValue(true));
+    glScalef(s, s, 1.0f);
+    buffer->PrepareGlyph(&glyph.CharacterObject());
+    walk.changed = glyph.BuildEdgeRing(m_strength, m_textureFlags, m_fixObtuseAngle, m_threshold, false) || walk.changed;
+    const orvia::EdgeRingData& ring = glyph.GetEdgeRing();
+    if (ring.strips.empty() || ring.vertices.empty() || ring.ringTexCoords.size() * 3 < ring.vertices.size() * 2) {
+        glPopMatrix();
+        return;
+    }
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glDisable(GL_CULL_FACE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    const int32_t vertexCount = ring.ringVertexCount;
+    // A moved, translucent or textured edge shows through the glyph: its
+    // face is filled behind the glyph with the gradient too.
+    const bool moved = m_offset[0] != 0.0f || m_offset[1] != 0.0f || m_offset[2] != 0.0f;
+    const size_t faceVertices = std::min(ring.faceVertices.size() / 3, ring.faceTexCoords.size() / 2);
+    if ((passes & kFillPass) != 0 && faceVertices > 0 && (moved || alpha != 1.0f || IsTextured(glyph))) {
+        glVertexPointer(3, GL_FLOAT, 0, ring.faceVertices.data());
+        glTexCoordPointer(2, GL_FLOAT, 0, ring.faceTexCoords.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(faceVertices));
+    }
+    if ((passes & kFillPass) != 0) {
+        for (const orvia::EdgeRingStrip& strip : ring.strips) {
+            if (strip.firstVertex < 0 || strip.vertexCount <= 0 || strip.firstVertex + strip.vertexCount > vertexCount)
+                continue;
+            glVertexPointer(3, GL_FLOAT, 0, ring.vertices.data() + static_cast<size_t>(strip.firstVertex) * 3);
+            glTexCoordPointer(2, GL_FLOAT, 0, ring.ringTexCoords.data() + static_cast<size_t>(strip.firstVertex) * 2);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, strip.vertexCount);
+        }
+    }
+    glEnable(GL_CULL_FACE);
+    if ((passes & kOutlinePass) != 0) {
+        glPushMatrix();
+        glTranslatef(0.0f, 0.0f, kOutlineLift);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_LINE_SMOOTH);
+        for (const orvia::EdgeRingStrip& strip : ring.strips) {
+            if (strip.firstVertex < 0 || strip.vertexCount < 2 || strip.firstVertex + strip.vertexCount > vertexCount)
+                continue;
+            // The outer vertex of each pair.
+            glVertexPointer(3, GL_FLOAT, 24, ring.vertices.data() + static_cast<size_t>(strip.firstVertex + 1) * 3);
+            glTexCoordPointer(2, GL_FLOAT, 16,
+                              ring.ringTexCoords.data() + static_cast<size_t>(strip.firstVertex + 1) * 2);
+            glDrawArrays(GL_LINE_STRIP, 0, strip.vertexCount / 2);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_LINE_SMOOTH);
+        glPopMatrix();
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glPopMatrix();
+    ++gpu.counters.glyphRingsDrawn;
 }
 
 

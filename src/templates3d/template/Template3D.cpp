@@ -740,7 +740,9 @@ void C3DTemplate::ApplyScrollOffset(int32_t frame, int32_t field)
 {
     double x = 0.0, y = 0.0;
     const bool moving = GetScrollOffset(frame, field, &x, &y);
-    if (moving) {
+    if (m_nDisplayIndex != 0)
+        KeepCaretInView(&x, &y);
+    if (moving || m_nDisplayIndex != 0) {
         if (CGL* gl = GL(ContextTypeCurrent))
             gl->Translatef(static_cast<float>(x), static_cast<float>(y), 0.0f);
     }

@@ -513,8 +513,20 @@ public:
 
     // Translates the GL model-view matrix by the scroll offset; with the
     // store-matrix switch the editor keeps it as its last scroll offset
-    // ((0, 0) for a template that does not move).
+    // ((0, 0) for a template that does not move). While the edit overlay is
+    // drawn the offset keeps the caret inside the frame (KeepCaretInView).
     void ApplyScrollOffset(int32_t frame, int32_t field);
+    // ---- the caret kept in view while the overlay is drawn (TemplateCaretView.cpp) ----
+    // Set while the selection outline is drawn over a template whose glyphs
+    // are not objects of their own (the edit overlay's base draw): its
+    // transform then keeps the caret in the frame, in any mode.
+    void SetOutlineDrawing(bool on) { m_nDisplayIndex = on && !m_bAnimateElements ? 1 : 0; }
+    bool IsOutlineDrawing() const { return m_nDisplayIndex != 0; }
+    // For a crawl or roll whose frame is laid out with JustifyClip: moves
+    // the scroll offset so that the caret point (the pivot at the offset)
+    // stays inside the frame (taken at the fit scales), with a margin of the
+    // caret line's height at the right (vertical text) or top edge.
+    void KeepCaretInView(double* offsetX, double* offsetY) const;
 
     // ---- small overrides ----
     int32_t GetSurfaceCount() const override { return 3; }
@@ -1015,4 +1027,6 @@ private:
         void operator()(orvia::CFrameBufferObject* target) const;
     };
     std::unique_ptr<orvia::CFrameBufferObject, ObjectTextureRelease> m_objectTexture;
+    int32_t m_nDisplayIndex = 0;   // 1 while the selection outline is drawn (SetOutlineDrawing)
+    double CaretViewMargin(int32_t character, bool firstLine) const;
 };

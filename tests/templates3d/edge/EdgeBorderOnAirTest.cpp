@@ -1,7 +1,7 @@
 // A hard edge on air on llvmpipe (128 x 64): a crawl drawn by the scene's
 // render pass through its text manager and batched buffer, its edge drawn
 // from the effect's buffers with each unit's position, rebuilt as units
-// enter and retire. ORVIA_UPDATE_REFERENCES=1 writes the picture anew
+// enter and retire; without the batched buffer, glyph by glyph. ORVIA_UPDATE_REFERENCES=1 writes the picture anew
 // (tests/data/templates3d/).
 
 #include "templates3d/Templates3dTestSupport.h"
@@ -154,6 +154,37 @@ TEST_F(EdgeOnAir, ACrawlKeepsItsHardEdgeAsItsUnitsMove)
     EXPECT_GT(counters.bufferDraws, 0);
     EXPECT_GT(counters.bufferGlyphs, 0);
     EXPECT_EQ(edge.Gpu().unitSerials.size(), static_cast<size_t>(m_template->GetTextManager()->GetRenderUnitCount()));
+}
+
+// Without vertex-buffer mode the crawl's units draw their glyphs one by
+// one, and so does the edge: each glyph's ring at its unit's position (the
+// picture differs from the buffered one only in the edges' smoothing).
+TEST_F(EdgeOnAir, WithoutTheBatchedBufferTheEdgeFollowsEachUnitsGlyphs)
+{
+    m_template->SetFlag(C3DTemplate::kVertexBufferMode, false);
+    Parse("Crawl news");
+    auto made = std::make_unique<C3DEdgeBorder>(m_template);
+    C3DEdgeBorder& edge = *made;
+    edge.SetSteps(0);
+    ASSERT_TRUE(edge.Initialize());
+    m_template->InsertObjectEffect(std::move(made), -1);
+    edge.CreateDefaultKeys(true);
+    edge.SetCornerColour(0, edge::CornerColour{0x0000FFFF, 255});
+    edge.SetCornerColour(1, edge::CornerColour{0x0000FFFF, 255});
+    edge.SetCornerColour(2, edge::CornerColour{0x000000FF, 255});
+    edge.SetCornerColour(3, edge::CornerColour{0x000000FF, 255});
+    edge.SetStrength(0.2f);
+    edge.SetKeys(edge::kAllGroups, 0);
+    GoOnAir(C3DTemplateEditor::kCrawl, 0.01);
+    ASSERT_FALSE(m_template->IsVertexBufferMode());
+    for (int32_t frame = 0; frame <= 60; ++frame) {
+        for (int32_t field : {1, 2})
+            DrawField(frame, field);
+    }
+    ExpectSurfaceMatchesReference("templates3d/edge_onair_crawl_units_f60", kEdgeOnAirTolerance);
+    const edge::GpuCounters& counters = edge.Gpu().counters;
+    EXPECT_EQ(counters.bufferDraws, 0);
+    EXPECT_GT(counters.glyphRingsDrawn, counters.hardEdgeDraws) << "rings drawn glyph by glyph";
 }
 
 TEST_F(EdgeOnAir, ASoftEdgeDrawsAfterTheTemplateWhileTheSceneIsOnAir)

@@ -9,6 +9,7 @@
 #include "platform/messaging/MessageQueue.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/animation/Transformation.h"
 #include "scene/graph/NodeReleaseQueue.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -16,6 +17,7 @@
 #include "templates3d/ports/TemplateMediaFolders.h"
 #include "templates3d/template/Template3D.h"
 #include "templates3d/template/TemplateTextCommands.h"
+#include "text/richtext/RichTextGlyph.h"
 #include "text/richtext/RichTextPara.h"
 
 #include <QDir>
@@ -263,6 +265,50 @@ TEST_F(TemplateRtf, ARelayoutKeepsTheNodesOfUnchangedCharacters)
     m_template->RelayoutText(std::move(restyled));
     EXPECT_NE(GlyphNodes()[0], after[0]);
     EXPECT_EQ(GlyphNodes()[2], after[2]);
+}
+
+// A glyph node's X and Y keys at the start of its transformations are the
+// glyph's place after every relayout: a wider letter moves the ones after it
+// and leaves the row; a glyph node with a second transformation has the
+// place written into both.
+TEST_F(TemplateRtf, AnEditWritesTheNewPlacesIntoTheGlyphNodes)
+{
+    Parse("abc def");
+    const auto keyAt = [](CNode* node, int32_t attribute, CTransformation* transformation) {
+        KeyFrame key;
+        EXPECT_TRUE(transformation && transformation->GetKeyData(attribute, 0, key));
+        return key.value;
+    };
+    const auto expectPlaces = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const CRichTextPara* para = m_template->GetPara();
+        for (int32_t i = 0; i < para->GetGlyphCount(); ++i) {
+            const CRichTextGlyph* glyph = para->GetGlyph(i);
+            CNode* node = glyph->GetNode();
+            if (!node)
+                continue;
+            QString name;
+            while (node->GetNextTransformation(name)) {
+                CTransformation* transformation = node->FindTransformation(name);
+                EXPECT_DOUBLE_EQ(keyAt(node, attr::XPosition, transformation), glyph->GetPosition()[0]) << i;
+                EXPECT_DOUBLE_EQ(keyAt(node, attr::YPosition, transformation), glyph->GetPosition()[1]) << i;
+            }
+        }
+    };
+    expectPlaces("as read");
+    CNode* last = m_template->GetPara()->GetGlyph(6)->GetNode();
+    ASSERT_NE(last, nullptr);
+    ASSERT_TRUE(last->AddTransformation(QStringLiteral("Update"), true, nullptr, last->GetStartFrame()));
+    ASSERT_EQ(last->GetTransformationCount(), 2);
+    const double before = m_template->GetPara()->GetGlyph(6)->GetPosition()[0];
+
+    auto edited = std::make_unique<CRichTextPara>(*m_template->GetPara());
+    edited->DeleteChars(1, 1);
+    edited->InsertText(1, QStringLiteral("W"));
+    m_template->RelayoutText(std::move(edited));
+    EXPECT_GT(m_template->GetPara()->GetGlyph(6)->GetPosition()[0], before) << "a wider letter moves the rest";
+    EXPECT_EQ(m_template->GetPara()->GetGlyph(6)->GetNode(), last);
+    expectPlaces("after the edit");
 }
 
 TEST_F(TemplateRtf, TenThousandOneLetterWordsEachGetANode)

@@ -142,5 +142,70 @@ TEST_F(TemplateScroll, ATransformWithoutTranslationDoesNotScroll)
         EXPECT_EQ(call.rfind("Translatef", 0), std::string::npos) << call;
 }
 
+// While the edit overlay is drawn over a crawl or roll whose frame is laid
+// out with JustifyClip, the scroll offset keeps the caret (the pivot) in
+// the frame; the margin at the top is the caret line's height (0.4 when
+// nothing measures it).
+TEST_F(TemplateScroll, TheOverlayKeepsTheCaretInsideTheFrame)
+{
+    m_template->SetAnimateElements(false);
+    m_template->Editor().SetBox(-2.0, 2.0, 1.0, -1.0);
+    m_template->Editor().SetOption(C3DTemplateEditor::kFrameLaidOut, 1);
+    m_template->Editor().SetOption(C3DTemplateEditor::kJustifyClip, 1);
+    m_template->SetAnimationMode(C3DTemplateEditor::kCrawl);
+    const struct
+    {
+        const char* name;
+        double x;
+        double y;
+        int32_t frame;
+        const char* translation;
+    } cases[] = {
+        {"inside: unchanged", 0.0, 0.0, kScrollStart, "Translatef(0, 0, 0)"},
+        {"1.0 beyond the right edge", 3.0, 0.0, kScrollStart, "Translatef(-1, 0, 0)"},
+        {"left of the frame", -5.0, 0.0, kScrollStart, "Translatef(3, 0, 0)"},
+        {"below the frame", 0.0, -3.0, kScrollStart, "Translatef(0, 2, 0)"},
+        {"crawled out to the left, brought back", 0.0, 0.0, kScrollStart + 2, "Translatef(-2, 0, 0)"},
+        {"crawled further: held at the left edge", 0.0, 0.0, kScrollStart + 5, "Translatef(-2, 0, 0)"},
+    };
+    m_template->SetOutlineDrawing(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_template->SetCenter(c.x, c.y, C3DTemplateEditor::kDefaultDepth);
+        EXPECT_EQ(ScrollAt(c.frame, 0), c.translation);
+    }
+
+    // Above the top less the margin.
+    m_template->SetStoreMatrix(true, false);
+    m_template->SetCenter(0.0, 0.9, C3DTemplateEditor::kDefaultDepth);
+    ScrollAt(kScrollStart, 0);
+    EXPECT_NEAR(m_template->Editor().GetLastScroll()[1], 1.0 - 0.4 - 0.9, 1e-9);
+
+    // Without the overlay the crawl moves as always.
+    m_template->SetOutlineDrawing(false);
+    m_template->SetCenter(3.0, 0.0, C3DTemplateEditor::kDefaultDepth);
+    EXPECT_EQ(ScrollAt(kScrollStart + 5, 0), "Translatef(-10, 0, 0)");
+}
+
+TEST_F(TemplateScroll, TheCaretIsLeftAloneOutsideACrawlOrRollWithAFrame)
+{
+    m_template->SetAnimateElements(false);
+    m_template->Editor().SetBox(-2.0, 2.0, 1.0, -1.0);
+    m_template->Editor().SetOption(C3DTemplateEditor::kJustifyClip, 1);
+    m_template->SetCenter(3.0, 0.0, C3DTemplateEditor::kDefaultDepth);
+    m_template->SetOutlineDrawing(true);
+    m_template->SetAnimationMode(C3DTemplateEditor::kCrawl);
+    EXPECT_EQ(ScrollAt(kScrollStart, 0), "Translatef(0, 0, 0)") << "the frame is not laid out";
+    m_template->Editor().SetOption(C3DTemplateEditor::kFrameLaidOut, 1);
+    m_template->SetAnimationMode(C3DTemplateEditor::kStatic);
+    EXPECT_EQ(ScrollAt(kScrollStart, 0), "Translatef(0, 0, 0)") << "a static template draws in place";
+    // Glyphs that are objects of their own take no overlay offset.
+    m_template->SetOutlineDrawing(false);
+    m_template->SetAnimateElements(true);
+    m_template->SetOutlineDrawing(true);
+    EXPECT_FALSE(m_template->IsOutlineDrawing());
+    EXPECT_EQ(ScrollAt(kScrollStart, 0), "");
+}
+
 } // namespace
 } // namespace orvia::test
