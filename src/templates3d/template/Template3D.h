@@ -912,6 +912,12 @@ private:
     bool BoxIsFlat() const;
     void StoreRecord(CArchive& ar);
     void LoadRecord(CArchive& ar);
+    // The default font, then every format the paragraph holds.
+    std::vector<orvia::LogFontA> GetUsedFonts() const;
+    // "_2D Font Names" (the font files, a tab after each) and "_3D Font
+    // Caches" (the glyph cache's names of the fonts it holds, a comma after
+    // each), set before the record is stored.
+    void RefreshFontProperties();
 
     int32_t m_nCaretSide = 0;
     int32_t m_nCaretIndex = 0;
