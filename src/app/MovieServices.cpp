@@ -6,6 +6,7 @@
 #include "models3d/primitive/3DObjectPrimitive.h"
 #include "platform/log/Logger.h"
 #include "remote/VLErrors.h"
+#include "templates3d/template/Template3D.h"
 
 namespace orvia {
 
@@ -22,10 +23,15 @@ int32_t CMovieServices::UpdateMovie(CPrimitive& object, const QString& file)
     return movie->LoadTextureByNameW(file) ? 0 : vexlan::kBitmapNotFound;
 }
 
-int32_t CMovieServices::SetTemplateText(CPrimitive&, const QString& text)
+int32_t CMovieServices::SetTemplateText(CPrimitive& object, const QString& text)
 {
-    // 3D templates are not built: the text is only logged, the field data it
-    // came in goes on.
+    // A 3D template replaces its text and lays it out at once; on air the
+    // new text follows the text shown through its text manager. Another
+    // object takes no text: logged, and the field data it came in goes on.
+    if (auto* target = dynamic_cast<C3DTemplate*>(&object)) {
+        target->ReplaceText(text);
+        return 0;
+    }
     CLogger::Instance().Log(3, "Automation", "No 3D template takes the text \"%s\"", text.toUtf8().constData());
     return 0;
 }

@@ -7,6 +7,8 @@
 #include "app/OrviaApp.h"
 
 #include "app/MovieServices.h"
+#include "app/Templates3DViews.h"
+#include "app/TextStyleSource3D.h"
 #include "app/GpiServices.h"
 #include "app/PlaybackEventServices.h"
 #include "events/chain/PlaybackEventCodec.h"
@@ -447,6 +449,12 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IObjectMediaUpdates>(m_movieServices.get());
     orvia::InstallService<orvia::ui::IMovieDefaults>(m_movieServices.get());
     orvia::InstallService<orvia::IMediaObjects>(m_movieServices.get());
+    // The 3D text templates as the canvas view and the document's font bar
+    // reach them; neither keeps state.
+    static orvia::CTemplates3DViews templateViews;
+    orvia::InstallService<orvia::views::I3DTemplates>(&templateViews);
+    static orvia::CTextStyleSource3D textStyles;
+    orvia::InstallService<orvia::ITextStyleSource>(&textStyles);
     RegisterClassObjects();
 }
 

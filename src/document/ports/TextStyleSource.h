@@ -6,7 +6,8 @@
 // subsystem implements it and installs it as a service; without one a
 // selected 3D character or template leaves the current style as it is.
 //
-// Implemented by: the 3D text subsystem, not built yet
+// Implemented by: the application over the 3D text subsystem
+// (src/app/TextStyleSource3D.h)
 
 #include "platform/services/ServiceSlot.h"
 #include "text/engine2d/EngineTypes.h"

@@ -36,6 +36,7 @@
 #include "scene/ports/MediaFrameRole.h"
 #include "scene/ports/ObjectTextureRoles.h"
 #include "scene/ports/RenderRoles.h"
+#include "scene/ports/XmpRuleRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "templates3d/template/TemplateEditor.h"
 #include "templates3d/textfx/TextFXParams.h"
@@ -78,7 +79,8 @@ class C3DTemplate : public CPrimitive,
                     public orvia::IRtfSink,
                     public orvia::ITemplateLayoutRole,
                     public orvia::ITemplateRenderRole,
-                    public orvia::ITemplateObjectTextureRole
+                    public orvia::ITemplateObjectTextureRole,
+                    public orvia::IXmpTargetRole
 {
 public:
     using HRESULT = orvia::HRESULT;
@@ -194,6 +196,14 @@ public:
     // The font becomes the default font: the stored default, the format of
     // new text and of every character; the text is laid out again.
     void ApplyDefaultFont(const orvia::LogFontA& font);
+
+    // ---- the scene's XMP rules (TemplateTextEdit.cpp) ----
+    // The GUID that found the template names its text: its first line is
+    // read and compared, a pushed value replaces the whole text.
+    orvia::IXmpTargetRole::Kind GetXmpTargetKind(const QString& guid) const override;
+    QString GetXmpText(const QString& guid) const override;
+    void SetXmpText(const QString& guid, const QString& value) override;
+    QString GetXmpElementName(const QString& guid) const override;
 
     // ---- how the text's glyphs are extruded (TemplateExtrusion.cpp) ----
     // The settings of 3D text a font carries: the extrusion depth, the
@@ -650,6 +660,11 @@ public:
     // shows when asked; with `frameBufferViewport` the whole output raster
     // is the viewport, not the current view angle's. False without a camera
     // or an output.
+    // Whether a point of the view angle (x from its left, y from its bottom,
+    // in pixels) falls in the text frame as it shows at the current frame
+    // (the template's transformation and fit scales taken); false without a
+    // camera or an output.
+    bool HitsTextArea(int32_t x, int32_t y);
     bool GetTextBoxScreenRect(double* left, double* right, double* lowerY, double* upperY, bool nodeTransform,
                               bool relativeToOrigin, int32_t frame = -1, int32_t field = -1,
                               bool frameBufferViewport = false);
@@ -908,6 +923,9 @@ private:
     // as Relayout does: nodes left without a glyph go, the text is wrapped
     // and fitted, the nodes committed and the glyphs' buffers made.
     void RelayoutNow(std::unique_ptr<CRichTextPara> text);
+    // RelayoutNow for a text whose formats changed: the glyph nodes of
+    // characters in a changed format are made again.
+    void RelayoutInNewFormats(std::unique_ptr<CRichTextPara> text);
     // Once the view scale is measured: the glyph characters made here
     // before it take their fonts' sizes.
     void SizeUnsizedGlyphs();
@@ -934,6 +952,12 @@ private:
     bool BoxIsFlat() const;
     void StoreRecord(CArchive& ar);
     void LoadRecord(CArchive& ar);
+    // The default font, then every format the paragraph holds.
+    std::vector<orvia::LogFontA> GetUsedFonts() const;
+    // "_2D Font Names" (the font files, a tab after each) and "_3D Font
+    // Caches" (the glyph cache's names of the fonts it holds, a comma after
+    // each), set before the record is stored.
+    void RefreshFontProperties();
 
     int32_t m_nCaretSide = 0;
     int32_t m_nCaretIndex = 0;

@@ -16,6 +16,9 @@
 #include "templates3d/common/RecordIo.h"
 #include "templates3d/ports/CharacterMovies.h"
 #include "templates3d/textfx/TextFXPair.h"
+#include "text/fonts/GlyphFontCache.h"
+#include "text/richtext/CharFormat.h"
+#include "text/window/Window2D.h"
 #include "text/richtext/RichTextPara.h"
 
 #include <cstring>
@@ -23,6 +26,8 @@
 namespace {
 
 const QString kAnimateModeProperty = QStringLiteral("_3D Template Animate Mode");
+const QString kFontNamesProperty = QStringLiteral("_2D Font Names");
+const QString kFontCachesProperty = QStringLiteral("_3D Font Caches");
 constexpr int32_t kOwnProperties = -1;
 constexpr std::size_t kReservedBytes = 8;
 // Versions at which fields arrive.
@@ -57,6 +62,9 @@ void C3DTemplate::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         SetInternalProperty(kAnimateModeProperty, orvia::Variant::FromI4(m_bAnimateElements ? 1 : 0), kOwnProperties);
+        // The font properties travel in the base record: set before it, so
+        // that this very store carries them.
+        RefreshFontProperties();
         CPrimitive::Serialize(ar);
         StoreRecord(ar);
     } else {
@@ -118,6 +126,43 @@ void C3DTemplate::StoreRecord(CArchive& ar)
         ar << m_dSizeToFitMinimum;
     if (m_pFitLinks)
         m_pFitLinks->Serialize(ar);
+}
+
+std::vector<orvia::LogFontA> C3DTemplate::GetUsedFonts() const
+{
+    std::vector<orvia::LogFontA> fonts{m_lfDefault};
+    if (m_pPara) {
+        for (int32_t format = 0; format < m_pPara->GetFormatCount(); ++format)
+            fonts.push_back(orvia::CharFormatToLogFont(m_pPara->GetFormat(static_cast<uint16_t>(format))));
+    }
+    return fonts;
+}
+
+void C3DTemplate::RefreshFontProperties()
+{
+    const std::vector<orvia::LogFontA> fonts = GetUsedFonts();
+    // The font files, for a backup of the message: each followed by a tab.
+    QStringList files;
+    CWindow2D::FindFontFileForBackup(fonts, &files);
+    QString fileNames;
+    for (const QString& file : files)
+        fileNames += file + QLatin1Char('\t');
+    SetInternalProperty(kFontNamesProperty, orvia::Variant::FromString(fileNames), kOwnProperties);
+    // The fonts the 3D glyph cache holds, by its name for them: each followed by a comma.
+    QString caches;
+    CGlyphFontCache& cache = CGlyphFontCache::Instance();
+    for (const orvia::LogFontA& font : fonts) {
+        CFontData* data = cache.AcquireFontData(font);
+        std::string name;
+        if (data && cache.HasFont(data, &name) && !name.empty()) {
+            const QString entry = QString::fromStdString(name) + QLatin1Char(',');
+            if (!caches.contains(entry))
+                caches += entry;
+        }
+        if (data)
+            cache.ReleaseCachedFont(data);
+    }
+    SetInternalProperty(kFontCachesProperty, orvia::Variant::FromString(caches), kOwnProperties);
 }
 
 void C3DTemplate::LoadRecord(CArchive& ar)

@@ -3,8 +3,12 @@
 
 #include "templates3d/template/Template3D.h"
 
+#include "scene/node/Node.h"
+#include "templates3d/template/TemplateTextState.h"
 #include "text/richtext/CharFormat.h"
 #include "text/richtext/RichTextPara.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -42,6 +46,29 @@ void C3DTemplate::ReplaceText(const QString& text)
     fresh->SetSelection(0, 0);
     RelayoutNow(std::move(fresh));
     UpdateTextManager();
+}
+
+orvia::IXmpTargetRole::Kind C3DTemplate::GetXmpTargetKind(const QString&) const
+{
+    return orvia::IXmpTargetRole::Kind::kTemplate;
+}
+
+QString C3DTemplate::GetXmpText(const QString&) const
+{
+    const QString text = GetUntrimmedText();
+    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]")));
+    return end < 0 ? text : text.left(end);
+}
+
+void C3DTemplate::SetXmpText(const QString&, const QString& value)
+{
+    ReplaceText(value);
+}
+
+QString C3DTemplate::GetXmpElementName(const QString&) const
+{
+    const CNode* node = GetOwnerNode();
+    return node ? QString::fromStdString(node->GetName()) : GetObjectName();
 }
 
 void C3DTemplate::GetSelectionRange(int32_t* first, int32_t* end) const
@@ -82,7 +109,7 @@ void C3DTemplate::ApplySelectionFont(const orvia::LogFontA& font)
         fresh = CopyOf(m_pPara.get());
         fresh->SetCharFormat(first, end, FormatOf(font, fresh->GetCharFormat(first)));
     }
-    RelayoutNow(std::move(fresh));
+    RelayoutInNewFormats(std::move(fresh));
 }
 
 void C3DTemplate::ApplyDefaultFont(const orvia::LogFontA& font)
@@ -97,5 +124,15 @@ void C3DTemplate::ApplyDefaultFont(const orvia::LogFontA& font)
     fresh->SetDefaultCharFormat(format);
     fresh->SetCurrentCharFormat(format);
     fresh->SetCharFormat(0, fresh->GetCharCount(), format);
-    RelayoutNow(std::move(fresh));
+    RelayoutInNewFormats(std::move(fresh));
+}
+
+void C3DTemplate::RelayoutInNewFormats(std::unique_ptr<CRichTextPara> text)
+{
+    // A character of the same code in another font is another glyph: its
+    // node is made again, not carried over with the old font.
+    const bool compared = m_text->compareFormats;
+    m_text->compareFormats = true;
+    RelayoutNow(std::move(text));
+    m_text->compareFormats = compared;
 }

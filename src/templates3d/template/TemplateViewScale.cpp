@@ -22,6 +22,7 @@
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/TemplateTextState.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iterator>
@@ -226,6 +227,26 @@ bool C3DTemplate::GetTextBoxScreenRect(double* left, double* right, double* lowe
     *lowerY = lower;
     *upperY = upper;
     return true;
+}
+
+bool C3DTemplate::HitsTextArea(int32_t x, int32_t y)
+{
+    CameraView view;
+    if (!CameraViewOf(GetSceneGraph(), GetFrameBuffer(), &view))
+        return false;
+    view.modelView = Product(view.modelView, NodeMatrixAt(GetCurrentFrame(), GetCurrentField()));
+    const double scaleW = GetSizeToFitScaleW() != 0.0 ? GetSizeToFitScaleW() : 1.0;
+    const double scaleH = GetSizeToFitScaleH() != 0.0 ? GetSizeToFitScaleH() : 1.0;
+    const std::array<double, 4>& box = m_editor.GetBox();   // left, right, top, bottom
+    const double depth = C3DTemplateEditor::kDefaultDepth;
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    if (!ProjectToWindow(view, box[0] / scaleW, box[3] / scaleH, depth, &x0, &y0)
+        || !ProjectToWindow(view, box[1] / scaleW, box[2] / scaleH, depth, &x1, &y1))
+        return false;
+    // The point counts from the view angle's lower left corner.
+    const double px = view.viewport[0] + static_cast<double>(x);
+    const double py = view.viewport[1] + static_cast<double>(y);
+    return px >= std::min(x0, x1) && px <= std::max(x0, x1) && py >= std::min(y0, y1) && py <= std::max(y0, y1);
 }
 
 std::array<double, 16> C3DTemplate::NodeMatrixAt(int32_t frame, int32_t field)

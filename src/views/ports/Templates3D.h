@@ -5,9 +5,10 @@
 // template it belongs to), the shared template cache's GL resources, and a
 // font replaced in the templates of a scene.
 //
-// A service of the 3D text subsystem; without it (not built yet) no node
-// has a template: the view's active template is only the one set
-// explicitly, nothing is cached and no template font is replaced.
+// Implemented by the application over the 3D text subsystem
+// (src/app/Templates3DViews.h); without it no node has a template: the
+// view's active template is only the one set explicitly and no template
+// font is replaced.
 
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/effects/EFFPAR.h"

@@ -1,0 +1,27 @@
+#pragma once
+
+// CTemplates3DViews: the 3D text templates as the canvas view reaches them
+// (orvia::views::I3DTemplates): the template a node is or belongs to, the
+// template's text-frame hit test, and a font given to every template of a
+// scene whose effect record is the one of the style changed. The
+// application installs it at start-up; it keeps no state.
+
+#include "views/ports/Templates3D.h"
+
+namespace orvia {
+
+class CTemplates3DViews : public views::I3DTemplates
+{
+public:
+    C3DTemplate* TemplateOfNode(CNode& node) override;
+    // The templates keep no GL objects tied to one view: the characters'
+    // buffers go back through the deferred-deletion queue and the quality
+    // programs with their last user. Nothing to do.
+    void ReleaseCacheResources() override {}
+    bool HitTextArea(C3DTemplate& active, int32_t x, int32_t y) override;
+    // Every template of the scene whose effect record has the GUID of
+    // `effects` takes `font` as its default font (its text laid out again).
+    int32_t ReplaceFont(CSceneGraph& scene, const EFFPAR& effects, const LOGFONTA& font) override;
+};
+
+} // namespace orvia

@@ -1,0 +1,111 @@
+// The 3D text templates as the program publishes them to the parts above
+// them: the canvas view finds a node's template and gives a font to the
+// templates of a style, the document's font bar picks up a template's or a
+// glyph's style, automation's field update replaces a template's text, and
+// the scene's XMP rules read and push a template's text.
+
+#include "app/OrviaApp.h"
+#include "document/TimelineDoc.h"
+#include "document/ports/TextStyleSource.h"
+#include "mainframe/ports/ObjectMediaUpdates.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/XmpRuleRoles.h"
+#include "support/LogCapture.h"
+#include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/template/Template3D.h"
+#include "text/engine2d/EngineTypes.h"
+#include "views/ports/Templates3D.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+LOGFONTA Face(const char* name)
+{
+    LOGFONTA font{};
+    font.lfHeight = -40;
+    font.lfWeight = 400;
+    std::strncpy(font.lfFaceName, name, sizeof font.lfFaceName - 1);
+    return font;
+}
+
+TEST(Templates3DServices, TheProgramsPartsReachTheTemplatesThroughTheirPorts)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    static int argc = 2;
+    static char name[] = "orvia";
+    static char headless[] = "--headless";
+    static char* argv[] = {name, headless, nullptr};
+    orvia::test::LogCapture log;
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    CTimelineDoc* document = app.GetTimelineDoc();
+    ASSERT_NE(document, nullptr);
+    CSceneGraph* scene = document->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    auto* headline = new C3DTemplate;
+    auto* headlineNode = new CNode(headline, scene, true);
+    headlineNode->SetName(QStringLiteral("Headline"));
+    ASSERT_GE(scene->AddLink(headlineNode, nullptr, -1, true), 0);
+    headline->SetDefaultFont(Face("DejaVu Serif"));
+    headline->ReplaceText(QStringLiteral("Markets open\nhigher"));
+
+    // The canvas view: the node's template, a font for the templates of a style.
+    auto* views = orvia::Service<orvia::views::I3DTemplates>();
+    ASSERT_NE(views, nullptr);
+    EXPECT_EQ(views->TemplateOfNode(*headlineNode), headline);
+    CNode* glyphNode = headlineNode->GetNextChild(nullptr);
+    ASSERT_NE(glyphNode, nullptr) << "the text has glyph nodes";
+    EXPECT_EQ(views->TemplateOfNode(*glyphNode), headline);
+    EFFPAR otherStyle = headline->GetEffectRecord();
+    otherStyle.NewGuid();
+    EXPECT_EQ(views->ReplaceFont(*scene, otherStyle, Face("DejaVu Sans Mono")), 0);
+    EXPECT_STREQ(headline->GetDefaultFont().lfFaceName, "DejaVu Serif");
+    EXPECT_EQ(views->ReplaceFont(*scene, headline->GetEffectRecord(), Face("DejaVu Sans")), 1);
+    EXPECT_STREQ(headline->GetDefaultFont().lfFaceName, "DejaVu Sans");
+
+    // The document's font bar: the template's style, a glyph's font.
+    auto* styles = orvia::Service<orvia::ITextStyleSource>();
+    ASSERT_NE(styles, nullptr);
+    LOGFONTA font{};
+    EFFPAR effects;
+    ASSERT_TRUE(styles->ReadTextStyle(*headline, font, effects));
+    EXPECT_STREQ(font.lfFaceName, "DejaVu Sans");
+    EXPECT_TRUE(effects.SameGuid(headline->GetEffectRecord()));
+    // The font went to every character: the glyphs were made again (the
+    // nodes of the old ones wait for the user-interface thread to let go).
+    CCharacterPrimitive* glyph = nullptr;
+    for (CNode* child = headlineNode->GetNextChild(nullptr); child && !glyph;
+         child = headlineNode->GetNextChild(child)) {
+        auto* character = dynamic_cast<CCharacterPrimitive*>(child->GetPrimitive());
+        if (character && character->GetGlyph())
+            glyph = character;
+    }
+    ASSERT_NE(glyph, nullptr);
+    LOGFONTA glyphFont{};
+    ASSERT_TRUE(styles->ReadTextStyle(*glyph, glyphFont, effects));
+    EXPECT_STREQ(glyphFont.lfFaceName, "DejaVu Sans");
+    CPrimitive plain;
+    EXPECT_FALSE(styles->ReadTextStyle(plain, font, effects));
+
+    // Automation's field update and the XMP rules replace the text.
+    auto* updates = orvia::Service<orvia::IObjectMediaUpdates>();
+    ASSERT_NE(updates, nullptr);
+    EXPECT_EQ(updates->SetTemplateText(*headline, QStringLiteral("Markets close")), 0);
+    EXPECT_EQ(headline->GetText(), QStringLiteral("Markets close"));
+    auto* role = dynamic_cast<orvia::IXmpTargetRole*>(static_cast<CPrimitive*>(headline));
+    ASSERT_NE(role, nullptr);
+    role->SetXmpText(QStringLiteral("{guid}"), QStringLiteral("Rates steady\nfor now"));
+    EXPECT_EQ(role->GetXmpText(QStringLiteral("{guid}")), QStringLiteral("Rates steady"));
+    EXPECT_EQ(role->GetXmpTargetKind(QStringLiteral("{guid}")), orvia::IXmpTargetRole::Kind::kTemplate);
+    EXPECT_EQ(role->GetXmpElementName(QStringLiteral("{guid}")), QStringLiteral("Headline"));
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
