@@ -100,7 +100,7 @@ public:
     // follows the file); with `keepMaterials` the groups keep the
     // materials they had, position by position. False, with the model on
     // air untouched, when the file gives no model.
-    bool ReplaceModelFromFile(const QString& path, bool triangleStrip, bool keepMaterials);
+    virtual bool ReplaceModelFromFile(const QString& path, bool triangleStrip, bool keepMaterials);
     // The replacement an operator or automation asks for: refused while
     // the scene runs, outside a scene or without an output showing it
     // ("3D Object replace failed" when the file gives no model).
@@ -228,6 +228,11 @@ public:
 protected:
     // Loads the textures of every layer (with the current context).
     bool CreateLayerTextures();
+    // The mesh draw hooks over the model, its buffer, tree and movies.
+    orvia::MeshRenderer MakeRenderer();
+    // Asks for the vertex buffer to be made when the primitive is next
+    // enabled or drawn with a context current.
+    void RequestVertexBuffer() { m_bufferWanted = true; }
 
 private:
     struct MaterialStoreState;
@@ -261,7 +266,6 @@ private:
     bool MoveMaterialLayer(int32_t materialIndex, int32_t from, int32_t to);
     void MoveLayerKeys(int32_t materialIndex, int32_t from, int32_t to);
 
-    orvia::MeshRenderer MakeRenderer();
     orvia::LayerTextureScope TextureScope() const;
     void ReleaseDrawing();
     void NoteDraw(CAnimationState* state, const int32_t* frame, int32_t field);
