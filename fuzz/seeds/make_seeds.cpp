@@ -30,6 +30,7 @@
 #include "models3d/cameras_lights/PositionalLightPrimitive.h"
 #include "models3d/cameras_lights/SpotLightPrimitive.h"
 #include "models3d/mesh/MeshModel.h"
+#include "models3d/primitive/PicturePrimitive.h"
 #include "models3d/primitive/WavefrontPrimitive.h"
 #include "models3d/sorttree/DepthSortTree.h"
 #include "models3d/wavefront/ObjReader.h"
@@ -1058,6 +1059,24 @@ void MeshPrimitiveSeeds()
     Save("meshprimitive", "layers", Stored([&layered](CArchive& ar) { layered.Serialize(ar); }));
 }
 
+// ---- picturecard -------------------------------------------------------------
+// Stored picture cards (see fuzz/picturecard.cpp): a plain card; a card
+// showing a live object in the blend mode, scaled.
+
+void PictureCardSeeds()
+{
+    CPicturePrimitive plain(true);
+    Save("picturecard", "plain", Stored([&plain](CArchive& ar) { plain.Serialize(ar); }));
+
+    CPicturePrimitive live(true);
+    live.SetScale(0.5f, 0.25f);
+    live.SetSurfaceInt(14, 1, 0, 6);
+    orvia::MaterialLayer& material = *live.GetModel()->materials[0];
+    material.textureFile = QStringLiteral("Score");
+    material.environmentIndex = CPicturePrimitive::kEnvironmentBlend;
+    Save("picturecard", "live_blend", Stored([&live](CArchive& ar) { live.Serialize(ar); }));
+}
+
 // ---- studio3ds --------------------------------------------------------------
 // 3D Studio files written by lib3ds (see fuzz/studio3ds.cpp): two meshes, one
 // with texture coordinates, faces with and without materials, a material
@@ -1440,6 +1459,7 @@ int main(int argc, char** argv)
     CameraLightSeeds();
     SortTreeSeeds();
     MeshPrimitiveSeeds();
+    PictureCardSeeds();
     StudioSeeds();
     PoponSeeds();
     ImageSeeds();

@@ -100,7 +100,7 @@ public:
     // follows the file); with `keepMaterials` the groups keep the
     // materials they had, position by position. False, with the model on
     // air untouched, when the file gives no model.
-    bool ReplaceModelFromFile(const QString& path, bool triangleStrip, bool keepMaterials);
+    virtual bool ReplaceModelFromFile(const QString& path, bool triangleStrip, bool keepMaterials);
     // The replacement an operator or automation asks for: refused while
     // the scene runs, outside a scene or without an output showing it
     // ("3D Object replace failed" when the file gives no model).
@@ -216,6 +216,39 @@ public:
     // first texture path once; whether a texture or movie loaded.
     bool ChangeLayerTexture(orvia::MaterialLayer& layer, const QString& file, bool createNow);
 
+    // ---- links: the primitive is the element of its model path, each
+    // texture layer the element of its texture file (kinds 1 external
+    // update, 2 remote update, 3 database, 4 listed for updates) ----
+    // Layers in material and chain order with that kind of link enabled
+    // (0: every layer), from after `after`; a listed "all" link once for
+    // its position.
+    void* GetNextElement(void* after, int32_t kind) override;
+    bool SetElementFlag(void* element, int32_t kind) override;
+    bool ClearElementFlag(void* element, int32_t kind) override;
+    bool TestElementFlag(void* element, int32_t kind) override;
+    // A layer's link text of the kind (0: "group : layer"); the primitive's,
+    // its node's name while that link is on.
+    bool GetElementName(void* element, int32_t kind, QString* name) override;
+    // The linked value: the model path, or a layer's texture file.
+    std::string GetElementText(void* element) override;
+    QString GetElementTextW(void* element) override;
+    // A value read for the element: the primitive takes another model (a
+    // path that differs), a layer another texture file (live while the
+    // scene plays; an "all" layer for its position in every material).
+    bool UpdateElementW(void* element, const QString& text) override;
+    bool UpdateElement(void* element, const std::string& text) override;
+    // The model path's database record (index 0 only).
+    bool GetDataLink(void* record) override;
+    bool SetDataLink(int32_t index, const void* record) override;
+    // A link of the kind on layer `layer` of a surface (from 1); surface 0:
+    // on the first layer at that position, which then stands for it in
+    // every material.
+    bool EnableSurfaceLink(int32_t surface, int32_t layer, int32_t kind);
+    // The text of a layer's link of the kind (1 "node:layer:position", 2 the
+    // file, 3 "source:table:column:row:option", 4 as 1 or "node:All:position",
+    // 7 "node-{surface,position}", 8 the identity, others "group : layer").
+    QString GetLayerLinkText(const orvia::MaterialLayer& layer, int32_t kind) const;
+
     // Property 14: the layer's kind; appends the layer for the kinds that
     // need one, removes it for kind 0 unless `keep`.
     bool SetLayerKind(int32_t surface, int32_t layer, int32_t kind, bool keep);
@@ -228,6 +261,11 @@ public:
 protected:
     // Loads the textures of every layer (with the current context).
     bool CreateLayerTextures();
+    // The mesh draw hooks over the model, its buffer, tree and movies.
+    orvia::MeshRenderer MakeRenderer();
+    // Asks for the vertex buffer to be made when the primitive is next
+    // enabled or drawn with a context current.
+    void RequestVertexBuffer() { m_bufferWanted = true; }
 
 private:
     struct MaterialStoreState;
@@ -242,6 +280,17 @@ private:
     void PivotCentre(float centre[3]) const override;
     bool DrawsTextures() const override { return IsTexturing(); }
 
+    orvia::MaterialLayer* FindLayerElement(const void* element) const;
+    static bool IsLayerLinkEnabled(const orvia::MaterialLayer& layer, int32_t kind);
+    bool AnyLayerLinked(int32_t kind) const;
+    bool PositionHasAllLink(int32_t position) const;
+    orvia::MaterialLayer* FindLinkedLayer(const orvia::MaterialLayer* after, int32_t kind) const;
+    orvia::MeshGroup* FindGroupOfLayer(const orvia::MaterialLayer& layer) const;
+    bool EnableLayerLink(orvia::MaterialLayer& layer, int32_t kind);
+    bool DisableLayerLink(orvia::MaterialLayer& layer, int32_t kind);
+    bool EnableOwnLink(int32_t kind);
+    bool DisableOwnLink(int32_t kind);
+    bool SetLinkValue(void* element, const QString& value);
     orvia::MaterialLayer* SurfaceMaterial(int32_t surface) const;
     orvia::MaterialLayer* SurfaceLayer(int32_t surface, int32_t layer) const;
     int32_t SurfaceMaterialIndex(int32_t surface) const;
@@ -261,7 +310,6 @@ private:
     bool MoveMaterialLayer(int32_t materialIndex, int32_t from, int32_t to);
     void MoveLayerKeys(int32_t materialIndex, int32_t from, int32_t to);
 
-    orvia::MeshRenderer MakeRenderer();
     orvia::LayerTextureScope TextureScope() const;
     void ReleaseDrawing();
     void NoteDraw(CAnimationState* state, const int32_t* frame, int32_t field);

@@ -14,13 +14,12 @@ namespace {
 // maker in this program. Built so far: 0 (the base class), 4, 17 and the data object 41
 // (objects2d), 11 (text), the spline window 22 (effects), the loop, pause and clip 12 to 14, the SD mix 18,
 // the ITV event 20 and the plug-in objects 26 (scene), the movies 27 (media),
-// the Wavefront, 3D Studio and COLLADA meshes 2, 3 and 35, the cameras, camera target and
+// the Wavefront, 3D Studio and COLLADA meshes and the picture card 2, 3, 35 and 42, the cameras, camera target and
 // lights 5 to 10, 29 and 36 to 38 (models3d), the 3D characters 1 and 3D
 // templates 24 (templates3d).
 constexpr std::array kPendingKinds = {
     PrimitiveFactory::PendingKind{ptype::PluginExObject, "CPluginExObject"},
     PrimitiveFactory::PendingKind{ptype::PluginObject, "CPluginExObject"},
-    PrimitiveFactory::PendingKind{ptype::PictureObject, "CPicturePrimitive"},
 };
 
 } // namespace

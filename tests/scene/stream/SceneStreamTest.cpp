@@ -219,7 +219,7 @@ TEST_F(SceneStream, AKindThatCannotBeMadeIsNamedInTheRefusal)
         int32_t typeId;
         const char* text;
     } cases[] = {
-        {42, "3D Object (type 42, CPicturePrimitive) is not available in this version"},
+        {30, "An object (type 30, CPluginExObject) is not available in this version"},
         {15, "type 15 names no kind of object"},
         {43, "type 43 names no kind of object"},
     };

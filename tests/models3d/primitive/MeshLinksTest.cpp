@@ -1,0 +1,191 @@
+// A mesh's links through the element interface the rest of the program
+// uses (CPrimitive's element slots, and the scene's list of update
+// targets): each texture layer is an element with its link kinds and link
+// texts, an "all" link stands for its position in every material, a value
+// read for a layer retextures it, and the model path's database record goes
+// in and out as the link proxies exchange it.
+
+#include "MeshPrimitiveTestSupport.h"
+#include "models3d/cameras_lights/CameraLightTestSupport.h"
+
+#include "models3d/primitive/ModelFileLoading.h"
+#include "models3d/primitive/PicturePrimitive.h"
+#include "objects2d/DBLinkInfo.h"
+#include "scene/graph/SceneGraph.h"
+#include "support/scene/SceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace orvia::test::mesh;
+
+class MeshLinks : public orvia::test::SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        std::unique_ptr<C3DObjectPrimitive> loaded = orvia::LoadModelFile(m_folder.WriteCube(), false, false);
+        ASSERT_TRUE(loaded);
+        m_cube = loaded.get();
+        m_primitive = m_cube;
+        m_node = orvia::test::camlight::AddNode(m_scene, loaded.release(), QStringLiteral("Cube"));
+        ASSERT_NE(m_node, nullptr);
+        orvia::MeshModel& model = *m_cube->GetModel();
+        m_red = model.materials[static_cast<size_t>(model.FindMaterial("red"))].get();
+        m_blue = model.materials[static_cast<size_t>(model.FindMaterial("blue"))].get();
+    }
+    std::vector<void*> Elements(int32_t kind)
+    {
+        std::vector<void*> found;
+        for (void* e = m_primitive->GetNextElement(nullptr, kind); e; e = m_primitive->GetNextElement(e, kind))
+            found.push_back(e);
+        return found;
+    }
+
+    MeshFolder m_folder;
+    orvia::PromptCollector m_prompts;
+    CSceneGraph m_scene{false};
+    CNode* m_node = nullptr;
+    C3DObjectPrimitive* m_cube = nullptr;
+    CPrimitive* m_primitive = nullptr;
+    orvia::MaterialLayer* m_red = nullptr;
+    orvia::MaterialLayer* m_blue = nullptr;
+};
+
+TEST_F(MeshLinks, LayersAreElementsWithTheirLinkKinds)
+{
+    EXPECT_EQ(Elements(0).size(), 2u) << "every layer of both materials";
+    EXPECT_TRUE(Elements(1).empty());
+
+    ASSERT_TRUE(m_primitive->SetElementFlag(m_red, 1));
+    EXPECT_TRUE(m_primitive->TestElementFlag(m_red, 1));
+    EXPECT_TRUE(m_primitive->TestElementFlag(m_red, 2)) << "an external link is a remote one too";
+    EXPECT_FALSE(m_primitive->TestElementFlag(m_blue, 1));
+    EXPECT_EQ(m_primitive->GetExternalUpdate(), 1) << "the primitive is marked as linked";
+    EXPECT_EQ(Elements(1), (std::vector<void*>{m_red}));
+
+    ASSERT_TRUE(m_primitive->ClearElementFlag(m_red, 2));
+    EXPECT_FALSE(m_primitive->TestElementFlag(m_red, 2));
+    EXPECT_FALSE(m_primitive->TestElementFlag(m_red, 1)) << "the external link goes with the remote one";
+    EXPECT_EQ(m_primitive->GetExternalUpdate(), 0) << "no layer is linked any more";
+
+    ASSERT_TRUE(m_primitive->SetElementFlag(m_blue, 3));
+    EXPECT_EQ(m_blue->link.options, 1u);
+    EXPECT_TRUE(m_primitive->TestElementFlag(m_blue, 3));
+    ASSERT_TRUE(m_primitive->ClearElementFlag(m_blue, 3));
+    EXPECT_EQ(m_blue->link.options, 0u);
+
+    int outsider = 0;
+    EXPECT_FALSE(m_primitive->TestElementFlag(&outsider, 1)) << "not one of the mesh's layers";
+    EXPECT_EQ(m_primitive->GetNextElement(&outsider, 0), nullptr) << "an unknown element ends the walk";
+    EXPECT_FALSE(m_primitive->SetElementFlag(m_red, 9));
+}
+
+TEST_F(MeshLinks, EachKindHasItsLinkText)
+{
+    m_red->textureFile = QStringLiteral("logo.png");
+    std::strcpy(m_red->link.dataSource, "Scores");
+    std::strcpy(m_red->link.table, "Teams");
+    std::strcpy(m_red->link.column, "Logo");
+    m_red->link.row = 3;
+    m_red->link.options = 1;
+    const int32_t surface = m_cube->GetModel()->FindGroupIndex("lit");
+    const struct
+    {
+        int32_t kind;
+        QString text;
+    } cases[] = {
+        {1, QStringLiteral("Cube:red:0")},
+        {2, QStringLiteral("logo.png")},
+        {3, QStringLiteral("Scores:Teams:Logo:3:1")},
+        {4, QStringLiteral("Cube:red:0")},
+        {5, QStringLiteral("lit : red")},
+        {7, QStringLiteral("Cube-{%1,0}").arg(surface)},
+        {8, m_red->identity},
+        {12, QStringLiteral("lit : red")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(m_cube->GetLayerLinkText(*m_red, c.kind), c.text) << "kind " << c.kind;
+    QString name;
+    ASSERT_TRUE(m_primitive->GetElementName(m_red, 0, &name));
+    EXPECT_EQ(name, QStringLiteral("lit : red"));
+    EXPECT_EQ(m_primitive->FindElementByName(QStringLiteral("SHADE : BLUE")), m_blue);
+    EXPECT_EQ(m_primitive->GetElementTextW(m_red), QStringLiteral("logo.png"));
+}
+
+// An "all" link made on every surface stands for its position: listed once,
+// named "node:All:position", and a value read for it goes to that position
+// of every material.
+TEST_F(MeshLinks, AnAllLinkStandsForItsPositionInEveryMaterial)
+{
+    ASSERT_TRUE(m_cube->EnableSurfaceLink(0, 0, 4));
+    const std::vector<void*> first = Elements(4);
+    ASSERT_EQ(first.size(), 1u);
+    orvia::MaterialLayer* other = first[0] == m_red ? m_blue : m_red;
+    ASSERT_TRUE(m_primitive->SetElementFlag(other, 4));
+    const std::vector<void*> listed = Elements(4);
+    ASSERT_EQ(listed, first) << "the position is listed once, through the all link";
+    QString name;
+    ASSERT_TRUE(m_primitive->GetElementName(listed[0], 4, &name));
+    EXPECT_EQ(name, QStringLiteral("Cube:All:0"));
+
+    const QString logo = m_folder.Path(QStringLiteral("logo.png"));
+    m_primitive->UpdateElementW(listed[0], logo);
+    EXPECT_EQ(m_red->textureFile, logo);
+    EXPECT_EQ(m_blue->textureFile, logo);
+
+    ASSERT_TRUE(m_primitive->ClearElementFlag(listed[0], 4));
+    EXPECT_EQ(Elements(4), (std::vector<void*>{other})) << "the other layer's own link shows again";
+}
+
+// The scene's update targets: the mesh itself while it is listed, then each
+// listed layer with its name and its texture file as the text.
+TEST_F(MeshLinks, TheScenesUpdateTargetsListTheLinkedLayers)
+{
+    m_blue->textureFile = QStringLiteral("crest.png");
+    ASSERT_TRUE(m_primitive->SetElementFlag(m_blue, 4));
+    std::vector<CSceneGraph::UpdateTarget> targets;
+    const auto add = [&targets](const CSceneGraph::UpdateTarget& target) { targets.push_back(target); };
+    ASSERT_EQ(m_scene.CollectUpdateEntries({m_primitive->GetTypeId()}, add), 0);
+    ASSERT_EQ(targets.size(), 1u) << "the mesh does not name itself";
+    EXPECT_EQ(targets[0].element, m_blue);
+    EXPECT_EQ(targets[0].name, QStringLiteral("Cube:blue:0"));
+    EXPECT_EQ(targets[0].text, QStringLiteral("crest.png"));
+
+    ASSERT_TRUE(m_primitive->SetElementFlag(m_primitive, 4));
+    targets.clear();
+    ASSERT_EQ(m_scene.CollectUpdateEntries({m_primitive->GetTypeId()}, add), 0);
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(targets[0].element, nullptr);
+    EXPECT_EQ(targets[0].name, QStringLiteral("Cube"));
+    EXPECT_EQ(targets[0].text, m_cube->GetModelPath()) << "the model path is the mesh's linked value";
+}
+
+TEST_F(MeshLinks, TheModelPathsRecordGoesInAndOut)
+{
+    ::DBLinkInfo record;
+    EXPECT_FALSE(m_primitive->GetDataLink(&record)) << "no link in use yet";
+    ::DBLinkInfo::CopyText(record.szDataSource, "Scores");
+    ::DBLinkInfo::CopyText(record.szTable, "Models");
+    ::DBLinkInfo::CopyText(record.szField, "Path");
+    record.nRecord = 4;
+    record.nOption = 1;
+    ASSERT_TRUE(m_primitive->SetDataLink(0, &record));
+    EXPECT_FALSE(m_primitive->SetDataLink(1, &record)) << "one record, the model path's";
+    ::DBLinkInfo read;
+    ASSERT_TRUE(m_primitive->GetDataLink(&read));
+    EXPECT_EQ(::DBLinkInfo::TextOf(read.szTable), "Models");
+    EXPECT_EQ(read.nRecord, 4);
+    EXPECT_TRUE(m_primitive->TestElementFlag(m_primitive, 3));
+
+    CPicturePrimitive card(true);
+    CPrimitive& picture = card;
+    EXPECT_FALSE(picture.SetDataLink(0, &record)) << "a card takes no database link";
+    EXPECT_FALSE(picture.GetDataLink(&read));
+    EXPECT_FALSE(picture.SetElementFlag(&picture, 1));
+}
+
+} // namespace
