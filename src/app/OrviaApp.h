@@ -105,6 +105,7 @@ class CClockTimerControl;
 namespace ui {
 class CDefaultEffectsEditor;
 class CMoviePropertiesEditor;
+class CTallMovieWarningDialog;
 class CSplineEditor;
 }
 class CClockTimerKeyFilter;
@@ -402,6 +403,7 @@ private:
     std::unique_ptr<orvia::CClockTimerControl> m_clockTimers;
     // The canvas view's "Media Properties" for its movie commands.
     std::unique_ptr<orvia::ui::CMoviePropertiesEditor> m_movieProperties;
+    std::unique_ptr<orvia::ui::CTallMovieWarningDialog> m_tallMovieWarning;
     // "Configure Default Effects" for the canvas view, and the outputs' effect editor.
     std::unique_ptr<orvia::ui::CDefaultEffectsEditor> m_defaultEffects;
     // The spline windows' editor; only a program with windows has one.
