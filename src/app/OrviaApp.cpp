@@ -62,6 +62,7 @@
 #include "ui/MainFrameWnd.h"
 #include "ui/ClockTimerControl.h"
 #include "ui/MoviePropertiesEditor.h"
+#include "ui/TallMovieWarningDialog.h"
 #include "ui/KeypadKeyFilter.h"
 #include "ui/PlaybackKeyFilter.h"
 #include "ui/QtInputState.h"

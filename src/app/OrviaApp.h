@@ -108,6 +108,7 @@ class CClockTimerControl;
 namespace ui {
 class CDefaultEffectsEditor;
 class CMoviePropertiesEditor;
+class CTallMovieWarningDialog;
 class CSplineEditor;
 }
 class CClockTimerKeyFilter;
@@ -405,6 +406,7 @@ private:
     std::unique_ptr<orvia::CClockTimerControl> m_clockTimers;
     // The canvas view's "Media Properties" for its movie commands.
     std::unique_ptr<orvia::ui::CMoviePropertiesEditor> m_movieProperties;
+    std::unique_ptr<orvia::ui::CTallMovieWarningDialog> m_tallMovieWarning;
     // "Configure Default Effects" for the canvas view, and the outputs' effect editor.
     std::unique_ptr<orvia::ui::CDefaultEffectsEditor> m_defaultEffects;
     // The spline windows' editor; only a program with windows has one.

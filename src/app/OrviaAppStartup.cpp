@@ -33,6 +33,7 @@
 #include "app/CommandLineFile.h"
 #include "ui/ClockTimerControl.h"
 #include "ui/MoviePropertiesEditor.h"
+#include "ui/TallMovieWarningDialog.h"
 #include "ui/effects/DefaultEffectsEditor.h"
 #include "ui/effects/SplineEditor.h"
 
@@ -524,6 +525,8 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::IClockTimerDialog>(m_clockTimers.get());
     m_movieProperties = std::make_unique<orvia::ui::CMoviePropertiesEditor>();
     orvia::InstallService<orvia::views::IMovieProperties>(m_movieProperties.get());
+    m_tallMovieWarning = std::make_unique<orvia::ui::CTallMovieWarningDialog>();
+    orvia::InstallService<orvia::ITallMovieWarning>(m_tallMovieWarning.get());
     m_defaultEffects = std::make_unique<orvia::ui::CDefaultEffectsEditor>();
     orvia::InstallService<orvia::views::IDefaultEffectsDialog>(m_defaultEffects.get());
     orvia::InstallService<orvia::IOutputEffectEditor>(m_defaultEffects.get());

@@ -38,6 +38,7 @@
 #include "ui/ChildFrame.h"
 #include "ui/ClockTimerControl.h"
 #include "ui/MoviePropertiesEditor.h"
+#include "ui/TallMovieWarningDialog.h"
 #include "ui/effects/DefaultEffectsEditor.h"
 #include "ui/effects/SplineEditor.h"
 #include "ui/MainFrameWnd.h"
@@ -407,6 +408,8 @@ void COrviaApp::ReleaseMainFrame()
     m_imageHost.reset();
     orvia::InstallService<orvia::views::IMovieProperties>(nullptr);
     m_movieProperties.reset();
+    orvia::InstallService<orvia::ITallMovieWarning>(nullptr);
+    m_tallMovieWarning.reset();
     orvia::InstallService<orvia::IOutputEffectEditor>(nullptr);
     orvia::InstallService<orvia::views::IDefaultEffectsDialog>(nullptr);
     m_defaultEffects.reset();

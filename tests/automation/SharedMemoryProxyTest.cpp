@@ -5,6 +5,7 @@
 
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/root/OrviaObject.h"
+#include "media/ipc/FrameBufferSharedMemory.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/services/ServiceSlot.h"
 
@@ -102,11 +103,22 @@ TEST_F(SharedMemoryProxyTest, WithoutSharedFramesEveryNumberIsMinusOne)
     EXPECT_EQ(address, Variant::FromI4(42)) << "left untouched";
 }
 
+// Another writer holds the buffer's first name: the proxy tells the one
+// its frames are published under.
+TEST_F(SharedMemoryProxyTest, TheNameIsTheOneInUseWhenAnotherWriterHoldsTheFirst)
+{
+    orvia::CFrameBufferSharedMemory other;
+    ASSERT_TRUE(other.Create(6, 1, 0x80E1, 16, 4, 64));
+    frameBuffer.SetPictureSize(64, 36);
+    ASSERT_TRUE(frameBuffer.CreateSharedMemory(3));
+    EXPECT_EQ(Get("Name"), Variant::FromString(QStringLiteral("OrviaFB6FrameData1")));
+}
+
 TEST_F(SharedMemoryProxyTest, TheMappingAsItIsNow)
 {
     frameBuffer.SetPictureSize(64, 36);
     ASSERT_TRUE(frameBuffer.CreateSharedMemory(3));
-    EXPECT_EQ(Get("Name"), Variant::FromString(QStringLiteral("OrviaFB6FrameData")));
+    EXPECT_EQ(Get("Name"), Variant::FromString(QStringLiteral("OrviaFB6FrameData0")));
     EXPECT_EQ(Get("PixelFormat"), Variant::FromI4(0));
     EXPECT_EQ(Get("FrameCount"), Variant::FromI4(3));
     EXPECT_EQ(Get("Width"), Variant::FromI4(64));

@@ -81,7 +81,7 @@ QString CFrameBufferSharedMemoryProxy::GetMapName()
     return RunMember(this, "CFrameBufferSharedMemoryProxy::GetMapName",
                      EntryLine("CFrameBufferSharedMemoryProxy::GetMapName", this), [&] {
                          const CFrameBufferSharedMemory* memory = Memory();
-                         return memory ? CFrameBufferSharedMemory::DataName(memory->GetNumber()) : QString();
+                         return memory ? memory->GetDataName() : QString();
                      });
 }
 

@@ -1,31 +1,35 @@
 #include "media/ipc/FrameBufferSharedMemory.h"
 
+#include "media/ipc/FastMemCopy.h"
 #include "platform/log/Logger.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <cstring>
 #include <new>
 #include <set>
+#include <utility>
 
 #include <sys/mman.h>
 
 namespace orvia {
 
-QString CFrameBufferSharedMemory::DataName(int32_t number)
+QString CFrameBufferSharedMemory::DataName(int32_t number, int32_t suffix)
 {
-    return QStringLiteral("OrviaFB%1FrameData").arg(number);
+    return QStringLiteral("OrviaFB%1FrameData%2").arg(number).arg(suffix);
 }
 
-QString CFrameBufferSharedMemory::IndexName(int32_t number)
+QString CFrameBufferSharedMemory::IndexName(int32_t number, int32_t suffix)
 {
-    return QStringLiteral("OrviaFB%1FrameIndex").arg(number);
+    return QStringLiteral("OrviaFB%1FrameIndex%2").arg(number).arg(suffix);
 }
 
 bool CFrameBufferSharedMemory::Refuse(SharedMemory& memory, const QString& name, const QString& why)
 {
+    // One name passed over; the next suffix is tried.
     m_lastError = QStringLiteral("%1: %2").arg(name, why);
-    CLogger::Instance().Log(7, "FB", "Cannot create shared memory %s", qPrintable(m_lastError));
+    CLogger::Instance().Log(3, "FB", "Cannot create shared memory %s", qPrintable(m_lastError));
     memory.Close();
     return false;
 }
@@ -54,9 +58,9 @@ bool CFrameBufferSharedMemory::OpenOrCreate(SharedMemory& memory, const QString&
     return Refuse(memory, name, QString::fromStdString(memory.LastError()));
 }
 
-bool CFrameBufferSharedMemory::OpenIndexAsWriter(int32_t number, size_t size)
+bool CFrameBufferSharedMemory::OpenIndexAsWriter(int32_t number, int32_t suffix, size_t size)
 {
-    const QString name = IndexName(number);
+    const QString name = IndexName(number, suffix);
     const std::string key = name.toStdString();
     if (!m_index.Create(key, size)) {
         if (m_index.LastErrorCode() != SharedMemory::Error::Exists)
@@ -90,19 +94,21 @@ bool CFrameBufferSharedMemory::OpenIndexAsWriter(int32_t number, size_t size)
 
 int32_t CFrameBufferSharedMemory::ReclaimStale()
 {
-    static const QRegularExpression kName(QStringLiteral("^OrviaFB(\\d+)Frame(Data|Index)$"));
-    std::set<int32_t> numbers;
+    static const QRegularExpression kName(QStringLiteral("^OrviaFB(\\d+)Frame(Data|Index)(\\d)$"));
+    std::set<std::pair<int32_t, int32_t>> sets; // frame buffer, suffix
     for (const std::string& name : SharedMemory::Names("OrviaFB")) {
         const QRegularExpressionMatch match = kName.match(QString::fromStdString(name));
         bool ok = false;
+        bool suffixOk = false;
         const int32_t number = match.hasMatch() ? match.captured(1).toInt(&ok) : -1;
-        if (ok)
-            numbers.insert(number);
+        const int32_t suffix = match.hasMatch() ? match.captured(3).toInt(&suffixOk) : -1;
+        if (ok && suffixOk && suffix < kSuffixCount)
+            sets.insert({number, suffix});
     }
     int32_t reclaimed = 0;
-    for (const int32_t number : numbers) {
-        const std::string index = IndexName(number).toStdString();
-        const std::string data = DataName(number).toStdString();
+    for (const auto& [number, suffix] : sets) {
+        const std::string index = IndexName(number, suffix).toStdString();
+        const std::string data = DataName(number, suffix).toStdString();
         SharedMemory held;
         if (!held.Open(index, 1) && held.LastErrorCode() == SharedMemory::Error::NotOurs)
             continue;   // another user's: not ours to remove
@@ -131,14 +137,31 @@ bool CFrameBufferSharedMemory::Create(int32_t number, int32_t frameCount, uint32
         return false;
     }
     const size_t frameSize = static_cast<size_t>(stride) * static_cast<size_t>(height);
-    // The index first: its writer lock says who publishes these frames.
-    if (!OpenIndexAsWriter(number, FrameIndexLayout::SizeFor(static_cast<uint32_t>(frameCount))) ||
-        !OpenOrCreate(m_data, DataName(number), frameSize * static_cast<size_t>(frameCount))) {
-        Close();
+    // The index first: its writer lock says who publishes these frames. A
+    // name another writer holds (or another user owns) passes to the next.
+    QStringList passedOver;
+    int32_t chosen = -1;
+    for (int32_t suffix = 0; suffix < kSuffixCount && chosen < 0; ++suffix) {
+        if (OpenIndexAsWriter(number, suffix, FrameIndexLayout::SizeFor(static_cast<uint32_t>(frameCount))) &&
+            OpenOrCreate(m_data, DataName(number, suffix), frameSize * static_cast<size_t>(frameCount))) {
+            chosen = suffix;
+        } else {
+            passedOver << m_lastError;
+            Close();
+        }
+    }
+    if (chosen < 0) {
+        m_lastError = QStringLiteral("none of FB%1's %2 shared-frame names is free (%3)")
+                          .arg(number)
+                          .arg(kSuffixCount)
+                          .arg(passedOver.join(QStringLiteral("; ")));
+        CLogger::Instance().Log(7, "FB", "Cannot create shared memory: %s", qPrintable(m_lastError));
         return false;
     }
+    m_lastError.clear();
     PrefaultFrames();
     m_number = number;
+    m_suffix = chosen;
     m_frameCount = frameCount;
     m_frameSize = frameSize;
     m_width = width;
@@ -177,6 +200,29 @@ void CFrameBufferSharedMemory::Close()
     m_index.Close();
     m_frameCount = 0;
     m_frameSize = 0;
+    m_suffix = -1;
+}
+
+HRESULT CFrameBufferSharedMemory::Read(void* destination, size_t size) const
+{
+    if (!destination || size > m_data.Size())
+        return E_INVALIDARG;
+    if (!m_data.IsValid())
+        return E_POINTER;
+    FastMemCopy(destination, m_data.Data(), size == 0 ? m_data.Size() : size);
+    return S_OK;
+}
+
+HRESULT CFrameBufferSharedMemory::Write(const void* source, size_t size)
+{
+    if (!source || size > m_data.Size())
+        return E_INVALIDARG;
+    if (!m_data.IsValid())
+        return E_POINTER;
+    if (!m_data.IsWritable())
+        return E_ACCESSDENIED;
+    FastMemCopy(m_data.Data(), source, size == 0 ? m_data.Size() : size);
+    return S_OK;
 }
 
 uint8_t* CFrameBufferSharedMemory::GetFrame(int32_t slot) const

@@ -2,24 +2,28 @@
 
 // CFrameBufferSharedMemory: the frames of a frame buffer published for other
 // programs of the same user. Two shared-memory objects (platform SharedMemory:
-// a per-user name, created exclusively with mode 0600):
+// a per-user name, created exclusively with mode 0600), each name followed by
+// the first free suffix from 0 to 4:
 //
-//   "OrviaFB%dFrameData"   frame count x frame size bytes, no header: the
-//                          frames, bottom row first, in the pixel format given
-//                          (GL_BGRA or GL_RGBA);
-//   "OrviaFB%dFrameIndex"  which frame each slot holds and in which order the
-//                          slots were published (FrameIndexLayout below), so
-//                          that a reader finds every frame once, in order.
+//   "OrviaFB%dFrameData%d"   frame count x frame size bytes, no header: the
+//                            frames, bottom row first, in the pixel format
+//                            given (GL_BGRA or GL_RGBA);
+//   "OrviaFB%dFrameIndex%d"  which frame each slot holds and in which order
+//                            the slots were published (FrameIndexLayout
+//                            below), so that a reader finds every frame once,
+//                            in order.
 //
 // The writer holds the index's writer lock (SharedMemory::TryLockWriter) for
-// as long as it publishes: a second writer of the same names (another Orvia
-// of this user in the same IPC namespace) is refused with a log line. An
-// object left by a writer that ended (its lock is free) is reused only when
-// it is this user's, private and of exactly the size needed; any other is
-// refused (another user's) or replaced (ours, of another size); ReclaimStale
-// removes such objects at start-up. Readers map both read-only
-// (CSharedFrameReader).
+// as long as it publishes: a second writer of the same frame buffer (another
+// Orvia of this user in the same IPC namespace) takes the next suffix, and
+// with all five held by others it is refused with a log line. An object left
+// by a writer that ended (its lock is free) is reused only when it is this
+// user's, private and of exactly the size needed; any other is passed over
+// (another user's) or replaced (ours, of another size); ReclaimStale removes
+// such objects at start-up. Readers map both read-only (CSharedFrameReader);
+// the automation proxy tells them the name in use (GetDataName).
 
+#include "platform/dispatch/HResult.h"
 #include "platform/ipc/SharedMemory.h"
 
 #include <QString>
@@ -69,9 +73,13 @@ static_assert(std::atomic<uint64_t>::is_always_lock_free, "the shared index need
 class CFrameBufferSharedMemory
 {
 public:
-    // "OrviaFB%dFrameData" and "OrviaFB%dFrameIndex" of frame buffer `number`.
-    static QString DataName(int32_t number);
-    static QString IndexName(int32_t number);
+    // The suffixes a frame buffer's names may take, from 0.
+    static constexpr int32_t kSuffixCount = 5;
+
+    // "OrviaFB%dFrameData%d" and "OrviaFB%dFrameIndex%d" of frame buffer
+    // `number` with `suffix`.
+    static QString DataName(int32_t number, int32_t suffix = 0);
+    static QString IndexName(int32_t number, int32_t suffix = 0);
 
     // Removes the shared frames of every frame buffer that writers which
     // ended left behind (no writer lock held), and logs each; how many.
@@ -83,13 +91,17 @@ public:
     CFrameBufferSharedMemory& operator=(const CFrameBufferSharedMemory&) = delete;
 
     // Creates (or reuses, see above) both objects for `frameCount` frames of
-    // `stride` x `height` bytes. False with LastError() on refusal.
+    // `stride` x `height` bytes under the first suffix whose names are free.
+    // False with LastError() when no suffix is (nothing is held then).
     bool Create(int32_t number, int32_t frameCount, uint32_t pixelFormat, int32_t width, int32_t height,
                 int32_t stride);
     void Close();
     bool IsValid() const { return m_data.IsValid() && m_index.IsValid(); }
 
     int32_t GetNumber() const { return m_number; }
+    // The suffix and the frames' name in use; -1 and empty while closed.
+    int32_t GetSuffix() const { return IsValid() ? m_suffix : -1; }
+    QString GetDataName() const { return IsValid() ? DataName(m_number, m_suffix) : QString(); }
     int32_t GetFrameCount() const { return m_frameCount; }
     size_t GetFrameSize() const { return m_frameSize; }
     int32_t GetWidth() const { return m_width; }
@@ -97,6 +109,13 @@ public:
     uint32_t GetPixelFormat() const { return m_pixelFormat; }
     uint8_t* GetBase() const { return static_cast<uint8_t*>(m_data.Data()); }
     uint8_t* GetFrame(int32_t slot) const;
+
+    // Copies `size` bytes (0: the whole block) from the start of the frames
+    // into `destination`, or from `source` into them, with FastMemCopy.
+    // E_INVALIDARG for a null pointer or a size beyond the block, E_POINTER
+    // while closed, E_ACCESSDENIED for a block mapped read-only.
+    HRESULT Read(void* destination, size_t size) const;
+    HRESULT Write(const void* source, size_t size);
 
     // Around the writing of a slot's pixels: readers skip a slot being written.
     void BeginWrite(int32_t slot);
@@ -109,8 +128,9 @@ public:
 
 private:
     bool OpenOrCreate(SharedMemory& memory, const QString& name, size_t size);
-    // The index of frame buffer `number`, made or taken over with its writer lock held.
-    bool OpenIndexAsWriter(int32_t number, size_t size);
+    // The index of frame buffer `number` under `suffix`, made or taken over
+    // with its writer lock held.
+    bool OpenIndexAsWriter(int32_t number, int32_t suffix, size_t size);
     // Notes and logs why `name` cannot be used; false.
     bool Refuse(SharedMemory& memory, const QString& name, const QString& why);
     void PrefaultFrames();
@@ -119,6 +139,7 @@ private:
     SharedMemory m_data;
     SharedMemory m_index;
     int32_t m_number = -1;
+    int32_t m_suffix = -1;
     int32_t m_frameCount = 0;
     size_t m_frameSize = 0;
     int32_t m_width = 0;

@@ -18,6 +18,7 @@ HRESULT CRingBuffer::Create(uint32_t count, uint32_t flags)
     m_flags = flags;
     m_maxFull = (flags & kSingleFull) != 0 ? 1 : count;
     m_ringFullSignal = false;
+    m_takenSignal = true;
     m_aborted = false;
     m_changed.notify_all();
     return S_OK;
@@ -72,13 +73,20 @@ int32_t CRingBuffer::GetEmpty(uint32_t timeoutMs)
     const int32_t index = m_empty.front();
     m_empty.pop_front();
     m_states[static_cast<size_t>(index)] = kHeldEmpty;
+    m_takenSignal = true;
+    m_changed.notify_all();
     return index;
 }
 
 int32_t CRingBuffer::PeekEmpty(uint32_t timeoutMs)
 {
     std::unique_lock lock(m_lock);
-    if (m_states.empty() || !WaitUntil(lock, timeoutMs, [this] { return !m_empty.empty(); }))
+    if (m_states.empty())
+        return -1;
+    if (!WaitUntil(lock, timeoutMs, [this] { return m_takenSignal; }))
+        return m_aborted ? -1 : static_cast<int32_t>(E_ABORT);
+    m_takenSignal = false;
+    if (!WaitUntil(lock, timeoutMs, [this] { return !m_empty.empty(); }))
         return -1;
     return m_empty.front();
 }
@@ -264,6 +272,7 @@ void CRingBuffer::Reset()
     for (size_t i = 0; i < m_states.size(); ++i)
         QueueEmpty(static_cast<int32_t>(i));
     m_ringFullSignal = false;
+    m_takenSignal = true;
     m_changed.notify_all();
 }
 

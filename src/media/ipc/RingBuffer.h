@@ -61,7 +61,10 @@ public:
 
     // A free slot's index, or -1 after the time-out, without a ring or after an abort.
     int32_t GetEmpty(uint32_t timeoutMs);
-    // The index the next GetEmpty would give, without taking it; -1 as GetEmpty.
+    // The index the next GetEmpty would give, without taking it, once a
+    // producer has taken an empty slot since the last look (the first look
+    // after Create passes at once; a look consumes the signal): E_ABORT
+    // when no producer took one within the time-out, -1 as GetEmpty.
     int32_t PeekEmpty(uint32_t timeoutMs);
     // Gives a held slot back empty: S_OK; S_FALSE for a slot not held (nothing
     // changes); E_HANDLE without a ring; E_INVALIDARG for a bad index.
@@ -127,6 +130,7 @@ private:
     uint32_t m_maxFull = 0;
     uint32_t m_flags = 0;
     bool m_ringFullSignal = false;
+    bool m_takenSignal = false; // a producer took an empty slot since the last PeekEmpty
     bool m_aborted = false;
     std::string m_name = "Ring Buffer";
 };

@@ -11,7 +11,10 @@
 #include "gl/glsl/GLSLUniform.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
+#include "media/ports/TallMovieWarning.h"
 #include "platform/log/Logger.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/paths/PathService.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -34,6 +37,30 @@ constexpr const char* kManagerTextureLog = "Textures";
 std::atomic<int32_t> s_defaultPrefetch{0};
 std::atomic<int32_t> s_defaultPreloadMode{0};
 std::atomic<CMovieMgr::GrabberMaker> s_grabberMaker{nullptr};
+// On once the operator asked not to hear of tall movies again (the setting),
+// or once this process warned of one.
+std::atomic<bool> s_ignoreMovieHeight{false};
+
+constexpr const char* kTallMovieText =
+    "Movie height exceeds 576 lines.  This movie may generate Stream Errors during real time playback.  For "
+    "information on optimizing movie playback, visit the free Pelmar Orvia Pro Tutorials";
+
+} // namespace
+
+QString CMovieMgr::GetTutorialLink()
+{
+    const QString link = CRegistryStore::Instance()
+                             .GetString(QString::fromLatin1(CMovieMgr::kSettingsSection),
+                                        QString::fromLatin1(CMovieMgr::kTutorialLinkSetting), QString())
+                             .trimmed();
+    if (link.isEmpty() || link.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
+        return link;
+    CLogger::Instance().Log(3, "Movies", "The tutorial link \"%s\" is not offered: only https addresses are",
+                            link.toUtf8().constData());
+    return QString();
+}
+
+namespace {
 
 int32_t RoundToInt(double value)
 {
@@ -256,12 +283,42 @@ void CMovieMgr::KeepRangeInTime(float oldRate)
     m_settings.inPoint = static_cast<int32_t>(m_settings.inPoint * ratio);
 }
 
+bool CMovieMgr::IsMovieHeightLimited() const
+{
+    CNode* node = m_owner ? m_owner->GetOwnerNode() : nullptr;
+    CSceneGraph* scene = node ? node->GetScene() : nullptr;
+    const ISceneOutput* output = scene ? scene->GetFrameBuffer() : nullptr;
+    return output && output->LimitsMovieHeight();
+}
+
 void CMovieMgr::WarnOfTallMovie()
 {
-    // The warning itself is the movie object's (it knows the output and the
-    // operator's choice); the manager only notes it in the log.
-    CLogger::Instance().Log(3, "Movies", "Movie height exceeds %d lines: %s", kTallMovieLines,
-                            m_path.toStdString().c_str());
+    if (s_ignoreMovieHeight.load())
+        return;
+    CRegistryStore& settings = CRegistryStore::Instance();
+    const QString section = QString::fromLatin1(kSettingsSection);
+    const QString name = QString::fromLatin1(kIgnoreMovieHeightSetting);
+    if (settings.GetDword(section, name, 0) > 0) {
+        s_ignoreMovieHeight.store(true);
+        return;
+    }
+    if (!IsMovieHeightLimited())
+        return;
+    // Once a process: the operator has heard of it.
+    if (s_ignoreMovieHeight.exchange(true))
+        return;
+    ITallMovieWarning* warning = Service<ITallMovieWarning>();
+    if (!warning) {
+        CLogger::Instance().Log(3, "Movies", "Movie height exceeds %d lines: %s", kTallMovieLines,
+                                m_path.toUtf8().constData());
+        return;
+    }
+    EglContext* before = EglContext::Current();
+    const bool dontShowAgain = warning->ShowTallMovieWarning(QString::fromLatin1(kTallMovieText), GetTutorialLink());
+    settings.SetDword(section, name, dontShowAgain ? 1 : 0);
+    // The dialog may have taken the thread's context: the load goes on in the one it had.
+    if (before && EglContext::Current() != before)
+        before->MakeCurrent();
 }
 
 // ---- frames ----

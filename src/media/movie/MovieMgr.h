@@ -37,6 +37,11 @@ public:
     static constexpr int32_t kTallMovieLines = 576;
     static constexpr double kRateTolerance = 0.01;
     static constexpr float kDefaultOutputRate = 29.97f;
+    // Settings (section "Settings"): the operator's "Don't show again" of the
+    // tall-movie warning, and the https address its tutorial button opens.
+    static constexpr const char* kSettingsSection = "Settings";
+    static constexpr const char* kIgnoreMovieHeightSetting = "Ignore Movie Height";
+    static constexpr const char* kTutorialLinkSetting = "Movie Tutorial Link";
 
     // Flags word bits of the stored block.
     static constexpr uint32_t kFlagLoop = 1u << 0;
@@ -209,6 +214,9 @@ public:
     static void SetGrabberMaker(GrabberMaker maker);
     // ".mov" or ".avi", any case.
     static bool IsMovieFileExtension(const QString& path);
+    // The tall-movie warning's tutorial address from the settings: an https
+    // address, else empty (any other scheme is refused and logged).
+    static QString GetTutorialLink();
 
 private:
     enum class GrabberKind
@@ -232,7 +240,10 @@ private:
     uint32_t EnsureOwnTexture();
     // The matte texture, made and sized like the own texture; 0 without matte or context.
     uint32_t EnsureMatteTexture();
+    // A movie taller than 576 lines on an output limited to them: the
+    // operator is warned once a process, unless "Don't show again" was chosen.
     void WarnOfTallMovie();
+    bool IsMovieHeightLimited() const;
     void KeepRangeInTime(float oldRate);
 
     Settings m_settings;

@@ -67,18 +67,18 @@ void CSharedFrameReader::Close()
     m_taken = 0;
 }
 
-bool CSharedFrameReader::Open(int32_t number)
+bool CSharedFrameReader::Open(int32_t number, int32_t suffix)
 {
     Close();
     m_lastError.clear();
-    const QString indexName = CFrameBufferSharedMemory::IndexName(number);
+    const QString indexName = CFrameBufferSharedMemory::IndexName(number, suffix);
     if (!m_index.Open(indexName.toStdString(), FrameIndexLayout::SizeFor(1), true))
         return Fail(QStringLiteral("%1: %2").arg(indexName, QString::fromStdString(m_index.LastError())));
     Geometry geometry;
     QString error;
     if (!CheckIndex(m_index.Data(), m_index.Size(), &geometry, &error))
         return Fail(QStringLiteral("%1: %2").arg(indexName, error));
-    const QString dataName = CFrameBufferSharedMemory::DataName(number);
+    const QString dataName = CFrameBufferSharedMemory::DataName(number, suffix);
     if (!m_data.Open(dataName.toStdString(), geometry.frameSize * static_cast<size_t>(geometry.frameCount), true))
         return Fail(QStringLiteral("%1: %2").arg(dataName, QString::fromStdString(m_data.LastError())));
     m_indexBase = m_index.Data();

@@ -48,9 +48,10 @@ public:
     // the block or overflow).
     static bool CheckIndex(const void* index, size_t size, Geometry* geometry, QString* error);
 
-    // Maps the frames of frame buffer `number`; false (LastError) when they
-    // do not exist, are another user's or are damaged.
-    bool Open(int32_t number);
+    // Maps the frames of frame buffer `number` published under `suffix`
+    // (CFrameBufferSharedMemory::GetSuffix); false (LastError) when they do
+    // not exist, are another user's or are damaged.
+    bool Open(int32_t number, int32_t suffix = 0);
     // Reads frames from an index block and frame data already in memory (the
     // caller keeps both alive while this reader is used); false (LastError)
     // when the index is damaged or the data is too small for it.

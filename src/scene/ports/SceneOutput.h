@@ -97,6 +97,10 @@ public:
     // The output's error message (the last failure an operation on its
     // scene left for the operator); empty text clears it.
     virtual void SetErrorMessage(const QString& text) = 0;
+
+    // Whether real-time playback on this output is limited to movies of 576
+    // lines (a taller movie's open warns the operator); no output of ours is.
+    virtual bool LimitsMovieHeight() const { return false; }
 };
 
 } // namespace orvia

@@ -27,7 +27,9 @@ TEST(RingBufferQueues, SlotsLeaveBothQueuesInTheOrderTheyEntered)
     ASSERT_EQ(ring.Create(3, 0), orvia::S_OK);
     EXPECT_EQ(ring.GetName(), "Ring Buffer");
     EXPECT_EQ(ring.PeekEmpty(kNoWait), 0);
+    EXPECT_EQ(ring.PeekEmpty(kNoWait), orvia::E_ABORT) << "no producer took a slot since the last look";
     EXPECT_EQ(ring.GetEmpty(kNoWait), 0);
+    EXPECT_EQ(ring.PeekEmpty(kNoWait), 1) << "a slot was taken: the next one is looked at";
     EXPECT_EQ(ring.GetEmpty(kNoWait), 1);
     EXPECT_EQ(ring.GetEmpty(kNoWait), 2);
     EXPECT_EQ(ring.GetEmpty(kNoWait), -1);

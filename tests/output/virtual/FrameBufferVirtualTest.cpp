@@ -10,6 +10,7 @@
 #include "gl/DualGL.h"
 #include "media/ipc/FrameBufferSharedMemory.h"
 #include "output/virtual/FrameBufferVirtual.h"
+#include "output/virtual/SharedFrameReader.h"
 #include "platform/gl/EglContext.h"
 #include "platform/ipc/Process.h"
 #include "platform/registry/RegistryStore.h"
@@ -32,6 +33,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -309,26 +311,46 @@ TEST(VirtualOutputSharedFrames, AreResidentWhenMadeAndAReusedBlockKeepsItsFrames
         << "the writer that took them over removes them when it closes";
 }
 
-// One writer at a time publishes a frame buffer's shared frames: a second
-// (another Orvia of the same user and IPC namespace, or here a second block
-// of the same process) is refused with a log line while the first holds the
-// writer lock, and is served once the first has closed.
-TEST(VirtualOutputSharedFrames, ASecondWriterOfTheSameNamesIsRefusedWhileTheFirstPublishes)
+// One writer at a time publishes under each of a frame buffer's five
+// shared-frame names: a second (another Orvia of the same user and IPC
+// namespace, or here a second block of the same process) takes the next
+// suffix while the first holds its writer lock, and with all five held a
+// sixth is refused with a log line and holds nothing; once a writer has
+// closed, its suffix is served again.
+TEST(VirtualOutputSharedFrames, ASecondWriterTakesTheNextFreeSuffixAndASixthIsRefused)
 {
     const auto number = static_cast<int32_t>(getpid() % 1000000) + 11;
+    const auto namesOf = [number] { return orvia::SharedMemory::Names("OrviaFB" + std::to_string(number) + "Frame").size(); };
     orvia::test::LogCapture log;
-    orvia::CFrameBufferSharedMemory first;
-    ASSERT_TRUE(first.Create(number, 2, 0x80E1, 64, 16, 256));
-    orvia::CFrameBufferSharedMemory second;
-    EXPECT_FALSE(second.Create(number, 2, 0x80E1, 64, 16, 256));
-    EXPECT_TRUE(second.LastError().contains(
+    std::vector<std::unique_ptr<orvia::CFrameBufferSharedMemory>> writers;
+    for (int32_t suffix = 0; suffix < orvia::CFrameBufferSharedMemory::kSuffixCount; ++suffix) {
+        writers.push_back(std::make_unique<orvia::CFrameBufferSharedMemory>());
+        ASSERT_TRUE(writers.back()->Create(number, 2, 0x80E1, 64, 16, 256)) << writers.back()->LastError().toStdString();
+        EXPECT_EQ(writers.back()->GetSuffix(), suffix);
+        EXPECT_EQ(writers.back()->GetDataName(), QStringLiteral("OrviaFB%1FrameData%2").arg(number).arg(suffix));
+    }
+    // A reader finds the second writer's frames under its suffix.
+    orvia::CSharedFrameReader reader;
+    ASSERT_TRUE(reader.Open(number, 1)) << reader.LastError().toStdString();
+    reader.Close();
+
+    orvia::CFrameBufferSharedMemory sixth;
+    EXPECT_FALSE(sixth.Create(number, 2, 0x80E1, 64, 16, 256));
+    EXPECT_FALSE(sixth.IsValid());
+    EXPECT_EQ(sixth.GetSuffix(), -1);
+    EXPECT_TRUE(sixth.LastError().contains(QStringLiteral("none of FB%1's 5 shared-frame names is free").arg(number)))
+        << sixth.LastError().toStdString();
+    EXPECT_TRUE(sixth.LastError().contains(
         QStringLiteral("another Orvia of this user publishes FB%1's shared frames").arg(number)))
-        << second.LastError().toStdString();
-    EXPECT_FALSE(second.Create(number, 4, 0x80E1, 64, 16, 256)) << "nor with another size, which would replace them";
-    EXPECT_TRUE(first.IsValid());
-    EXPECT_EQ(log.Count("FB", "another Orvia of this user publishes"), 2u);
-    first.Close();
-    EXPECT_TRUE(second.Create(number, 2, 0x80E1, 64, 16, 256)) << second.LastError().toStdString();
+        << sixth.LastError().toStdString();
+    EXPECT_FALSE(sixth.Create(number, 4, 0x80E1, 64, 16, 256)) << "nor with another size, which would replace them";
+    EXPECT_EQ(log.Count("FB", "Cannot create shared memory: none of"), 2u);
+    EXPECT_EQ(namesOf(), 10u) << "the refused writer left no names";
+    for (const auto& writer : writers)
+        EXPECT_TRUE(writer->IsValid());
+    writers[2]->Close();
+    ASSERT_TRUE(sixth.Create(number, 2, 0x80E1, 64, 16, 256)) << sixth.LastError().toStdString();
+    EXPECT_EQ(sixth.GetSuffix(), 2) << "the first suffix free again";
 }
 
 // At start-up the shared frames that writers which ended left behind are
@@ -364,14 +386,19 @@ TEST(VirtualOutputSharedFrames, WhatAWriterThatEndedLeftIsRemovedAtStart)
 // published, which each play says in the log and the buffer's status.
 TEST_F(VirtualOutput, APlayWithoutSharedFramesShowsItsFramesAndSaysNothingIsPublished)
 {
-    orvia::CFrameBufferSharedMemory other;
-    ASSERT_TRUE(other.Create(m_number, 4, 0x80E1, 64, 16, 256));
+    // Other writers hold all five of the buffer's names.
+    std::vector<std::unique_ptr<orvia::CFrameBufferSharedMemory>> others;
+    for (int32_t suffix = 0; suffix < orvia::CFrameBufferSharedMemory::kSuffixCount; ++suffix) {
+        others.push_back(std::make_unique<orvia::CFrameBufferSharedMemory>());
+        ASSERT_TRUE(others.back()->Create(m_number, 4, 0x80E1, 64, 16, 256));
+    }
     orvia::test::LogCapture log;
     CFrameBuffer& buffer = *m_output;
     Play(buffer, 5);
     EXPECT_EQ(m_output->GetLastShownFrame(), 4);
     EXPECT_EQ(m_events.FramesOf(1), (std::vector<int32_t>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(other.GetPublishedCount(), 0u) << "the other writer's frames are untouched";
+    for (const auto& other : others)
+        EXPECT_EQ(other->GetPublishedCount(), 0u) << "the other writers' frames are untouched";
     EXPECT_TRUE(buffer.GetErrorMessage().startsWith(QStringLiteral("FB%1: NO SHARED FRAMES (").arg(m_number)))
         << buffer.GetErrorMessage().toStdString();
     EXPECT_EQ(log.Count("FB", "plays without shared frames"), 1u);

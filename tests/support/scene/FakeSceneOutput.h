@@ -69,6 +69,7 @@ public:
     }
     ICanvasEditorView* GetEditorView() override { return editorView; }
     void SetErrorMessage(const QString& text) override { errorMessages.push_back(text); }
+    bool LimitsMovieHeight() const override { return limitsMovieHeight; }
 
     // ---- IOutputRenderState ----
     bool IsBookkeepingOff() const override { return bookkeepingOff; }
@@ -155,6 +156,7 @@ public:
     int32_t currentField = 0;
     int32_t captureResult = 0;
     ICanvasEditorView* editorView = nullptr;
+    bool limitsMovieHeight = false;
 
     // ---- answers: render state ----
     bool bookkeepingOff = false;
