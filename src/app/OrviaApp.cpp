@@ -36,6 +36,7 @@
 #include "document/ports/OutputStatus.h"
 #include "document/transitions/TransformEventsFactory.h"
 #include "effects/ObjectEffectFactory.h"
+#include "effects/textfx/TextEffectMaker.h"
 #include "effects/cuts/CutEffectFactory.h"
 #include "effects/image/ImageEffectMaker.h"
 #include "mainframe/FrameBufferChannelControl.h"

@@ -47,6 +47,7 @@
 class CAccelMapDlg;
 class CAddEventDialogService;
 class CObjectEffectFactory;
+class CTextEffectMaker;
 class CPlaybackEventCodec;
 class CCanvasBulletParts;
 class CAcceleratorManager;
@@ -468,6 +469,8 @@ private:
     std::unique_ptr<CTransformEventsFactory> m_transformEvents;
     // Makes the object effects that primitives load and attach.
     std::unique_ptr<CObjectEffectFactory> m_objectEffects;
+    // Makes the text windows' advanced text effects.
+    std::unique_ptr<CTextEffectMaker> m_textEffects;
     // The frame buffers' cut effects by name (the output's factory service).
     std::unique_ptr<orvia::CCutEffectFactory> m_cutEffects;
     // The 2D images' effects by kind (the images' maker service).

@@ -24,6 +24,7 @@
 
 #include "automation/app/ActiveCanvasProxyList.h"
 #include "effects/ObjectEffectFactory.h"
+#include "effects/textfx/TextEffectMaker.h"
 #include "effects/cuts/CutEffectFactory.h"
 #include "effects/image/ImageEffectMaker.h"
 #include "scene/ports/ObjectEffect.h"
@@ -242,6 +243,8 @@ void COrviaApp::ReleaseCanvas()
     m_transformEvents.reset();
     orvia::InstallService<orvia::IObjectEffectFactory>(nullptr);
     m_objectEffects.reset();
+    orvia::InstallService<orvia::ITextEffectMaker>(nullptr);
+    m_textEffects.reset();
     orvia::InstallService<orvia::IOutputCutEffectFactory>(nullptr);
     m_cutEffects.reset();
     orvia::InstallService<orvia::IImageEffectMaker>(nullptr);

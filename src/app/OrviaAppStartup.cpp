@@ -76,6 +76,7 @@
 #include "objects2d/spacing/SpacingAreaMemory.h"
 #include "media/ipc/FrameBufferSharedMemory.h"
 #include "effects/ObjectEffectFactory.h"
+#include "effects/textfx/TextEffectMaker.h"
 #include "effects/cuts/CutEffectFactory.h"
 #include "effects/image/ImageEffectMaker.h"
 #include "output/playout/TransportMgr.h"
@@ -616,6 +617,9 @@ void COrviaApp::CreateCanvas()
     // Every primitive made or read from here on gets its object effects.
     m_objectEffects = std::make_unique<CObjectEffectFactory>();
     orvia::InstallService<orvia::IObjectEffectFactory>(m_objectEffects.get());
+    // Every text window animates its characters with the advanced text effects.
+    m_textEffects = std::make_unique<CTextEffectMaker>();
+    orvia::InstallService<orvia::ITextEffectMaker>(m_textEffects.get());
     // Every frame buffer made from here on makes its cut effects by name.
     m_cutEffects = std::make_unique<orvia::CCutEffectFactory>();
     orvia::InstallService<orvia::IOutputCutEffectFactory>(m_cutEffects.get());

@@ -117,7 +117,7 @@ void CParticleSystem::SetQuadAlpha(size_t index, float alpha)
 
 bool CParticleSystem::ResetParticles(bool keepBuffers)
 {
-    if (m_nCount < 1) {
+    if (m_nCount < 1 || m_nCount > kMaxCount) {
         return false;
     }
     if (!keepBuffers) {

@@ -42,6 +42,10 @@ public:
     // The image resource of the built-in picture ("resource" as the source).
     static constexpr uint32_t kBuiltInImage = 443;
     static inline const QString kBuiltInSource = QStringLiteral("resource");
+    // The most particles a system makes: the settings dialog offers 5000;
+    // a stored count above this is refused like a count below 1 (the old
+    // buffers stay and nothing more is drawn).
+    static constexpr int32_t kMaxCount = 100000;
     // A particle is dead below this life.
     static constexpr float kDeadLife = 0.05f;
 
@@ -82,7 +86,7 @@ public:
     // Rebuilds the particles (all unborn); unless `keepBuffers` the picture
     // is read again and the buffers are made for the count. False, with
     // the old buffers kept, for a count below 1 or a picture that cannot
-    // be read.
+    // be read (or above kMaxCount).
     bool ResetParticles(bool keepBuffers);
     // Reads the particle picture of `source` (empty: the procedural dot;
     // "resource": the built-in picture; else an image file) and uploads it

@@ -8,10 +8,11 @@
 // blocks' scopes but writes no keys and never blurs (CNeutralTextEffect).
 //
 // The window itself only stores, copies and frees the blocks; the two
-// fields it reads (the enabled word and the scope) lie at fixed offsets that
-// both sides share (TextFXBlockFields).
+// fields it reads (the valid word and the apply-to scope) lie at fixed
+// offsets of the 288-byte record that both sides share (TextFXBlockFields).
 //
-// Implemented by: the advanced text effects, not built yet
+// Implemented by: the advanced text effects generator (effects/textfx/, its
+// maker installed by the application)
 
 #include "platform/services/ServiceSlot.h"
 
@@ -28,10 +29,10 @@ namespace orvia {
 struct TextFXBlockFields
 {
     static constexpr size_t kSize = 288;
-    // uint32: non-zero when the block is enabled.
-    static constexpr size_t kEnabledOffset = 0;
-    // int32: 0 current row, 1 current template, 2 all elements.
-    static constexpr size_t kScopeOffset = 4;
+    // uint32: non-zero when the block holds an effect (its "valid" word).
+    static constexpr size_t kEnabledOffset = 52;
+    // int32: 0 current row, 1 current template, 2 all elements ("apply to").
+    static constexpr size_t kScopeOffset = 104;
 
     static constexpr int32_t kScopeRow = 0;
     static constexpr int32_t kScopeTemplate = 1;
@@ -83,6 +84,14 @@ public:
     virtual bool GetBlur(int32_t* horizontal, int32_t* vertical) const = 0;
     // Writes the effect's keys into a character's node and its blur node (or null).
     virtual void ApplyToNodes(CNode* character, CNode* blur, bool firstOfRow) = 0;
+    // Where the next character rests (a 3D text passes its glyph's laid-out
+    // place); an effect that moves nothing ignores it.
+    virtual void SetRestPosition(double x, double y, double z)
+    {
+        (void)x;
+        (void)y;
+        (void)z;
+    }
 };
 
 // Makes the effect object over two blocks (either may be null).

@@ -4,11 +4,14 @@
 #include "templates3d/edge/EdgeBorder.h"
 #include "ui/effects/ColorShiftDlg.h"
 #include "ui/effects/EdgeBorderDlg.h"
+#include "ui/effects/EdgeRaysDlg.h"
 #include "ui/effects/GLSLGlowDlg.h"
 #include "ui/effects/Glow2DWndDlg.h"
 #include "ui/effects/MetallicPaintDlg.h"
 #include "ui/effects/RefractDlg.h"
+#include "ui/effects/SketchEffectDlg.h"
 #include "ui/effects/SoftMaskDlg.h"
+#include "ui/effects/StencilShadowCastDlg.h"
 #include "ui/effects/ToonDlg.h"
 
 namespace orvia::ui {
@@ -20,6 +23,9 @@ QWidget* MakeDialog(int32_t kind, QWidget* parent)
     using namespace orvia::effects;
     switch (kind) {
     case kGlow: return new CGLSLGlowDlg(parent);
+    case kEdgeRays: return new CEdgeRaysDlg(parent);
+    case kSketch: return new CSketchEffectDlg(parent);
+    case kShadowCaster: return new CStencilShadowCastDlg(parent);
     case kTextWindowGlow: return new CGlow2DWndDlg(parent);
     case kMetallicPaint: return new CMetallicPaintDlg(parent);
     case kToon: return new CToonDlg(parent);

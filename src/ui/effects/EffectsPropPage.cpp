@@ -4,6 +4,10 @@
 #include "document/TimelineDoc.h"
 #include "effects/ObjectEffect.h"
 #include "effects/glow/GLGlowShader.h"
+#include "effects/particles/ParticlePresets.h"
+#include "effects/particles/ParticleSystem.h"
+#include "effects/rays/EdgeRays.h"
+#include "effects/rays/SketchEffect.h"
 #include "effects/image/ImageEffect.h"
 #include "gl/glsl/GLSLProgram.h"
 #include "objects2d/2DObjectPrimitive.h"
@@ -537,9 +541,16 @@ void CEffectsPropPage::AddImageEffect(int32_t entry)
 void CEffectsPropPage::AddObjectEffect(int32_t kind)
 {
     CanvasContextScope context(m_document);
-    if (InsertEffect(*m_object, m_object->CreateObjectEffect(kind), true)) {
+    // Edge rays are made ready; every other kind initialises.
+    const bool initialize = kind != orvia::effects::kEdgeRays;
+    if (InsertEffect(*m_object, m_object->CreateObjectEffect(kind), initialize)) {
+        // The key-framed kinds key all their parameters at the current frame.
         if (auto* glow = dynamic_cast<CGLGlowShader*>(m_selectedEffect)) {
             glow->SetKey(CGLGlowShader::kAllGroups);
+        } else if (auto* rays = dynamic_cast<CEdgeRays*>(m_selectedEffect)) {
+            rays->SetKey(CEdgeRays::kAllGroups);
+        } else if (auto* sketch = dynamic_cast<CSketchEffect*>(m_selectedEffect)) {
+            sketch->SetKey(CSketchEffect::kAllGroups);
         }
         NotifyChanged();
         Redraw();
@@ -548,13 +559,18 @@ void CEffectsPropPage::AddObjectEffect(int32_t kind)
 
 void CEffectsPropPage::AddParticlePresets(int32_t entry)
 {
-    // Particle systems are made ready by the factory, from the preset, and
-    // are not initialised here; a factory without them makes nothing.
+    // Particle systems are made ready from the preset's settings, not
+    // initialised, and key all their parameters at the current frame.
     CanvasContextScope context(m_document);
     bool added = false;
     for (const int32_t preset : catalogue::ParticlePresets(entry)) {
-        (void)preset;
-        added = InsertEffect(*m_object, m_object->CreateObjectEffect(orvia::effects::kParticleSystem), false) || added;
+        const orvia::effects::ParticleSettings settings = orvia::effects::FillParticlePreset(preset);
+        if (InsertEffect(*m_object, new CParticleSystem(m_object, &settings), false)) {
+            if (auto* particles = dynamic_cast<CParticleSystem*>(m_selectedEffect)) {
+                particles->SetKey(orvia::effects::kParticleAll);
+            }
+            added = true;
+        }
     }
     if (added) {
         NotifyChanged();

@@ -8,6 +8,7 @@
 #include "document/TimelineDoc.h"
 #include "effects/ObjectEffect.h"
 #include "effects/ObjectEffectFactory.h"
+#include "effects/particles/ParticleSystem.h"
 #include "effects/image/ImageEffect.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "models3d/primitive/WavefrontPrimitive.h"
@@ -194,10 +195,16 @@ TEST_F(EffectsPage, AddsRemovesAndOrdersEffectsAndTellsTheDocument)
     const uint32_t notice = orvia::hint::Pack(orvia::hint::kAttributeChanged, 25);
     EXPECT_NE(std::find(canvas.hints.begin(), canvas.hints.end(), notice), canvas.hints.end());
 
-    // "Fire + Smoke" adds two particle systems after the selected effect.
+    // "Fire + Smoke" adds two particle systems after the selected effect,
+    // made from their presets and keyed at the current frame.
     AddNamed(page, "Fire + Smoke");
     ASSERT_EQ(object->GetEffectCount(), 3);
-    EXPECT_EQ(Lines(*page.ActiveList()), (QStringList{"Soft Mask", "Particles", "Particles"}));
+    EXPECT_EQ(Lines(*page.ActiveList()), (QStringList{"Soft Mask", "Fire", "Smoke"}));
+    auto* smoke = dynamic_cast<CParticleSystem*>(object->GetEffectAt(2));
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_EQ(smoke->GetPreset(), orvia::effects::kPresetSmoke);
+    EXPECT_EQ(smoke->GetCount(), 200);
+    EXPECT_EQ(smoke->GetKeys().size(), 1u);
     EXPECT_TRUE(page.OrderControl()->isEnabled());
 
     // A second soft mask is refused and told.
@@ -211,7 +218,7 @@ TEST_F(EffectsPage, AddsRemovesAndOrdersEffectsAndTellsTheDocument)
     page.OrderUpButton()->click();
     EXPECT_EQ(Lines(*page.ActiveList()).front(), "Soft Mask");
     page.OrderDownButton()->click();
-    EXPECT_EQ(Lines(*page.ActiveList()), (QStringList{"Particles", "Soft Mask", "Particles"}));
+    EXPECT_EQ(Lines(*page.ActiveList()), (QStringList{"Fire", "Soft Mask", "Smoke"}));
     EXPECT_EQ(page.GetActivePosition(), 1);
 
     // Removing every effect leaves -1 and "<< Remove" disabled.

@@ -1,0 +1,535 @@
+#include "effects/textfx/AdvncdTextFX.h"
+
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/animation/Transformation.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/ports/SceneOutput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+static_assert(offsetof(orvia::effects::TextFXParams, valid) == orvia::TextFXBlockFields::kEnabledOffset &&
+                  offsetof(orvia::effects::TextFXParams, applyTo) == orvia::TextFXBlockFields::kScopeOffset &&
+                  sizeof(orvia::effects::TextFXParams) == orvia::TextFXBlockFields::kSize,
+              "the text windows read the record's valid word and scope where the generator keeps them");
+
+namespace {
+
+using Params = orvia::effects::TextFXParams;
+
+// Every key goes in with the default interpolation and flag 1.
+constexpr int32_t kTextFXInterpolation = -1;
+constexpr uint32_t kTextFXKeyFlags = 1;
+constexpr double kTextFXTenth = 0.1;
+constexpr double kTextFXPercent = 0.01;
+constexpr double kTextFXOpaque = 0.0;
+constexpr double kTextFXInvisible = 100.0;
+// The half width of the view at the characters' rest depth (2 units in
+// front of a 45-degree camera at a 4:3 aspect).
+constexpr double kTextFXHalfViewWidth = 2.0 * 0.41421356 * 4.0 / 3.0;
+
+constexpr int32_t kTextFXAttributes[] = {
+    orvia::attr::XPosition, orvia::attr::YPosition, orvia::attr::ZPosition,
+    orvia::attr::XScale,    orvia::attr::YScale,    orvia::attr::Transparency,
+    orvia::attr::XRotation, orvia::attr::YRotation, orvia::attr::ZRotation,
+};
+
+int32_t RotationAttribute(int32_t axis)
+{
+    switch (axis) {
+    case Params::kAxisX: return orvia::attr::XRotation;
+    case Params::kAxisY: return orvia::attr::YRotation;
+    default: return orvia::attr::ZRotation;
+    }
+}
+
+bool ScalesX(int32_t mode)
+{
+    return mode >= Params::kToHorizontal && mode <= Params::kFromBoth;
+}
+
+bool ScalesY(int32_t mode)
+{
+    return mode == Params::kToVertical || mode == Params::kFromVertical || mode == Params::kToBoth ||
+           mode == Params::kFromBoth;
+}
+
+bool ScalesTo(int32_t mode)
+{
+    return mode == Params::kToVertical || mode == Params::kToHorizontal || mode == Params::kToBoth;
+}
+
+std::optional<Params> CopyRecord(const Params* record)
+{
+    return record ? std::optional<Params>(*record) : std::nullopt;
+}
+
+std::optional<Params> CopyBlock(const uint8_t* block)
+{
+    if (!block) {
+        return std::nullopt;
+    }
+    Params record;
+    std::memcpy(&record, block, sizeof record);
+    return record;
+}
+
+} // namespace
+
+CAdvncdTextFX::CAdvncdTextFX(const Params* in, const Params* out, CNode* owner)
+    : m_in(CopyRecord(in)), m_out(CopyRecord(out)), m_owner(owner)
+{
+    BeginGroup(false);
+}
+
+bool CAdvncdTextFX::SetParams(const Params* in, const Params* out)
+{
+    const std::optional<Params> newIn = CopyRecord(in);
+    const std::optional<Params> newOut = CopyRecord(out);
+    if (newIn == m_in && newOut == m_out) {
+        return false;
+    }
+    m_in = newIn;
+    m_out = newOut;
+    BeginGroup(false);
+    return true;
+}
+
+bool CAdvncdTextFX::SetParams(const uint8_t* first, const uint8_t* second)
+{
+    const std::optional<Params> in = CopyBlock(first);
+    const std::optional<Params> out = CopyBlock(second);
+    return SetParams(in ? &*in : nullptr, out ? &*out : nullptr);
+}
+
+void CAdvncdTextFX::SetTimingPass(bool timing)
+{
+    if (timing) {
+        m_timingPass = true;
+        m_keepLatest = false;
+    } else {
+        m_keepLatest = m_timingPass;
+        m_timingPass = false;
+    }
+    m_groups = 0;
+    BeginGroup(false);
+}
+
+void CAdvncdTextFX::BeginGroup(bool newRow)
+{
+    m_inEnabled = m_in && m_in->IsValid();
+    m_outEnabled = m_out && m_out->IsValid();
+    m_groupChars = 0;
+    m_charIndex = 0;
+    m_anchorIndex = 0;
+    if (newRow) {
+        ++m_groups;
+    }
+    if (m_groups <= 1) {
+        m_inRowDelay = 0;
+        m_outRowDelay = 0;
+        if (!m_keepLatest) {
+            m_outStart = 0;
+        }
+        m_continuingRows = false;
+    } else {
+        m_continuingRows = true;
+    }
+}
+
+void CAdvncdTextFX::SetRestPosition(double x, double y, double z)
+{
+    m_restX = x;
+    m_restY = y;
+    m_restZ = z;
+}
+
+bool CAdvncdTextFX::IsPerRow() const
+{
+    return (m_inEnabled && m_in->applyTo == Params::kCurrentRow) ||
+           (m_outEnabled && m_out->applyTo == Params::kCurrentRow);
+}
+
+bool CAdvncdTextFX::IsPerTemplate() const
+{
+    return (m_inEnabled && m_in->applyTo == Params::kCurrentTemplate) ||
+           (m_outEnabled && m_out->applyTo == Params::kCurrentTemplate);
+}
+
+bool CAdvncdTextFX::GetBlurSize(int32_t* horizontal, int32_t* vertical) const
+{
+    const Params* record = nullptr;
+    if (m_inEnabled && (m_in->blurH != 0 || m_in->blurV != 0)) {
+        record = &*m_in;
+    } else if (m_outEnabled && (m_out->blurH != 0 || m_out->blurV != 0)) {
+        record = &*m_out;
+    }
+    if (!record) {
+        return false;
+    }
+    if (horizontal) {
+        *horizontal = record->blurH;
+    }
+    if (vertical) {
+        *vertical = record->blurV;
+    }
+    return true;
+}
+
+void CAdvncdTextFX::AddRowDelays()
+{
+    if (m_inEnabled) {
+        m_inRowDelay += m_in->rowDelay;
+        m_inStart += m_inRowDelay;
+    }
+    if (m_outEnabled) {
+        m_outRowDelay += m_out->rowDelay;
+        m_curOutStart += m_outRowDelay;
+    }
+}
+
+CAdvncdTextFX::Direction CAdvncdTextFX::GetDirection(const Params& record, bool out) const
+{
+    Direction d{-1, 0};
+    switch (record.direction) {
+    case Params::kLeftToRight: d = {Params::kAxisX, -1}; break;
+    case Params::kRightToLeft: d = {Params::kAxisX, 1}; break;
+    case Params::kTopToBottom: d = {Params::kAxisY, 1}; break;
+    case Params::kBottomToTop: d = {Params::kAxisY, -1}; break;
+    case Params::kFarToNear: d = {Params::kAxisZ, 1}; break;
+    case Params::kNearToFar: d = {Params::kAxisZ, -1}; break;
+    default: break;
+    }
+    if (out) {
+        d.sign = -d.sign;
+    }
+    if (d.axis < 0 && record.kernRate != 0) {
+        d = {Params::kAxisX, 0};
+    }
+    return d;
+}
+
+int32_t CAdvncdTextFX::AnchorIndex(const Params& record) const
+{
+    if (m_groupChars <= 0 || record.kernRate == 0) {
+        return m_anchorIndex;
+    }
+    switch (record.kernAnchor) {
+    case Params::kAnchorRight: return m_groupChars - 1;
+    case Params::kAnchorCentre: return m_groupChars / 2;
+    default: return 0;
+    }
+}
+
+void CAdvncdTextFX::Key(CNode& node, int32_t attribute, int32_t frame, double value)
+{
+    node.SetKeyFrame(attribute, frame, value, kTextFXInterpolation, kTextFXKeyFlags, nullptr, false);
+}
+
+void CAdvncdTextFX::KeyFromStart(CNode& node, int32_t attribute, int32_t at, double value)
+{
+    if (m_transStart != at) {
+        Key(node, attribute, m_transStart, value);
+    }
+    Key(node, attribute, at, value);
+}
+
+double CAdvncdTextFX::HoldAttribute(CNode& node, int32_t attribute, double fallback)
+{
+    double value = fallback;
+    double held = 0.0;
+    int32_t interpolation = 0;
+    if (node.GetKey(attribute, m_outStart, &held, &interpolation, nullptr)) {
+        value = held;
+    } else if (node.GetAttributeAt(attribute, &held, m_outStart, 0)) {
+        value = held;
+        Key(node, attribute, m_outStart, value);
+    }
+    if (m_curOutStart != m_outStart) {
+        Key(node, attribute, m_curOutStart, value);
+    }
+    return value;
+}
+
+void CAdvncdTextFX::ComputeZoomAnchor(bool out, int32_t frame)
+{
+    (void)frame;
+    double& x = out ? m_outAnchorX : m_inAnchorX;
+    double& y = out ? m_outAnchorY : m_inAnchorY;
+    x = 0.0;
+    y = 0.0;
+    CPrimitive* primitive = m_owner ? m_owner->GetPrimitive() : nullptr;
+    if (!primitive || !primitive->GetFrameBuffer()) {
+        return;
+    }
+    const Params& record = out ? *m_out : *m_in;
+    switch (record.zoomAnchor) {
+    case Params::kAnchorLeft: x = -kTextFXHalfViewWidth; break;
+    case Params::kAnchorRight: x = kTextFXHalfViewWidth; break;
+    default: break;
+    }
+}
+
+void CAdvncdTextFX::ParentPosition(CNode& node, int32_t frame, double* px, double* py) const
+{
+    *px = 0.0;
+    *py = 0.0;
+    CNode* parent = m_owner ? m_owner : node.GetParent();
+    CAnimationState* state = parent ? parent->GetAnimationState(frame, 0) : nullptr;
+    if (state) {
+        *px = state->GetAttribute(orvia::attr::XPosition, true);
+        *py = state->GetAttribute(orvia::attr::YPosition, true);
+    }
+}
+
+void CAdvncdTextFX::ResetNodeKeys(CNode* node)
+{
+    if (!node) {
+        return;
+    }
+    if (CTransformation* active = node->GetActiveTransformation()) {
+        for (int32_t attribute : kTextFXAttributes) {
+            active->RemoveKeyTrack(attribute);
+        }
+    }
+    const int32_t start = node->GetStartFrame();
+    Key(*node, orvia::attr::XPosition, start, m_restX);
+    Key(*node, orvia::attr::YPosition, start, m_restY);
+    Key(*node, orvia::attr::ZPosition, start, m_restZ);
+    Key(*node, orvia::attr::XScale, start, 1.0);
+    Key(*node, orvia::attr::YScale, start, 1.0);
+}
+
+bool CAdvncdTextFX::SelectTargetTransformation(CNode& node, QString* previous)
+{
+    node.GetActiveTransformationName(*previous);
+    QString target = *previous;
+    if (m_inEnabled && !m_in->Transformation().isEmpty()) {
+        target = m_in->Transformation();
+    } else if (m_outEnabled && !m_out->Transformation().isEmpty()) {
+        target = m_out->Transformation();
+    }
+    if (target == *previous) {
+        return false;
+    }
+    if (!node.HasTransformation(target) &&
+        !node.AddTransformation(target, true, nullptr, node.GetStartFrame())) {
+        return false;
+    }
+    return node.SetActiveTransformation(target);
+}
+
+void CAdvncdTextFX::ApplyToNode(CNode* node, CNode* blurred, bool newRow)
+{
+    if (!node || (!m_inEnabled && !m_outEnabled)) {
+        return;
+    }
+    QString previous;
+    const bool switched = SelectTargetTransformation(*node, &previous);
+    m_transStart = node->GetStartFrame();
+    m_inEnd = node->GetEndFrame();
+    if (!m_timingPass) {
+        ResetNodeKeys(node);
+        ResetNodeKeys(blurred);
+    }
+    if (newRow && !m_continuingRows) {
+        ++m_groups;
+        m_charIndex = 0;
+    }
+    if (m_inEnabled) {
+        if (m_charIndex == 0) {
+            m_inStart = m_transStart;
+        }
+        if (newRow) {
+            m_inRowDelay += m_in->rowDelay;
+            m_inStart += m_inRowDelay;
+        }
+        ApplyInEffect(*node);
+        if (blurred && !m_timingPass) {
+            if (m_in->blurH != 0 || m_in->blurV != 0) {
+                KeyFromStart(*node, orvia::attr::Transparency, m_inStart, kTextFXInvisible);
+                Key(*node, orvia::attr::Transparency, m_inEnd, kTextFXOpaque);
+                ApplyInEffect(*blurred);
+                KeyFromStart(*blurred, orvia::attr::Transparency, m_inStart, kTextFXOpaque);
+                Key(*blurred, orvia::attr::Transparency, m_inEnd, kTextFXInvisible);
+            } else {
+                Key(*blurred, orvia::attr::Transparency, m_transStart, kTextFXInvisible);
+            }
+        }
+        m_inStart += m_in->charDelay;
+    }
+    if (m_outEnabled) {
+        const int32_t end = node->GetEndFrame();
+        if (m_charIndex == 0) {
+            if (m_inEnd < end) {
+                m_inEnd = end;
+                m_outStart = end - m_out->duration;
+            }
+            m_curOutStart = m_outStart;
+        }
+        if (newRow) {
+            m_outRowDelay += m_out->rowDelay;
+            m_curOutStart += m_outRowDelay;
+        }
+        ApplyOutEffect(*node);
+        if (blurred && !m_timingPass) {
+            if (m_out->blurH != 0 || m_out->blurV != 0) {
+                HoldAttribute(*node, orvia::attr::Transparency, kTextFXOpaque);
+                Key(*node, orvia::attr::Transparency, end, kTextFXInvisible);
+                ApplyOutEffect(*blurred);
+                HoldAttribute(*blurred, orvia::attr::Transparency, kTextFXInvisible);
+                Key(*blurred, orvia::attr::Transparency, end, kTextFXOpaque);
+            } else {
+                Key(*blurred, orvia::attr::Transparency, m_outStart, kTextFXInvisible);
+            }
+        }
+        m_curOutStart += m_out->charDelay;
+    }
+    if (switched) {
+        node->SetActiveTransformation(previous);
+    }
+    ++m_charIndex;
+}
+
+void CAdvncdTextFX::ApplyInEffect(CNode& node)
+{
+    const Params& r = *m_in;
+    const int32_t s = m_inStart;
+    int32_t e = m_transStart + r.duration;
+    if (r.eachRow == 1 || m_continuingRows) {
+        e += m_inRowDelay;
+    }
+    m_inEnd = e;
+    if (!m_keepLatest) {
+        const bool first = m_charIndex == 0 && m_groups <= 1;
+        m_outStart = m_timingPass && !first ? std::max(m_outStart, e) : e;
+    }
+    if (m_timingPass) {
+        return;
+    }
+    const Direction d = GetDirection(r, false);
+    const double D = kTextFXTenth * r.offset * d.sign;
+    const double k = r.kernRate != 0 ? kTextFXTenth * r.kernRate : 0.0;
+    const int32_t i = m_charIndex;
+    const int32_t a = AnchorIndex(r);
+    if (d.axis >= 0) {
+        Key(node, orvia::attr::XPosition, e, m_restX);
+        Key(node, orvia::attr::YPosition, e, m_restY);
+        Key(node, orvia::attr::ZPosition, e, m_restZ);
+        if (d.axis == Params::kAxisX) {
+            const double kern = d.sign < 0 && r.kernAnchor == Params::kAnchorLeft ? -k : k;
+            KeyFromStart(node, orvia::attr::XPosition, s, m_restX + D + kern * (i - a));
+        } else if (r.kernRate != 0) {
+            KeyFromStart(node, orvia::attr::XPosition, s, k * (i - a));
+        }
+        if (d.axis == Params::kAxisY) {
+            KeyFromStart(node, orvia::attr::YPosition, s, D);
+        } else if (d.axis == Params::kAxisZ) {
+            if (i == 0) {
+                ComputeZoomAnchor(false, m_transStart);
+            }
+            double px = 0.0;
+            double py = 0.0;
+            ParentPosition(node, m_transStart, &px, &py);
+            KeyFromStart(node, orvia::attr::ZPosition, s, D + kRestZ);
+            KeyFromStart(node, orvia::attr::XPosition, s, m_inAnchorX - px);
+            KeyFromStart(node, orvia::attr::YPosition, s, m_inAnchorY - py);
+        }
+    }
+    if (r.fadeRate != 0) {
+        const auto n =
+            static_cast<int32_t>((r.duration - (s - m_transStart)) * r.fadeRate * kTextFXPercent) + m_inRowDelay;
+        KeyFromStart(node, orvia::attr::Transparency, s, kTextFXInvisible);
+        Key(node, orvia::attr::Transparency, s + n, kTextFXOpaque);
+    }
+    if (r.rotation != 0) {
+        const int32_t attribute = RotationAttribute(r.rotationAxis);
+        KeyFromStart(node, attribute, s, r.rotation);
+        Key(node, attribute, e, 0.0);
+    }
+    if (r.scaling >= Params::kToVertical && r.scaling <= Params::kFromBoth) {
+        const double from = ScalesTo(r.scaling) ? 1.0 : r.scale;
+        const double to = ScalesTo(r.scaling) ? r.scale : 1.0;
+        for (int32_t attribute : {orvia::attr::XScale, orvia::attr::YScale}) {
+            if ((attribute == orvia::attr::XScale && ScalesX(r.scaling)) ||
+                (attribute == orvia::attr::YScale && ScalesY(r.scaling))) {
+                KeyFromStart(node, attribute, s, from);
+                Key(node, attribute, e, to);
+            }
+        }
+    }
+}
+
+void CAdvncdTextFX::ApplyOutEffect(CNode& node)
+{
+    const Params& r = *m_out;
+    int32_t E = node.GetEndFrame();
+    if (r.eachRow == 1 || m_continuingRows) {
+        E += m_outRowDelay;
+    }
+    const int32_t i = m_charIndex;
+    const int32_t a = AnchorIndex(r);
+    if (m_timingPass) {
+        return;
+    }
+    const Direction d = GetDirection(r, true);
+    const double D = kTextFXTenth * r.offset * d.sign;
+    const double k = r.kernRate != 0 ? kTextFXTenth * r.kernRate : 0.0;
+    if (d.axis >= 0) {
+        Key(node, orvia::attr::XPosition, E, m_restX);
+        Key(node, orvia::attr::YPosition, E, m_restY);
+        Key(node, orvia::attr::ZPosition, E, m_restZ);
+        if (d.axis == Params::kAxisX || r.kernRate != 0) {
+            HoldAttribute(node, orvia::attr::XPosition, m_restX);
+            Key(node, orvia::attr::XPosition, E, m_restX + (d.axis == Params::kAxisX ? D : 0.0) + k * (i - a));
+        }
+        if (d.axis == Params::kAxisY) {
+            HoldAttribute(node, orvia::attr::YPosition, m_restY);
+            Key(node, orvia::attr::YPosition, E, D);
+        } else if (d.axis == Params::kAxisZ) {
+            if (i == 0) {
+                ComputeZoomAnchor(true, E);
+            }
+            HoldAttribute(node, orvia::attr::XPosition, m_restX);
+            HoldAttribute(node, orvia::attr::YPosition, m_restY);
+            HoldAttribute(node, orvia::attr::ZPosition, m_restZ);
+            double px = 0.0;
+            double py = 0.0;
+            ParentPosition(node, E, &px, &py);
+            Key(node, orvia::attr::XPosition, E, m_outAnchorX - px);
+            Key(node, orvia::attr::YPosition, E, m_outAnchorY - py);
+            Key(node, orvia::attr::ZPosition, E, D);
+        }
+    }
+    if (r.fadeRate != 0) {
+        const int32_t o = m_outStart;
+        const int32_t c = m_curOutStart;
+        const auto n = static_cast<int32_t>((r.duration - (c - o)) * r.fadeRate * kTextFXPercent) + m_outRowDelay;
+        HoldAttribute(node, orvia::attr::Transparency, kTextFXOpaque);
+        Key(node, orvia::attr::Transparency, o, kTextFXOpaque);
+        if (o < E - n && E - n <= E) {
+            Key(node, orvia::attr::Transparency, E - n, kTextFXOpaque);
+        }
+        Key(node, orvia::attr::Transparency, E, kTextFXInvisible);
+    }
+    if (r.rotation != 0) {
+        const int32_t attribute = RotationAttribute(r.rotationAxis);
+        HoldAttribute(node, attribute, 0.0);
+        Key(node, attribute, E, r.rotation);
+    }
+    if (r.scaling >= Params::kToVertical && r.scaling <= Params::kFromBoth) {
+        const double from = ScalesTo(r.scaling) ? 1.0 : r.scale;
+        const double to = ScalesTo(r.scaling) ? r.scale : 1.0;
+        for (int32_t attribute : {orvia::attr::XScale, orvia::attr::YScale}) {
+            if ((attribute == orvia::attr::XScale && ScalesX(r.scaling)) ||
+                (attribute == orvia::attr::YScale && ScalesY(r.scaling))) {
+                HoldAttribute(node, attribute, from);
+                Key(node, attribute, E, to);
+            }
+        }
+    }
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+// CAdvncdTextFX: the advanced text effects generator. It animates the
+// characters of a 3D text or a text window one after another as the text
+// comes in and goes out (slide from a side, drop, push up, zoom from a
+// screen point, spin, scale, fade, kern apart), each character starting a
+// fixed number of frames after the one before, row after row. It is not a
+// renderer: it writes ordinary key frames (X/Y/ZPosition, X/Y/ZRotation,
+// X/YScale, Transparency) into one named transformation of every
+// character node, and playback needs nothing but the scene's key tracks.
+//
+// One generator lives for one walk over a text's characters: the caller
+// sets the counts and the rest position of each character and calls
+// ApplyToNode per character (the first of each line with the new-row
+// flag). A text window first walks as a timing pass, which only computes
+// frames. The generator keeps copies of the two records it is given.
+//
+// It is the text windows' orvia::ITextEffect (made by CTextEffectMaker).
+
+#include "effects/textfx/TextFXParams.h"
+#include "text/ports/TextEffect.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class CArchive;
+class CNode;
+
+class CAdvncdTextFX : public orvia::ITextEffect
+{
+public:
+    using Params = orvia::effects::TextFXParams;
+    static constexpr int32_t kStoredVersion = 1;
+    static constexpr int32_t kRecordBytes = static_cast<int32_t>(sizeof(Params));
+    static constexpr double kRestZ = -2.0;
+
+    // Either record may be null; the owner node of the text object may be null.
+    CAdvncdTextFX(const Params* in, const Params* out, CNode* owner);
+    ~CAdvncdTextFX() override = default;
+
+    // Replaces the records; true when either changed (the group restarts).
+    bool SetParams(const Params* in, const Params* out);
+    // True: the next applications only compute frames. False after a
+    // timing pass: keys are written and the latest in end the timing pass
+    // found stays the out start.
+    void SetTimingPass(bool timing);
+    void BeginGroup(bool newRow);
+    void SetCharCount(int32_t count) { m_groupChars = count; }
+    // The number of rows of the text (kept; the timing does not need it).
+    void SetRowCount(int32_t rows) override { m_rows = rows; }
+    void SetRestPosition(double x, double y, double z) override;
+    bool IsPerRow() const;
+    bool IsPerTemplate() const;
+    bool GetBlurSize(int32_t* horizontal, int32_t* vertical) const;
+    // Adds each enabled record's row delay to its accumulator and the
+    // accumulator to the current in start or out start.
+    void AddRowDelays();
+    // Writes the keys of one character and of its blurred copy (or null).
+    void ApplyToNode(CNode* node, CNode* blurred, bool newRow);
+
+    // ---- stored form ----
+    // int32 version 1, int32 record size 288, the in and the out record. A
+    // load reads min(size, 288) bytes into each record and skips what lies
+    // beyond 288; a version above 1, a size below 0 or a short read is
+    // the bad-schema archive exception, and the records are then as they
+    // were (a load reads into copies).
+    static void SerializeRecords(CArchive& ar, Params& in, Params& out);
+    // A ".tfx" file holding exactly one stored form. False for missing
+    // records or an empty path, and, after the framework's error message,
+    // for a file that cannot be opened, written or read; a failed load
+    // keeps the records.
+    static bool SerializeFile(const QString& path, bool load, Params* in, Params* out);
+    // The generator's own records, as SerializeRecords (missing ones are
+    // stored and read as fresh records).
+    void Serialize(CArchive& ar);
+
+    const std::optional<Params>& In() const { return m_in; }
+    const std::optional<Params>& Out() const { return m_out; }
+    int32_t GetInStart() const { return m_inStart; }
+    int32_t GetInEnd() const { return m_inEnd; }
+    int32_t GetOutStart() const { return m_outStart; }
+
+    // ---- orvia::ITextEffect ----
+    bool SetParams(const uint8_t* first, const uint8_t* second) override;
+    void SelectPass(bool phase) override { SetTimingPass(phase); }
+    void SetRowCharCount(int32_t count) override { SetCharCount(count); }
+    void RestartTiming(bool countRow) override { BeginGroup(countRow); }
+    void SkipEmptyRow() override { AddRowDelays(); }
+    bool HasRowScope() const override { return IsPerRow(); }
+    bool HasTemplateScope() const override { return IsPerTemplate(); }
+    bool GetBlur(int32_t* horizontal, int32_t* vertical) const override { return GetBlurSize(horizontal, vertical); }
+    void ApplyToNodes(CNode* character, CNode* blur, bool firstOfRow) override
+    {
+        ApplyToNode(character, blur, firstOfRow);
+    }
+
+private:
+    struct Direction
+    {
+        int axis; // -1 none, else a Params::Axis
+        int sign;
+    };
+    Direction GetDirection(const Params& record, bool out) const;
+    int32_t AnchorIndex(const Params& record) const;
+    void ApplyInEffect(CNode& node);
+    void ApplyOutEffect(CNode& node);
+    void ResetNodeKeys(CNode* node);
+    void Key(CNode& node, int32_t attribute, int32_t frame, double value);
+    // Keys at the start (when it differs from `at`) and at `at`.
+    void KeyFromStart(CNode& node, int32_t attribute, int32_t at, double value);
+    // The attribute's value at the out start (its key, else its evaluated
+    // value keyed there, else `fallback`), keyed again at the current out
+    // start when that differs.
+    double HoldAttribute(CNode& node, int32_t attribute, double fallback);
+    void ComputeZoomAnchor(bool out, int32_t frame);
+    void ParentPosition(CNode& node, int32_t frame, double* px, double* py) const;
+    bool SelectTargetTransformation(CNode& node, QString* previous);
+
+    std::optional<Params> m_in;
+    std::optional<Params> m_out;
+    bool m_inEnabled = false;
+    bool m_outEnabled = false;
+    CNode* m_owner; // not owned
+    int32_t m_transStart = 0;
+    int32_t m_inStart = 0;
+    int32_t m_inEnd = 0;
+    int32_t m_outStart = 0;
+    int32_t m_curOutStart = 0;
+    int32_t m_groupChars = 0;
+    int32_t m_charIndex = 0;
+    int32_t m_anchorIndex = 0;
+    int32_t m_groups = 0;
+    int32_t m_rows = 0;
+    bool m_timingPass = false;
+    bool m_keepLatest = false;
+    int32_t m_inRowDelay = 0;
+    int32_t m_outRowDelay = 0;
+    bool m_continuingRows = false;
+    double m_restX = 0.0;
+    double m_restY = 0.0;
+    double m_restZ = kRestZ;
+    double m_inAnchorX = 0.0;
+    double m_inAnchorY = 0.0;
+    double m_outAnchorX = 0.0;
+    double m_outAnchorY = 0.0;
+};

@@ -1,0 +1,297 @@
+// The advanced text effects generator as a 3D text or a text window runs
+// it: the keys it writes into each character's node for slides, kerning
+// and fades, the frames an effect needs, the stored form of its two
+// records with its refusals, and ".tfx" files (a failed read keeps the
+// records). The text windows reach it through the installed maker.
+
+#include "EffectTestSupport.h"
+
+#include "effects/textfx/AdvncdTextFX.h"
+#include "effects/textfx/TextEffectMaker.h"
+#include "platform/prompt/PromptCollector.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/node/Node.h"
+#include "support/TempDir.h"
+#include "support/scene/SceneTestSupport.h"
+#include "text/ports/TextEffect.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using orvia::effects::TextFXParams;
+using orvia::test::effects::Bytes;
+
+TextFXParams Effect(int32_t direction, int32_t offset, int32_t duration)
+{
+    TextFXParams p;
+    p.Reset();
+    p.valid = 1;
+    p.direction = direction;
+    p.offset = offset;
+    p.duration = duration;
+    return p;
+}
+
+// Character nodes of one row, each with a 100-frame transformation.
+class TextFXNodes : public ::testing::Test
+{
+protected:
+    void MakeRow(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            CNode* node = orvia::test::MakeNode(0, QStringLiteral("char%1").arg(i));
+            node->AddRef();
+            ASSERT_TRUE(node->ResizeTransformation(100.0f, 0, 0));
+            nodes.push_back(node);
+        }
+    }
+    void TearDown() override
+    {
+        for (CNode* node : nodes) {
+            node->Release();
+        }
+    }
+    // Applies the generator to the row, character i resting at X = i.
+    void Apply(CAdvncdTextFX& fx)
+    {
+        fx.SetCharCount(static_cast<int32_t>(nodes.size()));
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            fx.SetRestPosition(static_cast<double>(i), 0.5, -2.0);
+            fx.ApplyToNode(nodes[i], nullptr, i == 0);
+        }
+    }
+    double KeyAt(size_t node, int32_t attribute, int32_t frame)
+    {
+        double value = -12345.0;
+        int32_t interpolation = 0;
+        EXPECT_TRUE(nodes[node]->GetKey(attribute, frame, &value, &interpolation, nullptr))
+            << "node " << node << " attribute " << attribute << " frame " << frame;
+        return value;
+    }
+
+    std::vector<CNode*> nodes;
+};
+
+TEST_F(TextFXNodes, ALeftToRightSlideStartsAndEndsThreeAndAHalfUnitsAway)
+{
+    MakeRow(2);
+    const TextFXParams in = Effect(TextFXParams::kLeftToRight, 35, 20);
+    const TextFXParams out = Effect(TextFXParams::kLeftToRight, 35, 20);
+    CAdvncdTextFX fx(&in, &out, nullptr);
+    Apply(fx);
+    EXPECT_DOUBLE_EQ(KeyAt(1, orvia::attr::XPosition, 0), 1.0 - 3.5);
+    EXPECT_DOUBLE_EQ(KeyAt(1, orvia::attr::XPosition, 20), 1.0);
+    EXPECT_DOUBLE_EQ(KeyAt(1, orvia::attr::XPosition, nodes[1]->GetEndFrame()), 1.0 + 3.5);
+    EXPECT_DOUBLE_EQ(KeyAt(0, orvia::attr::YPosition, 20), 0.5);
+}
+
+TEST_F(TextFXNodes, TopToBottomStartsEveryCharacterAtThreeAndAHalf)
+{
+    MakeRow(3);
+    const TextFXParams in = Effect(TextFXParams::kTopToBottom, 35, 10);
+    CAdvncdTextFX fx(&in, nullptr, nullptr);
+    Apply(fx);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        EXPECT_DOUBLE_EQ(KeyAt(i, orvia::attr::YPosition, 0), 3.5) << i;
+        EXPECT_DOUBLE_EQ(KeyAt(i, orvia::attr::YPosition, 10), 0.5) << i;
+    }
+}
+
+TEST_F(TextFXNodes, KerningFromTheCentreSpreadsFiveCharactersByTwoUnits)
+{
+    MakeRow(5);
+    TextFXParams in = Effect(TextFXParams::kStatic, 0, 10);
+    in.kernRate = 10;
+    in.kernAnchor = TextFXParams::kAnchorCentre;
+    CAdvncdTextFX fx(&in, nullptr, nullptr);
+    Apply(fx);
+    EXPECT_DOUBLE_EQ(KeyAt(0, orvia::attr::XPosition, 0), 0.0 - 2.0);
+    EXPECT_DOUBLE_EQ(KeyAt(4, orvia::attr::XPosition, 0), 4.0 + 2.0);
+    EXPECT_DOUBLE_EQ(KeyAt(2, orvia::attr::XPosition, 0), 2.0);
+    EXPECT_DOUBLE_EQ(KeyAt(2, orvia::attr::XPosition, 10), 2.0);
+}
+
+TEST_F(TextFXNodes, AFadeOfHalfTheDurationEndsFifteenFramesAfterTheStart)
+{
+    MakeRow(2);
+    TextFXParams in = Effect(TextFXParams::kStatic, 0, 30);
+    in.fadeRate = 50;
+    in.charDelay = 4;
+    CAdvncdTextFX fx(&in, nullptr, nullptr);
+    Apply(fx);
+    EXPECT_DOUBLE_EQ(KeyAt(0, orvia::attr::Transparency, 0), 100.0);
+    EXPECT_DOUBLE_EQ(KeyAt(0, orvia::attr::Transparency, 15), 0.0);
+    // The second character starts four frames later and fades over what is left.
+    EXPECT_DOUBLE_EQ(KeyAt(1, orvia::attr::Transparency, 4), 100.0);
+    EXPECT_DOUBLE_EQ(KeyAt(1, orvia::attr::Transparency, 4 + 13), 0.0);
+}
+
+TEST_F(TextFXNodes, AnInvalidRecordLeavesTheTextUntouched)
+{
+    MakeRow(1);
+    TextFXParams in = Effect(TextFXParams::kLeftToRight, 35, 10);
+    in.valid = 0;
+    CAdvncdTextFX fx(&in, nullptr, nullptr);
+    Apply(fx);
+    double value = 0.0;
+    int32_t interpolation = 0;
+    EXPECT_FALSE(nodes[0]->GetKey(orvia::attr::XPosition, 10, &value, &interpolation, nullptr));
+}
+
+TEST(TextFXFrames, EachRowCountsTheLongestRowPerRow)
+{
+    TextFXParams r = Effect(TextFXParams::kStatic, 0, 10);
+    r.eachRow = 1;
+    r.rowDelay = 10;
+    r.charDelay = 2;
+    EXPECT_EQ(TextFXParams::GetRequiredFrames(&r, 8, 3), 37);
+    EXPECT_EQ(r.duration, 16);
+    TextFXParams whole = Effect(TextFXParams::kStatic, 0, 100);
+    whole.rowDelay = 10;
+    whole.charDelay = 2;
+    EXPECT_EQ(TextFXParams::GetRequiredFrames(&whole, 8, 3), 100);
+    whole.duration = 5;
+    EXPECT_EQ(TextFXParams::GetRequiredFrames(&whole, 8, 3), 36);
+    EXPECT_EQ(TextFXParams::GetRequiredFrames(nullptr, 8, 3), 0);
+}
+
+TEST(TextFXRecord, NamesWithoutTheirEndAreCutAtTheField)
+{
+    TextFXParams p;
+    p.Reset();
+    std::memset(p.name, 'A', sizeof p.name);
+    std::memset(p.transformation, 'T', sizeof p.transformation);
+    EXPECT_EQ(p.Name().size(), 51);
+    EXPECT_EQ(p.Transformation().size(), 129);
+    p.SetName(QStringLiteral("Drop In"));
+    EXPECT_EQ(p.Name(), QStringLiteral("Drop In"));
+    EXPECT_EQ(p.padding1, 0);
+}
+
+Bytes StoredForm(int32_t version, int32_t size, uint8_t inFill, uint8_t outFill, size_t cut = 0)
+{
+    Bytes b;
+    orvia::test::effects::Add32(b, static_cast<uint32_t>(version));
+    orvia::test::effects::Add32(b, static_cast<uint32_t>(size));
+    const size_t bytes = size > 0 ? static_cast<size_t>(size) : 0;
+    b.insert(b.end(), bytes, inFill);
+    b.insert(b.end(), bytes, outFill);
+    b.resize(b.size() - cut);
+    return b;
+}
+
+TEST(TextFXStored, ALongerRecordIsCutAndAShorterOneKeepsItsTail)
+{
+    TextFXParams in = Effect(1, 2, 3);
+    TextFXParams out = Effect(4, 5, 6);
+    auto load = [&](const Bytes& bytes) {
+        return orvia::test::effects::Load(bytes,
+                                          [&](CArchive& ar) { CAdvncdTextFX::SerializeRecords(ar, in, out); });
+    };
+    ASSERT_EQ(load(StoredForm(1, 300, 0x11, 0x22)), -1);
+    const auto* inBytes = reinterpret_cast<const uint8_t*>(&in);
+    const auto* outBytes = reinterpret_cast<const uint8_t*>(&out);
+    EXPECT_EQ(inBytes[287], 0x11);
+    EXPECT_EQ(outBytes[0], 0x22); // the in record's 12 extra bytes were skipped
+    TextFXParams keep = Effect(7, 8, 9);
+    in = keep;
+    ASSERT_EQ(load(StoredForm(1, 200, 0x33, 0x44)), -1);
+    EXPECT_EQ(inBytes[199], 0x33);
+    EXPECT_EQ(std::memcmp(inBytes + 200, reinterpret_cast<const uint8_t*>(&keep) + 200, 88), 0);
+    // Stored: version 1, size 288 and both records.
+    const Bytes stored =
+        orvia::test::effects::Store([&](CArchive& ar) { CAdvncdTextFX::SerializeRecords(ar, in, out); });
+    ASSERT_EQ(stored.size(), 8u + 2u * 288u);
+    EXPECT_EQ(stored[4], 0x20);
+    EXPECT_EQ(stored[5], 0x01);
+}
+
+TEST(TextFXStored, DamagedFormsAreRefusedAndTheRecordsStay)
+{
+    struct Case
+    {
+        const char* what;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"a newer version", StoredForm(2, 288, 1, 1)},
+        {"a negative size", StoredForm(1, -4, 1, 1)},
+        {"a size beyond the data", StoredForm(1, 100000, 1, 1, 199000)},
+        {"a short out record", StoredForm(1, 288, 1, 1, 10)},
+    };
+    for (const Case& c : cases) {
+        TextFXParams in = Effect(1, 2, 3);
+        TextFXParams out = Effect(4, 5, 6);
+        const TextFXParams inBefore = in;
+        const TextFXParams outBefore = out;
+        EXPECT_EQ(orvia::test::effects::Load(c.bytes,
+                                             [&](CArchive& ar) { CAdvncdTextFX::SerializeRecords(ar, in, out); }),
+                  CArchiveException::badSchema)
+            << c.what;
+        EXPECT_TRUE(in == inBefore) << c.what;
+        EXPECT_TRUE(out == outBefore) << c.what;
+    }
+}
+
+TEST(TextFXFile, AFileRoundTripsAndAFailedReadKeepsTheRecords)
+{
+    orvia::test::TempDir dir;
+    const QString path = QString::fromStdString(dir.file("Drop.tfx"));
+    TextFXParams in = Effect(TextFXParams::kTopToBottom, 40, 25);
+    in.SetName(QStringLiteral("Drop"));
+    TextFXParams out = Effect(TextFXParams::kNearToFar, 10, 12);
+    ASSERT_TRUE(CAdvncdTextFX::SerializeFile(path, false, &in, &out));
+    TextFXParams readIn;
+    TextFXParams readOut;
+    readIn.Reset();
+    readOut.Reset();
+    ASSERT_TRUE(CAdvncdTextFX::SerializeFile(path, true, &readIn, &readOut));
+    EXPECT_TRUE(readIn == in);
+    EXPECT_TRUE(readOut == out);
+
+    QFile cut(path);
+    ASSERT_TRUE(cut.resize(8 + 288 + 100));
+    orvia::PromptCollector prompts;
+    const TextFXParams before = readIn;
+    readIn.direction = 99;
+    EXPECT_FALSE(CAdvncdTextFX::SerializeFile(path, true, &readIn, &readOut));
+    EXPECT_EQ(readIn.direction, 99);
+    EXPECT_TRUE(readOut == out);
+    EXPECT_EQ(prompts.Records().size(), 1u);
+    EXPECT_FALSE(CAdvncdTextFX::SerializeFile(QString(), true, &readIn, &readOut));
+    EXPECT_FALSE(CAdvncdTextFX::SerializeFile(QString::fromStdString(dir.file("missing.tfx")), true, &readIn, &readOut));
+    (void)before;
+}
+
+TEST(TextFXMaker, TheWindowsEffectReadsTheRecordsScopeAndBlur)
+{
+    CTextEffectMaker maker;
+    orvia::ScopedService<orvia::ITextEffectMaker> installed(&maker);
+    TextFXParams in = Effect(TextFXParams::kLeftToRight, 35, 10);
+    in.applyTo = TextFXParams::kCurrentRow;
+    in.blurH = 3;
+    in.blurV = 2;
+    ASSERT_NE(orvia::Service<orvia::ITextEffectMaker>(), nullptr);
+    std::unique_ptr<orvia::ITextEffect> fx = orvia::Service<orvia::ITextEffectMaker>()->MakeTextEffect(
+        reinterpret_cast<const uint8_t*>(&in), nullptr);
+    EXPECT_TRUE(fx->HasRowScope());
+    EXPECT_FALSE(fx->HasTemplateScope());
+    EXPECT_TRUE(orvia::TextFXBlockFields::IsEnabled(reinterpret_cast<const uint8_t*>(&in)));
+    EXPECT_EQ(orvia::TextFXBlockFields::Scope(reinterpret_cast<const uint8_t*>(&in)), TextFXParams::kCurrentRow);
+    int32_t h = 0;
+    int32_t v = 0;
+    ASSERT_TRUE(fx->GetBlur(&h, &v));
+    EXPECT_EQ(h, 3);
+    EXPECT_EQ(v, 2);
+    // The same records again change nothing.
+    EXPECT_FALSE(fx->SetParams(reinterpret_cast<const uint8_t*>(&in), nullptr));
+    EXPECT_TRUE(fx->SetParams(nullptr, nullptr));
+}
+
+} // namespace
