@@ -2,9 +2,9 @@
 
 // IPluginList: the loaded plug-ins as the root object and the plug-in
 // proxies reach them: counted and walked in the order they were loaded,
-// found by ProgID or title, the plug-in whose OnInitialize runs, and per
-// plug-in its identity, its methods called by name, its own automation
-// object and its texture source. The plug-in host implements it and
+// found by ProgID or title, the plug-in whose OnInitialize runs, menu
+// items registered by it, and per plug-in its identity, its methods called
+// by name and its texture source. The plug-in host implements it and
 // installs it as a service; without one no plug-in is loaded.
 //
 // Plug-ins stay loaded until shutdown, so the pointers stay valid while
@@ -12,17 +12,19 @@
 //
 // Implemented by: the plug-in host (src/plugins/host/PluginHost.h)
 
+#include "automation/ports/PluginTextureSources.h"
 #include "platform/services/ServiceSlot.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace orvia {
-class CDispatchObject;
 class Variant;
-} // namespace orvia
+}
 
 namespace orvia::automation {
 
@@ -40,18 +42,10 @@ public:
     // Calls the plug-in's method `method` with the one argument (its result
     // dropped); nothing when the plug-in has no such method.
     virtual void Execute(const QString& method, const Variant& argument) = 0;
-    // Calls the method without arguments; the object it returns with the
-    // reference the plug-in gave it, null when it has no such method or
-    // returns no object.
-    virtual CDispatchObject* GetObject(const QString& method) = 0;
-    // The plug-in's own automation object with a new reference; null when none.
-    virtual CDispatchObject* PluginDispatch() = 0;
-    // The texture source of the plug-in: made once (false when it has one
-    // already); its input's texture names; one property (false without a
-    // source or for a name it does not know).
-    virtual bool CreateTextureSource(const QString& name, const Variant& parameters) = 0;
-    virtual void InputTextureNames(const QString& input, const Variant& names) = 0;
-    virtual bool SetTextureSourceProperty(const QString& property, const Variant& value) = 0;
+    // The plug-in's texture source: made once, with its three integers
+    // (false when it has one already); null before it is made.
+    virtual bool CreateTextureSource(const QString& name, const std::array<int32_t, 3>& integers) = 0;
+    virtual IPluginTextureSource* TextureSource() = 0;
 };
 
 class IPluginList

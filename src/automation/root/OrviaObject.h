@@ -279,6 +279,15 @@ public:
     // 0xA001F20D when there is none.
     int32_t ExecuteEmbeddedMacro();
 
+    // ---- plug-ins (OrviaObjectPlugins.cpp) ----
+    // The plug-in collection; for a text, the plug-in of that name or
+    // position (null when none); a reference is followed to its value.
+    CDispatchObject* Plugins(const Variant& name);
+    // A menu command of the plug-in whose OnInitialize runs: 0 when
+    // registered (and outside an OnInitialize, where nothing happens), -1
+    // when refused.
+    int32_t RegisterMenuItem(const QString& name, const QString& context, const QString& method);
+
 protected:
     ~COrviaObject() override;
     void OnFinalRelease() override;

@@ -115,7 +115,8 @@ CDispatchMap MakeRootMap()
     Built(map, "ExecuteMacro", DispatchMemberKind::Method, {VT_BSTR}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.ExecuteMacro(c.Text(0))); }, nullptr);
     // 17
     Built(map, "ExecuteEmbeddedMacro", DispatchMemberKind::Method, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.ExecuteEmbeddedMacro()); }, nullptr);
-    Later(map, "RegisterMenuItem", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_BSTR}, VT_I4); // 18: built by issue 90
+    // 18
+    Built(map, "RegisterMenuItem", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_BSTR}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.RegisterMenuItem(c.Text(0), c.Text(1), c.Text(2))); }, nullptr);
     Later(map, "RegisterObject", DispatchMemberKind::Method, {VT_BSTR}, VT_I4); // 19: built by issue 90
     Later(map, "RegisterObjectEventHandler", DispatchMemberKind::Method, {VT_BSTR, VT_I4, VT_BSTR}, VT_I4); // 20: built by issue 90
     Later(map, "RegisterObjectProperty", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_I4, VT_BSTR, VT_VARIANT, VT_BSTR}, VT_I4); // 21: built by issue 90
@@ -128,7 +129,8 @@ CDispatchMap MakeRootMap()
     Later(map, "ShowInBrowser", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY); // 27: waits for the HTML browser
     // 28
     Built(map, "Image", DispatchMemberKind::Method, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.Image()); }, nullptr);
-    Later(map, "Plugins", DispatchMemberKind::Method, {VT_VARIANT}, VT_DISPATCH); // 29: built by issue 90
+    // 29
+    Built(map, "Plugins", DispatchMemberKind::Method, {VT_VARIANT}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.Plugins(c.Arg(0))); }, nullptr);
     // 30
     Built(map, "DrawList", DispatchMemberKind::Method, {VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.DrawList(c.Arg(0)); return Variant(); }, nullptr);
     Later(map, "CustomProperties", DispatchMemberKind::Method, {VT_BSTR}, VT_DISPATCH); // 31: built by issue 90
