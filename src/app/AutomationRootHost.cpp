@@ -3,6 +3,8 @@
 #include "app/OrviaApp.h"
 #include "app/RemoteControlHost.h"
 #include "document/TimelineDoc.h"
+#include "document/ports/MacroEngine.h"
+#include "scene/graph/SceneGraph.h"
 #include "mainframe/MainFrame.h"
 #include "platform/messaging/WindowMessages.h"
 #include "platform/log/Logger.h"
@@ -322,6 +324,53 @@ bool CAutomationRootHost::CloseChildWindow(const QString& caption)
         }
     }
     return false;
+}
+
+QString CAutomationRootHost::VersionPrefix() const
+{
+    return m_app.IsAutomated() ? QStringLiteral("Server ") : QString();
+}
+
+bool CAutomationRootHost::MainFrameExists() const
+{
+    return m_app.GetMainFrame() != nullptr;
+}
+
+bool CAutomationRootHost::HasActiveCanvasView() const
+{
+    return m_app.GetMainFrame() != nullptr && m_app.GetCanvasView() != nullptr;
+}
+
+QString CAutomationRootHost::EmbeddedMacroOnAir() const
+{
+    CTimelineDoc* document = m_app.GetTimelineDoc();
+    CSceneGraph* scene = document ? document->GetMacroSceneEntry() : nullptr;
+    QString macro;
+    if (!scene || !scene->GetReadMacro(&macro, false))
+        return {};
+    return macro;
+}
+
+bool CAutomationRootHost::DeferMacro(const QString& macro)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return false;
+    COrviaApp* app = &m_app;
+    // Runs from the main loop once the macro that runs now has given it back.
+    return QMetaObject::invokeMethod(
+        application,
+        [app, macro] {
+            const int32_t result = orvia::ExecuteMacroStatement(macro);
+            if (result >= 0)
+                return;
+            QString text = result == orvia::IMacroEngine::kMacroExecuting
+                               ? QStringLiteral("Another macro is currently executing.")
+                               : orvia::GetMacroErrorText();
+            text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            app->DoMessageBox(text, orvia::MB_OK, 0);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace orvia

@@ -81,6 +81,12 @@ public:
     bool ShowRecordDialog() override;
     bool CurrentSceneEndFrame(int32_t* end) const override;
     bool SaveCanvas(const QString& path, int32_t first, int32_t end) override;
+    // The controlling client's view of the program.
+    QString VersionPrefix() const override;
+    bool MainFrameExists() const override;
+    bool HasActiveCanvasView() const override;
+    QString EmbeddedMacroOnAir() const override;
+    bool DeferMacro(const QString& macro) override;
 
     // ---- IFrameBufferHost ----
     CFrameBuffer* FindFrameBuffer(int32_t number) const override;

@@ -27,6 +27,7 @@
 #include "app/MetadataNamespaceLibrary.h"
 #include "automation/app/image/ImageObjectMaker.h"
 #include "automation/elements/ElementProxyFactory.h"
+#include "automation/root/PlaylistLock.h"
 #include "automation/scene/SceneProxy.h"
 #include "automation/server/AutomationServer.h"
 
@@ -489,6 +490,9 @@ void COrviaApp::RegisterClassObjects()
     // The user's input languages, as a 3D template's default language is chosen.
     static orvia::CInstalledKeyboardLayouts keyboardLayouts;
     orvia::InstallService<orvia::automation::IKeyboardLayouts>(&keyboardLayouts);
+    // The lock automation clients and the playlist take turns on the playlist with.
+    static orvia::automation::CPlaylistLock playlistLock;
+    orvia::InstallService<orvia::automation::CPlaylistLock>(&playlistLock);
     m_automationHost->CanvasViewChanged(m_canvasView);
     if (!m_automated)
         return;

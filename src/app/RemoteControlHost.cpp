@@ -33,6 +33,7 @@ bool RemoteControlHost::Start(CRegistryStore& store, const std::string& messageF
         InstallService<IRemoteFrameBuffers>(m_frameBuffers.get());
         InstallService<CVLCmdProcess>(m_processor.get());
         InstallService<IRemoteControlLink>(m_ports.get());
+        InstallService<CVLPortManager>(m_ports.get());
         InstallService<IRemoteControl>(m_replies.get());
         m_installed = true;
     }
@@ -53,6 +54,7 @@ void RemoteControlHost::Stop()
     if (!m_installed)
         return;
     InstallService<IRemoteControl>(nullptr);
+    InstallService<CVLPortManager>(nullptr);
     InstallService<IRemoteControlLink>(nullptr);
     InstallService<CVLCmdProcess>(nullptr);
     InstallService<IRemoteFrameBuffers>(nullptr);

@@ -272,6 +272,34 @@ bool CVLPortManager::SendOn(const std::string& target, const std::string& bytes)
     return port && port->Send(bytes.data(), bytes.size());
 }
 
+TransmitPortChoice ChooseTransmitPort(const std::string& name)
+{
+    const std::string lower = Lower(name);
+    TransmitPortChoice choice;
+    if (lower == "telnet") {
+        choice.kind = TransmitPortChoice::kTelnet;
+    } else if (lower.compare(0, 3, "com") == 0) {
+        choice.kind = TransmitPortChoice::kSerial;
+        choice.serialPort = lower.size() == 4 ? lower[3] - '0' : 1;
+    }
+    return choice;
+}
+
+bool CVLPortManager::TransmitOnRemotePort(const std::string& portName, const std::string& text)
+{
+    const TransmitPortChoice choice = ChooseTransmitPort(portName);
+    if (choice.kind == TransmitPortChoice::kTelnet && m_telnet)
+        return m_telnet->Send(text.data(), text.size());
+    if (choice.kind == TransmitPortChoice::kSerial) {
+        if (CVLThread* port = Port(choice.serialPort))
+            return port->Send(text.data(), text.size());
+    }
+    if (m_telnet && m_telnet->HasSession())
+        return m_telnet->Send(text.data(), text.size());
+    CVLThread* port = Port(1);
+    return port && port->Send(text.data(), text.size());
+}
+
 bool CVLPortManager::TransmitTo(const std::string& target, const std::string& text)
 {
     return SendOn(target, text + "\r\n");

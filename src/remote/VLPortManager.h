@@ -19,6 +19,19 @@ class CVLCmdProcess;
 class CVLThread;
 class CTelnetServer;
 
+// The connection a text from automation goes out on, chosen by the setting
+// "VLTransmit Port" (letter case aside): "telnet" the telnet server; a name
+// that starts with "com" the serial port of its fourth character when it is
+// exactly four characters long, else serial port 1; anything else no
+// choice (the default connection).
+struct TransmitPortChoice
+{
+    enum Kind { kDefault, kTelnet, kSerial };
+    Kind kind = kDefault;
+    int32_t serialPort = 0;
+};
+TransmitPortChoice ChooseTransmitPort(const std::string& name);
+
 class CVLPortManager : public orvia::IRemoteControlLink
 {
 public:
@@ -46,6 +59,11 @@ public:
     // Sends `text` (with CR LF added) on "telnet" or "com<n>"; other targets
     // use the telnet session, else port 1.
     bool TransmitTo(const std::string& target, const std::string& text);
+    // A text from automation, unchanged, on the connection `portName`
+    // chooses (ChooseTransmitPort); when that connection is not open, on
+    // the telnet session when there is one, else on serial port 1. True
+    // when a connection took it.
+    bool TransmitOnRemotePort(const std::string& portName, const std::string& text);
     // A reply sent after its command has ended: `line` with its checksum and
     // CR LF on connection `port` (0 the telnet session, n serial port n).
     bool SendReplyOn(int32_t port, const std::string& line);

@@ -434,7 +434,7 @@ TEST_F(OrviaObjectTest, StatusAndTouchMode)
 TEST_F(OrviaObjectTest, MembersNotBuiltYetAnswerEmptyResults)
 {
     EXPECT_EQ(Get("FrameBuffers"), Variant::FromI4(0));
-    EXPECT_EQ(Method("Version"), Variant::FromDispatch(nullptr));
+    EXPECT_EQ(Get("FontBar"), Variant::FromDispatch(nullptr));
     EXPECT_EQ(Method("GetComponents", {Variant::FromI4(3)}), Variant::FromString(QString()));
     EXPECT_EQ(Method("FrameBufferPlaying", {Variant::FromI4(1)}), Variant::FromBool(false));
     Variant result;

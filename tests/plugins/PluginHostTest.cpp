@@ -3,6 +3,7 @@
 // folder walk, and reached through the services the rest of the program
 // calls (events, output events, mouse, menus, commands).
 
+#include "automation/root/OrviaObject.h"
 #include "document/commands/CommandIds.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/messaging/Messaging.h"
@@ -11,6 +12,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "plugins/host/OrviaPlugin.h"
 #include "plugins/host/PluginHost.h"
+#include "plugins/textures/PluginTextureSource.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
@@ -203,6 +205,62 @@ TEST_F(PluginHostTest, ListRunsNewestFirst)
     EXPECT_EQ(m_host.FindPluginByTitle(QStringLiteral("Same Title")), first);
     EXPECT_EQ(m_host.FindPluginByProgID(QStringLiteral("Orvia.TestA"))->GetTitle(), QStringLiteral("Same Title"));
     EXPECT_EQ(m_host.FindPluginByFolder(QString::fromStdString(m_plugins).toUpper()), first);
+}
+
+// Scripts reach the loaded plug-ins through the root object's Plugins:
+// positions in load order, ProgIDs and titles without regard to case.
+TEST_F(PluginHostTest, ScriptsReachThePluginsThroughTheRootObject)
+{
+    LoadBoth();
+    auto* root = new automation::COrviaObject;
+    auto call = [](CDispatchObject* object, const char* name, std::vector<Variant> arguments, uint16_t flags) {
+        Variant result;
+        EXPECT_EQ(object->InvokeByName(QString::fromLatin1(name), flags, std::move(arguments), &result), S_OK) << name;
+        return result;
+    };
+    auto text = [](const char* value) { return Variant::FromString(QString::fromLatin1(value)); };
+    // The ProgID of the plug-in object Plugins gives for `name`; "<null>" for none.
+    auto progIdOf = [&](const Variant& name) {
+        auto* plugin = static_cast<CDispatchObject*>(call(root, "Plugins", {name}, DISPATCH_METHOD).Dispatch());
+        if (!plugin)
+            return QStringLiteral("<null>");
+        const QString progId = call(plugin, "ProgID", {}, DISPATCH_PROPERTYGET).String();
+        plugin->Release();
+        return progId;
+    };
+    EXPECT_EQ(progIdOf(text("")), QStringLiteral("Orvia.TestA")) << "the first loaded";
+    EXPECT_EQ(progIdOf(text("1 ")), QStringLiteral("Orvia.TestB"));
+    EXPECT_EQ(progIdOf(text("2")), QStringLiteral("<null>"));
+    EXPECT_EQ(progIdOf(text("orvia.testa")), QStringLiteral("Orvia.TestA"));
+    EXPECT_EQ(progIdOf(text(" Orvia.TestA")), QStringLiteral("<null>")) << "blanks are part of a ProgID";
+    EXPECT_EQ(progIdOf(text("-1")), QStringLiteral("<null>"));
+
+    auto* plugins = static_cast<CDispatchObject*>(call(root, "Plugins", {Variant()}, DISPATCH_METHOD).Dispatch());
+    ASSERT_NE(plugins, nullptr);
+    EXPECT_EQ(call(plugins, "Count", {}, DISPATCH_METHOD), Variant::FromI4(2));
+    auto* byTitle = static_cast<CDispatchObject*>(call(plugins, "PluginByTitle", {text("same title")}, DISPATCH_METHOD).Dispatch());
+    ASSERT_NE(byTitle, nullptr);
+    EXPECT_EQ(call(byTitle, "ProgID", {}, DISPATCH_PROPERTYGET), text("Orvia.TestB")) << "the list's head on equal titles";
+    EXPECT_TRUE(call(byTitle, "Filename", {}, DISPATCH_PROPERTYGET).String().endsWith(QStringLiteral("plugin_b.so")));
+    call(byTitle, "Execute", {text("OnMenuCapture"), text("from a script")}, DISPATCH_METHOD);
+    call(byTitle, "Execute", {text("NoSuchMethod"), text("x")}, DISPATCH_METHOD);
+    EXPECT_NE(Heard("plugin_b").find("Menu from a script"), std::string::npos) << Heard("plugin_b");
+    // The plug-in made its texture source in its OnInitialize.
+    CPluginTextureSource* source = m_host.FindPluginByProgID(QStringLiteral("Orvia.TestB"))->GetTextureSource();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(call(byTitle, "CreateTextureSource", {text("Again"), Variant()}, DISPATCH_METHOD), Variant::FromBool(false));
+    EXPECT_EQ(call(byTitle, "SetTextureSourceProperty", {text("flipv"), Variant::FromBool(true)}, DISPATCH_METHOD),
+              Variant::FromBool(true));
+    EXPECT_EQ(source->GetFlags() & 1u, 1u);
+    EXPECT_EQ(call(byTitle, "SetTextureSourceProperty", {text("Brightness"), Variant::FromI4(1)}, DISPATCH_METHOD),
+              Variant::FromBool(false));
+    call(byTitle, "InputTextureNames", {text("Left"), Variant::FromArray({text("one"), text("")})}, DISPATCH_METHOD);
+    EXPECT_EQ(source->InputTextureNames(QStringLiteral("Left")), std::vector<QString>{QStringLiteral("one")});
+    EXPECT_EQ(call(root, "RegisterMenuItem", {text("Late"), text("Tools|Late"), text("OnMenuCapture")}, DISPATCH_METHOD),
+              Variant::FromI4(0)) << "outside OnInitialize nothing is registered";
+    byTitle->Release();
+    plugins->Release();
+    root->Release();
 }
 
 TEST_F(PluginHostTest, UnsafeLibrariesAreRefused)

@@ -190,6 +190,32 @@ public:
     // area, whose title equals `caption` without regard to case; false when
     // there is none (or no main window).
     virtual bool CloseChildWindow(const QString& caption) = 0;
+
+    // ---- client, mode and start-up (the controlling client's members) ----
+    // What the version text starts with: "Server " while the program runs
+    // for an automation client, else nothing.
+    virtual QString VersionPrefix() const { return {}; }
+    // How far start-up has come: whether the main frame exists, and whether
+    // it has an active canvas view.
+    virtual bool MainFrameExists() const { return false; }
+    virtual bool HasActiveCanvasView() const { return false; }
+    // The process of a client to watch: false when it cannot be watched.
+    virtual bool WatchClientProcess(int32_t pid) { (void)pid; return false; }
+
+    // ---- macros ----
+    // The "onRead Macro" text of the scene on air (the current output's
+    // current item, else the current scene); empty without one.
+    virtual QString EmbeddedMacroOnAir() const { return {}; }
+    // Queues `macro` to the main window, which runs it once the running
+    // macro has ended and shows a failure in a message box; false when it
+    // could not be queued.
+    virtual bool DeferMacro(const QString& macro) { (void)macro; return false; }
+
+    // ---- the playlist ----
+    // Whether an open playlist has its control window, and the playlist's
+    // cached GPIs resolved there (it holds the lock now).
+    virtual bool CanResolvePlaylistGpis() const { return false; }
+    virtual void ResolvePlaylistGpis() {}
 };
 
 inline IRootObjectHost* RootObjectHost()

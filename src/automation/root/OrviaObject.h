@@ -22,6 +22,10 @@
 
 namespace orvia::automation {
 
+// Whether a settings key stays under the application's key: no absolute
+// path, no hive name, no ".." part.
+bool RegistryKeyStaysInside(const QString& key);
+
 class COrviaObject : public CDispatchObject
 {
 public:
@@ -36,6 +40,11 @@ public:
     // already ends with it.
     void SetContext(const QString& creator);
     QString GetContext() const { return m_context; }
+    // The bus connection of the automation server's client this object was
+    // made for (empty inside the process): the playlist lock ids it hands
+    // out belong to that client.
+    void SetBusClient(const QString& client) { m_busClient = client; }
+    const QString& BusClient() const { return m_busClient; }
 
     // ---- named properties, switches and logs (OrviaObjectProperties.cpp) ----
     Variant GetProperty(const QByteArray& name);
@@ -220,12 +229,78 @@ public:
     // (the renderer hardware) or 2 (the host driver); null for another type.
     CDispatchObject* GetGL(int32_t contextType);
 
+    // ---- serialised data records (OrviaObjectSerialized.cpp) ----
+    // One record appended to the file (or to the clipboard's scene data,
+    // "CLIPBOARD"); with a key the caller's array holds the enciphered bytes
+    // afterwards. A key text longer than 8 characters writes nothing.
+    bool SaveSerialized(const QString& fileName, const QString& guid, Variant& data, const Variant& key);
+    // The last record of the GUID as a byte array into *data.
+    bool GetSerialized(const QString& fileName, const QString& guid, const Variant& data, const Variant& key);
+    // -1 when the file holds a record of the GUID, else 0.
+    int32_t HasSerialized(const QString& fileName, const QString& guid);
+
+    // ---- the playlist lock (OrviaObjectPlaylistLock.cpp) ----
+    int32_t GetNextIDForCS();
+    bool AcquirePlaylistCS(int32_t id);
+    int32_t ReleasePlaylistCS();
+    int32_t GetPlaylistLock();
+
+    // ---- client, version, errors, logs, settings (OrviaObjectClient.cpp) ----
+    // 0 before the main frame exists, 1 while it has no canvas view, 3 after.
+    int32_t StartUpStatus();
+    int32_t ServerProcess();
+    // A new version object, the caller's reference.
+    CDispatchObject* Version();
+    // An error value's code, any other value as a 32-bit integer; 0 when it
+    // cannot be converted.
+    int32_t TranslateError(const Variant& value);
+    // `message` on the channel of the context text without its colons
+    // ("Plugin" when that leaves nothing).
+    bool LogMessage(const QByteArray& message, int32_t level);
+    // A value of section `key` under the application's key: an integer for
+    // an integer default, else text. A key that would leave the
+    // application's key (an absolute path, "..") reads the default and
+    // writes nothing.
+    Variant GetRegistry(const QString& key, const QString& valueName, const Variant& defaultValue);
+    void SetRegistry(const QString& key, const QString& valueName, const Variant& value);
+
+    // ---- remote commands and macros (OrviaObjectRemote.cpp) ----
+    // One remote command (CR LF added) run as a command from automation: no
+    // reply on any port. 0 or the protocol's error code.
+    int32_t VLCommand(const QByteArray& command);
+    int32_t VLCommandUnicode(const Variant& command);
+    // The text sent unchanged on the port "VLTransmit Port" names; false
+    // for an empty text or when no connection took it.
+    bool VLTransmit(const QByteArray& text);
+    // The macro run now (its result), or, while a macro runs, queued to run
+    // after it (nonzero when queued).
+    int32_t ExecuteMacro(const QString& macro);
+    // The "onRead Macro" of the scene on air run as ExecuteMacro runs it;
+    // 0xA001F20D when there is none.
+    int32_t ExecuteEmbeddedMacro();
+
+    // ---- plug-ins (OrviaObjectPlugins.cpp) ----
+    // The plug-in collection; for a text, the plug-in of that name or
+    // position (null when none); a reference is followed to its value.
+    CDispatchObject* Plugins(const Variant& name);
+    // A menu command of the plug-in whose OnInitialize runs: 0 when
+    // registered (and outside an OnInitialize, where nothing happens), -1
+    // when refused.
+    int32_t RegisterMenuItem(const QString& name, const QString& context, const QString& method);
+
 protected:
     ~COrviaObject() override;
     void OnFinalRelease() override;
 
 private:
+    // The key text of a SaveSerialized or GetSerialized key argument: a
+    // text, or (for a save) True for the key of the plug-in whose ProgID is
+    // the context text.
+    QByteArray SerializedKeyText(const Variant& key, bool pluginKeyAllowed) const;
+    int32_t RunOrDeferMacro(const QString& macro);
+
     QString m_context;
+    QString m_busClient;
     QString m_xmlErrorText;
     int32_t m_xmlErrorCode = 0;
 };

@@ -109,10 +109,14 @@ CDispatchMap MakeRootMap()
     Built(map, "AltRecord", DispatchMemberKind::Method, {}, VT_EMPTY, [](COrviaObject& o, DispatchCall&) { o.AltRecord(); return Variant(); }, nullptr);
     // 14
     Built(map, "CtrlRecord", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.CtrlRecord(c.Arg(0), c.Arg(1))); }, nullptr);
-    Later(map, "VLCommand", DispatchMemberKind::Method, {VT_BSTR}, VT_I4); // 15: built by issue 90
-    Later(map, "ExecuteMacro", DispatchMemberKind::Method, {VT_BSTR}, VT_I4); // 16: built by issue 90
-    Later(map, "ExecuteEmbeddedMacro", DispatchMemberKind::Method, {}, VT_I4); // 17: built by issue 90
-    Later(map, "RegisterMenuItem", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_BSTR}, VT_I4); // 18: built by issue 90
+    // 15
+    Built(map, "VLCommand", DispatchMemberKind::Method, {VT_BSTR}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.VLCommand(c.Narrow(0))); }, nullptr);
+    // 16
+    Built(map, "ExecuteMacro", DispatchMemberKind::Method, {VT_BSTR}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.ExecuteMacro(c.Text(0))); }, nullptr);
+    // 17
+    Built(map, "ExecuteEmbeddedMacro", DispatchMemberKind::Method, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.ExecuteEmbeddedMacro()); }, nullptr);
+    // 18
+    Built(map, "RegisterMenuItem", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_BSTR}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.RegisterMenuItem(c.Text(0), c.Text(1), c.Text(2))); }, nullptr);
     Later(map, "RegisterObject", DispatchMemberKind::Method, {VT_BSTR}, VT_I4); // 19: built by issue 90
     Later(map, "RegisterObjectEventHandler", DispatchMemberKind::Method, {VT_BSTR, VT_I4, VT_BSTR}, VT_I4); // 20: built by issue 90
     Later(map, "RegisterObjectProperty", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_I4, VT_BSTR, VT_VARIANT, VT_BSTR}, VT_I4); // 21: built by issue 90
@@ -125,7 +129,8 @@ CDispatchMap MakeRootMap()
     Later(map, "ShowInBrowser", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY); // 27: waits for the HTML browser
     // 28
     Built(map, "Image", DispatchMemberKind::Method, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.Image()); }, nullptr);
-    Later(map, "Plugins", DispatchMemberKind::Method, {VT_VARIANT}, VT_DISPATCH); // 29: built by issue 90
+    // 29
+    Built(map, "Plugins", DispatchMemberKind::Method, {VT_VARIANT}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.Plugins(c.Arg(0))); }, nullptr);
     // 30
     Built(map, "DrawList", DispatchMemberKind::Method, {VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.DrawList(c.Arg(0)); return Variant(); }, nullptr);
     Later(map, "CustomProperties", DispatchMemberKind::Method, {VT_BSTR}, VT_DISPATCH); // 31: built by issue 90
@@ -144,17 +149,23 @@ CDispatchMap MakeRootMap()
     Later(map, "FontBar", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 41: built by issue 90
     Later(map, "Palettes", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 42: built by issue 90
     Later(map, "ReadVaranox", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_BOOL); // 43: waits for a legacy message translator
-    Later(map, "Version", DispatchMemberKind::Method, {}, VT_DISPATCH); // 44: built by issue 90
+    // 44
+    Built(map, "Version", DispatchMemberKind::Method, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.Version()); }, nullptr);
     // 45
     Built(map, "CloseWindow", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.CloseWindow(c.Text(0)); return Variant(); }, nullptr);
     Later(map, "NamespaceCount", DispatchMemberKind::PropertyGet, {}, VT_I4); // 46: built by issue 90
     Later(map, "MDIFrame", DispatchMemberKind::Method, {VT_BSTR, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_BSTR}, VT_I4); // 47: built by issue 90
     Later(map, "MDIFrameControl", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH); // 48: built by issue 90
-    Later(map, "SaveSerialized", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT, VT_VARIANT}, VT_BOOL); // 49: built by issue 90
-    Later(map, "GetSerialized", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_BYREF | VT_VARIANT, VT_VARIANT}, VT_BOOL); // 50: built by issue 90
-    Later(map, "HasSerialized", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR}, VT_I4); // 51: built by issue 90
-    Later(map, "GetRegistry", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_VARIANT); // 52: built by issue 90
-    Later(map, "SetRegistry", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_EMPTY); // 53: built by issue 90
+    // 49
+    Built(map, "SaveSerialized", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT, VT_VARIANT}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.SaveSerialized(c.Text(0), c.Text(1), c.MutableArg(2), c.Arg(3))); }, nullptr);
+    // 50
+    Built(map, "GetSerialized", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_BYREF | VT_VARIANT, VT_VARIANT}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.GetSerialized(c.Text(0), c.Text(1), c.Arg(2), c.Arg(3))); }, nullptr);
+    // 51
+    Built(map, "HasSerialized", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.HasSerialized(c.Text(0), c.Text(1))); }, nullptr);
+    // 52
+    Built(map, "GetRegistry", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_VARIANT, [](COrviaObject& o, DispatchCall& c) { return o.GetRegistry(c.Text(0), c.Text(1), c.Arg(2)); }, nullptr);
+    // 53
+    Built(map, "SetRegistry", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.SetRegistry(c.Text(0), c.Text(1), c.Arg(2)); return Variant(); }, nullptr);
     // 54
     Built(map, "ActiveFrameBuffer", DispatchMemberKind::Property, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.GetActiveFrameBuffer()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetActiveFrameBuffer(static_cast<int32_t>(v.Int64())); });
     // 55
@@ -188,7 +199,8 @@ CDispatchMap MakeRootMap()
     Later(map, "SetCGPlugin", DispatchMemberKind::Method, {VT_DISPATCH}, VT_EMPTY); // 71: built by issue 90
     Later(map, "AdvancedMode", DispatchMemberKind::Property, {}, VT_BOOL); // 72: built by issue 90
     Later(map, "BasicModeSize", DispatchMemberKind::Method, {VT_I4, VT_I4, VT_I4, VT_I4, VT_VARIANT}, VT_EMPTY); // 73: built by issue 90
-    Later(map, "StartUpStatus", DispatchMemberKind::PropertyGet, {}, VT_I4); // 74: built by issue 90
+    // 74
+    Built(map, "StartUpStatus", DispatchMemberKind::PropertyGet, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.StartUpStatus()); }, nullptr);
     // 75
     Built(map, "GL", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.GetGL(c.Long(0))); }, nullptr);
     // 76
@@ -215,10 +227,14 @@ CDispatchMap MakeRootMap()
     Later(map, "InputLangChange", DispatchMemberKind::Method, {VT_I4, VT_I4}, VT_I4); // 88: built by issue 90
     // 89
     Built(map, "RTLMode", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetRTLMode()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetRTLMode(static_cast<int32_t>(v.Int64())); });
-    Later(map, "AcquirePlaylistCS", DispatchMemberKind::Method, {VT_I4}, VT_BOOL); // 90: built by issue 90
-    Later(map, "ReleasePlaylistCS", DispatchMemberKind::Method, {}, VT_I4); // 91: built by issue 90
-    Later(map, "GetPlaylistLock", DispatchMemberKind::Method, {}, VT_I4); // 92: built by issue 90
-    Later(map, "GetNextIDForCS", DispatchMemberKind::Method, {}, VT_I4); // 93: built by issue 90
+    // 90
+    Built(map, "AcquirePlaylistCS", DispatchMemberKind::Method, {VT_I4}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.AcquirePlaylistCS(c.Long(0))); }, nullptr);
+    // 91
+    Built(map, "ReleasePlaylistCS", DispatchMemberKind::Method, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.ReleasePlaylistCS()); }, nullptr);
+    // 92
+    Built(map, "GetPlaylistLock", DispatchMemberKind::Method, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.GetPlaylistLock()); }, nullptr);
+    // 93
+    Built(map, "GetNextIDForCS", DispatchMemberKind::Method, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.GetNextIDForCS()); }, nullptr);
     // 94
     Built(map, "LoggingMode", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetLoggingMode()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetLoggingMode(static_cast<int32_t>(v.Int64()) != 0); });
     // 95
@@ -243,7 +259,8 @@ CDispatchMap MakeRootMap()
     Built(map, "SupportEmbeddedCommands", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetSupportEmbeddedCommands()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetSupportEmbeddedCommands(static_cast<int32_t>(v.Int64())); });
     // 107
     Built(map, "MessageReset", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetMessageReset()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetMessageReset(v.Int64() != 0); });
-    Later(map, "LogMessage", DispatchMemberKind::Method, {VT_BSTR, VT_I4}, VT_BOOL); // 108: built by issue 90
+    // 108
+    Built(map, "LogMessage", DispatchMemberKind::Method, {VT_BSTR, VT_I4}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.LogMessage(c.Narrow(0), c.Long(1))); }, nullptr);
     Later(map, "MessageBrowser", DispatchMemberKind::PropertyGet, {}, VT_BSTR); // 109: built by issue 88
     // 110
     Built(map, "LogCaseMessage", DispatchMemberKind::Method, {VT_I4, VT_BSTR, VT_BSTR}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.LogCaseMessage(c.Long(0), c.Narrow(1), c.Narrow(2))); }, nullptr);
@@ -253,11 +270,13 @@ CDispatchMap MakeRootMap()
     Built(map, "CreateTextureSource", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.CreateTextureSource(c.Text(0), c.Arg(1))); }, nullptr);
     // 113
     Built(map, "InputTextureNames", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.InputTextureNames(c.Text(0), c.Text(1), c.Arg(2)); return Variant(); }, nullptr);
-    Later(map, "VLTransmit", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL); // 114: built by issue 90
+    // 114
+    Built(map, "VLTransmit", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.VLTransmit(c.Narrow(0))); }, nullptr);
     // 115
     Built(map, "ReleasePause", DispatchMemberKind::Method, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.ReleasePause()); }, nullptr);
     Later(map, "SetForeground", DispatchMemberKind::Method, {}, VT_EMPTY); // 116: built by issue 90
-    Later(map, "VLCommandUnicode", DispatchMemberKind::Method, {VT_VARIANT}, VT_I4); // 117: built by issue 90
+    // 117
+    Built(map, "VLCommandUnicode", DispatchMemberKind::Method, {VT_VARIANT}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.VLCommandUnicode(c.Arg(0))); }, nullptr);
     // 118
     Built(map, "SetTextureSourceProperty", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.SetTextureSourceProperty(c.Text(0), c.Text(1), c.Arg(2))); }, nullptr);
     // 119
@@ -285,10 +304,12 @@ CDispatchMap MakeRootMap()
     Later(map, "UninstallFont", DispatchMemberKind::Method, {VT_VARIANT}, VT_I4); // 132: built by issue 90
     Later(map, "GenerateMemoryReport", DispatchMemberKind::Method, {}, VT_EMPTY); // 133: built by issue 90
     Later(map, "ClientProcess", DispatchMemberKind::Method, {VT_I4}, VT_BOOL); // 134: built by issue 90
-    Later(map, "ServerProcess", DispatchMemberKind::PropertyGet, {}, VT_I4); // 135: built by issue 90
+    // 135
+    Built(map, "ServerProcess", DispatchMemberKind::PropertyGet, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.ServerProcess()); }, nullptr);
     // 136
     Built(map, "VLOrderScheme", DispatchMemberKind::Property, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.GetVLOrderScheme()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetVLOrderScheme(static_cast<int32_t>(v.Int64())); });
-    Later(map, "TranslateError", DispatchMemberKind::Method, {VT_VARIANT}, VT_I4); // 137: built by issue 90
+    // 137
+    Built(map, "TranslateError", DispatchMemberKind::Method, {VT_VARIANT}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.TranslateError(c.Arg(0))); }, nullptr);
     // 138
     Built(map, "TriggerGPO", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.TriggerGPO(c.Arg(0), c.Arg(1))); }, nullptr);
     Later(map, "GetParameterList", DispatchMemberKind::Method, {}, VT_DISPATCH); // 139: built by issue 90

@@ -5,6 +5,7 @@
 #include "automation/root/OrviaObject.h"
 
 #include "automation/AutomationMember.h"
+#include "automation/app/TextureSourceSettings.h"
 #include "automation/dispparams/VariantLists.h"
 #include "automation/ports/PluginTextureSources.h"
 #include "platform/dispatch/DispatchException.h"
@@ -15,24 +16,6 @@
 namespace orvia::automation {
 
 namespace {
-
-// The three integers of a new source when its parameters give none.
-constexpr int32_t kNoSourceInteger = -1;
-
-struct SourceFlag
-{
-    const char* property;
-    uint32_t flag;
-};
-
-constexpr std::array<SourceFlag, 6> kSourceFlags{{
-    {"FlipV", IPluginTextureSource::kFlipV},
-    {"FlipH", IPluginTextureSource::kFlipH},
-    {"FlipVToggle", IPluginTextureSource::kFlipVToggle},
-    {"FlipHToggle", IPluginTextureSource::kFlipHToggle},
-    {"ForceRefresh", IPluginTextureSource::kForceRefresh},
-    {"SingleRefresh", IPluginTextureSource::kSingleRefresh},
-}};
 
 QString SourceArgText(const Variant& value)
 {
@@ -51,14 +34,7 @@ bool COrviaObject::CreateTextureSource(const QString& name, const Variant& param
                          IPluginTextureSources* sources = PluginTextureSources();
                          if (!sources)
                              return false;
-                         std::array<int32_t, 3> integers{kNoSourceInteger, kNoSourceInteger, kNoSourceInteger};
-                         // Only a one-dimensional array of 32-bit integers fills them.
-                         if (parameters.Type() == (VT_ARRAY | VT_I4) && parameters.Dimensions() == 1) {
-                             const std::vector<Variant>& values = parameters.Array();
-                             for (size_t i = 0; i < integers.size() && i < values.size(); ++i)
-                                 integers[i] = static_cast<int32_t>(values[i].Int64());
-                         }
-                         return sources->CreateForInitializingPlugin(name, integers);
+                         return sources->CreateForInitializingPlugin(name, TextureSourceIntegers(parameters));
                      });
 }
 
@@ -73,16 +49,7 @@ void COrviaObject::InputTextureNames(const QString& sourceName, const QString& i
                   IPluginTextureSource* source = sources ? sources->Find(sourceName) : nullptr;
                   if (!source)
                       return;
-                  std::vector<QString> texts;
-                  const HRESULT hr = VariantToStringArray(names, &texts, -1);
-                  if (Failed(hr))
-                      throw CDispatchException(hr, QString());
-                  std::vector<QString> given;
-                  for (const QString& text : texts) {
-                      if (!text.isEmpty())
-                          given.push_back(text);
-                  }
-                  source->SetInputTextureNames(input, given);
+                  SetTextureSourceInputNames(*source, input, names);
               });
 }
 
@@ -97,26 +64,7 @@ bool COrviaObject::SetTextureSourceProperty(const QString& sourceName, const QSt
                          IPluginTextureSource* source = sources ? sources->Find(sourceName) : nullptr;
                          if (!source)
                              return false;
-                         if (property.compare(QLatin1String("MaxTextures"), Qt::CaseInsensitive) == 0) {
-                             source->SetMaxTextures(static_cast<int32_t>(value.Int64()));
-                             return true;
-                         }
-                         for (const SourceFlag& entry : kSourceFlags) {
-                             if (property.compare(QLatin1String(entry.property), Qt::CaseInsensitive) == 0) {
-                                 source->SetFlag(entry.flag, value.Int64() != 0);
-                                 return true;
-                             }
-                         }
-                         if (property.compare(QLatin1String("DisplayName"), Qt::CaseInsensitive) == 0) {
-                             QString text;
-                             if (Failed(value.ChangeTypeToString(&text)))
-                                 return false;
-                             source->SetDisplayName(text);
-                             // The name was taken: the member says so, as for
-                             // every other property it knows.
-                             return true;
-                         }
-                         return false;
+                         return SetTextureSourcePropertyByName(*source, property, value);
                      });
 }
 

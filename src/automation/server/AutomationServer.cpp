@@ -1,6 +1,7 @@
 #include "automation/server/AutomationServer.h"
 
 #include "automation/root/OrviaObject.h"
+#include "automation/root/PlaylistLock.h"
 #include "automation/server/ClientObjects.h"
 #include "automation/server/DBusValues.h"
 #include "platform/dispatch/DispatchObject.h"
@@ -269,6 +270,7 @@ void CAutomationServer::ServeServer(const QDBusMessage& message, const QDBusConn
         return;
     }
     auto* root = new COrviaObject; // its context stays "::"
+    root->SetBusClient(message.service());
     const QString path = m_objects->Add(root, message.service());
     WatchClient(message.service());
     connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(path))));
@@ -389,6 +391,10 @@ void CAutomationServer::WatchClient(const QString& client)
 void CAutomationServer::ClientLeft(const QString& client)
 {
     const size_t released = m_objects->ReleaseAll(client);
+    // Its places in the playlist lock go with it: a client that vanished
+    // while it held the lock would otherwise hold it for ever.
+    if (CPlaylistLock* lock = PlaylistLock())
+        lock->ForgetOwner(client);
     if (m_watcher)
         m_watcher->removeWatchedService(client);
     CLogger::Instance().Log(1, kLogChannel, "An automation client left the bus: %zu objects released", released);

@@ -45,7 +45,8 @@ private:
 
     CElementTarget m_target;
     uint16_t m_rowKey;
-    int32_t m_rowNumber;
+    // The row number the proxy was made for (kept for its log lines).
+    [[maybe_unused]] int32_t m_rowNumber;
 };
 
 } // namespace orvia::automation

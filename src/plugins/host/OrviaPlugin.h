@@ -18,6 +18,7 @@
 //   stays kMarshalled); otherwise the plug-in's multi-thread support is
 //   disabled (kRefused, for good).
 
+#include "automation/ports/PluginList.h"
 #include "platform/dispatch/DispatchTypes.h"
 #include "platform/dispatch/HResult.h"
 #include "plugins/abi/OrviaPluginAbi.h"
@@ -44,7 +45,7 @@ class CPluginLibrary;
 class CRootObjectBridge;
 class CPluginTextureSource;
 
-class COrviaPlugin
+class COrviaPlugin : public automation::IAutomationPlugin
 {
 public:
     enum ThreadingMode : int32_t
@@ -84,7 +85,7 @@ public:
     };
 
     COrviaPlugin(CPluginHost& host, QString progId);
-    ~COrviaPlugin();
+    ~COrviaPlugin() override;
     COrviaPlugin(const COrviaPlugin&) = delete;
     COrviaPlugin& operator=(const COrviaPlugin&) = delete;
 
@@ -122,13 +123,24 @@ public:
     bool HasMenuCommand(uint32_t commandId) const;
     bool OnMenuCommand(uint32_t commandId);
 
-    // Texture source: at most one, made during the initialisation handshake.
-    bool CreateTextureSource(const QString& name, const std::array<int32_t, 3>& handlers);
+    // Texture source: at most one, made during the initialisation handshake
+    // (or later by a script through the plug-in's automation object).
+    bool CreateTextureSource(const QString& name, const std::array<int32_t, 3>& handlers) override;
     CPluginTextureSource* GetTextureSource() const { return m_textureSource.get(); }
     // Delivers one texture event (its argument array) to the handler and
     // then to the automation clients; the handler's result (0 when it was
     // not called).
     int32_t FireTextureEvent(TextureEventKind which, std::vector<Variant> elements);
+
+    // The plug-in as automation reaches it (OrviaPluginAutomation.cpp).
+    QString Title() const override { return m_title; }
+    QString ProgID() const override { return m_progId; }
+    QString Vendor() const override { return m_vendor; }
+    QString Filename() const override { return m_fileName; }
+    // Plug-in libraries keep no key text for serialised records.
+    QByteArray StoredKeyText() const override { return {}; }
+    void Execute(const QString& method, const Variant& argument) override;
+    automation::IPluginTextureSource* TextureSource() override;
 
     // Sets the texts the plug-in reports about itself (its "Title" and
     // "Vendor" methods, asked after the handshake).

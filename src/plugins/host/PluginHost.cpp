@@ -204,6 +204,7 @@ void CPluginHost::InstallServices()
     InstallService<ui::IPluginCommandNames>(this);
     InstallService<views::IPluginMouseEvents>(this);
     InstallService<automation::IPluginTextureSources>(this);
+    InstallService<automation::IPluginList>(this);
     InstallService<IPluginTextureHost>(this);
     m_installed = true;
 }
@@ -220,6 +221,7 @@ void CPluginHost::WithdrawServices()
     InstallService<ui::IPluginCommandNames>(nullptr);
     InstallService<views::IPluginMouseEvents>(nullptr);
     InstallService<automation::IPluginTextureSources>(nullptr);
+    InstallService<automation::IPluginList>(nullptr);
     InstallService<IPluginTextureHost>(nullptr);
     m_installed = false;
 }

@@ -18,6 +18,7 @@
 // The client leg is skipped while the program runs both for an editing
 // system and in its advanced mode.
 
+#include "automation/ports/PluginList.h"
 #include "automation/ports/PluginTextureSources.h"
 #include "document/ports/PluginCommands.h"
 #include "mainframe/ports/ExtendedEvents.h"
@@ -61,6 +62,7 @@ class CPluginHost : public IPluginEvents,
                     public ui::IPluginCommandNames,
                     public views::IPluginMouseEvents,
                     public automation::IPluginTextureSources,
+                    public automation::IPluginList,
                     public IPluginTextureHost
 {
 public:
@@ -96,6 +98,14 @@ public:
     COrviaPlugin* GetNextPlugin(const COrviaPlugin* previous) const;
     size_t PluginCount() const { return m_plugins.size(); }
 
+    // IPluginList: the plug-ins as automation reaches them
+    // (PluginHostAutomation.cpp); positions count in load order.
+    size_t Count() const override { return m_plugins.size(); }
+    automation::IAutomationPlugin* At(size_t position) const override;
+    automation::IAutomationPlugin* FindByProgID(const QString& name) const override;
+    automation::IAutomationPlugin* FindByTitle(const QString& name) const override;
+    automation::IAutomationPlugin* InInitialization() const override;
+
     // The client leg's modes, read at each broadcast.
     void SetClientModes(std::function<bool()> editingSystemMode, std::function<bool()> advancedMode);
     // Where client events refused on their thread go (the main window's).
@@ -115,7 +125,7 @@ public:
     void FireEventEx(int32_t id, int32_t frameBufferNumber) override;
 
     // Menu commands: registered by the plug-in whose initialisation runs.
-    bool RegisterMenuItem(const QString& itemText, const QString& location, const QString& methodName);
+    bool RegisterMenuItem(const QString& itemText, const QString& location, const QString& methodName) override;
     void AddPluginMenuItems(QMenu& popup, const QString& title) override;
     bool OnMenuCommand(uint32_t commandId);
     QString MenuCommandOwner(uint32_t id) const override;

@@ -1,0 +1,76 @@
+#pragma once
+
+// IPluginList: the loaded plug-ins as the root object and the plug-in
+// proxies reach them: counted and walked in the order they were loaded,
+// found by ProgID or title, the plug-in whose OnInitialize runs, menu
+// items registered by it, and per plug-in its identity, its methods called
+// by name and its texture source. The plug-in host implements it and
+// installs it as a service; without one no plug-in is loaded.
+//
+// Plug-ins stay loaded until shutdown, so the pointers stay valid while
+// automation calls arrive. Every call comes on the user-interface thread.
+//
+// Implemented by: the plug-in host (src/plugins/host/PluginHost.h)
+
+#include "automation/ports/PluginTextureSources.h"
+#include "platform/services/ServiceSlot.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace orvia {
+class Variant;
+}
+
+namespace orvia::automation {
+
+class IAutomationPlugin
+{
+public:
+    virtual ~IAutomationPlugin() = default;
+    virtual QString Title() const = 0;
+    virtual QString ProgID() const = 0;
+    virtual QString Vendor() const = 0;
+    // The library file as the host loaded it.
+    virtual QString Filename() const = 0;
+    // The key text the plug-in keeps for its serialised records (empty: none).
+    virtual QByteArray StoredKeyText() const = 0;
+    // Calls the plug-in's method `method` with the one argument (its result
+    // dropped); nothing when the plug-in has no such method.
+    virtual void Execute(const QString& method, const Variant& argument) = 0;
+    // The plug-in's texture source: made once, with its three integers
+    // (false when it has one already); null before it is made.
+    virtual bool CreateTextureSource(const QString& name, const std::array<int32_t, 3>& integers) = 0;
+    virtual IPluginTextureSource* TextureSource() = 0;
+};
+
+class IPluginList
+{
+public:
+    virtual ~IPluginList() = default;
+    virtual size_t Count() const = 0;
+    // The plug-in at `position` counted from 0 in load order; null past the end.
+    virtual IAutomationPlugin* At(size_t position) const = 0;
+    // The first plug-in whose ProgID (or title) equals `name` without
+    // regard to case; null when none does.
+    virtual IAutomationPlugin* FindByProgID(const QString& name) const = 0;
+    virtual IAutomationPlugin* FindByTitle(const QString& name) const = 0;
+    // The plug-in whose OnInitialize runs now; null at any other time.
+    virtual IAutomationPlugin* InInitialization() const = 0;
+    // A menu command for the plug-in whose OnInitialize runs, with the next
+    // plug-in command id: `location` the menu place, `text` the item,
+    // `method` the plug-in method the command calls. False when it was
+    // refused or no OnInitialize runs.
+    virtual bool RegisterMenuItem(const QString& text, const QString& location, const QString& method) = 0;
+};
+
+inline IPluginList* PluginList()
+{
+    return Service<IPluginList>();
+}
+
+} // namespace orvia::automation

@@ -1,0 +1,24 @@
+// A plug-in as a script reaches it through its automation object: a method
+// called by name with one value, and its texture source.
+
+#include "plugins/host/OrviaPlugin.h"
+
+#include "plugins/textures/PluginTextureSource.h"
+
+namespace orvia::plugins {
+
+void COrviaPlugin::Execute(const QString& method, const Variant& argument)
+{
+    PluginArguments arguments;
+    arguments.Value(argument);
+    // A plug-in without the method is not called; what its method raises
+    // stays with the host's call.
+    Execute(method, std::move(arguments));
+}
+
+automation::IPluginTextureSource* COrviaPlugin::TextureSource()
+{
+    return m_textureSource.get();
+}
+
+} // namespace orvia::plugins
