@@ -24,12 +24,12 @@
 
 namespace {
 
-using orvia::effects::TextFXParams;
+using AdvancedFxRecord = orvia::effects::TextFXParams;
 using orvia::test::effects::Bytes;
 
-TextFXParams Effect(int32_t direction, int32_t offset, int32_t duration)
+AdvancedFxRecord Effect(int32_t direction, int32_t offset, int32_t duration)
 {
-    TextFXParams p;
+    AdvancedFxRecord p;
     p.Reset();
     p.valid = 1;
     p.direction = direction;
@@ -81,8 +81,8 @@ protected:
 TEST_F(TextFXNodes, ALeftToRightSlideStartsAndEndsThreeAndAHalfUnitsAway)
 {
     MakeRow(2);
-    const TextFXParams in = Effect(TextFXParams::kLeftToRight, 35, 20);
-    const TextFXParams out = Effect(TextFXParams::kLeftToRight, 35, 20);
+    const AdvancedFxRecord in = Effect(AdvancedFxRecord::kLeftToRight, 35, 20);
+    const AdvancedFxRecord out = Effect(AdvancedFxRecord::kLeftToRight, 35, 20);
     CAdvncdTextFX fx(&in, &out, nullptr);
     Apply(fx);
     EXPECT_DOUBLE_EQ(KeyAt(1, orvia::attr::XPosition, 0), 1.0 - 3.5);
@@ -94,7 +94,7 @@ TEST_F(TextFXNodes, ALeftToRightSlideStartsAndEndsThreeAndAHalfUnitsAway)
 TEST_F(TextFXNodes, TopToBottomStartsEveryCharacterAtThreeAndAHalf)
 {
     MakeRow(3);
-    const TextFXParams in = Effect(TextFXParams::kTopToBottom, 35, 10);
+    const AdvancedFxRecord in = Effect(AdvancedFxRecord::kTopToBottom, 35, 10);
     CAdvncdTextFX fx(&in, nullptr, nullptr);
     Apply(fx);
     for (size_t i = 0; i < nodes.size(); ++i) {
@@ -106,9 +106,9 @@ TEST_F(TextFXNodes, TopToBottomStartsEveryCharacterAtThreeAndAHalf)
 TEST_F(TextFXNodes, KerningFromTheCentreSpreadsFiveCharactersByTwoUnits)
 {
     MakeRow(5);
-    TextFXParams in = Effect(TextFXParams::kStatic, 0, 10);
+    AdvancedFxRecord in = Effect(AdvancedFxRecord::kStatic, 0, 10);
     in.kernRate = 10;
-    in.kernAnchor = TextFXParams::kAnchorCentre;
+    in.kernAnchor = AdvancedFxRecord::kAnchorCentre;
     CAdvncdTextFX fx(&in, nullptr, nullptr);
     Apply(fx);
     EXPECT_DOUBLE_EQ(KeyAt(0, orvia::attr::XPosition, 0), 0.0 - 2.0);
@@ -120,7 +120,7 @@ TEST_F(TextFXNodes, KerningFromTheCentreSpreadsFiveCharactersByTwoUnits)
 TEST_F(TextFXNodes, AFadeOfHalfTheDurationEndsFifteenFramesAfterTheStart)
 {
     MakeRow(2);
-    TextFXParams in = Effect(TextFXParams::kStatic, 0, 30);
+    AdvancedFxRecord in = Effect(AdvancedFxRecord::kStatic, 0, 30);
     in.fadeRate = 50;
     in.charDelay = 4;
     CAdvncdTextFX fx(&in, nullptr, nullptr);
@@ -135,7 +135,7 @@ TEST_F(TextFXNodes, AFadeOfHalfTheDurationEndsFifteenFramesAfterTheStart)
 TEST_F(TextFXNodes, AnInvalidRecordLeavesTheTextUntouched)
 {
     MakeRow(1);
-    TextFXParams in = Effect(TextFXParams::kLeftToRight, 35, 10);
+    AdvancedFxRecord in = Effect(AdvancedFxRecord::kLeftToRight, 35, 10);
     in.valid = 0;
     CAdvncdTextFX fx(&in, nullptr, nullptr);
     Apply(fx);
@@ -146,24 +146,24 @@ TEST_F(TextFXNodes, AnInvalidRecordLeavesTheTextUntouched)
 
 TEST(TextFXFrames, EachRowCountsTheLongestRowPerRow)
 {
-    TextFXParams r = Effect(TextFXParams::kStatic, 0, 10);
+    AdvancedFxRecord r = Effect(AdvancedFxRecord::kStatic, 0, 10);
     r.eachRow = 1;
     r.rowDelay = 10;
     r.charDelay = 2;
-    EXPECT_EQ(TextFXParams::GetRequiredFrames(&r, 8, 3), 37);
+    EXPECT_EQ(AdvancedFxRecord::GetRequiredFrames(&r, 8, 3), 37);
     EXPECT_EQ(r.duration, 16);
-    TextFXParams whole = Effect(TextFXParams::kStatic, 0, 100);
+    AdvancedFxRecord whole = Effect(AdvancedFxRecord::kStatic, 0, 100);
     whole.rowDelay = 10;
     whole.charDelay = 2;
-    EXPECT_EQ(TextFXParams::GetRequiredFrames(&whole, 8, 3), 100);
+    EXPECT_EQ(AdvancedFxRecord::GetRequiredFrames(&whole, 8, 3), 100);
     whole.duration = 5;
-    EXPECT_EQ(TextFXParams::GetRequiredFrames(&whole, 8, 3), 36);
-    EXPECT_EQ(TextFXParams::GetRequiredFrames(nullptr, 8, 3), 0);
+    EXPECT_EQ(AdvancedFxRecord::GetRequiredFrames(&whole, 8, 3), 36);
+    EXPECT_EQ(AdvancedFxRecord::GetRequiredFrames(nullptr, 8, 3), 0);
 }
 
 TEST(TextFXRecord, NamesWithoutTheirEndAreCutAtTheField)
 {
-    TextFXParams p;
+    AdvancedFxRecord p;
     p.Reset();
     std::memset(p.name, 'A', sizeof p.name);
     std::memset(p.transformation, 'T', sizeof p.transformation);
@@ -188,8 +188,8 @@ Bytes StoredForm(int32_t version, int32_t size, uint8_t inFill, uint8_t outFill,
 
 TEST(TextFXStored, ALongerRecordIsCutAndAShorterOneKeepsItsTail)
 {
-    TextFXParams in = Effect(1, 2, 3);
-    TextFXParams out = Effect(4, 5, 6);
+    AdvancedFxRecord in = Effect(1, 2, 3);
+    AdvancedFxRecord out = Effect(4, 5, 6);
     auto load = [&](const Bytes& bytes) {
         return orvia::test::effects::Load(bytes,
                                           [&](CArchive& ar) { CAdvncdTextFX::SerializeRecords(ar, in, out); });
@@ -199,7 +199,7 @@ TEST(TextFXStored, ALongerRecordIsCutAndAShorterOneKeepsItsTail)
     const auto* outBytes = reinterpret_cast<const uint8_t*>(&out);
     EXPECT_EQ(inBytes[287], 0x11);
     EXPECT_EQ(outBytes[0], 0x22); // the in record's 12 extra bytes were skipped
-    TextFXParams keep = Effect(7, 8, 9);
+    AdvancedFxRecord keep = Effect(7, 8, 9);
     in = keep;
     ASSERT_EQ(load(StoredForm(1, 200, 0x33, 0x44)), -1);
     EXPECT_EQ(inBytes[199], 0x33);
@@ -226,10 +226,10 @@ TEST(TextFXStored, DamagedFormsAreRefusedAndTheRecordsStay)
         {"a short out record", StoredForm(1, 288, 1, 1, 10)},
     };
     for (const Case& c : cases) {
-        TextFXParams in = Effect(1, 2, 3);
-        TextFXParams out = Effect(4, 5, 6);
-        const TextFXParams inBefore = in;
-        const TextFXParams outBefore = out;
+        AdvancedFxRecord in = Effect(1, 2, 3);
+        AdvancedFxRecord out = Effect(4, 5, 6);
+        const AdvancedFxRecord inBefore = in;
+        const AdvancedFxRecord outBefore = out;
         EXPECT_EQ(orvia::test::effects::Load(c.bytes,
                                              [&](CArchive& ar) { CAdvncdTextFX::SerializeRecords(ar, in, out); }),
                   CArchiveException::badSchema)
@@ -243,12 +243,12 @@ TEST(TextFXFile, AFileRoundTripsAndAFailedReadKeepsTheRecords)
 {
     orvia::test::TempDir dir;
     const QString path = QString::fromStdString(dir.file("Drop.tfx"));
-    TextFXParams in = Effect(TextFXParams::kTopToBottom, 40, 25);
+    AdvancedFxRecord in = Effect(AdvancedFxRecord::kTopToBottom, 40, 25);
     in.SetName(QStringLiteral("Drop"));
-    TextFXParams out = Effect(TextFXParams::kNearToFar, 10, 12);
+    AdvancedFxRecord out = Effect(AdvancedFxRecord::kNearToFar, 10, 12);
     ASSERT_TRUE(CAdvncdTextFX::SerializeFile(path, false, &in, &out));
-    TextFXParams readIn;
-    TextFXParams readOut;
+    AdvancedFxRecord readIn;
+    AdvancedFxRecord readOut;
     readIn.Reset();
     readOut.Reset();
     ASSERT_TRUE(CAdvncdTextFX::SerializeFile(path, true, &readIn, &readOut));
@@ -258,7 +258,7 @@ TEST(TextFXFile, AFileRoundTripsAndAFailedReadKeepsTheRecords)
     QFile cut(path);
     ASSERT_TRUE(cut.resize(8 + 288 + 100));
     orvia::PromptCollector prompts;
-    const TextFXParams before = readIn;
+    const AdvancedFxRecord before = readIn;
     readIn.direction = 99;
     EXPECT_FALSE(CAdvncdTextFX::SerializeFile(path, true, &readIn, &readOut));
     EXPECT_EQ(readIn.direction, 99);
@@ -273,8 +273,8 @@ TEST(TextFXMaker, TheWindowsEffectReadsTheRecordsScopeAndBlur)
 {
     CTextEffectMaker maker;
     orvia::ScopedService<orvia::ITextEffectMaker> installed(&maker);
-    TextFXParams in = Effect(TextFXParams::kLeftToRight, 35, 10);
-    in.applyTo = TextFXParams::kCurrentRow;
+    AdvancedFxRecord in = Effect(AdvancedFxRecord::kLeftToRight, 35, 10);
+    in.applyTo = AdvancedFxRecord::kCurrentRow;
     in.blurH = 3;
     in.blurV = 2;
     ASSERT_NE(orvia::Service<orvia::ITextEffectMaker>(), nullptr);
@@ -283,7 +283,7 @@ TEST(TextFXMaker, TheWindowsEffectReadsTheRecordsScopeAndBlur)
     EXPECT_TRUE(fx->HasRowScope());
     EXPECT_FALSE(fx->HasTemplateScope());
     EXPECT_TRUE(orvia::TextFXBlockFields::IsEnabled(reinterpret_cast<const uint8_t*>(&in)));
-    EXPECT_EQ(orvia::TextFXBlockFields::Scope(reinterpret_cast<const uint8_t*>(&in)), TextFXParams::kCurrentRow);
+    EXPECT_EQ(orvia::TextFXBlockFields::Scope(reinterpret_cast<const uint8_t*>(&in)), AdvancedFxRecord::kCurrentRow);
     int32_t h = 0;
     int32_t v = 0;
     ASSERT_TRUE(fx->GetBlur(&h, &v));
