@@ -4,6 +4,8 @@
 
 #include "ui/TallMovieWarningDialog.h"
 
+#include "support/WidgetApplication.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -18,6 +20,7 @@ using orvia::ui::CTallMovieWarningDialog;
 
 TEST(TallMovieWarningDialog, TheBoxIsTheAnswerAndOnlyAnHttpsLinkGetsAButton)
 {
+    orvia::test::WidgetApplication();
     std::vector<QUrl> opened;
     struct Case
     {
