@@ -536,6 +536,12 @@ public:
     void AlignLeft();
     void AlignRight();
     void MakeSameWidth();
+    // "Display Row or Row-Tab Properties" (at the point the context menu
+    // was opened at) and Element Properties (the row's selected tab): the
+    // tab's dialog for a tab, else the caret row's; a confirmed change
+    // justifies the row or aligns it on the tab again, marks the message
+    // changed and files what the engine recorded. False when nothing changed.
+    bool EditRowOrTabProperties(CWindow2D& window, bool atContextPoint);
 
     // ---- editing state the main frame hands the view ----
     int32_t GetTransformTool() const { return m_nTransformTool; }

@@ -37,9 +37,11 @@
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementRow.h"
+#include "text/engine2d/elements/RowTab.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
 #include "views/CanvasOutputs.h"
+#include "views/ports/RowTabDialogs.h"
 #include "views/ports/TextEntryFrame.h"
 
 #include "support/CanvasCamera.h"
@@ -494,6 +496,83 @@ TEST_F(CanvasTyping, RowCommandsByIdEachRecordOneStepAndTheirLine)
     m_view->OnCommand(cmd::ID_ROW_SHIFT_LOCK);
     EXPECT_FALSE(m_frame.lockPane);
     EXPECT_FALSE(CPelmar2dCGWnd::M_bRowShiftLock.load());
+}
+
+// The operator's side of the row and tab dialogs: the values chosen, and
+// whether OK was pressed (as the dialogs do, only OK writes them).
+class ChosenRowTabValues : public views::IRowTabDialogs
+{
+public:
+    bool EditRow(CMyElementRow& row) override
+    {
+        ++rowsOpened;
+        if (confirm)
+            row.SetJustification(rowJustification);
+        return confirm;
+    }
+    bool EditRowTab(CRowTab& tab) override
+    {
+        ++tabsOpened;
+        if (confirm)
+            tab.justification = tabJustification;
+        return confirm;
+    }
+    int32_t rowJustification = 0;
+    int32_t tabJustification = CRowTab::kTabNone;
+    bool confirm = true;
+    int rowsOpened = 0;
+    int tabsOpened = 0;
+};
+
+TEST_F(CanvasTyping, RowAndTabPropertiesChangeTheCaretsRowOrTheTabUnderTheMenuPointAsOneStep)
+{
+    ChosenRowTabValues dialogs;
+    ScopedService<views::IRowTabDialogs> dialogsService(&dialogs);
+    CWindow2D* name = EditName();
+    CPelmar2dCGWnd& engine = name->LegacyWindow();
+    auto caretRow = [&engine] { return engine.DisplayData().GetRow(engine.DLObject().CurrentRow()); };
+    const int32_t before = caretRow()->Justification();
+    constexpr int32_t kRight = 3;
+    ASSERT_NE(before, kRight);
+    int32_t steps = Steps();
+    dialogs.rowJustification = kRight;
+    m_view->OnCommand(cmd::ID_ELEMENT_PROPERTIES);
+    EXPECT_EQ(dialogs.rowsOpened, 1) << "a row without a tab opens the row's dialog";
+    EXPECT_EQ(caretRow()->Justification(), kRight);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_TRUE(m_document->IsModified());
+    Undo(1);
+    EXPECT_EQ(caretRow()->Justification(), before);
+
+    // Cancelled, or confirmed as it was: nothing to undo.
+    struct Case
+    {
+        const char* what;
+        bool confirm;
+        int32_t chosen;
+    };
+    const Case unchanged[] = {{"cancelled", false, kRight}, {"the same value", true, before}};
+    for (const Case& c : unchanged) {
+        SCOPED_TRACE(c.what);
+        dialogs.confirm = c.confirm;
+        dialogs.rowJustification = c.chosen;
+        steps = Steps();
+        m_view->OnCommand(cmd::ID_ELEMENT_PROPERTIES);
+        EXPECT_EQ(Steps(), steps);
+    }
+    EXPECT_EQ(caretRow()->Justification(), before);
+
+    // A tab of the row: the context menu's point picks it.
+    dialogs.confirm = true;
+    m_view->OnCommand(cmd::ID_INSERT_ROW_TAB);
+    ASSERT_EQ(caretRow()->GetNumberOfTabs(), 1);
+    QTest::mouseClick(m_view.get(), Qt::RightButton, {}, QPoint(200, 360));
+    steps = Steps();
+    dialogs.tabJustification = CRowTab::kTabRight;
+    m_view->OnCommand(cmd::ID_ROW_TAB_PROPERTIES);
+    EXPECT_EQ(dialogs.tabsOpened, 1);
+    EXPECT_EQ(caretRow()->GetTab(0)->justification, CRowTab::kTabRight);
+    EXPECT_EQ(Steps(), steps + 1);
 }
 
 TEST_F(CanvasTyping, TabStepsThroughTheTemplateFieldsAndShiftTabBack)
