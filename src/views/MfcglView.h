@@ -542,6 +542,10 @@ public:
     // justifies the row or aligns it on the tab again, marks the message
     // changed and files what the engine recorded. False when nothing changed.
     bool EditRowOrTabProperties(CWindow2D& window, bool atContextPoint);
+    // "Re&number Templates": the template fields of the current scene's
+    // text windows numbered again from 0 in node order; the field count
+    // answered (-1 without a scene). 3D templates keep their numbers.
+    int32_t RenumberTemplates();
 
     // ---- editing state the main frame hands the view ----
     int32_t GetTransformTool() const { return m_nTransformTool; }

@@ -221,6 +221,20 @@ bool CMfcglView::OnTextWindowCommand(uint32_t command)
             InvalidateWhole();
         }
         return true;
+    case ID_PICKUP_COLOR_FONT:
+        // The caret character's font and colours become the ones Apply
+        // gives; a 3D template under edit takes its own without this.
+        if (window || GetActiveTemplate()) {
+            if (window)
+                window->LegacyWindow().DLObject().PickupColorFontProperties();
+            RecordTextCommand(command);
+            if (m_pDocument)
+                m_pDocument->UpdateAllViews(nullptr, orvia::hint::kFontChosen, nullptr);
+        }
+        return true;
+    case ID_RENUMBER_TEMPLATES:
+        RenumberTemplates();
+        return true;
     case ID_ROW_TAB_PROPERTIES:
     case ID_ELEMENT_PROPERTIES:
         if (window && window->IsTextEditable())
@@ -548,4 +562,28 @@ bool CMfcglView::EditRowOrTabProperties(CWindow2D& window, bool atContextPoint)
     RecordEngineEdits(window, before, editCode, editCode);
     InvalidateWhole();
     return true;
+}
+
+int32_t CMfcglView::RenumberTemplates()
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene)
+        return -1;
+    // The fields of the scene's text windows in node order, numbered from 0.
+    int32_t next = 0;
+    for (CNode* node = GetSceneNode(nullptr); node; node = GetSceneNode(node)) {
+        if (auto* window = dynamic_cast<CWindow2D*>(node->GetPrimitive())) {
+            next = window->LegacyWindow().RenumberTemplate(next);
+            window->MarkContentChanged();
+        }
+    }
+    m_text.templateFieldCount = next;
+    if (m_pDocument)
+        m_pDocument->SetModified(true);
+    RecordTextCommand(ID_RENUMBER_TEMPLATES);
+    if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false)))
+        ActivateTextWindow(window, false);
+    SetTemplateBarTarget();
+    InvalidateWhole();
+    return next;
 }

@@ -36,6 +36,8 @@
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementOL.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/elements/MyElementRow.h"
 #include "text/engine2d/elements/RowTab.h"
 #include "text/engine2d/templates/tagTemplate0.h"
@@ -573,6 +575,75 @@ TEST_F(CanvasTyping, RowAndTabPropertiesChangeTheCaretsRowOrTheTabUnderTheMenuPo
     EXPECT_EQ(dialogs.tabsOpened, 1);
     EXPECT_EQ(caretRow()->GetTab(0)->justification, CRowTab::kTabRight);
     EXPECT_EQ(Steps(), steps + 1);
+}
+
+TEST_F(CanvasTyping, PickUpTakesTheCaretCharactersFontForTheTextTypedNext)
+{
+    TypedLines recorder;
+    ScopedService<IMacroRecorder> recording(&recorder);
+    CWindow2D* name = EditName();
+    CPelmar2dCGDLObject& dl = name->LegacyWindow().DLObject();
+    CMyDisplayData& data = name->LegacyWindow().DisplayData();
+    LOGFONTA shown{};
+    EFFPAR effects;
+    ASSERT_TRUE(data.GetFontEffect(data.ElementList().At(0), &shown, &effects));
+    dl.Caret().font.lfHeight = shown.lfHeight + 17;
+    recorder.lines.clear();
+    m_view->OnCommand(cmd::ID_PICKUP_COLOR_FONT);
+    EXPECT_EQ(dl.Caret().font.lfHeight, shown.lfHeight);
+    EXPECT_EQ(recorder.lines,
+              std::vector<QString>{QStringLiteral("ActiveCanvas.Selection.Execute(\"Pickup Color/Font\")\r\n")});
+
+    // Nothing to pick up from: nothing recorded.
+    Click({645, 440});
+    ASSERT_EQ(m_document->GetSelectedNode(), NodeNamed("Plate"));
+    recorder.lines.clear();
+    m_view->OnCommand(cmd::ID_PICKUP_COLOR_FONT);
+    EXPECT_TRUE(recorder.lines.empty());
+}
+
+TEST_F(CanvasTyping, RenumberTemplatesNumbersTheScenesFieldsInNodeOrderFromZero)
+{
+    TypedLines recorder;
+    ScopedService<IMacroRecorder> recording(&recorder);
+    CWindow2D* name = WindowNamed("Name");
+    CWindow2D* title = WindowNamed("Title");
+    for (auto [window, number] : {std::pair{name, 7}, std::pair{name, 9}, std::pair{title, 4}}) {
+        tagTemplate0 settings;
+        settings.text = QStringLiteral("field");
+        settings.number = number;
+        ASSERT_NE(window->InsertTemplate(&settings), nullptr);
+    }
+    // Whichever of the two comes first in the active transform's order.
+    bool nameFirst = false;
+    for (CNode* node = m_view->GetSceneNode(nullptr); node; node = m_view->GetSceneNode(node)) {
+        if (node == NodeNamed("Name") || node == NodeNamed("Title")) {
+            nameFirst = node == NodeNamed("Name");
+            break;
+        }
+    }
+    recorder.lines.clear();
+    EXPECT_EQ(m_view->RenumberTemplates(), 3);
+    auto numbers = [](CWindow2D& window) {
+        std::vector<int32_t> out;
+        const CMyElementOL& list = window.LegacyWindow().DisplayData().ElementList();
+        for (int32_t region = 1; region < list.GetNumberOfTextRegions(); ++region)
+            out.push_back(list.GetTextRegionPtr(region)->Number());
+        return out;
+    };
+    if (nameFirst) {
+        EXPECT_EQ(numbers(*name), (std::vector<int32_t>{0, 1}));
+        EXPECT_EQ(numbers(*title), (std::vector<int32_t>{2}));
+    } else {
+        EXPECT_EQ(numbers(*title), (std::vector<int32_t>{0}));
+        EXPECT_EQ(numbers(*name), (std::vector<int32_t>{1, 2}));
+    }
+    EXPECT_EQ(m_view->TextEntry().templateFieldCount, 3);
+    EXPECT_EQ(recorder.lines,
+              std::vector<QString>{QStringLiteral("ActiveCanvas.Selection.Execute(\"Renumber Templates\")\r\n")});
+    // Through the command the same numbers again.
+    m_view->OnCommand(cmd::ID_RENUMBER_TEMPLATES);
+    EXPECT_EQ(m_view->TextEntry().templateFieldCount, 3);
 }
 
 TEST_F(CanvasTyping, TabStepsThroughTheTemplateFieldsAndShiftTabBack)
