@@ -427,6 +427,12 @@ public:
     // undo event in the history; in template mode the active template's
     // background. False without a selected text window or with nothing to clear.
     bool SetBackgroundWithUndo(std::unique_ptr<CPrimitive> background, int32_t kind);
+    // The colour-select dialog was confirmed: its solid colour (opacity
+    // 255 - transparency x 255 / 100, the percent held to 0 to 100) or its
+    // ramp becomes the selected text window's background through the
+    // history (SetBackgroundWithUndo), or, without a text window, the
+    // canvas background. False without the dialog, a ramp or a change.
+    bool ApplyColorDialogBackground();
     // The 2D part of ReplaceFontInScene: every text window of the current
     // scene's active transform gives its characters and templates of the
     // font of `effects` the new font, each window's change a text edit

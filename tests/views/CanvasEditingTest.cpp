@@ -10,6 +10,8 @@
 
 #include "views/MfcglView.h"
 
+#include "objects2d/background/Background.h"
+
 #include "core/preferences/Preferences.h"
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
@@ -183,6 +185,10 @@ public:
         picked.push_back({colorRef, alpha});
         waiting = false;
     }
+    bool IsSolidColor() const override { return true; }
+    uint32_t GetColorRef() const override { return 0; }
+    int32_t GetTransparencyPercent() const override { return 0; }
+    std::unique_ptr<CBackground> MakeRampBackground() const override { return nullptr; }
     bool waiting = true;
     std::vector<std::pair<uint32_t, uint8_t>> picked;
 };

@@ -18,6 +18,7 @@
 #include "mainframe/TypedFieldValue.h"
 #include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "objects2d/ImageRegistration.h"
+#include "objects2d/background/Background.h"
 #include "objects2d/ports/ImageHost.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -43,6 +44,7 @@
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
 #include "views/CanvasOutputs.h"
+#include "views/ports/ColorPicker.h"
 #include "views/ports/RowTabDialogs.h"
 #include "views/ports/TextEntryFrame.h"
 
@@ -644,6 +646,70 @@ TEST_F(CanvasTyping, RenumberTemplatesNumbersTheScenesFieldsInNodeOrderFromZero)
     // Through the command the same numbers again.
     m_view->OnCommand(cmd::ID_RENUMBER_TEMPLATES);
     EXPECT_EQ(m_view->TextEntry().templateFieldCount, 3);
+}
+
+// The colour-select dialog as confirmed: a solid colour with its
+// transparency, or a ramp.
+class ConfirmedColour : public views::IColorPicker
+{
+public:
+    void SetColorCodeFlag(bool) override {}
+    bool HasWindow() const override { return true; }
+    void Show() override {}
+    void Create() override {}
+    bool IsPickingScreenColor() const override { return false; }
+    void SetPickedColor(uint32_t, uint8_t) override {}
+    bool IsSolidColor() const override { return solid; }
+    uint32_t GetColorRef() const override { return colorRef; }
+    int32_t GetTransparencyPercent() const override { return transparency; }
+    std::unique_ptr<CBackground> MakeRampBackground() const override
+    {
+        return std::make_unique<CBackground>(CBackground::kRamp, colorRef, 1.0f);
+    }
+    bool solid = true;
+    uint32_t colorRef = 0x00FF00;
+    int32_t transparency = 0;
+};
+
+TEST_F(CanvasTyping, TheConfirmedColourDialogGivesTheWindowItsBackgroundAsOneStep)
+{
+    ConfirmedColour dialog;
+    ScopedService<views::IColorPicker> dialogService(&dialog);
+    CWindow2D* name = EditName();
+    auto shown = [name] { return dynamic_cast<CBackground*>(name->GetBackgroundPrimitive()); };
+    struct Case
+    {
+        int32_t transparency;
+        float alpha;
+    };
+    // Percent to opacity 255 - t x 255 / 100 in whole steps; out of range held.
+    const Case cases[] = {{0, 1.0f}, {100, 0.0f}, {50, 128.0f / 255.0f}, {150, 0.0f}, {-20, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.transparency);
+        dialog.transparency = c.transparency;
+        const int32_t steps = Steps();
+        ASSERT_TRUE(m_view->ApplyColorDialogBackground());
+        ASSERT_NE(shown(), nullptr);
+        EXPECT_EQ(shown()->GetColour(), 0x00FF00u);
+        EXPECT_FLOAT_EQ(shown()->GetAlpha(), c.alpha);
+        EXPECT_EQ(Steps(), steps + 1);
+    }
+    Undo(1);
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_FLOAT_EQ(shown()->GetAlpha(), 0.0f) << "one step back: as the 150 % one left it";
+
+    // A ramp, then without a text window the canvas takes the colour.
+    dialog.solid = false;
+    ASSERT_TRUE(m_view->ApplyColorDialogBackground());
+    EXPECT_EQ(shown()->GetType(), CBackground::kRamp);
+    Click({645, 440});
+    ASSERT_EQ(m_document->GetSelectedNode(), NodeNamed("Plate"));
+    dialog.solid = true;
+    dialog.transparency = 100;
+    EXPECT_TRUE(m_view->ApplyColorDialogBackground());
+    auto* canvas = dynamic_cast<CBackground*>(m_document->GetBackgroundPrimitive());
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_FLOAT_EQ(canvas->GetAlpha(), 0.0f);
 }
 
 TEST_F(CanvasTyping, TabStepsThroughTheTemplateFieldsAndShiftTabBack)
