@@ -1148,6 +1148,10 @@ private:
     // (300 + its handle; the window remembers which, else -1) or an
     // auto-spacing group's guide (400 to 407), or -1.
     int32_t HoverHandleAt(uint32_t flags, const QPoint& point);
+    // The selected object's manipulator axes under a point (canvas pixels)
+    // light up (its highlighted axes: the handle's axis mask, -1 off every
+    // handle); true when what is lit changed.
+    bool UpdateHoverHandle(uint32_t flags, const QPoint& point);
     // The pointer of the current mouse mode.
     void ShowModeCursor();
     // Over a manipulator or motion-path handle in the hits last collected
