@@ -57,6 +57,7 @@
 #include "ui/CanvasViewPort.h"
 #include "app/TemplateCanvasView.h"
 #include "ui/DocumentDialogs.h"
+#include "ui/RowTabDialogs.h"
 #include "ui/MessageNumberField.h"
 #include "ui/QtPreferencePages.h"
 #include "ui/events/AddEventDialogService.h"

@@ -88,6 +88,7 @@ class CCanvasOutputs;
 class CCanvasViewPort;
 class CTemplateCanvasView;
 class CDocumentDialogs;
+class CRowTabDialogs;
 class CDocumentStreamSections;
 class CFrameBufferChannelControl;
 class CMainFrame;
@@ -446,6 +447,8 @@ private:
     std::unique_ptr<orvia::CMessageNumberField> m_messageNumberField;
     // The document's dialogs on the main window.
     std::unique_ptr<orvia::CDocumentDialogs> m_documentDialogs;
+    // The canvas view's row and row-tab dialogs on the main window.
+    std::unique_ptr<orvia::CRowTabDialogs> m_rowTabDialogs;
     // The preference pages of "Modify preferences" on the main window.
     std::unique_ptr<orvia::CQtPreferencePages> m_preferencePages;
     // The scenes' add-transition dialog on the main window.

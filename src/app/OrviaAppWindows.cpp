@@ -33,6 +33,7 @@
 #include "ui/CanvasViewPort.h"
 #include "app/TemplateCanvasView.h"
 #include "ui/DocumentDialogs.h"
+#include "ui/RowTabDialogs.h"
 #include "ui/MessageBoxPresenter.h"
 #include "ui/QtPreferencePages.h"
 #include "ui/ChildFrame.h"
@@ -77,6 +78,8 @@ void COrviaApp::CreateMainWindow()
     m_documentDialogs = std::make_unique<orvia::CDocumentDialogs>(m_mainFrame.get());
     m_docManager.SetParent(m_mainFrame.get());
     orvia::InstallService<orvia::IDocumentDialogs>(m_documentDialogs.get());
+    m_rowTabDialogs = std::make_unique<orvia::CRowTabDialogs>(m_mainFrame.get());
+    orvia::InstallService<orvia::views::IRowTabDialogs>(m_rowTabDialogs.get());
     m_preferencePages = std::make_unique<orvia::CQtPreferencePages>(m_mainFrame.get());
     orvia::InstallService<orvia::IPreferencePages>(m_preferencePages.get());
     m_addEventDialog = std::make_unique<CAddEventDialogService>(m_mainFrame.get());
@@ -378,6 +381,8 @@ void COrviaApp::ReleaseMainFrame()
         orvia::InstallService<orvia::views::ITextEntryFrame>(nullptr);
         orvia::InstallService<orvia::IDocumentDialogs>(nullptr);
         m_documentDialogs.reset();
+        orvia::InstallService<orvia::views::IRowTabDialogs>(nullptr);
+        m_rowTabDialogs.reset();
         orvia::InstallService<orvia::IPreferencePages>(nullptr);
         m_preferencePages.reset();
         orvia::InstallService<orvia::IAddEventDialog>(nullptr);

@@ -39,6 +39,9 @@ struct CanvasMouseState
     QPoint viewAnglePoint;
     // The mouse-key flags the last release had.
     uint32_t releaseFlags = 0;
+    // Where the right button last went down (canvas pixels): the context
+    // menu's commands act at that point.
+    QPoint contextPoint;
     // The press grabbed a handle of the selection frame (0 to 7) and the
     // moves drag it.
     bool draggingFrameHandle = false;

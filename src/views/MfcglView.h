@@ -476,6 +476,12 @@ public:
     // undo event in the history; in template mode the active template's
     // background. False without a selected text window or with nothing to clear.
     bool SetBackgroundWithUndo(std::unique_ptr<CPrimitive> background, int32_t kind);
+    // The colour-select dialog was confirmed: its solid colour (opacity
+    // 255 - transparency x 255 / 100, the percent held to 0 to 100) or its
+    // ramp becomes the selected text window's background through the
+    // history (SetBackgroundWithUndo), or, without a text window, the
+    // canvas background. False without the dialog, a ramp or a change.
+    bool ApplyColorDialogBackground();
     // The 2D part of ReplaceFontInScene: every text window of the current
     // scene's active transform gives its characters and templates of the
     // font of `effects` the new font, each window's change a text edit
@@ -585,6 +591,16 @@ public:
     void AlignLeft();
     void AlignRight();
     void MakeSameWidth();
+    // "Display Row or Row-Tab Properties" (at the point the context menu
+    // was opened at) and Element Properties (the row's selected tab): the
+    // tab's dialog for a tab, else the caret row's; a confirmed change
+    // justifies the row or aligns it on the tab again, marks the message
+    // changed and files what the engine recorded. False when nothing changed.
+    bool EditRowOrTabProperties(CWindow2D& window, bool atContextPoint);
+    // "Re&number Templates": the template fields of the current scene's
+    // text windows numbered again from 0 in node order; the field count
+    // answered (-1 without a scene). 3D templates keep their numbers.
+    int32_t RenumberTemplates();
 
     // ---- editing state the main frame hands the view ----
     int32_t GetTransformTool() const { return m_nTransformTool; }
@@ -1228,6 +1244,10 @@ private:
     // (300 + its handle; the window remembers which, else -1) or an
     // auto-spacing group's guide (400 to 407), or -1.
     int32_t HoverHandleAt(uint32_t flags, const QPoint& point);
+    // The selected object's manipulator axes under a point (canvas pixels)
+    // light up (its highlighted axes: the handle's axis mask, -1 off every
+    // handle); true when what is lit changed.
+    bool UpdateHoverHandle(uint32_t flags, const QPoint& point);
     // The pointer of the current mouse mode.
     void ShowModeCursor();
     // Over a manipulator or motion-path handle in the hits last collected

@@ -7,6 +7,7 @@
 
 #include "document/TimelineDoc.h"
 #include "objects2d/spacing/AutoSpacingPrimitive.h"
+#include "scene/primitive/Primitive.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "text/window/Window2D.h"
@@ -30,7 +31,12 @@ constexpr int32_t kLastGuideId = 407;
 void CMfcglView::UpdateHover(uint32_t flags, const QPoint& point, const QPoint& viewPoint)
 {
     m_mouse.multipleNodes = false;
-    m_mouse.mode = orvia::views::MouseModeOfHandle(HoverHandleAt(flags, point), m_nTransformTool);
+    const int32_t handle = HoverHandleAt(flags, point);
+    m_mouse.mode = orvia::views::MouseModeOfHandle(handle, m_nTransformTool);
+    // Off the edited object's handles, the manipulator's axis under the
+    // pointer lights up.
+    if (handle < 0 && UpdateHoverHandle(flags, point))
+        InvalidateWhole();
     // The selection frame's handles show the way they size the selection.
     const int32_t frameHandle = SelectionHandleAt(viewPoint);
     if (frameHandle >= 0 && frameHandle < 8)
@@ -86,5 +92,26 @@ bool CMfcglView::CheckHandleCursor(uint32_t flags)
     if (handle < static_cast<int32_t>(kNameManipulatorFirst))
         return false;
     unsetCursor();
+    return true;
+}
+
+bool CMfcglView::UpdateHoverHandle(uint32_t flags, const QPoint& point)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    CNode* selected = m_pDocument && scene ? m_pDocument->GetSelectedNode(scene) : nullptr;
+    CPrimitive* primitive = selected ? selected->GetPrimitive() : nullptr;
+    if (!primitive)
+        return false;
+    int32_t axes = kNoManipulatorAxis;
+    // The handles are the selected object's (a text window has none).
+    if (!GetActiveTextWindow(false) && !m_mouse.marquee && EnsureContextCurrent() &&
+        CollectHits(point.x(), point.y(), kHoverPickSide, kHoverPickSide) > 0) {
+        int32_t handle = -1;
+        PeekHits(GetTopLevelNode(selected, flags), flags, &handle);
+        axes = HandleModeOfCode(handle);
+    }
+    if (primitive->GetHighlightedAxes() == axes)
+        return false;
+    primitive->SetHighlightedAxes(axes);
     return true;
 }

@@ -131,6 +131,8 @@ void CMfcglView::mousePressEvent(QMouseEvent* event)
         m_dragFrom = viewPoint;
         if (!m_mouse.draggingFrameHandle)
             OnLButtonDown(FlagsOf(*event), ViewToCanvas(event->position()).toPoint());
+    } else if (event->button() == Qt::RightButton) {
+        m_mouse.contextPoint = ViewToCanvas(event->position()).toPoint();
     } else if (event->button() == Qt::MiddleButton) {
         // The pan starts where the middle button went down.
         m_dragFrom = event->position().toPoint();

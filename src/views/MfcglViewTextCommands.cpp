@@ -29,7 +29,11 @@
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementRow.h"
+#include "text/engine2d/elements/RowTab.h"
 #include "text/window/Window2D.h"
+#include "views/ports/RowTabDialogs.h"
 #include "views/ports/TextEntryFrame.h"
 
 #include <algorithm>
@@ -62,6 +66,21 @@ constexpr int32_t kEditSqueezeWordLeft = 44;
 constexpr int32_t kEditRowSwap = 45;
 constexpr int32_t kEditAlignTemplatesLeft = 47;
 constexpr int32_t kEditInsertRowTab = 52;
+// The edit codes of what the row and tab dialogs change: a tab, or a row's
+// justification (left, centre, right; none counts as left).
+constexpr int32_t kEditRowTabProperties = 53;
+constexpr int32_t kEditJustifyRowLeft = 55;
+constexpr int32_t kEditJustifyRowRight = 56;
+constexpr int32_t kEditJustifyRowCentre = 57;
+
+int32_t RowJustifyEditCode(int32_t justification)
+{
+    constexpr int32_t kRowCentre = 2;
+    constexpr int32_t kRowRight = 3;
+    if (justification == kRowCentre)
+        return kEditJustifyRowCentre;
+    return justification == kRowRight ? kEditJustifyRowRight : kEditJustifyRowLeft;
+}
 constexpr int32_t kEditTabKey = 59;
 constexpr int32_t kEditSwapPriorities = 63;
 
@@ -201,6 +220,25 @@ bool CMfcglView::OnTextWindowCommand(uint32_t command)
             ShowPositionText(rect(), window);
             InvalidateWhole();
         }
+        return true;
+    case ID_PICKUP_COLOR_FONT:
+        // The caret character's font and colours become the ones Apply
+        // gives; a 3D template under edit takes its own without this.
+        if (window || GetActiveTemplate()) {
+            if (window)
+                window->LegacyWindow().DLObject().PickupColorFontProperties();
+            RecordTextCommand(command);
+            if (m_pDocument)
+                m_pDocument->UpdateAllViews(nullptr, orvia::hint::kFontChosen, nullptr);
+        }
+        return true;
+    case ID_RENUMBER_TEMPLATES:
+        RenumberTemplates();
+        return true;
+    case ID_ROW_TAB_PROPERTIES:
+    case ID_ELEMENT_PROPERTIES:
+        if (window && window->IsTextEditable())
+            EditRowOrTabProperties(*window, command == ID_ROW_TAB_PROPERTIES);
         return true;
     case ID_TOGGLE_WORD_WRAP:
         // One switch for every 2D text window.
@@ -469,4 +507,83 @@ void CMfcglView::ResizeWindowTo(CNode* node, double w, double h)
     window->ResizeByHandle(dx, -dy, frame);
     window->SetRowHandleMode(handle);
     ReleaseContext(false);
+}
+
+bool CMfcglView::EditRowOrTabProperties(CWindow2D& window, bool atContextPoint)
+{
+    auto* dialogs = orvia::Service<orvia::views::IRowTabDialogs>();
+    if (!dialogs || IsTextEditLocked())
+        return false;
+    CPelmar2dCGWnd& engine = window.LegacyWindow();
+    CPelmar2dCGDLObject& dl = engine.DLObject();
+    // The tab under the point the context menu was opened at, else the
+    // row's selected tab; none: the row itself.
+    int32_t tab = engine.GetRowTab();
+    if (atContextPoint) {
+        orvia::engine2d::Point32 point{m_mouse.contextPoint.x(), m_mouse.contextPoint.y()};
+        engine.MyScreenToClient(point);
+        tab = engine.SelectRowTab(point, false) - 1;
+    }
+    CMyElementRow* row = engine.DisplayData().GetRow(dl.CurrentRow());
+    if (!row)
+        return false;
+    const uint64_t before = dl.UndoList().PushCount();
+    EnsureContextCurrent();
+    // The row as it was: a confirmed change is one step of the history.
+    dl.CreateUndoModel();
+    bool changed = false;
+    int32_t editCode = kEditRowTabProperties;
+    if (tab < 0) {
+        const int32_t justification = row->Justification();
+        changed = dialogs->EditRow(*row) && row->Justification() != justification;
+        if (changed) {
+            dl.CheckRowJustify(row, 1);
+            engine.DrawResult();
+            editCode = RowJustifyEditCode(row->Justification());
+        }
+    } else if (CRowTab* record = engine.GetRowTabRecord()) {
+        const CRowTab was = *record;
+        changed = dialogs->EditRowTab(*record) && !(*record == was);
+        if (changed) {
+            engine.AlignOnRowTab(tab, row, 1);
+            engine.DrawResult();
+        }
+    }
+    if (changed)
+        dl.BuildUndoEntry(editCode);
+    else
+        dl.DestroyUndoModel();
+    ReleaseContext(false);
+    if (!changed)
+        return false;
+    window.MarkContentChanged();
+    if (m_pDocument)
+        m_pDocument->SetModified(true);
+    RecordEngineEdits(window, before, editCode, editCode);
+    InvalidateWhole();
+    return true;
+}
+
+int32_t CMfcglView::RenumberTemplates()
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene)
+        return -1;
+    // The fields of the scene's text windows in node order, numbered from 0.
+    int32_t next = 0;
+    for (CNode* node = GetSceneNode(nullptr); node; node = GetSceneNode(node)) {
+        if (auto* window = dynamic_cast<CWindow2D*>(node->GetPrimitive())) {
+            next = window->LegacyWindow().RenumberTemplate(next);
+            window->MarkContentChanged();
+        }
+    }
+    m_text.templateFieldCount = next;
+    if (m_pDocument)
+        m_pDocument->SetModified(true);
+    RecordTextCommand(ID_RENUMBER_TEMPLATES);
+    if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false)))
+        ActivateTextWindow(window, false);
+    SetTemplateBarTarget();
+    InvalidateWhole();
+    return next;
 }

@@ -11,6 +11,8 @@
 #include "document/undo/UndoEditText.h"
 #include "document/undo/UndoList.h"
 #include "document/undo/UndoSetBkg.h"
+#include "objects2d/background/Background.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "document/commands/CommandRecording.h"
@@ -19,6 +21,10 @@
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/window/Window2D.h"
+#include "views/ports/ColorPicker.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -165,4 +171,36 @@ void CMfcglView::RefreshEmbeddedObjects(CWindow2D& window)
 void CMfcglView::RepaintCanvas()
 {
     update();
+}
+
+bool CMfcglView::ApplyColorDialogBackground()
+{
+    const orvia::views::IColorPicker* picker = orvia::Service<orvia::views::IColorPicker>();
+    if (!picker || !m_pDocument)
+        return false;
+    std::unique_ptr<CBackground> background;
+    int32_t kind = CBackground::kKindSolid;
+    if (picker->IsSolidColor()) {
+        constexpr int32_t kOpaque = 255;
+        const int32_t transparency = std::clamp(picker->GetTransparencyPercent(), 0, 100);
+        const int32_t opacity = kOpaque - transparency * kOpaque / 100;
+        background = std::make_unique<CBackground>(CBackground::kSolid, picker->GetColorRef() & 0xFFFFFFu,
+                                                   static_cast<float>(opacity) / kOpaque);
+    } else {
+        background = picker->MakeRampBackground();
+        kind = CBackground::kKindRamp;
+        if (!background)
+            return false;
+    }
+    const bool wasCurrent = IsContextCurrent();
+    EnsureContextCurrent();
+    bool applied = true;
+    if (GetActiveTextWindow(false))
+        applied = SetBackgroundWithUndo(std::move(background), kind);
+    else
+        m_pDocument->ReplaceBackground(std::move(background), false);
+    if (!wasCurrent)
+        ReleaseContext(true);
+    InvalidateWhole();
+    return applied;
 }

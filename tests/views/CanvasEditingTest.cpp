@@ -10,6 +10,8 @@
 
 #include "views/MfcglView.h"
 
+#include "objects2d/background/Background.h"
+
 #include "core/preferences/Preferences.h"
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
@@ -183,6 +185,10 @@ public:
         picked.push_back({colorRef, alpha});
         waiting = false;
     }
+    bool IsSolidColor() const override { return true; }
+    uint32_t GetColorRef() const override { return 0; }
+    int32_t GetTransparencyPercent() const override { return 0; }
+    std::unique_ptr<CBackground> MakeRampBackground() const override { return nullptr; }
     bool waiting = true;
     std::vector<std::pair<uint32_t, uint8_t>> picked;
 };
@@ -1069,6 +1075,39 @@ TEST_F(CanvasEditing, TheSelectedObjectShowsItsHandlesAndAHandleOverItsBodyIsGra
         EXPECT_EQ(Selected(), box);
         EXPECT_EQ(primitive->GetHandleMode(), c.mask);
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, c.press);
+    }
+}
+
+// The pointer over an axis handle of the selected object lights that axis
+// (drawn in the highlight colour); off the handles nothing is lit, and the
+// view is drawn again only when what is lit changed.
+TEST_F(CanvasEditing, TheManipulatorAxisUnderThePointerLightsUp)
+{
+    CNode* box = AddBox("Box", 320, 200, 80, 80);
+    Click(QPoint(340, 260));
+    ASSERT_EQ(Selected(), box);
+    CPrimitive* primitive = box->GetPrimitive();
+    struct Case
+    {
+        const char* what;
+        QPoint at;
+        int32_t lit;
+        bool redrawn;
+    };
+    const Case cases[] = {
+        {"the X handle", QPoint(392, 240), 1, true},
+        {"still the X handle", QPoint(393, 240), 1, false},
+        {"the Y handle", QPoint(360, 212), 2, true},
+        {"the box's body", QPoint(340, 265), CMfcglView::kNoManipulatorAxis, true},
+        {"empty canvas", QPoint(600, 60), CMfcglView::kNoManipulatorAxis, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Draw();
+        const int32_t invalidated = m_view->GetInvalidateCount();
+        Hover(c.at);
+        EXPECT_EQ(primitive->GetHighlightedAxes(), c.lit);
+        EXPECT_EQ(m_view->GetInvalidateCount() > invalidated, c.redrawn);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "mainframe/TypedFieldValue.h"
 #include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "objects2d/ImageRegistration.h"
+#include "objects2d/background/Background.h"
 #include "objects2d/ports/ImageHost.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -36,10 +37,15 @@
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementOL.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/elements/MyElementRow.h"
+#include "text/engine2d/elements/RowTab.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
 #include "views/CanvasOutputs.h"
+#include "views/ports/ColorPicker.h"
+#include "views/ports/RowTabDialogs.h"
 #include "views/ports/TextEntryFrame.h"
 
 #include "support/CanvasCamera.h"
@@ -494,6 +500,216 @@ TEST_F(CanvasTyping, RowCommandsByIdEachRecordOneStepAndTheirLine)
     m_view->OnCommand(cmd::ID_ROW_SHIFT_LOCK);
     EXPECT_FALSE(m_frame.lockPane);
     EXPECT_FALSE(CPelmar2dCGWnd::M_bRowShiftLock.load());
+}
+
+// The operator's side of the row and tab dialogs: the values chosen, and
+// whether OK was pressed (as the dialogs do, only OK writes them).
+class ChosenRowTabValues : public views::IRowTabDialogs
+{
+public:
+    bool EditRow(CMyElementRow& row) override
+    {
+        ++rowsOpened;
+        if (confirm)
+            row.SetJustification(rowJustification);
+        return confirm;
+    }
+    bool EditRowTab(CRowTab& tab) override
+    {
+        ++tabsOpened;
+        if (confirm)
+            tab.justification = tabJustification;
+        return confirm;
+    }
+    int32_t rowJustification = 0;
+    int32_t tabJustification = CRowTab::kTabNone;
+    bool confirm = true;
+    int rowsOpened = 0;
+    int tabsOpened = 0;
+};
+
+TEST_F(CanvasTyping, RowAndTabPropertiesChangeTheCaretsRowOrTheTabUnderTheMenuPointAsOneStep)
+{
+    ChosenRowTabValues dialogs;
+    ScopedService<views::IRowTabDialogs> dialogsService(&dialogs);
+    CWindow2D* name = EditName();
+    CPelmar2dCGWnd& engine = name->LegacyWindow();
+    auto caretRow = [&engine] { return engine.DisplayData().GetRow(engine.DLObject().CurrentRow()); };
+    const int32_t before = caretRow()->Justification();
+    constexpr int32_t kRight = 3;
+    ASSERT_NE(before, kRight);
+    int32_t steps = Steps();
+    dialogs.rowJustification = kRight;
+    m_view->OnCommand(cmd::ID_ELEMENT_PROPERTIES);
+    EXPECT_EQ(dialogs.rowsOpened, 1) << "a row without a tab opens the row's dialog";
+    EXPECT_EQ(caretRow()->Justification(), kRight);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_TRUE(m_document->IsModified());
+    Undo(1);
+    EXPECT_EQ(caretRow()->Justification(), before);
+
+    // Cancelled, or confirmed as it was: nothing to undo.
+    struct Case
+    {
+        const char* what;
+        bool confirm;
+        int32_t chosen;
+    };
+    const Case unchanged[] = {{"cancelled", false, kRight}, {"the same value", true, before}};
+    for (const Case& c : unchanged) {
+        SCOPED_TRACE(c.what);
+        dialogs.confirm = c.confirm;
+        dialogs.rowJustification = c.chosen;
+        steps = Steps();
+        m_view->OnCommand(cmd::ID_ELEMENT_PROPERTIES);
+        EXPECT_EQ(Steps(), steps);
+    }
+    EXPECT_EQ(caretRow()->Justification(), before);
+
+    // A tab of the row: the context menu's point picks it.
+    dialogs.confirm = true;
+    m_view->OnCommand(cmd::ID_INSERT_ROW_TAB);
+    ASSERT_EQ(caretRow()->GetNumberOfTabs(), 1);
+    QTest::mouseClick(m_view.get(), Qt::RightButton, {}, QPoint(200, 360));
+    steps = Steps();
+    dialogs.tabJustification = CRowTab::kTabRight;
+    m_view->OnCommand(cmd::ID_ROW_TAB_PROPERTIES);
+    EXPECT_EQ(dialogs.tabsOpened, 1);
+    EXPECT_EQ(caretRow()->GetTab(0)->justification, CRowTab::kTabRight);
+    EXPECT_EQ(Steps(), steps + 1);
+}
+
+TEST_F(CanvasTyping, PickUpTakesTheCaretCharactersFontForTheTextTypedNext)
+{
+    TypedLines recorder;
+    ScopedService<IMacroRecorder> recording(&recorder);
+    CWindow2D* name = EditName();
+    CPelmar2dCGDLObject& dl = name->LegacyWindow().DLObject();
+    CMyDisplayData& data = name->LegacyWindow().DisplayData();
+    LOGFONTA shown{};
+    EFFPAR effects;
+    ASSERT_TRUE(data.GetFontEffect(data.ElementList().At(0), &shown, &effects));
+    dl.Caret().font.lfHeight = shown.lfHeight + 17;
+    recorder.lines.clear();
+    m_view->OnCommand(cmd::ID_PICKUP_COLOR_FONT);
+    EXPECT_EQ(dl.Caret().font.lfHeight, shown.lfHeight);
+    EXPECT_EQ(recorder.lines,
+              std::vector<QString>{QStringLiteral("ActiveCanvas.Selection.Execute(\"Pickup Color/Font\")\r\n")});
+
+    // Nothing to pick up from: nothing recorded.
+    Click({645, 440});
+    ASSERT_EQ(m_document->GetSelectedNode(), NodeNamed("Plate"));
+    recorder.lines.clear();
+    m_view->OnCommand(cmd::ID_PICKUP_COLOR_FONT);
+    EXPECT_TRUE(recorder.lines.empty());
+}
+
+TEST_F(CanvasTyping, RenumberTemplatesNumbersTheScenesFieldsInNodeOrderFromZero)
+{
+    TypedLines recorder;
+    ScopedService<IMacroRecorder> recording(&recorder);
+    CWindow2D* name = WindowNamed("Name");
+    CWindow2D* title = WindowNamed("Title");
+    for (auto [window, number] : {std::pair{name, 7}, std::pair{name, 9}, std::pair{title, 4}}) {
+        tagTemplate0 settings;
+        settings.text = QStringLiteral("field");
+        settings.number = number;
+        ASSERT_NE(window->InsertTemplate(&settings), nullptr);
+    }
+    // Whichever of the two comes first in the active transform's order.
+    bool nameFirst = false;
+    for (CNode* node = m_view->GetSceneNode(nullptr); node; node = m_view->GetSceneNode(node)) {
+        if (node == NodeNamed("Name") || node == NodeNamed("Title")) {
+            nameFirst = node == NodeNamed("Name");
+            break;
+        }
+    }
+    recorder.lines.clear();
+    EXPECT_EQ(m_view->RenumberTemplates(), 3);
+    auto numbers = [](CWindow2D& window) {
+        std::vector<int32_t> out;
+        const CMyElementOL& list = window.LegacyWindow().DisplayData().ElementList();
+        for (int32_t region = 1; region < list.GetNumberOfTextRegions(); ++region)
+            out.push_back(list.GetTextRegionPtr(region)->Number());
+        return out;
+    };
+    if (nameFirst) {
+        EXPECT_EQ(numbers(*name), (std::vector<int32_t>{0, 1}));
+        EXPECT_EQ(numbers(*title), (std::vector<int32_t>{2}));
+    } else {
+        EXPECT_EQ(numbers(*title), (std::vector<int32_t>{0}));
+        EXPECT_EQ(numbers(*name), (std::vector<int32_t>{1, 2}));
+    }
+    EXPECT_EQ(m_view->TextEntry().templateFieldCount, 3);
+    EXPECT_EQ(recorder.lines,
+              std::vector<QString>{QStringLiteral("ActiveCanvas.Selection.Execute(\"Renumber Templates\")\r\n")});
+    // Through the command the same numbers again.
+    m_view->OnCommand(cmd::ID_RENUMBER_TEMPLATES);
+    EXPECT_EQ(m_view->TextEntry().templateFieldCount, 3);
+}
+
+// The colour-select dialog as confirmed: a solid colour with its
+// transparency, or a ramp.
+class ConfirmedColour : public views::IColorPicker
+{
+public:
+    void SetColorCodeFlag(bool) override {}
+    bool HasWindow() const override { return true; }
+    void Show() override {}
+    void Create() override {}
+    bool IsPickingScreenColor() const override { return false; }
+    void SetPickedColor(uint32_t, uint8_t) override {}
+    bool IsSolidColor() const override { return solid; }
+    uint32_t GetColorRef() const override { return colorRef; }
+    int32_t GetTransparencyPercent() const override { return transparency; }
+    std::unique_ptr<CBackground> MakeRampBackground() const override
+    {
+        return std::make_unique<CBackground>(CBackground::kRamp, colorRef, 1.0f);
+    }
+    bool solid = true;
+    uint32_t colorRef = 0x00FF00;
+    int32_t transparency = 0;
+};
+
+TEST_F(CanvasTyping, TheConfirmedColourDialogGivesTheWindowItsBackgroundAsOneStep)
+{
+    ConfirmedColour dialog;
+    ScopedService<views::IColorPicker> dialogService(&dialog);
+    CWindow2D* name = EditName();
+    auto shown = [name] { return dynamic_cast<CBackground*>(name->GetBackgroundPrimitive()); };
+    struct Case
+    {
+        int32_t transparency;
+        float alpha;
+    };
+    // Percent to opacity 255 - t x 255 / 100 in whole steps; out of range held.
+    const Case cases[] = {{0, 1.0f}, {100, 0.0f}, {50, 128.0f / 255.0f}, {150, 0.0f}, {-20, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.transparency);
+        dialog.transparency = c.transparency;
+        const int32_t steps = Steps();
+        ASSERT_TRUE(m_view->ApplyColorDialogBackground());
+        ASSERT_NE(shown(), nullptr);
+        EXPECT_EQ(shown()->GetColour(), 0x00FF00u);
+        EXPECT_FLOAT_EQ(shown()->GetAlpha(), c.alpha);
+        EXPECT_EQ(Steps(), steps + 1);
+    }
+    Undo(1);
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_FLOAT_EQ(shown()->GetAlpha(), 0.0f) << "one step back: as the 150 % one left it";
+
+    // A ramp, then without a text window the canvas takes the colour.
+    dialog.solid = false;
+    ASSERT_TRUE(m_view->ApplyColorDialogBackground());
+    EXPECT_EQ(shown()->GetType(), CBackground::kRamp);
+    Click({645, 440});
+    ASSERT_EQ(m_document->GetSelectedNode(), NodeNamed("Plate"));
+    dialog.solid = true;
+    dialog.transparency = 100;
+    EXPECT_TRUE(m_view->ApplyColorDialogBackground());
+    auto* canvas = dynamic_cast<CBackground*>(m_document->GetBackgroundPrimitive());
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_FLOAT_EQ(canvas->GetAlpha(), 0.0f);
 }
 
 TEST_F(CanvasTyping, TabStepsThroughTheTemplateFieldsAndShiftTabBack)

@@ -9,6 +9,8 @@
 
 #include "views/MfcglView.h"
 
+#include "objects2d/background/Background.h"
+
 #include "document/TimelineDoc.h"
 #include "gl/DualGL.h"
 #include "mainframe/MainFrame.h"
@@ -606,6 +608,10 @@ public:
     void Create() override { calls.push_back("create"); }
     bool IsPickingScreenColor() const override { return false; }
     void SetPickedColor(uint32_t, uint8_t) override { calls.push_back("picked"); }
+    bool IsSolidColor() const override { return true; }
+    uint32_t GetColorRef() const override { return 0; }
+    int32_t GetTransparencyPercent() const override { return 0; }
+    std::unique_ptr<CBackground> MakeRampBackground() const override { return nullptr; }
     bool window = false;
     std::vector<std::string> calls;
 };

@@ -2,7 +2,9 @@
 
 // IColorPicker: the main frame's modeless colour-select dialog, made and
 // shown by the colour picker's subsystem. Its flag tells whether the colour
-// chosen goes to the colour code of the selected objects.
+// chosen goes to the colour code of the selected objects. Confirmed, it
+// calls the canvas view's ApplyColorDialogBackground, which reads the
+// colour or ramp back from it.
 //
 // A service of the colour picker; without it (not built yet) there is no
 // dialog and asking for it shows nothing.
@@ -10,6 +12,9 @@
 // Implemented by: the colour picker, not built yet
 
 #include <cstdint>
+#include <memory>
+
+class CBackground;
 
 namespace orvia::views {
 
@@ -28,6 +33,14 @@ public:
     // The colour picked (red | green << 8 | blue << 16) and its alpha; the
     // dialog ends its pick mode.
     virtual void SetPickedColor(uint32_t colorRef, uint8_t alpha) = 0;
+    // What the dialog holds when the operator confirms it: a solid colour
+    // (red | green << 8 | blue << 16) with its transparency in percent (0
+    // opaque, 100 clear), or a colour ramp, made as a background (null when
+    // it has none).
+    virtual bool IsSolidColor() const = 0;
+    virtual uint32_t GetColorRef() const = 0;
+    virtual int32_t GetTransparencyPercent() const = 0;
+    virtual std::unique_ptr<CBackground> MakeRampBackground() const = 0;
 };
 
 } // namespace orvia::views
