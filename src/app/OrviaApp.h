@@ -104,6 +104,7 @@ class CPlaybackKeyFilter;
 class CKeypadKeyFilter;
 class CClockTimerControl;
 namespace ui {
+class CAssetFileChooser;
 class CDefaultEffectsEditor;
 class CMoviePropertiesEditor;
 class CSplineEditor;
@@ -403,6 +404,7 @@ private:
     std::unique_ptr<orvia::CClockTimerControl> m_clockTimers;
     // The canvas view's "Media Properties" for its movie commands.
     std::unique_ptr<orvia::ui::CMoviePropertiesEditor> m_movieProperties;
+    std::unique_ptr<orvia::ui::CAssetFileChooser> m_assetFiles;
     // "Configure Default Effects" for the canvas view, and the outputs' effect editor.
     std::unique_ptr<orvia::ui::CDefaultEffectsEditor> m_defaultEffects;
     // The spline windows' editor; only a program with windows has one.
