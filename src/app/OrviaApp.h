@@ -108,6 +108,7 @@ class CPlaybackKeyFilter;
 class CKeypadKeyFilter;
 class CClockTimerControl;
 namespace ui {
+class CAssetFileChooser;
 class CDefaultEffectsEditor;
 class CMoviePropertiesEditor;
 class CTallMovieWarningDialog;
@@ -409,6 +410,7 @@ private:
     // The canvas view's "Media Properties" for its movie commands.
     std::unique_ptr<orvia::ui::CMoviePropertiesEditor> m_movieProperties;
     std::unique_ptr<orvia::ui::CTallMovieWarningDialog> m_tallMovieWarning;
+    std::unique_ptr<orvia::ui::CAssetFileChooser> m_assetFiles;
     // "Configure Default Effects" for the canvas view, and the outputs' effect editor.
     std::unique_ptr<orvia::ui::CDefaultEffectsEditor> m_defaultEffects;
     // The spline windows' editor; only a program with windows has one.

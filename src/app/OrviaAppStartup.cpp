@@ -32,6 +32,7 @@
 #include "automation/server/AutomationServer.h"
 
 #include "app/CommandLineFile.h"
+#include "ui/AssetFileChooser.h"
 #include "ui/ClockTimerControl.h"
 #include "ui/MoviePropertiesEditor.h"
 #include "ui/TallMovieWarningDialog.h"
@@ -532,6 +533,8 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::views::IMovieProperties>(m_movieProperties.get());
     m_tallMovieWarning = std::make_unique<orvia::ui::CTallMovieWarningDialog>();
     orvia::InstallService<orvia::ITallMovieWarning>(m_tallMovieWarning.get());
+    m_assetFiles = std::make_unique<orvia::ui::CAssetFileChooser>();
+    orvia::InstallService<orvia::views::IAssetFileChooser>(m_assetFiles.get());
     m_defaultEffects = std::make_unique<orvia::ui::CDefaultEffectsEditor>();
     orvia::InstallService<orvia::views::IDefaultEffectsDialog>(m_defaultEffects.get());
     orvia::InstallService<orvia::IOutputEffectEditor>(m_defaultEffects.get());

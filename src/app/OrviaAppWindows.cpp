@@ -29,6 +29,7 @@
 #include "mainframe/ports/CanvasView.h"
 #include "mainframe/ports/ExternalWaitPrompt.h"
 #include "document/ports/InputState.h"
+#include "ui/AssetFileChooser.h"
 #include "ui/CanvasBulletParts.h"
 #include "ui/CanvasViewPort.h"
 #include "app/TemplateCanvasView.h"
@@ -412,6 +413,8 @@ void COrviaApp::ReleaseMainFrame()
     orvia::InstallService<orvia::IImageHost>(nullptr);
     m_imageHost.reset();
     orvia::InstallService<orvia::views::IMovieProperties>(nullptr);
+    orvia::InstallService<orvia::views::IAssetFileChooser>(nullptr);
+    m_assetFiles.reset();
     m_movieProperties.reset();
     orvia::InstallService<orvia::ITallMovieWarning>(nullptr);
     m_tallMovieWarning.reset();

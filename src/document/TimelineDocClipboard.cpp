@@ -1,6 +1,7 @@
 // The canvas document's copy and paste: the selected nodes travel as the
 // scene's node stream under the clipboard format "SceneFormat"; text and
-// pictures from other programs go into the selected text window.
+// pictures from other programs go into the selected text window, and a
+// picture with no text window selected becomes an object of its own.
 
 #include "document/TimelineDoc.h"
 
@@ -8,6 +9,7 @@
 #include "document/message/ToggleFile.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ports/ImageClipboard.h"
+#include "document/ports/CanvasCommandTarget.h"
 #include "document/ports/MessageFrame.h"
 #include "document/ports/SceneClipboard.h"
 #include "platform/archive/Archive.h"
@@ -158,7 +160,11 @@ bool CTimelineDoc::CanPaste(bool special)
     if (clipboard && clipboard->HasSceneData() && GetCurrentScene())
         return true;
     const orvia::IImageClipboard* images = orvia::Service<orvia::IImageClipboard>();
-    return (images && images->HasDib() && GetSelectedTextWindow() != nullptr) || text;
+    // A picture goes into the selected text window, or onto a node of its
+    // own through the canvas view.
+    const bool pictureTarget = GetSelectedTextWindow() != nullptr ||
+                               (GetCurrentScene() && dynamic_cast<orvia::ICanvasCommandTarget*>(GetMfcglView()));
+    return (images && images->HasDib() && pictureTarget) || text;
 }
 
 bool CTimelineDoc::CanDeleteBackground()
@@ -176,9 +182,12 @@ bool CTimelineDoc::Paste(bool inPlace, bool allowText)
     if (clipboard && clipboard->HasSceneData())
         return PasteNodes();
     CWindow2D* window = GetSelectedTextWindow();
-    if (!window)
-        return false;
     const orvia::IImageClipboard* images = orvia::Service<orvia::IImageClipboard>();
+    if (!window) {
+        // A picture with no text window to take it becomes an object of its own.
+        auto* target = dynamic_cast<orvia::ICanvasCommandTarget*>(GetMfcglView());
+        return images && images->HasDib() && target && target->PasteGraphic();
+    }
     const bool textWins = allowText && clipboard && clipboard->HasText();
     const bool pasted = images && images->HasDib() && !textWins ? PastePicture(*window) : PasteText(*window, inPlace);
     if (pasted) {

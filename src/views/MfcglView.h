@@ -32,6 +32,7 @@
 #include "document/ports/DocumentView.h"
 #include "document/ports/TimeView.h"
 #include "output/ports/OutputCanvasView.h"
+#include "platform/dispatch/HResult.h"
 #include "platform/gl/Image.h"
 #include "platform/messaging/MessagePayload.h"
 #include "platform/messaging/MessageReceiver.h"
@@ -65,6 +66,7 @@
 class C3DTemplate;
 class CAnimationState;
 class CAutoSpacingPrimitive;
+class C2DObjectPrimitive;
 class CBackground;
 class CGDIScroll;
 class CLegacyRowBased;
@@ -246,6 +248,29 @@ public:
     void OnInsertSplineWindow();
     void OnInsertClock();
     void OnInsertTimer();
+
+    // ---- imports (MfcglViewImport.cpp) ----
+    // A graphic file through the image readers: embedded as an element into
+    // the selected text window when it takes pictures (not clocks, timers
+    // or spline windows; never a picture named "TVObject"), after the
+    // question "Embed image in ..." while "CONFIRM_EMBEDDED_IMAGES" is 1
+    // (No adds it to the scene, Cancel nothing); otherwise on a new node
+    // named `name`, or after the file. The image object, or null when
+    // nothing was added (a file that does not load says nothing here).
+    C2DObjectPrimitive* ImportImage(const QString& path, const QString& name);
+    // A picture from the clipboard on a new node "Graphic"; a clipboard
+    // without a readable picture says "Format not supported; Could not
+    // create object!" and adds nothing.
+    bool PasteGraphic() override;
+    // A data object on a new node named "Data Object <n>", the first n
+    // from 1 that no node of the scene bears; S_OK, or E_FAIL without a
+    // scene or node.
+    orvia::HRESULT InsertDataObject();
+    // "Import Graphic", "Import a 3D Object from file" (recorded), "Create a
+    // data object": the file the operator picks is imported.
+    void OnImportGraphic();
+    void OnImport3DObject();
+    void OnInsertDataObject();
 
     // ---- LIVE rendering (MfcglViewLive.cpp) ----
     // In LIVE mode the canvas edits the scene on output: every draw of the
@@ -1180,6 +1205,9 @@ private:
     // A text-window command: the 3D template of `templateKind` with Ctrl
     // held (-1: none), else the statement and the insert.
     bool InsertTextCommand(int32_t kind, int32_t templateKind);
+    // An imported object on a new node of the current scene at the current
+    // frame, selected; null (the object gone) when it could not be added.
+    CNode* AddImportedNode(std::unique_ptr<CPrimitive> object, const QString& name);
     // Update handlers: Play is checked while the buffer plays; inserts are
     // enabled while a scene is shown that does not run.
     void OnUpdatePlay(orvia::cmd::CommandState& state);

@@ -25,6 +25,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
+#include "support/ReferenceImage.h"
 #include "support/WidgetApplication.h"
 #include "text/window/Window2D.h"
 #include "ui/ChildFrame.h"
@@ -93,6 +94,21 @@ private:
     mutable std::mutex m_lock;
     std::vector<int32_t> m_frames;
 };
+
+// A frame the view drew, as the reference images hold pictures.
+Image TransportFrameImage(const QImage& frame)
+{
+    const QImage shot = frame.convertToFormat(QImage::Format_RGBA8888);
+    Image image(shot.width(), shot.height());
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            image.SetPixelRGBA(x, y, (static_cast<uint32_t>(qRed(p)) << 24) | (static_cast<uint32_t>(qGreen(p)) << 16) |
+                                         (static_cast<uint32_t>(qBlue(p)) << 8) | static_cast<uint32_t>(qAlpha(p)));
+        }
+    }
+    return image;
+}
 
 class CanvasTransport : public ::testing::Test
 {
@@ -200,8 +216,11 @@ TEST_F(CanvasTransport, PlayRunsTheCrawlInTheCanvasWithTheCounterAndStopEndsIt)
     ASSERT_NE(AddCrawl(), nullptr);
     const QImage first = FrameAt(0);
     const QImage later = FrameAt(30);
-    ASSERT_EQ(first.size(), later.size());
+    ASSERT_EQ(first.size(), QSize(720, 486));
+    ASSERT_EQ(later.size(), QSize(720, 486));
     EXPECT_NE(first, later) << "the crawl has moved by frame 30";
+    ExpectImageMatchesReference(TransportFrameImage(first), "ui/crawl_frame_0", 24);
+    ExpectImageMatchesReference(TransportFrameImage(later), "ui/crawl_frame_30", 24);
     m_view->GoToFrame(0);
 
     TransportMacros macros;

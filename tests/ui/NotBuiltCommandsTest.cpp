@@ -68,13 +68,10 @@ protected:
 TEST_F(NotBuiltCommands, TheObjectButtonsWithoutAHandlerAreDisabledAndSaySo)
 {
     const std::pair<uint32_t, const char*> notBuilt[] = {
-        {ID_IMPORT_3D_OBJECT, "3D Object"},
         {ID_INSERT_3D_PRIMITIVE, "3D Primitive"},
         {ID_INSERT_VIDEO_OBJECT, "Video"},
-        {ID_IMPORT_GRAPHIC, "Graphic"},
         {ID_CHANGE_BACKGROUND, "Background"},
         {ID_INSERT_TEMPLATE_FIELD, "Field"},
-        {ID_INSERT_DATA_OBJECT, "Data"},
         {ID_TOGGLE_CANVAS_BACKGROUND, "Canvas Color"},
     };
     for (const auto& [command, text] : notBuilt) {

@@ -4,7 +4,7 @@
 // commands (the canvas view handles the channel and transport commands
 // after the document). The document finds it on its canvas view.
 //
-// Implemented by: the canvas view, not built yet
+// Implemented by: the canvas view (views/MfcglView)
 
 #include <cstdint>
 
@@ -16,6 +16,9 @@ public:
     virtual ~ICanvasCommandTarget() = default;
     // True when the view handled the command.
     virtual bool HandleCommand(uint32_t id) = 0;
+    // A picture on the clipboard becomes a new object of the canvas; false
+    // when none was added (a view without it adds none).
+    virtual bool PasteGraphic() { return false; }
 };
 
 } // namespace orvia

@@ -1,0 +1,178 @@
+// The canvas view's imports of pictures and objects: a graphic file (on a
+// new node, or embedded into the selected text window), a picture pasted
+// from the clipboard, a data object, a 3D object file. Each new node is
+// named, keyed at the current frame, recorded for undo and selected.
+
+#include "views/MfcglView.h"
+
+#include "document/TimelineDoc.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/data/DataObjectPrimitive.h"
+#include "platform/log/Logger.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/MacroRecording.h"
+#include "text/window/Window2D.h"
+#include "views/ports/AssetFileChooser.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int32_t kImportAtCurrentFrame = -1;
+constexpr int32_t kImportDefaultEnd = -1;
+// A picture of this name is never embedded into a text window.
+const char* const kImportNeverEmbedded = "TVObject";
+const char* const kImportPasteFailedText = "Format not supported; Could not create object!";
+// The embed question is asked only while this preference is 1.
+const char* const kImportConfirmSection = "Preference";
+const char* const kImportConfirmEntry = "CONFIRM_EMBEDDED_IMAGES";
+constexpr int kImportConfirmAsk = 1;
+
+bool ImportWindowTakesPictures(const CWindow2D& window)
+{
+    const int32_t kind = window.GetKind();
+    return kind != CWindow2D::kClock && kind != CWindow2D::kTimerUp && kind != CWindow2D::kTimerDown &&
+           kind != CWindow2D::kSpline;
+}
+
+} // namespace
+
+CNode* CMfcglView::AddImportedNode(std::unique_ptr<CPrimitive> object, const QString& name)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!object || !scene || !m_pDocument)
+        return nullptr;
+    CNode* node =
+        CreateNode(object.get(), name, 0.0, 0.0, 1.0, 1.0, true, kImportAtCurrentFrame, kImportDefaultEnd);
+    if (!node)
+        return nullptr;
+    object.release(); // the node's now
+    node->AddRef();
+    const bool added = scene->AddLink(node, nullptr, -1, true) >= 0;
+    if (added) {
+        m_pDocument->SelectNode(node, true, false, false, scene);
+        UpdateEndFrame();
+        InvalidateWhole();
+    }
+    node->Release();
+    return added ? node : nullptr;
+}
+
+C2DObjectPrimitive* CMfcglView::ImportImage(const QString& path, const QString& name)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene || !m_pDocument || path.isEmpty())
+        return nullptr;
+    if (m_pContext)
+        EnsureContextCurrent();
+    // The selected text window may take the picture as an element.
+    CNode* selected = m_pDocument->GetSelectedNode(scene);
+    auto* window = selected ? dynamic_cast<CWindow2D*>(selected->GetPrimitive()) : nullptr;
+    const bool neverEmbedded = name.compare(QLatin1String(kImportNeverEmbedded), Qt::CaseInsensitive) == 0;
+    bool embed = window && !neverEmbedded && ImportWindowTakesPictures(*window) && window->IsVisible() &&
+                 selected->IsFrameInRange(GetCurrentFrame());
+    if (embed && CRegistryStore::Instance().GetProfileInt(QString::fromLatin1(kImportConfirmSection),
+                                                          QString::fromLatin1(kImportConfirmEntry),
+                                                          kImportConfirmAsk) == kImportConfirmAsk) {
+        orvia::PromptRequest request;
+        request.text = QStringLiteral("Embed image in \"%1\"?\n(Select No to add to scene, Cancel to Abort)")
+                           .arg(QString::fromStdString(selected->GetName()));
+        request.buttons = orvia::PromptButtons::YesNoCancel;
+        request.icon = orvia::PromptIcon::Question;
+        request.defaultAnswer = orvia::IDYES;
+        const int32_t answer = orvia::PromptService::Instance().Prompt(request);
+        if (answer == orvia::IDCANCEL)
+            return nullptr;
+        embed = answer == orvia::IDYES;
+    }
+
+    // The new object is in no scene yet: the file is read as given.
+    auto image = std::make_unique<C2DObjectPrimitive>();
+    if (!image->SetImageFile(path, false))
+        return nullptr;
+    if (orvia::IsMacroRecording())
+        orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.ImportFile otImage, \"%1\"").arg(path));
+    C2DObjectPrimitive* raw = image.get();
+    if (embed) {
+        int32_t width = 0;
+        int32_t height = 0;
+        image->GetFirstImageSize(&width, &height);
+        if (!window->InsertPicture(std::move(image), width, height))
+            return nullptr;
+        RecordTextUndo(window, 0);
+        window->MarkContentChanged();
+        InvalidateWhole();
+        return raw;
+    }
+    // A node named after the file (the part after its last backslash or
+    // slash) unless a name is given.
+    QString nodeName = name;
+    if (nodeName.isEmpty()) {
+        const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+        nodeName = path.mid(cut + 1);
+    }
+    if (orvia::IsMacroRecording())
+        orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.ActiveObject.Name \"%1\"").arg(nodeName));
+    return AddImportedNode(std::move(image), nodeName) ? raw : nullptr;
+}
+
+bool CMfcglView::PasteGraphic()
+{
+    if (m_pContext)
+        EnsureContextCurrent();
+    auto image = std::make_unique<C2DObjectPrimitive>();
+    if (!image->PasteFromClipboard()) {
+        orvia::PromptRequest request;
+        request.text = QString::fromLatin1(kImportPasteFailedText);
+        orvia::PromptService::Instance().Prompt(request);
+        return false;
+    }
+    return AddImportedNode(std::move(image), QStringLiteral("Graphic")) != nullptr;
+}
+
+orvia::HRESULT CMfcglView::InsertDataObject()
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene)
+        return orvia::E_FAIL;
+    auto object = std::make_unique<DataObjectPrimitive>();
+    object->Refresh();
+    // The first "Data Object <n>" from 1 up that no node of the scene bears.
+    QString name;
+    for (int32_t number = 1;; ++number) {
+        name = QStringLiteral("Data Object %1").arg(number);
+        if (!scene->FindNodeW(name, nullptr))
+            break;
+    }
+    return AddImportedNode(std::move(object), name) ? orvia::S_OK : orvia::E_FAIL;
+}
+
+void CMfcglView::OnImportGraphic()
+{
+    orvia::views::IAssetFileChooser* chooser = orvia::Service<orvia::views::IAssetFileChooser>();
+    const QString file = chooser ? chooser->ChooseAssetFile(orvia::views::IAssetFileChooser::Kind::Graphic, this)
+                                 : QString();
+    if (!file.isEmpty() && !ImportImage(file, QString()))
+        CLogger::Instance().Log(7, "Main", "Import of %s added nothing", file.toUtf8().constData());
+}
+
+void CMfcglView::OnImport3DObject()
+{
+    orvia::views::IAssetFileChooser* chooser = orvia::Service<orvia::views::IAssetFileChooser>();
+    const QString file = chooser ? chooser->ChooseAssetFile(orvia::views::IAssetFileChooser::Kind::Object3D, this)
+                                 : QString();
+    if (file.isEmpty() || !Import3DObject(file))
+        return;
+    if (orvia::IsMacroRecording())
+        orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.ImportFile ot3DObj, \"%1\"").arg(file));
+}
+
+void CMfcglView::OnInsertDataObject()
+{
+    InsertDataObject();
+}

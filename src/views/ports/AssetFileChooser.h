@@ -1,0 +1,28 @@
+#pragma once
+
+// IAssetFileChooser: the file the operator picks for an import of the
+// canvas view: a graphic file ("Import Graphic") or a 3D object file
+// ("Select a 3D Object"). Empty when the choice was cancelled.
+//
+// Implemented by: the user-interface layer (ui/AssetFileChooser), installed
+// by the application; without it nothing is chosen and nothing imported.
+
+#include <QString>
+
+class QWidget;
+
+namespace orvia::views {
+
+class IAssetFileChooser
+{
+public:
+    enum class Kind
+    {
+        Graphic,
+        Object3D,
+    };
+    virtual ~IAssetFileChooser() = default;
+    virtual QString ChooseAssetFile(Kind kind, QWidget* parent) = 0;
+};
+
+} // namespace orvia::views

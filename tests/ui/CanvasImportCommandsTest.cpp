@@ -1,0 +1,285 @@
+// The tool bar's picture and object imports as the operator uses them in
+// the main window: "Graphic" puts the chosen file on a new node, or into
+// the selected text window (asked first unless "CONFIRM_EMBEDDED_IMAGES" is
+// 0; never a picture named "TVObject"); Paste with a picture on the
+// clipboard and no text window selected adds a "Graphic" node, and a
+// damaged picture adds nothing and says so; "Data" numbers its objects
+// from the first free number.
+
+#include "ui/MainFrameWnd.h"
+
+#include "EditorTestSupport.h"
+
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "mainframe/MainFrame.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/data/DataObjectPrimitive.h"
+#include "objects2d/ports/ImageClipboard.h"
+#include "platform/gl/EglContext.h"
+#include "platform/prompt/PromptCollector.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "support/TempDir.h"
+#include "support/WidgetApplication.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/window/Window2D.h"
+#include "views/MfcglView.h"
+#include "views/ports/AssetFileChooser.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace orvia::test {
+namespace {
+
+using namespace orvia::cmd;
+
+const CS kImportCanvas(720, 486, 9, 10, 0, 0, 29.97f);
+
+class ChosenFiles : public views::IAssetFileChooser
+{
+public:
+    QString ChooseAssetFile(Kind kind, QWidget*) override
+    {
+        kinds.push_back(kind);
+        return file;
+    }
+    QString file;
+    std::vector<Kind> kinds;
+};
+
+class PictureClipboard : public IImageClipboard
+{
+public:
+    bool SetDib(const std::vector<uint8_t>&) override { return false; }
+    bool HasDib() const override { return true; }
+    bool GetDib(std::vector<uint8_t>* packedDib) const override
+    {
+        *packedDib = dib;
+        return true;
+    }
+    std::vector<uint8_t> dib;
+};
+
+void PutLittleEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// A packed 4 x 4 DIB of 24-bit pixels, as another program puts a picture
+// on the clipboard.
+std::vector<uint8_t> SmallDib()
+{
+    constexpr int kSide = 4;
+    constexpr size_t kHeader = 40;
+    constexpr size_t kRow = kSide * 3;
+    std::vector<uint8_t> dib(kHeader + kRow * kSide, 0x80);
+    std::memset(dib.data(), 0, kHeader);
+    PutLittleEndian(dib, 0, kHeader, 4);
+    PutLittleEndian(dib, 4, kSide, 4);
+    PutLittleEndian(dib, 8, kSide, 4);
+    PutLittleEndian(dib, 12, 1, 2);
+    PutLittleEndian(dib, 14, 24, 2);
+    return dib;
+}
+
+class CanvasImportCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WidgetApplication();
+        if (!EglContext::Root())
+            GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
+        PromptService::Instance().SetHeadless(true);
+        for (const char* key : {"Main Frame", "Canvas", "ToolBar", "Playout", "Manipulator", "Preference"})
+            CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
+        m_core = std::make_unique<CMainFrame>();
+        m_coreService = std::make_unique<ScopedService<CMainFrame>>(m_core.get());
+        m_window = std::make_unique<CMainFrameWnd>(*m_core);
+        ASSERT_TRUE(m_window->OnCreate());
+        m_editor = std::make_unique<EditorCanvas>(kImportCanvas);
+        m_documentService = std::make_unique<ScopedService<CTimelineDoc>>(&m_editor->Document());
+        m_view = new CMfcglView(&m_editor->Document());
+        ASSERT_TRUE(m_view->OnCreate());
+        m_editor->Outputs().Bind(m_view);
+        m_view->AttachFrameBuffer(m_editor->CanvasBuffer());
+        m_window->AddCanvasView(m_view);
+        m_scene = m_editor->Document().GetCurrentScene();
+        ASSERT_NE(m_scene, nullptr);
+        QImage picture(16, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        m_picture = QString::fromStdString(m_dir.file("Logo.png"));
+        ASSERT_TRUE(picture.save(m_picture));
+        m_files.file = m_picture;
+    }
+    void TearDown() override
+    {
+        if (m_view) {
+            m_editor->Outputs().Unbind();
+            m_view->DetachDocument();
+        }
+        m_window.reset();
+        m_documentService.reset();
+        m_editor.reset();
+        m_coreService.reset();
+        m_core.reset();
+    }
+
+    bool Press(uint32_t bar, uint32_t command)
+    {
+        m_window->OnIdleUpdate();
+        for (QAction* action : m_window->GetToolBar(bar)->actions()) {
+            if (action->data().toUInt() == command && action->isEnabled()) {
+                action->trigger();
+                QApplication::processEvents();
+                return true;
+            }
+        }
+        return false;
+    }
+    bool PressTool(uint32_t command) { return Press(ID_VIEW_TOOLS_BAR, command); }
+    CNode* Named(const QString& name) const { return m_scene->FindNodeW(name, nullptr); }
+    CWindow2D* SelectedWindow() const
+    {
+        CNode* node = m_editor->Document().GetSelectedNode(m_scene);
+        return node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
+    }
+    static int PictureElements(CWindow2D& window)
+    {
+        int pictures = 0;
+        for (const auto& element : window.LegacyWindow().DisplayData().ElementList().Elements())
+            pictures += element->Kind() != 0 ? 1 : 0;
+        return pictures;
+    }
+
+    TempDir m_dir;
+    QString m_picture;
+    ChosenFiles m_files;
+    ScopedService<views::IAssetFileChooser> m_filesService{&m_files};
+    std::unique_ptr<CMainFrame> m_core;
+    std::unique_ptr<ScopedService<CMainFrame>> m_coreService;
+    std::unique_ptr<CMainFrameWnd> m_window;
+    std::unique_ptr<EditorCanvas> m_editor;
+    std::unique_ptr<ScopedService<CTimelineDoc>> m_documentService;
+    CMfcglView* m_view = nullptr; // the window's
+    CSceneGraph* m_scene = nullptr;
+};
+
+TEST_F(CanvasImportCommands, AGraphicGoesOnANodeNamedAfterItsFile)
+{
+    const int32_t before = m_scene->NodeCount();
+    ASSERT_TRUE(PressTool(ID_IMPORT_GRAPHIC));
+    ASSERT_EQ(m_files.kinds.size(), 1u);
+    EXPECT_EQ(m_files.kinds[0], views::IAssetFileChooser::Kind::Graphic);
+    CNode* node = Named(QStringLiteral("Logo.png"));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(m_scene->NodeCount(), before + 1);
+    EXPECT_EQ(m_editor->Document().GetSelectedNode(m_scene), node);
+    auto* image = dynamic_cast<C2DObjectPrimitive*>(node->GetPrimitive());
+    ASSERT_NE(image, nullptr);
+    int32_t width = 0;
+    int32_t height = 0;
+    EXPECT_TRUE(image->GetFirstImageSize(&width, &height));
+    EXPECT_EQ(width, 16);
+    EXPECT_EQ(height, 8);
+    // A file that does not load adds nothing.
+    m_files.file = QString::fromStdString(m_dir.file("missing.png"));
+    ASSERT_TRUE(PressTool(ID_IMPORT_GRAPHIC));
+    EXPECT_EQ(m_scene->NodeCount(), before + 1);
+}
+
+TEST_F(CanvasImportCommands, TheSelectedTextWindowTakesThePictureAskedOrNot)
+{
+    ASSERT_TRUE(PressTool(ID_INSERT_TEXT_WINDOW));
+    CWindow2D* window = SelectedWindow();
+    ASSERT_NE(window, nullptr);
+    const int32_t nodes = m_scene->NodeCount();
+
+    // Not asked with the preference 0.
+    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("CONFIRM_EMBEDDED_IMAGES"), 0);
+    {
+        PromptCollector prompts;
+        ASSERT_TRUE(PressTool(ID_IMPORT_GRAPHIC));
+        EXPECT_EQ(prompts.Count(), 0u);
+    }
+    EXPECT_EQ(PictureElements(*window), 1);
+    EXPECT_EQ(m_scene->NodeCount(), nodes) << "embedded, not a node of its own";
+
+    // Asked with the preference 1 (unattended the answer is Yes).
+    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("CONFIRM_EMBEDDED_IMAGES"), 1);
+    {
+        PromptCollector prompts;
+        ASSERT_TRUE(PressTool(ID_IMPORT_GRAPHIC));
+        ASSERT_EQ(prompts.Count(), 1u);
+        EXPECT_EQ(prompts.Records()[0].text,
+                  QStringLiteral("Embed image in \"2D Text 1\"?\n(Select No to add to scene, Cancel to Abort)"));
+    }
+    EXPECT_EQ(PictureElements(*window), 2);
+
+    // "TVObject" is never embedded: it goes on a node of that name.
+    ASSERT_NE(m_view->ImportImage(m_picture, QStringLiteral("TVObject")), nullptr);
+    EXPECT_EQ(PictureElements(*window), 2);
+    EXPECT_NE(Named(QStringLiteral("TVObject")), nullptr);
+}
+
+TEST_F(CanvasImportCommands, AClockTakesNoPicture)
+{
+    ASSERT_TRUE(PressTool(ID_INSERT_CLOCK));
+    CWindow2D* clock = SelectedWindow();
+    ASSERT_NE(clock, nullptr);
+    PromptCollector prompts;
+    ASSERT_TRUE(PressTool(ID_IMPORT_GRAPHIC));
+    EXPECT_EQ(prompts.Count(), 0u) << "no question for a clock";
+    EXPECT_EQ(PictureElements(*clock), 0);
+    EXPECT_NE(Named(QStringLiteral("Logo.png")), nullptr);
+}
+
+TEST_F(CanvasImportCommands, APastedPictureBecomesAGraphicAndADamagedOneSaysSo)
+{
+    PictureClipboard clipboard;
+    ScopedService<IImageClipboard> clipboardService(&clipboard);
+    clipboard.dib = SmallDib();
+    ASSERT_TRUE(Press(ID_VIEW_STANDARD_BAR, ID_EDIT_PASTE));
+    CNode* graphic = Named(QStringLiteral("Graphic"));
+    ASSERT_NE(graphic, nullptr);
+    EXPECT_NE(dynamic_cast<C2DObjectPrimitive*>(graphic->GetPrimitive()), nullptr);
+
+    const int32_t nodes = m_scene->NodeCount();
+    clipboard.dib.resize(20); // cut inside its header
+    PromptCollector prompts;
+    m_editor->Document().SelectNode(nullptr, false, false, false, m_scene);
+    EXPECT_FALSE(m_view->PasteGraphic());
+    EXPECT_EQ(m_scene->NodeCount(), nodes);
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("Format not supported; Could not create object!"));
+}
+
+TEST_F(CanvasImportCommands, ADataObjectTakesTheFirstFreeNumber)
+{
+    ASSERT_TRUE(PressTool(ID_INSERT_TEXT_WINDOW));
+    ASSERT_TRUE(PressTool(ID_INSERT_TEXT_WINDOW));
+    Named(QStringLiteral("2D Text 1"))->SetName(QStringLiteral("Data Object 1"));
+    Named(QStringLiteral("2D Text 2"))->SetName(QStringLiteral("Data Object 3"));
+    ASSERT_TRUE(PressTool(ID_INSERT_DATA_OBJECT));
+    CNode* made = Named(QStringLiteral("Data Object 2"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(dynamic_cast<DataObjectPrimitive*>(made->GetPrimitive()), nullptr);
+    EXPECT_EQ(m_editor->Document().GetSelectedNode(m_scene), made);
+}
+
+} // namespace
+} // namespace orvia::test
