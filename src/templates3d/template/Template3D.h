@@ -376,6 +376,14 @@ public:
     // the current frame (channels of the three surfaces and ids 26 to 45).
     bool HasAnimatedTextureAttributes() const;
     void GenerateVBOFromRenderUnits(bool refresh, ThreeDTemplateVBO& buffer);
+    // A held update's buffer filled ahead from the units as they will stand
+    // (the manager's list with the update in it, under its lock), on the
+    // thread the update arrives on: the arrays are left for the drawing
+    // thread to upload. Nothing without vertex-buffer mode.
+    void PrepareVBOAhead(ThreeDTemplateVBO& buffer);
+    // The buffer hand-over: the template draws from `buffer` from now on
+    // (its previous buffer goes); false, and nothing changes, for null.
+    bool AdoptVBO(std::unique_ptr<ThreeDTemplateVBO> buffer);
     void GenerateVBO(bool refresh, ThreeDTemplateVBO& buffer);
     // Draws the buffer's records with the passes (0x1 triangles, 0x2
     // outline lines) under the current model-view matrix (the template's).
@@ -898,7 +906,9 @@ private:
         CAnimationState* state;
         ThreeDRenderUnit* unit;
     };
-    bool FillVBO(bool refresh, ThreeDTemplateVBO& buffer, const std::vector<BatchedCharacter>& characters);
+    bool FillVBO(bool refresh, ThreeDTemplateVBO& buffer, const std::vector<BatchedCharacter>& characters,
+                 bool upload = true);
+    void CollectUnitCharacters(int32_t frame);
     void ReportVBOFailure();
     bool SelectingNow() const;
     bool EnableFrameClipPlanes();

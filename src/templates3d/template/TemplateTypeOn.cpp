@@ -60,8 +60,14 @@ double C3DTemplate::GetCurrentRate() const
 
 void C3DTemplate::UpdateRate(bool resetTypeOn, bool honourFreeze)
 {
-    if (honourFreeze && m_editor.GetOption(C3DTemplateEditor::kFreezeRate))
+    // A frozen rate is the operator's own: it counts as known, so that the
+    // type-on's pause test takes a frame drawn twice (the output holding a
+    // pause) as no move, rather than pausing again at every frame.
+    if (honourFreeze && m_editor.GetOption(C3DTemplateEditor::kFreezeRate)) {
+        if (GetOwnerNode())
+            m_editor.SetRateComputed(true);
         return;
+    }
     if (m_editor.GetMode() == C3DTemplateEditor::kTypeOn && resetTypeOn) {
         TypeOnState& state = m_editor.GetTypeOnState();
         state.Clear();

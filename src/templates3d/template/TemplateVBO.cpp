@@ -64,6 +64,7 @@ void ThreeDTemplateVBO::Upload(bool flush)
         client = {};
     };
     ++m_uploads;
+    m_uploadPending = false;
     upload(&m_bufferA, m_streamA);
     upload(&m_bufferB, m_streamB);
     gl->BindBuffer(GL_ARRAY_BUFFER, 0);

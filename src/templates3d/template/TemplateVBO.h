@@ -13,7 +13,9 @@
 // buffer objects, after which the client copies go; a driver that gives no
 // buffer objects draws them from memory instead.
 //
-// Threads: built and drawn on the thread whose context draws the template.
+// Threads: built and drawn on the thread whose context draws the template;
+// a held update's buffer is filled ahead where the update arrives, and
+// uploaded by the drawing thread once the template takes it.
 
 #include "templates3d/template/TemplateDrawRecord.h"
 
@@ -82,6 +84,10 @@ public:
     void UnbindStream();
     // How many times the arrays were uploaded.
     int32_t GetUploadCount() const { return m_uploads; }
+    // Arrays filled ahead on another thread than the drawing one (a held
+    // update's): the drawing thread uploads them before it draws.
+    void SetUploadPending(bool pending) { m_uploadPending = pending; }
+    bool IsUploadPending() const { return m_uploadPending; }
     // The records go and both buffer objects are deleted (their names 0).
     void ReleaseGL();
 
@@ -98,5 +104,6 @@ private:
     uint32_t m_bufferA = 0;
     uint32_t m_bufferB = 0;
     int32_t m_uploads = 0;
+    bool m_uploadPending = false;
     std::vector<std::unique_ptr<TemplateDrawRecord>> m_records;
 };

@@ -88,7 +88,8 @@ uint64_t C3DTemplate::VBOSourceStamp(bool fromUnits) const
         const int32_t count = m_pTextMgr ? m_pTextMgr->GetRenderUnitCount() : 0;
         for (int32_t i = 0; i < count; ++i) {
             const ThreeDRenderUnit* unit = m_pTextMgr->GetRenderUnit(i);
-            if (!unit)
+            // Only the units the buffer takes make what it holds.
+            if (!unit || (unit->m_nFlags & ThreeDRenderUnit::kInBuffer) == 0)
                 continue;
             MixStamp(&stamp, unit->GetSerial());
             MixStamp(&stamp, static_cast<uint64_t>(unit->m_nFlags & ThreeDRenderUnit::kInBuffer));
@@ -131,6 +132,9 @@ void C3DTemplate::UpdateVBOIfNeeded()
 {
     if (!IsVertexBufferMode() || !m_bInitialised)
         return;
+    // A buffer filled ahead (a held update's) goes up on this thread.
+    if (m_pVBO && m_pVBO->IsUploadPending())
+        m_pVBO->Upload(m_pVBO->IsBuiltFromRenderUnits());
     const bool units = UseTextManager();
     const bool match = !m_pVBO || m_pVBO->IsBuiltFromRenderUnits() == units;
     const bool sameSource = m_pVBO && m_pVBO->GetSourceStamp() == VBOSourceStamp(units);
@@ -178,7 +182,8 @@ void C3DTemplate::ReportVBOFailure()
     orvia::PromptService::Instance().Open(request);
 }
 
-bool C3DTemplate::FillVBO(bool refresh, ThreeDTemplateVBO& buffer, const std::vector<BatchedCharacter>& characters)
+bool C3DTemplate::FillVBO(bool refresh, ThreeDTemplateVBO& buffer, const std::vector<BatchedCharacter>& characters,
+                          bool upload)
 {
     CNode* node = GetOwnerNode();
     TemplateVBOBuilder::Settings settings;
@@ -206,11 +211,13 @@ bool C3DTemplate::FillVBO(bool refresh, ThreeDTemplateVBO& buffer, const std::ve
         if (!builder.Add(*batched.character, batched.state, batched.unit)) {
             // The arrays hold another text: made again in full.
             buffer.ClearRecords();
-            return refresh ? FillVBO(false, buffer, characters) : false;
+            return refresh ? FillVBO(false, buffer, characters, upload) : false;
         }
     }
-    if (!refresh)
+    if (!refresh && upload)
         buffer.Upload(buffer.IsBuiltFromRenderUnits());
+    else if (!refresh)
+        buffer.SetUploadPending(true);
     return true;
 }
 
@@ -228,7 +235,15 @@ void C3DTemplate::GenerateVBOFromRenderUnits(bool refresh, ThreeDTemplateVBO& bu
                                 node ? node->GetName().c_str() : "", frame);
         return;
     }
+    CollectUnitCharacters(frame);
+    if (FillVBO(refresh, buffer, m_batched))
+        buffer.SetSourceStamp(VBOSourceStamp(true));
+}
+
+void C3DTemplate::CollectUnitCharacters(int32_t frame)
+{
     m_batched.clear();
+    const int32_t count = m_pTextMgr ? m_pTextMgr->GetRenderUnitCount() : 0;
     for (int32_t i = 0; i < count; ++i) {
         ThreeDRenderUnit* unit = m_pTextMgr->GetRenderUnit(i);
         if (!unit || (unit->m_nFlags & ThreeDRenderUnit::kInBuffer) == 0)
@@ -244,8 +259,31 @@ void C3DTemplate::GenerateVBOFromRenderUnits(bool refresh, ThreeDTemplateVBO& bu
             m_batched.push_back({character, state, unit});
         }
     }
-    if (FillVBO(refresh, buffer, m_batched))
+}
+
+void C3DTemplate::PrepareVBOAhead(ThreeDTemplateVBO& buffer)
+{
+    if (!IsVertexBufferMode() || !m_bInitialised || !m_pTextMgr)
+        return;
+    buffer.SetBuiltFromRenderUnits(true);
+    buffer.ClearRecords();
+    CNode* node = GetOwnerNode();
+    const int32_t frame = GetCurrentFrame();
+    if (!node || !node->GetAnimationState(frame, GetCurrentField()))
+        return;
+    CollectUnitCharacters(frame);
+    if (FillVBO(false, buffer, m_batched, false))
         buffer.SetSourceStamp(VBOSourceStamp(true));
+}
+
+bool C3DTemplate::AdoptVBO(std::unique_ptr<ThreeDTemplateVBO> buffer)
+{
+    if (!buffer)
+        return false;
+    // The previous buffer's objects go back to the share group (queued
+    // when no context is current here).
+    m_pVBO = std::move(buffer);
+    return true;
 }
 
 void C3DTemplate::GenerateVBO(bool refresh, ThreeDTemplateVBO& buffer)

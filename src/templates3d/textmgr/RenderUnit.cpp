@@ -11,6 +11,7 @@
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/characters/CharacterSurfaces.h"
 #include "templates3d/template/Template3D.h"
+#include "templates3d/template/TemplateVBO.h"
 
 #include <atomic>
 #include <map>

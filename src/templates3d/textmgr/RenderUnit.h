@@ -31,6 +31,7 @@
 class C3DTemplate;
 class CCharacterPrimitive;
 class CNode;
+class ThreeDTemplateVBO;
 
 class ThreeDRenderUnit
 {
@@ -109,6 +110,9 @@ public:
     int32_t m_nUpdateKind = 0;
     int32_t m_nFlags = kShown | kInBuffer;
     std::array<std::array<double, 4>, 4> m_clipPlanes{};
+    // The template's buffer prepared ahead for a held update (its arrays
+    // filled, not uploaded); the template takes it when the unit is shown.
+    std::unique_ptr<ThreeDTemplateVBO> m_pVBO;
 
 private:
     void DrawBackgrounds(C3DTemplate* owner, int32_t frame, int32_t field);

@@ -9,10 +9,12 @@
 #include "scene/node/Node.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/Template3D.h"
+#include "templates3d/template/TemplateVBO.h"
 #include "templates3d/textmgr/TextManagerPrivate.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 using orvia::E_ABORT;
@@ -429,6 +431,9 @@ C3DTextMgr::HRESULT C3DTextMgr::DisplayLocked(std::unique_ptr<ThreeDRenderUnit> 
             other->m_nFlags &= ~ThreeDRenderUnit::kShown;
     }
     added->m_nFlags |= ThreeDRenderUnit::kShown;
+    // A buffer prepared for the update becomes the template's.
+    if (added->m_pVBO && m_pTemplate)
+        m_pTemplate->AdoptVBO(std::move(added->m_pVBO));
     return S_OK;
 }
 
@@ -451,17 +456,35 @@ C3DTextMgr::HRESULT C3DTextMgr::Defer(std::unique_ptr<ThreeDRenderUnit> unit)
 
 void C3DTextMgr::ProcessPendingUnits()
 {
-    // The units' geometry is their characters' own buffers: a held update
-    // is ready to show as it stands, nothing is built ahead.
+    // The template's buffer for the newest held update is filled now, with
+    // the held units in the list as they will stand, so that releasing the
+    // updates shows the new text without a build on air.
     ManagerLock lock(*this);
     Data& s = *m_state;
     if (s.pending.empty())
         return;
-    if (s.pending.back()->m_nUpdateKind == kInPlaceUpdate) {
+    ThreeDRenderUnit* newest = s.pending.back().get();
+    if (newest->m_nUpdateKind == kInPlaceUpdate) {
         for (auto& unit : s.units)
             unit->m_nFlags &= ~ThreeDRenderUnit::kInBuffer;
     }
-    s.pending.back()->m_nFlags |= ThreeDRenderUnit::kInBuffer;
+    newest->m_nFlags |= ThreeDRenderUnit::kInBuffer;
+    if (!m_pTemplate || newest->m_pVBO || !m_pTemplate->IsVertexBufferMode())
+        return;
+    const size_t held = s.pending.size();
+    s.units.splice(s.units.end(), s.pending);
+    try {
+        auto buffer = std::make_unique<ThreeDTemplateVBO>();
+        m_pTemplate->PrepareVBOAhead(*buffer);
+        if (!buffer->Records().empty())
+            newest->m_pVBO = std::move(buffer);
+    } catch (...) {
+        LogException("ProcessPendingUnits");
+    }
+    // The active list ends as it began.
+    auto first = s.units.end();
+    std::advance(first, -static_cast<std::ptrdiff_t>(held));
+    s.pending.splice(s.pending.end(), s.units, first, s.units.end());
 }
 
 void C3DTextMgr::HoldUpdates()

@@ -201,6 +201,40 @@ TEST_F(TemplateBuffer, OnAirTheUnitsAreDrawnFromOneBufferBuiltOnceAndMovedByThei
     EXPECT_NE(later.find("Translatef(-0.2, 0, 0)"), std::string::npos) << later;
 }
 
+// A text that arrives while the manager holds its updates gets its buffer
+// filled ahead; the air keeps drawing the old one meanwhile, and releasing
+// the updates hands the prepared buffer over: the next field uploads it and
+// builds nothing.
+TEST_F(TemplateBuffer, AHeldUpdatesBufferIsPreparedAheadAndShownWithoutABuild)
+{
+    MakeLettersAlike();
+    C3DTextMgr& manager = GoOnAir(C3DTemplateEditor::kCrawl);
+    Play(0);
+    ThreeDTemplateVBO* onAir = m_template->GetVBO();
+    ASSERT_NE(onAir, nullptr);
+    manager.HoldUpdates();
+    ASSERT_EQ(m_template->ParseRtf(Rtf("CD").c_str()), S_OK);
+    ASSERT_TRUE(manager.IsHoldingUpdates());
+    EXPECT_EQ(m_template->GetVBO(), onAir) << "the air keeps its buffer";
+    Play(1);
+    EXPECT_EQ(m_template->GetVBO(), onAir) << "held: the old units are drawn";
+
+    ASSERT_TRUE(manager.ReleaseUpdates());
+    ThreeDTemplateVBO* prepared = m_template->GetVBO();
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_NE(prepared, onAir);
+    EXPECT_TRUE(prepared->IsUploadPending());
+    EXPECT_EQ(prepared->GetUploadCount(), 0) << "nothing uploaded off the drawing thread";
+    EXPECT_FALSE(prepared->Records().empty());
+
+    const std::string shown = PlayCalls(2);
+    EXPECT_EQ(m_template->GetVBO(), prepared);
+    EXPECT_FALSE(prepared->IsUploadPending());
+    EXPECT_EQ(prepared->GetUploadCount(), 1) << "uploaded once, not built again";
+    EXPECT_EQ(CountOf(shown, "BufferData"), 2u) << shown;
+    EXPECT_GE(CountOf(shown, "DrawArrays(0x4"), 1u) << shown;
+}
+
 TEST_F(TemplateBuffer, DifferentMaterialsTakeRecordsOfTheirOwnUnlessTheTemplateIsHomogeneous)
 {
     MakeLettersAlike();

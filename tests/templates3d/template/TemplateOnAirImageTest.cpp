@@ -1,7 +1,8 @@
 // Reference pictures of 3D templates on air on llvmpipe (128 x 64), drawn
 // by the scene's render pass through their text manager and batched
 // buffer: a crawl at frames 0, 60 and 120 (both fields of each), a roll,
-// and a type-on partway through its first line. The frame of the crawl
+// a type-on partway through its first line, and one held at the pause at
+// its first paragraph end. The frame of the crawl
 // clips what lies outside it. ORVIA_UPDATE_REFERENCES=1 writes them anew
 // (tests/data/templates3d/).
 
@@ -11,6 +12,8 @@
 #include "gl/TGLMatrix.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/messaging/MessageQueue.h"
+#include "scene/animation/Transformation.h"
+#include "scene/animation/TransformationPlayState.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/CameraRole.h"
@@ -170,6 +173,37 @@ TEST_F(TemplateOnAirImages, ATypeOnPartway)
     }
     ASSERT_NE(manager.GetRenderUnit(0), nullptr);
     ExpectSurfaceMatchesReference("templates3d/onair_typeon_partway", kOnAirTolerance);
+}
+
+TEST_F(TemplateOnAirImages, ATypeOnHeldAtItsPause)
+{
+    // A type-on with its own (frozen) rate that pauses at its paragraph
+    // ends waits at its start until the operator's take (here at frame 1);
+    // then it types three frames a step until the first paragraph has ended
+    // and waits again: the frames the output goes on drawing show the first
+    // line and nothing of the second.
+    Parse("Type\\par on");
+    ASSERT_TRUE(m_node->SetPause(0, C3DTemplateEditor::kPauseAtParagraphEnds, CTransformationPlayState::kPauseTake, 0));
+    GoOnAir(C3DTemplateEditor::kTypeOn, 10.0);
+    CTransformation* transformation = m_node->GetActiveTransformation();
+    ASSERT_NE(transformation, nullptr);
+    for (int32_t field : {1, 2})
+        DrawField(0, field);
+    EXPECT_TRUE(transformation->IsPaused()) << "waits for the take";
+    EXPECT_EQ(m_scene.GetPausedNode(), m_node);
+    transformation->GetPlayState().RequestContinue();
+    ASSERT_TRUE(transformation->CheckPauseRelease(1, 0));
+    int32_t pausedAt = -1;
+    for (int32_t frame = 1; frame <= 40; ++frame) {
+        for (int32_t field : {1, 2})
+            DrawField(frame, field);
+        if (pausedAt < 0 && transformation->IsPaused())
+            pausedAt = frame;
+    }
+    // Four steps of three frames and the paragraph end's own frame.
+    EXPECT_EQ(pausedAt, 13);
+    EXPECT_EQ(m_scene.GetPausedNode(), m_node);
+    ExpectSurfaceMatchesReference("templates3d/onair_typeon_held", kOnAirTolerance);
 }
 
 } // namespace

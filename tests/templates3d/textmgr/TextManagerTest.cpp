@@ -13,16 +13,19 @@
 #include "scene/core/LivenessToken.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/LogCapture.h"
 #include "support/scene/FakeSceneOutput.h"
 #include "templates3d/characters/CharacterSurfaces.h"
 #include "support/scene/RecordingGLSceneTest.h"
 #include "templates3d/template/Template3D.h"
+#include "templates3d/template/TemplateTextCommands.h"
 #include "templates3d/textmgr/RenderUnit.h"
 #include "templates3d/textmgr/TextCommand.h"
 #include "templates3d/textmgr/TextManager.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -359,6 +362,50 @@ TEST_F(TextManagerOnAir, AnEmbeddedCommandFiresWhenItsCharacterReachesItsTrigger
     EXPECT_LE(filed.left + unit->m_ptPos[0], 0.0);
     EXPECT_GT(filed.left + unit->m_ptPos[0], -0.02);
     EXPECT_EQ(manager.GetHold(), 4) << "counted down once after the frame it fired";
+}
+
+// Commands that throw when an embedded command fires on air.
+class ThrowingTextCommands : public ITemplateTextCommands
+{
+public:
+    void SetHold(int32_t) override { throw std::runtime_error("hold"); }
+    void SetSpeed(double) override {}
+    void Flush(bool) override {}
+    void SetLoop(const RtfEvent&) override {}
+    void MarkLoopStart() override {}
+    void SetBackgroundMargin(int32_t, double) override {}
+};
+
+// A command that throws as it fires is caught inside the frame's step:
+// logged, the lock given back, the crawl going on with the next frame.
+TEST_F(TextManagerOnAir, AnExceptionInAFrameStepIsLoggedAndTheLockGivenBack)
+{
+    ASSERT_EQ(m_template->ParseRtf(Rtf("AB\\lmid\\pause5 C").c_str()), S_OK);
+    C3DTextMgr& manager = GoOnAir(C3DTemplateEditor::kCrawl);
+    ThreeDRenderUnit* unit = Unit(0);
+    ASSERT_NE(unit, nullptr);
+    ThrowingTextCommands throwing;
+    m_template->SetTextCommands(&throwing);
+    manager.SetSpeed(0.01 / kWorldPerPixel);
+    LogCapture log;
+    int32_t frame = 0;
+    while (!unit->Commands().empty() && frame < 1000)
+        Play(frame++);
+    ASSERT_LT(frame, 1000) << "the command fired";
+    EXPECT_GE(log.Count("Main", "Caught exception in C3DTextMgr::PostRender"), 1u);
+    EXPECT_EQ(manager.GetBusyCount(), 0);
+    bool locked = false;
+    std::thread other([&] {
+        locked = manager.TryLock();
+        if (locked)
+            manager.Unlock();
+    });
+    other.join();
+    EXPECT_TRUE(locked) << "another thread takes the lock";
+    const double before = unit->m_ptPos[0];
+    Play(frame);
+    EXPECT_LT(unit->m_ptPos[0], before) << "the crawl goes on";
+    m_template->SetTextCommands(&manager);
 }
 
 TEST_F(TextManagerOnAir, TheTriggersCompareTheEdgesWithTheWindowInTheDirectionOfMotion)
