@@ -835,8 +835,36 @@ public:
     // Stencil edges are on and the text's extents have no depth.
     bool GetCorrectForOverlap() const;
     void SetCorrectForOverlap(bool on) { SetFlag(kEdgeRendering, on); }
-    // Marks a tiling mode as set; modes 0 to 5 are kept, 6 to 9 apply once.
+    // ---- texture tiling (TemplateTiling.cpp) ----
+    // How a texture on the characters runs across them: the whole texture on
+    // each (off), each character or its edge strip, each word, each line,
+    // the whole block, the whole block at the texture's own pixel size; the
+    // selection as one group, by character, by word, by line part; each word
+    // of a range. Values above kTilingRangeByWord act as kTilingBlock.
+    static constexpr int32_t kTilingOff = 0;
+    static constexpr int32_t kTilingByChar = 1;
+    static constexpr int32_t kTilingByWord = 2;
+    static constexpr int32_t kTilingByLine = 3;
+    static constexpr int32_t kTilingBlock = 4;
+    static constexpr int32_t kTilingUnscaled = 5;
+    static constexpr int32_t kTilingSelection = 6;
+    static constexpr int32_t kTilingSelectionByChar = 7;
+    static constexpr int32_t kTilingSelectionByWord = 8;
+    static constexpr int32_t kTilingSelectionByLine = 9;
+    static constexpr int32_t kTilingRangeByWord = 10;
+    // Marks a tiling mode as set and applies it (the selection modes to the
+    // selection, once), the buffer built again; modes 0 to 5 are kept and
+    // applied again after every relayout.
     void SetTilingMode(int32_t mode);
+    // Applies a mode without keeping it.
+    void ApplyTilingMode(int32_t mode);
+    // After a relayout of the characters [first, end): by character and by
+    // word act on the range only.
+    void ApplyTilingModeToRange(int32_t mode, int32_t first, int32_t end);
+    // The world size of the face texture of the default character at its
+    // own pixel size on the template's plane; false without a texture, its
+    // size or a view scale.
+    bool GetUnscaledTextureSpan(double* width, double* height) const;
     // The lines of the text; 0 without a paragraph.
     int32_t GetRowCount() const;
     bool IsVerticalTyping() const { return GetParaOption22(); }
