@@ -891,6 +891,30 @@ public:
     // line met adds one).
     void CountTextEffectCharacters(int32_t* current, int32_t* longest, int32_t* lines) const;
 
+    // ---- nudging and character offsets (TemplateNudging.cpp) ----
+    // Directions of a nudge: left, right, up, down, two that move nothing,
+    // nearer and farther; 10 to 15 are 1 to 6 ten times as far.
+    static constexpr int32_t kNudgeLeft = 1;
+    static constexpr int32_t kNudgeRight = 2;
+    static constexpr int32_t kNudgeUp = 3;
+    static constexpr int32_t kNudgeDown = 4;
+    static constexpr int32_t kNudgeNearer = 7;
+    static constexpr int32_t kNudgeFarther = 8;
+    static constexpr int32_t kNudgeFarLeft = 10;
+    static constexpr int32_t kNudgeFarLast = 15;
+    // Moves the line of the selection's start (with `withFollowingLines`,
+    // across the lines, every line after it too) by 0.2 output pixels (2
+    // for the far directions); the line keeps the shift in its offset,
+    // which later layouts add. False when nothing moved (no text, a
+    // direction that moves nothing).
+    bool NudgeLine(int32_t direction, bool withFollowingLines);
+    // Records an offset in output pixels (Y downwards) for a character; a
+    // component of 0 keeps the one recorded before.
+    void SetCharOffset(int32_t index, int32_t x, int32_t y);
+    // After text was inserted or removed at `from`, the recorded indexes at
+    // or above it move by `delta` (one landing on a kept index is dropped).
+    void ShiftCharOffsets(int32_t from, int32_t delta);
+
     // ---- record (TemplateRecord.cpp) ----
     static constexpr uint32_t kRecordVersion = 16;
     static constexpr uint32_t kRecordVersionWithLinks = 17;
@@ -950,6 +974,7 @@ private:
     void ResetColourRuns();
     void ApplyColourRuns();
     void ApplyEmbeddedObjects();
+    // Moves every recorded character by its offset (in the text's plane).
     void ApplyCharOffsets();
     HRESULT InsertPlaceholder(int32_t kind, const QString& path, double aspect);
     // Walks the glyph characters (the characters of the template's child nodes).
