@@ -194,6 +194,19 @@ public:
     // new text and of every character; the text is laid out again.
     void ApplyDefaultFont(const orvia::LogFontA& font);
 
+    // ---- the update path of automation and template data (TemplateUpdate.cpp) ----
+    // Sources of an update: a zero-terminated RTF text, the UTF-8 path of a
+    // file whose content is RTF text, a CRichTextPara to take.
+    static constexpr int32_t kUpdateRtfText = 1;
+    static constexpr int32_t kUpdateRtfFile = 2;
+    static constexpr int32_t kUpdateParagraph = 6;
+    // The new text laid out (on air it follows the text shown through the
+    // text manager): the parse's result; E_POINTER for null data,
+    // E_INVALIDARG for another source or a file refused. A file is read
+    // only when it is a regular file of at most kMaxRtfInputBytes whose real
+    // path lies in the message, template, picture or movie folder.
+    int32_t Update(int32_t region, int32_t source, int32_t operation, void* data) override;
+
     // ---- the scene's XMP rules (TemplateTextEdit.cpp) ----
     // The GUID that found the template names its text: its first line is
     // read and compared, a pushed value replaces the whole text.
@@ -983,6 +996,9 @@ private:
     bool BoxIsFlat() const;
     void StoreRecord(CArchive& ar);
     void LoadRecord(CArchive& ar);
+    // The content of an update's file, when the file may be read (logged
+    // when not).
+    bool ReadUpdateFile(const QString& path, QByteArray* text) const;
     // The default font, then every format the paragraph holds.
     std::vector<orvia::LogFontA> GetUsedFonts() const;
     // "_2D Font Names" (the font files, a tab after each) and "_3D Font
