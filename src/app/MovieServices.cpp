@@ -6,6 +6,7 @@
 #include "models3d/primitive/3DObjectPrimitive.h"
 #include "platform/log/Logger.h"
 #include "remote/VLErrors.h"
+#include "platform/dispatch/HResult.h"
 #include "templates3d/template/Template3D.h"
 
 namespace orvia {
@@ -29,6 +30,11 @@ int32_t CMovieServices::SetTemplateText(CPrimitive& object, const QString& text)
     // new text follows the text shown through its text manager. Another
     // object takes no text: logged, and the field data it came in goes on.
     if (auto* target = dynamic_cast<C3DTemplate*>(&object)) {
+        // Rich text keeps its formats and commands; plain text the template's.
+        if (text.startsWith(QStringLiteral("{\\rtf"))) {
+            QByteArray rtf = text.toUtf8();
+            return target->Update(0, C3DTemplate::kUpdateRtfText, 1, rtf.data()) == S_OK ? 0 : vexlan::kBadFieldNumber;
+        }
         target->ReplaceText(text);
         return 0;
     }

@@ -99,6 +99,8 @@ TEST(Templates3DServices, TheProgramsPartsReachTheTemplatesThroughTheirPorts)
     ASSERT_NE(updates, nullptr);
     EXPECT_EQ(updates->SetTemplateText(*headline, QStringLiteral("Markets close")), 0);
     EXPECT_EQ(headline->GetText(), QStringLiteral("Markets close"));
+    EXPECT_EQ(updates->SetTemplateText(*headline, QStringLiteral("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0 Rich}")), 0);
+    EXPECT_EQ(headline->GetText(), QStringLiteral("Rich")) << "rich text through the update path";
     auto* role = dynamic_cast<orvia::IXmpTargetRole*>(static_cast<CPrimitive*>(headline));
     ASSERT_NE(role, nullptr);
     role->SetXmpText(QStringLiteral("{guid}"), QStringLiteral("Rates steady\nfor now"));

@@ -204,6 +204,13 @@ bool CCharacterPrimitive::DrawVertexBuffer(CAnimationState* state, const int32_t
     gl->MatrixMode(GL_TEXTURE);
     gl->PushMatrix();
     gl->LoadIdentity();
+    // The template's tiling: the character's part of a texture that spans
+    // its group (identity when the character shows the whole texture).
+    const std::array<float, 8>& tiling = m_BlockTexXform;
+    if (tiling[0] != 1.0f || tiling[1] != 1.0f || tiling[2] != 0.0f || tiling[3] != 0.0f) {
+        gl->Translatef(tiling[2], tiling[3], 0.0f);
+        gl->Scalef(tiling[0], tiling[1], 1.0f);
+    }
     gl->MatrixMode(GL_MODELVIEW);
 
     bool multisampled = false;

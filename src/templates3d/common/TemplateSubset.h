@@ -70,6 +70,23 @@ public:
     void CommitX();
     void CommitY();
 
+    // ---- texture tiling (TemplateSubsetTiling.cpp) ----
+    // The glyphs of character `index`, in their chain; false when none.
+    bool AddCharGlyphs(int32_t index);
+    // The glyphs of the characters [first, end).
+    bool AddChars(int32_t first, int32_t end);
+    // Gives the characters of the owner's text texture transforms by a
+    // tiling mode (C3DTemplate::kTiling...), the selection modes over
+    // [first, end); the subset is used and left empty.
+    void ApplyTiling(int32_t mode, int32_t first, int32_t end);
+    // Every character of the subset (with a node state at its start frame)
+    // takes the transform that spans the texture over the rectangle x, y,
+    // width, height (world units); a rectangle without size spans nothing.
+    void SpanTexture(double x, double y, double width, double height);
+    // Every character of the subset shows the whole texture; with
+    // `edgeStrip` one with an edge strip maps the strip within its own box.
+    void ResetTexture(bool edgeStrip);
+
     using std::list<CRichTextGlyph*>::begin;
     using std::list<CRichTextGlyph*>::end;
     using std::list<CRichTextGlyph*>::size;
@@ -78,5 +95,12 @@ public:
     using std::list<CRichTextGlyph*>::back;
 
 private:
+    // One group's rectangle spanned (the whole block with the text's
+    // closing break reaching down).
+    void SpanGroup(bool wholeBlock);
+    // Each word, line or line part of [first, end) spanned on its own.
+    void SpanWords(int32_t first, int32_t end);
+    void SpanLines(int32_t first, int32_t end, bool wholeLines);
+
     C3DTemplate* m_owner;   // not owned
 };

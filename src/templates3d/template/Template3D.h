@@ -197,6 +197,19 @@ public:
     // new text and of every character; the text is laid out again.
     void ApplyDefaultFont(const orvia::LogFontA& font);
 
+    // ---- the update path of automation and template data (TemplateUpdate.cpp) ----
+    // Sources of an update: a zero-terminated RTF text, the UTF-8 path of a
+    // file whose content is RTF text, a CRichTextPara to take.
+    static constexpr int32_t kUpdateRtfText = 1;
+    static constexpr int32_t kUpdateRtfFile = 2;
+    static constexpr int32_t kUpdateParagraph = 6;
+    // The new text laid out (on air it follows the text shown through the
+    // text manager): the parse's result; E_POINTER for null data,
+    // E_INVALIDARG for another source or a file refused. A file is read
+    // only when it is a regular file of at most kMaxRtfInputBytes whose real
+    // path lies in the message, template, picture or movie folder.
+    int32_t Update(int32_t region, int32_t source, int32_t operation, void* data) override;
+
     // ---- the scene's XMP rules (TemplateTextEdit.cpp) ----
     // The GUID that found the template names its text: its first line is
     // read and compared, a pushed value replaces the whole text.
@@ -865,8 +878,36 @@ public:
     // Stencil edges are on and the text's extents have no depth.
     bool GetCorrectForOverlap() const;
     void SetCorrectForOverlap(bool on) { SetFlag(kEdgeRendering, on); }
-    // Marks a tiling mode as set; modes 0 to 5 are kept, 6 to 9 apply once.
+    // ---- texture tiling (TemplateTiling.cpp) ----
+    // How a texture on the characters runs across them: the whole texture on
+    // each (off), each character or its edge strip, each word, each line,
+    // the whole block, the whole block at the texture's own pixel size; the
+    // selection as one group, by character, by word, by line part; each word
+    // of a range. Values above kTilingRangeByWord act as kTilingBlock.
+    static constexpr int32_t kTilingOff = 0;
+    static constexpr int32_t kTilingByChar = 1;
+    static constexpr int32_t kTilingByWord = 2;
+    static constexpr int32_t kTilingByLine = 3;
+    static constexpr int32_t kTilingBlock = 4;
+    static constexpr int32_t kTilingUnscaled = 5;
+    static constexpr int32_t kTilingSelection = 6;
+    static constexpr int32_t kTilingSelectionByChar = 7;
+    static constexpr int32_t kTilingSelectionByWord = 8;
+    static constexpr int32_t kTilingSelectionByLine = 9;
+    static constexpr int32_t kTilingRangeByWord = 10;
+    // Marks a tiling mode as set and applies it (the selection modes to the
+    // selection, once), the buffer built again; modes 0 to 5 are kept and
+    // applied again after every relayout.
     void SetTilingMode(int32_t mode);
+    // Applies a mode without keeping it.
+    void ApplyTilingMode(int32_t mode);
+    // After a relayout of the characters [first, end): by character and by
+    // word act on the range only.
+    void ApplyTilingModeToRange(int32_t mode, int32_t first, int32_t end);
+    // The world size of the face texture of the default character at its
+    // own pixel size on the template's plane; false without a texture, its
+    // size or a view scale.
+    bool GetUnscaledTextureSpan(double* width, double* height) const;
     // The lines of the text; 0 without a paragraph.
     int32_t GetRowCount() const;
     bool IsVerticalTyping() const { return GetParaOption22(); }
@@ -892,6 +933,30 @@ public:
     // in: the current line's count, the longest line's and the lines (each
     // line met adds one).
     void CountTextEffectCharacters(int32_t* current, int32_t* longest, int32_t* lines) const;
+
+    // ---- nudging and character offsets (TemplateNudging.cpp) ----
+    // Directions of a nudge: left, right, up, down, two that move nothing,
+    // nearer and farther; 10 to 15 are 1 to 6 ten times as far.
+    static constexpr int32_t kNudgeLeft = 1;
+    static constexpr int32_t kNudgeRight = 2;
+    static constexpr int32_t kNudgeUp = 3;
+    static constexpr int32_t kNudgeDown = 4;
+    static constexpr int32_t kNudgeNearer = 7;
+    static constexpr int32_t kNudgeFarther = 8;
+    static constexpr int32_t kNudgeFarLeft = 10;
+    static constexpr int32_t kNudgeFarLast = 15;
+    // Moves the line of the selection's start (with `withFollowingLines`,
+    // across the lines, every line after it too) by 0.2 output pixels (2
+    // for the far directions); the line keeps the shift in its offset,
+    // which later layouts add. False when nothing moved (no text, a
+    // direction that moves nothing).
+    bool NudgeLine(int32_t direction, bool withFollowingLines);
+    // Records an offset in output pixels (Y downwards) for a character; a
+    // component of 0 keeps the one recorded before.
+    void SetCharOffset(int32_t index, int32_t x, int32_t y);
+    // After text was inserted or removed at `from`, the recorded indexes at
+    // or above it move by `delta` (one landing on a kept index is dropped).
+    void ShiftCharOffsets(int32_t from, int32_t delta);
 
     // ---- record (TemplateRecord.cpp) ----
     static constexpr uint32_t kRecordVersion = 16;
@@ -954,6 +1019,7 @@ private:
     void ResetColourRuns();
     void ApplyColourRuns();
     void ApplyEmbeddedObjects();
+    // Moves every recorded character by its offset (in the text's plane).
     void ApplyCharOffsets();
     HRESULT InsertPlaceholder(int32_t kind, const QString& path, double aspect);
     // Walks the glyph characters (the characters of the template's child nodes).
@@ -962,6 +1028,9 @@ private:
     bool BoxIsFlat() const;
     void StoreRecord(CArchive& ar);
     void LoadRecord(CArchive& ar);
+    // The content of an update's file, when the file may be read (logged
+    // when not).
+    bool ReadUpdateFile(const QString& path, QByteArray* text) const;
     // The default font, then every format the paragraph holds.
     std::vector<orvia::LogFontA> GetUsedFonts() const;
     // "_2D Font Names" (the font files, a tab after each) and "_3D Font

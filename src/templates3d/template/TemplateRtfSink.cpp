@@ -238,8 +238,10 @@ C3DTemplate::HRESULT C3DTemplate::DoEvent(orvia::RtfEvent* event)
     // text manager's.
     if (event->nKind == orvia::kRtfEventX || event->nKind == orvia::kRtfEventY) {
         if (lastChar >= 0) {
-            auto& offset = m_text->charOffsets[lastChar];
-            (event->nKind == orvia::kRtfEventX ? offset.first : offset.second) = value;
+            if (event->nKind == orvia::kRtfEventX)
+                SetCharOffset(lastChar, value, 0);
+            else
+                SetCharOffset(lastChar, 0, value);
         }
         return S_OK;
     }
@@ -362,6 +364,8 @@ C3DTemplate::HRESULT C3DTemplate::BeginRtf()
     SetCenter(0.0, 0.0, m_vCenter[2]);
     ReplaceParagraph();
     ResetColourRuns();
+    // The offsets of a document are its own characters'.
+    m_text->charOffsets.clear();
     if ((m_pPara->GetCurrentCharFormat().dwMask & kGivenFormatMask) == 0)
         m_pPara->SetCurrentCharFormat(orvia::DefaultCharFormat());
     m_text->documentFormat = m_pPara->GetCurrentCharFormat();
@@ -403,6 +407,8 @@ C3DTemplate::HRESULT C3DTemplate::EndRtf()
     m_text->embeddedObjects.clear();
     RelayoutAfterText();
     CommitNodeChanges();
+    ApplyCharOffsets();
+    ApplyTilingMode(m_nTilingMode);
     if (madeCurrent)
         view->ReleaseContext();
     m_text->rtfDepth = 0;

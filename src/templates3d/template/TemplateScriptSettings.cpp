@@ -16,8 +16,6 @@
 
 namespace {
 
-// Tiling modes the template keeps; the ones above apply once to the selection.
-constexpr int32_t kLastStoredTilingMode = 5;
 
 } // namespace
 
@@ -119,13 +117,6 @@ bool C3DTemplate::GetCorrectForOverlap() const
 {
     const std::array<float, 6>& extents = GetExtents();
     return TestFlag(kEdgeRendering) && extents[4] == extents[5];
-}
-
-void C3DTemplate::SetTilingMode(int32_t mode)
-{
-    SetFlag(kEdgeModeFlag, true);
-    if (mode >= 0 && mode <= kLastStoredTilingMode)
-        m_nTilingMode = mode;
 }
 
 int32_t C3DTemplate::GetRowCount() const

@@ -361,6 +361,8 @@ void C3DTemplate::RelayoutNow(std::unique_ptr<CRichTextPara> text)
     }
     RelayoutAfterText();
     CommitNodeChanges();
+    // The kept tiling follows the glyphs to their new places.
+    ApplyTilingMode(m_nTilingMode);
     RefreshGlyphBuffers();
 }
 

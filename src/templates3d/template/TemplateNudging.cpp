@@ -1,0 +1,136 @@
+// C3DTemplate: shifts by hand that survive relayouts: a line nudged by the
+// canvas view's shift-row commands (kept in the line's own offset), and the
+// character offsets that RTF text gives single characters (applied when the
+// document ends).
+
+#include "templates3d/template/Template3D.h"
+
+#include "templates3d/common/TemplateSubset.h"
+#include "templates3d/template/TemplateTextState.h"
+#include "text/richtext/RichTextChar.h"
+#include "text/richtext/RichTextGlyph.h"
+#include "text/richtext/RichTextLine.h"
+#include "text/richtext/RichTextPara.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// The step of a nudge in output pixels, and the factor of the far steps.
+constexpr double kNudgeStepPixels = 0.2;
+constexpr double kNudgeFarFactor = 9.99999985098839;
+// The screen scale measures ten pixels.
+constexpr double kNudgePixelsPerScreenScale = 10.0;
+
+struct NudgeMove
+{
+    double dx = 0.0;
+    double dy = 0.0;
+    double dz = 0.0;
+    bool alongY = false;
+};
+
+// The move of a direction (far directions already folded), one unit long.
+NudgeMove NudgeMoveOf(int32_t direction)
+{
+    switch (direction) {
+    case C3DTemplate::kNudgeLeft:
+        return {-1.0, 0.0, 0.0, false};
+    case C3DTemplate::kNudgeRight:
+        return {1.0, 0.0, 0.0, false};
+    case C3DTemplate::kNudgeUp:
+        return {0.0, 1.0, 0.0, true};
+    case C3DTemplate::kNudgeDown:
+        return {0.0, -1.0, 0.0, true};
+    case C3DTemplate::kNudgeNearer:
+        return {0.0, 0.0, 1.0, false};
+    case C3DTemplate::kNudgeFarther:
+        return {0.0, 0.0, -1.0, false};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+bool C3DTemplate::NudgeLine(int32_t direction, bool withFollowingLines)
+{
+    if (!m_pPara || m_pPara->GetCharCount() == 0)
+        return false;
+    double step = kNudgeStepPixels;
+    // The far directions (10 to 15) are the near ones (1 to 6) ten times over.
+    if (direction >= kNudgeFarLeft && direction <= kNudgeFarLast) {
+        direction -= kNudgeFarLeft - kNudgeLeft;
+        step *= kNudgeFarFactor;
+    }
+    const NudgeMove move = NudgeMoveOf(direction);
+    if (move.dx == 0.0 && move.dy == 0.0 && move.dz == 0.0)
+        return false;   // 5 and 6 (14 and 15), and the directions that are none
+    int32_t start = 0;
+    int32_t end = 0;
+    m_pPara->GetSelection(&start, &end);
+    const int32_t line = m_pPara->GetLineOfChar(std::min(start, m_pPara->GetCharCount() - 1));
+    CRichTextLine* row = line >= 0 ? m_pPara->GetLine(line) : nullptr;
+    if (!row)
+        return false;
+    const bool vertical = m_pPara->IsVertical();
+    const bool acrossLines = vertical ? (move.dx != 0.0) : (move.dy != 0.0);
+    C3DTemplateSubset subset(this);
+    if (withFollowingLines && acrossLines)
+        subset.AddLines(line, -1);
+    else
+        subset.AddLine(line);
+    const double distance = GetScreenScale(move.alongY, true) * step / kNudgePixelsPerScreenScale;
+    const double dx = move.dx * distance;
+    const double dy = move.dy * distance;
+    const double dz = move.dz * distance;
+    if (!subset.MoveBy(dx, dy, dz, false))
+        return false;
+    CRichTextLine::Vec3 offset = row->GetOffset();
+    offset[0] += dx;
+    offset[1] += dy;
+    offset[2] += dz;
+    row->SetOffset(offset);
+    UpdateVBOs(false);
+    return true;
+}
+
+void C3DTemplate::SetCharOffset(int32_t index, int32_t x, int32_t y)
+{
+    auto& offset = m_text->charOffsets[index];
+    if (x != 0)
+        offset.first = x;
+    if (y != 0)
+        offset.second = y;
+}
+
+void C3DTemplate::ApplyCharOffsets()
+{
+    if (m_text->charOffsets.empty() || !m_pPara)
+        return;
+    double pixelX = 0.0;
+    double pixelY = 0.0;
+    for (const auto& [index, offset] : m_text->charOffsets) {
+        if (!m_pPara->GetChar(index))
+            continue;
+        if (offset.first != 0 && pixelX == 0.0)
+            pixelX = GetScreenScale(false, true) / kNudgePixelsPerScreenScale;
+        if (offset.second != 0 && pixelY == 0.0)
+            pixelY = GetScreenScale(true, true) / kNudgePixelsPerScreenScale;
+        C3DTemplateSubset subset(this);
+        subset.AddCharGlyphs(index);
+        // Y counts downwards; the characters stay on the text's plane.
+        subset.MoveBy(offset.first * pixelX, -(offset.second * pixelY), 0.0, false);
+    }
+}
+
+void C3DTemplate::ShiftCharOffsets(int32_t from, int32_t delta)
+{
+    if (m_text->charOffsets.empty() || delta == 0)
+        return;
+    std::map<int32_t, std::pair<int32_t, int32_t>> shifted;
+    for (const auto& [index, offset] : m_text->charOffsets)
+        shifted.emplace(index >= from ? index + delta : index, offset);
+    m_text->charOffsets = std::move(shifted);
+}
