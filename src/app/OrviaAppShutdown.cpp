@@ -13,6 +13,7 @@
 #include "document/ports/PluginProperties.h"
 #include "scene/ports/PropertyManagerFactory.h"
 #include "models3d/ports/FbxImportHost.h"
+#include "models3d/ports/PropertyDefinitions.h"
 #include "models3d/primitive/MeshTextureLayers.h"
 #include "scene/ports/ImportedNodeLinks.h"
 #include "ui/controls/BalloonMessages.h"
@@ -206,6 +207,7 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::IFbxSceneStore>(nullptr);
     orvia::InstallService<orvia::IPropertyManagerFactory>(nullptr);
     orvia::InstallService<orvia::IPluginProperties>(nullptr);
+    orvia::InstallService<orvia::IPropertyDefinitions>(nullptr);
     orvia::InstallService<orvia::IFileOpeners>(nullptr);
     orvia::InstallService<orvia::IImportedNodeLinks>(nullptr);
     m_modelImport.reset();

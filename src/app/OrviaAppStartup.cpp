@@ -23,6 +23,7 @@
 #include "app/SceneFileOpeners.h"
 #include "models3d/fbx/FbxNodeLinks.h"
 #include "models3d/primitive/MeshTextureLayers.h"
+#include "models3d/primitive/StandardProperties.h"
 #include "app/InstalledKeyboardLayouts.h"
 #include "app/MetadataNamespaceLibrary.h"
 #include "automation/app/image/ImageObjectMaker.h"
@@ -419,6 +420,9 @@ void COrviaApp::RegisterKinds()
     static orvia::plugins::CPluginPropertyService pluginProperties;
     orvia::InstallService<orvia::IPropertyManagerFactory>(&pluginProperties);
     orvia::InstallService<orvia::IPluginProperties>(&pluginProperties);
+    // The definitions of the objects' internal named properties.
+    orvia::InstallService<orvia::IPropertyDefinitions>(&pluginProperties);
+    orvia::RegisterStandardProperties(&pluginProperties);
     static orvia::CSceneFileOpeners sceneFileOpeners;
     orvia::InstallService<orvia::IFileOpeners>(&sceneFileOpeners);
     static orvia::fbx::FbxNodeLinks fbxNodeLinks;

@@ -8,6 +8,7 @@
 #include "gl/math/Quaternion.h"
 #include "models3d/cameras_lights/ImportedCameraView.h"
 #include "models3d/cameras_lights/MatrixMirror.h"
+#include "models3d/primitive/FrameBufferField.h"
 #include "platform/gl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
@@ -157,7 +158,9 @@ void CCameraPrimitive::ApplyExternalView(CAnimationState* state)
     double interest[3];
     double up[3];
     double roll = 0.0;
-    if (!imported || !imported->GetCameraView(state->GetFrame(), eye, interest, up, &roll)) {
+    // Imported cameras move field by field, in the order the output shows them.
+    const int32_t field = orvia::GetFrameBufferField(GetFrameBuffer());
+    if (!imported || !imported->GetCameraView(state->GetFrame(), field, eye, interest, up, &roll)) {
         return;
     }
     double forward[3] = {interest[0] - eye[0], interest[1] - eye[1], interest[2] - eye[2]};

@@ -119,13 +119,13 @@ bool FbxNodeBinding::GetNodeMatrix(double seconds, bool global, double matrix[16
     return true;
 }
 
-bool FbxNodeBinding::GetCameraView(int32_t frame, double eye[3], double interest[3], double up[3],
+bool FbxNodeBinding::GetCameraView(int32_t frame, int32_t field, double eye[3], double interest[3], double up[3],
                                    double* rollDegrees) const
 {
     if (!m_node || !m_scene || m_node->GetAttributeType() != AttributeType::Camera) {
         return false;
     }
-    const int64_t time = TimeOf(frame, 0);
+    const int64_t time = TimeOf(frame, field);
     double matrix[16];
     m_node->GlobalMatrix(time, matrix);
     Position(matrix, eye);

@@ -31,7 +31,7 @@ public:
     void DeleteKey(int32_t attributeId, int32_t frame) override;
     bool WriteKey(int32_t attributeId, int32_t frame, double value, bool create) override;
     bool GetNodeMatrix(double seconds, bool global, double matrix[16]) const override;
-    bool GetCameraView(int32_t frame, double eye[3], double interest[3], double up[3],
+    bool GetCameraView(int32_t frame, int32_t field, double eye[3], double interest[3], double up[3],
                        double* rollDegrees) const override;
 
 private:

@@ -1,5 +1,6 @@
 #include "plugins/properties/PluginPropertyService.h"
 
+#include "models3d/primitive/StandardProperties.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/File.h"
@@ -10,6 +11,7 @@
 #include "platform/text/CodePage.h"
 #include "scene/graph/SceneGraph.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <vector>
@@ -27,16 +29,38 @@ CPropertyManager* CPluginPropertyService::ManagerOf(CSceneGraph* scene)
     return scene ? dynamic_cast<CPropertyManager*>(scene->GetPropertyManager()) : nullptr;
 }
 
-int32_t CPluginPropertyService::RegisterLoadProperties(CSceneGraph* /*scene*/)
+int32_t CPluginPropertyService::RegisterLoadProperties(CSceneGraph* scene)
 {
-    // No load-time definitions are registered while the registry of custom
-    // properties holds none.
-    return 0;
+    return static_cast<int32_t>(RegisterRenderOptionProperties(scene, this));
 }
 
 int32_t CPluginPropertyService::UnregisterLoadProperties()
 {
-    return 0;
+    return static_cast<int32_t>(UnregisterRenderOptionProperties(this));
+}
+
+bool CPluginPropertyService::RegisterDefinition(const PropertyDefinition& definition, CSceneGraph* /*scene*/)
+{
+    if (definition.name.isEmpty())
+        return false;
+    auto [at, added] = m_definitions.try_emplace(definition.name, definition);
+    if (!added) {
+        for (const int32_t type : definition.typeIds)
+            if (std::find(at->second.typeIds.begin(), at->second.typeIds.end(), type) == at->second.typeIds.end())
+                at->second.typeIds.push_back(type);
+    }
+    return true;
+}
+
+int32_t CPluginPropertyService::RemoveDefinition(const QString& name)
+{
+    return m_definitions.erase(name) != 0 ? 1 : 0;
+}
+
+const PropertyDefinition* CPluginPropertyService::FindDefinition(const QString& name) const
+{
+    const auto found = m_definitions.find(name);
+    return found == m_definitions.end() ? nullptr : &found->second;
 }
 
 std::vector<uint8_t> CPluginPropertyService::BlockBytes(const CPropertyManager& manager)

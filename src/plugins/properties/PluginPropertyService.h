@@ -2,8 +2,10 @@
 
 // CPluginPropertyService: the plug-in host's property store as the rest of
 // the program reaches it. It makes each play item's property manager
-// (IPropertyManagerFactory) and carries a scene's custom properties through
-// the message files and their in-memory copies (IPluginProperties).
+// (IPropertyManagerFactory), carries a scene's custom properties through
+// the message files and their in-memory copies (IPluginProperties) and keeps
+// the definitions of the objects' internal named properties
+// (IPropertyDefinitions; nothing applies them to objects yet).
 //
 // The property block (docs/formats/custom-properties.md) is one named data
 // record behind the message (platform/archive/SerializedRecord.h, under
@@ -17,12 +19,14 @@
 // place once more after the objects are read (ApplyProperties).
 
 #include "document/ports/PluginProperties.h"
+#include "models3d/ports/PropertyDefinitions.h"
 #include "plugins/properties/PropertyManager.h"
 #include "scene/ports/PropertyManagerFactory.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -32,7 +36,7 @@ class CSceneGraph;
 
 namespace orvia::plugins {
 
-class CPluginPropertyService : public IPluginProperties, public IPropertyManagerFactory
+class CPluginPropertyService : public IPluginProperties, public IPropertyManagerFactory, public IPropertyDefinitions
 {
 public:
     // The name of the block's record behind the message.
@@ -40,8 +44,17 @@ public:
 
     std::unique_ptr<IPropertyManager> CreatePropertyManager() override;
 
+    // The render options (models3d/primitive/StandardProperties.h), as
+    // definitions of this service.
     int32_t RegisterLoadProperties(CSceneGraph* scene) override;
     int32_t UnregisterLoadProperties() override;
+
+    // ---- IPropertyDefinitions: the internal properties' definitions, by
+    // name; a name registered again takes the new type ids beside its own ----
+    bool RegisterDefinition(const PropertyDefinition& definition, CSceneGraph* scene) override;
+    int32_t RemoveDefinition(const QString& name) override;
+    // The definition of the name, or null.
+    const PropertyDefinition* FindDefinition(const QString& name) const;
     void ReadFromFile(const QString& path, CSceneGraph* scene) override;
     void ApplyProperties(CSceneGraph* scene) override;
     bool AppendToFile(const QString& path, CSceneGraph* scene) override;
@@ -62,6 +75,7 @@ private:
     bool LoadBlock(CFile& file, CSceneGraph* scene);
     void Apply(CPropertyManager& manager) const;
 
+    std::map<QString, PropertyDefinition> m_definitions;
     // The block last read, kept until the scene's objects are read.
     CSceneGraph* m_pendingScene = nullptr;
     CPropertyManager::Containers m_pending;

@@ -346,10 +346,11 @@ class ImportedCameraBinding : public IImportedAnimation, public orvia::IImported
 public:
     bool GetValue(int32_t, int32_t, int32_t, double&) const override { return false; }
     void DeleteKey(int32_t, int32_t) override {}
-    bool GetCameraView(int32_t frame, double eye[3], double interest[3], double up[3],
+    bool GetCameraView(int32_t frame, int32_t field, double eye[3], double interest[3], double up[3],
                        double* rollDegrees) const override
     {
         asked.push_back(frame);
+        fields.push_back(field);
         if (!hasCamera) {
             return false;
         }
@@ -364,6 +365,7 @@ public:
     bool hasCamera = true;
     double roll = 0.0;
     mutable std::vector<int32_t> asked;
+    mutable std::vector<int32_t> fields;
 
 private:
     double m_eye[3] = {0.0, 0.0, 5.0};
@@ -413,6 +415,31 @@ TEST_F(CameraView, ABoundCameraTakesItsViewFromTheImportedCamera)
         ExpectMatrixNear(camera->GetModelViewMatrix(), expected);
         EXPECT_FALSE(Has(view, "Translatef(0, 0, -1.2)")) << "no eye offset on an imported view";
     }
+}
+
+// The imported camera is asked for the output's field in the order the
+// output shows its fields: 2 is always the field that comes second.
+TEST_F(CameraView, ABoundCameraIsAskedForTheFieldInTheOutputsOrder)
+{
+    const struct
+    {
+        bool fieldOneFirst;
+        int32_t field;
+        int32_t asked;
+    } cases[] = {{true, 1, 1}, {true, 2, 2}, {false, 1, 2}, {false, 2, 1}, {false, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        m_output.fieldOneFirst = c.fieldOneFirst;
+        m_output.currentField = c.field;
+        auto* camera = new CPerspectiveCameraPrimitive;
+        CNode* node = Place(camera);
+        auto binding = std::make_shared<ImportedCameraBinding>();
+        node->GetActiveTransformation()->SetImportedAnimation(binding);
+        Enable(*camera, node);
+        ASSERT_EQ(binding->fields.size(), 1u);
+        EXPECT_EQ(binding->fields[0], c.asked);
+    }
+    m_output.currentField = 0;
 }
 
 } // namespace

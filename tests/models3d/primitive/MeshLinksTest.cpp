@@ -188,4 +188,22 @@ TEST_F(MeshLinks, TheModelPathsRecordGoesInAndOut)
     EXPECT_FALSE(picture.SetElementFlag(&picture, 1));
 }
 
+// Values read for links while the scene plays: the same file in other
+// letters leaves the layer as it is; a model path link never swaps the model
+// of a scene that no output shows (the model on air stays).
+TEST_F(MeshLinks, LinkValuesWhileTheScenePlays)
+{
+    const QString logo = m_folder.Path(QStringLiteral("logo.png"));
+    m_red->textureFile = logo;
+    m_scene.SetPlayStateWord(0x4);
+    EXPECT_TRUE(m_primitive->UpdateElementW(m_red, logo.toUpper()));
+    EXPECT_EQ(m_red->textureFile, logo) << "a change of letter case only changes nothing";
+    m_scene.SetPlayStateWord(0);
+
+    const orvia::MeshModel* model = m_cube->GetModel();
+    EXPECT_FALSE(m_primitive->UpdateElementW(m_primitive, m_folder.Path(QStringLiteral("other.obj"))));
+    EXPECT_EQ(m_cube->GetModel(), model);
+    EXPECT_FALSE(m_primitive->UpdateElementW(&m_scene, logo)) << "not one of the mesh's elements";
+}
+
 } // namespace

@@ -135,14 +135,22 @@ public:
     }
     bool IsEnabled() const override { return true; }
     void SetEnabled(bool) override {}
-    bool IsActive() const override { return false; }
+    bool IsActive() const override { return active; }
     void SetPrimitive(CPrimitive* primitive) override { owner = primitive; }
-    void Enable(CAnimationState*, bool) override {}
-    bool Render(CAnimationState*, const int32_t*, int32_t) override { return false; }
+    void Enable(CAnimationState*, bool) override { ++enables; }
+    bool Render(CAnimationState*, const int32_t*, int32_t) override
+    {
+        ++renders;
+        return drawsItself;
+    }
     bool Refresh() override { return false; }
 
     int32_t value = 0;
     CPrimitive* owner = nullptr;
+    bool active = false;
+    bool drawsItself = false;
+    int enables = 0;
+    int renders = 0;
 };
 
 class FakeEffectMaker : public orvia::IImageEffectMaker
@@ -403,6 +411,46 @@ TEST_F(PictureCardOnAir, ACardWithoutAPictureShowsThePlaceholder)
     EXPECT_EQ(corner[0], corner[1]) << "a grey";
     EXPECT_EQ(corner[1], corner[2]);
     EXPECT_GT(Centre()[1], 60) << "on air it is not the magenta material";
+}
+
+// An active image effect that draws the picture itself leaves the card's
+// own draw out; one that draws nothing leaves the card drawn as usual.
+TEST_F(PictureCardOnAir, AnActiveImageEffectDrawsThePictureInstead)
+{
+    ASSERT_TRUE(Ready());
+    LoadMessageWithCard(CPicturePrimitive::kEnvironmentReplace);
+    DrawIntoTheLayer();
+    auto owned = std::make_unique<FakeImageEffect>();
+    FakeImageEffect* effect = owned.get();
+    effect->active = true;
+    effect->drawsItself = true;
+    m_card->SetImageEffect(std::move(owned));
+    RenderFrame();
+    EXPECT_GE(effect->enables, 1) << "enabled with the card";
+    EXPECT_EQ(effect->renders, 1);
+    EXPECT_LT(Centre()[1], 60) << "the card itself drew nothing";
+    effect->drawsItself = false;
+    RenderFrame();
+    EXPECT_EQ(effect->renders, 2);
+    EXPECT_GT(Centre()[1], 200) << "the card's yellow picture";
+}
+
+// A lit card draws through the lit shader of its blend (here replace): the
+// program is made on the drawing context the first time and the card still
+// shows its picture.
+TEST_F(PictureCardOnAir, ALitCardDrawsThroughItsShader)
+{
+    ASSERT_TRUE(Ready());
+    LoadMessageWithCard(CPicturePrimitive::kEnvironmentReplace);
+    DrawIntoTheLayer();
+    m_card->SetLighting(true);
+    RenderFrame();
+    EXPECT_EQ(m_card->GetShaderMode(), CBlinnPhongShader::ModeReplace);
+    const std::array<int, 3> centre = Centre();
+    EXPECT_GT(centre[0], 100) << "the picture's red and green, lit";
+    EXPECT_GT(centre[1], 100);
+    EXPECT_LT(centre[2], 60);
+    EXPECT_EQ(m_prompts.Count(), 0u) << "the program compiled and linked";
 }
 
 } // namespace
