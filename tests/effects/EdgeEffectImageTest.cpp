@@ -116,6 +116,32 @@ TEST_F(EdgeEffectImages, FireAtFrameThirty)
     orvia::test::ExpectSurfaceMatchesReference("effects/particles-fire", 3);
 }
 
+TEST_F(EdgeEffectImages, OnAThreeDTextEachGlyphDrawsItsShareWithoutDragOrForce)
+{
+    CNode* node = nullptr;
+    C3DTemplate* headline = Headline(&node);
+    ASSERT_EQ(node->GetChildCount(), 2);
+    orvia::effects::ParticleSettings fire = orvia::effects::FillParticlePreset(orvia::effects::kPresetFire);
+    fire.forceY = 1.0f;
+    auto made = std::make_unique<CParticleSystem>(headline, &fire);
+    CParticleSystem* particles = made.get();
+    particles->SeedRandom(7);
+    headline->InsertObjectEffect(std::move(made), -1);
+    node->GetActiveTransformation()->SetCurrentFrame(0);
+    particles->SetKey(orvia::effects::kParticleAll);
+    for (int32_t frame = 0; frame <= 5; ++frame) {
+        node->GetActiveTransformation()->SetCurrentFrame(frame);
+        DrawFrame(frame);
+    }
+    // The last glyph drew the second half of the particles.
+    EXPECT_EQ(particles->GetDrawnCount(), 250);
+    EXPECT_EQ(particles->GetDrawnFirst(), 250);
+    // No force reached a velocity: every one is still a birth speed.
+    for (const CParticleSystem::Particle& particle : particles->GetParticles()) {
+        EXPECT_LE(particle.vy, fire.speedY + 1e-4f);
+    }
+}
+
 TEST_F(EdgeEffectImages, EdgeRaysFromAPositionalLight)
 {
     CNode* node = nullptr;
