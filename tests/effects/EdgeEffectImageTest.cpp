@@ -114,6 +114,20 @@ TEST_F(EdgeEffectImages, FireAtFrameThirty)
     }
     EXPECT_EQ(particles->GetDrawnCount(), 500);
     orvia::test::ExpectSurfaceMatchesReference("effects/particles-fire", 3);
+
+    // Picking: the particles of a drawn object take no part; those of an
+    // object that is not drawn pick its node.
+    GLuint hits[64] = {};
+    glSelectBuffer(64, hits);
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+    DrawFrame(30);
+    EXPECT_EQ(particles->GetDrawnCount(), 0);
+    particles->SetDrawObjectFlag(false);
+    DrawFrame(30);
+    EXPECT_EQ(particles->GetDrawnCount(), 500);
+    glRenderMode(GL_RENDER);
 }
 
 TEST_F(EdgeEffectImages, OnAThreeDTextEachGlyphDrawsItsShareWithoutDragOrForce)

@@ -159,10 +159,13 @@ void CParticleSystem::DrawEffect()
     }
     GLint mode = GL_RENDER;
     glGetIntegerv(GL_RENDER_MODE, &mode);
-    if (!m_bDrawObject) {
+    // Picking: particles of an object that is not drawn pick its node;
+    // those of a drawn object take no part.
+    if (mode == GL_SELECT) {
+        if (m_bDrawObject) {
+            return;
+        }
         glLoadName(m_pTarget->GetPickName());
-    } else if (mode == GL_SELECT) {
-        return;
     }
     const int32_t relative = f - node->GetStartFrame();
     if (m_nStartFrame == -1 || relative < m_nStartFrame) {
