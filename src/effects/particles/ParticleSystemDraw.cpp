@@ -4,6 +4,7 @@
 #include "effects/particles/ParticleSystem.h"
 
 #include "effects/particles/ParticlePicture.h"
+#include "gl/GLContext.h"
 #include "gl/GLFunctionTable.h"
 #include "objects2d/BorrowedViewContext.h"
 #include "platform/gl/GLHeaders.h"
@@ -343,6 +344,17 @@ void CParticleSystem::DrawParticles()
         table->BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
     } else {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    }
+    // The context's drawing-state record learns the blend the particles set,
+    // so that the next draw that caches it does not skip its own.
+    if (CGLContext* context = CGLContext::Current()) {
+        int32_t words[orvia::DrawingStateCache::kBlendStateWords] = {};
+        context->DrawingState().GetBlendState(words);
+        words[1] = GL_SRC_ALPHA;
+        words[2] = GL_ONE;
+        words[3] = GL_ONE;
+        words[4] = GL_ONE;
+        context->DrawingState().SetBlendState(words);
     }
     glDisable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
