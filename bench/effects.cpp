@@ -3,6 +3,13 @@
 // draw as a scene draws it. Compare with BM_ObjectAlone for the cost of
 // each effect.
 //
+// BM_ParticlesFrame: 4,000 fire particles stepped and drawn, one frame per
+// iteration, through the scene's post-scene pass.
+//
+// BM_TextEffectWindow: the advanced text effects generator writing the in
+// and out keys of a 200-character text of 5 rows (a text window's walk),
+// with its timing pass first.
+//
 // BM_TextAndWindowSecond: one second of frames (25) of a scene that holds a
 // 3D text and a text window, drawn by the scene's render pass; the
 // arguments give the 3D text a glow and the window a glowing edge ("glow:1/
@@ -13,6 +20,9 @@
 
 #include "effects/glow/GLGlowShader.h"
 #include "effects/glow/Glow2DWnd.h"
+#include "effects/particles/ParticlePresets.h"
+#include "effects/particles/ParticleSystem.h"
+#include "effects/textfx/AdvncdTextFX.h"
 #include "effects/shading/ToonShader.h"
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
@@ -22,6 +32,7 @@
 #include "platform/messaging/MessageQueue.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
@@ -36,6 +47,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -316,6 +328,101 @@ BENCHMARK(BM_TextAndWindowSecond)
     ->Args({0, 1})
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond);
+
+// An emitter that draws nothing of its own.
+class EmitterPrimitive : public CPrimitive
+{
+public:
+    EmitterPrimitive()
+    {
+        const float extents[6] = {-0.5f, 0.5f, -0.2f, 0.2f, 0.0f, 0.0f};
+        SetExtents(extents);
+    }
+    void Render(CAnimationState*, const int32_t*, int32_t) override {}
+};
+
+constexpr int32_t kBenchParticles = 4000;
+
+void BM_ParticlesFrame(benchmark::State& state)
+{
+    Frame frame(state);
+    if (!frame)
+        return;
+    BenchOutput output;
+    CSceneGraph scene{false};
+    scene.SetDefaultFrameBuffer(&output);
+    auto* emitter = new EmitterPrimitive;
+    auto* node = new CNode(emitter, &scene, true);
+    scene.AddLink(node, nullptr, -1, true);
+    node->ResizeTransformation(100000.0f, 0, 0);
+    node->SetKeyFrame(orvia::attr::ZPosition, 0, -4.0, 0, 0, nullptr, false);
+    orvia::effects::ParticleSettings fire = orvia::effects::FillParticlePreset(orvia::effects::kPresetFire);
+    fire.count = kBenchParticles;
+    auto made = std::make_unique<CParticleSystem>(emitter, &fire);
+    CParticleSystem* particles = made.get();
+    particles->SeedRandom(1);
+    emitter->InsertObjectEffect(std::move(made), -1);
+    particles->SetKey(orvia::effects::kParticleAll);
+    int32_t f = 0;
+    for (auto _ : state) {
+        node->GetActiveTransformation()->SetCurrentFrame(++f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        scene.Render(-1, f, 0, 0, false);
+        glFinish();
+    }
+    state.counters["drawn"] = particles->GetDrawnCount();
+    orvia::MessageQueue::ForCurrentThread()->DispatchAvailable();
+    scene.Clear(CSceneGraph::kClearAll);
+    scene.SetDefaultFrameBuffer(nullptr);
+}
+BENCHMARK(BM_ParticlesFrame)->Unit(benchmark::kMillisecond);
+
+constexpr int kBenchTextChars = 200;
+constexpr int kBenchTextRows = 5;
+
+void BM_TextEffectWindow(benchmark::State& state)
+{
+    std::vector<CNode*> nodes;
+    for (int i = 0; i < kBenchTextChars; ++i) {
+        auto* node = new CNode(new CPrimitive, nullptr, true);
+        node->AddRef();
+        node->ResizeTransformation(300.0f, 0, 0);
+        nodes.push_back(node);
+    }
+    orvia::effects::TextFXParams in;
+    in.Reset();
+    in.valid = 1;
+    in.direction = orvia::effects::TextFXParams::kLeftToRight;
+    in.offset = 35;
+    in.fadeRate = 50;
+    in.charDelay = 1;
+    in.rowDelay = 5;
+    in.duration = 30;
+    orvia::effects::TextFXParams out = in;
+    out.direction = orvia::effects::TextFXParams::kTopToBottom;
+    out.rotation = 90;
+    const int perRow = kBenchTextChars / kBenchTextRows;
+    auto walk = [&](CAdvncdTextFX& fx) {
+        for (int i = 0; i < kBenchTextChars; ++i) {
+            const bool newRow = i % perRow == 0;
+            if (newRow)
+                fx.SetCharCount(perRow);
+            fx.SetRestPosition(0.1 * (i % perRow), -0.2 * (i / perRow), -2.0);
+            fx.ApplyToNode(nodes[static_cast<size_t>(i)], nullptr, newRow);
+        }
+    };
+    for (auto _ : state) {
+        CAdvncdTextFX fx(&in, &out, nullptr);
+        fx.SetRowCount(kBenchTextRows);
+        fx.SetTimingPass(true);
+        walk(fx);
+        fx.SetTimingPass(false);
+        walk(fx);
+    }
+    for (CNode* node : nodes)
+        node->Release();
+}
+BENCHMARK(BM_TextEffectWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

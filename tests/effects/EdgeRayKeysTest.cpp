@@ -7,6 +7,7 @@
 
 #include "effects/rays/EdgeRays.h"
 #include "effects/rays/SketchEffect.h"
+#include "render/VBO.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
@@ -183,6 +184,48 @@ TEST_F(SketchKeys, GroupsKeyTheDetailOrTheColourAndTheWidthIsNotStored)
     EXPECT_EQ(read.GetLineWidth(), 1);
     EXPECT_EQ(read.GetKeys().size(), 2u);
     EXPECT_EQ(Store([&](CArchive& ar) { read.Serialize(ar); }), stored);
+}
+
+// A unit cube: twelve edges meet at right angles, the diagonals of its faces are flat.
+class SketchCubeBuffer : public CVBO
+{
+public:
+    int32_t Load(int32_t) override
+    {
+        std::vector<orvia::VboVertex> vertices(8);
+        for (int i = 0; i < 8; ++i) {
+            vertices[i].position[0] = (i & 1) ? 0.5f : -0.5f;
+            vertices[i].position[1] = (i & 2) ? 0.5f : -0.5f;
+            vertices[i].position[2] = (i & 4) ? 0.5f : -0.5f;
+        }
+        orvia::VboGroup group;
+        group.indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                         2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+        SetGeometry(std::move(vertices), {group}, false, false);
+        return 0;
+    }
+};
+
+TEST(SketchLines, SmallDetailChangesKeepTheLinesAndLargerOnesExtractThemAgain)
+{
+    SketchCubeBuffer cube;
+    ASSERT_EQ(cube.Load(0), 0);
+    CSketchEffect sketch(nullptr);
+    sketch.SetDetail(0.96f);
+    EXPECT_EQ(sketch.UpdateLines(cube), 12);
+    EXPECT_EQ(sketch.GetExtractionCount(), 1);
+    sketch.SetDetail(0.96005f);
+    EXPECT_EQ(sketch.UpdateLines(cube), 12);
+    EXPECT_EQ(sketch.GetExtractionCount(), 1) << "0.00005 keeps the lines";
+    sketch.SetDetail(0.961f);
+    EXPECT_EQ(sketch.UpdateLines(cube), 12);
+    EXPECT_EQ(sketch.GetExtractionCount(), 2) << "0.001 extracts them again";
+    // A detail below the right angle's cosine leaves no feature edge: nothing
+    // to draw, and the next frame tries again.
+    sketch.SetDetail(-0.5f);
+    EXPECT_EQ(sketch.UpdateLines(cube), 0);
+    EXPECT_EQ(sketch.UpdateLines(cube), 0);
+    EXPECT_EQ(sketch.GetExtractionCount(), 4);
 }
 
 TEST(SketchDetail, TheDetailIsTheCosineOfTheFeatureAngle)

@@ -90,6 +90,21 @@ TEST(ParticlePicture, TheDotFadesToNothingAt116Pixels)
     EXPECT_EQ(dot[0], 255); // white everywhere
 }
 
+TEST(ParticlePicture, TheBuiltInPictureIsScaledToTheParticleSize)
+{
+    std::vector<uint8_t> picture;
+    ASSERT_TRUE(orvia::effects::ReadParticlePicture(QStringLiteral("resource"), true, &picture));
+    ASSERT_EQ(picture.size(), 256u * 256u * 4u);
+    auto alpha = [&](int row, int column) { return picture[(static_cast<size_t>(row) * 256 + column) * 4 + 3]; };
+    EXPECT_GT(alpha(128, 128), 200);
+    EXPECT_LT(alpha(10, 60), 20);
+    // A system whose source is "resource" draws with it.
+    CParticleSystem particles(nullptr, nullptr);
+    particles.SetTextureSource(QStringLiteral("resource"));
+    ASSERT_TRUE(particles.ResetParticles(false));
+    EXPECT_EQ(particles.GetPicture(), picture);
+}
+
 TEST(ParticlePicture, OnlyWholeUncompressed32BitTargaImagesDecode)
 {
     std::vector<uint8_t> tga(18 + 2 * 2 * 4, 0);

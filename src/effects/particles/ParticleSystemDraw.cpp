@@ -4,6 +4,7 @@
 #include "effects/particles/ParticleSystem.h"
 
 #include "effects/particles/ParticlePicture.h"
+#include "gl/GLContext.h"
 #include "gl/GLFunctionTable.h"
 #include "objects2d/BorrowedViewContext.h"
 #include "platform/gl/GLHeaders.h"
@@ -159,10 +160,13 @@ void CParticleSystem::DrawEffect()
     }
     GLint mode = GL_RENDER;
     glGetIntegerv(GL_RENDER_MODE, &mode);
-    if (!m_bDrawObject) {
+    // Picking: particles of an object that is not drawn pick its node;
+    // those of a drawn object take no part.
+    if (mode == GL_SELECT) {
+        if (m_bDrawObject) {
+            return;
+        }
         glLoadName(m_pTarget->GetPickName());
-    } else if (mode == GL_SELECT) {
-        return;
     }
     const int32_t relative = f - node->GetStartFrame();
     if (m_nStartFrame == -1 || relative < m_nStartFrame) {
@@ -340,6 +344,17 @@ void CParticleSystem::DrawParticles()
         table->BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
     } else {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    }
+    // The context's drawing-state record learns the blend the particles set,
+    // so that the next draw that caches it does not skip its own.
+    if (CGLContext* context = CGLContext::Current()) {
+        int32_t words[orvia::DrawingStateCache::kBlendStateWords] = {};
+        context->DrawingState().GetBlendState(words);
+        words[1] = GL_SRC_ALPHA;
+        words[2] = GL_ONE;
+        words[3] = GL_ONE;
+        words[4] = GL_ONE;
+        context->DrawingState().SetBlendState(words);
     }
     glDisable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);

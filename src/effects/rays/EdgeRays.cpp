@@ -3,6 +3,7 @@
 #include "effects/rays/TargetVertexBuffer.h"
 #include "gl/math/FloatMatrixFunctions.h"
 #include "platform/gl/GLHeaders.h"
+#include "render/3DTextVBO.h"
 #include "render/VBO.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
@@ -10,6 +11,7 @@
 #include "scene/node/Node.h"
 #include "scene/ports/LightRole.h"
 #include "scene/primitive/Primitive.h"
+#include "text/fonts/GlyphFontCache.h"
 
 namespace {
 
@@ -143,7 +145,16 @@ bool CEdgeRays::ComputeRays(orvia::VboEdges* rays)
     if (!buffer) {
         return false;
     }
-    orvia::effects::EnsureEdgeData(*buffer);
+    if (!buffer->HasEdgeData()) {
+        buffer->BuildEdgeTable(true);
+        // A glyph buffer the glyph font cache shares keeps the edge data it
+        // now has for every character that shares it.
+        auto* glyphs = dynamic_cast<C3DTextVBO*>(buffer);
+        if (character && glyphs && glyphs->IsShared()) {
+            CGlyphFontCache::Instance().RegisterBuffer(glyphs);
+        }
+        buffer->ComputeFacePlanes();
+    }
     float light[4];
     if (!FindLightPosition(light)) {
         return false;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -94,7 +95,7 @@ void CSketchEffect::Serialize(CArchive& ar)
     if (ar.IsLoading()) {
         // The line width is not stored: a read sketch draws one pixel wide.
         m_nLineWidth = kDefaultLineWidth;
-        m_nCachedLines = -1;
+        m_lines.clear();
         if (CVBO* buffer = orvia::effects::TargetVertexBuffer(m_pOwner)) {
             orvia::effects::EnsureEdgeData(*buffer);
         }
@@ -106,39 +107,26 @@ void CSketchEffect::PostRender(int32_t, int32_t)
     DrawEffect();
 }
 
-int32_t CSketchEffect::UpdateLines()
+int32_t CSketchEffect::UpdateLines(CVBO& buffer)
 {
-    CVBO* buffer = orvia::effects::TargetVertexBuffer(m_pTarget);
-    if (!buffer) {
-        return 0;
-    }
-    orvia::effects::EnsureEdgeData(*buffer);
-    const bool detailMoved = std::fabs(m_values.value - m_fCachedDetail) > kDetailTolerance;
-    if (detailMoved || m_lines.count != m_nCachedLines || m_lines.count == 0) {
-        buffer->ComputeEdges(kSketchFeaturePoint, kSketchFeaturePoint, kSketchFeaturePoint,
-                             DetailAngle(m_values.value), kSketchFeatureMode, &m_lines);
+    orvia::effects::EnsureEdgeData(buffer);
+    CachedLines& cached = m_lines[&buffer];
+    const bool detailMoved = std::fabs(m_values.value - cached.detail) > kDetailTolerance;
+    // A buffer made again (an edited glyph) holds other vertices.
+    const size_t vertices = buffer.Vertices().size();
+    if (detailMoved || cached.vertices != vertices || cached.lines.count != cached.count || cached.lines.count == 0) {
+        buffer.ComputeEdges(kSketchFeaturePoint, kSketchFeaturePoint, kSketchFeaturePoint,
+                            DetailAngle(m_values.value), kSketchFeatureMode, &cached.lines);
         ++m_extractions;
-        m_fCachedDetail = m_values.value;
-        m_nCachedLines = m_lines.count;
+        cached.detail = m_values.value;
+        cached.count = cached.lines.count;
+        cached.vertices = vertices;
     }
-    return m_lines.count;
+    return cached.lines.count;
 }
 
-void CSketchEffect::DrawEffect()
+void CSketchEffect::DrawLines(const CPrimitive& drawn, const orvia::VboEdges& lines) const
 {
-    if (!m_pTarget || !orvia::effects::TargetVertexBuffer(m_pTarget)) {
-        return;
-    }
-    GLint mode = GL_RENDER;
-    glGetIntegerv(GL_RENDER_MODE, &mode);
-    if (mode == GL_SELECT) {
-        return;
-    }
-    EvaluateKeys();
-    const int32_t lines = UpdateLines();
-    if (lines <= 0) {
-        return;
-    }
     glPushAttrib(GL_CURRENT_BIT);
     glColor4f(m_values.colour[0], m_values.colour[1], m_values.colour[2], 1.0f);
     glLineWidth(static_cast<GLfloat>(m_nLineWidth));
@@ -149,12 +137,44 @@ void CSketchEffect::DrawEffect()
     glPolygonOffset(kSketchOffsetFactor, kSketchOffsetUnits);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glLoadMatrixf(m_pTarget->GetStoredMatrix());
+    glLoadMatrixf(drawn.GetStoredMatrix());
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(kSketchFloatsPerVertex, GL_FLOAT, 0, m_lines.vertices.data());
-    glDrawArrays(GL_LINES, 0, kSketchVerticesPerLine * lines);
+    glVertexPointer(kSketchFloatsPerVertex, GL_FLOAT, 0, lines.vertices.data());
+    glDrawArrays(GL_LINES, 0, kSketchVerticesPerLine * lines.count);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisable(GL_POLYGON_OFFSET_LINE);
     glPopAttrib();
     glPopMatrix();
+}
+
+void CSketchEffect::DrawEffect()
+{
+    if (!m_pTarget) {
+        return;
+    }
+    GLint mode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    if (mode == GL_SELECT) {
+        return;
+    }
+    std::vector<CPrimitive*> drawn;
+    if (orvia::effects::TargetVertexBuffer(m_pTarget)) {
+        drawn.push_back(m_pTarget);
+    } else if (CNode* node = m_pTarget->GetOwnerNode()) {
+        for (CNode* child = node->GetNextChild(nullptr); child; child = node->GetNextChild(child)) {
+            if (child->GetPrimitive() && orvia::effects::TargetVertexBuffer(child->GetPrimitive())) {
+                drawn.push_back(child->GetPrimitive());
+            }
+        }
+    }
+    if (drawn.empty()) {
+        return;
+    }
+    EvaluateKeys();
+    for (CPrimitive* primitive : drawn) {
+        CVBO* buffer = orvia::effects::TargetVertexBuffer(primitive);
+        if (UpdateLines(*buffer) > 0) {
+            DrawLines(*primitive, m_lines[buffer].lines);
+        }
+    }
 }

@@ -9,6 +9,9 @@
 // form, the detail in the intensity's place); the line width is neither
 // keyed nor stored.
 //
+// A 3D text's own primitive has no vertex buffer: the lines are those of
+// each of its glyphs, drawn under each glyph's matrix.
+//
 // The detail is the cosine of the angle between two faces below which
 // their common edge is a line: 1.0 draws every edge that bends at all,
 // 0.0 only the edges whose faces meet at a right angle or sharper.
@@ -16,6 +19,10 @@
 #include "effects/ObjectEffect.h"
 #include "effects/rays/EdgeRayKeyRecords.h"
 #include "render/VboGeometry.h"
+
+#include <map>
+
+class CVBO;
 
 class CSketchEffect : public CObjectEffect
 {
@@ -46,9 +53,10 @@ public:
 
     void EvaluateKeys();
     void SetKey(int32_t group);
-    // Extracts the lines again when the detail moved beyond the tolerance
-    // or none are cached; the number of lines (0 when there are none).
-    int32_t UpdateLines();
+    // The lines of `buffer` for the current detail: extracted again when
+    // the detail moved beyond the tolerance since they were, or when the
+    // buffer gave none; the number of lines (0 when there are none).
+    int32_t UpdateLines(CVBO& buffer);
 
     float GetDetail() const { return m_values.value; }
     void SetDetail(float detail) { m_values.value = detail; }
@@ -65,12 +73,20 @@ public:
     static float DetailAngle(float detail);
 
 private:
+    struct CachedLines
+    {
+        float detail = 0.0f;
+        int32_t count = -1;
+        size_t vertices = 0;
+        orvia::VboEdges lines;
+    };
+    void DrawLines(const CPrimitive& drawn, const orvia::VboEdges& lines) const;
+
     orvia::effects::EdgeRayValues m_values{{0.2f, 0.2f, 0.2f}, 0.96f};
     int32_t m_nLineWidth = kDefaultLineWidth;
     bool m_bSavedLighting = true;
     orvia::effects::CEdgeRayKeyRecords m_keys;
-    float m_fCachedDetail = 0.96f;
-    int32_t m_nCachedLines = -1;
-    orvia::VboEdges m_lines;
+    // The lines of each buffer drawn, with the detail they were extracted for.
+    std::map<const CVBO*, CachedLines> m_lines;
     int32_t m_extractions = 0;
 };

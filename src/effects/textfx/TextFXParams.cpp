@@ -58,6 +58,81 @@ bool TextFXParams::operator==(const TextFXParams& other) const
     return std::memcmp(this, &other, sizeof *this) == 0;
 }
 
+namespace {
+
+struct TextFXPresetRow
+{
+    const char* name;
+    int32_t direction;
+    int32_t blurH;
+    int32_t blurV;
+    int32_t kernRate;
+    int32_t kernAnchor;
+    bool travels;
+    bool zooms;
+};
+
+constexpr TextFXPresetRow kTextFXPresets[TextFXParams::kPresetCount] = {
+    {"None", TextFXParams::kStatic, 0, 0, 0, 0, false, false},
+    {"Horizontal Blur", TextFXParams::kStatic, 50, 0, 0, 0, false, false},
+    {"Vertical Blur", TextFXParams::kStatic, 0, 50, 0, 0, false, false},
+    {"Drop Down", TextFXParams::kTopToBottom, 0, 0, 0, 0, true, false},
+    {"Push Up", TextFXParams::kBottomToTop, 0, 0, 0, 0, true, false},
+    {"Slide Left", TextFXParams::kRightToLeft, 0, 0, 0, 0, true, false},
+    {"Slide Right", TextFXParams::kLeftToRight, 0, 0, 0, 0, true, false},
+    {"Kern Left", TextFXParams::kRightToLeft, 0, 0, 10, TextFXParams::kAnchorLeft, true, false},
+    {"Kern Right", TextFXParams::kLeftToRight, 0, 0, 10, TextFXParams::kAnchorRight, true, false},
+    {"Zoom In", TextFXParams::kFarToNear, 0, 0, 0, 0, true, true},
+    {"Zoom Out", TextFXParams::kNearToFar, 0, 0, 0, 0, true, true},
+};
+
+constexpr int32_t kTextFXOffset720 = 35;
+constexpr int32_t kTextFXOffsetOther = 45;
+constexpr int32_t kTextFXNarrowCanvas = 720;
+
+} // namespace
+
+bool TextFXParams::SetPreset(int32_t preset, TextFXParams* record, int32_t defaultOffset)
+{
+    if (!record || preset < 0 || preset >= kPresetCount) {
+        return false;
+    }
+    const TextFXPresetRow& row = kTextFXPresets[preset];
+    std::memset(record, 0, sizeof *record);
+    record->charDelay = record->rowDelay = record->duration = kKeepShown;
+    record->applyTo = record->side = record->eachRow = record->random = kKeepShown;
+    record->valid = 1;
+    record->SetName(QString::fromLatin1(row.name));
+    record->direction = row.direction;
+    record->blurH = row.blurH;
+    record->blurV = row.blurV;
+    record->kernRate = row.kernRate;
+    record->kernAnchor = row.kernAnchor;
+    if (row.travels) {
+        record->offset = defaultOffset;
+    }
+    if (row.zooms) {
+        record->zoomAnchor = kAnchorCentre;
+    }
+    return true;
+}
+
+bool TextFXParams::SetOutPreset(int32_t preset, TextFXParams* record, int32_t defaultOffset)
+{
+    if (!SetPreset(preset, record, defaultOffset)) {
+        return false;
+    }
+    if (record->kernRate != 0) {
+        record->kernAnchor = record->kernAnchor == kAnchorLeft ? kAnchorRight : kAnchorLeft;
+    }
+    return true;
+}
+
+int32_t TextFXParams::DefaultOffset(int32_t canvasWidth)
+{
+    return canvasWidth == kTextFXNarrowCanvas ? kTextFXOffset720 : kTextFXOffsetOther;
+}
+
 int32_t TextFXParams::GetRequiredFrames(TextFXParams* r, int32_t maxChars, int32_t rows)
 {
     if (!r || !r->IsValid()) {

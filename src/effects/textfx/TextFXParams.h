@@ -107,6 +107,16 @@ struct TextFXParams
     void SetTransformation(const QString& text);
     bool operator==(const TextFXParams& other) const;
 
+    // The built-in presets 0 "None" ... 10 "Zoom Out": the record zeroed,
+    // -1 in the keep fields, valid, and the preset's settings; the slides,
+    // kerns and zooms travel `defaultOffset`. False for another number.
+    static constexpr int32_t kPresetCount = 11;
+    static bool SetPreset(int32_t preset, TextFXParams* record, int32_t defaultOffset);
+    // The same settings seen from the out side: the kerns' anchors swap.
+    static bool SetOutPreset(int32_t preset, TextFXParams* record, int32_t defaultOffset);
+    // The default travel: 35 on a 720-pixel-wide canvas, 45 on any other.
+    static int32_t DefaultOffset(int32_t canvasWidth);
+
     // Frames the effect needs for rows of at most `maxChars` characters;
     // 0 for a missing or invalid record. Adjusts the record's duration as
     // the generator uses it.

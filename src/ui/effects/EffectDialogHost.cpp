@@ -8,6 +8,7 @@
 #include "ui/effects/GLSLGlowDlg.h"
 #include "ui/effects/Glow2DWndDlg.h"
 #include "ui/effects/MetallicPaintDlg.h"
+#include "ui/effects/ParticleSystemConfigDlg.h"
 #include "ui/effects/RefractDlg.h"
 #include "ui/effects/SketchEffectDlg.h"
 #include "ui/effects/SoftMaskDlg.h"
@@ -23,6 +24,7 @@ QWidget* MakeDialog(int32_t kind, QWidget* parent)
     using namespace orvia::effects;
     switch (kind) {
     case kGlow: return new CGLSLGlowDlg(parent);
+    case kParticleSystem: return new CParticleSystemConfigDlg(parent);
     case kEdgeRays: return new CEdgeRaysDlg(parent);
     case kSketch: return new CSketchEffectDlg(parent);
     case kShadowCaster: return new CStencilShadowCastDlg(parent);

@@ -19,6 +19,9 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "templates3d/edge/EdgeBorder.h"
+#include "gl/CS.h"
+#include "scene/ports/SceneOutput.h"
+#include "ui/effects/AdvncdTextFXDlg.h"
 #include "ui/effects/EffectCatalogue.h"
 #include "ui/effects/EffectDialogHost.h"
 #include "ui/effects/ImageEffectDlg.h"
@@ -199,6 +202,8 @@ void CEffectsPropPage::Build()
     m_configure->setObjectName(QStringLiteral("4946"));
     layout->addWidget(m_group, 5, 0, 1, 4);
     layout->addWidget(m_configure, 6, 0);
+    m_textEffects = new QPushButton(QStringLiteral("Text Effects..."), this);
+    layout->addWidget(m_textEffects, 6, 1);
     // Room for the hosted settings dialog below the key buttons.
     layout->setRowStretch(7, 1);
 }
@@ -224,6 +229,7 @@ void CEffectsPropPage::Connect()
     connect(m_prev, &QPushButton::clicked, this, [this] { OnPrevKey(); });
     connect(m_next, &QPushButton::clicked, this, [this] { OnNextKey(); });
     connect(m_configure, &QPushButton::clicked, this, [this] { OnConfigure(); });
+    connect(m_textEffects, &QPushButton::clicked, this, [this] { OnTextEffects(); });
 }
 
 void CEffectsPropPage::SetSelectedObject(CPrimitive* object)
@@ -275,6 +281,8 @@ void CEffectsPropPage::Refresh()
     m_refreshing = true;
     m_available->clear();
     m_active->clear();
+    // A text window's character animations have a dialog of their own.
+    m_textEffects->setVisible(m_object && m_object->GetTypeId() == orvia::ptype::TextWindow);
     if (!m_object) {
         m_selectedEffect = nullptr;
         m_selectedImage = nullptr;
@@ -803,6 +811,24 @@ void CEffectsPropPage::StepToKey(bool next)
     if (frame >= 0) {
         m_document->GoToCanvasFrame(frame);
     }
+}
+
+void CEffectsPropPage::OnTextEffects()
+{
+    if (!m_object || m_object->GetTypeId() != orvia::ptype::TextWindow) {
+        return;
+    }
+    int32_t canvasWidth = 0;
+    CSceneGraph* scene = m_object->GetSceneGraph();
+    orvia::ISceneOutput* output = m_object->GetFrameBuffer();
+    CS standard;
+    if (scene && output && output->GetCanvasStandard(*scene, &standard)) {
+        canvasWidth = standard.width;
+    }
+    delete m_textEffectsDialog.data();
+    m_textEffectsDialog = new CAdvncdTextFXDlg(m_object, canvasWidth, this);
+    m_textEffectsDialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_textEffectsDialog->show();
 }
 
 void CEffectsPropPage::OnSelChangeActive()

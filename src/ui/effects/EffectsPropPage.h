@@ -21,6 +21,7 @@
 
 #include "document/ports/DocumentView.h"
 #include "ui/PropertyPage.h"
+#include "ui/effects/AdvncdTextFXDlg.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -68,6 +69,8 @@ public:
     void OnSelChangeAvailable();
     // Applies the selected image effect again (as adding it anew).
     void OnConfigure();
+    // "Text Effects...": opens the advanced text effects of a text window.
+    void OnTextEffects();
 
     // Adds a 3D edge border to every eligible top-level object of the selected
     // object's scene; `skipBordered` passes over 3D templates that have one.
@@ -96,6 +99,8 @@ public:
     QPushButton* NextKeyButton() const { return m_next; }
     QLabel* PrevKeyLabel() const { return m_prevLabel; }
     QPushButton* ConfigureButton() const { return m_configure; }
+    QPushButton* TextEffectsButton() const { return m_textEffects; }
+    CAdvncdTextFXDlg* TextEffectsDialog() const { return m_textEffectsDialog; }
     // The hosted settings dialogs (null when none is open).
     QWidget* ObjectEffectDialog() const { return m_objectDialog; }
     QWidget* ImageEffectDialog() const { return m_imageDialog; }
@@ -158,4 +163,6 @@ private:
     QLabel* m_nextLabel = nullptr;
     QWidget* m_group = nullptr;
     QPushButton* m_configure = nullptr;
+    QPushButton* m_textEffects = nullptr;
+    QPointer<CAdvncdTextFXDlg> m_textEffectsDialog;
 };

@@ -1,0 +1,145 @@
+#pragma once
+
+// CAdvncdTextFXDlg: "Advanced Text Effects", where an operator builds,
+// saves and recalls the in and out character animations of a text window
+// and applies them. It edits one of its two records at a time (the side),
+// offers the eleven built-in presets, every effect of the ".tfx" files in
+// the effects folder and the window's current effects in one list, fits
+// the window's transformation to the frames the effects need and applies
+// both records to the window.
+//
+// A changed preset is entered in the list as "Custom Effect 1", then 2, ...
+// Applying records equal to the window's own does nothing. A ".tfx" file
+// that cannot be read is told and changes neither the list nor the
+// records. User-interface thread only.
+
+#include "effects/textfx/TextFXParams.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class CPrimitive;
+class CWindow2D;
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+class CAdvncdTextFXDlg : public QDialog
+{
+public:
+    using Params = orvia::effects::TextFXParams;
+    static constexpr const char* kTitle = "Advanced Text Effects";
+    static constexpr const char* kCustomName = "Custom Effect %d";
+    static constexpr const char* kClearQuestion = "Clear all text effects?";
+    static constexpr const char* kSaveTitle = "Save Text Effect";
+    static constexpr const char* kRecallTitle = "Recall Text Effect";
+    static constexpr const char* kFileFilter = "Text Effect file (*.tfx)";
+    static constexpr const char* kExtension = ".tfx";
+    // Asks for a ".tfx" path to save to (true) or read (false); empty: cancelled.
+    using FileChooser = std::function<QString(bool save, const QString& folder)>;
+
+    // `canvasWidth` gives the default travel (35 at 720 pixels, else 45).
+    CAdvncdTextFXDlg(CPrimitive* primitive, int32_t canvasWidth, QWidget* parent = nullptr);
+    ~CAdvncdTextFXDlg() override;
+
+    // The folder of ".tfx" files, one for the process (the effects asset
+    // folder when the canvas opens the dialog).
+    static void SetEffectsFolder(const QString& folder);
+    static QString EffectsFolder();
+
+    // Resets the fields to their defaults and shows them.
+    void SetDefaults();
+    void FillEffectList();
+    // Enters a copy of the record in the list (see the class note); its
+    // index, or -1 for an empty name.
+    int32_t AddEffectEntry(const Params& record);
+    // Between the controls and the edited record.
+    void ExchangeRecord(bool load);
+    // Applies both records to the window; false when nothing was applied.
+    bool Apply();
+    void OnOK();
+    void OnSave();
+    void OnRecall();
+    void OnClear();
+    void OnSelectEffect(int index);
+    void SelectSide(bool out);
+    void SetFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
+
+    const Params& InRecord() const { return m_in; }
+    const Params& OutRecord() const { return m_out; }
+    bool EditsOut() const { return m_editingOut; }
+    QComboBox* EffectList() const { return m_effect; }
+    QSpinBox* OffsetField() const { return m_offset; }
+    QSpinBox* DurationField() const { return m_duration; }
+    QSpinBox* CharDelayField() const { return m_charDelay; }
+    QSpinBox* RowDelayField() const { return m_rowDelay; }
+    QSpinBox* FadeField() const { return m_fade; }
+    QSpinBox* KernField() const { return m_kern; }
+    QAbstractButton* DirectionButton(int32_t direction) const;
+    int32_t DefaultOffset() const { return m_defaultOffset; }
+    // How many times the window took records from the dialog.
+    int32_t GetApplyCount() const { return m_applied; }
+
+private:
+    struct Entry
+    {
+        QString name;
+        Params record;
+    };
+    void Build();
+    void ReadTargetEffects();
+    bool ReadWindowRecords(Params* in, Params* out) const;
+    // The longest row's character count and the number of rows of the window.
+    void CountRows(int32_t* maxChars, int32_t* rows) const;
+    void FitTransformation(int32_t inFrames, int32_t outFrames);
+    bool DiffersFromPreset(const Params& record, int32_t preset) const;
+    Params& Edited() { return m_editingOut ? m_out : m_in; }
+    QString ChooseFile(bool save);
+
+    CPrimitive* m_primitive; // not owned
+    CWindow2D* m_window;     // the primitive as a text window, or null
+    Params m_in{};
+    Params m_out{};
+    bool m_editingOut = false;
+    int32_t m_defaultOffset;
+    int32_t m_openingLength = 0;
+    int32_t m_customCounter = 1;
+    int32_t m_applied = 0;
+    std::vector<Entry> m_entries;
+    FileChooser m_chooser;
+    bool m_loading = false;
+
+    QComboBox* m_effect = nullptr;
+    QRadioButton* m_inSide = nullptr;
+    QRadioButton* m_outSide = nullptr;
+    QButtonGroup* m_scope = nullptr;
+    QSpinBox* m_duration = nullptr;
+    QSpinBox* m_charDelay = nullptr;
+    QSpinBox* m_rowDelay = nullptr;
+    QCheckBox* m_eachRow = nullptr;
+    QCheckBox* m_random = nullptr;
+    QButtonGroup* m_direction = nullptr;
+    QSpinBox* m_offset = nullptr;
+    QButtonGroup* m_zoom = nullptr;
+    QButtonGroup* m_scaling = nullptr;
+    QCheckBox* m_vertical = nullptr;
+    QCheckBox* m_horizontal = nullptr;
+    QDoubleSpinBox* m_scale = nullptr;
+    QSpinBox* m_blurH = nullptr;
+    QSpinBox* m_blurV = nullptr;
+    QSpinBox* m_rotation = nullptr;
+    QButtonGroup* m_axis = nullptr;
+    QSpinBox* m_fade = nullptr;
+    QSpinBox* m_kern = nullptr;
+    QButtonGroup* m_anchor = nullptr;
+};
