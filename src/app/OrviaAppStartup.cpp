@@ -24,6 +24,7 @@
 #include "app/MetadataNamespaceLibrary.h"
 #include "automation/app/image/ImageObjectMaker.h"
 #include "automation/elements/ElementProxyFactory.h"
+#include "automation/root/InstalledFonts.h"
 #include "automation/root/PlaylistLock.h"
 #include "automation/scene/SceneProxy.h"
 #include "automation/server/AutomationServer.h"
@@ -472,6 +473,9 @@ void COrviaApp::RegisterClassObjects()
     // The lock automation clients and the playlist take turns on the playlist with.
     static orvia::automation::CPlaylistLock playlistLock;
     orvia::InstallService<orvia::automation::CPlaylistLock>(&playlistLock);
+    // The font files scripts add for this run.
+    static orvia::automation::CInstalledFonts installedFonts;
+    orvia::InstallService<orvia::automation::CInstalledFonts>(&installedFonts);
     m_automationHost->CanvasViewChanged(m_canvasView);
     if (!m_automated)
         return;
