@@ -42,6 +42,7 @@
 #include "app/OpenGLReport.h"
 #include "app/OrviaGuiApplication.h"
 #include "plugins/host/PluginHost.h"
+#include "plugins/views/CustomDocTemplate.h"
 #include "ui/PluginEventFallback.h"
 #include "platform/log/PendingSubsystem.h"
 #include "app/PrimitiveKinds.h"
@@ -93,6 +94,8 @@
 #include "scene/ports/XmpRuleLibrary.h"
 #include "templates3d/characters/CharacterTextureLayers.h"
 #include "platform/threads/UiThread.h"
+
+#include <QMdiArea>
 
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -563,6 +566,9 @@ void COrviaApp::LoadPlugins()
             m_pluginHost->SetFallbackReceiver(fallback->Receiver());
     }
     // Installed first: plug-ins reach some of the services while they initialise.
+    // The plug-ins' own windows open in the main window's window area.
+    if (m_mainFrame)
+        m_pluginHost->CustomDocuments().SetFrameArea(m_mainFrame->findChild<QMdiArea*>());
     m_pluginHost->InstallServices();
     m_pluginHost->LoadPluginFolder();
 }

@@ -22,6 +22,8 @@
 
 namespace orvia::automation {
 
+struct CustomFrameRequest;
+
 // Whether a settings key stays under the application's key: no absolute
 // path, no hive name, no ".." part.
 bool RegistryKeyStaysInside(const QString& key);
@@ -307,6 +309,10 @@ public:
     bool ClientProcess(int32_t pid);
     void SetForeground();
     bool ActivateFrame(const QString& caption);
+    // The window number of the custom frame titled `request.caption`, opened
+    // (hosting the control `request.progId`, within the size limits) when
+    // none is open; 0 when none can be opened.
+    int32_t MDIFrame(const CustomFrameRequest& request);
 
     // ---- fonts, keys and diagnostics (OrviaObjectFonts.cpp) ----
     void FontKey(const QString& key);

@@ -4,6 +4,8 @@
 
 #include "automation/root/OrviaObject.h"
 
+#include "automation/ports/CustomFrames.h"
+
 #include "platform/dispatch/DispatchMap.h"
 
 #include <functional>
@@ -158,7 +160,20 @@ CDispatchMap MakeRootMap()
     // 45
     Built(map, "CloseWindow", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.CloseWindow(c.Text(0)); return Variant(); }, nullptr);
     Later(map, "NamespaceCount", DispatchMemberKind::PropertyGet, {}, VT_I4); // 46: built by issue 90
-    Later(map, "MDIFrame", DispatchMemberKind::Method, {VT_BSTR, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_BSTR}, VT_I4); // 47: built by issue 90
+    // 47
+    Built(map, "MDIFrame", DispatchMemberKind::Method, {VT_BSTR, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_BSTR}, VT_I4, [](COrviaObject& o, DispatchCall& c) {
+        CustomFrameRequest request;
+        request.caption = c.Text(0);
+        request.x = c.Long(1);
+        request.y = c.Long(2);
+        request.width = c.Long(3);
+        request.height = c.Long(4);
+        request.maxWidth = c.Long(5);
+        request.maxHeight = c.Long(6);
+        request.minWidth = c.Long(7);
+        request.minHeight = c.Long(8);
+        request.progId = c.Text(9);
+        return Variant::FromI4(o.MDIFrame(request)); }, nullptr);
     Later(map, "MDIFrameControl", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH); // 48: built by issue 90
     // 49
     Built(map, "SaveSerialized", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT, VT_VARIANT}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.SaveSerialized(c.Text(0), c.Text(1), c.MutableArg(2), c.Arg(3))); }, nullptr);

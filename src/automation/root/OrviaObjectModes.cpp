@@ -6,6 +6,7 @@
 #include "automation/root/OrviaObject.h"
 
 #include "automation/AutomationMember.h"
+#include "automation/ports/CustomFrames.h"
 #include "automation/ports/RootObjectHost.h"
 #include "automation/root/BackPicture.h"
 #include "platform/log/Logger.h"
@@ -124,6 +125,29 @@ bool COrviaObject::ActivateFrame(const QString& caption)
                      [&] {
                          IRootObjectHost* host = RootObjectHost();
                          return host && host->ActivateFrameByCaption(caption);
+                     });
+}
+
+int32_t COrviaObject::MDIFrame(const CustomFrameRequest& asked)
+{
+    return RunMember(this, "COrviaObject::MDIFrame",
+                     EntryLine("COrviaObject::MDIFrame", this,
+                               QStringLiteral(",caption=\"") + asked.caption + QStringLiteral("\",ProgID=\"") + asked.progId
+                                   + QStringLiteral("\"")),
+                     [&] {
+                         ICustomFrames* frames = CustomFrames();
+                         if (!frames)
+                             return 0;
+                         // An open frame of that caption is activated; the sizes
+                         // given are then not used.
+                         if (const int32_t open = frames->ActivateFrame(asked.caption))
+                             return open;
+                         CustomFrameRequest request = asked;
+                         // The control belongs to whoever asked: a client of the
+                         // automation server by its bus connection, every other
+                         // caller by its context text.
+                         request.context = m_busClient.isEmpty() ? m_context : m_busClient;
+                         return frames->OpenFrame(request);
                      });
 }
 
