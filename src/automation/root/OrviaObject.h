@@ -328,6 +328,14 @@ public:
     bool MemoryDiagnostic(const Variant& diagnostic, const Variant& argument);
     void GenerateMemoryReport();
 
+    // ---- template update from XML (OrviaObjectXmlUpdate.cpp) ----
+    // Source 1: the XML text itself, 2: a file (a local path or "file://"
+    // address); any other source or a value that is no text 0x80004001. 0
+    // when the update succeeded, else the parser's or the job's code.
+    int32_t XMLUpdate(int32_t source, const Variant& parameter);
+    int32_t XMLError();
+    QString XMLErrorString();
+
 protected:
     ~COrviaObject() override;
     void OnFinalRelease() override;

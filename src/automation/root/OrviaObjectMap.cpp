@@ -264,9 +264,12 @@ CDispatchMap MakeRootMap()
     Built(map, "LogFile", DispatchMemberKind::Method, {VT_VARIANT}, VT_BSTR, [](COrviaObject& o, DispatchCall& c) { return Variant::FromString(o.LogFile(c.Arg(0))); }, nullptr);
     // 96
     Built(map, "GetScene", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.GetScene(c.Long(0))); }, nullptr);
-    Later(map, "XMLUpdate", DispatchMemberKind::Method, {VT_I4, VT_VARIANT}, VT_ERROR); // 97: built by issue 90
-    Later(map, "XMLError", DispatchMemberKind::Method, {}, VT_I4); // 98: built by issue 90
-    Later(map, "XMLErrorString", DispatchMemberKind::Method, {}, VT_BSTR); // 99: built by issue 90
+    // 97
+    Built(map, "XMLUpdate", DispatchMemberKind::Method, {VT_I4, VT_VARIANT}, VT_ERROR, [](COrviaObject& o, DispatchCall& c) { return Variant::FromError(static_cast<HRESULT>(o.XMLUpdate(c.Long(0), c.Arg(1)))); }, nullptr);
+    // 98
+    Built(map, "XMLError", DispatchMemberKind::Method, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.XMLError()); }, nullptr);
+    // 99
+    Built(map, "XMLErrorString", DispatchMemberKind::Method, {}, VT_BSTR, [](COrviaObject& o, DispatchCall&) { return Variant::FromString(o.XMLErrorString()); }, nullptr);
     Later(map, "OpenBrowser", DispatchMemberKind::Method, {VT_VARIANT}, VT_BOOL); // 100: built by issue 88
     // 101
     Built(map, "GetProperty", DispatchMemberKind::Method, {VT_BSTR}, VT_VARIANT, [](COrviaObject& o, DispatchCall& c) { return o.GetProperty(c.Narrow(0)); }, nullptr);
