@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMdiArea>
 
 namespace orvia {
@@ -371,6 +372,50 @@ bool CAutomationRootHost::DeferMacro(const QString& macro)
             app->DoMessageBox(text, orvia::MB_OK, 0);
         },
         Qt::QueuedConnection);
+}
+
+void CAutomationRootHost::SwitchToAdvancedMode()
+{
+    if (CMainFrameWnd* window = m_app.GetMainWindow()) {
+        window->showNormal();
+        window->activateWindow();
+    }
+    m_advancedMode = true;
+    if (CMfcglView* view = m_app.GetCanvasView())
+        view->setFocus();
+}
+
+void CAutomationRootHost::WatchClientWindow(uint64_t window)
+{
+    m_app.SetAutomatedClientHwnd(window);
+}
+
+bool CAutomationRootHost::WatchClientProcess(int32_t pid)
+{
+    return m_app.SetAutomatedClientProcess(pid);
+}
+
+void CAutomationRootHost::BringToFront()
+{
+    CMainFrameWnd* window = m_app.GetMainWindow();
+    if (!window || !window->isVisible())
+        return;
+    window->raise();
+    window->activateWindow();
+    if (CMfcglView* view = m_app.GetCanvasView())
+        view->setFocus();
+}
+
+void CAutomationRootHost::AnnounceFontChange()
+{
+    if (CMainFrameWnd* window = m_app.GetMainWindow())
+        window->OnFontChange();
+}
+
+bool CAutomationRootHost::WriteHeapReport()
+{
+    const std::string name = m_app.ReportProcessHeaps();
+    return !name.empty() && QFileInfo::exists(QString::fromStdString(name));
 }
 
 } // namespace orvia

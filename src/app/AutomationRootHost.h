@@ -85,6 +85,13 @@ public:
     QString VersionPrefix() const override;
     bool MainFrameExists() const override;
     bool HasActiveCanvasView() const override;
+    bool IsAdvancedMode() const override { return m_advancedMode; }
+    void SwitchToAdvancedMode() override;
+    void WatchClientWindow(uint64_t window) override;
+    bool WatchClientProcess(int32_t pid) override;
+    void BringToFront() override;
+    void AnnounceFontChange() override;
+    bool WriteHeapReport() override;
     QString EmbeddedMacroOnAir() const override;
     bool DeferMacro(const QString& macro) override;
 
@@ -139,6 +146,9 @@ private:
     void FollowMessageDocument(const void* document);
 
     COrviaApp& m_app;
+    // Set once a controlling client switched the program to its full user
+    // interface (advanced mode); nothing here ends it.
+    bool m_advancedMode = false;
     // The keyer set-up of channels 1 to 4 for this run (the main frame keeps
     // no board set-up of its own yet).
     std::array<automation::ChannelSetup, 4> m_channelSetups{};

@@ -11,6 +11,7 @@
 #include "ui/TouchRouter.h"
 
 #include <ctime>
+#include <filesystem>
 
 namespace {
 
@@ -36,7 +37,14 @@ std::string COrviaApp::ReportProcessHeaps()
                                 error.c_str());
         folder = m_programFolder.empty() ? orvia::PathService::Instance().ProgramFolder() : m_programFolder;
     }
-    const int32_t counter = m_heapReportCount++;
+    // A report is made afresh, never written over an earlier one (of this
+    // or another run): the next number that is free.
+    constexpr int32_t kMostHeapReports = 10000;
+    int32_t counter = m_heapReportCount++;
+    while (counter < kMostHeapReports
+           && std::filesystem::symlink_status(folder + "/PROCESS_HEAP_LOG" + std::to_string(counter) + ".txt").type()
+                  != std::filesystem::file_type::not_found)
+        counter = m_heapReportCount++;
     return orvia::WriteProcessHeapReport(folder, counter, orvia::ProcessHeaps(), LocalTimeText());
 }
 

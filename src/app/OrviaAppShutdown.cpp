@@ -33,6 +33,7 @@
 #include "automation/ports/MessageHost.h"
 #include "automation/ports/OutputChannelHost.h"
 #include "automation/ports/RootObjectHost.h"
+#include "automation/root/InstalledFonts.h"
 #include "automation/root/PlaylistLock.h"
 #include "automation/server/AutomationServer.h"
 #include "automation/ports/ElementCanvas.h"
@@ -174,6 +175,7 @@ void COrviaApp::RevokeClassObjects()
     orvia::InstallService<orvia::ICaptureCanvas>(nullptr);
     orvia::InstallService<orvia::automation::IKeyboardLayouts>(nullptr);
     orvia::InstallService<orvia::automation::CPlaylistLock>(nullptr);
+    orvia::InstallService<orvia::automation::CInstalledFonts>(nullptr);
     orvia::InstallService<orvia::automation::IOutputChannelHost>(nullptr);
     orvia::InstallService<orvia::automation::CActiveCanvasProxyList>(nullptr);
     orvia::InstallService<orvia::automation::IMessageHost>(nullptr);

@@ -28,6 +28,7 @@
 #include "app/MetadataNamespaceLibrary.h"
 #include "automation/app/image/ImageObjectMaker.h"
 #include "automation/elements/ElementProxyFactory.h"
+#include "automation/root/InstalledFonts.h"
 #include "automation/root/PlaylistLock.h"
 #include "automation/scene/SceneProxy.h"
 #include "automation/server/AutomationServer.h"
@@ -47,6 +48,7 @@
 #include "app/OpenGLReport.h"
 #include "app/OrviaGuiApplication.h"
 #include "plugins/host/PluginHost.h"
+#include "plugins/views/CustomDocTemplate.h"
 #include "ui/PluginEventFallback.h"
 #include "platform/log/PendingSubsystem.h"
 #include "app/PrimitiveKinds.h"
@@ -101,6 +103,8 @@
 #include "templates3d/characters/CharacterTextureLayers.h"
 #include "templates3d/output/TemplateFboRenderer.h"
 #include "platform/threads/UiThread.h"
+
+#include <QMdiArea>
 
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -498,6 +502,9 @@ void COrviaApp::RegisterClassObjects()
     // The lock automation clients and the playlist take turns on the playlist with.
     static orvia::automation::CPlaylistLock playlistLock;
     orvia::InstallService<orvia::automation::CPlaylistLock>(&playlistLock);
+    // The font files scripts add for this run.
+    static orvia::automation::CInstalledFonts installedFonts;
+    orvia::InstallService<orvia::automation::CInstalledFonts>(&installedFonts);
     m_automationHost->CanvasViewChanged(m_canvasView);
     if (!m_automated)
         return;
@@ -589,6 +596,9 @@ void COrviaApp::LoadPlugins()
             m_pluginHost->SetFallbackReceiver(fallback->Receiver());
     }
     // Installed first: plug-ins reach some of the services while they initialise.
+    // The plug-ins' own windows open in the main window's window area.
+    if (m_mainFrame)
+        m_pluginHost->CustomDocuments().SetFrameArea(m_mainFrame->findChild<QMdiArea*>());
     m_pluginHost->InstallServices();
     m_pluginHost->LoadPluginFolder();
 }

@@ -107,7 +107,7 @@ std::string WriteProcessHeapReport(const std::string& folder, int32_t counter, c
     if (!name.empty() && name.back() != '/')
         name += '/';
     name += HeapFormat("PROCESS_HEAP_LOG%d.txt", counter);
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return name;
     std::string text = HeapFormat("Heap Walk Report generated %s; %d heaps to be examined\n\n", when.c_str(),

@@ -31,8 +31,8 @@ std::vector<HeapUsage> ParseAllocatorHeaps(const std::string& statistics);
 // The process's heaps now.
 std::vector<HeapUsage> ProcessHeaps();
 
-// Writes the report of `heaps` as "<folder>/PROCESS_HEAP_LOG<counter>.txt"
-// and answers its name (also when the file could not be made, as the caller
+// Writes the report of `heaps` as a new file "<folder>/PROCESS_HEAP_LOG<counter>.txt"
+// (never over one that is there) and answers its name (also when the file could not be made, as the caller
 // then reports the name it tried). `when` is the local time text.
 std::string WriteProcessHeapReport(const std::string& folder, int32_t counter, const std::vector<HeapUsage>& heaps,
                                    const std::string& when);

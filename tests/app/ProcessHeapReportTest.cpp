@@ -95,6 +95,14 @@ TEST(ProcessHeapReport, ALinkUnderTheReportsNameIsNotFollowed)
     EXPECT_EQ(orvia::test::readFile(target), "keep me");
 }
 
+TEST(ProcessHeapReport, AnEarlierReportIsNeverWrittenOver)
+{
+    orvia::test::TempDir dir;
+    orvia::test::writeFile(dir.file("PROCESS_HEAP_LOG0.txt"), "earlier");
+    orvia::WriteProcessHeapReport(dir.path(), 0, {}, "now");
+    EXPECT_EQ(orvia::test::readFile(dir.file("PROCESS_HEAP_LOG0.txt")), "earlier");
+}
+
 TEST(OrviaAppServices, HeapReportsGoToTheRuntimeFolderNumberedAndTouchLiftoffIsStored)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
@@ -115,6 +123,10 @@ TEST(OrviaAppServices, HeapReportsGoToTheRuntimeFolderNumberedAndTouchLiftoffIsS
     const std::string second = app.ReportProcessHeaps();
     EXPECT_EQ(first, runtime.path() + "/orvia/PROCESS_HEAP_LOG0.txt");
     EXPECT_EQ(second, runtime.path() + "/orvia/PROCESS_HEAP_LOG1.txt");
+    // A report of an earlier run keeps its number: the next free one is taken.
+    orvia::test::writeFile(runtime.path() + "/orvia/PROCESS_HEAP_LOG2.txt", "earlier run");
+    EXPECT_EQ(app.ReportProcessHeaps(), runtime.path() + "/orvia/PROCESS_HEAP_LOG3.txt");
+    EXPECT_EQ(orvia::test::readFile(runtime.path() + "/orvia/PROCESS_HEAP_LOG2.txt"), "earlier run");
     const std::string report = orvia::test::readFile(first);
     EXPECT_EQ(report.rfind("Heap Walk Report generated ", 0), 0u);
     EXPECT_NE(report.find("Walking heap 0\n"), std::string::npos);

@@ -570,6 +570,45 @@ TEST_F(CustomViewTest, ControlGetsItsRootObjectAndTheFrameKeepsTheLimits)
     EXPECT_EQ(m_host.CustomDocuments().FindFrameByWindow(window + 1), nullptr);
 }
 
+// A controlling client opens a frame hosting a plug-in's control through
+// the root object's MDIFrame: placed where asked, kept within its limits,
+// found again by its caption.
+TEST_F(CustomViewTest, TheRootObjectOpensAndFindsFramesByCaption)
+{
+    LoadBoth();
+    m_area.resize(1000, 800);
+    m_area.show();
+    auto* root = new automation::COrviaObject;
+    root->SetContext(QStringLiteral("Orvia.TestA"));
+    auto frame = [&](const char* caption, int32_t x, int32_t width) {
+        Variant result;
+        EXPECT_EQ(root->InvokeByName(QStringLiteral("MDIFrame"), DISPATCH_METHOD,
+                                     {Variant::FromString(QString::fromLatin1(caption)), Variant::FromI4(x),
+                                      Variant::FromI4(20), Variant::FromI4(width), Variant::FromI4(150),
+                                      Variant::FromI4(300), Variant::FromI4(200), Variant::FromI4(50),
+                                      Variant::FromI4(40), Variant::FromString(QStringLiteral("Orvia.TestA"))},
+                                     &result),
+                  S_OK);
+        return static_cast<int32_t>(result.Int64());
+    };
+    EXPECT_EQ(frame("Panel", 10, 250), 0) << "without a window area nothing opens";
+    m_host.CustomDocuments().SetFrameArea(&m_area);
+    const int32_t window = frame("Panel", 10, 250);
+    ASSERT_NE(window, 0);
+    QMdiSubWindow* opened = m_host.CustomDocuments().FindFrameByWindow(window);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->windowTitle(), QStringLiteral("Panel"));
+    EXPECT_EQ(opened->pos(), QPoint(10, 20));
+    auto* view = static_cast<CCustomMDIView*>(opened->widget());
+    EXPECT_LE(view->width(), 300);
+    EXPECT_NE(view->GetControlDispatch(QStringLiteral("Orvia.TestA::")), nullptr) << "the control is the caller's";
+    EXPECT_EQ(frame("Panel", 400, 900), window) << "the open frame, its sizes not used";
+    EXPECT_EQ(opened->pos(), QPoint(10, 20));
+    EXPECT_EQ(m_area.subWindowList().size(), 1);
+    EXPECT_EQ(frame("panel", 10, 250) == window, false) << "captions compare exactly";
+    root->Release();
+}
+
 TEST_F(CustomViewTest, ControlsWithoutSetOrviaFailingOrUnknownAreLogged)
 {
     LoadBoth();

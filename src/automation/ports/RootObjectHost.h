@@ -13,6 +13,7 @@
 #include "platform/services/ServiceSlot.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -22,6 +23,8 @@ class CPreferences;
 }
 
 namespace orvia::automation {
+
+struct BackPicture;
 
 // What FileSelect shows: the dialog's title, its one filter entry (its
 // text and pattern; none when both are empty) and the starting folder
@@ -201,6 +204,45 @@ public:
     virtual bool HasActiveCanvasView() const { return false; }
     // The process of a client to watch: false when it cannot be watched.
     virtual bool WatchClientProcess(int32_t pid) { (void)pid; return false; }
+
+    // The advanced-mode flag, and whether the user chose to save when
+    // advanced mode last ended.
+    virtual bool IsAdvancedMode() const { return false; }
+    virtual bool AdvancedModeSaveChosen() const { return false; }
+    // The full user interface shown, the advanced-mode flag set and the
+    // canvas view given the focus.
+    virtual void SwitchToAdvancedMode() {}
+    // The client's screen picture (read from `path`) shown behind the canvas.
+    virtual void ShowBackPicture(const QString& path, const BackPicture& picture)
+    {
+        (void)path;
+        (void)picture;
+    }
+    // The active canvas view rendered once and repainted.
+    virtual void RedrawActiveCanvas() {}
+    // The client's window to watch (a second one is ignored).
+    virtual void WatchClientWindow(uint64_t window) { (void)window; }
+    // The main window brought to the front with its canvas view.
+    virtual void BringToFront() {}
+    // Activates the registered window of that caption; true when it was
+    // found and is visible.
+    virtual bool ActivateFrameByCaption(const QString& caption)
+    {
+        (void)caption;
+        return false;
+    }
+
+    // ---- fonts, keys and reports ----
+    virtual void ApplyFontKey(const QString& key) { (void)key; }
+    // Colour key 1 to 17 applied to the selection.
+    virtual void ApplyColorKey(int32_t key) { (void)key; }
+    // The names of the font box (basic mode: the property bar's), in order.
+    virtual QStringList FontBoxNames() const { return {}; }
+    // The fonts of the system changed: the main window follows.
+    virtual void AnnounceFontChange() {}
+    // The process-heap and open-handle reports written; false when not.
+    virtual bool WriteHeapReport() { return false; }
+    virtual bool WriteHandleReport() { return false; }
 
     // ---- macros ----
     // The "onRead Macro" text of the scene on air (the current output's

@@ -22,9 +22,16 @@
 
 namespace orvia::automation {
 
+struct CustomFrameRequest;
+
 // Whether a settings key stays under the application's key: no absolute
 // path, no hive name, no ".." part.
 bool RegistryKeyStaysInside(const QString& key);
+
+// Whether the process `pid` runs as this process's user.
+bool ProcessBelongsToThisUser(int32_t pid);
+// The colour key of a ColorKey text; 0 for none.
+int32_t ParseColorKey(const QString& text);
 
 class COrviaObject : public CDispatchObject
 {
@@ -287,6 +294,47 @@ public:
     // registered (and outside an OnInitialize, where nothing happens), -1
     // when refused.
     int32_t RegisterMenuItem(const QString& name, const QString& context, const QString& method);
+
+    // ---- the controlling client and the modes (OrviaObjectModes.cpp) ----
+    bool GetAdvancedMode();
+    // True switches to advanced mode; false does nothing (the user ends it).
+    void SetAdvancedMode(bool on);
+    bool GetAdvancedModeSave();
+    // Advanced mode with the back-picture file (BackPicture.h) behind the
+    // canvas when it is one; the canvas is redrawn either way.
+    void RunAdvancedMode(const QString& backFile);
+    void SetClientHWND(int32_t window);
+    // Watches the process of this user whose id is `pid`; false for
+    // another user's process or one that cannot be watched.
+    bool ClientProcess(int32_t pid);
+    void SetForeground();
+    bool ActivateFrame(const QString& caption);
+    // The window number of the custom frame titled `request.caption`, opened
+    // (hosting the control `request.progId`, within the size limits) when
+    // none is open; 0 when none can be opened.
+    int32_t MDIFrame(const CustomFrameRequest& request);
+
+    // ---- fonts, keys and diagnostics (OrviaObjectFonts.cpp) ----
+    void FontKey(const QString& key);
+    // "Ctrl" and a number at the end: 1 to 9 colour keys 1 to 9; with
+    // "Shift" 0 to 7 colour keys 10 to 17; anything else nothing.
+    void ColorKey(const QString& key);
+    // The font box's names joined by ",".
+    QString FontNames();
+    // The faces a font file adds for this run (0 when none); nonzero when
+    // a file added so was taken away again.
+    int32_t InstallFont(const Variant& path);
+    int32_t UninstallFont(const Variant& path);
+    bool MemoryDiagnostic(const Variant& diagnostic, const Variant& argument);
+    void GenerateMemoryReport();
+
+    // ---- template update from XML (OrviaObjectXmlUpdate.cpp) ----
+    // Source 1: the XML text itself, 2: a file (a local path or "file://"
+    // address); any other source or a value that is no text 0x80004001. 0
+    // when the update succeeded, else the parser's or the job's code.
+    int32_t XMLUpdate(int32_t source, const Variant& parameter);
+    int32_t XMLError();
+    QString XMLErrorString();
 
 protected:
     ~COrviaObject() override;

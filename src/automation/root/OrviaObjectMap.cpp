@@ -4,6 +4,8 @@
 
 #include "automation/root/OrviaObject.h"
 
+#include "automation/ports/CustomFrames.h"
+
 #include "platform/dispatch/DispatchMap.h"
 
 #include <functional>
@@ -102,9 +104,12 @@ CDispatchMap MakeRootMap()
     Built(map, "ReadNext", DispatchMemberKind::Method, {}, VT_EMPTY, [](COrviaObject& o, DispatchCall&) { o.ReadNext(); return Variant(); }, nullptr);
     // 9
     Built(map, "ReadPrev", DispatchMemberKind::Method, {}, VT_EMPTY, [](COrviaObject& o, DispatchCall&) { o.ReadPrev(); return Variant(); }, nullptr);
-    Later(map, "FontKey", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY); // 10: built by issue 90
-    Later(map, "ColorKey", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY); // 11: built by issue 90
-    Later(map, "ActivateFrame", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL); // 12: built by issue 90
+    // 10
+    Built(map, "FontKey", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.FontKey(c.Text(0)); return Variant(); }, nullptr);
+    // 11
+    Built(map, "ColorKey", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.ColorKey(c.Text(0)); return Variant(); }, nullptr);
+    // 12
+    Built(map, "ActivateFrame", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.ActivateFrame(c.Text(0))); }, nullptr);
     // 13
     Built(map, "AltRecord", DispatchMemberKind::Method, {}, VT_EMPTY, [](COrviaObject& o, DispatchCall&) { o.AltRecord(); return Variant(); }, nullptr);
     // 14
@@ -145,7 +150,8 @@ CDispatchMap MakeRootMap()
     Later(map, "ActivePlaylist", DispatchMemberKind::Method, {}, VT_DISPATCH); // 37: built by issue 90
     Later(map, "CreatePlaylist", DispatchMemberKind::Method, {}, VT_DISPATCH); // 38: built by issue 90
     Later(map, "CreateCustomPlaylist", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_DISPATCH); // 39: built by issue 90
-    Later(map, "FontNames", DispatchMemberKind::PropertyGet, {}, VT_BSTR); // 40: built by issue 90
+    // 40
+    Built(map, "FontNames", DispatchMemberKind::PropertyGet, {}, VT_BSTR, [](COrviaObject& o, DispatchCall&) { return Variant::FromString(o.FontNames()); }, nullptr);
     Later(map, "FontBar", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 41: built by issue 90
     Later(map, "Palettes", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 42: built by issue 90
     Later(map, "ReadVaranox", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_BOOL); // 43: waits for a legacy message translator
@@ -154,7 +160,20 @@ CDispatchMap MakeRootMap()
     // 45
     Built(map, "CloseWindow", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.CloseWindow(c.Text(0)); return Variant(); }, nullptr);
     Later(map, "NamespaceCount", DispatchMemberKind::PropertyGet, {}, VT_I4); // 46: built by issue 90
-    Later(map, "MDIFrame", DispatchMemberKind::Method, {VT_BSTR, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_BSTR}, VT_I4); // 47: built by issue 90
+    // 47
+    Built(map, "MDIFrame", DispatchMemberKind::Method, {VT_BSTR, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_BSTR}, VT_I4, [](COrviaObject& o, DispatchCall& c) {
+        CustomFrameRequest request;
+        request.caption = c.Text(0);
+        request.x = c.Long(1);
+        request.y = c.Long(2);
+        request.width = c.Long(3);
+        request.height = c.Long(4);
+        request.maxWidth = c.Long(5);
+        request.maxHeight = c.Long(6);
+        request.minWidth = c.Long(7);
+        request.minHeight = c.Long(8);
+        request.progId = c.Text(9);
+        return Variant::FromI4(o.MDIFrame(request)); }, nullptr);
     Later(map, "MDIFrameControl", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH); // 48: built by issue 90
     // 49
     Built(map, "SaveSerialized", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT, VT_VARIANT}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.SaveSerialized(c.Text(0), c.Text(1), c.MutableArg(2), c.Arg(3))); }, nullptr);
@@ -197,7 +216,8 @@ CDispatchMap MakeRootMap()
     // 70
     Built(map, "SetMessageData", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.SetMessageData(c.Arg(0), c.Arg(1)); return Variant(); }, nullptr);
     Later(map, "SetCGPlugin", DispatchMemberKind::Method, {VT_DISPATCH}, VT_EMPTY); // 71: built by issue 90
-    Later(map, "AdvancedMode", DispatchMemberKind::Property, {}, VT_BOOL); // 72: built by issue 90
+    // 72
+    Built(map, "AdvancedMode", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetAdvancedMode()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetAdvancedMode(v.Int64() != 0); });
     Later(map, "BasicModeSize", DispatchMemberKind::Method, {VT_I4, VT_I4, VT_I4, VT_I4, VT_VARIANT}, VT_EMPTY); // 73: built by issue 90
     // 74
     Built(map, "StartUpStatus", DispatchMemberKind::PropertyGet, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.StartUpStatus()); }, nullptr);
@@ -205,11 +225,14 @@ CDispatchMap MakeRootMap()
     Built(map, "GL", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.GetGL(c.Long(0))); }, nullptr);
     // 76
     Built(map, "LastCGRead", DispatchMemberKind::Property, {}, VT_VARIANT, [](COrviaObject& o, DispatchCall&) { return o.GetLastCGRead(); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetLastCGRead(v); });
-    Later(map, "AdvancedModeSave", DispatchMemberKind::PropertyGet, {}, VT_BOOL); // 77: built by issue 90
-    Later(map, "ClientHWND", DispatchMemberKind::PropertyPut, {}, VT_I4); // 78: built by issue 90
+    // 77
+    Built(map, "AdvancedModeSave", DispatchMemberKind::PropertyGet, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetAdvancedModeSave()); }, nullptr);
+    // 78
+    Built(map, "ClientHWND", DispatchMemberKind::PropertyPut, {}, VT_I4, nullptr, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetClientHWND(static_cast<int32_t>(v.Int64())); });
     // 79
     Built(map, "FrameRate", DispatchMemberKind::Property, {}, VT_R4, [](COrviaObject& o, DispatchCall&) { return Variant::FromR4(o.GetFrameRate()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetFrameRate(static_cast<float>(v.Real())); });
-    Later(map, "RunAdvancedMode", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY); // 80: built by issue 90
+    // 80
+    Built(map, "RunAdvancedMode", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.RunAdvancedMode(c.Text(0)); return Variant(); }, nullptr);
     // 81
     Built(map, "VideoCapture", DispatchMemberKind::Method, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.VideoCapture()); }, nullptr);
     // 82
@@ -241,9 +264,12 @@ CDispatchMap MakeRootMap()
     Built(map, "LogFile", DispatchMemberKind::Method, {VT_VARIANT}, VT_BSTR, [](COrviaObject& o, DispatchCall& c) { return Variant::FromString(o.LogFile(c.Arg(0))); }, nullptr);
     // 96
     Built(map, "GetScene", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.GetScene(c.Long(0))); }, nullptr);
-    Later(map, "XMLUpdate", DispatchMemberKind::Method, {VT_I4, VT_VARIANT}, VT_ERROR); // 97: built by issue 90
-    Later(map, "XMLError", DispatchMemberKind::Method, {}, VT_I4); // 98: built by issue 90
-    Later(map, "XMLErrorString", DispatchMemberKind::Method, {}, VT_BSTR); // 99: built by issue 90
+    // 97
+    Built(map, "XMLUpdate", DispatchMemberKind::Method, {VT_I4, VT_VARIANT}, VT_ERROR, [](COrviaObject& o, DispatchCall& c) { return Variant::FromError(static_cast<HRESULT>(o.XMLUpdate(c.Long(0), c.Arg(1)))); }, nullptr);
+    // 98
+    Built(map, "XMLError", DispatchMemberKind::Method, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.XMLError()); }, nullptr);
+    // 99
+    Built(map, "XMLErrorString", DispatchMemberKind::Method, {}, VT_BSTR, [](COrviaObject& o, DispatchCall&) { return Variant::FromString(o.XMLErrorString()); }, nullptr);
     Later(map, "OpenBrowser", DispatchMemberKind::Method, {VT_VARIANT}, VT_BOOL); // 100: built by issue 88
     // 101
     Built(map, "GetProperty", DispatchMemberKind::Method, {VT_BSTR}, VT_VARIANT, [](COrviaObject& o, DispatchCall& c) { return o.GetProperty(c.Narrow(0)); }, nullptr);
@@ -274,7 +300,8 @@ CDispatchMap MakeRootMap()
     Built(map, "VLTransmit", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.VLTransmit(c.Narrow(0))); }, nullptr);
     // 115
     Built(map, "ReleasePause", DispatchMemberKind::Method, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.ReleasePause()); }, nullptr);
-    Later(map, "SetForeground", DispatchMemberKind::Method, {}, VT_EMPTY); // 116: built by issue 90
+    // 116
+    Built(map, "SetForeground", DispatchMemberKind::Method, {}, VT_EMPTY, [](COrviaObject& o, DispatchCall&) { o.SetForeground(); return Variant(); }, nullptr);
     // 117
     Built(map, "VLCommandUnicode", DispatchMemberKind::Method, {VT_VARIANT}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.VLCommandUnicode(c.Arg(0))); }, nullptr);
     // 118
@@ -297,13 +324,18 @@ CDispatchMap MakeRootMap()
     // 127
     Built(map, "InterocularDistance", DispatchMemberKind::Property, {}, VT_R4, [](COrviaObject& o, DispatchCall&) { return Variant::FromR4(o.GetInterocularDistance()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetInterocularDistance(static_cast<float>(v.Real())); });
     Later(map, "ConfigureMenu", DispatchMemberKind::Method, {VT_VARIANT}, VT_ERROR); // 128: built by issue 90
-    Later(map, "MemoryDiagnostic", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_BOOL); // 129: built by issue 90
+    // 129
+    Built(map, "MemoryDiagnostic", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.MemoryDiagnostic(c.Arg(0), c.Arg(1))); }, nullptr);
     // 130
     Built(map, "SaveAsRange", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT, VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.SaveAsRange(c.Arg(0), c.Arg(1), c.Arg(2)); return Variant(); }, nullptr);
-    Later(map, "InstallFont", DispatchMemberKind::Method, {VT_VARIANT}, VT_I4); // 131: built by issue 90
-    Later(map, "UninstallFont", DispatchMemberKind::Method, {VT_VARIANT}, VT_I4); // 132: built by issue 90
-    Later(map, "GenerateMemoryReport", DispatchMemberKind::Method, {}, VT_EMPTY); // 133: built by issue 90
-    Later(map, "ClientProcess", DispatchMemberKind::Method, {VT_I4}, VT_BOOL); // 134: built by issue 90
+    // 131
+    Built(map, "InstallFont", DispatchMemberKind::Method, {VT_VARIANT}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.InstallFont(c.Arg(0))); }, nullptr);
+    // 132
+    Built(map, "UninstallFont", DispatchMemberKind::Method, {VT_VARIANT}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.UninstallFont(c.Arg(0))); }, nullptr);
+    // 133
+    Built(map, "GenerateMemoryReport", DispatchMemberKind::Method, {}, VT_EMPTY, [](COrviaObject& o, DispatchCall&) { o.GenerateMemoryReport(); return Variant(); }, nullptr);
+    // 134
+    Built(map, "ClientProcess", DispatchMemberKind::Method, {VT_I4}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.ClientProcess(c.Long(0))); }, nullptr);
     // 135
     Built(map, "ServerProcess", DispatchMemberKind::PropertyGet, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.ServerProcess()); }, nullptr);
     // 136

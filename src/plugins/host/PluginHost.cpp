@@ -205,6 +205,7 @@ void CPluginHost::InstallServices()
     InstallService<views::IPluginMouseEvents>(this);
     InstallService<automation::IPluginTextureSources>(this);
     InstallService<automation::IPluginList>(this);
+    InstallService<automation::ICustomFrames>(m_customDocuments.get());
     InstallService<IPluginTextureHost>(this);
     m_installed = true;
 }
@@ -222,6 +223,7 @@ void CPluginHost::WithdrawServices()
     InstallService<views::IPluginMouseEvents>(nullptr);
     InstallService<automation::IPluginTextureSources>(nullptr);
     InstallService<automation::IPluginList>(nullptr);
+    InstallService<automation::ICustomFrames>(nullptr);
     InstallService<IPluginTextureHost>(nullptr);
     m_installed = false;
 }

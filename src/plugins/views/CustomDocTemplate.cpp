@@ -1,5 +1,7 @@
 #include "plugins/views/CustomDocTemplate.h"
 
+#include "platform/log/Logger.h"
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -43,6 +45,40 @@ int32_t CCustomDocTemplate::FrameWindow(const QMdiSubWindow* frame) const
             return entry.id;
     }
     return 0;
+}
+
+int32_t CCustomDocTemplate::ActivateFrame(const QString& caption)
+{
+    for (const OpenFrameEntry& entry : m_frames) {
+        if (!entry.frame || entry.frame->windowTitle() != caption)
+            continue;
+        if (entry.frame->isMinimized())
+            entry.frame->showNormal();
+        entry.frame->raise();
+        if (m_area)
+            m_area->setActiveSubWindow(entry.frame);
+        CLogger::Instance().Log(1, "KOVA", "COrviaObject::MDIFrame activating existing window %x",
+                                static_cast<uint32_t>(entry.id));
+        return entry.id;
+    }
+    return 0;
+}
+
+int32_t CCustomDocTemplate::OpenFrame(const automation::CustomFrameRequest& request)
+{
+    if (!m_area) {
+        CLogger::Instance().Log(15, "KOVA", "Custom Document Template failed to open document");
+        return 0;
+    }
+    Set(request.progId, request.context,
+        CustomViewLimits{request.maxWidth, request.maxHeight, request.minWidth, request.minHeight});
+    QMdiSubWindow* frame = OpenFrame(*m_area, request.caption);
+    // The frame keeps the size asked for within its view's limits, at the
+    // place asked for.
+    frame->resize(request.width, request.height);
+    const QSize kept = frame->size().expandedTo(frame->minimumSize()).boundedTo(frame->maximumSize());
+    frame->setGeometry(request.x, request.y, kept.width(), kept.height());
+    return FrameWindow(frame);
 }
 
 } // namespace orvia::plugins

@@ -6,8 +6,10 @@
 // main window's window area with the view inside it. FindFrameByWindow
 // gives the frame of a window id back.
 
+#include "automation/ports/CustomFrames.h"
 #include "plugins/views/CustomMDIView.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QString>
@@ -18,7 +20,7 @@ class QMdiArea;
 
 namespace orvia::plugins {
 
-class CCustomDocTemplate
+class CCustomDocTemplate : public automation::ICustomFrames
 {
 public:
     // The template's resource id.
@@ -33,6 +35,12 @@ public:
 
     // A new frame titled `caption` in `area`, with a view of the settings set last.
     QMdiSubWindow* OpenFrame(QMdiArea& area, const QString& caption);
+    // The window area the root object's frames open in (the main window's);
+    // none: MDIFrame opens nothing.
+    void SetFrameArea(QMdiArea* area) { m_area = area; }
+    // ICustomFrames: the root object's MDIFrame.
+    int32_t ActivateFrame(const QString& caption) override;
+    int32_t OpenFrame(const automation::CustomFrameRequest& request) override;
     // The frame of window number `window` (what the opener was given); null
     // when it is not open.
     QMdiSubWindow* FindFrameByWindow(int32_t window) const;
@@ -51,6 +59,7 @@ private:
     };
     std::vector<OpenFrameEntry> m_frames;
     int32_t m_nextWindow = 1;
+    QPointer<QMdiArea> m_area;
 };
 
 } // namespace orvia::plugins

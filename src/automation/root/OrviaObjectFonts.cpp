@@ -1,0 +1,161 @@
+// The root object's font, key and diagnostic members: the font names of
+// the font bar, font-style and colour keys pressed, font files added for
+// this run of the program, error values as numbers and the memory reports.
+
+#include "automation/root/OrviaObject.h"
+
+#include "automation/AutomationMember.h"
+#include "automation/ports/RootObjectHost.h"
+#include "automation/root/InstalledFonts.h"
+#include "platform/log/Logger.h"
+#include "render/TextureManager.h"
+
+#include <QRegularExpression>
+
+namespace orvia::automation {
+
+namespace {
+
+// The colour keys a Ctrl+Shift number selects: 0 to 7 give keys 10 to 17.
+constexpr int32_t kFirstShiftedColorKey = 10;
+constexpr int32_t kShiftedColorKeys = 8;
+constexpr int32_t kColorKeys = 9;
+
+// The memory diagnostics.
+constexpr int32_t kDiagnosticHeapWalk = 0;
+constexpr int32_t kDiagnosticHandleCount = 1;
+constexpr int32_t kDiagnosticReinitialiseMovies = 2;
+constexpr int32_t kDiagnosticMovieThreshold = 3;
+constexpr int32_t kDiagnosticTexturePool = 4;
+// The heaps diagnostic 0 walks: the process's, the movie library's, the
+// run-time library's.
+constexpr int32_t kHeapsOfProcess = 0;
+constexpr int32_t kHeapsOfMovies = 1;
+constexpr int32_t kHeapsOfRuntime = 2;
+
+bool FontsVariantIsAbsent(const Variant& value)
+{
+    return value.Type() == VT_EMPTY || value.Type() == VT_ERROR;
+}
+
+} // namespace
+
+int32_t ParseColorKey(const QString& text)
+{
+    if (!text.contains(QLatin1String("Ctrl")))
+        return 0;
+    static const QRegularExpression trailing(QStringLiteral("(\\d+)$"));
+    const QRegularExpressionMatch match = trailing.match(text);
+    if (!match.hasMatch())
+        return 0;
+    bool ok = false;
+    const int32_t number = match.captured(1).toInt(&ok);
+    if (!ok)
+        return 0;
+    if (text.contains(QLatin1String("Shift")))
+        return number >= 0 && number < kShiftedColorKeys ? kFirstShiftedColorKey + number : 0;
+    return number >= 1 && number <= kColorKeys ? number : 0;
+}
+
+void COrviaObject::FontKey(const QString& key)
+{
+    RunMember(this, "COrviaObject::FontKey",
+              EntryLine("COrviaObject::FontKey", this, QStringLiteral(",tzHotKey=\"") + key + QStringLiteral("\"")), [&] {
+                  if (IRootObjectHost* host = RootObjectHost())
+                      host->ApplyFontKey(key);
+              });
+}
+
+void COrviaObject::ColorKey(const QString& key)
+{
+    RunMember(this, "COrviaObject::ColorKey",
+              EntryLine("COrviaObject::ColorKey", this, QStringLiteral(",tzColorKey=\"") + key + QStringLiteral("\"")),
+              [&] {
+                  const int32_t number = ParseColorKey(key);
+                  IRootObjectHost* host = RootObjectHost();
+                  if (number > 0 && host)
+                      host->ApplyColorKey(number);
+              });
+}
+
+QString COrviaObject::FontNames()
+{
+    return RunMember(this, "COrviaObject::GetFontNames", EntryLine("COrviaObject::GetFontNames", this), [] {
+        const IRootObjectHost* host = RootObjectHost();
+        return host ? host->FontBoxNames().join(QLatin1Char(',')) : QString();
+    });
+}
+
+int32_t COrviaObject::InstallFont(const Variant& path)
+{
+    return RunMember(this, "COrviaObject::InstallFont", EntryLine("COrviaObject::InstallFont", this), [&] {
+        CInstalledFonts* fonts = InstalledFonts();
+        QString file;
+        if (!fonts || Failed(path.ChangeTypeToString(&file)))
+            return 0;
+        const int32_t added = fonts->Install(file);
+        IRootObjectHost* host = RootObjectHost();
+        if (host)
+            host->AnnounceFontChange();
+        return added;
+    });
+}
+
+int32_t COrviaObject::UninstallFont(const Variant& path)
+{
+    return RunMember(this, "COrviaObject::UninstallFont", EntryLine("COrviaObject::UninstallFont", this), [&] {
+        CInstalledFonts* fonts = InstalledFonts();
+        QString file;
+        if (!fonts || Failed(path.ChangeTypeToString(&file)))
+            return 0;
+        const bool removed = fonts->Uninstall(file);
+        IRootObjectHost* host = RootObjectHost();
+        if (host)
+            host->AnnounceFontChange();
+        return removed ? 1 : 0;
+    });
+}
+
+bool COrviaObject::MemoryDiagnostic(const Variant& diagnostic, const Variant& argument)
+{
+    return RunMember(this, "COrviaObject::MemoryDiagnostic", EntryLine("COrviaObject::MemoryDiagnostic", this), [&] {
+        Variant kind;
+        Variant value;
+        diagnostic.CopyDeref(&kind);
+        argument.CopyDeref(&value);
+        int32_t which = 0;
+        if (FontsVariantIsAbsent(kind) || Failed(kind.ChangeTypeToI4(&which)))
+            return false;
+        IRootObjectHost* host = RootObjectHost();
+        switch (which) {
+        case kDiagnosticHeapWalk: {
+            int32_t heaps = 0;
+            if (FontsVariantIsAbsent(value) || Failed(value.ChangeTypeToI4(&heaps)))
+                return false;
+            // The movie library keeps no heaps of its own here; the run-time
+            // library's heap is the process's allocator.
+            if (heaps == kHeapsOfProcess || heaps == kHeapsOfRuntime)
+                return host && host->WriteHeapReport();
+            (void)kHeapsOfMovies;
+            return false;
+        }
+        case kDiagnosticHandleCount: return host && host->WriteHandleReport();
+        case kDiagnosticReinitialiseMovies:
+        case kDiagnosticMovieThreshold:
+            // No movie library with a memory of its own to reset or bound.
+            return false;
+        case kDiagnosticTexturePool: return CTextureManager::Instance().WriteReport();
+        default: return false;
+        }
+    });
+}
+
+void COrviaObject::GenerateMemoryReport()
+{
+    RunMember(this, "COrviaObject::GenerateMemoryReport", QString(), [] {
+        if (IRootObjectHost* host = RootObjectHost())
+            host->WriteHeapReport();
+    });
+}
+
+} // namespace orvia::automation

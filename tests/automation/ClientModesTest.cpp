@@ -1,0 +1,261 @@
+// The root object's members for a controlling client and its fonts, keys
+// and reports, called by name through the dispatch table on an application
+// faked behind the root object's host: advanced mode with the client's
+// back picture, the client's process watched only when it is this user's,
+// colour keys, font names, font files for this run and the diagnostics.
+
+#include "automation/ports/RootObjectHost.h"
+#include "automation/root/BackPicture.h"
+#include "automation/root/InstalledFonts.h"
+#include "automation/root/OrviaObject.h"
+#include "platform/services/ServiceSlot.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace orvia;
+using namespace orvia::automation;
+
+class ModesHost : public IRootObjectHost
+{
+public:
+    CPreferences* MainWindowPreferences() override { return nullptr; }
+    void SetStatusText(const QString&) override {}
+    void ToggleLogging() override {}
+    bool IsModalSuppressorOn() const override { return false; }
+    void EnableModalSuppressor(bool) override {}
+    bool FlexibleTemplates() const override { return false; }
+    void SetFlexibleTemplates(bool) override {}
+    bool EmbeddedCommands() const override { return false; }
+    void SetEmbeddedCommands(bool) override {}
+    void SetTouchLiftoff(bool) override {}
+    bool HasCanvasDocument() const override { return false; }
+    bool IsAlphanumericMessaging() const override { return false; }
+    void SetMessageNumber(int32_t) override {}
+    void SetMessageDescription(const QString&) override {}
+    bool ReadCurrentMessage(bool) override { return false; }
+    void ReadNextMessage(bool) override {}
+    void NameCanvas(const QString&) override {}
+    bool ActiveCanvasFrameRate(float*) const override { return false; }
+    bool IsModalDialogOpen() const override { return false; }
+    bool OpenFile(const QString&, bool) override { return false; }
+    void PromptAndOpenFile() override {}
+    QString ChooseFile(const FileChoice&) override { return {}; }
+    bool CloseChildWindow(const QString&) override { return false; }
+    bool IsAdvancedMode() const override { return advanced; }
+    void SwitchToAdvancedMode() override
+    {
+        advanced = true;
+        ++switches;
+    }
+    void ShowBackPicture(const QString& path, const BackPicture& shown) override
+    {
+        picturePath = path;
+        picture = shown;
+    }
+    void RedrawActiveCanvas() override { ++redraws; }
+    bool WatchClientProcess(int32_t pid) override
+    {
+        watched.push_back(pid);
+        return true;
+    }
+    void ApplyColorKey(int32_t key) override { colourKeys.push_back(key); }
+    QStringList FontBoxNames() const override { return fonts; }
+    void AnnounceFontChange() override { ++fontChanges; }
+    bool WriteHeapReport() override
+    {
+        ++heapReports;
+        return true;
+    }
+
+    bool advanced = false;
+    int switches = 0;
+    int redraws = 0;
+    QString picturePath;
+    BackPicture picture;
+    std::vector<int32_t> watched;
+    std::vector<int32_t> colourKeys;
+    QStringList fonts;
+    int fontChanges = 0;
+    int heapReports = 0;
+};
+
+class ClientModesTest : public ::testing::Test
+{
+protected:
+    ~ClientModesTest() override { root->Release(); }
+    Variant Call(const char* name, std::vector<Variant> arguments = {}, uint16_t flags = DISPATCH_METHOD)
+    {
+        Variant result;
+        EXPECT_EQ(root->InvokeByName(QString::fromLatin1(name), flags, std::move(arguments), &result), S_OK) << name;
+        return result;
+    }
+    static Variant Text(const std::string& text) { return Variant::FromString(QString::fromStdString(text)); }
+    // A back-picture file: the width, the height, then `pixelBytes` bytes.
+    std::string PictureFile(int32_t width, int32_t height, size_t pixelBytes)
+    {
+        std::string bytes;
+        for (int32_t value : {width, height})
+            for (int shift = 0; shift < 32; shift += 8)
+                bytes.push_back(static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xFF));
+        for (size_t i = 0; i < pixelBytes; ++i)
+            bytes.push_back(static_cast<char>(i));
+        const std::string path = dir.file("back" + std::to_string(++files) + ".raw");
+        test::writeFile(path, bytes);
+        return path;
+    }
+
+    ModesHost host;
+    ScopedService<IRootObjectHost> installed{&host};
+    test::TempDir dir;
+    int files = 0;
+    COrviaObject* root = new COrviaObject;
+};
+
+TEST_F(ClientModesTest, AdvancedModeIsSwitchedOnButNeverOff)
+{
+    EXPECT_EQ(Call("AdvancedMode", {}, DISPATCH_PROPERTYGET), Variant::FromBool(false));
+    Call("AdvancedMode", {Variant::FromBool(false)}, DISPATCH_PROPERTYPUT);
+    EXPECT_EQ(host.switches, 0);
+    Call("AdvancedMode", {Variant::FromBool(true)}, DISPATCH_PROPERTYPUT);
+    EXPECT_EQ(Call("AdvancedMode", {}, DISPATCH_PROPERTYGET), Variant::FromBool(true));
+    Call("AdvancedMode", {Variant::FromBool(false)}, DISPATCH_PROPERTYPUT);
+    EXPECT_EQ(Call("AdvancedMode", {}, DISPATCH_PROPERTYGET), Variant::FromBool(true));
+    EXPECT_EQ(Call("AdvancedModeSave", {}, DISPATCH_PROPERTYGET), Variant::FromBool(false));
+}
+
+TEST_F(ClientModesTest, TheBackPictureIsTakenOnlyAtItsExactSize)
+{
+    Call("RunAdvancedMode", {Text(PictureFile(2, 1, 8))});
+    EXPECT_EQ(host.switches, 1);
+    EXPECT_EQ(host.redraws, 1);
+    ASSERT_EQ(host.picture.width, 2);
+    EXPECT_EQ(host.picture.height, 1);
+    // Blue and red change places: 0 1 2 3 4 5 6 7 becomes 2 1 0 3 6 5 4 7.
+    EXPECT_EQ(host.picture.pixels, (std::vector<uint8_t>{2, 1, 0, 3, 6, 5, 4, 7}));
+
+    const std::string cutShort = dir.file("short.raw");
+    test::writeFile(cutShort, std::string("\x01\x00\x00", 3));
+    const struct
+    {
+        const char* what;
+        std::string path;
+    } refused[] = {
+        {"no file", ""},
+        {"a missing file", dir.file("missing.raw")},
+        {"sizes larger than the file", PictureFile(4096, 4096, 8)},
+        {"a file longer than its sizes", PictureFile(1, 1, 8)},
+        {"sizes whose product overflows 32 bits", PictureFile(0x10000, 0x10000, 0)},
+        {"sizes whose byte count overflows 64 bits", PictureFile(0x7FFFFFFF, 0x7FFFFFFF, 8)},
+        {"negative sizes", PictureFile(-1, -2, 8)},
+        {"a header cut short", cutShort},
+    };
+    for (const auto& c : refused) {
+        host.picturePath.clear();
+        const int redraws = host.redraws;
+        Call("RunAdvancedMode", {Text(c.path)});
+        EXPECT_TRUE(host.picturePath.isEmpty()) << c.what;
+        EXPECT_EQ(host.redraws, redraws + 1) << c.what << ": the canvas is redrawn anyway";
+    }
+}
+
+TEST_F(ClientModesTest, OnlyThisUsersProcessesAreWatched)
+{
+    EXPECT_EQ(Call("ClientProcess", {Variant::FromI4(static_cast<int32_t>(::getpid()))}), Variant::FromBool(true));
+    EXPECT_EQ(host.watched, std::vector<int32_t>{static_cast<int32_t>(::getpid())});
+    EXPECT_EQ(Call("ClientProcess", {Variant::FromI4(-5)}), Variant::FromBool(false));
+    EXPECT_EQ(Call("ClientProcess", {Variant::FromI4(0x3FFFFFFF)}), Variant::FromBool(false)) << "no such process";
+    if (::getuid() != 0) {
+        // Process 1 runs as the system's own user.
+        EXPECT_EQ(Call("ClientProcess", {Variant::FromI4(1)}), Variant::FromBool(false));
+    }
+    EXPECT_EQ(host.watched.size(), 1u);
+}
+
+TEST_F(ClientModesTest, ContextTexts)
+{
+    const struct
+    {
+        const char* given;
+        const char* context;
+    } cases[] = {
+        {"MyPlugin", "MyPlugin::"}, {"  MyPlugin::  ", "MyPlugin::"}, {"", "::"}, {":", ":::"},
+    };
+    for (const auto& c : cases) {
+        root->SetContext(QString::fromLatin1(c.given));
+        EXPECT_EQ(root->GetContext(), QString::fromLatin1(c.context)) << c.given;
+    }
+}
+
+TEST_F(ClientModesTest, ColourKeysNeedCtrlAndANumber)
+{
+    const struct
+    {
+        const char* text;
+        int32_t key;
+    } cases[] = {
+        {"Ctrl+3", 3}, {"Ctrl+Shift+0", 10}, {"Ctrl+Shift+7", 17}, {"Ctrl+Shift+8", 0},
+        {"Ctrl+0", 0}, {"Shift+3", 0}, {"Ctrl+", 0}, {"Ctrl+9", 9},
+    };
+    for (const auto& c : cases) {
+        host.colourKeys.clear();
+        Call("ColorKey", {Text(c.text)});
+        EXPECT_EQ(host.colourKeys, c.key ? std::vector<int32_t>{c.key} : std::vector<int32_t>{}) << c.text;
+    }
+}
+
+TEST_F(ClientModesTest, FontNamesAreJoinedByCommas)
+{
+    EXPECT_EQ(Call("FontNames", {}, DISPATCH_PROPERTYGET), Text(""));
+    host.fonts = {QStringLiteral("Arial"), QStringLiteral("Times New Roman")};
+    EXPECT_EQ(Call("FontNames", {}, DISPATCH_PROPERTYGET), Text("Arial,Times New Roman"));
+}
+
+TEST_F(ClientModesTest, FontFilesJoinThisRunOnly)
+{
+    CInstalledFonts fonts;
+    ScopedService<CInstalledFonts> fontsInstalled{&fonts};
+    test::writeFile(dir.file("not-a-font.ttf"), "plain text");
+    EXPECT_EQ(Call("InstallFont", {Text(dir.file("not-a-font.ttf"))}), Variant::FromI4(0));
+    EXPECT_EQ(Call("UninstallFont", {Text(dir.file("not-a-font.ttf"))}), Variant::FromI4(0));
+    EXPECT_EQ(host.fontChanges, 2) << "the main window hears of each try";
+    // A font file the system has.
+    const char* system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (::access(system, R_OK) == 0) {
+        EXPECT_EQ(Call("InstallFont", {Text(system)}), Variant::FromI4(1));
+        EXPECT_EQ(Call("UninstallFont", {Text(system)}), Variant::FromI4(1));
+        EXPECT_EQ(Call("UninstallFont", {Text(system)}), Variant::FromI4(0)) << "only once";
+    }
+}
+
+TEST_F(ClientModesTest, MemoryDiagnostics)
+{
+    const struct
+    {
+        const char* what;
+        Variant diagnostic;
+        Variant argument;
+        bool result;
+        int reports;
+    } cases[] = {
+        {"the process's heaps", Variant::FromI4(0), Variant::FromI4(0), true, 1},
+        {"the run-time library's heap", Variant::FromI4(0), Variant::FromI4(2), true, 1},
+        {"heaps without a second argument", Variant::FromI4(0), Variant::Missing(), false, 0},
+        {"the movie library's heaps", Variant::FromI4(0), Variant::FromI4(1), false, 0},
+        {"an unknown diagnostic", Variant::FromI4(5), Variant(), false, 0},
+        {"no diagnostic", Variant(), Variant(), false, 0},
+    };
+    for (const auto& c : cases) {
+        host.heapReports = 0;
+        EXPECT_EQ(Call("MemoryDiagnostic", {c.diagnostic, c.argument}), Variant::FromBool(c.result)) << c.what;
+        EXPECT_EQ(host.heapReports, c.reports) << c.what;
+    }
+}
+
+} // namespace
