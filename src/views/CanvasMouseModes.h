@@ -5,6 +5,7 @@
 // each mode shows. The mode is the chosen tool unless the pointer rests on a
 // handle of the edited object.
 
+#include <QCursor>
 #include <Qt>
 
 #include <cstdint>
@@ -35,7 +36,16 @@ int32_t MouseModeOfHandle(int32_t handleId, int32_t tool);
 // Whether a mode resizes by a handle (the drag sizes once, not per object).
 bool IsResizeMode(int32_t mode);
 
-// The pointer shape of a mode; the arrow for a mode outside 0 to 9.
+// The pointer shape of a mode; the arrow for a mode outside 0 to 9. The
+// rotate, scale and centre modes show pictures of their own
+// (CursorForMouseMode): their shape is the bitmap's.
 Qt::CursorShape CursorOfMouseMode(int32_t mode);
+
+// The pointer of a mode: for rotating a circling arrow, for scaling a box
+// with the arrow that pulls its corner, for the centre a cross in a ring
+// (drawn once, black outlined in white so they show on any picture, the hot
+// spot in the middle); the system's shapes for the others. User-interface
+// thread only.
+QCursor CursorForMouseMode(int32_t mode);
 
 } // namespace orvia::views

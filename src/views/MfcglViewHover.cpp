@@ -68,11 +68,10 @@ int32_t CMfcglView::HoverHandleAt(uint32_t flags, const QPoint& point)
 void CMfcglView::ShowModeCursor()
 {
     // The arrow is the view's own pointer: none set.
-    const Qt::CursorShape shape = orvia::views::CursorOfMouseMode(m_mouse.mode);
-    if (shape == Qt::ArrowCursor)
+    if (orvia::views::CursorOfMouseMode(m_mouse.mode) == Qt::ArrowCursor)
         unsetCursor();
     else
-        setCursor(shape);
+        setCursor(orvia::views::CursorForMouseMode(m_mouse.mode));
 }
 
 bool CMfcglView::CheckHandleCursor(uint32_t flags)

@@ -49,6 +49,7 @@
 #include "templates3d/Templates3dTestSupport.h"
 #include "templates3d/template/Template3D.h"
 #include "text/window/Window2D.h"
+#include "views/CanvasMouseModes.h"
 #include "views/CanvasOutputs.h"
 #include "views/CanvasViewMessages.h"
 #include "views/ports/ColorPicker.h"
@@ -1385,8 +1386,9 @@ TEST_F(CanvasEditing, TheHandleUnderThePointerChoosesWhatADragDoesAndThePointerS
         {"the move square inside a corner", 0, 9, 8, Qt::SizeAllCursor},
         {"off the handles: the tool", 0, -1, 0, Qt::ArrowCursor},
         {"a corner with the rotate tool", 1, 2, 4, Qt::SizeFDiagCursor},
-        {"off the handles: the rotate tool", 1, -1, 1, Qt::OpenHandCursor},
-        {"off the handles: the scale tool", 2, -1, 2, Qt::UpArrowCursor},
+        {"off the handles: the rotate tool", 1, -1, 1, Qt::BitmapCursor},
+        {"off the handles: the scale tool", 2, -1, 2, Qt::BitmapCursor},
+        {"off the handles: the centre tool", 3, -1, 3, Qt::BitmapCursor},
     };
     for (const HoverCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1394,6 +1396,11 @@ TEST_F(CanvasEditing, TheHandleUnderThePointerChoosesWhatADragDoesAndThePointerS
         Hover(c.region >= 0 ? middleOf(c.region) : QPoint(300, 350));
         EXPECT_EQ(m_view->GetMouseMode(), c.mode);
         EXPECT_EQ(m_view->cursor().shape(), c.cursor);
+        if (c.cursor == Qt::BitmapCursor) {
+            // The tool's own picture, one for each tool.
+            EXPECT_EQ(m_view->cursor().pixmap().toImage(), views::CursorForMouseMode(c.mode).pixmap().toImage());
+            EXPECT_NE(m_view->cursor().pixmap().toImage(), views::CursorForMouseMode(c.mode == 1 ? 2 : 1).pixmap().toImage());
+        }
         EXPECT_EQ(window->GetRowHandleMode(), c.region) << "the window remembers the handle, none off them";
         EXPECT_EQ(m_view->GetTransformTool(), c.tool) << "the tool stays chosen";
     }
@@ -1471,8 +1478,8 @@ TEST_F(CanvasEditing, APressOrAReleaseOverAManipulatorHandleShowsTheArrow)
     };
     const PointerCase cases[] = {
         {"on the X handle and back", QPoint(430, 240), QPoint(430, 240), Qt::ArrowCursor, Qt::ArrowCursor},
-        {"on the body", QPoint(340, 265), QPoint(340, 265), Qt::OpenHandCursor, Qt::OpenHandCursor},
-        {"from the body onto the handle", QPoint(340, 265), QPoint(430, 240), Qt::OpenHandCursor,
+        {"on the body", QPoint(340, 265), QPoint(340, 265), Qt::BitmapCursor, Qt::BitmapCursor},
+        {"from the body onto the handle", QPoint(340, 265), QPoint(430, 240), Qt::BitmapCursor,
          Qt::ArrowCursor},
     };
     for (const PointerCase& c : cases) {
@@ -1480,7 +1487,7 @@ TEST_F(CanvasEditing, APressOrAReleaseOverAManipulatorHandleShowsTheArrow)
         Draw();
         Hover(c.press);
         ASSERT_EQ(m_view->GetMouseMode(), 1) << "the manipulator leaves the mode to the tool";
-        ASSERT_EQ(m_view->cursor().shape(), Qt::OpenHandCursor);
+        ASSERT_EQ(m_view->cursor().shape(), Qt::BitmapCursor) << "the rotate tool's own pointer";
         QTest::mousePress(m_view.get(), Qt::LeftButton, {}, c.press);
         EXPECT_EQ(m_view->cursor().shape(), c.pressed);
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, c.release);

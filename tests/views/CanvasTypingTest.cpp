@@ -712,6 +712,24 @@ TEST_F(CanvasTyping, TheConfirmedColourDialogGivesTheWindowItsBackgroundAsOneSte
     EXPECT_FLOAT_EQ(canvas->GetAlpha(), 0.0f);
 }
 
+// An element an edit moved to another row stays out of row order until a
+// key that moves or deletes is let go; letting go of a letter leaves it.
+TEST_F(CanvasTyping, LettingGoOfAnArrowPutsTheElementsInRowOrderALetterDoesNot)
+{
+    CWindow2D* name = EditName();
+    QTest::keyClick(m_view.get(), Qt::Key_Return);
+    QTest::keyClicks(m_view.get(), QStringLiteral("Z"));
+    CMyDisplayData& data = name->LegacyWindow().DisplayData();
+    ASSERT_EQ(data.RowOrder().size(), 2u);
+    data.ElementList().At(0)->SetLine(static_cast<int16_t>(data.RowOrder().back()));
+    const auto firstInOrder = [&data] { return data.ElementList().At(0)->Line() == data.RowOrder().front(); };
+    ASSERT_FALSE(firstInOrder());
+    QTest::keyRelease(m_view.get(), Qt::Key_Z);
+    EXPECT_FALSE(firstInOrder());
+    QTest::keyRelease(m_view.get(), Qt::Key_Left);
+    EXPECT_TRUE(firstInOrder());
+}
+
 TEST_F(CanvasTyping, TabStepsThroughTheTemplateFieldsAndShiftTabBack)
 {
     CWindow2D* name = EditName();
