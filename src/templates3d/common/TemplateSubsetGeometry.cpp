@@ -10,6 +10,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/Template3D.h"
 #include "text/richtext/RichTextChar.h"
@@ -56,10 +57,15 @@ void SubsetCommitPlace(CNode& node, int32_t attribute, double value)
     node.SetAttributeAllTransforms(attribute, value, kSubsetOverwriteKey);
 }
 
+// A glyph's node holds a 3D character (type 1, made only as a
+// CCharacterPrimitive): told by its type, which the layout asks for every
+// glyph of every pass, without a dynamic cast.
 CCharacterPrimitive* SubsetCharacterOf(const CRichTextGlyph& glyph)
 {
     CNode* node = glyph.GetNode();
-    return node ? dynamic_cast<CCharacterPrimitive*>(node->GetPrimitive()) : nullptr;
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    return primitive && primitive->GetTypeId() == orvia::ptype::Character3D ? static_cast<CCharacterPrimitive*>(primitive)
+                                                                            : nullptr;
 }
 
 // The node's X and Y at the template's frame, else at the node's start, else (0, 0).
