@@ -32,6 +32,7 @@
 #include "core/types/CharacterObject.h"
 #include "core/types/DrawingParameters.h"
 #include "render/EdgeRing.h"
+#include "text/engine2d/effects/EFFPAR.h"
 #include "scene/ports/MediaFrameRole.h"
 #include "scene/ports/ObjectTextureRoles.h"
 #include "scene/primitive/Primitive.h"
@@ -274,6 +275,10 @@ public:
     bool GetSurfaceBool(int32_t property, int32_t surface, int32_t layer, bool* value) override;
     // 22 the layer's texture file, 37 the surface's name ("All" for 0).
     bool GetSurfaceStringW(int32_t property, int32_t surface, int32_t layer, QString* value) override;
+    // The face texture (a movie file as a movie layer) and the first edge's
+    // texture on the sides, as the text effects name them (not ramps);
+    // needs a current GL context; whether a texture was taken.
+    bool ApplyEffectTextures(const EFFPAR& effects);
 
     // ---- object textures (IObjectTextureSurfaceRole) ----
     bool GetObjectTextureSize(int32_t surface, int32_t layer, int32_t* width, int32_t* height) const override;

@@ -392,3 +392,25 @@ bool CCharacterPrimitive::GetSurfaceStringW(int32_t property, int32_t surface, i
         return CPrimitive::GetSurfaceStringW(property, surface, layer, value);
     }
 }
+
+bool CCharacterPrimitive::ApplyEffectTextures(const EFFPAR& effects)
+{
+    // The texture source word of a file named by the text effects.
+    constexpr uint32_t kNamedSource = 4;
+    constexpr int32_t kFace = 0;
+    constexpr int32_t kSides = 2;
+    constexpr int32_t kFirstEdge = 0;
+    bool taken = false;
+    // A movie file becomes a movie layer, any other a picture file.
+    if (effects.FaceTextureInUse()) {
+        const QString name = QString::fromStdString(effects.FaceTextureName());
+        taken |= !name.isEmpty() && AssignTexture(kFace, name, nullptr, kNamedSource, 0, 0, nullptr, true) == 1;
+    }
+    if (effects.EdgeTextureInUse(kFirstEdge)) {
+        const QString name = QString::fromStdString(effects.EdgeTextureName(kFirstEdge));
+        taken |= !name.isEmpty() && AssignTexture(kSides, name, nullptr, kNamedSource, 0, 0, nullptr, true) == 1;
+    }
+    if (taken)
+        DeleteDisplayList();
+    return taken;
+}

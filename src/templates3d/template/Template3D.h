@@ -251,6 +251,11 @@ public:
     // (the first time it becomes the template's look). Only what differs is
     // set; a changed bevel rebuilds the target once.
     void SyncCharacterStyle(CCharacterPrimitive* glyph, bool toGlyph);
+    // The effect record becomes the template's; with `apply` the caret
+    // character takes its face and side colours and its textures (a movie
+    // file as a movie layer), in the canvas view's context when none is
+    // current.
+    void ApplyEffectParamsToCaretChar(const EFFPAR& effects, bool apply);
     CCharacterPrimitive* GetDefaultCharacter() const { return m_pDefaultChar.get(); }
     CCharacterPrimitive* GetCaretCharacter() const { return m_pCaretChar.get(); }
 

@@ -5,7 +5,10 @@
 
 #include "templates3d/template/Template3D.h"
 
+#include "platform/services/ServiceSlot.h"
+#include "render/GLObjectRelease.h"
 #include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/ports/TemplateCanvasView.h"
 #include "templates3d/template/TemplateTextState.h"
 
 #include <algorithm>
@@ -122,4 +125,23 @@ void C3DTemplate::CopyCharacterStyle(CCharacterPrimitive& source, CCharacterPrim
         rebuild |= CopyWhenDifferent<double>(getDouble, setDouble, id, kStyleCharacter, 0);
     if (rebuild)
         target.RebuildGeometry();
+}
+
+void C3DTemplate::ApplyEffectParamsToCaretChar(const EFFPAR& effects, bool apply)
+{
+    m_effpar = effects;
+    if (!apply || !m_pCaretChar)
+        return;
+    constexpr int32_t kFaceNumber = 1;
+    constexpr int32_t kSidesNumber = 3;
+    m_pCaretChar->SetSurfaceDouble(kStyleColour, kFaceNumber, 0, static_cast<double>(effects.faceColor));
+    m_pCaretChar->SetSurfaceDouble(kStyleColour, kSidesNumber, 0, static_cast<double>(effects.edgeColor[0]));
+    if (!effects.FaceTextureInUse() && !effects.EdgeTextureInUse(0))
+        return;
+    // The textures need a GL context: the canvas view's when none is current.
+    orvia::ITemplateCanvasView* view = orvia::HasCurrentContext() ? nullptr : orvia::Service<orvia::ITemplateCanvasView>();
+    const bool madeCurrent = view && view->MakeCurrent();
+    m_pCaretChar->ApplyEffectTextures(effects);
+    if (madeCurrent)
+        view->ReleaseContext();
 }
