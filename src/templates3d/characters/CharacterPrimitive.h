@@ -32,6 +32,7 @@
 #include "core/types/CharacterObject.h"
 #include "core/types/DrawingParameters.h"
 #include "render/EdgeRing.h"
+#include "text/engine2d/effects/EFFPAR.h"
 #include "scene/ports/MediaFrameRole.h"
 #include "scene/ports/ObjectTextureRoles.h"
 #include "scene/primitive/Primitive.h"
@@ -255,6 +256,30 @@ public:
     bool ExtractMovieAudio(int32_t surfaceNumber);
     void SetIntProperty(int32_t word, bool writeThrough, int32_t layer) override;
 
+    // ---- typed surface properties (CharacterProperties.cpp) ----
+    // Corners (0 location, 1 depth, 2 style), 3 extrusion depth and 28
+    // curve smoothness (only while rebuildable; the caller rebuilds), 4
+    // shininess, 5 transparency in percent, 10 diffuse (and ambient) and 11
+    // specular as a packed 0xBBGGRR word (alpha only for surface 4, the
+    // background), 21 removes a layer's texture.
+    bool SetSurfaceDouble(int32_t property, int32_t surface, int32_t layer, double value) override;
+    bool GetSurfaceDouble(int32_t property, int32_t surface, int32_t layer, double* value) override;
+    // 14 texture type (the live-texture count follows), 9 environment mode,
+    // 41 wrap mode and 42 generation mode (a changed value moves the pooled
+    // texture to its new key); get 25 the mesh (polygon) count.
+    bool SetSurfaceInt(int32_t property, int32_t surface, int32_t layer, int32_t value) override;
+    bool GetSurfaceInt(int32_t property, int32_t surface, int32_t layer, int32_t* value) override;
+    // 7 and 8 flips, 12 colour flag, 23 extend the face texture, 29
+    // rebuildable, 35 reflection, 36 projection.
+    bool SetSurfaceBool(int32_t property, int32_t surface, int32_t layer, bool value) override;
+    bool GetSurfaceBool(int32_t property, int32_t surface, int32_t layer, bool* value) override;
+    // 22 the layer's texture file, 37 the surface's name ("All" for 0).
+    bool GetSurfaceStringW(int32_t property, int32_t surface, int32_t layer, QString* value) override;
+    // The face texture (a movie file as a movie layer) and the first edge's
+    // texture on the sides, as the text effects name them (not ramps);
+    // needs a current GL context; whether a texture was taken.
+    bool ApplyEffectTextures(const EFFPAR& effects);
+
     // ---- object textures (IObjectTextureSurfaceRole) ----
     bool GetObjectTextureSize(int32_t surface, int32_t layer, int32_t* width, int32_t* height) const override;
     void ApplyObjectTexture(int32_t surface, int32_t layer, uint32_t texture) override;
@@ -284,6 +309,10 @@ private:
     // The mesh, advance and corner limit of an extrusion become the character's.
     void TakeExtrusion(const orvia::extrusion::ExtrusionResult& result);
     void AdoptFontData(CFontData* font);
+    // One of the geometry properties set on the character object; whether it changed.
+    bool SetGeometryValue(int32_t property, double value);
+    // A keyed layer setting (9, 41, 42) changed, its pooled texture re-keyed.
+    void SetKeyedLayerValue(int32_t property, int32_t surfaceIndex, int32_t layerIndex, int32_t value, bool logRekey);
     void DeleteDisplayList();
     void DetachFromGlyph();
     void ReleaseTextureOf(orvia::SurfaceLayer& layer, int32_t surfaceIndex, int32_t layerIndex);

@@ -135,6 +135,8 @@ void C3DTemplate::ResetEffects()
     if (m_bInitialised)
         return;
     CPrimitive::ResetEffects();
+    // The caret character shows the look of the template's effect record.
+    ApplyEffectParamsToCaretChar(EFFPAR(m_effpar), true);
     MeasureViewScale();
     // Glyph nodes that came with the stored scene are kept as they are; a
     // template without them lays its text out into new ones.

@@ -248,6 +248,17 @@ public:
     void TakeExtrusion(CCharacterPrimitive& glyph) const;
 
     // ---- format characters ----
+    // The look shared by the glyphs (TemplateCharacterStyle.cpp): with
+    // `toGlyph` the default character's look goes to the glyph (nothing
+    // before a look was learnt), else the glyph's to the default character
+    // (the first time it becomes the template's look). Only what differs is
+    // set; a changed bevel rebuilds the target once.
+    void SyncCharacterStyle(CCharacterPrimitive* glyph, bool toGlyph);
+    // The effect record becomes the template's; with `apply` the caret
+    // character takes its face and side colours and its textures (a movie
+    // file as a movie layer), in the canvas view's context when none is
+    // current.
+    void ApplyEffectParamsToCaretChar(const EFFPAR& effects, bool apply);
     CCharacterPrimitive* GetDefaultCharacter() const { return m_pDefaultChar.get(); }
     CCharacterPrimitive* GetCaretCharacter() const { return m_pCaretChar.get(); }
 
@@ -1028,6 +1039,7 @@ private:
     bool BoxIsFlat() const;
     void StoreRecord(CArchive& ar);
     void LoadRecord(CArchive& ar);
+    void CopyCharacterStyle(CCharacterPrimitive& source, CCharacterPrimitive& target, bool copyColours);
     // The content of an update's file, when the file may be read (logged
     // when not).
     bool ReadUpdateFile(const QString& path, QByteArray* text) const;

@@ -298,6 +298,7 @@ C3DTemplate::HRESULT C3DTemplate::BuildCharacterNodes(CRichTextPara* text, int32
                 if (!node)
                     return;
                 if (auto* made = dynamic_cast<CCharacterPrimitive*>(node->GetPrimitive())) {
+                    SyncCharacterStyle(made, true);
                     TakeExtrusion(*made);
                     if (!ApplyGlyphScale(*made))
                         m_text->unsizedGlyphs = true;
