@@ -9,6 +9,8 @@
 #include "document/ports/PluginProperties.h"
 #include "models3d/fbx/FBXParser.h"
 #include "models3d/ports/FbxImportHost.h"
+#include "models3d/ports/PropertyDefinitions.h"
+#include "plugins/properties/PluginPropertyService.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
@@ -74,6 +76,11 @@ TEST(OrviaAppCustomProperties, AMessagesObjectsKeepTheirPropertiesThroughSaveAnd
         ASSERT_TRUE(app.InitInstance());
         ASSERT_NE(orvia::Service<orvia::IPropertyManagerFactory>(), nullptr);
         ASSERT_NE(orvia::Service<orvia::IPluginProperties>(), nullptr);
+        auto* definitions =
+            dynamic_cast<orvia::plugins::CPluginPropertyService*>(orvia::Service<orvia::IPropertyDefinitions>());
+        ASSERT_NE(definitions, nullptr);
+        ASSERT_NE(definitions->FindDefinition(QStringLiteral("Pixel Aspect")), nullptr)
+            << "the standard properties are defined at start-up";
         CTimelineDoc* document = app.GetTimelineDoc();
         ASSERT_NE(document, nullptr);
         ASSERT_EQ(app.OpenDocumentFileW(empty, true), COrviaApp::OpenResult::Document);
@@ -105,10 +112,13 @@ TEST(OrviaAppCustomProperties, AMessagesObjectsKeepTheirPropertiesThroughSaveAnd
         orvia::Variant note;
         ASSERT_TRUE(loaded->GetInternalProperty(QStringLiteral("_Note"), &note, 0));
         EXPECT_EQ(note.Int64(), 3);
+        EXPECT_EQ(definitions->FindDefinition(QStringLiteral("Depth Test")), nullptr)
+            << "the render options stood only while the message's objects were read";
         EXPECT_EQ(app.ExitInstance(), 0);
     }
     EXPECT_EQ(orvia::Service<orvia::IPropertyManagerFactory>(), nullptr);
     EXPECT_EQ(orvia::Service<orvia::IPluginProperties>(), nullptr);
+    EXPECT_EQ(orvia::Service<orvia::IPropertyDefinitions>(), nullptr);
 }
 
 TEST(OrviaAppFbxSceneProperties, AnImportedFbxSceneTravelsInTheSavedMessage)

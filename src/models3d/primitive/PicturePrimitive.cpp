@@ -27,13 +27,13 @@ constexpr uint32_t kCardCorners = 4;
 constexpr uint32_t kCardTriangles[2][3] = {{1, 2, 3}, {3, 2, 4}};
 
 // The shader mode of a material's environment index; 0 for an index that
-// has none (3 and above 4), kDefaultMode for the default shader's.
-constexpr int32_t kDefaultMode = CBlinnPhongShader::ModeBlend;
+// has none (3 and above 4), kPictureDefaultMode for the default shader's.
+constexpr int32_t kPictureDefaultMode = CBlinnPhongShader::ModeBlend;
 int32_t PictureShaderMode(int32_t environment)
 {
     switch (environment) {
     case CPicturePrimitive::kEnvironmentDecal: return CBlinnPhongShader::ModeDecal;
-    case CPicturePrimitive::kEnvironmentDefault: return kDefaultMode;
+    case CPicturePrimitive::kEnvironmentDefault: return kPictureDefaultMode;
     case CPicturePrimitive::kEnvironmentBlend: return CBlinnPhongShader::ModeFade;
     case CPicturePrimitive::kEnvironmentReplace: return CBlinnPhongShader::ModeReplace;
     default: return CBlinnPhongShader::ModeNone;
@@ -109,7 +109,7 @@ bool CPicturePrimitive::SelectShader()
     if (mode == CBlinnPhongShader::ModeNone)
         return false;
     m_shaderMode = mode;
-    if (mode == kDefaultMode) {
+    if (mode == kPictureDefaultMode) {
         m_modeShader.reset();
         return true;
     }
@@ -124,7 +124,7 @@ CBlinnPhongShader* CPicturePrimitive::CurrentShaderFor(int32_t mode)
 {
     if (!orvia::EglContext::Current())
         return nullptr;
-    std::unique_ptr<CBlinnPhongShader>& shader = mode == kDefaultMode ? m_defaultShader : m_modeShader;
+    std::unique_ptr<CBlinnPhongShader>& shader = mode == kPictureDefaultMode ? m_defaultShader : m_modeShader;
     if (!shader) {
         const orvia::IShadedObject* owner = this;
         shader = std::make_unique<CBlinnPhongShader>(owner);
@@ -142,7 +142,7 @@ CBlinnPhongShader* CPicturePrimitive::CurrentShader()
     // default one.
     const orvia::MaterialLayer* material = CardMaterial();
     const bool textured = material && !material->textureFile.isEmpty();
-    return CurrentShaderFor(textured ? m_shaderMode : kDefaultMode);
+    return CurrentShaderFor(textured ? m_shaderMode : kPictureDefaultMode);
 }
 
 std::optional<int32_t> CPicturePrimitive::SceneLightCount() const

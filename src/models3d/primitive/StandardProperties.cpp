@@ -9,31 +9,31 @@ namespace orvia {
 
 namespace {
 
-using Kind = PropertyDefinition;
+using StandardKind = PropertyDefinition;
 
 constexpr const char* kStandardBoolValues = "False.True";
 constexpr const char* kStandardTriState = "Default.Enabled.Disabled";
 
 PropertyDefinition StandardText(const char* name, std::initializer_list<int32_t> types)
 {
-    return {QString::fromLatin1(name), Kind::kText, Variant::FromString(QString()), QString(), types};
+    return {QString::fromLatin1(name), StandardKind::kText, Variant::FromString(QString()), QString(), types};
 }
 
 PropertyDefinition StandardChoice(const char* name, const char* value, const char* values,
                                   std::initializer_list<int32_t> types)
 {
-    return {QString::fromLatin1(name), Kind::kChoice, Variant::FromString(QString::fromLatin1(value)),
+    return {QString::fromLatin1(name), StandardKind::kChoice, Variant::FromString(QString::fromLatin1(value)),
             QString::fromLatin1(values), types};
 }
 
 PropertyDefinition StandardInteger(const char* name, int32_t value, std::initializer_list<int32_t> types)
 {
-    return {QString::fromLatin1(name), Kind::kInteger, Variant::FromI4(value), QString(), types};
+    return {QString::fromLatin1(name), StandardKind::kInteger, Variant::FromI4(value), QString(), types};
 }
 
 PropertyDefinition StandardReal(const char* name, double value, std::initializer_list<int32_t> types)
 {
-    return {QString::fromLatin1(name), Kind::kReal, Variant::FromR8(value), QString(), types};
+    return {QString::fromLatin1(name), StandardKind::kReal, Variant::FromR8(value), QString(), types};
 }
 
 // In registration order; a name may appear twice, for other type ids.

@@ -121,7 +121,7 @@ TEST_F(PictureCard, EachEnvironmentIndexChoosesItsShader)
     }
 }
 
-class FakeImageEffect : public orvia::IImageEffect
+class PictureFakeImageEffect : public orvia::IImageEffect
 {
 public:
     static constexpr int32_t kKind = 5;
@@ -153,16 +153,16 @@ public:
     int renders = 0;
 };
 
-class FakeEffectMaker : public orvia::IImageEffectMaker
+class PictureEffectMaker : public orvia::IImageEffectMaker
 {
 public:
     std::unique_ptr<orvia::IImageEffect> Create(int32_t kind) override
     {
-        return kind == FakeImageEffect::kKind ? std::make_unique<FakeImageEffect>() : nullptr;
+        return kind == PictureFakeImageEffect::kKind ? std::make_unique<PictureFakeImageEffect>() : nullptr;
     }
 };
 
-uint32_t Word(const Bytes& bytes, size_t at)
+uint32_t TailWord(const Bytes& bytes, size_t at)
 {
     uint32_t word = 0;
     std::memcpy(&word, bytes.data() + at, sizeof word);
@@ -183,8 +183,8 @@ TEST_F(PictureCard, TheStoredTailReadsBackThroughTheFactory)
     const Bytes bytes = StorePrimitive(card);
     ASSERT_GE(bytes.size(), 16u);
     const size_t tail = bytes.size() - 16;
-    EXPECT_EQ(Word(bytes, tail), 2u);
-    EXPECT_EQ(Word(bytes, tail + 4), 0xFFFFFFFFu) << "no effect";
+    EXPECT_EQ(TailWord(bytes, tail), 2u);
+    EXPECT_EQ(TailWord(bytes, tail + 4), 0xFFFFFFFFu) << "no effect";
     float scales[2];
     std::memcpy(scales, bytes.data() + tail + 8, sizeof scales);
     EXPECT_EQ((std::pair{scales[0], scales[1]}), (std::pair{0.5f, 0.25f}));
@@ -206,7 +206,7 @@ TEST_F(PictureCard, TheStoredTailReadsBackThroughTheFactory)
 TEST_F(PictureCard, AStoredImageEffectNeedsAMakerThatKnowsItsKind)
 {
     CPicturePrimitive card(true);
-    auto effect = std::make_unique<FakeImageEffect>();
+    auto effect = std::make_unique<PictureFakeImageEffect>();
     effect->value = 77;
     card.SetImageEffect(std::move(effect));
     const Bytes bytes = StorePrimitive(card);
@@ -214,11 +214,11 @@ TEST_F(PictureCard, AStoredImageEffectNeedsAMakerThatKnowsItsKind)
     CPicturePrimitive without;
     EXPECT_EQ(LoadPrimitive(without, bytes), CArchiveException::badIndex) << "no maker knows kind 5";
 
-    FakeEffectMaker maker;
+    PictureEffectMaker maker;
     orvia::ScopedService<orvia::IImageEffectMaker> service(&maker);
     CPicturePrimitive with;
     ASSERT_EQ(LoadPrimitive(with, bytes), -1);
-    auto* read = dynamic_cast<FakeImageEffect*>(with.GetImageEffect());
+    auto* read = dynamic_cast<PictureFakeImageEffect*>(with.GetImageEffect());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->value, 77);
     EXPECT_EQ(read->owner, &with) << "attached to the card";
@@ -420,8 +420,8 @@ TEST_F(PictureCardOnAir, AnActiveImageEffectDrawsThePictureInstead)
     ASSERT_TRUE(Ready());
     LoadMessageWithCard(CPicturePrimitive::kEnvironmentReplace);
     DrawIntoTheLayer();
-    auto owned = std::make_unique<FakeImageEffect>();
-    FakeImageEffect* effect = owned.get();
+    auto owned = std::make_unique<PictureFakeImageEffect>();
+    PictureFakeImageEffect* effect = owned.get();
     effect->active = true;
     effect->drawsItself = true;
     m_card->SetImageEffect(std::move(owned));
