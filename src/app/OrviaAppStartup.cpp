@@ -6,6 +6,8 @@
 #include "app/DataTargetUpdateQueue.h"
 #include "app/OrviaApp.h"
 
+#include "app/CharacterMovies.h"
+#include "app/MovieLayerSlots.h"
 #include "app/MovieServices.h"
 #include "app/GpiServices.h"
 #include "app/PlaybackEventServices.h"
@@ -438,6 +440,10 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IObjectMediaUpdates>(m_movieServices.get());
     orvia::InstallService<orvia::ui::IMovieDefaults>(m_movieServices.get());
     orvia::InstallService<orvia::IMediaObjects>(m_movieServices.get());
+    m_movieLayers = std::make_unique<orvia::CMovieLayerSlots>();
+    orvia::InstallService<orvia::IMovieLayers>(m_movieLayers.get());
+    m_characterMovies = std::make_unique<orvia::CCharacterMovieSource>();
+    orvia::InstallService<orvia::ICharacterMovieSource>(m_characterMovies.get());
     RegisterClassObjects();
 }
 
