@@ -2,6 +2,8 @@
 #include "plugins/host/PluginHost.h"
 
 #include "app/ModelFileImport.h"
+#include "app/CharacterMovies.h"
+#include "app/MovieLayerSlots.h"
 #include "app/MovieServices.h"
 #include "app/GpiServices.h"
 #include "app/DataObjectAutomation.h"

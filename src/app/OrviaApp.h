@@ -70,6 +70,8 @@ class CCutEffectFactory;
 class CImageEffectMaker;
 class CModelFileImport;
 class CMovieServices;
+class CMovieLayerSlots;
+class CCharacterMovieSource;
 class CAutomationRootHost;
 namespace automation {
 class CAutomationServer;
@@ -496,6 +498,8 @@ private:
     std::unique_ptr<orvia::CAlarmSoundPlayer> m_alarmSounds;
     // The movie updates and movie defaults (installed as services).
     std::unique_ptr<orvia::CMovieServices> m_movieServices;
+    std::unique_ptr<orvia::CMovieLayerSlots> m_movieLayers;
+    std::unique_ptr<orvia::CCharacterMovieSource> m_characterMovies;
     // The 3D characters' texture layers that the outputs draw templates into.
     std::unique_ptr<orvia::CCharacterTextureLayers> m_characterLayers;
     // 3D templates drawn into frame-buffer objects of their own.

@@ -18,6 +18,8 @@
 #include "scene/ports/ImportedNodeLinks.h"
 #include "ui/controls/BalloonMessages.h"
 
+#include "app/CharacterMovies.h"
+#include "app/MovieLayerSlots.h"
 #include "app/MovieServices.h"
 #include "app/GpiServices.h"
 #include "app/PlaybackEventServices.h"
@@ -236,6 +238,10 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::IObjectMediaUpdates>(nullptr);
     orvia::InstallService<orvia::ui::IMovieDefaults>(nullptr);
     orvia::InstallService<orvia::IMediaObjects>(nullptr);
+    orvia::InstallService<orvia::IMovieLayers>(nullptr);
+    m_movieLayers.reset();
+    orvia::InstallService<orvia::ICharacterMovieSource>(nullptr);
+    m_characterMovies.reset();
     m_movieServices.reset();
     orvia::InstallService<orvia::ISceneClipboard>(nullptr);
     orvia::InstallService<orvia::ITextWindowHost>(nullptr);

@@ -6,6 +6,8 @@
 #include "app/DataTargetUpdateQueue.h"
 #include "app/OrviaApp.h"
 
+#include "app/CharacterMovies.h"
+#include "app/MovieLayerSlots.h"
 #include "app/MovieServices.h"
 #include "app/Templates3DViews.h"
 #include "app/TextStyleSource3D.h"
@@ -467,6 +469,10 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::views::I3DTemplates>(&templateViews);
     static orvia::CTextStyleSource3D textStyles;
     orvia::InstallService<orvia::ITextStyleSource>(&textStyles);
+    m_movieLayers = std::make_unique<orvia::CMovieLayerSlots>();
+    orvia::InstallService<orvia::IMovieLayers>(m_movieLayers.get());
+    m_characterMovies = std::make_unique<orvia::CCharacterMovieSource>();
+    orvia::InstallService<orvia::ICharacterMovieSource>(m_characterMovies.get());
     RegisterClassObjects();
 }
 

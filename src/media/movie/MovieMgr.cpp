@@ -523,6 +523,15 @@ bool CMovieMgr::AllocateTexture(uint32_t texture, const CGrabber& grabber)
     return glGetError() == GL_NO_ERROR;
 }
 
+void CMovieMgr::SetExactSize(bool exact)
+{
+    if (m_exactSize == exact)
+        return;
+    m_exactSize = exact;
+    m_textureAllocated = false;
+    m_matteAllocated = false;
+}
+
 void CMovieMgr::SetTextureScales(float x, float y)
 {
     m_scaleX = x;

@@ -124,6 +124,9 @@ public:
     float GetTextureScaleY() const { return m_scaleY; }
     void SetTextureScales(float x, float y);
     bool UsesExactSize() const { return m_exactSize; }
+    // Textures the movie's own size (true) or padded to powers of two, as
+    // the owner's kind chose; for the next allocation.
+    void SetExactSize(bool exact);
     // The texture size for a movie: its own with exact size, else each side's
     // next power of two (at most 4096), halved together until 4 bytes a
     // pixel fit in 64 MiB.

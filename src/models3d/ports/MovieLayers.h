@@ -6,7 +6,8 @@
 // draw time. The layer is the slot's key; MaterialLayer::movieOpen tells
 // whether its slot holds a movie.
 //
-// Implemented by: media, not built yet
+// Implemented by: orvia::CMovieLayerSlots (src/app/MovieLayerSlots.h) over the
+// media subsystem's movie manager, installed by the application.
 
 #include <QString>
 

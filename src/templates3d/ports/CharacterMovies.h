@@ -8,7 +8,8 @@
 // movie opens: a movie layer draws untextured and a stored record that
 // carries a movie is refused, since its movie record cannot be read.
 //
-// Implemented by: the media subsystem (its movie manager), not built yet
+// Implemented by: orvia::CCharacterMovieSource (src/app/CharacterMovies.h)
+// over the media subsystem's movie manager, installed by the application.
 
 #include <cstdint>
 #include <memory>
