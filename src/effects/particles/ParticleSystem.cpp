@@ -117,6 +117,7 @@ void CParticleSystem::SetQuadAlpha(size_t index, float alpha)
 
 bool CParticleSystem::ResetParticles(bool keepBuffers)
 {
+    const std::lock_guard<std::recursive_mutex> locked(m_buffersLock);
     if (m_nCount < 1 || m_nCount > kMaxCount) {
         return false;
     }

@@ -57,6 +57,7 @@ bool CParticleSystem::LoadTexture(const QString& source)
     } else if (!orvia::effects::ReadParticlePicture(source, source == kBuiltInSource, &picture)) {
         return false;
     }
+    const std::lock_guard<std::recursive_mutex> locked(m_buffersLock);
     m_picture = std::move(picture);
     m_pictureUploaded = false;
     // Uploaded now when a context can be had; a system made or read where
@@ -140,6 +141,7 @@ bool CParticleSystem::ShouldStep(CAnimationState*) const
 
 void CParticleSystem::DrawEffect()
 {
+    const std::lock_guard<std::recursive_mutex> locked(m_buffersLock);
     m_drawnCount = 0;
     if (!m_pTarget || m_particles.empty()) {
         return;
