@@ -130,6 +130,23 @@ TEST_F(EdgeEffectImages, FireAtFrameThirty)
     glRenderMode(GL_RENDER);
 }
 
+TEST_F(EdgeEffectImages, ANodeThatStartsLaterEmitsFromItsFirstKey)
+{
+    auto* emitter = new EmitterPrimitive;
+    CNode* node = Place(emitter, 0.0, 0.0, -4.0);
+    ASSERT_TRUE(node->SetStartFrame(50, false));
+    const orvia::effects::ParticleSettings smoke = orvia::effects::FillParticlePreset(orvia::effects::kPresetSmoke);
+    auto made = std::make_unique<CParticleSystem>(emitter, &smoke);
+    CParticleSystem* particles = made.get();
+    emitter->InsertObjectEffect(std::move(made), -1);
+    node->GetActiveTransformation()->SetCurrentFrame(50);
+    ASSERT_EQ(emitter->GetCurrentFrame(), 50);
+    particles->SetKey(orvia::effects::kParticleAll);
+    EXPECT_EQ(particles->GetStartFrame(), 50);
+    DrawFrame(50);
+    EXPECT_EQ(particles->GetDrawnCount(), 200);
+}
+
 TEST_F(EdgeEffectImages, OnAThreeDTextEachGlyphDrawsItsShareWithoutDragOrForce)
 {
     CNode* node = nullptr;

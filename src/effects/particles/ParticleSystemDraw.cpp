@@ -170,15 +170,16 @@ void CParticleSystem::DrawEffect()
         }
         glLoadName(m_pTarget->GetPickName());
     }
-    const int32_t relative = f - node->GetStartFrame();
-    if (m_nStartFrame == -1 || relative < m_nStartFrame) {
+    // The start frame and the records' frames are the timeline's frames,
+    // as the AoE keys that mirror them are.
+    if (m_nStartFrame == -1 || f < m_nStartFrame) {
         m_bResetPending = true;
         return;
     }
-    if (m_bResetPending || (relative == m_nStartFrame && m_nLastFrame != relative)) {
+    if (m_bResetPending || (f == m_nStartFrame && m_nLastFrame != f)) {
         ResetParticles(true);
     }
-    m_nLastFrame = relative;
+    m_nLastFrame = f;
     InterpolateKeys();
     if (!m_pictureUploaded) {
         UploadTexture();
