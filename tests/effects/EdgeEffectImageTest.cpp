@@ -23,7 +23,9 @@
 #include "support/scene/FakeSceneOutput.h"
 #include "templates3d/template/Template3D.h"
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -39,6 +41,8 @@ public:
         SetExtents(extents);
     }
     void Render(CAnimationState*, const int32_t*, int32_t) override {}
+    int32_t GetCurrentField() const override { return field; }
+    int32_t field = 0;
 };
 
 class EdgeEffectImages : public EffectGLTest
@@ -145,6 +149,46 @@ TEST_F(EdgeEffectImages, ANodeThatStartsLaterEmitsFromItsFirstKey)
     EXPECT_EQ(particles->GetStartFrame(), 50);
     DrawFrame(50);
     EXPECT_EQ(particles->GetDrawnCount(), 200);
+}
+
+TEST_F(EdgeEffectImages, WhileTheSceneRunsOffAirOnlyFrameCallsAndSecondFieldsStep)
+{
+    auto* emitter = new EmitterPrimitive;
+    CNode* node = Place(emitter, 0.0, 0.0, -4.0);
+    const orvia::effects::ParticleSettings fire = orvia::effects::FillParticlePreset(orvia::effects::kPresetFire);
+    auto made = std::make_unique<CParticleSystem>(emitter, &fire);
+    CParticleSystem* particles = made.get();
+    emitter->InsertObjectEffect(std::move(made), -1);
+    node->GetActiveTransformation()->SetCurrentFrame(0);
+    particles->SetKey(orvia::effects::kParticleAll);
+    DrawFrame(0);
+    scene.SetPlayStateWord(0x1);
+    auto stepped = [&](int32_t field) {
+        emitter->field = field;
+        const std::vector<CParticleSystem::Particle> before = particles->GetParticles();
+        DrawFrame(0);
+        return std::memcmp(before.data(), particles->GetParticles().data(),
+                           before.size() * sizeof(CParticleSystem::Particle)) != 0;
+    };
+    struct Case
+    {
+        bool playing;
+        bool fields;
+        int32_t field;
+        bool steps;
+    };
+    const Case cases[] = {
+        {false, false, 1, false}, {false, false, 0, true}, {false, false, 2, true},
+        {true, true, 1, false},   {true, false, 1, true},
+    };
+    for (const Case& c : cases) {
+        output.playing = c.playing;
+        output.usesFields = c.fields;
+        EXPECT_EQ(stepped(c.field), c.steps) << c.playing << c.fields << c.field;
+    }
+    scene.SetPlayStateWord(0);
+    output.playing = false;
+    output.usesFields = false;
 }
 
 TEST_F(EdgeEffectImages, OnAThreeDTextEachGlyphDrawsItsShareWithoutDragOrForce)

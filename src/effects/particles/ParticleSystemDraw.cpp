@@ -126,7 +126,8 @@ void CParticleSystem::PreRender(int32_t, int32_t)
 bool CParticleSystem::ShouldStep(CAnimationState*) const
 {
     orvia::ISceneOutput* output = m_pOwner ? m_pOwner->GetFrameBuffer() : nullptr;
-    const bool playing = output && output->IsPlaying();
+    // An output that plays by fields counts as not playing here.
+    const bool playing = output && output->IsPlaying() && !output->UsesFields();
     CNode* node = m_pTarget->GetOwnerNode();
     CSceneGraph* scene = node ? m_pTarget->GetSceneGraph() : nullptr;
     const int32_t field = m_pTarget->GetCurrentField();
