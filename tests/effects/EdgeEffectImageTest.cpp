@@ -32,10 +32,10 @@ namespace {
 using orvia::test::effects::EffectGLTest;
 
 // An emitter of a given width that draws nothing of its own.
-class EmitterPrimitive : public CPrimitive
+class ParticleEmitterPrimitive : public CPrimitive
 {
 public:
-    EmitterPrimitive()
+    ParticleEmitterPrimitive()
     {
         const float extents[6] = {-0.4f, 0.4f, -0.6f, 0.6f, 0.0f, 0.0f};
         SetExtents(extents);
@@ -102,7 +102,7 @@ protected:
 
 TEST_F(EdgeEffectImages, FireAtFrameThirty)
 {
-    auto* emitter = new EmitterPrimitive;
+    auto* emitter = new ParticleEmitterPrimitive;
     CNode* node = Place(emitter, 0.0, 0.0, -4.0);
     const orvia::effects::ParticleSettings fire = orvia::effects::FillParticlePreset(orvia::effects::kPresetFire);
     auto made = std::make_unique<CParticleSystem>(emitter, &fire);
@@ -136,7 +136,7 @@ TEST_F(EdgeEffectImages, FireAtFrameThirty)
 
 TEST_F(EdgeEffectImages, ANodeThatStartsLaterEmitsFromItsFirstKey)
 {
-    auto* emitter = new EmitterPrimitive;
+    auto* emitter = new ParticleEmitterPrimitive;
     CNode* node = Place(emitter, 0.0, 0.0, -4.0);
     ASSERT_TRUE(node->SetStartFrame(50, false));
     const orvia::effects::ParticleSettings smoke = orvia::effects::FillParticlePreset(orvia::effects::kPresetSmoke);
@@ -153,7 +153,7 @@ TEST_F(EdgeEffectImages, ANodeThatStartsLaterEmitsFromItsFirstKey)
 
 TEST_F(EdgeEffectImages, WhileTheSceneRunsOffAirOnlyFrameCallsAndSecondFieldsStep)
 {
-    auto* emitter = new EmitterPrimitive;
+    auto* emitter = new ParticleEmitterPrimitive;
     CNode* node = Place(emitter, 0.0, 0.0, -4.0);
     const orvia::effects::ParticleSettings fire = orvia::effects::FillParticlePreset(orvia::effects::kPresetFire);
     auto made = std::make_unique<CParticleSystem>(emitter, &fire);
@@ -260,7 +260,7 @@ TEST_F(EdgeEffectImages, SketchLinesOfAText)
 
 TEST_F(EdgeEffectImages, AShadowCasterLeavesNoThreeDTextureOn)
 {
-    auto* emitter = new EmitterPrimitive;
+    auto* emitter = new ParticleEmitterPrimitive;
     Place(emitter, 0.0, 0.0, -4.0);
     auto made = std::make_unique<CStencilShadowCaster>(emitter);
     ASSERT_TRUE(made->Initialize());

@@ -231,7 +231,7 @@ Bytes ParticleRecord(uint32_t version, const std::vector<std::pair<int32_t, Part
     return b;
 }
 
-ParticleKey KeyAt(int32_t frame, float forceY)
+ParticleKey ParticleKeyAt(int32_t frame, float forceY)
 {
     ParticleKey key;
     key.frame = frame;
@@ -242,7 +242,7 @@ ParticleKey KeyAt(int32_t frame, float forceY)
 
 TEST(StoredParticles, Version2ReloadsByteForByte)
 {
-    const Bytes stored = ParticleRecord(2, {{12, KeyAt(12, -0.2f)}, {40, KeyAt(40, 0.1f)}});
+    const Bytes stored = ParticleRecord(2, {{12, ParticleKeyAt(12, -0.2f)}, {40, ParticleKeyAt(40, 0.1f)}});
     CParticleSystem particles(nullptr, nullptr);
     ASSERT_EQ(Load(stored, [&](CArchive& ar) { particles.Serialize(ar); }), -1);
     EXPECT_EQ(particles.GetCount(), 300);
@@ -259,7 +259,7 @@ TEST(StoredParticles, Version2ReloadsByteForByte)
 
 TEST(StoredParticles, AVersion1KeyLoads56BytesWithForceZero)
 {
-    ParticleKey old = KeyAt(20, 0.0f);
+    ParticleKey old = ParticleKeyAt(20, 0.0f);
     const Bytes stored = ParticleRecord(1, {{20, old}});
     CParticleSystem particles(nullptr, nullptr);
     ASSERT_EQ(Load(stored, [&](CArchive& ar) { particles.Serialize(ar); }), -1);
@@ -293,7 +293,7 @@ TEST(StoredParticles, DamagedRecordsAreRefusedAndChangeNothing)
         {"an unknown version", 0, 3u, CArchiveException::badSchema},
     };
     for (const Case& c : cases) {
-        Bytes stored = ParticleRecord(2, {{12, KeyAt(12, 0.0f)}});
+        Bytes stored = ParticleRecord(2, {{12, ParticleKeyAt(12, 0.0f)}});
         for (int i = 0; i < 4; ++i) {
             stored[c.at + i] = static_cast<uint8_t>(c.word >> (8 * i));
         }
