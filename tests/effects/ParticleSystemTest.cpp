@@ -189,6 +189,29 @@ TEST_F(ParticleKeys, AutoAdjustDrivesTheLightColourFromTheKeys)
     EXPECT_FLOAT_EQ(rgb[2], 0.5f);
 }
 
+TEST_F(ParticleKeys, CopyToGivesTheRecordsAndSettingsButNotForceRegenerateOrSource)
+{
+    At(10);
+    particles->SetForce(0.0f, 0.4f, 0.0f);
+    particles->SetKey(orvia::effects::kParticleAll);
+    particles->SetCount(120);
+    particles->SetPreset(orvia::effects::kPresetSnow);
+    particles->SetTextureSource(QStringLiteral("resource"));
+    CParticleSystem other(nullptr, nullptr);
+    other.SetRegenerate(false);
+    particles->CopyTo(other);
+    ASSERT_EQ(other.GetKeys().size(), 1u);
+    const ParticleKey& copied = *other.GetKeys().at(10);
+    EXPECT_FLOAT_EQ(copied.size, particles->GetKeys().at(10)->size);
+    EXPECT_FLOAT_EQ(copied.forceY, 0.0f) << "the record's force stays at its default";
+    EXPECT_EQ(copied.regenerate, 1);
+    EXPECT_EQ(other.GetCount(), 120);
+    EXPECT_EQ(other.GetPreset(), orvia::effects::kPresetSnow);
+    EXPECT_FLOAT_EQ(other.GetForce()[1], 0.0f);
+    EXPECT_FALSE(other.GetRegenerate());
+    EXPECT_TRUE(other.GetTextureSource().isEmpty());
+}
+
 // ---- stored form ----
 
 Bytes ParticleRecord(uint32_t version, const std::vector<std::pair<int32_t, ParticleKey>>& keys, int32_t count = 300)
