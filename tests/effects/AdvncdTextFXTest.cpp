@@ -27,7 +27,7 @@ namespace {
 using AdvancedFxRecord = orvia::effects::TextFXParams;
 using orvia::test::effects::Bytes;
 
-AdvancedFxRecord Effect(int32_t direction, int32_t offset, int32_t duration)
+AdvancedFxRecord TextFXEffect(int32_t direction, int32_t offset, int32_t duration)
 {
     AdvancedFxRecord p;
     p.Reset();
@@ -81,8 +81,8 @@ protected:
 TEST_F(TextFXNodes, ALeftToRightSlideStartsAndEndsThreeAndAHalfUnitsAway)
 {
     MakeRow(2);
-    const AdvancedFxRecord in = Effect(AdvancedFxRecord::kLeftToRight, 35, 20);
-    const AdvancedFxRecord out = Effect(AdvancedFxRecord::kLeftToRight, 35, 20);
+    const AdvancedFxRecord in = TextFXEffect(AdvancedFxRecord::kLeftToRight, 35, 20);
+    const AdvancedFxRecord out = TextFXEffect(AdvancedFxRecord::kLeftToRight, 35, 20);
     CAdvncdTextFX fx(&in, &out, nullptr);
     Apply(fx);
     EXPECT_DOUBLE_EQ(KeyAt(1, orvia::attr::XPosition, 0), 1.0 - 3.5);
@@ -94,7 +94,7 @@ TEST_F(TextFXNodes, ALeftToRightSlideStartsAndEndsThreeAndAHalfUnitsAway)
 TEST_F(TextFXNodes, TopToBottomStartsEveryCharacterAtThreeAndAHalf)
 {
     MakeRow(3);
-    const AdvancedFxRecord in = Effect(AdvancedFxRecord::kTopToBottom, 35, 10);
+    const AdvancedFxRecord in = TextFXEffect(AdvancedFxRecord::kTopToBottom, 35, 10);
     CAdvncdTextFX fx(&in, nullptr, nullptr);
     Apply(fx);
     for (size_t i = 0; i < nodes.size(); ++i) {
@@ -106,7 +106,7 @@ TEST_F(TextFXNodes, TopToBottomStartsEveryCharacterAtThreeAndAHalf)
 TEST_F(TextFXNodes, KerningFromTheCentreSpreadsFiveCharactersByTwoUnits)
 {
     MakeRow(5);
-    AdvancedFxRecord in = Effect(AdvancedFxRecord::kStatic, 0, 10);
+    AdvancedFxRecord in = TextFXEffect(AdvancedFxRecord::kStatic, 0, 10);
     in.kernRate = 10;
     in.kernAnchor = AdvancedFxRecord::kAnchorCentre;
     CAdvncdTextFX fx(&in, nullptr, nullptr);
@@ -120,7 +120,7 @@ TEST_F(TextFXNodes, KerningFromTheCentreSpreadsFiveCharactersByTwoUnits)
 TEST_F(TextFXNodes, AFadeOfHalfTheDurationEndsFifteenFramesAfterTheStart)
 {
     MakeRow(2);
-    AdvancedFxRecord in = Effect(AdvancedFxRecord::kStatic, 0, 30);
+    AdvancedFxRecord in = TextFXEffect(AdvancedFxRecord::kStatic, 0, 30);
     in.fadeRate = 50;
     in.charDelay = 4;
     CAdvncdTextFX fx(&in, nullptr, nullptr);
@@ -135,7 +135,7 @@ TEST_F(TextFXNodes, AFadeOfHalfTheDurationEndsFifteenFramesAfterTheStart)
 TEST_F(TextFXNodes, AnInvalidRecordLeavesTheTextUntouched)
 {
     MakeRow(1);
-    AdvancedFxRecord in = Effect(AdvancedFxRecord::kLeftToRight, 35, 10);
+    AdvancedFxRecord in = TextFXEffect(AdvancedFxRecord::kLeftToRight, 35, 10);
     in.valid = 0;
     CAdvncdTextFX fx(&in, nullptr, nullptr);
     Apply(fx);
@@ -146,13 +146,13 @@ TEST_F(TextFXNodes, AnInvalidRecordLeavesTheTextUntouched)
 
 TEST(TextFXFrames, EachRowCountsTheLongestRowPerRow)
 {
-    AdvancedFxRecord r = Effect(AdvancedFxRecord::kStatic, 0, 10);
+    AdvancedFxRecord r = TextFXEffect(AdvancedFxRecord::kStatic, 0, 10);
     r.eachRow = 1;
     r.rowDelay = 10;
     r.charDelay = 2;
     EXPECT_EQ(AdvancedFxRecord::GetRequiredFrames(&r, 8, 3), 37);
     EXPECT_EQ(r.duration, 16);
-    AdvancedFxRecord whole = Effect(AdvancedFxRecord::kStatic, 0, 100);
+    AdvancedFxRecord whole = TextFXEffect(AdvancedFxRecord::kStatic, 0, 100);
     whole.rowDelay = 10;
     whole.charDelay = 2;
     EXPECT_EQ(AdvancedFxRecord::GetRequiredFrames(&whole, 8, 3), 100);
@@ -174,7 +174,7 @@ TEST(TextFXRecord, NamesWithoutTheirEndAreCutAtTheField)
     EXPECT_EQ(p.padding1, 0);
 }
 
-Bytes StoredForm(int32_t version, int32_t size, uint8_t inFill, uint8_t outFill, size_t cut = 0)
+Bytes TextFXStoredForm(int32_t version, int32_t size, uint8_t inFill, uint8_t outFill, size_t cut = 0)
 {
     Bytes b;
     orvia::test::effects::Add32(b, static_cast<uint32_t>(version));
@@ -188,20 +188,20 @@ Bytes StoredForm(int32_t version, int32_t size, uint8_t inFill, uint8_t outFill,
 
 TEST(TextFXStored, ALongerRecordIsCutAndAShorterOneKeepsItsTail)
 {
-    AdvancedFxRecord in = Effect(1, 2, 3);
-    AdvancedFxRecord out = Effect(4, 5, 6);
+    AdvancedFxRecord in = TextFXEffect(1, 2, 3);
+    AdvancedFxRecord out = TextFXEffect(4, 5, 6);
     auto load = [&](const Bytes& bytes) {
         return orvia::test::effects::Load(bytes,
                                           [&](CArchive& ar) { CAdvncdTextFX::SerializeRecords(ar, in, out); });
     };
-    ASSERT_EQ(load(StoredForm(1, 300, 0x11, 0x22)), -1);
+    ASSERT_EQ(load(TextFXStoredForm(1, 300, 0x11, 0x22)), -1);
     const auto* inBytes = reinterpret_cast<const uint8_t*>(&in);
     const auto* outBytes = reinterpret_cast<const uint8_t*>(&out);
     EXPECT_EQ(inBytes[287], 0x11);
     EXPECT_EQ(outBytes[0], 0x22); // the in record's 12 extra bytes were skipped
-    AdvancedFxRecord keep = Effect(7, 8, 9);
+    AdvancedFxRecord keep = TextFXEffect(7, 8, 9);
     in = keep;
-    ASSERT_EQ(load(StoredForm(1, 200, 0x33, 0x44)), -1);
+    ASSERT_EQ(load(TextFXStoredForm(1, 200, 0x33, 0x44)), -1);
     EXPECT_EQ(inBytes[199], 0x33);
     EXPECT_EQ(std::memcmp(inBytes + 200, reinterpret_cast<const uint8_t*>(&keep) + 200, 88), 0);
     // Stored: version 1, size 288 and both records.
@@ -220,14 +220,14 @@ TEST(TextFXStored, DamagedFormsAreRefusedAndTheRecordsStay)
         Bytes bytes;
     };
     const Case cases[] = {
-        {"a newer version", StoredForm(2, 288, 1, 1)},
-        {"a negative size", StoredForm(1, -4, 1, 1)},
-        {"a size beyond the data", StoredForm(1, 100000, 1, 1, 199000)},
-        {"a short out record", StoredForm(1, 288, 1, 1, 10)},
+        {"a newer version", TextFXStoredForm(2, 288, 1, 1)},
+        {"a negative size", TextFXStoredForm(1, -4, 1, 1)},
+        {"a size beyond the data", TextFXStoredForm(1, 100000, 1, 1, 199000)},
+        {"a short out record", TextFXStoredForm(1, 288, 1, 1, 10)},
     };
     for (const Case& c : cases) {
-        AdvancedFxRecord in = Effect(1, 2, 3);
-        AdvancedFxRecord out = Effect(4, 5, 6);
+        AdvancedFxRecord in = TextFXEffect(1, 2, 3);
+        AdvancedFxRecord out = TextFXEffect(4, 5, 6);
         const AdvancedFxRecord inBefore = in;
         const AdvancedFxRecord outBefore = out;
         EXPECT_EQ(orvia::test::effects::Load(c.bytes,
@@ -243,9 +243,9 @@ TEST(TextFXFile, AFileRoundTripsAndAFailedReadKeepsTheRecords)
 {
     orvia::test::TempDir dir;
     const QString path = QString::fromStdString(dir.file("Drop.tfx"));
-    AdvancedFxRecord in = Effect(AdvancedFxRecord::kTopToBottom, 40, 25);
+    AdvancedFxRecord in = TextFXEffect(AdvancedFxRecord::kTopToBottom, 40, 25);
     in.SetName(QStringLiteral("Drop"));
-    AdvancedFxRecord out = Effect(AdvancedFxRecord::kNearToFar, 10, 12);
+    AdvancedFxRecord out = TextFXEffect(AdvancedFxRecord::kNearToFar, 10, 12);
     ASSERT_TRUE(CAdvncdTextFX::SerializeFile(path, false, &in, &out));
     AdvancedFxRecord readIn;
     AdvancedFxRecord readOut;
@@ -273,7 +273,7 @@ TEST(TextFXMaker, TheWindowsEffectReadsTheRecordsScopeAndBlur)
 {
     CTextEffectMaker maker;
     orvia::ScopedService<orvia::ITextEffectMaker> installed(&maker);
-    AdvancedFxRecord in = Effect(AdvancedFxRecord::kLeftToRight, 35, 10);
+    AdvancedFxRecord in = TextFXEffect(AdvancedFxRecord::kLeftToRight, 35, 10);
     in.applyTo = AdvancedFxRecord::kCurrentRow;
     in.blurH = 3;
     in.blurV = 2;

@@ -23,22 +23,26 @@
 #include "support/scene/FakeSceneOutput.h"
 #include "templates3d/template/Template3D.h"
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
 using orvia::test::effects::EffectGLTest;
 
 // An emitter of a given width that draws nothing of its own.
-class EmitterPrimitive : public CPrimitive
+class ParticleEmitterPrimitive : public CPrimitive
 {
 public:
-    EmitterPrimitive()
+    ParticleEmitterPrimitive()
     {
         const float extents[6] = {-0.4f, 0.4f, -0.6f, 0.6f, 0.0f, 0.0f};
         SetExtents(extents);
     }
     void Render(CAnimationState*, const int32_t*, int32_t) override {}
+    int32_t GetCurrentField() const override { return field; }
+    int32_t field = 0;
 };
 
 class EdgeEffectImages : public EffectGLTest
@@ -98,7 +102,7 @@ protected:
 
 TEST_F(EdgeEffectImages, FireAtFrameThirty)
 {
-    auto* emitter = new EmitterPrimitive;
+    auto* emitter = new ParticleEmitterPrimitive;
     CNode* node = Place(emitter, 0.0, 0.0, -4.0);
     const orvia::effects::ParticleSettings fire = orvia::effects::FillParticlePreset(orvia::effects::kPresetFire);
     auto made = std::make_unique<CParticleSystem>(emitter, &fire);
@@ -128,6 +132,63 @@ TEST_F(EdgeEffectImages, FireAtFrameThirty)
     DrawFrame(30);
     EXPECT_EQ(particles->GetDrawnCount(), 500);
     glRenderMode(GL_RENDER);
+}
+
+TEST_F(EdgeEffectImages, ANodeThatStartsLaterEmitsFromItsFirstKey)
+{
+    auto* emitter = new ParticleEmitterPrimitive;
+    CNode* node = Place(emitter, 0.0, 0.0, -4.0);
+    ASSERT_TRUE(node->SetStartFrame(50, false));
+    const orvia::effects::ParticleSettings smoke = orvia::effects::FillParticlePreset(orvia::effects::kPresetSmoke);
+    auto made = std::make_unique<CParticleSystem>(emitter, &smoke);
+    CParticleSystem* particles = made.get();
+    emitter->InsertObjectEffect(std::move(made), -1);
+    node->GetActiveTransformation()->SetCurrentFrame(50);
+    ASSERT_EQ(emitter->GetCurrentFrame(), 50);
+    particles->SetKey(orvia::effects::kParticleAll);
+    EXPECT_EQ(particles->GetStartFrame(), 50);
+    DrawFrame(50);
+    EXPECT_EQ(particles->GetDrawnCount(), 200);
+}
+
+TEST_F(EdgeEffectImages, WhileTheSceneRunsOffAirOnlyFrameCallsAndSecondFieldsStep)
+{
+    auto* emitter = new ParticleEmitterPrimitive;
+    CNode* node = Place(emitter, 0.0, 0.0, -4.0);
+    const orvia::effects::ParticleSettings fire = orvia::effects::FillParticlePreset(orvia::effects::kPresetFire);
+    auto made = std::make_unique<CParticleSystem>(emitter, &fire);
+    CParticleSystem* particles = made.get();
+    emitter->InsertObjectEffect(std::move(made), -1);
+    node->GetActiveTransformation()->SetCurrentFrame(0);
+    particles->SetKey(orvia::effects::kParticleAll);
+    DrawFrame(0);
+    scene.SetPlayStateWord(0x1);
+    auto stepped = [&](int32_t field) {
+        emitter->field = field;
+        const std::vector<CParticleSystem::Particle> before = particles->GetParticles();
+        DrawFrame(0);
+        return std::memcmp(before.data(), particles->GetParticles().data(),
+                           before.size() * sizeof(CParticleSystem::Particle)) != 0;
+    };
+    struct Case
+    {
+        bool playing;
+        bool fields;
+        int32_t field;
+        bool steps;
+    };
+    const Case cases[] = {
+        {false, false, 1, false}, {false, false, 0, true}, {false, false, 2, true},
+        {true, true, 1, false},   {true, false, 1, true},
+    };
+    for (const Case& c : cases) {
+        output.playing = c.playing;
+        output.usesFields = c.fields;
+        EXPECT_EQ(stepped(c.field), c.steps) << c.playing << c.fields << c.field;
+    }
+    scene.SetPlayStateWord(0);
+    output.playing = false;
+    output.usesFields = false;
 }
 
 TEST_F(EdgeEffectImages, OnAThreeDTextEachGlyphDrawsItsShareWithoutDragOrForce)
@@ -199,7 +260,7 @@ TEST_F(EdgeEffectImages, SketchLinesOfAText)
 
 TEST_F(EdgeEffectImages, AShadowCasterLeavesNoThreeDTextureOn)
 {
-    auto* emitter = new EmitterPrimitive;
+    auto* emitter = new ParticleEmitterPrimitive;
     Place(emitter, 0.0, 0.0, -4.0);
     auto made = std::make_unique<CStencilShadowCaster>(emitter);
     ASSERT_TRUE(made->Initialize());

@@ -189,6 +189,29 @@ TEST_F(ParticleKeys, AutoAdjustDrivesTheLightColourFromTheKeys)
     EXPECT_FLOAT_EQ(rgb[2], 0.5f);
 }
 
+TEST_F(ParticleKeys, CopyToGivesTheRecordsAndSettingsButNotForceRegenerateOrSource)
+{
+    At(10);
+    particles->SetForce(0.0f, 0.4f, 0.0f);
+    particles->SetKey(orvia::effects::kParticleAll);
+    particles->SetCount(120);
+    particles->SetPreset(orvia::effects::kPresetSnow);
+    particles->SetTextureSource(QStringLiteral("resource"));
+    CParticleSystem other(nullptr, nullptr);
+    other.SetRegenerate(false);
+    particles->CopyTo(other);
+    ASSERT_EQ(other.GetKeys().size(), 1u);
+    const ParticleKey& copied = *other.GetKeys().at(10);
+    EXPECT_FLOAT_EQ(copied.size, particles->GetKeys().at(10)->size);
+    EXPECT_FLOAT_EQ(copied.forceY, 0.0f) << "the record's force stays at its default";
+    EXPECT_EQ(copied.regenerate, 1);
+    EXPECT_EQ(other.GetCount(), 120);
+    EXPECT_EQ(other.GetPreset(), orvia::effects::kPresetSnow);
+    EXPECT_FLOAT_EQ(other.GetForce()[1], 0.0f);
+    EXPECT_FALSE(other.GetRegenerate());
+    EXPECT_TRUE(other.GetTextureSource().isEmpty());
+}
+
 // ---- stored form ----
 
 Bytes ParticleRecord(uint32_t version, const std::vector<std::pair<int32_t, ParticleKey>>& keys, int32_t count = 300)
@@ -231,7 +254,7 @@ Bytes ParticleRecord(uint32_t version, const std::vector<std::pair<int32_t, Part
     return b;
 }
 
-ParticleKey KeyAt(int32_t frame, float forceY)
+ParticleKey ParticleKeyAt(int32_t frame, float forceY)
 {
     ParticleKey key;
     key.frame = frame;
@@ -242,7 +265,7 @@ ParticleKey KeyAt(int32_t frame, float forceY)
 
 TEST(StoredParticles, Version2ReloadsByteForByte)
 {
-    const Bytes stored = ParticleRecord(2, {{12, KeyAt(12, -0.2f)}, {40, KeyAt(40, 0.1f)}});
+    const Bytes stored = ParticleRecord(2, {{12, ParticleKeyAt(12, -0.2f)}, {40, ParticleKeyAt(40, 0.1f)}});
     CParticleSystem particles(nullptr, nullptr);
     ASSERT_EQ(Load(stored, [&](CArchive& ar) { particles.Serialize(ar); }), -1);
     EXPECT_EQ(particles.GetCount(), 300);
@@ -259,7 +282,7 @@ TEST(StoredParticles, Version2ReloadsByteForByte)
 
 TEST(StoredParticles, AVersion1KeyLoads56BytesWithForceZero)
 {
-    ParticleKey old = KeyAt(20, 0.0f);
+    ParticleKey old = ParticleKeyAt(20, 0.0f);
     const Bytes stored = ParticleRecord(1, {{20, old}});
     CParticleSystem particles(nullptr, nullptr);
     ASSERT_EQ(Load(stored, [&](CArchive& ar) { particles.Serialize(ar); }), -1);
@@ -293,7 +316,7 @@ TEST(StoredParticles, DamagedRecordsAreRefusedAndChangeNothing)
         {"an unknown version", 0, 3u, CArchiveException::badSchema},
     };
     for (const Case& c : cases) {
-        Bytes stored = ParticleRecord(2, {{12, KeyAt(12, 0.0f)}});
+        Bytes stored = ParticleRecord(2, {{12, ParticleKeyAt(12, 0.0f)}});
         for (int i = 0; i < 4; ++i) {
             stored[c.at + i] = static_cast<uint8_t>(c.word >> (8 * i));
         }

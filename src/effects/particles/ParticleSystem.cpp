@@ -42,7 +42,7 @@ uint32_t ParticleSeed()
     return seed ? seed->NextSeed() : static_cast<uint32_t>(std::time(nullptr));
 }
 
-void ReadBool32(CArchive& ar, bool& flag)
+void ReadParticleFlag(CArchive& ar, bool& flag)
 {
     flag = orvia::archive::ReadDwordFlagIsOne(ar);
 }
@@ -117,6 +117,7 @@ void CParticleSystem::SetQuadAlpha(size_t index, float alpha)
 
 bool CParticleSystem::ResetParticles(bool keepBuffers)
 {
+    const std::lock_guard<std::recursive_mutex> locked(m_buffersLock);
     if (m_nCount < 1 || m_nCount > kMaxCount) {
         return false;
     }
@@ -314,16 +315,16 @@ void CParticleSystem::Serialize(CArchive& ar)
     CParticleSystem read{LoadCopyTag{}};
     read.m_nCount = orvia::archive::ReadLong(ar);
     ar >> read.m_fSize >> read.m_speed[0] >> read.m_speed[1] >> read.m_speed[2];
-    ReadBool32(ar, read.m_signed[0]);
-    ReadBool32(ar, read.m_signed[1]);
-    ReadBool32(ar, read.m_signed[2]);
+    ReadParticleFlag(ar, read.m_signed[0]);
+    ReadParticleFlag(ar, read.m_signed[1]);
+    ReadParticleFlag(ar, read.m_signed[2]);
     ar >> read.m_offset[0] >> read.m_offset[1] >> read.m_offset[2];
     read.m_nPreset = orvia::archive::ReadLong(ar);
     ar >> read.m_colour[0] >> read.m_colour[1] >> read.m_colour[2];
-    ReadBool32(ar, read.m_bDrawObject);
+    ReadParticleFlag(ar, read.m_bDrawObject);
     ar >> read.m_fEmitterWidth >> read.m_fEmitterHeight >> read.m_fDecay;
     read.ReadKeys(ar, version);
-    ReadBool32(ar, read.m_bAutoAdjust);
+    ReadParticleFlag(ar, read.m_bAutoAdjust);
     read.m_nStartFrame = orvia::archive::ReadLong(ar);
     // The source is a byte string (a path) in the stored form.
     std::string source;

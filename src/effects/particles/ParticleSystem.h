@@ -19,7 +19,10 @@
 // attached to (orvia::ILightColorSource).
 //
 // Threads: the settings dialog writes the parameters on the user-interface
-// thread; the drawing thread reads them at its next frame.
+// thread; the drawing thread reads them at its next frame. The buffers and
+// the picture are rebuilt (a new count, a new source, a load) only under
+// the buffers' lock, which the drawing thread holds for its whole pass, so
+// a playing output never steps or draws buffers being replaced.
 
 #include "effects/ObjectEffect.h"
 #include "effects/particles/ParticleKey.h"
@@ -28,6 +31,7 @@
 #include "models3d/ports/LightColorSource.h"
 
 #include <array>
+#include <mutex>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -203,4 +207,8 @@ private:
     int32_t m_drawnCount = 0;
     int32_t m_drawnFirst = 0;
     CLcgRandom m_random;
+    // Guards the four buffers, the picture and the texture between the
+    // thread that rebuilds them and the drawing thread (held for a whole
+    // pass; the pass rebuilds in place, hence recursive).
+    std::recursive_mutex m_buffersLock;
 };

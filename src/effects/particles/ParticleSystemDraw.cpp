@@ -57,6 +57,7 @@ bool CParticleSystem::LoadTexture(const QString& source)
     } else if (!orvia::effects::ReadParticlePicture(source, source == kBuiltInSource, &picture)) {
         return false;
     }
+    const std::lock_guard<std::recursive_mutex> locked(m_buffersLock);
     m_picture = std::move(picture);
     m_pictureUploaded = false;
     // Uploaded now when a context can be had; a system made or read where
@@ -125,7 +126,8 @@ void CParticleSystem::PreRender(int32_t, int32_t)
 bool CParticleSystem::ShouldStep(CAnimationState*) const
 {
     orvia::ISceneOutput* output = m_pOwner ? m_pOwner->GetFrameBuffer() : nullptr;
-    const bool playing = output && output->IsPlaying();
+    // An output that plays by fields counts as not playing here.
+    const bool playing = output && output->IsPlaying() && !output->UsesFields();
     CNode* node = m_pTarget->GetOwnerNode();
     CSceneGraph* scene = node ? m_pTarget->GetSceneGraph() : nullptr;
     const int32_t field = m_pTarget->GetCurrentField();
@@ -140,6 +142,7 @@ bool CParticleSystem::ShouldStep(CAnimationState*) const
 
 void CParticleSystem::DrawEffect()
 {
+    const std::lock_guard<std::recursive_mutex> locked(m_buffersLock);
     m_drawnCount = 0;
     if (!m_pTarget || m_particles.empty()) {
         return;
@@ -168,15 +171,16 @@ void CParticleSystem::DrawEffect()
         }
         glLoadName(m_pTarget->GetPickName());
     }
-    const int32_t relative = f - node->GetStartFrame();
-    if (m_nStartFrame == -1 || relative < m_nStartFrame) {
+    // The start frame and the records' frames are the timeline's frames,
+    // as the AoE keys that mirror them are.
+    if (m_nStartFrame == -1 || f < m_nStartFrame) {
         m_bResetPending = true;
         return;
     }
-    if (m_bResetPending || (relative == m_nStartFrame && m_nLastFrame != relative)) {
+    if (m_bResetPending || (f == m_nStartFrame && m_nLastFrame != f)) {
         ResetParticles(true);
     }
-    m_nLastFrame = relative;
+    m_nLastFrame = f;
     InterpolateKeys();
     if (!m_pictureUploaded) {
         UploadTexture();

@@ -202,6 +202,8 @@ void CEdgeRays::DrawEffect()
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadMatrixf(m_pTarget->GetStoredMatrix());
+    const float scale = orvia::effects::TargetGlyphScale(m_pTarget);
+    glScalef(scale, scale, 1.0f);
     glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
     glColorPointer(4, GL_FLOAT, 0, colours.data());

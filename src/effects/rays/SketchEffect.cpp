@@ -138,6 +138,8 @@ void CSketchEffect::DrawLines(const CPrimitive& drawn, const orvia::VboEdges& li
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadMatrixf(drawn.GetStoredMatrix());
+    const float scale = orvia::effects::TargetGlyphScale(&drawn);
+    glScalef(scale, scale, 1.0f);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(kSketchFloatsPerVertex, GL_FLOAT, 0, lines.vertices.data());
     glDrawArrays(GL_LINES, 0, kSketchVerticesPerLine * lines.count);

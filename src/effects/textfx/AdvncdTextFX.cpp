@@ -38,7 +38,7 @@ constexpr int32_t kTextFXAttributes[] = {
     orvia::attr::XRotation, orvia::attr::YRotation, orvia::attr::ZRotation,
 };
 
-int32_t RotationAttribute(int32_t axis)
+int32_t TextFXRotationAttribute(int32_t axis)
 {
     switch (axis) {
     case Params::kAxisX: return orvia::attr::XRotation;
@@ -47,28 +47,28 @@ int32_t RotationAttribute(int32_t axis)
     }
 }
 
-bool ScalesX(int32_t mode)
+bool TextFXScalesX(int32_t mode)
 {
     return mode >= Params::kToHorizontal && mode <= Params::kFromBoth;
 }
 
-bool ScalesY(int32_t mode)
+bool TextFXScalesY(int32_t mode)
 {
     return mode == Params::kToVertical || mode == Params::kFromVertical || mode == Params::kToBoth ||
            mode == Params::kFromBoth;
 }
 
-bool ScalesTo(int32_t mode)
+bool TextFXScalesTo(int32_t mode)
 {
     return mode == Params::kToVertical || mode == Params::kToHorizontal || mode == Params::kToBoth;
 }
 
-std::optional<Params> CopyRecord(const Params* record)
+std::optional<Params> CopyTextFXRecord(const Params* record)
 {
     return record ? std::optional<Params>(*record) : std::nullopt;
 }
 
-std::optional<Params> CopyBlock(const uint8_t* block)
+std::optional<Params> CopyTextFXBlock(const uint8_t* block)
 {
     if (!block) {
         return std::nullopt;
@@ -81,15 +81,15 @@ std::optional<Params> CopyBlock(const uint8_t* block)
 } // namespace
 
 CAdvncdTextFX::CAdvncdTextFX(const Params* in, const Params* out, CNode* owner)
-    : m_in(CopyRecord(in)), m_out(CopyRecord(out)), m_owner(owner)
+    : m_in(CopyTextFXRecord(in)), m_out(CopyTextFXRecord(out)), m_owner(owner)
 {
     BeginGroup(false);
 }
 
 bool CAdvncdTextFX::SetParams(const Params* in, const Params* out)
 {
-    const std::optional<Params> newIn = CopyRecord(in);
-    const std::optional<Params> newOut = CopyRecord(out);
+    const std::optional<Params> newIn = CopyTextFXRecord(in);
+    const std::optional<Params> newOut = CopyTextFXRecord(out);
     if (newIn == m_in && newOut == m_out) {
         return false;
     }
@@ -101,8 +101,8 @@ bool CAdvncdTextFX::SetParams(const Params* in, const Params* out)
 
 bool CAdvncdTextFX::SetParams(const uint8_t* first, const uint8_t* second)
 {
-    const std::optional<Params> in = CopyBlock(first);
-    const std::optional<Params> out = CopyBlock(second);
+    const std::optional<Params> in = CopyTextFXBlock(first);
+    const std::optional<Params> out = CopyTextFXBlock(second);
     return SetParams(in ? &*in : nullptr, out ? &*out : nullptr);
 }
 
@@ -447,16 +447,16 @@ void CAdvncdTextFX::ApplyInEffect(CNode& node)
         Key(node, orvia::attr::Transparency, s + n, kTextFXOpaque);
     }
     if (r.rotation != 0) {
-        const int32_t attribute = RotationAttribute(r.rotationAxis);
+        const int32_t attribute = TextFXRotationAttribute(r.rotationAxis);
         KeyFromStart(node, attribute, s, r.rotation);
         Key(node, attribute, e, 0.0);
     }
     if (r.scaling >= Params::kToVertical && r.scaling <= Params::kFromBoth) {
-        const double from = ScalesTo(r.scaling) ? 1.0 : r.scale;
-        const double to = ScalesTo(r.scaling) ? r.scale : 1.0;
+        const double from = TextFXScalesTo(r.scaling) ? 1.0 : r.scale;
+        const double to = TextFXScalesTo(r.scaling) ? r.scale : 1.0;
         for (int32_t attribute : {orvia::attr::XScale, orvia::attr::YScale}) {
-            if ((attribute == orvia::attr::XScale && ScalesX(r.scaling)) ||
-                (attribute == orvia::attr::YScale && ScalesY(r.scaling))) {
+            if ((attribute == orvia::attr::XScale && TextFXScalesX(r.scaling)) ||
+                (attribute == orvia::attr::YScale && TextFXScalesY(r.scaling))) {
                 KeyFromStart(node, attribute, s, from);
                 Key(node, attribute, e, to);
             }
@@ -517,16 +517,16 @@ void CAdvncdTextFX::ApplyOutEffect(CNode& node)
         Key(node, orvia::attr::Transparency, E, kTextFXInvisible);
     }
     if (r.rotation != 0) {
-        const int32_t attribute = RotationAttribute(r.rotationAxis);
+        const int32_t attribute = TextFXRotationAttribute(r.rotationAxis);
         HoldAttribute(node, attribute, 0.0);
         Key(node, attribute, E, r.rotation);
     }
     if (r.scaling >= Params::kToVertical && r.scaling <= Params::kFromBoth) {
-        const double from = ScalesTo(r.scaling) ? 1.0 : r.scale;
-        const double to = ScalesTo(r.scaling) ? r.scale : 1.0;
+        const double from = TextFXScalesTo(r.scaling) ? 1.0 : r.scale;
+        const double to = TextFXScalesTo(r.scaling) ? r.scale : 1.0;
         for (int32_t attribute : {orvia::attr::XScale, orvia::attr::YScale}) {
-            if ((attribute == orvia::attr::XScale && ScalesX(r.scaling)) ||
-                (attribute == orvia::attr::YScale && ScalesY(r.scaling))) {
+            if ((attribute == orvia::attr::XScale && TextFXScalesX(r.scaling)) ||
+                (attribute == orvia::attr::YScale && TextFXScalesY(r.scaling))) {
                 HoldAttribute(node, attribute, from);
                 Key(node, attribute, E, to);
             }

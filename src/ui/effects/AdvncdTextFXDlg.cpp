@@ -74,7 +74,7 @@ QButtonGroup* TextFXRadios(QWidget* parent, QLayout* layout, const std::vector<Q
     return group;
 }
 
-void CheckId(QButtonGroup* group, int id)
+void CheckTextFXButton(QButtonGroup* group, int id)
 {
     if (QAbstractButton* button = group->button(id)) {
         button->setChecked(true);
@@ -246,21 +246,21 @@ void CAdvncdTextFXDlg::SetDefaults()
     m_loading = true;
     m_charDelay->setValue(0);
     m_rowDelay->setValue(0);
-    CheckId(m_scope, Params::kAllElements);
+    CheckTextFXButton(m_scope, Params::kAllElements);
     m_rotation->setValue(0);
-    CheckId(m_axis, Params::kAxisZ);
-    CheckId(m_direction, Params::kStatic);
+    CheckTextFXButton(m_axis, Params::kAxisZ);
+    CheckTextFXButton(m_direction, Params::kStatic);
     m_blurH->setValue(0);
     m_blurV->setValue(0);
     m_fade->setValue(0);
     m_kern->setValue(0);
-    CheckId(m_anchor, Params::kAnchorLeft);
+    CheckTextFXButton(m_anchor, Params::kAnchorLeft);
     m_scale->setValue(1.0);
     m_offset->setValue(m_defaultOffset);
-    CheckId(m_scaling, kTextFXScaleNone);
+    CheckTextFXButton(m_scaling, kTextFXScaleNone);
     m_vertical->setChecked(false);
     m_horizontal->setChecked(false);
-    CheckId(m_zoom, Params::kAnchorCentre);
+    CheckTextFXButton(m_zoom, Params::kAnchorCentre);
     if (CNode* node = m_primitive ? m_primitive->GetOwnerNode() : nullptr) {
         m_duration->setValue(node->GetLength());
     }
@@ -469,7 +469,7 @@ void CAdvncdTextFXDlg::ExchangeRecord(bool load)
     m_effect->setEditText(r.Name());
     // Fields holding -1 keep what the dialog shows.
     if (r.applyTo != Params::kKeepShown) {
-        CheckId(m_scope, r.applyTo);
+        CheckTextFXButton(m_scope, r.applyTo);
     }
     if (r.duration != Params::kKeepShown) {
         m_duration->setValue(r.duration);
@@ -486,21 +486,21 @@ void CAdvncdTextFXDlg::ExchangeRecord(bool load)
     if (r.random != Params::kKeepShown) {
         m_random->setChecked(r.random == 1);
     }
-    CheckId(m_direction, r.direction);
+    CheckTextFXButton(m_direction, r.direction);
     m_offset->setValue(r.offset);
-    CheckId(m_zoom, r.zoomAnchor);
+    CheckTextFXButton(m_zoom, r.zoomAnchor);
     const bool scaled = r.scaling >= Params::kToVertical && r.scaling <= Params::kFromBoth;
-    CheckId(m_scaling, !scaled ? kTextFXScaleNone : ((r.scaling % 2) == 1 ? kTextFXScaleTo : kTextFXScaleFrom));
+    CheckTextFXButton(m_scaling, !scaled ? kTextFXScaleNone : ((r.scaling % 2) == 1 ? kTextFXScaleTo : kTextFXScaleFrom));
     m_vertical->setChecked(scaled && r.scaling != Params::kToHorizontal && r.scaling != Params::kFromHorizontal);
     m_horizontal->setChecked(r.scaling >= Params::kToHorizontal && r.scaling <= Params::kFromBoth);
     m_scale->setValue(r.scale);
     m_blurH->setValue(r.blurH);
     m_blurV->setValue(r.blurV);
     m_rotation->setValue(r.rotation);
-    CheckId(m_axis, r.rotationAxis);
+    CheckTextFXButton(m_axis, r.rotationAxis);
     m_fade->setValue(r.fadeRate);
     m_kern->setValue(r.kernRate);
-    CheckId(m_anchor, r.kernAnchor);
+    CheckTextFXButton(m_anchor, r.kernAnchor);
     m_loading = false;
     // What the controls show is what the record holds from now on.
     ExchangeRecord(false);

@@ -58,7 +58,8 @@ bool CEdgeRaysDlg::EditableNow(const CEdgeRays& rays) const
 {
     CPrimitive* owner = rays.GetOwner();
     CNode* node = rays.GetOwnerNode();
-    return owner && node && owner->GetCurrentFrame() - node->GetStartFrame() >= rays.GetStartFrame();
+    // The start frame is a timeline frame, as the effect's keys are.
+    return owner && node && (rays.GetStartFrame() < 0 || owner->GetCurrentFrame() >= rays.GetStartFrame());
 }
 
 void CEdgeRaysDlg::FillFromEffect()

@@ -193,7 +193,8 @@ bool CParticleSystemConfigDlg::EditableNow(const CParticleSystem& particles) con
 {
     CPrimitive* owner = particles.GetOwner();
     CNode* node = particles.GetOwnerNode();
-    return owner && node && particles.GetStartFrame() <= owner->GetCurrentFrame() - node->GetStartFrame();
+    // The start frame is a timeline frame, as the system's keys are.
+    return owner && node && particles.GetStartFrame() <= owner->GetCurrentFrame();
 }
 
 void CParticleSystemConfigDlg::ShowSource(const QString& source)

@@ -50,7 +50,8 @@ bool CSketchEffectDlg::EditableNow(const CSketchEffect& sketch) const
 {
     CPrimitive* owner = sketch.GetOwner();
     CNode* node = sketch.GetOwnerNode();
-    return owner && node && owner->GetCurrentFrame() - node->GetStartFrame() >= sketch.GetStartFrame();
+    // The start frame is a timeline frame, as the effect's keys are.
+    return owner && node && (sketch.GetStartFrame() < 0 || owner->GetCurrentFrame() >= sketch.GetStartFrame());
 }
 
 void CSketchEffectDlg::FillFromEffect()
