@@ -336,6 +336,20 @@ public:
     int32_t XMLError();
     QString XMLErrorString();
 
+    // ---- registrations of plug-ins (OrviaObjectRegistrations.cpp) ----
+    // 0 when the class was registered, -1 when its name was taken.
+    int32_t RegisterObject(const QString& name);
+    int32_t RegisterObjectEventHandler(const QString& objectName, int32_t event, const QString& method);
+    // A namespace without "::" is the context text's (a plug-in's "Name::"
+    // gives "Name::Colors" for "Colors"). A mask that is no text or list of
+    // texts raises "Unable to parse primitive mask".
+    int32_t RegisterObjectProperty(const QString& nameSpace, const QString& property, int32_t type,
+                                   const QString& defaultValue, const Variant& primitiveMask,
+                                   const QString& valueSpecifics);
+    int32_t RegisterObjectPropertyEditor(const QString& nameSpace, const QString& progId, const Variant& primitiveMask);
+    void UnregisterAll();
+    int32_t NamespaceCount();
+
 protected:
     ~COrviaObject() override;
     void OnFinalRelease() override;
@@ -346,6 +360,7 @@ private:
     // the context text.
     QByteArray SerializedKeyText(const Variant& key, bool pluginKeyAllowed) const;
     int32_t RunOrDeferMacro(const QString& macro);
+    QString QualifiedNamespace(const QString& name) const;
 
     QString m_context;
     QString m_busClient;

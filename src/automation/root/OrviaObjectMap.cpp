@@ -122,11 +122,16 @@ CDispatchMap MakeRootMap()
     Built(map, "ExecuteEmbeddedMacro", DispatchMemberKind::Method, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.ExecuteEmbeddedMacro()); }, nullptr);
     // 18
     Built(map, "RegisterMenuItem", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_BSTR}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.RegisterMenuItem(c.Text(0), c.Text(1), c.Text(2))); }, nullptr);
-    Later(map, "RegisterObject", DispatchMemberKind::Method, {VT_BSTR}, VT_I4); // 19: built by issue 90
-    Later(map, "RegisterObjectEventHandler", DispatchMemberKind::Method, {VT_BSTR, VT_I4, VT_BSTR}, VT_I4); // 20: built by issue 90
-    Later(map, "RegisterObjectProperty", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_I4, VT_BSTR, VT_VARIANT, VT_BSTR}, VT_I4); // 21: built by issue 90
-    Later(map, "RegisterObjectPropertyEditor", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_I4); // 22: built by issue 90
-    Later(map, "UnregisterAll", DispatchMemberKind::Method, {}, VT_EMPTY); // 23: built by issue 90
+    // 19
+    Built(map, "RegisterObject", DispatchMemberKind::Method, {VT_BSTR}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.RegisterObject(c.Text(0))); }, nullptr);
+    // 20
+    Built(map, "RegisterObjectEventHandler", DispatchMemberKind::Method, {VT_BSTR, VT_I4, VT_BSTR}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.RegisterObjectEventHandler(c.Text(0), c.Long(1), c.Text(2))); }, nullptr);
+    // 21
+    Built(map, "RegisterObjectProperty", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_I4, VT_BSTR, VT_VARIANT, VT_BSTR}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.RegisterObjectProperty(c.Text(0), c.Text(1), c.Long(2), c.Text(3), c.Arg(4), c.Text(5))); }, nullptr);
+    // 22
+    Built(map, "RegisterObjectPropertyEditor", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.RegisterObjectPropertyEditor(c.Text(0), c.Text(1), c.Arg(2))); }, nullptr);
+    // 23
+    Built(map, "UnregisterAll", DispatchMemberKind::Method, {}, VT_EMPTY, [](COrviaObject& o, DispatchCall&) { o.UnregisterAll(); return Variant(); }, nullptr);
     Built(map, "Browsers", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.Browsers()); }, nullptr); // 24
     Later(map, "FontBrowser", DispatchMemberKind::PropertyGet, {}, VT_BSTR); // 25: built by issue 88
     // 26
@@ -159,7 +164,8 @@ CDispatchMap MakeRootMap()
     Built(map, "Version", DispatchMemberKind::Method, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.Version()); }, nullptr);
     // 45
     Built(map, "CloseWindow", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.CloseWindow(c.Text(0)); return Variant(); }, nullptr);
-    Later(map, "NamespaceCount", DispatchMemberKind::PropertyGet, {}, VT_I4); // 46: built by issue 90
+    // 46
+    Built(map, "NamespaceCount", DispatchMemberKind::PropertyGet, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.NamespaceCount()); }, nullptr);
     // 47
     Built(map, "MDIFrame", DispatchMemberKind::Method, {VT_BSTR, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_BSTR}, VT_I4, [](COrviaObject& o, DispatchCall& c) {
         CustomFrameRequest request;
