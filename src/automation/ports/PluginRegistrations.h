@@ -50,7 +50,7 @@ public:
     virtual void AddPropertyEditor(const QString& qualifiedNamespace, const QString& progId,
                                    const std::vector<int32_t>& kinds) = 0;
     // Every namespace, its properties, the namespace names and the editors
-    // deleted; numbering starts again at 2330.
+    // deleted; namespace numbering starts again from its first number.
     virtual void UnregisterAll() = 0;
     virtual int32_t NamespaceCount() const = 0;
 };
