@@ -68,6 +68,11 @@ public:
     void ApplyColorKey(int32_t key) override { colourKeys.push_back(key); }
     QStringList FontBoxNames() const override { return fonts; }
     void AnnounceFontChange() override { ++fontChanges; }
+    QStringList SceneComponents(int32_t kind) const override
+    {
+        return kind == 3 ? QStringList{QStringLiteral("Logo.png<BGRA>"), QStringLiteral("Back")}
+                         : QStringList{QStringLiteral("Other")};
+    }
     bool WriteHeapReport() override
     {
         ++heapReports;
@@ -232,6 +237,13 @@ TEST_F(ClientModesTest, FontFilesJoinThisRunOnly)
         EXPECT_EQ(Call("UninstallFont", {Text(system)}), Variant::FromI4(1));
         EXPECT_EQ(Call("UninstallFont", {Text(system)}), Variant::FromI4(0)) << "only once";
     }
+}
+
+TEST_F(ClientModesTest, ComponentsOfTheSceneAreTabSeparated)
+{
+    EXPECT_EQ(Call("GetComponents", {Variant::FromI4(3)}), Text("Logo.png\tBack\t")) << "without the pixel marker";
+    EXPECT_EQ(Call("GetComponents", {Variant::FromI4(5)}), Text("Other\t"));
+    EXPECT_EQ(Call("GetComponents", {Variant::FromI4(7)}), Text("")) << "no such kind";
 }
 
 TEST_F(ClientModesTest, MemoryDiagnostics)

@@ -244,6 +244,19 @@ public:
     virtual bool WriteHeapReport() { return false; }
     virtual bool WriteHandleReport() { return false; }
 
+    // The texts the current scene's objects give for a component kind (2
+    // video clips, 3 the objects' own components, 4 the text windows', 5
+    // fonts, 6 image sequences, 10 audio clips, 15 data files that exist).
+    virtual QStringList SceneComponents(int32_t kind) const
+    {
+        (void)kind;
+        return {};
+    }
+    // The main frame's setting that a saved message joins the browser;
+    // false and nothing without a main window.
+    virtual bool FileSaveAddsToBrowser() const { return false; }
+    virtual void SetFileSaveAddsToBrowser(bool on) { (void)on; }
+
     // ---- macros ----
     // The "onRead Macro" text of the scene on air (the current output's
     // current item, else the current scene); empty without one.

@@ -350,6 +350,27 @@ public:
     void UnregisterAll();
     int32_t NamespaceCount();
 
+    // ---- playlists (OrviaObjectPlaylists.cpp) ----
+    // The open playlist of that path (letter case aside) brought forward, or
+    // the file opened; null when it does not open.
+    CDispatchObject* OpenPlaylist(const QString& name);
+    // The first open playlist, else a new one.
+    CDispatchObject* ActivePlaylist();
+    // A new playlist (the open one is stopped and closed first).
+    CDispatchObject* CreatePlaylist();
+    // The open playlist of that moniker, else (with a definition) a new
+    // custom playlist of it.
+    CDispatchObject* CreateCustomPlaylist(const QString& moniker, const QString& definition, const Variant& unused);
+    bool PlayListPlaying();
+
+    // ---- what the scene uses (OrviaObjectComponents.cpp) ----
+    // The current scene's texts of a component kind, each followed by a tab;
+    // empty for a kind that is none of 2, 3, 4, 5, 6, 10, 15.
+    QString GetComponents(int32_t kind);
+    bool GetFileSaveAddsToBrowser();
+    void SetFileSaveAddsToBrowser(bool on);
+    void SetCGPlugin(const Variant& plugin);
+
 protected:
     ~COrviaObject() override;
     void OnFinalRelease() override;
@@ -361,6 +382,9 @@ private:
     QByteArray SerializedKeyText(const Variant& key, bool pluginKeyAllowed) const;
     int32_t RunOrDeferMacro(const QString& macro);
     QString QualifiedNamespace(const QString& name) const;
+    // A name given: the open playlist of that path (empty: the first);
+    // null: none of the open ones. Else the name opened.
+    CDispatchObject* FindOrOpenPlaylist(const QString* name);
 
     QString m_context;
     QString m_busClient;

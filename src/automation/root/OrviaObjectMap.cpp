@@ -151,10 +151,14 @@ CDispatchMap MakeRootMap()
     Built(map, "MessagePath", DispatchMemberKind::Property, {}, VT_VARIANT, [](COrviaObject& o, DispatchCall&) { return o.GetMessagePath(); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetMessagePath(v); });
     // 35
     Built(map, "MessageType", DispatchMemberKind::Method, {VT_I4}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.MessageType(c.Long(0))); }, nullptr);
-    Later(map, "OpenPlaylist", DispatchMemberKind::Method, {VT_BSTR}, VT_DISPATCH); // 36: built by issue 90
-    Later(map, "ActivePlaylist", DispatchMemberKind::Method, {}, VT_DISPATCH); // 37: built by issue 90
-    Later(map, "CreatePlaylist", DispatchMemberKind::Method, {}, VT_DISPATCH); // 38: built by issue 90
-    Later(map, "CreateCustomPlaylist", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_DISPATCH); // 39: built by issue 90
+    // 36
+    Built(map, "OpenPlaylist", DispatchMemberKind::Method, {VT_BSTR}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.OpenPlaylist(c.Text(0))); }, nullptr);
+    // 37
+    Built(map, "ActivePlaylist", DispatchMemberKind::Method, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.ActivePlaylist()); }, nullptr);
+    // 38
+    Built(map, "CreatePlaylist", DispatchMemberKind::Method, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.CreatePlaylist()); }, nullptr);
+    // 39
+    Built(map, "CreateCustomPlaylist", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.CreateCustomPlaylist(c.Text(0), c.Text(1), c.Arg(2))); }, nullptr);
     // 40
     Built(map, "FontNames", DispatchMemberKind::PropertyGet, {}, VT_BSTR, [](COrviaObject& o, DispatchCall&) { return Variant::FromString(o.FontNames()); }, nullptr);
     Later(map, "FontBar", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 41: built by issue 90
@@ -208,11 +212,14 @@ CDispatchMap MakeRootMap()
     Built(map, "WaitForNextFrame", DispatchMemberKind::Method, {VT_I4}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.WaitForNextFrame(c.Long(0))); }, nullptr);
     // 62
     Built(map, "FrameBufferPlayingHw", DispatchMemberKind::Method, {VT_I4}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.FrameBufferPlayingHw(c.Long(0))); }, nullptr);
-    Later(map, "PlayListPlaying", DispatchMemberKind::PropertyGet, {}, VT_BOOL); // 63: built by issue 90
-    Later(map, "GetComponents", DispatchMemberKind::Method, {VT_I4}, VT_BSTR); // 64: built by issue 90
+    // 63
+    Built(map, "PlayListPlaying", DispatchMemberKind::PropertyGet, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.PlayListPlaying()); }, nullptr);
+    // 64
+    Built(map, "GetComponents", DispatchMemberKind::Method, {VT_I4}, VT_BSTR, [](COrviaObject& o, DispatchCall& c) { return Variant::FromString(o.GetComponents(c.Long(0))); }, nullptr);
     // 65
     Built(map, "SetupChannel", DispatchMemberKind::Method, {VT_I4, VT_BSTR, VT_I4}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.SetupChannel(c.Long(0), c.Narrow(1), c.Long(2))); }, nullptr);
-    Later(map, "FileSaveAddsToBrowser", DispatchMemberKind::Property, {}, VT_BOOL); // 66: built by issue 90
+    // 66
+    Built(map, "FileSaveAddsToBrowser", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetFileSaveAddsToBrowser()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetFileSaveAddsToBrowser(v.Int64() != 0); });
     // 67
     Built(map, "MessageGUID", DispatchMemberKind::Property, {}, VT_BSTR, [](COrviaObject& o, DispatchCall&) { return Variant::FromString(o.GetMessageGUID()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetMessageGUID(v.String()); });
     // 68
@@ -221,7 +228,8 @@ CDispatchMap MakeRootMap()
     Built(map, "WriteMessageData", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.WriteMessageData(c.Text(0))); }, nullptr);
     // 70
     Built(map, "SetMessageData", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.SetMessageData(c.Arg(0), c.Arg(1)); return Variant(); }, nullptr);
-    Later(map, "SetCGPlugin", DispatchMemberKind::Method, {VT_DISPATCH}, VT_EMPTY); // 71: built by issue 90
+    // 71
+    Built(map, "SetCGPlugin", DispatchMemberKind::Method, {VT_DISPATCH}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.SetCGPlugin(c.Arg(0)); return Variant(); }, nullptr);
     // 72
     Built(map, "AdvancedMode", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetAdvancedMode()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetAdvancedMode(v.Int64() != 0); });
     Later(map, "BasicModeSize", DispatchMemberKind::Method, {VT_I4, VT_I4, VT_I4, VT_I4, VT_VARIANT}, VT_EMPTY); // 73: built by issue 90
