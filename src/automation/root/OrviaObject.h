@@ -371,6 +371,14 @@ public:
     void SetFileSaveAddsToBrowser(bool on);
     void SetCGPlugin(const Variant& plugin);
 
+    // ---- the Config menu and input languages (OrviaObjectConfigure.cpp) ----
+    // A Config menu command by its text ("&" marks aside) or position: the
+    // command's result; 0x80004003 without the menu, 0x80070057 for no
+    // such item, a separator or a value of another kind.
+    int32_t ConfigureMenu(const Variant& item);
+    // 1 when the main window processed the input language change, else 0.
+    int32_t InputLangChange(int32_t charSet, int32_t localeId);
+
 protected:
     ~COrviaObject() override;
     void OnFinalRelease() override;

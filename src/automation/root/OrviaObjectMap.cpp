@@ -261,7 +261,8 @@ CDispatchMap MakeRootMap()
     Built(map, "IsDeviceAvailable", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.IsDeviceAvailable(c.Narrow(0))); }, nullptr);
     // 87
     Built(map, "Properties", DispatchMemberKind::IndexedProperty, {VT_BSTR}, VT_VARIANT, [](COrviaObject& o, DispatchCall& c) { return o.GetProperty(c.Narrow(0)); }, [](COrviaObject& o, DispatchCall& c, const Variant& v) { o.SetProperty(c.Narrow(0), v); });
-    Later(map, "InputLangChange", DispatchMemberKind::Method, {VT_I4, VT_I4}, VT_I4); // 88: built by issue 90
+    // 88
+    Built(map, "InputLangChange", DispatchMemberKind::Method, {VT_I4, VT_I4}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.InputLangChange(c.Long(0), c.Long(1))); }, nullptr);
     // 89
     Built(map, "RTLMode", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetRTLMode()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetRTLMode(static_cast<int32_t>(v.Int64())); });
     // 90
@@ -337,7 +338,8 @@ CDispatchMap MakeRootMap()
     Built(map, "Convergence", DispatchMemberKind::Property, {}, VT_R4, [](COrviaObject& o, DispatchCall&) { return Variant::FromR4(o.GetConvergence()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetConvergence(static_cast<float>(v.Real())); });
     // 127
     Built(map, "InterocularDistance", DispatchMemberKind::Property, {}, VT_R4, [](COrviaObject& o, DispatchCall&) { return Variant::FromR4(o.GetInterocularDistance()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetInterocularDistance(static_cast<float>(v.Real())); });
-    Later(map, "ConfigureMenu", DispatchMemberKind::Method, {VT_VARIANT}, VT_ERROR); // 128: built by issue 90
+    // 128
+    Built(map, "ConfigureMenu", DispatchMemberKind::Method, {VT_VARIANT}, VT_ERROR, [](COrviaObject& o, DispatchCall& c) { return Variant::FromError(static_cast<HRESULT>(o.ConfigureMenu(c.Arg(0)))); }, nullptr);
     // 129
     Built(map, "MemoryDiagnostic", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.MemoryDiagnostic(c.Arg(0), c.Arg(1))); }, nullptr);
     // 130
