@@ -6,7 +6,8 @@
 //
 // Input: the byte stream; a NUL-free first byte above 0xF0 splits the rest
 // into reads of (byte - 0xF0) * 37 bytes, else the stream comes in one read;
-// a first byte 0xF0 makes the rest one read of a Unicode connection
+// a first byte 0xEF makes the rest one command from automation (VLCommand),
+// which must get no reply; a first byte 0xF0 makes the rest one read of a Unicode connection
 // (UTF-16LE).
 //
 // Checked besides crashes and hangs: the command buffer never holds more than
@@ -111,6 +112,19 @@ public:
     std::string Label() const override { return "fuzz"; }
 };
 
+// The connection of a command from automation (VLCommand): nothing may
+// answer on it.
+class SilentConnection : public IVLConnection
+{
+public:
+    bool Send(const char*, size_t) override { Fail("a command from automation was answered"); }
+    std::string Label() const override { return "VL-A"; }
+};
+
+// A first byte 0xEF: the rest is one command from automation, with CR LF
+// added as VLCommand adds it.
+constexpr unsigned char kAutomationCommand = 0xEF;
+
 AcceptingMainFrame g_mainFrame;
 IdleFrameBuffers g_frameBuffers;
 CVLCmdProcess* g_processor = nullptr;
@@ -139,6 +153,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (!bytes.empty() && static_cast<unsigned char>(bytes[0]) == kAutomationCommand) {
+        g_processor->SetUnicodeIO(false);
+        SilentConnection silent;
+        g_processor->Dispatch(std::string(bytes.substr(1)) + "\r\n", &silent, true);
+        g_processor->ClearExternalWait();
+        return 0;
+    }
     size_t chunk = bytes.size();
     std::string_view stream = bytes;
     const bool wide = !bytes.empty() && static_cast<unsigned char>(bytes[0]) == 0xF0;

@@ -196,7 +196,10 @@ int32_t CVLCmdProcess::DoRepeat()
 {
     if (!m_connection)
         return kBadFormat;
-    SendBytes(m_connection, LastTransmitted());
+    // A command from automation is answered on no connection, its repeat
+    // included.
+    if (!m_noReply)
+        SendBytes(m_connection, LastTransmitted());
     return -1;
 }
 

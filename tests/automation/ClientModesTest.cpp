@@ -68,6 +68,25 @@ public:
     void ApplyColorKey(int32_t key) override { colourKeys.push_back(key); }
     QStringList FontBoxNames() const override { return fonts; }
     void AnnounceFontChange() override { ++fontChanges; }
+    bool ConfigMenuItems(std::vector<ConfigMenuItem>* items) const override
+    {
+        if (!menu)
+            return false;
+        *items = {{QStringLiteral("Har&dware"), 101}, {QString(), 0}, {QStringLiteral("&Preferences"), 105}};
+        return true;
+    }
+    int32_t RunConfigureCommand(uint32_t command) override
+    {
+        ran.push_back(command);
+        return 1;
+    }
+    bool ActivateInputLocale(int32_t) override { return true; }
+    bool OfferInputLanguageChange(int32_t, int32_t) override { return basicMode; }
+    QStringList SceneComponents(int32_t kind) const override
+    {
+        return kind == 3 ? QStringList{QStringLiteral("Logo.png<BGRA>"), QStringLiteral("Back")}
+                         : QStringList{QStringLiteral("Other")};
+    }
     bool WriteHeapReport() override
     {
         ++heapReports;
@@ -84,6 +103,9 @@ public:
     QStringList fonts;
     int fontChanges = 0;
     int heapReports = 0;
+    bool menu = true;
+    std::vector<uint32_t> ran;
+    bool basicMode = false;
 };
 
 class ClientModesTest : public ::testing::Test
@@ -232,6 +254,35 @@ TEST_F(ClientModesTest, FontFilesJoinThisRunOnly)
         EXPECT_EQ(Call("UninstallFont", {Text(system)}), Variant::FromI4(1));
         EXPECT_EQ(Call("UninstallFont", {Text(system)}), Variant::FromI4(0)) << "only once";
     }
+}
+
+TEST_F(ClientModesTest, ComponentsOfTheSceneAreTabSeparated)
+{
+    EXPECT_EQ(Call("GetComponents", {Variant::FromI4(3)}), Text("Logo.png\tBack\t")) << "without the pixel marker";
+    EXPECT_EQ(Call("GetComponents", {Variant::FromI4(5)}), Text("Other\t"));
+    EXPECT_EQ(Call("GetComponents", {Variant::FromI4(7)}), Text("")) << "no such kind";
+}
+
+TEST_F(ClientModesTest, ConfigMenuCommandsByTextOrPosition)
+{
+    const auto code = [&](const Variant& item) { return static_cast<int32_t>(Call("ConfigureMenu", {item}).Error()); };
+    EXPECT_EQ(code(Text("Preferences")), 1) << "the dialog's answer";
+    EXPECT_EQ(code(Variant::FromI2(0)), 1);
+    EXPECT_EQ(host.ran, (std::vector<uint32_t>{105, 101}));
+    EXPECT_EQ(code(Text("&Preferences")), static_cast<int32_t>(0x80070057u)) << "compared without the marks";
+    EXPECT_EQ(code(Variant::FromI4(1)), static_cast<int32_t>(0x80070057u)) << "a separator";
+    EXPECT_EQ(code(Variant::FromI4(9)), static_cast<int32_t>(0x80070057u));
+    EXPECT_EQ(code(Variant::FromR8(0.0)), static_cast<int32_t>(0x80070057u)) << "a real number";
+    host.menu = false;
+    EXPECT_EQ(code(Text("Preferences")), static_cast<int32_t>(0x80004003u));
+    EXPECT_EQ(host.ran.size(), 2u);
+}
+
+TEST_F(ClientModesTest, InputLanguageChangesOnlyInBasicMode)
+{
+    EXPECT_EQ(Call("InputLangChange", {Variant::FromI4(0), Variant::FromI4(0x409)}), Variant::FromI4(0));
+    host.basicMode = true;
+    EXPECT_EQ(Call("InputLangChange", {Variant::FromI4(0), Variant::FromI4(0x409)}), Variant::FromI4(1));
 }
 
 TEST_F(ClientModesTest, MemoryDiagnostics)

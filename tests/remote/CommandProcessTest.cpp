@@ -365,3 +365,19 @@ TEST_F(CommandProcessTest, CommandTextIsLoggedAsTextNeverAsAFormat)
 }
 
 } // namespace
+
+namespace {
+
+// A command from automation is answered on no connection: neither its
+// acknowledgement nor a repeat of the last transmission goes out.
+TEST_F(CommandProcessTest, CommandsFromAutomationAreAnsweredNowhere)
+{
+    const std::string refusal = Feed("Z\\x\\\\\r");
+    EXPECT_EQ(Feed("Q\\\\\r"), refusal) << "a port's repeat of its last transmission";
+    RecordingConnection automation;
+    EXPECT_EQ(processor.Dispatch("Q\\\\\r\n", &automation, true), 0);
+    EXPECT_EQ(processor.Dispatch("Z\\x\\\\\r\n", &automation, true), 0x4192);
+    EXPECT_EQ(automation.Take(), "");
+}
+
+} // namespace

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 #include <cstdint>
 
 namespace orvia {
@@ -243,6 +244,62 @@ public:
     // The process-heap and open-handle reports written; false when not.
     virtual bool WriteHeapReport() { return false; }
     virtual bool WriteHandleReport() { return false; }
+
+    // The texts the current scene's objects give for a component kind (2
+    // video clips, 3 the objects' own components, 4 the text windows', 5
+    // fonts, 6 image sequences, 10 audio clips, 15 data files that exist).
+    virtual QStringList SceneComponents(int32_t kind) const
+    {
+        (void)kind;
+        return {};
+    }
+    // The main frame's setting that a saved message joins the browser;
+    // false and nothing without a main window.
+    virtual bool FileSaveAddsToBrowser() const { return false; }
+    virtual void SetFileSaveAddsToBrowser(bool on) { (void)on; }
+
+    // ---- the Config menu and input languages ----
+    struct ConfigMenuItem
+    {
+        QString text;         // with its "&" marks
+        uint32_t command = 0; // 0 for a separator
+    };
+    // The items of the main window's Config menu; false without a main
+    // window, its menu or the Config menu.
+    virtual bool ConfigMenuItems(std::vector<ConfigMenuItem>* items) const
+    {
+        (void)items;
+        return false;
+    }
+    // The main window made topmost, then the Config command run: 0 when its
+    // dialog closed with OK, 1 when cancelled, or its error code;
+    // E_INVALIDARG for a command the Config menu does not take.
+    virtual int32_t RunConfigureCommand(uint32_t command)
+    {
+        (void)command;
+        return static_cast<int32_t>(0x80070057u);
+    }
+    // The English country name and the ISO 639 language name of a locale
+    // id (empty when unknown).
+    virtual void InputLocaleNames(int32_t localeId, QString* country, QString* language) const
+    {
+        (void)localeId;
+        country->clear();
+        language->clear();
+    }
+    // The locale activated as the input language; false when no layout came of it.
+    virtual bool ActivateInputLocale(int32_t localeId)
+    {
+        (void)localeId;
+        return false;
+    }
+    // The main window offered the change; true when it processed it.
+    virtual bool OfferInputLanguageChange(int32_t charSet, int32_t localeId)
+    {
+        (void)charSet;
+        (void)localeId;
+        return false;
+    }
 
     // ---- macros ----
     // The "onRead Macro" text of the scene on air (the current output's

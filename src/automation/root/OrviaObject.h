@@ -336,6 +336,49 @@ public:
     int32_t XMLError();
     QString XMLErrorString();
 
+    // ---- registrations of plug-ins (OrviaObjectRegistrations.cpp) ----
+    // 0 when the class was registered, -1 when its name was taken.
+    int32_t RegisterObject(const QString& name);
+    int32_t RegisterObjectEventHandler(const QString& objectName, int32_t event, const QString& method);
+    // A namespace without "::" is the context text's (a plug-in's "Name::"
+    // gives "Name::Colors" for "Colors"). A mask that is no text or list of
+    // texts raises "Unable to parse primitive mask".
+    int32_t RegisterObjectProperty(const QString& nameSpace, const QString& property, int32_t type,
+                                   const QString& defaultValue, const Variant& primitiveMask,
+                                   const QString& valueSpecifics);
+    int32_t RegisterObjectPropertyEditor(const QString& nameSpace, const QString& progId, const Variant& primitiveMask);
+    void UnregisterAll();
+    int32_t NamespaceCount();
+
+    // ---- playlists (OrviaObjectPlaylists.cpp) ----
+    // The open playlist of that path (letter case aside) brought forward, or
+    // the file opened; null when it does not open.
+    CDispatchObject* OpenPlaylist(const QString& name);
+    // The first open playlist, else a new one.
+    CDispatchObject* ActivePlaylist();
+    // A new playlist (the open one is stopped and closed first).
+    CDispatchObject* CreatePlaylist();
+    // The open playlist of that moniker, else (with a definition) a new
+    // custom playlist of it.
+    CDispatchObject* CreateCustomPlaylist(const QString& moniker, const QString& definition, const Variant& unused);
+    bool PlayListPlaying();
+
+    // ---- what the scene uses (OrviaObjectComponents.cpp) ----
+    // The current scene's texts of a component kind, each followed by a tab;
+    // empty for a kind that is none of 2, 3, 4, 5, 6, 10, 15.
+    QString GetComponents(int32_t kind);
+    bool GetFileSaveAddsToBrowser();
+    void SetFileSaveAddsToBrowser(bool on);
+    void SetCGPlugin(const Variant& plugin);
+
+    // ---- the Config menu and input languages (OrviaObjectConfigure.cpp) ----
+    // A Config menu command by its text ("&" marks aside) or position: the
+    // command's result; 0x80004003 without the menu, 0x80070057 for no
+    // such item, a separator or a value of another kind.
+    int32_t ConfigureMenu(const Variant& item);
+    // 1 when the main window processed the input language change, else 0.
+    int32_t InputLangChange(int32_t charSet, int32_t localeId);
+
 protected:
     ~COrviaObject() override;
     void OnFinalRelease() override;
@@ -346,6 +389,10 @@ private:
     // the context text.
     QByteArray SerializedKeyText(const Variant& key, bool pluginKeyAllowed) const;
     int32_t RunOrDeferMacro(const QString& macro);
+    QString QualifiedNamespace(const QString& name) const;
+    // A name given: the open playlist of that path (empty: the first);
+    // null: none of the open ones. Else the name opened.
+    CDispatchObject* FindOrOpenPlaylist(const QString* name);
 
     QString m_context;
     QString m_busClient;

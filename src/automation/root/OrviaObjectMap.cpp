@@ -122,11 +122,16 @@ CDispatchMap MakeRootMap()
     Built(map, "ExecuteEmbeddedMacro", DispatchMemberKind::Method, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.ExecuteEmbeddedMacro()); }, nullptr);
     // 18
     Built(map, "RegisterMenuItem", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_BSTR}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.RegisterMenuItem(c.Text(0), c.Text(1), c.Text(2))); }, nullptr);
-    Later(map, "RegisterObject", DispatchMemberKind::Method, {VT_BSTR}, VT_I4); // 19: built by issue 90
-    Later(map, "RegisterObjectEventHandler", DispatchMemberKind::Method, {VT_BSTR, VT_I4, VT_BSTR}, VT_I4); // 20: built by issue 90
-    Later(map, "RegisterObjectProperty", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_I4, VT_BSTR, VT_VARIANT, VT_BSTR}, VT_I4); // 21: built by issue 90
-    Later(map, "RegisterObjectPropertyEditor", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_I4); // 22: built by issue 90
-    Later(map, "UnregisterAll", DispatchMemberKind::Method, {}, VT_EMPTY); // 23: built by issue 90
+    // 19
+    Built(map, "RegisterObject", DispatchMemberKind::Method, {VT_BSTR}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.RegisterObject(c.Text(0))); }, nullptr);
+    // 20
+    Built(map, "RegisterObjectEventHandler", DispatchMemberKind::Method, {VT_BSTR, VT_I4, VT_BSTR}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.RegisterObjectEventHandler(c.Text(0), c.Long(1), c.Text(2))); }, nullptr);
+    // 21
+    Built(map, "RegisterObjectProperty", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_I4, VT_BSTR, VT_VARIANT, VT_BSTR}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.RegisterObjectProperty(c.Text(0), c.Text(1), c.Long(2), c.Text(3), c.Arg(4), c.Text(5))); }, nullptr);
+    // 22
+    Built(map, "RegisterObjectPropertyEditor", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.RegisterObjectPropertyEditor(c.Text(0), c.Text(1), c.Arg(2))); }, nullptr);
+    // 23
+    Built(map, "UnregisterAll", DispatchMemberKind::Method, {}, VT_EMPTY, [](COrviaObject& o, DispatchCall&) { o.UnregisterAll(); return Variant(); }, nullptr);
     Built(map, "Browsers", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.Browsers()); }, nullptr); // 24
     Later(map, "FontBrowser", DispatchMemberKind::PropertyGet, {}, VT_BSTR); // 25: built by issue 88
     // 26
@@ -146,10 +151,14 @@ CDispatchMap MakeRootMap()
     Built(map, "MessagePath", DispatchMemberKind::Property, {}, VT_VARIANT, [](COrviaObject& o, DispatchCall&) { return o.GetMessagePath(); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetMessagePath(v); });
     // 35
     Built(map, "MessageType", DispatchMemberKind::Method, {VT_I4}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.MessageType(c.Long(0))); }, nullptr);
-    Later(map, "OpenPlaylist", DispatchMemberKind::Method, {VT_BSTR}, VT_DISPATCH); // 36: built by issue 90
-    Later(map, "ActivePlaylist", DispatchMemberKind::Method, {}, VT_DISPATCH); // 37: built by issue 90
-    Later(map, "CreatePlaylist", DispatchMemberKind::Method, {}, VT_DISPATCH); // 38: built by issue 90
-    Later(map, "CreateCustomPlaylist", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_DISPATCH); // 39: built by issue 90
+    // 36
+    Built(map, "OpenPlaylist", DispatchMemberKind::Method, {VT_BSTR}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.OpenPlaylist(c.Text(0))); }, nullptr);
+    // 37
+    Built(map, "ActivePlaylist", DispatchMemberKind::Method, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.ActivePlaylist()); }, nullptr);
+    // 38
+    Built(map, "CreatePlaylist", DispatchMemberKind::Method, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.CreatePlaylist()); }, nullptr);
+    // 39
+    Built(map, "CreateCustomPlaylist", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.CreateCustomPlaylist(c.Text(0), c.Text(1), c.Arg(2))); }, nullptr);
     // 40
     Built(map, "FontNames", DispatchMemberKind::PropertyGet, {}, VT_BSTR, [](COrviaObject& o, DispatchCall&) { return Variant::FromString(o.FontNames()); }, nullptr);
     Later(map, "FontBar", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 41: built by issue 90
@@ -159,7 +168,8 @@ CDispatchMap MakeRootMap()
     Built(map, "Version", DispatchMemberKind::Method, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.Version()); }, nullptr);
     // 45
     Built(map, "CloseWindow", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.CloseWindow(c.Text(0)); return Variant(); }, nullptr);
-    Later(map, "NamespaceCount", DispatchMemberKind::PropertyGet, {}, VT_I4); // 46: built by issue 90
+    // 46
+    Built(map, "NamespaceCount", DispatchMemberKind::PropertyGet, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.NamespaceCount()); }, nullptr);
     // 47
     Built(map, "MDIFrame", DispatchMemberKind::Method, {VT_BSTR, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_I4, VT_BSTR}, VT_I4, [](COrviaObject& o, DispatchCall& c) {
         CustomFrameRequest request;
@@ -202,11 +212,14 @@ CDispatchMap MakeRootMap()
     Built(map, "WaitForNextFrame", DispatchMemberKind::Method, {VT_I4}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.WaitForNextFrame(c.Long(0))); }, nullptr);
     // 62
     Built(map, "FrameBufferPlayingHw", DispatchMemberKind::Method, {VT_I4}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.FrameBufferPlayingHw(c.Long(0))); }, nullptr);
-    Later(map, "PlayListPlaying", DispatchMemberKind::PropertyGet, {}, VT_BOOL); // 63: built by issue 90
-    Later(map, "GetComponents", DispatchMemberKind::Method, {VT_I4}, VT_BSTR); // 64: built by issue 90
+    // 63
+    Built(map, "PlayListPlaying", DispatchMemberKind::PropertyGet, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.PlayListPlaying()); }, nullptr);
+    // 64
+    Built(map, "GetComponents", DispatchMemberKind::Method, {VT_I4}, VT_BSTR, [](COrviaObject& o, DispatchCall& c) { return Variant::FromString(o.GetComponents(c.Long(0))); }, nullptr);
     // 65
     Built(map, "SetupChannel", DispatchMemberKind::Method, {VT_I4, VT_BSTR, VT_I4}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.SetupChannel(c.Long(0), c.Narrow(1), c.Long(2))); }, nullptr);
-    Later(map, "FileSaveAddsToBrowser", DispatchMemberKind::Property, {}, VT_BOOL); // 66: built by issue 90
+    // 66
+    Built(map, "FileSaveAddsToBrowser", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetFileSaveAddsToBrowser()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetFileSaveAddsToBrowser(v.Int64() != 0); });
     // 67
     Built(map, "MessageGUID", DispatchMemberKind::Property, {}, VT_BSTR, [](COrviaObject& o, DispatchCall&) { return Variant::FromString(o.GetMessageGUID()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetMessageGUID(v.String()); });
     // 68
@@ -215,7 +228,8 @@ CDispatchMap MakeRootMap()
     Built(map, "WriteMessageData", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.WriteMessageData(c.Text(0))); }, nullptr);
     // 70
     Built(map, "SetMessageData", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.SetMessageData(c.Arg(0), c.Arg(1)); return Variant(); }, nullptr);
-    Later(map, "SetCGPlugin", DispatchMemberKind::Method, {VT_DISPATCH}, VT_EMPTY); // 71: built by issue 90
+    // 71
+    Built(map, "SetCGPlugin", DispatchMemberKind::Method, {VT_DISPATCH}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.SetCGPlugin(c.Arg(0)); return Variant(); }, nullptr);
     // 72
     Built(map, "AdvancedMode", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetAdvancedMode()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetAdvancedMode(v.Int64() != 0); });
     Later(map, "BasicModeSize", DispatchMemberKind::Method, {VT_I4, VT_I4, VT_I4, VT_I4, VT_VARIANT}, VT_EMPTY); // 73: built by issue 90
@@ -247,7 +261,8 @@ CDispatchMap MakeRootMap()
     Built(map, "IsDeviceAvailable", DispatchMemberKind::Method, {VT_BSTR}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.IsDeviceAvailable(c.Narrow(0))); }, nullptr);
     // 87
     Built(map, "Properties", DispatchMemberKind::IndexedProperty, {VT_BSTR}, VT_VARIANT, [](COrviaObject& o, DispatchCall& c) { return o.GetProperty(c.Narrow(0)); }, [](COrviaObject& o, DispatchCall& c, const Variant& v) { o.SetProperty(c.Narrow(0), v); });
-    Later(map, "InputLangChange", DispatchMemberKind::Method, {VT_I4, VT_I4}, VT_I4); // 88: built by issue 90
+    // 88
+    Built(map, "InputLangChange", DispatchMemberKind::Method, {VT_I4, VT_I4}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.InputLangChange(c.Long(0), c.Long(1))); }, nullptr);
     // 89
     Built(map, "RTLMode", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetRTLMode()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetRTLMode(static_cast<int32_t>(v.Int64())); });
     // 90
@@ -323,7 +338,8 @@ CDispatchMap MakeRootMap()
     Built(map, "Convergence", DispatchMemberKind::Property, {}, VT_R4, [](COrviaObject& o, DispatchCall&) { return Variant::FromR4(o.GetConvergence()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetConvergence(static_cast<float>(v.Real())); });
     // 127
     Built(map, "InterocularDistance", DispatchMemberKind::Property, {}, VT_R4, [](COrviaObject& o, DispatchCall&) { return Variant::FromR4(o.GetInterocularDistance()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetInterocularDistance(static_cast<float>(v.Real())); });
-    Later(map, "ConfigureMenu", DispatchMemberKind::Method, {VT_VARIANT}, VT_ERROR); // 128: built by issue 90
+    // 128
+    Built(map, "ConfigureMenu", DispatchMemberKind::Method, {VT_VARIANT}, VT_ERROR, [](COrviaObject& o, DispatchCall& c) { return Variant::FromError(static_cast<HRESULT>(o.ConfigureMenu(c.Arg(0)))); }, nullptr);
     // 129
     Built(map, "MemoryDiagnostic", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.MemoryDiagnostic(c.Arg(0), c.Arg(1))); }, nullptr);
     // 130

@@ -1,0 +1,63 @@
+#pragma once
+
+// IPluginRegistrations: the registries a plug-in fills from its
+// OnInitialize through its root object: custom object classes with the
+// plug-in methods bound to their events, and the custom properties grouped
+// in namespaces with their property editors. The namespace names given
+// here are qualified already ("Plugin::Name"). The application owns the
+// registries and installs them as this service; without one nothing can be
+// registered.
+//
+// Implemented by: the plug-in host's object-class and custom-property
+// registries, not built yet
+
+#include "platform/dispatch/Variant.h"
+#include "platform/services/ServiceSlot.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace orvia::automation {
+
+class IAutomationPlugin;
+
+class IPluginRegistrations
+{
+public:
+    virtual ~IPluginRegistrations() = default;
+
+    // ---- object classes ----
+    // A new class of that name with the next class id (its id); -1 when the
+    // name is registered already.
+    virtual int32_t RegisterObject(const QString& name) = 0;
+    // The handler `method` of `plugin` for one event of a class: 0, or -1
+    // when the class is not registered or has a handler for that event.
+    virtual int32_t RegisterEventHandler(const QString& objectName, int32_t event, const QString& method,
+                                         IAutomationPlugin* plugin) = 0;
+    // The object kind numbers the texts name.
+    virtual std::vector<int32_t> KindsFromMask(const std::vector<QString>& mask) const = 0;
+
+    // ---- custom properties ----
+    // The property added to the namespace (made, with the next namespace
+    // number, when there is none of that name) and to the current scene's
+    // objects of the kinds listed.
+    virtual void RegisterProperty(const QString& qualifiedNamespace, const QString& property, int32_t type,
+                                  const Variant& defaultValue, const std::vector<int32_t>& kinds,
+                                  const QString& valueSpecifics) = 0;
+    // An editor record at the head of the editor list.
+    virtual void AddPropertyEditor(const QString& qualifiedNamespace, const QString& progId,
+                                   const std::vector<int32_t>& kinds) = 0;
+    // Every namespace, its properties, the namespace names and the editors
+    // deleted; namespace numbering starts again from its first number.
+    virtual void UnregisterAll() = 0;
+    virtual int32_t NamespaceCount() const = 0;
+};
+
+inline IPluginRegistrations* PluginRegistrations()
+{
+    return Service<IPluginRegistrations>();
+}
+
+} // namespace orvia::automation

@@ -1,0 +1,155 @@
+// The registrations a plug-in makes through its root object, called by
+// name through the dispatch table, on the plug-in host's registries faked
+// behind their port: object classes refused by name the second time,
+// namespaces qualified by the plug-in's name, masks that are no texts
+// raised as a script error, and the registry emptied with its numbering
+// starting again.
+
+#include "automation/ports/PluginRegistrations.h"
+#include "automation/root/OrviaObject.h"
+#include "document/ports/MacroEngine.h"
+#include "platform/services/ServiceSlot.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+using namespace orvia;
+using namespace orvia::automation;
+
+class FakeRegistrations : public IPluginRegistrations
+{
+public:
+    static constexpr int32_t kFirstNamespace = 2330;
+
+    int32_t RegisterObject(const QString& name) override
+    {
+        if (!classes.insert(name).second)
+            return -1;
+        return nextClass++;
+    }
+    int32_t RegisterEventHandler(const QString& objectName, int32_t event, const QString&, IAutomationPlugin*) override
+    {
+        if (classes.count(objectName) == 0 || !handlers.insert({objectName, event}).second)
+            return -1;
+        return 0;
+    }
+    std::vector<int32_t> KindsFromMask(const std::vector<QString>& mask) const override
+    {
+        return std::vector<int32_t>(mask.size(), 5);
+    }
+    void RegisterProperty(const QString& ns, const QString& property, int32_t, const Variant& defaultValue,
+                          const std::vector<int32_t>& kinds, const QString&) override
+    {
+        if (namespaces.count(ns) == 0)
+            namespaces[ns] = nextNamespace++;
+        properties.push_back(ns + QLatin1Char('/') + property + QLatin1Char('=') + defaultValue.String());
+        lastKinds = kinds;
+    }
+    void AddPropertyEditor(const QString& ns, const QString& progId, const std::vector<int32_t>&) override
+    {
+        editors.insert(editors.begin(), ns + QLatin1Char('/') + progId);
+    }
+    void UnregisterAll() override
+    {
+        namespaces.clear();
+        properties.clear();
+        editors.clear();
+        nextNamespace = kFirstNamespace;
+    }
+    int32_t NamespaceCount() const override { return static_cast<int32_t>(namespaces.size()); }
+
+    std::set<QString> classes;
+    std::set<std::pair<QString, int32_t>> handlers;
+    int32_t nextClass = 512;
+    std::map<QString, int32_t> namespaces;
+    int32_t nextNamespace = kFirstNamespace;
+    std::vector<QString> properties;
+    std::vector<QString> editors;
+    std::vector<int32_t> lastKinds;
+};
+
+class PluginRegistrationsTest : public ::testing::Test
+{
+protected:
+    PluginRegistrationsTest() { root->SetContext(QStringLiteral("MyPlugin")); }
+    ~PluginRegistrationsTest() override { root->Release(); }
+    Variant Call(const char* name, std::vector<Variant> arguments, HRESULT expected = S_OK)
+    {
+        Variant result;
+        EXPECT_EQ(root->InvokeByName(QString::fromLatin1(name), DISPATCH_METHOD, std::move(arguments), &result), expected)
+            << name;
+        return result;
+    }
+    static Variant Text(const char* text) { return Variant::FromString(QString::fromLatin1(text)); }
+    Variant Property(const char* ns, const char* name, const Variant& mask, HRESULT expected = S_OK)
+    {
+        return Call("RegisterObjectProperty", {Text(ns), Text(name), Variant::FromI4(8), Text("red"), mask, Text("")},
+                    expected);
+    }
+
+    FakeRegistrations registry;
+    ScopedService<IPluginRegistrations> installed{&registry};
+    COrviaObject* root = new COrviaObject;
+};
+
+TEST_F(PluginRegistrationsTest, AnObjectClassIsRegisteredOnce)
+{
+    EXPECT_EQ(Call("RegisterObject", {Text("Ticker")}), Variant::FromI4(0));
+    EXPECT_EQ(Call("RegisterObject", {Text("Ticker")}), Variant::FromI4(-1));
+    EXPECT_EQ(Call("RegisterObjectEventHandler", {Text("Ticker"), Variant::FromI4(2), Text("OnUpdate")}), Variant::FromI4(0));
+    EXPECT_EQ(Call("RegisterObjectEventHandler", {Text("Ticker"), Variant::FromI4(2), Text("Again")}), Variant::FromI4(-1));
+    EXPECT_EQ(Call("RegisterObjectEventHandler", {Text("Nobody"), Variant::FromI4(2), Text("OnUpdate")}), Variant::FromI4(-1));
+}
+
+TEST_F(PluginRegistrationsTest, NamespacesAreThePluginsUnlessQualified)
+{
+    EXPECT_EQ(Property("Colors", "Fill", Variant::FromArray({Text("Image"), Text("Text")})), Variant::FromI4(0));
+    EXPECT_EQ(Property("Other::Colors", "Fill", Text("Image")), Variant::FromI4(0));
+    EXPECT_EQ(registry.properties,
+              (std::vector<QString>{QStringLiteral("MyPlugin::Colors/Fill=red"), QStringLiteral("Other::Colors/Fill=red")}));
+    EXPECT_EQ(registry.lastKinds.size(), 1u);
+    Call("RegisterObjectPropertyEditor", {Text("Colors"), Text("My.Editor"), Text("Image")});
+    EXPECT_EQ(registry.editors, std::vector<QString>{QStringLiteral("MyPlugin::Colors/My.Editor")});
+    EXPECT_EQ(root->InvokeByName(QStringLiteral("NamespaceCount"), DISPATCH_PROPERTYGET, {}, nullptr), S_OK);
+}
+
+class RunningMacro : public IMacroEngine
+{
+public:
+    int32_t ExecuteMacroStatement(const QString&) override { return 0; }
+    QString GetMacroErrorText() const override { return {}; }
+    bool HasMacro(const QString&) const override { return false; }
+    void StopExecutingMacro() override {}
+    bool IsMacroExecuting() const override { return true; }
+};
+
+TEST_F(PluginRegistrationsTest, AMaskThatIsNoTextIsAScriptError)
+{
+    Property("Colors", "Fill", Variant::FromArray({Variant::FromDispatch(nullptr)}));
+    EXPECT_TRUE(registry.properties.empty()) << "outside a macro the frame keeps the error to itself";
+    RunningMacro macro;
+    ScopedService<IMacroEngine> running{&macro};
+    Property("Colors", "Fill", Variant::FromArray({Variant::FromDispatch(nullptr)}), DISP_E_EXCEPTION);
+    Call("RegisterObjectPropertyEditor", {Text("Colors"), Text("My.Editor"), Variant::FromI4(3)}, DISP_E_EXCEPTION);
+    EXPECT_TRUE(registry.properties.empty());
+    EXPECT_TRUE(registry.editors.empty());
+}
+
+TEST_F(PluginRegistrationsTest, UnregisterAllStartsTheNumberingAgain)
+{
+    Property("First", "A", Text("Image"));
+    Property("Second", "B", Text("Image"));
+    EXPECT_EQ(registry.namespaces.at(QStringLiteral("MyPlugin::Second")), 2331);
+    Variant count;
+    root->InvokeByName(QStringLiteral("NamespaceCount"), DISPATCH_PROPERTYGET, {}, &count);
+    EXPECT_EQ(count, Variant::FromI4(2));
+    Call("UnregisterAll", {});
+    Property("Third", "C", Text("Image"));
+    EXPECT_EQ(registry.namespaces.at(QStringLiteral("MyPlugin::Third")), 2330);
+}
+
+} // namespace
