@@ -60,7 +60,7 @@ int32_t C3DTemplate::Update(int32_t region, int32_t source, int32_t operation, v
 {
     CPrimitive::Update(region, source, operation, data);
     if (!data)
-        return E_POINTER;
+        return orvia::E_POINTER;
     switch (source) {
     case kUpdateRtfText: {
         const HRESULT parsed = ParseRtf(static_cast<const char*>(data));
@@ -70,7 +70,7 @@ int32_t C3DTemplate::Update(int32_t region, int32_t source, int32_t operation, v
     case kUpdateRtfFile: {
         QByteArray text;
         if (!ReadUpdateFile(QString::fromUtf8(static_cast<const char*>(data)), &text))
-            return E_INVALIDARG;
+            return orvia::E_INVALIDARG;
         const HRESULT parsed = ParseRtf(text.constData(), static_cast<size_t>(text.size()));
         RefreshPlainText();
         return parsed;
@@ -78,8 +78,8 @@ int32_t C3DTemplate::Update(int32_t region, int32_t source, int32_t operation, v
     case kUpdateParagraph:
         RelayoutNow(std::make_unique<CRichTextPara>(*static_cast<const CRichTextPara*>(data)));
         UpdateTextManager();
-        return S_OK;
+        return orvia::S_OK;
     default:
-        return E_INVALIDARG;
+        return orvia::E_INVALIDARG;
     }
 }
