@@ -263,9 +263,11 @@ public:
     // create object!" and adds nothing.
     bool PasteGraphic() override;
     // A data object on a new node named "Data Object <n>", the first n
-    // from 1 that no node of the scene bears; S_OK, or E_FAIL without a
-    // scene or node.
-    orvia::HRESULT InsertDataObject();
+    // from 1 that no node of the scene bears, its targets collected from the
+    // scene and its On Update command on; S_OK, E_FAIL without a scene or
+    // node, or, when openSource asks for its data source to be opened first,
+    // the failure of that open (nothing is placed then).
+    orvia::HRESULT InsertDataObject(bool openSource = false);
     // "Import Graphic", "Import a 3D Object from file" (recorded), "Create a
     // data object": the file the operator picks is imported.
     void OnImportGraphic();

@@ -135,13 +135,21 @@ bool CMfcglView::PasteGraphic()
     return AddImportedNode(std::move(image), QStringLiteral("Graphic")) != nullptr;
 }
 
-orvia::HRESULT CMfcglView::InsertDataObject()
+orvia::HRESULT CMfcglView::InsertDataObject(bool openSource)
 {
     CSceneGraph* scene = GetCurrentScene();
     if (!scene)
         return orvia::E_FAIL;
     auto object = std::make_unique<DataObjectPrimitive>();
+    DataObjectPrimitive* data = object.get();
     object->Refresh();
+    // Opening the source is the second set-up step: an object whose source
+    // does not open is not placed, and the caller gets the reason.
+    if (openSource) {
+        const orvia::HRESULT opened = object->OpenDataSource();
+        if (orvia::Failed(opened))
+            return opened;
+    }
     // The first "Data Object <n>" from 1 up that no node of the scene bears.
     QString name;
     for (int32_t number = 1;; ++number) {
@@ -149,7 +157,13 @@ orvia::HRESULT CMfcglView::InsertDataObject()
         if (!scene->FindNodeW(name, nullptr))
             break;
     }
-    return AddImportedNode(std::move(object), name) ? orvia::S_OK : orvia::E_FAIL;
+    if (!AddImportedNode(std::move(object), name))
+        return orvia::E_FAIL;
+    // The targets are the scene's elements, so they are collected once the
+    // object is in the scene.
+    data->RefreshTargets();
+    data->EnableOnUpdateCommand();
+    return orvia::S_OK;
 }
 
 void CMfcglView::OnImportGraphic()

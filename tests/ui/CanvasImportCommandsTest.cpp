@@ -277,8 +277,23 @@ TEST_F(CanvasImportCommands, ADataObjectTakesTheFirstFreeNumber)
     ASSERT_TRUE(PressTool(ID_INSERT_DATA_OBJECT));
     CNode* made = Named(QStringLiteral("Data Object 2"));
     ASSERT_NE(made, nullptr);
-    EXPECT_NE(dynamic_cast<DataObjectPrimitive*>(made->GetPrimitive()), nullptr);
+    auto* data = dynamic_cast<DataObjectPrimitive*>(made->GetPrimitive());
+    ASSERT_NE(data, nullptr);
     EXPECT_EQ(m_editor->Document().GetSelectedNode(m_scene), made);
+    // Inserted with its On Update command on; handing it the scene's
+    // elements as targets holds its node's last frame.
+    EXPECT_TRUE(data->HasOnUpdateCommand());
+    EXPECT_TRUE(made->GetHoldLastFrame());
+}
+
+TEST_F(CanvasImportCommands, ADataObjectWhoseSourceDoesNotOpenIsNotPlaced)
+{
+    // A new object names no source, so asking for its source to be opened
+    // first fails, and the scene is left as it was.
+    const int32_t nodes = m_scene->NodeCount();
+    EXPECT_TRUE(orvia::Failed(m_view->InsertDataObject(true)));
+    EXPECT_EQ(m_scene->NodeCount(), nodes);
+    EXPECT_EQ(Named(QStringLiteral("Data Object 1")), nullptr);
 }
 
 } // namespace
