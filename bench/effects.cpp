@@ -389,18 +389,18 @@ void BM_TextEffectWindow(benchmark::State& state)
         node->ResizeTransformation(300.0f, 0, 0);
         nodes.push_back(node);
     }
-    orvia::effects::TextFXParams in;
+    TextFXParams in;
     in.Reset();
-    in.valid = 1;
-    in.direction = orvia::effects::TextFXParams::kLeftToRight;
-    in.offset = 35;
-    in.fadeRate = 50;
-    in.charDelay = 1;
-    in.rowDelay = 5;
-    in.duration = 30;
-    orvia::effects::TextFXParams out = in;
-    out.direction = orvia::effects::TextFXParams::kTopToBottom;
-    out.rotation = 90;
+    in.bDefined = 1;
+    in.nDirection = TextFXParams::kLeftToRight;
+    in.nOffset = 35;
+    in.nFadeRate = 50;
+    in.nCharDelay = 1;
+    in.nRowDelay = 5;
+    in.nDuration = 30;
+    TextFXParams out = in;
+    out.nDirection = TextFXParams::kTopToBottom;
+    out.nRotate = 90;
     const int perRow = kBenchTextChars / kBenchTextRows;
     auto walk = [&](CAdvncdTextFX& fx) {
         for (int i = 0; i < kBenchTextChars; ++i) {

@@ -24,17 +24,17 @@
 
 namespace {
 
-using AdvancedFxRecord = orvia::effects::TextFXParams;
+using AdvancedFxRecord = TextFXParams;
 using orvia::test::effects::Bytes;
 
 AdvancedFxRecord TextFXEffect(int32_t direction, int32_t offset, int32_t duration)
 {
     AdvancedFxRecord p;
     p.Reset();
-    p.valid = 1;
-    p.direction = direction;
-    p.offset = offset;
-    p.duration = duration;
+    p.bDefined = 1;
+    p.nDirection = direction;
+    p.nOffset = offset;
+    p.nDuration = duration;
     return p;
 }
 
@@ -107,8 +107,8 @@ TEST_F(TextFXNodes, KerningFromTheCentreSpreadsFiveCharactersByTwoUnits)
 {
     MakeRow(5);
     AdvancedFxRecord in = TextFXEffect(AdvancedFxRecord::kStatic, 0, 10);
-    in.kernRate = 10;
-    in.kernAnchor = AdvancedFxRecord::kAnchorCentre;
+    in.nKernRate = 10;
+    in.nKernAnchor = AdvancedFxRecord::kAnchorCentre;
     CAdvncdTextFX fx(&in, nullptr, nullptr);
     Apply(fx);
     EXPECT_DOUBLE_EQ(KeyAt(0, orvia::attr::XPosition, 0), 0.0 - 2.0);
@@ -121,8 +121,8 @@ TEST_F(TextFXNodes, AFadeOfHalfTheDurationEndsFifteenFramesAfterTheStart)
 {
     MakeRow(2);
     AdvancedFxRecord in = TextFXEffect(AdvancedFxRecord::kStatic, 0, 30);
-    in.fadeRate = 50;
-    in.charDelay = 4;
+    in.nFadeRate = 50;
+    in.nCharDelay = 4;
     CAdvncdTextFX fx(&in, nullptr, nullptr);
     Apply(fx);
     EXPECT_DOUBLE_EQ(KeyAt(0, orvia::attr::Transparency, 0), 100.0);
@@ -136,7 +136,7 @@ TEST_F(TextFXNodes, AnInvalidRecordLeavesTheTextUntouched)
 {
     MakeRow(1);
     AdvancedFxRecord in = TextFXEffect(AdvancedFxRecord::kLeftToRight, 35, 10);
-    in.valid = 0;
+    in.bDefined = 0;
     CAdvncdTextFX fx(&in, nullptr, nullptr);
     Apply(fx);
     double value = 0.0;
@@ -147,16 +147,16 @@ TEST_F(TextFXNodes, AnInvalidRecordLeavesTheTextUntouched)
 TEST(TextFXFrames, EachRowCountsTheLongestRowPerRow)
 {
     AdvancedFxRecord r = TextFXEffect(AdvancedFxRecord::kStatic, 0, 10);
-    r.eachRow = 1;
-    r.rowDelay = 10;
-    r.charDelay = 2;
+    r.nPerRow = 1;
+    r.nRowDelay = 10;
+    r.nCharDelay = 2;
     EXPECT_EQ(AdvancedFxRecord::GetRequiredFrames(&r, 8, 3), 37);
-    EXPECT_EQ(r.duration, 16);
+    EXPECT_EQ(r.nDuration, 16);
     AdvancedFxRecord whole = TextFXEffect(AdvancedFxRecord::kStatic, 0, 100);
-    whole.rowDelay = 10;
-    whole.charDelay = 2;
+    whole.nRowDelay = 10;
+    whole.nCharDelay = 2;
     EXPECT_EQ(AdvancedFxRecord::GetRequiredFrames(&whole, 8, 3), 100);
-    whole.duration = 5;
+    whole.nDuration = 5;
     EXPECT_EQ(AdvancedFxRecord::GetRequiredFrames(&whole, 8, 3), 36);
     EXPECT_EQ(AdvancedFxRecord::GetRequiredFrames(nullptr, 8, 3), 0);
 }
@@ -165,13 +165,13 @@ TEST(TextFXRecord, NamesWithoutTheirEndAreCutAtTheField)
 {
     AdvancedFxRecord p;
     p.Reset();
-    std::memset(p.name, 'A', sizeof p.name);
-    std::memset(p.transformation, 'T', sizeof p.transformation);
+    std::memset(p.szName, 'A', sizeof p.szName);
+    std::memset(p.szTransform, 'T', sizeof p.szTransform);
     EXPECT_EQ(p.Name().size(), 51);
     EXPECT_EQ(p.Transformation().size(), 129);
     p.SetName(QStringLiteral("Drop In"));
     EXPECT_EQ(p.Name(), QStringLiteral("Drop In"));
-    EXPECT_EQ(p.padding1, 0);
+    EXPECT_EQ(p.reserved51, 0);
 }
 
 Bytes TextFXStoredForm(int32_t version, int32_t size, uint8_t inFill, uint8_t outFill, size_t cut = 0)
@@ -259,9 +259,9 @@ TEST(TextFXFile, AFileRoundTripsAndAFailedReadKeepsTheRecords)
     ASSERT_TRUE(cut.resize(8 + 288 + 100));
     orvia::PromptCollector prompts;
     const AdvancedFxRecord before = readIn;
-    readIn.direction = 99;
+    readIn.nDirection = 99;
     EXPECT_FALSE(CAdvncdTextFX::SerializeFile(path, true, &readIn, &readOut));
-    EXPECT_EQ(readIn.direction, 99);
+    EXPECT_EQ(readIn.nDirection, 99);
     EXPECT_TRUE(readOut == out);
     EXPECT_EQ(prompts.Records().size(), 1u);
     EXPECT_FALSE(CAdvncdTextFX::SerializeFile(QString(), true, &readIn, &readOut));
@@ -274,9 +274,9 @@ TEST(TextFXMaker, TheWindowsEffectReadsTheRecordsScopeAndBlur)
     CTextEffectMaker maker;
     orvia::ScopedService<orvia::ITextEffectMaker> installed(&maker);
     AdvancedFxRecord in = TextFXEffect(AdvancedFxRecord::kLeftToRight, 35, 10);
-    in.applyTo = AdvancedFxRecord::kCurrentRow;
-    in.blurH = 3;
-    in.blurV = 2;
+    in.nApplyTo = AdvancedFxRecord::kCurrentRow;
+    in.nBlurH = 3;
+    in.nBlurV = 2;
     ASSERT_NE(orvia::Service<orvia::ITextEffectMaker>(), nullptr);
     std::unique_ptr<orvia::ITextEffect> fx = orvia::Service<orvia::ITextEffectMaker>()->MakeTextEffect(
         reinterpret_cast<const uint8_t*>(&in), nullptr);

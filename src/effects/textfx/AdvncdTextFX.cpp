@@ -12,14 +12,14 @@
 #include <cstddef>
 #include <cstring>
 
-static_assert(offsetof(orvia::effects::TextFXParams, valid) == orvia::TextFXBlockFields::kEnabledOffset &&
-                  offsetof(orvia::effects::TextFXParams, applyTo) == orvia::TextFXBlockFields::kScopeOffset &&
-                  sizeof(orvia::effects::TextFXParams) == orvia::TextFXBlockFields::kSize,
+static_assert(offsetof(TextFXParams, bDefined) == orvia::TextFXBlockFields::kEnabledOffset &&
+                  offsetof(TextFXParams, nApplyTo) == orvia::TextFXBlockFields::kScopeOffset &&
+                  sizeof(TextFXParams) == orvia::TextFXBlockFields::kSize,
               "the text windows read the record's valid word and scope where the generator keeps them");
 
 namespace {
 
-using Params = orvia::effects::TextFXParams;
+using Params = TextFXParams;
 
 // Every key goes in with the default interpolation and flag 1.
 constexpr int32_t kTextFXInterpolation = -1;
@@ -150,32 +150,32 @@ void CAdvncdTextFX::SetRestPosition(double x, double y, double z)
 
 bool CAdvncdTextFX::IsPerRow() const
 {
-    return (m_inEnabled && m_in->applyTo == Params::kCurrentRow) ||
-           (m_outEnabled && m_out->applyTo == Params::kCurrentRow);
+    return (m_inEnabled && m_in->nApplyTo == Params::kCurrentRow) ||
+           (m_outEnabled && m_out->nApplyTo == Params::kCurrentRow);
 }
 
 bool CAdvncdTextFX::IsPerTemplate() const
 {
-    return (m_inEnabled && m_in->applyTo == Params::kCurrentTemplate) ||
-           (m_outEnabled && m_out->applyTo == Params::kCurrentTemplate);
+    return (m_inEnabled && m_in->nApplyTo == Params::kCurrentTemplate) ||
+           (m_outEnabled && m_out->nApplyTo == Params::kCurrentTemplate);
 }
 
 bool CAdvncdTextFX::GetBlurSize(int32_t* horizontal, int32_t* vertical) const
 {
     const Params* record = nullptr;
-    if (m_inEnabled && (m_in->blurH != 0 || m_in->blurV != 0)) {
+    if (m_inEnabled && (m_in->nBlurH != 0 || m_in->nBlurV != 0)) {
         record = &*m_in;
-    } else if (m_outEnabled && (m_out->blurH != 0 || m_out->blurV != 0)) {
+    } else if (m_outEnabled && (m_out->nBlurH != 0 || m_out->nBlurV != 0)) {
         record = &*m_out;
     }
     if (!record) {
         return false;
     }
     if (horizontal) {
-        *horizontal = record->blurH;
+        *horizontal = record->nBlurH;
     }
     if (vertical) {
-        *vertical = record->blurV;
+        *vertical = record->nBlurV;
     }
     return true;
 }
@@ -183,11 +183,11 @@ bool CAdvncdTextFX::GetBlurSize(int32_t* horizontal, int32_t* vertical) const
 void CAdvncdTextFX::AddRowDelays()
 {
     if (m_inEnabled) {
-        m_inRowDelay += m_in->rowDelay;
+        m_inRowDelay += m_in->nRowDelay;
         m_inStart += m_inRowDelay;
     }
     if (m_outEnabled) {
-        m_outRowDelay += m_out->rowDelay;
+        m_outRowDelay += m_out->nRowDelay;
         m_curOutStart += m_outRowDelay;
     }
 }
@@ -195,7 +195,7 @@ void CAdvncdTextFX::AddRowDelays()
 CAdvncdTextFX::Direction CAdvncdTextFX::GetDirection(const Params& record, bool out) const
 {
     Direction d{-1, 0};
-    switch (record.direction) {
+    switch (record.nDirection) {
     case Params::kLeftToRight: d = {Params::kAxisX, -1}; break;
     case Params::kRightToLeft: d = {Params::kAxisX, 1}; break;
     case Params::kTopToBottom: d = {Params::kAxisY, 1}; break;
@@ -207,7 +207,7 @@ CAdvncdTextFX::Direction CAdvncdTextFX::GetDirection(const Params& record, bool 
     if (out) {
         d.sign = -d.sign;
     }
-    if (d.axis < 0 && record.kernRate != 0) {
+    if (d.axis < 0 && record.nKernRate != 0) {
         d = {Params::kAxisX, 0};
     }
     return d;
@@ -215,10 +215,10 @@ CAdvncdTextFX::Direction CAdvncdTextFX::GetDirection(const Params& record, bool 
 
 int32_t CAdvncdTextFX::AnchorIndex(const Params& record) const
 {
-    if (m_groupChars <= 0 || record.kernRate == 0) {
+    if (m_groupChars <= 0 || record.nKernRate == 0) {
         return m_anchorIndex;
     }
-    switch (record.kernAnchor) {
+    switch (record.nKernAnchor) {
     case Params::kAnchorRight: return m_groupChars - 1;
     case Params::kAnchorCentre: return m_groupChars / 2;
     default: return 0;
@@ -267,7 +267,7 @@ void CAdvncdTextFX::ComputeZoomAnchor(bool out, int32_t frame)
         return;
     }
     const Params& record = out ? *m_out : *m_in;
-    switch (record.zoomAnchor) {
+    switch (record.nZoomFrom) {
     case Params::kAnchorLeft: x = -kTextFXHalfViewWidth; break;
     case Params::kAnchorRight: x = kTextFXHalfViewWidth; break;
     default: break;
@@ -345,12 +345,12 @@ void CAdvncdTextFX::ApplyToNode(CNode* node, CNode* blurred, bool newRow)
             m_inStart = m_transStart;
         }
         if (newRow) {
-            m_inRowDelay += m_in->rowDelay;
+            m_inRowDelay += m_in->nRowDelay;
             m_inStart += m_inRowDelay;
         }
         ApplyInEffect(*node);
         if (blurred && !m_timingPass) {
-            if (m_in->blurH != 0 || m_in->blurV != 0) {
+            if (m_in->nBlurH != 0 || m_in->nBlurV != 0) {
                 KeyFromStart(*node, orvia::attr::Transparency, m_inStart, kTextFXInvisible);
                 Key(*node, orvia::attr::Transparency, m_inEnd, kTextFXOpaque);
                 ApplyInEffect(*blurred);
@@ -360,24 +360,24 @@ void CAdvncdTextFX::ApplyToNode(CNode* node, CNode* blurred, bool newRow)
                 Key(*blurred, orvia::attr::Transparency, m_transStart, kTextFXInvisible);
             }
         }
-        m_inStart += m_in->charDelay;
+        m_inStart += m_in->nCharDelay;
     }
     if (m_outEnabled) {
         const int32_t end = node->GetEndFrame();
         if (m_charIndex == 0) {
             if (m_inEnd < end) {
                 m_inEnd = end;
-                m_outStart = end - m_out->duration;
+                m_outStart = end - m_out->nDuration;
             }
             m_curOutStart = m_outStart;
         }
         if (newRow) {
-            m_outRowDelay += m_out->rowDelay;
+            m_outRowDelay += m_out->nRowDelay;
             m_curOutStart += m_outRowDelay;
         }
         ApplyOutEffect(*node);
         if (blurred && !m_timingPass) {
-            if (m_out->blurH != 0 || m_out->blurV != 0) {
+            if (m_out->nBlurH != 0 || m_out->nBlurV != 0) {
                 HoldAttribute(*node, orvia::attr::Transparency, kTextFXOpaque);
                 Key(*node, orvia::attr::Transparency, end, kTextFXInvisible);
                 ApplyOutEffect(*blurred);
@@ -387,7 +387,7 @@ void CAdvncdTextFX::ApplyToNode(CNode* node, CNode* blurred, bool newRow)
                 Key(*blurred, orvia::attr::Transparency, m_outStart, kTextFXInvisible);
             }
         }
-        m_curOutStart += m_out->charDelay;
+        m_curOutStart += m_out->nCharDelay;
     }
     if (switched) {
         node->SetActiveTransformation(previous);
@@ -399,8 +399,8 @@ void CAdvncdTextFX::ApplyInEffect(CNode& node)
 {
     const Params& r = *m_in;
     const int32_t s = m_inStart;
-    int32_t e = m_transStart + r.duration;
-    if (r.eachRow == 1 || m_continuingRows) {
+    int32_t e = m_transStart + r.nDuration;
+    if (r.nPerRow == 1 || m_continuingRows) {
         e += m_inRowDelay;
     }
     m_inEnd = e;
@@ -412,8 +412,8 @@ void CAdvncdTextFX::ApplyInEffect(CNode& node)
         return;
     }
     const Direction d = GetDirection(r, false);
-    const double D = kTextFXTenth * r.offset * d.sign;
-    const double k = r.kernRate != 0 ? kTextFXTenth * r.kernRate : 0.0;
+    const double D = kTextFXTenth * r.nOffset * d.sign;
+    const double k = r.nKernRate != 0 ? kTextFXTenth * r.nKernRate : 0.0;
     const int32_t i = m_charIndex;
     const int32_t a = AnchorIndex(r);
     if (d.axis >= 0) {
@@ -421,9 +421,9 @@ void CAdvncdTextFX::ApplyInEffect(CNode& node)
         Key(node, orvia::attr::YPosition, e, m_restY);
         Key(node, orvia::attr::ZPosition, e, m_restZ);
         if (d.axis == Params::kAxisX) {
-            const double kern = d.sign < 0 && r.kernAnchor == Params::kAnchorLeft ? -k : k;
+            const double kern = d.sign < 0 && r.nKernAnchor == Params::kAnchorLeft ? -k : k;
             KeyFromStart(node, orvia::attr::XPosition, s, m_restX + D + kern * (i - a));
-        } else if (r.kernRate != 0) {
+        } else if (r.nKernRate != 0) {
             KeyFromStart(node, orvia::attr::XPosition, s, k * (i - a));
         }
         if (d.axis == Params::kAxisY) {
@@ -440,23 +440,23 @@ void CAdvncdTextFX::ApplyInEffect(CNode& node)
             KeyFromStart(node, orvia::attr::YPosition, s, m_inAnchorY - py);
         }
     }
-    if (r.fadeRate != 0) {
+    if (r.nFadeRate != 0) {
         const auto n =
-            static_cast<int32_t>((r.duration - (s - m_transStart)) * r.fadeRate * kTextFXPercent) + m_inRowDelay;
+            static_cast<int32_t>((r.nDuration - (s - m_transStart)) * r.nFadeRate * kTextFXPercent) + m_inRowDelay;
         KeyFromStart(node, orvia::attr::Transparency, s, kTextFXInvisible);
         Key(node, orvia::attr::Transparency, s + n, kTextFXOpaque);
     }
-    if (r.rotation != 0) {
-        const int32_t attribute = TextFXRotationAttribute(r.rotationAxis);
-        KeyFromStart(node, attribute, s, r.rotation);
+    if (r.nRotate != 0) {
+        const int32_t attribute = TextFXRotationAttribute(r.nRotateAxis);
+        KeyFromStart(node, attribute, s, r.nRotate);
         Key(node, attribute, e, 0.0);
     }
-    if (r.scaling >= Params::kToVertical && r.scaling <= Params::kFromBoth) {
-        const double from = TextFXScalesTo(r.scaling) ? 1.0 : r.scale;
-        const double to = TextFXScalesTo(r.scaling) ? r.scale : 1.0;
+    if (r.nScaling >= Params::kToVertical && r.nScaling <= Params::kFromBoth) {
+        const double from = TextFXScalesTo(r.nScaling) ? 1.0 : r.dScale;
+        const double to = TextFXScalesTo(r.nScaling) ? r.dScale : 1.0;
         for (int32_t attribute : {orvia::attr::XScale, orvia::attr::YScale}) {
-            if ((attribute == orvia::attr::XScale && TextFXScalesX(r.scaling)) ||
-                (attribute == orvia::attr::YScale && TextFXScalesY(r.scaling))) {
+            if ((attribute == orvia::attr::XScale && TextFXScalesX(r.nScaling)) ||
+                (attribute == orvia::attr::YScale && TextFXScalesY(r.nScaling))) {
                 KeyFromStart(node, attribute, s, from);
                 Key(node, attribute, e, to);
             }
@@ -468,7 +468,7 @@ void CAdvncdTextFX::ApplyOutEffect(CNode& node)
 {
     const Params& r = *m_out;
     int32_t E = node.GetEndFrame();
-    if (r.eachRow == 1 || m_continuingRows) {
+    if (r.nPerRow == 1 || m_continuingRows) {
         E += m_outRowDelay;
     }
     const int32_t i = m_charIndex;
@@ -477,13 +477,13 @@ void CAdvncdTextFX::ApplyOutEffect(CNode& node)
         return;
     }
     const Direction d = GetDirection(r, true);
-    const double D = kTextFXTenth * r.offset * d.sign;
-    const double k = r.kernRate != 0 ? kTextFXTenth * r.kernRate : 0.0;
+    const double D = kTextFXTenth * r.nOffset * d.sign;
+    const double k = r.nKernRate != 0 ? kTextFXTenth * r.nKernRate : 0.0;
     if (d.axis >= 0) {
         Key(node, orvia::attr::XPosition, E, m_restX);
         Key(node, orvia::attr::YPosition, E, m_restY);
         Key(node, orvia::attr::ZPosition, E, m_restZ);
-        if (d.axis == Params::kAxisX || r.kernRate != 0) {
+        if (d.axis == Params::kAxisX || r.nKernRate != 0) {
             HoldAttribute(node, orvia::attr::XPosition, m_restX);
             Key(node, orvia::attr::XPosition, E, m_restX + (d.axis == Params::kAxisX ? D : 0.0) + k * (i - a));
         }
@@ -505,10 +505,10 @@ void CAdvncdTextFX::ApplyOutEffect(CNode& node)
             Key(node, orvia::attr::ZPosition, E, D);
         }
     }
-    if (r.fadeRate != 0) {
+    if (r.nFadeRate != 0) {
         const int32_t o = m_outStart;
         const int32_t c = m_curOutStart;
-        const auto n = static_cast<int32_t>((r.duration - (c - o)) * r.fadeRate * kTextFXPercent) + m_outRowDelay;
+        const auto n = static_cast<int32_t>((r.nDuration - (c - o)) * r.nFadeRate * kTextFXPercent) + m_outRowDelay;
         HoldAttribute(node, orvia::attr::Transparency, kTextFXOpaque);
         Key(node, orvia::attr::Transparency, o, kTextFXOpaque);
         if (o < E - n && E - n <= E) {
@@ -516,17 +516,17 @@ void CAdvncdTextFX::ApplyOutEffect(CNode& node)
         }
         Key(node, orvia::attr::Transparency, E, kTextFXInvisible);
     }
-    if (r.rotation != 0) {
-        const int32_t attribute = TextFXRotationAttribute(r.rotationAxis);
+    if (r.nRotate != 0) {
+        const int32_t attribute = TextFXRotationAttribute(r.nRotateAxis);
         HoldAttribute(node, attribute, 0.0);
-        Key(node, attribute, E, r.rotation);
+        Key(node, attribute, E, r.nRotate);
     }
-    if (r.scaling >= Params::kToVertical && r.scaling <= Params::kFromBoth) {
-        const double from = TextFXScalesTo(r.scaling) ? 1.0 : r.scale;
-        const double to = TextFXScalesTo(r.scaling) ? r.scale : 1.0;
+    if (r.nScaling >= Params::kToVertical && r.nScaling <= Params::kFromBoth) {
+        const double from = TextFXScalesTo(r.nScaling) ? 1.0 : r.dScale;
+        const double to = TextFXScalesTo(r.nScaling) ? r.dScale : 1.0;
         for (int32_t attribute : {orvia::attr::XScale, orvia::attr::YScale}) {
-            if ((attribute == orvia::attr::XScale && TextFXScalesX(r.scaling)) ||
-                (attribute == orvia::attr::YScale && TextFXScalesY(r.scaling))) {
+            if ((attribute == orvia::attr::XScale && TextFXScalesX(r.nScaling)) ||
+                (attribute == orvia::attr::YScale && TextFXScalesY(r.nScaling))) {
                 HoldAttribute(node, attribute, from);
                 Key(node, attribute, E, to);
             }

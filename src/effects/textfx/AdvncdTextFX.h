@@ -17,7 +17,7 @@
 //
 // It is the text windows' orvia::ITextEffect (made by CTextEffectMaker).
 
-#include "effects/textfx/TextFXParams.h"
+#include "templates3d/textfx/TextFXParams.h"
 #include "text/ports/TextEffect.h"
 
 #include <QString>
@@ -31,9 +31,7 @@ class CNode;
 class CAdvncdTextFX : public orvia::ITextEffect
 {
 public:
-    using Params = orvia::effects::TextFXParams;
-    static constexpr int32_t kStoredVersion = 1;
-    static constexpr int32_t kRecordBytes = static_cast<int32_t>(sizeof(Params));
+    using Params = TextFXParams;
     static constexpr double kRestZ = -2.0;
 
     // Either record may be null; the owner node of the text object may be null.
@@ -61,11 +59,11 @@ public:
     void ApplyToNode(CNode* node, CNode* blurred, bool newRow);
 
     // ---- stored form ----
-    // int32 version 1, int32 record size 288, the in and the out record. A
-    // load reads min(size, 288) bytes into each record and skips what lies
-    // beyond 288; a version above 1, a size below 0 or a short read is
-    // the bad-schema archive exception, and the records are then as they
-    // were (a load reads into copies).
+    // The two records as a TextFXPair (docs/formats/text-fx.md): a load
+    // reads min(size, 288) bytes into each record and skips what lies
+    // beyond 288; a version above 1, a size below 0 (above 65,536) or a
+    // short read is the bad-schema archive exception, and the records are
+    // then as they were (a load reads into copies).
     static void SerializeRecords(CArchive& ar, Params& in, Params& out);
     // A ".tfx" file holding exactly one stored form. False for missing
     // records or an empty path, and, after the framework's error message,

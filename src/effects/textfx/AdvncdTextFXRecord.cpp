@@ -4,35 +4,17 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
-#include "platform/archive/ArchiveReads.h"
 #include "platform/archive/File.h"
 #include "platform/archive/FileException.h"
 #include "platform/prompt/PromptService.h"
-
-#include <algorithm>
-#include <vector>
+#include "templates3d/textfx/TextFXPair.h"
 
 namespace {
 
-using Params = orvia::effects::TextFXParams;
+using Params = TextFXParams;
 
 // The archive buffer of a ".tfx" file.
 constexpr size_t kTextFXFileBuffer = 4096;
-
-void ReadTextFXRecord(CArchive& ar, Params& record, int32_t storedBytes)
-{
-    const auto kept = static_cast<size_t>(std::min(storedBytes, CAdvncdTextFX::kRecordBytes));
-    if (ar.Read(&record, kept) != kept) {
-        throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName);
-    }
-    // Whatever a newer record holds beyond 288 bytes is passed over.
-    if (storedBytes > CAdvncdTextFX::kRecordBytes) {
-        std::vector<uint8_t> skipped(static_cast<size_t>(storedBytes - CAdvncdTextFX::kRecordBytes));
-        if (ar.Read(skipped.data(), skipped.size()) != skipped.size()) {
-            throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName);
-        }
-    }
-}
 
 void ShowTextFXError(const CException& error)
 {
@@ -46,25 +28,15 @@ void ShowTextFXError(const CException& error)
 
 void CAdvncdTextFX::SerializeRecords(CArchive& ar, Params& in, Params& out)
 {
+    TextFXPair pair(in, out);
     if (ar.IsStoring()) {
-        ar << kStoredVersion << kRecordBytes;
-        ar.Write(&in, sizeof in);
-        ar.Write(&out, sizeof out);
+        pair.Store(ar);
         return;
     }
-    const int32_t version = orvia::archive::ReadLong(ar);
-    const int32_t size = orvia::archive::ReadLong(ar);
-    if (version > kStoredVersion || size < 0 ||
-        (ar.BytesLeft() != UINT64_MAX && 2 * static_cast<uint64_t>(size) > ar.BytesLeft())) {
-        throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName);
-    }
-    // Read into copies: a short record leaves both as they were.
-    Params readIn = in;
-    Params readOut = out;
-    ReadTextFXRecord(ar, readIn, size);
-    ReadTextFXRecord(ar, readOut, size);
-    in = readIn;
-    out = readOut;
+    // The pair reads into copies: a refused form leaves both as they were.
+    pair.Load(ar);
+    in = pair.in;
+    out = pair.out;
 }
 
 void CAdvncdTextFX::Serialize(CArchive& ar)

@@ -1,7 +1,9 @@
-// TextFXParams: reset defaults, the built-in presets, the stored bytes.
+// TextFXParams: reset defaults, the built-in presets, the texts, the frames
+// an effect needs, the stored bytes.
 
 #include "templates3d/textfx/TextFXParams.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -35,6 +37,24 @@ constexpr TextFxPreset kTextFxPresets[TextFXParams::kPresetCount] = {
     {"Zoom Out", TextFXParams::kNearToFar, true, 0, 0, 0, 0, TextFXParams::kAnchorCentre},
 };
 
+constexpr int32_t kTextFxOffsetNarrow = 35;
+constexpr int32_t kTextFxOffsetOther = 45;
+constexpr int32_t kTextFxNarrowCanvas = 720;
+
+QString TextFxField(const char* field, std::size_t size)
+{
+    const void* end = std::memchr(field, '\0', size);
+    const std::size_t length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - field) : size;
+    return QString::fromLatin1(field, static_cast<qsizetype>(length));
+}
+
+void SetTextFxField(char* field, std::size_t size, const QString& text)
+{
+    std::memset(field, 0, size);
+    const QByteArray latin = text.toLatin1();
+    std::memcpy(field, latin.constData(), std::min(static_cast<std::size_t>(latin.size()), size - 1));
+}
+
 bool TextFxTerminate(char* text, std::size_t size)
 {
     if (std::memchr(text, '\0', size))
@@ -47,29 +67,11 @@ bool TextFxTerminate(char* text, std::size_t size)
 
 TextFXParams& TextFXParams::Reset()
 {
-    std::memset(szName, 0, sizeof(szName));
-    bDefined = 0;
-    nDirection = kStatic;
-    nOffset = 0;
-    nBlurH = 0;
-    nBlurV = 0;
-    nFadeRate = 0;
-    nKernRate = 0;
-    nKernAnchor = kAnchorLeft;
-    nRotate = 0;
+    std::memset(this, 0, sizeof(*this));
     nRotateAxis = kAxisZ;
-    nCharDelay = 0;
-    nRowDelay = 0;
-    nDuration = 0;
     nApplyTo = kApplyToAllElements;
     nInOut = kNotGiven;
-    nScaling = 0;
     dScale = 1.0;
-    std::memset(reserved128, 0, sizeof(reserved128));
-    nPerRow = 0;
-    std::memset(szTransform, 0, sizeof(szTransform));
-    std::memset(reserved277, 0, sizeof(reserved277));
-    bRandom = 0;
     nZoomFrom = kAnchorCentre;
     return *this;
 }
@@ -77,12 +79,11 @@ TextFXParams& TextFXParams::Reset()
 TextFXParams TextFXParams::Defaults()
 {
     TextFXParams record;
-    std::memset(&record, 0, sizeof(record));
     record.Reset();
     return record;
 }
 
-bool TextFXParams::FillPreset(int32_t index)
+bool TextFXParams::FillPreset(int32_t index, int32_t offset)
 {
     if (index < 0 || index >= kPresetCount)
         return false;
@@ -92,13 +93,47 @@ bool TextFXParams::FillPreset(int32_t index)
     nPerRow = bRandom = kNotGiven;
     bDefined = 1;
     nDirection = preset.direction;
-    nOffset = preset.travels ? kDefaultPresetOffset : 0;
+    nOffset = preset.travels ? offset : 0;
     nBlurH = preset.blurH;
     nBlurV = preset.blurV;
     nKernRate = preset.kernRate;
     nKernAnchor = preset.kernAnchor;
     nZoomFrom = preset.zoomFrom;
     return true;
+}
+
+bool TextFXParams::FillOutPreset(int32_t index, int32_t offset)
+{
+    if (!FillPreset(index, offset))
+        return false;
+    if (nKernRate != 0)
+        nKernAnchor = nKernAnchor == kAnchorLeft ? kAnchorRight : kAnchorLeft;
+    return true;
+}
+
+int32_t TextFXParams::DefaultOffset(int32_t canvasWidth)
+{
+    return canvasWidth == kTextFxNarrowCanvas ? kTextFxOffsetNarrow : kTextFxOffsetOther;
+}
+
+QString TextFXParams::Name() const
+{
+    return TextFxField(szName, sizeof(szName));
+}
+
+QString TextFXParams::Transformation() const
+{
+    return TextFxField(szTransform, sizeof(szTransform));
+}
+
+void TextFXParams::SetName(const QString& text)
+{
+    SetTextFxField(szName, sizeof(szName), text);
+}
+
+void TextFXParams::SetTransformation(const QString& text)
+{
+    SetTextFxField(szTransform, sizeof(szTransform), text);
 }
 
 const char* TextFXParams::PresetName(int32_t index)
@@ -119,6 +154,29 @@ bool TextFXParams::IsSameEffect(const TextFXParams& other) const
         && nBlurV == other.nBlurV && nFadeRate == other.nFadeRate && nKernRate == other.nKernRate
         && nKernAnchor == other.nKernAnchor && nRotate == other.nRotate && nRotateAxis == other.nRotateAxis
         && nScaling == other.nScaling && dScale == other.dScale && bDefined == other.bDefined;
+}
+
+bool TextFXParams::operator==(const TextFXParams& other) const
+{
+    return std::memcmp(this, &other, sizeof(*this)) == 0;
+}
+
+int32_t TextFXParams::GetRequiredFrames(TextFXParams* record, int32_t maxChars, int32_t rows)
+{
+    if (!record || !record->IsValid())
+        return 0;
+    const int64_t chars = static_cast<int64_t>(record->nCharDelay) * maxChars;
+    if (record->nPerRow == 1) {
+        const int64_t perRow = std::max<int64_t>(record->nDuration, chars);
+        record->nDuration = static_cast<int32_t>(perRow);
+        return static_cast<int32_t>(static_cast<int64_t>(rows - 1) * record->nRowDelay + perRow + 1);
+    }
+    const int64_t span = chars == 0 ? static_cast<int64_t>(record->nRowDelay) * rows
+                                    : static_cast<int64_t>(rows - 1) * record->nRowDelay + chars;
+    if (record->nDuration > span)
+        return record->nDuration;
+    record->nDuration = static_cast<int32_t>(span);
+    return static_cast<int32_t>(span);
 }
 
 std::array<uint8_t, TextFXParams::kRecordSize> TextFXParams::ToBytes() const

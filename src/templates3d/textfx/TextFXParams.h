@@ -8,6 +8,8 @@
 // its members lie at fixed offsets. -1 in the fields marked "or -1" means
 // "not given": the effect dialog keeps its own value for them.
 
+#include <QString>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -32,9 +34,24 @@ struct TextFXParams
     static constexpr int32_t kAnchorRight = 1;
     static constexpr int32_t kAnchorCentre = 2;
     // Rotation axes.
+    static constexpr int32_t kAxisX = 0;
+    static constexpr int32_t kAxisY = 1;
     static constexpr int32_t kAxisZ = 2;
     // Scopes of nApplyTo.
+    static constexpr int32_t kCurrentRow = 0;
+    static constexpr int32_t kCurrentTemplate = 1;
     static constexpr int32_t kApplyToAllElements = 2;
+    // Sides of nInOut (or kNotGiven).
+    static constexpr int32_t kSideIn = 0;
+    static constexpr int32_t kSideOut = 1;
+    // Scalings of nScaling.
+    static constexpr int32_t kNoScaling = 0;
+    static constexpr int32_t kToVertical = 1;
+    static constexpr int32_t kFromVertical = 2;
+    static constexpr int32_t kToHorizontal = 3;
+    static constexpr int32_t kFromHorizontal = 4;
+    static constexpr int32_t kToBoth = 5;
+    static constexpr int32_t kFromBoth = 6;
 
     char szName[kNameChars];
     uint8_t reserved51;
@@ -63,20 +80,35 @@ struct TextFXParams
     int32_t bRandom;        // characters in random order; or -1
     int32_t nZoomFrom;
 
-    // Every field to its reset default: all 0 but nRotateAxis Z, nApplyTo
-    // all elements, nInOut not given, dScale 1.0 and nZoomFrom centre.
+    // Every byte to its reset default: all 0 (padding included) but
+    // nRotateAxis Z, nApplyTo all elements, nInOut not given, dScale 1.0
+    // and nZoomFrom centre.
     TextFXParams& Reset();
     // A record at its reset defaults.
     static TextFXParams Defaults();
 
+    bool IsValid() const { return bDefined != 0; }
+
     // The built-in presets 0 ("None") to 10 ("Zoom Out"): the record is
     // cleared, its delays, duration, scope, direction of play, per-row and
-    // random fields not given, it is defined and takes the preset's fields.
+    // random fields not given, it is defined and takes the preset's fields;
+    // the slides, kerns and zooms travel `offset`. The name stays empty.
     // False, with the record as it was, for another index.
     static constexpr int32_t kPresetCount = 11;
     static constexpr int32_t kDefaultPresetOffset = 35;
-    bool FillPreset(int32_t index);
+    bool FillPreset(int32_t index, int32_t offset = kDefaultPresetOffset);
+    // The same preset seen from the out side: the kerns' anchors swap.
+    bool FillOutPreset(int32_t index, int32_t offset = kDefaultPresetOffset);
     static const char* PresetName(int32_t index);
+    // The presets' travel: 35 on a 720-pixel-wide canvas, 45 on any other.
+    static int32_t DefaultOffset(int32_t canvasWidth);
+
+    // The name and the transformation, each cut at its field's end when the
+    // field holds no NUL; set, cut to fit with the NUL.
+    QString Name() const;
+    QString Transformation() const;
+    void SetName(const QString& text);
+    void SetTransformation(const QString& text);
 
     // The two texts end inside their fields (a stored record may lack the
     // NUL); true when one had to be cut.
@@ -85,6 +117,13 @@ struct TextFXParams
     // Two records are the same effect when what moves the characters is
     // the same; names, delays, duration, scope and transformation aside.
     bool IsSameEffect(const TextFXParams& other) const;
+    // Byte for byte the same record.
+    bool operator==(const TextFXParams& other) const;
+
+    // Frames the effect needs for rows of at most `maxChars` characters;
+    // 0 for a missing or undefined record. Lengthens the record's duration
+    // to what the characters need, as the generator uses it.
+    static int32_t GetRequiredFrames(TextFXParams* record, int32_t maxChars, int32_t rows);
 
     // The 288 bytes as they are stored (little-endian) and back.
     std::array<uint8_t, kRecordSize> ToBytes() const;

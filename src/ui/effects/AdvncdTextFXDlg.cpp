@@ -33,7 +33,7 @@
 
 namespace {
 
-using Params = orvia::effects::TextFXParams;
+using Params = TextFXParams;
 
 // The scaling buttons: none, to, from.
 constexpr int kTextFXScaleNone = 0;
@@ -246,7 +246,7 @@ void CAdvncdTextFXDlg::SetDefaults()
     m_loading = true;
     m_charDelay->setValue(0);
     m_rowDelay->setValue(0);
-    CheckTextFXButton(m_scope, Params::kAllElements);
+    CheckTextFXButton(m_scope, Params::kApplyToAllElements);
     m_rotation->setValue(0);
     CheckTextFXButton(m_axis, Params::kAxisZ);
     CheckTextFXButton(m_direction, Params::kStatic);
@@ -273,8 +273,9 @@ void CAdvncdTextFXDlg::FillEffectList()
     m_effect->clear();
     for (int32_t preset = 0; preset < Params::kPresetCount; ++preset) {
         Entry entry;
-        Params::SetPreset(preset, &entry.record, m_defaultOffset);
-        entry.name = entry.record.Name();
+        entry.record.FillPreset(preset, m_defaultOffset);
+        entry.name = QString::fromLatin1(Params::PresetName(preset));
+        entry.record.SetName(entry.name);
         m_entries.push_back(entry);
         m_effect->addItem(entry.name);
     }
@@ -292,11 +293,11 @@ void CAdvncdTextFXDlg::FillEffectList()
                 continue;
             }
             if (in.IsValid()) {
-                in.side = Params::kSideIn;
+                in.nInOut = Params::kSideIn;
                 AddEffectEntry(in);
             }
             if (out.IsValid()) {
-                out.side = Params::kSideOut;
+                out.nInOut = Params::kSideOut;
                 AddEffectEntry(out);
             }
         }
@@ -347,16 +348,16 @@ bool CAdvncdTextFXDlg::ReadWindowRecords(Params* in, Params* out) const
 
 bool CAdvncdTextFXDlg::DiffersFromPreset(const Params& record, int32_t preset) const
 {
-    Params p;
-    if (record.side == Params::kSideOut || m_editingOut) {
-        Params::SetOutPreset(preset, &p, m_defaultOffset);
+    Params p = Params::Defaults();
+    if (record.nInOut == Params::kSideOut || m_editingOut) {
+        p.FillOutPreset(preset, m_defaultOffset);
     } else {
-        Params::SetPreset(preset, &p, m_defaultOffset);
+        p.FillPreset(preset, m_defaultOffset);
     }
-    return record.direction != p.direction || record.blurH != p.blurH || record.blurV != p.blurV ||
-           record.fadeRate != p.fadeRate || record.kernRate != p.kernRate || record.kernAnchor != p.kernAnchor ||
-           record.rotation != p.rotation || record.rotationAxis != p.rotationAxis || record.offset != p.offset ||
-           record.scale != p.scale || record.scaling != p.scaling || record.valid != p.valid;
+    return record.nDirection != p.nDirection || record.nBlurH != p.nBlurH || record.nBlurV != p.nBlurV ||
+           record.nFadeRate != p.nFadeRate || record.nKernRate != p.nKernRate || record.nKernAnchor != p.nKernAnchor ||
+           record.nRotate != p.nRotate || record.nRotateAxis != p.nRotateAxis || record.nOffset != p.nOffset ||
+           record.dScale != p.dScale || record.nScaling != p.nScaling || record.bDefined != p.bDefined;
 }
 
 int32_t CAdvncdTextFXDlg::AddEffectEntry(const Params& record)
@@ -400,7 +401,8 @@ void CAdvncdTextFXDlg::OnSelectEffect(int index)
     }
     Params chosen = m_entries[static_cast<size_t>(index)].record;
     if (index < Params::kPresetCount && m_editingOut) {
-        Params::SetOutPreset(index, &chosen, m_defaultOffset);
+        chosen.FillOutPreset(index, m_defaultOffset);
+        chosen.SetName(QString::fromLatin1(Params::PresetName(index)));
     }
     const QString transformation = Edited().Transformation();
     Edited() = chosen;
@@ -434,73 +436,73 @@ void CAdvncdTextFXDlg::ExchangeRecord(bool load)
     Params& r = Edited();
     if (!load) {
         r.SetName(m_effect->currentText());
-        r.applyTo = m_scope->checkedId();
-        r.duration = m_duration->value();
-        r.charDelay = m_charDelay->value();
-        r.rowDelay = m_rowDelay->value();
-        r.eachRow = m_eachRow->isChecked() ? 1 : 0;
-        r.random = m_random->isChecked() ? 1 : 0;
-        r.direction = m_direction->checkedId();
-        r.offset = m_offset->value();
-        r.zoomAnchor = m_zoom->checkedId();
+        r.nApplyTo = m_scope->checkedId();
+        r.nDuration = m_duration->value();
+        r.nCharDelay = m_charDelay->value();
+        r.nRowDelay = m_rowDelay->value();
+        r.nPerRow = m_eachRow->isChecked() ? 1 : 0;
+        r.bRandom = m_random->isChecked() ? 1 : 0;
+        r.nDirection = m_direction->checkedId();
+        r.nOffset = m_offset->value();
+        r.nZoomFrom = m_zoom->checkedId();
         const int mode = m_scaling->checkedId();
-        r.scaling = Params::kNoScaling;
+        r.nScaling = Params::kNoScaling;
         if (mode != kTextFXScaleNone) {
             const int from = mode == kTextFXScaleFrom ? 1 : 0;
             if (m_vertical->isChecked() && m_horizontal->isChecked()) {
-                r.scaling = Params::kToBoth + from;
+                r.nScaling = Params::kToBoth + from;
             } else if (m_horizontal->isChecked()) {
-                r.scaling = Params::kToHorizontal + from;
+                r.nScaling = Params::kToHorizontal + from;
             } else {
-                r.scaling = Params::kToVertical + from;
+                r.nScaling = Params::kToVertical + from;
             }
         }
-        r.scale = m_scale->value();
-        r.blurH = m_blurH->value();
-        r.blurV = m_blurV->value();
-        r.rotation = m_rotation->value();
-        r.rotationAxis = m_axis->checkedId();
-        r.fadeRate = m_fade->value();
-        r.kernRate = m_kern->value();
-        r.kernAnchor = m_anchor->checkedId();
+        r.dScale = m_scale->value();
+        r.nBlurH = m_blurH->value();
+        r.nBlurV = m_blurV->value();
+        r.nRotate = m_rotation->value();
+        r.nRotateAxis = m_axis->checkedId();
+        r.nFadeRate = m_fade->value();
+        r.nKernRate = m_kern->value();
+        r.nKernAnchor = m_anchor->checkedId();
         return;
     }
     m_loading = true;
     m_effect->setEditText(r.Name());
     // Fields holding -1 keep what the dialog shows.
-    if (r.applyTo != Params::kKeepShown) {
-        CheckTextFXButton(m_scope, r.applyTo);
+    if (r.nApplyTo != Params::kNotGiven) {
+        CheckTextFXButton(m_scope, r.nApplyTo);
     }
-    if (r.duration != Params::kKeepShown) {
-        m_duration->setValue(r.duration);
+    if (r.nDuration != Params::kNotGiven) {
+        m_duration->setValue(r.nDuration);
     }
-    if (r.charDelay != Params::kKeepShown) {
-        m_charDelay->setValue(r.charDelay);
+    if (r.nCharDelay != Params::kNotGiven) {
+        m_charDelay->setValue(r.nCharDelay);
     }
-    if (r.rowDelay != Params::kKeepShown) {
-        m_rowDelay->setValue(r.rowDelay);
+    if (r.nRowDelay != Params::kNotGiven) {
+        m_rowDelay->setValue(r.nRowDelay);
     }
-    if (r.eachRow != Params::kKeepShown) {
-        m_eachRow->setChecked(r.eachRow == 1);
+    if (r.nPerRow != Params::kNotGiven) {
+        m_eachRow->setChecked(r.nPerRow == 1);
     }
-    if (r.random != Params::kKeepShown) {
-        m_random->setChecked(r.random == 1);
+    if (r.bRandom != Params::kNotGiven) {
+        m_random->setChecked(r.bRandom == 1);
     }
-    CheckTextFXButton(m_direction, r.direction);
-    m_offset->setValue(r.offset);
-    CheckTextFXButton(m_zoom, r.zoomAnchor);
-    const bool scaled = r.scaling >= Params::kToVertical && r.scaling <= Params::kFromBoth;
-    CheckTextFXButton(m_scaling, !scaled ? kTextFXScaleNone : ((r.scaling % 2) == 1 ? kTextFXScaleTo : kTextFXScaleFrom));
-    m_vertical->setChecked(scaled && r.scaling != Params::kToHorizontal && r.scaling != Params::kFromHorizontal);
-    m_horizontal->setChecked(r.scaling >= Params::kToHorizontal && r.scaling <= Params::kFromBoth);
-    m_scale->setValue(r.scale);
-    m_blurH->setValue(r.blurH);
-    m_blurV->setValue(r.blurV);
-    m_rotation->setValue(r.rotation);
-    CheckTextFXButton(m_axis, r.rotationAxis);
-    m_fade->setValue(r.fadeRate);
-    m_kern->setValue(r.kernRate);
-    CheckTextFXButton(m_anchor, r.kernAnchor);
+    CheckTextFXButton(m_direction, r.nDirection);
+    m_offset->setValue(r.nOffset);
+    CheckTextFXButton(m_zoom, r.nZoomFrom);
+    const bool scaled = r.nScaling >= Params::kToVertical && r.nScaling <= Params::kFromBoth;
+    CheckTextFXButton(m_scaling, !scaled ? kTextFXScaleNone : ((r.nScaling % 2) == 1 ? kTextFXScaleTo : kTextFXScaleFrom));
+    m_vertical->setChecked(scaled && r.nScaling != Params::kToHorizontal && r.nScaling != Params::kFromHorizontal);
+    m_horizontal->setChecked(r.nScaling >= Params::kToHorizontal && r.nScaling <= Params::kFromBoth);
+    m_scale->setValue(r.dScale);
+    m_blurH->setValue(r.nBlurH);
+    m_blurV->setValue(r.nBlurV);
+    m_rotation->setValue(r.nRotate);
+    CheckTextFXButton(m_axis, r.nRotateAxis);
+    m_fade->setValue(r.nFadeRate);
+    m_kern->setValue(r.nKernRate);
+    CheckTextFXButton(m_anchor, r.nKernAnchor);
     m_loading = false;
     // What the controls show is what the record holds from now on.
     ExchangeRecord(false);
@@ -559,7 +561,7 @@ bool CAdvncdTextFXDlg::Apply()
     const int32_t outFrames = Params::GetRequiredFrames(&m_out, maxChars, std::max(rows, 1));
     FitTransformation(inFrames, outFrames);
     // The duration shown follows what the effect needs.
-    m_duration->setValue(Edited().duration);
+    m_duration->setValue(Edited().nDuration);
     CWindow2D::TextFXBlock first{};
     CWindow2D::TextFXBlock second{};
     std::memcpy(first.data(), &m_in, sizeof m_in);
@@ -572,8 +574,8 @@ bool CAdvncdTextFXDlg::Apply()
 void CAdvncdTextFXDlg::OnOK()
 {
     ExchangeRecord(false);
-    Edited().valid = 1;
-    Edited().side = Params::kSideNotSet;
+    Edited().bDefined = 1;
+    Edited().nInOut = Params::kNotGiven;
     const int32_t index = AddEffectEntry(Edited());
     if (index >= 0) {
         // A changed preset goes on under its custom name.
@@ -650,12 +652,12 @@ void CAdvncdTextFXDlg::OnClear()
     }
     for (Params* record : {&m_in, &m_out}) {
         std::memset(record, 0, sizeof *record);
-        record->charDelay = record->rowDelay = record->duration = Params::kKeepShown;
-        record->applyTo = record->side = record->eachRow = record->random = Params::kKeepShown;
-        record->valid = 1;
+        record->nCharDelay = record->nRowDelay = record->nDuration = Params::kNotGiven;
+        record->nApplyTo = record->nInOut = record->nPerRow = record->bRandom = Params::kNotGiven;
+        record->bDefined = 1;
     }
     if (!m_editingOut) {
-        m_out.valid = 0;
+        m_out.bDefined = 0;
     }
     SetDefaults();
 }

@@ -13,7 +13,7 @@
 // that cannot be read is told and changes neither the list nor the
 // records. User-interface thread only.
 
-#include "effects/textfx/TextFXParams.h"
+#include "templates3d/textfx/TextFXParams.h"
 
 #include <QDialog>
 #include <QString>
@@ -37,7 +37,7 @@ class QSpinBox;
 class CAdvncdTextFXDlg : public QDialog
 {
 public:
-    using Params = orvia::effects::TextFXParams;
+    using Params = TextFXParams;
     static constexpr const char* kTitle = "Advanced Text Effects";
     static constexpr const char* kCustomName = "Custom Effect %d";
     static constexpr const char* kClearQuestion = "Clear all text effects?";

@@ -32,7 +32,7 @@
 
 namespace {
 
-using TextFX = orvia::effects::TextFXParams;
+using TextFX = TextFXParams;
 
 class AdvancedTextEffects : public ::testing::Test
 {
@@ -112,8 +112,8 @@ TEST_F(AdvancedTextEffects, ASlideIsAppliedOnceWithTheTransformationFitted)
     ASSERT_TRUE(window->GetTextFXFor(&first, &second, nullptr, &onlyWindowWide));
     TextFX applied;
     std::memcpy(&applied, first.data(), sizeof applied);
-    EXPECT_EQ(applied.direction, TextFX::kLeftToRight);
-    EXPECT_EQ(applied.offset, 45);
+    EXPECT_EQ(applied.nDirection, TextFX::kLeftToRight);
+    EXPECT_EQ(applied.nOffset, 45);
     EXPECT_EQ(applied.Name(), QStringLiteral("Slide Right"));
     // 11 characters on one row, 20 frames apart: 220 frames, beyond the 100.
     EXPECT_EQ(node->GetLength(), 220 + 1);
@@ -172,7 +172,7 @@ TEST_F(AdvancedTextEffects, FilesAreSavedListedAndADamagedRecallChangesNothing)
     dialog.SetFileChooser([&](bool, const QString&) { return saved; });
     dialog.OnRecall();
     EXPECT_EQ(dialog.InRecord().Name(), QStringLiteral("Spread"));
-    EXPECT_EQ(dialog.InRecord().kernRate, 10);
+    EXPECT_EQ(dialog.InRecord().nKernRate, 10);
 }
 
 } // namespace
