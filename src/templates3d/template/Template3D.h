@@ -991,6 +991,18 @@ public:
     void SetDefaultKeyboardLayout(uint32_t layout);
 
     // ---- advanced text effects (TemplateTextEffects.cpp) ----
+    // The effects in and out (either may be null; only a defined record
+    // counts) become key frames of the glyph nodes: the template animates
+    // its elements from then on, its lines are laid out again, and the
+    // effect (the installed text effect maker's) keys every glyph node that
+    // is not blank, in child order (shuffled when the effect in is random),
+    // row by row, each node spanning the template node's frames and resting
+    // at its glyph's place. The template keeps copies of the records. While
+    // the scene plays nothing changes and kTextEffectsRefusedWhilePlaying
+    // is answered.
+    static constexpr int32_t kTextEffectsApplied = 0;
+    static constexpr int32_t kTextEffectsRefusedWhilePlaying = 1;
+    int32_t ApplyTextEffects(const TextFXParams* in, const TextFXParams* out);
     // Keeps copies of the effect in and, when given, the effect out (each
     // record made at its reset defaults first when missing); nothing for a
     // null or undefined effect in without an effect out.
@@ -1207,6 +1219,8 @@ private:
     int32_t m_nDisplayIndex = 0;   // 1 while the selection outline is drawn (SetOutlineDrawing)
     double CaretViewMargin(int32_t character, bool firstLine) const;
     bool IsChildOfTemplate(const CNode* node) const;
+    // The glyph nodes an effect keys: characters that are not blank, in child order.
+    std::vector<CNode*> CollectTextEffectNodes() const;
     bool PlaceCaretAtNode(CNode* node, bool after);
     // The property setters reach every glyph (not only the selected ones).
     bool SetsWholeText() const;
