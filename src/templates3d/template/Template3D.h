@@ -72,6 +72,7 @@ class CFrameBufferObject;
 class ICharacterMovie;
 class ITemplateTextCommands;
 class ITemplateCanvasView;
+class ITextEffect;
 }
 
 class C3DTemplate : public CPrimitive,
@@ -997,7 +998,8 @@ public:
     // effect (the installed text effect maker's) keys every glyph node that
     // is not blank, in child order (shuffled when the effect in is random),
     // row by row, each node spanning the template node's frames and resting
-    // at its glyph's place. The template keeps copies of the records. While
+    // at its glyph's place; without a maker nothing is keyed. The template
+    // keeps copies of the records. While
     // the scene plays nothing changes and kTextEffectsRefusedWhilePlaying
     // is answered.
     static constexpr int32_t kTextEffectsApplied = 0;
@@ -1221,6 +1223,8 @@ private:
     bool IsChildOfTemplate(const CNode* node) const;
     // The glyph nodes an effect keys: characters that are not blank, in child order.
     std::vector<CNode*> CollectTextEffectNodes() const;
+    // The effect writes the keys of those nodes (shuffled first with randomOrder).
+    void KeyTextEffectNodes(orvia::ITextEffect& effect, bool randomOrder);
     bool PlaceCaretAtNode(CNode* node, bool after);
     // The property setters reach every glyph (not only the selected ones).
     bool SetsWholeText() const;

@@ -171,6 +171,16 @@ TEST_F(TemplateTextEffects3D, APlayingSceneOrRecordsWithoutAnEffectChangeNothing
     EXPECT_FALSE(m_template->IsAnimateElements());
 }
 
+TEST_F(TemplateTextEffects3D, WithoutAnEffectMakerTheRecordsAreKeptAndNothingIsKeyed)
+{
+    ScopedService<ITextEffectMaker> none{nullptr};
+    const TextFXParams in = PresetRecord(3);
+    ASSERT_EQ(m_template->ApplyTextEffects(&in, nullptr), C3DTemplate::kTextEffectsApplied);
+    EXPECT_EQ(m_maker.made, 0);
+    EXPECT_TRUE(m_template->HasTextEffects());
+    EXPECT_TRUE(m_template->IsAnimateElements());
+}
+
 TEST_F(TemplateTextEffects3D, ARandomEffectKeysEachGlyphOnce)
 {
     TextFXParams in = PresetRecord(9);
