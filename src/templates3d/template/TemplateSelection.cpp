@@ -103,7 +103,7 @@ void C3DTemplate::SetSelection(int32_t from, int32_t to)
             continue;
         for (int32_t g = c->GetFirstGlyph(); g <= c->GetLastGlyph(); ++g) {
             const CRichTextGlyph* glyph = m_pPara->GetGlyph(g);
-            if (glyph && glyph->GetNode() && !m_selectedNodes.Holds(glyph->GetNode()))
+            if (glyph && glyph->GetNode() && !IsNodeSelected(glyph->GetNode()))
                 AddSelectedNode(glyph->GetNode());
         }
     }
@@ -188,8 +188,13 @@ void C3DTemplate::PlaceCaretBeforeChar(int32_t index)
     }
     m_nCaretIndex = c->GetIndex();
     const CRichTextGlyph* first = m_pPara->GetGlyph(c->GetFirstGlyph());
-    if (first)
-        PlaceCaretAtNode(first->GetNode(), c->IsRightToLeft());
+    if (first) {
+        // Right-to-left text starts on the character's far side.
+        if (c->IsRightToLeft())
+            PlaceCaretAfterNode(first->GetNode());
+        else
+            PlaceCaretBeforeNode(first->GetNode());
+    }
     m_text->caretLine = c->GetLine();
 }
 
@@ -203,8 +208,12 @@ void C3DTemplate::PlaceCaretAfterChar(int32_t index)
     if (c->GetCode() != CRichTextChar::kParagraphEnd) {
         m_nCaretIndex = c->GetIndex();
         const CRichTextGlyph* last = m_pPara->GetGlyph(c->GetLastGlyph());
-        if (last)
-            PlaceCaretAtNode(last->GetNode(), !c->IsRightToLeft());
+        if (last) {
+            if (c->IsRightToLeft())
+                PlaceCaretBeforeNode(last->GetNode());
+            else
+                PlaceCaretAfterNode(last->GetNode());
+        }
         m_text->caretLine = c->GetLine();
         return;
     }
