@@ -33,4 +33,9 @@ int32_t CTemplates3DViews::ReplaceFont(CSceneGraph& scene, const EFFPAR& effects
     return changed;
 }
 
+bool CTemplates3DViews::ShiftTemplateRow(C3DTemplate& active, int32_t direction, bool withFollowingLines)
+{
+    return active.NudgeLine(direction, withFollowingLines);
+}
+
 } // namespace orvia

@@ -2,9 +2,10 @@
 
 // CTemplates3DViews: the 3D text templates as the canvas view reaches them
 // (orvia::views::I3DTemplates): the template a node is or belongs to, the
-// template's text-frame hit test, and a font given to every template of a
-// scene whose effect record is the one of the style changed. The
-// application installs it at start-up; it keeps no state.
+// template's text-frame hit test, a font given to every template of a
+// scene whose effect record is the one of the style changed, and the row
+// shifts of the template under edit. The application installs it at
+// start-up; it keeps no state.
 
 #include "views/ports/Templates3D.h"
 
@@ -22,6 +23,8 @@ public:
     // Every template of the scene whose effect record has the GUID of
     // `effects` takes `font` as its default font (its text laid out again).
     int32_t ReplaceFont(CSceneGraph& scene, const EFFPAR& effects, const LOGFONTA& font) override;
+    // The template nudges the caret's line (its line offset keeps the shift).
+    bool ShiftTemplateRow(C3DTemplate& active, int32_t direction, bool withFollowingLines) override;
 };
 
 } // namespace orvia

@@ -607,6 +607,9 @@ public:
     // The row, tab, justification, shift, swap, select-all, word-wrap,
     // lock and window-stepping commands; false for an id that is not one.
     bool OnTextWindowCommand(uint32_t command);
+    // A row shift on the 3D template under edit; false without one (the
+    // command is then the document's).
+    bool ShiftTemplateRow(uint32_t command);
     // The caret row's priorities swap with the neighbour's (up, else
     // down; the other way when that fails); true when rows changed places.
     bool SwapRowPriority(bool up);

@@ -34,6 +34,7 @@
 #include "text/engine2d/elements/RowTab.h"
 #include "text/window/Window2D.h"
 #include "views/ports/RowTabDialogs.h"
+#include "views/ports/Templates3D.h"
 #include "views/ports/TextEntryFrame.h"
 
 #include <algorithm>
@@ -116,11 +117,41 @@ const RowCommand kRowCommands[] = {
     {ID_SUPER_SHIFT_ROW_DOWN, [](CPelmar2dCGWnd& e) { return e.OnSuperShiftRowDown(); }, false, kEditShiftRow},
 };
 
+// The direction a row shift moves a 3D template's caret line in (the far
+// directions go ten times as far); 0 for any other command.
+constexpr int32_t kTemplateShiftLeft = 1;
+constexpr int32_t kTemplateShiftRight = 2;
+constexpr int32_t kTemplateShiftUp = 3;
+constexpr int32_t kTemplateShiftDown = 4;
+constexpr int32_t kTemplateShiftFarLeft = 10;
+constexpr int32_t kTemplateShiftFarRight = 11;
+constexpr int32_t kTemplateShiftFarUp = 12;
+constexpr int32_t kTemplateShiftFarDown = 13;
+
+struct TemplateRowShift
+{
+    uint32_t command;
+    int32_t direction;
+};
+const TemplateRowShift kTemplateRowShifts[] = {
+    {kShiftRowRight, kTemplateShiftRight},       {kShiftRowLeft, kTemplateShiftLeft},
+    {ID_SHIFT_ROW_UP, kTemplateShiftUp},         {ID_SHIFT_ROW_DOWN, kTemplateShiftDown},
+    {kSuperShiftRowRight, kTemplateShiftFarRight}, {kSuperShiftRowUp, kTemplateShiftFarUp},
+    {ID_SUPER_SHIFT_ROW_LEFT, kTemplateShiftFarLeft}, {ID_SUPER_SHIFT_ROW_DOWN, kTemplateShiftFarDown},
+};
+
+int32_t TemplateShiftDirection(uint32_t command)
+{
+    for (const TemplateRowShift& shift : kTemplateRowShifts) {
+        if (shift.command == command)
+            return shift.direction;
+    }
+    return 0;
+}
+
 bool IsRowShift(uint32_t command)
 {
-    return command == kShiftRowRight || command == kShiftRowLeft || command == ID_SHIFT_ROW_UP ||
-           command == ID_SHIFT_ROW_DOWN || command == kSuperShiftRowRight || command == kSuperShiftRowUp ||
-           command == ID_SUPER_SHIFT_ROW_LEFT || command == ID_SUPER_SHIFT_ROW_DOWN;
+    return TemplateShiftDirection(command) != 0;
 }
 
 // Justification codes of the justify commands and their events' codes.
@@ -147,6 +178,22 @@ uint32_t RecordedJustify(uint32_t command)
 
 } // namespace
 
+bool CMfcglView::ShiftTemplateRow(uint32_t command)
+{
+    C3DTemplate* active = GetActiveTemplate();
+    orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
+    if (!active || !templates)
+        return false;
+    // The row-shift lock takes the lines after the caret's along. Nothing
+    // is recorded: the template's line offset keeps the shift.
+    EnsureContextCurrent();
+    const bool moved = templates->ShiftTemplateRow(*active, TemplateShiftDirection(command), m_text.rowShiftLocked);
+    ReleaseContext(false);
+    if (moved)
+        InvalidateWhole();
+    return true;
+}
+
 void CMfcglView::RecordTextCommand(uint32_t command)
 {
     orvia::cmd::RecordCommand(command);
@@ -159,8 +206,9 @@ bool CMfcglView::OnTextWindowCommand(uint32_t command)
         if (row.command != command)
             continue;
         if (!window || !window->IsTextEditable()) {
-            // Without a text window the shared ids are the document's.
-            return !IsRowShift(command) ? true : false;
+            // A 3D template under edit shifts its own rows; without either
+            // the shared ids are the document's.
+            return IsRowShift(command) ? ShiftTemplateRow(command) : true;
         }
         EnsureContextCurrent();
         const bool done = row.operation(window->LegacyWindow());

@@ -2,7 +2,8 @@
 // them: the canvas view finds a node's template and gives a font to the
 // templates of a style, the document's font bar picks up a template's or a
 // glyph's style, automation's field update replaces a template's text, and
-// the scene's XMP rules read and push a template's text.
+// the scene's XMP rules read and push a template's text; the view's row
+// shifts nudge a template's line.
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
@@ -16,6 +17,8 @@
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/Template3D.h"
 #include "text/engine2d/EngineTypes.h"
+#include "text/richtext/RichTextLine.h"
+#include "text/richtext/RichTextPara.h"
 #include "views/ports/Templates3D.h"
 
 #include <QCoreApplication>
@@ -107,6 +110,16 @@ TEST(Templates3DServices, TheProgramsPartsReachTheTemplatesThroughTheirPorts)
     EXPECT_EQ(role->GetXmpText(QStringLiteral("{guid}")), QStringLiteral("Rates steady"));
     EXPECT_EQ(role->GetXmpTargetKind(QStringLiteral("{guid}")), orvia::IXmpTargetRole::Kind::kTemplate);
     EXPECT_EQ(role->GetXmpElementName(QStringLiteral("{guid}")), QStringLiteral("Headline"));
+
+    // The canvas view's row shifts nudge the caret's line: the line keeps
+    // the shift; directions 5 and 6 move nothing.
+    CRichTextPara* para = headline->GetPara();
+    ASSERT_NE(para, nullptr);
+    headline->SetSelection(0, 0);
+    ASSERT_NE(para->GetLine(0), nullptr);
+    EXPECT_TRUE(views->ShiftTemplateRow(*headline, 2, false));
+    EXPECT_GT(para->GetLine(0)->GetOffset()[0], 0.0) << "moved right";
+    EXPECT_FALSE(views->ShiftTemplateRow(*headline, 5, false));
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

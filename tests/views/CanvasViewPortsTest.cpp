@@ -12,6 +12,7 @@
 #include "objects2d/background/Background.h"
 
 #include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
 #include "gl/DualGL.h"
 #include "mainframe/MainFrame.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -188,6 +189,19 @@ public:
         fontHeight = font.lfHeight;
         return changed;
     }
+    bool ShiftTemplateRow(C3DTemplate& active, int32_t direction, bool withFollowingLines) override
+    {
+        shifts.push_back({&active, direction, withFollowingLines});
+        return true;
+    }
+    struct Shift
+    {
+        C3DTemplate* active;
+        int32_t direction;
+        bool withFollowingLines;
+        bool operator==(const Shift&) const = default;
+    };
+    std::vector<Shift> shifts;
     std::map<CNode*, C3DTemplate*> templates;
     int32_t releases = 0;
     bool contextCurrentAtRelease = false;
@@ -367,6 +381,46 @@ TEST_F(CanvasViewPorts, TheActiveTemplateIsTheOneSetElseTheSelectedNodesTemplate
     EXPECT_EQ(m_view->GetActiveTemplate(), made.Second()) << "the template set explicitly comes first";
     m_view->SetTemplateOverride(nullptr);
     EXPECT_EQ(m_view->GetActiveTemplate(), made.First());
+}
+
+// The eight row shifts move the caret line of the template under edit, in
+// their directions, with the lines after it while the row shift is locked;
+// without a template the shared ids are not the template's.
+TEST_F(CanvasViewPorts, RowShiftsMoveTheActiveTemplatesCaretLine)
+{
+    FakeTemplates3D templates;
+    PortTemplates made;
+    templates.templates[m_first] = made.First();
+    orvia::ScopedService<orvia::views::I3DTemplates> service(&templates);
+    namespace cmd = orvia::cmd;
+    const struct
+    {
+        uint32_t command;
+        int32_t direction;
+    } cases[] = {
+        {cmd::ID_CANVAS_FAST_FORWARD, 2},  {cmd::ID_CANVAS_FAST_REVERSE, 1}, {cmd::ID_SHIFT_ROW_UP, 3},
+        {cmd::ID_SHIFT_ROW_DOWN, 4},       {cmd::ID_SAVE_KEYFRAME_FILE, 11}, {cmd::ID_LOAD_KEYFRAME_FILE, 12},
+        {cmd::ID_SUPER_SHIFT_ROW_LEFT, 10}, {cmd::ID_SUPER_SHIFT_ROW_DOWN, 13},
+    };
+
+    Select(m_first);
+    for (const auto& c : cases) {
+        templates.shifts.clear();
+        m_view->OnCommand(c.command);
+        ASSERT_EQ(templates.shifts.size(), 1u) << c.command;
+        EXPECT_EQ(templates.shifts[0], (FakeTemplates3D::Shift{made.First(), c.direction, false})) << c.command;
+    }
+    m_view->OnCommand(cmd::ID_ROW_SHIFT_LOCK);
+    templates.shifts.clear();
+    m_view->OnCommand(cmd::ID_SHIFT_ROW_DOWN);
+    ASSERT_EQ(templates.shifts.size(), 1u);
+    EXPECT_TRUE(templates.shifts[0].withFollowingLines) << "the lock takes the later lines along";
+    m_view->OnCommand(cmd::ID_ROW_SHIFT_LOCK);
+
+    Select(m_second);
+    templates.shifts.clear();
+    m_view->OnCommand(cmd::ID_SHIFT_ROW_UP);
+    EXPECT_TRUE(templates.shifts.empty()) << "a node without a template";
 }
 
 // A click on the active template goes to its text areas with y from the

@@ -72,6 +72,7 @@ class CFrameBufferObject;
 class ICharacterMovie;
 class ITemplateTextCommands;
 class ITemplateCanvasView;
+class ITextEffect;
 }
 
 class C3DTemplate : public CPrimitive,
@@ -346,6 +347,44 @@ public:
     CNodeMap& SelectedNodes() { return m_selectedNodes; }
     // Under the map's read guard: no node selected.
     bool IsSelectionEmpty() const;
+    // The selection set (TemplateSelection.cpp): character nodes of the
+    // template by node id. Adding and removing take no lock (user-interface
+    // thread); a node that is not a child of the template's node is refused,
+    // and nothing changes while the selection is kept.
+    bool AddSelectedNode(CNode* node);
+    bool RemoveSelectedNode(CNode* node);
+    bool IsNodeSelected(const CNode* node) const;
+    bool ClearSelection();
+    // The first selected node for null, else the one after `node`; null at
+    // the end or for a node that is not selected.
+    CNode* GetNextSelectedNode(const CNode* node) const;
+    void SetKeepSelection(bool keep);
+    bool IsKeepingSelection() const;
+    // Selects the characters [from, to): the glyph nodes of every character
+    // but breaks and controls join the set, the caret goes after the last
+    // (before the first for an empty range at 0) and the paragraph's
+    // selection becomes (from, to). 0 to -1 (or one past the end) selects
+    // the whole text, which the paragraph keeps as (0, count + 1).
+    void SetSelection(int32_t from, int32_t to);
+    // SetSelection unless the selection is kept: the entry of automation
+    // and of the property operations.
+    void SelectRange(int32_t from, int32_t to);
+    // The paragraph's selection is the caret past the whole text (its end
+    // is count + 1).
+    bool SelectionReachesEnd() const;
+    // The caret at a glyph node (its position at the template's frame) or
+    // past it (by the character's advance); false without a character or
+    // its state.
+    bool PlaceCaretBeforeNode(CNode* node);
+    bool PlaceCaretAfterNode(CNode* node);
+    // The caret before or after character `index` (a right-to-left
+    // character the other way round); past a paragraph end it starts the
+    // next line. Without the character it goes to the text's start.
+    void PlaceCaretBeforeChar(int32_t index);
+    void PlaceCaretAfterChar(int32_t index);
+    int32_t GetCaretIndex() const { return m_nCaretIndex; }
+    // 0 before the caret's node, 1 after it.
+    int32_t GetCaretSide() const { return m_nCaretSide; }
     CNodeList& AddedNodes() { return *m_pAddedNodes; }
     CNodeList& RemovedNodes() { return *m_pRemovedNodes; }
     // A glyph node joins: while the elements animate on their own it is
@@ -572,6 +611,30 @@ public:
 
     // ---- small overrides ----
     int32_t GetSurfaceCount() const override { return 3; }
+
+    // ---- surface properties (TemplateSurfaceProperties.cpp) ----
+    // A setter goes, with the caret past the whole text or without glyph
+    // nodes, to the caret character and every glyph, else to the selected
+    // glyphs; then to the default character, whose answer is returned. The
+    // integer id 47 is the tiling mode (SetTilingMode); the double ids 16
+    // to 20, 45 and 46 are the template's own (surface 0: all three). The
+    // buffer is refreshed after string and boolean sets and the doubles
+    // that change what it draws. Getters answer from the caret character
+    // (the caret past the text, once it has a look) or the default
+    // character; integer 25 sums the glyphs' mesh counts, double 5 is the
+    // node's transparency at the current frame, and string 44 is always
+    // the default character's.
+    bool SetSurfaceDouble(int32_t property, int32_t surface, int32_t layer, double value) override;
+    bool GetSurfaceDouble(int32_t property, int32_t surface, int32_t layer, double* value) override;
+    bool SetSurfaceInt(int32_t property, int32_t surface, int32_t layer, int32_t value) override;
+    bool GetSurfaceInt(int32_t property, int32_t surface, int32_t layer, int32_t* value) override;
+    bool SetSurfaceBool(int32_t property, int32_t surface, int32_t layer, bool value) override;
+    bool GetSurfaceBool(int32_t property, int32_t surface, int32_t layer, bool* value) override;
+    bool SetSurfaceStringW(int32_t property, int32_t surface, int32_t layer, const QString& value) override;
+    bool SetSurfaceString(int32_t property, int32_t surface, int32_t layer, const std::string& value) override;
+    bool GetSurfaceStringW(int32_t property, int32_t surface, int32_t layer, QString* value) override;
+    bool SetSurfaceBlock(int32_t property, int32_t surface, int32_t layer, const void* data, uint32_t size) override;
+    bool GetSurfaceBlock(int32_t property, int32_t surface, int32_t layer, void* data, uint32_t* size) override;
     bool RendersFields() const override { return true; }
     bool SetupTextureState(bool enable) override;
     bool ShowsChildrenInTimeline() const override { return m_bAnimateElements; }
@@ -929,6 +992,19 @@ public:
     void SetDefaultKeyboardLayout(uint32_t layout);
 
     // ---- advanced text effects (TemplateTextEffects.cpp) ----
+    // The effects in and out (either may be null; only a defined record
+    // counts) become key frames of the glyph nodes: the template animates
+    // its elements from then on, its lines are laid out again, and the
+    // effect (the installed text effect maker's) keys every glyph node that
+    // is not blank, in child order (shuffled when the effect in is random),
+    // row by row, each node spanning the template node's frames and resting
+    // at its glyph's place; without a maker nothing is keyed. The template
+    // keeps copies of the records. While
+    // the scene plays nothing changes and kTextEffectsRefusedWhilePlaying
+    // is answered.
+    static constexpr int32_t kTextEffectsApplied = 0;
+    static constexpr int32_t kTextEffectsRefusedWhilePlaying = 1;
+    int32_t ApplyTextEffects(const TextFXParams* in, const TextFXParams* out);
     // Keeps copies of the effect in and, when given, the effect out (each
     // record made at its reset defaults first when missing); nothing for a
     // null or undefined effect in without an effect out.
@@ -1144,4 +1220,16 @@ private:
     std::unique_ptr<orvia::CFrameBufferObject, ObjectTextureRelease> m_objectTexture;
     int32_t m_nDisplayIndex = 0;   // 1 while the selection outline is drawn (SetOutlineDrawing)
     double CaretViewMargin(int32_t character, bool firstLine) const;
+    bool IsChildOfTemplate(const CNode* node) const;
+    // The glyph nodes an effect keys: characters that are not blank, in child order.
+    std::vector<CNode*> CollectTextEffectNodes() const;
+    // The effect writes the keys of those nodes (shuffled first with randomOrder).
+    void KeyTextEffectNodes(orvia::ITextEffect& effect, bool randomOrder);
+    bool PlaceCaretAtNode(CNode* node, bool after);
+    // The property setters reach every glyph (not only the selected ones).
+    bool SetsWholeText() const;
+    template <class Set>
+    bool ForwardSurfaceSetter(Set set);
+    CCharacterPrimitive* FormatCharacterForReading() const;
+    void PlaceCaretAtTextStart();
 };

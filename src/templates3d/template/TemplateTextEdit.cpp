@@ -91,7 +91,9 @@ void C3DTemplate::SetSelectionRange(int32_t first, int32_t end)
         return;
     const int32_t count = m_pPara->GetCharCount();
     const int32_t stop = end < 0 || end > count ? count : end;
-    m_pPara->SetSelection(std::clamp(first, 0, stop), stop);
+    // The selected characters' nodes join the selection set, which the
+    // surface property setters then reach.
+    SelectRange(std::clamp(first, 0, stop), stop);
 }
 
 void C3DTemplate::ApplySelectionFont(const orvia::LogFontA& font)

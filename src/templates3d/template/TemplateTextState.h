@@ -70,6 +70,12 @@ struct C3DTemplate::TextState
     // they keep one world unit per em until it is.
     bool unsizedGlyphs = false;
 
+    // ---- selection and caret (TemplateSelection.cpp) ----
+    // While set, no selection or caret operation changes anything.
+    bool keepSelection = false;
+    // The line the caret stands on.
+    int32_t caretLine = 0;
+
     // ---- line layout ----
     // The pen across the lines at each line's end, by line (-1: where line
     // 0 starts): a layout from a later line starts from its predecessor's.

@@ -148,6 +148,8 @@ void C3DTemplate::InsertWrapBreaks(const std::vector<int32_t>& positions)
         // the line keeps its height.
         const orvia::CharFormat2A format = broken->GetCharFormat(std::max(0, *position - 1));
         broken->InsertText(*position, QString(QChar(CRichTextChar::kSoftLineBreak)), format);
+        // The characters' RTF offsets stay with their characters.
+        ShiftCharOffsets(*position, 1);
         movedStart += selStart > *position ? 1 : 0;
         movedEnd += selEnd > *position ? 1 : 0;
     }
@@ -183,6 +185,7 @@ std::pair<int32_t, int32_t> C3DTemplate::RemoveSoftBreaks()
     auto joined = std::make_unique<CRichTextPara>(*m_pPara);
     for (auto index = breaks.rbegin(); index != breaks.rend(); ++index) {
         joined->DeleteChars(*index, 1);
+        ShiftCharOffsets(*index + 1, -1);
         if (*index < selStart)
             ++before.first;
         if (*index < selEnd)

@@ -4,6 +4,7 @@
 #include "platform/prompt/PromptService.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "templates3d/template/Template3D.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/elements/MyElementObj.h"
@@ -85,6 +86,7 @@ void CheckTextFXButton(QButtonGroup* group, int id)
 
 CAdvncdTextFXDlg::CAdvncdTextFXDlg(CPrimitive* primitive, int32_t canvasWidth, QWidget* parent)
     : QDialog(parent), m_primitive(primitive), m_window(dynamic_cast<CWindow2D*>(primitive)),
+      m_template(dynamic_cast<C3DTemplate*>(primitive)),
       m_defaultOffset(Params::DefaultOffset(canvasWidth))
 {
     setWindowTitle(QString::fromLatin1(kTitle));
@@ -214,7 +216,8 @@ void CAdvncdTextFXDlg::Build()
     // a 3D text.
     m_blurH->setEnabled(m_window != nullptr);
     m_blurV->setEnabled(m_window != nullptr);
-    m_random->setEnabled(false);
+    // Only a template's characters come on in random order.
+    m_random->setEnabled(m_template != nullptr);
     m_scope->button(Params::kCurrentTemplate)->setEnabled(false);
 
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
@@ -332,6 +335,9 @@ void CAdvncdTextFXDlg::ReadTargetEffects()
 
 bool CAdvncdTextFXDlg::ReadWindowRecords(Params* in, Params* out) const
 {
+    if (m_template) {
+        return ReadTemplateRecords(in, out);
+    }
     if (!m_window || m_window->GetTextFXCount() == 0) {
         return false;
     }
@@ -512,6 +518,10 @@ void CAdvncdTextFXDlg::CountRows(int32_t* maxChars, int32_t* rows) const
 {
     *maxChars = 0;
     *rows = 0;
+    if (m_template) {
+        CountTemplateRows(maxChars, rows);
+        return;
+    }
     if (!m_window) {
         return;
     }
@@ -544,7 +554,7 @@ void CAdvncdTextFXDlg::FitTransformation(int32_t inFrames, int32_t outFrames)
 
 bool CAdvncdTextFXDlg::Apply()
 {
-    if (!m_window) {
+    if (!m_window && !m_template) {
         return false;
     }
     Params currentIn;
@@ -566,7 +576,11 @@ bool CAdvncdTextFXDlg::Apply()
     CWindow2D::TextFXBlock second{};
     std::memcpy(first.data(), &m_in, sizeof m_in);
     std::memcpy(second.data(), &m_out, sizeof m_out);
-    m_window->ApplyTextFX(&first, &second, 0);
+    if (m_template) {
+        ApplyToTemplate();
+    } else {
+        m_window->ApplyTextFX(&first, &second, 0);
+    }
     ++m_applied;
     return true;
 }
@@ -646,6 +660,9 @@ void CAdvncdTextFXDlg::OnClear()
     request.defaultAnswer = orvia::IDCANCEL;
     if (orvia::PromptService::Instance().Prompt(request) != orvia::IDOK) {
         return;
+    }
+    if (m_template) {
+        m_template->ClearTextEffects();
     }
     if (m_window) {
         m_window->ClearTextFX();

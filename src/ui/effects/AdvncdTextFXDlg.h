@@ -2,7 +2,7 @@
 
 // CAdvncdTextFXDlg: "Advanced Text Effects", where an operator builds,
 // saves and recalls the in and out character animations of a text window
-// and applies them. It edits one of its two records at a time (the side),
+// or a 3D template and applies them. It edits one of its two records at a time (the side),
 // offers the eleven built-in presets, every effect of the ".tfx" files in
 // the effects folder and the window's current effects in one list, fits
 // the window's transformation to the frames the effects need and applies
@@ -23,6 +23,7 @@
 #include <functional>
 #include <vector>
 
+class C3DTemplate;
 class CPrimitive;
 class CWindow2D;
 class QAbstractButton;
@@ -103,11 +104,18 @@ private:
     void CountRows(int32_t* maxChars, int32_t* rows) const;
     void FitTransformation(int32_t inFrames, int32_t outFrames);
     bool DiffersFromPreset(const Params& record, int32_t preset) const;
+    // The same for a 3D template (AdvncdTextFXDlgTemplate.cpp): its kept
+    // records, the characters of its longest line and its lines, and the
+    // records applied to its glyphs.
+    bool ReadTemplateRecords(Params* in, Params* out) const;
+    void CountTemplateRows(int32_t* maxChars, int32_t* rows) const;
+    void ApplyToTemplate();
     Params& Edited() { return m_editingOut ? m_out : m_in; }
     QString ChooseFile(bool save);
 
     CPrimitive* m_primitive; // not owned
     CWindow2D* m_window;     // the primitive as a text window, or null
+    C3DTemplate* m_template; // the primitive as a 3D template, or null
     Params m_in{};
     Params m_out{};
     bool m_editingOut = false;

@@ -116,6 +116,12 @@ int32_t ItemEntry(const QListWidgetItem* item)
     return item ? item->data(Qt::UserRole).toInt() : -1;
 }
 
+// The objects whose characters the advanced text effects animate.
+bool HasTextEffectsDialog(const CPrimitive* object)
+{
+    return object && (object->GetTypeId() == orvia::ptype::TextWindow || object->GetTypeId() == orvia::ptype::Template3D);
+}
+
 } // namespace
 
 const char* const CEffectsPropPage::kStopAnimation = "Please stop the animation";
@@ -281,8 +287,9 @@ void CEffectsPropPage::Refresh()
     m_refreshing = true;
     m_available->clear();
     m_active->clear();
-    // A text window's character animations have a dialog of their own.
-    m_textEffects->setVisible(m_object && m_object->GetTypeId() == orvia::ptype::TextWindow);
+    // A text window's or a 3D template's character animations have a
+    // dialog of their own.
+    m_textEffects->setVisible(HasTextEffectsDialog(m_object));
     if (!m_object) {
         m_selectedEffect = nullptr;
         m_selectedImage = nullptr;
@@ -815,7 +822,7 @@ void CEffectsPropPage::StepToKey(bool next)
 
 void CEffectsPropPage::OnTextEffects()
 {
-    if (!m_object || m_object->GetTypeId() != orvia::ptype::TextWindow) {
+    if (!HasTextEffectsDialog(m_object)) {
         return;
     }
     int32_t canvasWidth = 0;

@@ -3,7 +3,7 @@
 // I3DTemplates: the 3D text templates, as the canvas view reaches them: the
 // template of a node (the node's own object when it is a template, else the
 // template it belongs to), the shared template cache's GL resources, and a
-// font replaced in the templates of a scene.
+// font replaced in the templates of a scene, a template's rows shifted.
 //
 // Implemented by the application over the 3D text subsystem
 // (src/app/Templates3DViews.h); without it no node has a template: the
@@ -38,6 +38,17 @@ public:
     // Every template of the scene that uses the font of `effects` takes
     // `font` (its character cache cleared when needed); how many changed.
     virtual int32_t ReplaceFont(CSceneGraph& scene, const EFFPAR& effects, const LOGFONTA& font) = 0;
+    // The row-shift commands on a template: the caret's line (with the
+    // lines after it when `withFollowingLines`) moves in `direction` (1
+    // left, 2 right, 3 up, 4 down; 10 to 13 the same ten times as far);
+    // true when something moved. Without the 3D text subsystem nothing does.
+    virtual bool ShiftTemplateRow(C3DTemplate& active, int32_t direction, bool withFollowingLines)
+    {
+        (void)active;
+        (void)direction;
+        (void)withFollowingLines;
+        return false;
+    }
     // A new 3D text template of `kind` (0 text, 1 crawl, 2 roll, 3 type-on)
     // inserted into the scene at the view's insert point; false when none was.
     // Without the 3D text subsystem's answer none is.

@@ -141,6 +141,29 @@ TEST_F(TemplateWrap, AWrappedHeadlineStaysInsideItsFrameAndJoinsAgainWhole)
     EXPECT_NE(CharacterOf(5), nullptr);   // the space after "Storm" is back
 }
 
+// The RTF offset of a character stays with it while the wrap puts soft
+// breaks in before it and takes them out again.
+TEST_F(TemplateWrap, AnRtfOffsetFollowsItsCharacterThroughTheWrap)
+{
+    const double oneLine = OneLineWidth();
+    ASSERT_GT(oneLine, 0.0);
+    m_template->Editor().SetBox(0.0, oneLine / 3.0, 1.0, -100.0);
+    m_template->SetWordWrap(true);
+    Parse(std::string(kHeadline) + "\\x3");
+    ASSERT_GE(Para().GetLineCount(), 3);
+    const int32_t last = static_cast<int32_t>(sizeof kHeadline) - 2;   // the final 't'
+    const auto& offsets = m_template->GetCharOffsets();
+    ASSERT_EQ(offsets.size(), 1u);
+    const int32_t recorded = offsets.begin()->first;
+    EXPECT_GT(recorded, last) << "moved up past the soft breaks";
+    EXPECT_EQ(recorded, Para().GetCharCount() - 1);
+    EXPECT_EQ(Para().GetChar(recorded)->GetCode(), u't');
+
+    m_template->SetWordWrap(false);
+    ASSERT_EQ(m_template->GetCharOffsets().size(), 1u);
+    EXPECT_EQ(m_template->GetCharOffsets().begin()->first, last) << "back where the text has it";
+}
+
 TEST_F(TemplateWrap, FitScalesStayBetweenTheFloorAndOne)
 {
     const double oneLine = OneLineWidth();
