@@ -5,7 +5,10 @@
 // a solid swatch, never closes on Enter or Escape, disables what each mode
 // does not use, and refuses an image the effect cannot take.
 
+#include "document/TimelineDoc.h"
+#include "models3d/cameras_lights/CameraPrimitive.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -17,6 +20,7 @@
 #include "ui/effects/EdgeBorderDlg.h"
 #include "ui/effects/EdgeFillSwatch.h"
 
+#include "../EditorTestSupport.h"
 #include "support/WidgetApplication.h"
 #include "templates3d/RecordBytes.h"
 
@@ -172,6 +176,40 @@ TEST_F(EdgeBorderPanel, FourEqualCornersShowASolidSwatch)
     styles.LoadFromEffectPar(record, 2);
     EXPECT_EQ(styles.GetCornerColours()[0].packed, 0x0000FFu);
     EXPECT_EQ(styles.Swatch(Dlg::kColourSwatchId)->GetFill(), CEdgeFillSwatch::Fill::Solid);
+
+    // In four-colour mode each corner is its own sample of the edge's ramp.
+    const uint32_t samples[4] = {0x0000FFu, 0x00FF00u, 0xFF0000u, 0x00FFFFu};
+    for (size_t k = 0; k < 4; ++k) {
+        record.edgeRamp[Dlg::kTemplateEdge][3 * k].SetColor(samples[k]);
+        record.edgeRamp[Dlg::kTemplateEdge][3 * k].alpha = static_cast<int32_t>(60 * k);
+    }
+    record.fourColorMode = 1;
+    styles.LoadFromEffectPar(record, Dlg::kTemplateEdge);
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(styles.GetCornerColours()[k].packed, samples[k]) << k;
+        EXPECT_EQ(styles.GetCornerColours()[k].alpha, static_cast<int32_t>(60 * k)) << k;
+    }
+    EXPECT_EQ(styles.Swatch(Dlg::kColourSwatchId)->GetFill(), CEdgeFillSwatch::Fill::Gradient);
+}
+
+TEST_F(EdgeBorderPanel, PositionZReachesAsFarAsTheScenesCameraSees)
+{
+    {
+        Dlg withoutCamera;
+        EXPECT_DOUBLE_EQ(withoutCamera.Spin(Dlg::kPositionZId)->minimum(), -2.0 * (100.0 + 10.0));
+        EXPECT_DOUBLE_EQ(withoutCamera.Spin(Dlg::kPositionZId)->maximum(), 0.009 + 10.0);
+    }
+    orvia::test::EditorCanvas editor(CS(640, 360, 1, 1, 0, 0, 25.0f));
+    const orvia::ScopedService<CTimelineDoc> current(&editor.Document());
+    CSceneGraph* shown = editor.Document().GetCurrentScene();
+    ASSERT_NE(shown, nullptr);
+    auto* camera = dynamic_cast<CCameraPrimitive*>(shown->GetCamera());
+    ASSERT_NE(camera, nullptr);
+    camera->SetNearPlane(0.5f);
+    camera->SetFarPlane(40.0f);
+    Dlg panel;
+    EXPECT_DOUBLE_EQ(panel.Spin(Dlg::kPositionZId)->minimum(), -2.0 * (40.0 + 10.0));
+    EXPECT_DOUBLE_EQ(panel.Spin(Dlg::kPositionZId)->maximum(), 0.5 + 10.0);
 }
 
 TEST_F(EdgeBorderPanel, EnterAndEscapeDoNotCloseIt)
