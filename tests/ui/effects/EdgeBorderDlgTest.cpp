@@ -308,6 +308,17 @@ TEST_F(EdgeBorderPanel, TheEffectsPageKeysANewBorderAtItsDefaultsThenCopiesTheLa
     copied->LoadParameters(0);
     EXPECT_TRUE(copied->IsEnabled());
     EXPECT_FLOAT_EQ(copied->GetStrength(), 3.0f);
+
+    // The page shows the added border in its panel; a change there goes
+    // into it and into the border at its place on the other template.
+    auto* panel = dynamic_cast<Dlg*>(page.ObjectEffectDialog());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetEffect(), added);
+    EXPECT_DOUBLE_EQ(panel->Spin(Dlg::kStrengthId)->value(), 10.0);
+    panel->Spin(Dlg::kStrengthId)->setValue(15);
+    EXPECT_FLOAT_EQ(added->GetStrength(), 1.5f);
+    EXPECT_FLOAT_EQ(edge->GetStrength(), 1.5f) << "the same place on the first template";
+    EXPECT_FLOAT_EQ(copied->GetStrength(), 3.0f);
     page.SetSelectedObject(nullptr);
     document.RemoveView(&canvas);
 }
