@@ -87,7 +87,7 @@ void C3DEdgeBorder::RenderHardEdge()
         return;
     if (!gpu.target || !gpu.target->IsOnCurrentContext())
         CreateRenderTarget(false);
-    if (!gpu.target)
+    if (!gpu.target || PickingPass())
         return;
     const int32_t frame = templ->GetCurrentFrame();
     const int32_t field = templ->GetCurrentField();

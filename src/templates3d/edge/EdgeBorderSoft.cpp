@@ -386,7 +386,7 @@ bool C3DEdgeBorder::CanRender(int32_t* frame, int32_t* field, CAnimationState** 
     if (gpu.rendering || !m_enabled || m_startFrame == -1 || !m_target || !gpu.blur || !gpu.composite
         || !gpu.target || m_steps <= 0)
         return false;
-    if (!m_target->GetSceneGraph())
+    if (!m_target->GetSceneGraph() || PickingPass())
         return false;
     if (const auto* templ = dynamic_cast<const C3DTemplate*>(m_target); templ && templ->IsAnimateElements())
         return false;

@@ -39,6 +39,15 @@ inline bool ScenePlays(const CPrimitive* primitive)
     return scene && scene->UpdatePlayableFlag(false);
 }
 
+// A picking pass is drawing (the render mode is GL_SELECT): an edge is
+// nothing to pick, so neither the soft nor the hard edge draws in one.
+inline bool PickingPass()
+{
+    GLint mode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    return mode == GL_SELECT;
+}
+
 // glDeleteBuffers of the current context; nothing without the entry.
 inline void DeleteGLBuffers(GLsizei count, const GLuint* names)
 {

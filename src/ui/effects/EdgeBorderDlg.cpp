@@ -2,8 +2,10 @@
 
 #include "document/TimelineDoc.h"
 #include "document/ports/DocumentView.h"
+#include "models3d/cameras_lights/CameraPrimitive.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "templates3d/edge/EdgeBorder.h"
@@ -39,6 +41,8 @@ constexpr int kTipWidth = 400;
 constexpr int kFineDecimals = 3;
 constexpr uint32_t kAnnounceChange = 11;
 constexpr int32_t kColourAttributes = 16;
+// Corner k of a four-colour edge is colour sample 3k of its ramp.
+constexpr size_t kCornerSampleStride = 3;
 
 const char* const kTapItems[] = {"Three", "Five", "Seven"};
 const char* const kSizeItems[] = {"256x256", "384x384", "512x512", "768x768", "1024x1024"};
@@ -46,6 +50,24 @@ const char* const kSizeItems[] = {"256x256", "384x384", "512x512", "768x768", "1
 bool IsTemplate(const CPrimitive* primitive)
 {
     return dynamic_cast<const C3DTemplate*>(primitive) != nullptr;
+}
+
+// The near and far planes of the current scene's camera, which bound how far
+// the edge may move in depth; the defaults without a camera.
+struct CameraPlanes
+{
+    double nearPlane = kDefaultNear;
+    double farPlane = kDefaultFar;
+};
+
+CameraPlanes CurrentCameraPlanes()
+{
+    CTimelineDoc* document = orvia::Service<CTimelineDoc>();
+    CSceneGraph* scene = document ? document->GetCurrentScene() : nullptr;
+    const auto* camera = scene ? dynamic_cast<const CCameraPrimitive*>(scene->GetCamera()) : nullptr;
+    if (!camera)
+        return {};
+    return {camera->GetNearPlane(), camera->GetFarPlane()};
 }
 
 } // namespace
@@ -222,8 +244,9 @@ void C3DEdgeBorderDlg::SetRanges()
     const QSignalBlocker quietTaps(m_taps);
     const QSignalBlocker quietSize(m_size);
     m_filling = true;
-    const double farther = -2.0 * (kDefaultFar + 10.0);
-    const double nearer = kDefaultNear + 10.0;
+    const CameraPlanes planes = CurrentCameraPlanes();
+    const double farther = -2.0 * (planes.farPlane + 10.0);
+    const double nearer = planes.nearPlane + 10.0;
     struct Range
     {
         int id;
@@ -412,10 +435,19 @@ void C3DEdgeBorderDlg::LoadFromEffectPar(EFFPAR& record, int32_t index)
 {
     if (index < kTemplateEdge)
         record.CopyEdge(index, kTemplateEdge);
-    const uint32_t colour = record.EdgeColorWithAlpha(kTemplateEdge);
-    // One edge colour for all four corners.
-    for (auto& corner : m_corners)
-        corner = CornerColour{colour & 0x00FFFFFFu, static_cast<int32_t>(colour >> 24)};
+    if (record.fourColorMode != 0) {
+        // The four corners are the edge ramp's anchors 0, 3, 6 and 9, as the
+        // colour picker's twelve samples give them.
+        for (size_t k = 0; k < m_corners.size(); ++k) {
+            const AnchorInformation& anchor = record.edgeRamp[kTemplateEdge][k * kCornerSampleStride];
+            m_corners[k] = CornerColour{anchor.Color(), anchor.alpha};
+        }
+    } else {
+        const uint32_t colour = record.EdgeColorWithAlpha(kTemplateEdge);
+        // One edge colour for all four corners.
+        for (auto& corner : m_corners)
+            corner = CornerColour{colour & 0x00FFFFFFu, static_cast<int32_t>(colour >> 24)};
+    }
     ShowCorners();
 }
 

@@ -643,10 +643,8 @@ void CEffectsPropPage::Add3DEdgeBorder(bool skipBordered)
         if (insertAfter >= 0 && insertAfter < primitive->GetEffectCount()) {
             model = dynamic_cast<const C3DEdgeBorder*>(primitive->GetEffectAt(insertAfter));
         }
-        for (int32_t position = 0; !model && position < primitive->GetEffectCount(); ++position) {
-            if (auto* other = dynamic_cast<const C3DEdgeBorder*>(primitive->GetEffectAt(position))) {
-                model = other;
-            }
+        for (int32_t position = primitive->GetEffectCount() - 1; !model && position >= 0; --position) {
+            model = dynamic_cast<const C3DEdgeBorder*>(primitive->GetEffectAt(position));
         }
         const int32_t saved = m_activePosition;
         m_activePosition = insertAfter;
@@ -655,12 +653,16 @@ void CEffectsPropPage::Add3DEdgeBorder(bool skipBordered)
         if (primitive != m_object) {
             m_activePosition = saved;
         }
-        if (inserted && model) {
+        if (inserted) {
             const int32_t position = insertAfter < primitive->GetEffectCount() - 1 && insertAfter >= 0
                 ? insertAfter + 1
                 : primitive->GetEffectCount() - 1;
             if (auto* border = dynamic_cast<C3DEdgeBorder*>(primitive->GetEffectAt(position)); border && border != model) {
-                border->CopyFrom(*model, true);
+                // Keyed at its defaults in every transformation (enabled in the active one), then the model's settings.
+                border->CreateDefaultKeys(true);
+                if (model) {
+                    border->CopyFrom(*model, true);
+                }
             }
         }
     }

@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -348,6 +349,30 @@ TEST_F(EdgeBorderImages, APositiveZOffsetDrawsAfterTheGlyphsAndLaterEdgesDrawNea
     first.RenderStage(1);
     EXPECT_EQ(first.Gpu().counters.hardEdgeDraws, 2);
     EXPECT_EQ(second.Gpu().counters.hardEdgeDraws, 0) << "a disabled edge draws nothing";
+}
+
+TEST_F(EdgeBorderImages, APickingPassDrawsNeitherASoftNorAHardEdge)
+{
+    // The canvas picks by drawing the scene in selection mode: the glyphs
+    // answer the pick, the edges draw nothing and make no target pass.
+    Parse("A");
+    C3DEdgeBorder& hard = AddEdge(0);
+    Key(hard);
+    C3DEdgeBorder& soft = AddEdge(1);
+    Key(soft);
+    std::array<GLuint, 256> hits{};
+    glSelectBuffer(static_cast<GLsizei>(hits.size()), hits.data());
+    glRenderMode(GL_SELECT);
+    Draw();
+    glRenderMode(GL_RENDER);
+    EXPECT_EQ(hard.Gpu().counters.hardEdgeDraws, 0);
+    EXPECT_EQ(soft.Gpu().counters.composites, 0);
+    EXPECT_EQ(soft.Gpu().counters.blurPasses, 0);
+    // Drawn again outside a pick, both draw (the hard edge also in the soft
+    // edge's pass into its target).
+    Draw();
+    EXPECT_GT(hard.Gpu().counters.hardEdgeDraws, 0);
+    EXPECT_EQ(soft.Gpu().counters.composites, 1);
 }
 
 TEST_F(EdgeBorderImages, AnImageModulatesTheSoftBorder)

@@ -3,9 +3,15 @@
 // current frame, ignores changes before the effect's start, offers Steps 0
 // only on a 3D template, resets an axis at once, shows four equal corners as
 // a solid swatch, never closes on Enter or Escape, disables what each mode
-// does not use, and refuses an image the effect cannot take.
+// does not use, and refuses an image the effect cannot take. The effects
+// page keys a border it adds at its defaults before it takes the settings
+// of the border beside it.
 
+#include "document/TimelineDoc.h"
+#include "models3d/cameras_lights/CameraPrimitive.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/ports/ObjectEffect.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -16,7 +22,9 @@
 #include "text/engine2d/effects/EFFPAR.h"
 #include "ui/effects/EdgeBorderDlg.h"
 #include "ui/effects/EdgeFillSwatch.h"
+#include "ui/effects/EffectsPropPage.h"
 
+#include "../EditorTestSupport.h"
 #include "support/WidgetApplication.h"
 #include "templates3d/RecordBytes.h"
 
@@ -25,6 +33,8 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +182,145 @@ TEST_F(EdgeBorderPanel, FourEqualCornersShowASolidSwatch)
     styles.LoadFromEffectPar(record, 2);
     EXPECT_EQ(styles.GetCornerColours()[0].packed, 0x0000FFu);
     EXPECT_EQ(styles.Swatch(Dlg::kColourSwatchId)->GetFill(), CEdgeFillSwatch::Fill::Solid);
+
+    // In four-colour mode each corner is its own sample of the edge's ramp.
+    const uint32_t samples[4] = {0x0000FFu, 0x00FF00u, 0xFF0000u, 0x00FFFFu};
+    for (size_t k = 0; k < 4; ++k) {
+        record.edgeRamp[Dlg::kTemplateEdge][3 * k].SetColor(samples[k]);
+        record.edgeRamp[Dlg::kTemplateEdge][3 * k].alpha = static_cast<int32_t>(60 * k);
+    }
+    record.fourColorMode = 1;
+    styles.LoadFromEffectPar(record, Dlg::kTemplateEdge);
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(styles.GetCornerColours()[k].packed, samples[k]) << k;
+        EXPECT_EQ(styles.GetCornerColours()[k].alpha, static_cast<int32_t>(60 * k)) << k;
+    }
+    EXPECT_EQ(styles.Swatch(Dlg::kColourSwatchId)->GetFill(), CEdgeFillSwatch::Fill::Gradient);
+}
+
+TEST_F(EdgeBorderPanel, PositionZReachesAsFarAsTheScenesCameraSees)
+{
+    {
+        Dlg withoutCamera;
+        EXPECT_DOUBLE_EQ(withoutCamera.Spin(Dlg::kPositionZId)->minimum(), -2.0 * (100.0 + 10.0));
+        EXPECT_DOUBLE_EQ(withoutCamera.Spin(Dlg::kPositionZId)->maximum(), 0.009 + 10.0);
+    }
+    orvia::test::EditorCanvas editor(CS(640, 360, 1, 1, 0, 0, 25.0f));
+    const orvia::ScopedService<CTimelineDoc> current(&editor.Document());
+    CSceneGraph* shown = editor.Document().GetCurrentScene();
+    ASSERT_NE(shown, nullptr);
+    auto* camera = dynamic_cast<CCameraPrimitive*>(shown->GetCamera());
+    ASSERT_NE(camera, nullptr);
+    camera->SetNearPlane(0.5f);
+    camera->SetFarPlane(40.0f);
+    Dlg panel;
+    EXPECT_DOUBLE_EQ(panel.Spin(Dlg::kPositionZId)->minimum(), -2.0 * (40.0 + 10.0));
+    EXPECT_DOUBLE_EQ(panel.Spin(Dlg::kPositionZId)->maximum(), 0.5 + 10.0);
+}
+
+// Makes 3D edge borders that are ready without a GL context.
+class ReadyEdgeFactory : public orvia::IObjectEffectFactory
+{
+public:
+    class ReadyEdge : public C3DEdgeBorder
+    {
+    public:
+        using C3DEdgeBorder::C3DEdgeBorder;
+        bool Initialize() override { return true; }
+    };
+    std::unique_ptr<orvia::IObjectEffect> Create(int32_t kind, CPrimitive* owner) override
+    {
+        if (kind != kEffectKind)
+            return nullptr;
+        return std::make_unique<ReadyEdge>(owner);
+    }
+};
+
+// The canvas view the effects page needs before it adds anything.
+class QuietCanvas : public orvia::IDocumentView
+{
+public:
+    void OnUpdate(orvia::IDocumentView*, uint32_t, void*) override {}
+    bool IsCanvasView() const override { return true; }
+};
+
+TEST_F(EdgeBorderPanel, TheEffectsPageKeysANewBorderAtItsDefaultsThenCopiesTheLastOneBesideIt)
+{
+    ReadyEdgeFactory factory;
+    const orvia::ScopedService<orvia::IObjectEffectFactory> installed(&factory);
+    CTimelineDoc document;
+    QuietCanvas canvas;
+    document.AddView(&canvas);
+    // A second template with a second transformation, the first one active.
+    auto* second = new C3DTemplate;
+    CNode* secondNode = new CNode(second, &scene, true);
+    ASSERT_GE(scene.AddLink(secondNode, nullptr, -1, true), 0);
+    ASSERT_TRUE(secondNode->SetEndFrame(100, false, false));
+    ASSERT_TRUE(scene.AddTimelineNode(secondNode));
+    auto* other = new CTransformation(0);
+    ASSERT_TRUE(secondNode->AddTransformationObject(QStringLiteral("Update In"), other));
+    ASSERT_TRUE(other->Resize(49.0f, false, true));
+    // The first template already has two borders, Strength 2 then 3: the
+    // border it gains takes the settings of the last of them.
+    ASSERT_TRUE(scene.AddTimelineNode(node));
+    edge->SetStrength(2.0f);
+    edge->SetKeys(kAllGroups, 0);
+    C3DEdgeBorder* later = Attach(templ);
+    later->SetStrength(3.0f);
+    later->SetKeys(kAllGroups, 0);
+
+    CEffectsPropPage page(&document);
+    page.SetSelectedObject(second);
+    const auto found = page.AvailableList()->findItems(QStringLiteral("3DEdge - Border"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    page.AvailableList()->setCurrentItem(found.front());
+    page.AddButton()->click();
+    ASSERT_EQ(second->GetEffectCount(), 1);
+    auto* added = dynamic_cast<C3DEdgeBorder*>(second->GetEffectAt(0));
+    ASSERT_NE(added, nullptr);
+    const int32_t first = added->GetFirstAttribute();
+    ASSERT_GE(first, 0);
+
+    // Every transformation has a key of every attribute at frame 0; Enabled
+    // is a step, on in the active transformation only.
+    double value = -1;
+    int32_t interpolation = 0;
+    ASSERT_TRUE(secondNode->GetKey(first + kEnabledIndex, 0, &value, &interpolation, other));
+    EXPECT_EQ(value, 0.0);
+    EXPECT_TRUE(other->HasKeyTrack(first + kSoftnessIndex));
+    EXPECT_TRUE(other->HasKeyTrack(first + 15)) << "the colours";
+    ASSERT_TRUE(secondNode->GetKey(first + kEnabledIndex, 0, &value, &interpolation, nullptr));
+    EXPECT_EQ(value, 1.0);
+    // With no border of its own beside it, the defaults.
+    ASSERT_TRUE(secondNode->GetKey(first + kStrengthIndex, 0, &value, nullptr, nullptr));
+    EXPECT_EQ(value, 1.0);
+    added->LoadParameters(0);
+    EXPECT_TRUE(added->IsEnabled());
+    EXPECT_FLOAT_EQ(added->GetStrength(), 1.0f);
+
+    // The first template's new border: its defaults, then the last border's
+    // settings, keyed.
+    ASSERT_EQ(templ->GetEffectCount(), 3);
+    auto* copied = dynamic_cast<C3DEdgeBorder*>(templ->GetEffectAt(2));
+    ASSERT_NE(copied, nullptr);
+    ASSERT_TRUE(node->GetKey(copied->GetFirstAttribute() + kStrengthIndex, 0, &value, nullptr, nullptr));
+    EXPECT_EQ(value, 3.0);
+    copied->LoadParameters(0);
+    EXPECT_TRUE(copied->IsEnabled());
+    EXPECT_FLOAT_EQ(copied->GetStrength(), 3.0f);
+
+    // The page shows the added border in its panel; a change there goes
+    // into it and into the border at its place on the other template.
+    auto* panel = dynamic_cast<Dlg*>(page.ObjectEffectDialog());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetEffect(), added);
+    EXPECT_DOUBLE_EQ(panel->Spin(Dlg::kStrengthId)->value(), 10.0);
+    panel->Spin(Dlg::kStrengthId)->setValue(15);
+    EXPECT_FLOAT_EQ(added->GetStrength(), 1.5f);
+    EXPECT_FLOAT_EQ(edge->GetStrength(), 1.5f) << "the same place on the first template";
+    EXPECT_FLOAT_EQ(copied->GetStrength(), 3.0f);
+    page.SetSelectedObject(nullptr);
+    document.RemoveView(&canvas);
 }
 
 TEST_F(EdgeBorderPanel, EnterAndEscapeDoNotCloseIt)
