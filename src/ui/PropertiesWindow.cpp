@@ -7,6 +7,7 @@
 #include "ui/effects/EffectsStylePage.h"
 #include "ui/events/EventsPageKeys.h"
 #include "ui/events/LoopPropPage.h"
+#include "ui/events/TransitionHotKeyPage.h"
 
 #include "document/TimelineDoc.h"
 
@@ -40,6 +41,8 @@ CPropertiesWindow::CPropertiesWindow(CTimelineDoc* document, QWidget* parent) : 
     m_events = new CLoopPropPage(document);
     m_sheet->AddPage(m_events, QStringLiteral("Events"));
     m_eventKeys = std::make_unique<CEventsPageKeys>(m_events, document);
+    m_transition = new CTransitionHotKeyPage(document);
+    m_sheet->AddPage(m_transition, QStringLiteral("Transition"));
 }
 
 CPropertiesWindow::~CPropertiesWindow() = default;

@@ -7,7 +7,8 @@
 // style ("2D Font FX": a copy of the document's current style, edited and
 // made the current style again by "&APPLY") and the events node's loops and
 // pauses ("Events", whose values the window writes into the chosen events
-// node's keys). The main window
+// node's keys) and the active transition's hot key and GPI ("Transition").
+// The main window
 // shows it as a child window that hides, rather than closes, when the
 // operator closes it.
 //
@@ -26,6 +27,7 @@ class CEventsPageKeys;
 class CLightsPage;
 class CLoopPropPage;
 class CStylePropSheet;
+class CTransitionHotKeyPage;
 class CTimelineDoc;
 
 class CPropertiesWindow : public QWidget
@@ -51,4 +53,5 @@ private:
     CLoopPropPage* m_events = nullptr;
     // Turns the events page's values into the chosen events node's keys.
     std::unique_ptr<CEventsPageKeys> m_eventKeys;
+    CTransitionHotKeyPage* m_transition = nullptr;
 };
