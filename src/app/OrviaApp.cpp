@@ -63,6 +63,7 @@
 #include "ui/MessageNumberField.h"
 #include "ui/QtPreferencePages.h"
 #include "ui/events/AddEventDialogService.h"
+#include "ui/events/HardwareConfigurationSheet.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/ClockTimerControl.h"
 #include "ui/MoviePropertiesEditor.h"

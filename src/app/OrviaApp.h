@@ -46,6 +46,7 @@
 
 class CAccelMapDlg;
 class CAddEventDialogService;
+class CHardwareConfigurationSheet;
 class CObjectEffectFactory;
 class CTextEffectMaker;
 class CPlaybackEventCodec;
@@ -457,6 +458,8 @@ private:
     std::unique_ptr<orvia::CQtPreferencePages> m_preferencePages;
     // The scenes' add-transition dialog on the main window.
     std::unique_ptr<CAddEventDialogService> m_addEventDialog;
+    // The "Hardware Configuration" sheet (its "Setup GPI" page) on the main window.
+    std::unique_ptr<CHardwareConfigurationSheet> m_hardwareSheet;
     // The File Open dialog.
     COrviaDocManager m_docManager;
     std::unique_ptr<CTimelineDoc> m_document;

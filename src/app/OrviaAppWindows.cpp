@@ -54,6 +54,7 @@
 #include "ui/TouchRouter.h"
 #include "ui/accel/AcceleratorManager.h"
 #include "ui/events/AddEventDialogService.h"
+#include "ui/events/HardwareConfigurationSheet.h"
 #include "views/CanvasOutputs.h"
 #include "views/MfcglView.h"
 #include "views/ports/TextEntryFrame.h"
@@ -85,6 +86,8 @@ void COrviaApp::CreateMainWindow()
     orvia::InstallService<orvia::IPreferencePages>(m_preferencePages.get());
     m_addEventDialog = std::make_unique<CAddEventDialogService>(m_mainFrame.get());
     orvia::InstallService<orvia::IAddEventDialog>(m_addEventDialog.get());
+    m_hardwareSheet = std::make_unique<CHardwareConfigurationSheet>(m_mainFrame.get());
+    orvia::InstallService<orvia::IHardwareConfiguration>(m_hardwareSheet.get());
     orvia::InstallService<orvia::ILoadProgress>(m_mainFrame->GetLoadProgress());
     orvia::InstallService<orvia::IPreloadStatusBar>(m_mainFrame->GetPreloadStatusBar());
     orvia::InstallService<orvia::IExternalWaitPrompt>(m_mainFrame->GetExternalWaitPrompt());
@@ -388,6 +391,8 @@ void COrviaApp::ReleaseMainFrame()
         m_preferencePages.reset();
         orvia::InstallService<orvia::IAddEventDialog>(nullptr);
         m_addEventDialog.reset();
+        orvia::InstallService<orvia::IHardwareConfiguration>(nullptr);
+        m_hardwareSheet.reset();
         m_docManager.SetParent(nullptr);
         m_canvasView = nullptr;
         if (m_automationHost)

@@ -15,6 +15,7 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/ports/TransformEvents.h"
+#include "ui/events/DialogWaitForLEGpio.h"
 
 #include <string>
 
@@ -27,6 +28,9 @@ constexpr uintptr_t kMacroText = 1;
 constexpr double kActionTime = 0.0;
 // The answer when the node's primitive takes no data commands.
 constexpr int32_t kNoDataCommandTarget = -1;
+// The answers of a wait for one GPI input.
+constexpr int32_t kWaitArrived = 1;
+constexpr int32_t kWaitCancelled = 2;
 
 } // namespace
 
@@ -129,9 +133,22 @@ bool CPlaybackEventServices::ActivateTransition(int32_t, int32_t sceneId, const 
     return !binding || binding->Activate(sceneId, name);
 }
 
-bool CPlaybackEventServices::OfferToWaitDialog(int32_t)
+bool CPlaybackEventServices::OfferToWaitDialog(int32_t number)
 {
-    return false;
+    return m_waitDialog && m_waitDialog->OfferInput(number);
+}
+
+int32_t CPlaybackEventServices::WaitForGpi(const CGPIPin& pin)
+{
+    // One wait at a time: a second one while a dialog is open is refused.
+    if (m_waitDialog)
+        return 0;
+    CDialogWaitForLEGpio dialog;
+    dialog.SetPin(pin);
+    m_waitDialog = &dialog;
+    const int result = dialog.exec();
+    m_waitDialog = nullptr;
+    return result == QDialog::Accepted ? kWaitArrived : kWaitCancelled;
 }
 
 } // namespace orvia

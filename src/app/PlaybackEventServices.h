@@ -10,7 +10,8 @@
 // Not reached yet (their subsystems are not built): database-link
 // refreshes, external activations through the scene managers, network
 // transitions, the remote port's frame report, playlists, the squeezeback
-// tool and the GPI wait dialog. A GPI's clock/timer action runs on the
+// tool. A wait for one GPI input runs the modal wait dialog
+// (CDialogWaitForLEGpio), which takes every input first while it is open. A GPI's clock/timer action runs on the
 // clock/timer control (orvia::IClockTimerDialog). Transitions bound
 // to GPIs are started through their binding (CTransitionGpiBinding).
 
@@ -18,6 +19,8 @@
 #include "events/ports/PlaybackEventHost.h"
 
 #include <cstdint>
+
+class CDialogWaitForLEGpio;
 
 namespace orvia {
 
@@ -51,10 +54,12 @@ public:
     void RunClockTimerAction(int32_t action, void* node, bool allClocks) override;
     bool ActivateTransition(int32_t frameBuffer, int32_t sceneId, const QString& name) override;
     bool OfferToWaitDialog(int32_t number) override;
+    int32_t WaitForGpi(const CGPIPin& pin) override;
 
 private:
     MainFrameSource m_source;
     void* m_context;
+    CDialogWaitForLEGpio* m_waitDialog = nullptr; // the open wait dialog, or null
 };
 
 } // namespace orvia

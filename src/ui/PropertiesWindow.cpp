@@ -5,7 +5,9 @@
 #include "ui/StylePropSheet.h"
 #include "ui/effects/EffectsPropPage.h"
 #include "ui/effects/EffectsStylePage.h"
+#include "ui/events/EventsPageKeys.h"
 #include "ui/events/LoopPropPage.h"
+#include "ui/events/TransitionHotKeyPage.h"
 
 #include "document/TimelineDoc.h"
 
@@ -38,4 +40,9 @@ CPropertiesWindow::CPropertiesWindow(CTimelineDoc* document, QWidget* parent) : 
     m_sheet->AddPage(m_fontEffects, QStringLiteral("2D Font FX"));
     m_events = new CLoopPropPage(document);
     m_sheet->AddPage(m_events, QStringLiteral("Events"));
+    m_eventKeys = std::make_unique<CEventsPageKeys>(m_events, document);
+    m_transition = new CTransitionHotKeyPage(document);
+    m_sheet->AddPage(m_transition, QStringLiteral("Transition"));
 }
+
+CPropertiesWindow::~CPropertiesWindow() = default;

@@ -6,7 +6,9 @@
 // object's effects ("Effects"), the font effects of the current text
 // style ("2D Font FX": a copy of the document's current style, edited and
 // made the current style again by "&APPLY") and the events node's loops and
-// pauses ("Events"). The main window
+// pauses ("Events", whose values the window writes into the chosen events
+// node's keys) and the active transition's hot key and GPI ("Transition").
+// The main window
 // shows it as a child window that hides, rather than closes, when the
 // operator closes it.
 //
@@ -16,18 +18,23 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class CAutoSpacingPropPage;
 class CEffectsPropPage;
 class CEffectsStylePage;
+class CEventsPageKeys;
 class CLightsPage;
 class CLoopPropPage;
 class CStylePropSheet;
+class CTransitionHotKeyPage;
 class CTimelineDoc;
 
 class CPropertiesWindow : public QWidget
 {
 public:
     explicit CPropertiesWindow(CTimelineDoc* document, QWidget* parent = nullptr);
+    ~CPropertiesWindow() override;
 
     CStylePropSheet* Sheet() const { return m_sheet; }
     CLightsPage* LightsPage() const { return m_lights; }
@@ -44,4 +51,7 @@ private:
     CEffectsStylePage* m_fontEffects = nullptr;
     EFFPAR m_styleEffects; // the page's copy of the current text style's effects
     CLoopPropPage* m_events = nullptr;
+    // Turns the events page's values into the chosen events node's keys.
+    std::unique_ptr<CEventsPageKeys> m_eventKeys;
+    CTransitionHotKeyPage* m_transition = nullptr;
 };

@@ -252,6 +252,26 @@ TEST_F(GpiManagerTest, HdWordsAndGenericEventsBecomeInputs)
     EXPECT_EQ(m_host.sent, std::vector<std::string>{"take"});
 }
 
+TEST_F(GpiManagerTest, TheGenericEdgeIsKeptAndEdgeZeroFiresOnFalse)
+{
+    Make();
+    m_manager.reset();
+    CRegistryStore& store = CRegistryStore::Instance();
+    const QString edge = QStringLiteral("Generic GPI Leading Edge Trigger");
+    EXPECT_EQ(store.GetDword(kKey, edge, 99), 1u) << "a new key gets the default edge";
+
+    store.SetDword(kKey, edge, 0);
+    CDialogLEGpioMgr& manager = Make();
+    EXPECT_EQ(manager.GetLeadingEdgeTrigger(), 0);
+    manager.AssignPin(kGpiPlaylistTake, 33, nullptr, true);
+    manager.OnGenericGPIEvent(0, 0, 1);
+    EXPECT_TRUE(m_host.sent.empty()) << "edge 0: turning true fires nothing";
+    manager.OnGenericGPIEvent(0, 0, 0);
+    EXPECT_EQ(m_host.sent, std::vector<std::string>{"take"});
+    m_manager.reset();
+    EXPECT_EQ(store.GetDword(kKey, edge, 99), 0u) << "stored again as it was";
+}
+
 TEST_F(GpiManagerTest, OutputsRunOnTheirOwnThreadsForTheirDevicesPulse)
 {
     CDialogLEGpioMgr& manager = Make();

@@ -457,3 +457,8 @@ int32_t CDialogLEGpioMgr::DrivePin(int32_t number, int32_t mode)
     const CGPIPin* pin = FindPin(number);
     return pin ? CGPIPin::Drive(*pin, mode) : 0;
 }
+
+int32_t CDialogLEGpioMgr::WaitForGPI(const CGPIPin* pin)
+{
+    return pin && m_host ? m_host->WaitForGpi(*pin) : 0;
+}

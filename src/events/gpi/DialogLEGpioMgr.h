@@ -106,6 +106,10 @@ public:
     static bool PostGenericInput(const orvia::ReceiverRef& receiver, int32_t deviceIndex, int32_t pinIndex,
                                  int32_t state);
     int32_t DrivePin(int32_t number, int32_t mode);
+    // Waits for one input of the pin through the host's wait dialog, which
+    // meanwhile takes every input first; its result, 0 for no pin or host.
+    // User-interface thread only.
+    int32_t WaitForGPI(const CGPIPin* pin);
     // Where the board library and the line threads post their messages.
     orvia::ReceiverRef GetReceiver() const { return m_receiver.Ref(); }
 

@@ -23,6 +23,9 @@ QString Key()
     return CDialogLEGpioMgr::kConfigKey;
 }
 
+// 1: generic inputs fire when they turn true; 0: when they turn false.
+const QString kLeadingEdgeName = QStringLiteral("Generic GPI Leading Edge Trigger");
+
 QString EnabledName(int32_t number)
 {
     return QStringLiteral("GPI %1 Enabled").arg(number);
@@ -56,7 +59,7 @@ void CDialogLEGpioMgr::PersistAssignments(bool load)
         if (store.GetValue(key, QStringLiteral("Default High"))) {
             m_defaultHigh.store(static_cast<int32_t>(store.GetDword(key, QStringLiteral("Default High"), 1)));
         }
-        m_leadingEdge = static_cast<int32_t>(store.GetDword(key, QStringLiteral("Generic GPI Leading Edge Trigger"), 1));
+        m_leadingEdge = static_cast<int32_t>(store.GetDword(key, kLeadingEdgeName, 1));
         for (const auto& device : m_devices) {
             for (int32_t i = 0; i < device->GetPinCount(); ++i) {
                 CGPIPin* pin = device->GetPin(i);
@@ -75,6 +78,8 @@ void CDialogLEGpioMgr::PersistAssignments(bool load)
     }
     store.SetDword(key, QStringLiteral("Default High"), static_cast<uint32_t>(m_defaultHigh.load()));
     store.SetDword(key, QStringLiteral("GPI Enabled"), m_globalsEnabled ? 1 : 0);
+    // The edge the generic devices' inputs fire on is kept for the next start.
+    store.SetDword(key, kLeadingEdgeName, static_cast<uint32_t>(m_leadingEdge));
     for (const auto& device : m_devices) {
         for (int32_t i = 0; i < device->GetPinCount(); ++i) {
             store.SetBinary(key, EnabledName(device->GetPin(i)->number), {0});

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+class CGPIPin;
+
 namespace orvia::events {
 
 struct GpiClockActionRequest;
@@ -39,6 +41,10 @@ public:
     virtual bool ActivateTransition(int32_t frameBuffer, int32_t sceneId, const QString& name) = 0;
     // An open wait dialog takes the input; true when it was the awaited one.
     virtual bool OfferToWaitDialog(int32_t number) = 0;
+    // Waits modally for one input of the pin (the wait dialog, which is the
+    // open one meanwhile): 1 when it came or the operator pressed OK, 2
+    // when the operator cancelled; 0 when there is no wait dialog.
+    virtual int32_t WaitForGpi(const CGPIPin& /*pin*/) { return 0; }
 };
 
 } // namespace orvia::events

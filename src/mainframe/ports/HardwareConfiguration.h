@@ -5,7 +5,8 @@
 // sheet's subsystem installs it as a service; without one there is no
 // sheet to open.
 //
-// Implemented by: the hardware configuration sheet, not built yet
+// Implemented by: CHardwareConfigurationSheet (src/ui/events/), which the
+// application installs with the main window
 
 #include "platform/services/ServiceSlot.h"
 

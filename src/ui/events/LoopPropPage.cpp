@@ -234,6 +234,8 @@ void CLoopPropPage::SetCurrentFrame(bool /*tracking*/, int32_t frame)
 void CLoopPropPage::ShowEventPanel()
 {
     CNode* node = ChosenNode();
+    if (m_onNode)
+        m_onNode(node, m_currentFrame);
     if (!m_events->SetNode(node))
         m_events->SetNode(nullptr);
     m_events->RefreshLists();

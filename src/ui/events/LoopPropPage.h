@@ -4,8 +4,8 @@
 // loop and pause values of the events node at the current key frame and
 // tells its owner which value changed (a change code, the attribute id of
 // the key the value goes into: 15 loops enabled or start frame, 19 end
-// frame, 20 iterations or endless, 21 pause switched); it writes no keys
-// itself. It lists the current scene's events nodes or data objects, makes
+// frame, 20 iterations or endless, 21 pause switched, 22 pause kind, 23
+// pause timeout or GPI); it writes no keys itself (CEventsPageKeys does). It lists the current scene's events nodes or data objects, makes
 // the chosen one the document's selected node, steps the current frame to
 // that node's previous or next key frame, adds events nodes, edits the
 // chosen node's events at the current frame ("Event Actions") and opens the
@@ -70,6 +70,8 @@ public:
         kEndFrameChanged = 19,
         kIterationsChanged = 20,
         kPauseSwitched = 21,
+        kPauseKindChanged = 22,
+        kPauseParameterChanged = 23,
     };
     static constexpr int32_t kMostIterations = 50;
     static constexpr float kFrameRateWithoutTime = 30.0f;
@@ -79,6 +81,13 @@ public:
 
     // Who hears of each changed value; nobody by default.
     void SetChangeHandler(std::function<void(int32_t code)> handler) { m_onChange = std::move(handler); }
+    // Who hears which node (null: none) and frame the page shows, each time
+    // either may have changed, so that it can fill the values; nobody by
+    // default.
+    void SetNodeHandler(std::function<void(CNode* node, int32_t frame)> handler)
+    {
+        m_onNode = std::move(handler);
+    }
 
     const LoopPageValues& Values() const { return m_values; }
     // New values from the owner, shown at once.
@@ -145,6 +154,7 @@ private:
     CTimelineDoc* m_document; // not owned
     LoopPageValues m_values;
     std::function<void(int32_t)> m_onChange;
+    std::function<void(CNode*, int32_t)> m_onNode;
     int32_t m_currentFrame = 0;
     bool m_registered = false;
 
