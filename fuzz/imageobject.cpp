@@ -2,12 +2,15 @@
 // of Load and Save applied to a picture, FromRGBA's byte arrays with a size
 // and channel order, encoded pictures given to ToRGB (any signature, TGA
 // without one), and picture files read through Load (PNG, JPEG, TGA by the
-// name's extension). Every refusal is a FALSE or an empty result; FromRGBA
-// may accept only an array of exactly its size.
+// name's extension), the arrays SetImageData reads for an image of a given
+// size (channels, pixel words or bytes, of any element type) and packed
+// bitmaps given to FromDIB. Every refusal is a FALSE or an empty result;
+// FromRGBA and SetImageData may accept only an array of exactly their size.
 
 #include "FuzzSupport.h"
 
 #include "automation/app/image/ImageCodec.h"
+#include "automation/app/image/ImageDataArray.h"
 #include "automation/app/image/ImageOptions.h"
 #include "automation/app/image/ImageProxy.h"
 #include "platform/dispatch/DispatchObject.h"
@@ -33,11 +36,14 @@ enum FuzzImageMode : uint8_t
     kFuzzFromRGBA,
     kFuzzToRGB,
     kFuzzLoadFile,
+    kFuzzImageData,
+    kFuzzFromDIB,
     kFuzzModes
 };
 
 constexpr std::array<const char*, 6> kFuzzMaps{"RGBA", "BGR", "A", "", "RGBAX", "RGB"};
 constexpr std::array<const char*, 3> kFuzzExtensions{"png", "jpg", "tga"};
+constexpr std::array<VARTYPE, 6> kFuzzElementTypes{VT_UI1, VT_I2, VT_I4, VT_VARIANT, VT_R8, VT_BSTR};
 // Small limits keep every picture a fuzz input can ask for small.
 constexpr int32_t kFuzzMaxSide = 512;
 constexpr int64_t kFuzzMaxPixels = 512 * 512;
@@ -110,6 +116,53 @@ void FuzzLoadFile(CImageProxy& image, const uint8_t* data, size_t size)
                  &pixels);
 }
 
+// An array element of `type` from one input byte (a variant element is a
+// number, or a word when its byte is odd).
+Variant FuzzElement(VARTYPE type, uint8_t byte)
+{
+    switch (type) {
+    case VT_UI1: return Variant::FromUI1(byte);
+    case VT_I2: return Variant::FromI2(static_cast<int16_t>(byte * 257));
+    case VT_I4: return Variant::FromI4(static_cast<int32_t>(byte) * 0x01010101);
+    case VT_R8: return Variant::FromR8(byte / 3.0);
+    case VT_BSTR: return Variant::FromString(QString::number(byte));
+    default: return byte % 2 ? Variant::FromString(QStringLiteral("x")) : Variant::FromI4(byte);
+    }
+}
+
+void FuzzImageData(const uint8_t* data, size_t size)
+{
+    if (size < 4)
+        return;
+    const int32_t width = data[0] % 12;
+    const int32_t height = data[1] % 12;
+    const VARTYPE type = kFuzzElementTypes[data[2] % kFuzzElementTypes.size()];
+    const auto dimensions = static_cast<uint16_t>(data[3] % 5);
+    std::vector<Variant> elements;
+    for (size_t i = 4; i < size; ++i)
+        elements.push_back(FuzzElement(type, data[i]));
+    std::vector<uint8_t> bgra;
+    size_t expected = 0;
+    const CImageDataArray::Outcome outcome = CImageDataArray::Read(
+        Variant::FromTypedArray(type, std::move(elements), dimensions == 0 ? 1 : dimensions), width, height, &bgra,
+        &expected);
+    if (outcome == CImageDataArray::Outcome::Pixels &&
+        bgra.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        fuzz::Fail("SetImageData's array gave pixels of another size");
+    if (expected != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        fuzz::Fail("SetImageData expects another byte count");
+}
+
+void FuzzFromDIB(CImageProxy& image, const uint8_t* data, size_t size)
+{
+    Variant loaded;
+    image.InvokeByName(QStringLiteral("FromDIB"), DISPATCH_METHOD, {FuzzBytes(data, size)}, &loaded);
+    Variant pixels, w, h;
+    image.GetImageData(&pixels, &w, &h);
+    if (loaded.Int64() != 0 && pixels.Array().size() != static_cast<size_t>(w.Int64() * h.Int64() * 4))
+        fuzz::Fail("FromDIB kept a picture of another size");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -130,6 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case kFuzzFromRGBA: FuzzFromRGBA(*image, data + 1, size - 1); break;
     case kFuzzToRGB: FuzzToRGB(*image, data + 1, size - 1); break;
     case kFuzzLoadFile: FuzzLoadFile(*image, data + 1, size - 1); break;
+    case kFuzzImageData: FuzzImageData(data + 1, size - 1); break;
+    case kFuzzFromDIB: FuzzFromDIB(*image, data + 1, size - 1); break;
     case kFuzzModes: break;
     }
     image->Release();

@@ -92,6 +92,14 @@ public:
         ++heapReports;
         return true;
     }
+    CDispatchObject* FontBarObject() override { return Handed(fontBar); }
+    CDispatchObject* PaletteObject() override { return Handed(palette); }
+    static CDispatchObject* Handed(CDispatchObject* object)
+    {
+        if (object)
+            object->AddRef();
+        return object;
+    }
 
     bool advanced = false;
     int switches = 0;
@@ -106,6 +114,8 @@ public:
     bool menu = true;
     std::vector<uint32_t> ran;
     bool basicMode = false;
+    CDispatchObject* fontBar = nullptr;
+    CDispatchObject* palette = nullptr;
 };
 
 class ClientModesTest : public ::testing::Test
@@ -237,6 +247,23 @@ TEST_F(ClientModesTest, FontNamesAreJoinedByCommas)
     EXPECT_EQ(Call("FontNames", {}, DISPATCH_PROPERTYGET), Text(""));
     host.fonts = {QStringLiteral("Arial"), QStringLiteral("Times New Roman")};
     EXPECT_EQ(Call("FontNames", {}, DISPATCH_PROPERTYGET), Text("Arial,Times New Roman"));
+}
+
+TEST_F(ClientModesTest, TheFontBarAndPalettesAreTheMainFramesObjects)
+{
+    EXPECT_EQ(Call("FontBar", {}, DISPATCH_PROPERTYGET).Dispatch(), nullptr) << "no font bar";
+    EXPECT_EQ(Call("Palettes", {}, DISPATCH_PROPERTYGET).Dispatch(), nullptr) << "no palette object";
+    // Any object of the main frame's: here a second root object.
+    auto* bar = new COrviaObject;
+    host.fontBar = bar;
+    host.palette = bar;
+    for (const char* member : {"FontBar", "Palettes"}) {
+        Variant object = Call(member, {}, DISPATCH_PROPERTYGET);
+        EXPECT_EQ(object.Dispatch(), bar) << member;
+        bar->Release(); // the new reference the member handed out
+    }
+    host.fontBar = host.palette = nullptr;
+    bar->Release();
 }
 
 TEST_F(ClientModesTest, FontFilesJoinThisRunOnly)

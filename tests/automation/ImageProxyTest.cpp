@@ -14,6 +14,7 @@
 #include "automation/app/MemberTable.h"
 #include "automation/elements/2DObjElementProxy.h"
 #include "objects2d/2DObjectPrimitive.h"
+#include "render/PixelBlock.h"
 #include "scene/node/Node.h"
 #include "automation/ports/ActiveCanvasView.h"
 #include "automation/root/OrviaObject.h"
@@ -29,6 +30,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -313,6 +315,179 @@ TEST_F(ImageProxyTest, AnImageObjectBecomesAnImageElementsPicture)
     EXPECT_EQ(width, 3);
     element->Release();
     node->Release();
+}
+
+// A packed DIB of width x height 32-bit pixels, bottom row first: the
+// pixel of row y from the top and column x is (b, g, r, a) = (x, y, 7, 200).
+std::vector<uint8_t> PackedDib32(int32_t width, int32_t height, int16_t bitCount = 32)
+{
+    std::vector<uint8_t> dib(40, 0);
+    auto put32 = [&](size_t at, int32_t value) {
+        for (int i = 0; i < 4; ++i)
+            dib[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+    };
+    put32(0, 40);
+    put32(4, width);
+    put32(8, height);
+    dib[12] = 1; // planes
+    dib[14] = static_cast<uint8_t>(bitCount);
+    for (int32_t y = height - 1; y >= 0; --y) {
+        for (int32_t x = 0; x < width; ++x)
+            dib.insert(dib.end(), {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 7, 200});
+    }
+    return dib;
+}
+
+// An image element and the image object bound to it, as a script reaches
+// them: the element's Image put, then its Image get.
+class ImageOfElementTest : public ImageProxyTest
+{
+protected:
+    void SetUp() override
+    {
+        ImageProxyTest::SetUp();
+        node->AddRef();
+        ASSERT_TRUE(FromRGBA(Solid(3, 2, 10, 20, 30), 3, 2, "RGBA"));
+        Variant ignored;
+        ASSERT_EQ(element->InvokeByName(QStringLiteral("Image"), DISPATCH_PROPERTYPUT,
+                                        {Variant::FromDispatch(image)}, &ignored),
+                  S_OK);
+        Variant result;
+        ASSERT_EQ(element->InvokeByName(QStringLiteral("Image"), DISPATCH_PROPERTYGET, {}, &result), S_OK);
+        bound = static_cast<CDispatchObject*>(result.Dispatch());
+        ASSERT_NE(bound, nullptr);
+    }
+    void TearDown() override
+    {
+        if (bound)
+            bound->Release();
+        element->Release();
+        node->Release();
+        ImageProxyTest::TearDown();
+    }
+    // The picture's pixels: the object's own block, or the one it borrows
+    // from the texture pool once the pool took it.
+    std::vector<uint8_t> PooledPixels() const
+    {
+        const PixelBlock* block = primitive->m_pPixels ? primitive->m_pPixels : primitive->m_TexData.pPixels;
+        if (!block || !block->pBits)
+            return {};
+        return std::vector<uint8_t>(block->pBits,
+                                    block->pBits + static_cast<size_t>(block->nTexWidth) * block->nTexHeight * 4);
+    }
+
+    C2DObjectPrimitive* primitive = new C2DObjectPrimitive;
+    CNode* node = new CNode(primitive, nullptr, true);
+    C2DObjElementProxy* element = new C2DObjElementProxy(primitive, node);
+    CDispatchObject* bound = nullptr;
+};
+
+TEST_F(ImageOfElementTest, SetImageDataTakesEachArrayShapeOfTheImagesSize)
+{
+    // Red 10, green 20, blue 30, alpha 40 on every pixel of the 3 x 2 image.
+    std::vector<Variant> channels;
+    for (int32_t value : {10, 20, 30, 40})
+        for (int p = 0; p < 6; ++p)
+            channels.push_back(Variant::FromI4(value));
+    std::vector<Variant> words(6, Variant::FromI4(0x280A141E));
+    std::vector<uint8_t> bytes;
+    for (int p = 0; p < 6; ++p)
+        bytes.insert(bytes.end(), {30, 20, 10, 40});
+    Variant address = Variant::FromI4(4096);
+    struct Case
+    {
+        const char* what;
+        Variant data;
+        bool taken;
+    } cases[] = {
+        {"channels", Variant::FromTypedArray(VT_VARIANT, channels, 3), true},
+        {"pixel words", Variant::FromTypedArray(VT_VARIANT, words, 2), true},
+        {"bytes", Bytes(bytes), true},
+        {"a byte short", Bytes(std::vector<uint8_t>(bytes.begin(), bytes.end() - 1)), false},
+        {"channels of another size", Variant::FromTypedArray(VT_VARIANT, std::vector<Variant>(20, Variant::FromI4(1)), 3),
+         false},
+        {"four dimensions", Variant::FromTypedArray(VT_VARIANT, channels, 4), false},
+        {"an address", Variant::FromTypedByRef(&address), false},
+        {"a number", Variant::FromI4(7), false},
+    };
+    std::vector<uint8_t> taken;
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> before = PooledPixels();
+        const uint32_t revision = primitive->GetPictureRevision();
+        Variant data = c.data;
+        ASSERT_EQ(Call(bound, "SetImageData", {Variant::FromByRef(&data)}), S_OK) << c.what;
+        int32_t width = 0, height = 0;
+        primitive->GetFirstImageSize(&width, &height);
+        EXPECT_EQ(width, 3) << c.what;
+        EXPECT_EQ(height, 2) << c.what;
+        if (!c.taken) {
+            EXPECT_EQ(primitive->GetPictureRevision(), revision) << c.what;
+            EXPECT_EQ(PooledPixels(), before) << c.what;
+            continue;
+        }
+        EXPECT_NE(primitive->GetPictureRevision(), revision) << c.what;
+        const std::vector<uint8_t> now = PooledPixels();
+        ASSERT_GE(now.size(), 4u) << c.what;
+        // Every shape gives the same picture.
+        if (taken.empty())
+            taken = now;
+        EXPECT_EQ(now, taken) << c.what;
+    }
+    // The pixels are the colour given, in the pool's channel order.
+    std::vector<uint8_t> first(taken.begin(), taken.begin() + 4);
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(first, (std::vector<uint8_t>{10, 20, 30, 40}));
+    // The image object of no element has no 2D image to change.
+    Variant data = Bytes(bytes);
+    EXPECT_EQ(Call(image, "SetImageData", {Variant::FromByRef(&data)}), S_OK);
+}
+
+TEST_F(ImageProxyTest, FromDIBReadsThePackedBitmapsBytesNeverAnAddress)
+{
+    Variant ok;
+    ASSERT_EQ(Call(image, "FromDIB", {Bytes(PackedDib32(3, 2))}, &ok), S_OK);
+    ASSERT_TRUE(ok.Int64() != 0);
+    Variant data, width, height;
+    ASSERT_EQ(Call(image, "GetImageData", {Variant::FromByRef(&data), Variant::FromByRef(&width),
+                                           Variant::FromByRef(&height)}),
+              S_OK);
+    EXPECT_EQ(width, Variant::FromI4(3));
+    EXPECT_EQ(height, Variant::FromI4(2));
+    ASSERT_EQ(data.Array().size(), 24u);
+    // Element (x, y, channel), channels red, green, blue, alpha: the DIB's
+    // bytes are blue, green, red, so red is 7, green the row from the top,
+    // blue the column; the bitmap's alpha is not kept, so it is opaque.
+    auto at = [&](int x, int y, int c) { return data.Array()[static_cast<size_t>(c * 6 + y * 3 + x)].Int64(); };
+    EXPECT_EQ(at(2, 0, 0), 7);
+    EXPECT_EQ(at(2, 0, 1), 0);
+    EXPECT_EQ(at(2, 0, 2), 2);
+    EXPECT_EQ(at(1, 1, 1), 1);
+    EXPECT_EQ(at(1, 1, 2), 1);
+    EXPECT_EQ(at(0, 0, 3), 255);
+    // Refused, the picture kept: an 8-bit bitmap, a truncated one, an address.
+    std::vector<uint8_t> truncated = PackedDib32(3, 2);
+    truncated.resize(truncated.size() - 5);
+    Variant address = Variant::FromI4(4096);
+    for (const Variant& refused :
+         {Bytes(PackedDib32(3, 2, 8)), Bytes(truncated), Variant::FromTypedByRef(&address), Bytes({})}) {
+        Variant argument = refused;
+        ASSERT_EQ(Call(image, "FromDIB", {Variant::FromByRef(&argument)}, &ok), S_OK);
+        EXPECT_EQ(ok.Int64(), 0);
+    }
+    ASSERT_EQ(Call(image, "Dimensions", {Variant::FromByRef(&width), Variant::FromByRef(&height)}, &ok), S_OK);
+    EXPECT_EQ(width, Variant::FromI4(3));
+}
+
+TEST_F(ImageOfElementTest, FromDIBReplacesTheElementsPicture)
+{
+    const uint32_t revision = primitive->GetPictureRevision();
+    Variant ok;
+    ASSERT_EQ(Call(bound, "FromDIB", {Bytes(PackedDib32(4, 4))}, &ok), S_OK);
+    EXPECT_TRUE(ok.Int64() != 0);
+    EXPECT_NE(primitive->GetPictureRevision(), revision);
+    EXPECT_TRUE(primitive->HasImage());
+    ASSERT_EQ(Call(bound, "FromDIB", {Bytes(PackedDib32(4, 4, 8))}, &ok), S_OK);
+    EXPECT_EQ(ok.Int64(), 0);
 }
 
 TEST(ImageOptionsTest, FindOptionReadsTheFirstOccurrenceOnly)

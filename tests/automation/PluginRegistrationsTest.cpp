@@ -2,8 +2,9 @@
 // name through the dispatch table, on the plug-in host's registries faked
 // behind their port: object classes refused by name the second time,
 // namespaces qualified by the plug-in's name, masks that are no texts
-// raised as a script error, and the registry emptied with its numbering
-// starting again.
+// raised as a script error, the registry emptied with its numbering
+// starting again, and its namespaces and classes' custom properties handed
+// out.
 
 #include "automation/ports/PluginRegistrations.h"
 #include "automation/root/OrviaObject.h"
@@ -24,6 +25,8 @@ class FakeRegistrations : public IPluginRegistrations
 {
 public:
     static constexpr int32_t kFirstNamespace = 2330;
+
+    ~FakeRegistrations() override { handed->Release(); }
 
     int32_t RegisterObject(const QString& name) override
     {
@@ -61,6 +64,32 @@ public:
         nextNamespace = kFirstNamespace;
     }
     int32_t NamespaceCount() const override { return static_cast<int32_t>(namespaces.size()); }
+    CDispatchObject* NamespaceAt(int32_t index) override
+    {
+        asked.push_back(index);
+        return Handed();
+    }
+    CDispatchObject* CustomPropertiesOf(const QString& objectClass) override
+    {
+        return classes.count(objectClass) ? Handed() : nullptr;
+    }
+    CDispatchObject* Handed()
+    {
+        handed->AddRef();
+        return handed;
+    }
+
+    // The object the registry hands out.
+    class Handout : public CDispatchObject
+    {
+    public:
+        const CDispatchMap& DispatchMap() const override
+        {
+            static const CDispatchMap map;
+            return map;
+        }
+        const char* ClassName() const override { return "Handout"; }
+    };
 
     std::set<QString> classes;
     std::set<std::pair<QString, int32_t>> handlers;
@@ -70,6 +99,8 @@ public:
     std::vector<QString> properties;
     std::vector<QString> editors;
     std::vector<int32_t> lastKinds;
+    std::vector<int32_t> asked;
+    Handout* handed = new Handout;
 };
 
 class PluginRegistrationsTest : public ::testing::Test
@@ -150,6 +181,43 @@ TEST_F(PluginRegistrationsTest, UnregisterAllStartsTheNumberingAgain)
     Call("UnregisterAll", {});
     Property("Third", "C", Text("Image"));
     EXPECT_EQ(registry.namespaces.at(QStringLiteral("MyPlugin::Third")), 2330);
+}
+
+TEST_F(PluginRegistrationsTest, NamespacesAndCustomPropertiesComeFromTheRegistry)
+{
+    Property("First", "A", Text("Image"));
+    Property("Second", "B", Text("Image"));
+    struct Case
+    {
+        int32_t index;
+        bool handed;
+    } cases[] = {{0, true}, {1, true}, {2, false}, {-1, false}};
+    for (const Case& c : cases) {
+        Variant result = Call("Namespace", {Variant::FromI4(c.index)});
+        EXPECT_EQ(result.Dispatch() != nullptr, c.handed) << c.index;
+        if (auto* object = static_cast<CDispatchObject*>(result.Dispatch()))
+            object->Release();
+    }
+    EXPECT_EQ(registry.asked, (std::vector<int32_t>{0, 1})) << "the count bounds the index";
+    Call("RegisterObject", {Text("Ticker")});
+    Variant properties = Call("CustomProperties", {Text("Ticker")});
+    EXPECT_NE(properties.Dispatch(), nullptr);
+    if (auto* object = static_cast<CDispatchObject*>(properties.Dispatch()))
+        object->Release();
+    EXPECT_EQ(Call("CustomProperties", {Text("Nobody")}).Dispatch(), nullptr);
+}
+
+TEST(PluginRegistrationsAbsentTest, WithoutARegistryTheMembersAnswerNull)
+{
+    auto* root = new COrviaObject;
+    Variant result;
+    EXPECT_EQ(root->InvokeByName(QStringLiteral("Namespace"), DISPATCH_METHOD, {Variant::FromI4(0)}, &result), S_OK);
+    EXPECT_EQ(result.Dispatch(), nullptr);
+    EXPECT_EQ(root->InvokeByName(QStringLiteral("CustomProperties"), DISPATCH_METHOD,
+                                 {Variant::FromString(QStringLiteral("Ticker"))}, &result),
+              S_OK);
+    EXPECT_EQ(result.Dispatch(), nullptr);
+    root->Release();
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -584,6 +585,54 @@ TEST_F(AutomationSession, SettingsAndBoardsOverTheBus)
 
     EXPECT_EQ(m_program.Stop(), 0);
     EXPECT_NE(Logs().find("ConfigureHw: the hardware configuration did not run (0x80004001)"), std::string::npos);
+}
+
+// A packed bitmap of 3 x 2 32-bit pixels, bottom row first: every pixel
+// blue 200, green 100, red 50.
+QByteArray PackedBitmap()
+{
+    QByteArray dib(40, '\0');
+    dib[0] = 40;
+    dib[4] = 3;
+    dib[8] = 2;
+    dib[12] = 1;
+    dib[14] = 32;
+    for (int p = 0; p < 6; ++p)
+        dib.append(QByteArray::fromRawData("\xC8\x64\x32\xFF", 4));
+    return dib;
+}
+
+// An image object takes a packed bitmap's bytes over the bus and saves its
+// picture; a cut-off bitmap is refused. A program with no asset browser
+// window opens none and names no data source; a plug-in's file kind with
+// no file-type table and a namespace of no registry give their empty
+// results.
+TEST_F(AutomationSession, ImagesBrowsersAndPluginKindsOverTheBus)
+{
+    const QString root = m_client.CreateObject();
+    ASSERT_TRUE(root.startsWith(QStringLiteral("/Orvia/Object/")));
+    const QString image = Client::PathOf(m_client.Invoke(root, "Image", kMethod));
+    ASSERT_TRUE(image.startsWith(QStringLiteral("/Orvia/Object/"))) << image.toStdString();
+    QDBusMessage reply = m_client.Invoke(image, "FromDIB", kMethod, {PackedBitmap()});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_TRUE(Client::Value(reply).toBool());
+    EXPECT_FALSE(Client::Value(m_client.Invoke(image, "FromDIB", kMethod, {PackedBitmap().left(50)})).toBool());
+    orvia::test::TempDir dir;
+    const QString saved = QString::fromStdString(dir.file("bitmap.png"));
+    EXPECT_TRUE(Client::Value(m_client.Invoke(image, "Save", kMethod, {saved, QString()})).toBool());
+    const QImage picture(saved);
+    ASSERT_EQ(picture.size(), QSize(3, 2));
+    EXPECT_EQ(picture.pixel(2, 1) & 0xFFFFFFu, 0x3264C8u);
+
+    EXPECT_FALSE(Client::Value(m_client.Invoke(root, "OpenBrowser", kMethod, {QStringLiteral("Assets")})).toBool());
+    EXPECT_EQ(Client::Value(m_client.Invoke(root, "FontBrowser", kGet)).toString(), QString());
+    EXPECT_EQ(Client::Value(m_client.Invoke(root, "MessageBrowser", kGet)).toString(), QString());
+    EXPECT_FALSE(Client::Value(m_client.Invoke(root, "RegisterFileType", kMethod,
+                                               {QStringLiteral("tkr"), QStringLiteral("Ticker"), QStringLiteral("X.Y")}))
+                     .toBool());
+    EXPECT_EQ(Client::PathOf(m_client.Invoke(root, "Namespace", kMethod, {0})), QStringLiteral("/"));
+    EXPECT_EQ(Client::PathOf(m_client.Invoke(root, "FontBar", kGet)), QStringLiteral("/"));
+    EXPECT_EQ(m_program.Stop(), 0);
 }
 
 } // namespace

@@ -19,6 +19,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace orvia {
+class CDispatchObject;
+}
+
 namespace orvia::automation {
 
 class IAutomationPlugin;
@@ -53,6 +57,21 @@ public:
     // deleted; namespace numbering starts again from its first number.
     virtual void UnregisterAll() = 0;
     virtual int32_t NamespaceCount() const = 0;
+    // The namespace at `index` in the registry's own order, with a new
+    // reference; null when the index is not below the count.
+    virtual CDispatchObject* NamespaceAt(int32_t index)
+    {
+        (void)index;
+        return nullptr;
+    }
+    // A new custom-properties object of the registered object class
+    // `objectClass` over the registry's namespaces; null when no class has
+    // that name.
+    virtual CDispatchObject* CustomPropertiesOf(const QString& objectClass)
+    {
+        (void)objectClass;
+        return nullptr;
+    }
 };
 
 inline IPluginRegistrations* PluginRegistrations()

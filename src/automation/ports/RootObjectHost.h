@@ -21,6 +21,7 @@
 
 namespace orvia {
 class CPreferences;
+class CDispatchObject;
 }
 
 namespace orvia::automation {
@@ -239,6 +240,10 @@ public:
     virtual void ApplyColorKey(int32_t key) { (void)key; }
     // The names of the font box (basic mode: the property bar's), in order.
     virtual QStringList FontBoxNames() const { return {}; }
+    // The main frame's font bar and palette automation objects, each with a
+    // new reference; null without a main frame or without the object.
+    virtual CDispatchObject* FontBarObject() { return nullptr; }
+    virtual CDispatchObject* PaletteObject() { return nullptr; }
     // The fonts of the system changed: the main window follows.
     virtual void AnnounceFontChange() {}
     // The process-heap and open-handle reports written; false when not.

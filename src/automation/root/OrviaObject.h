@@ -220,6 +220,17 @@ public:
     // A new object of the user's browser data sources.
     CDispatchObject* Browsers();
 
+    // ---- the asset browser window (OrviaObjectBrowserWindow.cpp) ----
+    // The data source names the open browser's font and message lists show;
+    // empty without a main window, browser window or document.
+    QString FontBrowser();
+    QString MessageBrowser();
+    // Makes sure the browser window shows a data source (a text, else the
+    // main frame's defaults): opened by the "New browser" command when it
+    // does not, its lists switched to a named one. FALSE without a main
+    // window or when no browser could be opened.
+    bool OpenBrowser(const Variant& dataSource);
+
     // ---- texture sources of plug-ins (OrviaObjectTextureSources.cpp) ----
     // The source of the plug-in whose OnInitialize runs; false outside one
     // or when it has one already.
@@ -321,6 +332,9 @@ public:
     void ColorKey(const QString& key);
     // The font box's names joined by ",".
     QString FontNames();
+    // The main frame's font bar and palette objects; null without them.
+    CDispatchObject* FontBar();
+    CDispatchObject* Palettes();
     // The faces a font file adds for this run (0 when none); nonzero when
     // a file added so was taken away again.
     int32_t InstallFont(const Variant& path);
@@ -349,6 +363,16 @@ public:
     int32_t RegisterObjectPropertyEditor(const QString& nameSpace, const QString& progId, const Variant& primitiveMask);
     void UnregisterAll();
     int32_t NamespaceCount();
+    // The namespace at `index` of the registry; null without a registry or
+    // past the count.
+    CDispatchObject* Namespace(int32_t index);
+    // A custom-properties object of a registered object class; null without
+    // a registry or such a class.
+    CDispatchObject* CustomProperties(const QString& objectClass);
+    // A file kind of a plug-in (by its ProgID, else the one whose
+    // OnInitialize runs) added to the file dialogs' table; FALSE without a
+    // plug-in or table, or when the table refused it.
+    bool RegisterFileType(const QString& extension, const QString& description, const QString& progId);
 
     // ---- playlists (OrviaObjectPlaylists.cpp) ----
     // The open playlist of that path (letter case aside) brought forward, or

@@ -1,5 +1,5 @@
-// The root object's font, key and diagnostic members: the font names of
-// the font bar, font-style and colour keys pressed, font files added for
+// The root object's font, key and diagnostic members: the font bar and
+// palette objects, the font names of the font bar, font-style and colour keys pressed, font files added for
 // this run of the program, error values as numbers and the memory reports.
 
 #include "automation/root/OrviaObject.h"
@@ -83,6 +83,22 @@ QString COrviaObject::FontNames()
     return RunMember(this, "COrviaObject::GetFontNames", EntryLine("COrviaObject::GetFontNames", this), [] {
         const IRootObjectHost* host = RootObjectHost();
         return host ? host->FontBoxNames().join(QLatin1Char(',')) : QString();
+    });
+}
+
+CDispatchObject* COrviaObject::FontBar()
+{
+    return RunMember(this, "COrviaObject::GetFontBar", EntryLine("COrviaObject::GetFontBar", this), [] {
+        IRootObjectHost* host = RootObjectHost();
+        return host ? host->FontBarObject() : nullptr;
+    });
+}
+
+CDispatchObject* COrviaObject::Palettes()
+{
+    return RunMember(this, "COrviaObject::GetPalettes", EntryLine("COrviaObject::GetPalettes", this), [] {
+        IRootObjectHost* host = RootObjectHost();
+        return host ? host->PaletteObject() : nullptr;
     });
 }
 

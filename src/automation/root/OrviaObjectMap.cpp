@@ -133,7 +133,8 @@ CDispatchMap MakeRootMap()
     // 23
     Built(map, "UnregisterAll", DispatchMemberKind::Method, {}, VT_EMPTY, [](COrviaObject& o, DispatchCall&) { o.UnregisterAll(); return Variant(); }, nullptr);
     Built(map, "Browsers", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.Browsers()); }, nullptr); // 24
-    Later(map, "FontBrowser", DispatchMemberKind::PropertyGet, {}, VT_BSTR); // 25: built by issue 88
+    // 25
+    Built(map, "FontBrowser", DispatchMemberKind::PropertyGet, {}, VT_BSTR, [](COrviaObject& o, DispatchCall&) { return Variant::FromString(o.FontBrowser()); }, nullptr);
     // 26
     Built(map, "SaveAs", DispatchMemberKind::Method, {VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.SaveAs(c.Arg(0)); return Variant(); }, nullptr);
     Later(map, "ShowInBrowser", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY); // 27: waits for the HTML browser
@@ -143,8 +144,10 @@ CDispatchMap MakeRootMap()
     Built(map, "Plugins", DispatchMemberKind::Method, {VT_VARIANT}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.Plugins(c.Arg(0))); }, nullptr);
     // 30
     Built(map, "DrawList", DispatchMemberKind::Method, {VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.DrawList(c.Arg(0)); return Variant(); }, nullptr);
-    Later(map, "CustomProperties", DispatchMemberKind::Method, {VT_BSTR}, VT_DISPATCH); // 31: built by issue 90
-    Later(map, "Namespace", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH); // 32: built by issue 90
+    // 31
+    Built(map, "CustomProperties", DispatchMemberKind::Method, {VT_BSTR}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.CustomProperties(c.Text(0))); }, nullptr);
+    // 32
+    Built(map, "Namespace", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.Namespace(c.Long(0))); }, nullptr);
     // 33
     Built(map, "Message", DispatchMemberKind::Property, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.GetMessage()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetMessage(static_cast<int32_t>(v.Int64())); });
     // 34
@@ -161,8 +164,10 @@ CDispatchMap MakeRootMap()
     Built(map, "CreateCustomPlaylist", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.CreateCustomPlaylist(c.Text(0), c.Text(1), c.Arg(2))); }, nullptr);
     // 40
     Built(map, "FontNames", DispatchMemberKind::PropertyGet, {}, VT_BSTR, [](COrviaObject& o, DispatchCall&) { return Variant::FromString(o.FontNames()); }, nullptr);
-    Later(map, "FontBar", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 41: built by issue 90
-    Later(map, "Palettes", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH); // 42: built by issue 90
+    // 41
+    Built(map, "FontBar", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.FontBar()); }, nullptr);
+    // 42
+    Built(map, "Palettes", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.Palettes()); }, nullptr);
     Later(map, "ReadVaranox", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_BOOL); // 43: waits for a legacy message translator
     // 44
     Built(map, "Version", DispatchMemberKind::Method, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.Version()); }, nullptr);
@@ -285,7 +290,8 @@ CDispatchMap MakeRootMap()
     Built(map, "XMLError", DispatchMemberKind::Method, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.XMLError()); }, nullptr);
     // 99
     Built(map, "XMLErrorString", DispatchMemberKind::Method, {}, VT_BSTR, [](COrviaObject& o, DispatchCall&) { return Variant::FromString(o.XMLErrorString()); }, nullptr);
-    Later(map, "OpenBrowser", DispatchMemberKind::Method, {VT_VARIANT}, VT_BOOL); // 100: built by issue 88
+    // 100
+    Built(map, "OpenBrowser", DispatchMemberKind::Method, {VT_VARIANT}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.OpenBrowser(c.Arg(0))); }, nullptr);
     // 101
     Built(map, "GetProperty", DispatchMemberKind::Method, {VT_BSTR}, VT_VARIANT, [](COrviaObject& o, DispatchCall& c) { return o.GetProperty(c.Narrow(0)); }, nullptr);
     // 102
@@ -302,7 +308,8 @@ CDispatchMap MakeRootMap()
     Built(map, "MessageReset", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetMessageReset()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetMessageReset(v.Int64() != 0); });
     // 108
     Built(map, "LogMessage", DispatchMemberKind::Method, {VT_BSTR, VT_I4}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.LogMessage(c.Narrow(0), c.Long(1))); }, nullptr);
-    Later(map, "MessageBrowser", DispatchMemberKind::PropertyGet, {}, VT_BSTR); // 109: built by issue 88
+    // 109
+    Built(map, "MessageBrowser", DispatchMemberKind::PropertyGet, {}, VT_BSTR, [](COrviaObject& o, DispatchCall&) { return Variant::FromString(o.MessageBrowser()); }, nullptr);
     // 110
     Built(map, "LogCaseMessage", DispatchMemberKind::Method, {VT_I4, VT_BSTR, VT_BSTR}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.LogCaseMessage(c.Long(0), c.Narrow(1), c.Narrow(2))); }, nullptr);
     // 111
@@ -329,7 +336,8 @@ CDispatchMap MakeRootMap()
     Built(map, "NextAlphanumericMessage", DispatchMemberKind::Method, {}, VT_EMPTY, [](COrviaObject& o, DispatchCall&) { o.NextAlphanumericMessage(); return Variant(); }, nullptr);
     // 122
     Built(map, "PrevAlphanumericMessage", DispatchMemberKind::Method, {}, VT_EMPTY, [](COrviaObject& o, DispatchCall&) { o.PrevAlphanumericMessage(); return Variant(); }, nullptr);
-    Later(map, "RegisterFileType", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_BSTR}, VT_BOOL); // 123: built by issue 90
+    // 123
+    Built(map, "RegisterFileType", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_BSTR}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.RegisterFileType(c.Text(0), c.Text(1), c.Text(2))); }, nullptr);
     // 124
     Built(map, "VirtualOutputState", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetVirtualOutputState()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetVirtualOutputState(v.Int64() != 0); });
     // 125

@@ -1,11 +1,14 @@
 // The root object's registration members: custom object classes and their
 // event handlers, custom properties in namespaces qualified by the calling
-// plug-in's name, property editors, and the registry emptied again.
+// plug-in's name, property editors, the registry emptied again, its
+// namespaces and a class's custom properties handed out, and plug-ins'
+// file kinds added to the file dialogs' table.
 
 #include "automation/root/OrviaObject.h"
 
 #include "automation/AutomationMember.h"
 #include "automation/dispparams/VariantLists.h"
+#include "automation/ports/FileTypes.h"
 #include "automation/ports/PluginList.h"
 #include "automation/ports/PluginRegistrations.h"
 #include "platform/dispatch/DispatchException.h"
@@ -116,6 +119,51 @@ int32_t COrviaObject::NamespaceCount()
         const IPluginRegistrations* registry = PluginRegistrations();
         return registry ? registry->NamespaceCount() : 0;
     });
+}
+
+CDispatchObject* COrviaObject::Namespace(int32_t index)
+{
+    return RunMember(this, "COrviaObject::Namespace",
+                     EntryLine("COrviaObject::Namespace", this, QString::asprintf(",index=%d", index)),
+                     [&]() -> CDispatchObject* {
+                         IPluginRegistrations* registry = PluginRegistrations();
+                         if (!registry || index < 0 || index >= registry->NamespaceCount())
+                             return nullptr;
+                         return registry->NamespaceAt(index);
+                     });
+}
+
+CDispatchObject* COrviaObject::CustomProperties(const QString& objectClass)
+{
+    return RunMember(this, "COrviaObject::CustomProperties",
+                     EntryLine("COrviaObject::CustomProperties", this,
+                               QStringLiteral(",objectClass=\"") + objectClass + QStringLiteral("\"")),
+                     [&]() -> CDispatchObject* {
+                         IPluginRegistrations* registry = PluginRegistrations();
+                         return registry ? registry->CustomPropertiesOf(objectClass) : nullptr;
+                     });
+}
+
+bool COrviaObject::RegisterFileType(const QString& extension, const QString& description, const QString& progId)
+{
+    // The plug-in's ProgID is not part of the entry line.
+    return RunMember(this, "COrviaObject::RegisterFileType",
+                     EntryLine("COrviaObject::RegisterFileType", this,
+                               QStringLiteral(",extension=\"") + extension + QStringLiteral("\",description=\"") +
+                                   description + QStringLiteral("\"")),
+                     [&] {
+                         const IPluginList* plugins = PluginList();
+                         IFileTypes* table = FileTypes();
+                         if (!plugins || !table)
+                             return false;
+                         IAutomationPlugin* owner = plugins->FindByProgID(progId);
+                         if (!owner)
+                             owner = plugins->InInitialization();
+                         if (!owner)
+                             return false;
+                         return table->AddFileType(IFileTypes::kPluginGroup, extension, description,
+                                                   IFileTypes::kPluginOwned, owner);
+                     });
 }
 
 } // namespace orvia::automation

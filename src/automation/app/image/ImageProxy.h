@@ -13,12 +13,13 @@
 // The proxy owns only its pixel buffers and its shared memory; it holds one
 // reference on its element.
 //
-// Pixels never leave as addresses: members that hand out pixels by
-// reference give the bytes as an array instead.
+// Pixels never leave or come in as addresses: members that hand out pixels
+// by reference give the bytes as an array instead, and SetImageData and
+// FromDIB read arrays only.
 //
 //   ImageProxy.cpp          record, construction, flags and export settings
 //   ImageProxyMap.cpp       the member table
-//   ImageProxyPixels.cpp    GetImageData, GetImageData2, SetImageData, FromRGBA
+//   ImageProxyPixels.cpp    GetImageData, GetImageData2, SetImageData, FromRGBA, FromDIB
 //   ImageProxyFiles.cpp     Load, Save, Size, Dimensions, ToRGB, Effect, the content chain
 //   ImageProxyCapture.cpp   element and field captures, shared memory
 
@@ -29,6 +30,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,7 +73,7 @@ public:
     Variant Load(const QString& pathAndFile, const QByteArray& options, const Variant& format);
     void Size(const QString& pathAndFile, Variant* width, Variant* height);
     void GetImageData(Variant* imageData, Variant* width, Variant* height);
-    void SetImageData(Variant* imageData);
+    void SetImageData(const Variant* imageData);
     bool OpenSharedMemory(const QByteArray& mapName);
     bool WriteToSharedMemory();
     void ElementImageData(Variant* imageData, const QByteArray& format);
@@ -81,7 +83,7 @@ public:
     bool Dimensions(Variant* width, Variant* height);
     void ElementFieldData(Variant* imageData, int32_t field, bool fullFrame, int32_t dominence, int32_t topness,
                           bool swapFields, const Variant& hd, const Variant& rasterWidth);
-    bool FromDIB(Variant* imageData);
+    bool FromDIB(const Variant* imageData);
     bool GetRemovePreMultiply();
     void SetRemovePreMultiply(int32_t remove);
     bool GetUsePBuffer();
@@ -132,6 +134,13 @@ private:
     bool RenderElement(PixelBlock* block, bool bgra);
     // The image primitive's pixels, B, G, R, A, top row first.
     bool PrimitivePixels(PixelBlock* block) const;
+    // Runs change on the bound element's 2D image while the element lives;
+    // when it changed the picture the image is rebuilt and the canvas view
+    // refreshed. False when the object is bound to no 2D image element.
+    bool ChangeElementImage(const std::function<bool(C2DObjectPrimitive&)>& change);
+    // A packed DIB's picture into the pixel buffer ("BGRA"); false, the
+    // buffer unchanged, for a DIB the image reader refuses.
+    bool LoadDibIntoBuffer(const std::vector<uint8_t>& dib);
     // The block GetImageData and GetImageData2 hand out.
     bool SourceBlock(PixelBlock* block, bool alwaysRender, const char* member);
 

@@ -20,6 +20,16 @@ Variant* ImageOut(DispatchCall& call, size_t i)
     return argument.ByRef();
 }
 
+// An argument the member only reads: the value a reference points at, or
+// the value itself; null when left out.
+const Variant* ImageIn(DispatchCall& call, size_t i)
+{
+    const Variant& argument = call.MutableArg(i);
+    if (argument.IsMissing())
+        return nullptr;
+    return argument.IsByRef() && argument.BaseType() == VT_VARIANT ? argument.ByRef() : &argument;
+}
+
 CDispatchMap MakeImageObjectMap()
 {
     CDispatchMap map;
@@ -37,7 +47,7 @@ CDispatchMap MakeImageObjectMap()
         return Variant();
     });
     AddMethod<ImageObjectP>(map, "SetImageData", {kImageOut}, VT_EMPTY, [](ImageObjectP& p, DispatchCall& c) {
-        p.SetImageData(ImageOut(c, 0));
+        p.SetImageData(ImageIn(c, 0));
         return Variant();
     });
     AddMethod<ImageObjectP>(map, "OpenSharedMemory", {VT_BSTR}, VT_BOOL,
@@ -67,7 +77,7 @@ CDispatchMap MakeImageObjectMap()
                           return Variant();
                       });
     AddMethod<ImageObjectP>(map, "FromDIB", {kImageOut}, VT_BOOL,
-                      [](ImageObjectP& p, DispatchCall& c) { return Variant::FromBool(p.FromDIB(ImageOut(c, 0))); });
+                      [](ImageObjectP& p, DispatchCall& c) { return Variant::FromBool(p.FromDIB(ImageIn(c, 0))); });
     AddProperty<ImageObjectP>(
         map, "RemovePreMultiply", VT_BOOL, [](ImageObjectP& p) { return Variant::FromBool(p.GetRemovePreMultiply()); },
         [](ImageObjectP& p, const Variant& v) { p.SetRemovePreMultiply(v.Bool() ? 1 : static_cast<int32_t>(v.Int64())); });

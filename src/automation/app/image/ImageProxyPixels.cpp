@@ -1,12 +1,19 @@
 // CImageProxy: pixel exchange with a client (GetImageData, GetImageData2,
 // SetImageData, FromRGBA, FromDIB) and the element and primitive sources
-// behind them.
+// behind them. SetImageData and FromDIB change the picture of the 2D image
+// the object is bound to through its element; FromDIB without one fills
+// the object's own pixel buffer.
 
 #include "automation/app/image/ImageProxy.h"
 
 #include "automation/AutomationMember.h"
 #include "automation/app/ActiveCanvasProxyList.h"
 #include "automation/app/image/FieldPixels.h"
+#include "automation/app/image/ImageDataArray.h"
+#include "automation/elements/ElementProxy.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/ImagePixels.h"
+#include "render/PixelBlock.h"
 #include "automation/ports/ActiveCanvasView.h"
 #include "platform/log/Logger.h"
 
@@ -27,6 +34,44 @@ constexpr int32_t kAntiAliasLeft = 3;
 constexpr int32_t kAntiAliasTop = 2;
 constexpr int32_t kAntiAliasRight = 2;
 constexpr int32_t kAntiAliasBottom = 2;
+// An element's new picture posts the canvas view's refresh.
+constexpr uint32_t kPixelsRedrawPost = 2;
+// The alpha of a pixel from a bitmap without alpha.
+constexpr uint8_t kOpaque = 255;
+
+// A packed DIB's picture as 4-byte pixels, B, G, R, A, top row first;
+// false for a DIB the image reader refuses. A bitmap without alpha is
+// opaque.
+bool DibPicture(const std::vector<uint8_t>& dib, std::vector<uint8_t>* bgra, int32_t* width, int32_t* height)
+{
+    ImagePixels picture;
+    if (!picture.ImportDib(dib.data(), dib.size(), false))
+        return false;
+    const ::PixelBlock* block = picture.m_pPixels;
+    const int32_t w = picture.m_nWidth;
+    const int32_t h = picture.m_nHeight;
+    const auto bytesPerPixel = static_cast<size_t>(picture.m_nBytesPerPixel);
+    if (!block || !block->pBits || w <= 0 || h <= 0 || w > block->nTexWidth || h > block->nTexHeight ||
+        (bytesPerPixel != 3 && bytesPerPixel != 4))
+        return false;
+    // The block holds the picture in its lower-left part, bottom row first.
+    bgra->assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    for (int32_t row = 0; row < h; ++row) {
+        const uint8_t* source =
+            block->pBits + static_cast<size_t>(h - 1 - row) * static_cast<size_t>(block->nTexWidth) * bytesPerPixel;
+        uint8_t* target = bgra->data() + static_cast<size_t>(row) * static_cast<size_t>(w) * 4;
+        for (int32_t x = 0; x < w; ++x) {
+            const uint8_t* pixel = source + static_cast<size_t>(x) * bytesPerPixel;
+            target[x * 4 + 0] = pixel[0];
+            target[x * 4 + 1] = pixel[1];
+            target[x * 4 + 2] = pixel[2];
+            target[x * 4 + 3] = bytesPerPixel == 4 ? pixel[3] : kOpaque;
+        }
+    }
+    *width = w;
+    *height = h;
+    return true;
+}
 
 int32_t ImagePropertyInt(CDispatchObject& object, const char* name)
 {
@@ -221,17 +266,66 @@ void CImageProxy::GetImageData2(Variant* imageData, Variant* width, Variant* hei
               });
 }
 
-void CImageProxy::SetImageData(Variant* imageData)
+bool CImageProxy::ChangeElementImage(const std::function<bool(C2DObjectPrimitive&)>& change)
+{
+    auto* element = dynamic_cast<CElementProxy*>(m_element);
+    bool isImage = false;
+    if (!element)
+        return false;
+    element->ReachElement([&](CPrimitive* primitive, CNode*) {
+        auto* image = dynamic_cast<C2DObjectPrimitive*>(primitive);
+        if (!image)
+            return;
+        isImage = true;
+        if (!change(*image))
+            return;
+        image->SetRebuildFlag(true);
+        CElementProxy::RedrawCanvasView(image, kPixelsRedrawPost);
+    });
+    return isImage;
+}
+
+void CImageProxy::SetImageData(const Variant* imageData)
 {
     RunMember(this, "CImageProxy::SetImageData",
               EntryLine("CImageProxy::SetImageData", this,
-                        QString::asprintf(",imageData=%p", static_cast<void*>(imageData))),
+                        QString::asprintf(",imageData=%p", static_cast<const void*>(imageData))),
               [&] {
-                  (void)imageData;
-                  // Only a 2D image's pixels can be replaced; its texture
-                  // belongs to the pool, which takes no pixels from here.
-                  CLogger::Instance().Log(kPixelsNoticeLevel, kPixelsChannel,
-                                          "CImageProxy::SetImageData does not have 2D Object");
+                  const bool isImage = ChangeElementImage([&](C2DObjectPrimitive& image) {
+                      // The image keeps its size: the pixels must fill it.
+                      if (!image.HasImage() || !imageData)
+                          return false;
+                      const int32_t width = image.m_nWidth > 0 ? image.m_nWidth : image.m_nOrigWidth;
+                      const int32_t height = image.m_nHeight > 0 ? image.m_nHeight : image.m_nOrigHeight;
+                      std::vector<uint8_t> bgra;
+                      size_t expected = 0;
+                      switch (CImageDataArray::Read(*imageData, width, height, &bgra, &expected)) {
+                      case CImageDataArray::Outcome::Pixels:
+                          break;
+                      case CImageDataArray::Outcome::WrongByteCount:
+                          CLogger::Instance().Log(kPixelsNoticeLevel, kPixelsChannel,
+                                                  "CImageProxy::SetImageData expecting %ld bytes of pixel data",
+                                                  static_cast<long>(expected));
+                          return false;
+                      case CImageDataArray::Outcome::NotPixelArray:
+                          CLogger::Instance().Log(
+                              kPixelsNoticeLevel, kPixelsChannel,
+                              "CImageProxy::SetImageData expecting a three-dimensional array of pixel data");
+                          return false;
+                      case CImageDataArray::Outcome::NotAnArray:
+                          return false; // an address or a plain value: nothing is read
+                      }
+                      CLogger::Instance().Log(kPixelsNoticeLevel, kPixelsChannel,
+                                              "CImageProxy::SetImageData parsing %d x %d pixel array", width, height);
+                      try {
+                          return image.LoadFromPixels(bgra.data(), width, height);
+                      } catch (const std::string&) {
+                          return false; // pixels the image cannot take
+                      }
+                  });
+                  if (!isImage)
+                      CLogger::Instance().Log(kPixelsNoticeLevel, kPixelsChannel,
+                                              "CImageProxy::SetImageData does not have 2D Object");
               });
 }
 
@@ -276,16 +370,54 @@ bool CImageProxy::FromRGBA(const Variant& data, int32_t width, int32_t height, c
         });
 }
 
-bool CImageProxy::FromDIB(Variant* imageData)
+bool CImageProxy::FromDIB(const Variant* imageData)
 {
-    return RunMember(this, "CImageProxy::SetImageDIB",
-                     EntryLine("CImageProxy::SetImageDIB", this,
-                               QString::asprintf(",imageData=%p", static_cast<void*>(imageData))),
-                     [] {
-                         // A bitmap passed by address cannot come over the
-                         // bus; no address is read.
-                         return false;
-                     });
+    return RunMember(
+        this, "CImageProxy::SetImageDIB",
+        EntryLine("CImageProxy::SetImageDIB", this,
+                  QString::asprintf(",imageData=%p", static_cast<const void*>(imageData))),
+        [&] {
+            // The packed bitmap's bytes (header, colours, bits) as an array;
+            // a bitmap passed by address is never read.
+            std::vector<uint8_t> dib;
+            if (!imageData || !ImageArrayBytes(*imageData, &dib) || dib.empty()) {
+                CLogger::Instance().Log(kPixelsNoticeLevel, kPixelsChannel,
+                                        "CImageProxy::SetImageDIB expecting the bitmap's bytes as an array");
+                return false;
+            }
+            bool loaded = false;
+            if (ChangeElementImage([&](C2DObjectPrimitive& image) {
+                    // The bitmap's picture replaces the image's, as pixels
+                    // handed to SetImageData do.
+                    std::vector<uint8_t> bgra;
+                    int32_t width = 0;
+                    int32_t height = 0;
+                    if (!DibPicture(dib, &bgra, &width, &height))
+                        return false;
+                    try {
+                        loaded = image.LoadFromPixels(bgra.data(), width, height);
+                    } catch (const std::string&) {
+                        loaded = false; // pixels the image cannot take
+                    }
+                    return loaded;
+                }))
+                return loaded;
+            return LoadDibIntoBuffer(dib);
+        });
+}
+
+bool CImageProxy::LoadDibIntoBuffer(const std::vector<uint8_t>& dib)
+{
+    std::vector<uint8_t> bgra;
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!DibPicture(dib, &bgra, &width, &height))
+        return false;
+    m_pixels = std::move(bgra);
+    m_pixelMap = "BGRA";
+    m_width = width;
+    m_height = height;
+    return true;
 }
 
 } // namespace orvia::automation
