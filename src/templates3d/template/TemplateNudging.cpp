@@ -93,6 +93,11 @@ bool C3DTemplate::NudgeLine(int32_t direction, bool withFollowingLines)
     offset[2] += dz;
     row->SetOffset(offset);
     UpdateVBOs(false);
+    // The caret moves with its character.
+    if (m_nCaretSide == 1)
+        PlaceCaretAfterChar(m_nCaretIndex);
+    else
+        PlaceCaretBeforeChar(m_nCaretIndex);
     return true;
 }
 

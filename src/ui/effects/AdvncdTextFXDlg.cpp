@@ -425,6 +425,8 @@ void CAdvncdTextFXDlg::SelectSide(bool out)
     }
     ExchangeRecord(false);
     m_editingOut = out;
+    // The out side of a template keeps the order its effect in set.
+    m_random->setEnabled(m_template != nullptr && (!out || !m_in.IsValid()));
     if (!Edited().IsValid()) {
         m_effect->setCurrentIndex(0);
         OnSelectEffect(0);

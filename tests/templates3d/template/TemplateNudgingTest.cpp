@@ -88,8 +88,10 @@ TEST_F(TemplateNudging, ALineMovesAStepOrTenAndKeepsTheShiftInItsOffset)
     m_template->SetSelectionRange(0, 0);
     const std::array<double, 3> before = NodeAt(0);
     const std::array<double, 3> secondLine = NodeAt(6);
+    const std::array<double, 3> caret = m_template->GetCenter();
     ASSERT_TRUE(m_template->NudgeLine(C3DTemplate::kNudgeRight, false));
     EXPECT_NEAR(NodeAt(0)[0] - before[0], 0.2 * Pixel(), 1e-9);
+    EXPECT_NEAR(m_template->GetCenter()[0] - caret[0], 0.2 * Pixel(), 1e-9) << "the caret moves with its line";
     ASSERT_TRUE(m_template->NudgeLine(11, false)) << "11: right, ten steps";
     EXPECT_NEAR(NodeAt(0)[0] - before[0], 2.2 * Pixel(), 1e-6);
     EXPECT_EQ(NodeAt(6), secondLine) << "only the caret's line";

@@ -135,6 +135,28 @@ TEST_F(TemplateTextEffectsDialog, AnEffectKeysTheGlyphsOnceAndTheTemplateKeepsIt
     EXPECT_EQ(shown.nDirection, 3);
 }
 
+TEST_F(TemplateTextEffectsDialog, RandomIsOfferedOnTheOutSideOnlyWithoutAnEffectIn)
+{
+    auto randomOffered = [](CAdvncdTextFXDlg& dialog) {
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+            if (box->text() == QStringLiteral("Random"))
+                return box->isEnabled();
+        }
+        ADD_FAILURE() << "no Random box";
+        return false;
+    };
+    CAdvncdTextFXDlg dialog(m_template, 1920);
+    dialog.SelectSide(true);
+    EXPECT_TRUE(randomOffered(dialog)) << "no effect in yet";
+    dialog.SelectSide(false);
+    Choose(dialog, QStringLiteral("Zoom In"));
+    dialog.OnOK();
+    dialog.SelectSide(true);
+    EXPECT_FALSE(randomOffered(dialog)) << "the effect in decides the order";
+    dialog.SelectSide(false);
+    EXPECT_TRUE(randomOffered(dialog));
+}
+
 TEST_F(TemplateTextEffectsDialog, ClearRemovesTheTemplatesEffects)
 {
     CAdvncdTextFXDlg dialog(m_template, 1920);
