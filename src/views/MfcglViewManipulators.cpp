@@ -246,12 +246,11 @@ void CMfcglView::DrawTimelineOutlines(bool selecting)
     if (!m_pDocument || !scene || m_mouse.marquee || !MakeHandleRequest(selecting, &request))
         return;
     // Each timeline object's outline (an auto-spacing group's with the
-    // guides its area is sized by); the objects say themselves whether the
-    // outlines are shown. A 3D template draws its own with its characters.
+    // guides its area is sized by, a 3D template's in its own transform);
+    // the objects say themselves whether the outlines are shown.
     for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene); node;
          node = m_pDocument->GetNextTimelineNode(node, scene)) {
-        CPrimitive* primitive = node->GetPrimitive();
-        if (primitive && primitive->GetTypeId() != orvia::ptype::Template3D)
+        if (CPrimitive* primitive = node->GetPrimitive())
             primitive->DrawOutline(&request, nullptr);
     }
 }

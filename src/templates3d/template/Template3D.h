@@ -603,6 +603,11 @@ public:
     // transform then keeps the caret in the frame, in any mode.
     void SetOutlineDrawing(bool on) { m_nDisplayIndex = on && !m_bAnimateElements ? 1 : 0; }
     bool IsOutlineDrawing() const { return m_nDisplayIndex != 0; }
+    // The editor's outline of the template: the base's box in the
+    // template's transform, drawn with the outline switch on (so a crawl or
+    // roll under edit keeps its caret in the frame); the base leaves its
+    // matrix and attributes pushed for a template, and this pops them.
+    bool DrawOutline(const HandleRequest* request, CGL* target) override;
     // For a crawl or roll whose frame is laid out with JustifyClip: moves
     // the scroll offset so that the caret point (the pivot at the offset)
     // stays inside the frame (taken at the fit scales), with a margin of the

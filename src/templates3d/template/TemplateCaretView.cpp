@@ -3,6 +3,8 @@
 
 #include "templates3d/template/Template3D.h"
 
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
 #include "scene/node/Node.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "text/richtext/RichTextChar.h"
@@ -94,4 +96,21 @@ void C3DTemplate::KeepCaretInView(double* offsetX, double* offsetY) const
         dy = upperLimit - py;
     *offsetX += dx;
     *offsetY += dy;
+}
+
+bool C3DTemplate::DrawOutline(const HandleRequest* request, CGL* target)
+{
+    SetOutlineDrawing(true);
+    const bool drawn = CPrimitive::DrawOutline(request, target);
+    SetOutlineDrawing(false);
+    if (!drawn)
+        return false;
+    // A template's drawn outline always went through the base's pushes (it
+    // is no auto-spacing group, the one kind that answers without drawing).
+    CGL* gl = target ? target : GL(ContextTypeCurrent);
+    if (!gl)
+        return true;
+    gl->PopMatrix();
+    gl->PopAttrib();
+    return true;
 }

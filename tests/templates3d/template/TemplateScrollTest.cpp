@@ -2,14 +2,21 @@
 // by: its node's transformation translates by the rate per frame from the
 // node's start, half a frame more on the second field, left for a crawl and
 // up for a roll (the other way reversed); a Static or Type On template stays.
+// While the editor's outline of a crawl or roll is drawn, the caret is kept
+// inside the text frame.
 
 #include "templates3d/Templates3dTestSupport.h"
 
 #include "scene/graph/SceneGraph.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/node/Node.h"
+#include "scene/animation/Transformation.h"
+#include "scene/ports/CanvasEditorView.h"
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "support/scene/FakeSceneOutput.h"
 #include "support/scene/RecordingGLSceneTest.h"
+#include "support/scene/SceneTestSupport.h"
 #include "templates3d/template/Template3D.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 namespace orvia::test {
 namespace {
@@ -205,6 +213,71 @@ TEST_F(TemplateScroll, TheCaretIsLeftAloneOutsideACrawlOrRollWithAFrame)
     m_template->SetOutlineDrawing(true);
     EXPECT_FALSE(m_template->IsOutlineDrawing());
     EXPECT_EQ(ScrollAt(kScrollStart, 0), "");
+}
+
+// The canvas editor as the outline draw asks it: outlines shown, the
+// template a timeline object of the scene it shows.
+class OutlineEditorView : public ICanvasEditorView
+{
+public:
+    bool AreOutlinesShown() const override { return true; }
+    bool IsOutlineSuppressed() const override { return false; }
+    const CPrimitive* GetCurrentObject() const override { return nullptr; }
+    const CSceneGraph* GetDocumentScene() const override { return scene; }
+    bool IsDocumentTimelineNode(const CNode*) const override { return true; }
+    int32_t GetCurrentFrame() const override { return 0; }
+    void DrawMotionPath(const C3DMotionPath&, const CNode&) override {}
+    const CSceneGraph* scene = nullptr;
+};
+
+TEST_F(TemplateScroll, TheEditorsOutlineOfACrawlKeepsTheCaretInTheFrameAndPopsWhatItPushed)
+{
+    // The canvas draws with a window context; the outline is never drawn
+    // into a pbuffer.
+    RegisterGLObjects(&m_gl, &m_gl, &m_gl, nullptr, &m_gl);
+    FakeSceneOutput output;
+    OutlineEditorView view;
+    view.scene = &m_scene;
+    output.editorView = &view;
+    m_scene.SetDefaultFrameBuffer(&output);
+    struct Detach
+    {
+        CSceneGraph& scene;
+        ~Detach() { scene.SetDefaultFrameBuffer(nullptr); }
+    } detach{m_scene};
+    ASSERT_GE(m_scene.AddLink(MakeNode(ptype::PerspectiveCamera, QStringLiteral("Camera")), nullptr, -1, false), 0);
+    ASSERT_TRUE(m_scene.AddTimelineNode(m_node));
+    m_node->GetActiveTransformation()->SetCurrentFrame(kScrollStart);
+    m_template->SetAnimateElements(false);
+    m_template->Editor().SetBox(-2.0, 2.0, 1.0, -1.0);
+    m_template->Editor().SetOption(C3DTemplateEditor::kFrameLaidOut, 1);
+    m_template->Editor().SetOption(C3DTemplateEditor::kJustifyClip, 1);
+    m_template->SetAnimationMode(C3DTemplateEditor::kCrawl);
+    m_template->SetCenter(3.0, 0.0, C3DTemplateEditor::kDefaultDepth);
+
+    HandleRequest request;
+    m_gl.ClearCalls();
+    CPrimitive* primitive = m_template;
+    ASSERT_TRUE(primitive->DrawOutline(&request, nullptr));
+    const std::vector<std::string> calls = m_gl.Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Translatef(-1, 0, 0)"), calls.end())
+        << "the caret 1.0 beyond the right edge is brought back";
+    auto count = [](const std::vector<std::string>& noted, const std::string& name) {
+        return std::count_if(noted.begin(), noted.end(),
+                             [&name](const std::string& call) { return call.rfind(name + "(", 0) == 0; });
+    };
+    EXPECT_GT(count(calls, "PushMatrix"), 0);
+    EXPECT_EQ(count(calls, "PushMatrix"), count(calls, "PopMatrix"));
+    EXPECT_GT(count(calls, "PushAttrib"), 0);
+    EXPECT_EQ(count(calls, "PushAttrib"), count(calls, "PopAttrib"));
+    EXPECT_FALSE(m_template->IsOutlineDrawing()) << "only while the outline is drawn";
+    // Outside the outline the crawl moves as always.
+    EXPECT_EQ(ScrollAt(kScrollStart + 5, 0), "Translatef(-10, 0, 0)");
+
+    output.editorView = nullptr;
+    m_gl.ClearCalls();
+    EXPECT_FALSE(primitive->DrawOutline(&request, nullptr)) << "no canvas editor";
+    EXPECT_EQ(count(m_gl.Calls(), "PopMatrix"), 0);
 }
 
 } // namespace

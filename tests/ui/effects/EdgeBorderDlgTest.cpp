@@ -5,18 +5,28 @@
 // a solid swatch, never closes on Enter or Escape, disables what each mode
 // does not use, and refuses an image the effect cannot take. The effects
 // page keys a border it adds at its defaults before it takes the settings
-// of the border beside it.
+// of the border beside it, shows it in this panel, and the border it adds
+// through the application's effect classes draws when the scene draws.
 
 #include "document/TimelineDoc.h"
+#include "effects/ObjectEffectFactory.h"
+#include "gl/GlewContext.h"
+#include "gl/TGLMatrix.h"
 #include "models3d/cameras_lights/CameraPrimitive.h"
+#include "platform/messaging/MessageQueue.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/ports/CameraRole.h"
 #include "scene/ports/ObjectEffect.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "support/gl/HostGLSurfaceTest.h"
+#include "support/scene/FakeSceneOutput.h"
 #include "support/scene/SceneTestSupport.h"
+#include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/edge/EdgeBorderGpu.h"
 #include "templates3d/edge/EdgeBorder.h"
 #include "templates3d/template/Template3D.h"
 #include "text/engine2d/effects/EFFPAR.h"
@@ -372,6 +382,115 @@ TEST_F(EdgeBorderPanel, AnImageTheEffectCannotTakeIsReportedAndLeftOff)
     EXPECT_FALSE(panel.Button(Dlg::kImageEnableId)->isChecked());
     EXPECT_FALSE(edge->IsImageEnabled());
     orvia::PromptService::Instance().SetHeadless(prompts);
+}
+
+// Drawn for real: the border the effects page adds through the effect
+// classes the application installs is ready at once and draws when the
+// scene draws, its soft edge (target, blur, gradient, composite) and, with
+// Steps 0 from its panel, its hard edge.
+class PageEdgeCamera : public orvia::test::TestPrimitive, public orvia::ICameraRole
+{
+public:
+    PageEdgeCamera() : TestPrimitive(orvia::ptype::PerspectiveCamera) { SetMask(orvia::ptype::kMaskCamera); }
+    bool GetProjectionMatrix(double matrix[16]) const override
+    {
+        TGLMatrix<double> projection;
+        projection.Frustum(-1.1, 1.1, -0.55, 0.55, 1.0, 10.0);
+        projection.GetMatrix(matrix);
+        return true;
+    }
+};
+
+class EdgeBorderFromThePage : public orvia::test::HostGLSurfaceTest<>
+{
+protected:
+    static constexpr int kWidth = 128;
+    static constexpr int kHeight = 64;
+    EdgeBorderFromThePage() : HostGLSurfaceTest<>(kWidth, kHeight) {}
+    void SetUp() override
+    {
+        HostGLSurfaceTest<>::SetUp();
+        if (!Ready())
+            return;
+        orvia::test::WidgetApplication();
+        tables = std::make_unique<CGlewContext>();
+        ASSERT_TRUE(tables->MakeCurrent(true));
+        output.canvasStandard = CS::ForSize(kWidth, kHeight);
+        scene.SetDefaultFrameBuffer(&output);
+        ASSERT_GE(scene.AddLink(new CNode(new PageEdgeCamera, &scene, true), nullptr, -1, true), 0);
+        templ = new C3DTemplate;
+        node = new CNode(templ, &scene, true);
+        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        ASSERT_TRUE(node->SetEndFrame(100, false, false));
+        ASSERT_TRUE(scene.AddTimelineNode(node));
+        templ->SetAnimateElements(false);
+        ASSERT_EQ(templ->ParseRtf("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs28 VAW}"), orvia::S_OK);
+        document.AddView(&canvas);
+    }
+    void TearDown() override
+    {
+        document.RemoveView(&canvas);
+        orvia::MessageQueue::ForCurrentThread()->DispatchAvailable();
+        scene.Clear(CSceneGraph::kClearAll);
+        scene.SetDefaultFrameBuffer(nullptr);
+        CCharacterPrimitive::ClearDefaultFontData();
+        if (tables)
+            tables->MakeCurrent(false);
+        tables.reset();
+        HostGLSurfaceTest<>::TearDown();
+    }
+    void Draw()
+    {
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0.1f, 0.1f, 0.3f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        scene.Render(-1, 0, 0, 0, false);
+        glFinish();
+    }
+
+    orvia::test::FakeSceneOutput output;
+    CSceneGraph scene{false};
+    C3DTemplate* templ = nullptr;
+    CNode* node = nullptr;
+    CTimelineDoc document;
+    QuietCanvas canvas;
+
+private:
+    std::unique_ptr<CGlewContext> tables;
+};
+
+TEST_F(EdgeBorderFromThePage, TheBorderItAddsDrawsItsSoftEdgeAndThenItsHardEdge)
+{
+    CObjectEffectFactory factory;
+    const orvia::ScopedService<orvia::IObjectEffectFactory> installed(&factory);
+    CEffectsPropPage page(&document);
+    page.SetSelectedObject(templ);
+    const auto found = page.AvailableList()->findItems(QStringLiteral("3DEdge - Border"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    page.AvailableList()->setCurrentItem(found.front());
+    page.AddButton()->click();
+    ASSERT_EQ(templ->GetEffectCount(), 1);
+    auto* border = dynamic_cast<C3DEdgeBorder*>(templ->GetEffectAt(0));
+    ASSERT_NE(border, nullptr);
+    EXPECT_EQ(border->GetSteps(), 1);
+
+    Draw();
+    const GpuCounters& counters = border->Gpu().counters;
+    EXPECT_GT(counters.targetsMade, 0);
+    EXPECT_GT(counters.gradientDraws, 0);
+    EXPECT_EQ(counters.blurPasses, 2) << "one step: across, then down";
+    EXPECT_EQ(counters.composites, 1);
+    EXPECT_EQ(counters.hardEdgeDraws, 0);
+
+    // Steps 0 from the panel the page shows: the hard edge, ring by ring.
+    auto* panel = dynamic_cast<Dlg*>(page.ObjectEffectDialog());
+    ASSERT_NE(panel, nullptr);
+    panel->Spin(Dlg::kStepsId)->setValue(0);
+    EXPECT_EQ(border->GetSteps(), 0);
+    Draw();
+    EXPECT_EQ(counters.composites, 1);
+    EXPECT_GT(counters.hardEdgeDraws, 0);
+    page.SetSelectedObject(nullptr);
 }
 
 } // namespace
