@@ -87,8 +87,7 @@ TEST_F(NotBuiltCommands, ButtonsWithAHandlerKeepTheirStateAndTip)
 {
     const std::pair<uint32_t, const char*> built[] = {
         {ID_ERASE, "Erase"}, {ID_TOGGLE_WINDOW_FRAMES, "Frames"}, {ID_SHOW_BASIC_WINDOWS, "Basic Windows"},
-        {ID_INSERT_CLOCK, "Clock"}, {ID_INSERT_TIMER, "Timer"}, {ID_INSERT_SPLINE_WINDOW, "Spline"},
-        {ID_INSERT_VIDEO_OBJECT, "Video"}};
+        {ID_INSERT_CLOCK, "Clock"}, {ID_INSERT_TIMER, "Timer"}, {ID_INSERT_SPLINE_WINDOW, "Spline"}};
     for (const auto& [command, text] : built) {
         QAction* button = Button(command);
         ASSERT_NE(button, nullptr) << text;
@@ -100,7 +99,8 @@ TEST_F(NotBuiltCommands, ButtonsWithAHandlerKeepTheirStateAndTip)
     // Commands other windows carry out: the canvas view's, the document's,
     // the main frame's and the canvas frame's.
     for (uint32_t command : {ID_TRANSFER_SCENE_TO_OUTPUT, ID_SEND_SCENE_TO_OUTPUT, ID_SWAP_OUTPUT_CHANNELS,
-                             ID_EDIT_UNDO, ID_READ_NEXT, ID_NEXT_FRAME, ID_INSERT_MEDIA, ID_SHOW_MEDIA_PROPERTIES})
+                             ID_EDIT_UNDO, ID_READ_NEXT, ID_NEXT_FRAME, ID_INSERT_MEDIA, ID_SHOW_MEDIA_PROPERTIES,
+                             ID_INSERT_VIDEO_OBJECT})
         EXPECT_TRUE(m_window->HasCommandHandler(command)) << FindCommand(command)->name;
 }
 
