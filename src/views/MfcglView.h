@@ -268,11 +268,17 @@ public:
     // node, or, when openSource asks for its data source to be opened first,
     // the failure of that open (nothing is placed then).
     orvia::HRESULT InsertDataObject(bool openSource = false);
+    // A picture card on a new node "Video Object", sized to span the view
+    // (the current viewport at the card's depth) with its target made at
+    // the output's video size; false without a scene or node.
+    bool InsertVideoObject();
     // "Import Graphic", "Import a 3D Object from file" (recorded), "Create a
     // data object": the file the operator picks is imported.
     void OnImportGraphic();
     void OnImport3DObject();
     void OnInsertDataObject();
+    // "Add a Video Object".
+    void OnInsertVideoObject();
 
     // ---- LIVE rendering (MfcglViewLive.cpp) ----
     // In LIVE mode the canvas edits the scene on output: every draw of the

@@ -40,6 +40,7 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Row(ID_IMPORT_GRAPHIC, Map::Run<&CMfcglView::OnImportGraphic>),
         Map::Row(ID_IMPORT_3D_OBJECT, Map::Run<&CMfcglView::OnImport3DObject>),
         Map::Row(ID_INSERT_DATA_OBJECT, Map::Run<&CMfcglView::OnInsertDataObject>),
+        Map::Row(ID_INSERT_VIDEO_OBJECT, Map::Run<&CMfcglView::OnInsertVideoObject>),
         Map::Row(ID_SHOW_MEDIA_PROPERTIES, Map::Run<&CMfcglView::OnShowMediaProperties>),
         // Display and editing.
         Map::Row(ID_TOGGLE_WINDOW_FRAMES, Map::Run<&CMfcglView::OnToggleWindowFrames>),
@@ -65,6 +66,7 @@ std::span<const CMfcglView::CommandMap::UpdateRow> CMfcglView::UpdateRows()
         Map::Update(ID_IMPORT_GRAPHIC, Map::State<&CMfcglView::OnUpdateInsert>),
         Map::Update(ID_IMPORT_3D_OBJECT, Map::State<&CMfcglView::OnUpdateInsert>),
         Map::Update(ID_INSERT_DATA_OBJECT, Map::State<&CMfcglView::OnUpdateInsert>),
+        Map::Update(ID_INSERT_VIDEO_OBJECT, Map::State<&CMfcglView::OnUpdateInsert>),
     };
     return kRows;
 }

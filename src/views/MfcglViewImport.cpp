@@ -1,11 +1,12 @@
 // The canvas view's imports of pictures and objects: a graphic file (on a
 // new node, or embedded into the selected text window), a picture pasted
-// from the clipboard, a data object, a 3D object file. Each new node is
+// from the clipboard, a data object, a picture card, a 3D object file. Each new node is
 // named, keyed at the current frame, recorded for undo and selected.
 
 #include "views/MfcglView.h"
 
 #include "document/TimelineDoc.h"
+#include "models3d/primitive/PicturePrimitive.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/data/DataObjectPrimitive.h"
 #include "platform/log/Logger.h"
@@ -164,6 +165,33 @@ orvia::HRESULT CMfcglView::InsertDataObject(bool openSource)
     data->RefreshTargets();
     data->EnableOnUpdateCommand();
     return orvia::S_OK;
+}
+
+bool CMfcglView::InsertVideoObject()
+{
+    if (!GetCurrentScene())
+        return false;
+    const bool wasCurrent = IsContextCurrent();
+    if (m_pContext)
+        EnsureContextCurrent();
+    // Built with its square, material and vertex buffer in the view's
+    // context, then sized in it to the view it is inserted in.
+    auto card = std::make_unique<CPicturePrimitive>(true);
+    CPicturePrimitive* raw = card.get();
+    const bool added = AddImportedNode(std::move(card), QStringLiteral("Video Object")) != nullptr;
+    if (added) {
+        raw->FitToViewport();
+        raw->ResizeTarget();
+        InvalidateWhole();
+    }
+    if (!wasCurrent && IsContextCurrent())
+        ReleaseContext(true);
+    return added;
+}
+
+void CMfcglView::OnInsertVideoObject()
+{
+    InsertVideoObject();
 }
 
 void CMfcglView::OnImportGraphic()

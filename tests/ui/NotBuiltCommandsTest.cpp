@@ -69,7 +69,6 @@ TEST_F(NotBuiltCommands, TheObjectButtonsWithoutAHandlerAreDisabledAndSaySo)
 {
     const std::pair<uint32_t, const char*> notBuilt[] = {
         {ID_INSERT_3D_PRIMITIVE, "3D Primitive"},
-        {ID_INSERT_VIDEO_OBJECT, "Video"},
         {ID_CHANGE_BACKGROUND, "Background"},
         {ID_INSERT_TEMPLATE_FIELD, "Field"},
         {ID_TOGGLE_CANVAS_BACKGROUND, "Canvas Color"},
@@ -100,7 +99,8 @@ TEST_F(NotBuiltCommands, ButtonsWithAHandlerKeepTheirStateAndTip)
     // Commands other windows carry out: the canvas view's, the document's,
     // the main frame's and the canvas frame's.
     for (uint32_t command : {ID_TRANSFER_SCENE_TO_OUTPUT, ID_SEND_SCENE_TO_OUTPUT, ID_SWAP_OUTPUT_CHANNELS,
-                             ID_EDIT_UNDO, ID_READ_NEXT, ID_NEXT_FRAME, ID_INSERT_MEDIA, ID_SHOW_MEDIA_PROPERTIES})
+                             ID_EDIT_UNDO, ID_READ_NEXT, ID_NEXT_FRAME, ID_INSERT_MEDIA, ID_SHOW_MEDIA_PROPERTIES,
+                             ID_INSERT_VIDEO_OBJECT})
         EXPECT_TRUE(m_window->HasCommandHandler(command)) << FindCommand(command)->name;
 }
 

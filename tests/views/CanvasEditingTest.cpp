@@ -22,6 +22,8 @@
 #include "document/undo/UndoList.h"
 #include "gl/DualGL.h"
 #include "models3d/cameras_lights/CameraLightRegistration.h"
+#include "models3d/primitive/PicturePrimitive.h"
+#include "output/render/FrameBufferObject.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ImageRegistration.h"
 #include "objects2d/spacing/AutoSpacingPrimitive.h"
@@ -831,6 +833,41 @@ TEST_F(CanvasEditing, AnImportedObjectIsPlacedOnTheAlignmentGridWhenItSnaps)
     EXPECT_GT(std::abs(snapped[1]), 0.5 * Pixel()) << "and up";
     EXPECT_NEAR(std::remainder(left, 10.0), 0.0, 1.0);
     EXPECT_NEAR(std::remainder(bottom, 10.0), 0.0, 1.0);
+}
+
+// "Add a Video Object": a picture card on a new selected node, as wide and
+// as high as the view at the depth objects are placed at, with its target
+// made at once (at the view's size on the canvas buffer, which has no video
+// size); its command is the view's and enabled.
+TEST_F(CanvasEditing, AVideoObjectIsInsertedSpanningTheView)
+{
+    Draw();
+    EXPECT_TRUE(m_view->HandlesCommand(cmd::ID_INSERT_VIDEO_OBJECT));
+    cmd::CommandState state;
+    state.enabled = false;
+    EXPECT_TRUE(m_view->OnUpdateCommand(cmd::ID_INSERT_VIDEO_OBJECT, state));
+    EXPECT_TRUE(state.enabled);
+    m_view->OnCommand(cmd::ID_INSERT_VIDEO_OBJECT);
+    CNode* node = m_scene->FindNodeW(QStringLiteral("Video Object"), nullptr);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(m_document->GetSelectedNode(m_scene), node);
+    auto* card = dynamic_cast<CPicturePrimitive*>(node->GetPrimitive());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->GetTypeId(), ptype::PictureObject);
+    EXPECT_TRUE(card->IsLoaded());
+    EXPECT_EQ(card->GetModel()->TriangleCount(), 2u);
+    // The square runs from -1 to 1: scaled, it spans the view there.
+    EXPECT_NEAR(card->GetScaleY(), PlacementHalfHeight(), 1e-4);
+    EXPECT_NEAR(card->GetScaleX(), PlacementHalfHeight() * kCanvas.GetDisplayAspect(), 1e-4);
+    // The canvas buffer has no video size of its own: the view's.
+    int32_t width = 0;
+    int32_t height = 0;
+    EXPECT_FALSE(m_buffer->GetVideoSize(&width, &height));
+    ASSERT_NE(card->GetTarget(), nullptr);
+    EXPECT_TRUE(card->GetTarget()->HasSize(kCanvas.width, kCanvas.height));
+    // A second one is another node of the same name.
+    m_view->OnCommand(cmd::ID_INSERT_VIDEO_OBJECT);
+    EXPECT_EQ(m_scene->CountNodesWithNamePrefix(QStringLiteral("Video Object")), 2);
 }
 
 TEST_F(CanvasEditing, DragTargetsLocksDepthAndThePlaneHandle)

@@ -332,7 +332,9 @@ CNode* CFBXParser::ParseMesh(FbxNode& node)
     }
     created->SetActiveTransformation(QString::fromLatin1(kDefaultTake));
     BindExternalNode(created, m_fbxScene, &node);
-    ReadTakes(*m_fbxScene, node, created, TakeRules{});
+    TakeRules rules;
+    rules.restTransform = true;
+    ReadTakes(*m_fbxScene, node, created, rules);
     return created;
 }
 

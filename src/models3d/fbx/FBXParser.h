@@ -122,6 +122,7 @@ public:
         bool onlyPositiveEnd = false;
         bool lightColor = false;
         uint32_t color = 0;
+        bool restTransform = false;  // meshes: the node's rest place after each take's keys
     };
     static void ReadTakes(orvia::fbx::FbxScene& scene, orvia::fbx::FbxNode& fbxNode, CNode* node,
                           const TakeRules& rules);
@@ -132,6 +133,11 @@ public:
     static void ReadScalingKeys(orvia::fbx::FbxScene& s, orvia::fbx::FbxNode& f, CNode* n);
     static void ReadCameraRollKeys(orvia::fbx::FbxScene& s, orvia::fbx::FbxNode& f, CNode* n);
     static void ReadCameraFieldOfViewKeys(orvia::fbx::FbxScene& s, orvia::fbx::FbxNode& f, CNode* n);
+    // Gives the node's mesh primitive the FBX node's default translation,
+    // rotation and scaling as its rest transform, turned from the file's
+    // z-up axes to the canvas's y-up ones ((x, z, -y) for translation and
+    // rotation); nothing for a node without a mesh primitive.
+    static void StoreRestTransform(const orvia::fbx::FbxNode& fbxNode, CNode* node);
     // Moves every key of every take of the subtree to frame ceil(f * factor).
     static void ScaleTakeTimes(orvia::fbx::FbxScene& scene, orvia::fbx::FbxNode& node, double factor);
 

@@ -6,10 +6,12 @@
 #include "models3d/fbx/FBXParser.h"
 
 #include "models3d/fbx/FbxTime.h"
+#include "models3d/primitive/3DObjectPrimitive.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -145,7 +147,28 @@ void CFBXParser::ReadTakes(FbxScene& scene, FbxNode& fbxNode, CNode* node, const
             ReadCameraRollKeys(scene, fbxNode, node);
             ReadCameraFieldOfViewKeys(scene, fbxNode, node);
         }
+        if (rules.restTransform) {
+            StoreRestTransform(fbxNode, node);
+        }
     }
+}
+
+void CFBXParser::StoreRestTransform(const FbxNode& fbxNode, CNode* node)
+{
+    auto* mesh = node ? dynamic_cast<C3DObjectPrimitive*>(node->GetPrimitive()) : nullptr;
+    if (!mesh) {
+        return;
+    }
+    const auto& defaults = fbxNode.Defaults();
+    const auto yUp = [](const std::array<double, 3>& v) {
+        return std::array<float, 3>{static_cast<float>(v[0]), static_cast<float>(v[2]), static_cast<float>(-v[1])};
+    };
+    C3DObjectPrimitive::RestTransform rest;
+    rest.translation = yUp(defaults[0]);
+    rest.rotation = yUp(defaults[1]);
+    const std::array<double, 3>& scaling = defaults[2];
+    rest.scale = {static_cast<float>(scaling[0]), static_cast<float>(scaling[1]), static_cast<float>(scaling[2])};
+    mesh->SetRestTransform(rest);
 }
 
 void CFBXParser::ScaleTakeTimes(FbxScene& scene, FbxNode& node, double factor)

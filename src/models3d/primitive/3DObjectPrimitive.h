@@ -22,6 +22,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -139,6 +140,17 @@ public:
     const std::string& GetNarrowName() const { return m_narrowName; }
     void SetNarrowName(const std::string& name) { m_narrowName = name; }
     int32_t GetLiveLayerCount() const { return m_liveLayers; }
+    // Where an imported scene has the mesh at rest: its node's own
+    // translation, rotation (degrees) and scaling, in the canvas's axes.
+    // Kept beside the node's animation, which is what places the mesh.
+    struct RestTransform
+    {
+        std::array<float, 3> translation{0.0f, 0.0f, 0.0f};
+        std::array<float, 3> rotation{0.0f, 0.0f, 0.0f};
+        std::array<float, 3> scale{1.0f, 1.0f, 1.0f};
+    };
+    const RestTransform& GetRestTransform() const { return m_rest; }
+    void SetRestTransform(const RestTransform& rest) { m_rest = rest; }
 
     // ---- accessors over the model (null or 0 past the end) ----
     // The group at list position n (below 1: the head, the group made last).
@@ -339,6 +351,7 @@ private:
     QString m_modelPath;
     orvia::DBLinkInfo m_link;
     uint32_t m_linkFlags = 0;
+    RestTransform m_rest;
     float m_smoothingAngle = 15.0f;
     int32_t m_storedFormFlag = 0;
     bool m_triangleStrip = false;

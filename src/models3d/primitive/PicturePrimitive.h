@@ -82,6 +82,21 @@ public:
     // lit. Always false.
     bool BindPictureTexture(bool bind);
 
+    // Sizes the square so that it spans a `width` x `height` view at depth
+    // -2: the point (0, 0, -2) is projected through the scene camera's view
+    // and projection (GL's current matrices where the camera keeps none)
+    // into the current viewport, and the window points (0, 0) and (width / 2,
+    // height / 2) at its depth are taken back; the scale factors become the
+    // differences of their x and y. False, changing nothing, without a GL
+    // context or when the matrices do not invert.
+    bool MeasureViewport(int32_t width, int32_t height);
+    // MeasureViewport over the current GL viewport (the canvas's insert).
+    bool FitToViewport();
+    // Makes the target match the output's video size (the viewport's without
+    // an output) now rather than at the next draw; false once making it has
+    // failed.
+    bool ResizeTarget();
+
     // ---- CPrimitive ----
     bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override;
     void Enable(int32_t argument) override;

@@ -16,7 +16,9 @@
 #include "output/render/FrameBufferObject.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/CameraRole.h"
 
 namespace {
 
@@ -115,6 +117,65 @@ bool CPicturePrimitive::EnsureTargetSize(int32_t width, int32_t height)
     m_target.reset();
     m_targetFailed = true;
     return false;
+}
+
+bool CPicturePrimitive::ResizeTarget()
+{
+    if (!orvia::EglContext::Current())
+        return false;
+    int32_t width = 0;
+    int32_t height = 0;
+    TargetSize(&width, &height);
+    return EnsureTargetSize(width, height);
+}
+
+// ---------------------------------------------------------------------------
+// Sizing to the view
+
+bool CPicturePrimitive::MeasureViewport(int32_t width, int32_t height)
+{
+    if (!orvia::EglContext::Current() || width <= 0 || height <= 0)
+        return false;
+    CGL* gl = GL(ContextTypeCurrent);
+    double modelView[16];
+    double projection[16];
+    gl->GetDoublev(GL_MODELVIEW_MATRIX, modelView);
+    gl->GetDoublev(GL_PROJECTION_MATRIX, projection);
+    // The scene camera's own view and projection stand for GL's where it
+    // keeps them.
+    const CSceneGraph* scene = GetOwnerNode() ? GetSceneGraph() : nullptr;
+    if (const auto* camera = scene ? dynamic_cast<const orvia::ICameraRole*>(scene->GetCamera()) : nullptr) {
+        double view[16];
+        if (camera->GetViewMatrix(view))
+            std::copy(std::begin(view), std::end(view), modelView);
+        double cameraProjection[16];
+        if (camera->GetProjectionMatrix(cameraProjection))
+            std::copy(std::begin(cameraProjection), std::end(cameraProjection), projection);
+    }
+    GLint viewport[4] = {0, 0, 0, 0};
+    gl->GetIntegerv(GL_VIEWPORT, viewport);
+    // The card's plane in front of the eye.
+    constexpr double kCardDepth = -2.0;
+    double window[3] = {0.0, 0.0, 0.0};
+    if (!gl->Project(0.0, 0.0, kCardDepth, modelView, projection, viewport, &window[0], &window[1], &window[2]))
+        return false;
+    double corner[3] = {0.0, 0.0, 0.0};
+    double centre[3] = {0.0, 0.0, 0.0};
+    if (!gl->UnProject(0.0, 0.0, window[2], modelView, projection, viewport, &corner[0], &corner[1], &corner[2]) ||
+        !gl->UnProject(width / 2.0, height / 2.0, window[2], modelView, projection, viewport, &centre[0],
+                       &centre[1], &centre[2]))
+        return false;
+    SetScale(static_cast<float>(centre[0] - corner[0]), static_cast<float>(centre[1] - corner[1]));
+    return true;
+}
+
+bool CPicturePrimitive::FitToViewport()
+{
+    if (!orvia::EglContext::Current())
+        return false;
+    GLint viewport[4] = {0, 0, 0, 0};
+    GL(ContextTypeCurrent)->GetIntegerv(GL_VIEWPORT, viewport);
+    return MeasureViewport(viewport[2], viewport[3]);
 }
 
 bool CPicturePrimitive::RenderToTexture(CAnimationState* state, const int32_t*, int32_t)

@@ -20,6 +20,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <fstream>
 #include <sstream>
 
@@ -192,6 +193,34 @@ TEST_F(FbxImport, CurvesBecomeKeysAndAFirstKeyAfterZeroAddsFrameZeroExceptForRol
     EXPECT_NE(Key(camera, attr::ZRotation, 0), 15.0);
     EXPECT_EQ(Key(camera, attr::Focus, 0), 40.0);
     EXPECT_EQ(Key(camera, attr::Focus, 10), 40.0);
+}
+
+TEST_F(FbxImport, AMeshKeepsItsNodesRestPlaceTurnedToTheCanvasAxes)
+{
+    Import([](FbxScene& s) {
+        FbxNode& mesh = Add(s.Root(), "Resting", AttributeType::Mesh);
+        Square(mesh, true);
+        mesh.DefaultTranslation() = {1.0, 2.0, 3.0};
+        mesh.DefaultRotation() = {10.0, 20.0, 30.0};
+        mesh.DefaultScaling() = {2.0, 3.0, 4.0};
+        // A second take leaves the rest place as the node has it.
+        mesh.AddTakeNode("Take 001").stop = Frame(20);
+        mesh.AddTakeNode("Take 002").stop = Frame(20);
+        mesh.GetCurve(kTranslation, "X", "Take 002", true)->AddKey(Frame(5), 9.0f);
+        Square(Add(s.Root(), "Plain", AttributeType::Mesh), true);
+    });
+    const auto rest = [this](const char* name) {
+        CNode* node = Node(name);
+        auto* mesh = node ? dynamic_cast<C3DObjectPrimitive*>(node->GetPrimitive()) : nullptr;
+        return mesh ? mesh->GetRestTransform() : C3DObjectPrimitive::RestTransform{{-1, -1, -1}, {}, {}};
+    };
+    const C3DObjectPrimitive::RestTransform resting = rest("Resting");
+    EXPECT_EQ(resting.translation, (std::array<float, 3>{1.0f, 3.0f, -2.0f}));
+    EXPECT_EQ(resting.rotation, (std::array<float, 3>{10.0f, 30.0f, -20.0f}));
+    EXPECT_EQ(resting.scale, (std::array<float, 3>{2.0f, 3.0f, 4.0f}));
+    const C3DObjectPrimitive::RestTransform plain = rest("Plain");
+    EXPECT_EQ(plain.translation, (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(plain.scale, (std::array<float, 3>{1.0f, 1.0f, 1.0f}));
 }
 
 TEST_F(FbxImport, EveryTakeIsATransformNameAndTakeOnePlays)

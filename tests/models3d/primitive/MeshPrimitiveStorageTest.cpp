@@ -18,6 +18,8 @@
 #include "scene/ports/SceneStreamSections.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "support/LogCapture.h"
+#include "support/scene/FakePropertyManager.h"
 #include "support/scene/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -419,6 +421,82 @@ TEST_F(MeshMessage, AWavefrontObjectIsStoredWithItsMessageAndReadBack)
     CSceneGraph third(false);
     ASSERT_EQ(orvia::test::stream::Load(again, [&third](CArchive& ar) { third.LoadScene(ar, -1); }), -1);
     EXPECT_EQ(StoreMessage(third), again);
+}
+
+// A message whose model file has moved since it was saved: the geometry
+// files the object records name the file to read; the model path the record
+// holds is read only when they name none that can be read.
+TEST_F(MeshMessage, AMovedModelFileIsFoundThroughTheRecordedGeometryFiles)
+{
+    const QString cubePath = m_folder.WriteCube();
+    const QString gone = m_folder.Path(QStringLiteral("gone.obj"));
+    const struct
+    {
+        const char* name;
+        QString recorded;   // the object's "_3D Geometry Files"
+        QString member;     // the model path in the record
+        QString readFrom;   // empty: the load is refused
+        bool logged;
+    } cases[] = {
+        {"moved: the recorded file is read", cubePath + QStringLiteral(",cube.mtl,"), gone, cubePath, true},
+        {"the same file: nothing to update", cubePath + QStringLiteral(","), cubePath, cubePath, false},
+        {"the recorded file is gone too: the record's path", gone + QStringLiteral(","), cubePath, cubePath, false},
+        {"neither can be read", gone + QStringLiteral(","), gone, QString(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        orvia::test::FakePropertyManager properties;
+        properties.byContainer = true;
+        CSceneGraph scene(true);
+        scene.SetPropertyManager(&properties);
+        std::unique_ptr<C3DObjectPrimitive> cube = orvia::LoadModelFile(cubePath, false, false);
+        ASSERT_TRUE(cube);
+        C3DObjectPrimitive* mesh = cube.get();
+        auto* node = new CNode(cube.release(), &scene, true);
+        node->SetName(QStringLiteral("Cube"));
+        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        mesh->GetPropertyKey(true, false);
+        mesh->SetGeometryInMessage(false);
+        mesh->SetModelPathMember(c.member);
+        mesh->SetModelPath(c.recorded);
+        ASSERT_EQ(mesh->GetModelPath(), c.recorded);
+        // A message file's archive belongs to its document, which keeps the
+        // objects' property containers beside it (here the shared manager).
+        const Bytes bytes = orvia::test::stream::Store([&](CArchive& ar) {
+            ar.m_pDocument = &properties;
+            scene.SerializeMessage(ar);
+        });
+
+        orvia::test::LogCapture log;
+        CSceneGraph loaded(false);
+        loaded.SetPropertyManager(&properties);
+        m_prompts.Clear();
+        const int cause = orvia::test::stream::Load(bytes, [&](CArchive& ar) {
+            ar.m_pDocument = &properties;
+            loaded.LoadScene(ar, -1);
+        });
+        const size_t updates = log.Count("Primitive Load", "Updating geometry path from");
+        if (c.readFrom.isEmpty()) {
+            EXPECT_EQ(cause, CArchiveException::badIndex);
+            const std::vector<QString> texts = PromptTexts(m_prompts);
+            ASSERT_FALSE(texts.empty());
+            EXPECT_EQ(texts.back(),
+                      QStringLiteral("3D File \"%1\" for object Cube not found. Message Load Failed.").arg(gone));
+            continue;
+        }
+        ASSERT_EQ(cause, -1);
+        C3DObjectPrimitive* read = FindMesh(loaded);
+        ASSERT_NE(read, nullptr);
+        EXPECT_TRUE(read->IsLoaded());
+        EXPECT_EQ(read->GetTriangleCount(), 12u);
+        EXPECT_EQ(read->GetModelPathMember(), c.readFrom);
+        EXPECT_EQ(updates, c.logged ? 1u : 0u);
+        if (c.logged) {
+            const std::string line = "Updating geometry path from \"" + gone.toStdString() + "\" to \"" +
+                                     cubePath.toStdString() + "\"";
+            EXPECT_EQ(log.Count("Primitive Load", line), 1u);
+        }
+    }
 }
 
 } // namespace
