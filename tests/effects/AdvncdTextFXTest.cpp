@@ -2,7 +2,8 @@
 // it: the keys it writes into each character's node for slides, kerning
 // and fades, the frames an effect needs, the stored form of its two
 // records with its refusals, and ".tfx" files (a failed read keeps the
-// records). The text windows reach it through the installed maker.
+// records). The text windows reach it through the installed maker. Zooms
+// start from the screen point the owner's scene camera shows.
 
 #include "EffectTestSupport.h"
 
@@ -10,7 +11,9 @@
 #include "effects/textfx/TextEffectMaker.h"
 #include "platform/prompt/PromptCollector.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/CanvasCamera.h"
 #include "support/TempDir.h"
 #include "support/scene/SceneTestSupport.h"
 #include "text/ports/TextEffect.h"
@@ -292,6 +295,69 @@ TEST(TextFXMaker, TheWindowsEffectReadsTheRecordsScopeAndBlur)
     // The same records again change nothing.
     EXPECT_FALSE(fx->SetParams(reinterpret_cast<const uint8_t*>(&in), nullptr));
     EXPECT_TRUE(fx->SetParams(nullptr, nullptr));
+}
+
+} // namespace
+
+namespace {
+
+struct TextFXZoomCase
+{
+    const char* what;
+    int32_t from;
+    int scene;       // 0 none, 1 with a camera, 2 without one
+    double edges;    // the expected start X in screen half-widths
+};
+
+TEST(TextFXZoom, AZoomStartsWhereTheOwnersCameraShowsTheChosenScreenPoint)
+{
+    CSceneGraph withCamera{false};
+    ASSERT_NE(orvia::test::AddCanvasCamera(withCamera), nullptr);
+    CSceneGraph withoutCamera{false};
+    const CS raster = orvia::test::CameraRaster(withCamera);
+    const double edge = orvia::test::SceneAtPixel(raster, raster.width, raster.height / 2.0)[0];
+    ASSERT_GT(edge, 1.0);
+    const TextFXZoomCase cases[] = {
+        {"left", AdvancedFxRecord::kAnchorLeft, 1, -1.0},
+        {"right", AdvancedFxRecord::kAnchorRight, 1, 1.0},
+        {"centre", AdvancedFxRecord::kAnchorCentre, 1, 0.0},
+        {"no camera", AdvancedFxRecord::kAnchorLeft, 2, 0.0},
+        {"no owner", AdvancedFxRecord::kAnchorRight, 0, 0.0},
+    };
+    CTextEffectMaker maker;
+    for (const TextFXZoomCase& c : cases) {
+        CSceneGraph* scene = c.scene == 1 ? &withCamera : c.scene == 2 ? &withoutCamera : nullptr;
+        // The text object's node, in its scene (which keeps it).
+        CNode* owner = nullptr;
+        if (scene) {
+            owner = orvia::test::MakeNode(0, QStringLiteral("window"), scene);
+            ASSERT_GE(scene->AddLink(owner, nullptr, -1, true), 0) << c.what;
+        }
+        CNode* character = orvia::test::MakeNode(0, QStringLiteral("char"));
+        character->AddRef();
+        ASSERT_TRUE(character->ResizeTransformation(100.0f, 0, 0));
+        AdvancedFxRecord in = TextFXEffect(AdvancedFxRecord::kFarToNear, 10, 10);
+        in.nZoomFrom = c.from;
+        // As a text window runs it: through the maker, with its own node as the owner.
+        std::unique_ptr<orvia::ITextEffect> fx = maker.MakeTextEffect(reinterpret_cast<const uint8_t*>(&in), nullptr);
+        fx->SetOwner(owner);
+        fx->SetRowCharCount(1);
+        fx->ApplyToNodes(character, nullptr, true);
+        double x = -99.0;
+        double y = -99.0;
+        double z = -99.0;
+        int32_t interpolation = 0;
+        ASSERT_TRUE(character->GetKey(orvia::attr::XPosition, 0, &x, &interpolation, nullptr)) << c.what;
+        ASSERT_TRUE(character->GetKey(orvia::attr::YPosition, 0, &y, &interpolation, nullptr)) << c.what;
+        ASSERT_TRUE(character->GetKey(orvia::attr::ZPosition, 0, &z, &interpolation, nullptr)) << c.what;
+        EXPECT_NEAR(x, c.edges * edge, 1e-6) << c.what;
+        EXPECT_NEAR(y, 0.0, 1e-6) << c.what;
+        // Far -> Near: one unit behind the rest depth.
+        EXPECT_NEAR(z, 1.0 - 2.0, 1e-9) << c.what;
+        character->Release();
+    }
+    withCamera.Clear(CSceneGraph::kClearAll);
+    withoutCamera.Clear(CSceneGraph::kClearAll);
 }
 
 } // namespace

@@ -40,9 +40,15 @@ public:
         const float extents[6] = {-0.4f, 0.4f, -0.6f, 0.6f, 0.0f, 0.0f};
         SetExtents(extents);
     }
-    void Render(CAnimationState*, const int32_t*, int32_t) override {}
+    void Render(CAnimationState*, const int32_t*, int32_t) override
+    {
+        ++draws;
+        texturedWhenDrawn = IsTexturing();
+    }
     int32_t GetCurrentField() const override { return field; }
     int32_t field = 0;
+    int draws = 0;
+    bool texturedWhenDrawn = true;
 };
 
 class EdgeEffectImages : public EffectGLTest
@@ -258,7 +264,7 @@ TEST_F(EdgeEffectImages, SketchLinesOfAText)
     orvia::test::ExpectSurfaceMatchesReference("effects/sketch", 3);
 }
 
-TEST_F(EdgeEffectImages, AShadowCasterLeavesNoThreeDTextureOn)
+TEST_F(EdgeEffectImages, AShadowCasterDrawsItsObjectUntexturedAndLeavesNoThreeDTextureOn)
 {
     auto* emitter = new ParticleEmitterPrimitive;
     Place(emitter, 0.0, 0.0, -4.0);
@@ -270,6 +276,18 @@ TEST_F(EdgeEffectImages, AShadowCasterLeavesNoThreeDTextureOn)
     glEnable(GL_TEXTURE_3D);
     DrawFrame(0);
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_3D));
+    // The object drew without its own textures, and has them back after.
+    ASSERT_GT(emitter->draws, 0);
+    EXPECT_FALSE(emitter->texturedWhenDrawn);
+    EXPECT_TRUE(emitter->IsTexturing());
+
+    // A caster read from a message has no program: the object draws as it is.
+    auto* loaded = new ParticleEmitterPrimitive;
+    Place(loaded, 0.5, 0.0, -4.0);
+    loaded->InsertObjectEffect(std::make_unique<CStencilShadowCaster>(loaded), -1);
+    DrawFrame(0);
+    ASSERT_GT(loaded->draws, 0);
+    EXPECT_TRUE(loaded->texturedWhenDrawn);
     GLint program = -1;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     EXPECT_EQ(program, 0);

@@ -5,6 +5,7 @@
 #include "gl/GLFunctionTable.h"
 #include "gl/glsl/GLSLProgram.h"
 #include "gl/math/NoiseLattice.h"
+#include "scene/primitive/Primitive.h"
 
 namespace {
 
@@ -70,6 +71,10 @@ void CStencilShadowCaster::PreRender(int32_t, int32_t)
     orvia::effects::SetUniformFloats(*m_pShadowProgram, "diffuseColor", kShadowDiffuse, kShadowColourComponents);
     orvia::effects::SetUniformFloats(*m_pShadowProgram, "specularColor", kShadowSpecular, kShadowColourComponents);
     orvia::effects::SetUniformFloats(*m_pShadowProgram, "ambientColor", kShadowAmbient, kShadowColourComponents);
+    // The object draws under the noise alone, without its own surface textures.
+    if (m_pTarget) {
+        m_pTarget->SetTexturing(false);
+    }
     if (m_nNoiseTexture != 0) {
         glBindTexture(GL_TEXTURE_3D, m_nNoiseTexture);
         glEnable(GL_TEXTURE_3D);
@@ -81,6 +86,9 @@ void CStencilShadowCaster::PostRender(int32_t, int32_t)
     if (m_programInUse) {
         m_pShadowProgram->Use(false);
         m_programInUse = false;
+        if (m_pTarget) {
+            m_pTarget->SetTexturing(true);
+        }
     }
     // Whatever the object drew, nothing after it draws with a 3D texture.
     glDisable(GL_TEXTURE_3D);

@@ -3,8 +3,10 @@
 // CStencilShadowCaster (kind 5, "Shadow Caster"): marks its object's node
 // as a shadow caster. While the object draws, the effect shades it with a
 // program of its own built from the metallic-paint shader files over a 3D
-// noise texture, with fixed diffuse, specular and ambient colours. It has
-// no key frames, no parameters and stores nothing but its kind.
+// noise texture, with fixed diffuse, specular and ambient colours, and the
+// object's own surface textures off (its texture flag is cleared around the
+// draw and set again after it). It has no key frames, no parameters and
+// stores nothing but its kind.
 //
 // A caster read from a message has neither program nor noise texture (the
 // loader does not initialise it): it then leaves the object's drawing as

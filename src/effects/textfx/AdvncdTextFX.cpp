@@ -3,9 +3,10 @@
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/CameraRole.h"
 #include "scene/primitive/Primitive.h"
-#include "scene/ports/SceneOutput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,9 +29,12 @@ constexpr double kTextFXTenth = 0.1;
 constexpr double kTextFXPercent = 0.01;
 constexpr double kTextFXOpaque = 0.0;
 constexpr double kTextFXInvisible = 100.0;
-// The half width of the view at the characters' rest depth (2 units in
-// front of a 45-degree camera at a 4:3 aspect).
-constexpr double kTextFXHalfViewWidth = 2.0 * 0.41421356 * 4.0 / 3.0;
+// The screen points a zoom starts from or ends at, in normalised device
+// coordinates: the left edge, the right edge or the centre, half-way up.
+constexpr double kTextFXScreenLeft = -1.0;
+constexpr double kTextFXScreenRight = 1.0;
+constexpr double kTextFXScreenMiddle = 0.0;
+constexpr int kTextFXMatrixSize = 16;
 
 constexpr int32_t kTextFXAttributes[] = {
     orvia::attr::XPosition, orvia::attr::YPosition, orvia::attr::ZPosition,
@@ -76,6 +80,45 @@ std::optional<Params> CopyTextFXBlock(const uint8_t* block)
     Params record;
     std::memcpy(&record, block, sizeof record);
     return record;
+}
+
+// The world X and Y at depth `z` that the scene's camera shows at the
+// normalised device point (ndcX, ndcY): the point of the plane z whose clip
+// coordinates through projection x eye offset have x/w = ndcX, y/w = ndcY.
+// False without a camera that keeps a projection, or for a view that meets
+// the plane edge on.
+bool TextFXScreenAnchor(const CSceneGraph& scene, double ndcX, double ndcY, double z, double* x, double* y)
+{
+    const auto* camera = dynamic_cast<const orvia::ICameraRole*>(scene.GetCamera());
+    double projection[kTextFXMatrixSize];
+    double eye[kTextFXMatrixSize];
+    if (!camera || !camera->GetProjectionMatrix(projection)) {
+        return false;
+    }
+    camera->GetEyeOffsetMatrix(eye);
+    // Column-major: m[row + 4 * column] = sum over k of p[row + 4k] * e[k + 4 * column].
+    double m[kTextFXMatrixSize] = {};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            for (int k = 0; k < 4; ++k) {
+                m[row + 4 * column] += projection[row + 4 * k] * eye[k + 4 * column];
+            }
+        }
+    }
+    // (m0 - n m3) x + (m4 - n m7) y = -((m8 - n m11) z + (m12 - n m15)), and the same for y.
+    const double a = m[0] - ndcX * m[3];
+    const double b = m[4] - ndcX * m[7];
+    const double c = -((m[8] - ndcX * m[11]) * z + (m[12] - ndcX * m[15]));
+    const double d = m[1] - ndcY * m[3];
+    const double e = m[5] - ndcY * m[7];
+    const double f = -((m[9] - ndcY * m[11]) * z + (m[13] - ndcY * m[15]));
+    const double determinant = a * e - b * d;
+    if (determinant == 0.0 || !std::isfinite(determinant)) {
+        return false;
+    }
+    *x = (c * e - b * f) / determinant;
+    *y = (a * f - c * d) / determinant;
+    return std::isfinite(*x) && std::isfinite(*y);
 }
 
 } // namespace
@@ -257,20 +300,30 @@ double CAdvncdTextFX::HoldAttribute(CNode& node, int32_t attribute, double fallb
 
 void CAdvncdTextFX::ComputeZoomAnchor(bool out, int32_t frame)
 {
-    (void)frame;
+    (void)frame; // the camera's projection and eye offset as they stand
     double& x = out ? m_outAnchorX : m_inAnchorX;
     double& y = out ? m_outAnchorY : m_inAnchorY;
     x = 0.0;
     y = 0.0;
-    CPrimitive* primitive = m_owner ? m_owner->GetPrimitive() : nullptr;
-    if (!primitive || !primitive->GetFrameBuffer()) {
+    CSceneGraph* scene = m_owner ? m_owner->GetScene() : nullptr;
+    if (!scene) {
         return;
     }
     const Params& record = out ? *m_out : *m_in;
+    double screenX = kTextFXScreenMiddle;
     switch (record.nZoomFrom) {
-    case Params::kAnchorLeft: x = -kTextFXHalfViewWidth; break;
-    case Params::kAnchorRight: x = kTextFXHalfViewWidth; break;
+    case Params::kAnchorLeft: screenX = kTextFXScreenLeft; break;
+    case Params::kAnchorRight: screenX = kTextFXScreenRight; break;
     default: break;
+    }
+    double worldX = 0.0;
+    double worldY = 0.0;
+
+    // Where the camera shows the point at the characters' rest depth; a
+    // scene without such a camera keeps the anchor at the origin.
+    if (TextFXScreenAnchor(*scene, screenX, kTextFXScreenMiddle, kRestZ, &worldX, &worldY)) {
+        x = worldX;
+        y = worldY;
     }
 }
 

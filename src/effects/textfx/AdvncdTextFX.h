@@ -49,6 +49,7 @@ public:
     // The number of rows of the text (kept; the timing does not need it).
     void SetRowCount(int32_t rows) override { m_rows = rows; }
     void SetRestPosition(double x, double y, double z) override;
+    void SetOwner(CNode* owner) override { m_owner = owner; }
     bool IsPerRow() const;
     bool IsPerTemplate() const;
     bool GetBlurSize(int32_t* horizontal, int32_t* vertical) const;
@@ -112,6 +113,10 @@ private:
     // value keyed there, else `fallback`), keyed again at the current out
     // start when that differs.
     double HoldAttribute(CNode& node, int32_t attribute, double fallback);
+    // The screen point the record's zoom starts from (in) or ends at (out):
+    // where the scene camera shows the left edge, the centre or the right
+    // edge, half-way up, at the rest depth; (0, 0) without an owner or a
+    // camera that keeps a projection.
     void ComputeZoomAnchor(bool out, int32_t frame);
     void ParentPosition(CNode& node, int32_t frame, double* px, double* py) const;
     bool SelectTargetTransformation(CNode& node, QString* previous);

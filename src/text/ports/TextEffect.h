@@ -92,6 +92,11 @@ public:
         (void)y;
         (void)z;
     }
+    // The node of the text object the characters belong to (null: none):
+    // zooms start from the screen points its scene's camera shows, and the
+    // characters' positions are taken against its own. An effect that
+    // moves nothing ignores it.
+    virtual void SetOwner(CNode* owner) { (void)owner; }
 };
 
 // Makes the effect object over two blocks (either may be null).

@@ -189,6 +189,7 @@ void CWindow2D::BuildElementTextFXNodes(CMyElementObj* element, CNodeList& list)
     if (FindTextFX(element, &params)) {
         std::unique_ptr<orvia::ITextEffect> fx = CNeutralTextEffect::MakeTextEffect(
             params.first ? params.first->data() : nullptr, params.second ? params.second->data() : nullptr);
+        fx->SetOwner(GetOwnerNode());
         int32_t h = 0;
         int32_t v = 0;
         if (fx->GetBlur(&h, &v))
@@ -218,6 +219,7 @@ void CWindow2D::CollectEmbeddedNodes(int32_t mode, CNodeList& list)
         return;
 
     std::unique_ptr<orvia::ITextEffect> fx = CNeutralTextEffect::MakeTextEffect(nullptr, nullptr);
+    fx->SetOwner(GetOwnerNode());
     const bool withMap = GetTextFXCount() != 0;
     const int32_t passes = (withMap && mode == 2) ? 2 : 1;
     bool phase = passes == 2;

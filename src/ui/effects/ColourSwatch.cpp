@@ -50,6 +50,12 @@ void CColourSwatch::SetColour(uint32_t bgr)
     update();
 }
 
+void CColourSwatch::SetFillPicture(const QImage& picture)
+{
+    m_picture = picture;
+    update();
+}
+
 void CColourSwatch::SetColourMode(bool on)
 {
     m_colourMode = on;
@@ -101,6 +107,10 @@ void CColourSwatch::paintEvent(QPaintEvent* event)
 {
     QPushButton::paintEvent(event);
     QPainter painter(this);
-    painter.fillRect(rect().adjusted(kSwatchSwatchInset, kSwatchSwatchInset, -kSwatchSwatchInset, -kSwatchSwatchInset),
-                     ToQColor(EffectiveColour()));
+    const QRect inside = rect().adjusted(kSwatchSwatchInset, kSwatchSwatchInset, -kSwatchSwatchInset, -kSwatchSwatchInset);
+    if (m_colourMode && !m_picture.isNull()) {
+        painter.drawImage(inside, m_picture);
+        return;
+    }
+    painter.fillRect(inside, ToQColor(EffectiveColour()));
 }

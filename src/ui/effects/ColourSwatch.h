@@ -4,8 +4,11 @@
 // 0x00BBGGRR and whether it is in colour mode; only in colour mode does its
 // colour count (EffectiveColour is black otherwise). A click asks the
 // chooser for a new colour (the system's colour dialog unless one is given)
-// and, when one comes back, takes it and tells its owner.
+// and, when one comes back, takes it and tells its owner. A fill picture
+// (a gradient's or a bitmap's) may stand in for the colour: it is shown
+// instead while the swatch is in colour mode.
 
+#include <QImage>
 #include <QPushButton>
 
 #include <cstdint>
@@ -23,6 +26,9 @@ public:
     void SetColour(uint32_t bgr);
     uint32_t GetColour() const { return m_colour; }
     void SetColourMode(bool on);
+    // Shown instead of the colour (null: the colour again).
+    void SetFillPicture(const QImage& picture);
+    const QImage& GetFillPicture() const { return m_picture; }
     bool IsColourMode() const { return m_colourMode; }
     // The colour when in colour mode, else black.
     uint32_t EffectiveColour() const { return m_colourMode ? m_colour : 0u; }
@@ -49,6 +55,7 @@ private:
 
     uint32_t m_colour = 0;
     bool m_colourMode = false;
+    QImage m_picture;
     Chooser m_chooser;
     std::function<void()> m_clickAction;
     Changed m_changed;

@@ -4,6 +4,7 @@
 #include "document/ports/DocumentView.h"
 #include "effects/ObjectEffect.h"
 #include "platform/services/ServiceSlot.h"
+#include "ui/controls/SpinEditBase.h"
 
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
@@ -15,11 +16,12 @@ constexpr const char* kSpinCoarseStepProperty = "coarseStep";
 // Qt's page keys step ten single steps at once.
 constexpr int kSpinPageSteps = 10;
 
-// A numeric field whose Page Up and Page Down move by its coarse step.
-class CoarseSpinEdit : public QDoubleSpinBox
+// The dialogs' spin edit: the controls' spin edit, whose page steps
+// (the keys, and Qt's page steps of ten single steps) move by its coarse step.
+class CoarseSpinEdit : public orvia::ui::CSpinEditBase
 {
 public:
-    using QDoubleSpinBox::QDoubleSpinBox;
+    using orvia::ui::CSpinEditBase::CSpinEditBase;
     void stepBy(int steps) override
     {
         const double coarse = property(kSpinCoarseStepProperty).toDouble();
@@ -27,7 +29,7 @@ public:
             setValue(value() + (steps > 0 ? coarse : -coarse));
             return;
         }
-        QDoubleSpinBox::stepBy(steps);
+        orvia::ui::CSpinEditBase::stepBy(steps);
     }
 };
 
@@ -102,8 +104,12 @@ void CEffectDialog::SetParameters(QDoubleSpinBox& spin, double minimum, double m
                                   double coarseStep)
 {
     const QSignalBlocker quiet(spin);
+    spin.setProperty(kSpinCoarseStepProperty, coarseStep);
+    if (auto* edit = dynamic_cast<orvia::ui::CSpinEditBase*>(&spin)) {
+        edit->SetParameters(minimum, maximum, value, step, coarseStep);
+        return;
+    }
     spin.setRange(minimum, maximum);
     spin.setSingleStep(step);
-    spin.setProperty(kSpinCoarseStepProperty, coarseStep);
     spin.setValue(value);
 }

@@ -2,15 +2,20 @@
 
 #include "document/commands/CommandIds.h"
 #include "platform/prompt/PromptService.h"
+#include "render/RampImage.h"
 #include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effects/ROVUColorGradient.h"
+#include "ui/effects/ColorDlg.h"
 #include "ui/effects/ColourSwatch.h"
 #include "ui/effects/FontEffectEdges.h"
+#include "ui/effects/FontSample.h"
 
 #include <QButtonGroup>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -26,6 +32,13 @@ constexpr int kStyleDirectionMaximum = 359;
 constexpr int kStyleSizeMaximum = 200;
 constexpr int kStylePercentMaximum = 100;
 constexpr int kStylePageStep = 5;
+// The ramp picture a fill swatch shows.
+constexpr int kStyleRampWidth = 48;
+constexpr int kStyleRampHeight = 24;
+// The ramp's corner anchors in the colour picker's order: top-left,
+// bottom-left, bottom-right, top-right.
+constexpr int kStyleRampCorners[CColorDlg::kCorners] = {0, 3, 6, 9};
+constexpr double kStylePercentPerByte = 100.0 / 255.0;
 
 struct KindRadio
 {
@@ -141,9 +154,14 @@ void CEffectsStylePage::Build()
     m_blur = AddValue(filter, 1270, 1257, kStylePercentMaximum, &m_blurSlider);
     layout->addWidget(filter);
 
+    // The live sample beside "&APPLY".
+    auto* bottom = new QHBoxLayout;
+    m_sampleView = new CFontSample(this);
+    bottom->addWidget(m_sampleView, 1);
     m_apply = new QPushButton(QStringLiteral("&APPLY"), this);
     m_apply->setObjectName(QStringLiteral("1428"));
-    layout->addWidget(m_apply);
+    bottom->addWidget(m_apply);
+    layout->addLayout(bottom);
     layout->addStretch(1);
 }
 
@@ -178,6 +196,9 @@ void CEffectsStylePage::SetStyleRecord(EFFPAR* record)
     m_record = record;
     m_edges->Load(record);
     FillList(0);
+    if (record) {
+        m_sampleView->SetEffects(*record);
+    }
 }
 
 void CEffectsStylePage::OnSetActive()
@@ -196,6 +217,8 @@ int32_t CEffectsStylePage::Line() const
 void CEffectsStylePage::FillList(int32_t select)
 {
     m_loading = true;
+    // The lines may now stand for other edges.
+    m_rampSetAside = {};
     m_list->clear();
     if (m_record) {
         for (int32_t line = 0; line < m_edges->LineCount(); ++line) {
@@ -250,6 +273,7 @@ void CEffectsStylePage::LoadComponent()
         }
         m_swatch->SetColourMode(m_colourFill->isChecked());
     }
+    ShowRamp(line);
     m_loading = false;
     EnableCommands();
 }
@@ -301,7 +325,8 @@ void CEffectsStylePage::OnFillKind()
     if (m_loading || !m_record) {
         return;
     }
-    const int32_t line = Line();
+    // Without a selection the face is edited.
+    const int32_t line = std::max(Line(), 0);
     if (m_bitmapFill->isChecked()) {
         const QString name = m_chooseFile ? m_chooseFile()
                                           : QFileDialog::getOpenFileName(this, QStringLiteral("Bitmap"));
@@ -310,13 +335,27 @@ void CEffectsStylePage::OnFillKind()
             m_colourFill->setChecked(true);
         } else {
             StoreBitmap(name);
+            // A bitmap is drawn only while the ramp is off: it is set aside.
+            int32_t* ramp = RampSwitchOf(line);
+            if (*ramp != 0) {
+                *ramp = 0;
+                m_rampSetAside[static_cast<size_t>(line)] = true;
+            }
         }
-    } else if (line >= 1) {
-        m_record->edgeHasTexture[line - 1] = 0;
     } else {
-        m_record->faceHasTexture = 0;
+        if (line >= 1) {
+            m_record->edgeHasTexture[line - 1] = 0;
+        } else {
+            m_record->faceHasTexture = 0;
+        }
+        // "Colo&r" on a component that had a gradient is the gradient again.
+        if (m_rampSetAside[static_cast<size_t>(line)]) {
+            *RampSwitchOf(line) = 1;
+            m_rampSetAside[static_cast<size_t>(line)] = false;
+        }
     }
     m_swatch->SetColourMode(m_colourFill->isChecked());
+    ShowRamp(line);
     Refresh();
 }
 
@@ -338,7 +377,8 @@ void CEffectsStylePage::OnSwatchClicked()
     if (!m_record) {
         return;
     }
-    const int32_t line = Line();
+    // Without a selection the face is edited.
+    const int32_t line = std::max(Line(), 0);
     if (m_bitmapFill->isChecked()) {
         const QString name = m_chooseFile ? m_chooseFile()
                                           : QFileDialog::getOpenFileName(this, QStringLiteral("Bitmap"));
@@ -349,6 +389,10 @@ void CEffectsStylePage::OnSwatchClicked()
             StoreBitmap(name);
         }
         Refresh();
+        return;
+    }
+    if (*RampSwitchOf(line) != 0) {
+        PickRamp(line);
         return;
     }
     if (!m_swatch->Choose()) {
@@ -417,7 +461,75 @@ void CEffectsStylePage::Refresh()
     }
     m_record->SetBitmapFontPointer(nullptr);
     m_modified = true;
+    m_sampleView->SetEffects(*m_record);
     if (m_sample) {
         m_sample(*m_record);
     }
+}
+
+AnchorInformation* CEffectsStylePage::RampOf(int32_t line) const
+{
+    return line >= 1 ? m_record->edgeRamp[line - 1] : m_record->faceRamp;
+}
+
+int32_t* CEffectsStylePage::RampSwitchOf(int32_t line) const
+{
+    return line >= 1 ? &m_record->edgeHasRamp[line - 1] : &m_record->faceHasRamp;
+}
+
+int32_t* CEffectsStylePage::RampCaseOf(int32_t line) const
+{
+    return line >= 1 ? &m_record->edgeDrawingCase[line - 1] : &m_record->faceDrawingCase;
+}
+
+void CEffectsStylePage::ShowRamp(int32_t line)
+{
+    if (!m_record || line < 0 || *RampSwitchOf(line) == 0) {
+        m_swatch->SetFillPicture(QImage());
+        return;
+    }
+    QImage picture(kStyleRampWidth, kStyleRampHeight, QImage::Format_ARGB32);
+    if (!orvia::DrawRamp(picture.bits(), picture.width(), picture.height(),
+                         static_cast<int32_t>(picture.bytesPerLine()), false, RampOf(line), *RampCaseOf(line))) {
+        picture = QImage();
+    }
+    m_swatch->SetFillPicture(picture);
+}
+
+void CEffectsStylePage::PickRamp(int32_t line)
+{
+    AnchorInformation* ramp = RampOf(line);
+    CColorDlg::Colours colours;
+    colours.single = false;
+    for (int corner = 0; corner < CColorDlg::kCorners; ++corner) {
+        const AnchorInformation& anchor = ramp[kStyleRampCorners[corner]];
+        colours.gradient[static_cast<size_t>(corner)] = anchor.Color();
+        colours.alphas[static_cast<size_t>(corner)] = anchor.alpha;
+    }
+    colours.singleColour = m_swatch->GetColour();
+    if (!CColorDlg::Pick(this, colours, m_runner)) {
+        return;
+    }
+    if (colours.single) {
+        // One colour: the ramp goes off and the component takes the colour.
+        *RampSwitchOf(line) = 0;
+        const auto percent = static_cast<int32_t>(std::lround(colours.transparency * kStylePercentPerByte));
+        if (line >= 1) {
+            m_record->edgeColor[line - 1] = colours.singleColour;
+            m_record->edgeTransparency[line - 1] = percent;
+        } else {
+            m_record->faceColor = colours.singleColour;
+            m_record->transparency = percent;
+        }
+    } else {
+        for (int corner = 0; corner < CColorDlg::kCorners; ++corner) {
+            AnchorInformation& anchor = ramp[kStyleRampCorners[corner]];
+            anchor.SetColor(colours.gradient[static_cast<size_t>(corner)]);
+            anchor.alpha = std::clamp(colours.alphas[static_cast<size_t>(corner)], 0, CColorDlg::kByteMaximum);
+            anchor.inUse = 1;
+        }
+        *RampCaseOf(line) = ROVUColorGradient::DrawingCase(ramp);
+    }
+    LoadComponent();
+    Refresh();
 }

@@ -3,7 +3,6 @@
 #include "effects/glow/Glow2DWnd.h"
 #include "ui/effects/ColourSwatch.h"
 
-#include <QColorDialog>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -105,7 +104,11 @@ void CGlow2DWndDlg::OnEdgeColour()
         colours.alphas[i] = i == 0 ? static_cast<int32_t>(corner[3] * kEdgeGlowByteScale) : kEdgeGlowOpaque;
     }
     colours.singleColour = colours.gradient[0];
-    (m_picker ? m_picker : EdgeColourPicker(&CGlow2DWndDlg::PickWithSystemDialog))(colours);
+    if (m_picker) {
+        m_picker(colours);
+    } else {
+        CColorDlg::Pick(this, colours);
+    }
 
     glow->SetSingleEdgeColour(colours.single);
     for (size_t i = 0; i < kEdgeGlowPickerOrder.size(); ++i) {
@@ -117,21 +120,4 @@ void CGlow2DWndDlg::OnEdgeColour()
     }
     SetEffect(glow);
     OnControlChanged();
-}
-
-void CGlow2DWndDlg::PickWithSystemDialog(EdgeColours& colours)
-{
-    // The full edge colour picker is not built: the system's dialog picks one colour.
-    const uint32_t current = colours.singleColour;
-    const QColor chosen = QColorDialog::getColor(
-        QColor(static_cast<int>(current & 0xFFu), static_cast<int>((current >> 8) & 0xFFu),
-               static_cast<int>((current >> 16) & 0xFFu)));
-    if (!chosen.isValid()) {
-        return;
-    }
-    colours.single = true;
-    colours.singleColour = CColourSwatch::FromComponents(static_cast<float>(chosen.redF()),
-                                                          static_cast<float>(chosen.greenF()),
-                                                          static_cast<float>(chosen.blueF()));
-    colours.transparency = 0;
 }

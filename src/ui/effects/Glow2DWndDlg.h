@@ -7,6 +7,7 @@
 // fifth of it) and "Offset X" / "Offset Y" (-100..100 in tenths). Every change
 // is written into the effect at once; nothing is keyed.
 
+#include "ui/effects/ColorDlg.h"
 #include "ui/effects/EffectDialog.h"
 
 #include <array>
@@ -32,20 +33,13 @@ public:
     // colours (0x00BBGGRR, in the picker's order top-left, bottom-left,
     // bottom-right, top-right, each with its alpha 0..255); the picker sets
     // `single` for one colour, given with its transparency 0..255.
-    struct EdgeColours
-    {
-        bool single = true;
-        std::array<uint32_t, 4> gradient{};
-        std::array<int32_t, 4> alphas{};
-        uint32_t singleColour = 0;
-        int32_t transparency = 0;
-    };
+    using EdgeColours = CColorDlg::Colours;
     // Runs the picker on the colours (modal); whatever it leaves is taken.
     using EdgeColourPicker = std::function<void(EdgeColours&)>;
 
     explicit CGlow2DWndDlg(QWidget* parent = nullptr);
 
-    // How "Edge Color" picks (the system's colour dialog, one colour, unless given).
+    // How "Edge Color" picks (the colour picker, CColorDlg, unless given).
     void SetEdgeColourPicker(EdgeColourPicker picker) { m_picker = std::move(picker); }
 
     CColourSwatch* EdgeSwatch() const { return m_edge; }
@@ -62,7 +56,6 @@ protected:
 private:
     CGlow2DWnd* Glow() const;
     void OnEdgeColour();
-    static void PickWithSystemDialog(EdgeColours& colours);
 
     CColourSwatch* m_edge = nullptr;
     CColourSwatch* m_face = nullptr;

@@ -1,7 +1,8 @@
 // The "2D Font FX" page over a style's effect record: the lines it shows
 // for the record's edges, Add up to seven lines, Cut, Copy and Paste of
 // edges, a none edge never drawn, the fill's bitmap choice, the paired
-// value fields, and the sample told after each change.
+// value fields, the live sample drawn after each change, and gradient
+// fills shown in the fill swatch and picked with the colour picker.
 
 #include "document/TimelineDoc.h"
 #include "output/FrameBufferManager.h"
@@ -9,12 +10,16 @@
 #include "ui/PropertiesWindow.h"
 #include "ui/StylePropSheet.h"
 #include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effects/ROVUColorGradient.h"
+#include "ui/effects/ColorDlg.h"
 #include "ui/effects/ColourSwatch.h"
 #include "ui/effects/EffectsStylePage.h"
 #include "ui/effects/FontEffectEdges.h"
+#include "ui/effects/FontSample.h"
 
 #include "support/WidgetApplication.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -27,6 +32,30 @@
 #include <memory>
 
 namespace {
+
+constexpr uint32_t kRed = 0x000000FFu;
+constexpr uint32_t kGreen = 0x0000FF00u;
+constexpr uint32_t kBlue = 0x00FF0000u;
+constexpr uint32_t kYellow = 0x0000FFFFu;
+
+// Pixels of the sample that are mostly the given colour (0x00BBGGRR) and
+// nearly opaque.
+int SamplePixels(const QImage& image, uint32_t bgr)
+{
+    const QColor want(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                      static_cast<int>((bgr >> 16) & 0xFF));
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = QColor::fromRgba(image.pixel(x, y));
+            if (c.alpha() > 200 && std::abs(c.red() - want.red()) < 40 && std::abs(c.green() - want.green()) < 40 &&
+                std::abs(c.blue() - want.blue()) < 40) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
 
 QStringList StyleLines(const QListWidget& list)
 {
@@ -180,6 +209,101 @@ TEST_F(StylePage, BitmapFillsAndApply)
     page->ApplyButton()->click();
     EXPECT_TRUE(applied);
     EXPECT_EQ(record.applyMode, CEffectsStylePage::kAppliedState);
+}
+
+TEST_F(StylePage, TheSampleDrawsTheFaceAndEachEdgeAfterEveryChange)
+{
+    record.faceColor = kRed;
+    page->SetStyleRecord(&record);
+    ASSERT_NE(page->Sample(), nullptr);
+    const QImage face = page->Sample()->Picture();
+    ASSERT_FALSE(face.isNull());
+    EXPECT_GT(SamplePixels(face, kRed), 50);
+    EXPECT_EQ(SamplePixels(face, kBlue), 0);
+
+    // A solid offset edge (down and right, 5 pixels) in blue behind the face.
+    page->AddButton()->click();
+    page->KindButton(CFontEffectEdges::kOffset)->click();
+    EXPECT_EQ(record.edgeType[0], EFFPAR::kEdgeOffset);
+    page->FillSwatch()->SetChooser([](uint32_t) { return std::optional<uint32_t>(kBlue); });
+    page->FillSwatch()->click();
+    EXPECT_EQ(record.edgeColor[0], kBlue);
+    const QImage shadowed = page->Sample()->Picture();
+    EXPECT_GT(SamplePixels(shadowed, kBlue), 50);
+    EXPECT_GT(SamplePixels(shadowed, kRed), 50);
+    EXPECT_GE(shadowed.width(), face.width() + 4);
+
+    // The edge set to none is drawn no more.
+    page->KindButton(CFontEffectEdges::kNone)->click();
+    EXPECT_EQ(SamplePixels(page->Sample()->Picture(), kBlue), 0);
+}
+
+TEST_F(StylePage, AGradientEdgeShowsItsRampAndThePickerEditsItsCorners)
+{
+    record.edgeCount = 1;
+    record.edgeType[0] = EFFPAR::kEdgeBorder;
+    record.edgeSize[0] = 4;
+    record.edgeHasRamp[0] = 1;
+    for (int corner : {0, 3, 6, 9}) {
+        record.edgeRamp[0][corner].SetColor(kGreen);
+        record.edgeRamp[0][corner].alpha = 255;
+        record.edgeRamp[0][corner].inUse = 1;
+    }
+    record.edgeDrawingCase[0] = ROVUColorGradient::DrawingCase(record.edgeRamp[0]);
+    page->SetStyleRecord(&record);
+    EXPECT_GT(SamplePixels(page->Sample()->Picture(), kGreen), 50);
+    page->ComponentList()->setCurrentRow(1);
+    EXPECT_TRUE(page->ColourButton()->isChecked());
+    const QImage ramp = page->FillSwatch()->GetFillPicture();
+    ASSERT_FALSE(ramp.isNull());
+    EXPECT_EQ(QColor::fromRgba(ramp.pixel(0, 0)).green(), 255);
+
+    // The swatch runs the colour picker on the four corners.
+    page->SetDialogRunner([&](QDialog& dialog) {
+        auto& picker = dynamic_cast<CColorDlg&>(dialog);
+        EXPECT_FALSE(picker.SingleBox()->isChecked());
+        EXPECT_EQ(picker.CornerSwatch(2)->GetColour(), kGreen);
+        picker.CornerSwatch(0)->SetColour(kYellow);
+        picker.AlphaField(0)->setValue(128);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    page->FillSwatch()->click();
+    EXPECT_EQ(record.edgeRamp[0][0].Color(), kYellow);
+    EXPECT_EQ(record.edgeRamp[0][0].alpha, 128);
+    EXPECT_EQ(record.edgeRamp[0][9].Color(), kGreen);
+    EXPECT_EQ(record.edgeHasRamp[0], 1);
+
+    // Cancel changes nothing.
+    page->SetDialogRunner([](QDialog& dialog) {
+        dynamic_cast<CColorDlg&>(dialog).CornerSwatch(0)->SetColour(0);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    page->FillSwatch()->click();
+    EXPECT_EQ(record.edgeRamp[0][0].Color(), kYellow);
+
+    // A bitmap sets the ramp aside; "Colo&r" brings it back.
+    page->SetFileChooser([] { return QStringLiteral("/media/stone.png"); });
+    page->BitmapButton()->click();
+    EXPECT_EQ(record.edgeHasTexture[0], 1);
+    EXPECT_EQ(record.edgeHasRamp[0], 0);
+    EXPECT_TRUE(record.EdgeTextureInUse(0));
+    page->ColourButton()->click();
+    EXPECT_EQ(record.edgeHasTexture[0], 0);
+    EXPECT_EQ(record.edgeHasRamp[0], 1);
+
+    // One colour in the picker switches the ramp off.
+    page->SetDialogRunner([](QDialog& dialog) {
+        auto& picker = dynamic_cast<CColorDlg&>(dialog);
+        picker.SingleBox()->setChecked(true);
+        picker.SingleSwatch()->SetColour(0x00123456u);
+        picker.TransparencyField()->setValue(255);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    page->FillSwatch()->click();
+    EXPECT_EQ(record.edgeHasRamp[0], 0);
+    EXPECT_EQ(record.edgeColor[0], 0x00123456u);
+    EXPECT_EQ(record.edgeTransparency[0], 100);
+    EXPECT_TRUE(page->FillSwatch()->GetFillPicture().isNull());
 }
 
 TEST_F(StylePage, ThePropertiesWindowEditsTheCurrentTextStyleAndApplyMakesItCurrent)
