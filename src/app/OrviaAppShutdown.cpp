@@ -66,6 +66,7 @@
 #include "scene/graph/SceneSettingCatalogue.h"
 #include "core/crash/GuardedCall.h"
 #include "document/CurrentTime.h"
+#include "document/export/ExportFileTypes.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/transitions/TransformEventsFactory.h"
@@ -178,6 +179,7 @@ void COrviaApp::RevokeClassObjects()
     orvia::InstallService<orvia::automation::IKeyboardLayouts>(nullptr);
     orvia::InstallService<orvia::automation::CPlaylistLock>(nullptr);
     orvia::InstallService<orvia::automation::CInstalledFonts>(nullptr);
+    orvia::InstallService<orvia::CExportFileTypes>(nullptr);
     orvia::InstallService<orvia::automation::IOutputChannelHost>(nullptr);
     orvia::InstallService<orvia::automation::CActiveCanvasProxyList>(nullptr);
     orvia::InstallService<orvia::automation::IMessageHost>(nullptr);

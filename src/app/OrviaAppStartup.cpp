@@ -66,6 +66,7 @@
 #include "core/lock/LockSettings.h"
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
+#include "document/export/ExportFileTypes.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/transitions/TransformEventsFactory.h"
 #include "document/undo/UndoHost.h"
@@ -511,6 +512,9 @@ void COrviaApp::RegisterClassObjects()
     // The font files scripts add for this run.
     static orvia::automation::CInstalledFonts installedFonts;
     orvia::InstallService<orvia::automation::CInstalledFonts>(&installedFonts);
+    // The export's file kinds, which plug-ins extend from their OnInitialize.
+    static orvia::CExportFileTypes exportFileTypes;
+    orvia::InstallService<orvia::CExportFileTypes>(&exportFileTypes);
     m_automationHost->CanvasViewChanged(m_canvasView);
     if (!m_automated)
         return;

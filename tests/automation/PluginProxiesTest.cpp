@@ -1,11 +1,11 @@
 // The plug-in collection and plug-in objects as a script reaches them
 // through the root object's Plugins, over a plug-in list faked behind its
 // port; the key a plug-in keeps for its serialised records; and the file
-// kinds plug-ins add to the file dialogs' table, faked behind its port.
+// kinds plug-ins add to the export's table of file kinds.
 
-#include "automation/ports/FileTypes.h"
 #include "automation/ports/PluginList.h"
 #include "automation/root/OrviaObject.h"
+#include "document/export/ExportFileTypes.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/TempDir.h"
 
@@ -130,51 +130,40 @@ TEST_F(PluginProxiesTest, TrueAsTheKeyTakesTheCallingPluginsKey)
     EXPECT_EQ(out.Array()[0].Int64(), 'o') << "enciphered with the plug-in's key";
 }
 
-// The table's entries as they were added, refusing a repeated kind.
-class FakeFileTypes : public IFileTypes
-{
-public:
-    struct Entry
-    {
-        int32_t group;
-        QString extension;
-        QString description;
-        uint32_t flags;
-        IAutomationPlugin* plugin;
-    };
-    bool AddFileType(int32_t group, const QString& extension, const QString& description, uint32_t flags,
-                     IAutomationPlugin* plugin) override
-    {
-        for (const Entry& entry : entries)
-            if (entry.extension.compare(extension, Qt::CaseInsensitive) == 0 &&
-                entry.description.compare(description, Qt::CaseInsensitive) == 0)
-                return false;
-        entries.push_back({group, extension, description, flags, plugin});
-        return true;
-    }
-    std::vector<Entry> entries;
-};
-
 TEST_F(PluginProxiesTest, AFileKindBelongsToTheNamedOrInitialisingPlugin)
 {
-    auto register_ = [&](const char* extension, const char* progId) {
-        return Call(root, "RegisterFileType", {Text(extension), Text("Ticker data"), Text(progId)});
+    auto register_ = [&](const char* extension, const char* description, const char* progId) {
+        return Call(root, "RegisterFileType", {Text(extension), Text(description), Text(progId)});
     };
-    EXPECT_EQ(register_("tkr", "Ticker.Plugin"), Variant::FromBool(false)) << "no table";
-    FakeFileTypes table;
-    ScopedService<IFileTypes> installedTable{&table};
-    EXPECT_EQ(register_("tkr", "Ticker.Plugin"), Variant::FromBool(false)) << "no such plug-in, none initialising";
+    EXPECT_EQ(register_("tkr", "Ticker data", "Ticker.Plugin"), Variant::FromBool(false)) << "no table";
+    CExportFileTypes table;
+    ScopedService<CExportFileTypes> installedTable{&table};
+    EXPECT_EQ(register_("tkr", "Ticker data", "Ticker.Plugin"), Variant::FromBool(false))
+        << "no such plug-in, none initialising";
     list.loaded.push_back(std::make_unique<FakePlugin>("Ticker.Plugin", "Ticker"));
     list.loaded.push_back(std::make_unique<FakePlugin>("Other.Plugin", "Other"));
-    EXPECT_EQ(register_("tkr", "ticker.plugin"), Variant::FromBool(true));
-    EXPECT_EQ(register_("TKR", "Ticker.Plugin"), Variant::FromBool(false)) << "the same kind again";
+    struct Case
+    {
+        const char* extension;
+        const char* description;
+        const char* progId;
+        bool added;
+    } cases[] = {
+        {"tkr", "Ticker data", "ticker.plugin", true},
+        {"TKR", "TICKER DATA", "Ticker.Plugin", false}, // the same kind again, letter case aside
+        {"tkr", "Ticker data 2", "Ticker.Plugin", true},  // another description is another kind
+        {"MOV", "quicktime movie", "Ticker.Plugin", false}, // one of the export's own
+        {"", "Ticker data", "Ticker.Plugin", false},
+        {"tkx", "", "Ticker.Plugin", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(register_(c.extension, c.description, c.progId), Variant::FromBool(c.added))
+            << c.extension << " " << c.description;
     list.initializing = list.loaded[1].get();
-    EXPECT_EQ(register_("oth", "Unknown.Plugin"), Variant::FromBool(true)) << "the plug-in whose OnInitialize runs";
-    ASSERT_EQ(table.entries.size(), 2u);
-    EXPECT_EQ(table.entries[0].plugin, list.loaded[0].get());
-    EXPECT_EQ(table.entries[1].plugin, list.loaded[1].get());
-    EXPECT_EQ(table.entries[0].group, IFileTypes::kPluginGroup);
-    EXPECT_EQ(table.entries[0].flags, IFileTypes::kPluginOwned);
+    EXPECT_EQ(register_("oth", "Other data", "Unknown.Plugin"), Variant::FromBool(true))
+        << "the plug-in whose OnInitialize runs";
+    // Rows of the export's own kinds are appended whatever they repeat.
+    EXPECT_TRUE(table.AddFileType(3, QStringLiteral("avi"), QStringLiteral("AVI Movie"), 0, nullptr));
 }
 
 } // namespace

@@ -370,8 +370,8 @@ public:
     // a registry or such a class.
     CDispatchObject* CustomProperties(const QString& objectClass);
     // A file kind of a plug-in (by its ProgID, else the one whose
-    // OnInitialize runs) added to the file dialogs' table; FALSE without a
-    // plug-in or table, or when the table refused it.
+    // OnInitialize runs) added to the export's table of file kinds; FALSE
+    // without a plug-in or table, or when the table refused it.
     bool RegisterFileType(const QString& extension, const QString& description, const QString& progId);
 
     // ---- playlists (OrviaObjectPlaylists.cpp) ----

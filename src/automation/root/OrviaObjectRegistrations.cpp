@@ -2,15 +2,15 @@
 // event handlers, custom properties in namespaces qualified by the calling
 // plug-in's name, property editors, the registry emptied again, its
 // namespaces and a class's custom properties handed out, and plug-ins'
-// file kinds added to the file dialogs' table.
+// file kinds added to the export's table of file kinds.
 
 #include "automation/root/OrviaObject.h"
 
 #include "automation/AutomationMember.h"
 #include "automation/dispparams/VariantLists.h"
-#include "automation/ports/FileTypes.h"
 #include "automation/ports/PluginList.h"
 #include "automation/ports/PluginRegistrations.h"
+#include "document/export/ExportFileTypes.h"
 #include "platform/dispatch/DispatchException.h"
 #include "platform/log/Logger.h"
 
@@ -153,7 +153,7 @@ bool COrviaObject::RegisterFileType(const QString& extension, const QString& des
                                    description + QStringLiteral("\"")),
                      [&] {
                          const IPluginList* plugins = PluginList();
-                         IFileTypes* table = FileTypes();
+                         CExportFileTypes* table = ExportFileTypes();
                          if (!plugins || !table)
                              return false;
                          IAutomationPlugin* owner = plugins->FindByProgID(progId);
@@ -161,8 +161,8 @@ bool COrviaObject::RegisterFileType(const QString& extension, const QString& des
                              owner = plugins->InInitialization();
                          if (!owner)
                              return false;
-                         return table->AddFileType(IFileTypes::kPluginGroup, extension, description,
-                                                   IFileTypes::kPluginOwned, owner);
+                         return table->AddFileType(CExportFileTypes::kPluginKind, extension, description,
+                                                   CExportFileTypes::kPluginOwned, owner);
                      });
 }
 
