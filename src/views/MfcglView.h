@@ -608,6 +608,9 @@ public:
     // The row, tab, justification, shift, swap, select-all, word-wrap,
     // lock and window-stepping commands; false for an id that is not one.
     bool OnTextWindowCommand(uint32_t command);
+    // Whether the id is one of those commands (the main window keeps their
+    // buttons, menu items and keys live).
+    static bool HandlesTextWindowCommand(uint32_t command);
     // The caret row's priorities swap with the neighbour's (up, else
     // down; the other way when that fails); true when rows changed places.
     bool SwapRowPriority(bool up);
