@@ -176,8 +176,9 @@ void CTimelineDoc::OnGoToBeginning()
 
 void CTimelineDoc::OnGoToEnd()
 {
-    const CSceneGraph* scene = GetCurrentScene();
-    GoToCanvasFrame(scene ? scene->GetMaxEndFrame() : 0);
+    // The canvas view owns the move: it goes to its output's end, hands the
+    // command to its frame's transport bar and records it. The document only
+    // routes the command there when it comes by a way that skips the view.
     PassToCanvasView(orvia::cmd::ID_GO_TO_END);
 }
 

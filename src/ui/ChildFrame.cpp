@@ -57,7 +57,7 @@ CChildFrame::CChildFrame(CMfcglView* view, QWidget* parent) : QMainWindow(parent
     LoadBarState();
     LayOutMessageNumberField();
     if (m_view) {
-        m_view->SetTransportListener([this](int32_t state) { SetTransportState(state); });
+        m_view->SetCanvasFrame(this);
         m_view->UpdateTransportState();
     }
 }
@@ -65,7 +65,7 @@ CChildFrame::CChildFrame(CMfcglView* view, QWidget* parent) : QMainWindow(parent
 CChildFrame::~CChildFrame()
 {
     if (m_view)
-        m_view->SetTransportListener(nullptr);
+        m_view->SetCanvasFrame(nullptr);
     SaveBarState();
 }
 
@@ -73,6 +73,14 @@ void CChildFrame::SetTransportState(int32_t state)
 {
     m_transportState = state;
     m_transport->SetImageSet(state);
+}
+
+bool CChildFrame::OnFrameCommand(uint32_t command)
+{
+    if (command != orvia::cmd::ID_GO_TO_END)
+        return false;
+    m_transport->GoToEnd();
+    return true;
 }
 
 QToolBar* CChildFrame::MakeBar(uint32_t id, const QString& title)

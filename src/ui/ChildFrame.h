@@ -14,7 +14,12 @@
 // The transport bar's steps ("Fast forward" and "Fast reverse" a second,
 // "Next frame" and "Previous frame" a frame) are taken here from the main
 // window too. The bars' other buttons go to the canvas view as commands.
+// The view reaches its frame as its orvia::views::ICanvasFrame: its
+// transport state, and "Go to end", which the view routes on to the frame
+// after moving there (the transport bar shows the scene's end).
 // User-interface thread only.
+
+#include "views/ports/CanvasFrame.h"
 
 #include <QMainWindow>
 
@@ -26,7 +31,7 @@ class CTransportBar;
 class QLineEdit;
 class QToolBar;
 
-class CChildFrame : public QMainWindow
+class CChildFrame : public QMainWindow, public orvia::views::ICanvasFrame
 {
 public:
     // Takes the view as its central widget (the frame owns it from now on).
@@ -50,8 +55,10 @@ public:
     // The transport bar's state as the view reports it: 0 a static scene, 1
     // a scene with animation, 2 playing (the steps are disabled while the
     // play runs; Play shows it).
-    void SetTransportState(int32_t state);
+    void SetTransportState(int32_t state) override;
     int32_t GetTransportState() const { return m_transportState; }
+    // The commands the view routes on to its frame: "Go to end".
+    bool OnFrameCommand(uint32_t command) override;
 
     // Saves (loads) which bars show and where, under "ChildToolBar".
     void SaveBarState() const;

@@ -4,6 +4,7 @@
 #include "document/commands/CommandIds.h"
 #include "document/commands/CommandRecording.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
 #include "ui/controls/TimeCode.h"
 #include "views/MfcglView.h"
 
@@ -64,14 +65,20 @@ CTransportBar::CTransportBar(CMfcglView* view, QWidget* parent)
     m_timeCode->setProperty("controlId", kTimeCodeControlId);
     m_timeCode->setReadOnly(true);
     addWidget(m_timeCode);
-    const CCurrentTime* time = orvia::Service<CCurrentTime>();
-    SetFrameRate(time && time->GetFramesPerSecond() > 0.0f ? time->GetFramesPerSecond() : kTransportBarDefaultRate);
+    float rate = kTransportBarDefaultRate;
+    if (CCurrentTime* time = orvia::Service<CCurrentTime>()) {
+        time->AddViewTimer(this, nullptr, &rate);
+        m_inTimeViews = true;
+    }
+    SetFrameRate(rate > 0.0f ? rate : kTransportBarDefaultRate);
     SetImageSet(kImagesStill);
     orvia::InstallService<orvia::ITransportBar>(this);
 }
 
 CTransportBar::~CTransportBar()
 {
+    if (CCurrentTime* time = orvia::Service<CCurrentTime>(); time && m_inTimeViews)
+        time->RemoveViewTimer(this);
     if (orvia::Service<orvia::ITransportBar>() == this)
         orvia::InstallService<orvia::ITransportBar>(nullptr);
 }
@@ -144,13 +151,20 @@ float CTransportBar::GetFrameRate() const
 void CTransportBar::GoToFrame(int32_t frame)
 {
     SetFrame(frame);
+    // The bar is the sender: the other time views follow, the bar shows it.
     if (CCurrentTime* time = orvia::Service<CCurrentTime>())
-        time->SetAnimationLength(nullptr, frame, false, nullptr);
+        time->SetAnimationLength(m_inTimeViews ? this : nullptr, frame, false, nullptr);
 }
 
 void CTransportBar::GoToStart()
 {
     GoToFrame(0);
+}
+
+void CTransportBar::GoToEnd()
+{
+    const CSceneGraph* scene = m_view ? m_view->GetCurrentScene() : nullptr;
+    GoToFrame(scene ? scene->GetMaxEndFrame() : 0);
 }
 
 bool CTransportBar::IsStep(uint32_t command)
@@ -172,6 +186,18 @@ bool CTransportBar::Step(uint32_t command)
     }
     orvia::cmd::RecordCommand(command);
     return true;
+}
+
+void CTransportBar::SetCurrentFrame(bool tracking, int32_t frame)
+{
+    (void)tracking;
+    SetFrame(frame);
+}
+
+void CTransportBar::PostCurrentFrame(bool tracking, int32_t frame)
+{
+    (void)tracking;
+    PostFrame(frame);
 }
 
 void CTransportBar::PostFrame(int32_t frame)

@@ -15,8 +15,13 @@
 //
 // It is the transport bar the outputs' frame clocks post their frames to
 // (orvia::ITransportBar) while it lives: a posted frame is shown on the
-// bar's thread. User-interface thread only, except PostFrame.
+// bar's thread. It follows the program's current time as one of its time
+// views (orvia::ITimeView, registered with CCurrentTime while it lives): a
+// new current frame moves the counter, a new frame rate sets the counter's
+// rate, and the rate it starts with is the one the time gives its views.
+// User-interface thread only, except PostFrame.
 
+#include "document/ports/TimeView.h"
 #include "output/ports/TransportBar.h"
 
 #include <QToolBar>
@@ -30,7 +35,7 @@ namespace orvia::ui {
 class CTimeCode;
 }
 
-class CTransportBar : public QToolBar, public orvia::ITransportBar
+class CTransportBar : public QToolBar, public orvia::ITransportBar, public orvia::ITimeView
 {
 public:
     static constexpr uint32_t kTimeCodeControlId = 1206;
@@ -48,7 +53,7 @@ public:
     // The counter shows the frame.
     void SetFrame(int32_t frame);
     int32_t GetFrame() const;
-    void SetFrameRate(float framesPerSecond);
+    void SetFrameRate(float framesPerSecond) override;
     float GetFrameRate() const;
     orvia::ui::CTimeCode* TimeCode() const { return m_timeCode; }
     QAction* Button(uint32_t command) const;
@@ -56,6 +61,9 @@ public:
     // The counter shows the frame and the canvas moves there.
     void GoToFrame(int32_t frame);
     void GoToStart();
+    // The counter shows the canvas scene's animation length (its largest end
+    // frame; 0 without a scene) and the canvas moves there.
+    void GoToEnd();
     // A step of the transport (a frame or a second of frames, forward or
     // back), recorded; false for a command that is not a step.
     bool Step(uint32_t command);
@@ -64,6 +72,10 @@ public:
     // orvia::ITransportBar: shown when the loop turns.
     void PostFrame(int32_t frame) override;
 
+    // orvia::ITimeView: the program's current frame changed.
+    void SetCurrentFrame(bool tracking, int32_t frame) override;
+    void PostCurrentFrame(bool tracking, int32_t frame) override;
+
 private:
     void AddButton(uint32_t command, const char* text);
     void OnButton(uint32_t command);
@@ -71,4 +83,5 @@ private:
     CMfcglView* m_view;
     orvia::ui::CTimeCode* m_timeCode = nullptr;
     int32_t m_imageSet = -1;
+    bool m_inTimeViews = false;
 };

@@ -19,6 +19,11 @@
 //   UWM_VIEW_RELEASE_CHARACTERS  CCharacterNodeRelease the character nodes a 3D template let go of
 //                                                      leave their scene, with the view's context
 //                                                      current; how many went
+//   UWM_SORT_TEXT_ROWS           TextWindowRequest     the rows of the named window (of the current
+//                                or none               scene; else nothing, 0) or, without one, of the
+//                                                      edited window sorted again; 1 when sorted
+//   UWM_REFRESH_TEXT_EDITING     wParam sync           the template bar reads the edited window's
+//                                                      field again; 1 when it shows one
 //
 // The others wait for the subsystems that serve them (custom properties, the
 // property manager, the automation layer's text services, the clip device,
@@ -27,6 +32,7 @@
 #include <cstdint>
 
 class CNode;
+class CWindow2D;
 
 namespace orvia::views {
 
@@ -44,6 +50,11 @@ struct LiveRenderingQuery
 struct NodeRequest
 {
     CNode* node = nullptr;
+};
+
+struct TextWindowRequest
+{
+    CWindow2D* window = nullptr;
 };
 
 // Kinds of UWM_VIEW_CREATE_PRIMITIVE.

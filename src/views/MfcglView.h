@@ -87,6 +87,7 @@ class IFrameBufferManager;
 
 namespace orvia::views {
 class CAxisLabelFont;
+class ICanvasFrame;
 class ISurfacePage;
 struct MovieOutput;
 } // namespace orvia::views
@@ -419,10 +420,12 @@ public:
     CNode* GetSceneNode(const CNode* after) const;
     // The transport of the view's frame: 2 while the current frame buffer
     // plays, 1 when its scene has animation (it is not static), else 0; the
-    // frame's bar is told through the listener.
+    // frame's bar is told through the frame.
     void UpdateTransportState() override;
     int32_t GetTransportState() const { return m_transportState; }
-    void SetTransportListener(std::function<void(int32_t)> listener) { m_transportListener = std::move(listener); }
+    // The frame window around the view (null: none); not owned.
+    void SetCanvasFrame(orvia::views::ICanvasFrame* frame) { m_canvasFrame = frame; }
+    orvia::views::ICanvasFrame* GetCanvasFrame() const { return m_canvasFrame; }
 
     // ---- steps through other subsystems' ports (MfcglViewPorts.cpp) ----
     // The clock/timer dialog of the process (made first when `create`),
@@ -616,6 +619,9 @@ public:
     // A row shift on the 3D template under edit; false without one (the
     // command is then the document's).
     bool ShiftTemplateRow(uint32_t command);
+    // Whether the id is one of those commands (the main window keeps their
+    // buttons, menu items and keys live).
+    static bool HandlesTextWindowCommand(uint32_t command);
     // The caret row's priorities swap with the neighbour's (up, else
     // down; the other way when that fails); true when rows changed places.
     bool SwapRowPriority(bool up);
@@ -1437,7 +1443,7 @@ private:
     int32_t m_transportState = 0;
     uint32_t m_forcedOutputPlay = 0;
     int32_t m_outputPlays = 0;
-    std::function<void(int32_t)> m_transportListener;
+    orvia::views::ICanvasFrame* m_canvasFrame = nullptr; // the frame's, not owned
     std::array<std::unique_ptr<CUndoEvent>, kPendingUndoSlots> m_pPendingUndo;
     QWidget* m_pClockTimerDlg = nullptr;       // the process's dialog (not owned)
     std::unique_ptr<std::vector<uint16_t>> m_scratchWords;

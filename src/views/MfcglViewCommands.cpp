@@ -1,6 +1,7 @@
 // The canvas view's table of commands: one row for each command the view
 // carries out, and one for each command whose button or menu item the view
-// gives its state. A command without a row here is not the view's: the
+// gives its state. A command without a row here that is not one of the
+// edited text window's (MfcglViewTextCommands.cpp) is not the view's: the
 // main window leaves its button disabled with a tool tip saying it is not
 // built yet.
 
@@ -73,7 +74,7 @@ std::span<const CMfcglView::CommandMap::UpdateRow> CMfcglView::UpdateRows()
 
 bool CMfcglView::HandlesCommand(uint32_t command)
 {
-    return CommandMap::Find(CommandRows(), command) != nullptr;
+    return CommandMap::Find(CommandRows(), command) != nullptr || HandlesTextWindowCommand(command);
 }
 
 bool CMfcglView::OnUpdateCommand(uint32_t command, orvia::cmd::CommandState& state)

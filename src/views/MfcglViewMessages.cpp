@@ -14,6 +14,7 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "text/window/Window2D.h"
 #include "views/CanvasViewMessages.h"
 #include "views/CharacterNodeRelease.h"
 
@@ -111,6 +112,16 @@ intptr_t CMfcglView::OnPrivateMessage(uint32_t message, uintptr_t wParam, intptr
         m_pDocument->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kSelectNode, 1), request->node);
         return 1;
     }
+    case orvia::msg::UWM_SORT_TEXT_ROWS: {
+        // A named window must be one of the current scene's.
+        const TextWindowRequest* request = orvia::PayloadValue<TextWindowRequest>(payload);
+        CWindow2D* window = request ? request->window : nullptr;
+        if (window && !TextWindowNode(*window))
+            return 0;
+        return OnSortTextRows(window) ? 1 : 0;
+    }
+    case orvia::msg::UWM_REFRESH_TEXT_EDITING:
+        return OnRefreshTemplateBar(wParam != 0);
     case orvia::msg::UWM_VIEW_RELEASE_CHARACTERS: {
         CCharacterNodeRelease* release = orvia::PayloadValue<CCharacterNodeRelease>(payload);
         if (!release)

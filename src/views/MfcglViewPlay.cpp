@@ -16,6 +16,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/MacroRecording.h"
+#include "views/ports/CanvasFrame.h"
 
 #include <QGuiApplication>
 
@@ -138,6 +139,9 @@ void CMfcglView::OnGoToEnd()
 {
     const orvia::CFrameBuffer* buffer = GetFrameBuffer();
     GoToFrame(buffer ? buffer->GetEndFrame() : 0);
+    // The frame's transport bar shows the end and moves the time there too.
+    if (m_canvasFrame)
+        m_canvasFrame->OnFrameCommand(orvia::cmd::ID_GO_TO_END);
     RecordPlayedCommand(orvia::cmd::ID_GO_TO_END);
 }
 

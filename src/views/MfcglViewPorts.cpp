@@ -248,9 +248,10 @@ void CMfcglView::ResetTextEditFocus()
 intptr_t CMfcglView::OnViewMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,
                                    std::unique_ptr<orvia::MessagePayload> payload)
 {
-    // The template bar's refresh is the view's own.
-    if (message == orvia::msg::UWM_REFRESH_TEXT_EDITING)
-        return OnRefreshTemplateBar(wParam != 0);
+    // The template bar's refresh and the re-sort of a window's rows are the
+    // view's own, as when they are sent to it.
+    if (message == orvia::msg::UWM_REFRESH_TEXT_EDITING || message == orvia::msg::UWM_SORT_TEXT_ROWS)
+        return OnPrivateMessage(message, wParam, lParam, payload.get());
     orvia::views::IForwardedViewMessages* handlers = orvia::Service<orvia::views::IForwardedViewMessages>();
     if (!handlers) {
         CLogger::Instance().Log(1, "Main", "Canvas view message WM_USER+%d has no handler here",

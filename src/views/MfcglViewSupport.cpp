@@ -20,6 +20,7 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/ports/SceneGraphRoles.h"
+#include "views/ports/CanvasFrame.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -252,8 +253,8 @@ void CMfcglView::UpdateTransportState()
             state = kAnimation;
     }
     m_transportState = state;
-    if (m_transportListener)
-        m_transportListener(state);
+    if (m_canvasFrame)
+        m_canvasFrame->SetTransportState(state);
 }
 
 // ---- the canvas's current frame ----

@@ -176,6 +176,16 @@ uint32_t RecordedJustify(uint32_t command)
     return command;
 }
 
+// The other commands OnTextWindowCommand takes (the cases of its switch).
+constexpr uint32_t kOtherTextCommands[] = {
+    ID_SELECT_ALL_TEXT,      ID_APPLY_COLOR_FONT,   ID_NEXT_ROW_TAB,        ID_PREV_ROW_TAB,
+    ID_SELECT_ROW_TAB,       ID_PICKUP_COLOR_FONT,  ID_RENUMBER_TEMPLATES,  ID_ROW_TAB_PROPERTIES,
+    ID_ELEMENT_PROPERTIES,   ID_TOGGLE_WORD_WRAP,   ID_ROW_SHIFT_LOCK,      ID_SWAP_ROW_UP,
+    ID_SWAP_ROW_DOWN,        ID_SWAP_ROW_PRIORITIES_UP, ID_SWAP_ROW_PRIORITIES_DOWN, ID_SELECT_NEXT_WINDOW,
+    ID_SELECT_PREV_WINDOW,   ID_ALIGN_LEFT,         ID_ALIGN_RIGHT,         ID_ALIGN_TOP,
+    ID_ALIGN_BOTTOM,         ID_MAKE_SAME_WIDTH,    ID_TEMPLATE_PROPERTIES, ID_INSERT_SPACE_AT_CARET,
+};
+
 } // namespace
 
 bool CMfcglView::ShiftTemplateRow(uint32_t command)
@@ -192,6 +202,16 @@ bool CMfcglView::ShiftTemplateRow(uint32_t command)
     if (moved)
         InvalidateWhole();
     return true;
+}
+
+bool CMfcglView::HandlesTextWindowCommand(uint32_t command)
+{
+    return std::any_of(std::begin(kRowCommands), std::end(kRowCommands),
+                       [command](const RowCommand& row) { return row.command == command; }) ||
+           std::any_of(std::begin(kJustifyCommands), std::end(kJustifyCommands),
+                       [command](const JustifyCommand& row) { return row.command == command; }) ||
+           std::find(std::begin(kOtherTextCommands), std::end(kOtherTextCommands), command) !=
+               std::end(kOtherTextCommands);
 }
 
 void CMfcglView::RecordTextCommand(uint32_t command)

@@ -82,9 +82,9 @@ TEST(CommandTables, EveryIdHasOneHandlerAlongTheWay)
 {
     const std::map<uint32_t, std::vector<std::string>> shared = {
         {cmd::ID_TRANSFER_TO_NEXT_OUTPUT, {"canvas view", "canvas document"}},
-        // The document moves the canvas to the scene's end and hands the
-        // command on to its view, which goes to its output's end and
-        // records it; the view takes it first when it has the focus.
+        // Only the view acts on it (it goes to its output's end, hands the
+        // command to its frame's bar and records it); the document's row
+        // only routes it to the view for the ways that skip the view.
         {cmd::ID_GO_TO_END, {"canvas view", "canvas document"}},
     };
     std::map<uint32_t, std::vector<std::string>> owners;

@@ -12,6 +12,7 @@
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
+#include "document/ports/MessageFrame.h"
 #include "document/ports/InputState.h"
 #include "mainframe/MainFrame.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -36,6 +37,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +127,8 @@ protected:
         m_time.SetFramesPerSecond(29.97f);
         m_core = std::make_unique<CMainFrame>();
         m_coreService = std::make_unique<ScopedService<CMainFrame>>(m_core.get());
+        // The main frame answers the output's rate that the bar starts with.
+        m_messageFrameService = std::make_unique<ScopedService<IMessageFrame>>(m_core.get());
         m_window = std::make_unique<CMainFrameWnd>(*m_core);
         ASSERT_TRUE(m_window->OnCreate());
         m_editor = std::make_unique<EditorCanvas>(kTransportCanvas);
@@ -150,6 +155,7 @@ protected:
         m_window.reset();
         m_documentService.reset();
         m_editor.reset();
+        m_messageFrameService.reset();
         m_coreService.reset();
         m_core.reset();
     }
@@ -203,6 +209,7 @@ protected:
     ScopedService<CCurrentTime> m_timeService{&m_time};
     std::unique_ptr<CMainFrame> m_core;
     std::unique_ptr<ScopedService<CMainFrame>> m_coreService;
+    std::unique_ptr<ScopedService<IMessageFrame>> m_messageFrameService;
     std::unique_ptr<CMainFrameWnd> m_window;
     std::unique_ptr<EditorCanvas> m_editor;
     std::unique_ptr<ScopedService<CTimelineDoc>> m_documentService;
@@ -321,6 +328,58 @@ TEST_F(CanvasTransport, TheBarsStepsMoveTheCanvasAndItsCounter)
     EXPECT_EQ(m_time.GetCurrentFrame(), 0);
     EXPECT_EQ(m_bar->TimeCode()->property("controlId").toUInt(), CTransportBar::kTimeCodeControlId);
     EXPECT_FLOAT_EQ(m_bar->GetFrameRate(), 29.97f);
+}
+
+TEST_F(CanvasTransport, GoToEndMovesTheCanvasAndTheCounterToTheScenesEndFromEveryRoute)
+{
+    ASSERT_NE(AddCrawl(), nullptr);
+    const int32_t end = m_scene->GetMaxEndFrame();
+    ASSERT_GT(end, 0);
+    TransportMacros macros;
+    ScopedService<IMacroRecorder> macroService(&macros);
+    struct Route
+    {
+        const char* what;
+        std::function<void()> go;
+    };
+    const Route routes[] = {
+        {"the bar's button", [&] { ASSERT_TRUE(PressTransport(ID_GO_TO_END)); }},
+        {"the view's command", [&] { m_view->OnCommand(ID_GO_TO_END); }},
+        {"the main window's menu", [&] { ASSERT_TRUE(m_window->OnCommand(ID_GO_TO_END)); }},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.what);
+        m_view->GoToFrame(0);
+        ASSERT_EQ(m_bar->GetFrame(), 0) << "the counter follows the canvas's time";
+        macros.lines.clear();
+        route.go();
+        QApplication::processEvents();
+        EXPECT_EQ(m_time.GetCurrentFrame(), end);
+        EXPECT_EQ(m_view->GetCurrentFrame(), end);
+        EXPECT_EQ(m_bar->GetFrame(), end);
+        ASSERT_EQ(macros.lines.size(), 1u) << "one recorded line whichever way it came";
+    }
+}
+
+TEST_F(CanvasTransport, TheCounterTakesEachFrameRateTheMainFrameAnnounces)
+{
+    for (float rate : {25.0f, 59.94f, 29.97f}) {
+        SCOPED_TRACE(rate);
+        ASSERT_TRUE(SendMessage(m_core->Receiver(), msg::UWM_ANNOUNCE_FRAME_RATE, 0, 0, MakePayload<float>(rate),
+                                5000, nullptr));
+        EXPECT_FLOAT_EQ(m_bar->GetFrameRate(), rate);
+    }
+    // A bar follows the time while it lives.
+    const size_t views = m_time.ViewCount();
+    {
+        CTransportBar other(nullptr, nullptr);
+        EXPECT_EQ(m_time.ViewCount(), views + 1);
+        m_time.SetAnimationLength(nullptr, 17, false, nullptr);
+        EXPECT_EQ(other.GetFrame(), 17);
+        other.GoToEnd();
+        EXPECT_EQ(m_time.GetCurrentFrame(), 0) << "a bar without a canvas goes to frame 0";
+    }
+    EXPECT_EQ(m_time.ViewCount(), views);
 }
 
 } // namespace

@@ -180,7 +180,6 @@ TEST(CanvasViewPort, MessagesTheMainFramePassesOnReachTheViewsHandlers)
         {orvia::msg::UWM_SQUEEZE_WORD_RIGHT, true},
         {orvia::msg::UWM_EXPAND_ROW, true},
         {orvia::msg::UWM_SQUEEZE_ROW, true},
-        {orvia::msg::UWM_SORT_TEXT_ROWS, true},
         {orvia::msg::UWM_SET_FIELD_TEXT, true},
         {orvia::msg::UWM_UPDATE_TEXTURE, true},
         {orvia::msg::UWM_UPDATE_OBJECT, false},
@@ -198,6 +197,13 @@ TEST(CanvasViewPort, MessagesTheMainFramePassesOnReachTheViewsHandlers)
         EXPECT_EQ(handlers.params.back(), std::make_pair(tag, intptr_t{5}));
         EXPECT_EQ(area.activeSubWindow(), c.comesForward ? canvasFrame : otherFrame);
     }
+    // The re-sort of the edited window's rows is the view's own: its frame
+    // comes forward, the handlers never see it, and without an edited
+    // window nothing is sorted.
+    area.setActiveSubWindow(otherFrame);
+    EXPECT_EQ(send(orvia::msg::UWM_SORT_TEXT_ROWS, 0), 0);
+    EXPECT_EQ(handlers.messages.size(), tag);
+    EXPECT_EQ(area.activeSubWindow(), canvasFrame);
     view->DetachDocument();
 }
 

@@ -322,7 +322,7 @@ TEST_F(CanvasViewSupport, SettingTheCurrentFrameMovesTheBuffer)
 TEST_F(CanvasViewSupport, TheViewFollowsTheCanvassCurrentFrameAndPlaysSendItOn)
 {
     orvia::CFrameBuffer* buffer = m_editor->CanvasBuffer();
-    EXPECT_EQ(m_time.ViewCount(), 1u) << "the view joined the time views";
+    EXPECT_EQ(m_time.ViewCount(), 2u) << "the view and its frame's transport bar joined the time views";
     m_time.SetAnimationLength(nullptr, 12, true, nullptr);
     EXPECT_EQ(buffer->GetCurrentFrame(), 12);
     QApplication::processEvents();
@@ -353,7 +353,7 @@ TEST_F(CanvasViewSupport, TheViewFollowsTheCanvassCurrentFrameAndPlaysSendItOn)
     // The view leaves the time views as it goes.
     m_editor->Outputs().Unbind();
     m_view->DetachDocument();
-    EXPECT_EQ(m_time.ViewCount(), 0u);
+    EXPECT_EQ(m_time.ViewCount(), 1u) << "the bar stays until its frame goes";
     m_view = nullptr;
 }
 

@@ -160,12 +160,17 @@ TEST_F(MainFrameWnd, TheCanvasViewsButtonsFollowTheView)
     frame->OnIdleUpdate();
     EXPECT_TRUE(frames->isEnabled());
     // Inserting a text window needs a scene the document does not have yet:
-    // its button waits, built. Aligning has no handler yet: its button
-    // stays disabled and says so.
+    // its button waits, built. Aligning is the view's: its button is live.
+    // A video object has no handler yet: its button stays disabled and
+    // says so.
     EXPECT_FALSE(text->isEnabled());
     EXPECT_EQ(text->toolTip(), QStringLiteral("Text"));
-    EXPECT_FALSE(alignLeft->isEnabled());
-    EXPECT_EQ(alignLeft->toolTip(), QStringLiteral("Left: not built yet"));
+    EXPECT_TRUE(alignLeft->isEnabled());
+    EXPECT_EQ(alignLeft->toolTip(), QStringLiteral("Left"));
+    QAction* video = action(orvia::cmd::ID_VIEW_TOOLS_BAR, orvia::cmd::ID_INSERT_VIDEO_OBJECT);
+    ASSERT_NE(video, nullptr);
+    EXPECT_FALSE(video->isEnabled());
+    EXPECT_EQ(video->toolTip(), QStringLiteral("Video: not built yet"));
     EXPECT_EQ(frame->IsCommandEnabled(32963), !view->IsFrameBufferPlaying());
     EXPECT_TRUE(rotate->isChecked());
     EXPECT_EQ(view->GetTransformTool(), 1);

@@ -104,6 +104,31 @@ TEST_F(NotBuiltCommands, ButtonsWithAHandlerKeepTheirStateAndTip)
         EXPECT_TRUE(m_window->HasCommandHandler(command)) << FindCommand(command)->name;
 }
 
+// The edited text window's commands that come by the main window (tool-bar
+// buttons, menus, keys) are built: none is greyed and their keys run.
+TEST_F(NotBuiltCommands, TheTextWindowCommandsOfTheMainWindowAreBuilt)
+{
+    for (uint32_t command :
+         {ID_ALIGN_LEFT, ID_ALIGN_RIGHT, ID_ALIGN_TOP, ID_ALIGN_BOTTOM, ID_MAKE_SAME_WIDTH, ID_SELECT_NEXT_WINDOW,
+          ID_SELECT_PREV_WINDOW, ID_PICKUP_COLOR_FONT, ID_ROW_SHIFT_LOCK, ID_TOGGLE_WORD_WRAP, ID_LEFT_JUSTIFY,
+          ID_CENTER_JUSTIFY, ID_RIGHT_JUSTIFY, ID_VERTICAL_CENTER, ID_CENTER_JUSTIFY_KEY, ID_CENTER_PAGE}) {
+        SCOPED_TRACE(FindCommand(command)->name);
+        EXPECT_TRUE(CMfcglView::HandlesTextWindowCommand(command));
+        EXPECT_TRUE(m_window->HasCommandHandler(command));
+        for (QToolBar* bar : m_window->findChildren<QToolBar*>()) {
+            for (QAction* action : bar->actions()) {
+                if (action->data().isValid() && action->data().toUInt() == command)
+                    EXPECT_NE(action->toolTip(), CMainFrameWnd::NotBuiltToolTip(action->text()));
+            }
+        }
+    }
+    // A key of one (Alt+F1 centres the row) is not refused.
+    EXPECT_TRUE(m_window->IsCommandRunnable(ID_CENTER_JUSTIFY_KEY));
+    // The view's own transport and insert rows are not text window commands.
+    EXPECT_FALSE(CMfcglView::HandlesTextWindowCommand(ID_PLAY_ANIMATION));
+    EXPECT_FALSE(CMfcglView::HandlesTextWindowCommand(ID_INSERT_CRAWL));
+}
+
 // A menu item of a command that is not built takes the same tool tip; built
 // ones keep none of their own.
 TEST_F(NotBuiltCommands, MenuItemsSayWhenTheirCommandIsNotBuilt)

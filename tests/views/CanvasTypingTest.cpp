@@ -26,6 +26,8 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
 #include "platform/gl/EglContext.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
@@ -44,6 +46,7 @@
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
 #include "views/CanvasOutputs.h"
+#include "views/CanvasViewMessages.h"
 #include "views/ports/ColorPicker.h"
 #include "views/ports/RowTabDialogs.h"
 #include "views/ports/TextEntryFrame.h"
@@ -728,6 +731,41 @@ TEST_F(CanvasTyping, LettingGoOfAnArrowPutsTheElementsInRowOrderALetterDoesNot)
     EXPECT_FALSE(firstInOrder());
     QTest::keyRelease(m_view.get(), Qt::Key_Left);
     EXPECT_TRUE(firstInOrder());
+}
+
+// The re-sort message sorts the edited window's rows, or a named window's
+// of the scene; the template bar's refresh answers whether the caret is in
+// a field.
+TEST_F(CanvasTyping, TheSortAndTemplateBarMessagesReachTheWindowsTheyName)
+{
+    CWindow2D* name = EditName();
+    QTest::keyClick(m_view.get(), Qt::Key_Return);
+    QTest::keyClicks(m_view.get(), QStringLiteral("Z"));
+    CMyDisplayData& data = name->LegacyWindow().DisplayData();
+    ASSERT_EQ(data.RowOrder().size(), 2u);
+    const auto send = [this](uint32_t message, uintptr_t wParam, std::unique_ptr<MessagePayload> payload) {
+        intptr_t result = -1;
+        EXPECT_TRUE(SendMessage(m_view->GetMessageReceiver(), message, wParam, 0, std::move(payload), 5000, &result));
+        return result;
+    };
+    data.ElementList().At(0)->SetLine(static_cast<int16_t>(data.RowOrder().back()));
+    EXPECT_EQ(send(msg::UWM_SORT_TEXT_ROWS, 0, nullptr), 1);
+    EXPECT_EQ(data.ElementList().At(0)->Line(), data.RowOrder().front()) << "the edited window sorted";
+    const auto naming = [](CWindow2D* window) {
+        return MakePayload<views::TextWindowRequest>(views::TextWindowRequest{window});
+    };
+    EXPECT_EQ(send(msg::UWM_SORT_TEXT_ROWS, 0, naming(WindowNamed("Title"))), 1);
+    CWindow2D stray;
+    EXPECT_EQ(send(msg::UWM_SORT_TEXT_ROWS, 0, naming(&stray)), 0)
+        << "a window of no scene of the view's";
+
+    EXPECT_EQ(send(msg::UWM_REFRESH_TEXT_EDITING, 0, nullptr), 0) << "the caret is in no field";
+    tagTemplate0 settings;
+    settings.text = QStringLiteral("field");
+    settings.number = 1;
+    ASSERT_NE(name->InsertTemplate(&settings), nullptr);
+    QTest::keyClick(m_view.get(), Qt::Key_Tab);
+    EXPECT_EQ(send(msg::UWM_REFRESH_TEXT_EDITING, 1, nullptr), 1) << "the caret's field";
 }
 
 TEST_F(CanvasTyping, TabStepsThroughTheTemplateFieldsAndShiftTabBack)

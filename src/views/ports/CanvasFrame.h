@@ -1,0 +1,26 @@
+#pragma once
+
+// ICanvasFrame: the frame window around a canvas view (its transport bar
+// and the other bars below the canvas), as the view reaches it. The frame
+// attaches itself to its view when it is made and detaches when it goes; a
+// view without a frame (tests, headless views) tells nobody.
+//
+// Implemented by: ui/ChildFrame (CChildFrame)
+
+#include <cstdint>
+
+namespace orvia::views {
+
+class ICanvasFrame
+{
+public:
+    virtual ~ICanvasFrame() = default;
+    // The view's transport state changed: 0 a still scene, 1 a scene with
+    // animation, 2 playing.
+    virtual void SetTransportState(int32_t state) = 0;
+    // A command the view routes on to its frame after handling it; true
+    // when the frame took it.
+    virtual bool OnFrameCommand(uint32_t command) = 0;
+};
+
+} // namespace orvia::views
