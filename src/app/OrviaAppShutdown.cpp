@@ -27,6 +27,7 @@
 
 #include "automation/app/ActiveCanvasProxyList.h"
 #include "effects/ObjectEffectFactory.h"
+#include "effects/ports/EffectCanvasView.h"
 #include "effects/textfx/TextEffectMaker.h"
 #include "effects/cuts/CutEffectFactory.h"
 #include "effects/image/ImageEffectMaker.h"
@@ -238,6 +239,7 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::IObjectMediaUpdates>(nullptr);
     orvia::InstallService<orvia::ui::IMovieDefaults>(nullptr);
     orvia::InstallService<orvia::IMediaObjects>(nullptr);
+    orvia::InstallService<orvia::IEffectCanvasView>(nullptr);
     orvia::InstallService<orvia::IMovieLayers>(nullptr);
     m_movieLayers.reset();
     orvia::InstallService<orvia::ICharacterMovieSource>(nullptr);

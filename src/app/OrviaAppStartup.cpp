@@ -8,6 +8,7 @@
 
 #include "app/CharacterMovies.h"
 #include "app/MovieLayerSlots.h"
+#include "app/EffectCanvasView.h"
 #include "app/MovieServices.h"
 #include "app/Templates3DViews.h"
 #include "app/TextStyleSource3D.h"
@@ -463,6 +464,9 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IObjectMediaUpdates>(m_movieServices.get());
     orvia::InstallService<orvia::ui::IMovieDefaults>(m_movieServices.get());
     orvia::InstallService<orvia::IMediaObjects>(m_movieServices.get());
+    // The image effects' settings dialogs preview on the active canvas view.
+    static orvia::CEffectCanvasView effectCanvasView;
+    orvia::InstallService<orvia::IEffectCanvasView>(&effectCanvasView);
     // The 3D text templates as the canvas view and the document's font bar
     // reach them; neither keeps state.
     static orvia::CTemplates3DViews templateViews;
