@@ -15,6 +15,7 @@
 #include "app/GpiServices.h"
 #include "app/PlaybackEventServices.h"
 #include "events/chain/PlaybackEventCodec.h"
+#include "media/movie/EmbeddedMovieSource.h"
 #include "media/decoders/grabbers/FfmpegStartup.h"
 
 #include "app/AutomationRootHost.h"
@@ -464,6 +465,9 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IObjectMediaUpdates>(m_movieServices.get());
     orvia::InstallService<orvia::ui::IMovieDefaults>(m_movieServices.get());
     orvia::InstallService<orvia::IMediaObjects>(m_movieServices.get());
+    // Text windows place movies in their text.
+    static orvia::CEmbeddedMovieSource embeddedMovies;
+    orvia::InstallService<orvia::IEmbeddedMovieSource>(&embeddedMovies);
     // The image effects' settings dialogs preview on the active canvas view.
     static orvia::CEffectCanvasView effectCanvasView;
     orvia::InstallService<orvia::IEffectCanvasView>(&effectCanvasView);
