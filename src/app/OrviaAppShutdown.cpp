@@ -27,6 +27,8 @@
 
 #include "automation/app/ActiveCanvasProxyList.h"
 #include "effects/ObjectEffectFactory.h"
+#include "effects/ports/EffectCanvasView.h"
+#include "text/ports/EmbeddedMovieSource.h"
 #include "effects/textfx/TextEffectMaker.h"
 #include "effects/cuts/CutEffectFactory.h"
 #include "effects/image/ImageEffectMaker.h"
@@ -240,6 +242,8 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::IObjectMediaUpdates>(nullptr);
     orvia::InstallService<orvia::ui::IMovieDefaults>(nullptr);
     orvia::InstallService<orvia::IMediaObjects>(nullptr);
+    orvia::InstallService<orvia::IEffectCanvasView>(nullptr);
+    orvia::InstallService<orvia::IEmbeddedMovieSource>(nullptr);
     orvia::InstallService<orvia::IMovieLayers>(nullptr);
     m_movieLayers.reset();
     orvia::InstallService<orvia::ICharacterMovieSource>(nullptr);

@@ -8,12 +8,14 @@
 
 #include "app/CharacterMovies.h"
 #include "app/MovieLayerSlots.h"
+#include "app/EffectCanvasView.h"
 #include "app/MovieServices.h"
 #include "app/Templates3DViews.h"
 #include "app/TextStyleSource3D.h"
 #include "app/GpiServices.h"
 #include "app/PlaybackEventServices.h"
 #include "events/chain/PlaybackEventCodec.h"
+#include "media/movie/EmbeddedMovieSource.h"
 #include "media/decoders/grabbers/FfmpegStartup.h"
 
 #include "app/AutomationRootHost.h"
@@ -464,6 +466,12 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IObjectMediaUpdates>(m_movieServices.get());
     orvia::InstallService<orvia::ui::IMovieDefaults>(m_movieServices.get());
     orvia::InstallService<orvia::IMediaObjects>(m_movieServices.get());
+    // Text windows place movies in their text.
+    static orvia::CEmbeddedMovieSource embeddedMovies;
+    orvia::InstallService<orvia::IEmbeddedMovieSource>(&embeddedMovies);
+    // The image effects' settings dialogs preview on the active canvas view.
+    static orvia::CEffectCanvasView effectCanvasView;
+    orvia::InstallService<orvia::IEffectCanvasView>(&effectCanvasView);
     // The 3D text templates as the canvas view and the document's font bar
     // reach them; neither keeps state.
     static orvia::CTemplates3DViews templateViews;

@@ -308,8 +308,10 @@ bool CImageEffect::Refresh()
 {
     // Never while the image's output plays the scene: an output on air does
     // not stall on a rebuild; the fields are prepared when it stops.
+    // Nor while a settings dialog configures the effect: its draws prepare
+    // the fields the dialog's changes left stale.
     CNode* node = m_owner ? m_owner->GetOwnerNode() : nullptr;
-    if (!m_dirty || !node)
+    if (!m_dirty || !node || m_configuring)
         return true;
     const ISceneOutput* output = m_owner->GetFrameBuffer();
     const CSceneGraph* scene = m_owner->GetSceneGraph();

@@ -112,6 +112,23 @@ public:
     const CEffectParams2D& Params() const { return *m_params; }
     int32_t GetLength() const { return m_params->m_nEndFrame - m_params->m_nStartFrame; }
 
+    // ---- Configuration (ImageEffectConfiguration.cpp) ----
+    // A modal settings dialog holds the effect in its configuring state
+    // (only an effect with an owner enters it); while configuring, Refresh
+    // prepares nothing and the dialog may move the canvas view.
+    void SetConfiguring(bool on);
+    bool IsConfiguring() const { return m_configuring; }
+    // Moves the canvas view (IEffectCanvasView) to a frame; true when the
+    // effect is configuring with an owner, else false and nothing moves.
+    bool ShowFrame(int32_t frame);
+    // Shows the effect at `value` (0..1) while configuring: nothing when the
+    // value is the one shown last and `force` is false; otherwise the value
+    // is kept and, with a canvas view and an owner node, the view moves to
+    // the node's start + `frameOffset` (when `moveFrame`) and is repainted.
+    // False when nothing was shown.
+    bool PreviewFrame(int32_t frameOffset, double value, bool force, bool moveFrame);
+    double GetPreviewValue() const { return m_previewValue; }
+
 protected:
     // What a kind prepares a field from.
     struct ImageInfo
@@ -154,6 +171,8 @@ private:
     int32_t m_lastNodeStart = -1;
     int32_t m_reserved = 0;
     bool m_drawFailureLogged = false;
+    bool m_configuring = false;
+    double m_previewValue = 0.0; // the value PreviewFrame showed last
 };
 
 } // namespace orvia

@@ -8,6 +8,11 @@
 // replacement object that the end of the update swaps in between frames, so
 // no frame sees a half-loaded movie.
 //
+// A text window shows the movie inside its text through the movie's
+// C2DTextImage part: the embedded image draws the frame of the window's
+// current frame into the element's rectangle, in the fit mode and under the
+// name the window gives it.
+//
 // The stored form (Serialize): the base primitive, the manager's block, the
 // attached image effect's kind (-1: none), the image's two texture flags, the
 // data-link record (three texts and two numbers) and the image-switch word.
@@ -19,6 +24,7 @@
 #include "scene/ports/MediaFrameRole.h"
 #include "scene/ports/SceneGraphRoles.h"
 #include "scene/primitive/Primitive.h"
+#include "text/ports/2DTextImage.h"
 
 #include <QString>
 
@@ -30,7 +36,7 @@ class C2DObjectPrimitive;
 
 namespace orvia {
 
-class CMoviePrimitive : public CPrimitive, public IMediaFrameRole, public IMediaSceneRole
+class CMoviePrimitive : public CPrimitive, public C2DTextImage, public IMediaFrameRole, public IMediaSceneRole
 {
 public:
     static constexpr const char* kPathProperty = "_Movie Path and File";
@@ -118,6 +124,20 @@ public:
     bool HasPendingUpdate() override;
     void GetTwoValues(double* first, double* second) override;
 
+    // ---- C2DTextImage (inside a text window) ----
+    // The frame of `owner`'s current frame (field 0) drawn by the embedded
+    // image into the rectangle; nothing without a picture. The running frame
+    // does not move here: the scene's own draws move it.
+    void DrawInRect(CPrimitive* owner, CAnimationState* state, int32_t left, int32_t top, int32_t right,
+                    int32_t bottom, int32_t targetWidth, int32_t targetHeight) override;
+    // Kept for an image made later as well.
+    void SetFitMode(int32_t mode) override;
+    int32_t GetFitMode() const override { return m_fitMode; }
+    void SetName(const char* name) override;
+    bool HasPicture() const override { return m_image && m_textureReady; }
+    bool GetFirstImageSize(int32_t* width, int32_t* height) const override;
+    bool GetTextureLayout(double* pixelAspect, double* usedWidth, double* usedHeight) const override;
+
     // ---- IMediaFrameRole / IMediaSceneRole ----
     bool TakeMediaFrame(int32_t frame) override;
     bool IsPlaying() const override;
@@ -152,6 +172,7 @@ private:
     std::unique_ptr<C2DObjectPrimitive> m_image;
     // The still shown in place of the movie, or null.
     std::unique_ptr<C2DObjectPrimitive> m_still;
+    int32_t m_fitMode = -1; // the text window's fit mode (-1: none given)
     int32_t m_textureFlag1 = 0;
     int32_t m_textureFlag2 = 0;
     uint32_t m_imageSwitchWord = 0;

@@ -17,6 +17,10 @@ void CMoviePrimitive::EnsureImage()
         m_image = std::make_unique<C2DObjectPrimitive>();
     m_image->SetOwnerNode(GetOwnerNode());
     m_image->SetParentPrimitive(this);
+    if (m_fitMode >= 0)
+        m_image->SetFitMode(m_fitMode);
+    if (!GetName().empty())
+        m_image->SetName(GetName().c_str());
 }
 
 void CMoviePrimitive::LayOutImage()
@@ -145,6 +149,54 @@ bool CMoviePrimitive::DrawFrame(CAnimationState* state, const int32_t* frame, in
     if (!special && (field == 0 || field == 2))
         m_manager->AdvanceRunningFrame();
     return true;
+}
+
+void CMoviePrimitive::DrawInRect(CPrimitive* owner, CAnimationState* state, int32_t left, int32_t top, int32_t right,
+                                 int32_t bottom, int32_t targetWidth, int32_t targetHeight)
+{
+    if (!m_image)
+        return;
+    const int32_t frame = owner ? owner->GetCurrentFrame() : GetCurrentFrame();
+    if (!UpdateMovieTexture(frame, 0) || !m_manager->HasVideo())
+        return;
+    const uint32_t remembered = m_image->m_nTexId;
+    uint32_t* rememberedPointer = m_image->m_pTexId;
+    m_image->m_nTexId = m_manager->GetBoundTexture();
+    m_image->m_pTexId = nullptr;
+    const bool programBound = m_manager->BeginDraw(true);
+    // The window embeds the image for the draw; the movie again afterwards.
+    m_image->DrawInRect(owner, state, left, top, right, bottom, targetWidth, targetHeight);
+    m_image->SetParentPrimitive(this);
+    if (programBound)
+        m_manager->EndDraw();
+    m_image->m_nTexId = remembered;
+    m_image->m_pTexId = rememberedPointer;
+}
+
+void CMoviePrimitive::SetFitMode(int32_t mode)
+{
+    m_fitMode = mode;
+    if (m_image)
+        m_image->SetFitMode(mode);
+}
+
+void CMoviePrimitive::SetName(const char* name)
+{
+    C2DTextImage::SetName(name);
+    if (m_image)
+        m_image->SetName(GetName().c_str());
+}
+
+bool CMoviePrimitive::GetFirstImageSize(int32_t* width, int32_t* height) const
+{
+    if (m_image && m_textureReady)
+        return m_image->GetFirstImageSize(width, height);
+    return false;
+}
+
+bool CMoviePrimitive::GetTextureLayout(double* pixelAspect, double* usedWidth, double* usedHeight) const
+{
+    return m_image && m_textureReady && m_image->GetTextureLayout(pixelAspect, usedWidth, usedHeight);
 }
 
 void CMoviePrimitive::Render(CAnimationState* state, const int32_t* frame, int32_t field)

@@ -11,7 +11,7 @@
 // Called on the user-interface thread, with the canvas view's GL context
 // current.
 //
-// Implemented by: the media subsystem, not built yet
+// Implemented by: orvia::CEmbeddedMovieSource of src/media/movie/ (installed by the application)
 
 #include <QString>
 

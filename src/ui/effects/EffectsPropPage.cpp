@@ -25,6 +25,7 @@
 #include "ui/effects/EffectCatalogue.h"
 #include "ui/effects/EffectDialogHost.h"
 #include "ui/effects/ImageEffectDlg.h"
+#include "ui/effects/StaticEffectDlg.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -210,6 +211,9 @@ void CEffectsPropPage::Build()
     layout->addWidget(m_configure, 6, 0);
     m_textEffects = new QPushButton(QStringLiteral("Text Effects..."), this);
     layout->addWidget(m_textEffects, 6, 1);
+    // The Static effect has no hosted dialog: its settings open from here.
+    m_staticSettings = new QPushButton(QStringLiteral("Static Settings..."), this);
+    layout->addWidget(m_staticSettings, 6, 2);
     // Room for the hosted settings dialog below the key buttons.
     layout->setRowStretch(7, 1);
 }
@@ -236,6 +240,7 @@ void CEffectsPropPage::Connect()
     connect(m_next, &QPushButton::clicked, this, [this] { OnNextKey(); });
     connect(m_configure, &QPushButton::clicked, this, [this] { OnConfigure(); });
     connect(m_textEffects, &QPushButton::clicked, this, [this] { OnTextEffects(); });
+    connect(m_staticSettings, &QPushButton::clicked, this, [this] { OnStaticSettings(); });
 }
 
 void CEffectsPropPage::SetSelectedObject(CPrimitive* object)
@@ -359,6 +364,7 @@ orvia::CImageEffect* CEffectsPropPage::ObjectImageEffect() const
 void CEffectsPropPage::ShowEffectDialog(bool force)
 {
     ShowKeyButtons(m_selectedEffect || m_selectedImage);
+    m_staticSettings->setVisible(m_selectedImage && m_selectedImage->GetKind() == kStaticImageEffect);
     if (m_selectedEffect) {
         if (m_imageDialog) {
             m_imageDialog->hide();
@@ -402,17 +408,36 @@ void CEffectsPropPage::ShowImageDialog(bool force)
     }
     if (!m_imageDialog || m_shownImage != m_selectedImage || force) {
         CloseImageDialog();
-        float rate = kFallbackFrameRate;
-        if (auto* manager = m_document ? dynamic_cast<orvia::CFrameBufferMgr*>(m_document->GetFrameBufferMgr()) : nullptr;
-            manager && manager->GetFrameRate() > 0.0f) {
-            rate = manager->GetFrameRate();
-        }
-        auto* dialog = new orvia::ui::CImageEffectDlg(m_selectedImage, true, rate, {}, this);
+        auto* dialog = new orvia::ui::CImageEffectDlg(m_selectedImage, true, FrameRate(), {}, this);
         dialog->setWindowFlags(Qt::Widget);
         m_imageDialog = dialog;
         m_shownImage = m_selectedImage;
     }
     PlaceDialog(*m_imageDialog);
+}
+
+float CEffectsPropPage::FrameRate() const
+{
+    if (auto* manager = m_document ? dynamic_cast<orvia::CFrameBufferMgr*>(m_document->GetFrameBufferMgr()) : nullptr;
+        manager && manager->GetFrameRate() > 0.0f) {
+        return manager->GetFrameRate();
+    }
+    return kFallbackFrameRate;
+}
+
+void CEffectsPropPage::OnStaticSettings()
+{
+    if (!m_selectedImage || m_selectedImage->GetKind() != kStaticImageEffect) {
+        return;
+    }
+    if (SceneIsRunning()) {
+        Tell(QString::fromLatin1(kStopAnimation), orvia::MB_ICONEXCLAMATION);
+        return;
+    }
+    if (orvia::ui::CStaticEffectDlg::Configure(*m_selectedImage, FrameRate(), {}, this)) {
+        NotifyChanged();
+    }
+    Redraw();
 }
 
 void CEffectsPropPage::PlaceDialog(QWidget& dialog)

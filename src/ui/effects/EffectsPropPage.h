@@ -71,6 +71,10 @@ public:
     void OnConfigure();
     // "Text Effects...": opens the advanced text effects of a text window.
     void OnTextEffects();
+    // "Static Settings...", shown while a Static image effect is selected
+    // (it has no hosted dialog): "Static Effect Configuration" modally on
+    // the effect, refused while the scene plays.
+    void OnStaticSettings();
 
     // Adds a 3D edge border to every eligible top-level object of the selected
     // object's scene; `skipBordered` passes over 3D templates that have one.
@@ -100,6 +104,7 @@ public:
     QLabel* PrevKeyLabel() const { return m_prevLabel; }
     QPushButton* ConfigureButton() const { return m_configure; }
     QPushButton* TextEffectsButton() const { return m_textEffects; }
+    QPushButton* StaticSettingsButton() const { return m_staticSettings; }
     CAdvncdTextFXDlg* TextEffectsDialog() const { return m_textEffectsDialog; }
     // The hosted settings dialogs (null when none is open).
     QWidget* ObjectEffectDialog() const { return m_objectDialog; }
@@ -119,6 +124,8 @@ private:
     void ShowImageDialog(bool force);
     void PlaceDialog(QWidget& dialog);
     void ShowKeyButtons(bool show);
+    // The frame rate the effect dialogs show lengths in.
+    float FrameRate() const;
 
     // Add helpers
     bool RefusedByShaderProgram(int32_t entry) const;
@@ -164,5 +171,6 @@ private:
     QWidget* m_group = nullptr;
     QPushButton* m_configure = nullptr;
     QPushButton* m_textEffects = nullptr;
+    QPushButton* m_staticSettings = nullptr;
     QPointer<CAdvncdTextFXDlg> m_textEffectsDialog;
 };

@@ -13,12 +13,26 @@
 #include "effects/image/LeafParams.h"
 #include "effects/image/MatrixParams.h"
 #include "effects/image/RippleParams.h"
+#include "effects/image/RollPageParams.h"
+#include "effects/image/SlideParams.h"
+#include "effects/image/TurnPageParams.h"
+#include "effects/image/VenetianParams.h"
+#include "effects/image/WipePageParams.h"
+#include "effects/image/ZoomParams.h"
 
 namespace orvia::ui {
 
 namespace {
 
 using Control = ImageEffectControl;
+
+// The ranges the dialogs offer (a stored record may hold more).
+constexpr int32_t kLeastRollRadius = 1;
+constexpr int32_t kMostRollRadius = 10;
+constexpr int32_t kLeastFolds = 0;
+constexpr int32_t kMostFolds = 999;
+constexpr int32_t kLeastSoftness = 0;
+constexpr int32_t kMostSoftness = 100;
 
 template <class P, class M>
 Control Bind(Control::Type type, const char* label, int32_t minimum, int32_t maximum, M P::*member)
@@ -126,6 +140,35 @@ std::vector<ImageEffectControl> ImageEffectControls(int32_t kind)
                 SliderOf("Rotation Speed", 1, 10, &P::m_nRotationSpeed)};
     }
     case 3: return {SliderOf("Leaf Coverage", 0, 99, &CLeafParams::m_nCoverage)};
+    case 6: {
+        using P = CRollPageParams;
+        const QStringList side = {QStringLiteral("Le&ft"), QStringLiteral("&Top"), QStringLiteral("Rig&ht"),
+                                  QStringLiteral("&Bottom")};
+        return {RadiosOf("Roll Page From Side", side, &P::m_nSide),
+                SpinOf("Radi&us", kLeastRollRadius, kMostRollRadius, &P::m_nRadiusPercent)};
+    }
+    case 7: {
+        using P = CTurnPageParams;
+        const QStringList corner = {QStringLiteral("LTo&p"),    QStringLiteral("&Top"),     QStringLiteral("&RTop"),
+                                    QStringLiteral("Rig&ht"),   QStringLiteral("RBotto&m"), QStringLiteral("&Bottom"),
+                                    QStringLiteral("&LBottom"), QStringLiteral("Le&ft")};
+        const QStringList orientation = {QStringLiteral("&Inside"), QStringLiteral("Out&side")};
+        return {RadiosOf("Lift Corner of Page", corner, &P::m_nDirection),
+                RadiosOf("Turn Orientation", orientation, &P::m_nOrientation)};
+    }
+    case 8: {
+        using P = CVenetianParams;
+        const QStringList orientation = {QStringLiteral("Vertical"), QStringLiteral("Horizontal")};
+        return {RadiosOf("Orientation of Folds", orientation, &P::m_nOrientation),
+                SpinOf("Folds", kLeastFolds, kMostFolds, &P::m_nFolds)};
+    }
+    case 9: {
+        using P = CZoomParams;
+        const QStringList from = {QStringLiteral("Ce&nter"), QStringLiteral("&RTop"),   QStringLiteral("RBotto&m"),
+                                  QStringLiteral("&LBottom"), QStringLiteral("LTo&p"),   QStringLiteral("&Top"),
+                                  QStringLiteral("&Bottom"), QStringLiteral("Le&ft"),    QStringLiteral("Rig&ht")};
+        return {RadiosOf("Zoom Out From", from, &P::m_nAnchor)};
+    }
     case 4: {
         using P = CMatrixParams;
         return {Disabled(CheckOf("Add Rotation", &P::m_bAddRotation)), Disabled(CheckOf("Random", &P::m_bRandom)),
@@ -145,6 +188,13 @@ std::vector<ImageEffectControl> ImageEffectControls(int32_t kind)
                                   QStringLiteral("&Bottom"), QStringLiteral("Le&ft"),    QStringLiteral("Rig&ht")};
         return {SpinOf("Length", 1, 100, &P::m_nFocusLength), RadiosOf("Focus From", from, &P::m_nFocusFrom)};
     }
+    case 11: {
+        using P = CSlideParams;
+        const QStringList to = {QStringLiteral("Rig&ht"),   QStringLiteral("Le&ft"),    QStringLiteral("&Top"),
+                                QStringLiteral("&Bottom"),  QStringLiteral("RBotto&m"), QStringLiteral("&LBottom"),
+                                QStringLiteral("LTo&p"),    QStringLiteral("&RTop")};
+        return {RadiosOf("Slide To", to, &P::m_nDirection)};
+    }
     case 12: {
         using P = CCurtainParams;
         const QStringList to = {QStringLiteral("Rig&ht"), QStringLiteral("Le&ft"), QStringLiteral("&Top"),
@@ -153,6 +203,13 @@ std::vector<ImageEffectControl> ImageEffectControls(int32_t kind)
                 SpinOf("C&ycles", 1, 20, &P::m_nCycles), SpinOf("&Amplitude", 1, 10, &P::m_nAmplitude),
                 SliderOf("Curtain Ripple Spee&d", 1, 100, &P::m_nSpeed),
                 RadiosOf("Curtain Moving To", to, &P::m_nDirection)};
+    }
+    case 13: {
+        using P = CWipePageParams;
+        const QStringList side = {QStringLiteral("Le&ft"), QStringLiteral("&Top"), QStringLiteral("Rig&ht"),
+                                  QStringLiteral("&Bottom")};
+        return {RadiosOf("Wipe Page From Side", side, &P::m_nSide),
+                SpinOf("&Size", kLeastSoftness, kMostSoftness, &P::m_nSoftness)};
     }
     case 14: {
         using P = CGlobeParams;

@@ -1,7 +1,8 @@
 #pragma once
 
 // CImageEffectDlg: the settings dialog of an image effect of the kinds that
-// break up, wrap or wave a picture, on a working copy of the effect's
+// break up, wrap or wave a picture and of those that slide, zoom, fold,
+// roll, turn or wipe it (Static has CStaticEffectDlg), on a working copy of the effect's
 // record: the "Effect Control" group ("Enable", "Reverse Play", "Fade",
 // "Ease" with "Options", "Effect Length"), the kind's controls
 // (ImageEffectControls) and what some kinds add:

@@ -2,7 +2,8 @@
 // the available list follows the selected object's type and frame, "Add"
 // and "<< Remove" change its effect list in the order the active list shows,
 // the up-down moves the selected effect, refusals are told, and the selected
-// effect's settings dialog is hosted below the key buttons.
+// effect's settings dialog is hosted below the key buttons, and a Static
+// image effect, which has none, opens its own settings modally.
 
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
@@ -27,10 +28,14 @@
 #include "ui/StylePropSheet.h"
 #include "ui/effects/EffectsPropPage.h"
 #include "ui/effects/SoftMaskDlg.h"
+#include "ui/effects/StaticEffectDlg.h"
+#include "ui/controls/TimeCode.h"
 
 #include "support/WidgetApplication.h"
 
+#include <QApplication>
 #include <QListWidget>
+#include <QTimer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -398,6 +403,53 @@ TEST_F(EffectsPage, AnImageEffectReplacesTheImagesOwnShowsItsDialogAndGoes)
     EXPECT_EQ(image->GetImageEffect(), nullptr);
     EXPECT_EQ(page.ImageEffectDialog(), nullptr);
     EXPECT_EQ(Lines(*page.ActiveList()), QStringList{"Soft Mask"});
+}
+
+// "Static Settings..." shows only while a Static is selected; it opens
+// "Static Effect Configuration" modally: OK keeps the new length, Cancel
+// the old one.
+TEST_F(EffectsPage, AStaticImageEffectOpensItsSettingsModallyFromThePage)
+{
+    auto* image = new C2DObjectPrimitive;
+    auto* node = new CNode(image, nullptr, true);
+    node->AddRef();
+    nodes.push_back(node);
+    ASSERT_TRUE(node->ResizeTransformation(100.0f, 0, 0));
+    image->SetImageEffect(orvia::CImageEffect::CreateEffect(1));
+    auto* effect = dynamic_cast<orvia::CImageEffect*>(image->GetImageEffect());
+    ASSERT_NE(effect, nullptr);
+    const int32_t length = effect->GetLength();
+
+    CEffectsPropPage page(&document);
+    EXPECT_FALSE(page.StaticSettingsButton()->isVisibleTo(&page)) << "nothing selected";
+    page.SetSelectedObject(image);
+    EXPECT_EQ(Lines(*page.ActiveList()), QStringList{"Static"});
+    EXPECT_EQ(page.ImageEffectDialog(), nullptr) << "no hosted dialog";
+    ASSERT_TRUE(page.StaticSettingsButton()->isVisibleTo(&page));
+
+    // The modal dialog, closed by the operator once it shows.
+    const auto closeWith = [](int frames, bool ok) {
+        QTimer::singleShot(0, [frames, ok] {
+            auto* dialog = dynamic_cast<orvia::ui::CStaticEffectDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->LengthField()->SetFrames(frames);
+            if (ok)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+    };
+    closeWith(length + 5, false);
+    page.StaticSettingsButton()->click();
+    EXPECT_EQ(effect->GetLength(), length) << "cancelled";
+    EXPECT_FALSE(effect->IsConfiguring());
+    closeWith(length + 5, true);
+    page.StaticSettingsButton()->click();
+    EXPECT_EQ(effect->GetLength(), length + 5);
+
+    // Another kind hides the button again.
+    AddNamed(page, "Zoom");
+    EXPECT_FALSE(page.StaticSettingsButton()->isVisibleTo(&page));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The image effects' settings dialog: live apply on change (compare, then
 // apply), Globe and Bulge only on their buttons, the ease box, the rules of
 // the Assemble and Crumble controls, the Flipboard's back picture and its
-// object sources, and the modal Configure that copies back on OK only.
+// object sources, the controls of the kinds that slide, zoom, fold, roll,
+// turn and wipe the picture, the modal Configure that copies back on OK
+// only, and the Static dialog's preview on the canvas.
 
 #include "effects/image/AssembleParams.h"
 #include "effects/image/BulgeEffect.h"
@@ -12,13 +14,23 @@
 #include "effects/image/FlipboardSources.h"
 #include "effects/image/GlobeParams.h"
 #include "effects/image/ImageEffect.h"
+#include "effects/image/RollPageParams.h"
+#include "effects/image/SlideParams.h"
+#include "effects/image/TurnPageParams.h"
+#include "effects/image/VenetianParams.h"
+#include "effects/image/WipePageParams.h"
+#include "effects/image/ZoomParams.h"
+#include "effects/ports/EffectCanvasView.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "platform/gl/Image.h"
 #include "platform/gl/PngFile.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "ui/effects/EaseDlg.h"
 #include "ui/effects/ImageEffectDlg.h"
+#include "ui/effects/StaticEffectDlg.h"
 #include "ui/controls/TimeCode.h"
 
 #include "support/TempDir.h"
@@ -26,11 +38,16 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -233,6 +250,166 @@ TEST_F(ImageEffectDialog, AThreeByteBackPictureSurvivesTheDialog)
     ASSERT_TRUE(after.HasValidPicture());
     EXPECT_EQ(after.m_nBackComponents, 3);
     EXPECT_EQ(after.m_pBackPicture->pixels, picture.pixels);
+}
+
+// A field of a kind's record as the dialog's controls write it.
+template <class P>
+std::function<int32_t(const orvia::CEffectParams2D&)> FieldOf(int32_t P::*member)
+{
+    return [member](const orvia::CEffectParams2D& p) { return static_cast<const P&>(p).*member; };
+}
+
+// The kinds that slide, zoom, fold, roll, turn and wipe the picture: their
+// groups with the choices in the order their values count, the spin
+// ranges, and each choice written into the effect at once.
+TEST_F(ImageEffectDialog, TheSlideZoomFoldRollTurnAndWipeKindsShowTheirOwnControls)
+{
+    struct Case
+    {
+        int32_t kind;
+        const char* group;
+        int choices;
+        int chosen;
+        const char* chosenLabel;
+        std::function<int32_t(const orvia::CEffectParams2D&)> field;
+    };
+    const Case cases[] = {
+        {11, "Slide To", 8, 7, "&RTop", FieldOf(&orvia::CSlideParams::m_nDirection)},
+        {9, "Zoom Out From", 9, 2, "RBotto&m", FieldOf(&orvia::CZoomParams::m_nAnchor)},
+        {8, "Orientation of Folds", 2, 1, "Horizontal", FieldOf(&orvia::CVenetianParams::m_nOrientation)},
+        {6, "Roll Page From Side", 4, 1, "&Top", FieldOf(&orvia::CRollPageParams::m_nSide)},
+        {7, "Lift Corner of Page", 8, 7, "Le&ft", FieldOf(&orvia::CTurnPageParams::m_nDirection)},
+        {13, "Wipe Page From Side", 4, 0, "Le&ft", FieldOf(&orvia::CWipePageParams::m_nSide)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::unique_ptr<CImageEffect> effect = CImageEffect::CreateEffect(c.kind);
+        CImageEffectDlg dialog(effect.get(), true, 25.0f, {}, nullptr);
+        QButtonGroup* group = dialog.Radios(0);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(static_cast<QGroupBox*>(group->button(0)->parentWidget())->title(), QString::fromUtf8(c.group));
+        EXPECT_EQ(group->buttons().size(), c.choices);
+        EXPECT_EQ(group->checkedId(), c.field(effect->Params())) << "the stored choice is shown";
+        EXPECT_EQ(group->button(c.chosen)->text(), QString::fromUtf8(c.chosenLabel));
+        group->button(c.chosen)->click();
+        EXPECT_EQ(c.field(effect->Params()), c.chosen);
+    }
+    struct Range
+    {
+        int32_t kind;
+        int minimum;
+        int maximum;
+    };
+    for (const Range& r : {Range{6, 1, 10}, Range{8, 0, 999}, Range{13, 0, 100}}) {
+        SCOPED_TRACE(r.kind);
+        std::unique_ptr<CImageEffect> effect = CImageEffect::CreateEffect(r.kind);
+        CImageEffectDlg dialog(effect.get(), true, 25.0f, {}, nullptr);
+        EXPECT_EQ(Spin(dialog, 1)->minimum(), r.minimum);
+        EXPECT_EQ(Spin(dialog, 1)->maximum(), r.maximum);
+    }
+    std::unique_ptr<CImageEffect> turn = CImageEffect::CreateEffect(7);
+    CImageEffectDlg turnDialog(turn.get(), true, 25.0f, {}, nullptr);
+    turnDialog.Radios(1)->button(0)->click(); // Inside
+    EXPECT_EQ(static_cast<orvia::CTurnPageParams&>(turn->Params()).m_nOrientation, 0);
+    std::unique_ptr<CImageEffect> wipe = CImageEffect::CreateEffect(13);
+    CImageEffectDlg wipeDialog(wipe.get(), true, 25.0f, {}, nullptr);
+    Spin(wipeDialog, 1)->setValue(12);
+    EXPECT_EQ(static_cast<orvia::CWipePageParams&>(wipe->Params()).m_nSoftness, 12);
+}
+
+// An image in a node spanning frames `start` to `start` + 29, holding an
+// effect of `kind`.
+struct ImageOnNode
+{
+    ImageOnNode(int32_t kind, int32_t start)
+    {
+        image = new C2DObjectPrimitive;
+        node = new CNode(image, nullptr, true);
+        node->AddRef();
+        node->ResizeTransformation(29.0f, 0, 0);
+        node->SetStartFrame(start, true);
+        image->SetImageEffect(CImageEffect::CreateEffect(kind));
+        effect = dynamic_cast<CImageEffect*>(image->GetImageEffect());
+    }
+    ~ImageOnNode() { node->Release(); }
+    ImageOnNode(const ImageOnNode&) = delete;
+    ImageOnNode& operator=(const ImageOnNode&) = delete;
+
+    C2DObjectPrimitive* image = nullptr;
+    CNode* node = nullptr;
+    CImageEffect* effect = nullptr;
+};
+
+TEST_F(ImageEffectDialog, MovingThePageRollSideRewritesTheKeysAndLeavesTheFieldsToPrepare)
+{
+    ImageOnNode held(6, 0);
+    ASSERT_NE(held.effect, nullptr);
+    CImageEffectDlg dialog(held.effect, true, 25.0f, {}, nullptr);
+    ASSERT_EQ(dialog.Radios(0)->checkedId(), 2) << "Right";
+    dialog.LengthField()->setValue(20);
+    dialog.Radios(0)->button(1)->click(); // Top
+    EXPECT_EQ(static_cast<orvia::CRollPageParams&>(held.effect->Params()).m_nSide, 1);
+    EXPECT_TRUE(held.effect->IsDirty()) << "prepared again before the next draw";
+    double value = -1.0;
+    EXPECT_TRUE(held.node->GetKey(orvia::attr::EffectPct, 20, &value, nullptr, nullptr)) << "keys at the new end";
+}
+
+// The canvas as the Static dialog previews on it.
+class PreviewCanvas : public orvia::IEffectCanvasView
+{
+public:
+    void GoToFrame(int32_t frame) override { frames.push_back(frame); }
+    void Repaint() override { ++repaints; }
+    std::vector<int32_t> frames;
+    int repaints = 0;
+};
+
+TEST_F(ImageEffectDialog, TheStaticDialogPreviewsTheTrackbarsFrameOnTheCanvas)
+{
+    PreviewCanvas canvas;
+    orvia::ScopedService<orvia::IEffectCanvasView> installed(&canvas);
+    ImageOnNode held(1, 5);
+    ASSERT_NE(held.effect, nullptr);
+    ASSERT_EQ(held.effect->GetLength(), 30);
+
+    // Cancel: the preview moved the canvas, the record goes back as it was.
+    EXPECT_FALSE(orvia::ui::CStaticEffectDlg::Configure(*held.effect, 25.0f, [&](QDialog& dialog) {
+        auto& shown = static_cast<orvia::ui::CStaticEffectDlg&>(dialog);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Static Effect Configuration"));
+        EXPECT_TRUE(held.effect->IsConfiguring());
+        EXPECT_EQ(shown.FrameLabel()->text(), QStringLiteral("Frame: 0"));
+        EXPECT_TRUE(shown.PreviewBox()->isChecked());
+        EXPECT_EQ(shown.Trackbar()->maximum(), 30);
+        shown.Trackbar()->setValue(15);
+        EXPECT_EQ(shown.FrameLabel()->text(), QStringLiteral("Frame: 15"));
+        EXPECT_DOUBLE_EQ(held.effect->GetPreviewValue(), 0.5);
+        EXPECT_EQ(canvas.frames, (std::vector<int32_t>{20})) << "the node's start + the trackbar's frame";
+        EXPECT_EQ(canvas.repaints, 1);
+        shown.PreviewBox()->click(); // off: the canvas stays where it is
+        shown.Trackbar()->setValue(3);
+        EXPECT_EQ(canvas.frames.size(), 1u);
+        EXPECT_EQ(canvas.repaints, 3);
+        shown.LengthField()->setValue(10);
+        EXPECT_EQ(shown.Trackbar()->maximum(), 10);
+        EXPECT_EQ(held.effect->GetLength(), 10) << "the change reaches the effect at once";
+        EXPECT_TRUE(held.effect->ShowFrame(7));
+        EXPECT_EQ(canvas.frames.back(), 7);
+        return static_cast<int>(QDialog::Rejected);
+    }, nullptr));
+    EXPECT_FALSE(held.effect->IsConfiguring());
+    EXPECT_EQ(held.effect->GetLength(), 30);
+
+    // OK keeps the new length; outside a dialog nothing is previewed.
+    EXPECT_TRUE(orvia::ui::CStaticEffectDlg::Configure(*held.effect, 25.0f, [](QDialog& dialog) {
+        static_cast<orvia::ui::CStaticEffectDlg&>(dialog).LengthField()->setValue(12);
+        dialog.accept();
+        return static_cast<int>(QDialog::Accepted);
+    }, nullptr));
+    EXPECT_EQ(held.effect->GetLength(), 12);
+    const size_t moves = canvas.frames.size();
+    EXPECT_FALSE(held.effect->PreviewFrame(1, 0.25, true, true));
+    EXPECT_FALSE(held.effect->ShowFrame(7));
+    EXPECT_EQ(canvas.frames.size(), moves);
 }
 
 } // namespace
