@@ -3,6 +3,7 @@
 
 #include "app/OrviaApp.h"
 #include "document/CurrentTime.h"
+#include "effects/ports/EffectCanvasView.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/undo/UndoHost.h"
@@ -26,6 +27,7 @@
 #include "scene/ports/SceneStreamSections.h"
 #include "scene/ports/XmpRuleLibrary.h"
 #include "support/LogCapture.h"
+#include "text/ports/EmbeddedMovieSource.h"
 #include "text/ports/TextWindowHost.h"
 
 #include <QCoreApplication>
@@ -78,6 +80,8 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         // The scenes reach the metadata library (none beside the test
         // program), new auto-spacing groups the last area given.
         EXPECT_NE(orvia::Service<orvia::IXmpRuleLibrary>(), nullptr);
+        EXPECT_NE(orvia::Service<orvia::IEmbeddedMovieSource>(), nullptr) << "text windows hold movies";
+        EXPECT_NE(orvia::Service<orvia::IEffectCanvasView>(), nullptr) << "effect dialogs preview on the canvas";
         EXPECT_NE(orvia::Service<orvia::CSpacingAreaMemory>(), nullptr);
         EXPECT_EQ(orvia::Service<orvia::IBulletPartMaker>(), nullptr) << "headless: no canvas view";
         EXPECT_EQ(orvia::Service<orvia::ILoadProgress>(), nullptr) << "headless: no status bar";
@@ -168,6 +172,8 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_EQ(orvia::Service<orvia::CPreferences>(), nullptr);
         EXPECT_EQ(orvia::Service<orvia::SceneSettingCatalogue>(), nullptr);
         EXPECT_EQ(orvia::Service<orvia::ISurfaceTexturePool>(), nullptr);
+        EXPECT_EQ(orvia::Service<orvia::IEmbeddedMovieSource>(), nullptr);
+        EXPECT_EQ(orvia::Service<orvia::IEffectCanvasView>(), nullptr);
         EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), 0), 1)
             << "the clean exit is the last step";
     }

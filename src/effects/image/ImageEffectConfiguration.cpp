@@ -33,7 +33,7 @@ bool CImageEffect::PreviewFrame(int32_t frameOffset, double value, bool force, b
     CNode* node = m_owner ? m_owner->GetOwnerNode() : nullptr;
     if (view && node) {
         if (moveFrame)
-            view->GoToFrame(node->GetStartFrame() + frameOffset);
+            ShowFrame(node->GetStartFrame() + frameOffset);
         view->Repaint();
     }
     return true;

@@ -246,6 +246,10 @@ bool CMovieMgr::LoadMovie(bool decodeAll, bool extractAudio, bool ownerShaders)
         m_matteGrabber.reset();
         return false;
     }
+    // Only the movie object draws through the programs that reorder a
+    // 32-bit QuickTime frame's ARGB bytes: any other owner's texture is
+    // drawn as it is, so its frames go up in channel order.
+    m_grabber->SetArgbInOrder(!m_owner || m_owner->GetTypeId() != ptype::Media);
     if (m_grabber->GetHeight() > kTallMovieLines)
         WarnOfTallMovie();
     if (!OpenMatte())

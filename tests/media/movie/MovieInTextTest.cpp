@@ -2,7 +2,8 @@
 // for the window's rich text, the window places them at their frame size
 // under its name and fit mode, the "inva" option reaches the movie, a file
 // that does not play places nothing, and the movie draws its frame into the
-// element's rectangle through the window's picture interface.
+// element's rectangle through the window's picture interface; the window's
+// record keeps the movie, which loads back on its file without a prompt.
 
 #include "MovieFixtures.h"
 
@@ -13,7 +14,10 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "gl/GlewContext.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/MemFile.h"
 #include "platform/gl/GLHeaders.h"
+#include "platform/prompt/PromptCollector.h"
 #include "platform/services/ServiceSlot.h"
 #include "render/TextureManager.h"
 #include "objects2d/2DObjectPrimitive.h"
@@ -28,6 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <span>
+#include <vector>
 #include <fstream>
 
 namespace {
@@ -69,9 +75,10 @@ protected:
         std::ofstream(path) << "movie";
         return QString::fromStdString(path);
     }
-    const CMyElementObj* MovieElement() const
+    const CMyElementObj* MovieElement() const { return MovieElementOf(*m_window); }
+    static const CMyElementObj* MovieElementOf(CWindow2D& window)
     {
-        for (const auto& element : m_window->LegacyWindow().DisplayData().ElementList().Elements())
+        for (const auto& element : window.LegacyWindow().DisplayData().ElementList().Elements())
             if (element->Kind() == engine2d::kElementMovie)
                 return element.get();
         return nullptr;
@@ -137,6 +144,41 @@ TEST_F(MovieInText, AMovieNamedInTheTextIsPlacedAtItsFrameSizeAndDrawsItsFrame)
     EXPECT_NEAR(drawn[1], 100, kTextTolerance) << "green";
     EXPECT_NEAR(drawn[0], 50, kTextTolerance) << "blue";
     EXPECT_EQ(movie->GetEmbeddedImage()->GetParentPrimitive(), movie) << "the movie embeds its image again";
+}
+
+TEST_F(MovieInText, TheWindowsRecordKeepsTheMovieAndLoadsItBack)
+{
+    if (!Ready())
+        return;
+    FakeGrabberScope grabbers(FakeMovie{kTextMovieWidth, kTextMovieHeight, 10, 25.0f});
+    ScopedService<IEmbeddedMovieSource> media(&m_source);
+    const QString file = MovieFile("clip.mov");
+    ASSERT_TRUE(m_window->InsertMovie(file, QStringLiteral("clip.mov")));
+    CMemFile stored;
+    {
+        CArchive ar(&stored, CArchive::store);
+        m_window->Serialize(ar);
+        ar.Close();
+    }
+    const std::span<const uint8_t> bytes = stored.GetData();
+    const std::vector<uint8_t> record(bytes.begin(), bytes.end());
+
+    PromptCollector prompts;
+    CWindow2D loaded;
+    {
+        CMemFile file(std::span<const uint8_t>(record.data(), record.size()));
+        CArchive ar(&file, CArchive::load);
+        loaded.Serialize(ar);
+        ar.Close();
+    }
+    EXPECT_EQ(prompts.Count(), 0u) << "the movie loaded";
+    const CMyElementObj* element = MovieElementOf(loaded);
+    ASSERT_NE(element, nullptr);
+    auto* movie = dynamic_cast<CMoviePrimitive*>(loaded.GetEmbeddedPrimitive(element));
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(QString(movie->GetMovieMgr().GetPath()).replace(QLatin1Char('\\'), QLatin1Char('/')), file);
+    EXPECT_TRUE(movie->GetMovieMgr().HasVideo());
+    EXPECT_TRUE(movie->HasPicture());
 }
 
 // Without the media subsystem's source nothing is placed.

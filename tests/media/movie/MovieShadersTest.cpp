@@ -1,6 +1,7 @@
 // Movie objects drawn for real through the host driver with the shared
 // programs: a 32-bit QuickTime movie's ARGB bytes come out in order (and
-// with the alpha inverted when asked), a matte movie beside the movie gives
+// with the alpha inverted when asked) and go up in order for a texture drawn
+// without the programs (a 3D model's layer), a matte movie beside the movie gives
 // the picture its alpha, and the programs are counted per movie, deleted with
 // their last movie and all at once when the canvas closes.
 
@@ -18,10 +19,12 @@
 #include "render/TextureManager.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
 
 #include "support/TempDir.h"
 #include "support/gl/HostGLSurfaceTest.h"
 #include "support/scene/FakeSceneOutput.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +179,47 @@ TEST_F(MovieShaders, QuickTimeFramesComeOutInChannelOrderWithTheirAlphaOrItsInve
         EXPECT_EQ(CMovieShaderPrograms::Instance().GetCount(c.program), 1) << c.what << ": the movie's own program";
         m_scene.Clear(CSceneGraph::kClearAll);
         EXPECT_EQ(CMovieShaderPrograms::Instance().GetCount(c.program), 0) << c.what << ": given back with the movie";
+    }
+}
+
+// A 3D model's movie layer binds the manager's texture in its own drawing:
+// the texture itself holds the QuickTime frame's channels in order, while
+// the movie object's texture keeps the bytes for its program to reorder.
+TEST_F(MovieShaders, QuickTimeFramesGoUpInChannelOrderForTexturesDrawnWithoutThePrograms)
+{
+    if (!Ready())
+        return;
+    const Pixel argb = {255, 200, 100, 50};
+    FakeGrabberScope grabbers(Movie(argb, std::nullopt, true));
+    const QString path = QString::fromStdString(MakeFiles(false));
+    struct Case
+    {
+        const char* what;
+        int32_t ownerType;
+        Pixel rgba; // the texture's first texel
+    };
+    const Case cases[] = {
+        {"a 3D model's layer", ptype::WavefrontObject, {200, 100, 50, 255}},
+        {"3D text", ptype::Template3D, {200, 100, 50, 255}},
+        {"the movie object", ptype::Media, {255, 200, 100, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestPrimitive owner(c.ownerType);
+        CMovieMgr manager(true, &owner);
+        manager.SetExactSize(true);
+        manager.SetFileName(path);
+        ASSERT_TRUE(manager.LoadMovie(false, false, false));
+        const uint32_t texture = manager.UpdateTexture(0, 0, 0, false);
+        ASSERT_NE(texture, 0u);
+        Pixel texel{};
+        std::vector<uint8_t> texels(static_cast<size_t>(kShaderClipWidth) * kShaderClipHeight * 4);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        std::copy_n(texels.begin(), 4, texel.begin());
+        EXPECT_EQ(texel, c.rgba);
     }
 }
 

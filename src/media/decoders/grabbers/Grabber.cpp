@@ -9,6 +9,7 @@
 #include "platform/registry/RegistryStore.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace orvia {
@@ -147,8 +148,15 @@ bool CGrabber::Upload(uint32_t texture, const uint8_t* pixels, int32_t field)
         return false;
     }
     glBindTexture(GL_TEXTURE_2D, texture);
+    // ARGB bytes read as one little-endian word per pixel hold B, G, R and A
+    // from its top byte down: GL_BGRA with GL_UNSIGNED_INT_8_8_8_8 takes
+    // them in channel order.
+    static_assert(std::endian::native == std::endian::little);
+    const bool argbInOrder = m_argbInOrder && m_pixelFormat == kFormatRGBA;
+    const GLenum format = argbInOrder ? GL_BGRA : m_pixelFormat;
+    const GLenum type = argbInOrder ? GL_UNSIGNED_INT_8_8_8_8 : GL_UNSIGNED_BYTE;
     // With the unpack buffer bound, a null source is its offset 0.
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, m_pixelFormat, GL_UNSIGNED_BYTE, source);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, format, type, source);
     if (unpack)
         CMoviePixelBuffer::Unbind();
     glPixelStorei(GL_UNPACK_ALIGNMENT, kDefaultAlignment);

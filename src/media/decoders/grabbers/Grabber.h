@@ -78,6 +78,10 @@ public:
     int32_t GetBitDepth() const { return m_bitDepth; }
     int32_t GetFrameCount() const { return m_frameCount; }
     uint32_t GetPixelFormat() const { return m_pixelFormat; }
+    // Frames whose bytes are ARGB (uploaded as RGBA for the movie object's
+    // programs to reorder) go up in channel order instead, for a texture
+    // that is drawn without those programs (3D models' layers, 3D text).
+    void SetArgbInOrder(bool on) { m_argbInOrder = on; }
     float GetFrameRate() const { return m_frameRate; }
     void SetFrameRate(float rate) { m_frameRate = rate; }
     int32_t GetAudioChannels() const { return m_audioChannels; }
@@ -141,6 +145,7 @@ private:
     std::unique_ptr<CAudioBlock> m_audioBlock;
     int32_t m_bitDepth = 0;
     uint32_t m_pixelFormat = 0;
+    bool m_argbInOrder = false;
     int32_t m_frameCount = 0;
     float m_frameRate = 0.0f;
     int32_t m_audioChannels = 0;
