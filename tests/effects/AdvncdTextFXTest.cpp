@@ -16,10 +16,12 @@
 #include "support/CanvasCamera.h"
 #include "support/TempDir.h"
 #include "support/scene/SceneTestSupport.h"
+#include "templates3d/textfx/TextFXPair.h"
 #include "text/ports/TextEffect.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <cstring>
@@ -270,6 +272,20 @@ TEST(TextFXFile, AFileRoundTripsAndAFailedReadKeepsTheRecords)
     EXPECT_FALSE(CAdvncdTextFX::SerializeFile(QString(), true, &readIn, &readOut));
     EXPECT_FALSE(CAdvncdTextFX::SerializeFile(QString::fromStdString(dir.file("missing.tfx")), true, &readIn, &readOut));
     (void)before;
+
+    // A folder, and a file beyond a megabyte, are not read at all; each is told.
+    const size_t told = prompts.Records().size();
+    const QString folder = QString::fromStdString(dir.file("folder.tfx"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString large = QString::fromStdString(dir.file("large.tfx"));
+    ASSERT_TRUE(CAdvncdTextFX::SerializeFile(large, false, &in, &out));
+    QFile grown(large);
+    ASSERT_TRUE(grown.resize(TextFXPair::kMaxFileBytes + 1));
+    for (const QString& refused : {folder, large}) {
+        EXPECT_FALSE(CAdvncdTextFX::SerializeFile(refused, true, &readIn, &readOut)) << refused.toStdString();
+        EXPECT_EQ(readIn.nDirection, 99);
+    }
+    EXPECT_EQ(prompts.Records().size(), told + 2);
 }
 
 TEST(TextFXMaker, TheWindowsEffectReadsTheRecordsScopeAndBlur)

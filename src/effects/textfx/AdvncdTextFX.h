@@ -68,7 +68,8 @@ public:
     static void SerializeRecords(CArchive& ar, Params& in, Params& out);
     // A ".tfx" file holding exactly one stored form. False for missing
     // records or an empty path, and, after the framework's error message,
-    // for a file that cannot be opened, written or read; a failed load
+    // for a file that cannot be opened, written or read, or that is no
+    // regular file of at most TextFXPair::kMaxFileBytes; a failed load
     // keeps the records.
     static bool SerializeFile(const QString& path, bool load, Params* in, Params* out);
     // The generator's own records, as SerializeRecords (missing ones are

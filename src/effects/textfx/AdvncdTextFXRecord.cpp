@@ -9,6 +9,8 @@
 #include "platform/prompt/PromptService.h"
 #include "templates3d/textfx/TextFXPair.h"
 
+#include <QFileInfo>
+
 namespace {
 
 using Params = TextFXParams;
@@ -63,6 +65,12 @@ bool CAdvncdTextFX::SerializeFile(const QString& path, bool load, Params* in, Pa
         return false;
     }
     try {
+        // Only a regular file of at most a megabyte is read, as the template
+        // library reads them: a device or a pipe would never end.
+        const QFileInfo info(path);
+        if (load && info.exists() && (!info.isFile() || info.size() > TextFXPair::kMaxFileBytes)) {
+            throw CFileException(CFileException::invalidFile, 0, path);
+        }
         CFile file;
         CFileException error;
         const uint32_t mode = load ? CFile::modeRead | CFile::shareExclusive | CFile::typeBinary

@@ -7,6 +7,7 @@
 #include "platform/prompt/PromptService.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "ui/controls/SpinEditBase.h"
 #include "ui/effects/ColourSwatch.h"
 
 #include <QCheckBox>
@@ -242,6 +243,10 @@ void CParticleSystemConfigDlg::FillFromEffect()
     for (const auto& [id, value] : values) {
         for (const ParticleFieldRange& range : kParticleFieldRanges) {
             if (range.id == id) {
+                // Every field but the count steps faster while its arrow is held.
+                if (auto* spin = dynamic_cast<orvia::ui::CSpinEditBase*>(Field(id))) {
+                    spin->SetShortProperty2(id == kCountId ? 0 : 1);
+                }
                 SetParameters(*Field(id), range.minimum, range.maximum, value, range.step, range.coarseStep);
             }
         }

@@ -97,6 +97,10 @@ TEST_F(ParticleDialog, ThePageHostsItForAnAddedGlitter)
     ASSERT_NE(dialog, nullptr);
     EXPECT_DOUBLE_EQ(dialog->Field(ParticleDlg::kCountId)->value(), 200.0);
     EXPECT_DOUBLE_EQ(dialog->Field(ParticleDlg::kSizeId)->value(), 0.09);
+    // Every field but the count is accelerated.
+    EXPECT_TRUE(dialog->Field(ParticleDlg::kSizeId)->isAccelerated());
+    EXPECT_TRUE(dialog->Field(ParticleDlg::kForceZId)->isAccelerated());
+    EXPECT_FALSE(dialog->Field(ParticleDlg::kCountId)->isAccelerated());
     EXPECT_EQ(dialog->SourceEdit()->text(), QString::fromLatin1(ParticleDlg::kDefaultSource));
     EXPECT_FALSE(dialog->Box(ParticleDlg::kAutoAdjustId)->isVisible()) << "not on a light";
 }
