@@ -278,6 +278,37 @@ TEST_F(CanvasTransport, CtrlPlaysTheOutputAloneAndRecordsIt)
     StopAndWait();
 }
 
+// "Play From Current Frame" plays the output from where the canvas stands
+// and is recorded by its name; a plain Play after it starts at the start.
+TEST_F(CanvasTransport, PlayFromTheCurrentFramePlaysTheOutputFromThereAndPlayFromTheStart)
+{
+    ASSERT_NE(AddCrawl(), nullptr);
+    CFrameBuffer* buffer = m_editor->CanvasBuffer();
+    TransportMacros macros;
+    ScopedService<IMacroRecorder> macroService(&macros);
+    m_view->GoToFrame(40);
+    m_view->OnCommand(ID_PLAY_FROM_CURRENT_FRAME);
+    EXPECT_FALSE(m_view->IsCanvasPlaybackRunning()) << "the output plays, not the canvas";
+    EXPECT_EQ(m_view->GetOutputPlayCount(), 1);
+    EXPECT_EQ(buffer->GetCueFrame(), 40);
+    ASSERT_EQ(macros.lines.size(), 1u);
+    EXPECT_EQ(macros.lines[0], QStringLiteral("ActiveCanvas.Selection.Execute(\"Play From Current Frame\")\r\n"));
+    StopAndWait();
+    // A buffer still running refuses the next play.
+    ASSERT_TRUE(WaitPumping([buffer] { return !buffer->IsRunning(); }, kTransportWaitMs));
+
+    // Ctrl+Play starts the output at the start even with the flag left set.
+    TransportKeys keys;
+    ScopedService<IInputState> keyService(&keys);
+    keys.control = true;
+    m_view->GoToFrame(40);
+    buffer->SetStartFromCue(true);
+    ASSERT_TRUE(PressTransport(ID_PLAY_ANIMATION));
+    EXPECT_EQ(m_view->GetOutputPlayCount(), 2);
+    EXPECT_EQ(buffer->GetCueFrame(), 0);
+    StopAndWait();
+}
+
 TEST_F(CanvasTransport, KeyStepsStopAtTheEndsAndMarksOutsideTheListAreRefused)
 {
     ASSERT_NE(AddCrawl(), nullptr);
