@@ -37,6 +37,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QMoveEvent>
 
 #include <functional>
 
@@ -390,6 +392,31 @@ TEST_F(CanvasTransport, GoToEndMovesTheCanvasAndTheCounterToTheScenesEndFromEver
         EXPECT_EQ(m_bar->GetFrame(), end);
         ASSERT_EQ(macros.lines.size(), 1u) << "one recorded line whichever way it came";
     }
+}
+
+// A click that moves the bar redraws the canvas once; a move alone (the
+// frame laid out again) does not.
+TEST_F(CanvasTransport, MovingTheBarByAClickRedrawsTheCanvasOnce)
+{
+    // The bar's frame is not shown: the move comes as the event a shown
+    // bar gets.
+    const auto moveBar = [this] {
+        QMoveEvent moved(m_bar->pos() + QPoint(0, 1), m_bar->pos());
+        QApplication::sendEvent(m_bar, &moved);
+    };
+    int32_t before = m_view->GetInvalidateCount();
+    moveBar();
+    EXPECT_EQ(m_view->GetInvalidateCount(), before) << "no click, no redraw";
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, QPointF(2, 2), m_bar->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_bar, &click);
+    }
+    before = m_view->GetInvalidateCount();
+    moveBar();
+    EXPECT_EQ(m_view->GetInvalidateCount(), before + 1);
+    moveBar();
+    EXPECT_EQ(m_view->GetInvalidateCount(), before + 1) << "the click is used up";
 }
 
 TEST_F(CanvasTransport, TheCounterTakesEachFrameRateTheMainFrameAnnounces)
