@@ -200,6 +200,21 @@ void CTransportBar::PostCurrentFrame(bool tracking, int32_t frame)
     PostFrame(frame);
 }
 
+void CTransportBar::mousePressEvent(QMouseEvent* event)
+{
+    m_clicked = true;
+    QToolBar::mousePressEvent(event);
+    repaint();
+}
+
+void CTransportBar::moveEvent(QMoveEvent* event)
+{
+    QToolBar::moveEvent(event);
+    if (m_clicked && m_view)
+        m_view->Invalidate();
+    m_clicked = false;
+}
+
 void CTransportBar::PostFrame(int32_t frame)
 {
     QPointer<CTransportBar> self(this);

@@ -76,6 +76,12 @@ public:
     void SetCurrentFrame(bool tracking, int32_t frame) override;
     void PostCurrentFrame(bool tracking, int32_t frame) override;
 
+protected:
+    // A click on the bar that moves it (the operator drags it to another
+    // place) redraws the whole canvas once the bar has moved.
+    void mousePressEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
 private:
     void AddButton(uint32_t command, const char* text);
     void OnButton(uint32_t command);
@@ -84,4 +90,5 @@ private:
     orvia::ui::CTimeCode* m_timeCode = nullptr;
     int32_t m_imageSet = -1;
     bool m_inTimeViews = false;
+    bool m_clicked = false; // pressed since the bar last moved
 };

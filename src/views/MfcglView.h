@@ -779,6 +779,9 @@ public:
     // in LIVE mode the output plays alone (all outputs with Shift). A macro
     // being recorded gets "ActiveCanvas.Scene.Play <mode>, PlayWait".
     void OnPlay();
+    // "Play From Current Frame": the current buffer's output plays from the
+    // canvas's current frame instead of its start; recorded by its name.
+    void OnPlayFromCurrentFrame();
     // The next Play counts as played with Ctrl held.
     void SetForcedOutputPlay(bool on) { m_forcedOutputPlay = on ? 1u : 0u; }
     // The current buffer's output play (`all`: every output's); the

@@ -21,6 +21,7 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         // The transport.
         Map::Row(ID_PLAY_ANIMATION, Map::Run<&CMfcglView::OnPlay>),
         Map::Row(ID_PLAY, Map::Run<&CMfcglView::OnPlay>),
+        Map::Row(ID_PLAY_FROM_CURRENT_FRAME, Map::Run<&CMfcglView::OnPlayFromCurrentFrame>),
         Map::Row(ID_STOP_ANIMATION, Map::Run<&CMfcglView::OnStop>),
         Map::Row(ID_GO_TO_END, Map::Run<&CMfcglView::OnGoToEnd>),
         Map::Row(ID_NEXT_KEY_FRAME, Map::Run<&CMfcglView::OnNextKey>),

@@ -65,6 +65,10 @@ void CMfcglView::OnPlay()
         keys.control = true;
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
     UpdateEndFrame();
+    // Play starts where its message starts (Play From Current Frame asks
+    // for the current frame for its one play).
+    if (buffer)
+        buffer->SetStartFromCue(false);
     // A buffer that is not started plays its output from the first frame.
     const auto resetCue = [buffer] {
         if (buffer && !buffer->IsRunning())
@@ -87,6 +91,18 @@ void CMfcglView::OnPlay()
     if (orvia::IsMacroRecording())
         orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.Play %1, %2\r\n")
                                    .arg(QString::fromLatin1(mode), QString::fromLatin1(kPlayWait)));
+}
+
+void CMfcglView::OnPlayFromCurrentFrame()
+{
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!buffer)
+        return;
+    // The play's start frame is the current one while the flag stands; the
+    // play clears it when it finishes.
+    buffer->SetStartFromCue(true);
+    PlayOutput(1, -1, false);
+    RecordPlayedCommand(orvia::cmd::ID_PLAY_FROM_CURRENT_FRAME);
 }
 
 bool CMfcglView::PlayOutput(int32_t useConfirm, int32_t argument, bool all)

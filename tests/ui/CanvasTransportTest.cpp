@@ -37,6 +37,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QMoveEvent>
 
 #include <functional>
 
@@ -278,6 +280,37 @@ TEST_F(CanvasTransport, CtrlPlaysTheOutputAloneAndRecordsIt)
     StopAndWait();
 }
 
+// "Play From Current Frame" plays the output from where the canvas stands
+// and is recorded by its name; a plain Play after it starts at the start.
+TEST_F(CanvasTransport, PlayFromTheCurrentFramePlaysTheOutputFromThereAndPlayFromTheStart)
+{
+    ASSERT_NE(AddCrawl(), nullptr);
+    CFrameBuffer* buffer = m_editor->CanvasBuffer();
+    TransportMacros macros;
+    ScopedService<IMacroRecorder> macroService(&macros);
+    m_view->GoToFrame(40);
+    m_view->OnCommand(ID_PLAY_FROM_CURRENT_FRAME);
+    EXPECT_FALSE(m_view->IsCanvasPlaybackRunning()) << "the output plays, not the canvas";
+    EXPECT_EQ(m_view->GetOutputPlayCount(), 1);
+    EXPECT_EQ(buffer->GetCueFrame(), 40);
+    ASSERT_EQ(macros.lines.size(), 1u);
+    EXPECT_EQ(macros.lines[0], QStringLiteral("ActiveCanvas.Selection.Execute(\"Play From Current Frame\")\r\n"));
+    StopAndWait();
+    // A buffer still running refuses the next play.
+    ASSERT_TRUE(WaitPumping([buffer] { return !buffer->IsRunning(); }, kTransportWaitMs));
+
+    // Ctrl+Play starts the output at the start even with the flag left set.
+    TransportKeys keys;
+    ScopedService<IInputState> keyService(&keys);
+    keys.control = true;
+    m_view->GoToFrame(40);
+    buffer->SetStartFromCue(true);
+    ASSERT_TRUE(PressTransport(ID_PLAY_ANIMATION));
+    EXPECT_EQ(m_view->GetOutputPlayCount(), 2);
+    EXPECT_EQ(buffer->GetCueFrame(), 0);
+    StopAndWait();
+}
+
 TEST_F(CanvasTransport, KeyStepsStopAtTheEndsAndMarksOutsideTheListAreRefused)
 {
     ASSERT_NE(AddCrawl(), nullptr);
@@ -359,6 +392,31 @@ TEST_F(CanvasTransport, GoToEndMovesTheCanvasAndTheCounterToTheScenesEndFromEver
         EXPECT_EQ(m_bar->GetFrame(), end);
         ASSERT_EQ(macros.lines.size(), 1u) << "one recorded line whichever way it came";
     }
+}
+
+// A click that moves the bar redraws the canvas once; a move alone (the
+// frame laid out again) does not.
+TEST_F(CanvasTransport, MovingTheBarByAClickRedrawsTheCanvasOnce)
+{
+    // The bar's frame is not shown: the move comes as the event a shown
+    // bar gets.
+    const auto moveBar = [this] {
+        QMoveEvent moved(m_bar->pos() + QPoint(0, 1), m_bar->pos());
+        QApplication::sendEvent(m_bar, &moved);
+    };
+    int32_t before = m_view->GetInvalidateCount();
+    moveBar();
+    EXPECT_EQ(m_view->GetInvalidateCount(), before) << "no click, no redraw";
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, QPointF(2, 2), m_bar->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_bar, &click);
+    }
+    before = m_view->GetInvalidateCount();
+    moveBar();
+    EXPECT_EQ(m_view->GetInvalidateCount(), before + 1);
+    moveBar();
+    EXPECT_EQ(m_view->GetInvalidateCount(), before + 1) << "the click is used up";
 }
 
 TEST_F(CanvasTransport, TheCounterTakesEachFrameRateTheMainFrameAnnounces)
