@@ -5,6 +5,7 @@
 // raised as a script error, and the registry emptied with its numbering
 // starting again.
 
+#include "automation/ports/ObjectClasses.h"
 #include "automation/ports/PluginRegistrations.h"
 #include "automation/root/OrviaObject.h"
 #include "document/ports/MacroEngine.h"
@@ -20,11 +21,9 @@ namespace {
 using namespace orvia;
 using namespace orvia::automation;
 
-class FakeRegistrations : public IPluginRegistrations
+class FakeClasses : public IObjectClasses
 {
 public:
-    static constexpr int32_t kFirstNamespace = 2330;
-
     int32_t RegisterObject(const QString& name) override
     {
         if (!classes.insert(name).second)
@@ -41,6 +40,17 @@ public:
     {
         return std::vector<int32_t>(mask.size(), 5);
     }
+
+    std::set<QString> classes;
+    std::set<std::pair<QString, int32_t>> handlers;
+    int32_t nextClass = 512;
+};
+
+class FakeRegistrations : public IPluginRegistrations
+{
+public:
+    static constexpr int32_t kFirstNamespace = 2330;
+
     void RegisterProperty(const QString& ns, const QString& property, int32_t, const Variant& defaultValue,
                           const std::vector<int32_t>& kinds, const QString&) override
     {
@@ -62,9 +72,6 @@ public:
     }
     int32_t NamespaceCount() const override { return static_cast<int32_t>(namespaces.size()); }
 
-    std::set<QString> classes;
-    std::set<std::pair<QString, int32_t>> handlers;
-    int32_t nextClass = 512;
     std::map<QString, int32_t> namespaces;
     int32_t nextNamespace = kFirstNamespace;
     std::vector<QString> properties;
@@ -91,6 +98,8 @@ protected:
                     expected);
     }
 
+    FakeClasses classes;
+    ScopedService<IObjectClasses> classesInstalled{&classes};
     FakeRegistrations registry;
     ScopedService<IPluginRegistrations> installed{&registry};
     COrviaObject* root = new COrviaObject;
