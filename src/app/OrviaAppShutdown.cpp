@@ -54,6 +54,7 @@
 #include "app/AutomatedClientWatch.h"
 #include "app/CanvasDocumentOwner.h"
 #include "plugins/host/PluginHost.h"
+#include "plugins/objects/CustomObjectEvents.h"
 #include "plugins/objects/RegisteredObjectManager.h"
 #include "platform/log/PendingSubsystem.h"
 #include "app/QtImageClipboard.h"
@@ -273,6 +274,9 @@ void COrviaApp::RecordCleanExit()
 // The host's services withdrawn, then every plug-in deleted, then the object classes.
 void COrviaApp::ReleasePlugins()
 {
+    // No custom-object event reaches a plug-in once they start to go.
+    orvia::InstallService<orvia::ICustomPrimitiveHost>(nullptr);
+    m_customObjectEvents.reset();
     if (m_pluginHost) {
         m_pluginHost->WithdrawServices();
         m_pluginHost->UnloadAllPlugins();

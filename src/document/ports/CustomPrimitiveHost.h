@@ -11,7 +11,8 @@
 // The plug-in host implements it and installs it as a service; without one
 // the objects are kept, stored and read back, and nothing else happens.
 //
-// Implemented by: the plug-in host, not built yet
+// Implemented by: CCustomObjectEvents (src/plugins/objects/), installed by
+// the application beside its registry of object classes
 
 #include <QString>
 

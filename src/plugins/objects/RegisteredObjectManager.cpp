@@ -1,5 +1,10 @@
 #include "plugins/objects/RegisteredObjectManager.h"
 
+#include "automation/elements/ElementProxyFactory.h"
+#include "automation/ports/PluginList.h"
+#include "platform/dispatch/DispatchObject.h"
+#include "platform/dispatch/Variant.h"
+
 #include <iterator>
 
 namespace orvia::plugins {
@@ -61,6 +66,23 @@ int32_t CRegisteredObjectManager::AddMethod(const QString& className, int32_t ev
     if (it == m_classes.end())
         return -1;
     return it->second.methods.emplace(event, ObjectMethod{method, plugin}).second ? 0 : -1;
+}
+
+bool CRegisteredObjectManager::FireObjectEvent(int32_t event, const QString& className, CPrimitive& object) const
+{
+    const auto found = m_classes.find(className);
+    if (found == m_classes.end())
+        return false;
+    const auto bound = found->second.methods.find(event);
+    if (bound == found->second.methods.end() || !bound->second.plugin)
+        return false;
+    // The whole object's proxy, with the reference of its making; a plug-in
+    // that keeps it takes its own.
+    CDispatchObject* proxy = automation::CreateElementObject(-1, &object, nullptr);
+    bound->second.plugin->Execute(bound->second.name, Variant::FromDispatch(proxy));
+    if (proxy)
+        proxy->Release();
+    return true;
 }
 
 int32_t CRegisteredObjectManager::RegisterObject(const QString& name)

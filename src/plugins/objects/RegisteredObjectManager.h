@@ -19,6 +19,8 @@
 #include <map>
 #include <vector>
 
+class CPrimitive;
+
 namespace orvia::plugins {
 
 class CRegisteredObjectManager final : public automation::IObjectClasses
@@ -39,6 +41,14 @@ public:
     // class is not registered or the event has a method already.
     int32_t AddMethod(const QString& className, int32_t event, const QString& method,
                       automation::IAutomationPlugin* plugin);
+
+    // The custom-object events.
+    enum ObjectEvent : int32_t { kCreated = 1, kUpdate = 2, kDestroyed = 3 };
+    // Calls the plug-in method bound to the class's event with the object's
+    // automation proxy as its one argument (its result dropped); nothing for
+    // an unregistered class, an event without a method or a method without
+    // its plug-in. True when a method was called.
+    bool FireObjectEvent(int32_t event, const QString& className, CPrimitive& object) const;
 
     // ---- automation::IObjectClasses ----
     int32_t RegisterObject(const QString& name) override;
