@@ -61,6 +61,9 @@ protected:
         ASSERT_EQ(m_classes.RegisterEventHandler(QStringLiteral("Ticker"), CRegisteredObjectManager::kUpdate,
                                                  QStringLiteral("OnUpdate"), &m_plugin),
                   0);
+        ASSERT_EQ(m_classes.RegisterEventHandler(QStringLiteral("Ticker"), CRegisteredObjectManager::kDestroyed,
+                                                 QStringLiteral("OnDestroyed"), &m_plugin),
+                  0);
         // A class whose handler has no plug-in behind it.
         ASSERT_EQ(m_classes.RegisterEventHandler(QStringLiteral("OrviaMovie"), CRegisteredObjectManager::kCreated,
                                                  QStringLiteral("Orphan"), nullptr),
@@ -91,13 +94,31 @@ TEST_F(CustomObjectEventsTest, TheDocumentsObjectsReachTheirClassesMethods)
     m_plugin.heard.clear();
     m_events.OnObjectsLoaded(document.GetCustomPrimitives());
     EXPECT_EQ(m_plugin.heard, std::vector<std::string>{"OnCreated object"});
+
+    // A destroyed object is told once, before it goes: removed, or with the document.
+    m_plugin.heard.clear();
+    const int32_t second = document.AddCustomPrimitive(QStringLiteral("Ticker"), std::make_unique<CPrimitive>(false));
+    m_plugin.heard.clear();
+    EXPECT_TRUE(document.RemoveCustomPrimitive(second));
+    EXPECT_EQ(m_plugin.heard, std::vector<std::string>{"OnDestroyed object"});
+}
+
+TEST_F(CustomObjectEventsTest, TheDocumentsObjectsAreToldWhenTheDocumentGoes)
+{
+    {
+        CTimelineDoc document;
+        document.AddCustomPrimitive(QStringLiteral("Ticker"), std::make_unique<CPrimitive>(false));
+        document.AddCustomPrimitive(QStringLiteral("OrviaMovie"), std::make_unique<CPrimitive>(false));
+        m_plugin.heard.clear();
+    }
+    EXPECT_EQ(m_plugin.heard, std::vector<std::string>{"OnDestroyed object"});
 }
 
 TEST_F(CustomObjectEventsTest, AnEventWithoutAMethodOrPluginCallsNothing)
 {
     CPrimitive object(false);
     EXPECT_TRUE(m_classes.FireObjectEvent(CRegisteredObjectManager::kCreated, QStringLiteral("Ticker"), object));
-    EXPECT_FALSE(m_classes.FireObjectEvent(CRegisteredObjectManager::kDestroyed, QStringLiteral("Ticker"), object));
+    EXPECT_FALSE(m_classes.FireObjectEvent(CRegisteredObjectManager::kUpdate, QStringLiteral("OrviaMovie"), object));
     EXPECT_FALSE(m_classes.FireObjectEvent(CRegisteredObjectManager::kCreated, QStringLiteral("OrviaMovie"), object));
     EXPECT_FALSE(m_classes.FireObjectEvent(CRegisteredObjectManager::kCreated, QStringLiteral("Nope"), object));
     EXPECT_EQ(m_plugin.heard, std::vector<std::string>{"OnCreated object"});

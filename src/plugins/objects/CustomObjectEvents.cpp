@@ -25,6 +25,11 @@ void CCustomObjectEvents::UpdateObjects(CCustomPrimitiveArray& objects)
     FireForEach(CRegisteredObjectManager::kUpdate, objects);
 }
 
+void CCustomObjectEvents::OnObjectDestroyed(const QString& className, CPrimitive& object)
+{
+    m_classes.FireObjectEvent(CRegisteredObjectManager::kDestroyed, className, object);
+}
+
 void CCustomObjectEvents::FireForEach(int32_t event, CCustomPrimitiveArray& objects)
 {
     // A plug-in's method may add or remove objects: the walk goes by index

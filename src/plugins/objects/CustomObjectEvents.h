@@ -4,7 +4,8 @@
 // hear of them (orvia::ICustomPrimitiveHost): an object added to the
 // message, and every object once a message file has been read, raise the
 // created event (1) of its class; a refresh of one object and the canvas
-// view's update of all raise the update event (2). Each goes to the plug-in
+// view's update of all raise the update event (2); an object about to be
+// destroyed raises the destroyed event (3). Each goes to the plug-in
 // method bound to that event of the object's class in the registry of
 // object classes. The application installs it beside the registry.
 // User-interface thread only.
@@ -24,6 +25,7 @@ public:
     void OnObjectsLoaded(CCustomPrimitiveArray& objects) override;
     void RefreshObject(const QString& className, CPrimitive& object) override;
     void UpdateObjects(CCustomPrimitiveArray& objects) override;
+    void OnObjectDestroyed(const QString& className, CPrimitive& object) override;
 
 private:
     void FireForEach(int32_t event, CCustomPrimitiveArray& objects);
