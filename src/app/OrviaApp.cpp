@@ -1,5 +1,7 @@
 #include "app/OrviaApp.h"
 #include "plugins/host/PluginHost.h"
+#include "plugins/objects/CustomObjectEvents.h"
+#include "plugins/objects/RegisteredObjectManager.h"
 
 #include "app/ModelFileImport.h"
 #include "app/CharacterMovies.h"

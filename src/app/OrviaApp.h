@@ -79,6 +79,8 @@ class CAutomationServer;
 }
 namespace plugins {
 class CPluginHost;
+class CRegisteredObjectManager;
+class CCustomObjectEvents;
 }
 class CCharacterTextureLayers;
 class CTemplateFboRenderer;
@@ -523,6 +525,10 @@ private:
     std::unique_ptr<orvia::CAutomationRunMode> m_runMode;
     // The plug-ins of the "Plugins" folder, loaded after the main frame exists.
     std::unique_ptr<orvia::plugins::CPluginHost> m_pluginHost;
+    // The object classes the plug-ins register, kept until the plug-ins went.
+    std::unique_ptr<orvia::plugins::CRegisteredObjectManager> m_objectClasses;
+    // The document's custom objects' events to their classes' plug-in methods.
+    std::unique_ptr<orvia::plugins::CCustomObjectEvents> m_customObjectEvents;
     std::thread m_glWarmUp; // opens the process's EGL display while start-up goes on
     orvia::InstanceLock m_instanceLock;
     // The editing system's "AdvancedModeEvent", opened at start-up in the

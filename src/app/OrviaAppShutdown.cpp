@@ -56,6 +56,8 @@
 #include "app/AutomatedClientWatch.h"
 #include "app/CanvasDocumentOwner.h"
 #include "plugins/host/PluginHost.h"
+#include "plugins/objects/CustomObjectEvents.h"
+#include "plugins/objects/RegisteredObjectManager.h"
 #include "platform/log/PendingSubsystem.h"
 #include "app/QtImageClipboard.h"
 #include "app/QtSceneClipboard.h"
@@ -275,12 +277,18 @@ void COrviaApp::RecordCleanExit()
     CLogger::Instance().Log(1, "Main", "Clean exit recorded");
 }
 
-// The host's services withdrawn, then every plug-in deleted.
+// The host's services withdrawn, then every plug-in deleted, then the object classes.
 void COrviaApp::ReleasePlugins()
 {
-    if (!m_pluginHost)
-        return;
-    m_pluginHost->WithdrawServices();
-    m_pluginHost->UnloadAllPlugins();
-    m_pluginHost.reset();
+    // No custom-object event reaches a plug-in once they start to go.
+    orvia::InstallService<orvia::ICustomPrimitiveHost>(nullptr);
+    m_customObjectEvents.reset();
+    if (m_pluginHost) {
+        m_pluginHost->WithdrawServices();
+        m_pluginHost->UnloadAllPlugins();
+        m_pluginHost.reset();
+    }
+    // The classes hold the plug-ins' methods: they go after the plug-ins.
+    orvia::InstallService<orvia::automation::IObjectClasses>(nullptr);
+    m_objectClasses.reset();
 }

@@ -52,6 +52,8 @@
 #include "app/OpenGLReport.h"
 #include "app/OrviaGuiApplication.h"
 #include "plugins/host/PluginHost.h"
+#include "plugins/objects/CustomObjectEvents.h"
+#include "plugins/objects/RegisteredObjectManager.h"
 #include "plugins/views/CustomDocTemplate.h"
 #include "ui/PluginEventFallback.h"
 #include "platform/log/PendingSubsystem.h"
@@ -607,6 +609,11 @@ void COrviaApp::StartPlugins()
 // the menus' plug-in items and the canvas mouse.
 void COrviaApp::LoadPlugins()
 {
+    // The object classes first: plug-ins register theirs while they initialise.
+    m_objectClasses = std::make_unique<orvia::plugins::CRegisteredObjectManager>();
+    orvia::InstallService<orvia::automation::IObjectClasses>(m_objectClasses.get());
+    m_customObjectEvents = std::make_unique<orvia::plugins::CCustomObjectEvents>(*m_objectClasses);
+    orvia::InstallService<orvia::ICustomPrimitiveHost>(m_customObjectEvents.get());
     m_pluginHost = std::make_unique<orvia::plugins::CPluginHost>(ProgramFolder());
     m_pluginHost->SetClientModes([this] { return m_editingSystemMode; }, [this] { return m_automated; });
     if (m_mainFrame) {

@@ -6,6 +6,7 @@
 // starting again, and its namespaces and classes' custom properties handed
 // out.
 
+#include "automation/ports/ObjectClasses.h"
 #include "automation/ports/PluginRegistrations.h"
 #include "automation/root/OrviaObject.h"
 #include "document/ports/MacroEngine.h"
@@ -21,13 +22,9 @@ namespace {
 using namespace orvia;
 using namespace orvia::automation;
 
-class FakeRegistrations : public IPluginRegistrations
+class FakeClasses : public IObjectClasses
 {
 public:
-    static constexpr int32_t kFirstNamespace = 2330;
-
-    ~FakeRegistrations() override { handed->Release(); }
-
     int32_t RegisterObject(const QString& name) override
     {
         if (!classes.insert(name).second)
@@ -44,6 +41,20 @@ public:
     {
         return std::vector<int32_t>(mask.size(), 5);
     }
+
+    std::set<QString> classes;
+    std::set<std::pair<QString, int32_t>> handlers;
+    int32_t nextClass = 512;
+};
+
+class FakeRegistrations : public IPluginRegistrations
+{
+public:
+    static constexpr int32_t kFirstNamespace = 2330;
+
+    explicit FakeRegistrations(const std::set<QString>& classes) : knownClasses(classes) {}
+    ~FakeRegistrations() override { handed->Release(); }
+
     void RegisterProperty(const QString& ns, const QString& property, int32_t, const Variant& defaultValue,
                           const std::vector<int32_t>& kinds, const QString&) override
     {
@@ -71,7 +82,7 @@ public:
     }
     CDispatchObject* CustomPropertiesOf(const QString& objectClass) override
     {
-        return classes.count(objectClass) ? Handed() : nullptr;
+        return knownClasses.count(objectClass) ? Handed() : nullptr;
     }
     CDispatchObject* Handed()
     {
@@ -91,9 +102,8 @@ public:
         const char* ClassName() const override { return "Handout"; }
     };
 
-    std::set<QString> classes;
-    std::set<std::pair<QString, int32_t>> handlers;
-    int32_t nextClass = 512;
+    // The object classes registered through the classes' fake.
+    const std::set<QString>& knownClasses;
     std::map<QString, int32_t> namespaces;
     int32_t nextNamespace = kFirstNamespace;
     std::vector<QString> properties;
@@ -122,7 +132,9 @@ protected:
                     expected);
     }
 
-    FakeRegistrations registry;
+    FakeClasses classes;
+    ScopedService<IObjectClasses> classesInstalled{&classes};
+    FakeRegistrations registry{classes.classes};
     ScopedService<IPluginRegistrations> installed{&registry};
     COrviaObject* root = new COrviaObject;
 };

@@ -222,6 +222,10 @@ public:
     {
         heard.push_back("update " + std::to_string(objects.GetSize()));
     }
+    void OnObjectDestroyed(const QString& className, CPrimitive&) override
+    {
+        heard.push_back("destroyed " + className.toStdString());
+    }
     std::vector<std::string> heard;
 };
 
@@ -259,7 +263,9 @@ TEST_F(CanvasItemCommandsTest, ThePluginHostHearsOfAddedOpenedRefreshedAndUpdate
     EXPECT_EQ(m_doc->GetCustomPrimitive(2), nullptr);
     const int32_t id = m_doc->GetCustomPrimitives().Entries()[0].id;
     EXPECT_EQ(m_doc->FindCustomPrimitive(id), m_doc->GetCustomPrimitive(0));
+    host.heard.clear();
     EXPECT_TRUE(m_doc->RemoveCustomPrimitive(id));
+    EXPECT_EQ(host.heard, std::vector<std::string>{"destroyed Early"}) << "told before it goes";
     EXPECT_EQ(m_doc->FindCustomPrimitive(id), nullptr);
     EXPECT_EQ(m_doc->CountCustomPrimitives(), 1u);
 }

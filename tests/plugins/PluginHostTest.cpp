@@ -544,6 +544,9 @@ protected:
         m_frame = m_host.CustomDocuments().OpenFrame(m_area, QStringLiteral("Custom"));
         return static_cast<CCustomMDIView*>(m_frame->widget());
     }
+    // Widgets need the application before they are made, whichever suite
+    // of the process ran first.
+    bool m_application = (test::WidgetApplication(), true);
     QMdiArea m_area;
     QMdiSubWindow* m_frame = nullptr;
 };

@@ -1,15 +1,14 @@
 #pragma once
 
-// IPluginRegistrations: the registries a plug-in fills from its
-// OnInitialize through its root object: custom object classes with the
-// plug-in methods bound to their events, and the custom properties grouped
-// in namespaces with their property editors. The namespace names given
+// IPluginRegistrations: the registry a plug-in fills from its OnInitialize
+// through its root object with the custom properties grouped in namespaces
+// and their property editors (the object classes their masks name are
+// IObjectClasses', ObjectClasses.h). The namespace names given
 // here are qualified already ("Plugin::Name"). The application owns the
 // registries and installs them as this service; without one nothing can be
 // registered.
 //
-// Implemented by: the plug-in host's object-class and custom-property
-// registries, not built yet
+// Implemented by: the plug-in host's custom-property registry, not built yet
 
 #include "platform/dispatch/Variant.h"
 #include "platform/services/ServiceSlot.h"
@@ -25,23 +24,10 @@ class CDispatchObject;
 
 namespace orvia::automation {
 
-class IAutomationPlugin;
-
 class IPluginRegistrations
 {
 public:
     virtual ~IPluginRegistrations() = default;
-
-    // ---- object classes ----
-    // A new class of that name with the next class id (its id); -1 when the
-    // name is registered already.
-    virtual int32_t RegisterObject(const QString& name) = 0;
-    // The handler `method` of `plugin` for one event of a class: 0, or -1
-    // when the class is not registered or has a handler for that event.
-    virtual int32_t RegisterEventHandler(const QString& objectName, int32_t event, const QString& method,
-                                         IAutomationPlugin* plugin) = 0;
-    // The object kind numbers the texts name.
-    virtual std::vector<int32_t> KindsFromMask(const std::vector<QString>& mask) const = 0;
 
     // ---- custom properties ----
     // The property added to the namespace (made, with the next namespace

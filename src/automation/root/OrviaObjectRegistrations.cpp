@@ -8,6 +8,7 @@
 
 #include "automation/AutomationMember.h"
 #include "automation/dispparams/VariantLists.h"
+#include "automation/ports/ObjectClasses.h"
 #include "automation/ports/PluginList.h"
 #include "automation/ports/PluginRegistrations.h"
 #include "document/export/ExportFileTypes.h"
@@ -22,13 +23,15 @@ const QString kRegistrationSeparator = QStringLiteral("::");
 
 // The object kinds a primitive mask names; raises the conversion's error
 // with "Unable to parse primitive mask" when it is no text or list of texts.
-std::vector<int32_t> RegistrationKinds(IPluginRegistrations& registry, const Variant& mask)
+// Without a class registry the names give no class.
+std::vector<int32_t> RegistrationKinds(const Variant& mask)
 {
     std::vector<QString> texts;
     const HRESULT hr = VariantToStringArray(mask, &texts, -1);
     if (Failed(hr))
         ThrowMacroError(static_cast<uint16_t>(hr & 0xFFFF), QStringLiteral("Unable to parse primitive mask"));
-    return registry.KindsFromMask(texts);
+    const IObjectClasses* classes = ObjectClasses();
+    return classes ? classes->KindsFromMask(texts) : std::vector<int32_t>{};
 }
 
 } // namespace
@@ -43,8 +46,8 @@ int32_t COrviaObject::RegisterObject(const QString& name)
     return RunMember(this, "COrviaObject::RegisterObject",
                      EntryLine("COrviaObject::RegisterObject", this, QStringLiteral(",objectName=\"") + name + QStringLiteral("\"")),
                      [&] {
-                         IPluginRegistrations* registry = PluginRegistrations();
-                         const int32_t id = registry ? registry->RegisterObject(name) : -1;
+                         IObjectClasses* classes = ObjectClasses();
+                         const int32_t id = classes ? classes->RegisterObject(name) : -1;
                          CLogger& logger = CLogger::Instance();
                          if (logger.IsEnabled())
                              logger.Log(1, "Plugin", "Custom Object \"%s\" registered by \"%s\"; id = %d",
@@ -60,11 +63,11 @@ int32_t COrviaObject::RegisterObjectEventHandler(const QString& objectName, int3
                                QStringLiteral(",objectName=\"") + objectName + QString::asprintf("\",event=%d,method=\"", event)
                                    + method + QStringLiteral("\"")),
                      [&] {
-                         IPluginRegistrations* registry = PluginRegistrations();
-                         if (!registry)
+                         IObjectClasses* classes = ObjectClasses();
+                         if (!classes)
                              return -1;
                          IPluginList* plugins = PluginList();
-                         return registry->RegisterEventHandler(objectName, event, method,
+                         return classes->RegisterEventHandler(objectName, event, method,
                                                                plugins ? plugins->InInitialization() : nullptr);
                      });
 }
@@ -81,7 +84,7 @@ int32_t COrviaObject::RegisterObjectProperty(const QString& nameSpace, const QSt
                          IPluginRegistrations* registry = PluginRegistrations();
                          if (!registry)
                              return 0;
-                         const std::vector<int32_t> kinds = RegistrationKinds(*registry, primitiveMask);
+                         const std::vector<int32_t> kinds = RegistrationKinds(primitiveMask);
                          registry->RegisterProperty(QualifiedNamespace(nameSpace), property, type,
                                                     Variant::FromString(defaultValue), kinds, valueSpecifics);
                          return 0;
@@ -99,7 +102,7 @@ int32_t COrviaObject::RegisterObjectPropertyEditor(const QString& nameSpace, con
                          IPluginRegistrations* registry = PluginRegistrations();
                          if (!registry)
                              return 0;
-                         const std::vector<int32_t> kinds = RegistrationKinds(*registry, primitiveMask);
+                         const std::vector<int32_t> kinds = RegistrationKinds(primitiveMask);
                          registry->AddPropertyEditor(QualifiedNamespace(nameSpace), progId, kinds);
                          return 0;
                      });

@@ -2,7 +2,9 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
+#include "document/ports/CustomPrimitiveHost.h"
 #include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <string>
 
@@ -20,6 +22,19 @@ uint32_t ReadCount(CArchive& ar, const char* what)
 
 } // namespace
 
+CCustomPrimitiveArray::~CCustomPrimitiveArray()
+{
+    RemoveAll();
+}
+
+void CCustomPrimitiveArray::AnnounceDestruction(const Entry& entry)
+{
+    if (!entry.record)
+        return;
+    if (orvia::ICustomPrimitiveHost* host = orvia::Service<orvia::ICustomPrimitiveHost>())
+        host->OnObjectDestroyed(entry.className, *entry.record);
+}
+
 int32_t CCustomPrimitiveArray::Add(const QString& className, std::unique_ptr<CPrimitive> record)
 {
     const int32_t id = m_nextId++;
@@ -29,7 +44,12 @@ int32_t CCustomPrimitiveArray::Add(const QString& className, std::unique_ptr<CPr
 
 void CCustomPrimitiveArray::RemoveAll()
 {
-    m_entries.clear();
+    // Taken out first: what a plug-in does while it hears of one object
+    // never meets a half-emptied array.
+    std::vector<Entry> going;
+    going.swap(m_entries);
+    for (const Entry& entry : going)
+        AnnounceDestruction(entry);
 }
 
 CPrimitive* CCustomPrimitiveArray::At(std::size_t index) const
@@ -50,7 +70,9 @@ bool CCustomPrimitiveArray::Remove(int32_t id)
 {
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
         if (it->record && it->id == id) {
+            Entry going = std::move(*it);
             m_entries.erase(it);
+            AnnounceDestruction(going);
             return true;
         }
     }

@@ -7,9 +7,11 @@
 // two words and a text instead of the class name and becomes an
 // "ITVHotSpot".
 //
-// The plug-in host that raises the objects' events is not built: the array
-// keeps each object's class name and base record so that a message's custom
-// objects survive open and save unchanged, and raises no event.
+// The array keeps each object's class name and base record so that a
+// message's custom objects survive open and save unchanged. Every object it
+// destroys (removed, all removed before a load, or with the array) is first
+// announced to the plug-in host (ICustomPrimitiveHost::OnObjectDestroyed),
+// once.
 //
 // The older block of version-14 messages (hot-spot records) is read by
 // LoadLegacyHotSpots; without the interactive-TV engine plug-in its records
@@ -40,6 +42,11 @@ public:
         int32_t id = 0;
     };
 
+    CCustomPrimitiveArray() = default;
+    ~CCustomPrimitiveArray();
+    CCustomPrimitiveArray(const CCustomPrimitiveArray&) = delete;
+    CCustomPrimitiveArray& operator=(const CCustomPrimitiveArray&) = delete;
+
     void Serialize(CArchive& ar);
     void LoadLegacyHotSpots(CArchive& ar);
     // Appends an object under the next id; returns the id.
@@ -60,6 +67,8 @@ public:
 
 private:
     void LoadObject(CArchive& ar);
+    // Announces the entry's object, when it holds one, before it goes.
+    static void AnnounceDestruction(const Entry& entry);
 
     std::vector<Entry> m_entries;
     int32_t m_nextId = 0;

@@ -5,13 +5,15 @@
 // document's CCustomPrimitiveArray and stored with the message). The host
 // tells the plug-in that registered an object's class when the object is
 // added, lets the objects of an opened message finish their load, refreshes
-// an object through its plug-in, and lets the objects update themselves
-// when the canvas view updates.
+// an object through its plug-in, lets the objects update themselves when
+// the canvas view updates, and tells the plug-in of an object about to be
+// destroyed.
 //
 // The plug-in host implements it and installs it as a service; without one
 // the objects are kept, stored and read back, and nothing else happens.
 //
-// Implemented by: the plug-in host, not built yet
+// Implemented by: CCustomObjectEvents (src/plugins/objects/), installed by
+// the application beside its registry of object classes
 
 #include <QString>
 
@@ -35,6 +37,8 @@ public:
     virtual void RefreshObject(const QString& className, CPrimitive& object) = 0;
     // The canvas view updates: the array's objects update themselves.
     virtual void UpdateObjects(CCustomPrimitiveArray& objects) = 0;
+    // The object of the class is about to be destroyed (it still exists).
+    virtual void OnObjectDestroyed(const QString& className, CPrimitive& object) = 0;
 };
 
 } // namespace orvia

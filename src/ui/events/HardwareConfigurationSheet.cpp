@@ -28,6 +28,8 @@ CHardwareConfigurationSheet::CHardwareConfigurationSheet(QWidget* parent) : QDia
 
 int32_t CHardwareConfigurationSheet::Run(int32_t /*options*/)
 {
+    if (m_gpiPage)
+        return kAlreadyOpen;
     m_gpiPage = new CZarnLEGPIPage;
     m_pages->addTab(m_gpiPage, QStringLiteral("Setup GPI"));
     exec();

@@ -46,7 +46,21 @@ CTransitionHotKeyPage::CTransitionHotKeyPage(CTimelineDoc* document, QWidget* pa
     connect(m_configure, &QPushButton::clicked, this, &CTransitionHotKeyPage::Configure);
     connect(m_add, &QPushButton::clicked, this, [this] { AddOrRename(false); });
     connect(m_rename, &QPushButton::clicked, this, [this] { AddOrRename(true); });
+    if (m_document)
+        m_document->AddView(this);
     Refresh();
+}
+
+CTransitionHotKeyPage::~CTransitionHotKeyPage()
+{
+    if (m_document)
+        m_document->RemoveView(this);
+}
+
+void CTransitionHotKeyPage::OnUpdate(orvia::IDocumentView* /*sender*/, uint32_t /*hint*/, void* /*object*/)
+{
+    if (isVisible())
+        Refresh();
 }
 
 QString CTransitionHotKeyPage::KeyText(uint32_t packedKey)

@@ -9,7 +9,11 @@
 // through the scene's add-transition dialog; an added or renamed transition
 // becomes the active one. Without a document, scene or transition the
 // fields are empty and the buttons that need a transition are disabled.
-// User-interface thread only.
+// The page is a view of the document: while it is shown every change the
+// document announces shows the active transition again. User-interface
+// thread only.
+
+#include "document/ports/DocumentView.h"
 
 #include <QWidget>
 
@@ -20,10 +24,14 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
-class CTransitionHotKeyPage : public QWidget
+class CTransitionHotKeyPage : public QWidget, public orvia::IDocumentView
 {
 public:
     explicit CTransitionHotKeyPage(CTimelineDoc* document, QWidget* parent = nullptr);
+    ~CTransitionHotKeyPage() override;
+
+    // ---- orvia::IDocumentView ----
+    void OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object) override;
 
     // Shows the active transition's hot key and GPI again.
     void Refresh();

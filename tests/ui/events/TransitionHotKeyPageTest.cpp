@@ -19,6 +19,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneDocument.h"
 
 #include "support/WidgetApplication.h"
 #include "support/scene/SceneTestSupport.h"
@@ -145,6 +146,23 @@ TEST_F(TransitionHotKeyPageTest, AddAndRenameNameTransitionsThroughTheAddDialog)
 
     Operate<CDlgAddEvent>(m_page->AddButton(), [](CDlgAddEvent& dialog) { dialog.reject(); });
     EXPECT_EQ(scene.GetActiveTransformName(), QStringLiteral("Bumper")) << "Cancel adds nothing";
+}
+
+TEST_F(TransitionHotKeyPageTest, TheShownPageFollowsTheActiveTransition)
+{
+    CSceneGraph& scene = *m_editor->Document().GetCurrentScene();
+    CNode* node = scene.GetNextNode(nullptr);
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(node->AddTransformation(QStringLiteral("Effect Out"), true, nullptr, -1));
+    m_window->show();
+    ASSERT_TRUE(m_window->Sheet()->SetActivePage(m_window->Sheet()->indexOf(m_page)));
+    ASSERT_TRUE(m_page->isVisible());
+    EXPECT_EQ(m_page->Group()->title(), QStringLiteral("'Effect In' Properties"));
+    ASSERT_TRUE(scene.ActivateTransform(QStringLiteral("Effect Out"), CSceneGraph::kActivateNow));
+    EXPECT_EQ(m_page->Group()->title(), QStringLiteral("'Effect In' Properties")) << "until the document tells";
+    m_editor->Document().UpdateAllViews(nullptr, orvia::ISceneDocument::kHintTransformDeleted, nullptr);
+    EXPECT_EQ(m_page->Group()->title(), QStringLiteral("'Effect Out' Properties"));
+    m_window->hide();
 }
 
 TEST_F(TransitionHotKeyPageTest, WithoutAnActiveTransitionThereIsNothingToConfigure)

@@ -180,6 +180,8 @@ TEST_F(ZarnLEGPIPageTest, TheSheetsOkStoresThePagesEditsForTheNextStart)
     QTimer::singleShot(0, [&sheet] {
         CZarnLEGPIPage* page = sheet.GpiPage();
         ASSERT_NE(page, nullptr);
+        EXPECT_EQ(sheet.Run(0), CHardwareConfigurationSheet::kAlreadyOpen) << "one run at a time";
+        EXPECT_EQ(sheet.GpiPage(), page);
         // The generic device's second pin: 16 SD pins, a heading, a pin.
         Choose(*page, 18);
         page->DescriptionEdit()->setText(QStringLiteral("Roll cue"));

@@ -1,0 +1,114 @@
+#include "plugins/objects/RegisteredObjectManager.h"
+
+#include "automation/elements/ElementProxyFactory.h"
+#include "automation/ports/PluginList.h"
+#include "platform/dispatch/DispatchObject.h"
+#include "platform/dispatch/Variant.h"
+
+#include <iterator>
+
+namespace orvia::plugins {
+
+namespace {
+
+struct BuiltInClass
+{
+    const char* name;
+    int32_t id;
+};
+
+// The built-in classes in the order "AllOrvia" lists them.
+constexpr BuiltInClass kBuiltIn[] = {
+    {"Orvia2DObject", 4},           {"OrviaGlobalLight", 7},      {"OrviaTemplateField", 30},
+    {"Orvia3DCharacter", 1},        {"OrviaWavefront", 2},        {"OrviaDirectionalLight", 8},
+    {"OrviaPositionalLight", 9},    {"OrviaSpotLight", 10},       {"OrviaWindow2DObject", 11},
+    {"OrviaVideoRegion", 15},       {"OrviaClockTimer", 16},      {"OrviaTwoDTextObject", 17},
+    {"OrviaFullPageObject", 21},    {"OrviaSplineWindow", 22},    {"OrviaSqueezeBackObj", 23},
+    {"OrviaThreeDTemplate", 24},    {"OrviaFlipbook", 19},        {"OrviaVideoClip", 14},
+    {"OrviaTextRow", 31},           {"OrviaGroup", 0},            {"OrviaGeneric", -1},
+    {"OrviaMovie", 27},             {"OrviaGeoPlugin", 32},       {"Orvia3DStudio", 3},
+    {"OrviaEvent", 28},             {"OrviaPicture", 42},         {"OrviaAutoSpacing", 39},
+    {"OrviaDataObject", 41},
+};
+
+} // namespace
+
+const QString CRegisteredObjectManager::kAllBuiltIn = QStringLiteral("AllOrvia");
+
+CRegisteredObjectManager::CRegisteredObjectManager()
+{
+    m_builtInIds.reserve(std::size(kBuiltIn));
+    for (const BuiltInClass& entry : kBuiltIn) {
+        AddObject(QString::fromLatin1(entry.name), entry.id);
+        m_builtInIds.push_back(entry.id);
+    }
+}
+
+bool CRegisteredObjectManager::AddObject(const QString& name, int32_t classId)
+{
+    return m_classes.emplace(name, RegisteredObject{classId, {}}).second;
+}
+
+bool CRegisteredObjectManager::LookupObject(const QString& name, int32_t* classId) const
+{
+    const auto it = m_classes.find(name);
+    if (it == m_classes.end())
+        return false;
+    if (classId)
+        *classId = it->second.classId;
+    return true;
+}
+
+int32_t CRegisteredObjectManager::AddMethod(const QString& className, int32_t event, const QString& method,
+                                            automation::IAutomationPlugin* plugin)
+{
+    const auto it = m_classes.find(className);
+    if (it == m_classes.end())
+        return -1;
+    return it->second.methods.emplace(event, ObjectMethod{method, plugin}).second ? 0 : -1;
+}
+
+bool CRegisteredObjectManager::FireObjectEvent(int32_t event, const QString& className, CPrimitive& object) const
+{
+    const auto found = m_classes.find(className);
+    if (found == m_classes.end())
+        return false;
+    const auto bound = found->second.methods.find(event);
+    if (bound == found->second.methods.end() || !bound->second.plugin)
+        return false;
+    // The whole object's proxy, with the reference of its making; a plug-in
+    // that keeps it takes its own.
+    CDispatchObject* proxy = automation::CreateElementObject(-1, &object, nullptr);
+    bound->second.plugin->Execute(bound->second.name, Variant::FromDispatch(proxy));
+    if (proxy)
+        proxy->Release();
+    return true;
+}
+
+int32_t CRegisteredObjectManager::RegisterObject(const QString& name)
+{
+    if (!AddObject(name, m_nextId))
+        return kNoClass;
+    return m_nextId++;
+}
+
+int32_t CRegisteredObjectManager::RegisterEventHandler(const QString& objectName, int32_t event,
+                                                       const QString& method, automation::IAutomationPlugin* plugin)
+{
+    return AddMethod(objectName, event, method, plugin);
+}
+
+std::vector<int32_t> CRegisteredObjectManager::KindsFromMask(const std::vector<QString>& mask) const
+{
+    if (!mask.empty() && mask.front() == kAllBuiltIn)
+        return m_builtInIds;
+    std::vector<int32_t> ids;
+    for (const QString& name : mask) {
+        int32_t id = kNoClass;
+        if (LookupObject(name, &id))
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+} // namespace orvia::plugins
