@@ -3,7 +3,10 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/Template3D.h"
+#include "text/richtext/RichTextChar.h"
+#include "text/richtext/RichTextGlyph.h"
 
 namespace orvia {
 
@@ -36,6 +39,31 @@ int32_t CTemplates3DViews::ReplaceFont(CSceneGraph& scene, const EFFPAR& effects
 bool CTemplates3DViews::ShiftTemplateRow(C3DTemplate& active, int32_t direction, bool withFollowingLines)
 {
     return active.NudgeLine(direction, withFollowingLines);
+}
+
+bool CTemplates3DViews::NudgeTemplate(C3DTemplate& active, int32_t code)
+{
+    return active.NudgeByKeyDefault(code);
+}
+
+bool CTemplates3DViews::PickTemplateGlyph(C3DTemplate& active, CNode& glyph)
+{
+    if (active.IsKeepingSelection())
+        return false;
+    const bool removed = active.IsNodeSelected(&glyph) && active.RemoveSelectedNode(&glyph);
+    if (!removed && !active.AddSelectedNode(&glyph))
+        return false;   // not one of the template's glyph nodes
+    if (!active.IsSelectionEmpty()) {
+        active.SyncSelectionFromNodes();
+        return true;
+    }
+    // The last picked glyph left: the caret stays at its character.
+    const auto* character = dynamic_cast<const CCharacterPrimitive*>(glyph.GetPrimitive());
+    const CRichTextGlyph* placed = character ? character->GetGlyph() : nullptr;
+    const CRichTextChar* c = placed ? placed->GetChar() : nullptr;
+    const int32_t index = c ? c->GetIndex() : 0;
+    active.SelectRange(index, index);
+    return true;
 }
 
 } // namespace orvia

@@ -4,7 +4,7 @@
 // (orvia::views::I3DTemplates): the template a node is or belongs to, the
 // template's text-frame hit test, a font given to every template of a
 // scene whose effect record is the one of the style changed, and the row
-// shifts of the template under edit. The application installs it at
+// shifts and nudges of the template under edit. The application installs it at
 // start-up; it keeps no state.
 
 #include "views/ports/Templates3D.h"
@@ -25,6 +25,13 @@ public:
     int32_t ReplaceFont(CSceneGraph& scene, const EFFPAR& effects, const LOGFONTA& font) override;
     // The template nudges the caret's line (its line offset keeps the shift).
     bool ShiftTemplateRow(C3DTemplate& active, int32_t direction, bool withFollowingLines) override;
+    // The template nudges its selection, or the caret's character or line,
+    // by its key step.
+    bool NudgeTemplate(C3DTemplate& active, int32_t code) override;
+    // The glyph joins the template's selection set or leaves it, and the
+    // template selects the characters the set spans (a set left empty
+    // leaves the caret at the glyph's character).
+    bool PickTemplateGlyph(C3DTemplate& active, CNode& glyph) override;
 };
 
 } // namespace orvia

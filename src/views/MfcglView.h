@@ -1042,6 +1042,10 @@ public:
     // the click.
     static constexpr int32_t kHitNothing = -1;
     static constexpr int32_t kHitTextEditing = -2;
+    // The glyph node of the 3D template under edit that the last pick
+    // hit nearest goes to the template's selection; false when no such
+    // glyph was hit or the template did not take it.
+    bool PickTemplateGlyph();
     int32_t HitTestObjects(int32_t x, int32_t y, uint32_t flags);
     // A press while the colour picker waits for a colour off the screen:
     // the picker takes the colour shown at the point; false when it does
@@ -1163,6 +1167,10 @@ public:
     void DragPathSecondaryHandle(CNode* node, int32_t dx, int32_t dy, uint32_t flags);
     // A node just placed moves onto the alignment grid when snapping is on.
     void SnapNodeToGrid(CNode* node);
+    // The shift-page keys on a 3D template under edit (no editable text
+    // window): the template nudges by `code`; false when no template takes
+    // the key (the page shifts then).
+    bool NudgeTemplate(int32_t code);
     // Moves every object of the page (or the timeline nodes) by a step, one
     // undo event each; false without a scene.
     bool ShiftPage(bool vertical, int32_t step);

@@ -176,6 +176,20 @@ uint32_t ShortcutCommand(uint32_t key, bool control, bool alt)
     return 0;
 }
 
+// Ctrl+Alt with an arrow shifts the page (with Shift by the super shift):
+// the command of the key, 0 for any other key.
+uint32_t ShiftPageCommand(uint32_t key, bool control, bool alt, bool shift)
+{
+    using namespace orvia::cmd;
+    if (!control || !alt || !IsArrowKey(key))
+        return 0;
+    static constexpr uint32_t kNear[] = {ID_SHIFT_PAGE_LEFT, ID_SHIFT_PAGE_UP, ID_SHIFT_PAGE_RIGHT,
+                                         ID_SHIFT_PAGE_DOWN};
+    static constexpr uint32_t kFar[] = {ID_SUPER_SHIFT_PAGE_LEFT, ID_SUPER_SHIFT_PAGE_UP, ID_SUPER_SHIFT_PAGE_RIGHT,
+                                        ID_SUPER_SHIFT_PAGE_DOWN};
+    return (shift ? kFar : kNear)[key - kVkLeft];
+}
+
 // The primary language identifier of a locale for the scripts whose text
 // entry takes a face of its own (the Windows language identifiers); 0x09
 // (English) for the others.
@@ -222,6 +236,12 @@ void CMfcglView::keyPressEvent(QKeyEvent* event)
     }
     const bool control = (m_keyModifiers & kMouseControl) && !IsAltGrTyping();
     const bool alt = m_keyModifiers & kMouseAlt;
+    const bool shift = m_keyModifiers & kMouseShift;
+    if (const uint32_t command = ShiftPageCommand(key, control, alt, shift)) {
+        OnCommand(command);
+        event->accept();
+        return;
+    }
     if (const uint32_t command = ShortcutCommand(key, control, alt)) {
         OnCommand(command);
         event->accept();

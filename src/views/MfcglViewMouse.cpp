@@ -31,6 +31,7 @@
 #include "views/ports/HotSpotMarquee.h"
 #include "views/ports/PluginMouseEvents.h"
 #include "views/ports/PropertyBar.h"
+#include "views/ports/Templates3D.h"
 #include "views/ports/TextEntryFrame.h"
 
 #include <QMouseEvent>
@@ -291,6 +292,14 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
         m_mouse.marqueeEnd = point;
         return;
     }
+    // Shift on a glyph of the 3D template under edit picks the glyph into
+    // the template's selection (glyphs draw under names of their own while
+    // they animate one by one; otherwise the template's name stands for
+    // them and the press is the template's).
+    if ((flags & kMouseShift) && PickTemplateGlyph()) {
+        InvalidateWhole();
+        return;
+    }
     int32_t result = kHitNothing;
     if (selected && (flags & kMouseAlt)) {
         CPrimitive* primitive = selected->GetPrimitive();
@@ -374,6 +383,35 @@ bool CMfcglView::PickScreenColor(const QPoint& point)
         picker->SetPickedColor(colorRef, static_cast<uint8_t>(qAlpha(pixel)));
     }
     return true;
+}
+
+bool CMfcglView::PickTemplateGlyph()
+{
+    C3DTemplate* active = GetActiveTemplate();
+    orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
+    CSceneGraph* scene = GetCurrentScene();
+    if (!active || !templates || !scene || !m_pHitBuffer)
+        return false;
+    // The nearest glyph node of the template among the names under the press.
+    CNode* glyph = nullptr;
+    uint32_t nearest = 0;
+    for (const auto& record : m_pHitBuffer->Records()) {
+        for (const uint32_t name : record.names) {
+            if (name <= kNameObjectBase || name >= kNameManipulatorFirst)
+                continue;
+            CNode* node = scene->GetNodeById(static_cast<int32_t>(name - kNameObjectBase));
+            CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+            CNode* parent = node ? node->GetParent() : nullptr;
+            if (!primitive || primitive->GetTypeId() != orvia::ptype::Character3D || !parent || parent == node ||
+                templates->TemplateOfNode(*parent) != active)
+                continue;
+            if (!glyph || record.minDepth < nearest) {
+                glyph = node;
+                nearest = record.minDepth;
+            }
+        }
+    }
+    return glyph && templates->PickTemplateGlyph(*active, *glyph);
 }
 
 int32_t CMfcglView::HitTestObjects(int32_t x, int32_t y, uint32_t flags)

@@ -26,6 +26,8 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/window/Window2D.h"
+#include "views/ports/Templates3D.h"
 
 #include <array>
 #include <cmath>
@@ -221,6 +223,21 @@ void CMfcglView::SnapNodeToGrid(CNode* node)
         m_pDocument->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kAttributeChanged, attribute), node);
 }
 
+bool CMfcglView::NudgeTemplate(int32_t code)
+{
+    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
+    C3DTemplate* active = GetActiveTemplate();
+    orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
+    if ((window && window->IsTextEditable()) || !active || !templates)
+        return false;
+    EnsureContextCurrent();
+    const bool moved = templates->NudgeTemplate(*active, code);
+    ReleaseContext(false);
+    if (moved)
+        InvalidateWhole();
+    return true;
+}
+
 bool CMfcglView::ShiftPage(bool vertical, int32_t step)
 {
     CSceneGraph* scene = GetCurrentScene();
@@ -274,18 +291,23 @@ void CMfcglView::OnShiftPageCommand(uint32_t command)
         uint32_t command;
         bool vertical;
         int32_t step;
+        int32_t templateNudge;   // the nudge code of a 3D template under edit
     };
     static constexpr Shift kShifts[] = {
-        {ID_SHIFT_PAGE_UP, true, small},           {ID_SHIFT_PAGE_DOWN, true, -small},
-        {ID_SHIFT_PAGE_LEFT, false, -small},       {ID_SHIFT_PAGE_RIGHT, false, small},
-        {ID_SUPER_SHIFT_PAGE_UP, true, large},     {ID_SUPER_SHIFT_PAGE_DOWN, true, -large},
-        {ID_SUPER_SHIFT_PAGE_LEFT, false, -large}, {ID_SUPER_SHIFT_PAGE_RIGHT, false, large},
+        {ID_SHIFT_PAGE_UP, true, small, 3},            {ID_SHIFT_PAGE_DOWN, true, -small, 4},
+        {ID_SHIFT_PAGE_LEFT, false, -small, 1},        {ID_SHIFT_PAGE_RIGHT, false, small, 2},
+        {ID_SUPER_SHIFT_PAGE_UP, true, large, 12},     {ID_SUPER_SHIFT_PAGE_DOWN, true, -large, 13},
+        {ID_SUPER_SHIFT_PAGE_LEFT, false, -large, 10}, {ID_SUPER_SHIFT_PAGE_RIGHT, false, large, 11},
     };
     for (const Shift& shift : kShifts) {
-        if (shift.command == command) {
-            if (ShiftPage(shift.vertical, shift.step))
-                RecordCommand(command);
+        if (shift.command != command)
+            continue;
+        // A 3D template under edit (no editable text window) nudges its
+        // selected characters instead of the page.
+        if (NudgeTemplate(shift.templateNudge))
             return;
-        }
+        if (ShiftPage(shift.vertical, shift.step))
+            RecordCommand(command);
+        return;
     }
 }

@@ -17,6 +17,8 @@
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/Template3D.h"
 #include "text/engine2d/EngineTypes.h"
+#include "text/richtext/RichTextChar.h"
+#include "text/richtext/RichTextGlyph.h"
 #include "text/richtext/RichTextLine.h"
 #include "text/richtext/RichTextPara.h"
 #include "views/ports/Templates3D.h"
@@ -120,6 +122,38 @@ TEST(Templates3DServices, TheProgramsPartsReachTheTemplatesThroughTheirPorts)
     EXPECT_TRUE(views->ShiftTemplateRow(*headline, 2, false));
     EXPECT_GT(para->GetLine(0)->GetOffset()[0], 0.0) << "moved right";
     EXPECT_FALSE(views->ShiftTemplateRow(*headline, 5, false));
+
+    // The nudge keys move the selected characters, their glyph offsets
+    // keeping the shift; code 5 moves nothing.
+    headline->SetSelection(1, 3);
+    CRichTextGlyph* second = para->GetGlyph(para->GetChar(1)->GetFirstGlyph());
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(views->NudgeTemplate(*headline, 11));
+    EXPECT_GT(second->GetOffset()[0], 0.0) << "ten steps right";
+    EXPECT_FALSE(views->NudgeTemplate(*headline, 5));
+
+    // A picked glyph node joins the selection, which then spans from the
+    // first picked character to the last; picked again it leaves; a kept
+    // selection takes no pick.
+    auto nodeOf = [&](int32_t index) { return para->GetGlyph(para->GetChar(index)->GetFirstGlyph())->GetNode(); };
+    headline->SetSelection(0, 0);
+    ASSERT_TRUE(views->PickTemplateGlyph(*headline, *nodeOf(0)));
+    ASSERT_TRUE(views->PickTemplateGlyph(*headline, *nodeOf(2)));
+    int32_t first = -1;
+    int32_t end = -1;
+    headline->GetSelectionRange(&first, &end);
+    EXPECT_EQ(std::pair(first, end), std::pair(0, 3));
+    EXPECT_TRUE(headline->IsNodeSelected(nodeOf(1)));
+    ASSERT_TRUE(views->PickTemplateGlyph(*headline, *nodeOf(2)));
+    ASSERT_TRUE(views->PickTemplateGlyph(*headline, *nodeOf(1)));
+    ASSERT_TRUE(views->PickTemplateGlyph(*headline, *nodeOf(0)));
+    headline->GetSelectionRange(&first, &end);
+    EXPECT_EQ(std::pair(first, end), std::pair(0, 0)) << "the last one left: a caret at it";
+    EXPECT_TRUE(headline->IsSelectionEmpty());
+    headline->SetKeepSelection(true);
+    EXPECT_FALSE(views->PickTemplateGlyph(*headline, *nodeOf(0)));
+    headline->SetKeepSelection(false);
+    EXPECT_FALSE(views->PickTemplateGlyph(*headline, *headlineNode)) << "not a glyph node";
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

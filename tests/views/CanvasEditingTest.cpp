@@ -60,6 +60,7 @@
 #include "views/ports/PositionStatus.h"
 #include "views/ports/SurfacePage.h"
 #include "views/ports/PluginMouseEvents.h"
+#include "views/ports/Templates3D.h"
 #include "views/ports/PropertyBar.h"
 
 #include "support/CanvasCamera.h"
@@ -535,7 +536,24 @@ TEST_F(CanvasEditing, ADoubleClickSelectsTheGroupThatHoldsTheClickedObject)
     }
 }
 
-TEST_F(CanvasEditing, AClickOnATemplatesCharacterSelectsTheTemplateUnlessItsCharactersAnimateOneByOne)
+// The template under edit as the 3D text subsystem answers for it, taking
+// every glyph picked.
+class PickingTemplates : public views::I3DTemplates
+{
+public:
+    C3DTemplate* TemplateOfNode(CNode& node) override { return C3DTemplate::FromNode(&node); }
+    void ReleaseCacheResources() override {}
+    bool HitTextArea(C3DTemplate&, int32_t, int32_t) override { return false; }
+    int32_t ReplaceFont(CSceneGraph&, const EFFPAR&, const LOGFONTA&) override { return 0; }
+    bool PickTemplateGlyph(C3DTemplate& active, CNode& glyph) override
+    {
+        picks.push_back({&active, &glyph});
+        return true;
+    }
+    std::vector<std::pair<C3DTemplate*, CNode*>> picks;
+};
+
+TEST_F(CanvasEditing, AClickOnATemplatesCharacterSelectsTheTemplateUnlessItsCharactersAnimateOneByOneAndShiftPicksIt)
 {
     CFontData* font = AcquireFont("DejaVu Sans");
     ASSERT_NE(font, nullptr);
@@ -585,6 +603,26 @@ TEST_F(CanvasEditing, AClickOnATemplatesCharacterSelectsTheTemplateUnlessItsChar
         Click(onGlyph);
         EXPECT_EQ(Selected(), c.selected) << (Selected() ? Selected()->GetName() : "nothing");
     }
+
+    // With the template under edit (a character of it selected), Shift on
+    // a character picks it into the template's selection; the selection of
+    // the scene stays. A template whose characters do not animate one by
+    // one draws them under its own name: nothing to pick.
+    PickingTemplates templates;
+    ScopedService<views::I3DTemplates> service(&templates);
+    Click(onGlyph);
+    ASSERT_EQ(Selected(), glyphs[0]);
+    EXPECT_TRUE(templates.picks.empty()) << "a plain click picks no character";
+    Click(onGlyph, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), glyphs[0]);
+    EXPECT_EQ(templates.picks, (std::vector<std::pair<C3DTemplate*, CNode*>>{{headline, glyphs[0]}}));
+    headline->SetAnimateElements(false);
+    Click(onGlyph, Qt::ShiftModifier);
+    EXPECT_EQ(templates.picks.size(), 1u) << "the template stands for its characters";
+    m_document->UpdateAllViews(nullptr, hint::kSelectNode, m_scene->GetNodeById(CMfcglView::kSceneNodeId));
+    headline->SetAnimateElements(true);
+    Click(onGlyph, Qt::ShiftModifier);
+    EXPECT_EQ(templates.picks.size(), 1u) << "no template under edit";
     ReleaseCachedFont(font);
 }
 

@@ -38,6 +38,7 @@
 #include "support/scene/SceneTestSupport.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
@@ -202,6 +203,12 @@ public:
         bool operator==(const Shift&) const = default;
     };
     std::vector<Shift> shifts;
+    bool NudgeTemplate(C3DTemplate& active, int32_t code) override
+    {
+        nudges.push_back({&active, code});
+        return true;
+    }
+    std::vector<std::pair<C3DTemplate*, int32_t>> nudges;
     std::map<CNode*, C3DTemplate*> templates;
     int32_t releases = 0;
     bool contextCurrentAtRelease = false;
@@ -421,6 +428,48 @@ TEST_F(CanvasViewPorts, RowShiftsMoveTheActiveTemplatesCaretLine)
     templates.shifts.clear();
     m_view->OnCommand(cmd::ID_SHIFT_ROW_UP);
     EXPECT_TRUE(templates.shifts.empty()) << "a node without a template";
+}
+
+// Ctrl+Alt with an arrow (with Shift ten times as far) nudges the template
+// under edit by its key codes; without a template the keys shift the page.
+TEST_F(CanvasViewPorts, CtrlAltArrowsNudgeTheActiveTemplate)
+{
+    FakeTemplates3D templates;
+    PortTemplates made;
+    templates.templates[m_first] = made.First();
+    orvia::ScopedService<orvia::views::I3DTemplates> service(&templates);
+    const Qt::KeyboardModifiers nudge = Qt::ControlModifier | Qt::AltModifier;
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int32_t code;
+    } cases[] = {
+        {Qt::Key_Left, nudge, 1},                      {Qt::Key_Right, nudge, 2},
+        {Qt::Key_Up, nudge, 3},                        {Qt::Key_Down, nudge, 4},
+        {Qt::Key_Left, nudge | Qt::ShiftModifier, 10}, {Qt::Key_Right, nudge | Qt::ShiftModifier, 11},
+        {Qt::Key_Up, nudge | Qt::ShiftModifier, 12},   {Qt::Key_Down, nudge | Qt::ShiftModifier, 13},
+    };
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(m_view.get(), &event);
+    };
+
+    Select(m_first);
+    for (const auto& c : cases) {
+        templates.nudges.clear();
+        press(c.key, c.modifiers);
+        ASSERT_EQ(templates.nudges.size(), 1u) << c.code;
+        EXPECT_EQ(templates.nudges[0], std::pair(made.First(), c.code));
+    }
+    templates.nudges.clear();
+    press(Qt::Key_Left, Qt::AltModifier);
+    press(Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_TRUE(templates.nudges.empty()) << "Ctrl and Alt both make the nudge";
+
+    Select(m_second);
+    press(Qt::Key_Left, nudge);
+    EXPECT_TRUE(templates.nudges.empty()) << "a node without a template: the page shifts";
 }
 
 // A click on the active template goes to its text areas with y from the

@@ -369,6 +369,11 @@ public:
     // SetSelection unless the selection is kept: the entry of automation
     // and of the property operations.
     void SelectRange(int32_t from, int32_t to);
+    // After the canvas view put picked glyph nodes in the set: the range of
+    // characters they touch is selected whole (its breaks left out), the
+    // paragraph's selection becomes that range and the caret goes after
+    // its last character. Nothing without a node or with an empty set.
+    void SyncSelectionFromNodes();
     // The paragraph's selection is the caret past the whole text (its end
     // is count + 1).
     bool SelectionReachesEnd() const;
@@ -1043,6 +1048,18 @@ public:
     // which later layouts add. False when nothing moved (no text, a
     // direction that moves nothing).
     bool NudgeLine(int32_t direction, bool withFollowingLines);
+    // The nudge keys: `code` is a direction (10 to 15 ten times as far) and
+    // `step` output pixels. With a selection its characters move (their
+    // glyph offsets keep the shift); without one 3 and 4 move the caret's
+    // line and 1, 2, 7 and 8 the caret's character. The tiling is applied
+    // again and the buffer rebuilt; false when nothing moved.
+    bool NudgeByKey(int32_t code, double step);
+    // NudgeByKey with a step of 0.2 pixels.
+    bool NudgeByKeyDefault(int32_t code);
+    // Moves the selected characters [start, end) of the paragraph by `step`
+    // world units in `direction` (1 to 4, 7, 8), their glyph offsets along,
+    // re-tiles the selection and leaves the caret after it.
+    bool NudgeSelection(int32_t direction, double step);
     // Records an offset in output pixels (Y downwards) for a character; a
     // component of 0 keeps the one recorded before.
     void SetCharOffset(int32_t index, int32_t x, int32_t y);
@@ -1237,4 +1254,12 @@ private:
     bool ForwardSurfaceSetter(Set set);
     CCharacterPrimitive* FormatCharacterForReading() const;
     void PlaceCaretAtTextStart();
+    // A paragraph end, a soft break or white space: never in the selection set.
+    static bool IsSelectionBreak(const CRichTextChar& c);
+    bool HasSelectedGlyph(const CRichTextChar& c) const;
+    // The caret's line (with the lines after it across the lines) moves
+    // `distance` world units in `direction`; the line's offset keeps it.
+    bool MoveCaretLine(int32_t direction, double distance, bool withFollowingLines);
+    // The caret goes to its character's side again after the character moved.
+    void PlaceCaretAgain();
 };

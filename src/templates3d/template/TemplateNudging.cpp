@@ -52,6 +52,20 @@ NudgeMove NudgeMoveOf(int32_t direction)
     }
 }
 
+// Folds a far direction (10 to 15) into its near one (1 to 6), the step ten times over.
+void FoldFarDirection(int32_t* direction, double* step)
+{
+    if (*direction >= C3DTemplate::kNudgeFarLeft && *direction <= C3DTemplate::kNudgeFarLast) {
+        *direction -= C3DTemplate::kNudgeFarLeft - C3DTemplate::kNudgeLeft;
+        *step *= kNudgeFarFactor;
+    }
+}
+
+bool MovesNothing(const NudgeMove& move)
+{
+    return move.dx == 0.0 && move.dy == 0.0 && move.dz == 0.0;
+}
+
 } // namespace
 
 bool C3DTemplate::NudgeLine(int32_t direction, bool withFollowingLines)
@@ -59,14 +73,21 @@ bool C3DTemplate::NudgeLine(int32_t direction, bool withFollowingLines)
     if (!m_pPara || m_pPara->GetCharCount() == 0)
         return false;
     double step = kNudgeStepPixels;
-    // The far directions (10 to 15) are the near ones (1 to 6) ten times over.
-    if (direction >= kNudgeFarLeft && direction <= kNudgeFarLast) {
-        direction -= kNudgeFarLeft - kNudgeLeft;
-        step *= kNudgeFarFactor;
-    }
+    FoldFarDirection(&direction, &step);
     const NudgeMove move = NudgeMoveOf(direction);
-    if (move.dx == 0.0 && move.dy == 0.0 && move.dz == 0.0)
+    if (MovesNothing(move))
         return false;   // 5 and 6 (14 and 15), and the directions that are none
+    const double distance = GetScreenScale(move.alongY, true) * step / kNudgePixelsPerScreenScale;
+    if (!MoveCaretLine(direction, distance, withFollowingLines))
+        return false;
+    UpdateVBOs(false);
+    PlaceCaretAgain();
+    return true;
+}
+
+bool C3DTemplate::MoveCaretLine(int32_t direction, double distance, bool withFollowingLines)
+{
+    const NudgeMove move = NudgeMoveOf(direction);
     int32_t start = 0;
     int32_t end = 0;
     m_pPara->GetSelection(&start, &end);
@@ -81,7 +102,6 @@ bool C3DTemplate::NudgeLine(int32_t direction, bool withFollowingLines)
         subset.AddLines(line, -1);
     else
         subset.AddLine(line);
-    const double distance = GetScreenScale(move.alongY, true) * step / kNudgePixelsPerScreenScale;
     const double dx = move.dx * distance;
     const double dy = move.dy * distance;
     const double dz = move.dz * distance;
@@ -92,13 +112,88 @@ bool C3DTemplate::NudgeLine(int32_t direction, bool withFollowingLines)
     offset[1] += dy;
     offset[2] += dz;
     row->SetOffset(offset);
-    UpdateVBOs(false);
+    return true;
+}
+
+void C3DTemplate::PlaceCaretAgain()
+{
     // The caret moves with its character.
     if (m_nCaretSide == 1)
         PlaceCaretAfterChar(m_nCaretIndex);
     else
         PlaceCaretBeforeChar(m_nCaretIndex);
-    return true;
+}
+
+bool C3DTemplate::NudgeByKeyDefault(int32_t code)
+{
+    return NudgeByKey(code, kNudgeStepPixels);
+}
+
+bool C3DTemplate::NudgeByKey(int32_t code, double step)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    if (!m_pPara || m_pPara->GetCharCount() == 0)
+        return false;
+    FoldFarDirection(&code, &step);
+    const NudgeMove move = NudgeMoveOf(code);
+    if (MovesNothing(move))
+        return false;
+    // A pixel along the typing direction, as many as the step.
+    const double distance = GetScreenScale(m_pPara->IsVertical(), true) * step / kNudgePixelsPerScreenScale;
+    int32_t start = 0;
+    int32_t end = 0;
+    m_pPara->GetSelection(&start, &end);
+    const int32_t count = m_pPara->GetCharCount();
+    if (start < end && start < count)
+        return NudgeSelection(code, distance);
+    bool moved = false;
+    if (code == kNudgeUp || code == kNudgeDown) {
+        moved = MoveCaretLine(code, distance, false);
+    } else {
+        // The caret's character: the one before it, the one at it at the
+        // start of the text.
+        const int32_t index = std::clamp(start > 0 ? start - 1 : 0, 0, count - 1);
+        const CRichTextChar* c = m_pPara->GetChar(index);
+        if (c && !c->IsBreakOrControl()) {
+            C3DTemplateSubset subset(this);
+            subset.AddCharGlyphs(index);
+            moved = subset.MoveBy(move.dx * distance, move.dy * distance, move.dz * distance, true);
+        }
+    }
+    ApplyTilingMode(m_nTilingMode);
+    UpdateVBOs(false);
+    if (moved)
+        PlaceCaretAgain();
+    return moved;
+}
+
+bool C3DTemplate::NudgeSelection(int32_t direction, double step)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    if (!m_pPara)
+        return false;
+    const NudgeMove move = NudgeMoveOf(direction);
+    if (MovesNothing(move))
+        return false;
+    int32_t start = 0;
+    int32_t end = 0;
+    m_pPara->GetSelection(&start, &end);
+    const int32_t count = m_pPara->GetCharCount();
+    end = std::min(end, count);
+    if (start < 0 || start >= end)
+        return false;
+    C3DTemplateSubset subset(this);
+    subset.AddChars(start, end);
+    // The glyph offsets keep the shift through later layouts.
+    const bool moved = subset.MoveBy(move.dx * step, move.dy * step, move.dz * step, true);
+    ApplyTilingModeToRange(m_nTilingMode, start, end);
+    UpdateVBOs(false);
+    if (moved) {
+        m_nCaretIndex = end - 1;
+        m_nCaretSide = 1;
+        PlaceCaretAfterChar(end - 1);
+    }
+    return moved;
 }
 
 void C3DTemplate::SetCharOffset(int32_t index, int32_t x, int32_t y)

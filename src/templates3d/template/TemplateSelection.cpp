@@ -127,6 +127,74 @@ void C3DTemplate::SelectRange(int32_t from, int32_t to)
         SetSelection(from, to);
 }
 
+bool C3DTemplate::IsSelectionBreak(const CRichTextChar& c)
+{
+    return c.GetCode() == CRichTextChar::kParagraphEnd || c.GetCode() == CRichTextChar::kSoftLineBreak ||
+           c.IsWhiteSpace();
+}
+
+void C3DTemplate::SyncSelectionFromNodes()
+{
+    if (!GetOwnerNode() || IsSelectionEmpty())
+        return;
+    std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    if (!m_pPara)
+        return;
+    const int32_t count = m_pPara->GetCharCount();
+    // The character range the picked nodes cover: a character with one
+    // glyph picked is picked whole.
+    int32_t first = -1;
+    int32_t last = -1;
+    for (int32_t index = 0; index < count; ++index) {
+        const CRichTextChar* c = m_pPara->GetChar(index);
+        if (!c || !HasSelectedGlyph(*c))
+            continue;
+        if (first < 0)
+            first = index;
+        last = index;
+    }
+    if (first < 0)
+        return;
+    // Every character of the range joins the set but the breaks, which leave it.
+    for (int32_t index = first; index <= last; ++index) {
+        const CRichTextChar* c = m_pPara->GetChar(index);
+        if (!c)
+            continue;
+        const bool isBreak = IsSelectionBreak(*c);
+        for (int32_t g = c->GetFirstGlyph(); g <= c->GetLastGlyph(); ++g) {
+            const CRichTextGlyph* glyph = m_pPara->GetGlyph(g);
+            CNode* node = glyph ? glyph->GetNode() : nullptr;
+            if (!node)
+                continue;
+            if (isBreak)
+                RemoveSelectedNode(node);
+            else if (!IsNodeSelected(node))
+                AddSelectedNode(node);
+        }
+    }
+    // The caret after the range's last character (before it in right-to-left text).
+    const CRichTextChar* end = m_pPara->GetChar(last);
+    const CRichTextGlyph* lastGlyph = end ? m_pPara->GetGlyph(end->GetLastGlyph()) : nullptr;
+    if (lastGlyph && lastGlyph->GetNode()) {
+        m_nCaretIndex = last;
+        if (lastGlyph->IsRightToLeft())
+            PlaceCaretBeforeNode(lastGlyph->GetNode());
+        else
+            PlaceCaretAfterNode(lastGlyph->GetNode());
+    }
+    m_pPara->SetSelection(first, last + 1);
+}
+
+bool C3DTemplate::HasSelectedGlyph(const CRichTextChar& c) const
+{
+    for (int32_t g = c.GetFirstGlyph(); g <= c.GetLastGlyph(); ++g) {
+        const CRichTextGlyph* glyph = m_pPara->GetGlyph(g);
+        if (glyph && glyph->GetNode() && IsNodeSelected(glyph->GetNode()))
+            return true;
+    }
+    return false;
+}
+
 bool C3DTemplate::SelectionReachesEnd() const
 {
     std::lock_guard<std::recursive_mutex> guard(m_csPara);

@@ -3,7 +3,8 @@
 // I3DTemplates: the 3D text templates, as the canvas view reaches them: the
 // template of a node (the node's own object when it is a template, else the
 // template it belongs to), the shared template cache's GL resources, and a
-// font replaced in the templates of a scene, a template's rows shifted.
+// font replaced in the templates of a scene, a template's rows shifted, its
+// characters nudged.
 //
 // Implemented by the application over the 3D text subsystem
 // (src/app/Templates3DViews.h); without it no node has a template: the
@@ -47,6 +48,28 @@ public:
         (void)active;
         (void)direction;
         (void)withFollowingLines;
+        return false;
+    }
+    // The nudge keys on a template: its selected characters (without a
+    // selection the caret's character, or its line for 3 and 4) move a
+    // small step in `code` (1 left, 2 right, 3 up, 4 down; 10 to 13 the
+    // same ten times as far); true when something moved. Without the 3D
+    // text subsystem nothing does.
+    virtual bool NudgeTemplate(C3DTemplate& active, int32_t code)
+    {
+        (void)active;
+        (void)code;
+        return false;
+    }
+    // A Shift+press on a glyph node of the template under edit: the glyph
+    // joins the template's selection (or leaves it when it was in it) and
+    // the selection becomes the characters the picked glyphs span; false
+    // when the template keeps its selection (the press goes on as any
+    // other). Without the 3D text subsystem no glyph is picked.
+    virtual bool PickTemplateGlyph(C3DTemplate& active, CNode& glyph)
+    {
+        (void)active;
+        (void)glyph;
         return false;
     }
     // A new 3D text template of `kind` (0 text, 1 crawl, 2 roll, 3 type-on)
