@@ -1,5 +1,7 @@
 #include "app/ElementCanvasHost.h"
 
+#include "app/OrviaApp.h"
+#include "platform/services/ServiceSlot.h"
 #include "document/TimelineDoc.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "scene/node/Node.h"
@@ -46,6 +48,12 @@ private:
 bool CElementCanvasHost::HasActiveView() const
 {
     return GetActiveMfcglView() != nullptr;
+}
+
+bool CElementCanvasHost::Windowless() const
+{
+    const COrviaApp* app = Service<COrviaApp>();
+    return app && app->IsHeadless();
 }
 
 bool CElementCanvasHost::MakeCurrent()

@@ -6,7 +6,8 @@
 // application's canvas document, looked up at each call: the view's
 // context and redraws, the mouse tool's drag of a node, the canvas size
 // (the raster of the view's frame buffer), an image file imported as the
-// canvas background, and the documents' current font.
+// canvas background, and the documents' current font; and whether the
+// application runs headless, without any view.
 //
 // User-interface thread only, like the view.
 
@@ -18,6 +19,7 @@ class CElementCanvasHost : public automation::IElementCanvas
 {
 public:
     bool HasActiveView() const override;
+    bool Windowless() const override;
     bool MakeCurrent() override;
     void ReleaseContext() override;
     void DrawNow() override;

@@ -17,6 +17,7 @@
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/ports/TextWindowHost.h"
 #include "text/window/Window2D.h"
+#include "templates3d/template/Template3D.h"
 
 #include <QCoreApplication>
 
@@ -110,39 +111,72 @@ bool WriteGroupMessage(const std::string& path, int32_t nodes)
     });
 }
 
+namespace {
+
+constexpr int32_t kCanvasWidth = 720;
+constexpr int32_t kCanvasHeight = 486;
+
+// A text window of the canvas's size, keyed as a still of `frames` frames
+// where the canvas inserts a window; null when it could not be linked.
+CWindow2D* AddTextWindow(CSceneGraph& scene, int32_t frames)
+{
+    auto* window = new CWindow2D;
+    window->SetSize(kCanvasWidth, kCanvasHeight);
+    window->SetWindowRect({0, 0, kCanvasWidth, kCanvasHeight});
+    window->LegacyWindow().Resize({0, 0, kCanvasWidth, kCanvasHeight});
+    auto* node = new CNode(window, &scene, true);
+    node->SetName(QStringLiteral("Lower third"));
+    // Keyed where it stands at its first and last frame: a still of that
+    // length, at the depth and scale the canvas gives a window it inserts
+    // (a window at depth 0 is never laid out).
+    constexpr double kInsertDepth = -2.0;
+    const std::pair<int32_t, double> keys[] = {{orvia::attr::XPosition, 0.0}, {orvia::attr::YPosition, 0.0},
+                                               {orvia::attr::ZPosition, kInsertDepth}, {orvia::attr::XScale, 1.0},
+                                               {orvia::attr::YScale, 1.0}, {orvia::attr::ZScale, 1.0}};
+    bool keyed = node->SetEndFrame(frames, false, false);
+    for (const auto& [attribute, value] : keys)
+        for (const int32_t frame : {0, frames})
+            keyed = keyed && node->SetKeyFrame(attribute, frame, value, 0, 0, nullptr, false);
+    if (!keyed || scene.AddLink(node, nullptr, -1, true) < 0)
+        return nullptr;
+    return window;
+}
+
+bool AddField(CWindow2D& window, const FieldMessage& field)
+{
+    tagTemplate0 settings;
+    settings.number = field.number;
+    settings.name = field.name;
+    settings.placement = {field.placement[0], field.placement[1], field.placement[2], field.placement[3]};
+    settings.text = field.text;
+    const bool added = window.LegacyWindow().DLObject().AddLegacy2D(&settings) != nullptr;
+    window.SetViewScales(1.0f, 1.0f);
+    return added;
+}
+
+} // namespace
+
 bool WriteFieldMessage(const std::string& path, const FieldMessage& field)
 {
-    constexpr int32_t kCanvasWidth = 720;
-    constexpr int32_t kCanvasHeight = 486;
     return WriteMessage(path, [&field](CSceneGraph& scene) {
-        auto* window = new CWindow2D;
-        window->SetSize(kCanvasWidth, kCanvasHeight);
-        window->SetWindowRect({0, 0, kCanvasWidth, kCanvasHeight});
-        window->LegacyWindow().Resize({0, 0, kCanvasWidth, kCanvasHeight});
-        auto* node = new CNode(window, &scene, true);
-        node->SetName(QStringLiteral("Lower third"));
-        // Keyed where it stands at its first and last frame: a still of that
-        // length, at the depth and scale the canvas gives a window it inserts
-        // (a window at depth 0 is never laid out).
-        constexpr double kInsertDepth = -2.0;
-        const std::pair<int32_t, double> keys[] = {{orvia::attr::XPosition, 0.0}, {orvia::attr::YPosition, 0.0},
-                                                   {orvia::attr::ZPosition, kInsertDepth}, {orvia::attr::XScale, 1.0},
-                                                   {orvia::attr::YScale, 1.0}, {orvia::attr::ZScale, 1.0}};
-        bool keyed = node->SetEndFrame(field.frames, false, false);
-        for (const auto& [attribute, value] : keys)
-            for (const int32_t frame : {0, field.frames})
-                keyed = keyed && node->SetKeyFrame(attribute, frame, value, 0, 0, nullptr, false);
-        if (!keyed || scene.AddLink(node, nullptr, -1, true) < 0)
-            return false;
-        tagTemplate0 settings;
-        settings.number = field.number;
-        settings.name = field.name;
-        settings.placement = {field.placement[0], field.placement[1], field.placement[2], field.placement[3]};
-        settings.text = field.text;
-        const bool added = window->LegacyWindow().DLObject().AddLegacy2D(&settings) != nullptr;
-        window->SetViewScales(1.0f, 1.0f);
-        return added;
+        CWindow2D* window = AddTextWindow(scene, field.frames);
+        return window && AddField(*window, field);
     }, &HD1080I_60M); // made for 1080i/59.94: the output shows it without bars
+}
+
+bool WriteElementsMessage(const std::string& path, const FieldMessage& first, const FieldMessage& second)
+{
+    return WriteMessage(path, [&](CSceneGraph& scene) {
+        CWindow2D* window = AddTextWindow(scene, first.frames);
+        if (!window || !AddField(*window, first) || !AddField(*window, second))
+            return false;
+        auto* headline = new C3DTemplate;
+        auto* node = new CNode(headline, &scene, true);
+        node->SetName(QStringLiteral("Headline"));
+        return node->SetEndFrame(first.frames, false, false)
+            && node->SetKeyFrame(orvia::attr::ZPosition, 0, -3.0, 0, 0, nullptr, false)
+            && scene.AddLink(node, nullptr, -1, true) >= 0;
+    }, &HD1080I_60M);
 }
 
 } // namespace orvia::test

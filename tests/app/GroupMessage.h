@@ -1,8 +1,10 @@
 #pragma once
 
 // Message files written through the program's own save path: many plain
-// group nodes (what the tests of bounded and stoppable loads read), and a
-// text window holding one template field (what an automation client fills).
+// group nodes (what the tests of bounded and stoppable loads read), a text
+// window holding one template field (what an automation client fills), and
+// one holding two beside a 3D template (what a client walks element by
+// element).
 
 #include <QString>
 
@@ -28,5 +30,10 @@ struct FieldMessage
     int32_t frames = 0;
 };
 bool WriteFieldMessage(const std::string& path, const FieldMessage& field);
+
+// The same still with two template fields in its text window (`first`
+// giving the still's length), and beside the window an empty 3D template
+// named "Headline"; false when the save failed.
+bool WriteElementsMessage(const std::string& path, const FieldMessage& first, const FieldMessage& second);
 
 } // namespace orvia::test

@@ -978,6 +978,119 @@ TEST(OrviaProgram, AReadSetTakeThroughTheBusSetsTheFieldOfAHeadlessProgram)
     EXPECT_EQ(logs.find("a frame could not be read back"), std::string::npos);
 }
 
+// The elements of a message read in a headless program, as a client reaches
+// them over the bus: message 43 holds a text window with the template
+// fields "Name" (1) and "Title" (2) and, beside it, a 3D template. The
+// client reaches the fields through FB1's scene by number and by name,
+// resizes the first, changes its layout in one batch (which a program
+// without a canvas view used to keep pending for a view that never came)
+// and clips it away.
+TEST(OrviaProgram, TheElementsOfAMessageReadAreReachedOverTheBus)
+{
+    constexpr uint kBusMethod = 1;
+    constexpr uint kBusGet = 2;
+    constexpr uint kBusPut = 4;
+    constexpr int kFieldKind = 1;
+    static int argc = 1;
+    static char name[] = "orvia_tests_app";
+    static char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> qt;
+    if (!QCoreApplication::instance())
+        qt = std::make_unique<QCoreApplication>(argc, argv);
+    orvia::test::TempDir messages;
+    orvia::test::FieldMessage first;
+    first.number = 1;
+    first.name = QStringLiteral("Name");
+    first.text = QStringLiteral("Anna Berg");
+    first.placement[0] = 200;
+    first.placement[1] = 200;
+    first.placement[2] = 300;
+    first.placement[3] = 250;
+    first.frames = 30;
+    orvia::test::FieldMessage second = first;
+    second.number = 2;
+    second.name = QStringLiteral("Title");
+    second.text = QStringLiteral("Producer");
+    second.placement[1] = 300;
+    second.placement[2] = 400;
+    second.placement[3] = 340;
+    ASSERT_TRUE(orvia::test::WriteElementsMessage(messages.file("00000043.orv"), first, second));
+    WriteSettings("\"MESSAGES\"=\"" + messages.path() + "\"\r\n");
+    orvia::test::OwnSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    Child child = Start({"--headless", "-FORCESERVER"});
+    const ChildGuard guard{child};
+    ASSERT_GT(child.pid, 0);
+    ASSERT_NE(ReadUntil(child.out, kReady).find(kReady), std::string::npos);
+    {
+        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("elements-client"));
+        ASSERT_TRUE(client.isConnected());
+        const auto call = [&client](const QString& path, const char* member, uint flags, const QVariantList& values = {}) {
+            const QDBusMessage reply = orvia::test::Invoke(client, path, member, flags, values);
+            EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << member << ": " << reply.errorMessage().toStdString();
+            return orvia::test::Value(reply);
+        };
+        const auto object = [&client](const QString& path, const char* member, uint flags, const QVariantList& values = {}) {
+            return BusObject(orvia::test::Invoke(client, path, member, flags, values));
+        };
+        const QDBusMessage created = client.call(
+            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
+                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
+            QDBus::Block, 60000);
+        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+        const QString fb1 = object(root, "FrameBuffer", kBusMethod, {1});
+        ASSERT_TRUE(fb1.startsWith(QStringLiteral("/Orvia/Object/"))) << fb1.toStdString();
+        ASSERT_TRUE(call(fb1, "Load", kBusMethod, {43, 0}).toBool());
+        const QString scene = object(fb1, "Scene", kBusGet);
+        ASSERT_TRUE(scene.startsWith(QStringLiteral("/Orvia/Object/"))) << scene.toStdString();
+
+        // The first field, by its number.
+        const QString field = object(scene, "Template", kBusMethod, {1});
+        ASSERT_TRUE(field.startsWith(QStringLiteral("/Orvia/Object/"))) << "the message read has field 1";
+        EXPECT_EQ(call(field, "Type", kBusGet).toInt(), kFieldKind);
+        EXPECT_EQ(call(field, "Region", kBusGet).toInt(), 1);
+        EXPECT_EQ(call(field, "Name", kBusGet).toString(), QStringLiteral("Name"));
+        call(field, "Width", kBusPut, {200});
+        EXPECT_EQ(call(field, "Width", kBusGet).toInt(), 200);
+        call(field, "Width", kBusPut, {-1});
+        EXPECT_EQ(call(field, "Width", kBusGet).toInt(), 200) << "-1 changes nothing";
+
+        // Its layout in one batch: the field changes at EndUpdate.
+        const QString batch = object(field, "OrviaProperties", kBusGet);
+        ASSERT_TRUE(batch.startsWith(QStringLiteral("/Orvia/Object/"))) << batch.toStdString();
+        const int before = call(batch, "Justification", kBusGet).toInt();
+        const int justification = before == 4 ? 1 : 4;
+        call(batch, "Justification", kBusPut, {justification});
+        EXPECT_EQ(call(batch, "Justification", kBusGet).toInt(), before) << "old until EndUpdate";
+        call(batch, "TemplateID", kBusPut, {10000});
+        call(batch, "EndUpdate", kBusMethod);
+        EXPECT_EQ(call(batch, "Justification", kBusGet).toInt(), justification);
+        EXPECT_EQ(call(batch, "TemplateID", kBusGet).toInt(), 1) << "10000 is refused";
+        client.call(QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), batch,
+                                                   QStringLiteral("Orvia.Dispatch"), QStringLiteral("Release")),
+                    QDBus::Block, 60000);
+
+        // The second field by its name. NextTemplate moves the canvas view
+        // to the next field: a program without one answers null.
+        EXPECT_EQ(call(object(scene, "Template", kBusMethod, {QStringLiteral("Title")}), "Region", kBusGet).toInt(), 2);
+        EXPECT_EQ(object(field, "NextTemplate", kBusMethod), QStringLiteral("/"));
+        EXPECT_EQ(object(scene, "Template", kBusMethod, {QStringLiteral("Headline")}), QStringLiteral("/"))
+            << "a 3D template is no text window's field";
+
+        // Clipped wholly away, the field's rectangle is empty.
+        call(field, "ClipRect", kBusMethod, {0, 0, 100, 100});
+        const QString rect = object(field, "TemplateRect", kBusGet);
+        ASSERT_TRUE(rect.startsWith(QStringLiteral("/Orvia/Object/"))) << rect.toStdString();
+        for (const char* edge : {"Left", "Top", "Right", "Bottom"})
+            EXPECT_EQ(call(rect, edge, kBusGet).toInt(), 0) << edge;
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("elements-client"));
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(child.pid), 0);
+    close(child.out);
+}
+
 } // namespace
 
 namespace {

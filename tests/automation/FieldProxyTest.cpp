@@ -48,6 +48,7 @@ class FieldCanvas : public IElementCanvas
 {
 public:
     bool HasActiveView() const override { return viewOpen; }
+    bool Windowless() const override { return windowless; }
     bool MakeCurrent() override { return true; }
     void ReleaseContext() override {}
     void DrawNow() override {}
@@ -74,6 +75,7 @@ public:
     }
 
     bool viewOpen = true;
+    bool windowless = false;
     CWindow2D* edited = nullptr;
     std::vector<CWindow2D*> activations;
 };
@@ -383,6 +385,19 @@ TEST_F(TemplateFields, ReleaseAppliesPendingChangesUnlessStartUpdateDroppedThem)
     m_canvas.viewOpen = true;
     FieldCall(*batch, "EndUpdate");
     EXPECT_EQ(m_first->Priority(), 11);
+    batch->Release();
+
+    // A program without windows never gets a view: EndUpdate applies at
+    // once, and no window becomes the edited one.
+    m_canvas.viewOpen = false;
+    m_canvas.windowless = true;
+    m_canvas.activations.clear();
+    batch = new CRowBasedOrviaProperties(m_window, m_first);
+    FieldPut(*batch, "Priority", Variant::FromI4(13));
+    FieldCall(*batch, "EndUpdate");
+    EXPECT_EQ(m_first->Priority(), 13);
+    EXPECT_FALSE(batch->HasPendingChanges());
+    EXPECT_TRUE(m_canvas.activations.empty());
     batch->Release();
 }
 

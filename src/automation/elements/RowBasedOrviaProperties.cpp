@@ -338,12 +338,18 @@ void CRowBasedOrviaProperties::StartUpdate()
 void CRowBasedOrviaProperties::ApplyPending()
 {
     IElementCanvas* canvas = Service<IElementCanvas>();
-    if (!canvas || !canvas->HasActiveView())
+    if (!canvas)
+        return; // kept for a later EndUpdate or the release
+    // A program without windows never gets a view: the field takes the
+    // record at once (the window lays it out without a render context).
+    const bool viewOpen = canvas->HasActiveView();
+    if (!viewOpen && !canvas->Windowless())
         return; // kept for a later EndUpdate or the release
     ReachField([&](CWindow2D& window, CLegacyRowBased& field) {
         // The window is the edited one while its field takes the record.
-        CWindow2D* edited = canvas->ActiveTextWindow();
-        canvas->ActivateTextWindow(&window);
+        CWindow2D* edited = viewOpen ? canvas->ActiveTextWindow() : nullptr;
+        if (viewOpen)
+            canvas->ActivateTextWindow(&window);
         const bool refollow =
             (m_record.autoFollow & kFollowOn) != 0 && m_record.autoFollowSpacing != field.FollowSpacing();
         window.UpdateLegacy2D(&field, WithBatchSettings(field, m_record));

@@ -44,6 +44,10 @@ public:
 
     // Whether there is an active canvas view.
     virtual bool HasActiveView() const = 0;
+    // Whether the program runs without windows (headless, for an automation
+    // client): it never has a canvas view, so changes that wait for one
+    // would never be applied.
+    virtual bool Windowless() const { return false; }
     // Makes the view's render context current on the calling thread; false
     // when it cannot. ReleaseContext undoes one successful MakeCurrent.
     virtual bool MakeCurrent() = 0;
