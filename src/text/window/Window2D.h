@@ -141,6 +141,8 @@ public:
     static constexpr int32_t kCaptionPickName = 308;
     static constexpr int32_t kWindowAreaPickName = 309;
     static constexpr int32_t kFirstFieldPickName = 310;
+    // How a movie in the text fits its element.
+    static constexpr int32_t kMovieFitMode = 3;
     // The editing frame's hit margin and the scroll bars' thickness, pixels.
     static constexpr int32_t kFrameHitMargin = 8;
     static constexpr int32_t kScrollBarThickness = 15;
@@ -1159,6 +1161,11 @@ public:
     // orvia::IEmbeddedMovieSource), fitted and named "Media--" and the object
     // name; it becomes the last media. False when no movie could be made.
     bool InsertMovie(const QString& file, const QString& objectName);
+    // A movie in the text is fitted (mode 3) and named "Media--" and its
+    // object name; a movie read from the window's record gets both again
+    // from its file's name.
+    void PresentMovie(CPrimitive* movie, const QString& objectName);
+    void PresentLoadedMovie(CPrimitive* movie);
     // The alpha option ("inva") of the last media, when it is a movie.
     void SetLastMovieAlphaOption(bool on);
     bool GoToTemplateField(int32_t field);

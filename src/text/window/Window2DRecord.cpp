@@ -498,6 +498,8 @@ void CWindow2D::SerializeEmbeddedObjects(CArchive& ar)
         if (!object)
             Refuse(ar, CArchiveException::badClass);
         object->Serialize(ar);
+        if (payload->Kind() == orvia::engine2d::kElementMovie)
+            PresentLoadedMovie(object.get());
         if (auto* image = dynamic_cast<C2DTextImage*>(object.get()); image && !image->HasPicture()) {
             // The others still load; the operator hears of each missing one.
             orvia::PromptRequest request = orvia::PromptRequest::FromType(

@@ -24,6 +24,7 @@
 #include "text/ports/TextWindowView.h"
 #include "text/richtext/CharSetAcceptsChar.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -378,12 +379,31 @@ bool CWindow2D::InsertMovie(const QString& file, const QString& objectName)
     }
     CPrimitive* adopted = AdoptObject(std::move(movie));
     m_wnd.DLObject().AddBmp(orvia::engine2d::kElementMovie, adopted, width, height, 0);
-    if (auto* picture = dynamic_cast<C2DTextImage*>(adopted)) {
-        picture->SetFitMode(3);
-        picture->SetName(orvia::Utf16ToCp1252(QStringLiteral("Media--") + objectName, nullptr).c_str());
-    }
+    PresentMovie(adopted, objectName);
     m_pLastMedia = adopted;
     return true;
+}
+
+void CWindow2D::PresentMovie(CPrimitive* movie, const QString& objectName)
+{
+    if (auto* picture = dynamic_cast<C2DTextImage*>(movie)) {
+        picture->SetFitMode(kMovieFitMode);
+        picture->SetName(orvia::Utf16ToCp1252(QStringLiteral("Media--") + objectName, nullptr).c_str());
+    }
+}
+
+void CWindow2D::PresentLoadedMovie(CPrimitive* movie)
+{
+    // The movie's record keeps neither the name nor the fit mode the text
+    // gave it: both come from its file again, as when it was inserted.
+    QStringList files;
+    if (movie)
+        movie->GetFileNamesW(files);
+    if (files.isEmpty())
+        return;
+    const QString& path = files.front();
+    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    PresentMovie(movie, path.mid(slash + 1));
 }
 
 void CWindow2D::SetLastMovieAlphaOption(bool on)

@@ -2,6 +2,7 @@
 // a single-full ring holds its producer back, slots put back by someone who
 // does not hold them are refused, and a flush brings every slot home.
 
+#include "media/decoders/AvRingBuffer.h"
 #include "media/ipc/PixelRingBuffer.h"
 #include "media/ipc/RingBuffer.h"
 
@@ -14,6 +15,7 @@
 
 namespace {
 
+using orvia::CAvRingBuffer;
 using orvia::CPixelRingBuffer;
 using orvia::CRingBuffer;
 
@@ -185,6 +187,40 @@ TEST(PixelRingBuffer, SlotsOverMemoryOfAnotherOwner)
     ring.GetSlot(1)->frame = 9;
     ring.Reset();
     EXPECT_EQ(ring.GetSlot(1)->frame, -1);
+}
+
+// The decoders' frame ring: the fetcher's current slot stays held until it
+// asks for another frame; a frame asked for goes through the full slots in
+// order, every other frame it passes going back empty, and a frame no slot
+// holds leaves nothing held at all.
+TEST(AvRingBuffer, AFetchedFrameStaysHeldAndAMissingOneGivesEverythingBack)
+{
+    CAvRingBuffer ring;
+    ASSERT_EQ(ring.Create(16, 0, 4), orvia::S_OK);
+    const auto queueFrame = [&ring](int32_t frame) {
+        const int32_t slot = ring.GetEmpty(kNoWait);
+        ASSERT_GE(slot, 0);
+        ring.GetSlot(slot)->frame = frame;
+        ASSERT_EQ(ring.PutFull(slot, kNoWait), orvia::S_OK);
+    };
+    for (const int32_t frame : {10, 11, 12})
+        queueFrame(frame);
+
+    const int32_t eleven = ring.GetFrame(11);
+    ASSERT_GE(eleven, 0);
+    EXPECT_EQ(ring.GetSlot(eleven)->frame, 11);
+    EXPECT_EQ(ring.GetCurrent(), eleven);
+    EXPECT_EQ(ring.GetFullCount(), 1) << "frame 12 still waits";
+    EXPECT_EQ(ring.GetEmptyCount(), 2) << "frame 10, passed over, went back";
+    EXPECT_EQ(ring.GetFrame(11), eleven) << "asked again: the current slot";
+    EXPECT_EQ(ring.GetFullCount(), 1);
+
+    queueFrame(13);
+    EXPECT_EQ(ring.GetFrame(5), -1) << "no slot holds it";
+    EXPECT_EQ(ring.GetCurrent(), -1);
+    EXPECT_EQ(ring.GetFullCount(), 0);
+    EXPECT_EQ(ring.GetEmptyCount(), 4) << "the current slot and both full ones it looked at";
+    EXPECT_EQ(ring.SetCurrent(-1), orvia::S_FALSE) << "nothing held to give back";
 }
 
 } // namespace

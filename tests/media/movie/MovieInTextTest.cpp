@@ -3,7 +3,8 @@
 // under its name and fit mode, the "inva" option reaches the movie, a file
 // that does not play places nothing, and the movie draws its frame into the
 // element's rectangle through the window's picture interface; the window's
-// record keeps the movie, which loads back on its file without a prompt.
+// record keeps the movie, which loads back on its file without a prompt,
+// named and fitted again from the file's name.
 
 #include "MovieFixtures.h"
 
@@ -30,6 +31,8 @@
 #include "support/gl/HostGLSurfaceTest.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include <array>
 #include <span>
@@ -74,6 +77,22 @@ protected:
         const std::string path = m_dir.file(name);
         std::ofstream(path) << "movie";
         return QString::fromStdString(path);
+    }
+    static std::vector<uint8_t> StoredWindow(CWindow2D& window)
+    {
+        CMemFile stored;
+        CArchive ar(&stored, CArchive::store);
+        window.Serialize(ar);
+        ar.Close();
+        const std::span<const uint8_t> bytes = stored.GetData();
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    }
+    static void LoadWindow(CWindow2D& window, const std::vector<uint8_t>& record)
+    {
+        CMemFile file(std::span<const uint8_t>(record.data(), record.size()));
+        CArchive ar(&file, CArchive::load);
+        window.Serialize(ar);
+        ar.Close();
     }
     const CMyElementObj* MovieElement() const { return MovieElementOf(*m_window); }
     static const CMyElementObj* MovieElementOf(CWindow2D& window)
@@ -154,23 +173,11 @@ TEST_F(MovieInText, TheWindowsRecordKeepsTheMovieAndLoadsItBack)
     ScopedService<IEmbeddedMovieSource> media(&m_source);
     const QString file = MovieFile("clip.mov");
     ASSERT_TRUE(m_window->InsertMovie(file, QStringLiteral("clip.mov")));
-    CMemFile stored;
-    {
-        CArchive ar(&stored, CArchive::store);
-        m_window->Serialize(ar);
-        ar.Close();
-    }
-    const std::span<const uint8_t> bytes = stored.GetData();
-    const std::vector<uint8_t> record(bytes.begin(), bytes.end());
+    const std::vector<uint8_t> record = StoredWindow(*m_window);
 
     PromptCollector prompts;
     CWindow2D loaded;
-    {
-        CMemFile file(std::span<const uint8_t>(record.data(), record.size()));
-        CArchive ar(&file, CArchive::load);
-        loaded.Serialize(ar);
-        ar.Close();
-    }
+    LoadWindow(loaded, record);
     EXPECT_EQ(prompts.Count(), 0u) << "the movie loaded";
     const CMyElementObj* element = MovieElementOf(loaded);
     ASSERT_NE(element, nullptr);
@@ -179,6 +186,40 @@ TEST_F(MovieInText, TheWindowsRecordKeepsTheMovieAndLoadsItBack)
     EXPECT_EQ(QString(movie->GetMovieMgr().GetPath()).replace(QLatin1Char('\\'), QLatin1Char('/')), file);
     EXPECT_TRUE(movie->GetMovieMgr().HasVideo());
     EXPECT_TRUE(movie->HasPicture());
+    // Its name and fit mode come back from its file, as the insert gave them.
+    EXPECT_EQ(movie->GetName(), "Media--clip.mov");
+    EXPECT_EQ(movie->GetFitMode(), 3);
+    ASSERT_NE(movie->GetEmbeddedImage(), nullptr);
+    EXPECT_EQ(movie->GetEmbeddedImage()->GetName(), "Media--clip.mov") << "the image it draws through";
+}
+
+// A movie whose file has gone since the save is named in the operator's
+// message, and the window keeps its element under the same name.
+TEST_F(MovieInText, AMovieMissingOnLoadIsNamedInTheMessage)
+{
+    if (!Ready())
+        return;
+    ScopedService<IEmbeddedMovieSource> media(&m_source);
+    const QString file = MovieFile("gone.mov");
+    std::vector<uint8_t> record;
+    {
+        FakeGrabberScope grabbers(FakeMovie{kTextMovieWidth, kTextMovieHeight, 10, 25.0f});
+        ASSERT_TRUE(m_window->InsertMovie(file, QStringLiteral("gone.mov")));
+        record = StoredWindow(*m_window);
+    }
+    ASSERT_TRUE(QFile::remove(file));
+
+    PromptCollector prompts;
+    CWindow2D loaded;
+    LoadWindow(loaded, record);
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_TRUE(prompts.Records()[0].text.contains(QStringLiteral("\"Media--gone.mov\""))) << prompts.Records()[0].text.toStdString();
+    const CMyElementObj* element = MovieElementOf(loaded);
+    ASSERT_NE(element, nullptr);
+    auto* movie = dynamic_cast<CMoviePrimitive*>(loaded.GetEmbeddedPrimitive(element));
+    ASSERT_NE(movie, nullptr);
+    EXPECT_FALSE(movie->HasPicture());
+    EXPECT_EQ(movie->GetName(), "Media--gone.mov");
 }
 
 // Without the media subsystem's source nothing is placed.
