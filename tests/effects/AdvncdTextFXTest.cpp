@@ -3,7 +3,8 @@
 // and fades, the frames an effect needs, the stored form of its two
 // records with its refusals, and ".tfx" files (a failed read keeps the
 // records). The text windows reach it through the installed maker. Zooms
-// start from the screen point the owner's scene camera shows.
+// start from the screen point the owner's scene camera shows, the camera
+// taken where it stands at the effect's start or end.
 
 #include "EffectTestSupport.h"
 
@@ -374,6 +375,67 @@ TEST(TextFXZoom, AZoomStartsWhereTheOwnersCameraShowsTheChosenScreenPoint)
     }
     withCamera.Clear(CSceneGraph::kClearAll);
     withoutCamera.Clear(CSceneGraph::kClearAll);
+}
+
+TEST(TextFXZoom, AMovingCameraIsTakenWhereItStandsAtTheEffectsStartAndEnd)
+{
+    CSceneGraph scene{false};
+    CNode* camera = orvia::test::AddCanvasCamera(scene, 200);
+    ASSERT_NE(camera, nullptr);
+    const CS raster = orvia::test::CameraRaster(scene);
+    const double edge = orvia::test::SceneAtPixel(raster, raster.width, raster.height / 2.0)[0];
+    CNode* owner = orvia::test::MakeNode(0, QStringLiteral("window"), &scene);
+    ASSERT_GE(scene.AddLink(owner, nullptr, -1, true), 0);
+    CNode* character = orvia::test::MakeNode(0, QStringLiteral("char"));
+    character->AddRef();
+    ASSERT_TRUE(character->ResizeTransformation(100.0f, 0, 0));
+    const int32_t start = character->GetStartFrame();
+    const int32_t end = character->GetEndFrame();
+    ASSERT_LT(start, end);
+    // The camera moves during the effect: up and to the right at its start,
+    // down and to the left at its end.
+    const struct
+    {
+        int32_t frame;
+        double x, y;
+    } places[] = {{start, 3.0, 1.0}, {end, -2.0, 0.5}};
+    for (const auto& place : places) {
+        ASSERT_TRUE(camera->SetKeyFrame(orvia::attr::XPosition, place.frame, place.x, -1, 1, nullptr, false));
+        ASSERT_TRUE(camera->SetKeyFrame(orvia::attr::YPosition, place.frame, place.y, -1, 1, nullptr, false));
+    }
+
+    // In from the left edge, out to the right edge, through the maker as a text window runs it.
+    AdvancedFxRecord in = TextFXEffect(AdvancedFxRecord::kFarToNear, 10, 10);
+    in.nZoomFrom = AdvancedFxRecord::kAnchorLeft;
+    AdvancedFxRecord out = TextFXEffect(AdvancedFxRecord::kFarToNear, 10, 10);
+    out.nZoomFrom = AdvancedFxRecord::kAnchorRight;
+    CTextEffectMaker maker;
+    std::unique_ptr<orvia::ITextEffect> fx = maker.MakeTextEffect(reinterpret_cast<const uint8_t*>(&in),
+                                                                  reinterpret_cast<const uint8_t*>(&out));
+    fx->SetOwner(owner);
+    fx->SetRowCharCount(1);
+    fx->ApplyToNodes(character, nullptr, true);
+
+    const struct
+    {
+        const char* what;
+        int32_t frame;
+        double x, y;
+    } keys[] = {
+        {"in, at the start", start, -edge + 3.0, 1.0},
+        {"out, at the end", end, edge - 2.0, 0.5},
+    };
+    for (const auto& key : keys) {
+        double x = -99.0;
+        double y = -99.0;
+        int32_t interpolation = 0;
+        ASSERT_TRUE(character->GetKey(orvia::attr::XPosition, key.frame, &x, &interpolation, nullptr)) << key.what;
+        ASSERT_TRUE(character->GetKey(orvia::attr::YPosition, key.frame, &y, &interpolation, nullptr)) << key.what;
+        EXPECT_NEAR(x, key.x, 1e-6) << key.what;
+        EXPECT_NEAR(y, key.y, 1e-6) << key.what;
+    }
+    character->Release();
+    scene.Clear(CSceneGraph::kClearAll);
 }
 
 } // namespace

@@ -82,6 +82,30 @@ std::optional<Params> CopyTextFXBlock(const uint8_t* block)
     return record;
 }
 
+// Where the scene's camera stands at `frame`: its node's state there (held at
+// the node's first or last state outside its frames, as the scene enables
+// it). False without a camera, its node or a state: the camera then counts
+// as standing where it stands now.
+bool TextFXCameraPlaceAt(const CSceneGraph& scene, int32_t frame, double* x, double* y)
+{
+    CPrimitive* camera = scene.GetCamera();
+    CNode* node = camera ? camera->GetOwnerNode() : nullptr;
+    if (!node) {
+        return false;
+    }
+    CAnimationState* state = node->GetAnimationState(frame, 0);
+    if (!state) {
+        const int32_t held = frame < node->GetEndFrame() ? node->GetStartFrame() : node->GetEndFrame();
+        state = node->GetAnimationState(held, 0);
+    }
+    if (!state) {
+        return false;
+    }
+    *x = state->GetAttribute(orvia::attr::XPosition, true);
+    *y = state->GetAttribute(orvia::attr::YPosition, true);
+    return true;
+}
+
 // The world X and Y at depth `z` that the scene's camera shows at the
 // normalised device point (ndcX, ndcY): the point of the plane z whose clip
 // coordinates through projection x eye offset have x/w = ndcX, y/w = ndcY.
@@ -300,7 +324,6 @@ double CAdvncdTextFX::HoldAttribute(CNode& node, int32_t attribute, double fallb
 
 void CAdvncdTextFX::ComputeZoomAnchor(bool out, int32_t frame)
 {
-    (void)frame; // the camera's projection and eye offset as they stand
     double& x = out ? m_outAnchorX : m_inAnchorX;
     double& y = out ? m_outAnchorY : m_inAnchorY;
     x = 0.0;
@@ -321,10 +344,19 @@ void CAdvncdTextFX::ComputeZoomAnchor(bool out, int32_t frame)
 
     // Where the camera shows the point at the characters' rest depth; a
     // scene without such a camera keeps the anchor at the origin.
-    if (TextFXScreenAnchor(*scene, screenX, kTextFXScreenMiddle, kRestZ, &worldX, &worldY)) {
-        x = worldX;
-        y = worldY;
+    if (!TextFXScreenAnchor(*scene, screenX, kTextFXScreenMiddle, kRestZ, &worldX, &worldY)) {
+        return;
     }
+    // The camera as it stands at the effect's start (in) or end (out) frame:
+    // a camera that moves during the effect shows the point moved with it.
+    double cameraX = 0.0;
+    double cameraY = 0.0;
+    if (TextFXCameraPlaceAt(*scene, frame, &cameraX, &cameraY)) {
+        worldX += cameraX;
+        worldY += cameraY;
+    }
+    x = worldX;
+    y = worldY;
 }
 
 void CAdvncdTextFX::ParentPosition(CNode& node, int32_t frame, double* px, double* py) const

@@ -116,8 +116,10 @@ private:
     double HoldAttribute(CNode& node, int32_t attribute, double fallback);
     // The screen point the record's zoom starts from (in) or ends at (out):
     // where the scene camera shows the left edge, the centre or the right
-    // edge, half-way up, at the rest depth; (0, 0) without an owner or a
-    // camera that keeps a projection.
+    // edge, half-way up, at the rest depth, the camera placed where its
+    // node's state puts it at `frame` (the in effect's start, the out
+    // effect's end); (0, 0) without an owner or a camera that keeps a
+    // projection.
     void ComputeZoomAnchor(bool out, int32_t frame);
     void ParentPosition(CNode& node, int32_t frame, double* px, double* py) const;
     bool SelectTargetTransformation(CNode& node, QString* previous);

@@ -4,8 +4,8 @@
 // text window one by one (in and out effects, each a 288-byte parameter
 // block). The effect kinds and the key frames they write belong to the
 // object-effects subsystem, which installs an ITextEffectMaker as a service;
-// without one a text window uses its own neutral effect, which knows the
-// blocks' scopes but writes no keys and never blurs (CNeutralTextEffect).
+// without one a text window has no effect: its characters keep their laid-out
+// places, nothing is keyed and nothing blurs.
 //
 // The window itself only stores, copies and frees the blocks; the two
 // fields it reads (the valid word and the apply-to scope) lie at fixed

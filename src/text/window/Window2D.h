@@ -407,8 +407,9 @@ public:
     void CollectTextFXNodes(CLegacyRowBased* rowBased, CNodeList& list);
     // Makes the node of a template's characters for an effect, or takes
     // them back (modes as CollectEmbeddedNodes); special nodes go first; a
-    // blur node made now is named after its character's node with ".blur".
-    void BuildTextFXNodes(CMyElementObj* rowBased, CNodeList& list, int32_t mode, orvia::ITextEffect& fx,
+    // blur node made now is named after its character's node with ".blur";
+    // a null `fx` (no effect maker installed) keys nothing and blurs nothing.
+    void BuildTextFXNodes(CMyElementObj* rowBased, CNodeList& list, int32_t mode, orvia::ITextEffect* fx,
                           bool firstRow, bool* isSpecial);
     // Rebuilds one template's effect nodes (advanced effects on).
     void BuildElementTextFXNodes(CMyElementObj* rowBased, CNodeList& list);
@@ -1238,7 +1239,7 @@ protected:
     void RaiseFrameEvent(int32_t event);
     void SetOneTextFX(const TextFXBlock* own, const TextFXBlock* other, bool ownIsFirst);
     std::vector<int32_t> TemplateKeysOnRow(int32_t row) const;
-    void CollectPass(int32_t mode, orvia::ITextEffect& fx, bool blurPass, CNodeList& list);
+    void CollectPass(int32_t mode, orvia::ITextEffect* fx, bool blurPass, CNodeList& list);
     CNode* MakeBlurNode(CMyElementObj& element, const CNode* characterNode, std::list<CNode*>& nodes);
     static void MoveNodeFrames(CNode& node, int32_t start, int32_t end);
     void UseMipmappedGlyphs();

@@ -3,8 +3,9 @@
 // dialog) walks the element list, gives the effect the parameters that
 // apply to each element, makes the nodes of characters, embedded objects
 // and the characters of templates, and lets the effect key them for
-// playout. The effect object comes from the effect maker when one is
-// installed, else it is the window's neutral effect (keys nothing).
+// playout. The effect object comes from the effect maker; without a maker
+// installed there is no effect: the characters keep their laid-out places,
+// nothing is keyed and nothing blurs.
 //
 // Modes: 0 switches the effects off (the nodes collected are the ones to
 // remove; their elements are drawn by the window again), 1 collects the
@@ -28,7 +29,6 @@
 #include "text/ports/CharElementPrimitive.h"
 #include "text/ports/TextEffect.h"
 #include "text/ports/TextWindowView.h"
-#include "text/window/NeutralTextEffect.h"
 
 #include <cmath>
 #include <map>
@@ -66,6 +66,55 @@ std::pair<int32_t, int32_t> WindowFrames(const CPrimitive& window)
     return node ? std::make_pair(node->GetStartFrame(), node->GetEndFrame()) : std::make_pair(0, 0);
 }
 
+// The installed maker's effect over the two blocks (either may be null), or
+// null: no maker, or a maker that makes none.
+std::unique_ptr<orvia::ITextEffect> MakeEffect(const uint8_t* first, const uint8_t* second)
+{
+    orvia::ITextEffectMaker* maker = orvia::Service<orvia::ITextEffectMaker>();
+    return maker ? maker->MakeTextEffect(first, second) : nullptr;
+}
+
+const uint8_t* DataOf(const std::optional<CWindow2D::TextFXBlock>& block)
+{
+    return block ? block->data() : nullptr;
+}
+
+// The effect's blur sizes; false without an effect.
+bool EffectBlurs(const orvia::ITextEffect* fx, int32_t* horizontal, int32_t* vertical)
+{
+    return fx && fx->GetBlur(horizontal, vertical);
+}
+
+// Tells the effect of the next element of a collection: the blocks that
+// apply to it (null: none), a new row's character count, the timing restarts
+// of a row or a template scope, and the number of rows. True when the
+// element's parameters changed or its row restarted the timing.
+bool TellEffectOfElement(orvia::ITextEffect& fx, const CWindow2D::TextFXParams* params, bool newRow,
+                         int32_t rowCount, int32_t rows, bool* rowScope, bool* templateScope)
+{
+    bool changed = false;
+    if (params) {
+        changed = fx.SetParams(DataOf(params->first), DataOf(params->second));
+        if (changed || newRow)
+            fx.SetRowCharCount(rowCount);
+    } else {
+        fx.SetParams(nullptr, nullptr);
+    }
+    *rowScope = fx.HasRowScope();
+    if (*rowScope) {
+        if (newRow) {
+            fx.RestartTiming(true);
+            changed = true;
+        }
+        fx.SetRowCharCount(rowCount);
+    }
+    *templateScope = fx.HasTemplateScope();
+    if (*templateScope)
+        fx.RestartTiming(false);
+    fx.SetRowCount(rows);
+    return changed;
+}
+
 } // namespace
 
 void CWindow2D::MoveNodeFrames(CNode& node, int32_t start, int32_t end)
@@ -92,7 +141,7 @@ CNode* CWindow2D::MakeBlurNode(CMyElementObj& element, const CNode* characterNod
     return blurNode;
 }
 
-void CWindow2D::BuildTextFXNodes(CMyElementObj* element, CNodeList& list, int32_t mode, orvia::ITextEffect& fx,
+void CWindow2D::BuildTextFXNodes(CMyElementObj* element, CNodeList& list, int32_t mode, orvia::ITextEffect* fx,
                                  bool firstRow, bool* isSpecial)
 {
     CLegacyRowBased* rowBased = RowBasedOf(element);
@@ -119,7 +168,7 @@ void CWindow2D::BuildTextFXNodes(CMyElementObj* element, CNodeList& list, int32_
 
     int32_t blurH = 0;
     int32_t blurV = 0;
-    const bool blurs = fx.GetBlur(&blurH, &blurV);
+    const bool blurs = EffectBlurs(fx, &blurH, &blurV);
     const auto [start, end] = WindowFrames(*this);
     const bool withMap = GetTextFXCount() != 0;
 
@@ -130,9 +179,11 @@ void CWindow2D::BuildTextFXNodes(CMyElementObj* element, CNodeList& list, int32_
         if (rowIndex > 0)
             firstRow = true;
         const int32_t characters = row->NonSpaceEntryCount();
-        fx.SetRowCharCount(characters);
-        if (characters == 0 && mode == 2)
-            fx.SkipEmptyRow();
+        if (fx) {
+            fx->SetRowCharCount(characters);
+            if (characters == 0 && mode == 2)
+                fx->SkipEmptyRow();
+        }
         for (int32_t index = 0; index < row->EntryCount(); ++index) {
             const CLegacyRowEntry& entry = row->GetEntry(index);
             CMyCharObj* character = entry.GetCharacter();
@@ -172,7 +223,8 @@ void CWindow2D::BuildTextFXNodes(CMyElementObj* element, CNodeList& list, int32_
             if (mode == 2 && node) {
                 if (withMap)
                     MoveNodeFrames(*node, start, end);
-                fx.ApplyToNodes(node, blurNode, firstRow);
+                if (fx)
+                    fx->ApplyToNodes(node, blurNode, firstRow);
             }
             firstRow = false;
         }
@@ -187,15 +239,15 @@ void CWindow2D::BuildElementTextFXNodes(CMyElementObj* element, CNodeList& list)
     UpdateRowBasedElements(element);
     TextFXParams params;
     if (FindTextFX(element, &params)) {
-        std::unique_ptr<orvia::ITextEffect> fx = CNeutralTextEffect::MakeTextEffect(
-            params.first ? params.first->data() : nullptr, params.second ? params.second->data() : nullptr);
-        fx->SetOwner(GetOwnerNode());
+        std::unique_ptr<orvia::ITextEffect> fx = MakeEffect(DataOf(params.first), DataOf(params.second));
+        if (fx)
+            fx->SetOwner(GetOwnerNode());
         int32_t h = 0;
         int32_t v = 0;
-        if (fx->GetBlur(&h, &v))
+        if (EffectBlurs(fx.get(), &h, &v))
             RowBasedOf(element)->CreateBlur(h, v);
         bool special = false;
-        BuildTextFXNodes(element, list, 2, *fx, false, &special);
+        BuildTextFXNodes(element, list, 2, fx.get(), false, &special);
         return;
     }
     // Nothing applies any more: the node's keys of an effect go.
@@ -218,16 +270,18 @@ void CWindow2D::CollectEmbeddedNodes(int32_t mode, CNodeList& list)
     if (elements.IsEmpty())
         return;
 
-    std::unique_ptr<orvia::ITextEffect> fx = CNeutralTextEffect::MakeTextEffect(nullptr, nullptr);
-    fx->SetOwner(GetOwnerNode());
+    std::unique_ptr<orvia::ITextEffect> fx = MakeEffect(nullptr, nullptr);
+    if (fx)
+        fx->SetOwner(GetOwnerNode());
     const bool withMap = GetTextFXCount() != 0;
     const int32_t passes = (withMap && mode == 2) ? 2 : 1;
     bool phase = passes == 2;
     for (int32_t pass = 0; pass < passes; ++pass) {
         const bool blurPass = phase;
-        fx->SelectPass(phase);
+        if (fx)
+            fx->SelectPass(phase);
         phase = !phase;
-        CollectPass(mode, *fx, blurPass, list);
+        CollectPass(mode, fx.get(), blurPass, list);
     }
     if (advanced && m_pParentWnd)
         m_pParentWnd->Invalidate();
@@ -236,7 +290,7 @@ void CWindow2D::CollectEmbeddedNodes(int32_t mode, CNodeList& list)
         UseMipmappedGlyphs();
 }
 
-void CWindow2D::CollectPass(int32_t mode, orvia::ITextEffect& fx, bool blurPass, CNodeList& list)
+void CWindow2D::CollectPass(int32_t mode, orvia::ITextEffect* fx, bool blurPass, CNodeList& list)
 {
     const bool advanced = mode != 0;
     const bool withMap = GetTextFXCount() != 0;
@@ -265,30 +319,16 @@ void CWindow2D::CollectPass(int32_t mode, orvia::ITextEffect& fx, bool blurPass,
         TextFXParams params;
         const bool applies = FindTextFX(element, &params);
         bool changed = false;
-        if (applies) {
-            changed = fx.SetParams(params.first ? params.first->data() : nullptr,
-                                   params.second ? params.second->data() : nullptr);
-            if (changed || newRow)
-                fx.SetRowCharCount(rowCount);
-        } else {
-            fx.SetParams(nullptr, nullptr);
+        bool rowScope = false;
+        bool templateScope = false;
+        if (fx) {
+            changed = TellEffectOfElement(*fx, applies ? &params : nullptr, newRow, rowCount, dl.GetNumberOfRows(),
+                                          &rowScope, &templateScope);
         }
-        const bool rowScope = fx.HasRowScope();
-        if (rowScope) {
-            if (newRow) {
-                fx.RestartTiming(true);
-                changed = true;
-            }
-            fx.SetRowCharCount(rowCount);
-        }
-        const bool templateScope = fx.HasTemplateScope();
-        if (templateScope)
-            fx.RestartTiming(false);
-        fx.SetRowCount(dl.GetNumberOfRows());
 
         int32_t blurH = 0;
         int32_t blurV = 0;
-        if (blurPass && advanced && changed && fx.GetBlur(&blurH, &blurV)
+        if (blurPass && advanced && changed && EffectBlurs(fx, &blurH, &blurV)
             && dl.CreateBlur(blurH, blurV, element, rowScope, templateScope) > 0) {
             UpdateTemplateElements(-1);
             if (CGL* gl = GL(ContextTypeCurrent))
@@ -323,8 +363,8 @@ void CWindow2D::CollectPass(int32_t mode, orvia::ITextEffect& fx, bool blurPass,
             continue;
         AddNode(nodes, node, special);
         CNode* blurNode = MakeBlurNode(*element, node, nodes);
-        if (mode == 2)
-            fx.ApplyToNodes(node, blurNode, newRow);
+        if (mode == 2 && fx)
+            fx->ApplyToNodes(node, blurNode, newRow);
     }
     if (advanced) {
         for (auto& [key, templateNodes] : ordered)

@@ -6,7 +6,8 @@
 // effects off on a window that never had nodes.
 //
 // The effect object comes through the effect-maker service; a recording
-// effect stands in for it. Character primitives are the recording stand-in.
+// effect stands in for it, and without a maker there is no effect.
+// Character primitives are the recording stand-in.
 
 #include "text/window/RecordingCharPrimitive.h"
 #include "text/window/TextWindowTestSupport.h"
@@ -299,6 +300,47 @@ TEST_F(TextFX, PlayoutCollectionKeysEachCharacterAndNamesItsBlurCopy)
     for (CMyCharObj* character : Characters(field))
         EXPECT_FALSE(character->AnimationMode());
     EXPECT_FALSE(window.GetAdvancedTextFX());
+}
+
+TEST_F(TextFX, WithoutAnEffectMakerTheCharactersGetNodesButNoKeysAndNoBlur)
+{
+    CLegacy2DElement* field = AddTemplate(window, 1, QStringLiteral("Hi\rYo"));
+    ASSERT_NE(field, nullptr);
+    const Block all = MakeBlock(2, 1);
+    window.ApplyTextFX(&all, nullptr, 0);
+    window.SetScaleToView(true);
+    maker.log.blurs = true;
+    CNodeList list;
+    orvia::ITextWindowSceneRole& role = window;
+    {
+        // No maker installed: no effect, the characters keep their laid-out places.
+        orvia::ScopedService<orvia::ITextEffectMaker> none{nullptr};
+        for (int32_t mode : {1, 2}) {
+            SCOPED_TRACE(mode);
+            role.CollectEmbeddedNodes(mode, list);
+            const std::vector<CMyCharObj*> characters = Characters(field);
+            ASSERT_EQ(characters.size(), 4u);
+            std::vector<CNode*> expected;
+            for (CMyCharObj* character : characters) {
+                ASSERT_NE(character->Node(), nullptr);
+                EXPECT_EQ(character->GetBlurElement(), nullptr) << "nothing blurs";
+                expected.push_back(character->Node());
+            }
+            EXPECT_EQ(std::vector<CNode*>(list.Nodes().begin(), list.Nodes().end()), expected);
+            EXPECT_TRUE(maker.log.applied.empty()) << "nothing is keyed";
+        }
+        // A changed template is rebuilt the same way.
+        field->RowBased()->SetChanged(true);
+        list.Nodes().clear();
+        window.RefreshChangedTextFXNodes(list);
+        EXPECT_EQ(list.Nodes().size(), 4u);
+        EXPECT_TRUE(maker.log.applied.empty());
+    }
+    // Off: the nodes come back for removal, with or without a maker.
+    role.CollectEmbeddedNodes(0, list);
+    EXPECT_EQ(list.Nodes().size(), 4u);
+    for (CMyCharObj* character : Characters(field))
+        EXPECT_FALSE(character->AnimationMode());
 }
 
 TEST_F(TextFX, TemplatesWithoutAnEntryGetNoNodesAndEqualOrdersKeepTheLaterFirst)
