@@ -12,6 +12,8 @@
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/primitive/3DObjectPrimitive.h"
 #include "models3d/primitive/ModelFileLoading.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/ImageRegistration.h"
 #include "objects2d/DBLinkInfo.h"
 #include "platform/messaging/WindowMessages.h"
 #include "platform/prompt/PromptCollector.h"
@@ -32,6 +34,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -100,9 +103,10 @@ protected:
         Write(m_other, kCubeObj);
         m_logo = m_dir.file("logo.png");
         Write(m_logo, "not drawn here");
-        Write(m_csv, "Team,Score,Model,Logo,Price,Share\n"
-                     " Reds ,3," + m_other + "," + m_logo + ",$12.5,40%\n"
-                     "Blues,-7,nomodel.obj,,7,x\n");
+        m_picture = testDataDir() + "/effects/image_ripple.png";
+        Write(m_csv, "Team,Score,Model,Logo,Price,Share,Picture\n"
+                     " Reds ,3," + m_other + "," + m_logo + ",$12.5,40%," + m_picture + "\n"
+                     "Blues,-7,nomodel.obj,,7,x," + m_logo + "\n");
         if (!Fb(1).GetCanvasSceneManager()->GetCurrentItem())
             Fb(1).AddSceneToPlayMap(true, 0, true);
         scene = document->GetCurrentScene();
@@ -156,6 +160,7 @@ protected:
     std::string m_cube;
     std::string m_other;
     std::string m_logo;
+    std::string m_picture;
     CSceneGraph* scene = nullptr;
 };
 
@@ -243,6 +248,35 @@ TEST_F(DataLinkUpdateTest, TheWindowMessageUpdatesTheSceneItNames)
     EXPECT_EQ(KeyValue(canvas), 0.0) << "only the scene named";
     EXPECT_EQ(Send(msg::UWM_UPDATE_DATA_LINKS, 0, 0), 0);
     EXPECT_EQ(KeyValue(canvas), 3.0) << "no scene: the canvas's";
+}
+
+// A 2D image takes the file its link reads; a file that is no picture is
+// the operator's question.
+TEST_F(DataLinkUpdateTest, ImagesTakeTheFileTheirLinkReads)
+{
+    RegisterImagePrimitive();
+    auto* shown = new C2DObjectPrimitive();
+    const ::DBLinkInfo good = Record(m_csv, "", "Picture", 1);
+    ASSERT_TRUE(shown->SetDataLink(0, &good));
+    AddNode(shown, "Shown");
+    auto* broken = new C2DObjectPrimitive();
+    const ::DBLinkInfo bad = Record(m_csv, "", "Picture", 2);
+    ASSERT_TRUE(broken->SetDataLink(0, &bad));
+    AddNode(broken, "Broken");
+
+    PromptCollector prompts;
+    ASSERT_TRUE(frame->OnCommand(cmd::ID_UPDATE_DBLINK_FIELDS));
+    std::list<std::string> names;
+    shown->GetFileNames(names);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names.front().rfind(m_picture, 0), 0u) << names.front();
+    std::vector<QString> texts;
+    for (const PromptRecord& record : prompts.Records())
+        texts.push_back(record.text);
+    // The image's own load error first, then the update's question.
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Error Loading File ")));
+    EXPECT_EQ(texts[1], QStringLiteral("DBLink Error: Image File Not Found!\n\n") + QString::fromStdString(m_logo));
 }
 
 // A source that does not open asks once per update; OK goes on with the
