@@ -55,7 +55,15 @@ bool CPlaybackEventServices::RunMacro(const QString& text, bool wait)
     return true;
 }
 
-void CPlaybackEventServices::RefreshDatabaseLinks(CSceneGraph&) {}
+void CPlaybackEventServices::RefreshDatabaseLinks(CSceneGraph& scene)
+{
+    // On the playing thread, under the main frame's data-link lock: the scene
+    // lives while its event runs, and the questions reach the operator
+    // through the prompt service from any thread.
+    if (CMainFrame* frame = m_source ? m_source(m_context) : nullptr) {
+        frame->UpdateDataLinks(&scene, CMainFrame::kDataLinkScene);
+    }
+}
 
 bool CPlaybackEventServices::ActivateGlobalTransition(ISceneOutput&, bool, const QString&, const QString&, int32_t,
                                                       int32_t)

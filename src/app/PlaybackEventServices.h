@@ -7,11 +7,14 @@
 // timers of the scene's active transform. A macro sent during an export
 // waits at most kMacroWaitMs and logs when that runs out.
 //
-// Not reached yet (their subsystems are not built): database-link
-// refreshes, external activations through the scene managers, network
-// transitions, the remote port's frame report, playlists, the squeezeback
-// tool. A wait for one GPI input runs the modal wait dialog
-// (CDialogWaitForLEGpio), which takes every input first while it is open. A GPI's clock/timer action runs on the
+// A database-link refresh runs the main frame's data-link update of the
+// event's scene.
+//
+// Not reached yet (their subsystems are not built): external activations
+// through the scene managers, network transitions, the remote port's frame
+// report, playlists, the squeezeback tool. A wait for one GPI input runs the
+// modal wait dialog (CDialogWaitForLEGpio), which takes every input first
+// while it is open. A GPI's clock/timer action runs on the
 // clock/timer control (orvia::IClockTimerDialog). Transitions bound
 // to GPIs are started through their binding (CTransitionGpiBinding).
 

@@ -57,6 +57,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -67,10 +68,12 @@ class CSceneGraph;
 class CPrimitive;
 class CWindow2D;
 class CTimelineDoc;
+struct DBLinkInfo;
 
 namespace orvia {
 
 class CFrameBuffer;
+class CDataLinkConnection;
 class CHeadlessCanvasView;
 class COutputControlDefaults;
 class CReadRequest;
@@ -306,6 +309,27 @@ public:
     // The steps that end a post-read update: the data-link fields and the
     // after-read scene hook.
     void RunAfterReadHooks();
+
+    // ---- database links (MainFrameDataLinks.cpp) ----
+    // UpdateDataLinks modes: the argument is the scene, or an automation
+    // scene proxy.
+    static constexpr int32_t kDataLinkScene = 0;
+    static constexpr int32_t kDataLinkSceneProxy = 1;
+    // Refreshes every database-linked object of the scene (null: the canvas
+    // document's current scene) from its data source: the meshes' model
+    // paths and texture layers, the 2D images and every data-linked key.
+    // Runs under the data-link lock; a question answered with Cancel stops
+    // it. The connections are closed at its end. Returns 0.
+    int32_t UpdateDataLinks(CSceneGraph* scene, int32_t mode);
+    // One field's value of a data source: 1 when read, 0 when not (the link
+    // is disabled, the value could not be read, the source failed before),
+    // -1 when the operator stopped the update. An empty source closes every
+    // connection and forgets the failed ones.
+    int32_t QueryDataLink(const QString& source, const QString& table, const QString& field, int32_t record,
+                          uint32_t options, QString* text);
+    // 0 for a record number of 0 or less or an empty source; otherwise
+    // QueryDataLink with the record's fields.
+    int32_t QueryDataLinkRecord(const ::DBLinkInfo& record, QString* text);
 
     // ---- template data (MainFrameTemplates.cpp) ----
     // Field update modes: the fields not marked for the external update, only
@@ -734,6 +758,14 @@ private:
     int32_t ApplyMediaValue(CPrimitive& media, const QString& value);
     int32_t ApplyTextureValue(CPrimitive& object, const QString& value);
 
+    // Data-link update steps (MainFrameDataLinks.cpp).
+    intptr_t ServeUpdateDataLinks(MessageCall& call);
+    void UpdateDataLinksCommand();
+    CDataLinkConnection& DataLinks();
+    int32_t UpdatePrimitiveDataLinks(CPrimitive& primitive, const QString& nodeName);
+    int32_t UpdateOwnDataLink(CPrimitive& primitive, const QString& nodeName);
+    int32_t UpdateTextureDataLinks(CPrimitive& primitive, const QString& nodeName);
+
     // Object update steps (MainFrameObjectUpdates.cpp).
     // The scene an update names: "@name" a play item by file name, then by
     // name; "@" a frame buffer's active item; "*" or empty its current
@@ -812,6 +844,12 @@ private:
     // The message folder's file names for one read-next search (lower case).
     mutable std::optional<std::vector<QString>> m_folderListing;
     mutable QString m_listedFolder;
+
+    // The data-link update's connections, made at the first query; used
+    // only under m_dataLinkLock, which an update holds throughout (an update
+    // asked from another thread waits for the running one).
+    std::unique_ptr<CDataLinkConnection> m_dataLinks;
+    std::recursive_mutex m_dataLinkLock;
 
     // Last: destroyed first, so that no message reaches a half-destroyed frame.
     MessageReceiver m_receiver;

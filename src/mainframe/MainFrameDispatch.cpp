@@ -86,6 +86,8 @@ std::span<const CMainFrame::MessageMap::Row> CMainFrame::MessageRows()
         {msg::UWM_ANNOUNCE_FRAME_RATE, Map::Payload<&CMainFrame::OnAnnounceFrameRate>},
         {msg::WM_SETMESSAGESTRING, Map::Payload<&CMainFrame::ShowStatusMessage>},
         {msg::UWM_RUN_MACRO, Map::Whole<&CMainFrame::ServeRunMacro>},
+        // Database links.
+        {msg::UWM_UPDATE_DATA_LINKS, Map::Whole<&CMainFrame::ServeUpdateDataLinks>},
     };
     return kRows;
 }
@@ -102,6 +104,7 @@ std::span<const CMainFrame::CommandMap::CommandRow> CMainFrame::CommandRows()
         Map::Row(cmd::ID_ALWAYS_LOAD_CLIP, Map::Run<&CMainFrame::ToggleClipOption>),
         Map::Row(cmd::ID_DISPLAY_FIRST_FRAME_ON_LOAD, Map::Run<&CMainFrame::ToggleClipOption>),
         Map::Row(cmd::ID_DISPLAY_BLACK_ON_LOAD, Map::Run<&CMainFrame::ToggleClipOption>),
+        Map::Row(cmd::ID_UPDATE_DBLINK_FIELDS, Map::Run<&CMainFrame::UpdateDataLinksCommand>),
     };
     return kRows;
 }

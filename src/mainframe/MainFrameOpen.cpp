@@ -600,11 +600,12 @@ int32_t CMainFrame::UpdateAfterRead(const QString& path, CTimelineDoc* document,
     return 1;
 }
 
-// The data-link fields and the after-read scene hook have no subsystem of
-// their own yet: the read says so in the log each time it would run them.
+// The data-link fields of the canvas scene take their values; the
+// after-read scene hook has no subsystem of its own yet: the read says so in
+// the log each time it would run it.
 void CMainFrame::RunAfterReadHooks()
 {
-    PendingSubsystem("Data-link fields", "UpdateDataLinks");
+    UpdateDataLinks(nullptr, kDataLinkScene);
     PendingSubsystem("After-read scene hook", "AfterSceneRead");
 }
 

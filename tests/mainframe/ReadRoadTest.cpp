@@ -268,8 +268,9 @@ TEST_F(ReadRoadTest, ReadLogsItsStartAndOutcome)
     EXPECT_EQ(log.Count("Main", "Opening \"" + path + "\", file type 0x0"), 1u);
     EXPECT_EQ(log.Count("Main", "Orvia Message " + path + " Loaded"), 1u);
     EXPECT_EQ(log.Count("Automation", "FB1 Transfer Completed"), 1u);
-    // The post-read update's last steps wait for their subsystems.
-    EXPECT_EQ(log.Count("Main", "Data-link fields is not built yet: UpdateDataLinks does nothing"), 1u);
+    // The post-read update refreshes the data-link fields; the after-read
+    // scene hook waits for its subsystem.
+    EXPECT_EQ(log.Count("Automation", "DBLink complete ("), 1u);
     EXPECT_EQ(log.Count("Main", "After-read scene hook is not built yet: AfterSceneRead does nothing"), 1u);
 }
 

@@ -252,6 +252,10 @@ public:
     // The model path's database record (index 0 only).
     bool GetDataLink(void* record) override;
     bool SetDataLink(int32_t index, const void* record) override;
+    // The database record (a ::DBLinkInfo) of the layer at `position` (from
+    // 0) among the layers GetNextElement lists for the data kind, in the same
+    // order; position + 1, or 0 when there is no such layer.
+    int32_t GetNextDataLink(int32_t position, void* record, uint32_t flags) override;
     // A link of the kind on layer `layer` of a surface (from 1); surface 0:
     // on the first layer at that position, which then stands for it in
     // every material.

@@ -407,6 +407,25 @@ bool C3DObjectPrimitive::GetDataLink(void* record)
     return m_link.IsUsable();
 }
 
+int32_t C3DObjectPrimitive::GetNextDataLink(int32_t position, void* record, uint32_t)
+{
+    if (!record || position < 0)
+        return 0;
+    const MaterialLayer* layer = FindLinkedLayer(nullptr, kMeshLinkData);
+    for (int32_t index = 0; layer && index < position; ++index)
+        layer = FindLinkedLayer(layer, kMeshLinkData);
+    if (!layer)
+        return 0;
+    auto* out = static_cast<::DBLinkInfo*>(record);
+    const orvia::DBLinkInfo& link = layer->link;
+    ::DBLinkInfo::CopyText(out->szDataSource, std::string(link.dataSource, strnlen(link.dataSource, 80)));
+    ::DBLinkInfo::CopyText(out->szTable, std::string(link.table, strnlen(link.table, 80)));
+    ::DBLinkInfo::CopyText(out->szField, std::string(link.column, strnlen(link.column, 80)));
+    out->nRecord = link.row;
+    out->nOption = static_cast<int32_t>(link.options);
+    return position + 1;
+}
+
 bool C3DObjectPrimitive::SetDataLink(int32_t index, const void* record)
 {
     if (index != 0 || !record || GetTypeId() == orvia::ptype::PictureObject)

@@ -174,8 +174,11 @@ bool SqlRecordReader::IsPlainDataSourceName(const QString& dsn)
     return true;
 }
 
-bool SqlRecordReader::Read(const DataSourceConfig& config, DataRecordSet* records, QString* error)
+bool SqlRecordReader::Read(const DataSourceConfig& config, DataRecordSet* records, QString* error, bool* connected)
 {
+    if (connected) {
+        *connected = false;
+    }
     if (!IsPlainDataSourceName(config.dsn)) {
         *error = QStringLiteral("\"%1\" is not a data source name").arg(config.dsn);
         return false;
@@ -197,6 +200,9 @@ bool SqlRecordReader::Read(const DataSourceConfig& config, DataRecordSet* record
             // The driver's own words only: the connection text is never shown.
             *error = QStringLiteral("cannot open data source \"%1\": %2").arg(config.dsn, db.lastError().databaseText());
         } else {
+            if (connected) {
+                *connected = true;
+            }
             ok = ReadFromConnection(db, config, &read, error);
         }
     }

@@ -21,6 +21,8 @@ public:
     // Whether `dsn` is only a data source name.
     static bool IsPlainDataSourceName(const QString& dsn);
     // False with `error` set when the source, table or a column cannot be
-    // read; `records` is then unchanged.
-    static bool Read(const DataSourceConfig& config, DataRecordSet* records, QString* error);
+    // read; `records` is then unchanged. `connected` (may be null) tells
+    // whether the data source itself opened.
+    static bool Read(const DataSourceConfig& config, DataRecordSet* records, QString* error,
+                     bool* connected = nullptr);
 };

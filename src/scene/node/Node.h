@@ -48,6 +48,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -444,6 +445,14 @@ public:
     // exists, over all transformations (links of deleted keys are left
     // out); the number appended.
     int32_t CollectDBLinks(QStringList& names) const;
+    // Reads the value of a key's database link: 1 with `text` set, 0 when
+    // nothing was read (the key keeps its value), -1 to stop the whole update.
+    using KeyLinkQuery = std::function<int32_t(const KeyDBLink& link, QString* text)>;
+    // Every key that carries a database link, over all transformations,
+    // takes the number `query` reads for it (text read as "%f"; a text that
+    // is no number leaves the key alone). The number of keys updated, or -1
+    // as soon as a query answers -1.
+    int32_t UpdateKeyFrameDataLinks(const KeyLinkQuery& query);
     // The node follows another: it has auto-follow settings naming a reference.
     bool HasAutoFollow() const;
 

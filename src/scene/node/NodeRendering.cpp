@@ -382,6 +382,47 @@ int32_t CNode::CollectDBLinks(QStringList& names) const
     return count;
 }
 
+int32_t CNode::UpdateKeyFrameDataLinks(const KeyLinkQuery& query)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_transformations.GetLock());
+    int32_t updated = 0;
+    for (CTransformation* t : m_transformations.Objects()) {
+        if (!t) {
+            continue;
+        }
+        for (int32_t attributeId : t->GetTrackIds()) {
+            for (int32_t frame : KeyFramesOf(*t, attributeId)) {
+                const KeyDBLink* link = t->GetKeyDBLink(attributeId, frame, false);
+                if (!link) {
+                    continue;
+                }
+                QString text;
+                const int32_t read = query(*link, &text);
+                if (read < 0) {
+                    return -1;
+                }
+                bool isNumber = false;
+                const double value = text.trimmed().toDouble(&isNumber);
+                KeyFrame key;
+                if (read == 0 || !isNumber || !t->GetKeyData(attributeId, frame, key)) {
+                    continue;
+                }
+                key.value = value;
+                if (!t->SetKeyData(attributeId, frame, key)) {
+                    continue;
+                }
+                ++updated;
+                const char* shared = orvia::attr::SharedName(attributeId);
+                const std::string attribute = shared ? std::string(shared) : orvia::attr::UnnamedName(attributeId);
+                CLogger::Instance().Log(1, "Automation", "DBLink keyframe found at f%d of %s->%s->%s", frame,
+                                        GetNodeName().toUtf8().constData(), t->GetName().toUtf8().constData(),
+                                        attribute.c_str());
+            }
+        }
+    }
+    return updated;
+}
+
 bool CNode::HasAutoFollow() const
 {
     return m_autoFollowSettings && !m_autoFollowSettings->referenceName.isEmpty();

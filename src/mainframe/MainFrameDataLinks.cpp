@@ -1,0 +1,189 @@
+// CMainFrame: the data-link update. Every object of a scene that is linked
+// to a database takes its value from its data source (CDataLinkConnection):
+// a 2D image its image file, a mesh its model path and the texture files of
+// its linked layers, and every data-linked key of a node's transformations
+// its value. It runs after each message read, on the command "Update DBLink
+// Fields" and on the message of the same number (scripts, plug-ins, the
+// playback event).
+
+#include "mainframe/MainFrame.h"
+
+#include "core/strings/StringConversions.h"
+#include "document/TimelineDoc.h"
+#include "mainframe/DataLinkConnection.h"
+#include "media/movie/MovieMgr.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/DBLinkInfo.h"
+#include "platform/log/Logger.h"
+#include "platform/prompt/PromptRequest.h"
+#include "platform/prompt/PromptService.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+
+#include <QElapsedTimer>
+
+namespace orvia {
+
+namespace {
+
+// The element kind of a primitive's database links (its linked layers).
+constexpr int32_t kDataLinkElements = 3;
+constexpr uint32_t kFileQuestion = MB_OKCANCEL | MB_ICONWARNING | MB_TOPMOST;
+
+// A file problem of a linked object: OK goes on (0), Cancel stops (-1).
+int32_t AskFileProblem(const QString& text, const QString& caption = QString())
+{
+    PromptRequest request = PromptRequest::FromType(text, kFileQuestion, IDOK);
+    request.caption = caption;
+    return PromptService::Instance().Prompt(request) == IDCANCEL ? CDataLinkConnection::kStopUpdate : 0;
+}
+
+QString TextureFolderOf(const QString& path)
+{
+    return CMovieMgr::IsMovieFileExtension(path) ? QStringLiteral("MOVIES") : QStringLiteral("IMAGES");
+}
+
+} // namespace
+
+CDataLinkConnection& CMainFrame::DataLinks()
+{
+    if (!m_dataLinks)
+        m_dataLinks = std::make_unique<CDataLinkConnection>();
+    return *m_dataLinks;
+}
+
+int32_t CMainFrame::QueryDataLink(const QString& source, const QString& table, const QString& field, int32_t record,
+                                  uint32_t options, QString* text)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_dataLinkLock);
+    QString read;
+    const int32_t result = DataLinks().Query({source, table, field, record, options}, &read);
+    if (result == CDataLinkConnection::kRead && text)
+        *text = read;
+    return result;
+}
+
+int32_t CMainFrame::QueryDataLinkRecord(const ::DBLinkInfo& record, QString* text)
+{
+    if (record.nRecord <= 0 || record.szDataSource[0] == '\0')
+        return CDataLinkConnection::kNotRead;
+    return QueryDataLink(AnsiToWide(::DBLinkInfo::TextOf(record.szDataSource)),
+                         AnsiToWide(::DBLinkInfo::TextOf(record.szTable)),
+                         AnsiToWide(::DBLinkInfo::TextOf(record.szField)), record.nRecord,
+                         static_cast<uint32_t>(record.nOption), text);
+}
+
+intptr_t CMainFrame::ServeUpdateDataLinks(MessageCall& call)
+{
+    return UpdateDataLinks(reinterpret_cast<CSceneGraph*>(call.wParam), static_cast<int32_t>(call.lParam));
+}
+
+void CMainFrame::UpdateDataLinksCommand()
+{
+    UpdateDataLinks(nullptr, kDataLinkScene);
+}
+
+int32_t CMainFrame::UpdateDataLinks(CSceneGraph* scene, int32_t mode)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_dataLinkLock);
+    CLogger& log = CLogger::Instance();
+    if (mode == kDataLinkSceneProxy) {
+        // Automation scene proxies do not reach the main frame yet.
+        log.Log(3, "Automation", "DBLink update of a scene proxy is not supported");
+        return 0;
+    }
+    if (!scene) {
+        CTimelineDoc* document = Document();
+        scene = document ? document->GetCurrentScene() : nullptr;
+    }
+    if (!scene)
+        return 0;
+    CDataLinkConnection& links = DataLinks();
+    links.SetWideMode(m_preferences->Get(PrefInt::UnicodeDbLink) != 0);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const CNode::KeyLinkQuery keyQuery = [this](const KeyDBLink& link, QString* text) {
+        return QueryDataLink(link.text1, link.text2, link.text3, link.number1, static_cast<uint32_t>(link.number2),
+                             text);
+    };
+    for (CNode* node = scene->GetNextNode(nullptr); node; node = scene->GetNextNode(node)) {
+        CPrimitive* primitive = node->GetPrimitive();
+        if (primitive && UpdatePrimitiveDataLinks(*primitive, node->GetNodeName()) < 0)
+            break;
+        if (node->UpdateKeyFrameDataLinks(keyQuery) < 0)
+            break;
+    }
+    log.Log(1, "Automation", "DBLink complete (%lld ms)", static_cast<long long>(elapsed.elapsed()));
+    // The next update connects again and retries the sources that failed.
+    QueryDataLink(QString(), QString(), QString(), 0, 0, nullptr);
+    return 0;
+}
+
+int32_t CMainFrame::UpdatePrimitiveDataLinks(CPrimitive& primitive, const QString& nodeName)
+{
+    if (auto* image = dynamic_cast<C2DObjectPrimitive*>(&primitive)) {
+        ::DBLinkInfo record;
+        if (!image->GetDataLink(&record))
+            return 0;
+        QString value;
+        const int32_t read = QueryDataLinkRecord(record, &value);
+        if (read != CDataLinkConnection::kRead)
+            return read;
+        if (UpdateImageObject(image, value) != 0)
+            return AskFileProblem(QStringLiteral("DBLink Error: Image File Not Found!\n\n") + value);
+        return 0;
+    }
+    if (UpdateOwnDataLink(primitive, nodeName) < 0)
+        return CDataLinkConnection::kStopUpdate;
+    return UpdateTextureDataLinks(primitive, nodeName);
+}
+
+int32_t CMainFrame::UpdateOwnDataLink(CPrimitive& primitive, const QString& nodeName)
+{
+    ::DBLinkInfo record;
+    if (!primitive.GetDataLink(&record))
+        return 0;
+    QString path;
+    const int32_t read = QueryDataLinkRecord(record, &path);
+    if (read != CDataLinkConnection::kRead)
+        return read;
+    const bool found = ResolveAssetPath(path, QStringLiteral("3D Objects"));
+    if (found && path == primitive.GetElementTextW(&primitive))
+        return 0;
+    if (!found || !primitive.UpdateElementW(&primitive, path))
+        return AskFileProblem(path, QStringLiteral("DBLink Error: File Not Found!"));
+    CLogger::Instance().Log(1, "Automation", "DBLink Update to '%s' : %s", nodeName.toUtf8().constData(),
+                            path.toUtf8().constData());
+    return 0;
+}
+
+int32_t CMainFrame::UpdateTextureDataLinks(CPrimitive& primitive, const QString& nodeName)
+{
+    int32_t position = 0;
+    for (void* element = primitive.GetNextElement(nullptr, kDataLinkElements); element;
+         element = primitive.GetNextElement(element, kDataLinkElements), ++position) {
+        ::DBLinkInfo record;
+        if (primitive.GetNextDataLink(position, &record, 0) == 0)
+            break;
+        QString path;
+        const int32_t read = QueryDataLinkRecord(record, &path);
+        if (read < 0)
+            return read;
+        if (read != CDataLinkConnection::kRead)
+            continue;
+        if (!ResolveAssetPath(path, TextureFolderOf(path))) {
+            if (AskFileProblem(QStringLiteral("DBLink Error: Texture File Not Found!\n\n") + path) < 0)
+                return CDataLinkConnection::kStopUpdate;
+            continue;
+        }
+        if (path == primitive.GetElementTextW(element))
+            continue;
+        primitive.UpdateElementW(element, path);
+        CLogger::Instance().Log(1, "Automation", "DBLink Update to '%s' : %s", nodeName.toUtf8().constData(),
+                                path.toUtf8().constData());
+    }
+    return 0;
+}
+
+} // namespace orvia

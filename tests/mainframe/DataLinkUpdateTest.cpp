@@ -1,0 +1,391 @@
+// The data-link update through the main frame's command "Update DBLink
+// Fields" and its window message: meshes take their model path and layer
+// textures, keys their values, from a CSV file or an ODBC table; every
+// problem is one question to the operator, whose Cancel stops the update.
+
+#include "mainframe/MainFrameTestSupport.h"
+
+#include "output/scenes/SceneManager.h"
+
+#include "core/preferences/PreferenceTable.h"
+#include "document/commands/CommandIds.h"
+#include "models3d/mesh/MeshModel.h"
+#include "models3d/primitive/3DObjectPrimitive.h"
+#include "models3d/primitive/ModelFileLoading.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/ImageRegistration.h"
+#include "objects2d/DBLinkInfo.h"
+#include "platform/messaging/WindowMessages.h"
+#include "platform/prompt/PromptCollector.h"
+#include "platform/prompt/PromptPresenter.h"
+#include "platform/prompt/PromptService.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/animation/KeyFrame.h"
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <cstdlib>
+#include <cstring>
+#include <list>
+#include <memory>
+#include <vector>
+
+namespace orvia::test {
+namespace {
+
+constexpr uint32_t kEnabled = 1;
+// Enabled, format by column type, with two decimal places.
+constexpr uint32_t kTwoPlacesByType = 0x01020001;
+constexpr int32_t kX = 0; // XPosition
+
+const std::string kCubeObj = "mtllib cube.mtl\n"
+                             "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+                             "g lit\nusemtl red\nf 1 2 3 4\n";
+const std::string kCubeMtl = "newmtl red\nKd 0.9 0.1 0.1\n";
+
+void Write(const std::string& path, const std::string& text)
+{
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+::DBLinkInfo Record(const std::string& source, const std::string& table, const std::string& field, int32_t row,
+                    uint32_t options = kEnabled)
+{
+    ::DBLinkInfo record;
+    ::DBLinkInfo::CopyText(record.szDataSource, source);
+    ::DBLinkInfo::CopyText(record.szTable, table);
+    ::DBLinkInfo::CopyText(record.szField, field);
+    record.nRecord = row;
+    record.nOption = static_cast<int32_t>(options);
+    return record;
+}
+
+// Answers every prompt with the next of its answers (the last one again
+// when they run out) and keeps the texts.
+class ScriptedAnswers : public PromptPresenter
+{
+public:
+    explicit ScriptedAnswers(std::vector<int32_t> answers) : m_answers(std::move(answers)) {}
+    int32_t Present(const PromptRecord& prompt) override
+    {
+        texts.push_back(prompt.text);
+        const size_t index = std::min(texts.size() - 1, m_answers.size() - 1);
+        return m_answers[index];
+    }
+    void Dismiss(uint64_t, int32_t) override {}
+    std::vector<QString> texts;
+
+private:
+    std::vector<int32_t> m_answers;
+};
+
+class DataLinkUpdateTest : public MainFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        m_csv = m_dir.file("scores.csv");
+        Write(m_dir.file("cube.mtl"), kCubeMtl);
+        m_cube = m_dir.file("cube.obj");
+        Write(m_cube, kCubeObj);
+        m_other = m_dir.file("other.obj");
+        Write(m_other, kCubeObj);
+        m_logo = m_dir.file("logo.png");
+        Write(m_logo, "not drawn here");
+        m_picture = testDataDir() + "/effects/image_ripple.png";
+        Write(m_csv, "Team,Score,Model,Logo,Price,Share,Picture\n"
+                     " Reds ,3," + m_other + "," + m_logo + ",$12.5,40%," + m_picture + "\n"
+                     "Blues,-7,nomodel.obj,,7,x," + m_logo + "\n");
+        if (!Fb(1).GetCanvasSceneManager()->GetCurrentItem())
+            Fb(1).AddSceneToPlayMap(true, 0, true);
+        scene = document->GetCurrentScene();
+        ASSERT_NE(scene, nullptr);
+    }
+    void TearDown() override
+    {
+        PromptService::Instance().SetPresenter(nullptr);
+        Fb(1).GetCanvasSceneManager()->DeleteItems(false, nullptr);
+        MainFrameTest::TearDown();
+    }
+
+    CNode* AddNode(CPrimitive* primitive, const char* name, CSceneGraph* into = nullptr)
+    {
+        CSceneGraph* target = into ? into : scene;
+        auto* node = new CNode(primitive ? primitive : new CPrimitive, target, true);
+        node->SetName(QString::fromLatin1(name));
+        EXPECT_GE(target->AddLink(node, nullptr, -1, true), 0);
+        return node;
+    }
+    // A node with a key of XPosition at frame 0 whose value comes from the link.
+    CNode* AddKeyedNode(const char* name, const KeyDBLink& link, CSceneGraph* into = nullptr)
+    {
+        CNode* node = AddNode(nullptr, name, into);
+        node->SetKeyFrame(kX, 0, 0.0, -1, 1, nullptr, false);
+        *node->GetTransformation()->GetKeyDBLink(kX, 0, true) = link;
+        return node;
+    }
+    static double KeyValue(CNode* node)
+    {
+        KeyFrame key;
+        EXPECT_TRUE(node->GetTransformation()->GetKeyData(kX, 0, key));
+        return key.value;
+    }
+    KeyDBLink CsvLink(const char* field, int32_t row) const
+    {
+        return KeyDBLink{QString::fromStdString(m_csv), QString(), QString::fromLatin1(field), row,
+                         static_cast<int32_t>(kEnabled)};
+    }
+    C3DObjectPrimitive* AddMesh(const char* name)
+    {
+        std::unique_ptr<C3DObjectPrimitive> mesh = LoadModelFile(QString::fromStdString(m_cube), false, false);
+        EXPECT_TRUE(mesh);
+        C3DObjectPrimitive* raw = mesh.get();
+        AddNode(mesh.release(), name);
+        return raw;
+    }
+
+    TempDir m_dir;
+    std::string m_csv;
+    std::string m_cube;
+    std::string m_other;
+    std::string m_logo;
+    std::string m_picture;
+    CSceneGraph* scene = nullptr;
+};
+
+TEST_F(DataLinkUpdateTest, QueriesOfACsvFile)
+{
+    const QString csv = QString::fromStdString(m_csv);
+    const struct
+    {
+        const char* field;
+        int32_t record;
+        uint32_t options;
+        int32_t result;
+        QString text;
+        const char* question; // the start of the one question asked, or null
+    } cases[] = {
+        {"Team", 1, kEnabled, 1, QStringLiteral("Reds"), nullptr},
+        {"Score", 2, kEnabled, 1, QStringLiteral("-7"), nullptr},
+        {"Team", 1, 0, 0, QString(), nullptr},
+        {"Price", 1, kTwoPlacesByType, 1, QStringLiteral("$    12.50"), nullptr},
+        {"Share", 1, kTwoPlacesByType, 1, QStringLiteral("40.00%"), nullptr},
+        {"Price", 2, kTwoPlacesByType, 1, QStringLiteral("7.00"), nullptr},
+        {"Share", 2, kTwoPlacesByType, 1, QStringLiteral("x"), nullptr},
+        {"Team", 9, kEnabled, 0, QString(), "DBLink could not move to record 9 in table  of data source "},
+        {"Nope", 1, kEnabled, 0, QString(), "DBLink could not get field 'Nope' from table '' of data source '"},
+    };
+    for (const auto& c : cases) {
+        PromptCollector prompts;
+        QString text;
+        EXPECT_EQ(frame->QueryDataLink(csv, QString(), QString::fromLatin1(c.field), c.record, c.options, &text),
+                  c.result)
+            << c.field << " " << c.record;
+        EXPECT_EQ(text, c.text) << c.field << " " << c.record;
+        ASSERT_EQ(prompts.Count(), c.question ? 1u : 0u) << c.field << " " << c.record;
+        if (c.question)
+            EXPECT_TRUE(prompts.Records()[0].text.startsWith(QString::fromLatin1(c.question)))
+                << prompts.Records()[0].text.toStdString();
+    }
+    QString text;
+    EXPECT_EQ(frame->QueryDataLinkRecord(Record(m_csv, "", "Team", 0), &text), 0) << "record 0 is no link";
+    EXPECT_EQ(frame->QueryDataLinkRecord(Record("", "", "Team", 1), &text), 0) << "no data source";
+    EXPECT_TRUE(text.isEmpty());
+}
+
+// (A mesh replaces its model only with the canvas's editor view, which this
+// canvas has not: the model link here names a file that is not there.)
+TEST_F(DataLinkUpdateTest, TheCommandGivesMeshesTheirTexturesAndKeysTheirValues)
+{
+    C3DObjectPrimitive* model = AddMesh("Model");
+    const ::DBLinkInfo own = Record(m_csv, "", "Model", 2);
+    ASSERT_TRUE(model->SetDataLink(0, &own));
+    C3DObjectPrimitive* textured = AddMesh("Textured");
+    MaterialLayer* red = textured->GetModel()->materials[0].get();
+    std::strcpy(red->link.dataSource, m_csv.c_str());
+    std::strcpy(red->link.column, "Logo");
+    red->link.row = 1;
+    red->link.options = kEnabled;
+    CNode* first = AddKeyedNode("First", CsvLink("Score", 1));
+    CNode* second = AddKeyedNode("Second", CsvLink("Score", 2));
+    CNode* unlinked = AddNode(nullptr, "Unlinked");
+    unlinked->SetKeyFrame(kX, 0, 5.0, -1, 1, nullptr, false);
+
+    LogCapture log;
+    PromptCollector prompts;
+    ASSERT_TRUE(frame->OnCommand(cmd::ID_UPDATE_DBLINK_FIELDS));
+    ASSERT_EQ(prompts.Count(), 1u) << "the missing model, and nothing else";
+    EXPECT_EQ(prompts.Records()[0].caption, QStringLiteral("DBLink Error: File Not Found!"));
+    EXPECT_TRUE(prompts.Records()[0].text.endsWith(QStringLiteral("nomodel.obj")));
+    EXPECT_EQ(model->GetModelPath(), QString::fromStdString(m_cube));
+    EXPECT_EQ(red->textureFile, QString::fromStdString(m_logo));
+    EXPECT_EQ(KeyValue(first), 3.0);
+    EXPECT_EQ(KeyValue(second), -7.0);
+    EXPECT_EQ(KeyValue(unlinked), 5.0);
+    EXPECT_EQ(log.Count("Automation", "DBLink Update to 'Textured' : " + m_logo), 1u);
+    EXPECT_EQ(log.Count("Automation", "DBLink keyframe found at f0 of Second->"), 1u);
+    EXPECT_EQ(log.Count("Automation", "Querying \"" + m_csv + "\" for record 2 of table \"\", field \"Score\""), 1u);
+}
+
+TEST_F(DataLinkUpdateTest, TheWindowMessageUpdatesTheSceneItNames)
+{
+    CSceneGraph other(false);
+    CNode* away = AddKeyedNode("Away", CsvLink("Score", 1), &other);
+    CNode* canvas = AddKeyedNode("Canvas", CsvLink("Score", 1));
+    EXPECT_EQ(Send(msg::UWM_UPDATE_DATA_LINKS, reinterpret_cast<uintptr_t>(&other), 0), 0);
+    EXPECT_EQ(KeyValue(away), 3.0);
+    EXPECT_EQ(KeyValue(canvas), 0.0) << "only the scene named";
+    EXPECT_EQ(Send(msg::UWM_UPDATE_DATA_LINKS, 0, 0), 0);
+    EXPECT_EQ(KeyValue(canvas), 3.0) << "no scene: the canvas's";
+}
+
+// A 2D image takes the file its link reads; a file that is no picture is
+// the operator's question.
+TEST_F(DataLinkUpdateTest, ImagesTakeTheFileTheirLinkReads)
+{
+    RegisterImagePrimitive();
+    auto* shown = new C2DObjectPrimitive();
+    const ::DBLinkInfo good = Record(m_csv, "", "Picture", 1);
+    ASSERT_TRUE(shown->SetDataLink(0, &good));
+    AddNode(shown, "Shown");
+    auto* broken = new C2DObjectPrimitive();
+    const ::DBLinkInfo bad = Record(m_csv, "", "Picture", 2);
+    ASSERT_TRUE(broken->SetDataLink(0, &bad));
+    AddNode(broken, "Broken");
+
+    PromptCollector prompts;
+    ASSERT_TRUE(frame->OnCommand(cmd::ID_UPDATE_DBLINK_FIELDS));
+    std::list<std::string> names;
+    shown->GetFileNames(names);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names.front().rfind(m_picture, 0), 0u) << names.front();
+    std::vector<QString> texts;
+    for (const PromptRecord& record : prompts.Records())
+        texts.push_back(record.text);
+    // The image's own load error first, then the update's question.
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Error Loading File ")));
+    EXPECT_EQ(texts[1], QStringLiteral("DBLink Error: Image File Not Found!\n\n") + QString::fromStdString(m_logo));
+}
+
+// A source that does not open asks once per update; OK goes on with the
+// other links, Cancel stops the walk; the next update asks again.
+TEST_F(DataLinkUpdateTest, AFailedSourceAsksOnceAndCancelStopsTheUpdate)
+{
+    const std::string gone = m_dir.file("gone.csv");
+    KeyDBLink missing = CsvLink("Score", 1);
+    missing.text1 = QString::fromStdString(gone);
+    AddKeyedNode("Gone1", missing);
+    AddKeyedNode("Gone2", missing);
+    CNode* good = AddKeyedNode("Good", CsvLink("Score", 1));
+
+    auto ok = std::make_shared<ScriptedAnswers>(std::vector<int32_t>{IDOK});
+    PromptService::Instance().SetPresenter(ok);
+    frame->UpdateDataLinks(nullptr, CMainFrame::kDataLinkScene);
+    ASSERT_EQ(ok->texts.size(), 1u) << "later links to the failed source are skipped";
+    EXPECT_TRUE(ok->texts[0].startsWith(QStringLiteral("DBLink could not connect to data source \"%1\"\n\n")
+                                            .arg(QString::fromStdString(gone))));
+    EXPECT_TRUE(ok->texts[0].endsWith(
+        QStringLiteral("\nDatabase \"%1\" could not be opened.").arg(QString::fromStdString(gone))));
+    EXPECT_EQ(KeyValue(good), 3.0);
+
+    *good->GetTransformation()->GetKeyDBLink(kX, 0, false) = CsvLink("Score", 2);
+    auto cancel = std::make_shared<ScriptedAnswers>(std::vector<int32_t>{IDCANCEL});
+    PromptService::Instance().SetPresenter(cancel);
+    frame->UpdateDataLinks(nullptr, CMainFrame::kDataLinkScene);
+    EXPECT_EQ(cancel->texts.size(), 1u) << "the next update tries the source again";
+    EXPECT_EQ(KeyValue(good), 3.0) << "Cancel left the rest of the scene alone";
+}
+
+// Wide-character mode asks Abort, Retry or Ignore; Retry goes on without
+// it, so the same failure then asks the ordinary question.
+TEST_F(DataLinkUpdateTest, UnicodeModeAsksAbortRetryIgnore)
+{
+    frame->Preferences().Set(PrefInt::UnicodeDbLink, 1);
+    KeyDBLink missing = CsvLink("Score", 1);
+    missing.text1 = QString::fromStdString(m_dir.file("gone.csv"));
+    AddKeyedNode("Gone", missing);
+    CNode* good = AddKeyedNode("Good", CsvLink("Score", 1));
+
+    LogCapture log;
+    auto answers = std::make_shared<ScriptedAnswers>(std::vector<int32_t>{IDRETRY, IDOK});
+    PromptService::Instance().SetPresenter(answers);
+    frame->UpdateDataLinks(nullptr, CMainFrame::kDataLinkScene);
+    ASSERT_EQ(answers->texts.size(), 2u);
+    EXPECT_TRUE(answers->texts[0].startsWith(QStringLiteral("Unicode DBLink Error: ")));
+    EXPECT_TRUE(answers->texts[0].endsWith(QStringLiteral("\nField: Score\nRecord: 1\n\nContinue?")));
+    EXPECT_TRUE(answers->texts[1].startsWith(QStringLiteral("DBLink could not connect to data source")));
+    EXPECT_EQ(KeyValue(good), 3.0);
+    EXPECT_EQ(log.Count("Automation", "DBLink returning 3, len=1"), 1u) << "read without wide-character mode";
+
+    auto abort = std::make_shared<ScriptedAnswers>(std::vector<int32_t>{IDABORT});
+    PromptService::Instance().SetPresenter(abort);
+    *good->GetTransformation()->GetKeyDBLink(kX, 0, false) = CsvLink("Score", 2);
+    frame->UpdateDataLinks(nullptr, CMainFrame::kDataLinkScene);
+    EXPECT_EQ(abort->texts.size(), 1u);
+    EXPECT_EQ(KeyValue(good), 3.0) << "Abort stopped the update";
+}
+
+// A SQLite table behind a data source name of the test's own odbc.ini. A
+// table or field name is looked up in the catalogue, never written into
+// the statement; a name with connection keywords is no data source name.
+TEST_F(DataLinkUpdateTest, AnOdbcTableIsReadAndItsNamesNeverBecomeSql)
+{
+    const std::string db = m_dir.file("scores.db");
+    {
+        QSqlDatabase sqlite = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("datalinks"));
+        sqlite.setDatabaseName(QString::fromStdString(db));
+        ASSERT_TRUE(sqlite.open());
+        QSqlQuery query(sqlite);
+        ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE scores (Team TEXT, Score INTEGER)")));
+        ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO scores VALUES ('Reds',3),('Blues',1)")));
+        sqlite.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("datalinks"));
+    Write(m_dir.file("odbc.ini"), "[OrviaScores]\nDriver=SQLite3\nDatabase=" + db + "\n");
+    ::setenv("ODBCINI", m_dir.file("odbc.ini").c_str(), 1);
+
+    const QString dsn = QStringLiteral("OrviaScores");
+    QString text;
+    {
+        PromptCollector prompts;
+        EXPECT_EQ(frame->QueryDataLink(dsn, QStringLiteral("scores"), QStringLiteral("Score"), 2, kEnabled, &text), 1);
+        EXPECT_EQ(text, QStringLiteral("1"));
+        EXPECT_EQ(frame->QueryDataLink(dsn, QStringLiteral("scores\"; DROP TABLE scores; --"),
+                                       QStringLiteral("Score"), 1, kEnabled, &text),
+                  0);
+        EXPECT_EQ(frame->QueryDataLink(dsn, QStringLiteral("scores"), QStringLiteral("Score FROM scores; --"), 1,
+                                       kEnabled, &text),
+                  0);
+        ASSERT_EQ(prompts.Count(), 2u);
+        EXPECT_TRUE(prompts.Records()[0].text.startsWith(QStringLiteral("DBLink could not get field 'Score'")));
+        EXPECT_EQ(frame->QueryDataLink(dsn, QStringLiteral("scores"), QStringLiteral("Team"), 1, kEnabled, &text), 1);
+        EXPECT_EQ(text, QStringLiteral("Reds")) << "the table is still there";
+    }
+    {
+        PromptCollector prompts;
+        EXPECT_EQ(frame->QueryDataLink(QStringLiteral("OrviaScores;DRIVER=SQLite3"), QStringLiteral("scores"),
+                                       QStringLiteral("Team"), 1, kEnabled, &text),
+                  0);
+        ASSERT_EQ(prompts.Count(), 1u);
+        EXPECT_EQ(prompts.Records()[0].text,
+                  QStringLiteral("DBLink could not connect to data source \"OrviaScores;DRIVER=SQLite3\"\n\n"
+                                 "DSN Registration Invalid\nVerify ODBC registration in Control Panel"));
+    }
+    frame->QueryDataLink(QString(), QString(), QString(), 0, 0, nullptr);
+    ::unsetenv("ODBCINI");
+}
+
+} // namespace
+} // namespace orvia::test
