@@ -10,6 +10,7 @@
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "document/ports/CanvasCommandTarget.h"
+#include "document/ports/DocumentView.h"
 #include "document/ports/MessageFrame.h"
 #include "document/ports/SceneClipboard.h"
 #include "platform/archive/Archive.h"

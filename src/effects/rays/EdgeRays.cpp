@@ -2,6 +2,7 @@
 
 #include "effects/rays/TargetVertexBuffer.h"
 #include "gl/math/FloatMatrixFunctions.h"
+#include "platform/archive/Archive.h"
 #include "platform/gl/GLHeaders.h"
 #include "render/3DTextVBO.h"
 #include "render/VBO.h"

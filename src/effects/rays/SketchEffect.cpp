@@ -1,6 +1,7 @@
 #include "effects/rays/SketchEffect.h"
 
 #include "effects/rays/TargetVertexBuffer.h"
+#include "platform/archive/Archive.h"
 #include "platform/gl/GLHeaders.h"
 #include "render/VBO.h"
 #include "scene/node/Node.h"
