@@ -760,8 +760,19 @@ public:
     // Whether the canvas playback runs on frame buffer `number` (-1: the
     // current one); false without that buffer.
     bool IsCanvasPlaybackRunning(int32_t number = -1) const;
-    // Ends the current frame buffer's canvas playback (waits for its frame).
-    void StopCanvasPlayback(bool flag);
+    // Ends the current frame buffer's canvas playback and puts the buffer,
+    // the scene and the transport back into an editable state: the play
+    // flag cleared, the play thread stopped (after its frame), the position
+    // text refreshed, the "Playing Event" signalled, the end frame and the
+    // canvas time brought up to date. Without a playback it only refreshes
+    // the transport; force also ends a play thread still finishing its last
+    // frame after its play flag went down.
+    void StopPlay(bool force);
+    // The buffer's play is aborted first (its prompts answered), then StopPlay.
+    void AbortPlay(bool force);
+    // The numbered buffer's canvas playback started or ended (UWM_CANVAS_PLAY
+    // from its play thread, or sent to the view); 0.
+    intptr_t OnCanvasPlay(int32_t number, bool started);
     // Frames shown by canvas playbacks, and the last message a playback posted.
     int32_t GetPlayedFrameCount() const { return m_playedFrames.load(); }
     uint32_t GetLastPlayMessage() const { return m_lastPlayMessage; }

@@ -182,7 +182,7 @@ bool CMfcglView::PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, CNode* n
         node->SetKeyFrame(id, current, value, -1, 1, nullptr, false);
 
     if (IsCanvasPlaybackRunning())
-        StopCanvasPlayback(true);
+        StopPlay(true);
     if (newWindow) {
         node->AddRef();
         const bool added = scene->AddLink(node, nullptr, -1, true) >= 0;

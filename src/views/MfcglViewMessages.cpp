@@ -67,6 +67,8 @@ intptr_t CMfcglView::OnPrivateMessage(uint32_t message, uintptr_t wParam, intptr
         return OnSetFrame(static_cast<int32_t>(lParam));
     case orvia::msg::UWM_FRAMEBUFFER_VIEW_UPDATE:
         return OnPlayDone();
+    case orvia::msg::UWM_CANVAS_PLAY:
+        return OnCanvasPlay(static_cast<int32_t>(wParam), lParam != 0);
     case orvia::msg::UWM_VIEW_STORE_SELECTION:
         m_mouse.storedSelection = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
         return 0;

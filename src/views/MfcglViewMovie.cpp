@@ -49,7 +49,7 @@ bool CMfcglView::OnInsertMedia()
     if (!properties || !scene || !m_pDocument)
         return false;
     if (IsCanvasPlaybackRunning())
-        StopCanvasPlayback(true);
+        StopPlay(true);
     const QString file = properties->ChooseMovieFile(this);
     if (file.isEmpty())
         return false;
@@ -86,7 +86,7 @@ bool CMfcglView::OnShowMediaProperties()
     if (!properties || !movie)
         return false;
     if (IsCanvasPlaybackRunning())
-        StopCanvasPlayback(true);
+        StopPlay(true);
     if (!properties->EditMovie(*movie, MovieOutputOf(), this))
         return false;
     InvalidateWhole();

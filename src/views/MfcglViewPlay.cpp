@@ -136,8 +136,7 @@ void CMfcglView::OnStop()
         if (!IsCanvasPlaybackRunning() && buffer->IsPlaying())
             buffer->Stop(false);
     }
-    StopCanvasPlayback(true);
-    UpdateTransportState();
+    AbortPlay(true);
 }
 
 void CMfcglView::GoToFrame(int32_t frame)

@@ -7,6 +7,7 @@
 
 #include <QTimer>
 
+#include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "gl/GLSelect.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -14,10 +15,18 @@
 #include "output/manager/FrameBufferMgr.h"
 #include "platform/gl/EglContext.h"
 #include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
 
 #include <QMetaObject>
 #include <QPointer>
+
+namespace {
+
+// The buffer's abort of a play the view ends (its prompts are answered).
+constexpr int32_t kAbortPlayArgument = 1;
+
+} // namespace
 
 void CMfcglView::AttachAsCanvasView()
 {
@@ -78,11 +87,65 @@ bool CMfcglView::IsCanvasPlaybackRunning(int32_t number) const
     return buffer && buffer->IsCanvasPlayActive();
 }
 
-void CMfcglView::StopCanvasPlayback(bool flag)
+void CMfcglView::StopPlay(bool force)
 {
-    (void)flag;
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    const bool playing =
+        buffer && (buffer->IsCanvasPlayActive() || buffer->IsPlaying() || (force && buffer->IsCanvasThreadBusy()));
+    if (!playing) {
+        // Nothing plays: the play state stays as it is.
+        UpdateTransportState();
+        return;
+    }
+    // The play flag goes down and the play thread ends after its frame; the
+    // scene's templates are prepared for editing again.
+    buffer->SuspendPlayThread();
+    UpdatePositionText();
+    m_playingEvent.Set();
+    UpdateEndFrame();
+    // The canvas stays on the frame the play reached.
+    if (CCurrentTime* time = orvia::Service<CCurrentTime>())
+        time->SetAnimationLength(this, buffer->GetCurrentFrame(), false, nullptr);
+    UpdateTransportState();
+    InvalidateWhole();
+}
+
+void CMfcglView::AbortPlay(bool force)
+{
     if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
-        buffer->SuspendPlayThread();
+        buffer->AbortPlay(kAbortPlayArgument);
+    StopPlay(force);
+}
+
+intptr_t CMfcglView::OnCanvasPlay(int32_t number, bool started)
+{
+    orvia::IFrameBufferManager* manager = m_pDocument ? m_pDocument->GetFrameBufferMgr() : nullptr;
+    auto* buffer = manager ? dynamic_cast<orvia::CFrameBuffer*>(manager->GetFrameBuffer(number)) : nullptr;
+    if (started) {
+        // The canvas shows the play: its end frame and the canvas time follow.
+        UpdateEndFrame();
+        if (const orvia::CFrameBuffer* current = GetFrameBuffer()) {
+            if (CCurrentTime* time = orvia::Service<CCurrentTime>())
+                time->SetAnimationLength(this, current->GetCurrentFrame(), false, nullptr);
+        }
+        return 0;
+    }
+    if (buffer && manager->GetCurrentNumber() != number) {
+        // Another buffer's playback ended: that buffer stops, the canvas,
+        // its LIVE mode and its transport stay as they are.
+        if (buffer->IsCanvasPlayActive())
+            buffer->SuspendPlayThread();
+        return 0;
+    }
+    if (buffer && !buffer->IsCanvasPlayActive() && buffer->IsPlaying()) {
+        // An output play's end: its own play thread finishes it.
+        UpdateTransportState();
+        return 0;
+    }
+    const bool live = m_bLiveRendering;
+    StopPlay(false);
+    m_bLiveRendering = live;
+    return 0;
 }
 
 // ---- IOutputCanvasView (the canvas play thread) ----
@@ -140,8 +203,7 @@ void CMfcglView::OnPlayMessage(uint32_t message, intptr_t wParam, intptr_t lPara
             m_viewTimer->stop();
         OnPlayDone();
         InvalidateWhole();
-    } else if (message == orvia::msg::UWM_CANVAS_PLAY_ENDED) {
-        CLogger::Instance().Log(1, "Main", "FB%d canvas playback reached its end (%d)", static_cast<int>(wParam),
-                                static_cast<int>(lParam));
+    } else if (message == orvia::msg::UWM_CANVAS_PLAY) {
+        OnCanvasPlay(static_cast<int32_t>(wParam), lParam != 0);
     }
 }

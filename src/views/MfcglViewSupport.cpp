@@ -284,7 +284,7 @@ void CMfcglView::OnViewTimer()
     if (buffer && (playing || IsCanvasPlaybackRunning()) && shown > end) {
         // The request ends this play; the buffer's next play starts clear of it.
         buffer->SetStopRequested(true);
-        StopCanvasPlayback(false);
+        StopPlay(false);
     }
     InvalidateWhole();
     if (playing) {

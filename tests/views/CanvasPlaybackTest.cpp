@@ -17,6 +17,8 @@
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/messaging/LongLoadTurns.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
@@ -34,6 +36,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -129,6 +132,38 @@ protected:
         node->SetKeyFrame(orvia::attr::YPosition, 0, 0.0, 0, 0, nullptr, false);
         node->SetKeyFrame(orvia::attr::ZPosition, 0, 0.0, 0, 0, nullptr, false);
         node->Release();
+    }
+    // The box moves across 250 frames (10 s): the message is not still.
+    void MakeTheBoxMove()
+    {
+        CSceneGraph* scene = Buffer()->GetScene();
+        CNode* node = nullptr;
+        for (CNode* at = scene->GetNextNodeInTransform(nullptr, nullptr); at;
+             at = scene->GetNextNodeInTransform(at, nullptr)) {
+            if (dynamic_cast<RedBox*>(at->GetPrimitive()))
+                node = at;
+        }
+        ASSERT_NE(node, nullptr);
+        ASSERT_TRUE(node->SetEndFrame(249, false, false));
+        ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, 0.0, 0, 0, nullptr, false));
+        ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 249, 150.0, 0, 0, nullptr, false));
+        ASSERT_FALSE(scene->IsStatic(true));
+    }
+    // Plays the moving box until a few frames are shown.
+    void PlayTheMovingBox()
+    {
+        m_view->OnCommand(kPlayAnimation);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (m_view->GetPlayedFrameCount() < 3 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // The canvas play message as a frame buffer sends it to the view.
+    void SendCanvasPlay(int32_t number, intptr_t started)
+    {
+        intptr_t result = -1;
+        ASSERT_TRUE(orvia::SendMessage(m_view->GetMessageReceiver(), orvia::msg::UWM_CANVAS_PLAY,
+                                       static_cast<uintptr_t>(number), started, nullptr, 1000, &result));
+        EXPECT_EQ(result, 0);
     }
     // Runs the view's events until the playback has reported its end.
     bool WaitForPlayDone()
@@ -233,28 +268,87 @@ TEST_F(CanvasPlayback, APaintDuringALongLoadsTurnDrawsNothingUntilTheLoadEnds)
 TEST_F(CanvasPlayback, StopEndsAPlaybackThatWouldRunOn)
 {
     AddBox();
-    CSceneGraph* scene = Buffer()->GetScene();
-    // A moving box: the message is not still and lasts 250 frames (10 s).
-    CNode* node = nullptr;
-    for (CNode* at = scene->GetNextNodeInTransform(nullptr, nullptr); at; at = scene->GetNextNodeInTransform(at, nullptr)) {
-        if (dynamic_cast<RedBox*>(at->GetPrimitive()))
-            node = at;
-    }
-    ASSERT_NE(node, nullptr);
-    ASSERT_TRUE(node->SetEndFrame(249, false, false));
-    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, 0.0, 0, 0, nullptr, false));
-    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 249, 150.0, 0, 0, nullptr, false));
-    ASSERT_FALSE(scene->IsStatic(true));
-    m_view->OnCommand(kPlayAnimation);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (m_view->GetPlayedFrameCount() < 3 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    MakeTheBoxMove();
+    PlayTheMovingBox();
     EXPECT_TRUE(m_view->IsCanvasPlaybackRunning());
     m_view->OnCommand(kStop);
     EXPECT_FALSE(m_view->IsCanvasPlaybackRunning());
     ASSERT_TRUE(WaitForPlayDone());
     EXPECT_GE(m_view->GetPlayedFrameCount(), 3);
     EXPECT_LT(Buffer()->GetCurrentFrame(), 200) << "ended well before the message's end";
+}
+
+// The end of a canvas playback reaches the view as the buffer's message: the
+// end of another buffer's playback leaves the canvas's play and its LIVE
+// mode alone; the end of the current buffer's stops the canvas's play, keeps
+// the LIVE mode, the frame the play reached and the message's end frame.
+TEST_F(CanvasPlayback, TheEndOfAPlaybackStopsOnlyThePlayOfItsBuffer)
+{
+    AddBox();
+    MakeTheBoxMove();
+    const int32_t current = Manager().GetCurrentNumber();
+    // A second buffer, a virtual output beside the canvas's.
+    const int32_t board = 0;
+    int32_t index = 0;
+    ASSERT_NE(Manager().AttachFrameBuffer(orvia::CFrameBufferMgr::kKindVirtual, 1, &board, 0, &index), nullptr);
+    ASSERT_GT(Manager().GetCount(), 1);
+    Manager().SetCurrentFrameBuffer(current);
+    ASSERT_EQ(Manager().GetCurrentNumber(), current);
+    const int32_t other = Manager().GetLastFrameBufferNumber() == current ? 0 : Manager().GetLastFrameBufferNumber();
+    ASSERT_NE(other, current);
+    PlayTheMovingBox();
+    ASSERT_TRUE(m_view->IsCanvasPlaybackRunning());
+    m_view->SetLiveRendering(true);
+
+    SendCanvasPlay(other, orvia::CFrameBuffer::kCanvasPlayEnded);
+    EXPECT_TRUE(m_view->IsCanvasPlaybackRunning()) << "another buffer's end";
+    EXPECT_FALSE(m_view->GetPlayingEvent().IsSet());
+    EXPECT_TRUE(m_view->IsLiveRendering());
+
+    SendCanvasPlay(current, orvia::CFrameBuffer::kCanvasPlayEnded);
+    EXPECT_FALSE(m_view->IsCanvasPlaybackRunning());
+    EXPECT_FALSE(Buffer()->IsPlaying());
+    EXPECT_TRUE(m_view->GetPlayingEvent().IsSet());
+    EXPECT_TRUE(m_view->IsLiveRendering()) << "the LIVE mode stays as it was";
+    EXPECT_EQ(Buffer()->GetEndFrame(), Buffer()->GetScene()->GetMaxEndFrame());
+    const int32_t reached = Buffer()->GetCurrentFrame();
+    EXPECT_GE(reached, 2);
+    EXPECT_LT(reached, 200);
+    ASSERT_TRUE(WaitForPlayDone());
+    EXPECT_EQ(Buffer()->GetCurrentFrame(), reached) << "the canvas stays where the play stopped";
+    m_view->SetLiveRendering(false);
+}
+
+// Stopping with nothing playing, by the Stop command or by the end message,
+// leaves the frame, the end frame and the play state as they are; the start
+// message brings the end frame up to the message's.
+TEST_F(CanvasPlayback, StoppingWithNothingPlayingChangesNothingOfThePlay)
+{
+    AddBox();
+    MakeTheBoxMove();
+    const int32_t current = Manager().GetCurrentNumber();
+    struct Route
+    {
+        const char* name;
+        std::function<void()> stop;
+    };
+    const Route routes[] = {
+        {"Stop command", [&] { m_view->OnCommand(kStop); }},
+        {"end message", [&] { SendCanvasPlay(current, orvia::CFrameBuffer::kCanvasPlayEnded); }},
+    };
+    for (const Route& route : routes) {
+        Buffer()->SetCurrentFrame(40);
+        Buffer()->SetEndFrame(7);
+        route.stop();
+        EXPECT_EQ(Buffer()->GetCurrentFrame(), 40) << route.name;
+        EXPECT_EQ(Buffer()->GetEndFrame(), 7) << route.name;
+        EXPECT_FALSE(Buffer()->IsPlaying()) << route.name;
+        EXPECT_FALSE(m_view->IsCanvasPlaybackRunning()) << route.name;
+        EXPECT_TRUE(m_view->GetPlayingEvent().IsSet()) << route.name;
+    }
+    SendCanvasPlay(current, orvia::CFrameBuffer::kCanvasPlayStarted);
+    EXPECT_EQ(Buffer()->GetEndFrame(), Buffer()->GetScene()->GetMaxEndFrame());
+    EXPECT_EQ(Buffer()->GetCurrentFrame(), 40);
 }
 
 } // namespace

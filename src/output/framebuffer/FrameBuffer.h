@@ -299,7 +299,11 @@ public:
     ThreadEvent& GetAsyncStopEvent() { return m_asyncStopEvent; }
     // The end of an output play for whoever waits: the asynchronous stop is
     // signalled and, unless the canvas view captures the frames, the view is
-    // told (UWM_CANVAS_PLAY_ENDED with the buffer number).
+    // told (UWM_CANVAS_PLAY with the buffer number and kCanvasPlayEnded).
+    // A canvas playback posts it at its start (kCanvasPlayStarted) and when
+    // it played to its end (kCanvasPlayEnded).
+    static constexpr intptr_t kCanvasPlayEnded = 0;
+    static constexpr intptr_t kCanvasPlayStarted = 1;
     void SignalAsyncStop();
     bool IsAsyncStopSignalled() { return m_asyncStopEvent.Wait(0); }
     // The cue frame an output play starts from (0, or the current frame).

@@ -4,8 +4,9 @@
 // a static message shown twice, or is ended by SuspendPlayThread.
 //
 // Reports: after every playback UWM_FRAMEBUFFER_VIEW_UPDATE goes to the
-// view; a message that played to its end also posts UWM_CANVAS_PLAY_ENDED
-// with the buffer number. A view with an active frame capture hears event
+// view; UWM_CANVAS_PLAY with the buffer number tells the view the playback
+// started (kCanvasPlayStarted) and, when it played to its end, that it ended
+// (kCanvasPlayEnded). A view with an active frame capture hears event
 // 35 at the start, a frame report (kind 100) for every frame and event 37
 // at the end, each with the capture's id.
 
@@ -165,6 +166,7 @@ int32_t CFrameBuffer::PlayOnCanvas()
     if (log.IsEnabled()) {
         log.Log(1, "Main", "FB%d canvas playback starting", GetNumber());
     }
+    view->PostPlayMessage(msg::UWM_CANVAS_PLAY, GetNumber(), kCanvasPlayStarted);
     const int32_t captureId = view->GetCaptureId();
     if (captureId != 0) {
         FireCaptureEvent(kEventCaptureStarted, captureId);
@@ -211,7 +213,7 @@ int32_t CFrameBuffer::PlayOnCanvas()
             }
         }
         if (done) {
-            view->PostPlayMessage(msg::UWM_CANVAS_PLAY_ENDED, GetNumber(), 1);
+            view->PostPlayMessage(msg::UWM_CANVAS_PLAY, GetNumber(), kCanvasPlayEnded);
             ++frame;
             break;
         }

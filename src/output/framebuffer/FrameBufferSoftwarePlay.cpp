@@ -338,7 +338,7 @@ void CFrameBuffer::SignalAsyncStop()
     m_asyncStopEvent.Set();
     IOutputCanvasView* view = GetCanvasView();
     if (view && view->GetCaptureId() == 0) {
-        view->PostPlayMessage(msg::UWM_CANVAS_PLAY_ENDED, GetNumber(), 0);
+        view->PostPlayMessage(msg::UWM_CANVAS_PLAY, GetNumber(), kCanvasPlayEnded);
     }
 }
 

@@ -23,7 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 using orvia::test::WaitUntil;
 
-constexpr uint32_t kCanvasPlayEnded = orvia::WM_USER + 155;
+constexpr uint32_t kCanvasPlay = orvia::WM_USER + 155;
 
 // A canvas view that notes the frames it shows and the messages it gets.
 class RecordingView : public orvia::IOutputCanvasView
@@ -152,11 +152,12 @@ TEST_F(CanvasPlay, AMessagePlaysEveryFrameToItsEnd)
     ASSERT_TRUE(m_fb.StartPlayThread());
     ASSERT_TRUE(Finished());
     EXPECT_EQ(m_view.Shown(), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    // The end of the message, then the end of the playback.
+    // The start, the end of the message, then the end of the playback.
     const auto posted = m_view.Posted();
-    ASSERT_EQ(posted.size(), 2u);
-    EXPECT_EQ(posted[0], std::make_tuple(kCanvasPlayEnded, intptr_t{0}, intptr_t{1}));
-    EXPECT_EQ(std::get<0>(posted[1]), orvia::msg::UWM_FRAMEBUFFER_VIEW_UPDATE);
+    ASSERT_EQ(posted.size(), 3u);
+    EXPECT_EQ(posted[0], std::make_tuple(kCanvasPlay, intptr_t{0}, orvia::CFrameBuffer::kCanvasPlayStarted));
+    EXPECT_EQ(posted[1], std::make_tuple(kCanvasPlay, intptr_t{0}, orvia::CFrameBuffer::kCanvasPlayEnded));
+    EXPECT_EQ(std::get<0>(posted[2]), orvia::msg::UWM_FRAMEBUFFER_VIEW_UPDATE);
     EXPECT_EQ(m_fb.GetCurrentFrame(), 10);
     EXPECT_FALSE(m_fb.IsPlaying());
     EXPECT_TRUE(m_fb.GetPlayingEvent().IsSet());

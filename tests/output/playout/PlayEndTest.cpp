@@ -98,7 +98,7 @@ TEST(PlayEndTest, TheEndOfAnOutputScenePlayIsToldToTheCanvasView)
     ASSERT_TRUE(fb.GetOutputSceneManager()->StartOutput());
     ASSERT_TRUE(fb.GetOutputSceneManager()->FinishPlay(60000));
     EXPECT_TRUE(fb.IsAsyncStopSignalled());
-    EXPECT_EQ(view.Posted(orvia::msg::UWM_CANVAS_PLAY_ENDED), (std::vector<intptr_t>{fb.GetNumber()}));
+    EXPECT_EQ(view.Posted(orvia::msg::UWM_CANVAS_PLAY), (std::vector<intptr_t>{fb.GetNumber()}));
     fb.SetCanvasView(nullptr);
 }
 
@@ -111,7 +111,7 @@ TEST(PlayEndTest, ASoftwarePlayRepaintsTheCanvasViewOnceItIsOver)
     ASSERT_TRUE(WaitUntil([&] { return fb.PlayDone(); }));
     EXPECT_EQ(fb.rendered.load(), 4);
     EXPECT_EQ(view.invalidated.load(), 1);
-    EXPECT_EQ(view.Posted(orvia::msg::UWM_CANVAS_PLAY_ENDED).size(), 1u);
+    EXPECT_EQ(view.Posted(orvia::msg::UWM_CANVAS_PLAY).size(), 1u);
     fb.SetCanvasView(nullptr);
 }
 

@@ -234,7 +234,7 @@ TEST(SoftwarePlayTest, TheEndOfAPlayIsSignalledAndToldToTheCanvasView)
         ASSERT_TRUE(fb.Play(false, -1));
         ASSERT_TRUE(WaitUntil([&] { return fb.PlayEnded(); }));
         EXPECT_TRUE(fb.IsAsyncStopSignalled());
-        EXPECT_EQ(view.Count(orvia::msg::UWM_CANVAS_PLAY_ENDED), captureId == 0 ? 1u : 0u) << captureId;
+        EXPECT_EQ(view.Count(orvia::msg::UWM_CANVAS_PLAY), captureId == 0 ? 1u : 0u) << captureId;
         fb.SetCanvasView(nullptr);
     }
 }
