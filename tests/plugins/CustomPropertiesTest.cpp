@@ -11,7 +11,9 @@
 #include "platform/dispatch/Variant.h"
 #include "platform/services/ServiceSlot.h"
 #include "plugins/objects/RegisteredObjectManager.h"
+#include "platform/prompt/PromptCollector.h"
 #include "plugins/properties/CustProps.h"
+#include "plugins/properties/CustomPropertyContextDialog.h"
 #include "plugins/properties/MasterCustProps.h"
 #include "plugins/properties/PropertyContainer.h"
 #include "plugins/properties/PropertyManager.h"
@@ -25,10 +27,17 @@
 #include "support/scene/SceneTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +45,7 @@ namespace custom_properties_test {
 
 using namespace orvia;
 using orvia::plugins::CCustomProperties;
+using orvia::plugins::CCustomPropertyContextDialog;
 using orvia::plugins::CPropertyManager;
 using orvia::plugins::CRegisteredObjectManager;
 
@@ -203,6 +213,134 @@ TEST_F(CustomPropertiesTest, TheNewestEditorOfTheClassIsFoundAndTextWindowsTakeA
         const std::string found = editor ? editor->progId.toStdString() : std::string("none");
         EXPECT_EQ(found, c.progId ? c.progId : "none") << c.classId << " " << c.ns;
     }
+}
+
+// The built-in editor of a namespace, opened by its context-menu command.
+class CustomPropertyDialogTest : public CustomPropertiesTest
+{
+protected:
+    void SetUp() override
+    {
+        CustomPropertiesTest::SetUp();
+        m_object = AddObject(ptype::Image2D);
+        Register("Show", "0", 3, "");
+        Register("Show.1.Speed", "5", 1, "");
+        Register("Level", "Low", 3, "Low.Medium. High");
+        Register("Code", "sub OnAirTickerUpdateForEvening()\nend sub", 4, "");
+        Register("_Hidden", "x", 0, "");
+        Register("Raw", "y", 10, "");
+    }
+    void Register(const char* name, const char* value, int32_t type, const char* options)
+    {
+        Call("RegisterObjectProperty",
+             {Text("Ticker"), Text(name), Variant::FromI4(type), Text(value), Text("Orvia2DObject"), Text(options)});
+    }
+    int32_t Command() const
+    {
+        return m_registry.FindNamespace(QStringLiteral("MyPlugin::Ticker"))->GetCommandId();
+    }
+    // Runs the object's editor with `act` on the open dialog.
+    bool RunEditor(std::function<void(CCustomPropertyContextDialog&)> act)
+    {
+        bool acted = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<CCustomPropertyContextDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            acted = true;
+            act(*dialog);
+            dialog->close();
+        });
+        const bool ran = m_registry.RunEditorCommand(*m_object, Command(), ptype::Image2D, nullptr);
+        EXPECT_EQ(acted, ran);
+        return ran;
+    }
+    static std::vector<std::string> Rows(QTableWidget& grid)
+    {
+        std::vector<std::string> rows;
+        for (int row = 0; row < grid.rowCount(); ++row)
+            rows.push_back(grid.item(row, 0)->text().toStdString() + "=" + grid.item(row, 1)->text().toStdString());
+        return rows;
+    }
+    static int RowOf(QTableWidget& grid, const char* shown)
+    {
+        for (int row = 0; row < grid.rowCount(); ++row)
+            if (grid.item(row, 0)->text() == QString::fromLatin1(shown))
+                return row;
+        return -1;
+    }
+    static QTableWidget& GridOf(CCustomPropertyContextDialog& dialog) { return *dialog.findChild<QTableWidget*>(); }
+    static void Click(CCustomPropertyContextDialog& dialog, QDialogButtonBox::StandardButton which)
+    {
+        dialog.findChild<QDialogButtonBox*>()->button(which)->click();
+    }
+
+    CPrimitive* m_object = nullptr;
+};
+
+TEST_F(CustomPropertyDialogTest, GroupsOpenChoicesListAndOkWritesTheEditedValuesButNotTheSwitch)
+{
+    const QString ns = QStringLiteral("MyPlugin::Ticker");
+    ASSERT_TRUE(RunEditor([&](CCustomPropertyContextDialog& dialog) {
+        QTableWidget& grid = GridOf(dialog);
+        EXPECT_EQ(dialog.windowTitle(), ns);
+        EXPECT_EQ(grid.horizontalHeaderItem(0)->text(), QStringLiteral("Property"));
+        EXPECT_EQ(Rows(grid), (std::vector<std::string>{"Code=sub OnAirTickerUpdat", "Level=Low", "Show=[]"}))
+            << "a script shows its first 20 characters; hidden names and types and closed groups are absent";
+        auto* level = qobject_cast<QComboBox*>(grid.cellWidget(RowOf(grid, "Level"), 1));
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->count(), 3);
+        EXPECT_EQ(level->itemText(2), QStringLiteral("High"));
+
+        // The switch opens its group right below it.
+        Q_EMIT grid.cellDoubleClicked(RowOf(grid, "Show"), 1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Rows(grid), (std::vector<std::string>{"Code=sub OnAirTickerUpdat", "Level=Low", "Show=[Show]",
+                                                        "  Speed=5"}));
+        grid.item(RowOf(grid, "  Speed"), 1)->setText(QStringLiteral("7"));
+        level->setCurrentIndex(1);
+        Q_EMIT level->textActivated(level->currentText());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ValueOf(m_object, ns, "Show.1.Speed"), "5") << "nothing written before OK";
+        Click(dialog, QDialogButtonBox::Ok);
+    }));
+    EXPECT_EQ(ValueOf(m_object, ns, "Show.1.Speed"), "7") << "a number typed is written as text";
+    EXPECT_EQ(ValueOf(m_object, ns, "Level"), "Medium");
+    EXPECT_EQ(ValueOf(m_object, ns, "Show"), "0") << "a group's open state is not written";
+    EXPECT_EQ(ValueOf(m_object, ns, "Code"), "sub OnAirTickerUpdateForEvening()\nend sub");
+}
+
+TEST_F(CustomPropertyDialogTest, CancelWritesNothing)
+{
+    ASSERT_TRUE(RunEditor([&](CCustomPropertyContextDialog& dialog) {
+        GridOf(dialog).item(RowOf(GridOf(dialog), "Level"), 1)->setText(QStringLiteral("High"));
+        QCoreApplication::processEvents();
+        Click(dialog, QDialogButtonBox::Cancel);
+    }));
+    EXPECT_EQ(ValueOf(m_object, QStringLiteral("MyPlugin::Ticker"), "Level"), "Low");
+}
+
+TEST_F(CustomPropertyDialogTest, ANamespaceWithNothingVisibleOpensAnEmptyGrid)
+{
+    Call("RegisterObjectProperty",
+         {Text("Quiet"), Text("_x"), Variant::FromI4(0), Text("a"), Text("Orvia2DObject"), Text("")});
+    const int32_t quiet = m_registry.FindNamespace(QStringLiteral("MyPlugin::Quiet"))->GetCommandId();
+    CCustomPropertyContextDialog dialog(m_object, &m_registry, quiet);
+    EXPECT_EQ(GridOf(dialog).rowCount(), 0);
+    EXPECT_EQ(GridOf(dialog).columnCount(), 0);
+    CCustomPropertyContextDialog none(m_object, &m_registry, 9999);
+    EXPECT_EQ(GridOf(none).rowCount(), 0);
+    EXPECT_TRUE(none.windowTitle().isEmpty());
+}
+
+TEST_F(CustomPropertyDialogTest, ARegisteredEditorComponentThatCannotBeMadeIsReported)
+{
+    RegisterEditor("Ticker", "Ticker.Editor.1", Text("Orvia2DObject"));
+    PromptCollector prompts;
+    EXPECT_FALSE(RunEditor([](CCustomPropertyContextDialog&) {}));
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Records().front().text, QStringLiteral("Run Custom Editor Failed: 0x80040154"));
+    EXPECT_FALSE(m_registry.RunEditorCommand(*m_object, 9999, ptype::Image2D, nullptr)) << "no namespace's command";
 }
 
 } // namespace custom_properties_test

@@ -1,5 +1,7 @@
 #include "plugins/properties/CustomProperties.h"
 
+#include "platform/prompt/PromptService.h"
+#include "plugins/properties/CustomPropertyContextDialog.h"
 #include "plugins/properties/MasterCustPropVal.h"
 #include "plugins/properties/MasterCustProps.h"
 #include "plugins/properties/PropertyContainer.h"
@@ -32,6 +34,16 @@ void RemoveCommandItems(QMenu& menu, int32_t commandId)
             delete action;
         }
     }
+}
+
+// No component server on this system: a ProgID names no class.
+constexpr uint32_t kClassNotRegistered = 0x80040154u;
+
+void ShowError(const QString& text)
+{
+    PromptRequest request;
+    request.text = text;
+    PromptService::Instance().Prompt(request);
 }
 
 } // namespace
@@ -171,6 +183,36 @@ void CCustomProperties::BuildContextMenu(QMenu& menu, int32_t classId, bool add)
             RemoveCommandItems(menu, registered->GetCommandId());
         }
     }
+}
+
+const QString* CCustomProperties::GetNamespaceNameForCommand(int32_t commandId) const
+{
+    const auto found = m_commands.find(commandId);
+    return found == m_commands.end() ? nullptr : &found->second;
+}
+
+bool CCustomProperties::RunEditorCommand(CPrimitive& primitive, int32_t commandId, int32_t classId, QWidget* parent)
+{
+    const QString* found = GetNamespaceNameForCommand(commandId);
+    if (!found) {
+        return false;
+    }
+    const QString nameSpace = *found;
+    try {
+        if (const EditorRegistration* editor = FindEditor(classId, nameSpace)) {
+            if (editor->progId.isEmpty()) {
+                return false;
+            }
+            ShowError(QString::asprintf("Run Custom Editor Failed: 0x%x", kClassNotRegistered));
+            return false;
+        }
+        CCustomPropertyContextDialog dialog(&primitive, this, commandId, parent);
+        dialog.exec();
+        return true;
+    } catch (const std::exception&) {
+        ShowError(QStringLiteral("Exception in plugin property editor for %1").arg(nameSpace));
+    }
+    return false;
 }
 
 } // namespace orvia::plugins

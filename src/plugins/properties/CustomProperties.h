@@ -21,6 +21,8 @@
 #include <memory>
 
 class CMasterCustProps;
+class CPrimitive;
+class QWidget;
 class CPropertyContainer;
 class CSceneGraph;
 class QMenu;
@@ -84,6 +86,15 @@ public:
     // as the item's data; a namespace whose editor has an empty ProgID gets
     // none. With `add` false the entries are taken out again.
     void BuildContextMenu(QMenu& menu, int32_t classId, bool add) const;
+
+    // The editor of the namespace a context-menu command names, for the
+    // object: an editor component when one is registered for the class
+    // (none can be created here: the failure is shown), else the built-in
+    // dialog, modal on `parent`. False when the command names no namespace
+    // or no editor ran; an exception is shown with the namespace's name.
+    bool RunEditorCommand(CPrimitive& primitive, int32_t commandId, int32_t classId, QWidget* parent);
+    // The namespace name of a context-menu command, or null.
+    const QString* GetNamespaceNameForCommand(int32_t commandId) const;
 
     // The namespace of the name, or null.
     CMasterCustProps* FindNamespace(const QString& nameSpace) const;
