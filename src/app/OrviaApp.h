@@ -81,6 +81,7 @@ namespace plugins {
 class CPluginHost;
 class CRegisteredObjectManager;
 class CCustomObjectEvents;
+class CCustomProperties;
 }
 class CCharacterTextureLayers;
 class CTemplateFboRenderer;
@@ -527,6 +528,8 @@ private:
     std::unique_ptr<orvia::plugins::CPluginHost> m_pluginHost;
     // The object classes the plug-ins register, kept until the plug-ins went.
     std::unique_ptr<orvia::plugins::CRegisteredObjectManager> m_objectClasses;
+    // The custom properties the plug-ins register, kept until the plug-ins went.
+    std::unique_ptr<orvia::plugins::CCustomProperties> m_customProperties;
     // The document's custom objects' events to their classes' plug-in methods.
     std::unique_ptr<orvia::plugins::CCustomObjectEvents> m_customObjectEvents;
     std::thread m_glWarmUp; // opens the process's EGL display while start-up goes on

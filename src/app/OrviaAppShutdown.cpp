@@ -58,6 +58,7 @@
 #include "plugins/host/PluginHost.h"
 #include "plugins/objects/CustomObjectEvents.h"
 #include "plugins/objects/RegisteredObjectManager.h"
+#include "plugins/properties/CustomProperties.h"
 #include "platform/log/PendingSubsystem.h"
 #include "app/QtImageClipboard.h"
 #include "app/QtSceneClipboard.h"
@@ -288,6 +289,9 @@ void COrviaApp::ReleasePlugins()
         m_pluginHost->UnloadAllPlugins();
         m_pluginHost.reset();
     }
+    // The registrations are remade at every start: they go with the plug-ins.
+    orvia::InstallService<orvia::automation::IPluginRegistrations>(nullptr);
+    m_customProperties.reset();
     // The classes hold the plug-ins' methods: they go after the plug-ins.
     orvia::InstallService<orvia::automation::IObjectClasses>(nullptr);
     m_objectClasses.reset();

@@ -54,6 +54,7 @@
 #include "plugins/host/PluginHost.h"
 #include "plugins/objects/CustomObjectEvents.h"
 #include "plugins/objects/RegisteredObjectManager.h"
+#include "plugins/properties/CustomProperties.h"
 #include "plugins/views/CustomDocTemplate.h"
 #include "ui/PluginEventFallback.h"
 #include "platform/log/PendingSubsystem.h"
@@ -609,9 +610,12 @@ void COrviaApp::StartPlugins()
 // the menus' plug-in items and the canvas mouse.
 void COrviaApp::LoadPlugins()
 {
-    // The object classes first: plug-ins register theirs while they initialise.
+    // The object classes and custom properties first: plug-ins register
+    // theirs while they initialise.
     m_objectClasses = std::make_unique<orvia::plugins::CRegisteredObjectManager>();
     orvia::InstallService<orvia::automation::IObjectClasses>(m_objectClasses.get());
+    m_customProperties = std::make_unique<orvia::plugins::CCustomProperties>();
+    orvia::InstallService<orvia::automation::IPluginRegistrations>(m_customProperties.get());
     m_customObjectEvents = std::make_unique<orvia::plugins::CCustomObjectEvents>(*m_objectClasses);
     orvia::InstallService<orvia::ICustomPrimitiveHost>(m_customObjectEvents.get());
     m_pluginHost = std::make_unique<orvia::plugins::CPluginHost>(ProgramFolder());

@@ -8,7 +8,7 @@
 // registries and installs them as this service; without one nothing can be
 // registered.
 //
-// Implemented by: the plug-in host's custom-property registry, not built yet
+// Implemented by: CCustomProperties (src/plugins/properties/)
 
 #include "platform/dispatch/Variant.h"
 #include "platform/services/ServiceSlot.h"

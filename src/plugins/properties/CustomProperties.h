@@ -1,0 +1,112 @@
+#pragma once
+
+// CCustomProperties: the one registry of custom properties. Plug-ins
+// register, through their root object, typed properties with defaults in
+// namespaces ("Plugin::Name") for object classes, and editor components for
+// a namespace. Registering a property reaches the current scene's objects
+// of the classes named at once; the canvas's context menu gets one entry
+// per namespace that applies to the chosen object's class. The application
+// owns the registry from start-up to shutdown and installs it as the
+// automation's IPluginRegistrations; nothing of it is stored.
+
+#include "automation/ports/PluginRegistrations.h"
+#include "document/commands/CommandIds.h"
+#include "plugins/properties/ClassIdList.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+
+class CMasterCustProps;
+class CPrimitive;
+class QWidget;
+class CPropertyContainer;
+class CSceneGraph;
+class QMenu;
+
+namespace orvia::plugins {
+
+class CCustomProperties : public automation::IPluginRegistrations
+{
+public:
+    // The menu command of the first namespace; each new one takes the next.
+    static constexpr int32_t kFirstCommandId = static_cast<int32_t>(cmd::ID_PLUGIN_OBJECT_FIRST);
+    // The text window's class: it takes any editor of a namespace.
+    static constexpr int32_t kTextWindowClass = 11;
+    // Namespace names carry their plug-in's context before this separator.
+    static constexpr const char* kContextSeparator = "::";
+
+    // An editor component for a namespace and the classes it serves; an
+    // empty ProgID stands for no editor.
+    struct EditorRegistration
+    {
+        QString nameSpace;
+        QString progId;
+        ClassIdList classIds;
+    };
+
+    CCustomProperties();
+    ~CCustomProperties() override;
+    CCustomProperties(const CCustomProperties&) = delete;
+    CCustomProperties& operator=(const CCustomProperties&) = delete;
+
+    // ---- IPluginRegistrations (the root object's registrations) ----
+    void RegisterProperty(const QString& qualifiedNamespace, const QString& property, int32_t type,
+                          const Variant& defaultValue, const std::vector<int32_t>& kinds,
+                          const QString& valueSpecifics) override;
+    void AddPropertyEditor(const QString& qualifiedNamespace, const QString& progId,
+                           const std::vector<int32_t>& kinds) override;
+    void UnregisterAll() override { Clear(); }
+    int32_t NamespaceCount() const override { return static_cast<int32_t>(m_namespaces.size()); }
+
+    // The property in its namespace (made with the next command id when
+    // missing); a property registered again gains the new classes and keeps
+    // its type, default and options. The objects of those classes in
+    // `scene` (null: the canvas document's current scene) get it at once.
+    void RegisterProperty(const QString& nameSpace, const QString& name, uint32_t type, const Variant& defaultValue,
+                          const ClassIdList& classIds, const QString& options, CSceneGraph* scene);
+    // Adds an editor registration ahead of the others.
+    void RegisterEditor(const QString& nameSpace, const QString& progId, const ClassIdList& classIds);
+    // Deletes every namespace, command and editor; command ids start again.
+    void Clear();
+
+    // Gives an object of the class every registered namespace and property
+    // that applies to the class and it lacks, with its default; values it
+    // has stay.
+    void ApplyDefaults(int32_t classId, CPropertyContainer& container) const;
+
+    // The newest editor registration of the namespace whose classes list
+    // the class (for a text window any of the namespace); null when none.
+    const EditorRegistration* FindEditor(int32_t classId, const QString& nameSpace) const;
+    // The object's context-menu entries: one per namespace that applies to
+    // the class, shown by the name after its last "::", with its command id
+    // as the item's data; a namespace whose editor has an empty ProgID gets
+    // none. With `add` false the entries are taken out again.
+    void BuildContextMenu(QMenu& menu, int32_t classId, bool add) const;
+
+    // The editor of the namespace a context-menu command names, for the
+    // object: an editor component when one is registered for the class
+    // (none can be created here: the failure is shown), else the built-in
+    // dialog, modal on `parent`. False when the command names no namespace
+    // or no editor ran; an exception is shown with the namespace's name.
+    bool RunEditorCommand(CPrimitive& primitive, int32_t commandId, int32_t classId, QWidget* parent);
+    // The namespace name of a context-menu command, or null.
+    const QString* GetNamespaceNameForCommand(int32_t commandId) const;
+
+    // The namespace of the name, or null.
+    CMasterCustProps* FindNamespace(const QString& nameSpace) const;
+
+private:
+    CMasterCustProps& FindOrAddNamespace(const QString& nameSpace);
+    void ApplyToScene(CSceneGraph* scene, const ClassIdList& classIds) const;
+
+    std::map<QString, std::unique_ptr<CMasterCustProps>> m_namespaces;
+    std::map<int32_t, QString> m_commands;
+    std::list<EditorRegistration> m_editors;
+    int32_t m_nextCommandId = kFirstCommandId;
+};
+
+} // namespace orvia::plugins
