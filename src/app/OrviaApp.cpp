@@ -57,6 +57,8 @@
 #include "platform/services/ServiceSlot.h"
 #include "render/SurfaceTexturePoolService.h"
 #include "scene/graph/SceneSettingCatalogue.h"
+#include "models3d/primitive/MeshTextureLayers.h"
+#include "ui/AssetFileChooser.h"
 #include "ui/CanvasBulletParts.h"
 #include "ui/CanvasViewPort.h"
 #include "app/TemplateCanvasView.h"

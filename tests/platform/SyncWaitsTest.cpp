@@ -1,6 +1,7 @@
 // The wait wrappers over events and worker threads: their answers for null
 // arguments, polls, time-outs and satisfied waits.
 
+#include "platform/messaging/Messaging.h"
 #include "platform/threads/SyncWaits.h"
 #include "platform/threads/ThreadEvent.h"
 #include "platform/threads/WorkerThread.h"

@@ -13,6 +13,9 @@
 namespace {
 
 using orvia::CFrameBufferSharedMemory;
+using orvia::E_INVALIDARG;
+using orvia::E_POINTER;
+using orvia::S_OK;
 
 constexpr int32_t kCopyFrames = 2;
 constexpr int32_t kCopyWidth = 16;
