@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -43,6 +44,23 @@ QString TypedText(const C3DTemplate& target)
 {
     QString text = target.GetPara() ? target.GetPara()->GetText() : QString();
     return text.replace(QChar(CRichTextChar::kParagraphEnd), QLatin1Char('|'));
+}
+
+// The paragraph's characters without the soft line breaks of the wrap.
+QString RealText(const C3DTemplate& target)
+{
+    return target.GetPara()->GetText().remove(QChar(CRichTextChar::kSoftLineBreak));
+}
+
+// The index of the first soft line break of the wrap, or -1.
+int32_t FirstSoftBreak(const C3DTemplate& target)
+{
+    const CRichTextPara* para = target.GetPara();
+    for (int32_t i = 0; para && i < para->GetCharCount(); ++i) {
+        if (para->GetChar(i)->GetCode() == CRichTextChar::kSoftLineBreak && !para->GetChar(i)->IsEmbeddedObject())
+            return i;
+    }
+    return -1;
 }
 
 // Whether every character that is not a break or blank draws through a
@@ -176,10 +194,28 @@ TEST(TemplateTyping, KeysThroughTheCanvasViewTypeIntoTheTemplateAndTheDocumentUn
     EXPECT_EQ(headline->CommitTextEntry({2, 1, QStringLiteral("z")}), orvia::E_INVALIDARG);
     EXPECT_EQ(TypedText(*headline), QStringLiteral("5.K"));
 
+    // In a wrapped text Backspace and Delete pass over the soft break the
+    // wrap put in and take the character beyond it.
+    headline->ReplaceText(QStringLiteral("Markets open higher on the news from abroad"));
+    const std::array<float, 6> box = headline->GetExtents();
+    const double width = (box[1] - box[0]) / 3.0;
+    headline->Editor().SetBox(0.0, width, 1.0, 1.0 - width / 2.0);
+    headline->SetWordWrap(true);
+    for (const Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete}) {
+        const int32_t soft = FirstSoftBreak(*headline);
+        ASSERT_GT(soft, 0) << "the text wraps";
+        QString expected = RealText(*headline);
+        expected.remove(key == Qt::Key_Backspace ? soft - 1 : soft, 1);
+        headline->SetSelection(key == Qt::Key_Backspace ? soft + 1 : soft, key == Qt::Key_Backspace ? soft + 1 : soft);
+        press(key);
+        EXPECT_EQ(RealText(*headline), expected) << (key == Qt::Key_Backspace ? "Backspace" : "Delete");
+    }
+
     // Without a template under edit the key types nothing into it.
+    const QString untouched = TypedText(*headline);
     document->SetCurrentNode(nullptr);
     press(Qt::Key_Q, QStringLiteral("q"));
-    EXPECT_EQ(TypedText(*headline), QStringLiteral("5.K"));
+    EXPECT_EQ(TypedText(*headline), untouched);
 
     EXPECT_EQ(app.ExitInstance(), 0);
 }

@@ -14,6 +14,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -48,14 +49,21 @@ bool C3DTemplate::TypeKey(char16_t key)
     int32_t from = 0;
     int32_t to = 0;
     QString text;
+    // The soft line breaks the word wrap put in: a key passes over them to
+    // the character beyond (the wrap puts them back where they belong).
+    std::vector<bool> softBreak;
     {
         std::lock_guard<std::recursive_mutex> guard(m_csPara);
         if (!m_pPara)
             return false;
         m_pPara->GetSelection(&from, &to);
         text = m_pPara->GetText();
+        for (int32_t i = 0; i < m_pPara->GetCharCount(); ++i) {
+            const CRichTextChar* c = m_pPara->GetChar(i);
+            softBreak.push_back(c->GetCode() == CRichTextChar::kSoftLineBreak && !c->IsEmbeddedObject());
+        }
     }
-    const auto count = static_cast<int32_t>(text.size());
+    const auto count = static_cast<int32_t>(std::min(static_cast<size_t>(text.size()), softBreak.size()));
     // The whole text is marked by an end one past the characters.
     to = std::clamp(to, 0, count);
     from = std::clamp(from, 0, to);
@@ -63,16 +71,22 @@ bool C3DTemplate::TypeKey(char16_t key)
     switch (key) {
     case kKeyBackspace:
         if (from == to) {
-            if (from == 0)
+            int32_t at = from;
+            while (at > 0 && softBreak[static_cast<size_t>(at - 1)])
+                --at;
+            if (at == 0)
                 return false;
-            entry.from = from - UnitsBefore(text, from);
+            entry.from = at - UnitsBefore(text, at);
         }
         break;
     case kKeyDelete:
         if (from == to) {
-            if (to >= count)
+            int32_t at = to;
+            while (at < count && softBreak[static_cast<size_t>(at)])
+                ++at;
+            if (at >= count)
                 return false;
-            entry.to = to + UnitsAt(text, to);
+            entry.to = at + UnitsAt(text, at);
         }
         break;
     case kKeyEnter:
