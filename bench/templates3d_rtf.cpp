@@ -4,7 +4,10 @@
 // (target: under 1 ms for the node work; the counter "released" says how
 // many nodes the edit let go of), and a rewrap with size to fit of 500
 // characters into about ten lines of their frame (target: under 30 ms; the
-// counter "lines" says how many lines it made).
+// counter "lines" says how many lines it made), and a key typed into 300
+// characters wrapped in their frame, to the text laid out, wrapped and its
+// glyph nodes placed again (target: under 16 ms; each iteration one key, a
+// letter and a Backspace in turn).
 
 #include "platform/messaging/MessageQueue.h"
 #include "scene/graph/SceneGraph.h"
@@ -98,6 +101,25 @@ void BM_RewrapWithFit(benchmark::State& state)
     state.counters["lines"] = one.made->GetPara()->GetLineCount();
 }
 BENCHMARK(BM_RewrapWithFit)->Arg(500)->Unit(benchmark::kMillisecond);
+
+void BM_KeystrokeIntoWrappedText(benchmark::State& state)
+{
+    TemplateScene one;
+    one.made->ParseRtf(Headline(static_cast<int>(state.range(0))).c_str());
+    const std::array<float, 6> box = one.made->GetExtents();
+    const double width = (box[1] - box[0]) / 6.0;
+    one.made->Editor().SetBox(0.0, width, 1.0, 1.0 - width / 2.0);
+    one.made->SetWordWrap(true);
+    one.made->SetSelection(150, 150);
+    bool letter = true;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(one.made->TypeKey(letter ? u'x' : C3DTemplate::kKeyBackspace));
+        letter = !letter;
+        orvia::MessageQueue::ForCurrentThread()->DispatchAvailable();
+    }
+    state.counters["lines"] = one.made->GetPara()->GetLineCount();
+}
+BENCHMARK(BM_KeystrokeIntoWrappedText)->Arg(300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "app/MovieLayerSlots.h"
 #include "app/EffectCanvasView.h"
 #include "app/MovieServices.h"
+#include "app/TemplateTextUndo.h"
 #include "app/Templates3DViews.h"
 #include "app/TextStyleSource3D.h"
 #include "app/GpiServices.h"
@@ -481,6 +482,9 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::views::I3DTemplates>(&templateViews);
     static orvia::CTextStyleSource3D textStyles;
     orvia::InstallService<orvia::ITextStyleSource>(&textStyles);
+    // Typed edits of 3D templates go into the open canvas document's history.
+    static orvia::CTemplateTextUndo templateUndo;
+    orvia::InstallService<orvia::ITemplateTextUndo>(&templateUndo);
     m_movieLayers = std::make_unique<orvia::CMovieLayerSlots>();
     orvia::InstallService<orvia::IMovieLayers>(m_movieLayers.get());
     m_characterMovies = std::make_unique<orvia::CCharacterMovieSource>();

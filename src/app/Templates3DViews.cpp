@@ -46,6 +46,11 @@ bool CTemplates3DViews::NudgeTemplate(C3DTemplate& active, int32_t code)
     return active.NudgeByKeyDefault(code);
 }
 
+bool CTemplates3DViews::TypeIntoTemplate(C3DTemplate& active, char16_t key)
+{
+    return active.TypeKey(key);
+}
+
 bool CTemplates3DViews::PickTemplateGlyph(C3DTemplate& active, CNode& glyph)
 {
     if (active.IsKeepingSelection())

@@ -4,8 +4,8 @@
 // (orvia::views::I3DTemplates): the template a node is or belongs to, the
 // template's text-frame hit test, a font given to every template of a
 // scene whose effect record is the one of the style changed, and the row
-// shifts and nudges of the template under edit. The application installs it at
-// start-up; it keeps no state.
+// shifts, nudges and typed keys of the template under edit. The
+// application installs it at start-up; it keeps no state.
 
 #include "views/ports/Templates3D.h"
 
@@ -32,6 +32,9 @@ public:
     // template selects the characters the set spans (a set left empty
     // leaves the caret at the glyph's character).
     bool PickTemplateGlyph(C3DTemplate& active, CNode& glyph) override;
+    // The template takes the key into its text (and its edit into the
+    // canvas document's history).
+    bool TypeIntoTemplate(C3DTemplate& active, char16_t key) override;
 };
 
 } // namespace orvia

@@ -556,10 +556,15 @@ public:
     // A key pressed: typed into the edited text window, a step of the
     // selected objects, the translation mode's keys, the context menu key.
     void OnKeyDown(uint32_t key, uint32_t repeat, uint32_t flags);
-    // A character: into the edited text window (TypeIntoTextWindow); the
-    // keypad's Enter posts the typed message number's read to the main
+    // A character: into the edited text window (TypeIntoTextWindow), else
+    // into the 3D template under edit (TypeIntoTemplate); the keypad's Enter
+    // posts the typed message number's read to the main
     // frame instead.
     void OnChar(uint32_t character, uint32_t repeat, uint32_t flags);
+    // A key typed into the 3D template under edit when no text window is
+    // edited (a character, Backspace 8, Enter 13, Delete 127); false when no
+    // template takes it.
+    bool TypeIntoTemplate(char16_t key);
     // A code point: beyond U+FFFF as its two UTF-16 units; U+FFFF (the
     // probe) does nothing. Always true.
     bool OnUniChar(uint32_t codePoint, uint32_t flags);

@@ -28,6 +28,7 @@
 #include "mainframe/ports/FrameWindow.h"
 #include "views/CanvasMouseModes.h"
 #include "views/ports/PropertyBar.h"
+#include "views/ports/Templates3D.h"
 #include "views/ports/TextEntryFrame.h"
 
 #include <QFocusEvent>
@@ -360,6 +361,8 @@ void CMfcglView::OnKeyDown(uint32_t key, uint32_t repeat, uint32_t flags)
         KeyDownInTextWindow(*window, key, repeat, flags);
         return;
     }
+    if (key == kVkDelete && !window && TypeIntoTemplate(0x7F))
+        return;
     StepSelectedObjects(key, shift, control);
 }
 
@@ -502,11 +505,33 @@ void CMfcglView::OnChar(uint32_t character, uint32_t repeat, uint32_t flags)
         TypeIntoTextWindow(window, character, repeat, flags);
         return;
     }
-    // Typing 3D text goes through the text edit page of the 3D template.
+    // The DEL character is the Delete key's, which OnKeyDown types.
+    constexpr uint32_t kDeleteCharacter = 0x7F;
+    if (character != kDeleteCharacter && character <= 0xFFFF && TypeIntoTemplate(static_cast<char16_t>(character)))
+        return;
     if (!GetActiveTemplate()) {
         if (orvia::IFrameWindow* frame = orvia::Service<orvia::IFrameWindow>())
             frame->ShowStatusMessage(QStringLiteral("Please add or select a 3D Template to type 3D text"));
     }
+}
+
+bool CMfcglView::TypeIntoTemplate(char16_t key)
+{
+    if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false)); window && window->IsTextEditable())
+        return false;
+    C3DTemplate* active = GetActiveTemplate();
+    orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
+    if (!active || !templates)
+        return false;
+    EnsureContextCurrent();
+    const bool typed = templates->TypeIntoTemplate(*active, key);
+    ReleaseContext(false);
+    if (typed) {
+        if (m_pDocument)
+            m_pDocument->SetModified(true);
+        InvalidateWhole();
+    }
+    return true;
 }
 
 bool CMfcglView::OnUniChar(uint32_t codePoint, uint32_t flags)

@@ -56,6 +56,9 @@
 #include <vector>
 
 class C3DTextMgr;
+namespace orvia {
+struct TemplateTextSnapshot;
+}
 class TemplateUiRelay;
 class ThreeDTemplateVBO;
 class ThreeDRenderUnit;
@@ -197,6 +200,38 @@ public:
     // The font becomes the default font: the stored default, the format of
     // new text and of every character; the text is laid out again.
     void ApplyDefaultFont(const orvia::LogFontA& font);
+
+    // ---- typing into the template under edit (TemplateTyping.cpp) ----
+    // What the canvas view's keys type.
+    static constexpr char16_t kKeyBackspace = 0x08;
+    static constexpr char16_t kKeyEnter = 0x0D;
+    static constexpr char16_t kKeyDelete = 0x7F;
+    // One entry of the text being typed: the characters [from, to) give
+    // way to `text`, and the caret goes after it.
+    struct TextEntry
+    {
+        int32_t from = 0;
+        int32_t to = 0;
+        QString text;
+    };
+    // A key typed into the template: a character replaces the selection
+    // (a numeric template refuses other than its characters), Backspace and
+    // Delete take the selection, without one the character before or after
+    // the caret, Enter starts a new paragraph. True when the text changed.
+    bool TypeKey(char16_t key);
+    // The entry goes into the text (in capitals with AllCaps), which is
+    // laid out again, and the edit joins the canvas document's history.
+    // E_ABORT while the scene plays, E_FAIL without a text, E_INVALIDARG
+    // for a range outside the text; S_OK otherwise.
+    HRESULT CommitTextEntry(const TextEntry& entry);
+    // Whether a numeric template takes the character (every character when
+    // the template is not numeric): space, "$", "+", ",", "-", ".", the
+    // digits and the first character of the locale's currency symbol.
+    bool IsAllowedCharacter(char16_t character) const;
+    // The text and selection as they are now (no glyph node linked), and
+    // a kept one put back and laid out (the undo and redo of typed edits).
+    orvia::TemplateTextSnapshot TakeTextSnapshot() const;
+    void RestoreTextSnapshot(const orvia::TemplateTextSnapshot& snapshot);
 
     // ---- the update path of automation and template data (TemplateUpdate.cpp) ----
     // Sources of an update: a zero-terminated RTF text, the UTF-8 path of a

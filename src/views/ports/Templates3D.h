@@ -72,6 +72,15 @@ public:
         (void)glyph;
         return false;
     }
+    // A key typed into the template under edit: a character (Backspace 8,
+    // Enter 13 and Delete 127 among them) goes into its text; true when the
+    // text changed. Without the 3D text subsystem nothing is typed.
+    virtual bool TypeIntoTemplate(C3DTemplate& active, char16_t key)
+    {
+        (void)active;
+        (void)key;
+        return false;
+    }
     // A new 3D text template of `kind` (0 text, 1 crawl, 2 roll, 3 type-on)
     // inserted into the scene at the view's insert point; false when none was.
     // Without the 3D text subsystem's answer none is.
