@@ -2,6 +2,7 @@
 #include "plugins/host/PluginHost.h"
 #include "plugins/objects/CustomObjectEvents.h"
 #include "plugins/objects/RegisteredObjectManager.h"
+#include "plugins/properties/CustomProperties.h"
 
 #include "app/ModelFileImport.h"
 #include "app/CharacterMovies.h"
