@@ -308,6 +308,7 @@ TEST(FreeformText, AClockRowKeepsItsTextWithoutAnError)
 #include "text/richtext/RichTextChar.h"
 #include "text/richtext/RichTextGlyph.h"
 #include "text/richtext/RichTextPara.h"
+#include "text/richtext/CharFormat.h"
 
 namespace {
 
@@ -458,6 +459,94 @@ TEST_F(Template3DTexts, SelectionsAndFontsTakeOnlyTheirOwnObjects)
     EXPECT_EQ(Refusal("SelectionFont", whole), eorvErrInvalidArgument);
     EXPECT_EQ(Refusal("Selection", bold), eorvErrInvalidArgument);
     EXPECT_EQ(WeightOf(0), 700);
+}
+
+TEST_F(Template3DTexts, TheSelectionsFontCarriesItsSurfaceColoursBothWays)
+{
+    ASSERT_EQ(TextPut(*m_text, "Text", Variant::FromString(QStringLiteral("AB CD"))), S_OK);
+    constexpr int32_t kColour = 10;
+    const auto colourOf = [&](int32_t index, int32_t surface) {
+        CRichTextPara* para = m_template->GetPara();
+        const CRichTextGlyph* glyph = para->GetGlyph(para->GetChar(index)->GetFirstGlyph());
+        double colour = -1.0;
+        EXPECT_TRUE(glyph->GetNode()->GetPrimitive()->GetSurfaceDouble(kColour, surface, 0, &colour)) << index;
+        return static_cast<uint32_t>(colour);
+    };
+    const uint32_t before[] = {colourOf(0, 1), colourOf(0, 2), colourOf(0, 3)};
+
+    // A font whose face and two other surfaces have colours of their own,
+    // on "CD" only.
+    EFFPAR look;
+    look.faceColor = 0x0000FF;
+    look.edgeColor[0] = 0x00FF00;
+    look.edgeColor[1] = 0xFF0000;
+    CDispatchObject& coloured = Keep(new C3DFontProxy(CFontRecords::Copy3D(Font(400), C3DFontEffects(look))));
+    CDispatchObject& part = Keep(new CSelectionProxy(3, 5));
+    ASSERT_EQ(TextPut(*m_text, "Selection", DispatchValue(&part)), S_OK);
+    ASSERT_EQ(TextPut(*m_text, "SelectionFont", DispatchValue(&coloured)), S_OK);
+    const struct
+    {
+        int32_t index;
+        uint32_t face, bevels, sides;
+    } glyphs[] = {
+        {0, before[0], before[1], before[2]},
+        {3, 0x0000FF, 0x00FF00, 0xFF0000},
+        {4, 0x0000FF, 0x00FF00, 0xFF0000},
+    };
+    for (const auto& g : glyphs) {
+        EXPECT_EQ(colourOf(g.index, 1), g.face) << g.index;
+        EXPECT_EQ(colourOf(g.index, 2), g.bevels) << g.index;
+        EXPECT_EQ(colourOf(g.index, 3), g.sides) << g.index;
+    }
+
+    // The selection's font reads the colours of its first glyph back.
+    CDispatchObject& read = Keep(TextGet(*m_text, "SelectionFont"));
+    EXPECT_EQ(TextGet(read, "Color").Int64(), 0x0000FF);
+    CDispatchObject& start = Keep(new CSelectionProxy(0, 2));
+    ASSERT_EQ(TextPut(*m_text, "Selection", DispatchValue(&start)), S_OK);
+    CDispatchObject& other = Keep(TextGet(*m_text, "SelectionFont"));
+    EXPECT_EQ(TextGet(other, "Color").Int64(), static_cast<int64_t>(before[0]));
+
+    // Read and applied back, a selection keeps its look.
+    ASSERT_EQ(TextPut(*m_text, "Selection", DispatchValue(&part)), S_OK);
+    ASSERT_EQ(TextPut(*m_text, "SelectionFont", DispatchValue(&read)), S_OK);
+    EXPECT_EQ(colourOf(3, 2), 0x00FF00u);
+    EXPECT_EQ(colourOf(0, 1), before[0]);
+}
+
+TEST_F(Template3DTexts, AFormatGoesOnlyToARangeThatHasCharacters)
+{
+    LogFontA font{};
+    EFFPAR record;
+    ASSERT_EQ(TextPut(*m_text, "Text", Variant::FromString(QStringLiteral("Storm"))), S_OK);
+    EXPECT_FALSE(m_template->GetSelectionFormat(nullptr, &record));
+    EXPECT_FALSE(m_template->GetSelectionFormat(&font, nullptr));
+
+    CharFormat2A bold = m_template->GetPara()->GetCharFormat(0);
+    LogFontToCharFormat(Font(700), &bold);
+    const struct
+    {
+        int32_t first, end;
+        int32_t weights[5];
+    } ranges[] = {
+        {2, 2, {400, 400, 400, 400, 400}},   // empty
+        {4, 1, {400, 400, 400, 400, 400}},   // reversed
+        {-1, 2, {400, 400, 400, 400, 400}},  // before the text
+        {3, -1, {400, 400, 400, 700, 700}},  // to the end
+        {0, 99, {700, 700, 700, 700, 700}},  // past the end
+    };
+    for (const auto& range : ranges) {
+        m_template->ApplyDefaultFont(Font(400));
+        m_template->ApplyCharFormat(range.first, range.end, bold);
+        for (int32_t index = 0; index < 5; ++index)
+            EXPECT_EQ(WeightOf(index), range.weights[index]) << range.first << ".." << range.end << " @" << index;
+    }
+
+    // Without a selection the current format answers.
+    m_template->ApplyDefaultFont(Font(400));
+    m_template->SetSelectionRange(5, 5);
+    ASSERT_TRUE(m_template->GetSelectionFormat(&font, &record));
+    EXPECT_EQ(font.lfWeight, 400);
 }
 
 // The glyphs' extrusion of each character of the text, by character index.

@@ -53,9 +53,9 @@ constexpr ExtrusionMaskBit kFontExtrusionBits[] = {
 
 // A 3D font object owning copies of the font, the template's effects and
 // its glyphs' extrusion.
-CDispatchObject* New3DFont(const LogFontA& font, const C3DTemplate& text)
+CDispatchObject* New3DFont(const LogFontA& font, const C3DTemplate& text, const EFFPAR& record)
 {
-    C3DFontEffects effects(text.GetEffectRecord());
+    C3DFontEffects effects(record);
     const C3DTemplate::Extrusion extrusion = text.GetExtrusion();
     effects.characterDepth = extrusion.depth;
     effects.bevelDepth = extrusion.bevelDepth;
@@ -155,15 +155,18 @@ Variant C3DTemplateTextProxy::GetUnicodeText()
     });
 }
 
-LogFontA C3DTemplateTextProxy::FontOf3D(CDispatchObject* object, C3DTemplate::Extrusion* extrusion, uint32_t* mask)
+LogFontA C3DTemplateTextProxy::FontOf3D(CDispatchObject* object, C3DTemplate::Extrusion* extrusion, uint32_t* mask,
+                                        EFFPAR* record)
 {
     std::shared_ptr<CFontRecords> records = CFontProxy::RecordsOf(object);
     if (!records || !records->Is3D())
         ThrowMacroError(kWrongObject, QStringLiteral("The object is not a 3D font"));
     LogFontA font{};
     *mask = 0;
-    records->Reach([&](LogFontA& f, EFFPAR&, C3DFontEffects* effects) {
+    records->Reach([&](LogFontA& f, EFFPAR& e, C3DFontEffects* effects) {
         font = f;
+        if (record)
+            *record = e;
         if (!effects)
             return;
         extrusion->depth = effects->characterDepth;
@@ -184,7 +187,7 @@ CDispatchObject* C3DTemplateTextProxy::GetFont()
 {
     return RunMember(this, ORVIA_3D_TEXT_MEMBER("GetFont"), [this]() -> CDispatchObject* {
         CDispatchObject* font = nullptr;
-        m_target.Reach([&] { font = New3DFont(Template().GetDefaultFont(), Template()); });
+        m_target.Reach([&] { font = New3DFont(Template().GetDefaultFont(), Template(), Template().GetEffectRecord()); });
         return font;
     });
 }
@@ -206,14 +209,16 @@ void C3DTemplateTextProxy::SetFont(CDispatchObject* object)
 
 CDispatchObject* C3DTemplateTextProxy::SelectionFontCopy() const
 {
+    // The selection's font and surface colours; a template without text
+    // gives the default format and its own effect record.
     C3DTemplate& t = Template();
-    int32_t first = 0;
-    t.GetSelectionRange(&first, nullptr);
-    t.LockPara();
-    const CRichTextPara* para = t.GetPara();
-    const CharFormat2A format = para ? para->GetCharFormat(first) : DefaultCharFormat();
-    t.UnlockPara();
-    return New3DFont(CharFormatToLogFont(format), t);
+    LogFontA font{};
+    EFFPAR record;
+    if (!t.GetSelectionFormat(&font, &record)) {
+        font = CharFormatToLogFont(DefaultCharFormat());
+        record = t.GetEffectRecord();
+    }
+    return New3DFont(font, t, record);
 }
 
 CDispatchObject* C3DTemplateTextProxy::GetCharsFont(int32_t index)
@@ -269,16 +274,19 @@ void C3DTemplateTextProxy::SetSelectionFont(CDispatchObject* object)
     RunMember(this, ORVIA_3D_TEXT_MEMBER("SetSelectionFont"), [&] {
         C3DTemplate::Extrusion extrusion;
         uint32_t mask = 0;
-        const LogFontA font = FontOf3D(object, &extrusion, &mask);
+        EFFPAR record;
+        const LogFontA font = FontOf3D(object, &extrusion, &mask, &record);
         m_target.Reach([&] {
             C3DTemplate& t = Template();
             int32_t first = 0;
             int32_t end = 0;
             t.GetSelectionRange(&first, &end);
             t.ApplySelectionFont(font);
-            // Nothing selected, nothing extruded.
-            if (first < end)
+            // Nothing selected, nothing extruded or recoloured.
+            if (first < end) {
                 t.ApplyExtrusion(extrusion, mask, first, end);
+                t.ApplyEffectRecord(record);
+            }
         });
     });
 }

@@ -63,7 +63,10 @@ private:
     CDispatchObject* SelectionFontCopy() const;
     // The font of a 3D font object and the extrusion settings it changed
     // (in `mask`); raises "invalid argument" for any other object.
-    static LogFontA FontOf3D(CDispatchObject* font, C3DTemplate::Extrusion* extrusion, uint32_t* mask);
+    // The 3D font object's font, extrusion with the mask of what it changed
+    // and, when asked, its effect record.
+    static LogFontA FontOf3D(CDispatchObject* font, C3DTemplate::Extrusion* extrusion, uint32_t* mask,
+                             EFFPAR* record = nullptr);
 
     CElementTarget m_target;
 };

@@ -64,6 +64,9 @@ class ThreeDTemplateVBO;
 class ThreeDRenderUnit;
 struct TemplateDrawRecord;
 class CCharacterPrimitive;
+namespace orvia {
+struct CharFormat2A;
+}
 class C3DTemplateSubset;
 class CFontData;
 class CRichTextChar;
@@ -200,6 +203,21 @@ public:
     // The font becomes the default font: the stored default, the format of
     // new text and of every character; the text is laid out again.
     void ApplyDefaultFont(const orvia::LogFontA& font);
+
+    // ---- the format exchange with the editing tools (TemplateFormatExchange.cpp) ----
+    // The selection's font and surfaces: the font of its first character (the
+    // current format without a selection) and, over the template's effect
+    // record, the colours and file textures of the face and the two other
+    // surfaces of its first glyph (the caret character without one). False
+    // without a text or without either output.
+    bool GetSelectionFormat(orvia::LogFontA* font, EFFPAR* record) const;
+    // The format goes to the characters [first, end) (an end below 0: the
+    // end of the text), laid out again; nothing for an empty range.
+    void ApplyCharFormat(int32_t first, int32_t end, const orvia::CharFormat2A& format);
+    // The record's face and two other surfaces (colour, file texture or
+    // none) go to the selected characters, or to the whole text and the
+    // caret character when the selection reaches the end.
+    void ApplyEffectRecord(const EFFPAR& record);
 
     // ---- typing into the template under edit (TemplateTyping.cpp) ----
     // What the canvas view's keys type.

@@ -98,20 +98,19 @@ void C3DTemplate::SetSelectionRange(int32_t first, int32_t end)
 
 void C3DTemplate::ApplySelectionFont(const orvia::LogFontA& font)
 {
-    std::unique_ptr<CRichTextPara> fresh;
+    int32_t first = 0;
+    int32_t end = 0;
+    orvia::CharFormat2A format;
     {
         std::lock_guard<std::recursive_mutex> guard(m_csPara);
         if (!m_pPara)
             return;
-        int32_t first = 0;
-        int32_t end = 0;
         m_pPara->GetSelection(&first, &end);
         if (first >= end)
             return;
-        fresh = CopyOf(m_pPara.get());
-        fresh->SetCharFormat(first, end, FormatOf(font, fresh->GetCharFormat(first)));
+        format = FormatOf(font, m_pPara->GetCharFormat(first));
     }
-    RelayoutInNewFormats(std::move(fresh));
+    ApplyCharFormat(first, end, format);
 }
 
 void C3DTemplate::ApplyDefaultFont(const orvia::LogFontA& font)
