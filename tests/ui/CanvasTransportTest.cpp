@@ -162,12 +162,14 @@ protected:
         m_core.reset();
     }
 
-    // Stop, and the buffer's output play ends on its thread.
+    // Stop, and the buffer's output play ends on its thread: the thread
+    // still works on the scene after its play flag drops (clock timers,
+    // templates, the transport), so the wait lasts until it has finished.
     void StopAndWait()
     {
         m_view->OnStop();
         CFrameBuffer* buffer = m_editor->CanvasBuffer();
-        EXPECT_TRUE(WaitPumping([buffer] { return !buffer->IsPlaying(); }, kTransportWaitMs));
+        EXPECT_TRUE(WaitPumping([buffer] { return !buffer->IsPlaying() && !buffer->IsOutputThreadBusy(); }, kTransportWaitMs));
     }
     bool PressTool(uint32_t command)
     {
