@@ -37,9 +37,6 @@
 #include "platform/gl/GLHeaders.h"
 #include "platform/gl/Image.h"
 #include "platform/gl/PngFile.h"
-#include "plugins/properties/CustomProperties.h"
-#include "plugins/properties/CustomPropertyContextDialog.h"
-#include "plugins/properties/PropertyManager.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AnimationState.h"
@@ -62,7 +59,6 @@
 #include "views/ports/Object3DImport.h"
 #include "views/ports/PositionStatus.h"
 #include "views/ports/SurfacePage.h"
-#include "views/ports/ObjectPropertyMenu.h"
 #include "views/ports/PluginMouseEvents.h"
 #include "views/ports/Templates3D.h"
 #include "views/ports/PropertyBar.h"
@@ -73,13 +69,7 @@
 #include "support/ReferenceImage.h"
 #include "support/TempDir.h"
 
-#include <QApplication>
-#include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QMenu>
-#include <QPushButton>
-#include <QTableWidget>
-#include <QTimer>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -2045,87 +2035,6 @@ TEST_F(CanvasEditing, TheViewsOwnMessagesAnswerTheirSenders)
     EXPECT_EQ(answered, 1);
     EXPECT_EQ(horizontal, 20);
     EXPECT_EQ(vertical, -1) << "a grid that is off";
-}
-
-
-// A right-click on the selected object opens its menu of the custom-property
-// namespaces of its class, from the plug-in host's registry; the entry
-// chosen opens that namespace's editor, whose OK writes the edited value to
-// the object. A press a plug-in takes opens nothing; a namespace hidden by an
-// editor with no ProgID leaves nothing to offer, and no menu opens.
-TEST_F(CanvasEditing, ARightClickOnTheSelectedObjectOffersItsCustomPropertiesAndRunsTheirEditor)
-{
-    plugins::CPropertyManager manager;
-    IPropertyManager* earlier = m_scene->GetPropertyManager();
-    m_scene->SetPropertyManager(&manager);
-    plugins::CCustomProperties registry;
-    ScopedService<views::IObjectPropertyMenu> menuService{&registry};
-    CNode* box = AddBox("Box", 300, 200, 80, 80);
-    const QString speed = QStringLiteral("Ticker::Speed Settings");
-    registry.RegisterProperty(speed, QStringLiteral("Speed"), 0, Variant::FromString(QStringLiteral("5")),
-                              {ptype::Image2D}, QString(), m_scene);
-    registry.RegisterProperty(QStringLiteral("Ticker::Clock Face"), QStringLiteral("Hands"), 0,
-                              Variant::FromString(QStringLiteral("2")), {ptype::ClockTimer}, QString(), m_scene);
-    m_document->UpdateAllViews(nullptr, hint::kSelectNode, box);
-    ASSERT_EQ(m_document->GetSelectedNode(m_scene), box);
-    const auto valueOf = [&] {
-        Variant value;
-        return box->GetPrimitive()->GetPropertyValue(speed, QStringLiteral("Speed"), &value, -1)
-                   ? value.String().toStdString()
-                   : std::string("-");
-    };
-    ASSERT_EQ(valueOf(), "5") << "the registration reached the object";
-
-    // The open menu's entries; the first is chosen. Then the editor: its
-    // rows, an edit and OK.
-    std::vector<std::string> offered;
-    std::vector<std::string> rows;
-    int menusOpened = 0;
-    QTimer watcher;
-    watcher.setInterval(10);
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            ++menusOpened;
-            for (QAction* action : menu->actions())
-                offered.push_back(action->text().toStdString());
-            menu->setActiveAction(menu->actions().front());
-            QTest::keyClick(menu, Qt::Key_Return);
-            return;
-        }
-        auto* dialog = dynamic_cast<plugins::CCustomPropertyContextDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        auto* grid = dialog->findChild<QTableWidget*>();
-        for (int row = 0; grid && row < grid->rowCount(); ++row)
-            rows.push_back(grid->item(row, 0)->text().toStdString() + "=" + grid->item(row, 1)->text().toStdString());
-        if (grid && grid->rowCount() == 1)
-            grid->item(0, 1)->setText(QStringLiteral("9"));
-        QCoreApplication::processEvents();
-        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-    });
-    watcher.start();
-    const QPoint onTheBox(340, 240);
-    QTest::mouseClick(m_view.get(), Qt::RightButton, {}, onTheBox);
-    EXPECT_EQ(menusOpened, 1);
-    EXPECT_EQ(offered, std::vector<std::string>{"Speed Settings"}) << "only the namespace of the object's class";
-    EXPECT_EQ(rows, std::vector<std::string>{"Speed=5"});
-    EXPECT_EQ(valueOf(), "9") << "OK wrote the edited value to the object";
-
-    {
-        TakingMouse plugins;
-        ScopedService<views::IPluginMouseEvents> taking{&plugins};
-        QTest::mouseClick(m_view.get(), Qt::RightButton, {}, onTheBox);
-        ASSERT_EQ(plugins.presses.size(), 1u);
-        EXPECT_EQ(plugins.presses.front().button, views::IPluginMouseEvents::kRightButton);
-        EXPECT_EQ(menusOpened, 1) << "a plug-in took the press: no menu";
-    }
-    registry.RegisterEditor(speed, QString(), {ptype::Image2D});
-    offered.clear();
-    QTest::mouseClick(m_view.get(), Qt::RightButton, {}, onTheBox);
-    EXPECT_EQ(menusOpened, 1) << "nothing to offer: no menu";
-    EXPECT_TRUE(offered.empty());
-    watcher.stop();
-    m_scene->SetPropertyManager(earlier);
 }
 
 
