@@ -59,6 +59,7 @@
 #include "plugins/objects/CustomObjectEvents.h"
 #include "plugins/objects/RegisteredObjectManager.h"
 #include "plugins/properties/CustomProperties.h"
+#include "views/ports/ObjectPropertyMenu.h"
 #include "platform/log/PendingSubsystem.h"
 #include "app/QtImageClipboard.h"
 #include "app/QtSceneClipboard.h"
@@ -291,6 +292,7 @@ void COrviaApp::ReleasePlugins()
     }
     // The registrations are remade at every start: they go with the plug-ins.
     orvia::InstallService<orvia::automation::IPluginRegistrations>(nullptr);
+    orvia::InstallService<orvia::views::IObjectPropertyMenu>(nullptr);
     m_customProperties.reset();
     // The classes hold the plug-ins' methods: they go after the plug-ins.
     orvia::InstallService<orvia::automation::IObjectClasses>(nullptr);

@@ -56,6 +56,7 @@
 #include "plugins/objects/CustomObjectEvents.h"
 #include "plugins/objects/RegisteredObjectManager.h"
 #include "plugins/properties/CustomProperties.h"
+#include "views/ports/ObjectPropertyMenu.h"
 #include "plugins/views/CustomDocTemplate.h"
 #include "ui/PluginEventFallback.h"
 #include "platform/log/PendingSubsystem.h"
@@ -620,6 +621,7 @@ void COrviaApp::LoadPlugins()
     orvia::InstallService<orvia::automation::IObjectClasses>(m_objectClasses.get());
     m_customProperties = std::make_unique<orvia::plugins::CCustomProperties>();
     orvia::InstallService<orvia::automation::IPluginRegistrations>(m_customProperties.get());
+    orvia::InstallService<orvia::views::IObjectPropertyMenu>(m_customProperties.get());
     m_customObjectEvents = std::make_unique<orvia::plugins::CCustomObjectEvents>(*m_objectClasses);
     orvia::InstallService<orvia::ICustomPrimitiveHost>(m_customObjectEvents.get());
     m_pluginHost = std::make_unique<orvia::plugins::CPluginHost>(ProgramFolder());

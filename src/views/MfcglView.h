@@ -1054,6 +1054,15 @@ public:
     // A move with no button held goes to the plug-ins first; true when one
     // took it (the view's hover then does nothing).
     bool OfferHoverToPlugins(uint32_t flags, const QPoint& point);
+
+    // ---- the right button (MfcglViewContextMenu.cpp) ----
+    // The press at a canvas point: the plug-ins see it first; otherwise the
+    // point is kept and the selected object's menu opens at the screen point.
+    void OnRButtonDown(uint32_t flags, const QPoint& point, const QPoint& screenPoint);
+    // The selected object's context menu: the custom-property namespaces of
+    // its class, each running its editor for the object when chosen. Nothing
+    // opens when no namespace applies.
+    void ShowObjectMenu(CPrimitive& primitive, const QPoint& screenPoint);
     // Hit tests: a node id, -1 nothing, -2 the selected text window took
     // the click.
     static constexpr int32_t kHitNothing = -1;

@@ -133,7 +133,8 @@ void CMfcglView::mousePressEvent(QMouseEvent* event)
         if (!m_mouse.draggingFrameHandle)
             OnLButtonDown(FlagsOf(*event), ViewToCanvas(event->position()).toPoint());
     } else if (event->button() == Qt::RightButton) {
-        m_mouse.contextPoint = ViewToCanvas(event->position()).toPoint();
+        OnRButtonDown(FlagsOf(*event), ViewToCanvas(event->position()).toPoint(),
+                      event->globalPosition().toPoint());
     } else if (event->button() == Qt::MiddleButton) {
         // The pan starts where the middle button went down.
         m_dragFrom = event->position().toPoint();

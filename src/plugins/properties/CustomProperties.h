@@ -7,11 +7,13 @@
 // of the classes named at once; the canvas's context menu gets one entry
 // per namespace that applies to the chosen object's class. The application
 // owns the registry from start-up to shutdown and installs it as the
-// automation's IPluginRegistrations; nothing of it is stored.
+// automation's IPluginRegistrations and the canvas view's
+// IObjectPropertyMenu; nothing of it is stored.
 
 #include "automation/ports/PluginRegistrations.h"
 #include "document/commands/CommandIds.h"
 #include "plugins/properties/ClassIdList.h"
+#include "views/ports/ObjectPropertyMenu.h"
 
 #include <QString>
 
@@ -29,7 +31,7 @@ class QMenu;
 
 namespace orvia::plugins {
 
-class CCustomProperties : public automation::IPluginRegistrations
+class CCustomProperties : public automation::IPluginRegistrations, public views::IObjectPropertyMenu
 {
 public:
     // The menu command of the first namespace; each new one takes the next.
@@ -85,14 +87,14 @@ public:
     // the class, shown by the name after its last "::", with its command id
     // as the item's data; a namespace whose editor has an empty ProgID gets
     // none. With `add` false the entries are taken out again.
-    void BuildContextMenu(QMenu& menu, int32_t classId, bool add) const;
+    void BuildContextMenu(QMenu& menu, int32_t classId, bool add) const override;
 
     // The editor of the namespace a context-menu command names, for the
     // object: an editor component when one is registered for the class
     // (none can be created here: the failure is shown), else the built-in
     // dialog, modal on `parent`. False when the command names no namespace
     // or no editor ran; an exception is shown with the namespace's name.
-    bool RunEditorCommand(CPrimitive& primitive, int32_t commandId, int32_t classId, QWidget* parent);
+    bool RunEditorCommand(CPrimitive& primitive, int32_t commandId, int32_t classId, QWidget* parent) override;
     // The namespace name of a context-menu command, or null.
     const QString* GetNamespaceNameForCommand(int32_t commandId) const;
 
