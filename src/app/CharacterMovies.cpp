@@ -116,7 +116,7 @@ uint32_t CCharacterMovie::CurrentFrameTexture()
     if (!IsLoaded())
         return 0;
     const int32_t frame = std::max(0, static_cast<int32_t>(m_manager->GetRunningFrame()));
-    return m_manager->UpdateTexture(frame, 0, 0, false);
+    return m_manager->UpdateComposedTexture(frame, 0);
 }
 
 bool CCharacterMovie::ReleaseTexture(uint32_t texture)

@@ -5,7 +5,9 @@
 // of the media subsystem with a texture of its own. A character's movie runs
 // on its own frame, which the scene's media frame sets (TakeFrame) and each
 // drawn frame moves on (AdvanceFrame) while it plays; the frame for it is
-// uploaded when the character binds the texture, at most once a draw. Its
+// uploaded when the character binds the texture, at most once a draw (with
+// a matte movie or a 32-bit QuickTime movie, the manager's composite of it
+// with the matte or the alpha applied). Its
 // record is the movie manager's block (version 7); a record whose movie
 // file opens plays at once.
 

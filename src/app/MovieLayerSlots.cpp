@@ -32,7 +32,7 @@ bool CMovieLayerSlots::OpenMovie(const MaterialLayer& layer, const QString& file
     // power-of-two padding.
     manager->SetExactSize(true);
     manager->SetFileName(file);
-    if (!manager->LoadMovie(false, false, false) || !manager->HasVideo()) {
+    if (!manager->LoadMovie(false, false, true) || !manager->HasVideo()) {
         CLogger::Instance().Log(3, "Movies", "The movie layer's movie %s does not open", file.toUtf8().constData());
         return false;
     }
@@ -64,9 +64,9 @@ uint32_t CMovieLayerSlots::FrameTexture(const MaterialLayer& layer)
     if (!manager)
         return 0;
     // The layer's own frame: where its movie has run to (the start while it
-    // has not been started).
+    // has not been started), with its matte or QuickTime alpha applied.
     const int32_t frame = std::max(0, static_cast<int32_t>(manager->GetRunningFrame()));
-    return manager->UpdateTexture(frame, 0, 0, false);
+    return manager->UpdateComposedTexture(frame, 0);
 }
 
 bool CMovieLayerSlots::TakeFrame(const MaterialLayer& layer, int32_t frame)

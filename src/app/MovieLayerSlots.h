@@ -6,7 +6,10 @@
 // the movie's frames (the layer's texture coordinates cover it whole); the
 // layer's movie runs on its own frame, which the scene's media frame sets
 // (TakeFrame) and each drawn frame moves on (AdvanceFrame), and the frame for
-// it is uploaded when the mesh asks for the texture, at most once a draw.
+// it is uploaded when the mesh asks for the texture, at most once a draw. A
+// movie with a matte movie beside it, or a 32-bit QuickTime movie, gives the
+// mesh the manager's composite of the frame (matte as alpha, alpha inverted
+// when asked) in place of the frame.
 //
 // Opened and closed on the user-interface thread (loads, edits), drawn on
 // the thread that draws the scene: the slots are guarded by their lock, a

@@ -2,19 +2,30 @@
 // movie opens from its file, its texture holds the frame FFmpeg decodes for
 // where the movie has run to (the scene's media frame, then one frame a
 // draw), and a closed or never opened slot has no texture and takes no frame.
+// A movie with a matte movie beside it gives the mesh its frame with the
+// matte's brightness as alpha.
 
 #include "app/MovieLayerSlots.h"
 
 #include "support/media/MovieClips.h"
 #include "media/decoders/ffmpeg/FfInProc.h"
 #include "media/decoders/grabbers/FfmpegStartup.h"
+#include "media/movie/MovieMgr.h"
+#include "gl/GlewContext.h"
 #include "models3d/mesh/MeshModel.h"
+#include "models3d/primitive/3DObjectPrimitive.h"
+#include "models3d/primitive/ModelFileLoading.h"
 #include "platform/gl/GLHeaders.h"
 
 #include "support/gl/HostGLSurfaceTest.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -28,6 +39,7 @@ constexpr int kLayerClipHeight = 48;
 constexpr int kLayerClipFrames = 30;
 
 using Picture = std::vector<uint8_t>;
+
 
 class MovieLayerSlotsTest : public test::HostGLSurfaceTest<>
 {
@@ -73,6 +85,21 @@ protected:
     std::vector<Picture> m_frames;
 };
 
+// The largest difference of a channel between the composite and the movie's
+// colour with the matte's brightness as alpha.
+int MatteError(const Picture& composite, const Picture& movie, const Picture& matte)
+{
+    int worst = 0;
+    for (size_t at = 0; at + 3 < composite.size(); at += 4) {
+        for (size_t channel = 0; channel < 3; ++channel)
+            worst = std::max(worst, std::abs(composite[at + channel] - movie[at + channel]));
+        // BGRA: blue, green, red weighed as the matte program does.
+        const double brightness = 0.114 * matte[at] + 0.587 * matte[at + 1] + 0.299 * matte[at + 2];
+        worst = std::max(worst, std::abs(composite[at + 3] - static_cast<int>(brightness + 0.5)));
+    }
+    return worst;
+}
+
 TEST_F(MovieLayerSlotsTest, ALayersTextureShowsTheFrameItsMovieHasRunTo)
 {
     if (!Ready())
@@ -114,6 +141,65 @@ TEST_F(MovieLayerSlotsTest, ALayersTextureShowsTheFrameItsMovieHasRunTo)
     EXPECT_EQ(movies.FrameTexture(layer), 0u);
     EXPECT_FALSE(movies.TakeFrame(layer, 1));
     EXPECT_NE(movies.FrameTexture(second), 0u) << "the other slot stays open";
+}
+
+TEST_F(MovieLayerSlotsTest, AMovieWithAMatteGivesTheLayerItsFrameWithTheMattesBrightnessAsAlpha)
+{
+    if (!Ready())
+        return;
+    // A model on a movie layer: the manager's owner takes the shared programs.
+    QTemporaryDir folder;
+    const auto write = [&folder](const char* name, const char* text) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return file.fileName();
+    };
+    write("card.mtl", "newmtl movie\nKd 1 1 1\n");
+    const QString model = write("card.obj", "mtllib card.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nusemtl movie\nf 1 2 3\n");
+    std::unique_ptr<C3DObjectPrimitive> mesh = orvia::LoadModelFile(model, false, false);
+    ASSERT_TRUE(mesh);
+    const QString clip = folder.filePath(QStringLiteral("clip.mov"));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(MovieClipPath(MovieClip::PngRgba)), clip));
+    // The same clip as its own matte: its brightness, not its alpha, is the
+    // composite's alpha, frame for frame.
+    ASSERT_TRUE(QFile::copy(clip, folder.filePath(QStringLiteral("clip.matte.mov"))));
+    const std::vector<Picture>& mattes = m_frames;
+
+    // The shared programs are built on the drawing context's tables.
+    CGlewContext tables;
+    ASSERT_TRUE(tables.MakeCurrent(true));
+    CMovieLayerSlots slots;
+    IMovieLayers& movies = slots;
+    MaterialLayer layer;
+    layer.kind = TextureLayerKind::Movie;
+    layer.owner = mesh.get();
+    ASSERT_TRUE(movies.OpenMovie(layer, clip, nullptr));
+    for (const int32_t frame : {0, 5, 17}) {
+        ASSERT_TRUE(movies.TakeFrame(layer, frame));
+        const uint32_t texture = movies.FrameTexture(layer);
+        ASSERT_NE(texture, 0u);
+        const Picture composite = TexturePixels(texture);
+        EXPECT_NE(composite, m_frames[static_cast<size_t>(frame)]) << "the matte is applied at frame " << frame;
+        EXPECT_LE(MatteError(composite, m_frames[static_cast<size_t>(frame)], mattes[static_cast<size_t>(frame)]), 1)
+            << "at frame " << frame;
+    }
+    // The mesh gives the composite back as it would the frame's texture.
+    const uint32_t composite = movies.FrameTexture(layer);
+    EXPECT_TRUE(movies.ReleaseTexture(layer, composite));
+    EXPECT_EQ(glIsTexture(composite), GL_FALSE);
+    EXPECT_NE(movies.FrameTexture(layer), 0u) << "the next draw composites again";
+
+    // Without a matte the layer samples the frame itself.
+    MaterialLayer plain;
+    plain.kind = TextureLayerKind::Movie;
+    plain.owner = mesh.get();
+    ASSERT_TRUE(movies.OpenMovie(plain, QString::fromStdString(MovieClipPath(MovieClip::PngRgba)), nullptr));
+    EXPECT_TRUE(Shows(movies, plain, 0));
+    movies.CloseMovie(layer);
+    movies.CloseMovie(plain);
+    CMovieMgr::ReleaseSharedShaders();
+    tables.MakeCurrent(false);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "media/movie/MovieMgr.h"
 
+#include "media/movie/MovieCompositor.h"
+
 #include "media/decoders/grabbers/FfGrabber.h"
 #include "media/decoders/grabbers/FfmpegStartup.h"
 #include "media/decoders/grabbers/QtGrabber.h"
@@ -100,6 +102,7 @@ CMovieMgr::~CMovieMgr()
     if (m_matteTexture != 0 && EglContext::Current() && glIsTexture(m_matteTexture) == GL_TRUE)
         glDeleteTextures(1, &m_matteTexture);
     m_grabber.reset();
+    m_compositor.reset();
     ReleaseTexture(m_texture);
 }
 
@@ -414,6 +417,26 @@ uint32_t CMovieMgr::UpdateTexture(int32_t sceneFrame, int32_t field, uint32_t te
     return texture;
 }
 
+bool CMovieMgr::NeedsComposite() const
+{
+    return m_matteGrabber != nullptr || IsQuickTimeAlpha();
+}
+
+uint32_t CMovieMgr::UpdateComposedTexture(int32_t sceneFrame, int32_t field)
+{
+    if (m_matteGrabber)
+        UpdateTexture(sceneFrame, field, 0, true);
+    const uint32_t frame = UpdateTexture(sceneFrame, field, 0, false);
+    if (frame == 0 || !NeedsComposite())
+        return frame;
+    if (!m_compositor)
+        m_compositor = std::make_unique<CMovieCompositor>();
+    const auto [width, height] = TextureSizeFor(GetWidth(), GetHeight(), m_exactSize);
+    const uint32_t composed = m_compositor->Composite(*this, frame, width, height);
+    // Without a frame buffer or program the owner still shows the frame.
+    return composed != 0 ? composed : frame;
+}
+
 HRESULT CMovieMgr::RefreshFrame()
 {
     if (!m_grabber)
@@ -560,6 +583,11 @@ void CMovieMgr::SetFieldMode(int32_t mode)
 
 bool CMovieMgr::ReleaseTexture(uint32_t texture)
 {
+    if (texture != 0 && m_compositor && texture == m_compositor->Texture()) {
+        m_compositor.reset();
+        ReleaseTexture(m_texture);
+        return true;
+    }
     if (texture == 0 || texture != m_texture)
         return false;
     m_texture = 0;

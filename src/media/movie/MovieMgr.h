@@ -27,6 +27,8 @@ class CPrimitive;
 
 namespace orvia {
 
+class CMovieCompositor;
+
 class CMovieMgr : public IGrabberOwner
 {
 public:
@@ -102,6 +104,14 @@ public:
     int32_t GetMovieFrame(int32_t sceneFrame, int32_t field, bool audio) const;
     // Uploads the frame for the scene frame; the texture used, 0 for none.
     uint32_t UpdateTexture(int32_t sceneFrame, int32_t field, uint32_t textureOverride, bool matte);
+    // For owners that draw the texture with programs of their own (3D
+    // models' movie layers, 3D characters and templates): the frame for the
+    // scene frame (and its matte's) uploaded and, when the movie needs a
+    // program (a matte, a 32-bit QuickTime movie's alpha), composited through
+    // it into a texture the owner samples; else the frame texture. 0 for none.
+    uint32_t UpdateComposedTexture(int32_t sceneFrame, int32_t field);
+    // A matte, or a 32-bit QuickTime movie's alpha: the frame needs a program.
+    bool NeedsComposite() const;
     HRESULT RefreshFrame();
     void RefreshTexture();
     int32_t DecodeAllFrames();
@@ -117,6 +127,8 @@ public:
     // ---- textures ----
     uint32_t GetTexture() const { return m_texture; }
     uint32_t GetBoundTexture() const { return m_boundTexture; }
+    // Deletes the own texture, or the composited one (with the own texture
+    // it was made from); false for any other texture.
     bool ReleaseTexture(uint32_t texture);
     void SetFieldMode(int32_t mode);
     int32_t GetFieldMode() const { return m_settings.fieldMode; }
@@ -282,6 +294,7 @@ private:
     CMovieShaderPrograms::Reference m_shader;
     bool m_programBound = false;
     bool m_matteBound = false;
+    std::unique_ptr<CMovieCompositor> m_compositor; // made at the first composite
 };
 
 } // namespace orvia
