@@ -9,6 +9,7 @@
 #include "platform/messaging/WindowMessages.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
+#include "platform/prompt/PromptRequest.h"
 #include "remote/VLCmdProcess.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MessageNumberField.h"

@@ -15,6 +15,7 @@
 #include "mainframe/MainFrame.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/data/DataObjectPrimitive.h"
+#include "text/engine2d/elements/MyElementObj.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "platform/gl/EglContext.h"
 #include "platform/prompt/PromptCollector.h"

@@ -4,6 +4,7 @@
 // kept by it, read back by the next dialog, applied once, and cleared.
 
 #include "document/TimelineDoc.h"
+#include "output/FrameBufferManager.h"
 #include "document/ports/DocumentView.h"
 #include "effects/textfx/TextEffectMaker.h"
 #include "platform/prompt/PromptService.h"

@@ -7,6 +7,7 @@
 // nothing).
 
 #include "document/TimelineDoc.h"
+#include "output/FrameBufferManager.h"
 #include "document/ports/DocumentView.h"
 #include "effects/textfx/AdvncdTextFX.h"
 #include "platform/prompt/PromptCollector.h"

@@ -9,6 +9,7 @@
 // through the application's effect classes draws when the scene draws.
 
 #include "document/TimelineDoc.h"
+#include "output/FrameBufferManager.h"
 #include "effects/ObjectEffectFactory.h"
 #include "gl/GlewContext.h"
 #include "gl/TGLMatrix.h"

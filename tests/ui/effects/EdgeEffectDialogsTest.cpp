@@ -5,6 +5,7 @@
 // key, and the shadow caster's page only says what it is.
 
 #include "document/TimelineDoc.h"
+#include "output/FrameBufferManager.h"
 #include "document/ports/DocumentView.h"
 #include "effects/ObjectEffectFactory.h"
 #include "effects/rays/EdgeRays.h"

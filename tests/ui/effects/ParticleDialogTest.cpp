@@ -5,6 +5,7 @@
 // nothing.
 
 #include "document/TimelineDoc.h"
+#include "output/FrameBufferManager.h"
 #include "document/ports/DocumentView.h"
 #include "effects/ObjectEffectFactory.h"
 #include "effects/particles/ParticlePicture.h"
