@@ -2,12 +2,15 @@
 // a node stream holds them: one record after another while each says that
 // another follows.
 //
-// Input: the archive bytes of the records.
+// Input: the archive bytes of the records. Records of version 7 carry the
+// legacy FBX animation block, which the FBX layer's reader steps over for
+// the canvas scene of a host that always has one.
 //
 // Each record is read into a copy of the transformation read before it (the
 // first into an empty one). Checked besides crashes:
-// - a refused record throws CArchiveException endOfFile, badSchema or
-//   genericException, and leaves the transformation as it was (its stored
+// - a refused record throws CArchiveException endOfFile, badSchema,
+//   genericException or (a legacy block the FBX layer refuses) badClass, and
+//   leaves the transformation as it was (its stored
 //   form is unchanged);
 // - an accepted record stores, and the stored bytes load again into an equal
 //   transformation (storing that gives the same bytes);
@@ -16,8 +19,12 @@
 
 #include "FuzzSupport.h"
 
+#include "models3d/fbx/FbxLegacyAnimationReader.h"
+#include "models3d/ports/FbxImportHost.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/Transformation.h"
 #include "scene/animation/TransformationRecord.h"
@@ -32,6 +39,24 @@ namespace {
 
 // A node with more transformations than this is not worth the time here.
 constexpr int kMaxRecords = 8;
+
+// The canvas the legacy FBX block is read for: a scene, and nothing else.
+class CanvasScene : public orvia::IFbxImportHost
+{
+public:
+    CSceneGraph* GetTargetScene() override { return &m_scene; }
+    CNode* CreateNode(CPrimitive*, const std::string&, int32_t, int32_t) override { return nullptr; }
+    bool LinkNodes(CNode*, CNode*, CSceneGraph*) override { return false; }
+    void UpdateAllViews(uint32_t, CNode*) override {}
+    void ShowOptions(Options&) override {}
+    std::string GetLogFolder() override { return {}; }
+    double GetCanvasRate(CSceneGraph*) override { return 0.0; }
+
+private:
+    CSceneGraph m_scene{false};
+};
+
+orvia::fbx::FbxLegacyAnimationReader g_legacyFbx;
 
 std::vector<uint8_t> Stored(const CTransformation& t)
 {
@@ -82,6 +107,9 @@ void Evaluate(const CTransformation& t)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     orvia::fuzz::Initialize();
+    static CanvasScene canvas;
+    orvia::InstallService<orvia::IFbxImportHost>(&canvas);
+    orvia::InstallService<orvia::ILegacyFbxAnimation>(&g_legacyFbx);
     return 0;
 }
 
@@ -99,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } catch (const CArchiveException& e) {
             orvia::fuzz::Note("record %d refused: %s", record, e.what());
             if (e.m_cause != CArchiveException::endOfFile && e.m_cause != CArchiveException::badSchema
-                && e.m_cause != CArchiveException::genericException) {
+                && e.m_cause != CArchiveException::genericException && e.m_cause != CArchiveException::badClass) {
                 Fail("a refused record threw cause %d (%s)", e.m_cause, CArchiveException::CauseName(e.m_cause));
             }
             if (Stored(*next) != before) {

@@ -346,6 +346,27 @@ void TransformationSeeds()
     hold.Resize(0.0f, false, true);
     hold.SetDisabled(true);
     Save("transformation", "two-records", StoredRecords({&full, &hold}));
+
+    // Records of version 7 as earlier versions wrote them: the block flag
+    // and, when set, the legacy FBX block (a null node with one take and one
+    // linear key), then the body of the example.
+    const Bytes example = StoredRecords({&simple});
+    const Bytes legacyBlock = {
+        0x01, 0x00, 0x00, 0x00, 0x04, 'S', 'h', 'o', 't', 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
+        0x08, 'T', 'a', 'k', 'e', ' ', '0', '0', '1', 0x04, 'r', 'o', 'o', 't', 0x01, 0x00, 0x00, 0x00,
+        0x01, 'T', 0x04, 't', 'y', 'p', 'e', 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0,
+        0x01, 'X', 0x04, 't', 'y', 'p', 'e', 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0,
+        0x04, 'K', 'e', 'y', 's', 0x04, 't', 'y', 'p', 'e', 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0,
+        0, 0, 0, 0, 0, 0, 0x04, 0x40, 0x0A, 0, 0, 0, 0, 0, 0, 0, 0x04, 0, 0, 0,
+    };
+    for (const bool withBlock : {false, true}) {
+        Bytes record = {0x07, 0x00, 0x00, 0x00, uint8_t(withBlock ? 1 : 0), 0x00, 0x00, 0x00};
+        if (withBlock) {
+            record.insert(record.end(), legacyBlock.begin(), legacyBlock.end());
+        }
+        record.insert(record.end(), example.begin() + 4, example.end());
+        Save("transformation", withBlock ? "version7-fbx-block" : "version7-no-block", record);
+    }
 }
 
 // ---- png -----------------------------------------------------------------

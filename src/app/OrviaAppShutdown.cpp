@@ -16,6 +16,7 @@
 #include "models3d/ports/PropertyDefinitions.h"
 #include "models3d/primitive/MeshTextureLayers.h"
 #include "scene/ports/ImportedNodeLinks.h"
+#include "scene/ports/LegacyFbxAnimation.h"
 #include "ui/controls/BalloonMessages.h"
 
 #include "app/CharacterMovies.h"
@@ -222,6 +223,7 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::IPropertyDefinitions>(nullptr);
     orvia::InstallService<orvia::IFileOpeners>(nullptr);
     orvia::InstallService<orvia::IImportedNodeLinks>(nullptr);
+    orvia::InstallService<orvia::ILegacyFbxAnimation>(nullptr);
     m_modelImport.reset();
     m_characterLayers.reset();
     m_templateTargets.reset();

@@ -26,6 +26,7 @@
 #include "app/FbxSceneStoreAdapter.h"
 #include "plugins/properties/PluginPropertyService.h"
 #include "app/SceneFileOpeners.h"
+#include "models3d/fbx/FbxLegacyAnimationReader.h"
 #include "models3d/fbx/FbxNodeLinks.h"
 #include "models3d/primitive/MeshTextureLayers.h"
 #include "models3d/primitive/StandardProperties.h"
@@ -441,6 +442,9 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IFileOpeners>(&sceneFileOpeners);
     static orvia::fbx::FbxNodeLinks fbxNodeLinks;
     orvia::InstallService<orvia::IImportedNodeLinks>(&fbxNodeLinks);
+    // The FBX block of transformations written by earlier versions.
+    static orvia::fbx::FbxLegacyAnimationReader legacyFbxAnimation;
+    orvia::InstallService<orvia::ILegacyFbxAnimation>(&legacyFbxAnimation);
     m_spacingAreas = std::make_unique<orvia::CSpacingAreaMemory>();
     orvia::InstallService<orvia::CSpacingAreaMemory>(m_spacingAreas.get());
     m_eventChains = std::make_unique<CPlaybackEventCodec>();

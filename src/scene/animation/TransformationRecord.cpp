@@ -2,8 +2,10 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveReads.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/ports/EventChainCodec.h"
+#include "scene/ports/LegacyFbxAnimation.h"
 
 #include <algorithm>
 
@@ -79,6 +81,28 @@ std::unique_ptr<CKeyTrack> CutTrack(const CKeyTrack& source, bool fieldDoubled, 
 // A key without a chain, or a chain no codec can write.
 constexpr double kNoChain = 0.0;
 
+// Records of version 7, written by earlier versions of the system, carry
+// after their version a 32-bit flag and, when it is not 0, the FBX
+// animation block of their node; the rest is laid out as in version 1.
+constexpr uint32_t kLegacyFbxVersion = 7;
+
+// Steps over the legacy FBX block of a version-7 record. The FBX layer reads
+// it (nothing of it is kept); without that layer the record cannot be read.
+void ReadLegacyFbxBlock(CArchive& ar)
+{
+    int32_t hasBlock = 0;
+    ar >> hasBlock;
+    if (hasBlock == 0) {
+        return;
+    }
+    orvia::ILegacyFbxAnimation* reader = orvia::Service<orvia::ILegacyFbxAnimation>();
+    if (!reader) {
+        throw CArchiveException(CArchiveException::badClass, ar.m_strFileName,
+                                QStringLiteral("an FBX animation block, which this program cannot read"));
+    }
+    reader->ReadBlock(ar);
+}
+
 } // namespace
 
 void CTransformationRecord::Store(const CTransformation& t, CArchive& ar, CTransformation::FrameRange range,
@@ -152,7 +176,9 @@ bool CTransformationRecord::Load(CTransformation& t, CArchive& ar)
 {
     uint32_t version = 0;
     ar >> version;
-    if (version != kVersion) {
+    if (version == kLegacyFbxVersion) {
+        ReadLegacyFbxBlock(ar);
+    } else if (version != kVersion) {
         ThrowBad(ar, CArchiveException::badSchema);
     }
     CTransformation::Definition def;

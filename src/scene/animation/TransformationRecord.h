@@ -3,7 +3,9 @@
 // CTransformationRecord: the stored form of one transformation inside node
 // streams and message files (docs/formats/transformation.md). Versioned;
 // the reader accepts only the versions it knows and refuses any other with
-// the archive's bad-schema exception.
+// the archive's bad-schema exception. Besides its own version it reads the
+// version 7 of earlier versions of the system, stepping over the FBX
+// animation block such a record may carry (ILegacyFbxAnimation).
 //
 // Keys are stored at frame resolution whatever the transformation's field
 // mode. Not stored: the owner, the imported binding and the external source
@@ -32,6 +34,7 @@ public:
     // stay, the play state is reset). Returns the another-follows flag. Bad
     // input throws CArchiveException (endOfFile for a short stream,
     // badSchema for an unknown version, genericException for values out of
-    // range) and `t` keeps what it had.
+    // range, badClass for a legacy FBX block that cannot be read here) and
+    // `t` keeps what it had.
     static bool Load(CTransformation& t, CArchive& ar);
 };

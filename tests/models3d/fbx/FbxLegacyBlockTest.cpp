@@ -1,12 +1,21 @@
 // The legacy FBX animation block of old transformations: read by its
 // grammar to its last byte, whatever its version, key interpolations and
-// counts; a block that ends early is the archive's end of file.
+// counts; a block that ends early is the archive's end of file. Reached
+// through the transformation record of version 7, which steps over it.
+
+#include "FbxTestSupport.h"
 
 #include "models3d/fbx/FBXParser.h"
+#include "models3d/fbx/FbxLegacyAnimationReader.h"
 #include "models3d/fbx/FbxNode.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/animation/Interpolation.h"
+#include "scene/animation/Transformation.h"
+#include "scene/animation/TransformationRecord.h"
+#include "scene/ports/LegacyFbxAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +134,114 @@ TEST(FbxLegacyBlock, ABlockThatEndsEarlyIsTheEndOfTheFile)
     } catch (const CArchiveException& e) {
         EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
     }
+}
+
+// ---------------------------------------------------------------------------
+// The block inside a transformation record of version 7
+
+// A record of version 7: the version, the block flag, the block when there
+// is one, then the body of the version-1 record of "A" (start 5, 3 frames,
+// XPosition 2.5 at frame 1).
+std::vector<uint8_t> Version7Record(int32_t flag, const std::vector<uint8_t>& block)
+{
+    CTransformation source("A", nullptr);
+    source.SetStart(5);
+    source.Resize(2.0f, false, true);
+    source.SetKey(orvia::attr::XPosition, 1, 2.5, orvia::interp::Linear);
+    CMemFile out;
+    {
+        CArchive ar(&out, CArchive::store);
+        CTransformationRecord::Store(source, ar, CTransformation::FrameRange(), false);
+        ar.Close();
+    }
+    const std::span<const uint8_t> stored = out.GetData();
+    Block record;
+    record.I32(7).I32(flag);
+    record.bytes.insert(record.bytes.end(), block.begin(), block.end());
+    record.bytes.insert(record.bytes.end(), stored.begin() + 4, stored.end());
+    return record.bytes;
+}
+
+// A camera block of version 3 with one take and one level-3 curve of a
+// cubic TCB key.
+std::vector<uint8_t> CameraBlock()
+{
+    Block b;
+    b.I32(3).Str("Shot").I32(7).I32(1).Str("Take 001").F64(40.0);
+    b.I32(1).F64(33.0).I32(5).I32(4);
+    for (int i = 0; i < 12; ++i) {
+        b.F64(1.0);
+    }
+    b.Str("root").I32(1).CurveNode("T", 1).CurveNode("X", 1).CurveNode("Keys", 1);
+    b.F64(2.5).I64(10).I32(8).I32(0x200).F32(0).F32(0).F32(0).I32(0).I32(0);
+    return b.bytes;
+}
+
+class LegacyFbxRecord : public orvia::test::fbxtest::FbxSceneTest
+{
+protected:
+    // The cause of the archive exception that reading the record into a
+    // transformation "old" throws, -1 when it reads; `t` is what it holds.
+    int Load(const std::vector<uint8_t>& bytes, CTransformation& t)
+    {
+        CMemFile file(bytes);
+        CArchive ar(&file, CArchive::load);
+        try {
+            EXPECT_FALSE(t.Serialize(ar));
+            return -1;
+        } catch (const CArchiveException& e) {
+            return e.m_cause;
+        }
+    }
+
+    orvia::fbx::FbxLegacyAnimationReader reader;
+    orvia::ScopedService<orvia::ILegacyFbxAnimation> readerSlot{&reader};
+};
+
+TEST_F(LegacyFbxRecord, StepsOverTheBlockOrRefusesTheRecord)
+{
+    // A stream that ends inside the block.
+    std::vector<uint8_t> truncated = Version7Record(1, CameraBlock());
+    truncated.resize(8 + CameraBlock().size() - 20);
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool canvasScene;
+        bool readerInstalled;
+        int cause;   // -1: read
+    };
+    const Case cases[] = {
+        {"flag 0: no block follows", Version7Record(0, {}), true, true, -1},
+        {"flag set: the block is stepped over", Version7Record(1, CameraBlock()), true, true, -1},
+        {"any flag but 0 means a block", Version7Record(-1, CameraBlock()), true, true, -1},
+        {"flag 0 needs no canvas scene", Version7Record(0, {}), false, true, -1},
+        {"no canvas scene to make the node for", Version7Record(1, CameraBlock()), false, true,
+         CArchiveException::badClass},
+        {"no FBX layer", Version7Record(1, CameraBlock()), true, false, CArchiveException::badClass},
+        {"a block that ends early", truncated, true, true, CArchiveException::endOfFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host->scene = c.canvasScene ? scene.get() : nullptr;
+        orvia::ScopedService<orvia::ILegacyFbxAnimation> installed(c.readerInstalled ? &reader : nullptr);
+        CTransformation t("old", nullptr);
+        EXPECT_EQ(Load(c.bytes, t), c.cause);
+        if (c.cause >= 0) {
+            // A refused record leaves the transformation as it was.
+            EXPECT_EQ(t.GetName(), "old");
+            continue;
+        }
+        EXPECT_EQ(t.GetName(), "A");
+        EXPECT_EQ(t.GetStart(), 5);
+        EXPECT_EQ(t.GetLength(), 3);
+        KeyFrame key;
+        ASSERT_TRUE(t.GetKeyData(orvia::attr::XPosition, 1, key));
+        EXPECT_EQ(key.value, 2.5);
+    }
+    host->scene = scene.get();
+    // Nothing of the block reaches the canvas scene.
+    EXPECT_EQ(CFBXParser::SceneOf(scene.get()), nullptr);
 }
 
 } // namespace fbx_legacy_block_test
