@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -129,6 +130,8 @@ CFfQuickTimeLayer::~CFfQuickTimeLayer() = default;
 OSErr CFfQuickTimeLayer::Answer(OSErr code)
 {
     m_lastError = code;
+    if (m_stickyError == noErr)
+        m_stickyError = code;
     return code;
 }
 
@@ -155,6 +158,46 @@ void CFfQuickTimeLayer::ExitMovies()
 OSErr CFfQuickTimeLayer::GetMoviesError()
 {
     return m_lastError;
+}
+
+OSErr CFfQuickTimeLayer::GetMoviesStickyError()
+{
+    return m_stickyError;
+}
+
+void CFfQuickTimeLayer::ClearMoviesStickyError()
+{
+    m_stickyError = noErr;
+}
+
+OSErr CFfQuickTimeLayer::Gestalt(OSType selector, int32_t* response)
+{
+    if (!response)
+        return Answer(paramErr);
+    if (selector != gestaltQuickTime)
+        return Answer(gestaltUndefSelectorErr);
+    *response = kLayerQuickTimeVersion;
+    return Answer(noErr);
+}
+
+Fixed CFfQuickTimeLayer::FixRatio(int16_t numerator, int16_t denominator)
+{
+    // A zero denominator saturates towards the numerator's sign.
+    if (denominator == 0)
+        return numerator < 0 ? kFixedMin : kFixedMax;
+    const int64_t ratio = static_cast<int64_t>(numerator) * kFixedOne / denominator;
+    return static_cast<Fixed>(std::clamp<int64_t>(ratio, kFixedMin, kFixedMax));
+}
+
+OSErr CFfQuickTimeLayer::FSMakeFSSpec(int16_t, int32_t, const char* fileName, FSSpec* spec)
+{
+    // Volume and folder numbers mean nothing here: the name is a path. The
+    // specification is made for a file still to be created too (fnfErr).
+    if (!fileName || !spec || *fileName == '\0' || std::strlen(fileName) >= sizeof spec->path)
+        return Answer(paramErr);
+    std::strcpy(spec->path, fileName);
+    std::error_code error;
+    return Answer(std::filesystem::is_regular_file(fileName, error) ? noErr : fnfErr);
 }
 
 OSErr CFfQuickTimeLayer::NativePathNameToFSSpec(const char* path, FSSpec* spec, int32_t)
@@ -267,6 +310,24 @@ int32_t CFfQuickTimeLayer::GetMovieTrackCount(Movie movie)
 {
     Answer(movie ? noErr : invalidMovie);
     return movie && movie->hasVideo ? 1 : 0;
+}
+
+TimeValue CFfQuickTimeLayer::GetMovieDuration(Movie movie)
+{
+    Answer(movie ? noErr : invalidMovie);
+    return movie ? static_cast<TimeValue>(movie->frames * movie->ticksPerFrame) : 0;
+}
+
+TimeScale CFfQuickTimeLayer::GetMovieTimeScale(Movie movie)
+{
+    Answer(movie ? noErr : invalidMovie);
+    return movie ? movie->scale : 0;
+}
+
+Track CFfQuickTimeLayer::GetMovieTrack(Movie movie, int32_t trackId)
+{
+    // The video track is the movie's only track, with ID 1.
+    return GetMovieIndTrack(movie, trackId);
 }
 
 Track CFfQuickTimeLayer::GetMovieIndTrack(Movie movie, int32_t index)
@@ -499,24 +560,15 @@ void CFfQuickTimeLayer::DisposeHandle(Handle handle)
     Answer(noErr);
 }
 
-OSErr CFfQuickTimeLayer::CompressImage(PixMapHandle, const Rect*, int32_t, OSType, Handle, Ptr)
+void CFfQuickTimeLayer::HLock(Handle handle)
 {
-    return Answer(unimpErr);
+    // Handles here never move: locking them changes nothing.
+    Answer(handle ? noErr : paramErr);
 }
 
-ComponentResult CFfQuickTimeLayer::MovieExportToFile(Movie, const FSSpec*)
+void CFfQuickTimeLayer::MoveHHi(Handle handle)
 {
-    return Answer(unimpErr);
-}
-
-OSErr CFfQuickTimeLayer::QTCopyMovieMetaData(Movie, Handle*)
-{
-    return Answer(unimpErr);
-}
-
-ComponentResult CFfQuickTimeLayer::SCRequestSequenceSettings(void*)
-{
-    return Answer(unimpErr);
+    Answer(handle ? noErr : paramErr);
 }
 
 } // namespace orvia::qt

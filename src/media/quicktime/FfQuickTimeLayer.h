@@ -5,11 +5,15 @@
 // is counted in the video stream's frame ticks; MoviesTask draws the frame at
 // the movie's time into its GWorld, 32-bit GWorlds in ARGB order, 24-bit ones
 // in BGR order, rows padded to 4 bytes); offscreen worlds and handles are
-// plain memory. Export, compression, metadata and the compression dialog
-// are not served: they answer unimpErr (-4).
+// plain memory. Export, compression, metadata, the compression dialog,
+// audio extraction, movie creation and editing, components and atom
+// containers are not served (FfQuickTimeLayerUnserved.cpp): they answer
+// unimpErr (-4), or null or 0 where the call has no code, and set it as the
+// movies error.
 //
 // GetMoviesError answers the code of the last call that sets one, as the
-// callers expect of calls without a code of their own.
+// callers expect of calls without a code of their own; GetMoviesStickyError
+// the first failure since ClearMoviesStickyError.
 
 #include "media/quicktime/QuickTimeLayer.h"
 
@@ -40,7 +44,11 @@ private:
     OSErr Answer(OSErr code);
     OSErr MakeMovie(Movie* movie, const std::string& path, int16_t* resId);
 
+    static constexpr Fixed kFixedMax = 0x7FFFFFFF;
+    static constexpr Fixed kFixedMin = static_cast<Fixed>(0x80000000u);
+
     OSErr m_lastError = noErr;
+    OSErr m_stickyError = noErr;
     std::map<int16_t, std::string> m_openFiles;
     int16_t m_nextRefNum = 1;
     GWorldPtr m_currentWorld = nullptr;

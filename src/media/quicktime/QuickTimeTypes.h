@@ -33,6 +33,12 @@ constexpr OSErr invalidTrack = -2009;
 constexpr OSErr invalidMedia = -2008;
 constexpr OSErr badImageDescription = -2001;
 constexpr OSErr couldNotResolveDataRef = -2000;
+constexpr OSErr gestaltUndefSelectorErr = -5551;
+
+// Gestalt: the selector of the installed QuickTime version, and the
+// version this system's layer answers (the decode subset of 7.0).
+constexpr uint32_t gestaltQuickTime = 0x7174696D; // 'qtim'
+constexpr int32_t kLayerQuickTimeVersion = 0x07008000;
 
 constexpr Fixed kFixedOne = 0x10000;
 // Flags of the next-interesting-time search.
@@ -69,6 +75,10 @@ struct MovieRecord;
 struct TrackRecord;
 struct GWorldRecord;
 struct HandleRecord;
+struct ComponentRecord;
+struct CodecNameListRecord;
+struct MetaDataRecord;
+struct AudioExtractionRecord;
 
 using Movie = MovieRecord*;
 using Track = TrackRecord*;
@@ -78,6 +88,15 @@ using PixMapHandle = GWorldRecord*;
 using GDHandle = void*;
 using Handle = HandleRecord*;
 using Ptr = uint8_t*;
+using ComponentInstance = ComponentRecord*;
+using CodecNameSpecListPtr = CodecNameListRecord*;
+using QTMetaDataRef = MetaDataRecord*;
+using QTMetaDataItem = uint64_t;
+using MovieAudioExtractionRef = AudioExtractionRecord*;
+// An atom container is a handle; atoms in it are offsets, 0 its root.
+using QTAtomContainer = Handle;
+using QTAtom = int32_t;
+using QTAtomID = int32_t;
 
 // The bytes behind a Handle.
 struct HandleRecord

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -52,6 +53,12 @@ public:
     Boolean LockPixels(PixMapHandle) override { throw std::bad_alloc(); }
     ComponentResult MovieExportToFile(Movie, const FSSpec*) override { throw "export"; }
     void DisposeMovie(Movie) override { throw std::logic_error("dispose"); }
+    OSErr Gestalt(OSType, int32_t*) override { throw 1; }
+    Fixed FixRatio(int16_t, int16_t) override { throw 2; }
+    Track GetMovieTrack(Movie, int32_t) override { throw 3; }
+    ComponentResult MovieExportSetSettingsFromAtomContainer(ComponentInstance, QTAtomContainer) override { throw 4; }
+    OSStatus MovieAudioExtractionBegin(Movie, uint32_t, MovieAudioExtractionRef*) override { throw 5; }
+    void QTMetaDataRelease(QTMetaDataRef) override { throw 6; }
 };
 
 TEST(QuickTimeGuard, AFailingLayerGivesEachCallItsFixedResult)
@@ -65,6 +72,14 @@ TEST(QuickTimeGuard, AFailingLayerGivesEachCallItsFixedResult)
     EXPECT_FALSE(quickTime.LockPixels(nullptr));
     EXPECT_EQ(static_cast<uint32_t>(quickTime.MovieExportToFile(nullptr, nullptr)), 0xFFFFF68Eu);
     EXPECT_NO_THROW(quickTime.DisposeMovie(nullptr));
+    int32_t version = 0;
+    EXPECT_EQ(quickTime.Gestalt(gestaltQuickTime, &version), -2418);
+    EXPECT_EQ(quickTime.FixRatio(1, 2), 0);
+    EXPECT_EQ(quickTime.GetMovieTrack(nullptr, 1), nullptr);
+    EXPECT_EQ(static_cast<uint32_t>(quickTime.MovieExportSetSettingsFromAtomContainer(nullptr, nullptr)),
+              0xFFFFF68Eu);
+    EXPECT_EQ(static_cast<uint32_t>(quickTime.MovieAudioExtractionBegin(nullptr, 0, nullptr)), 0xFFFFF68Eu);
+    EXPECT_NO_THROW(quickTime.QTMetaDataRelease(nullptr));
     // The lock was let go on the way out of every failed call.
     std::atomic<bool> reached{false};
     std::thread other([&] {
@@ -85,6 +100,167 @@ TEST(QuickTimeGuard, CallsNotServedYetSayUnimplemented)
     Handle metaData = nullptr;
     EXPECT_EQ(quickTime.QTCopyMovieMetaData(nullptr, &metaData), unimpErr);
     EXPECT_EQ(quickTime.GetMoviesError(), unimpErr);
+}
+
+TEST(QuickTimeGuard, EveryExportCompressionMetadataAndExtractionCallAnswersUnimplemented)
+{
+    CFfQuickTimeLayer layer;
+    IQuickTimeAtomic quickTime(layer);
+    FSSpec spec;
+    Rect bounds{0, 0, 8, 8};
+    int16_t number = 0;
+    int32_t size = 0;
+    uint32_t count = 0;
+    Movie movie = nullptr;
+    Handle handle = nullptr;
+    ComponentInstance component = nullptr;
+    CodecNameSpecListPtr codecs = nullptr;
+    MovieAudioExtractionRef extraction = nullptr;
+    QTMetaDataItem item = 0;
+    QTAtom atom = 0;
+    QTAtomID id = 0;
+    OSType type = 0;
+    // Calls with a code of their own answer unimpErr; the others answer
+    // null, 0 or nothing. Every one leaves unimpErr as the movies error.
+    struct Case
+    {
+        const char* name;
+        std::function<int64_t()> call;
+        int64_t result;
+    };
+    const Case cases[] = {
+        {"FSpCreate", [&] { return quickTime.FSpCreate(&spec, 0, 0, 0); }, unimpErr},
+        {"CreateMovieFile", [&] { return quickTime.CreateMovieFile(&spec, 0, 0, 0, &number, &movie); }, unimpErr},
+        {"AddMovieResource", [&] { return quickTime.AddMovieResource(nullptr, 1, &number, ""); }, unimpErr},
+        {"FlattenMovieData",
+         [&] { return int64_t(quickTime.FlattenMovieData(nullptr, 0, &spec, 0, 0, 0) != nullptr); }, 0},
+        {"FlattenMovieDataToDataRef",
+         [&] { return int64_t(quickTime.FlattenMovieDataToDataRef(nullptr, 0, nullptr, 0, 0, 0, 0) != nullptr); },
+         0},
+        {"SetMovieTimeScale", [&] { quickTime.SetMovieTimeScale(nullptr, 600); return int64_t(0); }, 0},
+        {"NewMovieTrack", [&] { return int64_t(quickTime.NewMovieTrack(nullptr, 0, 0, 0) != nullptr); }, 0},
+        {"NewTrackMedia", [&] { return int64_t(quickTime.NewTrackMedia(nullptr, 0, 600, nullptr, 0) != nullptr); },
+         0},
+        {"BeginMediaEdits", [&] { return quickTime.BeginMediaEdits(nullptr); }, unimpErr},
+        {"EndMediaEdits", [&] { return quickTime.EndMediaEdits(nullptr); }, unimpErr},
+        {"AddMediaSample",
+         [&] { return quickTime.AddMediaSample(nullptr, nullptr, 0, 0, 1, nullptr, 1, 0, nullptr); }, unimpErr},
+        {"InsertMediaIntoTrack", [&] { return quickTime.InsertMediaIntoTrack(nullptr, 0, 0, 1, kFixedOne); },
+         unimpErr},
+        {"GetCodecNameList", [&] { return quickTime.GetCodecNameList(&codecs, 1); }, unimpErr},
+        {"DisposeCodecNameList", [&] { return quickTime.DisposeCodecNameList(codecs); }, unimpErr},
+        {"GetMaxCompressionSize",
+         [&] { return quickTime.GetMaxCompressionSize(nullptr, &bounds, 32, 0, 0, nullptr, &size); }, unimpErr},
+        {"SCCompressImage", [&] { return quickTime.SCCompressImage(nullptr, nullptr, &bounds, &handle, &handle); },
+         unimpErr},
+        {"SCGetInfo", [&] { return quickTime.SCGetInfo(nullptr, 0, nullptr); }, unimpErr},
+        {"SCSetInfo", [&] { return quickTime.SCSetInfo(nullptr, 0, nullptr); }, unimpErr},
+        {"OpenADefaultComponent", [&] { return quickTime.OpenADefaultComponent(0, 0, &component); }, unimpErr},
+        {"CloseComponent", [&] { return quickTime.CloseComponent(component); }, unimpErr},
+        {"ComponentFunctionImplemented", [&] { return quickTime.ComponentFunctionImplemented(nullptr, 1); }, 0},
+        {"MovieExportGetSettingsAsAtomContainer",
+         [&] { return quickTime.MovieExportGetSettingsAsAtomContainer(nullptr, &handle); }, unimpErr},
+        {"MovieExportSetSettingsFromAtomContainer",
+         [&] { return quickTime.MovieExportSetSettingsFromAtomContainer(nullptr, handle); }, unimpErr},
+        {"QTDisposeAtomContainer", [&] { return quickTime.QTDisposeAtomContainer(nullptr); }, unimpErr},
+        {"QTFindChildByIndex", [&] { return quickTime.QTFindChildByIndex(nullptr, 0, 0, 1, &id); }, 0},
+        {"QTInsertChild", [&] { return quickTime.QTInsertChild(nullptr, 0, 0, 1, 0, 0, nullptr, &atom); },
+         unimpErr},
+        {"QTSetAtomData", [&] { return quickTime.QTSetAtomData(nullptr, 1, 0, nullptr); }, unimpErr},
+        {"QTMetaDataGetNextItem",
+         [&] { return quickTime.QTMetaDataGetNextItem(nullptr, 0, 0, 0, nullptr, 0, &item); }, unimpErr},
+        {"QTMetaDataGetItemValue", [&] { return quickTime.QTMetaDataGetItemValue(nullptr, 0, nullptr, 0, &count); },
+         unimpErr},
+        {"QTMetaDataRelease", [&] { quickTime.QTMetaDataRelease(nullptr); return int64_t(0); }, 0},
+        {"MovieAudioExtractionBegin", [&] { return quickTime.MovieAudioExtractionBegin(nullptr, 0, &extraction); },
+         unimpErr},
+        {"MovieAudioExtractionFillBuffer",
+         [&] { return quickTime.MovieAudioExtractionFillBuffer(extraction, &count, nullptr, &count); }, unimpErr},
+        {"MovieAudioExtractionGetProperty",
+         [&] { return quickTime.MovieAudioExtractionGetProperty(extraction, 0, 0, 0, nullptr, &count); }, unimpErr},
+        {"MovieAudioExtractionGetPropertyInfo",
+         [&] { return quickTime.MovieAudioExtractionGetPropertyInfo(extraction, 0, 0, &type, &count, &count); },
+         unimpErr},
+        {"MovieAudioExtractionSetProperty",
+         [&] { return quickTime.MovieAudioExtractionSetProperty(extraction, 0, 0, 0, nullptr); }, unimpErr},
+        {"MovieAudioExtractionEnd", [&] { return quickTime.MovieAudioExtractionEnd(extraction); }, unimpErr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        quickTime.EnterMovies();
+        ASSERT_EQ(quickTime.GetMoviesError(), noErr);
+        EXPECT_EQ(c.call(), c.result);
+        EXPECT_EQ(quickTime.GetMoviesError(), unimpErr);
+    }
+    // Nothing came back to dispose of.
+    EXPECT_EQ(movie, nullptr);
+    EXPECT_EQ(handle, nullptr);
+    EXPECT_EQ(component, nullptr);
+    EXPECT_EQ(codecs, nullptr);
+    EXPECT_EQ(extraction, nullptr);
+}
+
+TEST(QuickTimeLayer, VersionRatiosStickyErrorsAndFileSpecifications)
+{
+    CFfQuickTimeLayer layer;
+    IQuickTimeAtomic quickTime(layer);
+    int32_t version = 0;
+    EXPECT_EQ(quickTime.Gestalt(gestaltQuickTime, &version), noErr);
+    EXPECT_EQ(version, kLayerQuickTimeVersion);
+    EXPECT_EQ(quickTime.Gestalt(FourCharCode("sysv"), &version), gestaltUndefSelectorErr);
+    EXPECT_EQ(quickTime.Gestalt(gestaltQuickTime, nullptr), paramErr);
+
+    struct Ratio
+    {
+        int16_t numerator;
+        int16_t denominator;
+        uint32_t fixed;
+    };
+    for (const Ratio& r : {Ratio{1, 2, 0x8000u}, Ratio{-3, 4, 0xFFFF4000u}, Ratio{30000, 1001, 0x1DF853u},
+                           Ratio{1, 0, 0x7FFFFFFFu}, Ratio{-1, 0, 0x80000000u}, Ratio{-32768, -1, 0x7FFFFFFFu}}) {
+        SCOPED_TRACE(testing::Message() << r.numerator << "/" << r.denominator);
+        EXPECT_EQ(static_cast<uint32_t>(quickTime.FixRatio(r.numerator, r.denominator)), r.fixed);
+    }
+
+    // The sticky error keeps the first failure until it is cleared.
+    quickTime.ClearMoviesStickyError();
+    EXPECT_EQ(quickTime.GetMoviesStickyError(), noErr);
+    FSSpec spec;
+    EXPECT_EQ(quickTime.FSMakeFSSpec(0, 0, "/nonexistent/clip.mov", &spec), fnfErr);
+    EXPECT_STREQ(spec.path, "/nonexistent/clip.mov") << "made for a file still to be created";
+    EXPECT_EQ(quickTime.FSMakeFSSpec(0, 0, "", &spec), paramErr);
+    const std::string clip = MovieClipPath(MovieClip::ProresStandard);
+    EXPECT_EQ(quickTime.FSMakeFSSpec(0, 0, clip.c_str(), &spec), noErr);
+    EXPECT_EQ(quickTime.GetMoviesError(), noErr);
+    EXPECT_EQ(quickTime.GetMoviesStickyError(), fnfErr);
+    Handle handle = quickTime.NewHandle(16);
+    ASSERT_NE(handle, nullptr);
+    quickTime.HLock(handle);
+    quickTime.MoveHHi(handle);
+    EXPECT_EQ(quickTime.GetMoviesError(), noErr);
+    quickTime.DisposeHandle(handle);
+    quickTime.ClearMoviesStickyError();
+    EXPECT_EQ(quickTime.GetMoviesStickyError(), noErr);
+
+    // The movie opened through that specification: its time is its video
+    // track's.
+    int16_t file = 0;
+    ASSERT_EQ(quickTime.OpenMovieFile(&spec, &file, fsRdPerm), noErr);
+    Movie movie = nullptr;
+    ASSERT_EQ(quickTime.NewMovieFromFile(&movie, file, nullptr, newMovieActive), noErr);
+    EXPECT_EQ(quickTime.GetMovieTimeScale(movie), 30000);
+    EXPECT_EQ(quickTime.GetMovieDuration(movie), 30 * 1001);
+    Track track = quickTime.GetMovieTrack(movie, 1);
+    EXPECT_NE(track, nullptr);
+    EXPECT_EQ(track, quickTime.GetMovieIndTrack(movie, 1));
+    EXPECT_EQ(quickTime.GetMovieDuration(movie), quickTime.GetMediaDuration(quickTime.GetTrackMedia(track)));
+    EXPECT_EQ(quickTime.GetMovieTrack(movie, 2), nullptr);
+    EXPECT_EQ(quickTime.GetMoviesError(), invalidTrack);
+    quickTime.DisposeMovie(movie);
+    EXPECT_EQ(quickTime.CloseMovieFile(file), noErr);
+    EXPECT_EQ(quickTime.GetMovieDuration(nullptr), 0);
+    EXPECT_EQ(quickTime.GetMoviesError(), invalidMovie);
+    EXPECT_EQ(quickTime.GetMoviesStickyError(), invalidTrack);
 }
 
 TEST(QuickTimeLock, TheHolderCallsFreelyOthersWaitUntilItUnlocks)
