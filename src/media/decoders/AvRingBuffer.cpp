@@ -6,8 +6,11 @@ HRESULT CAvRingBuffer::SetCurrent(int32_t index)
 {
     std::lock_guard lock(m_lock);
     HRESULT result = S_FALSE;
-    if (m_current >= 0 && m_current != index)
-        result = PutEmpty(m_current);
+    if (m_current >= 0 && m_current != index) {
+        // The fetcher's buffer goes back to the ring it came from.
+        if (CPixelBuffer* held = GetBuffer(m_current))
+            result = held->Release();
+    }
     m_current = index;
     return result;
 }
@@ -22,13 +25,13 @@ int32_t CAvRingBuffer::GetFrame(int32_t frame)
 {
     std::lock_guard lock(m_lock);
     if (m_current >= 0) {
-        const Slot* held = GetSlot(m_current);
-        if (held && held->frame == frame)
+        const CPixelBuffer* held = GetBuffer(m_current);
+        if (held && held->GetFrameTag() == frame)
             return m_current;
     }
     int32_t found = -1;
     for (int32_t index = GetFull(0); index >= 0; index = GetFull(0)) {
-        if (GetSlot(index)->frame == frame) {
+        if (GetBuffer(index)->GetFrameTag() == frame) {
             found = index;
             break;
         }

@@ -1,6 +1,5 @@
 #include "media/ipc/PixelRingBuffer.h"
 
-#include "media/ipc/FastMemCopy.h"
 #include "media/ipc/FrameBufferSharedMemory.h"
 
 namespace orvia {
@@ -8,7 +7,7 @@ namespace orvia {
 bool CPixelRingBuffer::Fits(const uint8_t* base, size_t bytes, uint32_t flags, int32_t count) const
 {
     return !m_slots.empty() && GetFlags() == flags && GetSlotCount() >= count && m_slotSize == bytes &&
-           (base == nullptr || m_slots.front().data == base);
+           (base == nullptr || m_slots.front()->GetMemory() == base);
 }
 
 HRESULT CPixelRingBuffer::Create(size_t bytes, uint32_t flags, int32_t count)
@@ -16,9 +15,15 @@ HRESULT CPixelRingBuffer::Create(size_t bytes, uint32_t flags, int32_t count)
     if (bytes == 0 || count < 1)
         return E_INVALIDARG;
     std::lock_guard lock(m_lock);
-    if (!m_ownMemory.empty() && Fits(nullptr, bytes, flags, count)) {
+    const bool bufferObjects = (flags & CPixelBuffer::kBufferObject) != 0;
+    if ((bufferObjects || !m_ownMemory.empty()) && Fits(nullptr, bytes, flags, count)) {
         Flush();
         return S_OK;
+    }
+    if (bufferObjects) {
+        // Each slot a buffer object of its own, made on this thread's context.
+        m_ownMemory.clear();
+        return Build(nullptr, bytes, flags, count);
     }
     std::vector<uint8_t> memory;
     try {
@@ -37,12 +42,13 @@ HRESULT CPixelRingBuffer::CreateOnMemory(uint8_t* base, size_t bytes, uint32_t f
     if (!base || bytes == 0 || count < 1)
         return E_INVALIDARG;
     std::lock_guard lock(m_lock);
-    if (m_ownMemory.empty() && Fits(base, bytes, flags, count)) {
+    if (m_ownMemory.empty() && Fits(base, bytes, flags & ~CPixelBuffer::kBufferObject, count)) {
         Flush();
         return S_OK;
     }
     m_ownMemory.clear();
-    return Build(base, bytes, flags, count);
+    // Memory of another owner is never a buffer object.
+    return Build(base, bytes, flags & ~CPixelBuffer::kBufferObject, count);
 }
 
 HRESULT CPixelRingBuffer::CreateShared(const CFrameBufferSharedMemory& shared, uint32_t flags)
@@ -57,9 +63,26 @@ HRESULT CPixelRingBuffer::Build(uint8_t* base, size_t bytes, uint32_t flags, int
     const HRESULT made = CRingBuffer::Create(static_cast<uint32_t>(count), flags);
     if (Failed(made))
         return made;
-    m_slots.assign(static_cast<size_t>(count), Slot{});
-    for (int32_t i = 0; i < count; ++i)
-        m_slots[static_cast<size_t>(i)] = {base + bytes * static_cast<size_t>(i), bytes, -1};
+    std::vector<std::unique_ptr<CPixelBuffer>> slots;
+    slots.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        auto buffer = std::make_unique<CPixelBuffer>();
+        // Slots in a block get their part of it; others make their own storage.
+        const uint32_t bufferFlags = base ? (flags | CPixelBuffer::kExternalMemory) : flags;
+        const HRESULT allocated = buffer->Allocate(bytes, bufferFlags);
+        if (Failed(allocated)) {
+            Destroy();
+            return allocated;
+        }
+        if (base)
+            buffer->SetExternalMemory(base + bytes * static_cast<size_t>(i));
+        buffer->SetOwner(this, i);
+        slots.push_back(std::move(buffer));
+    }
+    // A buffer object stays bound after it was made.
+    if (!slots.empty())
+        slots.back()->Bind(false);
+    m_slots = std::move(slots);
     m_slotSize = bytes;
     return S_OK;
 }
@@ -77,8 +100,8 @@ void CPixelRingBuffer::Reset()
 {
     std::lock_guard lock(m_lock);
     CRingBuffer::Reset();
-    for (Slot& slot : m_slots)
-        slot.frame = -1;
+    for (const auto& slot : m_slots)
+        slot->SetFrameTag(CPixelBuffer::kNoFrame);
 }
 
 size_t CPixelRingBuffer::GetSlotSize() const
@@ -87,21 +110,18 @@ size_t CPixelRingBuffer::GetSlotSize() const
     return m_slotSize;
 }
 
-CPixelRingBuffer::Slot* CPixelRingBuffer::GetSlot(int32_t index)
+CPixelBuffer* CPixelRingBuffer::GetBuffer(int32_t index)
 {
     std::lock_guard lock(m_lock);
     if (index < 0 || index >= static_cast<int32_t>(m_slots.size()))
         return nullptr;
-    return &m_slots[static_cast<size_t>(index)];
+    return m_slots[static_cast<size_t>(index)].get();
 }
 
 bool CPixelRingBuffer::Write(int32_t index, const void* source, size_t size)
 {
-    Slot* slot = GetSlot(index);
-    if (!source || !slot || !slot->data || size > slot->size)
-        return false;
-    FastMemCopy(slot->data, source, size == 0 ? slot->size : size);
-    return true;
+    CPixelBuffer* slot = GetBuffer(index);
+    return slot && slot->Write(source, size);
 }
 
 } // namespace orvia

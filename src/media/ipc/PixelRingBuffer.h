@@ -1,15 +1,19 @@
 #pragma once
 
-// CPixelRingBuffer: a ring (CRingBuffer) whose slots are blocks of pixels,
-// each with the number of the frame it holds. The slots live in memory of
-// the ring's own (Create) or are the frames of a shared-memory block
+// CPixelRingBuffer: a ring (CRingBuffer) whose slots are pixel buffers
+// (CPixelBuffer), each tagged with the frame it holds. The slots are one
+// block of memory of the ring's own (Create), pixel-buffer objects of the
+// current context when the flags ask for them (CPixelBuffer::kPackBuffer,
+// kUnpackBuffer; each slot its own), or the frames of a shared-memory block
 // (CreateOnMemory, CreateShared). A request that fits the ring as it is
 // (same flags, enough slots, same slot size, same memory) reuses it and only
 // flushes it.
 
+#include "media/ipc/PixelBuffer.h"
 #include "media/ipc/RingBuffer.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace orvia {
@@ -21,15 +25,8 @@ class CPixelRingBuffer : public CRingBuffer
 public:
     static constexpr uint32_t kOneDeep = kSingleFull;
 
-    struct Slot
-    {
-        uint8_t* data = nullptr;
-        size_t size = 0;
-        int32_t frame = -1;
-    };
-
-    // `count` slots of `bytes` each in the ring's own memory; E_INVALIDARG
-    // for a count or size of 0.
+    // `count` slots of `bytes` each: in the ring's own memory, or buffer
+    // objects as the flags ask; E_INVALIDARG for a count or size of 0.
     HRESULT Create(size_t bytes, uint32_t flags, int32_t count);
     // The slots are `count` consecutive blocks of `bytes` at `base` (memory
     // the caller keeps alive while the ring exists).
@@ -40,7 +37,8 @@ public:
     void Reset() override;
 
     size_t GetSlotSize() const;
-    Slot* GetSlot(int32_t index);
+    // The slot's pixel buffer, or null for a bad index.
+    CPixelBuffer* GetBuffer(int32_t index);
     // Copies `size` bytes (0: the whole slot) into the slot with FastMemCopy;
     // false without a source, for a bad index or when size exceeds the slot.
     bool Write(int32_t index, const void* source, size_t size);
@@ -50,7 +48,7 @@ private:
     bool Fits(const uint8_t* base, size_t bytes, uint32_t flags, int32_t count) const;
 
     std::vector<uint8_t> m_ownMemory;
-    std::vector<Slot> m_slots;
+    std::vector<std::unique_ptr<CPixelBuffer>> m_slots;
     size_t m_slotSize = 0;
 };
 

@@ -424,7 +424,7 @@ HRESULT CQtInProc::Fetch(int32_t frame, void** pixels)
     if (m_ring.IsCreated()) {
         const int32_t ready = m_ring.GetFrame(frame);
         if (ready >= 0) {
-            *pixels = m_ring.GetSlot(ready)->data;
+            *pixels = m_ring.GetBuffer(ready)->GetMemory();
             return S_OK;
         }
     }
@@ -433,7 +433,7 @@ HRESULT CQtInProc::Fetch(int32_t frame, void** pixels)
     // redraws the world, never a slot the fetcher holds.
     const int32_t slot = m_ring.IsCreated() ? m_ring.GetFrame(frame) : -1;
     if (slot >= 0) {
-        *pixels = m_ring.GetSlot(slot)->data;
+        *pixels = m_ring.GetBuffer(slot)->GetMemory();
         return S_OK;
     }
     const HRESULT decoded = DecodeFrame(frame);
@@ -445,9 +445,9 @@ HRESULT CQtInProc::Fetch(int32_t frame, void** pixels)
             m_ring.PutEmpty(own);
             return E_FAIL;
         }
-        m_ring.GetSlot(own)->frame = frame;
+        m_ring.GetBuffer(own)->SetFrameTag(frame);
         m_ring.SetCurrent(own);
-        *pixels = m_ring.GetSlot(own)->data;
+        *pixels = m_ring.GetBuffer(own)->GetMemory();
         return decoded;
     }
     *pixels = m_world.GetBaseAddress();
@@ -516,7 +516,7 @@ HRESULT CQtInProc::PrefetchFrame()
         return E_ABORT;
     QuickTimeSequence sequence(*m_quickTime);
     const int32_t frame = m_currentFrame + 1;
-    m_ring.GetSlot(slot)->frame = frame;
+    m_ring.GetBuffer(slot)->SetFrameTag(frame);
     const HRESULT decoded = DecodeFrame(frame);
     // The world holds the frame only when the movie reached it.
     if (Succeeded(decoded) && m_currentFrame == frame && m_world.GetBaseAddress() &&

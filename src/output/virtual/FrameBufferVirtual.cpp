@@ -570,8 +570,8 @@ int32_t CFrameBufferVirtual::WaitForEmptyCaptureSlot()
 
 bool CFrameBufferVirtual::QueueCaptured(int32_t index, int32_t frame)
 {
-    CPixelRingBuffer::Slot* slot = m_captureRing->GetSlot(index);
-    slot->frame = frame;
+    CPixelBuffer* slot = m_captureRing->GetBuffer(index);
+    slot->SetFrameTag(frame);
     FireFrameEventChain(frame, 4, 0);
     HRESULT queued = E_ABORT;
     while ((queued = m_captureRing->PutFull(index, PeriodMs())) == E_ABORT && !m_abort.load()) {
@@ -589,13 +589,13 @@ bool CFrameBufferVirtual::ReadIntoCaptureSlot(int32_t frame, int32_t* result)
         m_capture.EndFrameInto(nullptr, 0);
         return false;
     }
-    CPixelRingBuffer::Slot* slot = m_captureRing->GetSlot(index);
+    CPixelBuffer* slot = m_captureRing->GetBuffer(index);
     // The slot keeps the frame it held; only the rows changed since then are
     // read.
     const auto slotIndex = static_cast<size_t>(index);
     const int32_t held = slotIndex < m_captureHeld.size() ? m_captureHeld[slotIndex] : -1;
     const COutputDamage::RowSpan rows = RowsToRefresh(held, frame);
-    const bool read = m_capture.EndFrameInto(slot->data, slot->size, rows.y, rows.rows);
+    const bool read = m_capture.EndFrameInto(slot->GetMemory(), slot->GetSize(), rows.y, rows.rows);
     m_readRows.fetch_add(m_capture.LastReadRows());
     if (slotIndex < m_captureHeld.size())
         m_captureHeld[slotIndex] = read ? frame : -1;
@@ -618,7 +618,7 @@ bool CFrameBufferVirtual::DeliverCaptured(bool flush)
             m_capture.Discard();
             return false;
         }
-        m_currentSlot = m_captureRing->GetSlot(index);
+        m_currentSlot = m_captureRing->GetBuffer(index);
         uint8_t* address = nullptr;
         int32_t frame = -1;
         // The slot keeps the frame it held; only the rows changed since then
@@ -627,7 +627,7 @@ bool CFrameBufferVirtual::DeliverCaptured(bool flush)
         const int32_t held = slotIndex < m_captureHeld.size() ? m_captureHeld[slotIndex] : -1;
         const COutputDamage::RowSpan rows = RowsToRefresh(held, m_capture.OldestQueuedFrame());
         if (Succeeded(GetCaptureTarget(0, &address)))
-            frame = m_capture.TakeCompleted(address, m_currentSlot->size, rows.y, rows.rows);
+            frame = m_capture.TakeCompleted(address, m_currentSlot->GetSize(), rows.y, rows.rows);
         FinishCaptureStrip(0);
         if (slotIndex < m_captureHeld.size())
             m_captureHeld[slotIndex] = frame;
@@ -648,7 +648,7 @@ HRESULT CFrameBufferVirtual::GetCaptureTarget(int32_t, uint8_t** address)
     if (!m_currentSlot)
         return E_INVALIDARG;
     if (address)
-        *address = m_currentSlot->data;
+        *address = m_currentSlot->GetMemory();
     return S_OK;
 }
 

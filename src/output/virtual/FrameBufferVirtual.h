@@ -293,7 +293,7 @@ private:
     std::atomic<int64_t> m_longestCopy{0};
     std::atomic<int64_t> m_totalCopy{0};
     std::atomic<int32_t> m_delivered{0};     // frames queued in the capture ring this play
-    CPixelRingBuffer::Slot* m_currentSlot = nullptr; // playout thread only
+    CPixelBuffer* m_currentSlot = nullptr; // playout thread only
     COutputDamage m_damage;                          // playout thread; its history any
     std::atomic<bool> m_damageTracking{true};
     ScissorBox m_lastBox{0, 0, 0, 0};                // playout thread only

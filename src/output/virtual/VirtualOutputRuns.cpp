@@ -61,12 +61,12 @@ bool CFrameBufferVirtual::CopyFrames()
 
 bool CFrameBufferVirtual::CopyOneFrame(int32_t captureIndex, int32_t sharedIndex)
 {
-    CPixelRingBuffer::Slot* source = m_captureRing->GetSlot(captureIndex);
-    CPixelRingBuffer::Slot* target = m_sharedRing->GetSlot(sharedIndex);
+    CPixelBuffer* source = m_captureRing->GetBuffer(captureIndex);
+    CPixelBuffer* target = m_sharedRing->GetBuffer(sharedIndex);
     // Without shared frames (refused) the ring is the play's own memory and
     // nothing is published.
     CFrameBufferSharedMemory* memory = HasSharedFrames() ? GetSharedMemory() : nullptr;
-    if (!source || !target || source->size != target->size || !source->data || !target->data)
+    if (!source || !target || source->GetSize() != target->GetSize() || !source->GetMemory() || !target->GetMemory())
         return false;
     const auto started = Clock::now();
     if (memory)
@@ -75,16 +75,16 @@ bool CFrameBufferVirtual::CopyOneFrame(int32_t captureIndex, int32_t sharedIndex
     // then are copied.
     const auto slotIndex = static_cast<size_t>(sharedIndex);
     const int32_t held = slotIndex < m_sharedHeld.size() ? m_sharedHeld[slotIndex] : -1;
-    const COutputDamage::RowSpan rows = RowsToRefresh(held, source->frame);
-    const size_t rowBytes = source->size / static_cast<size_t>(std::max(1, GetHeight()));
+    const COutputDamage::RowSpan rows = RowsToRefresh(held, source->GetFrameTag());
+    const size_t rowBytes = source->GetSize() / static_cast<size_t>(std::max(1, GetHeight()));
     const size_t offset = static_cast<size_t>(rows.y) * rowBytes;
-    const size_t bytes = rows.rows == GetHeight() ? source->size : static_cast<size_t>(rows.rows) * rowBytes;
-    FastMemCopy(target->data + offset, source->data + offset, bytes);
+    const size_t bytes = rows.rows == GetHeight() ? source->GetSize() : static_cast<size_t>(rows.rows) * rowBytes;
+    FastMemCopy(target->GetMemory() + offset, source->GetMemory() + offset, bytes);
     if (slotIndex < m_sharedHeld.size())
-        m_sharedHeld[slotIndex] = source->frame;
-    target->frame = source->frame;
+        m_sharedHeld[slotIndex] = source->GetFrameTag();
+    target->SetFrameTag(source->GetFrameTag());
     if (memory)
-        memory->EndWrite(sharedIndex, target->frame);
+        memory->EndWrite(sharedIndex, target->GetFrameTag());
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started).count();
     m_totalCopy.fetch_add(micros);
     int64_t longest = m_longestCopy.load();
@@ -92,9 +92,9 @@ bool CFrameBufferVirtual::CopyOneFrame(int32_t captureIndex, int32_t sharedIndex
     }
     // Automation clients learn which shared frame holds the frame, then
     // readers of the shared memory see it published.
-    FireFrameEventChain(target->frame, 100 + sharedIndex, 0);
+    FireFrameEventChain(target->GetFrameTag(), 100 + sharedIndex, 0);
     if (memory)
-        memory->Publish(sharedIndex, target->frame);
+        memory->Publish(sharedIndex, target->GetFrameTag());
     m_copied.fetch_add(1);
     m_captureRing->PutEmpty(captureIndex);
     HRESULT queued = E_ABORT;
@@ -125,23 +125,23 @@ bool CFrameBufferVirtual::DisplayFrames()
             break; // a stop before the first frame: nothing will be shown
         const int32_t index = ring->GetFull(PeriodMs());
         if (index >= 0) {
-            CPixelRingBuffer::Slot* slot = ring->GetSlot(index);
-            if (!slot || !slot->data) {
+            CPixelBuffer* slot = ring->GetBuffer(index);
+            if (!slot || !slot->GetMemory()) {
                 ReturnLentFrame(*ring);
                 return FailRun("a shared frame has no pixels", shown > 0);
             }
             // This output paces and shows the frame (its own consumer), then
             // the attached sinks take it.
             m_display.lent = false;
-            OutputConsumers().Consume(
-                OutputFrame{slot->data, GetWidth(), GetHeight(), GetWidth() * 4, GetPixelFormat(), slot->frame});
+            OutputConsumers().Consume(OutputFrame{slot->GetMemory(), GetWidth(), GetHeight(), GetWidth() * 4,
+                                                  GetPixelFormat(), slot->GetFrameTag()});
             if (first) {
                 m_cueComplete.Set();
                 first = false;
             }
-            m_lastShown.store(slot->frame);
-            SetCueFrame(slot->frame);
-            FireFrameEventChain(slot->frame, 1, 0);
+            m_lastShown.store(slot->GetFrameTag());
+            SetCueFrame(slot->GetFrameTag());
+            FireFrameEventChain(slot->GetFrameTag(), 1, 0);
             if (m_display.lent) {
                 // The window shows this slot now: the one it held before is free.
                 if (m_display.lentSlot >= 0 && m_display.lentSlot != index)

@@ -157,7 +157,7 @@ TEST(PixelRingBuffer, SlotsAreFramesAndAFittingRequestReusesTheRing)
     EXPECT_EQ(ring.Create(64, 0, 0), orvia::E_INVALIDARG);
     ASSERT_EQ(ring.Create(64, 0, 3), orvia::S_OK);
     const int32_t slot = ring.GetEmpty(kNoWait);
-    uint8_t* memory = ring.GetSlot(slot)->data;
+    uint8_t* memory = ring.GetBuffer(slot)->GetMemory();
     const std::vector<uint8_t> pixels(64, 0xAB);
     EXPECT_TRUE(ring.Write(slot, pixels.data(), 0));
     EXPECT_EQ(std::vector<uint8_t>(memory, memory + 64), pixels);
@@ -168,13 +168,13 @@ TEST(PixelRingBuffer, SlotsAreFramesAndAFittingRequestReusesTheRing)
     // The same size and flags with fewer slots: the ring stays, flushed.
     ASSERT_EQ(ring.Create(64, 0, 2), orvia::S_OK);
     EXPECT_EQ(ring.GetSlotCount(), 3);
-    EXPECT_EQ(ring.GetSlot(0)->data, memory - 64 * slot);
+    EXPECT_EQ(ring.GetBuffer(0)->GetMemory(), memory - 64 * slot);
     EXPECT_EQ(ring.GetEmptyCount(), 3);
     // Another size builds it anew.
     ASSERT_EQ(ring.Create(128, 0, 2), orvia::S_OK);
     EXPECT_EQ(ring.GetSlotCount(), 2);
     EXPECT_EQ(ring.GetSlotSize(), 128u);
-    EXPECT_EQ(ring.GetSlot(2), nullptr);
+    EXPECT_EQ(ring.GetBuffer(2), nullptr);
 }
 
 TEST(PixelRingBuffer, SlotsOverMemoryOfAnotherOwner)
@@ -183,10 +183,10 @@ TEST(PixelRingBuffer, SlotsOverMemoryOfAnotherOwner)
     CPixelRingBuffer ring;
     EXPECT_EQ(ring.CreateOnMemory(nullptr, 32, 0, 3), orvia::E_INVALIDARG);
     ASSERT_EQ(ring.CreateOnMemory(block.data(), 32, 0, 3), orvia::S_OK);
-    EXPECT_EQ(ring.GetSlot(2)->data, block.data() + 64);
-    ring.GetSlot(1)->frame = 9;
+    EXPECT_EQ(ring.GetBuffer(2)->GetMemory(), block.data() + 64);
+    ring.GetBuffer(1)->SetFrameTag(9);
     ring.Reset();
-    EXPECT_EQ(ring.GetSlot(1)->frame, -1);
+    EXPECT_EQ(ring.GetBuffer(1)->GetFrameTag(), -1);
 }
 
 // The decoders' frame ring: the fetcher's current slot stays held until it
@@ -200,7 +200,7 @@ TEST(AvRingBuffer, AFetchedFrameStaysHeldAndAMissingOneGivesEverythingBack)
     const auto queueFrame = [&ring](int32_t frame) {
         const int32_t slot = ring.GetEmpty(kNoWait);
         ASSERT_GE(slot, 0);
-        ring.GetSlot(slot)->frame = frame;
+        ring.GetBuffer(slot)->SetFrameTag(frame);
         ASSERT_EQ(ring.PutFull(slot, kNoWait), orvia::S_OK);
     };
     for (const int32_t frame : {10, 11, 12})
@@ -208,7 +208,7 @@ TEST(AvRingBuffer, AFetchedFrameStaysHeldAndAMissingOneGivesEverythingBack)
 
     const int32_t eleven = ring.GetFrame(11);
     ASSERT_GE(eleven, 0);
-    EXPECT_EQ(ring.GetSlot(eleven)->frame, 11);
+    EXPECT_EQ(ring.GetBuffer(eleven)->GetFrameTag(), 11);
     EXPECT_EQ(ring.GetCurrent(), eleven);
     EXPECT_EQ(ring.GetFullCount(), 1) << "frame 12 still waits";
     EXPECT_EQ(ring.GetEmptyCount(), 2) << "frame 10, passed over, went back";

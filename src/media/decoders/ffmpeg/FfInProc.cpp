@@ -224,7 +224,7 @@ HRESULT CFfInProc::Fetch(int32_t frame, void** pixels)
     if (m_ring.IsCreated()) {
         const int32_t ready = m_ring.GetFrame(frame);
         if (ready >= 0) {
-            *pixels = m_ring.GetSlot(ready)->data;
+            *pixels = m_ring.GetBuffer(ready)->GetMemory();
             return S_OK;
         }
     }
@@ -234,17 +234,17 @@ HRESULT CFfInProc::Fetch(int32_t frame, void** pixels)
     if (m_ring.IsCreated()) {
         int32_t slot = m_ring.GetFrame(frame);
         if (slot < 0 && (slot = m_ring.GetEmpty(0)) >= 0) {
-            const HRESULT decoded = DecodeInto(frame, m_ring.GetSlot(slot)->data);
+            const HRESULT decoded = DecodeInto(frame, m_ring.GetBuffer(slot)->GetMemory());
             if (Failed(decoded)) {
                 m_ring.PutEmpty(slot);
                 return decoded;
             }
-            m_ring.GetSlot(slot)->frame = frame;
+            m_ring.GetBuffer(slot)->SetFrameTag(frame);
             m_ring.SetCurrent(slot);
             m_nextReadAhead = frame + 1;
         }
         if (slot >= 0) {
-            *pixels = m_ring.GetSlot(slot)->data;
+            *pixels = m_ring.GetBuffer(slot)->GetMemory();
             return S_OK;
         }
     }
@@ -274,12 +274,13 @@ bool CFfInProc::ReadAheadOne()
         return false;
     std::lock_guard lock(m_decoderLock);
     const int32_t frame = m_nextReadAhead.load();
-    const HRESULT decoded = m_video && m_video->video ? DecodeInto(frame, m_ring.GetSlot(slot)->data) : E_POINTER;
+    const HRESULT decoded =
+        m_video && m_video->video ? DecodeInto(frame, m_ring.GetBuffer(slot)->GetMemory()) : E_POINTER;
     if (Failed(decoded)) {
         m_ring.PutEmpty(slot);
         return false;
     }
-    m_ring.GetSlot(slot)->frame = frame;
+    m_ring.GetBuffer(slot)->SetFrameTag(frame);
     m_nextReadAhead = frame + 1;
     if (m_ring.PutFull(slot, CRingBuffer::kWaitForever) != S_OK)
         m_ring.PutEmpty(slot);

@@ -2,7 +2,7 @@
 
 #include "media/decoders/grabbers/AudioBuffer.h"
 #include "media/decoders/grabbers/FieldLines.h"
-#include "media/decoders/grabbers/MoviePixelBuffer.h"
+#include "media/ipc/PixelBuffer.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
@@ -31,7 +31,7 @@ CGrabber::CGrabber(const QString& path) : m_path(path) {}
 
 CGrabber::~CGrabber()
 {
-    if (m_pixelBuffer && m_pixelBuffer->IsUnpackBuffer() && CLogger::Instance().IsEnabled())
+    if (m_pixelBuffer && m_pixelBuffer->GetName() != 0 && CLogger::Instance().IsEnabled())
         CLogger::Instance().Log(1, kGrabberLog, "Deleting PBO %u for %s", m_pixelBuffer->GetName(),
                                 Utf8(m_path).c_str());
 }
@@ -64,13 +64,13 @@ bool CGrabber::Open()
 {
     m_usePbos = CRegistryStore::Instance().GetProfileInt(kGrabberSettings, kUsePbos, 1) != 0;
     const bool usePbos = m_usePbos;
-    m_pixelBuffer = std::make_unique<CMoviePixelBuffer>();
-    if (m_bitDepth == 24)
-        m_pixelBuffer->SetPixelFormat(kFormatRGB);
+    m_pixelBuffer = std::make_unique<CPixelBuffer>();
     const uint32_t size = GetImageSize();
     CLogger& log = CLogger::Instance();
     if (usePbos) {
-        const bool ok = m_pixelBuffer->Allocate(CMoviePixelBuffer::Kind::Unpack, size);
+        m_pixelBuffer->Allocate(size, CPixelBuffer::kUnpackBuffer);
+        const bool ok = m_pixelBuffer->IsPBO();
+        m_pixelBuffer->Bind(false);
         if (ok)
             log.Log(1, kGrabberLog, "PBO %u created for %s, size = %u (%d x %d, %d-bit, PixelStorage %d)",
                     m_pixelBuffer->GetName(), Utf8(m_path).c_str(), size, m_width, m_height, m_bitDepth,
@@ -81,7 +81,7 @@ bool CGrabber::Open()
         // fetched pixels: the movie still opens.
         return true;
     }
-    const bool ok = m_pixelBuffer->Allocate(CMoviePixelBuffer::Kind::Memory, size);
+    const bool ok = Succeeded(m_pixelBuffer->Allocate(size, CPixelBuffer::kOwnMemory)) && m_pixelBuffer->GetMemory();
     if (ok)
         log.Log(1, kGrabberLog, "Buffer created for %s, size = %u (%d x %d, %d-bit, PixelStorage %d)",
                 Utf8(m_path).c_str(), size, m_width, m_height, m_bitDepth, m_unpackAlignment);
@@ -92,7 +92,7 @@ bool CGrabber::Open()
 
 bool CGrabber::UsesUnpackBuffer() const
 {
-    return m_pixelBuffer && m_pixelBuffer->IsUnpackBuffer();
+    return m_pixelBuffer && m_pixelBuffer->GetName() != 0;
 }
 
 bool CGrabber::GetData(uint32_t texture, int32_t frame, int32_t field)
@@ -117,20 +117,28 @@ bool CGrabber::Upload(uint32_t texture, const uint8_t* pixels, int32_t field)
     if (size == 0)
         return false;
     glPixelStorei(GL_UNPACK_ALIGNMENT, m_unpackAlignment);
-    CMoviePixelBuffer* staging = m_pixelBuffer.get();
+    CPixelBuffer* staging = m_pixelBuffer.get();
     // A movie opened without a current context (a message read on the
     // user-interface thread) gets its staging storage at its first upload,
-    // so that field rendering has somewhere to build its frame.
-    if (staging && !staging->IsUnpackBuffer() && !staging->Memory() &&
-        !(m_usePbos && staging->Allocate(CMoviePixelBuffer::Kind::Unpack, size)))
-        staging->Allocate(CMoviePixelBuffer::Kind::Memory, size);
+    // so that field rendering has somewhere to build its frame: a
+    // pixel-unpack buffer when the setting allows and the context can make
+    // one, else memory of its own.
+    if (staging && !staging->IsPBO() && !staging->GetMemory()) {
+        staging->Allocate(size, (m_usePbos ? CPixelBuffer::kUnpackBuffer : 0) | CPixelBuffer::kOwnMemory);
+        staging->Bind(false);
+    }
     uint8_t* target = nullptr;
     bool unpack = false;
-    if (staging && staging->IsUnpackBuffer()) {
-        target = staging->MapForWriting();
-        unpack = target != nullptr;
+    if (staging && staging->IsPBO()) {
+        // New storage each frame: the copy does not wait for the transfer of
+        // the frame before.
+        unpack = staging->Bind(true) && staging->Orphan(GL_STREAM_DRAW) && staging->Map(GL_WRITE_ONLY);
+        if (unpack)
+            target = staging->GetMemory();
+        else
+            staging->Bind(false);
     } else if (staging) {
-        target = staging->Memory();
+        target = staging->GetMemory();
     }
     const void* source = pixels;
     if (target && m_fieldMode != 0 && m_height >= 2) {
@@ -139,11 +147,11 @@ bool CGrabber::Upload(uint32_t texture, const uint8_t* pixels, int32_t field)
         CopyFieldLines(target, pixels, rowBytes, stride, m_height, FieldMatchesMode(m_fieldMode, field));
         source = unpack ? nullptr : target;
     } else if (unpack) {
-        staging->Write(target, pixels, size);
+        staging->Write(pixels, size);
         source = nullptr;
     }
     if (unpack && !staging->Unmap()) {
-        CMoviePixelBuffer::Unbind();
+        staging->Bind(false);
         glPixelStorei(GL_UNPACK_ALIGNMENT, kDefaultAlignment);
         return false;
     }
@@ -158,7 +166,7 @@ bool CGrabber::Upload(uint32_t texture, const uint8_t* pixels, int32_t field)
     // With the unpack buffer bound, a null source is its offset 0.
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, format, type, source);
     if (unpack)
-        CMoviePixelBuffer::Unbind();
+        staging->Bind(false);
     glPixelStorei(GL_UNPACK_ALIGNMENT, kDefaultAlignment);
     CLogger::Instance().LogTimed(kGrabberLog, "TexSubImage2D(%u)", texture);
     return glGetError() == GL_NO_ERROR;

@@ -23,7 +23,7 @@
 
 namespace orvia {
 
-class CMoviePixelBuffer;
+class CPixelBuffer;
 class IAudioBuffer;
 
 // What the movie manager keeps with the grabber and reads back unchanged.
@@ -159,7 +159,7 @@ private:
     int32_t m_fieldMode = 0;
     QString m_path;
     GrabberPlayRange m_playRange;
-    std::unique_ptr<CMoviePixelBuffer> m_pixelBuffer;
+    std::unique_ptr<CPixelBuffer> m_pixelBuffer;
     bool m_usePbos = true; // "Use PBOs for Movies" as the last Open read it
     const IGrabberOwner* m_owner = nullptr;
 };
