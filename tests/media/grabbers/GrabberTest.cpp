@@ -271,8 +271,10 @@ TEST(FfGrabber, TheMovieServicePreferenceChoosesTheDecoder)
 
 TEST(QtGrabber, OpensMovFilesThroughOurQuickTimeLayer)
 {
+    test::LogCapture log;
     CQTGrabber grabber(QString::fromStdString(MovieClipPath(MovieClip::ProresStandard)));
     ASSERT_TRUE(grabber.Open());
+    EXPECT_EQ(log.Count("Movies", "QuickTime version 0x7008000 installed"), 1u) << "the version our layer answers";
     EXPECT_TRUE(grabber.IsQuickTime());
     EXPECT_EQ(grabber.GetWidth(), 64);
     EXPECT_EQ(grabber.GetFrameCount(), 30);

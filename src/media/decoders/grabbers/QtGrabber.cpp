@@ -13,6 +13,18 @@ namespace {
 
 constexpr const char* kQtLog = "Movies";
 
+// Says which QuickTime the movie runs on, once the decoder started it.
+void LogQuickTimeVersion(qt::IQuickTime& quickTime)
+{
+    int32_t version = 0;
+    const qt::OSErr error = quickTime.Gestalt(qt::gestaltQuickTime, &version);
+    if (error == qt::noErr)
+        CLogger::Instance().Log(1, kQtLog, "QuickTime version 0x%x installed", static_cast<uint32_t>(version));
+    else
+        CLogger::Instance().Log(7, kQtLog, "QuickTime initialization failed, error = 0x%x",
+                                static_cast<uint32_t>(qt::IQuickTime::GetErrorHResult(error)));
+}
+
 } // namespace
 
 CQTGrabber::CQTGrabber(const QString& path) : CServiceGrabber(path, kQtLog) {}
@@ -33,7 +45,10 @@ bool CQTGrabber::OpenMovie()
     decoder->SetQuickTime(m_quickTime.get());
     decoder->SetOwnsQuickTime(true);
     const std::string path = GetFileName().toStdString();
-    if (Failed(decoder->Initialize()) || Failed(decoder->Open(path.c_str()))) {
+    const HRESULT started = decoder->Initialize();
+    if (Succeeded(started))
+        LogQuickTimeVersion(*m_quickTime);
+    if (Failed(started) || Failed(decoder->Open(path.c_str()))) {
         decoder->Shutdown();
         decoder.reset();
         ShowMovieMessage(
