@@ -3,21 +3,26 @@
 
 #include "MovieFixtures.h"
 
+#include "media/decoders/grabbers/FfmpegStartup.h"
+#include "media/decoders/grabbers/MovieMessages.h"
 #include "media/movie/MovieMgr.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
+#include "platform/prompt/PromptCollector.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 
 #include "support/TempDir.h"
+#include "support/media/MovieClips.h"
 #include "support/scene/FakeSceneOutput.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -249,6 +254,35 @@ TEST(MovieMgrBlock, VersionSixReadsAnEightBitPathAndAboveSevenIsRefused)
         FAIL() << "version 8 was read";
     } catch (const CArchiveException& e) {
         EXPECT_EQ(e.m_cause, CArchiveException::badSchema);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Sound asked of a movie that has none: the operator is told the clip's
+// sound cannot be added, unless movie messages are held back; no sound is
+// handed on.
+TEST(MovieMgrAudio, AMovieWithoutSoundToExtractSaysSoUnlessMessagesAreHeldBack)
+{
+    ASSERT_TRUE(InitializeFFmpeg());
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held back" : "shown");
+        PromptCollector prompts;
+        std::optional<MovieMessageSuppression> quiet;
+        if (held)
+            quiet.emplace();
+        CMovieMgr manager(false, nullptr);
+        ASSERT_TRUE(manager.SetFileName(QString::fromStdString(test::MovieClipPath(test::MovieClip::PngRgba))));
+        manager.SetExtractAudio(true);
+        ASSERT_TRUE(manager.LoadMovie(false, true, false)) << "the picture still opens";
+        EXPECT_FALSE(manager.HasAudio());
+        const std::vector<PromptRecord> shown = prompts.Records();
+        ASSERT_EQ(shown.size(), held ? 0u : 1u);
+        if (!held)
+            EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("Could not add audio clip\n"))) << shown[0].text.toStdString();
+        EXPECT_EQ(manager.PlayFrameAudio(0), S_OK) << "no scene renders it: nothing to play";
     }
 }
 
