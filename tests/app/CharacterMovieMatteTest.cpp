@@ -10,6 +10,7 @@
 #include "support/gl/HostGLSurfaceTest.h"
 #include "support/scene/FakeSceneOutput.h"
 #include "gl/CGL.h"
+#include "gl/CS.h"
 #include "gl/GLSelect.h"
 #include "gl/GlewContext.h"
 #include "media/decoders/grabbers/FfmpegStartup.h"
@@ -18,7 +19,12 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/CameraRole.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "support/scene/SceneTestSupport.h"
+#include "gl/TGLMatrix.h"
 #include "text/engine2d/effects/EFFPAR.h"
+#include "core/types/TextObject.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -36,6 +42,21 @@ using test::MovieClipPath;
 constexpr int kFaceSurface = 96;
 constexpr uint8_t kMatteGrey = 0x40;
 constexpr double kFaceTolerance = 4.0;
+constexpr double kFaceHalfView = 0.5;
+
+// The scene's camera: a frustum half a unit wide at the near plane.
+class FaceCamera : public test::TestPrimitive, public ICameraRole
+{
+public:
+    FaceCamera() : TestPrimitive(ptype::PerspectiveCamera) { SetMask(ptype::kMaskCamera); }
+    bool GetProjectionMatrix(double matrix[16]) const override
+    {
+        TGLMatrix<double> projection;
+        projection.Frustum(-kFaceHalfView, kFaceHalfView, -kFaceHalfView, kFaceHalfView, 1.0, 10.0);
+        projection.GetMatrix(matrix);
+        return true;
+    }
+};
 
 // What a drawn face shows: the pixels the movie covers opaquely without a
 // matte, and their mean alpha and colour.
@@ -75,8 +96,11 @@ protected:
     {
         CSceneGraph scene(false);
         test::FakeSceneOutput output;
+        output.canvasStandard = CS::ForSize(kFaceSurface, kFaceSurface);
         scene.SetDefaultFrameBuffer(&output);
+        EXPECT_GE(scene.AddLink(new CNode(new FaceCamera, &scene, true), nullptr, -1, true), 0);
         auto character = test::MakeCharacter('H', m_font);
+        test::Extrude(*character, 0.1, CTextObject::kBevel);
         EFFPAR effects;
         effects.SetFaceTextureName(clip.toStdString());
         effects.faceHasTexture = 1;
@@ -92,16 +116,16 @@ protected:
         EXPECT_GE(scene.AddLink(node, nullptr, -1, true), 0);
         EXPECT_TRUE(node->SetKeyFrame(attr::XPosition, 0, -0.3, 0, 0, nullptr, false));
         EXPECT_TRUE(node->SetKeyFrame(attr::YPosition, 0, -0.3, 0, 0, nullptr, false));
+        EXPECT_TRUE(node->SetKeyFrame(attr::ZPosition, 0, -2.0, 0, 0, nullptr, false));
 
         CGL* gl = GL(ContextTypeCurrent);
         gl->Viewport(0, 0, kFaceSurface, kFaceSurface);
         gl->MatrixMode(GL_PROJECTION);
         gl->LoadIdentity();
-        gl->Perspective(45.0, 1.0, 0.1, 100.0);
+        glFrustum(-kFaceHalfView, kFaceHalfView, -kFaceHalfView, kFaceHalfView, 1.0, 10.0);
         gl->MatrixMode(GL_MODELVIEW);
         gl->LoadIdentity();
-        gl->Translatef(0.0f, 0.0f, -1.6f);
-        gl->ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+                gl->ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         gl->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         scene.EnableNodes(-1, 0, 0, true);
         scene.Render(-1, 0, 0, 0, false);
@@ -146,7 +170,7 @@ TEST_F(CharacterMovieMatte, AMatteMovieKeysTheFaceByItsBrightness)
     ASSERT_TRUE(QFile::copy(QString::fromStdString(MovieClipPath(MovieClip::GreyMatte)),
                             m_folder.filePath(QStringLiteral("clip.matte.mov"))));
 
-    // Without a matte the clip's own alpha (opaque) covers the face.
+    // Without a matte the clip's own alpha (opaque) covers the character.
     const std::vector<uint8_t> opaque = DrawFaceShowing(plain);
     std::vector<size_t> covered;
     for (size_t i = 0; i < opaque.size() / 4; ++i)
@@ -155,10 +179,21 @@ TEST_F(CharacterMovieMatte, AMatteMovieKeysTheFaceByItsBrightness)
     ASSERT_GT(covered.size(), 200u) << "the face covers part of the picture";
     const FaceReading own = Read(opaque, covered);
 
-    // With the grey matte beside it the same face is keyed by the grey.
-    const FaceReading keyed = Read(DrawFaceShowing(clip), covered);
-    EXPECT_NEAR(keyed.alpha, kMatteGrey, kFaceTolerance) << "the matte's brightness is the key";
-    EXPECT_NEAR(keyed.colour, own.colour, kFaceTolerance) << "the movie's colour stays";
+    // With the grey matte beside it the face, where the movie shows, is
+    // keyed by the grey, in the movie's colour; the bevels and sides, which
+    // show no movie, stay opaque.
+    const std::vector<uint8_t> keyed = DrawFaceShowing(clip);
+    std::vector<size_t> face;
+    std::vector<size_t> sides;
+    for (size_t at : covered)
+        (keyed[at * 4 + 3] > 250 ? sides : face).push_back(at);
+    ASSERT_GT(face.size(), 100u) << "the matte keys the face";
+    EXPECT_GT(sides.size(), 0u);
+    const FaceReading faceKey = Read(keyed, face);
+    EXPECT_NEAR(faceKey.alpha, kMatteGrey, kFaceTolerance) << "the matte's brightness is the key";
+    for (size_t at : face)
+        EXPECT_NEAR(keyed[at * 4 + 3], kMatteGrey, 2 * kFaceTolerance) << "pixel " << at;
+    EXPECT_NEAR(Read(keyed, covered).colour, own.colour, kFaceTolerance) << "the movie's colour stays";
     tables.MakeCurrent(false);
 }
 

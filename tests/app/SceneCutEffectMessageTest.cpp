@@ -1,7 +1,8 @@
 // A message's own cut effects in the running program: the scene settings
-// "_CutEffectIn" and "_CutEffectOut" hold named cut-effect records, travel
-// in the saved message file and open again as records the outputs' effect
-// factory makes the same effects from.
+// "_CutEffectIn" and "_CutEffectOut" hold named cut-effect records as arrays
+// of bytes, travel in the saved message file (in the scene's property store)
+// and open again as records the outputs' effect factory makes the same
+// effects from.
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
@@ -49,7 +50,7 @@ orvia::Variant ByteArray(const std::vector<uint8_t>& bytes)
     std::vector<orvia::Variant> elements;
     for (uint8_t byte : bytes)
         elements.push_back(orvia::Variant::FromUI1(byte));
-    return orvia::Variant::FromArray(std::move(elements));
+    return orvia::Variant::FromTypedArray(orvia::VT_UI1, std::move(elements));
 }
 
 TEST(OrviaAppSceneCutEffects, AMessagesOwnCutEffectsTravelInItsFile)
@@ -70,14 +71,14 @@ TEST(OrviaAppSceneCutEffects, AMessagesOwnCutEffectsTravelInItsFile)
         ASSERT_TRUE(app.InitInstance());
         CTimelineDoc* document = app.GetTimelineDoc();
         ASSERT_NE(document, nullptr);
-        ASSERT_EQ(app.OpenDocumentFileW(empty, true), COrviaApp::OpenResult::Document);
+        // The message the program starts with, with its global light.
         CSceneGraph* scene = document->GetCurrentScene();
         ASSERT_NE(scene, nullptr);
+        ASSERT_NE(scene->GetGlobalLight(), nullptr);
         EXPECT_FALSE(orvia::GetSceneCutEffectRecord(*scene, false, nullptr)) << "a new message has none";
         ASSERT_TRUE(scene->SetSceneSetting(orvia::SceneCutEffectKey(false), ByteArray(in)));
         ASSERT_TRUE(scene->SetSceneSetting(orvia::SceneCutEffectKey(true), ByteArray(out)));
         ASSERT_TRUE(document->SaveMessage(saved));
-
         ASSERT_EQ(app.OpenDocumentFileW(empty, true), COrviaApp::OpenResult::Document);
         EXPECT_FALSE(orvia::GetSceneCutEffectRecord(*document->GetCurrentScene(), false, nullptr));
         ASSERT_EQ(app.OpenDocumentFileW(saved, true), COrviaApp::OpenResult::Document);
