@@ -786,12 +786,7 @@ HRESULT CMovieMgr::PlayFrameAudio(int32_t audioFrame)
     const uint32_t perFrame = audio->GetSamplesPerFrame();
     if (perFrame == 0)
         return E_FAIL;
-    int32_t frame = audioFrame;
-    if (frame < 0) {
-        const auto samples = static_cast<uint32_t>(std::max(m_grabber->GetAudioSampleCount(), 0));
-        frame = samples > 0 ? static_cast<int32_t>((samples - 1) / perFrame) : 0;
-    }
-    if (Failed(m_grabber->SetAudioPosition(audio->FrameToAudioPosition(frame))))
+    if (Failed(m_grabber->SetAudioPosition(audio->FrameToAudioPosition(audioFrame))))
         return E_FAIL;
     AudioBuffer<int16_t> buffer(perFrame);
     const HRESULT got = m_grabber->GetAudio(&buffer);
