@@ -2,8 +2,10 @@
 
 #include "media/movie/MovieCompositor.h"
 
+#include "media/decoders/grabbers/AudioBuffer.h"
 #include "media/decoders/grabbers/FfGrabber.h"
 #include "media/decoders/grabbers/FfmpegStartup.h"
+#include "media/decoders/grabbers/MovieMessages.h"
 #include "media/decoders/grabbers/QtGrabber.h"
 #include "media/decoders/grabbers/VfwGrabber.h"
 #include "gl/CGL.h"
@@ -20,6 +22,7 @@
 #include "platform/paths/PathService.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/OutputAudio.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -403,17 +406,25 @@ uint32_t CMovieMgr::UpdateTexture(int32_t sceneFrame, int32_t field, uint32_t te
         return 0;
     const int32_t m = GetMovieFrame(sceneFrame, field, false);
     const int32_t state = field == 0 ? 0 : field == 2 ? 1 : 2;
-    if (m == m_uploadedFrame && (state == m_uploadedField || (m_settings.fieldMode == 0 && state == 2)) &&
-        texture == m_boundTexture) {
-        return texture;
+    const bool uploaded = m == m_uploadedFrame &&
+                          (state == m_uploadedField || (m_settings.fieldMode == 0 && state == 2)) &&
+                          texture == m_boundTexture;
+    if (!uploaded) {
+        if (m_grabber->HasVideo()) {
+            if (!m_grabber->GetData(texture, m, state) && !(m > 0 && m_grabber->GetData(texture, m - 1, state)))
+                return texture;
+        }
+        m_uploadedFrame = m;
+        m_uploadedField = state;
+        m_boundTexture = texture;
     }
-    if (m_grabber->HasVideo()) {
-        if (!m_grabber->GetData(texture, m, state) && !(m > 0 && m_grabber->GetData(texture, m - 1, state)))
-            return texture;
+    // The sound of the frame, once per output frame (not again for its
+    // second field or a redraw).
+    if (m_grabber->HasAudio()) {
+        const int32_t a = GetMovieFrame(sceneFrame, field, true);
+        if (a != m_audioFrame && Succeeded(PlayFrameAudio(a)))
+            m_audioFrame = a;
     }
-    m_uploadedFrame = m;
-    m_uploadedField = state;
-    m_boundTexture = texture;
     return texture;
 }
 
@@ -740,12 +751,50 @@ HRESULT CMovieMgr::ExtractAudio()
         return S_OK;
     m_audioExtracted = true;
     const HRESULT hr = m_grabber->ExtractAudio();
-    if (Succeeded(hr))
+    if (Succeeded(hr)) {
         CLogger::Instance().LogTimed("Movies", "Extracted audio from %s", m_path.toStdString().c_str());
+    } else if (hr != E_NOTIMPL) {
+        // No sound to hand to the output: the operator hears of it unless
+        // movie messages are held back.
+        ShowMovieMessage(QStringLiteral("Could not add audio clip\nError 0x%1 reading the sound of %2")
+                             .arg(static_cast<uint32_t>(hr), 8, 16, QLatin1Char('0'))
+                             .arg(m_path),
+                         "Movies");
+        CLogger::Instance().Log(1, "Movies", "Plugin returned 0x%x adding audio", static_cast<uint32_t>(hr));
+        return hr;
+    }
     // The output's audio clips are not built: the sound stays with the
-    // grabber and nothing plays it.
+    // grabber, which hands it to the output a frame at a time as the movie
+    // is drawn (PlayFrameAudio).
     CLogger::Instance().Log(1, "Movies", "Plugin returned 0x%x adding audio", static_cast<uint32_t>(E_NOTIMPL));
     return E_NOTIMPL;
+}
+
+HRESULT CMovieMgr::PlayFrameAudio(int32_t audioFrame)
+{
+    CNode* node = m_owner ? m_owner->GetOwnerNode() : nullptr;
+    CSceneGraph* scene = node ? node->GetScene() : nullptr;
+    if (!scene || !scene->UsesFieldRendering())
+        return S_OK;
+    ISceneOutput* output = scene->GetFrameBuffer();
+    if (!output || !m_grabber)
+        return E_POINTER;
+    auto* source = dynamic_cast<IOutputAudioSource*>(output);
+    IOutputAudio* audio = source ? source->GetAudioOutput() : nullptr;
+    if (!audio)
+        return E_FAIL;
+    const uint32_t perFrame = audio->GetSamplesPerFrame();
+    if (perFrame == 0)
+        return E_FAIL;
+    if (Failed(m_grabber->SetAudioPosition(audio->FrameToAudioPosition(audioFrame))))
+        return E_FAIL;
+    AudioBuffer<int16_t> buffer(perFrame);
+    const HRESULT got = m_grabber->GetAudio(&buffer);
+    if (Failed(got))
+        return got;
+    const HRESULT played = audio->Play(buffer.GetSamples(), buffer.GetFrames(), buffer.GetChannels());
+    buffer.Complete();
+    return played;
 }
 
 // ---- settings ----

@@ -165,6 +165,13 @@ public:
 
     // ---- audio ----
     HRESULT ExtractAudio();
+    // One output frame of the movie's sound to the output the owner's scene
+    // plays on (only while the scene renders as an output renders it; else
+    // S_OK with nothing played): `audioFrame` counts output frames from the
+    // movie's start. E_POINTER without a scene output or
+    // grabber, E_FAIL when the output has no audio device or the movie no
+    // sound there.
+    HRESULT PlayFrameAudio(int32_t audioFrame);
     bool IsAudioExtracted() const { return m_audioExtracted; }
 
     // ---- settings ----

@@ -391,6 +391,8 @@ bool CFrameBufferVirtual::PrepareOutputBuffers(int32_t depth)
     std::fill(m_sharedHeld.begin(), m_sharedHeld.end(), -1);
     m_damage.Reset(GetWidth(), GetHeight());
     m_damage.SetEnabled(m_damageTracking.load());
+    // The frames rendered ahead already carry their sound.
+    m_audio.Begin(GetFrameRate());
     m_delivered.store(0);
     m_limitedFrames.store(0);
     m_readRows.store(0);

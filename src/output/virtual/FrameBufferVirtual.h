@@ -36,6 +36,7 @@
 
 #include "output/OutputConsumer.h"
 #include "output/OutputFrameTarget.h"
+#include "output/audio/OutputAudioCapture.h"
 #include "output/render/FrameBufferContexts.h"
 #include "output/render/OutputFrameCapture.h"
 #include "output/virtual/OutputDamage.h"
@@ -55,7 +56,10 @@ namespace orvia {
 
 class IOutputFrameSink;
 
-class CFrameBufferVirtual : public CFrameBufferWindow, public IOutputConsumer, private IOutputFrameTarget
+class CFrameBufferVirtual : public CFrameBufferWindow,
+                            public IOutputConsumer,
+                            public IOutputAudioSource,
+                            private IOutputFrameTarget
 {
 public:
     // Bits of the output state word.
@@ -161,6 +165,10 @@ public:
     void SetHidden(bool hidden);
     // A rate other than the standard's (0: the standard's).
     void SetFrameRate(double rate) { m_rateOverride.store(rate); }
+    // Where the sound of the movies it plays goes: kept beside the frames,
+    // from each play's start (the output has no sound hardware).
+    IOutputAudio* GetAudioOutput() override { return &m_audio; }
+    COutputAudioCapture::Capture GetAudioCapture() const { return m_audio.GetCapture(); }
     int32_t GetFrameLimit() const { return m_frameLimit.load(); }
     int32_t GetLastShownFrame() const { return m_lastShown.load(); }
     bool IsAborted() const { return m_abort.load(); }
@@ -276,6 +284,7 @@ private:
 
     CFrameBufferContexts m_contexts;
     COutputFrameCapture m_capture;
+    COutputAudioCapture m_audio;
     std::unique_ptr<CPixelRingBuffer> m_captureRing;
     std::unique_ptr<CPixelRingBuffer> m_sharedRing;
     COutputWorker m_copyWorker;

@@ -3,21 +3,27 @@
 
 #include "MovieFixtures.h"
 
+#include "media/decoders/grabbers/FfmpegStartup.h"
+#include "media/decoders/grabbers/MovieMessages.h"
 #include "media/movie/MovieMgr.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
+#include "platform/prompt/PromptCollector.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/OutputAudio.h"
 #include "scene/primitive/Primitive.h"
 
 #include "support/TempDir.h"
+#include "support/media/MovieClips.h"
 #include "support/scene/FakeSceneOutput.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -250,6 +256,108 @@ TEST(MovieMgrBlock, VersionSixReadsAnEightBitPathAndAboveSevenIsRefused)
     } catch (const CArchiveException& e) {
         EXPECT_EQ(e.m_cause, CArchiveException::badSchema);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Sound asked of a movie that has none: the operator is told the clip's
+// sound cannot be added, unless movie messages are held back; no sound is
+// handed on.
+TEST(MovieMgrAudio, AMovieWithoutSoundToExtractSaysSoUnlessMessagesAreHeldBack)
+{
+    ASSERT_TRUE(InitializeFFmpeg());
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held back" : "shown");
+        PromptCollector prompts;
+        std::optional<MovieMessageSuppression> quiet;
+        if (held)
+            quiet.emplace();
+        CMovieMgr manager(false, nullptr);
+        ASSERT_TRUE(manager.SetFileName(QString::fromStdString(test::MovieClipPath(test::MovieClip::PngRgba))));
+        manager.SetExtractAudio(true);
+        ASSERT_TRUE(manager.LoadMovie(false, true, false)) << "the picture still opens";
+        EXPECT_FALSE(manager.HasAudio());
+        const std::vector<PromptRecord> shown = prompts.Records();
+        ASSERT_EQ(shown.size(), held ? 0u : 1u);
+        if (!held)
+            EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("Could not add audio clip\n"))) << shown[0].text.toStdString();
+        EXPECT_EQ(manager.PlayFrameAudio(0), S_OK) << "no scene renders it: nothing to play";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An output with an audio device that notes what it is handed.
+class SoundOutput : public test::FakeSceneOutput, public IOutputAudioSource, public IOutputAudio
+{
+public:
+    IOutputAudio* GetAudioOutput() override { return withDevice ? this : nullptr; }
+    uint32_t GetSamplesPerFrame() const override { return perFrame; }
+    uint32_t FrameToAudioPosition(int32_t frame) const override { return static_cast<uint32_t>(frame) * perFrame; }
+    HRESULT Play(const int16_t* samples, uint32_t frames, uint32_t channels) override
+    {
+        played.push_back({samples, frames, channels});
+        return S_OK;
+    }
+    struct Played
+    {
+        const int16_t* samples;
+        uint32_t frames;
+        uint32_t channels;
+    };
+    bool withDevice = true;
+    uint32_t perFrame = 1920;
+    std::vector<Played> played;
+};
+
+// One output frame of a movie's extracted sound, as the frame is drawn on
+// an output: where the output's device is missing or knows no rate, or the
+// frame lies past the sound, nothing is played and the draw hears of it.
+TEST(MovieMgrAudio, AFrameOfSoundGoesToTheOutputsDeviceFromItsPosition)
+{
+    ASSERT_TRUE(InitializeFFmpeg());
+    SoundOutput output;
+    output.fieldPlay = true; // the scene renders as the output renders it
+    CSceneGraph scene(false);
+    scene.SetDefaultFrameBuffer(&output);
+    auto* owner = new CPrimitive();
+    ASSERT_GE(scene.AddLink(new CNode(owner, &scene, true), nullptr, -1, true), 0);
+    CMovieMgr manager(false, owner);
+    ASSERT_TRUE(manager.SetFileName(QString::fromStdString(test::MovieClipPath(test::MovieClip::QtrleArgbWithStereo48k))));
+    manager.SetExtractAudio(true);
+    ASSERT_TRUE(manager.LoadMovie(false, true, false));
+    ASSERT_TRUE(manager.HasAudio());
+    const int16_t* sound = manager.GetGrabber()->GetAudioBlock()->GetSamples();
+
+    ASSERT_EQ(manager.PlayFrameAudio(3), S_OK);
+    ASSERT_EQ(output.played.size(), 1u);
+    EXPECT_EQ(output.played[0].samples, sound + 3 * 1920 * 2) << "frame 3 of 1920 sample frames, by address";
+    EXPECT_EQ(output.played[0].frames, 1920u);
+    EXPECT_EQ(output.played[0].channels, 2u);
+
+    const struct
+    {
+        const char* name;
+        bool withDevice;
+        uint32_t perFrame;
+        int32_t frame;
+        HRESULT result;
+    } refusals[] = {
+        {"no audio device", false, 1920, 0, E_FAIL},
+        {"no rate yet", true, 0, 0, E_FAIL},
+        {"past the sound's end", true, 1920, 300, E_FAIL},
+    };
+    for (const auto& r : refusals) {
+        output.withDevice = r.withDevice;
+        output.perFrame = r.perFrame;
+        EXPECT_EQ(manager.PlayFrameAudio(r.frame), r.result) << r.name;
+    }
+    EXPECT_EQ(output.played.size(), 1u) << "nothing more was played";
+    scene.SetDefaultFrameBuffer(nullptr);
 }
 
 } // namespace

@@ -18,6 +18,7 @@ namespace {
 const char* const kFfmpeg = "/usr/bin/ffmpeg";
 constexpr int kMakeTimeoutMs = 120000;
 const char* const kPicture = "testsrc2=size=64x48:rate=30000/1001";
+const char* const kGrey = "color=c=0x404040:size=64x48:rate=30000/1001";
 const char* const kStereoTone = "sine=frequency=440:sample_rate=48000:duration=10";
 const char* const kMonoTone = "sine=frequency=1000:sample_rate=44100:duration=1";
 
@@ -44,6 +45,8 @@ ClipRecipe RecipeOf(MovieClip clip)
                               "-ac", "2", "-c:v", "qtrle", "-pix_fmt", "argb", "-c:a", "pcm_s16le"}};
     case MovieClip::PngRgba:
         return {"png.mov", with(PictureInput(30), {"-c:v", "png", "-pix_fmt", "rgba"})};
+    case MovieClip::GreyMatte:
+        return {"grey.mov", {"-f", "lavfi", "-i", kGrey, "-frames:v", "30", "-c:v", "png", "-pix_fmt", "rgb24"}};
     case MovieClip::Prores4444:
         return {"prores4444.mov",
                 with(PictureInput(30), {"-c:v", "prores_ks", "-profile:v", "4444", "-pix_fmt", "yuva444p10le"})};

@@ -13,6 +13,7 @@ enum class MovieClip
 {
     QtrleArgbWithStereo48k, // 300 frames of QuickTime Animation ARGB, 10 s of 48 kHz stereo 16-bit PCM
     PngRgba,                // 30 frames of PNG RGBA in .mov
+    GreyMatte,              // 30 frames of PNG RGB in .mov, every pixel grey 0x40 (a matte for the clips above)
     Prores4444,             // 30 frames of ProRes 4444 with alpha in .mov
     ProresStandard,         // 30 frames of ProRes 422 (profile 2, "apcn") in .mov
     Mpeg4Mkv,               // 60 frames of MPEG-4 part 2 in Matroska, no alpha

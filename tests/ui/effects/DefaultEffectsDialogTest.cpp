@@ -12,6 +12,8 @@
 
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
+#include "document/message/MessageFrameDefaults.h"
+#include "document/ports/MessageFrame.h"
 #include "effects/cuts/CutEffect.h"
 #include "effects/cuts/CutEffectFactory.h"
 #include "effects/cuts/CutHingeParams.h"
@@ -421,6 +423,8 @@ TEST_F(DefaultEffectsDialog, RecordWritesADefaultEffectFileOfTheAppliedChoices)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("effects.orv"));
+    MessageFrameDefaults frame;
+    ScopedService<IMessageFrame> frameService{&frame};
     m_onCut = [&](CCutEffectDlg& dialog) {
         dialog.KindList(CCutEffectDlg::kOut)->setCurrentText(QStringLiteral("Hinge"));
         dialog.FileField()->setText(path);
@@ -429,6 +433,7 @@ TEST_F(DefaultEffectsDialog, RecordWritesADefaultEffectFileOfTheAppliedChoices)
         return dialog.result();
     };
     EXPECT_EQ(views::SetupDefaultEffects(*m_view), 0) << "Record applied the choices";
+    EXPECT_EQ(frame.LastStatusText(), QStringLiteral("Saved Default Effects"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();

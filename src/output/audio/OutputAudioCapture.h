@@ -1,0 +1,58 @@
+#pragma once
+
+// COutputAudioCapture: the audio device of an output without sound hardware
+// (the virtual output). It takes the sound of the movies the output plays,
+// 48 kHz stereo 16-bit, one output frame at a time, and keeps what it was
+// given in order: the count of buffers and sample frames since the play
+// began, and the latest minute of samples (older samples are dropped), so
+// that the sound on air can be checked beside the frames on air. A buffer of
+// another channel count is laid out on the device's channels (a mono movie
+// on both, extra channels dropped).
+//
+// The playout thread plays into it while another thread reads it: the
+// state is guarded by its own lock.
+
+#include "scene/ports/OutputAudio.h"
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+namespace orvia {
+
+class COutputAudioCapture : public IOutputAudio
+{
+public:
+    static constexpr uint32_t kSampleRate = 48000;
+    static constexpr uint32_t kChannels = 2;
+    static constexpr uint32_t kKeptSeconds = 60;
+
+    // What the device has been given since the play began.
+    struct Capture
+    {
+        int64_t buffers = 0;
+        int64_t sampleFrames = 0;
+        // The latest sample frames, interleaved (at most kKeptSeconds).
+        std::vector<int16_t> samples;
+    };
+
+    // A new play at `frameRate` output frames a second: what was kept goes.
+    void Begin(double frameRate);
+    Capture GetCapture() const;
+
+    // Sample frames of one frame at the output's whole frame rate (1600 at
+    // 29.97 and 30, 1920 at 25), as the movies count their sound frames.
+    uint32_t GetSamplesPerFrame() const override;
+    uint32_t FrameToAudioPosition(int32_t frame) const override;
+    HRESULT Play(const int16_t* samples, uint32_t frames, uint32_t channels) override;
+
+private:
+    mutable std::mutex m_captureLock; // guards everything below
+    double m_frameRate = 0.0;
+    int64_t m_buffers = 0;
+    int64_t m_sampleFrames = 0;
+    std::deque<int16_t> m_kept;
+};
+
+} // namespace orvia
