@@ -207,7 +207,9 @@ intptr_t CMfcglView::OnSetFrame(int32_t frame)
         return 1;
     // The output plays (not the canvas): its transport follows the frame.
     const bool outputPlaying = buffer->IsPlaying() && !IsCanvasPlaybackRunning();
-    buffer->SetCurrentFrame(frame);
+    // Not re-attaching the transport: a transport that follows the
+    // buffer's frames takes the change as a jump.
+    buffer->SetCurrentFrame(frame, false);
     if (outputPlaying)
         buffer->SetTransportFrame(frame, true);
     InvalidateWhole();
