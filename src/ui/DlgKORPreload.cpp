@@ -39,8 +39,3 @@ void CDlgKORPreload::accept()
     m_preload = m_timeCode->GetFrames();
     QDialog::accept();
 }
-
-QString CDlgKORPreload::MinimumText() const
-{
-    return m_minimum->text();
-}

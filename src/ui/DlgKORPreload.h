@@ -34,9 +34,6 @@ public:
     // OK: the preload becomes the control's frame count.
     void accept() override;
 
-    orvia::ui::CTimeCode* TimeCode() const { return m_timeCode; }
-    QString MinimumText() const;
-
 private:
     orvia::ui::CTimeCode* m_timeCode = nullptr;
     QLineEdit* m_minimum = nullptr;

@@ -13,16 +13,7 @@ bool CPreloadTimeDialog::EditPreload(float frameRate, int32_t minimum, int32_t* 
     dialog.SetMinimumPreload(minimum);
     dialog.SetPreload(*preload);
     dialog.OnInitDialog();
-    bool confirmed = false;
-    if (m_answer) {
-        confirmed = m_answer(dialog);
-        if (confirmed)
-            dialog.accept();
-        else
-            dialog.reject();
-    } else {
-        confirmed = dialog.exec() == QDialog::Accepted;
-    }
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
     if (confirmed)
         *preload = dialog.GetPreload();
     return confirmed;

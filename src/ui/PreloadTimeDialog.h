@@ -9,9 +9,6 @@
 
 #include <QPointer>
 
-#include <functional>
-
-class CDlgKORPreload;
 class QWidget;
 
 namespace orvia {
@@ -23,13 +20,8 @@ public:
 
     bool EditPreload(float frameRate, int32_t minimum, int32_t* preload) override;
 
-    // Answers in place of the operator (tests, automation): given the
-    // dialog as it opens, true confirms it as it then stands.
-    void SetAnswer(std::function<bool(CDlgKORPreload&)> answer) { m_answer = std::move(answer); }
-
 private:
     QPointer<QWidget> m_parent;
-    std::function<bool(CDlgKORPreload&)> m_answer;
 };
 
 } // namespace orvia

@@ -789,8 +789,6 @@ public:
     // go to them with the client size ("Firing CreateCaret to server (%d
     // connections)", "PluginEvent"); 1, else 0.
     intptr_t OnCreateCaret(uintptr_t size, intptr_t position);
-    // The caret's rectangle (null: no caret asked for).
-    const QRect& GetCaretRect() const { return m_caretRect; }
     // The caret events to every subscriber's sink (events 3 and 4 of the
     // view's event interface, four 32-bit arguments each); the last sink's
     // answer, E_NOTIMPL without one.

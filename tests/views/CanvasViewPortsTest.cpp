@@ -851,6 +851,11 @@ public:
     std::vector<orvia::CDispatchObject*> sinks;
 };
 
+QRect CaretOf(CMfcglView& view)
+{
+    return static_cast<QWidget&>(view).inputMethodQuery(Qt::ImCursorRectangle).toRect();
+}
+
 intptr_t SendCaret(CMfcglView& view, int32_t w, int32_t h, int32_t x, int32_t y)
 {
     const auto halves = [](int32_t low, int32_t high) {
@@ -874,23 +879,22 @@ TEST_F(CanvasViewPorts, APluginsCaretIsMadeAndPassedOnToTheSubscribers)
     m_view->resize(320, 180);
     orvia::test::LogCapture log;
     EXPECT_EQ(SendCaret(*m_view, 2, 18, 40, 60), 0) << "neither the focus nor the settings";
-    EXPECT_TRUE(m_view->GetCaretRect().isNull());
 
     FakeEventClients clients;
     orvia::ScopedService<orvia::views::ICanvasEventClients> service(&clients);
     clients.caretEvents = false;
     EXPECT_EQ(SendCaret(*m_view, 2, 18, 40, 60), 0) << "settings off";
+    EXPECT_NE(CaretOf(*m_view), QRect(40, 60, 2, 18)) << "no caret made";
     clients.caretEvents = true;
     EXPECT_EQ(SendCaret(*m_view, 2, 18, 40, 60), 1) << "no subscribers";
-    EXPECT_EQ(m_view->GetCaretRect(), QRect(40, 60, 2, 18));
+    EXPECT_EQ(CaretOf(*m_view), QRect(40, 60, 2, 18)) << "where the input method composes";
     EXPECT_EQ(m_view->FireCaretEvent3(1, 2, 3, 4), orvia::E_NOTIMPL);
 
     CaretSink first;
     CaretSink second;
     clients.sinks = {&first, nullptr, &second};
     EXPECT_EQ(SendCaret(*m_view, 3, 20, -5, 7), 1);
-    EXPECT_EQ(m_view->GetCaretRect(), QRect(-5, 7, 3, 20));
-    EXPECT_EQ(static_cast<QWidget*>(m_view.get())->inputMethodQuery(Qt::ImCursorRectangle).toRect(), QRect(-5, 7, 3, 20));
+    EXPECT_EQ(CaretOf(*m_view), QRect(-5, 7, 3, 20));
     const std::vector<std::pair<std::string, std::vector<int32_t>>> fired = {
         {"CaretSize", {3, 20, 320, 180}}, {"CaretPosition", {-5, 7, 320, 180}}};
     EXPECT_EQ(first.events, fired);
