@@ -946,7 +946,8 @@ TEST_F(CanvasViewPorts, TheHardwareDialogsOpenThroughTheirPorts)
     // light, in the program's property store.
     orvia::test::FakePropertyManager properties;
     m_scene->SetPropertyManager(&properties);
-    AddPortNode(orvia::test::MakeLightNode(0, QStringLiteral("Global Light")));
+    if (!m_scene->GetGlobalLight())
+        AddPortNode(orvia::test::MakeLightNode(0, QStringLiteral("Global Light")));
     ASSERT_NE(m_scene->GetGlobalLight(), nullptr);
     EXPECT_TRUE(m_view->HandlesCommand(orvia::cmd::ID_STREAMING_PRELOAD_FRAME));
     m_view->OnCommand(orvia::cmd::ID_STREAMING_PRELOAD_FRAME);
