@@ -64,6 +64,7 @@
 #include "ui/CanvasViewPort.h"
 #include "app/TemplateCanvasView.h"
 #include "ui/DocumentDialogs.h"
+#include "ui/PreloadTimeDialog.h"
 #include "ui/RowTabDialogs.h"
 #include "ui/MessageNumberField.h"
 #include "ui/QtPreferencePages.h"

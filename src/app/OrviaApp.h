@@ -95,6 +95,7 @@ class CCanvasViewPort;
 class CTemplateCanvasView;
 class CDocumentDialogs;
 class CRowTabDialogs;
+class CPreloadTimeDialog;
 class CDocumentStreamSections;
 class CFrameBufferChannelControl;
 class CMainFrame;
@@ -457,6 +458,7 @@ private:
     std::unique_ptr<orvia::CDocumentDialogs> m_documentDialogs;
     // The canvas view's row and row-tab dialogs on the main window.
     std::unique_ptr<orvia::CRowTabDialogs> m_rowTabDialogs;
+    std::unique_ptr<orvia::CPreloadTimeDialog> m_preloadDialog;
     // The preference pages of "Modify preferences" on the main window.
     std::unique_ptr<orvia::CQtPreferencePages> m_preferencePages;
     // The scenes' add-transition dialog on the main window.

@@ -34,6 +34,7 @@
 #include "ui/CanvasViewPort.h"
 #include "app/TemplateCanvasView.h"
 #include "ui/DocumentDialogs.h"
+#include "ui/PreloadTimeDialog.h"
 #include "ui/RowTabDialogs.h"
 #include "ui/MessageBoxPresenter.h"
 #include "ui/QtPreferencePages.h"
@@ -82,6 +83,8 @@ void COrviaApp::CreateMainWindow()
     orvia::InstallService<orvia::IDocumentDialogs>(m_documentDialogs.get());
     m_rowTabDialogs = std::make_unique<orvia::CRowTabDialogs>(m_mainFrame.get());
     orvia::InstallService<orvia::views::IRowTabDialogs>(m_rowTabDialogs.get());
+    m_preloadDialog = std::make_unique<orvia::CPreloadTimeDialog>(m_mainFrame.get());
+    orvia::InstallService<orvia::views::IPreloadTimeDialog>(m_preloadDialog.get());
     m_preferencePages = std::make_unique<orvia::CQtPreferencePages>(m_mainFrame.get());
     orvia::InstallService<orvia::IPreferencePages>(m_preferencePages.get());
     m_addEventDialog = std::make_unique<CAddEventDialogService>(m_mainFrame.get());
@@ -387,6 +390,8 @@ void COrviaApp::ReleaseMainFrame()
         m_documentDialogs.reset();
         orvia::InstallService<orvia::views::IRowTabDialogs>(nullptr);
         m_rowTabDialogs.reset();
+        orvia::InstallService<orvia::views::IPreloadTimeDialog>(nullptr);
+        m_preloadDialog.reset();
         orvia::InstallService<orvia::IPreferencePages>(nullptr);
         m_preferencePages.reset();
         orvia::InstallService<orvia::IAddEventDialog>(nullptr);

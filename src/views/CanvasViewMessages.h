@@ -24,6 +24,8 @@
 //                                                      edited window sorted again; 1 when sorted
 //   UWM_REFRESH_TEXT_EDITING     wParam sync           the template bar reads the edited window's
 //                                                      field again; 1 when it shows one
+//   UWM_VIEW_CREATE_CARET        wParam size,          a plug-in's caret (CMfcglView::OnCreateCaret);
+//                                lParam position       1 when the view made it
 //
 // The others wait for the subsystems that serve them (custom properties, the
 // property manager, the automation layer's text services, the clip device,

@@ -333,8 +333,7 @@ void CMfcglView::SetCoordinateSpace(int32_t space)
 void CMfcglView::OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object)
 {
     (void)sender;
-    (void)hint;
-    (void)object;
+    NoteCameraChange(hint, object);
     // A change of the document may give the scene animation or take it away.
     UpdateTransportState();
     InvalidateWhole();

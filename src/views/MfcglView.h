@@ -778,6 +778,27 @@ public:
     // The numbered buffer's canvas playback started or ended (UWM_CANVAS_PLAY
     // from its play thread, or sent to the view); 0.
     intptr_t OnCanvasPlay(int32_t number, bool started);
+
+    // ---- the caret and the cursor depth (MfcglViewCaret.cpp) ----
+    // A plug-in's caret (UWM_VIEW_CREATE_CARET): `size` carries its width
+    // and height, `position` its x and y (view pixels), each in the signed
+    // low and high 16-bit halves. Only while the view (or its input-method
+    // window) has the keyboard focus or both caret-event settings are on:
+    // the caret becomes the view's (the input method composes there) and,
+    // with the settings on and subscribers connected, its size and position
+    // go to them with the client size ("Firing CreateCaret to server (%d
+    // connections)", "PluginEvent"); 1, else 0.
+    intptr_t OnCreateCaret(uintptr_t size, intptr_t position);
+    // The caret events to every subscriber's sink (events 3 and 4 of the
+    // view's event interface, four 32-bit arguments each); the last sink's
+    // answer, E_NOTIMPL without one.
+    orvia::HRESULT FireCaretEvent3(int32_t caretWidth, int32_t caretHeight, int32_t clientWidth, int32_t clientHeight);
+    orvia::HRESULT FireCaretEvent4(int32_t x, int32_t y, int32_t clientWidth, int32_t clientHeight);
+    // After a camera change (NoteCameraChange): the 3D cursor stands at the
+    // insert depth again (with `refresh` the camera is read at the current
+    // frame first), its window point follows, and the document's views hear
+    // of it; true. Without a pending change false.
+    bool ResetCursorDepth(bool refresh);
     // Frames shown by canvas playbacks, and the last message a playback posted.
     int32_t GetPlayedFrameCount() const { return m_playedFrames.load(); }
     uint32_t GetLastPlayMessage() const { return m_lastPlayMessage; }
@@ -798,6 +819,14 @@ public:
     // "Play From Current Frame": the current buffer's output plays from the
     // canvas's current frame instead of its start; recorded by its name.
     void OnPlayFromCurrentFrame();
+    // "Set the Preload frame for Streaming Animation on the KOR": with a
+    // scene and a frame buffer, the preload time dialog shows the scene's
+    // preload at the buffer's rate beside the buffer's least preload; on OK
+    // the scene keeps the new value (values below 1 are ignored).
+    void OnSetPreloadFrame();
+    // "Enter Zarn KOR Video Squeeze Back Designer.": the board family's
+    // designer, modally, where its device is.
+    void OnSqueezeBackDesigner();
     // The next Play counts as played with Ctrl held.
     void SetForcedOutputPlay(bool on) { m_forcedOutputPlay = on ? 1u : 0u; }
     // The current buffer's output play (`all`: every output's); the
@@ -1250,6 +1279,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    // The caret's rectangle for the input method's composition window.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     // The focus: the text-entry font follows the keyboard's input language,
     // and the position text is shown again.
     void focusInEvent(QFocusEvent* event) override;
@@ -1265,6 +1296,13 @@ private:
     // enabled while a scene is shown that does not run.
     void OnUpdatePlay(orvia::cmd::CommandState& state);
     void OnUpdateInsert(orvia::cmd::CommandState& state);
+    // The squeezeback designer is enabled while a buffer supports squeezeback.
+    void OnUpdateSqueezeBackDesigner(orvia::cmd::CommandState& state);
+    // The document's change `hint` that moves the camera the 3D cursor is
+    // seen through (a scene left or arrived, the stereo view, an edited
+    // camera) puts the cursor's depth reset in hand; the insert point goes
+    // back to the insert depth (to the origin for a scene that arrived).
+    void NoteCameraChange(uint32_t hint, void* object);
     // ---- keyboard entry's steps (MfcglViewKeys.cpp) ----
     // Ctrl with AltGr types characters ("RIGHT SIDE MODIFIER KEYS" 0).
     bool IsAltGrTyping() const;
@@ -1485,6 +1523,10 @@ private:
     std::unique_ptr<std::vector<uint16_t>> m_scratchWords;
     C3DTemplate* m_pTemplateOverride = nullptr; // set explicitly (not owned)
     std::array<double, 3> m_insertPoint{0.0, 0.0, kInsertDepth};
+    // The camera changed: the 3D cursor's depth is reset before the next
+    // placement (ResetCursorDepth).
+    bool m_bCursorResetPending = false;
+    QRect m_caretRect;
     // For each ApplyViewAngle(true) not yet released: whether it pushed the
     // camera view's matrices.
     std::vector<bool> m_appliedViewAngles;

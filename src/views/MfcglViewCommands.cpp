@@ -10,7 +10,9 @@
 #include "document/commands/CommandIds.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "scene/graph/SceneGraph.h"
+#include "platform/services/ServiceSlot.h"
 #include "views/DefaultEffectsSetup.h"
+#include "views/ports/SdBoardFamily.h"
 
 std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
 {
@@ -26,6 +28,9 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Row(ID_GO_TO_END, Map::Run<&CMfcglView::OnGoToEnd>),
         Map::Row(ID_NEXT_KEY_FRAME, Map::Run<&CMfcglView::OnNextKey>),
         Map::Row(ID_PREV_KEY_FRAME, Map::Run<&CMfcglView::OnPreviousKey>),
+        // The renderer hardware's dialogs.
+        Map::Row(ID_STREAMING_PRELOAD_FRAME, Map::Run<&CMfcglView::OnSetPreloadFrame>),
+        Map::Row(ID_SQUEEZE_BACK_DESIGNER, Map::Run<&CMfcglView::OnSqueezeBackDesigner>),
         // Outputs.
         Map::Row(ID_TRANSFER_TO_NEXT_OUTPUT, Map::Run<&CMfcglView::OnTransferToNextOutput>),
         Map::Row(ID_PREVIEW_ON_PAIRED_OUTPUT, Map::Run<&CMfcglView::OnPreviewOnPairedOutput>),
@@ -60,6 +65,7 @@ std::span<const CMfcglView::CommandMap::UpdateRow> CMfcglView::UpdateRows()
     using Map = CommandMap;
     static constexpr Map::UpdateRow kRows[] = {
         Map::Update(ID_PLAY_ANIMATION, Map::State<&CMfcglView::OnUpdatePlay>),
+        Map::Update(ID_SQUEEZE_BACK_DESIGNER, Map::State<&CMfcglView::OnUpdateSqueezeBackDesigner>),
         Map::Update(ID_INSERT_TEXT_WINDOW, Map::State<&CMfcglView::OnUpdateInsert>),
         Map::Update(ID_INSERT_CRAWL, Map::State<&CMfcglView::OnUpdateInsert>),
         Map::Update(ID_INSERT_ROLL, Map::State<&CMfcglView::OnUpdateInsert>),
@@ -92,6 +98,13 @@ void CMfcglView::OnUpdatePlay(orvia::cmd::CommandState& state)
     // Checked while the buffer plays.
     state.enabled = GetFrameBuffer() != nullptr;
     state.checked = IsFrameBufferPlaying() || IsCanvasPlaybackRunning();
+}
+
+void CMfcglView::OnUpdateSqueezeBackDesigner(orvia::cmd::CommandState& state)
+{
+    // Only a buffer of the board family that squeezes video back has a designer.
+    const orvia::views::ISdBoardFamily* boards = orvia::Service<orvia::views::ISdBoardFamily>();
+    state.enabled = boards && boards->HasSqueezebackBuffer();
 }
 
 void CMfcglView::OnUpdateInsert(orvia::cmd::CommandState& state)

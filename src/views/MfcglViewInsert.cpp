@@ -116,6 +116,8 @@ bool CMfcglView::PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, CNode* n
     const int32_t availableWidth = canvas.width > 1 ? canvas.width : width();
     const int32_t availableHeight = canvas.height > 1 ? canvas.height : height();
     const double aspect = canvas.aspectDenominator != 0 ? canvas.GetPixelAspect() : 1.0;
+    // A camera that changed since the last placement is read again first.
+    ResetCursorDepth(true);
 
     orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
     orvia::CMainFrame::SafeTitleArea area = frame ? frame->GetSafeTitleArea() : orvia::CMainFrame::SafeTitleArea{};
@@ -224,6 +226,7 @@ CPrimitive* CMfcglView::InsertObject(int32_t kind, const EFFPAR* effects, const 
     if (!m_pContext)
         return nullptr;
     const bool wasCurrent = IsContextCurrent();
+    ResetCursorDepth(true);
     EnsureContextCurrent();
 
     std::unique_ptr<CWindow2D> window;

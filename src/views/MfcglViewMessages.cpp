@@ -69,6 +69,8 @@ intptr_t CMfcglView::OnPrivateMessage(uint32_t message, uintptr_t wParam, intptr
         return OnPlayDone();
     case orvia::msg::UWM_CANVAS_PLAY:
         return OnCanvasPlay(static_cast<int32_t>(wParam), lParam != 0);
+    case orvia::msg::UWM_VIEW_CREATE_CARET:
+        return OnCreateCaret(wParam, lParam);
     case orvia::msg::UWM_VIEW_STORE_SELECTION:
         m_mouse.storedSelection = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
         return 0;

@@ -17,6 +17,8 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/MacroRecording.h"
 #include "views/ports/CanvasFrame.h"
+#include "views/ports/PreloadTimeDialog.h"
+#include "views/ports/SdBoardFamily.h"
 
 #include <QGuiApplication>
 
@@ -103,6 +105,24 @@ void CMfcglView::OnPlayFromCurrentFrame()
     buffer->SetStartFromCue(true);
     PlayOutput(1, -1, false);
     RecordPlayedCommand(orvia::cmd::ID_PLAY_FROM_CURRENT_FRAME);
+}
+
+void CMfcglView::OnSetPreloadFrame()
+{
+    CSceneGraph* scene = m_pDocument ? GetCurrentScene() : nullptr;
+    const orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    orvia::views::IPreloadTimeDialog* dialog = orvia::Service<orvia::views::IPreloadTimeDialog>();
+    if (!scene || !buffer || !dialog)
+        return;
+    int32_t preload = scene->GetPreloadFrames();
+    if (dialog->EditPreload(static_cast<float>(buffer->GetFrameRate()), buffer->GetMinPreloadFrames(), &preload))
+        scene->SetPreload(preload);
+}
+
+void CMfcglView::OnSqueezeBackDesigner()
+{
+    if (orvia::views::ISdBoardFamily* boards = orvia::Service<orvia::views::ISdBoardFamily>())
+        boards->RunSqueezebackDesigner(*this);
 }
 
 bool CMfcglView::PlayOutput(int32_t useConfirm, int32_t argument, bool all)
@@ -207,7 +227,9 @@ intptr_t CMfcglView::OnSetFrame(int32_t frame)
         return 1;
     // The output plays (not the canvas): its transport follows the frame.
     const bool outputPlaying = buffer->IsPlaying() && !IsCanvasPlaybackRunning();
-    buffer->SetCurrentFrame(frame);
+    // Not re-attaching the transport: a transport that follows the
+    // buffer's frames takes the change as a jump.
+    buffer->SetCurrentFrame(frame, false);
     if (outputPlaying)
         buffer->SetTransportFrame(frame, true);
     InvalidateWhole();

@@ -13,6 +13,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/manager/FrameBufferMgr.h"
+#include "output/scenes/SceneManager.h"
 #include "platform/gl/EglContext.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
@@ -25,6 +26,13 @@ namespace {
 
 // The buffer's abort of a play the view ends (its prompts are answered).
 constexpr int32_t kAbortPlayArgument = 1;
+
+// A scene manager's active element: the message its output plays. The
+// canvas manager plays none on the output.
+bool HasActiveElement(orvia::CSceneManager* manager)
+{
+    return manager && manager->IsOutputManager() && manager->GetActiveItem() != nullptr;
+}
 
 } // namespace
 
@@ -121,8 +129,15 @@ intptr_t CMfcglView::OnCanvasPlay(int32_t number, bool started)
 {
     orvia::IFrameBufferManager* manager = m_pDocument ? m_pDocument->GetFrameBufferMgr() : nullptr;
     auto* buffer = manager ? dynamic_cast<orvia::CFrameBuffer*>(manager->GetFrameBuffer(number)) : nullptr;
+    // While a manager of the buffer plays a message of its own (the main one
+    // at a start, the overlay one at an end) that play owns the buffer.
+    if (buffer && HasActiveElement(buffer->GetSceneManager(!started)))
+        return 0;
     if (started) {
         // The canvas shows the play: its end frame and the canvas time follow.
+        // The buffer keeps its play flag up while the playback draws with
+        // the view's context (the view does not draw meanwhile), and its
+        // playback prepares the scene's templates itself.
         UpdateEndFrame();
         if (const orvia::CFrameBuffer* current = GetFrameBuffer()) {
             if (CCurrentTime* time = orvia::Service<CCurrentTime>())

@@ -1,13 +1,17 @@
 // The transport of a frame buffer: made for the buffer by the transport
 // subsystem's factory and gone with it, its timer run at the current
-// message's rate, its frame, pauses and waits, and a buffer without one.
+// message's rate, its frame, pauses, jumps and waits, and a buffer without
+// one.
 
 #include "gl/CS.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/playout/PlayoutTestSupport.h"
+#include "output/playout/TransportMgr.h"
+#include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputTransport.h"
 #include "platform/services/ServiceSlot.h"
+#include "render/Dib.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +67,12 @@ public:
     {
         Note("AddPause " + std::to_string(at) + " " + std::to_string(value));
     }
+    void AddJump(int32_t at, int32_t target) override
+    {
+        Note("AddJump " + std::to_string(at) + " " + std::to_string(target));
+    }
+    void SetFollowing(bool on) override { following = on; }
+    bool IsFollowing() const override { return following; }
     void ClearPauseCountdown() override { Note("ClearPauseCountdown"); }
     bool Tick() override
     {
@@ -75,6 +85,7 @@ public:
     bool tickComes = true;
     bool posted = true;
     bool stillRunning = true;
+    bool following = false;
     int32_t frame = 0;
 
 private:
@@ -127,6 +138,21 @@ public:
 
 private:
     uint32_t m_kind;
+};
+
+// The canvas view a buffer is shown in, as far as its frame changes go.
+class ShownInCanvas : public orvia::IOutputCanvasView
+{
+public:
+    bool MakeCurrent(bool) override { return false; }
+    void BeginFrame() override {}
+    void PresentFrame(int32_t) override {}
+    int32_t GetCaptureId() const override { return 0; }
+    void PostPlayMessage(uint32_t, intptr_t, intptr_t) override {}
+    void Invalidate() override {}
+    bool InsertPageGrab(std::unique_ptr<CDib>) override { return false; }
+    bool DrawCanvasBackground(const CSceneGraph&, int32_t, int32_t) override { return false; }
+    bool DrawCanvasOverlay(int32_t, int32_t) override { return false; }
 };
 
 class FrameBufferTransport : public ::testing::Test
@@ -373,6 +399,81 @@ TEST_F(FrameBufferTransport, ASoftwarePlayDrivesTheTransportFromTheCueBackToZero
     const std::vector<std::string> expected = {"SetFrame 0", "Reset", "Stop", "SetFrame 0", "Refresh", "PostFrame"};
     EXPECT_EQ(factory.calls, expected);
     EXPECT_EQ(fb.GetCurrentFrame(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// A buffer shown in the canvas view that renders field 2 hands each frame
+// change to a following transport as a jump from the frame it stood at; a
+// buffer not shown there, another field, a transport that does not follow,
+// and a cue move of a running play queue nothing.
+TEST_F(FrameBufferTransport, AFollowingTransportTakesFrameChangesAsJumps)
+{
+    struct Case
+    {
+        const char* name;
+        bool shown;
+        int32_t field;
+        bool following;
+        bool jumps;
+    };
+    const Case cases[] = {
+        {"all three", true, 2, true, true},        {"not in the canvas view", false, 2, true, false},
+        {"field 1", true, 1, true, false},         {"whole frames", true, 0, true, false},
+        {"not following", true, 2, false, false},
+    };
+    ShownInCanvas view;
+    for (const Case& c : cases) {
+        KindOutput fb(&owner, 1);
+        NotedTransport& transport = *factory.last;
+        fb.SetCanvasView(c.shown ? &view : nullptr);
+        fb.SetTransportMode(c.field);
+        transport.SetFollowing(c.following);
+        fb.SetCurrentFrame(10);
+        factory.calls.clear();
+        fb.SetCurrentFrame(25, false);
+        fb.SetCurrentFrameOrCue(40, false);
+        EXPECT_EQ(fb.GetCurrentFrame(), 40) << c.name;
+        const std::vector<std::string> jumps = {"AddJump 10 25", "AddJump 25 40"};
+        EXPECT_EQ(factory.calls, c.jumps ? jumps : std::vector<std::string>{}) << c.name;
+        fb.SetCanvasView(nullptr);
+    }
+    KindOutput running(&owner, 1);
+    running.SetCanvasView(&view);
+    running.SetTransportMode(2);
+    factory.last->SetFollowing(true);
+    running.SetRunning(true);
+    factory.calls.clear();
+    running.SetCurrentFrameOrCue(30, true);
+    EXPECT_TRUE(factory.calls.empty()) << "the running play's cue moves, its frame does not";
+    EXPECT_EQ(running.GetCueFrame(), 30);
+    running.SetRunning(false);
+    running.SetCanvasView(nullptr);
+}
+
+// The frame clock acts on the jump a frame change queued: at the frame it
+// stood at it goes on from the new frame, once.
+TEST(FrameBufferTransportAbsent, TheFrameClockJumpsWhereTheFollowedFrameWent)
+{
+    TransportOwner owner;
+    KindOutput fb(&owner, 1);
+    ShownInCanvas view;
+    fb.SetCanvasView(&view);
+    fb.SetTransportMode(2);
+    orvia::CTransportMgr clock(fb);
+    clock.SetFollowing(true);
+    fb.SetCurrentFrame(12);
+    orvia::MoveFollowingTransport(fb, clock, 50);
+    EXPECT_EQ(clock.GetCommandCount(), 1u);
+    clock.SetFrame(12);
+    ASSERT_TRUE(clock.Start(1000, 12, false));
+    clock.Tick();
+    EXPECT_EQ(clock.GetFrame(), 50);
+    EXPECT_EQ(clock.GetCommandCount(), 0u) << "each jump acts once";
+    clock.Stop();
+    fb.SetCanvasView(nullptr);
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoList.h"
+#include "document/CanvasHints.h"
 #include "document/commands/CommandIds.h"
+#include "document/ports/DocumentView.h"
 #include "document/ports/InputState.h"
 #include "mainframe/MainFrame.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -339,6 +341,68 @@ TEST_F(CanvasInsertCommands, EveryButtonWithoutAHandlerIsGreyed)
         ASSERT_NE(Button(command), nullptr) << command;
         EXPECT_TRUE(Button(command)->isEnabled()) << command;
     }
+}
+
+} // namespace
+} // namespace orvia::test
+
+namespace orvia::test {
+namespace {
+
+// The canvas view's announcements to the document's other views.
+class HeardFromCanvas : public IDocumentView
+{
+public:
+    explicit HeardFromCanvas(const IDocumentView* canvas) : m_canvas(canvas) {}
+    void OnUpdate(IDocumentView* sender, uint32_t hint, void*) override
+    {
+        if (sender == m_canvas)
+            heard.push_back(hint);
+    }
+    std::vector<uint32_t> heard;
+
+private:
+    const IDocumentView* m_canvas;
+};
+
+// A change that moves the camera (a scene arrived or left, the stereo
+// view) puts the 3D cursor back at the insert depth at the next insert,
+// which tells the other views once; an edit of an object that is no camera
+// and a plain refresh do not, nor does a second insert.
+TEST_F(CanvasInsertCommands, AfterTheCameraMovedTheNextInsertResetsTheCursorDepth)
+{
+    HeardFromCanvas views(m_view);
+    m_editor->Document().AddView(&views);
+    ASSERT_TRUE(Press(ID_INSERT_TEXT_WINDOW));
+    CNode* text = Named("2D Text 1");
+    ASSERT_NE(text, nullptr);
+    struct Case
+    {
+        const char* name;
+        uint32_t hint;
+        void* object;
+        bool resets;
+    };
+    const Case cases[] = {
+        {"scene arrived", hint::kUpdatesResumed, nullptr, true},
+        {"scene left", hint::kUpdatesSuspended, nullptr, true},
+        {"stereo view", hint::kStereoChanged, nullptr, true},
+        {"text window edited", hint::kAttributeChanged, text, false},
+        {"refresh", hint::kRefresh, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        m_editor->Document().UpdateAllViews(nullptr, c.hint, c.object);
+        if (c.hint == hint::kUpdatesResumed)
+            EXPECT_EQ(m_view->GetInsertPoint(), (std::array<double, 3>{0.0, 0.0, CMfcglView::kInsertDepth}));
+        views.heard.clear();
+        ASSERT_TRUE(Press(ID_INSERT_TEXT_WINDOW)) << c.name;
+        EXPECT_EQ(views.heard.size(), c.resets ? 1u : 0u) << c.name;
+        EXPECT_DOUBLE_EQ(m_view->GetCursor().scene[2], CMfcglView::kInsertDepth) << c.name;
+        views.heard.clear();
+        ASSERT_TRUE(Press(ID_INSERT_TEXT_WINDOW)) << c.name;
+        EXPECT_TRUE(views.heard.empty()) << c.name << ": the second insert";
+    }
+    m_editor->Document().RemoveView(&views);
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/manager/FrameBufferMgr.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/messaging/LongLoadTurns.h"
@@ -349,6 +351,30 @@ TEST_F(CanvasPlayback, StoppingWithNothingPlayingChangesNothingOfThePlay)
     SendCanvasPlay(current, orvia::CFrameBuffer::kCanvasPlayStarted);
     EXPECT_EQ(Buffer()->GetEndFrame(), Buffer()->GetScene()->GetMaxEndFrame());
     EXPECT_EQ(Buffer()->GetCurrentFrame(), 40);
+}
+
+// While the buffer's output plays a message of its own, the end of the
+// canvas playback on that buffer is the output's business: the view stops
+// nothing; Stop still ends the playback.
+TEST_F(CanvasPlayback, TheEndOfAPlaybackLeavesABufferWhoseOutputPlaysAlone)
+{
+    AddBox();
+    MakeTheBoxMove();
+    orvia::CSceneManager* output = Buffer()->GetOutputSceneManager();
+    ASSERT_NE(output, nullptr);
+    auto* onAir = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
+    ASSERT_GE(output->AddScene(onAir, 0, true), 0);
+    output->SetActiveItem(onAir);
+    PlayTheMovingBox();
+    ASSERT_TRUE(m_view->IsCanvasPlaybackRunning());
+    const int32_t current = Manager().GetCurrentNumber();
+    SendCanvasPlay(current, orvia::CFrameBuffer::kCanvasPlayStarted);
+    EXPECT_TRUE(m_view->IsCanvasPlaybackRunning());
+    SendCanvasPlay(current, orvia::CFrameBuffer::kCanvasPlayEnded);
+    EXPECT_TRUE(m_view->IsCanvasPlaybackRunning()) << "the output's play owns the buffer";
+    m_view->OnCommand(kStop);
+    EXPECT_FALSE(m_view->IsCanvasPlaybackRunning());
+    ASSERT_TRUE(WaitForPlayDone());
 }
 
 } // namespace

@@ -17,24 +17,31 @@
 #include "mainframe/MainFrame.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
+#include "platform/dispatch/DispatchObject.h"
 #include "platform/gl/EglContext.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneDocument.h"
 #include "views/CanvasOutputs.h"
+#include "views/ports/CanvasEventClients.h"
 #include "views/ports/ClockTimerDialog.h"
 #include "views/ports/ColorPicker.h"
 #include "views/ports/Object3DImport.h"
 #include "views/ports/PlaylistPlayState.h"
+#include "views/ports/PreloadTimeDialog.h"
 #include "views/ports/SceneView.h"
 #include "views/ports/SdBoardFamily.h"
 #include "views/ports/PropertyBar.h"
 #include "views/ports/Templates3D.h"
 #include "views/ports/TextEditPropertyPage.h"
 
+#include "support/LogCapture.h"
 #include "support/WidgetApplication.h"
+#include "support/scene/FakePropertyManager.h"
 #include "support/scene/SceneTestSupport.h"
 
 #include <QApplication>
@@ -330,6 +337,9 @@ class FakeSdBoards : public orvia::views::ISdBoardFamily
 public:
     void CreateSqueezebackDialog(CMfcglView& view) override { calls.emplace_back("create", &view); }
     void ReleaseView(CMfcglView& view) override { calls.emplace_back("release", &view); }
+    bool HasSqueezebackBuffer() const override { return squeezeback; }
+    void RunSqueezebackDesigner(CMfcglView& view) override { calls.emplace_back("designer", &view); }
+    bool squeezeback = false;
     std::vector<std::pair<std::string, const CMfcglView*>> calls;
 };
 
@@ -797,3 +807,169 @@ TEST_F(CanvasViewPorts, TheTextEditPageDropsItsPendingInput)
 }
 
 } // namespace
+
+namespace {
+
+// An event subscriber's sink: events 1 to 4 of the view's event interface,
+// each noting its four arguments.
+class CaretSink : public orvia::CDispatchObject
+{
+public:
+    CaretSink() = default;
+    const orvia::CDispatchMap& DispatchMap() const override
+    {
+        static const orvia::CDispatchMap map = [] {
+            orvia::CDispatchMap table;
+            for (const char* name : {"Event1", "SetCursor", "CaretSize", "CaretPosition"}) {
+                orvia::DispatchMember member;
+                member.name = QString::fromLatin1(name);
+                member.parameters = {orvia::VT_I4, orvia::VT_I4, orvia::VT_I4, orvia::VT_I4};
+                member.get = [name](orvia::CDispatchObject& self, orvia::DispatchCall& call) {
+                    std::vector<int32_t> values;
+                    for (size_t i = 0; i < call.Count(); ++i)
+                        values.push_back(call.Long(i));
+                    static_cast<CaretSink&>(self).events.emplace_back(name, values);
+                    return orvia::Variant();
+                };
+                table.Add(member);
+            }
+            return table;
+        }();
+        return map;
+    }
+    const char* ClassName() const override { return "CaretSink"; }
+    void OnFinalRelease() override {}
+    std::vector<std::pair<std::string, std::vector<int32_t>>> events;
+};
+
+class FakeEventClients : public orvia::views::ICanvasEventClients
+{
+public:
+    bool CaretEventsOn() const override { return caretEvents; }
+    std::vector<orvia::CDispatchObject*> Sinks() const override { return sinks; }
+    bool caretEvents = true;
+    std::vector<orvia::CDispatchObject*> sinks;
+};
+
+QRect CaretOf(CMfcglView& view)
+{
+    return static_cast<QWidget&>(view).inputMethodQuery(Qt::ImCursorRectangle).toRect();
+}
+
+intptr_t SendCaret(CMfcglView& view, int32_t w, int32_t h, int32_t x, int32_t y)
+{
+    const auto halves = [](int32_t low, int32_t high) {
+        return static_cast<uintptr_t>((static_cast<uint32_t>(high & 0xFFFF) << 16) | static_cast<uint32_t>(low & 0xFFFF));
+    };
+    intptr_t result = -1;
+    EXPECT_TRUE(orvia::SendMessage(view.GetMessageReceiver(), orvia::msg::UWM_VIEW_CREATE_CARET, halves(w, h),
+                                   static_cast<intptr_t>(halves(x, y)), nullptr, 1000, &result));
+    return result;
+}
+
+} // namespace
+
+// A plug-in's caret reaches the view as its message: without the keyboard
+// focus and without the caret-event settings the view makes none; with the
+// settings it makes it (signed halves) where the input method composes,
+// and the subscribers hear its size and its position with the client size,
+// once logged; without subscribers nothing is fired or logged.
+TEST_F(CanvasViewPorts, APluginsCaretIsMadeAndPassedOnToTheSubscribers)
+{
+    m_view->resize(320, 180);
+    orvia::test::LogCapture log;
+    EXPECT_EQ(SendCaret(*m_view, 2, 18, 40, 60), 0) << "neither the focus nor the settings";
+
+    FakeEventClients clients;
+    orvia::ScopedService<orvia::views::ICanvasEventClients> service(&clients);
+    clients.caretEvents = false;
+    EXPECT_EQ(SendCaret(*m_view, 2, 18, 40, 60), 0) << "settings off";
+    EXPECT_NE(CaretOf(*m_view), QRect(40, 60, 2, 18)) << "no caret made";
+    clients.caretEvents = true;
+    EXPECT_EQ(SendCaret(*m_view, 2, 18, 40, 60), 1) << "no subscribers";
+    EXPECT_EQ(CaretOf(*m_view), QRect(40, 60, 2, 18)) << "where the input method composes";
+    EXPECT_EQ(m_view->FireCaretEvent3(1, 2, 3, 4), orvia::E_NOTIMPL);
+
+    CaretSink first;
+    CaretSink second;
+    clients.sinks = {&first, nullptr, &second};
+    EXPECT_EQ(SendCaret(*m_view, 3, 20, -5, 7), 1);
+    EXPECT_EQ(CaretOf(*m_view), QRect(-5, 7, 3, 20));
+    const std::vector<std::pair<std::string, std::vector<int32_t>>> fired = {
+        {"CaretSize", {3, 20, 320, 180}}, {"CaretPosition", {-5, 7, 320, 180}}};
+    EXPECT_EQ(first.events, fired);
+    EXPECT_EQ(second.events, fired);
+    EXPECT_EQ(first.RefCount(), 1u) << "each sink is held only for its call";
+    EXPECT_EQ(log.Count("PluginEvent", "Firing CreateCaret to server (3 connections)"), 1u);
+}
+
+// The squeezeback designer's command is greyed without the board family's
+// squeezeback buffer and opens the designer with one; the preload command
+// hands the scene's preload to the dialog and keeps what it gives back.
+TEST_F(CanvasViewPorts, TheHardwareDialogsOpenThroughTheirPorts)
+{
+    orvia::cmd::CommandState state;
+    ASSERT_TRUE(m_view->OnUpdateCommand(orvia::cmd::ID_SQUEEZE_BACK_DESIGNER, state));
+    EXPECT_FALSE(state.enabled) << "no board family";
+    m_view->OnCommand(orvia::cmd::ID_SQUEEZE_BACK_DESIGNER);
+    FakeSdBoards boards;
+    orvia::ScopedService<orvia::views::ISdBoardFamily> service(&boards);
+    ASSERT_TRUE(m_view->OnUpdateCommand(orvia::cmd::ID_SQUEEZE_BACK_DESIGNER, state));
+    EXPECT_FALSE(state.enabled) << "no buffer squeezes back";
+    boards.squeezeback = true;
+    ASSERT_TRUE(m_view->OnUpdateCommand(orvia::cmd::ID_SQUEEZE_BACK_DESIGNER, state));
+    EXPECT_TRUE(state.enabled);
+    m_view->OnCommand(orvia::cmd::ID_SQUEEZE_BACK_DESIGNER);
+    ASSERT_EQ(boards.calls.size(), 1u);
+    EXPECT_EQ(boards.calls[0], std::make_pair(std::string("designer"), static_cast<const CMfcglView*>(m_view.get())));
+
+    class PreloadAnswer : public orvia::views::IPreloadTimeDialog
+    {
+    public:
+        bool EditPreload(float frameRate, int32_t minimum, int32_t* preload) override
+        {
+            asked.push_back({frameRate, minimum, *preload});
+            *preload = answer;
+            return confirm;
+        }
+        struct Asked
+        {
+            float rate;
+            int32_t minimum;
+            int32_t preload;
+        };
+        std::vector<Asked> asked;
+        int32_t answer = 0;
+        bool confirm = true;
+    } dialog;
+    // The message's settings (its preload among them) live on its global
+    // light, in the program's property store.
+    orvia::test::FakePropertyManager properties;
+    m_scene->SetPropertyManager(&properties);
+    if (!m_scene->GetGlobalLight())
+        AddPortNode(orvia::test::MakeLightNode(0, QStringLiteral("Global Light")));
+    ASSERT_NE(m_scene->GetGlobalLight(), nullptr);
+    EXPECT_TRUE(m_view->HandlesCommand(orvia::cmd::ID_STREAMING_PRELOAD_FRAME));
+    m_view->OnCommand(orvia::cmd::ID_STREAMING_PRELOAD_FRAME);
+    EXPECT_EQ(m_scene->GetPreloadFrames(), 2) << "no dialog: the preload stays";
+    orvia::ScopedService<orvia::views::IPreloadTimeDialog> dialogService(&dialog);
+    struct Case
+    {
+        int32_t answer;
+        bool confirm;
+        int32_t kept;
+    };
+    const Case cases[] = {{45, true, 45}, {90, false, 45}, {0, true, 45}, {1, true, 2}};
+    for (const Case& c : cases) {
+        dialog.answer = c.answer;
+        dialog.confirm = c.confirm;
+        m_view->OnCommand(orvia::cmd::ID_STREAMING_PRELOAD_FRAME);
+        EXPECT_EQ(m_scene->GetPreloadFrames(), c.kept) << c.answer;
+    }
+    ASSERT_EQ(dialog.asked.size(), 4u);
+    EXPECT_FLOAT_EQ(dialog.asked[0].rate, static_cast<float>(m_outputs->CurrentFrameBuffer()->GetFrameRate()));
+    EXPECT_EQ(dialog.asked[0].minimum, 0);
+    EXPECT_EQ(dialog.asked[0].preload, 2);
+    EXPECT_EQ(dialog.asked[1].preload, 45);
+    m_scene->SetPropertyManager(nullptr);
+}

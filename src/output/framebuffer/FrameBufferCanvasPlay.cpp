@@ -14,6 +14,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 
 #include "output/playout/FramePacer.h"
+#include "output/playout/TransportMgr.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputPluginEvents.h"
 #include "output/scenes/OutputPlayThread.h"
@@ -61,6 +62,7 @@ bool CFrameBuffer::StartPlayThread()
     CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
     const int32_t end = GetEndFrame() > 0 ? GetEndFrame() : (scene ? scene->GetMaxEndFrame() : 0);
     if (root->GetCurrentFrame() >= end || m_restart.load()) {
+        MoveFollowingTransport(*this, *m_transport, 0);
         root->SetCurrentFrame(0);
     }
     if (IsCanvasPlayActive()) {

@@ -5,6 +5,8 @@
 
 #include "output/framebuffer/FrameBuffer.h"
 
+#include "output/playout/TransportMgr.h"
+
 #include "output/scenes/SceneManager.h"
 
 namespace orvia {
@@ -21,6 +23,7 @@ void CFrameBuffer::SetCurrentFrameOrCue(int32_t frame, bool cueWhenRunning)
         SetCueFrame(frame);
         return;
     }
+    MoveFollowingTransport(*this, *m_transport, frame);
     SetCurrentFrame(frame);
 }
 

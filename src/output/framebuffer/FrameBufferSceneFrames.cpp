@@ -5,6 +5,8 @@
 
 #include "output/framebuffer/FrameBuffer.h"
 
+#include "output/playout/TransportMgr.h"
+
 #include "output/FrameBufferManager.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputDocument.h"
@@ -219,6 +221,7 @@ void CFrameBuffer::ApplyFrameToScene(CSceneElements& item)
 
 void CFrameBuffer::SetCurrentFrame(int32_t frame, bool reattach)
 {
+    MoveFollowingTransport(*this, *m_transport, frame);
     if (reattach) {
         m_transport->SetFrame(frame);
         if (!m_transport->IsTimerRunning() && IsRunning()) {

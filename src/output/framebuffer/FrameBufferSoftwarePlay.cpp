@@ -9,6 +9,8 @@
 
 #include "output/framebuffer/FrameBuffer.h"
 
+#include "output/ports/OutputTransport.h"
+
 #include "output/Event24Notice.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -325,6 +327,8 @@ bool CFrameBuffer::PlayAnimation()
         }
     }
     SetRunning(false);
+    // The next play's frame changes leave the transport alone until asked.
+    m_transport->SetFollowing(false);
     if (view) {
         view->Invalidate();
     }

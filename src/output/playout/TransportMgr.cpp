@@ -154,6 +154,14 @@ void CTransportMgr::AddJump(int32_t frame, int32_t target)
     m_commands.push_back({frame, CommandKind::Jump, target});
 }
 
+void MoveFollowingTransport(const CFrameBuffer& buffer, IOutputTransport& transport, int32_t frame)
+{
+    // The field word the buffer renders with while its frames drive the transport.
+    constexpr int32_t kFollowedField = 2;
+    if (buffer.GetCanvasView() && buffer.GetFieldWord() == kFollowedField && transport.IsFollowing())
+        transport.AddJump(buffer.GetCurrentFrame(), frame);
+}
+
 void CTransportMgr::ClearPauseCountdown()
 {
     std::lock_guard<std::mutex> lock(m_stateLock);

@@ -59,6 +59,9 @@ public:
     // current one; false when it did not.
     bool PostFrame() override;
     void AddPause(int32_t frame, int32_t value) override;
+    void AddJump(int32_t frame, int32_t target) override;
+    void SetFollowing(bool on) override { m_following.store(on); }
+    bool IsFollowing() const override { return m_following.load(); }
     void ClearPauseCountdown() override;
     // The step of one tick: while not paused a command at the frame acts
     // (a pause starts its countdown, a jump moves the frame) and the frame
@@ -67,8 +70,6 @@ public:
     // when it reaches 0 before any frame was published.
     bool Tick() override;
 
-    // A jump to `target` queued for `frame`.
-    void AddJump(int32_t frame, int32_t target);
     // The frame published next within `timeoutMs`, or kNoFrame.
     int32_t WaitNextFrame(uint32_t timeoutMs);
     int32_t GetPauseCount() const;
@@ -108,6 +109,12 @@ private:
     ThreadEvent m_tickEvent{ThreadEvent::ResetMode::Automatic, false};
     ThreadEvent m_nextFrameEvent{ThreadEvent::ResetMode::Automatic, false};
     std::atomic<bool> m_running{false};
+    std::atomic<bool> m_following{false};
 };
+
+// A frame change of `buffer` to `frame`: while the buffer is shown in the
+// canvas view, renders field 2 and `transport` follows it, the transport
+// queues a jump from the buffer's present frame to `frame`.
+void MoveFollowingTransport(const CFrameBuffer& buffer, IOutputTransport& transport, int32_t frame);
 
 } // namespace orvia

@@ -52,6 +52,14 @@ public:
 
     // A pause of `value` at `frame`, queued for the timer's step.
     virtual void AddPause(int32_t frame, int32_t value) = 0;
+    // A jump to `target` at `frame`, queued for the timer's step.
+    virtual void AddJump(int32_t frame, int32_t target) = 0;
+    // Whether the transport follows the frame changes of its buffer: while
+    // it does, a frame change of a buffer shown in the canvas view that
+    // renders field 2 queues a jump (MoveFollowingTransport); a software
+    // play ends it.
+    virtual void SetFollowing(bool on) = 0;
+    virtual bool IsFollowing() const = 0;
     virtual void ClearPauseCountdown() = 0;
     // The timer's step: pauses that are due are applied (the output's status
     // shows "Paused for Delay"); whether the transport still runs.

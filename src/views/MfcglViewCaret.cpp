@@ -1,0 +1,145 @@
+// The canvas view's caret and the depth of its 3D cursor. A plug-in asks
+// the view for a caret of a size at a position (UWM_VIEW_CREATE_CARET); the
+// view keeps it as its caret, where the input method places its composition
+// window, and passes its size and position on to the view's event
+// subscribers. After the camera changed (a message arrived or left, a camera
+// was edited) the 3D cursor goes back to the depth new objects stand at
+// before the next object is placed.
+
+#include "views/MfcglView.h"
+
+#include "document/CanvasHints.h"
+#include "document/TimelineDoc.h"
+#include "platform/dispatch/DispatchTypes.h"
+#include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "views/ports/CanvasEventClients.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+
+namespace {
+
+// The event numbers of the view's event interface.
+constexpr orvia::DISPID kCaretSizeEvent = 3;
+constexpr orvia::DISPID kCaretPositionEvent = 4;
+// The render category of cameras.
+constexpr int32_t kCursorCameraCategory = 4;
+
+// The signed low and high 16-bit halves of a message parameter.
+int32_t CaretLowHalf(uintptr_t value) { return static_cast<int16_t>(value & 0xFFFFu); }
+int32_t CaretHighHalf(uintptr_t value) { return static_cast<int16_t>((value >> 16) & 0xFFFFu); }
+
+orvia::HRESULT FireCaretToSinks(orvia::DISPID event, std::initializer_list<int32_t> values)
+{
+    const orvia::views::ICanvasEventClients* clients = orvia::Service<orvia::views::ICanvasEventClients>();
+    if (!clients)
+        return orvia::E_NOTIMPL;
+    std::vector<orvia::Variant> arguments;
+    for (const int32_t value : values)
+        arguments.push_back(orvia::Variant::FromI4(value));
+    orvia::HRESULT result = orvia::E_NOTIMPL;
+    for (orvia::CDispatchObject* sink : clients->Sinks()) {
+        if (!sink)
+            continue;
+        sink->AddRef();
+        result = sink->Invoke(event, orvia::DISPATCH_METHOD, arguments, nullptr);
+        sink->Release();
+    }
+    return result;
+}
+
+bool IsCursorCameraNode(const void* object)
+{
+    const auto* node = static_cast<const CNode*>(object);
+    const CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    return primitive && primitive->GetRenderPassMask() == kCursorCameraCategory;
+}
+
+} // namespace
+
+intptr_t CMfcglView::OnCreateCaret(uintptr_t size, intptr_t position)
+{
+    const orvia::views::ICanvasEventClients* clients = orvia::Service<orvia::views::ICanvasEventClients>();
+    const bool caretEvents = clients && clients->CaretEventsOn();
+    if (!HasKeyboardFocus() && !caretEvents)
+        return 0;
+    const auto where = static_cast<uintptr_t>(position);
+    m_caretRect = QRect(CaretLowHalf(where), CaretHighHalf(where), CaretLowHalf(size), CaretHighHalf(size));
+    // The input method's composition window stands at the caret.
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+    const std::vector<orvia::CDispatchObject*> sinks = clients ? clients->Sinks() : std::vector<orvia::CDispatchObject*>{};
+    if (!rect().isEmpty() && caretEvents && !sinks.empty()) {
+        CLogger::Instance().Log(1, "PluginEvent", "Firing CreateCaret to server (%d connections)",
+                                static_cast<int32_t>(sinks.size()));
+        FireCaretEvent3(m_caretRect.width(), m_caretRect.height(), width(), height());
+        FireCaretEvent4(m_caretRect.x(), m_caretRect.y(), width(), height());
+    }
+    return 1;
+}
+
+orvia::HRESULT CMfcglView::FireCaretEvent3(int32_t caretWidth, int32_t caretHeight, int32_t clientWidth,
+                                           int32_t clientHeight)
+{
+    return FireCaretToSinks(kCaretSizeEvent, {caretWidth, caretHeight, clientWidth, clientHeight});
+}
+
+orvia::HRESULT CMfcglView::FireCaretEvent4(int32_t x, int32_t y, int32_t clientWidth, int32_t clientHeight)
+{
+    return FireCaretToSinks(kCaretPositionEvent, {x, y, clientWidth, clientHeight});
+}
+
+QVariant CMfcglView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImCursorRectangle && !m_caretRect.isNull())
+        return m_caretRect;
+    return CFBView::inputMethodQuery(query);
+}
+
+void CMfcglView::NoteCameraChange(uint32_t hint, void* object)
+{
+    switch (orvia::hint::Code(hint)) {
+    case orvia::hint::kStereoChanged:
+    case orvia::hint::kUpdatesSuspended:
+        // The insert point keeps its x and y.
+        m_insertPoint[2] = kInsertDepth;
+        m_bCursorResetPending = true;
+        break;
+    case orvia::hint::kUpdatesResumed:
+        m_insertPoint = {0.0, 0.0, kInsertDepth};
+        m_bCursorResetPending = true;
+        break;
+    case orvia::hint::kChannelPicked:
+    case orvia::hint::kAttributeChanged:
+        // Only an edit of a camera moves what the cursor is seen through.
+        if (object)
+            m_bCursorResetPending = IsCursorCameraNode(object);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CMfcglView::ResetCursorDepth(bool refresh)
+{
+    if (!m_bCursorResetPending)
+        return false;
+    orvia::views::Cursor3D& cursor = m_mouse.cursor;
+    cursor.scene[2] = kInsertDepth;
+    // The window depth is taken anew from the placement depth.
+    cursor.hasDepth = false;
+    m_bCursorResetPending = false;
+    if (refresh && EnsureContextCurrent()) {
+        // One drawing reads the view angles' matrices of the scene's
+        // camera at the current frame.
+        RenderView(false);
+        cursor.scene[2] = kInsertDepth;
+    }
+    SyncCursor(false);
+    if (m_pDocument)
+        m_pDocument->UpdateAllViews(this, orvia::hint::kRefresh, nullptr);
+    return true;
+}
