@@ -39,6 +39,7 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
+        m_wasHeadless = orvia::PromptService::Instance().IsHeadless();
         orvia::PromptService::Instance().SetHeadless(true);
         m_window = std::make_unique<CMainFrameWnd>(m_core);
         ASSERT_TRUE(m_window->OnCreate());
@@ -46,6 +47,14 @@ protected:
             m_commands.push_back(command);
             return true;
         });
+    }
+
+    // The prompt service is the process's: the suites that share this
+    // process after this one find it as they left it.
+    void TearDown() override
+    {
+        m_window.reset();
+        orvia::PromptService::Instance().SetHeadless(m_wasHeadless);
     }
 
     // Sends a press to `target` as the application delivers it (through
@@ -59,6 +68,7 @@ protected:
     orvia::CMainFrame m_core;
     std::unique_ptr<CMainFrameWnd> m_window;
     std::vector<uint32_t> m_commands;
+    bool m_wasHeadless = false;
 };
 
 TEST_F(FrameAccelerators, TheBuiltInTableMapsItsCombinations)
