@@ -115,13 +115,17 @@ C3DTemplate::HRESULT C3DTemplate::CommitTextEntry(const TextEntry& entry)
     }
     std::unique_ptr<CRichTextPara> fresh;
     orvia::TemplateTextSnapshot before;
+    // The text before the entry is kept only for a history that records it.
+    orvia::ITemplateTextUndo* history = orvia::Service<orvia::ITemplateTextUndo>();
+    const bool recorded = history && history->CanRecord();
     {
         std::lock_guard<std::recursive_mutex> guard(m_csPara);
         if (!m_pPara)
             return orvia::E_FAIL;
         if (entry.from < 0 || entry.from > entry.to || entry.to > m_pPara->GetCharCount())
             return orvia::E_INVALIDARG;
-        before = TakeTextSnapshot();
+        if (recorded)
+            before = TakeTextSnapshot();
         fresh = std::make_unique<CRichTextPara>(*m_pPara);
     }
     // Typed characters take the look of the character before them (of the
@@ -134,10 +138,11 @@ C3DTemplate::HRESULT C3DTemplate::CommitTextEntry(const TextEntry& entry)
     const int32_t caret = std::min(entry.from + static_cast<int32_t>(typed.size()), fresh->GetCharCount());
     fresh->SetSelection(caret, caret);
     m_text->editedLine = GetEditedLine(entry);
+    m_text->editedLineCount = m_pPara ? m_pPara->GetLineCount() : 0;
     RelayoutNow(std::move(fresh));
     SetSelection(caret, caret);
     UpdateTextManager();
-    if (orvia::ITemplateTextUndo* history = orvia::Service<orvia::ITemplateTextUndo>(); history && history->CanRecord())
+    if (recorded)
         history->RecordTextEdit(*this, std::move(before), TakeTextSnapshot());
     return orvia::S_OK;
 }

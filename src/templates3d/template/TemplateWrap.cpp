@@ -319,7 +319,7 @@ void C3DTemplate::RelayoutAfterText()
     // An edit inside one line lays out that line alone.
     const int32_t edited = std::exchange(m_text->editedLine, -1);
     if (unwrapped) {
-        if (edited >= 0 && m_pPara && edited < m_pPara->GetLineCount())
+        if (edited >= 0 && m_pPara && m_pPara->GetLineCount() == m_text->editedLineCount)
             LayoutLines(edited, edited, nullptr);
         else
             LayoutLines(0, -1, nullptr);
