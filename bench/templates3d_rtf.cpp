@@ -7,7 +7,9 @@
 // counter "lines" says how many lines it made), and a key typed into 300
 // characters wrapped in their frame, to the text laid out, wrapped and its
 // glyph nodes placed again (target: under 16 ms; each iteration one key, a
-// letter and a Backspace in turn).
+// letter and a Backspace in turn), and a key typed into one line of a text
+// of many lines without word wrap, which lays out that line alone (target:
+// under 1 ms; the counter "lines" says how many lines the text has).
 
 #include "platform/messaging/MessageQueue.h"
 #include "scene/graph/SceneGraph.h"
@@ -120,6 +122,40 @@ void BM_KeystrokeIntoWrappedText(benchmark::State& state)
     state.counters["lines"] = one.made->GetPara()->GetLineCount();
 }
 BENCHMARK(BM_KeystrokeIntoWrappedText)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// Lines of `perLine` characters, one paragraph each.
+std::string Lines(int lines, int perLine)
+{
+    const std::string words = "Orvia news at ten tonight ";
+    std::string body;
+    for (int line = 0; line < lines; ++line) {
+        std::string text;
+        while (static_cast<int>(text.size()) < perLine)
+            text += words;
+        text.resize(static_cast<size_t>(perLine));
+        body += (line == 0 ? "" : "\\par ") + text;
+    }
+    return "{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs48 " + body + "}";
+}
+
+void BM_OneLineEdit(benchmark::State& state)
+{
+    constexpr int kPerLine = 40;
+    const int lines = static_cast<int>(state.range(0));
+    TemplateScene one;
+    one.made->ParseRtf(Lines(lines, kPerLine).c_str());
+    // In the middle of the middle line (each line its characters and its paragraph end).
+    const int32_t caret = (lines / 2) * (kPerLine + 1) + kPerLine / 2;
+    one.made->SetSelection(caret, caret);
+    bool letter = true;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(one.made->TypeKey(letter ? u'x' : C3DTemplate::kKeyBackspace));
+        letter = !letter;
+        orvia::MessageQueue::ForCurrentThread()->DispatchAvailable();
+    }
+    state.counters["lines"] = one.made->GetPara()->GetLineCount();
+}
+BENCHMARK(BM_OneLineEdit)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1086,6 +1086,11 @@ public:
     // Draws a 3D template into a frame-buffer object; false (nothing
     // changed) for any other node.
     bool RenderTemplateToFbo(CNode* node, CFrameBufferObject* fbo);
+    // The scene's way to it (a template drawing its own picture).
+    bool RenderTemplateToTarget(CNode& node, CFrameBufferObject& target) override
+    {
+        return RenderTemplateToFbo(&node, &target);
+    }
 
     // ---- preload (output/playout/FrameBufferPreload.cpp) ----
     // Renders ahead the frames the back-end can hold of the canvas message,

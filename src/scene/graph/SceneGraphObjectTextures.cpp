@@ -366,7 +366,14 @@ void CSceneGraph::RenderObjectTextureSource(ObjectTextureWalk& walk, CPrimitive*
     }
     uint32_t texture = 0;
     bool success = false;
-    if (walk.useFramebufferObjects || templateSource || kind == orvia::texprop::kPluginTexture) {
+    // A template draws its own picture when its output can draw it.
+    if (auto* own = templateSource ? dynamic_cast<orvia::ITemplateObjectTextureRole*>(sourcePrimitive) : nullptr) {
+        texture = own->RenderObjectTexture();
+        success = texture != 0;
+    }
+    if (success) {
+        // Its own texture: nothing to render into a pooled target.
+    } else if (walk.useFramebufferObjects || templateSource || kind == orvia::texprop::kPluginTexture) {
         int32_t width = 0;
         int32_t height = 0;
         if (walk.resources && surfaces && surfaces->GetObjectTextureSize(surface, layer, &width, &height)) {

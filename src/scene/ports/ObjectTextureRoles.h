@@ -50,6 +50,11 @@ public:
 
     virtual bool HasObjectTexture() const = 0;
     virtual void CreateObjectTexture() = 0;
+    // Draws the template's picture into its own texture through its scene's
+    // output (made first when it has none) and answers the texture (a GL
+    // texture name); 0 when nothing was drawn, and the scene then renders
+    // the template into a pooled target as it renders any other source.
+    virtual uint32_t RenderObjectTexture() { return 0; }
 };
 
 } // namespace orvia

@@ -27,6 +27,7 @@ class QString;
 
 namespace orvia {
 
+class CFrameBufferObject;
 class ICanvasEditorView;
 class IFilterResources;
 class IMaskResources;
@@ -87,6 +88,16 @@ public:
         (void)argument;
         (void)pbuffer;
         return 0;
+    }
+
+    // Draws a 3D template's node into a target of the template's own (sized
+    // to its clip on this output, CFrameBuffer::RenderTemplateToFbo); false
+    // when nothing was drawn, or the output draws no templates.
+    virtual bool RenderTemplateToTarget(CNode& node, CFrameBufferObject& target)
+    {
+        (void)node;
+        (void)target;
+        return false;
     }
 
     // ---- what a primitive's editor drawing asks of the output ----

@@ -79,6 +79,7 @@ class ICharacterMovie;
 class ITemplateTextCommands;
 class ITemplateCanvasView;
 class ITextEffect;
+struct TemplateCharRequest;
 }
 
 class C3DTemplate : public CPrimitive,
@@ -242,6 +243,12 @@ public:
     // E_ABORT while the scene plays, E_FAIL without a text, E_INVALIDARG
     // for a range outside the text; S_OK otherwise.
     HRESULT CommitTextEntry(const TextEntry& entry);
+    // The one line an entry changes, when it stays inside that line (no
+    // line break taken or typed) of a laid-out text without word wrap: the
+    // relayout after it lays out that line alone and moves the lines after
+    // it as one block, leaving their nodes as they are when the line kept
+    // its height. -1 when the whole text has to be laid out again.
+    int32_t GetEditedLine(const TextEntry& entry) const;
     // Whether a numeric template takes the character (every character when
     // the template is not numeric): space, "$", "+", ",", "-", ".", the
     // digits and the first character of the locale's currency symbol.
@@ -745,6 +752,11 @@ public:
     // Links a made character's node under the template's node and sets the
     // character up (the canvas view calls it for the nodes it makes).
     bool AttachCharacter(CCharacterPrimitive* character);
+    // Makes the node of one glyph's character (character `index` of the
+    // text): through the canvas view when there is one, else in the
+    // template's scene; null when none was made (the reason logged).
+    CNode* MakeCharacterNode(const orvia::TemplateCharRequest& request, orvia::ITemplateCanvasView* view,
+                             int32_t index);
     // The glyph nodes of every line of a text go to the list of released nodes.
     void ReleaseLineNodes(CRichTextPara* text);
     // The node lists are processed: released nodes leave the selection and
@@ -924,6 +936,9 @@ public:
     // node's name, empty until it is first drawn into (at its clip's size).
     bool HasObjectTexture() const override { return m_objectTexture != nullptr; }
     void CreateObjectTexture() override;
+    // The scene's object-texture pass: the template drawn into that target
+    // through its output, at its clip's size, kept while it is unchanged.
+    uint32_t RenderObjectTexture() override;
     void SetWordWrap(bool on);
     void SetMaxRows(int32_t rows);
     int32_t GetMaxRows() const { return m_nMaxRows; }

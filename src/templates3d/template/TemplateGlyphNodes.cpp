@@ -16,6 +16,7 @@
 #include "scene/node/Node.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/ports/TemplateCanvasView.h"
+#include "templates3d/template/TemplateGlyphMaker.h"
 #include "templates3d/template/TemplateTextState.h"
 #include "text/fonts/GlyphFontCache.h"
 #include "text/richtext/RichTextPara.h"
@@ -27,15 +28,9 @@
 namespace {
 
 // Codes with a meaning here.
-constexpr char16_t kParagraphBreak = 13;
 constexpr char16_t kSoftBreak = 2;
-// A soft break's node is made as a paragraph break with this glyph id.
-constexpr uint16_t kSoftBreakGlyphId = 2;
 // A line break's node is invisible.
 constexpr double kInvisible = 100.0;
-// Creation flag: the glyph's run has its bit 15 set.
-constexpr uint16_t kRunBit15 = 0x8000;
-constexpr uint32_t kCreateRunFlag = 8;
 // SetAttributeAllTransforms: overwrite a key at the start.
 constexpr int32_t kOverwriteStartKey = 2;
 
@@ -64,38 +59,6 @@ bool SameGlyphChain(CRichTextPara& a, const CRichTextChar& ca, CRichTextPara& b,
     }
     return true;
 }
-
-// The font data of each character format of a text, acquired once per
-// build and released with it (each character takes its own reference).
-class FormatFonts
-{
-public:
-    explicit FormatFonts(const CRichTextPara& text) : m_text(text) {}
-    ~FormatFonts()
-    {
-        for (auto& entry : m_fonts) {
-            if (entry.second)
-                ReleaseCachedFont(entry.second);
-        }
-    }
-    FormatFonts(const FormatFonts&) = delete;
-    FormatFonts& operator=(const FormatFonts&) = delete;
-
-    CFontData* Of(const CRichTextChar& c)
-    {
-        const uint16_t format = c.GetFormatIndex();
-        auto found = m_fonts.find(format);
-        if (found == m_fonts.end()) {
-            const orvia::LogFontA font = orvia::CharFormatToLogFont(m_text.GetFormat(format));
-            found = m_fonts.emplace(format, CGlyphFontCache::Instance().AcquireFontData(font)).first;
-        }
-        return found->second;
-    }
-
-private:
-    const CRichTextPara& m_text;
-    std::map<uint16_t, CFontData*> m_fonts;
-};
 
 } // namespace
 
@@ -253,66 +216,56 @@ C3DTemplate::HRESULT C3DTemplate::BuildCharacterNodes(CRichTextPara* text, int32
     const int32_t lines = text->GetLineCount();
     const int32_t from = firstLine >= 0 && firstLine < lines ? firstLine : 0;
     const int32_t to = lastLine > 0 && lastLine + 1 <= lines ? lastLine : lines - 1;
-    FormatFonts fonts(*text);
+    // A space a wrap broke its line after shows nothing: it lets go of its node.
     for (int32_t line = from; line <= to; ++line) {
         const CRichTextLine* l = text->GetLine(line);
         for (int32_t i = l->GetFirstCharIndex(); i < l->GetFirstCharIndex() + l->GetCharCount(); ++i) {
-            CRichTextChar* c = text->GetChar(i);
-            if (!c)
-                continue;
-            if (IsWrapSpace(*text, i)) {
+            if (CRichTextChar* c = text->GetChar(i); c && IsWrapSpace(*text, i))
                 ReleaseCharNodes(*text, *c);
-                continue;
-            }
-            ForEachGlyphOf(*text, *c, [&](CRichTextGlyph& glyph) {
-                if (glyph.GetNode() || !glyph.GetChar())
-                    return;
-                orvia::TemplateCharRequest request;
-                request.code = c->GetCode();
-                request.glyphId = static_cast<uint16_t>(glyph.GetGlyphId());
-                request.secondIndex = glyph.GetSecondIndex();
-                if (c->GetCode() == kSoftBreak) {
-                    request.code = kParagraphBreak;
-                    request.glyphId = kSoftBreakGlyphId;
-                    request.secondIndex = 0;
-                }
-                const CRichTextRun* run = glyph.GetRun();
-                request.flags = run && (run->GetFlags() & kRunBit15) ? kCreateRunFlag : 0;
-                request.font = fonts.Of(*c);
-                m_text->lastNewNode = nullptr;
-                if (view) {
-                    view->CreateTemplateChar(request, *this);
-                } else {
-                    auto* character = new CCharacterPrimitive(request.code, request.font, this, request.glyphId,
-                                                              CCharacterPrimitive::kNoBuildParameter, request.scale,
-                                                              static_cast<int32_t>(request.flags));
-                    auto* node = new CNode(character, GetSceneGraph(), true);
-                    AttachCharacter(character);
-                    if (m_text->lastNewNode != node) {
-                        CLogger::Instance().Log(7, "TextOps", "No node for character %d of a 3D template", i);
-                        node->AddRef("C3DTemplate::BuildCharacterNodes");
-                        node->Release("C3DTemplate::BuildCharacterNodes");
-                    }
-                }
-                CNode* node = m_text->lastNewNode;
-                if (!node)
-                    return;
-                if (auto* made = dynamic_cast<CCharacterPrimitive*>(node->GetPrimitive())) {
-                    SyncCharacterStyle(made, true);
-                    TakeExtrusion(*made);
-                    if (!ApplyGlyphScale(*made))
-                        m_text->unsizedGlyphs = true;
-                }
-                node->SetEditLevel(GetOwnerNode()->GetEditLevel());
-                if (c->IsLineBreak())
-                    node->SetAttributeAllTransforms(static_cast<int32_t>(orvia::attr::Transparency), kInvisible, kOverwriteStartKey);
-                glyph.SetNode(node);
-            });
         }
+    }
+    orvia::CTemplateGlyphMaker maker(*this, *text, view);
+    text->BuildGlyphCharacters(maker, from, to);
+    for (const auto& [c, node] : maker.Made()) {
+        // A node made outside the line an edit changed has no place yet:
+        // the relayout lays out every line.
+        if (c->GetLine() != m_text->editedLine)
+            m_text->editedLine = -1;
+        if (auto* made = dynamic_cast<CCharacterPrimitive*>(node->GetPrimitive())) {
+            SyncCharacterStyle(made, true);
+            TakeExtrusion(*made);
+            if (!ApplyGlyphScale(*made))
+                m_text->unsizedGlyphs = true;
+        }
+        node->SetEditLevel(GetOwnerNode()->GetEditLevel());
+        if (c->IsLineBreak())
+            node->SetAttributeAllTransforms(static_cast<int32_t>(orvia::attr::Transparency), kInvisible, kOverwriteStartKey);
     }
     if (view)
         view->LockRedraw(false);
     return orvia::S_OK;
+}
+
+CNode* C3DTemplate::MakeCharacterNode(const orvia::TemplateCharRequest& request, orvia::ITemplateCanvasView* view,
+                                      int32_t index)
+{
+    m_text->lastNewNode = nullptr;
+    if (view) {
+        view->CreateTemplateChar(request, *this);
+        return m_text->lastNewNode;
+    }
+    // No canvas view: the template's scene takes the node.
+    auto* character = new CCharacterPrimitive(request.code, request.font, this, request.glyphId,
+                                              CCharacterPrimitive::kNoBuildParameter, request.scale,
+                                              static_cast<int32_t>(request.flags));
+    auto* node = new CNode(character, GetSceneGraph(), true);
+    AttachCharacter(character);
+    if (m_text->lastNewNode != node) {
+        CLogger::Instance().Log(7, "TextOps", "No node for character %d of a 3D template", index);
+        node->AddRef("C3DTemplate::MakeCharacterNode");
+        node->Release("C3DTemplate::MakeCharacterNode");
+    }
+    return m_text->lastNewNode;
 }
 
 bool C3DTemplate::AttachCharacter(CCharacterPrimitive* character)

@@ -80,6 +80,12 @@ struct C3DTemplate::TextState
     // The pen across the lines at each line's end, by line (-1: where line
     // 0 starts): a layout from a later line starts from its predecessor's.
     std::map<int32_t, double> lineEnds;
+    // The one line the pending edit changed (GetEditedLine): the next
+    // relayout lays out that line alone; -1 lays out every line.
+    int32_t editedLine = -1;
+    // The text's line count before that edit: a text with another count is
+    // laid out whole.
+    int32_t editedLineCount = 0;
 
     // ---- spacing, in output pixels ----
     // The defaults new text takes.

@@ -8,6 +8,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "templates3d/ports/TemplateTextUndo.h"
+#include "templates3d/template/TemplateTextState.h"
 #include "text/richtext/RichTextChar.h"
 #include "text/richtext/RichTextPara.h"
 
@@ -114,13 +115,17 @@ C3DTemplate::HRESULT C3DTemplate::CommitTextEntry(const TextEntry& entry)
     }
     std::unique_ptr<CRichTextPara> fresh;
     orvia::TemplateTextSnapshot before;
+    // The text before the entry is kept only for a history that records it.
+    orvia::ITemplateTextUndo* history = orvia::Service<orvia::ITemplateTextUndo>();
+    const bool recorded = history && history->CanRecord();
     {
         std::lock_guard<std::recursive_mutex> guard(m_csPara);
         if (!m_pPara)
             return orvia::E_FAIL;
         if (entry.from < 0 || entry.from > entry.to || entry.to > m_pPara->GetCharCount())
             return orvia::E_INVALIDARG;
-        before = TakeTextSnapshot();
+        if (recorded)
+            before = TakeTextSnapshot();
         fresh = std::make_unique<CRichTextPara>(*m_pPara);
     }
     // Typed characters take the look of the character before them (of the
@@ -132,12 +137,35 @@ C3DTemplate::HRESULT C3DTemplate::CommitTextEntry(const TextEntry& entry)
         fresh->InsertText(entry.from, typed, format);
     const int32_t caret = std::min(entry.from + static_cast<int32_t>(typed.size()), fresh->GetCharCount());
     fresh->SetSelection(caret, caret);
+    m_text->editedLine = GetEditedLine(entry);
+    m_text->editedLineCount = m_pPara ? m_pPara->GetLineCount() : 0;
     RelayoutNow(std::move(fresh));
     SetSelection(caret, caret);
     UpdateTextManager();
-    if (orvia::ITemplateTextUndo* history = orvia::Service<orvia::ITemplateTextUndo>(); history && history->CanRecord())
+    if (recorded)
         history->RecordTextEdit(*this, std::move(before), TakeTextSnapshot());
     return orvia::S_OK;
+}
+
+int32_t C3DTemplate::GetEditedLine(const TextEntry& entry) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    // A wrap may move the edit's words to other lines.
+    if (m_bWordWrap || !m_pPara || !m_pPara->IsLaidOut() || m_pPara->GetLineCount() == 0)
+        return -1;
+    for (const QChar unit : entry.text) {
+        if (unit.unicode() == CRichTextChar::kParagraphEnd || unit.unicode() == CRichTextChar::kSoftLineBreak
+            || unit == QLatin1Char('\n'))
+            return -1;
+    }
+    for (int32_t i = entry.from; i < entry.to; ++i) {
+        const CRichTextChar* c = m_pPara->GetChar(i);
+        if (!c || c->IsLineBreak())
+            return -1;
+    }
+    const int32_t line = m_pPara->GetLineOfChar(entry.from);
+    const int32_t last = m_pPara->GetLineOfChar(std::max(entry.from, entry.to - 1));
+    return line >= 0 && line == last ? line : -1;
 }
 
 bool C3DTemplate::IsAllowedCharacter(char16_t character) const

@@ -14,6 +14,7 @@
 #include "text/richtext/RichTextPara.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -315,8 +316,13 @@ void C3DTemplate::RelayoutAfterText()
     const bool onAir = m_text->deferNodeRemoval;
     const bool unwrapped = !m_bWordWrap
         || (onAir && (mode == C3DTemplateEditor::kCrawl || (mode == C3DTemplateEditor::kRoll && !GetJustifyClip())));
+    // An edit inside one line lays out that line alone.
+    const int32_t edited = std::exchange(m_text->editedLine, -1);
     if (unwrapped) {
-        LayoutLines(0, -1, nullptr);
+        if (edited >= 0 && m_pPara && m_pPara->GetLineCount() == m_text->editedLineCount)
+            LayoutLines(edited, edited, nullptr);
+        else
+            LayoutLines(0, -1, nullptr);
         if (GetJustifyClip() && IsSizeToFit())
             RecalculateSizeToFitScale(!onAir);
     } else {
@@ -353,6 +359,7 @@ void C3DTemplate::RelayoutNow(std::unique_ptr<CRichTextPara> text)
     RelayoutText(std::move(text), false);
     CNode* own = GetOwnerNode();
     if (!own) {
+        m_text->editedLine = -1;
         RefreshPlainText(); // no glyph nodes to place
         return;
     }

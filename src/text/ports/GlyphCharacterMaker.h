@@ -6,7 +6,8 @@
 // BuildGlyphCharacters) with the arguments of the character's glyph
 // constructor.
 //
-// Implemented by: the 3D text subsystem, not built yet
+// Implemented by: the 3D templates (templates3d/template/TemplateGlyphMaker.h,
+// which C3DTemplate::BuildCharacterNodes hands to the rich text)
 
 #include "core/types/FontRecords.h"
 

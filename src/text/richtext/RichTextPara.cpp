@@ -447,20 +447,31 @@ int32_t CRichTextPara::GetFirstGlyphOfLine(int32_t lineIndex) const
     return line ? line->GetFirstGlyph() : -1;
 }
 
-int32_t CRichTextPara::BuildGlyphCharacters(orvia::IGlyphCharacterMaker& maker)
+int32_t CRichTextPara::BuildGlyphCharacters(orvia::IGlyphCharacterMaker& maker, int32_t firstLine, int32_t lastLine)
 {
+    const int32_t lines = GetLineCount();
+    const int32_t from = std::max(0, firstLine);
+    const int32_t to = lastLine < 0 || lastLine >= lines ? lines - 1 : lastLine;
     int32_t made = 0;
-    for (CRichTextGlyph* glyph : m_glyphIndex) {
-        if (glyph == nullptr || glyph->GetNode() != nullptr || glyph->GetChar() == nullptr)
-            continue;
-        const CRichTextChar& character = *glyph->GetChar();
-        orvia::GlyphCharacterRequest request;
-        request.code = character.GetCode();
-        request.logFont = orvia::CharFormatToLogFont(GetCharFormat(character.GetFormatIndex()));
-        request.glyphId = static_cast<uint16_t>(glyph->GetGlyphId());
-        if (CNode* node = maker.MakeGlyphCharacter(*glyph, request)) {
-            glyph->SetNode(node);
-            ++made;
+    for (int32_t l = from; l <= to; ++l) {
+        const CRichTextLine& line = m_lines[static_cast<size_t>(l)];
+        for (int32_t i = line.GetFirstCharIndex(); i < line.GetFirstCharIndex() + line.GetCharCount(); ++i) {
+            const CRichTextChar* character = GetChar(i);
+            if (!character || character->GetFirstGlyph() < 0)
+                continue;
+            for (int32_t g = character->GetFirstGlyph(); g <= character->GetLastGlyph(); ++g) {
+                CRichTextGlyph* glyph = GetGlyph(g);
+                if (glyph == nullptr || glyph->GetNode() != nullptr || glyph->GetChar() == nullptr)
+                    continue;
+                orvia::GlyphCharacterRequest request;
+                request.code = glyph->GetChar()->GetCode();
+                request.logFont = orvia::CharFormatToLogFont(GetCharFormat(glyph->GetChar()->GetFormatIndex()));
+                request.glyphId = static_cast<uint16_t>(glyph->GetGlyphId());
+                if (CNode* node = maker.MakeGlyphCharacter(*glyph, request)) {
+                    glyph->SetNode(node);
+                    ++made;
+                }
+            }
         }
     }
     return made;

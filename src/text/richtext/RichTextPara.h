@@ -197,8 +197,11 @@ public:
     // Gives every laid-out glyph without a node a 3D character of its own:
     // the maker's glyph constructor with the glyph's code, font and glyph id,
     // no template, build parameter -100000, scale 1.0 and no flags. Glyphs
-    // that already have a node keep it. Returns the number of nodes made.
-    int32_t BuildGlyphCharacters(orvia::IGlyphCharacterMaker& maker);
+    // that already have a node keep it. The glyphs are asked for line by
+    // line from `firstLine` to `lastLine` (-1: the last line), each line's
+    // characters in reading order with the glyphs of each character, so the
+    // nodes come in the order of the text. Returns the number of nodes made.
+    int32_t BuildGlyphCharacters(orvia::IGlyphCharacterMaker& maker, int32_t firstLine = 0, int32_t lastLine = -1);
 
 private:
     friend class orvia::ParagraphLayout;

@@ -62,7 +62,15 @@ public:
     explicit TemplateSource(orvia::test::EventLog* log) : SourcePrimitive(ptype::Template3D, log, "template") {}
     bool HasObjectTexture() const override { return created > 0; }
     void CreateObjectTexture() override { ++created; }
+    uint32_t RenderObjectTexture() override
+    {
+        ++drawnItself;
+        return picture;
+    }
     int created = 0;
+    // The texture of the picture it draws of itself (0: it draws none).
+    uint32_t picture = 0;
+    int drawnItself = 0;
 };
 
 class PluginSource : public orvia::IPluginTextureSource
@@ -354,6 +362,42 @@ TEST_F(ObjectTextures, TargetsArePreparedForTemplateSources)
     m_scene.PrepareObjectTextureTargets();
     EXPECT_EQ(m_resources.created.size(), 1u);
     EXPECT_EQ(tmpl->created, 1);
+}
+
+TEST_F(ObjectTextures, ATemplateSourceIsShownByThePictureItDrawsOfItself)
+{
+    // A template that draws its own picture needs no pooled target; one that
+    // cannot is rendered into a pooled target like any other source. Either
+    // way it is drawn once for every target that shows it.
+    constexpr uint32_t kOwnPicture = 77;
+    for (const uint32_t picture : {kOwnPicture, 0u}) {
+        SCOPED_TRACE(picture);
+        CSceneGraph scene(false);
+        FakeTextureResources resources;
+        orvia::test::FakeSceneOutput output;
+        output.objectTextureResources = &resources;
+        scene.SetDefaultFrameBuffer(&output);
+        auto* tmpl = new TemplateSource(&m_log);
+        tmpl->picture = picture;
+        auto* node = new CNode(tmpl, &scene, true);
+        node->SetNameA("Tmpl");
+        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        std::vector<SurfacePrimitive*> targets;
+        for (const int32_t type : {ptype::WavefrontObject, ptype::Image2D}) {
+            auto* target = new SurfacePrimitive(type);
+            target->layers[{1, 0}] = Layer{3, "tmpl"};
+            target->SetObjectTextureCount(1);
+            ASSERT_GE(scene.AddLink(new CNode(target, &scene, true), nullptr, -1, true), 0);
+            targets.push_back(target);
+        }
+        EXPECT_TRUE(scene.GenerateObjectTextures(CSceneGraph::kObjectTexturesAll, nullptr, 0));
+        EXPECT_EQ(tmpl->drawnItself, 1);
+        EXPECT_EQ(resources.created.size(), picture != 0 ? 0u : 1u);
+        const uint32_t shown = picture != 0 ? picture : resources.created.front().target->GetTexture();
+        for (SurfacePrimitive* target : targets)
+            EXPECT_EQ(target->GetObjectTexture(1, 0), shown);
+        scene.SetDefaultFrameBuffer(nullptr);
+    }
 }
 
 TEST_F(ObjectTextures, PluginTexturesFollowTheirPlugin)

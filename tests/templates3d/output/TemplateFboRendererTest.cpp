@@ -20,6 +20,9 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/CameraRole.h"
+#include "scene/ports/ObjectTextureRoles.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "scene/primitive/TextureProperties.h"
 #include "support/LogCapture.h"
 #include "support/gl/HostGLSurfaceTest.h"
 #include "support/scene/FakeSceneOutput.h"
@@ -54,6 +57,61 @@ public:
     }
 };
 
+// The scene's output, drawing templates through a frame buffer as the
+// frame buffers do.
+class TemplateDrawingOutput : public FakeSceneOutput
+{
+public:
+    bool RenderTemplateToTarget(CNode& node, CFrameBufferObject& target) override
+    {
+        return buffer && buffer->RenderTemplateToFbo(&node, &target);
+    }
+    CFrameBuffer* buffer = nullptr;
+};
+
+// A 3D object whose first surface shows the named node, made again when
+// out of date (kind 6); it counts one dynamic object texture, so the
+// render pass's object-texture walk visits it.
+class SnapshotSurface : public TestPrimitive, public IObjectTextureSurfaceRole
+{
+public:
+    explicit SnapshotSurface(std::string source) : TestPrimitive(ptype::WavefrontObject), m_source(std::move(source))
+    {
+        SetObjectTextureCount(1);
+    }
+    int32_t GetSurfaceCount() const override { return 1; }
+    bool GetSurfaceInt(int32_t property, int32_t surface, int32_t channel, int32_t* value) override
+    {
+        if (property != texprop::kSourceKind || surface != 1)
+            return false;
+        *value = channel == 0 ? texprop::kRefreshedSnapshot : 0;
+        return true;
+    }
+    bool GetSurfaceString(int32_t property, int32_t surface, int32_t channel, std::string* value) override
+    {
+        if (property != texprop::kSourceName || surface != 1 || channel != 0)
+            return false;
+        *value = m_source;
+        return true;
+    }
+    bool GetObjectTextureSize(int32_t, int32_t, int32_t* width, int32_t* height) const override
+    {
+        *width = 64;
+        *height = 32;
+        return true;
+    }
+    void ApplyObjectTexture(int32_t, int32_t layer, uint32_t texture) override
+    {
+        if (layer == 0)
+            shown = texture;
+    }
+    uint32_t GetObjectTexture(int32_t, int32_t layer) const override { return layer == 0 ? shown : 0; }
+    uint32_t shown = 0;
+
+private:
+    std::string m_source;
+};
+
 class TemplateTargets : public HostGLSurfaceTest<>
 {
 protected:
@@ -66,6 +124,7 @@ protected:
         m_tables = std::make_unique<CGlewContext>();
         ASSERT_TRUE(m_tables->MakeCurrent(true));
         m_output.canvasStandard = CS::ForSize(kFboOutputWidth, kFboOutputHeight);
+        m_output.buffer = &m_buffer;
         m_scene.SetDefaultFrameBuffer(&m_output);
         m_template = new C3DTemplate;
         m_node = new CNode(m_template, &m_scene, true);
@@ -126,7 +185,7 @@ protected:
 
     CTemplateFboRenderer m_renderer;
     ScopedService<IOutputTemplateRenderer> m_installed{&m_renderer};
-    FakeSceneOutput m_output;
+    TemplateDrawingOutput m_output;
     CSceneGraph m_scene{false};
     CFrameBuffer m_buffer{nullptr};
     InputTexture m_record;
@@ -221,6 +280,44 @@ TEST_F(TemplateTargets, ANewFrameSizeMakesTheTargetAgain)
     EXPECT_EQ(Target()->Width(), width);
     EXPECT_EQ(Target()->Height(), height);
     EXPECT_EQ(log.Count("FBO", "Headline clip changed to"), 2u);
+}
+
+TEST_F(TemplateTargets, ASurfaceShowingTheTemplateShowsThePictureItDrewOfItself)
+{
+    AddCamera();
+    Parse("Headline");
+    auto* surface = new SnapshotSurface("Headline");
+    ASSERT_GE(m_scene.AddLink(new CNode(surface, &m_scene, true), nullptr, -1, true), 0);
+    LogCapture log;
+    // The render pass's object textures: the output has no pooled targets,
+    // so what the surface shows is the template's own picture.
+    ASSERT_TRUE(m_scene.GenerateObjectTextures(CSceneGraph::kObjectTexturesStale, nullptr, 0));
+    EXPECT_TRUE(m_template->HasObjectTexture());
+    ASSERT_NE(surface->shown, 0u);
+    EXPECT_EQ(log.Count("FBO", "Headline clip changed to"), 1u) << "made at its clip's size";
+
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_TRUE(m_template->GetTextBoxScreenSize(&width, &height));
+    glBindTexture(GL_TEXTURE_2D, surface->shown);
+    GLint textureWidth = 0;
+    GLint textureHeight = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &textureWidth);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &textureHeight);
+    EXPECT_EQ(textureWidth, width);
+    EXPECT_EQ(textureHeight, height);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_GT(Covered(pixels), 50u) << "the text shows";
+
+    // Out of date again: the template's own target is shown again; the
+    // template is unchanged, so it is not drawn again.
+    const uint32_t first = surface->shown;
+    surface->InvalidateObjectTextures(1);
+    ASSERT_TRUE(m_scene.GenerateObjectTextures(CSceneGraph::kObjectTexturesStale, nullptr, 0));
+    EXPECT_EQ(surface->shown, first);
+    EXPECT_EQ(log.Count("FBO", "clip changed to"), 1u);
 }
 
 TEST_F(TemplateTargets, NothingIsDrawnWithoutACameraOrForAnotherNode)

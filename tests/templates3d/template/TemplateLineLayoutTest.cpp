@@ -20,8 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace orvia::test {
 namespace {
@@ -244,6 +247,59 @@ TEST_F(TemplateLineLayout, ALaterLineStartsWhereItsPredecessorEnded)
     // Lines 1 to 1 again, unchanged in height: the line after keeps its place.
     EXPECT_FALSE(m_template->LayoutLines(1, 1, nullptr));
     EXPECT_NEAR(Para().GetGlyph(Para().GetChar(6)->GetFirstGlyph())->GetPosition()[1], before, 1e-9);
+}
+
+TEST_F(TemplateLineLayout, AnEditInsideOneLineLaysOutThatLineAlone)
+{
+    // Lines "ab", "cd" and "ef": characters a0 b1 2 c3 d4 5 e6 f7. A key
+    // that stays inside one line lays that line out alone: the nodes of the
+    // other lines keep what they had (here a mark), and the places are those
+    // of a whole layout. A key that takes or makes a line break, or spans
+    // lines, lays every line out again.
+    constexpr double kMark = 42.0;
+    constexpr int32_t kOverwriteStartKey = 2;
+    const struct
+    {
+        const char* name;
+        int32_t from, to;
+        char16_t key;
+        bool alone;
+    } cases[] = {
+        {"a letter in the middle line", 4, 4, u'x', true},
+        {"a letter replacing one", 3, 4, u'x', true},
+        {"Backspace inside the line", 4, 4, C3DTemplate::kKeyBackspace, true},
+        {"Backspace joining two lines", 3, 3, C3DTemplate::kKeyBackspace, false},
+        {"Enter", 4, 4, C3DTemplate::kKeyEnter, false},
+        {"a selection over two lines", 1, 4, u'x', false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Parse("ab\\par cd\\par ef");
+        ASSERT_EQ(Para().GetLineCount(), 3);
+        for (int32_t index : {0, 6})
+            CharacterOf(index)->GetOwnerNode()->SetAttributeAllTransforms(attr::XPosition, kMark, kOverwriteStartKey);
+        m_template->SetSelection(c.from, c.to);
+        ASSERT_TRUE(m_template->TypeKey(c.key));
+
+        const int32_t last = Para().GetCharCount() - 1;   // "f"
+        const int32_t firstOfLast = last - 1;             // "e"
+        EXPECT_EQ(NodeX(0) == kMark, c.alone) << "the first line's nodes";
+        EXPECT_EQ(NodeX(firstOfLast) == kMark, c.alone) << "the last line's nodes";
+        // The edited line's nodes are where its glyphs are.
+        const int32_t edited = std::min(c.from, last);
+        const CRichTextGlyph* glyph = Para().GetGlyph(Para().GetChar(edited)->GetFirstGlyph());
+        EXPECT_DOUBLE_EQ(NodeX(edited), glyph->GetPosition()[0]);
+        // The places are those of a whole layout.
+        std::vector<std::array<double, 3>> places;
+        for (int32_t g = 0; g < Para().GetGlyphCount(); ++g)
+            places.push_back(Para().GetGlyph(g)->GetPosition());
+        EXPECT_FALSE(m_template->LayoutLines(0, -1, nullptr));
+        for (int32_t g = 0; g < Para().GetGlyphCount(); ++g) {
+            for (int axis = 0; axis < 3; ++axis)
+                EXPECT_NEAR(Para().GetGlyph(g)->GetPosition()[axis], places[static_cast<size_t>(g)][axis], 1e-9)
+                    << "glyph " << g << " axis " << axis;
+        }
+    }
 }
 
 TEST_F(TemplateLineLayout, ALinesSmallestLeadingMovesItAndTheLinesAfterIt)

@@ -14,9 +14,11 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/ports/TemplateCanvasView.h"
 #include "templates3d/ports/TemplateMediaFolders.h"
 #include "templates3d/template/Template3D.h"
 #include "templates3d/template/TemplateTextCommands.h"
+#include "text/richtext/RichTextChar.h"
 #include "text/richtext/RichTextGlyph.h"
 #include "text/richtext/RichTextPara.h"
 
@@ -25,6 +27,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <array>
 #include <list>
@@ -71,6 +74,41 @@ bool WritePicture(const QString& path)
     bytes.append(QByteArray(8 * 4 * 3, '\x7f'));
     return file.write(bytes) == bytes.size();
 }
+
+// The canvas view's side of a template's character nodes: it makes each
+// character in the template's scene and lets the template attach it, and
+// keeps what it was asked (it makes none for the code 'x', as when a
+// character cannot be made).
+class CharacterMakingView : public ITemplateCanvasView
+{
+public:
+    CCharacterPrimitive* CreateTemplateChar(const TemplateCharRequest& request, C3DTemplate& owner) override
+    {
+        requests.push_back(request);
+        if (request.code == 'x')
+            return nullptr;
+        auto* character = new CCharacterPrimitive(request.code, request.font, &owner, request.glyphId,
+                                                  CCharacterPrimitive::kNoBuildParameter, request.scale,
+                                                  static_cast<int32_t>(request.flags));
+        new CNode(character, owner.GetSceneGraph(), true);
+        EXPECT_TRUE(owner.AttachCharacter(character));
+        return character;
+    }
+    int32_t LockRedraw(bool lock) override
+    {
+        holds += lock ? 1 : -1;
+        maxHolds = std::max(maxHolds, holds);
+        return holds;
+    }
+    bool MakeCurrent() override { return true; }
+    void ReleaseContext() override {}
+    bool ShowsScene(const CSceneGraph*) const override { return false; }
+    bool ReleaseCharacters(C3DTemplate*, const std::vector<CCharacterPrimitive*>&, bool) override { return false; }
+
+    std::vector<TemplateCharRequest> requests;
+    int32_t holds = 0;
+    int32_t maxHolds = 0;
+};
 
 class TemplateRtf : public ::testing::Test
 {
@@ -232,6 +270,42 @@ TEST_F(TemplateRtf, EveryGlyphGetsANodeAndABreakIsAnInvisibleCarriageReturn)
     EXPECT_EQ(transparency, 100.0);
     EXPECT_EQ(CharacterOf(5)->GetCharCode(), 13);
     EXPECT_EQ(CharacterOf(0)->GetCharCode(), 'a');
+}
+
+TEST_F(TemplateRtf, TheCanvasViewMakesTheNodesTheRichTextAsksForInTextOrder)
+{
+    CharacterMakingView view;
+    ScopedService<ITemplateCanvasView> installed{&view};
+    Parse("ab\\u2 cxd\\par e");
+    const CRichTextPara* para = m_template->GetPara();
+    ASSERT_EQ(para->GetText().size(), 8);
+    // One request per glyph, in the order of the text; a soft break is asked
+    // for as a paragraph end with glyph id 2.
+    std::vector<int32_t> codes;
+    for (const TemplateCharRequest& request : view.requests)
+        codes.push_back(request.code);
+    EXPECT_EQ(codes, (std::vector<int32_t>{'a', 'b', 13, 'c', 'x', 'd', 13, 'e'}));
+    EXPECT_EQ(view.requests[2].glyphId, 2);
+    EXPECT_EQ(view.requests[2].secondIndex, 0);
+    EXPECT_NE(view.requests[0].font, nullptr);
+    EXPECT_EQ(view.maxHolds, 1) << "the view's redraw is held while the nodes are made";
+    EXPECT_EQ(view.holds, 0);
+    // The character the view could not make leaves its glyph without a node;
+    // the others have theirs under the template.
+    const int32_t x = static_cast<int32_t>(para->GetText().indexOf(QLatin1Char('x')));
+    EXPECT_EQ(para->GetGlyph(para->GetChar(x)->GetFirstGlyph())->GetNode(), nullptr);
+    for (int32_t i = 0; i < para->GetCharCount(); ++i) {
+        if (i == x)
+            continue;
+        CCharacterPrimitive* character = CharacterOf(i);
+        ASSERT_NE(character, nullptr) << i;
+        EXPECT_EQ(character->GetOwnerNode()->GetParent(), m_node);
+    }
+    // A second relayout asks only for the glyph that still has none.
+    view.requests.clear();
+    m_template->RelayoutText();
+    ASSERT_EQ(view.requests.size(), 1u);
+    EXPECT_EQ(view.requests[0].code, 'x');
 }
 
 TEST_F(TemplateRtf, ARelayoutKeepsTheNodesOfUnchangedCharacters)
