@@ -22,6 +22,7 @@
 #include "automation/ports/PluginTextureSources.h"
 #include "document/ports/PluginCommands.h"
 #include "mainframe/ports/ExtendedEvents.h"
+#include "mainframe/ports/MainFramePlugins.h"
 #include "output/ports/OutputPluginEvents.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/messaging/MessageReceiver.h"
@@ -57,6 +58,7 @@ class CCustomDocTemplate;
 class CPluginHost : public IPluginEvents,
                     public IOutputPluginEvents,
                     public IExtendedEvents,
+                    public IMainFramePlugins,
                     public IPluginCommands,
                     public ui::IPluginMenuItems,
                     public ui::IPluginCommandNames,
@@ -123,6 +125,12 @@ public:
     void FireStatus(int32_t level, const QString& text) override;
     // IExtendedEvents
     void FireEventEx(int32_t id, int32_t frameBufferNumber) override;
+    // IMainFramePlugins
+    HRESULT FireDBLink(int32_t frameBuffer, int32_t value) override;
+    int32_t ReadPluginMessage(const QString& progId, const QString& path) override;
+    void FireVLAdpInsert(const InsertRecord& record) override;
+    // IPluginEvents: a message was read; the texture instance names start anew.
+    void ClearObjectMap() override { ClearTextureInstanceNames(); }
 
     // Menu commands: registered by the plug-in whose initialisation runs.
     bool RegisterMenuItem(const QString& itemText, const QString& location, const QString& methodName) override;
@@ -147,7 +155,7 @@ public:
     // program runs; the source is told of each new replacement (a rename
     // event of kind 3). Text without a trailing braced GUID comes back as
     // it is.
-    QString ResolvePluginTextureName(const QString& textureName);
+    QString ResolvePluginTextureName(const QString& textureName) override;
     void ClearTextureInstanceNames();
     bool TextureNamesReplaced() const;
 
