@@ -302,6 +302,23 @@ TEST_F(PluginHostTest, EventExReachesEveryPluginAndTheClients)
     EXPECT_EQ(clients.sink->Names(), (std::vector<QString>{QStringLiteral("EventEx"), QStringLiteral("EventEx")}));
 }
 
+// A plain event (a text window's frame event) reaches every plug-in's
+// OrviaEvent and the clients' "Event", each plug-in call in its own pair of
+// log lines.
+TEST_F(PluginHostTest, PlainEventsReachEveryPluginAndTheClients)
+{
+    LoadBoth();
+    FakeClients clients;
+    ScopedService<ui::IAutomationClients> server(&clients);
+    LogCapture log;
+    Service<IPluginEvents>()->FireEvent(31);
+    EXPECT_NE(Heard("plugin_a").find("Event 31\n"), std::string::npos);
+    EXPECT_NE(Heard("plugin_b").find("Event 31\n"), std::string::npos);
+    EXPECT_EQ(log.Count("Plugin", "Begin OrviaPlugin::Event(31) to Same Title"), 2u);
+    EXPECT_EQ(log.Count("PluginEvent", "Fired Event(31) to server"), 1u);
+    EXPECT_EQ(clients.sink->Names(), std::vector<QString>{QStringLiteral("Event")});
+}
+
 TEST_F(PluginHostTest, HandledStatusStopsTheBroadcastBeforeTheClients)
 {
     LoadBoth();
@@ -375,6 +392,24 @@ TEST_F(PluginHostTest, InsertRecordsReachEveryPlugin)
     EXPECT_EQ(log.Count("Plugin", "End OrviaPlugin::AdpEventEx to Same Title"), 1u);
     Service<IMainFramePlugins>()->FireVLAdpInsert(record);
     EXPECT_NE(Heard("plugin_b").find("Insert 262"), std::string::npos) << "still hears the next";
+}
+
+// The record dialog's plug-in slots are the plug-ins that can record, in
+// list order: b cannot, so slot 1 (kind 13) is a and slot 2 is empty.
+TEST_F(PluginHostTest, RecordSlotsAreThePluginsThatCanRecord)
+{
+    LoadBoth();
+    IRecordTargets* targets = Service<IRecordTargets>();
+    ASSERT_NE(targets, nullptr);
+    EXPECT_TRUE(targets->CanRecord(13));
+    for (int32_t kind : {5, 12, 14, 18, 19})
+        EXPECT_FALSE(targets->CanRecord(kind)) << kind;
+    const QString path = QStringLiteral("/messages/00000012.orv");
+    EXPECT_FALSE(targets->Record(13, path)) << "the plug-in did not say it recorded";
+    Set("plugin_a", "recordHandled", 1);
+    EXPECT_TRUE(targets->Record(13, path));
+    EXPECT_FALSE(targets->Record(14, path));
+    EXPECT_NE(Heard("plugin_a").find("Record /messages/00000012.orv"), std::string::npos);
 }
 
 // A plug-in message goes to the loaded plug-in of its ProgID; a plug-in

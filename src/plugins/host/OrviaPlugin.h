@@ -125,6 +125,10 @@ public:
     // calling thread); true when it set its handled flag. A plug-in that
     // fails the call is reported in a message box.
     bool OnRead(const QString& path);
+    // The same for recording into `path` (the record dialog's plug-in
+    // targets); CanRecord: whether the plug-in has the method.
+    bool CanRecord() const { return m_ids[kOnRecord] != -1; }
+    bool OnRecord(const QString& path);
     // The handled value of a canvas mouse message (513, 514, 516, 517, 512).
     int32_t OnMouseMessage(uint32_t message, uint32_t flags, int32_t x, int32_t y);
     bool OnCommand(const QString& command);
@@ -171,6 +175,9 @@ private:
     };
 
     Reply Call(DISPID id, const PluginArguments& arguments, const QString& reason);
+    // OnRead or OnRecord of `path` on the calling thread; a plug-in that
+    // throws is reported with `failure` (its title, the path).
+    bool FileCall(EventSlot slot, const QString& path, const QString& failure);
     Reply CallDirect(DISPID id, const PluginArguments& arguments);
     Reply CallOnUiThread(DISPID id, const PluginArguments& arguments);
     bool MarshalAllowed() const;

@@ -169,14 +169,24 @@ bool COrviaPlugin::VLAdpInsert(const std::vector<int32_t>& record)
 
 bool COrviaPlugin::OnRead(const QString& path)
 {
-    const DISPID method = m_ids[kOnRead];
+    return FileCall(kOnRead, path, QStringLiteral("Plugin \"%1\" reported unknown error reading \"%2\""));
+}
+
+bool COrviaPlugin::OnRecord(const QString& path)
+{
+    return FileCall(kOnRecord, path, QStringLiteral("Plugin \"%1\" reported unknown error recording \"%2\""));
+}
+
+bool COrviaPlugin::FileCall(EventSlot slot, const QString& path, const QString& failure)
+{
+    const DISPID method = m_ids[slot];
     if (method == -1 || !m_instance)
         return false;
     PluginArguments arguments;
     arguments.Text(path).ByReference();
     const Reply reply = CallDirect(method, arguments);
     if (reply.threw) {
-        m_host.ShowMessage(QStringLiteral("Plugin \"%1\" reported unknown error reading \"%2\"").arg(m_title, path));
+        m_host.ShowMessage(failure.arg(m_title, path));
         return false;
     }
     return arguments.Reference(0) != 0;

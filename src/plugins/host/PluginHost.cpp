@@ -200,6 +200,7 @@ void CPluginHost::InstallServices()
     InstallService<IOutputPluginEvents>(this);
     InstallService<IExtendedEvents>(this);
     InstallService<IMainFramePlugins>(this);
+    InstallService<IRecordTargets>(this);
     InstallService<IPluginCommands>(this);
     InstallService<ui::IPluginMenuItems>(this);
     InstallService<ui::IPluginCommandNames>(this);
@@ -219,6 +220,7 @@ void CPluginHost::WithdrawServices()
     InstallService<IOutputPluginEvents>(nullptr);
     InstallService<IExtendedEvents>(nullptr);
     InstallService<IMainFramePlugins>(nullptr);
+    InstallService<IRecordTargets>(nullptr);
     InstallService<IPluginCommands>(nullptr);
     InstallService<ui::IPluginMenuItems>(nullptr);
     InstallService<ui::IPluginCommandNames>(nullptr);

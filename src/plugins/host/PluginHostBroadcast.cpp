@@ -164,6 +164,24 @@ void CPluginHost::FireVLAdpInsert(const InsertRecord& record)
         plugin->VLAdpInsert(words);
 }
 
+COrviaPlugin* CPluginHost::RecordingPlugin(int32_t kind) const
+{
+    if (kind < kFirstPluginRecordKind || kind > kLastPluginRecordKind)
+        return nullptr;
+    int32_t slot = kind - kFirstPluginRecordKind;
+    for (const auto& plugin : m_plugins) {
+        if (plugin->CanRecord() && slot-- == 0)
+            return plugin.get();
+    }
+    return nullptr;
+}
+
+bool CPluginHost::Record(int32_t kind, const QString& path)
+{
+    COrviaPlugin* plugin = RecordingPlugin(kind);
+    return plugin && plugin->OnRecord(path);
+}
+
 int32_t CPluginHost::ReadPluginMessage(const QString& progId, const QString& path)
 {
     COrviaPlugin* plugin = FindPluginByProgID(progId);

@@ -38,7 +38,7 @@ const char* const kMethods[] = {
     "OrviaStatus", "OrviaFrame", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnCommand", "OnMenuCapture",
     "OnTexture", "OnTextureRename", "OnTextureSelection", "OrviaDBLink", "OnRead", "VLAdpInsert",
 #ifdef TEST_PLUGIN_MENUS
-    "SetOrvia",
+    "SetOrvia", "OnRecord",
 #endif
 };
 constexpr int kMethodCount = sizeof(kMethods) / sizeof(kMethods[0]);
@@ -193,6 +193,11 @@ int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaVa
         for (int32_t i = 0; i < 7 + args[0].elements[6] && i < args[0].count; ++i)
             line += " " + std::to_string(args[0].elements[i]);
         Heard(line);
+        return ORVIA_S_OK;
+    }
+    if (name == "OnRecord") {
+        Heard(std::string("Record ") + (args[0].type == ORVIA_VT_BSTR ? args[0].text : "?"));
+        *args[1].reference = Setting("recordHandled");
         return ORVIA_S_OK;
     }
     if (name == "OnRead") {
