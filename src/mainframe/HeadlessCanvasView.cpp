@@ -1,6 +1,7 @@
 #include "mainframe/HeadlessCanvasView.h"
 
 #include "document/TimelineDoc.h"
+#include "document/ports/PluginCommands.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/services/ServiceSlot.h"
 
@@ -35,6 +36,13 @@ bool CHeadlessCanvasView::IsFrameBufferPlaying() const
 {
     const CFrameBuffer* buffer = CurrentFrameBuffer();
     return buffer && buffer->IsPlaying();
+}
+
+bool CHeadlessCanvasView::RouteCommandToPlugins(uint32_t command)
+{
+    IPluginCommands* plugins = Service<IPluginCommands>();
+    QString taken;
+    return plugins && plugins->OfferCommand(command, &taken);
 }
 
 } // namespace orvia

@@ -32,6 +32,8 @@ public:
     void PostStopCommand() override {}
     void SendEscape() override {}
     bool GetMaximumViewport(int32_t*, int32_t*) const override { return false; }
+    // Without a window the command still goes to the plug-ins under its name.
+    bool RouteCommandToPlugins(uint32_t command) override;
 
     int32_t GetCurrentFrame() const { return m_currentFrame; }
 

@@ -320,7 +320,17 @@ public:
     // paths and texture layers, the 2D images and every data-linked key.
     // Runs under the data-link lock; a question answered with Cancel stops
     // it. The connections are closed at its end. Returns 0.
+    // Plug-ins come first: the canvas document's current scene offers the
+    // command "Update DBLink Fields" to the plug-ins through the canvas
+    // view, another scene the data-link event with its frame buffer's
+    // number; when a plug-in takes it, no object is updated.
     int32_t UpdateDataLinks(CSceneGraph* scene, int32_t mode);
+    // A message file that belongs to a plug-in (kind 0x30A, the owner's
+    // ProgID in its header) read by that plug-in: 0 when it read it, -1 when
+    // the file cannot be read, is no plug-in message or the plug-in's read
+    // failed, -2 when no loaded plug-in has the ProgID
+    // (MainFramePluginMessages.cpp).
+    int32_t ReadPluginMessage(const QString& path);
     // One field's value of a data source: 1 when read, 0 when not (the link
     // is disabled, the value could not be read, the source failed before),
     // -1 when the operator stopped the update. An empty source closes every
@@ -392,7 +402,8 @@ public:
     int32_t OnObjectUpdate(uint32_t message, const RemoteTextUpdate& update);
     // UWM_EFFECT: an effect record of the V 1, V 2 and V 7 E commands.
     int32_t OnEffect(const RemoteEffectRecord& record);
-    // UWM_DEVICE_VALUES: device values for a frame buffer's device (V 8).
+    // UWM_DEVICE_VALUES: device values for a frame buffer's device (V 8),
+    // handed to the plug-ins as an insert record; answers 1.
     int32_t OnDeviceValues(const RemoteDeviceValues& values);
     // UWM_REMOTE_RENDER_TO_OUTPUT: toggles the canvas view's LIVE mode by a posted "Render
     // scene to output"; the LIVE mode from before, 0 without a canvas.
@@ -762,6 +773,8 @@ private:
     intptr_t ServeUpdateDataLinks(MessageCall& call);
     void UpdateDataLinksCommand();
     CDataLinkConnection& DataLinks();
+    // Whether a plug-in took the data-link update of `scene`.
+    bool PluginsTakeDataLinkUpdate(CSceneGraph& scene);
     int32_t UpdatePrimitiveDataLinks(CPrimitive& primitive, const QString& nodeName);
     int32_t UpdateOwnDataLink(CPrimitive& primitive, const QString& nodeName);
     int32_t UpdateTextureDataLinks(CPrimitive& primitive, const QString& nodeName);

@@ -10,15 +10,20 @@
 
 #include "core/strings/StringConversions.h"
 #include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
 #include "mainframe/DataLinkConnection.h"
+#include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/MainFramePlugins.h"
 #include "media/movie/MovieMgr.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/DBLinkInfo.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
 
 #include <QElapsedTimer>
@@ -30,6 +35,9 @@ namespace {
 // The element kind of a primitive's database links (its linked layers).
 constexpr int32_t kDataLinkElements = 3;
 constexpr uint32_t kFileQuestion = MB_OKCANCEL | MB_ICONWARNING | MB_TOPMOST;
+// The value the data-link event carries for a scene: its play item's id,
+// which scenes do not keep (the transition events send the same).
+constexpr int32_t kNoPlayItemId = -1;
 
 // A file problem of a linked object: OK goes on (0), Cancel stops (-1).
 int32_t AskFileProblem(const QString& text, const QString& caption = QString())
@@ -99,6 +107,10 @@ int32_t CMainFrame::UpdateDataLinks(CSceneGraph* scene, int32_t mode)
     }
     if (!scene)
         return 0;
+    if (PluginsTakeDataLinkUpdate(*scene)) {
+        log.Log(3, "Automation", "DBLink update taken by a plugin");
+        return 0;
+    }
     CDataLinkConnection& links = DataLinks();
     links.SetWideMode(m_preferences->Get(PrefInt::UnicodeDbLink) != 0);
     QElapsedTimer elapsed;
@@ -118,6 +130,18 @@ int32_t CMainFrame::UpdateDataLinks(CSceneGraph* scene, int32_t mode)
     // The next update connects again and retries the sources that failed.
     QueryDataLink(QString(), QString(), QString(), 0, 0, nullptr);
     return 0;
+}
+
+bool CMainFrame::PluginsTakeDataLinkUpdate(CSceneGraph& scene)
+{
+    CTimelineDoc* document = Document();
+    if (document && document->GetCurrentScene() == &scene)
+        return View().RouteCommandToPlugins(cmd::ID_UPDATE_DBLINK_FIELDS);
+    IMainFramePlugins* plugins = Service<IMainFramePlugins>();
+    if (!plugins)
+        return false;
+    const ISceneOutput* output = scene.GetFrameBuffer();
+    return Succeeded(plugins->FireDBLink(output ? output->GetNumber() : 0, kNoPlayItemId));
 }
 
 int32_t CMainFrame::UpdatePrimitiveDataLinks(CPrimitive& primitive, const QString& nodeName)

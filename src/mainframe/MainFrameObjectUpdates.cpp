@@ -26,6 +26,7 @@
 #include "document/TimelineDoc.h"
 #include "mainframe/RemoteFieldWalk.h"
 #include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/MainFramePlugins.h"
 #include "mainframe/ports/ObjectMediaUpdates.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
@@ -41,6 +42,9 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/window/Window2D.h"
+
+#include <algorithm>
+#include <iterator>
 
 #include <QFileInfo>
 
@@ -211,8 +215,21 @@ int32_t CMainFrame::OnEffect(const RemoteEffectRecord& record)
 // deferred events; neither is built, so the record is logged and freed.
 int32_t CMainFrame::OnDeviceValues(const RemoteDeviceValues& values)
 {
-    CLogger::Instance().Log(3, "VLStatus", "Device values for FB%d: count %d, %d values (no device takes them)",
-                            values.frameBuffer, values.count, static_cast<int32_t>(values.values.size()));
+    IMainFramePlugins* plugins = Service<IMainFramePlugins>();
+    if (!plugins) {
+        CLogger::Instance().Log(3, "VLStatus", "Device values for FB%d: count %d, %d values (no plugin takes them)",
+                                values.frameBuffer, values.count, static_cast<int32_t>(values.values.size()));
+        return 1;
+    }
+    IMainFramePlugins::InsertRecord record{};
+    record[0] = values.frameBuffer;
+    record[1] = values.count;
+    std::copy(std::begin(values.numbers), std::end(values.numbers), record.begin() + 2);
+    // The record holds at most its own room of values, whatever the sender gave.
+    const size_t count = std::min(values.values.size(), IMainFramePlugins::kInsertMostValues);
+    record[6] = static_cast<int32_t>(count);
+    std::copy_n(values.values.begin(), count, record.begin() + IMainFramePlugins::kInsertFirstValue);
+    plugins->FireVLAdpInsert(record);
     return 1;
 }
 

@@ -19,6 +19,7 @@
 #include "mainframe/ports/CanvasView.h"
 #include "mainframe/ports/ControlPanel.h"
 #include "mainframe/ports/MessageKindReader.h"
+#include "mainframe/ports/MainFramePlugins.h"
 #include "mainframe/ports/OutputControl.h"
 #include "mainframe/ports/PlaylistWindow.h"
 #include "output/FrameBufferManager.h"
@@ -335,13 +336,13 @@ int32_t CMainFrame::DispatchByKind(int32_t kind, int fileError, const QString& f
         return 1;
     }
     case filekind::kPlugin: {
-        const int32_t result = ReadOtherKind(kind, fullPath);
+        const int32_t result = ReadPluginMessage(fullPath);
         if (result == 0)
             return 1;
         *error = QStringLiteral("Cannot read message %1.").arg(fullPath);
-        if (result == -1)
+        if (result == IMainFramePlugins::kMessageNotRead)
             *error += QStringLiteral("  Invalid file format.");
-        else if (result == -2)
+        else if (result == IMainFramePlugins::kNoPluginForMessage)
             *error += QStringLiteral("  Plugin not registered.");
         return 0;
     }

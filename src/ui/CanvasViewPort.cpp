@@ -115,6 +115,11 @@ bool CCanvasViewPort::GetMaximumViewport(int32_t* width, int32_t* height) const
     return true;
 }
 
+bool CCanvasViewPort::RouteCommandToPlugins(uint32_t command)
+{
+    return m_view && m_view->RouteCommandToPlugins(command);
+}
+
 intptr_t CCanvasViewPort::SendViewMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,
                                          std::unique_ptr<MessagePayload> payload)
 {

@@ -66,7 +66,7 @@ bool CMfcglView::PostFrameEvent(int32_t event)
 {
     QMetaObject::invokeMethod(this, [event] {
         if (orvia::IPluginEvents* events = orvia::Service<orvia::IPluginEvents>())
-            events->FireEventEx(event, orvia::Variant::FromI4(0));
+            events->FireEvent(event);
     }, Qt::QueuedConnection);
     return true;
 }

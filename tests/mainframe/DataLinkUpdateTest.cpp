@@ -9,6 +9,8 @@
 
 #include "core/preferences/PreferenceTable.h"
 #include "document/commands/CommandIds.h"
+#include "document/ports/PluginCommands.h"
+#include "mainframe/ports/MainFramePlugins.h"
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/primitive/3DObjectPrimitive.h"
 #include "models3d/primitive/ModelFileLoading.h"
@@ -248,6 +250,68 @@ TEST_F(DataLinkUpdateTest, TheWindowMessageUpdatesTheSceneItNames)
     EXPECT_EQ(KeyValue(canvas), 0.0) << "only the scene named";
     EXPECT_EQ(Send(msg::UWM_UPDATE_DATA_LINKS, 0, 0), 0);
     EXPECT_EQ(KeyValue(canvas), 3.0) << "no scene: the canvas's";
+}
+
+// The plug-ins as the update meets them: the canvas's commands by number,
+// the data-link events of other scenes by frame buffer and value.
+class FakePluginCommands : public IPluginCommands
+{
+public:
+    bool OfferCommand(uint32_t command, QString* name) override
+    {
+        commands.push_back(command);
+        *name = QStringLiteral("UpdateDBLinkFields");
+        return take;
+    }
+    bool take = false;
+    std::vector<uint32_t> commands;
+};
+
+class FakeMainFramePlugins : public IMainFramePlugins
+{
+public:
+    HRESULT FireDBLink(int32_t frameBuffer, int32_t value) override
+    {
+        events.emplace_back(frameBuffer, value);
+        return answer;
+    }
+    int32_t ReadPluginMessage(const QString&, const QString&) override { return kNoPluginForMessage; }
+    void FireVLAdpInsert(const InsertRecord&) override {}
+    HRESULT answer = E_FAIL;
+    std::vector<std::pair<int32_t, int32_t>> events;
+};
+
+// Plug-ins come first: the canvas's current scene offers the command to
+// them, another scene sends the data-link event with its frame buffer's
+// number; whichever a plug-in takes updates no object.
+TEST_F(DataLinkUpdateTest, APluginThatTakesTheUpdateLeavesTheObjectsAlone)
+{
+    FakePluginCommands commands;
+    ScopedService<IPluginCommands> commandService(&commands);
+    FakeMainFramePlugins links;
+    ScopedService<IMainFramePlugins> linkService(&links);
+    CNode* canvas = AddKeyedNode("Canvas", CsvLink("Score", 1));
+    CSceneGraph other(false);
+    other.SetDefaultFrameBuffer(&Fb(1));
+    CNode* away = AddKeyedNode("Away", CsvLink("Score", 1), &other);
+
+    commands.take = true;
+    ASSERT_TRUE(frame->OnCommand(cmd::ID_UPDATE_DBLINK_FIELDS));
+    EXPECT_EQ(commands.commands, std::vector<uint32_t>{cmd::ID_UPDATE_DBLINK_FIELDS});
+    EXPECT_EQ(KeyValue(canvas), 0.0) << "taken by a plug-in";
+    commands.take = false;
+    ASSERT_TRUE(frame->OnCommand(cmd::ID_UPDATE_DBLINK_FIELDS));
+    EXPECT_EQ(KeyValue(canvas), 3.0);
+    EXPECT_TRUE(links.events.empty()) << "the canvas's scene goes by the command";
+
+    links.answer = S_OK;
+    EXPECT_EQ(Send(msg::UWM_UPDATE_DATA_LINKS, reinterpret_cast<uintptr_t>(&other), 0), 0);
+    EXPECT_EQ(KeyValue(away), 0.0) << "taken by a plug-in";
+    links.answer = E_FAIL;
+    EXPECT_EQ(Send(msg::UWM_UPDATE_DATA_LINKS, reinterpret_cast<uintptr_t>(&other), 0), 0);
+    EXPECT_EQ(KeyValue(away), 3.0);
+    EXPECT_EQ(links.events, (std::vector<std::pair<int32_t, int32_t>>{{1, -1}, {1, -1}}));
+    EXPECT_EQ(commands.commands.size(), 2u) << "another scene goes by the event";
 }
 
 // A 2D image takes the file its link reads; a file that is no picture is

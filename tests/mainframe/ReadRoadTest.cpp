@@ -10,6 +10,7 @@
 #include "mainframe/MessageFileKind.h"
 #include "mainframe/ReadRequest.h"
 #include "mainframe/ports/MessageKindReader.h"
+#include "mainframe/ports/MainFramePlugins.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/prompt/PromptPresenter.h"
@@ -468,6 +469,73 @@ TEST_F(ReadRoadTest, MacroFilesAnswerAsTheEngineDoes)
     service.SetPresenter(nullptr);
     service.SetSuppressed(wasSuppressed);
     service.SetHeadless(wasHeadless);
+}
+
+// The plug-in that owns a message, as the read hands it on.
+class ReadingPlugins : public IMainFramePlugins
+{
+public:
+    HRESULT FireDBLink(int32_t, int32_t) override { return E_FAIL; }
+    int32_t ReadPluginMessage(const QString& progId, const QString& path) override
+    {
+        reads.emplace_back(progId, path);
+        return result;
+    }
+    void FireVLAdpInsert(const InsertRecord&) override {}
+    int32_t result = kMessageRead;
+    std::vector<std::pair<QString, QString>> reads;
+};
+
+// A plug-in message names its owner's ProgID after the kind; the owner
+// reads the file. Its answers become the read's, and a header without a
+// ProgID never reaches a plug-in.
+TEST_F(ReadRoadTest, PluginMessagesAreReadByThePluginTheyName)
+{
+    SaveNumberedMessage(5);
+    ASSERT_EQ(frame->OnReadMessageNumber(5), 1);
+    const std::string header = Le32(0x030A0001u);
+    const QString owned = WriteMessageBytes(QStringLiteral("owned.orv"), header + "\x0BOrvia.TestA" + "plug-in data");
+    const QString unnamed = WriteMessageBytes(QStringLiteral("unnamed.orv"), header + std::string(1, '\0'));
+    {
+        window.errors.clear();
+        EXPECT_EQ(frame->OnReadMessagePath(-1, owned), 0) << "no plug-in host";
+        ASSERT_EQ(window.errors.size(), 1u);
+        EXPECT_EQ(window.errors[0], QStringLiteral("Cannot read message %1.  Plugin not registered.").arg(owned));
+    }
+    ReadingPlugins plugins;
+    ScopedService<IMainFramePlugins> service(&plugins);
+    const struct
+    {
+        int32_t answer;
+        int32_t read;
+        const char* error;
+    } cases[] = {
+        {IMainFramePlugins::kMessageRead, 1, nullptr},
+        {IMainFramePlugins::kMessageNotRead, 0, "Cannot read message %1.  Invalid file format."},
+        {IMainFramePlugins::kNoPluginForMessage, 0, "Cannot read message %1.  Plugin not registered."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        plugins.result = c.answer;
+        plugins.reads.clear();
+        window.errors.clear();
+        EXPECT_EQ(frame->OnReadMessagePath(-1, owned), c.read);
+        ASSERT_EQ(plugins.reads.size(), 1u);
+        EXPECT_EQ(plugins.reads[0].first, QStringLiteral("Orvia.TestA"));
+        EXPECT_EQ(plugins.reads[0].second, owned);
+        if (c.error) {
+            ASSERT_EQ(window.errors.size(), 1u);
+            EXPECT_EQ(window.errors[0], QString::fromLatin1(c.error).arg(owned));
+        } else {
+            EXPECT_TRUE(window.errors.empty());
+        }
+    }
+    plugins.reads.clear();
+    window.errors.clear();
+    EXPECT_EQ(frame->OnReadMessagePath(-1, unnamed), 0);
+    EXPECT_TRUE(plugins.reads.empty());
+    ASSERT_EQ(window.errors.size(), 1u);
+    EXPECT_EQ(window.errors[0], QStringLiteral("Cannot read message %1.  Invalid file format.").arg(unnamed));
 }
 
 // Whether a read appends and whether a named read advances the bar: a

@@ -6,6 +6,7 @@
 #include "mainframe/RemoteCommandsFixture.h"
 
 #include "document/ports/OutputChannelControl.h"
+#include "mainframe/ports/MainFramePlugins.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "support/LogCapture.h"
@@ -97,6 +98,45 @@ TEST_F(RemoteUpdatesTest, EffectCommandsHandTheirRecordToTheMainFrame)
         const size_t expected = c.logged ? 1u : 0u;
         EXPECT_EQ(log.Count("VLStatus", c.logged ? c.logged : "Effect record"), expected);
     }
+}
+
+// The plug-ins as the insert records of V 8 reach them.
+class InsertPlugins : public IMainFramePlugins
+{
+public:
+    HRESULT FireDBLink(int32_t, int32_t) override { return E_FAIL; }
+    int32_t ReadPluginMessage(const QString&, const QString&) override { return kNoPluginForMessage; }
+    void FireVLAdpInsert(const InsertRecord& record) override { records.push_back(record); }
+    std::vector<InsertRecord> records;
+};
+
+// Frame buffers whose device takes every value.
+class AcceptingFrameBuffers : public CanvasRemoteFrameBuffers
+{
+public:
+    using CanvasRemoteFrameBuffers::CanvasRemoteFrameBuffers;
+    int32_t PrepareDeviceValues(RemoteDeviceValues&) override { return 0; }
+};
+
+// V 8's device values reach every plug-in as one insert record: the frame
+// buffer, the count, the four numbers, the number of values and the values,
+// the rest of its 262 words 0.
+TEST_F(RemoteUpdatesTest, DeviceValuesReachThePluginsAsAnInsertRecord)
+{
+    AcceptingFrameBuffers accepting(*buffers);
+    ScopedService<IRemoteFrameBuffers> devices(&accepting);
+    InsertPlugins plugins;
+    ScopedService<IMainFramePlugins> service(&plugins);
+    EXPECT_EQ(Feed("V\\8\\2\\3\\1\\2\\3\\4\\10\\20\\30\\\\\r"), "*\r\n" + WithChecksum("*V\\8\\\\"));
+    EXPECT_EQ(Feed("V\\8\\1\\0\\\\\r"), "*\r\n" + WithChecksum("*V\\8\\\\"));
+    ASSERT_EQ(plugins.records.size(), 2u);
+    IMainFramePlugins::InsertRecord full{};
+    const int32_t head[] = {2, 3, 1, 2, 3, 4, 3, 10, 20, 30};
+    std::copy(std::begin(head), std::end(head), full.begin());
+    EXPECT_EQ(plugins.records[0], full);
+    IMainFramePlugins::InsertRecord empty{};
+    empty[0] = 1;
+    EXPECT_EQ(plugins.records[1], empty);
 }
 
 // The swap key runs the document's "Swap output": the current output and the

@@ -13,6 +13,7 @@
 #include "plugins/host/OrviaPlugin.h"
 #include "plugins/host/PluginHost.h"
 #include "plugins/textures/PluginTextureSource.h"
+#include "scene/graph/SceneGraph.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
@@ -26,10 +27,12 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -299,6 +302,23 @@ TEST_F(PluginHostTest, EventExReachesEveryPluginAndTheClients)
     EXPECT_EQ(clients.sink->Names(), (std::vector<QString>{QStringLiteral("EventEx"), QStringLiteral("EventEx")}));
 }
 
+// A plain event (a text window's frame event) reaches every plug-in's
+// OrviaEvent and the clients' "Event", each plug-in call in its own pair of
+// log lines.
+TEST_F(PluginHostTest, PlainEventsReachEveryPluginAndTheClients)
+{
+    LoadBoth();
+    FakeClients clients;
+    ScopedService<ui::IAutomationClients> server(&clients);
+    LogCapture log;
+    Service<IPluginEvents>()->FireEvent(31);
+    EXPECT_NE(Heard("plugin_a").find("Event 31\n"), std::string::npos);
+    EXPECT_NE(Heard("plugin_b").find("Event 31\n"), std::string::npos);
+    EXPECT_EQ(log.Count("Plugin", "Begin OrviaPlugin::Event(31) to Same Title"), 2u);
+    EXPECT_EQ(log.Count("PluginEvent", "Fired Event(31) to server"), 1u);
+    EXPECT_EQ(clients.sink->Names(), std::vector<QString>{QStringLiteral("Event")});
+}
+
 TEST_F(PluginHostTest, HandledStatusStopsTheBroadcastBeforeTheClients)
 {
     LoadBoth();
@@ -328,6 +348,87 @@ TEST_F(PluginHostTest, FrameEventsToOnePluginOrAllAndTheirFailures)
     EXPECT_EQ(Service<IOutputPluginEvents>()->FireFrameEvent(1, 11, 4, 0), E_FAIL);
     EXPECT_NE(Heard("plugin_a").find("Frame 11"), std::string::npos);
     EXPECT_EQ(clients.sink->Names(), (std::vector<QString>{QStringLiteral("FrameEvent")}));
+}
+
+// A data-link update goes to the plug-ins newest first and stops at the
+// first that takes it; a failure or an exception passes it on; the clients
+// never hear it.
+TEST_F(PluginHostTest, DataLinkUpdatesStopAtThePluginThatTakesThem)
+{
+    LoadBoth();
+    FakeClients clients;
+    ScopedService<ui::IAutomationClients> server(&clients);
+    IMainFramePlugins* links = Service<IMainFramePlugins>();
+    ASSERT_NE(links, nullptr);
+    EXPECT_EQ(links->FireDBLink(2, 7), S_OK);
+    EXPECT_NE(Heard("plugin_b").find("DBLink 2 7"), std::string::npos);
+    EXPECT_EQ(Heard("plugin_a").find("DBLink 2 7"), std::string::npos) << "b took it first";
+    Set("plugin_b", "dbLinkResult", E_FAIL);
+    EXPECT_EQ(links->FireDBLink(2, 8), S_OK);
+    EXPECT_NE(Heard("plugin_a").find("DBLink 2 8"), std::string::npos);
+    Set("plugin_a", "dbLinkResult", E_FAIL);
+    EXPECT_EQ(links->FireDBLink(2, 9), E_FAIL);
+    Set("plugin_b", "throwDBLink", 1);
+    Set("plugin_a", "dbLinkResult", 0);
+    EXPECT_EQ(links->FireDBLink(3, 1), S_OK);
+    EXPECT_NE(Heard("plugin_a").find("DBLink 3 1"), std::string::npos);
+    EXPECT_TRUE(clients.sink->Names().empty());
+}
+
+// A remote insert record reaches every plug-in as one array of its words,
+// each call logged in its pair of lines; one that throws stops no other.
+TEST_F(PluginHostTest, InsertRecordsReachEveryPlugin)
+{
+    LoadBoth();
+    LogCapture log;
+    IMainFramePlugins::InsertRecord record{};
+    const int32_t head[] = {1, 2, 5, 6, 7, 8, 2, 40, 50};
+    std::copy(std::begin(head), std::end(head), record.begin());
+    Set("plugin_b", "throwInsert", 1);
+    Service<IMainFramePlugins>()->FireVLAdpInsert(record);
+    EXPECT_NE(Heard("plugin_a").find("Insert 262 1 2 5 6 7 8 2 40 50\n"), std::string::npos) << Heard("plugin_a");
+    EXPECT_EQ(Heard("plugin_b").find("Insert"), std::string::npos);
+    EXPECT_EQ(log.Count("Plugin", "Begin OrviaPlugin::AdpEventEx to Same Title"), 2u);
+    EXPECT_EQ(log.Count("Plugin", "End OrviaPlugin::AdpEventEx to Same Title"), 1u);
+    Service<IMainFramePlugins>()->FireVLAdpInsert(record);
+    EXPECT_NE(Heard("plugin_b").find("Insert 262"), std::string::npos) << "still hears the next";
+}
+
+// The record dialog's plug-in slots are the plug-ins that can record, in
+// list order: b cannot, so slot 1 (kind 13) is a and slot 2 is empty.
+TEST_F(PluginHostTest, RecordSlotsAreThePluginsThatCanRecord)
+{
+    LoadBoth();
+    IRecordTargets* targets = Service<IRecordTargets>();
+    ASSERT_NE(targets, nullptr);
+    EXPECT_TRUE(targets->CanRecord(13));
+    for (int32_t kind : {5, 12, 14, 18, 19})
+        EXPECT_FALSE(targets->CanRecord(kind)) << kind;
+    const QString path = QStringLiteral("/messages/00000012.orv");
+    EXPECT_FALSE(targets->Record(13, path)) << "the plug-in did not say it recorded";
+    Set("plugin_a", "recordHandled", 1);
+    EXPECT_TRUE(targets->Record(13, path));
+    EXPECT_FALSE(targets->Record(14, path));
+    EXPECT_NE(Heard("plugin_a").find("Record /messages/00000012.orv"), std::string::npos);
+}
+
+// A plug-in message goes to the loaded plug-in of its ProgID; a plug-in
+// that fails its read is reported.
+TEST_F(PluginHostTest, PluginMessagesReachTheirOwnerOnly)
+{
+    LoadBoth();
+    IMainFramePlugins* plugins = Service<IMainFramePlugins>();
+    ASSERT_NE(plugins, nullptr);
+    const QString path = QStringLiteral("/messages/owned.orv");
+    EXPECT_EQ(plugins->ReadPluginMessage(QStringLiteral("Orvia.Nobody"), path), IMainFramePlugins::kNoPluginForMessage);
+    EXPECT_EQ(plugins->ReadPluginMessage(QStringLiteral("Orvia.TestA"), path), IMainFramePlugins::kMessageNotRead);
+    Set("plugin_a", "readHandled", 1);
+    EXPECT_EQ(plugins->ReadPluginMessage(QStringLiteral("Orvia.TestA"), path), IMainFramePlugins::kMessageRead);
+    EXPECT_NE(Heard("plugin_a").find("Read /messages/owned.orv"), std::string::npos);
+    EXPECT_EQ(Heard("plugin_b").find("Read "), std::string::npos);
+    Set("plugin_a", "throwRead", 1);
+    EXPECT_EQ(plugins->ReadPluginMessage(QStringLiteral("Orvia.TestA"), path), IMainFramePlugins::kMessageNotRead);
+    EXPECT_TRUE(AnyMessageHas("Plugin \"Same Title\" reported unknown error reading \"/messages/owned.orv\""));
 }
 
 TEST_F(PluginHostTest, EditingSystemAndAdvancedModeTogetherSuppressTheClients)
@@ -521,8 +622,14 @@ TEST_F(PluginTextureTest, InstanceGuidIsReplacedOnceAndLaterSurfacesAreToldAsRen
     Service<IPluginTextureHost>()->FindPluginObjectByName(QStringLiteral("Feed"))->OnTextureSourceSet(first);
     EXPECT_NE(Heard("plugin_a").find("OnTexture 3 " + first.toStdString()), std::string::npos);
     EXPECT_EQ(m_host.ResolvePluginTextureName(QStringLiteral("NoGuid")), QStringLiteral("NoGuid"));
-    m_host.ClearTextureInstanceNames();
+    // A message read ends with the scene's load fix-ups, which start the
+    // instance names anew: the next use is renamed again.
+    CSceneGraph scene(false);
+    scene.ApplyLoadFixups();
     EXPECT_FALSE(m_host.TextureNamesReplaced());
+    const QString second = m_host.ResolvePluginTextureName(QStringLiteral("Feed") + old);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(m_host.TextureNamesReplaced());
 }
 
 } // namespace

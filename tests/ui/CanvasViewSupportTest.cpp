@@ -68,11 +68,10 @@ public:
 class NotedPluginEvents : public orvia::IPluginEvents
 {
 public:
-    void FireEventEx(int32_t event, const orvia::Variant&) override
-    {
-        events.emplace_back(event, std::this_thread::get_id());
-    }
+    void FireEventEx(int32_t event, const orvia::Variant&) override { extended.push_back(event); }
+    void FireEvent(int32_t event) override { events.emplace_back(event, std::this_thread::get_id()); }
     std::vector<std::pair<int32_t, std::thread::id>> events;
+    std::vector<int32_t> extended;
 };
 
 // An undo event that tells when it goes.
@@ -466,6 +465,7 @@ TEST_F(CanvasViewSupport, ObjectsAndEventsFromOtherThreadsAreHandledOnTheUserInt
     ASSERT_EQ(plugins.events.size(), 1u);
     EXPECT_EQ(plugins.events[0].first, 42);
     EXPECT_EQ(plugins.events[0].second, std::this_thread::get_id());
+    EXPECT_TRUE(plugins.extended.empty()) << "a plain event, not an extended one";
     std::unique_ptr<CPrimitive> none;
     EXPECT_FALSE(view->PostDeletePrimitive(none));
 }

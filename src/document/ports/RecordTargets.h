@@ -10,7 +10,8 @@
 // answers for the targets whose owners exist; without it none of these
 // targets can be chosen and a record to one of them fails.
 //
-// Implemented by: the owners of those targets, not built yet
+// Implemented by: the plug-in host for the plug-in slots (src/plugins/host/PluginHost.h);
+// the other targets' owners, not built yet, will need to share the service with it
 
 #include "platform/services/ServiceSlot.h"
 

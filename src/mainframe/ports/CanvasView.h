@@ -57,6 +57,13 @@ public:
     // after a read brought a bitmap font back; UWM_REFRESH_TEXT_EDITING). A view that
     // edits no text has nothing to refresh.
     virtual void RefreshTextEditing() {}
+    // Offers a command to the plug-ins under its name; true when one took
+    // it. A view without plug-ins has none to offer it to.
+    virtual bool RouteCommandToPlugins(uint32_t command)
+    {
+        (void)command;
+        return false;
+    }
     // The view's update handler of a command: whether it is enabled; none
     // when the view has no handler for it.
     virtual std::optional<bool> UpdateCommand(uint32_t command) const

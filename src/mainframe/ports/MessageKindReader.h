@@ -1,11 +1,10 @@
 #pragma once
 
 // IMessageKindReader: the readers of the files a read may meet besides canvas
-// messages: macro files, clock/timer files, scene-manager messages, plug-in
-// messages, squeezeback files, pop-on files and template data messages
-// (their kinds are the MessageFileKind values). Each answers its reader's
-// result: 0 read; for plug-in messages -1 an invalid file and -2 no plug-in
-// for it. The subsystems that own those readers implement it and install it
+// messages: macro files, clock/timer files, scene-manager messages,
+// squeezeback files, pop-on files and template data messages (their kinds
+// are the MessageFileKind values; plug-in messages go to their plug-in
+// through IMainFramePlugins). Each answers its reader's result: 0 read. The subsystems that own those readers implement it and install it
 // as a service.
 //
 // Without it every such file is answered as not read (-1): the read reports

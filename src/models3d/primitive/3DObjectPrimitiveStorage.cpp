@@ -31,6 +31,7 @@
 #include "platform/dispatch/HResult.h"
 #include "platform/dispatch/Variant.h"
 #include "scene/node/Node.h"
+#include "scene/ports/PluginTextures.h"
 
 #include <QUuid>
 
@@ -638,6 +639,33 @@ void C3DObjectPrimitive::LoadMaterial(CArchive& ar, MaterialLayer& material, uin
     }
 }
 
+namespace {
+
+// A stored plug-in texture layer ("Name{GUID}") takes the name the plug-in
+// host gives its instance for this run; the plug-in object of that name
+// turns the layer's flips around by its toggle flags.
+void ResolvePluginLayer(MaterialLayer& layer)
+{
+    orvia::IPluginTextureHost* host = orvia::Service<orvia::IPluginTextureHost>();
+    if (!host)
+        return;
+    layer.textureFile = host->ResolvePluginTextureName(layer.textureFile);
+    QString name;
+    QString guid;
+    if (!orvia::SplitNameAndGuid(layer.textureFile, &name, &guid))
+        return;
+    const orvia::IPluginTextureSource* source = host->FindPluginObjectByName(name);
+    if (!source)
+        return;
+    const uint32_t flags = source->GetFlags();
+    if (flags & orvia::IPluginTextureSource::kFlipVToggle)
+        layer.flag8 = layer.flag8 ? 0 : 1;
+    if (flags & orvia::IPluginTextureSource::kFlipHToggle)
+        layer.flag7 = layer.flag7 ? 0 : 1;
+}
+
+} // namespace
+
 void C3DObjectPrimitive::ReadMaterialLayer(CArchive& ar, MaterialLayer& layer, int32_t version,
                                            MaterialStoreState& state, uint32_t index)
 {
@@ -744,6 +772,9 @@ void C3DObjectPrimitive::ReadTexturedLayer(CArchive& ar, MaterialLayer& layer, i
             if (!name.isEmpty() && layer.image && name != layer.textureFile)
                 layer.textureFile = name;
         }
+        // A kind-7 layer's file may name a plug-in texture instance.
+        if (layer.kind == TextureLayerKind::LiveFile)
+            ResolvePluginLayer(layer);
         int32_t movie = 0;
         ar >> movie;
         // A movie layer's record is the media subsystem's: it cannot be

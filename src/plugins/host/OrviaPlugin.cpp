@@ -167,8 +167,10 @@ COrviaPlugin::Reply COrviaPlugin::CallDirect(DISPID id, const PluginArguments& a
     OrviaValue result{};
     reply.hr = m_instance->invoke(m_instance->self, id, arguments.Data(), arguments.Count(), &result);
     reply.threw = reply.hr == ORVIA_E_EXCEPTION;
-    if (result.type == ORVIA_VT_I4 || result.type == ORVIA_VT_ERROR || result.type == ORVIA_VT_BOOL)
+    if (result.type == ORVIA_VT_I4 || result.type == ORVIA_VT_ERROR || result.type == ORVIA_VT_BOOL) {
+        reply.answered = true;
         reply.result = result.integer;
+    }
     return reply;
 }
 

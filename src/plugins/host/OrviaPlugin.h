@@ -112,6 +112,23 @@ public:
     int32_t Status(int32_t kind, const QString& text);
     HRESULT OrviaFrame(int32_t frameBuffer, int32_t frame, int32_t code);
     HRESULT OrviaTransition(int32_t frameBuffer, int32_t value, const QString& name, int32_t state);
+    // A data-link update of frame buffer `frameBuffer`: the plug-in's own
+    // answer (non-negative: it took the update), E_FAIL when it gave none,
+    // was refused or threw, E_NOTIMPL without the method.
+    HRESULT OrviaDBLink(int32_t frameBuffer, int32_t value);
+    bool HasDBLinkHandler() const { return m_ids[kOrviaDBLink] != -1; }
+    // A remote command's insert record (its words, as one array); false
+    // when the plug-in lacks the method, refused it or threw. A failing
+    // call is neither repeated nor does it cost the multi-thread support.
+    bool VLAdpInsert(const std::vector<int32_t>& record);
+    // Asks the plug-in to read message file `path` of its own (made on the
+    // calling thread); true when it set its handled flag. A plug-in that
+    // fails the call is reported in a message box.
+    bool OnRead(const QString& path);
+    // The same for recording into `path` (the record dialog's plug-in
+    // targets); CanRecord: whether the plug-in has the method.
+    bool CanRecord() const { return m_ids[kOnRecord] != -1; }
+    bool OnRecord(const QString& path);
     // The handled value of a canvas mouse message (513, 514, 516, 517, 512).
     int32_t OnMouseMessage(uint32_t message, uint32_t flags, int32_t x, int32_t y);
     bool OnCommand(const QString& command);
@@ -152,10 +169,15 @@ private:
         HRESULT hr = S_OK;
         bool refused = false;
         bool threw = false;
+        // Whether the plug-in gave a result of a numeric kind (result holds it).
+        bool answered = false;
         int32_t result = 0;
     };
 
     Reply Call(DISPID id, const PluginArguments& arguments, const QString& reason);
+    // OnRead or OnRecord of `path` on the calling thread; a plug-in that
+    // throws is reported with `failure` (its title, the path).
+    bool FileCall(EventSlot slot, const QString& path, const QString& failure);
     Reply CallDirect(DISPID id, const PluginArguments& arguments);
     Reply CallOnUiThread(DISPID id, const PluginArguments& arguments);
     bool MarshalAllowed() const;

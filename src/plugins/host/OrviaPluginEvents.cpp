@@ -131,6 +131,67 @@ HRESULT COrviaPlugin::OrviaTransition(int32_t frameBuffer, int32_t value, const 
     return S_OK;
 }
 
+HRESULT COrviaPlugin::OrviaDBLink(int32_t frameBuffer, int32_t value)
+{
+    const DISPID method = m_ids[kOrviaDBLink];
+    if (method == -1)
+        return E_NOTIMPL;
+    PluginArguments arguments;
+    arguments.Integer(frameBuffer).Integer(value);
+    const Reply reply = Call(method, arguments, QStringLiteral("DBLink FB%1").arg(frameBuffer));
+    // A plug-in that answers nothing of a numeric kind did not take it.
+    if (reply.refused || reply.threw || !reply.answered)
+        return E_FAIL;
+    return static_cast<HRESULT>(reply.result);
+}
+
+bool COrviaPlugin::VLAdpInsert(const std::vector<int32_t>& record)
+{
+    const DISPID method = m_ids[kVLAdpInsert];
+    if (method == -1 || !m_instance)
+        return false;
+    Reply reply;
+    PluginArguments arguments;
+    arguments.IntegerArray(record);
+    const QByteArray title = Utf8(m_title);
+    CLogger::Instance().Log(1, kPluginChannel, "Begin OrviaPlugin::AdpEventEx to %s", title.constData());
+    if (OnUiThread() || m_mode.load() == kDirect)
+        reply = CallDirect(method, arguments);
+    else if (m_mode.load() == kMarshalled)
+        reply = CallOnUiThread(method, arguments);
+    else
+        return false;
+    if (reply.refused || reply.threw)
+        return false;
+    CLogger::Instance().Log(1, kPluginChannel, "End OrviaPlugin::AdpEventEx to %s", title.constData());
+    return true;
+}
+
+bool COrviaPlugin::OnRead(const QString& path)
+{
+    return FileCall(kOnRead, path, QStringLiteral("Plugin \"%1\" reported unknown error reading \"%2\""));
+}
+
+bool COrviaPlugin::OnRecord(const QString& path)
+{
+    return FileCall(kOnRecord, path, QStringLiteral("Plugin \"%1\" reported unknown error recording \"%2\""));
+}
+
+bool COrviaPlugin::FileCall(EventSlot slot, const QString& path, const QString& failure)
+{
+    const DISPID method = m_ids[slot];
+    if (method == -1 || !m_instance)
+        return false;
+    PluginArguments arguments;
+    arguments.Text(path).ByReference();
+    const Reply reply = CallDirect(method, arguments);
+    if (reply.threw) {
+        m_host.ShowMessage(failure.arg(m_title, path));
+        return false;
+    }
+    return arguments.Reference(0) != 0;
+}
+
 int32_t COrviaPlugin::OnMouseMessage(uint32_t message, uint32_t flags, int32_t x, int32_t y)
 {
     EventSlot slot = kOnMouseMove;

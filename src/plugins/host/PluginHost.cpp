@@ -199,6 +199,8 @@ void CPluginHost::InstallServices()
     InstallService<IPluginEvents>(this);
     InstallService<IOutputPluginEvents>(this);
     InstallService<IExtendedEvents>(this);
+    InstallService<IMainFramePlugins>(this);
+    InstallService<IRecordTargets>(this);
     InstallService<IPluginCommands>(this);
     InstallService<ui::IPluginMenuItems>(this);
     InstallService<ui::IPluginCommandNames>(this);
@@ -217,6 +219,8 @@ void CPluginHost::WithdrawServices()
     InstallService<IPluginEvents>(nullptr);
     InstallService<IOutputPluginEvents>(nullptr);
     InstallService<IExtendedEvents>(nullptr);
+    InstallService<IMainFramePlugins>(nullptr);
+    InstallService<IRecordTargets>(nullptr);
     InstallService<IPluginCommands>(nullptr);
     InstallService<ui::IPluginMenuItems>(nullptr);
     InstallService<ui::IPluginCommandNames>(nullptr);

@@ -21,7 +21,9 @@
 #include "automation/ports/PluginList.h"
 #include "automation/ports/PluginTextureSources.h"
 #include "document/ports/PluginCommands.h"
+#include "document/ports/RecordTargets.h"
 #include "mainframe/ports/ExtendedEvents.h"
+#include "mainframe/ports/MainFramePlugins.h"
 #include "output/ports/OutputPluginEvents.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/messaging/MessageReceiver.h"
@@ -57,7 +59,9 @@ class CCustomDocTemplate;
 class CPluginHost : public IPluginEvents,
                     public IOutputPluginEvents,
                     public IExtendedEvents,
+                    public IMainFramePlugins,
                     public IPluginCommands,
+                    public IRecordTargets,
                     public ui::IPluginMenuItems,
                     public ui::IPluginCommandNames,
                     public views::IPluginMouseEvents,
@@ -112,7 +116,7 @@ public:
     void SetFallbackReceiver(ReceiverRef receiver) { m_fallback = std::move(receiver); }
 
     // Broadcasts.
-    void FireEvent(int32_t id);
+    void FireEvent(int32_t id) override;
     void FireEventEx(int32_t event, const Variant& value) override;
     int32_t FireStatusKind(int32_t kind, const QString& text);
     HRESULT FireFrameEventTo(int32_t frameBuffer, int32_t frame, int32_t code, COrviaPlugin* plugin);
@@ -123,6 +127,19 @@ public:
     void FireStatus(int32_t level, const QString& text) override;
     // IExtendedEvents
     void FireEventEx(int32_t id, int32_t frameBufferNumber) override;
+    // IMainFramePlugins
+    HRESULT FireDBLink(int32_t frameBuffer, int32_t value) override;
+    int32_t ReadPluginMessage(const QString& progId, const QString& path) override;
+    void FireVLAdpInsert(const InsertRecord& record) override;
+    // IRecordTargets: the record dialog's plug-in slots (kinds 13 to 18),
+    // the plug-ins that can record, in list order. The other targets'
+    // owners are not built: the host answers none of them.
+    static constexpr int32_t kFirstPluginRecordKind = 13;
+    static constexpr int32_t kLastPluginRecordKind = 18;
+    bool CanRecord(int32_t kind) const override { return RecordingPlugin(kind) != nullptr; }
+    bool Record(int32_t kind, const QString& path) override;
+    // IPluginEvents: a message was read; the texture instance names start anew.
+    void ClearObjectMap() override { ClearTextureInstanceNames(); }
 
     // Menu commands: registered by the plug-in whose initialisation runs.
     bool RegisterMenuItem(const QString& itemText, const QString& location, const QString& methodName) override;
@@ -147,7 +164,7 @@ public:
     // program runs; the source is told of each new replacement (a rename
     // event of kind 3). Text without a trailing braced GUID comes back as
     // it is.
-    QString ResolvePluginTextureName(const QString& textureName);
+    QString ResolvePluginTextureName(const QString& textureName) override;
     void ClearTextureInstanceNames();
     bool TextureNamesReplaced() const;
 
@@ -173,6 +190,7 @@ public:
 
 private:
     bool ClientsSuppressed() const;
+    COrviaPlugin* RecordingPlugin(int32_t kind) const;
     HRESULT FireToClients(const QString& name, std::vector<Variant> arguments);
     HRESULT RegisterClasses(const class CPluginLibrary& library, const QString& path);
     bool OfferMouse(uint32_t message, uint32_t flags, int32_t x, int32_t y);

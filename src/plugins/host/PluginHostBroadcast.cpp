@@ -148,6 +148,48 @@ void CPluginHost::FireTransitionEvent(int32_t frameBuffer, int32_t sceneId, cons
                             name.toUtf8().constData(), static_cast<uint32_t>(hr));
 }
 
+HRESULT CPluginHost::FireDBLink(int32_t frameBuffer, int32_t value)
+{
+    for (const auto& plugin : m_plugins) {
+        if (plugin->HasDBLinkHandler() && Succeeded(plugin->OrviaDBLink(frameBuffer, value)))
+            return S_OK;
+    }
+    return E_FAIL;
+}
+
+void CPluginHost::FireVLAdpInsert(const InsertRecord& record)
+{
+    const std::vector<int32_t> words(record.begin(), record.end());
+    for (const auto& plugin : m_plugins)
+        plugin->VLAdpInsert(words);
+}
+
+COrviaPlugin* CPluginHost::RecordingPlugin(int32_t kind) const
+{
+    if (kind < kFirstPluginRecordKind || kind > kLastPluginRecordKind)
+        return nullptr;
+    int32_t slot = kind - kFirstPluginRecordKind;
+    for (const auto& plugin : m_plugins) {
+        if (plugin->CanRecord() && slot-- == 0)
+            return plugin.get();
+    }
+    return nullptr;
+}
+
+bool CPluginHost::Record(int32_t kind, const QString& path)
+{
+    COrviaPlugin* plugin = RecordingPlugin(kind);
+    return plugin && plugin->OnRecord(path);
+}
+
+int32_t CPluginHost::ReadPluginMessage(const QString& progId, const QString& path)
+{
+    COrviaPlugin* plugin = FindPluginByProgID(progId);
+    if (!plugin)
+        return kNoPluginForMessage;
+    return plugin->OnRead(path) ? kMessageRead : kMessageNotRead;
+}
+
 bool CPluginHost::OfferCommandToPlugins(const QString& command)
 {
     for (const auto& plugin : m_plugins) {

@@ -54,7 +54,7 @@ public:
 
     const QString& GetName() const { return m_name; }
     const QString& GetDisplayName() const { return m_displayName; }
-    uint32_t GetFlags() const { return m_flags.load(); }
+    uint32_t GetFlags() const override { return m_flags.load(); }
     int32_t GetMaxTextures() const { return m_maxTextures; }
     int32_t GetHandler(HandlerSlot slot) const { return m_handlers[slot]; }
 

@@ -30,6 +30,9 @@ public:
 
     virtual ~IPluginEvents() = default;
     virtual void FireEventEx(int32_t event, const Variant& value) = 0;
+    // The plain event `id` (no value): the plug-ins' OrviaEvent and the
+    // clients' "Event" (a text window's frame events).
+    virtual void FireEvent(int32_t id) { (void)id; }
     // Empties the host's process-wide map of plug-in objects (a message was
     // read: the objects it names are made anew).
     virtual void ClearObjectMap() {}

@@ -38,6 +38,8 @@ class IPluginTextureSource
 {
 public:
     // Flag values of the plug-in object's flag word.
+    static constexpr uint32_t kFlipVToggle = 0x4;
+    static constexpr uint32_t kFlipHToggle = 0x8;
     static constexpr uint32_t kAlwaysUpdate = 0x10;
     static constexpr uint32_t kTextureChanged = 0x20;
 
@@ -50,6 +52,8 @@ public:
     virtual void UpdateTexture(const PluginTextureUpdate& update) = 0;
     // A surface took the plug-in as its texture source ("Name{GUID}").
     virtual void OnTextureSourceSet(const QString& source) { (void)source; }
+    // The object's flag word (the values above).
+    virtual uint32_t GetFlags() const { return 0; }
 };
 
 class IPluginTextureHost
@@ -58,6 +62,11 @@ public:
     virtual ~IPluginTextureHost() = default;
     // The loaded plug-in object of the name, or null.
     virtual IPluginTextureSource* FindPluginObjectByName(const QString& name) = 0;
+    // The texture name a surface read from a message uses for its stored
+    // plug-in texture name "Name{GUID}": the instance GUID replaced by the
+    // one the host gives it for the rest of the run. A name without a
+    // trailing braced GUID comes back as it is.
+    virtual QString ResolvePluginTextureName(const QString& textureName) { return textureName; }
 };
 
 // Splits "Name{GUID}" into the name and the GUID with its braces; false

@@ -78,7 +78,7 @@ void CWindow2D::RaiseFrameEvent(int32_t event)
 {
     if (!m_pParentWnd || !m_pParentWnd->PostFrameEvent(event)) {
         if (orvia::IPluginEvents* events = orvia::Service<orvia::IPluginEvents>())
-            events->FireEventEx(event, orvia::Variant::FromI4(0));
+            events->FireEvent(event);
     }
     CSceneGraph* scene = GetSceneGraph();
     if (!scene || !scene->HasSceneElements())

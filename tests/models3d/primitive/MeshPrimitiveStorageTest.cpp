@@ -15,6 +15,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/PluginTextures.h"
 #include "scene/ports/SceneStreamSections.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -220,6 +221,80 @@ TEST_F(MeshPrimitiveFiles, LayerChainsKeepTheirRecordsInStep)
     ASSERT_NE(clock, nullptr);
     EXPECT_EQ(clock->textureFile, QStringLiteral("Clock"));
     EXPECT_FALSE(clock->image);
+}
+
+// The plug-in host as a message's plug-in texture layers meet it: one
+// source "Feed" whose flags turn the flips, and a fixed new instance GUID.
+class FakePluginTextures : public orvia::IPluginTextureHost, public orvia::IPluginTextureSource
+{
+public:
+    orvia::IPluginTextureSource* FindPluginObjectByName(const QString& name) override
+    {
+        return name == QStringLiteral("Feed") ? this : nullptr;
+    }
+    QString ResolvePluginTextureName(const QString& textureName) override
+    {
+        resolved.push_back(textureName);
+        QString name;
+        QString guid;
+        return orvia::SplitNameAndGuid(textureName, &name, &guid) ? name + kFresh : textureName;
+    }
+    bool TakeTextureChanged() override { return false; }
+    bool AlwaysUpdates() const override { return false; }
+    QStringList GetTextureNodeNames(const QString&) const override { return {}; }
+    void UpdateTexture(const orvia::PluginTextureUpdate&) override {}
+    uint32_t GetFlags() const override { return flags; }
+
+    static inline const QString kFresh = QStringLiteral("{00000000-1111-2222-3333-444444444444}");
+    uint32_t flags = orvia::IPluginTextureSource::kFlipVToggle;
+    std::vector<QString> resolved;
+};
+
+// A layer of kind 7 read from a message takes its instance's name for this
+// run and the flips its source turns; other kinds keep their names.
+TEST_F(MeshPrimitiveFiles, PluginTextureLayersTakeTheHostsInstanceNames)
+{
+    std::unique_ptr<C3DObjectPrimitive> cube = LoadCube(m_folder);
+    ASSERT_TRUE(cube);
+    orvia::MeshModel& model = *cube->GetModel();
+    const QString stored = QStringLiteral("Feed{ABCDEFAB-0000-0000-0000-000000000009}");
+    model.materials[0]->kind = TextureLayerKind::LiveFile;
+    model.materials[0]->textureFile = stored;
+    model.materials[0]->flag7 = 1;
+    model.materials[1]->kind = TextureLayerKind::File;
+    model.materials[1]->textureFile = stored;
+    const Bytes bytes = StorePrimitive(*cube);
+
+    {
+        CWavefrontPrimitive loaded;
+        ASSERT_EQ(LoadPrimitive(loaded, bytes), -1);
+        EXPECT_EQ(loaded.GetModel()->materials[0]->textureFile, stored) << "no host: the name as stored";
+    }
+    const struct
+    {
+        uint32_t flags;
+        uint8_t flag7;
+        uint8_t flag8;
+    } cases[] = {
+        {0, 1, 0},
+        {orvia::IPluginTextureSource::kFlipVToggle, 1, 1},
+        {orvia::IPluginTextureSource::kFlipHToggle, 0, 0},
+        {orvia::IPluginTextureSource::kFlipVToggle | orvia::IPluginTextureSource::kFlipHToggle, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        FakePluginTextures host;
+        host.flags = c.flags;
+        orvia::ScopedService<orvia::IPluginTextureHost> installed(&host);
+        CWavefrontPrimitive loaded;
+        ASSERT_EQ(LoadPrimitive(loaded, bytes), -1);
+        const MaterialLayer& plugin = *loaded.GetModel()->materials[0];
+        EXPECT_EQ(plugin.textureFile, QStringLiteral("Feed") + FakePluginTextures::kFresh);
+        EXPECT_EQ(plugin.flag7, c.flag7);
+        EXPECT_EQ(plugin.flag8, c.flag8);
+        EXPECT_EQ(loaded.GetModel()->materials[1]->textureFile, stored) << "a file layer is no plug-in texture";
+        EXPECT_EQ(host.resolved, std::vector<QString>{stored});
+    }
 }
 
 TEST_F(MeshPrimitiveFiles, EveryCutOfAStoredRecordIsRefused)

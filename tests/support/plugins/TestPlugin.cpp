@@ -36,9 +36,9 @@ const char* const kMethods[] = {
     "OrviaEventEx",
 #endif
     "OrviaStatus", "OrviaFrame", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnCommand", "OnMenuCapture",
-    "OnTexture", "OnTextureRename", "OnTextureSelection",
+    "OnTexture", "OnTextureRename", "OnTextureSelection", "OrviaDBLink", "OnRead", "VLAdpInsert",
 #ifdef TEST_PLUGIN_MENUS
-    "SetOrvia",
+    "SetOrvia", "OnRecord",
 #endif
 };
 constexpr int kMethodCount = sizeof(kMethods) / sizeof(kMethods[0]);
@@ -174,6 +174,37 @@ int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaVa
         Heard("Frame " + std::to_string(args[1].integer));
         result->type = ORVIA_VT_ERROR;
         result->integer = ORVIA_E_FAIL;
+        return ORVIA_S_OK;
+    }
+    if (name == "OrviaDBLink") {
+        if (Throws("throwDBLink"))
+            return ORVIA_E_EXCEPTION;
+        Heard("DBLink " + std::to_string(args[0].integer) + " " + std::to_string(args[1].integer));
+        result->type = ORVIA_VT_ERROR;
+        result->integer = Setting("dbLinkResult");
+        return ORVIA_S_OK;
+    }
+    if (name == "VLAdpInsert") {
+        if (Throws("throwInsert"))
+            return ORVIA_E_EXCEPTION;
+        if (count != 1 || args[0].type != ORVIA_VT_ARRAY_I4 || args[0].count < 7)
+            return ORVIA_E_FAIL;
+        std::string line = "Insert " + std::to_string(args[0].count);
+        for (int32_t i = 0; i < 7 + args[0].elements[6] && i < args[0].count; ++i)
+            line += " " + std::to_string(args[0].elements[i]);
+        Heard(line);
+        return ORVIA_S_OK;
+    }
+    if (name == "OnRecord") {
+        Heard(std::string("Record ") + (args[0].type == ORVIA_VT_BSTR ? args[0].text : "?"));
+        *args[1].reference = Setting("recordHandled");
+        return ORVIA_S_OK;
+    }
+    if (name == "OnRead") {
+        if (Throws("throwRead"))
+            return ORVIA_E_EXCEPTION;
+        Heard(std::string("Read ") + (args[0].type == ORVIA_VT_BSTR ? args[0].text : "?"));
+        *args[1].reference = Setting("readHandled");
         return ORVIA_S_OK;
     }
     if (name == "OnMouseDown" || name == "OnMouseMove" || name == "OnMouseUp") {

@@ -38,12 +38,11 @@ namespace {
 class RecordingPluginEvents : public orvia::IPluginEvents
 {
 public:
-    void FireEventEx(int32_t event, const orvia::Variant&) override
-    {
-        fired.emplace_back(event, window ? window->GetPendingEventCount() : 0);
-    }
+    void FireEventEx(int32_t event, const orvia::Variant&) override { extended.push_back(event); }
+    void FireEvent(int32_t event) override { fired.emplace_back(event, window ? window->GetPendingEventCount() : 0); }
     CWindow2D* window = nullptr;
     std::vector<std::pair<int32_t, size_t>> fired;
+    std::vector<int32_t> extended;
 };
 
 class RecordingLink : public orvia::IRemoteControlLink
@@ -110,6 +109,7 @@ TEST_F(FrameEvents, EventsOfAFrameGoOutOnceInOrderToPluginsAndTheRemoteLink)
     EXPECT_TRUE(on.window->OnFrameReached(20));
     EXPECT_EQ(events.fired.back().first, 9);
     EXPECT_EQ(link.sent.size(), 2u);
+    EXPECT_TRUE(events.extended.empty()) << "plain events, not extended ones";
 }
 
 TEST_F(FrameEvents, AWindowInAViewPostsItsEventsToTheView)
