@@ -8,6 +8,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "templates3d/ports/TemplateTextUndo.h"
+#include "templates3d/template/TemplateTextState.h"
 #include "text/richtext/RichTextChar.h"
 #include "text/richtext/RichTextPara.h"
 
@@ -64,6 +65,21 @@ bool C3DTemplate::TypeKey(char16_t key)
         }
     }
     const auto count = static_cast<int32_t>(std::min(static_cast<size_t>(text.size()), softBreak.size()));
+    if (IsAutoErasePending() && TestFlag(kAutoErase)) {
+        // The first key after the template was selected for typing: what it
+        // types is the whole text.
+        QString typed;
+        if (key == kKeyEnter)
+            typed = QChar(CRichTextChar::kParagraphEnd);
+        else if (key != kKeyBackspace && key != kKeyDelete) {
+            if (IsTypedControl(key) || !IsAllowedCharacter(key))
+                return false;
+            typed = QChar(key);
+        }
+        m_text->autoErasePending = false;
+        m_vOffset = m_vDefaultOffset;
+        return CommitTextEntry({0, count, typed}) == orvia::S_OK;
+    }
     // The whole text is marked by an end one past the characters.
     to = std::clamp(to, 0, count);
     from = std::clamp(from, 0, to);
@@ -138,6 +154,25 @@ C3DTemplate::HRESULT C3DTemplate::CommitTextEntry(const TextEntry& entry)
     if (orvia::ITemplateTextUndo* history = orvia::Service<orvia::ITemplateTextUndo>(); history && history->CanRecord())
         history->RecordTextEdit(*this, std::move(before), TakeTextSnapshot());
     return orvia::S_OK;
+}
+
+void C3DTemplate::SetSelected(bool value)
+{
+    const bool was = m_text->selectedForTyping;
+    CPrimitive::SetSelected(value);
+    m_text->selectedForTyping = value;
+    // Selected anew: the first key erases. The document tells a node it is
+    // no longer selected also just before it selects it again, so the
+    // selection set stays as it is here.
+    if (!value)
+        m_text->autoErasePending = false;
+    else if (!was)
+        m_text->autoErasePending = true;
+}
+
+bool C3DTemplate::IsAutoErasePending() const
+{
+    return m_text->autoErasePending;
 }
 
 bool C3DTemplate::IsAllowedCharacter(char16_t character) const
