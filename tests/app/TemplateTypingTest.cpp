@@ -194,6 +194,34 @@ TEST(TemplateTyping, KeysThroughTheCanvasViewTypeIntoTheTemplateAndTheDocumentUn
     EXPECT_EQ(headline->CommitTextEntry({2, 1, QStringLiteral("z")}), orvia::E_INVALIDARG);
     EXPECT_EQ(TypedText(*headline), QStringLiteral("5.K"));
 
+    // With AutoErase the first key after the template was selected replaces
+    // its whole text, and Undo brings the old text back; a caret placed
+    // first, or another key, types as usual.
+    headline->SetAutoErase(true);
+    headline->ReplaceText(QStringLiteral("Old news"));
+    document->SelectNode(node, true, false, false);
+    EXPECT_TRUE(headline->IsAutoErasePending());
+    press(Qt::Key_F, QStringLiteral("F"));
+    press(Qt::Key_I, QStringLiteral("i"));
+    EXPECT_EQ(TypedText(*headline), QStringLiteral("Fi"));
+    EXPECT_TRUE(EveryCharacterHasItsGlyphNode(*headline));
+    EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_EDIT_UNDO));
+    EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_EDIT_UNDO));
+    EXPECT_EQ(TypedText(*headline), QStringLiteral("Old news"));
+    document->SelectNode(node, true, false, false);
+    headline->SetSelection(3, 3);
+    press(Qt::Key_X, QStringLiteral("x"));
+    EXPECT_EQ(TypedText(*headline), QStringLiteral("Oldx news")) << "a caret placed before the key";
+    document->SelectNode(node, true, false, false);
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(TypedText(*headline), QString()) << "Backspace as the first key erases all";
+    headline->SetAutoErase(false);
+    headline->ReplaceText(QStringLiteral("Kept"));
+    document->SelectNode(node, true, false, false);
+    headline->SetSelection(4, 4);
+    press(Qt::Key_S, QStringLiteral("s"));
+    EXPECT_EQ(TypedText(*headline), QStringLiteral("Kepts")) << "without AutoErase nothing is erased";
+
     // In a wrapped text Backspace and Delete pass over the soft break the
     // wrap put in and take the character beyond it.
     headline->ReplaceText(QStringLiteral("Markets open higher on the news from abroad"));

@@ -309,6 +309,17 @@ TEST(FreeformText, AClockRowKeepsItsTextWithoutAnError)
 #include "text/richtext/RichTextGlyph.h"
 #include "text/richtext/RichTextPara.h"
 #include "text/richtext/CharFormat.h"
+#include "gl/DualGL.h"
+#include "gl/GLSelect.h"
+#include "gl/GlewContext.h"
+#include "platform/gl/EglContext.h"
+#include "platform/gl/Image.h"
+#include "platform/gl/PngFile.h"
+#include "scene/animation/Interpolation.h"
+#include "scene/primitive/EdgeParamStore.h"
+#include "support/TempDir.h"
+#include "templates3d/edge/EdgeBorder.h"
+#include "templates3d/edge/EdgeBorderTypes.h"
 
 namespace {
 
@@ -620,6 +631,155 @@ TEST_F(Template3DTexts, AGoneTemplateIsAnInvalidItem)
             << member;
         EXPECT_EQ(error.code, eorvErrInvalidItem) << member;
     }
+}
+
+
+// The glyph of character `index` of a template.
+CCharacterPrimitive* GlyphOf(C3DTemplate& text, int32_t index)
+{
+    CRichTextPara* para = text.GetPara();
+    const CRichTextGlyph* glyph = para->GetGlyph(para->GetChar(index)->GetFirstGlyph());
+    return glyph && glyph->GetNode() ? dynamic_cast<CCharacterPrimitive*>(glyph->GetNode()->GetPrimitive()) : nullptr;
+}
+
+std::vector<C3DEdgeBorder*> EdgesOf(const C3DTemplate& text)
+{
+    std::vector<C3DEdgeBorder*> edges;
+    for (int32_t i = 0; i < text.GetEffectCount(); ++i) {
+        if (auto* edge = dynamic_cast<C3DEdgeBorder*>(text.GetEffectAt(i)))
+            edges.push_back(edge);
+    }
+    return edges;
+}
+
+// A GL context for what the textures and the edge effects make.
+class Template3DTextsOnGL : public Template3DTexts
+{
+protected:
+    bool StartGL()
+    {
+        if (!EglContext::Root())
+            return false;
+        CDualGL::Register();
+        SetCurrentContextType(ContextTypeWin);
+        std::string error;
+        m_context = EglContext::Create(64, 64, {}, &error);
+        if (!m_context || !m_context->MakeCurrent())
+            return false;
+        m_tables = std::make_unique<CGlewContext>();
+        return m_tables->MakeCurrent(true);
+    }
+    void TearDown() override
+    {
+        Template3DTexts::TearDown();
+        if (m_tables)
+            m_tables->MakeCurrent(false);
+        m_tables.reset();
+        if (m_context)
+            m_context->DoneCurrent();
+        SetCurrentContextType(0);
+    }
+    std::unique_ptr<EglContext> m_context;
+    std::unique_ptr<CGlewContext> m_tables;
+};
+
+TEST_F(Template3DTextsOnGL, TheSelectionsFontTakesItsTexturesAndEdgeEffectsToAnotherTemplate)
+{
+    if (!EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
+    ASSERT_TRUE(StartGL());
+    ASSERT_TRUE(m_node->ResizeTransformation(100.0f, 0, 0));
+    ASSERT_EQ(TextPut(*m_text, "Text", Variant::FromString(QStringLiteral("AB"))), S_OK);
+    orvia::test::TempDir dir;
+    Image image(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            image.SetPixelRGBA(x, y, 0x20C040FFu);
+    const QString brick = QString::fromStdString(dir.file("brick.png"));
+    ASSERT_TRUE(WritePng(brick.toStdString(), image));
+    for (int32_t index = 0; index < 2; ++index)
+        ASSERT_EQ(GlyphOf(*m_template, index)->AssignTexture(0, brick, nullptr, 0, 0, 0, nullptr, false), 1);
+
+    // The source's edge: soft (Steps 2), its Strength keyed at frame 10 with
+    // an ease of 7 frames, enabled in its transformation.
+    auto made = std::make_unique<C3DEdgeBorder>(m_template);
+    C3DEdgeBorder& source = *made;
+    ASSERT_GE(m_template->InsertObjectEffect(std::move(made), -1), 0);
+    source.CreateDefaultKeys(true);
+    source.SetSteps(2);
+    const QString transformation = m_node->GetTransformationName();
+    const int32_t sourceStrength = source.GetFirstAttribute() + edge::kStrengthIndex;
+    source.SetKey(edge::kStrengthIndex, 10, 1.5, transformation, interp::EaseIn);
+    ASSERT_TRUE(m_node->SetKeyParams(10, sourceStrength, 7, interp::EaseIn, false, nullptr));
+
+    CDispatchObject& whole = Keep(new CSelectionProxy(0, 2));
+    ASSERT_EQ(TextPut(*m_text, "Selection", DispatchValue(&whole)), S_OK);
+    CDispatchObject& look = Keep(TextGet(*m_text, "SelectionFont"));
+
+    // Another template, with an edge of its own, takes the look.
+    auto* other = new C3DTemplate;
+    auto* otherNode = new CNode(other, &m_scene, true);
+    ASSERT_GE(m_scene.AddLink(otherNode, nullptr, -1, true), 0);
+    ASSERT_TRUE(otherNode->ResizeTransformation(100.0f, 0, 0));
+    other->SetWorldPerPixel(0.002);
+    other->ApplyDefaultFont(Font(400));
+    auto* otherText = new C3DTemplateTextProxy(other);
+    m_made.push_back(otherText);
+    ASSERT_EQ(TextPut(*otherText, "Text", Variant::FromString(QStringLiteral("CD"))), S_OK);
+    other->InsertObjectEffect(std::make_unique<C3DEdgeBorder>(other), -1);
+    other->InsertObjectEffect(std::make_unique<C3DEdgeBorder>(other), -1);
+    ASSERT_EQ(TextPut(*otherText, "Selection", DispatchValue(&whole)), S_OK);
+    ASSERT_EQ(TextPut(*otherText, "SelectionFont", DispatchValue(&look)), S_OK);
+
+    for (int32_t index = 0; index < 2; ++index) {
+        int32_t kind = -1;
+        QString file;
+        ASSERT_TRUE(GlyphOf(*other, index)->GetSurfaceInt(14, 1, 0, &kind)) << index;
+        EXPECT_EQ(kind, 1) << "a picture file on the face of " << index;
+        ASSERT_TRUE(GlyphOf(*other, index)->GetSurfaceStringW(22, 1, 0, &file));
+        EXPECT_EQ(file, brick);
+    }
+    const std::vector<C3DEdgeBorder*> edges = EdgesOf(*other);
+    ASSERT_EQ(edges.size(), 1u) << "the template's own edges gave way";
+    C3DEdgeBorder& taken = *edges[0];
+    EXPECT_EQ(taken.GetSteps(), 2);
+    const int32_t strength = taken.GetFirstAttribute() + edge::kStrengthIndex;
+    double value = 0.0;
+    int32_t interpolation = -2;
+    ASSERT_TRUE(otherNode->GetKey(strength, 10, &value, &interpolation, nullptr));
+    EXPECT_EQ(value, 1.5);
+    int32_t ease = -1;
+    int32_t kind = -2;
+    int32_t previous = -2;
+    ASSERT_TRUE(otherNode->GetKeyParams(10, strength, &ease, &kind, &previous, nullptr));
+    EXPECT_EQ(ease, 7) << "the source key's ease length came over";
+    EXPECT_EQ(kind, interp::EaseIn);
+    EXPECT_EQ(otherNode->GetTransformation()->GetKeyTrack(strength)->GetKeyCount(), 2u)
+        << "the source's keys only: frames 0 and 10";
+    taken.LoadParameters(0);
+    EXPECT_TRUE(taken.IsEnabled());
+
+    // A font without borders leaves the edges; the look of a template
+    // without edges takes them away.
+    CDispatchObject& plain = Keep(new C3DFontProxy(CFontRecords::Copy3D(Font(400), C3DFontEffects())));
+    ASSERT_EQ(TextPut(*otherText, "SelectionFont", DispatchValue(&plain)), S_OK);
+    EXPECT_EQ(EdgesOf(*other).size(), 1u);
+    int32_t none = -1;
+    EXPECT_TRUE(GlyphOf(*other, 0)->GetSurfaceInt(14, 1, 0, &none));
+    EXPECT_EQ(none, 0) << "a record without a face texture takes it away";
+    m_template->RemoveEdgeEffects();
+    CDispatchObject& bare = Keep(TextGet(*m_text, "SelectionFont"));
+    ASSERT_EQ(TextPut(*otherText, "SelectionFont", DispatchValue(&bare)), S_OK);
+    EXPECT_TRUE(EdgesOf(*other).empty());
+
+    // A font given borders by number brings edges keyed at their defaults.
+    ASSERT_EQ(TextPut(plain, "BorderCount", Variant::FromI4(1)), S_OK);
+    ASSERT_EQ(TextPut(*otherText, "SelectionFont", DispatchValue(&plain)), S_OK);
+    ASSERT_EQ(EdgesOf(*other).size(), 1u);
+    C3DEdgeBorder& counted = *EdgesOf(*other)[0];
+    counted.LoadParameters(0);
+    EXPECT_FLOAT_EQ(counted.GetSoftness(), 5.0f);
+    EXPECT_FLOAT_EQ(counted.GetScale(0), 1.0f);
 }
 
 } // namespace

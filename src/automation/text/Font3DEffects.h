@@ -23,6 +23,9 @@ struct C3DFontEffects
     static constexpr uint32_t kChangedBevelType = 8;
     static constexpr uint32_t kChangedBevelMode = 16;
     static constexpr uint32_t kChangedFace = 32;
+    // The borders say what a template's edge effects become (a template's
+    // own format carries them, a border count set makes them).
+    static constexpr uint32_t kChangedBorders = 64;
 
     C3DFontEffects() = default;
     explicit C3DFontEffects(const EFFPAR& base) : effects(base) {}

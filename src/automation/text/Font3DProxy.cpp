@@ -163,7 +163,10 @@ int32_t C3DFontProxy::BorderCount()
 
 void C3DFontProxy::SetBorderCount(int32_t count)
 {
-    With3D("C3DFontProxy::SetBorderCount", [&](C3DFontEffects& e) { e.borders->SetEdgeCount(count); });
+    With3D("C3DFontProxy::SetBorderCount", [&](C3DFontEffects& e) {
+        if (e.borders->SetEdgeCount(count))
+            e.changeMask |= C3DFontEffects::kChangedBorders;
+    });
 }
 
 CDispatchObject* C3DFontProxy::Border(int32_t index)

@@ -11,6 +11,7 @@
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/EdgeParamStore.h"
 #include "scene/ports/SceneDocument.h"
 #include "templates3d/template/Template3D.h"
 #include "text/richtext/CharFormat.h"
@@ -53,9 +54,14 @@ constexpr ExtrusionMaskBit kFontExtrusionBits[] = {
 
 // A 3D font object owning copies of the font, the template's effects and
 // its glyphs' extrusion.
-CDispatchObject* New3DFont(const LogFontA& font, const C3DTemplate& text, const EFFPAR& record)
+CDispatchObject* New3DFont(const LogFontA& font, const C3DTemplate& text, const EFFPAR& record,
+                           const CEdgeParamStore* borders = nullptr)
 {
     C3DFontEffects effects(record);
+    if (borders) {
+        effects.borders->CopyFrom(*borders);
+        effects.changeMask |= C3DFontEffects::kChangedBorders;
+    }
     const C3DTemplate::Extrusion extrusion = text.GetExtrusion();
     effects.characterDepth = extrusion.depth;
     effects.bevelDepth = extrusion.bevelDepth;
@@ -156,19 +162,25 @@ Variant C3DTemplateTextProxy::GetUnicodeText()
 }
 
 LogFontA C3DTemplateTextProxy::FontOf3D(CDispatchObject* object, C3DTemplate::Extrusion* extrusion, uint32_t* mask,
-                                        EFFPAR* record)
+                                        EFFPAR* record, CEdgeParamStore* borders, bool* carriesBorders)
 {
     std::shared_ptr<CFontRecords> records = CFontProxy::RecordsOf(object);
     if (!records || !records->Is3D())
         ThrowMacroError(kWrongObject, QStringLiteral("The object is not a 3D font"));
     LogFontA font{};
     *mask = 0;
+    if (carriesBorders)
+        *carriesBorders = false;
     records->Reach([&](LogFontA& f, EFFPAR& e, C3DFontEffects* effects) {
         font = f;
         if (record)
             *record = e;
         if (!effects)
             return;
+        if (borders && carriesBorders && (effects->changeMask & C3DFontEffects::kChangedBorders)) {
+            borders->CopyFrom(*effects->borders);
+            *carriesBorders = true;
+        }
         extrusion->depth = effects->characterDepth;
         extrusion->bevelDepth = effects->bevelDepth;
         extrusion->smoothness = effects->curveSmoothness;
@@ -214,11 +226,13 @@ CDispatchObject* C3DTemplateTextProxy::SelectionFontCopy() const
     C3DTemplate& t = Template();
     LogFontA font{};
     EFFPAR record;
-    if (!t.GetSelectionFormat(&font, &record)) {
+    CEdgeParamStore borders;
+    if (!t.GetSelectionFormat(&font, &record, &borders)) {
         font = CharFormatToLogFont(DefaultCharFormat());
         record = t.GetEffectRecord();
+        t.ExportEdgeEffects(borders);
     }
-    return New3DFont(font, t, record);
+    return New3DFont(font, t, record, &borders);
 }
 
 CDispatchObject* C3DTemplateTextProxy::GetCharsFont(int32_t index)
@@ -275,17 +289,23 @@ void C3DTemplateTextProxy::SetSelectionFont(CDispatchObject* object)
         C3DTemplate::Extrusion extrusion;
         uint32_t mask = 0;
         EFFPAR record;
-        const LogFontA font = FontOf3D(object, &extrusion, &mask, &record);
+        CEdgeParamStore borders;
+        bool carriesBorders = false;
+        const LogFontA font = FontOf3D(object, &extrusion, &mask, &record, &borders, &carriesBorders);
         m_target.Reach([&] {
             C3DTemplate& t = Template();
             int32_t first = 0;
             int32_t end = 0;
             t.GetSelectionRange(&first, &end);
             t.ApplySelectionFont(font);
-            // Nothing selected, nothing extruded or recoloured.
+            // Nothing selected, nothing extruded or recoloured. The edge
+            // effects are the template's own: a font that carries borders
+            // replaces them whatever the selection.
             if (first < end) {
                 t.ApplyExtrusion(extrusion, mask, first, end);
-                t.ApplyEffectRecord(record);
+                t.ApplyEffectRecord(record, carriesBorders ? &borders : nullptr);
+            } else if (carriesBorders) {
+                t.ApplyEdgeEffects(borders);
             }
         });
     });

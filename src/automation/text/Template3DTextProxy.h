@@ -61,12 +61,13 @@ private:
     void Store(const QString& text, bool update);
     // A new 3D font object owning a copy of the selection's font.
     CDispatchObject* SelectionFontCopy() const;
-    // The font of a 3D font object and the extrusion settings it changed
-    // (in `mask`); raises "invalid argument" for any other object.
     // The 3D font object's font, extrusion with the mask of what it changed
-    // and, when asked, its effect record.
+    // and, when asked, its effect record and its borders (`carriesBorders`
+    // says whether it names the template's edge effects); raises "invalid
+    // argument" for any other object.
     static LogFontA FontOf3D(CDispatchObject* font, C3DTemplate::Extrusion* extrusion, uint32_t* mask,
-                             EFFPAR* record = nullptr);
+                             EFFPAR* record = nullptr, CEdgeParamStore* borders = nullptr,
+                             bool* carriesBorders = nullptr);
 
     CElementTarget m_target;
 };

@@ -317,6 +317,14 @@ void C3DEdgeBorder::InitializeAfterLoad()
         TakeImageTexture();
 }
 
+bool C3DEdgeBorder::InitializeForUse()
+{
+    if (orvia::EglContext::Current())
+        return InitShaders();
+    InitializeAfterLoad();
+    return true;
+}
+
 void C3DEdgeBorder::EnsureInitialized()
 {
     if (m_initializePending && orvia::EglContext::Current()) {

@@ -103,6 +103,10 @@ public:
     // Makes the render target and both programs; takes the image texture
     // when the image is on. True only when target and programs exist.
     bool InitShaders();
+    // A new effect made ready for use: with a GL context current the
+    // answer of InitShaders (a creator drops the effect on false); without
+    // one the shaders wait for the first draw and the answer is true.
+    bool InitializeForUse();
     void UpdateFromAnimation();
     void PostSceneRender();
     // The edge of one frame: soft, or hard with Steps 0.
@@ -151,6 +155,13 @@ public:
     void LoadParameters(int32_t frame);
     void SetKeys(int32_t group, int32_t frame);
     void SetKey(int32_t index, int32_t frame, double value, const QString& transformation, int32_t interpolation);
+    // On the key attribute `index` already has at `frame` in the named
+    // transformation: the interpolation and the key's parameter word (the
+    // ease length, `value` truncated toward zero), the kind before it
+    // forgotten. Nothing without a node, such a transformation or such a
+    // key, nor for a value that is not a finite number.
+    void SetAttributeKeyParams(int32_t index, int32_t frame, float value, const QString& transformation,
+                               int32_t interpolation);
     // The key group a panel snapshot changes (11: none).
     int32_t ComparePanel(const orvia::edge::EdgeParamRecord& record);
     void CreateDefaultKeys(bool enableActive);

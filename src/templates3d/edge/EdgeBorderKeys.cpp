@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace orvia::edge;
 
@@ -128,6 +129,25 @@ void C3DEdgeBorder::SetKey(int32_t index, int32_t frame, double value, const QSt
     if (!target)
         return;
     node->SetKeyFrame(m_firstAttribute + index, frame, value, interpolation, kKeyFlags, target, false);
+}
+
+void C3DEdgeBorder::SetAttributeKeyParams(int32_t index, int32_t frame, float value, const QString& transformation,
+                                          int32_t interpolation)
+{
+    CNode* node = GetOwnerNode();
+    if (!node || m_firstAttribute < 0 || index < 0 || index >= kAttributeCount || !std::isfinite(value))
+        return;
+    CTransformation* target = node->FindTransformation(transformation);
+    if (!target)
+        return;
+    // The parameter word is a whole number of frames; a stored value beyond
+    // its range keeps to the range.
+    const double whole = std::clamp(std::trunc(static_cast<double>(value)),
+                                    static_cast<double>(std::numeric_limits<int32_t>::min()),
+                                    static_cast<double>(std::numeric_limits<int32_t>::max()));
+    constexpr bool kForgetPreviousKind = true;
+    node->SetKeyParams(frame, m_firstAttribute + index, static_cast<int32_t>(whole), interpolation,
+                       kForgetPreviousKind, target);
 }
 
 int32_t C3DEdgeBorder::ComparePanel(const EdgeParamRecord& record)

@@ -49,6 +49,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -56,6 +57,7 @@
 #include <vector>
 
 class C3DTextMgr;
+class CEdgeParamStore;
 namespace orvia {
 struct TemplateTextSnapshot;
 }
@@ -211,14 +213,52 @@ public:
     // record, the colours and file textures of the face and the two other
     // surfaces of its first glyph (the caret character without one). False
     // without a text or without either output.
-    bool GetSelectionFormat(orvia::LogFontA* font, EFFPAR* record) const;
+    // With `edges`, the template's edge and border effects as well: one
+    // edge each, its Steps (0 to 2) as the edge's softness, its image as the
+    // edge's text, and the keys of its attributes in every transformation
+    // (node frames, each key marked as set with its interpolation).
+    bool GetSelectionFormat(orvia::LogFontA* font, EFFPAR* record, CEdgeParamStore* edges = nullptr) const;
     // The format goes to the characters [first, end) (an end below 0: the
     // end of the text), laid out again; nothing for an empty range.
     void ApplyCharFormat(int32_t first, int32_t end, const orvia::CharFormat2A& format);
     // The record's face and two other surfaces (colour, file texture or
     // none) go to the selected characters, or to the whole text and the
-    // caret character when the selection reaches the end.
-    void ApplyEffectRecord(const EFFPAR& record);
+    // caret character when the selection reaches the end. With `edges`, the
+    // template's edge effects give way to the ones they describe
+    // (ApplyEdgeEffects); without, they stay as they are.
+    void ApplyEffectRecord(const EFFPAR& record, const CEdgeParamStore* edges = nullptr);
+    // The template's edge and border effects from an edge list
+    // (TemplateEdgeExchange.cpp): the old ones go, and each edge becomes an
+    // effect (Steps from the softness, the image from the text when it has
+    // one) whose attribute keys are the edge's marked keys, with their
+    // interpolation and ease length, in the transformations they name.
+    void ApplyEdgeEffects(const CEdgeParamStore& edges);
+    // The template's edge and border effects as an edge list (the reverse).
+    void ExportEdgeEffects(CEdgeParamStore& edges) const;
+
+    // ---- text search (TemplateFind.cpp) ----
+    // Search flags: whole words only, and case as given.
+    static constexpr uint32_t kFindWholeWord = 0x2;
+    static constexpr uint32_t kFindMatchCase = 0x4;
+    // The range searched (end -1 or beyond: the end of the text), the text
+    // sought, and the range of the match found ([matchStart, matchEnd)).
+    struct FindRecord
+    {
+        int32_t start = 0;
+        int32_t end = -1;
+        QString text;
+        int32_t matchStart = -1;
+        int32_t matchEnd = -1;
+    };
+    // The character index of the first match of record.text in the range,
+    // -1 without one (the match range then -1, -1). The soft line breaks of
+    // the wrap are passed over; an embedded object stands for the
+    // character 2. With kFindWholeWord the match begins and ends at word
+    // boundaries (a start inside a word moves to the next boundary).
+    // A word boundary: no character there or before it, a break or an
+    // object (the paragraph end after an object excepted), a character that
+    // is not a letter or digit, or one after such.
+    int32_t FindText(uint32_t flags, FindRecord& record) const;
 
     // ---- typing into the template under edit (TemplateTyping.cpp) ----
     // What the canvas view's keys type.
@@ -237,7 +277,15 @@ public:
     // (a numeric template refuses other than its characters), Backspace and
     // Delete take the selection, without one the character before or after
     // the caret, Enter starts a new paragraph. True when the text changed.
+    // With AutoErase, the first key after the template was selected for
+    // typing replaces the whole text by what it types (nothing for Backspace
+    // and Delete); the offsets go back to their defaults.
     bool TypeKey(char16_t key);
+    // Selected (the template becomes the text typed into): the automatic
+    // erase is armed. Deselected: it is dropped.
+    void SetSelected(bool value) override;
+    // The automatic erase is armed (AutoErase on or not).
+    bool IsAutoErasePending() const;
     // The entry goes into the text (in capitals with AllCaps), which is
     // laid out again, and the edit joins the canvas document's history.
     // E_ABORT while the scene plays, E_FAIL without a text, E_INVALIDARG
@@ -1320,6 +1368,8 @@ private:
     bool SetsWholeText() const;
     template <class Set>
     bool ForwardSurfaceSetter(Set set);
+    // ForwardSurfaceSetter for callers outside its file.
+    bool ForEachSurfaceTarget(const std::function<bool(CPrimitive&)>& set);
     CCharacterPrimitive* FormatCharacterForReading() const;
     void PlaceCaretAtTextStart();
     // A paragraph end, a soft break or white space: never in the selection set.

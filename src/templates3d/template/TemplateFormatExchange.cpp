@@ -1,11 +1,14 @@
 // C3DTemplate: the format of the selection as the editing tools exchange it:
-// the font of the selected characters and the colours of their three
-// surfaces, read into an effect record and applied back from one.
+// the font of the selected characters and the colours and file textures of
+// their three surfaces, read into an effect record and applied back from
+// one; the template's edge effects travel beside it as an edge list
+// (TemplateEdgeExchange.cpp).
 
 #include "templates3d/template/Template3D.h"
 
 #include "scene/node/Node.h"
 #include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/characters/CharacterSurfaces.h"
 #include "text/richtext/CharFormat.h"
 #include "text/richtext/RichTextPara.h"
 
@@ -19,10 +22,83 @@ constexpr int32_t kSurfaceColour = 10;
 // two others, whose colours the record keeps in its first two edge slots.
 constexpr int32_t kFaceSurface = 1;
 constexpr int32_t kOtherSurfaces[] = {2, 3};
+// The surface properties of a surface's texture: its kind, its file, and
+// the removal of the texture.
+constexpr int32_t kSurfaceTextureKind = 14;
+constexpr int32_t kSurfaceTextureFile = 22;
+constexpr int32_t kSurfaceRemoveTexture = 21;
+// The source word of a texture file named by an effect record.
+constexpr uint32_t kRecordTextureSource = 4;
+
+// One surface's texture as the record keeps it: its switch, its ramp
+// switch and its file name (the face, or other surface 0 or 1).
+struct RecordTexture
+{
+    uint8_t* textureOn;
+    int32_t* rampOn;
+    int32_t slot;   // -1 the face
+};
+
+RecordTexture TextureOf(EFFPAR& record, int32_t slot)
+{
+    if (slot < 0)
+        return {&record.faceHasTexture, &record.faceHasRamp, slot};
+    return {&record.edgeHasTexture[slot], &record.edgeHasRamp[slot], slot};
+}
+
+std::string TextureNameOf(const EFFPAR& record, int32_t slot)
+{
+    return slot < 0 ? record.FaceTextureName() : record.EdgeTextureName(slot);
+}
+
+bool TextureInUse(const EFFPAR& record, int32_t slot)
+{
+    return slot < 0 ? record.FaceTextureInUse() : record.EdgeTextureInUse(slot);
+}
+
+// The surface's file texture (a picture or a movie file) into the record,
+// else its texture switched off there.
+void ReadSurfaceTexture(CPrimitive& source, int32_t surface, EFFPAR& record, int32_t slot)
+{
+    const RecordTexture texture = TextureOf(record, slot);
+    int32_t kind = orvia::SurfaceLayer::kNoTexture;
+    QString file;
+    const bool isFile = source.GetSurfaceInt(kSurfaceTextureKind, surface, 0, &kind)
+        && (kind == orvia::SurfaceLayer::kImageFile || kind == orvia::SurfaceLayer::kMovieFile)
+        && source.GetSurfaceStringW(kSurfaceTextureFile, surface, 0, &file) && !file.isEmpty();
+    *texture.textureOn = isFile ? 1 : 0;
+    if (!isFile)
+        return;
+    *texture.rampOn = 0;
+    if (slot < 0)
+        record.SetFaceTextureName(file.toStdString());
+    else
+        record.SetEdgeTextureName(slot, file.toStdString());
+}
+
+// The surface's texture gives way to the record's file (none when its
+// switch is off or it names a ramp); true when the surface changed.
+bool ApplySurfaceTexture(CPrimitive& target, int32_t surface, const EFFPAR& record, int32_t slot)
+{
+    bool changed = false;
+    if (target.SetSurfaceDouble(kSurfaceRemoveTexture, surface, 0, 0.0)) {
+        target.SetSurfaceInt(kSurfaceTextureKind, surface, 0, orvia::SurfaceLayer::kNoTexture);
+        changed = true;
+    }
+    auto* character = dynamic_cast<CCharacterPrimitive*>(&target);
+    const std::string name = TextureNameOf(record, slot);
+    if (!character || !TextureInUse(record, slot) || name.empty())
+        return changed;
+    // A movie file becomes a movie layer, any other a picture file; a file
+    // that cannot be had leaves the surface without a texture.
+    return character->AssignTexture(surface - 1, QString::fromStdString(name), nullptr, kRecordTextureSource, 0, 0,
+                                    nullptr, true) == 1
+        || changed;
+}
 
 } // namespace
 
-bool C3DTemplate::GetSelectionFormat(orvia::LogFontA* font, EFFPAR* record) const
+bool C3DTemplate::GetSelectionFormat(orvia::LogFontA* font, EFFPAR* record, CEdgeParamStore* edges) const
 {
     if (!font || !record)
         return false;
@@ -37,6 +113,8 @@ bool C3DTemplate::GetSelectionFormat(orvia::LogFontA* font, EFFPAR* record) cons
         *font = orvia::CharFormatToLogFont(selected ? m_pPara->GetCharFormat(first) : m_pPara->GetCurrentCharFormat());
     }
     *record = m_effpar;
+    if (edges)
+        ExportEdgeEffects(*edges);
     // The first selected glyph answers for the surfaces; the caret character
     // (the look of new text) without one.
     CPrimitive* source = nullptr;
@@ -53,6 +131,9 @@ bool C3DTemplate::GetSelectionFormat(orvia::LogFontA* font, EFFPAR* record) cons
         if (source->GetSurfaceDouble(kSurfaceColour, kOtherSurfaces[n], 0, &colour))
             record->edgeColor[n] = static_cast<uint32_t>(std::lround(colour));
     }
+    ReadSurfaceTexture(*source, kFaceSurface, *record, -1);
+    for (int32_t n = 0; n < 2; ++n)
+        ReadSurfaceTexture(*source, kOtherSurfaces[n], *record, n);
     return true;
 }
 
@@ -73,7 +154,7 @@ void C3DTemplate::ApplyCharFormat(int32_t first, int32_t end, const orvia::CharF
     RelayoutInNewFormats(std::move(fresh));
 }
 
-void C3DTemplate::ApplyEffectRecord(const EFFPAR& record)
+void C3DTemplate::ApplyEffectRecord(const EFFPAR& record, const CEdgeParamStore* edges)
 {
     // The surface setters reach the selected glyphs (every glyph and the
     // caret character when the selection reaches the end) and the default
@@ -81,4 +162,16 @@ void C3DTemplate::ApplyEffectRecord(const EFFPAR& record)
     SetSurfaceDouble(kSurfaceColour, kFaceSurface, 0, static_cast<double>(record.faceColor));
     for (int32_t n = 0; n < 2; ++n)
         SetSurfaceDouble(kSurfaceColour, kOtherSurfaces[n], 0, static_cast<double>(record.edgeColor[n]));
+    bool retextured = false;
+    ForEachSurfaceTarget([&](CPrimitive& target) {
+        bool changed = ApplySurfaceTexture(target, kFaceSurface, record, -1);
+        for (int32_t n = 0; n < 2; ++n)
+            changed |= ApplySurfaceTexture(target, kOtherSurfaces[n], record, n);
+        retextured |= changed;
+        return changed;
+    });
+    if (retextured)
+        UpdateVBOs(false);
+    if (edges)
+        ApplyEdgeEffects(*edges);
 }

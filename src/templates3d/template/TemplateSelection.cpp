@@ -85,6 +85,8 @@ void C3DTemplate::SetSelection(int32_t from, int32_t to)
 {
     if (m_text->keepSelection)
         return;
+    // A caret placed or a range chosen: the first key no longer erases.
+    m_text->autoErasePending = false;
     std::lock_guard<std::recursive_mutex> guard(m_csPara);
     m_selectedNodes.Clear();
     if (!m_pPara)

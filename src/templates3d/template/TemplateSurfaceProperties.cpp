@@ -65,6 +65,11 @@ bool C3DTemplate::ForwardSurfaceSetter(Set set)
     return m_pDefaultChar ? set(*m_pDefaultChar) : false;
 }
 
+bool C3DTemplate::ForEachSurfaceTarget(const std::function<bool(CPrimitive&)>& set)
+{
+    return ForwardSurfaceSetter(set);
+}
+
 CCharacterPrimitive* C3DTemplate::FormatCharacterForReading() const
 {
     if (m_bHasCaretChar && m_pCaretChar && SelectionReachesEnd())

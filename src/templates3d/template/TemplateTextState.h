@@ -73,6 +73,12 @@ struct C3DTemplate::TextState
     // ---- selection and caret (TemplateSelection.cpp) ----
     // While set, no selection or caret operation changes anything.
     bool keepSelection = false;
+    // Set when the template is selected for typing: with AutoErase the
+    // first key replaces the whole text. Any key, click or caret move
+    // clears it.
+    bool autoErasePending = false;
+    // The template's node is selected in the canvas document.
+    bool selectedForTyping = false;
     // The line the caret stands on.
     int32_t caretLine = 0;
 

@@ -65,6 +65,21 @@ bool C3DTemplate::TypeKey(char16_t key)
         }
     }
     const auto count = static_cast<int32_t>(std::min(static_cast<size_t>(text.size()), softBreak.size()));
+    if (IsAutoErasePending() && TestFlag(kAutoErase)) {
+        // The first key after the template was selected for typing: what it
+        // types is the whole text.
+        QString typed;
+        if (key == kKeyEnter)
+            typed = QChar(CRichTextChar::kParagraphEnd);
+        else if (key != kKeyBackspace && key != kKeyDelete) {
+            if (IsTypedControl(key) || !IsAllowedCharacter(key))
+                return false;
+            typed = QChar(key);
+        }
+        m_text->autoErasePending = false;
+        m_vOffset = m_vDefaultOffset;
+        return CommitTextEntry({0, count, typed}) == orvia::S_OK;
+    }
     // The whole text is marked by an end one past the characters.
     to = std::clamp(to, 0, count);
     from = std::clamp(from, 0, to);
@@ -166,6 +181,25 @@ int32_t C3DTemplate::GetEditedLine(const TextEntry& entry) const
     const int32_t line = m_pPara->GetLineOfChar(entry.from);
     const int32_t last = m_pPara->GetLineOfChar(std::max(entry.from, entry.to - 1));
     return line >= 0 && line == last ? line : -1;
+}
+
+void C3DTemplate::SetSelected(bool value)
+{
+    const bool was = m_text->selectedForTyping;
+    CPrimitive::SetSelected(value);
+    m_text->selectedForTyping = value;
+    // Selected anew: the first key erases. The document tells a node it is
+    // no longer selected also just before it selects it again, so the
+    // selection set stays as it is here.
+    if (!value)
+        m_text->autoErasePending = false;
+    else if (!was)
+        m_text->autoErasePending = true;
+}
+
+bool C3DTemplate::IsAutoErasePending() const
+{
+    return m_text->autoErasePending;
 }
 
 bool C3DTemplate::IsAllowedCharacter(char16_t character) const

@@ -8,6 +8,7 @@
 #include "templates3d/RecordBytes.h"
 
 #include "platform/archive/ArchiveException.h"
+#include "scene/animation/Interpolation.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -424,6 +426,43 @@ TEST_F(EdgeBorderOnNode, SetKeysWritesOnlyItsGroup)
     effect.SetKeys(kAllGroups, 60);
     for (int32_t index = 0; index < kAttributeCount; ++index)
         EXPECT_TRUE(HasKey(first + index, 60)) << index;
+}
+
+TEST_F(EdgeBorderOnNode, KeyParametersGoOnlyToAKeyThatIsThere)
+{
+    C3DEdgeBorder& effect = Attach();
+    const int32_t first = effect.GetFirstAttribute();
+    const QString active = node->GetTransformationName();
+    effect.SetKey(kStrengthIndex, 30, 1.5, active, interp::Linear);
+    struct Case
+    {
+        const char* what;
+        int32_t index;
+        int32_t frame;
+        float value;
+        QString transformation;
+        int32_t ease;   // the key's ease length afterwards
+        int32_t kind;
+    };
+    const Case cases[] = {
+        {"no key at the frame", kStrengthIndex, 31, 9.0f, active, 0, interp::Linear},
+        {"no such transformation", kStrengthIndex, 30, 9.0f, QStringLiteral("Elsewhere"), 0, interp::Linear},
+        {"not a number", kStrengthIndex, 30, std::nanf(""), active, 0, interp::Linear},
+        {"an index outside the block", kAttributeCount, 30, 9.0f, active, 0, interp::Linear},
+        {"the key's ease, truncated", kStrengthIndex, 30, 7.9f, active, 7, interp::EaseInOut},
+    };
+    for (const Case& c : cases) {
+        effect.SetAttributeKeyParams(c.index, c.frame, c.value, c.transformation, interp::EaseInOut);
+        int32_t ease = -1;
+        int32_t kind = -2;
+        int32_t previous = -2;
+        ASSERT_TRUE(node->GetKeyParams(30, first + kStrengthIndex, &ease, &kind, &previous, nullptr)) << c.what;
+        EXPECT_EQ(ease, c.ease) << c.what;
+        EXPECT_EQ(kind, c.kind) << c.what;
+    }
+    EXPECT_FALSE(HasKey(first + kStrengthIndex, 31)) << "no key is made";
+    C3DEdgeBorder loose(nullptr);
+    loose.SetAttributeKeyParams(kStrengthIndex, 30, 3.0f, active, interp::EaseIn);   // no node: nothing
 }
 
 TEST_F(EdgeBorderOnNode, ThePanelComparisonNamesTheChangedGroup)
