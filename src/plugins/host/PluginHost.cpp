@@ -207,6 +207,7 @@ void CPluginHost::InstallServices()
     InstallService<automation::IPluginList>(this);
     InstallService<automation::ICustomFrames>(m_customDocuments.get());
     InstallService<IPluginTextureHost>(this);
+    InstallService<automation::IRecordCipher>(&m_recordCipher);
     m_installed = true;
 }
 
@@ -225,6 +226,7 @@ void CPluginHost::WithdrawServices()
     InstallService<automation::IPluginList>(nullptr);
     InstallService<automation::ICustomFrames>(nullptr);
     InstallService<IPluginTextureHost>(nullptr);
+    InstallService<automation::IRecordCipher>(nullptr);
     m_installed = false;
 }
 

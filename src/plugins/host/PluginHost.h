@@ -25,6 +25,7 @@
 #include "output/ports/OutputPluginEvents.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/messaging/MessageReceiver.h"
+#include "plugins/cipher/RecordCipherService.h"
 #include "scene/ports/PluginEvents.h"
 #include "scene/ports/PluginTextures.h"
 #include "ui/ports/PluginCommandNames.h"
@@ -188,6 +189,8 @@ private:
     std::unique_ptr<MessageReceiver> m_uiReceiver;
     bool m_installed = false;
     std::unique_ptr<CCustomDocTemplate> m_customDocuments;
+    // The serialised records' 128-bit cipher, a service while the host's are.
+    CRecordCipherService m_recordCipher;
     // Guards the instance names: surfaces resolve them on render threads.
     mutable std::mutex m_instanceNamesLock;
     std::map<QString, QString> m_instanceNames;
