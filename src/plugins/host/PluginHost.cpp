@@ -208,6 +208,7 @@ void CPluginHost::InstallServices()
     InstallService<automation::ICustomFrames>(m_customDocuments.get());
     InstallService<IPluginTextureHost>(this);
     InstallService<automation::IRecordCipher>(&m_recordCipher);
+    InstallService<IITVEventView>(&m_itvTransmission);
     m_installed = true;
 }
 
@@ -227,6 +228,7 @@ void CPluginHost::WithdrawServices()
     InstallService<automation::ICustomFrames>(nullptr);
     InstallService<IPluginTextureHost>(nullptr);
     InstallService<automation::IRecordCipher>(nullptr);
+    InstallService<IITVEventView>(nullptr);
     m_installed = false;
 }
 
