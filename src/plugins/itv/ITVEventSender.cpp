@@ -62,7 +62,7 @@ bool CITVEventSender::ConnectNext()
 void CITVEventSender::OnSocketConnected()
 {
     std::string text;
-    if (!m_socket || !TakeNextText(&text))
+    if (!m_socket || m_socket->IsConnected() == 0 || !TakeNextText(&text))
         return;
     // The text and its terminating zero byte.
     QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
