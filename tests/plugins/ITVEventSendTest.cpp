@@ -4,7 +4,8 @@
 // each followed by one zero byte. And the client socket's reports to its
 // owner.
 
-#include "platform/prompt/PromptCollector.h"
+#include "platform/prompt/PromptService.h"
+#include "support/AnsweringPresenter.h"
 #include "platform/services/ServiceSlot.h"
 #include "plugins/host/PluginHost.h"
 #include "plugins/itv/ClientSocket.h"
@@ -160,13 +161,24 @@ TEST_F(ITVEventSend, APausedEventAsksBeforeItSends)
     m_timeline.playing = true;
     CITVEvent event = PackageEvent(CITVEvent::kPackageTrigger);
     event.pause = 1;
-    PromptCollector prompts;
-    PlayFrame(event, 7);
-    ASSERT_EQ(prompts.Count(), 1u);
-    EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("Transmit ?"));
-    // Unattended, the default answer Yes sends it.
-    ASSERT_TRUE(target.WaitForClosed(1));
-    EXPECT_EQ(target.closed[0], Zeroed(event.BuildDocument()));
+    const struct
+    {
+        int32_t answer;
+        size_t sent;
+    } cases[] = {{IDNO, 0}, {IDCANCEL, 0}, {IDYES, 1}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.answer);
+        auto answers = std::make_shared<test::AnsweringPresenter>(entry.answer);
+        PromptService::Instance().SetPresenter(answers);
+        PlayFrame(event, 7);
+        PromptService::Instance().SetPresenter(nullptr);
+        EXPECT_EQ(answers->texts, QStringList{QStringLiteral("Transmit ?")});
+        if (entry.sent != 0)
+            ASSERT_TRUE(target.WaitForClosed(entry.sent));
+        QTest::qWait(50);
+        EXPECT_EQ(target.accepted, entry.sent);
+    }
+    EXPECT_EQ(target.closed, std::vector<std::string>{Zeroed(event.BuildDocument())});
 }
 
 TEST_F(ITVEventSend, AStoppedOutputShowsTheEventAndSendsNothing)
