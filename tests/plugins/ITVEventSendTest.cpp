@@ -13,6 +13,8 @@
 #include "plugins/itv/ITVEventSender.h"
 #include "scene/control/ITVEvent.h"
 #include "scene/control/ITVEventPrimitive.h"
+#include "platform/registry/RegistryStore.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 #include "support/scene/FakeTimelineControl.h"
@@ -181,9 +183,19 @@ TEST_F(ITVEventSend, APausedEventAsksBeforeItSends)
     EXPECT_EQ(target.closed, std::vector<std::string>{Zeroed(event.BuildDocument())});
 }
 
-TEST_F(ITVEventSend, AStoppedOutputShowsTheEventAndSendsNothing)
+// A stopped output shows the event of the frame (the control view is not
+// built: it says so) unless "Lock" is set, and sends nothing.
+TEST_F(ITVEventSend, AStoppedOutputShowsTheEventUnlessLockedAndSendsNothing)
 {
-    PlayFrame(PackageEvent(CITVEvent::kPackageTrigger), 2);
+    CRegistryStore& store = CRegistryStore::Instance();
+    for (const int32_t lock : {0, 1}) {
+        SCOPED_TRACE(lock);
+        store.WriteProfileInt(QStringLiteral("ITVEvent"), QStringLiteral("TimelineLock"), lock);
+        test::LogCapture log;
+        PlayFrame(PackageEvent(CITVEvent::kPackageTrigger), 2);
+        EXPECT_EQ(log.Count("Main", "The ITV event control view is not built yet"), lock == 0 ? 1u : 0u);
+    }
+    store.DeleteValue(QStringLiteral("ITVEvent"), QStringLiteral("TimelineLock"));
     QTest::qWait(50);
     EXPECT_EQ(target.accepted, 0u);
 }
