@@ -164,6 +164,18 @@ TEST_F(SerializedRecordsTest, TheFullKeyFormIsASetting)
     EXPECT_EQ(test::readFile(file), ExpectedRecord(Hex("de7994b3d4538ff11267d39d"), 0, '\1'));
 }
 
+TEST_F(SerializedRecordsTest, KeyTextsAreTakenInWindows1252)
+{
+    // Eight characters are eight bytes in Windows-1252 (ten in UTF-8, which
+    // the length limit would refuse), and the key is made from those bytes.
+    const Variant key = Variant::FromString(QStringLiteral("cl\u00e9s \u20acab"));
+    ASSERT_TRUE(Save(file, kGuidA, "Hello, world", key));
+    QByteArray enciphered("Hello, world");
+    ASSERT_TRUE(EncipherWithKeyText(enciphered, QByteArrayLiteral("cl\xe9s \x80" "ab")));
+    EXPECT_EQ(test::readFile(file), ExpectedRecord(enciphered.toStdString(), 0, '\1'));
+    EXPECT_EQ(Get(file, kGuidA, key), "Hello, world");
+}
+
 TEST_F(SerializedRecordsTest, TheLaterOfTwoRecordsWins)
 {
     ASSERT_TRUE(Save(file, kGuidA, "first", Text("")));

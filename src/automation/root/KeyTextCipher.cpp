@@ -1,6 +1,8 @@
 #include "automation/root/KeyTextCipher.h"
 
+#include "automation/ports/RecordCipher.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <QCryptographicHash>
 
@@ -35,11 +37,23 @@ void RecordRc4(QByteArray& data, const QByteArray& key)
     }
 }
 
-bool RecordCipher(QByteArray& data, const QByteArray& keyText)
+enum class RecordCipherWay
+{
+    Encipher,
+    Decipher,
+};
+
+// The 128-bit form goes through the data cipher service when there is one;
+// the 40-bit form, and the 128-bit one without the service, through the
+// RC4 here.
+bool RecordCipher(QByteArray& data, const QByteArray& keyText, RecordCipherWay way)
 {
     if (keyText.isEmpty())
         return true;
-    RecordRc4(data, DeriveRecordKey(keyText, RecordKeyBits()));
+    const int32_t bits = RecordKeyBits();
+    if (IRecordCipher* cipher = Service<IRecordCipher>(); cipher && bits == kKeyBitsFull)
+        return way == RecordCipherWay::Encipher ? cipher->Encipher(data, keyText) : cipher->Decipher(data, keyText);
+    RecordRc4(data, DeriveRecordKey(keyText, bits));
     return true;
 }
 
@@ -65,12 +79,12 @@ int32_t RecordKeyBits()
 
 bool EncipherWithKeyText(QByteArray& data, const QByteArray& keyText)
 {
-    return RecordCipher(data, keyText);
+    return RecordCipher(data, keyText, RecordCipherWay::Encipher);
 }
 
 bool DecipherWithKeyText(QByteArray& data, const QByteArray& keyText)
 {
-    return RecordCipher(data, keyText);
+    return RecordCipher(data, keyText, RecordCipherWay::Decipher);
 }
 
 } // namespace orvia::automation

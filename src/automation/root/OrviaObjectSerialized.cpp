@@ -11,6 +11,7 @@
 #include "automation/root/SerializedRecord.h"
 #include "document/ports/SceneClipboard.h"
 #include "platform/log/Logger.h"
+#include "platform/text/CodePage.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -153,8 +154,10 @@ void SerializedLog(int32_t level, const QString& text)
 QByteArray COrviaObject::SerializedKeyText(const Variant& key, bool pluginKeyAllowed) const
 {
     const Variant value = SerializedDeref(key);
+    // The key text's bytes are its Windows-1252 ones, as records written
+    // elsewhere have them: one byte a character.
     if (value.Type() == VT_BSTR)
-        return value.String().toLocal8Bit();
+        return QByteArray::fromStdString(Utf16ToCp1252(value.String()));
     if (pluginKeyAllowed && value.Type() == VT_BOOL && value.Bool() != VARIANT_FALSE) {
         IPluginList* plugins = PluginList();
         IAutomationPlugin* plugin = plugins ? plugins->FindByProgID(m_context) : nullptr;

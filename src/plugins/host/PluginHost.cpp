@@ -209,6 +209,8 @@ void CPluginHost::InstallServices()
     InstallService<automation::IPluginList>(this);
     InstallService<automation::ICustomFrames>(m_customDocuments.get());
     InstallService<IPluginTextureHost>(this);
+    InstallService<automation::IRecordCipher>(&m_recordCipher);
+    InstallService<IITVEventView>(&m_itvTransmission);
     m_installed = true;
 }
 
@@ -229,6 +231,8 @@ void CPluginHost::WithdrawServices()
     InstallService<automation::IPluginList>(nullptr);
     InstallService<automation::ICustomFrames>(nullptr);
     InstallService<IPluginTextureHost>(nullptr);
+    InstallService<automation::IRecordCipher>(nullptr);
+    InstallService<IITVEventView>(nullptr);
     m_installed = false;
 }
 

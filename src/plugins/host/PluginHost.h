@@ -27,6 +27,8 @@
 #include "output/ports/OutputPluginEvents.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/messaging/MessageReceiver.h"
+#include "plugins/cipher/RecordCipherService.h"
+#include "plugins/itv/ITVEventTransmission.h"
 #include "scene/ports/PluginEvents.h"
 #include "scene/ports/PluginTextures.h"
 #include "ui/ports/PluginCommandNames.h"
@@ -206,6 +208,10 @@ private:
     std::unique_ptr<MessageReceiver> m_uiReceiver;
     bool m_installed = false;
     std::unique_ptr<CCustomDocTemplate> m_customDocuments;
+    // The serialised records' 128-bit cipher, a service while the host's are.
+    CRecordCipherService m_recordCipher;
+    // The interactive-TV events' sending, a service while the host's are.
+    CITVEventTransmission m_itvTransmission;
     // Guards the instance names: surfaces resolve them on render threads.
     mutable std::mutex m_instanceNamesLock;
     std::map<QString, QString> m_instanceNames;

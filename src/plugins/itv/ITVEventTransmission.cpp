@@ -1,0 +1,78 @@
+#include "plugins/itv/ITVEventTransmission.h"
+
+#include "document/commands/CommandIds.h"
+#include "platform/log/PendingSubsystem.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
+#include "scene/control/ITVEvent.h"
+#include "views/MfcglView.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QThread>
+
+namespace orvia::plugins {
+
+namespace {
+
+const QString kITVSection = QStringLiteral("ITVEvent");
+const QString kITVLockKey = QStringLiteral("TimelineLock");
+
+// The active canvas view stops its animation (posted, as a command).
+void PostITVStop()
+{
+    CMfcglView* active = GetActiveMfcglView();
+    if (!active)
+        return;
+    QPointer<CMfcglView> view(active);
+    QMetaObject::invokeMethod(
+        active,
+        [view] {
+            if (view)
+                view->OnCommand(cmd::ID_STOP_ANIMATION);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+intptr_t CITVEventTransmission::Transmit(std::unique_ptr<ITVMessageBlock> block, const CITVEvent& event)
+{
+    if (!block)
+        return 0;
+    const bool askFirst = event.pause != 0;
+    if (QThread::currentThread() == m_uiThread.thread()) {
+        Deliver(*block, askFirst);
+        return 0;
+    }
+    std::shared_ptr<ITVMessageBlock> posted(std::move(block));
+    QMetaObject::invokeMethod(
+        &m_uiThread, [this, posted, askFirst] { Deliver(*posted, askFirst); }, Qt::QueuedConnection);
+    return 0;
+}
+
+void CITVEventTransmission::ShowEvent(const CITVEvent&)
+{
+    if (CRegistryStore::Instance().GetProfileInt(kITVSection, kITVLockKey, 0) != 0)
+        return;
+    PendingSubsystem("The ITV event control view", "showing the event of the frame");
+}
+
+void CITVEventTransmission::Deliver(const ITVMessageBlock& block, bool askFirst)
+{
+    if (askFirst) {
+        PromptRequest request;
+        request.text = QStringLiteral("Transmit ?");
+        request.buttons = PromptButtons::YesNoCancel;
+        request.icon = PromptIcon::Question;
+        request.defaultAnswer = IDYES;
+        const int32_t answer = PromptService::Instance().Prompt(request);
+        if (answer == IDCANCEL)
+            PostITVStop();
+        if (answer != IDYES)
+            return;
+    }
+    m_sender.Send(block);
+}
+
+} // namespace orvia::plugins

@@ -1,0 +1,42 @@
+#pragma once
+
+// CITVEventTransmission: the interactive-TV event view's sending side, the
+// IITVEventView service the ITV event object hands playing events to. A
+// send block reaches the user-interface thread (posted when it comes from
+// the playout thread, so that playout never waits for the network); an
+// event with its pause flag set asks "Transmit ?" first: No sends nothing,
+// Cancel also stops the active canvas view's animation. The block then goes
+// to its target through CITVEventSender.
+//
+// The ITV event control view itself (its form, transport dialogs and HTML
+// page) is not built: showing an event logs that and does nothing; the
+// "Lock" setting (section "ITVEvent", "TimelineLock") is honoured already.
+
+#include "plugins/itv/ITVEventSender.h"
+#include "scene/ports/ITVEventView.h"
+
+#include <QObject>
+
+namespace orvia::plugins {
+
+class CITVEventTransmission : public IITVEventView
+{
+public:
+    // Built on the user-interface thread, which then owns the sockets.
+    CITVEventTransmission() = default;
+    CITVEventTransmission(const CITVEventTransmission&) = delete;
+    CITVEventTransmission& operator=(const CITVEventTransmission&) = delete;
+
+    // Answers 0: the send runs on the user-interface thread.
+    intptr_t Transmit(std::unique_ptr<ITVMessageBlock> block, const CITVEvent& event) override;
+    void ShowEvent(const CITVEvent& event) override;
+
+private:
+    void Deliver(const ITVMessageBlock& block, bool askFirst);
+
+    // Lives on the user-interface thread: posted sends run there.
+    QObject m_uiThread;
+    CITVEventSender m_sender;
+};
+
+} // namespace orvia::plugins
