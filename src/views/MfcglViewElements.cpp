@@ -52,8 +52,9 @@ void CMfcglView::PlaceEmbeddedNodes(CWindow2D* window, bool announce)
                 m_pDocument->UpdateViews(this, events, orvia::hint::kStructureChanged, 0);
         }
         // Announcing, the nodes join the scene (the ones in it keep their
-        // place); otherwise they leave it.
-        scene->ApplyNodeList(nodes, !announce, true);
+        // place); otherwise they leave it. They are the window's: they make
+        // no undo steps and leave the selection alone.
+        scene->ApplyNodeList(nodes, !announce, false);
     }
     if (!wasCurrent && IsContextCurrent())
         ReleaseContext(true);

@@ -135,7 +135,7 @@ void CWindow2D::AddTextFXNodesToScene(CNodeList& nodes)
     CNode* owner = GetOwnerNode();
     CSceneGraph* scene = owner ? owner->GetScene() : nullptr;
     if (scene && !nodes.Nodes().empty())
-        scene->ApplyNodeList(nodes, false, true);
+        scene->ApplyNodeList(nodes, false, false);   // no undo steps, the selection stays
 }
 
 void CWindow2D::StoreTextFX(const TextFXBlock* first, const TextFXBlock* second, int32_t order)
