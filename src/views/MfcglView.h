@@ -1303,6 +1303,19 @@ private:
     // camera) puts the cursor's depth reset in hand; the insert point goes
     // back to the insert depth (to the origin for a scene that arrived).
     void NoteCameraChange(uint32_t hint, void* object);
+    // ---- animated elements of text windows (MfcglViewElements.cpp) ----
+    // "Animate Elements": each selected text window's characters become
+    // nodes of their own, keyed by its advanced text effects (on), or go
+    // back to the window's own drawing (off). Enabled while an editable
+    // text window is active, ticked while its elements are animated.
+    void OnAnimateElements();
+    void OnUpdateAnimateElements(orvia::cmd::CommandState& state);
+public:
+    // Places all embedded nodes of the window in its scene: announcing,
+    // they are built and keyed for playout and join the scene; otherwise
+    // the window takes its elements back and the nodes leave it.
+    void PlaceEmbeddedNodes(CWindow2D* window, bool announce);
+private:
     // ---- keyboard entry's steps (MfcglViewKeys.cpp) ----
     // Ctrl with AltGr types characters ("RIGHT SIDE MODIFIER KEYS" 0).
     bool IsAltGrTyping() const;

@@ -4,7 +4,8 @@
 // records with its refusals, and ".tfx" files (a failed read keeps the
 // records). The text windows reach it through the installed maker. Zooms
 // start from the screen point the owner's scene camera shows, the camera
-// taken where it stands at the effect's start or end.
+// taken where it stands, how it is turned and how wide it sees at the
+// effect's start or end.
 
 #include "EffectTestSupport.h"
 
@@ -16,9 +17,17 @@
 #include "scene/node/Node.h"
 #include "support/CanvasCamera.h"
 #include "support/TempDir.h"
+#include "support/scene/FakeSceneOutput.h"
+#include "support/scene/RecordingGLSceneTest.h"
 #include "support/scene/SceneTestSupport.h"
 #include "templates3d/textfx/TextFXPair.h"
 #include "text/ports/TextEffect.h"
+#include "models3d/cameras_lights/CameraPrimitive.h"
+#include "objects2d/2DCharPrimitive.h"
+#include "scene/node/NodeList.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>
 
@@ -436,6 +445,143 @@ TEST(TextFXZoom, AMovingCameraIsTakenWhereItStandsAtTheEffectsStartAndEnd)
     }
     character->Release();
     scene.Clear(CSceneGraph::kClearAll);
+}
+
+} // namespace
+
+namespace {
+
+// Where the kept matrices of a camera that has drawn a frame put a world
+// point, in normalised device coordinates.
+std::array<double, 2> TextFXDrawnAt(const CCameraPrimitive& camera, double x, double y, double z)
+{
+    const std::array<double, 16>& v = camera.GetModelViewMatrix();
+    const std::array<double, 16>& p = camera.GetKeptProjectionMatrix();
+    double eye[4];
+    for (int row = 0; row < 4; ++row) {
+        eye[row] = v[row] * x + v[4 + row] * y + v[8 + row] * z + v[12 + row];
+    }
+    double clip[4];
+    for (int row = 0; row < 4; ++row) {
+        clip[row] = p[row] * eye[0] + p[4 + row] * eye[1] + p[8 + row] * eye[2] + p[12 + row] * eye[3];
+    }
+    return {clip[0] / clip[3], clip[1] / clip[3]};
+}
+
+class TextWindowZoom : public orvia::test::RecordingGLSceneTest<>
+{
+protected:
+    void SetUp() override
+    {
+        RecordingGLSceneTest::SetUp();
+        C2DCharPrimitive::RegisterType();
+        scene.SetDefaultFrameBuffer(&output);
+    }
+    void TearDown() override
+    {
+        scene.Clear(CSceneGraph::kClearAll);
+        scene.SetDefaultFrameBuffer(nullptr);
+        RecordingGLSceneTest::TearDown();
+    }
+
+    orvia::test::FakeSceneOutput output;
+    CSceneGraph scene{false};
+};
+
+// A text window zooms its characters in from the left edge and out to the
+// right edge while the scene's camera turns, moves and narrows or widens
+// its view: each zoom starts (or ends) where the camera, as it draws that
+// frame, shows the edge, on the plane the characters rest at.
+TEST_F(TextWindowZoom, TheZoomAnchorIsWhereTheTurnedCameraShowsTheEdgeAtThatFrame)
+{
+    CTextEffectMaker maker;
+    orvia::ScopedService<orvia::ITextEffectMaker> installed(&maker);
+    CNode* cameraNode = orvia::test::AddCanvasCamera(scene);
+    ASSERT_NE(cameraNode, nullptr);
+    auto* camera = dynamic_cast<CCameraPrimitive*>(cameraNode->GetPrimitive());
+    ASSERT_NE(camera, nullptr);
+
+    auto* window = new CWindow2D(CWindow2D::kText);
+    auto* owner = new CNode(window, &scene, true);
+    owner->AddRef();
+    ASSERT_GE(scene.AddLink(owner, nullptr, -1, true), 0);
+    owner->Release();
+    ASSERT_TRUE(owner->ResizeTransformation(100.0f, 0, 0));
+    owner->SetKeyFrame(orvia::attr::XPosition, 0, 0.3, -1, 1, nullptr, false);
+    owner->SetKeyFrame(orvia::attr::YPosition, 0, 0.2, -1, 1, nullptr, false);
+    window->SetSize(240, 60);
+    window->SetWindowRect({0, 0, 240, 60});
+    window->LegacyWindow().Resize({0, 0, 240, 60});
+    window->LegacyWindow().DLObject().AddWideText(QStringLiteral("ZOOM"));
+    CMyDisplayData& data = window->LegacyWindow().DisplayData();
+    data.Layout();
+    for (const auto& element : data.ElementList().Elements()) {
+        if (element->Kind() == 0) {
+            window->CacheChar(static_cast<CMyCharObj*>(element.get()));
+        }
+    }
+    const int32_t start = owner->GetStartFrame();
+    const int32_t end = owner->GetEndFrame();
+    ASSERT_LT(start + 40, end);
+
+    // Turned one way, narrow and to the right at the start; the other way,
+    // wide and lower at the end.
+    const struct
+    {
+        int32_t frame;
+        double xRotation, yRotation, focus, x, y;
+    } camerasAt[] = {{start, -10.0, 25.0, 30.0, 0.5, 0.0}, {end, 0.0, -15.0, 60.0, 0.0, -0.4}};
+    for (const auto& at : camerasAt) {
+        const std::pair<int32_t, double> keys[] = {{orvia::attr::XRotation, at.xRotation},
+                                                   {orvia::attr::YRotation, at.yRotation},
+                                                   {orvia::attr::Focus, at.focus},
+                                                   {orvia::attr::XPosition, at.x},
+                                                   {orvia::attr::YPosition, at.y}};
+        for (const auto& [attribute, value] : keys) {
+            ASSERT_TRUE(cameraNode->SetKeyFrame(attribute, at.frame, value, -1, 1, nullptr, false));
+        }
+    }
+
+    // The dialog's records, applied to the whole window, as it applies them.
+    AdvancedFxRecord in = TextFXEffect(AdvancedFxRecord::kFarToNear, 10, 10);
+    in.nZoomFrom = AdvancedFxRecord::kAnchorLeft;
+    AdvancedFxRecord out = TextFXEffect(AdvancedFxRecord::kFarToNear, 10, 10);
+    out.nZoomFrom = AdvancedFxRecord::kAnchorRight;
+    CWindow2D::TextFXBlock first{};
+    CWindow2D::TextFXBlock second{};
+    std::memcpy(first.data(), &in, sizeof in);
+    std::memcpy(second.data(), &out, sizeof out);
+    window->ApplyTextFX(&first, &second, 0);
+    // The playout collection keys every character.
+    CNodeList nodes;
+    static_cast<orvia::ITextWindowSceneRole&>(*window).CollectEmbeddedNodes(2, nodes);
+    ASSERT_FALSE(nodes.Nodes().empty());
+    CNode* character = nodes.Nodes().front();
+
+    const struct
+    {
+        const char* what;
+        int32_t frame;
+        double edge;
+    } anchors[] = {{"in, from the left edge", start, -1.0}, {"out, to the right edge", end, 1.0}};
+    for (const auto& anchor : anchors) {
+        SCOPED_TRACE(anchor.what);
+        double x = 0.0;
+        double y = 0.0;
+        int32_t interpolation = 0;
+        ASSERT_TRUE(character->GetKey(orvia::attr::XPosition, anchor.frame, &x, &interpolation, nullptr));
+        ASSERT_TRUE(character->GetKey(orvia::attr::YPosition, anchor.frame, &y, &interpolation, nullptr));
+        // The key is the anchor less the window's own place.
+        const double worldX = x + 0.3;
+        const double worldY = y + 0.2;
+        camera->EnableWithState(cameraNode->GetAnimationState(anchor.frame, 0));
+        const std::array<double, 2> shown = TextFXDrawnAt(*camera, worldX, worldY, -2.0);
+        EXPECT_NEAR(shown[0], anchor.edge, 1e-4);
+        EXPECT_NEAR(shown[1], 0.0, 1e-4);
+    }
+
+    static_cast<orvia::ITextWindowSceneRole&>(*window).CollectEmbeddedNodes(0, nodes);
+    window->ReleaseCharNodes(0);
 }
 
 } // namespace

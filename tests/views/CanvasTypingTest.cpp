@@ -18,6 +18,9 @@
 #include "mainframe/TypedFieldValue.h"
 #include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "objects2d/ImageRegistration.h"
+#include "objects2d/2DCharPrimitive.h"
+#include "effects/textfx/TextEffectMaker.h"
+#include "templates3d/textfx/TextFXParams.h"
 #include "objects2d/background/Background.h"
 #include "objects2d/ports/ImageHost.h"
 #include "output/OutputTextWindowHost.h"
@@ -63,6 +66,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -875,4 +879,76 @@ TEST_F(CanvasTyping, TheEditedWindowShowsItsCaretAndSelectionOnTheCanvas)
 }
 
 } // namespace
+} // namespace orvia::test
+
+namespace orvia::test {
+
+// "Animate Elements" on the selected text window: off, its characters go
+// back to the window's drawing and leave the scene; on, they come back as
+// nodes of their own keyed by the window's effect, so that a character's
+// place changes as the message plays.
+TEST_F(CanvasTyping, AnimateElementsPlacesTheWindowsCharactersKeyedOrTakesThemBack)
+{
+    C2DCharPrimitive::RegisterType();
+    CTextEffectMaker maker;
+    ScopedService<ITextEffectMaker> installed(&maker);
+    CWindow2D* name = WindowNamed("Name");
+    ASSERT_NE(name, nullptr);
+    Click({200, 360});
+    ASSERT_EQ(m_document->GetSelectedNode(), NodeNamed("Name"));
+    CNode* owner = NodeNamed("Name");
+    ASSERT_TRUE(owner->ResizeTransformation(static_cast<float>(owner->GetStartFrame() + 100), 0, 0));
+
+    TextFXParams slide;
+    slide.Reset();
+    slide.bDefined = 1;
+    slide.nDirection = TextFXParams::kLeftToRight;
+    slide.nOffset = 35;
+    slide.nDuration = 20;
+    CWindow2D::TextFXBlock first{};
+    std::memcpy(first.data(), &slide, sizeof slide);
+    name->ApplyTextFX(&first, nullptr, 0);
+    ASSERT_TRUE(name->UsesAdvancedEffects());
+
+    const auto characters = [&] {
+        std::vector<CNode*> nodes;
+        for (const auto& element : name->LegacyWindow().DisplayData().ElementList().Elements()) {
+            if (element->Kind() == 0 && !static_cast<CMyCharObj*>(element.get())->IsSpace() && element->Node())
+                nodes.push_back(element->Node());
+        }
+        return nodes;
+    };
+    const auto state = [&] {
+        cmd::CommandState s;
+        EXPECT_TRUE(m_view->OnUpdateCommand(cmd::ID_ANIMATE_ELEMENTS, s));
+        return s;
+    };
+    EXPECT_EQ(m_document->GetSelectedNode(), owner) << "the characters join the scene unselected";
+    EXPECT_TRUE(state().enabled);
+    EXPECT_TRUE(state().checked);
+
+    m_view->OnCommand(cmd::ID_ANIMATE_ELEMENTS);
+    EXPECT_FALSE(name->UsesAdvancedEffects());
+    EXPECT_FALSE(state().checked);
+    for (CNode* node : characters())
+        EXPECT_FALSE(m_scene->ContainsNode(node)) << "the window draws its characters again";
+
+    m_view->OnCommand(cmd::ID_ANIMATE_ELEMENTS);
+    EXPECT_TRUE(name->UsesAdvancedEffects());
+    EXPECT_TRUE(state().checked);
+    const std::vector<CNode*> keyed = characters();
+    ASSERT_FALSE(keyed.empty());
+    const int32_t start = owner->GetStartFrame();
+    for (CNode* node : keyed) {
+        SCOPED_TRACE(node->GetName());
+        EXPECT_TRUE(m_scene->ContainsNode(node));
+        CAnimationState* atStart = node->GetAnimationState(start, 0, true);
+        ASSERT_NE(atStart, nullptr);
+        const double from = atStart->GetAttribute(attr::XPosition, false);
+        CAnimationState* later = node->GetAnimationState(start + 60, 0, true);
+        ASSERT_NE(later, nullptr);
+        EXPECT_NE(from, later->GetAttribute(attr::XPosition, false)) << "the character slides in";
+    }
+}
+
 } // namespace orvia::test

@@ -82,50 +82,27 @@ std::optional<Params> CopyTextFXBlock(const uint8_t* block)
     return record;
 }
 
-// Where the scene's camera stands at `frame`: its node's state there (held at
-// the node's first or last state outside its frames, as the scene enables
-// it). False without a camera, its node or a state: the camera then counts
-// as standing where it stands now.
-bool TextFXCameraPlaceAt(const CSceneGraph& scene, int32_t frame, double* x, double* y)
-{
-    CPrimitive* camera = scene.GetCamera();
-    CNode* node = camera ? camera->GetOwnerNode() : nullptr;
-    if (!node) {
-        return false;
-    }
-    CAnimationState* state = node->GetAnimationState(frame, 0);
-    if (!state) {
-        const int32_t held = frame < node->GetEndFrame() ? node->GetStartFrame() : node->GetEndFrame();
-        state = node->GetAnimationState(held, 0);
-    }
-    if (!state) {
-        return false;
-    }
-    *x = state->GetAttribute(orvia::attr::XPosition, true);
-    *y = state->GetAttribute(orvia::attr::YPosition, true);
-    return true;
-}
-
-// The world X and Y at depth `z` that the scene's camera shows at the
-// normalised device point (ndcX, ndcY): the point of the plane z whose clip
-// coordinates through projection x eye offset have x/w = ndcX, y/w = ndcY.
-// False without a camera that keeps a projection, or for a view that meets
-// the plane edge on.
-bool TextFXScreenAnchor(const CSceneGraph& scene, double ndcX, double ndcY, double z, double* x, double* y)
+// The world X and Y on the plane z that the scene's camera shows at the
+// normalised device point (ndcX, ndcY) at `frame`: the camera's projection
+// and view there (its field of view, rotation and position at that frame)
+// take the point of the plane to clip coordinates with x/w = ndcX and
+// y/w = ndcY. False without a camera that can say, for a view that meets
+// the plane edge on, or when the point lies behind the camera.
+bool TextFXScreenAnchor(const CSceneGraph& scene, int32_t frame, double ndcX, double ndcY, double z, double* x,
+                        double* y)
 {
     const auto* camera = dynamic_cast<const orvia::ICameraRole*>(scene.GetCamera());
     double projection[kTextFXMatrixSize];
-    double eye[kTextFXMatrixSize];
-    if (!camera || !camera->GetProjectionMatrix(projection)) {
+    double view[kTextFXMatrixSize];
+    if (!camera || !camera->GetViewAt(frame, projection, view)) {
         return false;
     }
-    camera->GetEyeOffsetMatrix(eye);
-    // Column-major: m[row + 4 * column] = sum over k of p[row + 4k] * e[k + 4 * column].
+    // Column-major: m[row + 4 * column] = sum over k of p[row + 4k] * v[k + 4 * column].
     double m[kTextFXMatrixSize] = {};
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
             for (int k = 0; k < 4; ++k) {
-                m[row + 4 * column] += projection[row + 4 * k] * eye[k + 4 * column];
+                m[row + 4 * column] += projection[row + 4 * k] * view[k + 4 * column];
             }
         }
     }
@@ -140,9 +117,15 @@ bool TextFXScreenAnchor(const CSceneGraph& scene, double ndcX, double ndcY, doub
     if (determinant == 0.0 || !std::isfinite(determinant)) {
         return false;
     }
-    *x = (c * e - b * f) / determinant;
-    *y = (a * f - c * d) / determinant;
-    return std::isfinite(*x) && std::isfinite(*y);
+    const double worldX = (c * e - b * f) / determinant;
+    const double worldY = (a * f - c * d) / determinant;
+    const double w = m[3] * worldX + m[7] * worldY + m[11] * z + m[15];
+    if (!std::isfinite(worldX) || !std::isfinite(worldY) || !(w > 0.0)) {
+        return false;
+    }
+    *x = worldX;
+    *y = worldY;
+    return true;
 }
 
 } // namespace
@@ -341,19 +324,11 @@ void CAdvncdTextFX::ComputeZoomAnchor(bool out, int32_t frame)
     }
     double worldX = 0.0;
     double worldY = 0.0;
-
-    // Where the camera shows the point at the characters' rest depth; a
-    // scene without such a camera keeps the anchor at the origin.
-    if (!TextFXScreenAnchor(*scene, screenX, kTextFXScreenMiddle, kRestZ, &worldX, &worldY)) {
+    // Where the camera, as it stands at the effect's start (in) or end (out)
+    // frame, shows the point at the characters' rest depth; a scene without
+    // such a camera keeps the anchor at the origin.
+    if (!TextFXScreenAnchor(*scene, frame, screenX, kTextFXScreenMiddle, kRestZ, &worldX, &worldY)) {
         return;
-    }
-    // The camera as it stands at the effect's start (in) or end (out) frame:
-    // a camera that moves during the effect shows the point moved with it.
-    double cameraX = 0.0;
-    double cameraY = 0.0;
-    if (TextFXCameraPlaceAt(*scene, frame, &cameraX, &cameraY)) {
-        worldX += cameraX;
-        worldY += cameraY;
     }
     x = worldX;
     y = worldY;

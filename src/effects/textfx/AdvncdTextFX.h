@@ -66,11 +66,12 @@ public:
     // short read is the bad-schema archive exception, and the records are
     // then as they were (a load reads into copies).
     static void SerializeRecords(CArchive& ar, Params& in, Params& out);
-    // A ".tfx" file holding exactly one stored form. False for missing
-    // records or an empty path, and, after the framework's error message,
-    // for a file that cannot be opened, written or read, or that is no
-    // regular file of at most TextFXPair::kMaxFileBytes; a failed load
-    // keeps the records.
+    // A ".tfx" file holding exactly one stored form, read and written by
+    // TextFXPair. False for missing records or an empty path, and, after
+    // an error message (what failed, then the framework's standard message
+    // of its exception), for a file that cannot be opened, written or read,
+    // or that is no regular file of at most TextFXPair::kMaxFileBytes; a
+    // failed load keeps the records.
     static bool SerializeFile(const QString& path, bool load, Params* in, Params* out);
     // The generator's own records, as SerializeRecords (missing ones are
     // stored and read as fresh records).
@@ -116,10 +117,10 @@ private:
     double HoldAttribute(CNode& node, int32_t attribute, double fallback);
     // The screen point the record's zoom starts from (in) or ends at (out):
     // where the scene camera shows the left edge, the centre or the right
-    // edge, half-way up, at the rest depth, the camera placed where its
-    // node's state puts it at `frame` (the in effect's start, the out
-    // effect's end); (0, 0) without an owner or a camera that keeps a
-    // projection.
+    // edge, half-way up, on the plane of the rest depth, the camera taken
+    // with its position, rotation and field of view at `frame` (the in
+    // effect's start, the out effect's end); (0, 0) without an owner, a
+    // camera that can tell its view at a frame, or a point it can show.
     void ComputeZoomAnchor(bool out, int32_t frame);
     void ParentPosition(CNode& node, int32_t frame, double* px, double* py) const;
     bool SelectTargetTransformation(CNode& node, QString* previous);

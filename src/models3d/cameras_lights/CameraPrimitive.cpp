@@ -311,6 +311,25 @@ bool CCameraPrimitive::StartFocus(double* focus) const
     return true;
 }
 
+CAnimationState* CCameraPrimitive::StateAt(int32_t frame) const
+{
+    CNode* node = GetOwnerNode();
+    if (!node) {
+        return nullptr;
+    }
+    if (CAnimationState* state = node->GetAnimationState(frame, 0)) {
+        return state;
+    }
+    const int32_t held = frame < node->GetEndFrame() ? node->GetStartFrame() : node->GetEndFrame();
+    return node->GetAnimationState(held, 0);
+}
+
+void CCameraPrimitive::ProjectionFor(const CAnimationState& state, double matrix[16]) const
+{
+    (void)state;
+    GetProjectionMatrix(matrix);
+}
+
 // ---------------------------------------------------------------------------
 // Default keys
 

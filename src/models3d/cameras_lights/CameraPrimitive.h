@@ -172,6 +172,9 @@ public:
     void GetEyeOffsetMatrix(double matrix[16]) const override;
     // The projection the camera would load now (computed, GL untouched).
     bool GetProjectionMatrix(double matrix[16]) const override = 0;
+    // The camera view at a frame, as ApplyViewTransform and Enable would
+    // build it there in the camera view angle (no editing dolly).
+    bool GetViewAt(int32_t frame, double projection[16], double view[16]) const override;
 
     // ---- IViewFrustumRole ----
     bool IsInViewFrustum(CPrimitive& primitive) override;
@@ -198,6 +201,12 @@ protected:
     CAnimationState* TargetState(const CAnimationState& state) const;
     // The Focus of the node's state at its start frame; false without.
     bool StartFocus(double* focus) const;
+    // The node's state at `frame`, held at its first or last state outside
+    // its frames; null without a node or a state.
+    CAnimationState* StateAt(int32_t frame) const;
+    // The projection Enable loads for a state (without the pick matrix);
+    // by default the one GetProjectionMatrix computes.
+    virtual void ProjectionFor(const CAnimationState& state, double matrix[16]) const;
 
     // The readings of the view for a state: rotations, position, the
     // quaternion, whether the view turns and moves, and the point looked at
@@ -217,6 +226,9 @@ protected:
         double look[3] = {0.0, 0.0, -1.0};
     };
     ViewInputs ReadView(const CAnimationState& state) const;
+    // The camera's turn, step and look for the readings, multiplied onto
+    // `view` (nothing for a camera that neither turns nor moves).
+    virtual void ComposeView(orvia::MatrixMirror& view, const ViewInputs& in) const;
     // Rotates by the quaternion (x, y, z, w) through its axis and angle.
     static void RotateByQuaternion(orvia::MatrixMirror& view, const float quaternion[4]);
 

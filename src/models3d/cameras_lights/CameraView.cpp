@@ -47,6 +47,23 @@ void Cross(const double a[3], const double b[3], double out[3])
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
+// The up vector of an imported camera's view: made square to the line of
+// sight, then turned by the roll about it.
+void ImportedUp(const double eye[3], const double interest[3], double roll, double up[3])
+{
+    double forward[3] = {interest[0] - eye[0], interest[1] - eye[1], interest[2] - eye[2]};
+    Normalize3(forward);
+    double side[3];
+    Cross(forward, up, side);
+    Normalize3(side);
+    Cross(side, forward, up);
+    Normalize3(up);
+    const double a = roll * kDegreesToRadians;
+    for (int i = 0; i < 3; ++i) {
+        up[i] = up[i] * std::cos(a) + side[i] * std::sin(a);
+    }
+}
+
 } // namespace
 
 void CCameraPrimitive::RotateByQuaternion(orvia::MatrixMirror& view, const float quaternion[4])
@@ -111,22 +128,30 @@ void CCameraPrimitive::ApplyViewTransform(CAnimationState* state)
     if ((in.rotating || in.translating) && !objectTextures) {
         gl->MatrixMode(GL_MODELVIEW);
         view.LoadIdentity();
-        if (in.rotating) {
-            if (in.quaternions) {
-                RotateByQuaternion(view, in.quaternion);
-            } else {
-                view.XYZRotate(in.rx, in.ry, in.rz);
-            }
-        }
-        if (in.translating) {
-            view.Translate(-in.x, -in.y, -in.ze);
-        }
-        view.LookAt(0.0, 0.0, 0.0, in.look[0], in.look[1], in.look[2], 0.0, 1.0, 0.0);
+        ComposeView(view, in);
         if (GetTypeId() == orvia::ptype::PerspectiveCamera) {
             ApplyEditingDolly(view, in);
         }
     }
     KeepModelView(view);
+}
+
+void CCameraPrimitive::ComposeView(orvia::MatrixMirror& view, const ViewInputs& in) const
+{
+    if (!in.rotating && !in.translating) {
+        return;
+    }
+    if (in.rotating) {
+        if (in.quaternions) {
+            RotateByQuaternion(view, in.quaternion);
+        } else {
+            view.XYZRotate(in.rx, in.ry, in.rz);
+        }
+    }
+    if (in.translating) {
+        view.Translate(-in.x, -in.y, -in.ze);
+    }
+    view.LookAt(0.0, 0.0, 0.0, in.look[0], in.look[1], in.look[2], 0.0, 1.0, 0.0);
 }
 
 void CCameraPrimitive::ApplyEditingDolly(orvia::MatrixMirror& matrix, const ViewInputs& in)
@@ -163,17 +188,7 @@ void CCameraPrimitive::ApplyExternalView(CAnimationState* state)
     if (!imported || !imported->GetCameraView(state->GetFrame(), field, eye, interest, up, &roll)) {
         return;
     }
-    double forward[3] = {interest[0] - eye[0], interest[1] - eye[1], interest[2] - eye[2]};
-    Normalize3(forward);
-    double side[3];
-    Cross(forward, up, side);
-    Normalize3(side);
-    Cross(side, forward, up);
-    Normalize3(up);
-    const double a = roll * kDegreesToRadians;
-    for (int i = 0; i < 3; ++i) {
-        up[i] = up[i] * std::cos(a) + side[i] * std::sin(a);
-    }
+    ImportedUp(eye, interest, roll, up);
     CGL* gl = GL(ContextTypeCurrent);
     orvia::MatrixMirror view(*gl);
     gl->MatrixMode(GL_MODELVIEW);
@@ -196,4 +211,38 @@ void CCameraPrimitive::ApplyTranslationView(int32_t frame)
                    static_cast<float>(-state->GetAttribute(attr::YPosition, true)),
                    static_cast<float>(-state->GetAttribute(attr::ZPosition, true)));
     gl->LookAt(0.0, 0.0, 0.0, 0.0, 0.0, -1.0, 0.0, 1.0, 0.0);
+}
+
+bool CCameraPrimitive::GetViewAt(int32_t frame, double projection[16], double view[16]) const
+{
+    CAnimationState* state = StateAt(frame);
+    if (!state || !projection || !view) {
+        return false;
+    }
+    ProjectionFor(*state, projection);
+    orvia::MatrixMirror matrix;
+    const CNode* node = GetOwnerNode();
+    const CTransformation* active = node ? node->GetActiveTransformation() : nullptr;
+    const std::shared_ptr<IImportedAnimation> binding = active ? active->GetImportedAnimation() : nullptr;
+    if (binding) {
+        // Bound to an imported camera: its eye, interest and up there.
+        const auto* imported = dynamic_cast<const orvia::IImportedCameraView*>(binding.get());
+        double eye[3];
+        double interest[3];
+        double up[3];
+        double roll = 0.0;
+        if (imported && imported->GetCameraView(frame, 0, eye, interest, up, &roll)) {
+            ImportedUp(eye, interest, roll, up);
+            matrix.LookAt(eye[0], eye[1], eye[2], interest[0], interest[1], interest[2], up[0], up[1], up[2]);
+        }
+        matrix.Get(view);
+        return true;
+    }
+    ViewInputs in = ReadView(*state);
+    // The camera's own view keeps its eye offset whichever view the output shows.
+    in.ze = IsEyeOffset() ? in.z + kEyeDistance : in.z;
+    in.translating = in.x != 0.0 || in.y != 0.0 || in.ze != 0.0;
+    ComposeView(matrix, in);
+    matrix.Get(view);
+    return true;
 }

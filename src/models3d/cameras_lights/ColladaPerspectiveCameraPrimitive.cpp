@@ -36,14 +36,20 @@ void CColladaPerspectiveCameraPrimitive::ApplyViewTransform(CAnimationState* sta
     if (!state) {
         return;
     }
-    ViewInputs in = ReadView(*state);
-    if (!in.quaternions) {
-        in.rotating = true;
-    }
     CGL* gl = GL(ContextTypeCurrent);
     orvia::MatrixMirror view(*gl);
     gl->MatrixMode(GL_MODELVIEW);
     view.LoadIdentity();
+    ComposeView(view, ReadView(*state));
+    KeepModelView(view);
+}
+
+void CColladaPerspectiveCameraPrimitive::ComposeView(orvia::MatrixMirror& view, const ViewInputs& readings) const
+{
+    ViewInputs in = readings;
+    if (!in.quaternions) {
+        in.rotating = true;
+    }
     if (in.rotating) {
         if (in.quaternions) {
             RotateByQuaternion(view, in.quaternion);
@@ -62,7 +68,6 @@ void CColladaPerspectiveCameraPrimitive::ApplyViewTransform(CAnimationState* sta
     if (in.translating) {
         view.Translate(-in.x, -in.y, -in.z);
     }
-    KeepModelView(view);
 }
 
 void CColladaPerspectiveCameraPrimitive::Serialize(CArchive& ar)

@@ -23,6 +23,11 @@ public:
     void ApplyViewTransform(CAnimationState* state) override;
     void Serialize(CArchive& ar) override;
 
+protected:
+    // The file's axis turns (Euler mode, no target) and the animated turn,
+    // the look at a target, then the step to its position; always composed.
+    void ComposeView(orvia::MatrixMirror& view, const ViewInputs& in) const override;
+
 private:
     int32_t m_notYUp = 0;
     orvia::RotationList m_rotations;

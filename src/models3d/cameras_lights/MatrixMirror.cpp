@@ -6,25 +6,33 @@ namespace orvia {
 
 void MatrixMirror::LoadIdentity()
 {
-    m_gl.LoadIdentity();
+    if (m_gl) {
+        m_gl->LoadIdentity();
+    }
     m_matrix.LoadIdentity();
 }
 
 void MatrixMirror::Translate(double x, double y, double z)
 {
-    m_gl.Translatef(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    if (m_gl) {
+        m_gl->Translatef(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    }
     m_matrix.Translate(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
 }
 
 void MatrixMirror::Rotate(double degrees, double x, double y, double z)
 {
-    m_gl.Rotatef(static_cast<float>(degrees), static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    if (m_gl) {
+        m_gl->Rotatef(static_cast<float>(degrees), static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    }
     m_matrix.Rotate(static_cast<float>(degrees), static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
 }
 
 void MatrixMirror::XYZRotate(double x, double y, double z)
 {
-    m_gl.XYZRotatef(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    if (m_gl) {
+        m_gl->XYZRotatef(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    }
     if (static_cast<float>(x) != 0.0f) {
         m_matrix.Rotate(static_cast<float>(x), 1.0, 0.0, 0.0);
     }
@@ -38,32 +46,42 @@ void MatrixMirror::XYZRotate(double x, double y, double z)
 
 void MatrixMirror::Frustum(double left, double right, double bottom, double top, double zNear, double zFar)
 {
-    m_gl.Frustum(left, right, bottom, top, zNear, zFar);
+    if (m_gl) {
+        m_gl->Frustum(left, right, bottom, top, zNear, zFar);
+    }
     m_matrix.Frustum(left, right, bottom, top, zNear, zFar);
 }
 
 void MatrixMirror::Ortho(double left, double right, double bottom, double top, double zNear, double zFar)
 {
-    m_gl.Ortho(left, right, bottom, top, zNear, zFar);
+    if (m_gl) {
+        m_gl->Ortho(left, right, bottom, top, zNear, zFar);
+    }
     m_matrix.Ortho(left, right, bottom, top, zNear, zFar);
 }
 
 void MatrixMirror::Perspective(double fovy, double aspect, double zNear, double zFar)
 {
-    m_gl.Perspective(fovy, aspect, zNear, zFar);
+    if (m_gl) {
+        m_gl->Perspective(fovy, aspect, zNear, zFar);
+    }
     m_matrix.Perspective(fovy, aspect, zNear, zFar);
 }
 
 void MatrixMirror::LookAt(double eyeX, double eyeY, double eyeZ, double centreX, double centreY, double centreZ,
                           double upX, double upY, double upZ)
 {
-    m_gl.LookAt(eyeX, eyeY, eyeZ, centreX, centreY, centreZ, upX, upY, upZ);
+    if (m_gl) {
+        m_gl->LookAt(eyeX, eyeY, eyeZ, centreX, centreY, centreZ, upX, upY, upZ);
+    }
     m_matrix.LookAt(eyeX, eyeY, eyeZ, centreX, centreY, centreZ, upX, upY, upZ);
 }
 
 void MatrixMirror::PickMatrix(double x, double y, double width, double height, int viewport[4])
 {
-    m_gl.PickMatrix(x, y, width, height, viewport);
+    if (m_gl) {
+        m_gl->PickMatrix(x, y, width, height, viewport);
+    }
     if (width <= 0.0 || height <= 0.0) {
         return;
     }

@@ -7,7 +7,8 @@
 //
 // Every operation first goes to GL (on the matrix mode the caller selected),
 // then multiplies the mirror on the right, as OpenGL does. The mirror starts
-// at the identity.
+// at the identity. A mirror made without a CGL only computes: a camera
+// asked for its matrices at another frame leaves GL alone.
 
 #include "gl/TGLMatrix.h"
 
@@ -18,7 +19,8 @@ namespace orvia {
 class MatrixMirror
 {
 public:
-    explicit MatrixMirror(CGL& gl) : m_gl(gl) {}
+    explicit MatrixMirror(CGL& gl) : m_gl(&gl) {}
+    MatrixMirror() = default;
 
     void LoadIdentity();
     void Translate(double x, double y, double z);
@@ -38,7 +40,7 @@ public:
     void Get(double matrix[16]) const { m_matrix.GetMatrix(matrix); }
 
 private:
-    CGL& m_gl;
+    CGL* m_gl = nullptr; // null: compute only
     TGLMatrix<double> m_matrix;
 };
 

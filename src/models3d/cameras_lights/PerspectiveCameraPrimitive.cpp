@@ -88,3 +88,10 @@ bool CPerspectiveCameraPrimitive::GetProjectionMatrix(double matrix[16]) const
     projection.GetMatrix(matrix);
     return true;
 }
+
+void CPerspectiveCameraPrimitive::ProjectionFor(const CAnimationState& state, double matrix[16]) const
+{
+    TGLMatrix<double> projection;
+    projection.Perspective(state.GetAttribute(orvia::attr::Focus, true), GetAspect(), GetNearPlane(), GetFarPlane());
+    projection.GetMatrix(matrix);
+}

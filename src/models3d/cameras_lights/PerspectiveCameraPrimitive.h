@@ -22,6 +22,10 @@ public:
     // field of view without a node or a state there).
     bool GetProjectionMatrix(double matrix[16]) const override;
 
+protected:
+    // The perspective of the state's Focus.
+    void ProjectionFor(const CAnimationState& state, double matrix[16]) const override;
+
 private:
     void LoadStereo(orvia::MatrixMirror& projection, double fieldOfView, uint32_t eyes);
 };

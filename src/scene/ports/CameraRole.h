@@ -13,7 +13,9 @@
 // - its aspect, which the message loader rescales between canvas standards;
 // - its view matrix, which editor drawing looks through;
 // - its eye offset and projection, through which 2D images place
-//   themselves on the screen.
+//   themselves on the screen;
+// - its projection and view at a frame, through which text effects find
+//   the world point it shows at a screen point.
 //
 // ICameraTargetRole is the other end of the target link: the target
 // primitive learns which camera aims at it.
@@ -81,6 +83,21 @@ public:
     virtual bool GetProjectionMatrix(double matrix[16]) const
     {
         (void)matrix;
+        return false;
+    }
+
+    // ---- the camera's own view at a frame ----
+    // The projection and the view (16 doubles each, column-major) the camera
+    // draws its own view with at `frame`: its node's state there (held at
+    // the node's first or last state outside its frames) gives the field of
+    // view, the rotation, the position and the target it aims at, with the
+    // eye offset as the camera keeps it. Computed, GL untouched; false for a
+    // camera without a node or a state (and for one that cannot say).
+    virtual bool GetViewAt(int32_t frame, double projection[16], double view[16]) const
+    {
+        (void)frame;
+        (void)projection;
+        (void)view;
         return false;
     }
 

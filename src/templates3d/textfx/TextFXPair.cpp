@@ -3,11 +3,14 @@
 #include "templates3d/textfx/TextFXPair.h"
 
 #include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveException.h"
 #include "platform/archive/File.h"
+#include "platform/archive/FileException.h"
 #include "templates3d/common/RecordIo.h"
 
 #include <QFileInfo>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -83,53 +86,57 @@ void TextFXPair::Load(CArchive& ar)
 
 bool TextFXPair::SaveFile(const QString& path, QString* error) const
 {
-    CFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite)) {
-        if (error)
-            *error = QStringLiteral("The text effect file %1 cannot be written").arg(path);
-        return false;
-    }
-    try {
-        CArchive ar(&file, CArchive::store);
-        Store(ar);
-        ar.Close();
-    } catch (const CArchiveException&) {
-        if (error)
-            *error = QStringLiteral("The text effect file %1 cannot be written").arg(path);
-        return false;
-    } catch (const CFileException&) {
-        if (error)
-            *error = QStringLiteral("The text effect file %1 cannot be written").arg(path);
-        return false;
-    }
-    return true;
+    return UseFile(path, false, error, [this](CArchive& ar) { Store(ar); });
 }
 
 bool TextFXPair::LoadFile(const QString& path, QString* error)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxFileBytes) {
-        if (error)
-            *error = QStringLiteral("%1 is not a text effect file").arg(path);
+    // Read into a copy: a refused file leaves the pair as it was.
+    TextFXPair read(in, out);
+    if (!UseFile(path, true, error, [&read](CArchive& ar) { read.Load(ar); }))
         return false;
-    }
-    CFile file;
-    if (!file.Open(path, CFile::modeRead)) {
-        if (error)
-            *error = QStringLiteral("The text effect file %1 cannot be opened").arg(path);
-        return false;
-    }
-    try {
-        CArchive ar(&file, CArchive::load);
-        Load(ar);
-    } catch (const CArchiveException&) {
-        if (error)
-            *error = QStringLiteral("The text effect file %1 is damaged").arg(path);
-        return false;
-    } catch (const CFileException&) {
-        if (error)
-            *error = QStringLiteral("The text effect file %1 cannot be read").arg(path);
-        return false;
-    }
+    *this = read;
     return true;
+}
+
+bool TextFXPair::UseFile(const QString& path, bool load, QString* error, const std::function<void(CArchive&)>& use)
+{
+    // What went wrong in words of the file, then the framework's standard
+    // message of the exception.
+    QString what = load ? QStringLiteral("The text effect file %1 cannot be opened").arg(path)
+                        : QStringLiteral("The text effect file %1 cannot be written").arg(path);
+    const auto tell = [&](const CException& e) {
+        if (error)
+            *error = what + QLatin1Char('\n') + e.GetErrorMessage();
+    };
+    try {
+        // Only a regular file of at most a megabyte is read: a device or a
+        // pipe would never end.
+        const QFileInfo info(path);
+        if (load && info.exists() && (!info.isFile() || info.size() > kMaxFileBytes)) {
+            what = QStringLiteral("%1 is not a text effect file").arg(path);
+            throw CFileException(CFileException::invalidFile, 0, path);
+        }
+        CFile file;
+        CFileException opened;
+        const uint32_t mode = load ? CFile::modeRead | CFile::shareExclusive | CFile::typeBinary
+                                   : CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary;
+        if (!file.Open(path, mode, &opened))
+            throw opened;
+        if (load)
+            what = QStringLiteral("The text effect file %1 cannot be read").arg(path);
+        CArchive ar(&file, load ? CArchive::load : CArchive::store, kFileBuffer);
+        ar.m_strFileName = path;
+        use(ar);
+        ar.Close();
+        file.Close();
+        return true;
+    } catch (const CFileException& e) {
+        tell(e);
+    } catch (const CArchiveException& e) {
+        if (load)
+            what = QStringLiteral("The text effect file %1 is damaged").arg(path);
+        tell(e);
+    }
+    return false;
 }

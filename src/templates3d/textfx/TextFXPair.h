@@ -14,6 +14,9 @@
 
 #include <QString>
 
+#include <cstddef>
+#include <functional>
+
 class CArchive;
 
 class TextFXPair
@@ -30,10 +33,18 @@ public:
     void Store(CArchive& ar) const;
     void Load(CArchive& ar);
 
-    // A ".tfx" file: false, with `error` telling why, when it cannot be
-    // written, or read (missing, not a regular file, too large, damaged);
-    // the pair is unchanged then.
+    // A ".tfx" file: false, with `error` telling why (what failed, naming
+    // the file, then the framework's standard message of the file or
+    // archive exception), when it cannot be written, or read (missing, not
+    // a regular file, too large, damaged); the pair is unchanged then.
     static constexpr qint64 kMaxFileBytes = 1 << 20;
     bool SaveFile(const QString& path, QString* error) const;
     bool LoadFile(const QString& path, QString* error);
+
+private:
+    // The archive buffer of a ".tfx" file.
+    static constexpr size_t kFileBuffer = 4096;
+    // Opens the file for `use` through an archive; false with the message
+    // of the exception that stopped it.
+    static bool UseFile(const QString& path, bool load, QString* error, const std::function<void(CArchive&)>& use);
 };

@@ -450,7 +450,8 @@ public:
     // The effect dialog's apply: each block goes to the entry its scope
     // names (0 the caret's row, 1 the active template, 2 the whole window);
     // two enabled blocks of different scopes are applied one by one, the
-    // first block first for order 0.
+    // first block first for order 0. The characters' nodes are then
+    // rebuilt and keyed for the records (and join the window's scene).
     void ApplyTextFX(const TextFXBlock* first, const TextFXBlock* second, int32_t order);
     void SetFirstTextFX(const TextFXBlock* first, const TextFXBlock* second);
     void SetSecondTextFX(const TextFXBlock* first, const TextFXBlock* second);
@@ -1238,6 +1239,14 @@ protected:
     int32_t CurrentTextFXRow() const;
     void RaiseFrameEvent(int32_t event);
     void SetOneTextFX(const TextFXBlock* own, const TextFXBlock* other, bool ownIsFirst);
+    // ApplyTextFX's two steps: the records into the map, then the nodes of
+    // the characters rebuilt and keyed for them (new ones join the scene).
+    void StoreTextFX(const TextFXBlock* first, const TextFXBlock* second, int32_t order);
+    void RegenerateTextFXNodes();
+    // After a template update: the changed templates' character nodes are
+    // rebuilt and keyed (RefreshChangedTextFXNodes) while the effects are on.
+    void RefreshTextFXAfterUpdate();
+    void AddTextFXNodesToScene(CNodeList& nodes);
     std::vector<int32_t> TemplateKeysOnRow(int32_t row) const;
     void CollectPass(int32_t mode, orvia::ITextEffect* fx, bool blurPass, CNodeList& list);
     CNode* MakeBlurNode(CMyElementObj& element, const CNode* characterNode, std::list<CNode*>& nodes);

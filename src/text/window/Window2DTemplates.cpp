@@ -99,6 +99,10 @@ bool CWindow2D::SetValueText(const QString& text, int32_t region)
         const CPrimitiveLockGuard rows(*this);
         UpdateRowBasedElements(element);
     }
+    // The new text's characters are keyed by the window's effects; a
+    // playing scene's drawing thread rebuilds from the field's data instead.
+    if (!autoFollow && !wait)
+        RefreshTextFXAfterUpdate();
     if (data) {
         m_pTemplateUpdateEvent->Reset();
         rb->SetTLSUpdate(data, 0);

@@ -10,6 +10,10 @@
 
 #include "text/window/Window2D.h"
 
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/node/NodeList.h"
+
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementOL.h"
@@ -97,6 +101,44 @@ bool CWindow2D::GetTextFXFor(TextFXBlock* first, TextFXBlock* second, const CMyE
 }
 
 void CWindow2D::ApplyTextFX(const TextFXBlock* first, const TextFXBlock* second, int32_t order)
+{
+    StoreTextFX(first, second, order);
+    RegenerateTextFXNodes();
+}
+
+void CWindow2D::RegenerateTextFXNodes()
+{
+    // The characters take the keys of the records now stored: the playout
+    // collection rebuilds and keys their nodes, and the nodes that are new
+    // join the window's scene (those already in it keep their place). A
+    // window outside a scene builds its nodes when it is placed.
+    const CNode* owner = GetOwnerNode();
+    if (GetTextFXCount() == 0 || !owner || !owner->GetScene())
+        return;
+    CNodeList nodes;
+    CollectEmbeddedNodes(2, nodes);
+    AddTextFXNodesToScene(nodes);
+}
+
+void CWindow2D::RefreshTextFXAfterUpdate()
+{
+    // A template's new text gets character nodes keyed as the others.
+    if (!m_bAdvancedTextFX.load())
+        return;
+    CNodeList nodes;
+    RefreshChangedTextFXNodes(nodes);
+    AddTextFXNodesToScene(nodes);
+}
+
+void CWindow2D::AddTextFXNodesToScene(CNodeList& nodes)
+{
+    CNode* owner = GetOwnerNode();
+    CSceneGraph* scene = owner ? owner->GetScene() : nullptr;
+    if (scene && !nodes.Nodes().empty())
+        scene->ApplyNodeList(nodes, false, false);   // no undo steps, the selection stays
+}
+
+void CWindow2D::StoreTextFX(const TextFXBlock* first, const TextFXBlock* second, int32_t order)
 {
     // Two enabled blocks of different scopes go to two entries.
     if (first && second && Fields::IsEnabled(first->data()) && Fields::IsEnabled(second->data())

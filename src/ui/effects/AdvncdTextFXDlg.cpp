@@ -244,6 +244,14 @@ QAbstractButton* CAdvncdTextFXDlg::DirectionButton(int32_t direction) const
     return m_direction->button(direction);
 }
 
+void CAdvncdTextFXDlg::CheckDirection(int32_t direction)
+{
+    // A direction the dialog does not offer leaves the shown one.
+    if (QAbstractButton* button = DirectionButton(direction)) {
+        button->setChecked(true);
+    }
+}
+
 void CAdvncdTextFXDlg::SetDefaults()
 {
     m_loading = true;
@@ -252,7 +260,7 @@ void CAdvncdTextFXDlg::SetDefaults()
     CheckTextFXButton(m_scope, Params::kApplyToAllElements);
     m_rotation->setValue(0);
     CheckTextFXButton(m_axis, Params::kAxisZ);
-    CheckTextFXButton(m_direction, Params::kStatic);
+    CheckDirection(Params::kStatic);
     m_blurH->setValue(0);
     m_blurV->setValue(0);
     m_fade->setValue(0);
@@ -360,10 +368,8 @@ bool CAdvncdTextFXDlg::DiffersFromPreset(const Params& record, int32_t preset) c
     } else {
         p.FillPreset(preset, m_defaultOffset);
     }
-    return record.nDirection != p.nDirection || record.nBlurH != p.nBlurH || record.nBlurV != p.nBlurV ||
-           record.nFadeRate != p.nFadeRate || record.nKernRate != p.nKernRate || record.nKernAnchor != p.nKernAnchor ||
-           record.nRotate != p.nRotate || record.nRotateAxis != p.nRotateAxis || record.nOffset != p.nOffset ||
-           record.dScale != p.dScale || record.nScaling != p.nScaling || record.bDefined != p.bDefined;
+    // Names, delays, duration and scope aside, what moves the characters.
+    return !record.IsSameEffect(p);
 }
 
 int32_t CAdvncdTextFXDlg::AddEffectEntry(const Params& record)
@@ -496,7 +502,7 @@ void CAdvncdTextFXDlg::ExchangeRecord(bool load)
     if (r.bRandom != Params::kNotGiven) {
         m_random->setChecked(r.bRandom == 1);
     }
-    CheckTextFXButton(m_direction, r.nDirection);
+    CheckDirection(r.nDirection);
     m_offset->setValue(r.nOffset);
     CheckTextFXButton(m_zoom, r.nZoomFrom);
     const bool scaled = r.nScaling >= Params::kToVertical && r.nScaling <= Params::kFromBoth;

@@ -98,6 +98,8 @@ private:
         Params record;
     };
     void Build();
+    // Ticks the direction's button.
+    void CheckDirection(int32_t direction);
     void ReadTargetEffects();
     bool ReadWindowRecords(Params* in, Params* out) const;
     // The longest row's character count and the number of rows of the window.

@@ -17,6 +17,7 @@
 #include "ui/events/SaveAsActivationEventParamsDlg.h"
 #include "ui/events/ChildEventsDlg.h"
 #include "ui/events/DataTriggersDlg.h"
+#include "ui/ports/PauseDialog.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -117,7 +118,15 @@ QWidget* CLoopPropPage::BuildPauses()
     auto* layout = new QHBoxLayout(group);
     m_pauseEnabled = new QCheckBox(QStringLiteral("Enabled"), group);
     layout->addWidget(m_pauseEnabled);
+    auto* information = new QGroupBox(QStringLiteral("Pause Information"), group);
+    auto* informationLayout = new QVBoxLayout(information);
+    m_pauseText = new QLabel(information);
+    informationLayout->addWidget(m_pauseText);
+    layout->addWidget(information, 1);
+    m_modifyPause = new QPushButton(QStringLiteral("Modify Pause"), group);
+    layout->addWidget(m_modifyPause);
     connect(m_pauseEnabled, &QCheckBox::clicked, this, &CLoopPropPage::OnPauseToggled);
+    connect(m_modifyPause, &QPushButton::clicked, this, &CLoopPropPage::OnModifyPause);
     return group;
 }
 
@@ -188,6 +197,7 @@ void CLoopPropPage::ShowValues()
     m_start->SetFrames(m_values.startFrame);
     m_end->SetFrames(m_values.endFrame);
     m_pauseEnabled->setChecked(m_values.pauseValue != 0);
+    ShowPauseText();
     (m_values.listChoice == 0 ? m_eventNodes : m_dataObjects)->setChecked(true);
     const bool chosen = ChosenNode() != nullptr;
     m_previousKey->setEnabled(chosen);
@@ -223,6 +233,51 @@ void CLoopPropPage::OnPauseToggled()
     }
     ShowValues();
     Notify(kPauseSwitched);
+    ShowPauseText();
+}
+
+void CLoopPropPage::ShowPauseText()
+{
+    const bool on = m_values.pauseValue != 0;
+    m_modifyPause->setEnabled(on);
+    const orvia::ui::IPauseDialog* dialog = orvia::Service<orvia::ui::IPauseDialog>();
+    if (!dialog) {
+        m_pauseText->clear();
+        return;
+    }
+    const int32_t release = on ? m_values.pauseType : kPauseOffRelease;
+    const int32_t parameter = m_values.pauseType == kTimeoutRelease ? m_values.pauseTimeout
+                              : m_values.pauseType == kGpiRelease   ? m_values.pauseGpi
+                                                                    : 0;
+    m_pauseText->setText(dialog->PauseText(m_values.pauseValue, release, parameter, m_frameRate));
+}
+
+void CLoopPropPage::OnModifyPause()
+{
+    orvia::ui::IPauseDialog* dialog = orvia::Service<orvia::ui::IPauseDialog>();
+    if (!dialog || m_values.pauseValue == 0)
+        return;
+    orvia::ui::PauseOptions options;
+    options.frameRate = m_frameRate;
+    options.place = m_values.pauseValue;
+    options.release = m_values.pauseType;
+    options.parameter = m_values.pauseType == kGpiRelease ? m_values.pauseGpi : m_values.pauseTimeout;
+    if (!dialog->Edit(this, options))
+        return;
+    m_values.pauseValue = options.place;
+    m_values.pauseType = options.release;
+    Notify(kPauseKindChanged);
+    if (options.release == kTimeoutRelease) {
+        m_values.pauseTimeout = options.parameter;
+    } else if (options.release == kGpiRelease) {
+        m_values.pauseGpi = options.gpi;
+        m_values.pauseTimeout = options.gpi;
+    }
+    if (options.release != kKeystrokeRelease)
+        Notify(kPauseParameterChanged);
+    ShowValues();
+    // The dialog's own words for what it chose.
+    m_pauseText->setText(options.text);
 }
 
 void CLoopPropPage::SetCurrentFrame(bool /*tracking*/, int32_t frame)
@@ -266,10 +321,12 @@ CSaveAsActivationEventParamsDlg* CLoopPropPage::SaveAsPanel() const { return m_e
 void CLoopPropPage::SetFrameRate(float framesPerSecond)
 {
     const QSignalBlocker a(m_start), b(m_end);
+    m_frameRate = framesPerSecond;
     m_start->SetFrameRate(framesPerSecond);
     m_end->SetFrameRate(framesPerSecond);
     if (m_events)
         m_events->SetFrameRate(framesPerSecond);
+    ShowPauseText();
 }
 
 CSceneGraph* CLoopPropPage::Scene() const

@@ -9,7 +9,9 @@
 // the chosen one the document's selected node, steps the current frame to
 // that node's previous or next key frame, adds events nodes, edits the
 // chosen node's events at the current frame ("Event Actions") and opens the
-// chosen data object's "Data Triggers".
+// chosen data object's "Data Triggers". "Modify Pause" edits the pause in
+// the pause options dialog (IPauseDialog), which also gives the words the
+// page describes the pause with.
 //
 // It follows the canvas's current frame and frame rate as a time view of
 // CCurrentTime while it lives. User-interface thread only.
@@ -34,6 +36,7 @@ class CNode;
 class CSceneGraph;
 class CTimelineDoc;
 class QCheckBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -73,6 +76,13 @@ public:
         kPauseKindChanged = 22,
         kPauseParameterChanged = 23,
     };
+    // What releases a pause (the page's pause type).
+    enum PauseRelease : int32_t {
+        kPauseOffRelease = -1,
+        kKeystrokeRelease = 1,
+        kTimeoutRelease = 2,
+        kGpiRelease = 3,
+    };
     static constexpr int32_t kMostIterations = 50;
     static constexpr float kFrameRateWithoutTime = 30.0f;
 
@@ -110,6 +120,9 @@ public:
     orvia::ui::CTimeCode* StartFrameField() const { return m_start; }
     orvia::ui::CTimeCode* EndFrameField() const { return m_end; }
     QCheckBox* PauseEnabledBox() const { return m_pauseEnabled; }
+    // "Modify Pause" and the pause's description ("Pause Information").
+    QPushButton* ModifyPauseButton() const { return m_modifyPause; }
+    QLabel* PauseDescription() const { return m_pauseText; }
     QRadioButton* EventNodeButton() const { return m_eventNodes; }
     QRadioButton* DataObjectButton() const { return m_dataObjects; }
     QListWidget* NodeList() const { return m_nodes; }
@@ -138,6 +151,9 @@ private:
     void Notify(int32_t code);
     void OnIterations(int32_t iterations);
     void OnPauseToggled();
+    void OnModifyPause();
+    // The pause's words from the pause dialog; its button follows the pause.
+    void ShowPauseText();
     void OnListChoice(int32_t choice);
     void OnNodeChosen();
     void OnNew();
@@ -156,6 +172,7 @@ private:
     std::function<void(int32_t)> m_onChange;
     std::function<void(CNode*, int32_t)> m_onNode;
     int32_t m_currentFrame = 0;
+    float m_frameRate = kFrameRateWithoutTime;
     bool m_registered = false;
 
     QCheckBox* m_loopsEnabled = nullptr;
@@ -165,6 +182,8 @@ private:
     orvia::ui::CTimeCode* m_start = nullptr;
     orvia::ui::CTimeCode* m_end = nullptr;
     QCheckBox* m_pauseEnabled = nullptr;
+    QPushButton* m_modifyPause = nullptr;
+    QLabel* m_pauseText = nullptr;
     QRadioButton* m_eventNodes = nullptr;
     QRadioButton* m_dataObjects = nullptr;
     QListWidget* m_nodes = nullptr;

@@ -417,6 +417,79 @@ TEST_F(CameraView, ABoundCameraTakesItsViewFromTheImportedCamera)
     }
 }
 
+// What a camera tells of its own view at a frame is what it loads when it
+// draws that frame in the camera view: the field of view, turn, position
+// and target keyed there, not those of the frame it last drew.
+TEST_F(CameraView, TheViewAtAFrameIsTheViewTheCameraDrawsThere)
+{
+    struct Case
+    {
+        const char* name;
+        int kind; // 0 perspective, 1 aimed at a target, 2 COLLADA, 3 orthographic
+    };
+    const Case cases[] = {
+        {"turned and moved, with the eye offset", 0},
+        {"aimed at a moving target", 1},
+        {"a COLLADA camera's file axes", 2},
+        {"orthographic", 3},
+    };
+    constexpr int32_t kFrame = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSceneGraph own{false};
+        own.SetDefaultFrameBuffer(&m_output);
+        CCameraPrimitive* camera = nullptr;
+        if (c.kind == 2) {
+            auto* collada = new CColladaPerspectiveCameraPrimitive;
+            collada->Rotations().Append({1.0f, 0.0f, 0.0f, 30.0f});
+            camera = collada;
+        } else if (c.kind == 3) {
+            camera = new COrthographicCameraPrimitive;
+        } else {
+            camera = new CPerspectiveCameraPrimitive;
+        }
+        if (c.kind == 1) {
+            camera->SetTargetMode(1);
+            camera->SetTargetName("Camera-Target");
+        }
+        CNode* node = AddNode(own, camera, QStringLiteral("Camera"));
+        ASSERT_NE(node, nullptr);
+        ASSERT_TRUE(node->ResizeTransformation(20.0f, 0, 0));
+        Key(node, attr::Focus, 45.0);
+        Key(node, attr::Focus, 30.0, kFrame);
+        Key(node, attr::YRotation, 20.0, kFrame);
+        Key(node, attr::ZRotation, 5.0, kFrame);
+        Key(node, attr::XPosition, 1.0, kFrame);
+        Key(node, attr::ZPosition, 2.0, kFrame);
+        if (c.kind == 1) {
+            CNode* target = AddNode(own, new CCameraTarget, QStringLiteral("Camera-Target"));
+            ASSERT_NE(target, nullptr);
+            ASSERT_TRUE(target->ResizeTransformation(20.0f, 0, 0));
+            Key(target, attr::XPosition, -3.0);
+            Key(target, attr::XPosition, 4.0, kFrame);
+            Key(target, attr::ZPosition, -6.0, kFrame);
+        }
+        // Drawn at frame 0 last: the frame asked for still gives its own view.
+        camera->EnableWithState(node->GetAnimationState(0, 0));
+        double projection[16];
+        double view[16];
+        ASSERT_TRUE(static_cast<const orvia::ICameraRole*>(camera)->GetViewAt(kFrame, projection, view));
+        camera->EnableWithState(node->GetAnimationState(kFrame, 0));
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_NEAR(view[i], camera->GetModelViewMatrix()[static_cast<size_t>(i)], 1e-5) << "view " << i;
+            EXPECT_NEAR(projection[i], camera->GetKeptProjectionMatrix()[static_cast<size_t>(i)], 1e-5)
+                << "projection " << i;
+        }
+        own.SetDefaultFrameBuffer(nullptr);
+        own.Clear(CSceneGraph::kClearAll);
+    }
+    // A camera without a node cannot say.
+    CPerspectiveCameraPrimitive loose;
+    double projection[16];
+    double view[16];
+    EXPECT_FALSE(static_cast<const orvia::ICameraRole&>(loose).GetViewAt(0, projection, view));
+}
+
 // The imported camera is asked for the output's field in the order the
 // output shows its fields: 2 is always the field that comes second.
 TEST_F(CameraView, ABoundCameraIsAskedForTheFieldInTheOutputsOrder)

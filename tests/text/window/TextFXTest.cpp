@@ -409,3 +409,34 @@ TEST_F(TextFX, AChangedTemplateRebuildsOnlyItsOwnNodes)
 }
 
 } // namespace
+
+namespace {
+
+// A template's new text, with the window's effects on, is keyed at once:
+// the field's new characters get nodes the effect keys; with the effects
+// off the update keys nothing.
+TEST_F(TextFX, ANewFieldValueKeysItsCharactersWhileTheEffectsAreOn)
+{
+    CLegacy2DElement* field = AddTemplate(window, 1, QStringLiteral("Hi"));
+    ASSERT_NE(field, nullptr);
+    window.SetScaleToView(true);
+    const Block all = MakeBlock(2, 1);
+    window.ApplyTextFX(&all, nullptr, 0);
+    orvia::ITextWindowSceneRole& role = window;
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        CNodeList list;
+        role.CollectEmbeddedNodes(on ? 2 : 0, list);
+        maker.log.applied.clear();
+        ASSERT_TRUE(window.SetValueText(on ? QStringLiteral("Yes") : QStringLiteral("No"), 1));
+        const std::vector<CMyCharObj*> characters = Characters(field);
+        ASSERT_EQ(characters.size(), on ? 3u : 2u);
+        EXPECT_EQ(maker.log.applied.size(), on ? 3u : 0u);
+        for (CMyCharObj* character : characters)
+            EXPECT_EQ(character->Node() != nullptr, on);
+    }
+    CNodeList list;
+    role.CollectEmbeddedNodes(0, list);
+}
+
+} // namespace

@@ -1,12 +1,15 @@
 // The "Events" page of the properties window writes its loop and pause into
 // the keys of the chosen events node, and shows the keys again when the
 // node or the current frame changes; the loop is what playout finds there.
+// "Modify Pause" edits the pause in the pause options dialog, which an
+// operator stands in for here.
 
 #include "ui/events/LoopPropPage.h"
 
 #include "ui/PropertiesWindow.h"
 #include "ui/StylePropSheet.h"
 #include "ui/controls/TimeCode.h"
+#include "ui/ports/PauseDialog.h"
 
 #include "../EditorTestSupport.h"
 
@@ -25,6 +28,7 @@
 #include "support/scene/SceneTestSupport.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -34,6 +38,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace events_page_keys_test {
 
@@ -168,6 +173,107 @@ TEST_F(EventsPageKeysTest, ThePauseSwitchWritesThePauseKeysAtTheCurrentFrame)
     EXPECT_TRUE(m_page->PauseEnabledBox()->isChecked());
     m_page->PauseEnabledBox()->click();
     EXPECT_EQ(Key(attr::PauseEnabled, 12), 0.0);
+}
+
+// The pause options dialog as an operator answers it: what it was opened
+// with is noted, and OK gives the scripted choice (none: Cancel).
+class ScriptedPauseDialog : public orvia::ui::IPauseDialog
+{
+public:
+    bool Edit(QWidget*, orvia::ui::PauseOptions& options) override
+    {
+        opened = options;
+        if (!choice)
+            return false;
+        options = *choice;
+        return true;
+    }
+    QString PauseText(int32_t place, int32_t release, int32_t parameter, float frameRate) const override
+    {
+        return QStringLiteral("%1/%2/%3/%4").arg(place).arg(release).arg(parameter).arg(frameRate);
+    }
+
+    std::optional<orvia::ui::PauseOptions> opened;
+    std::optional<orvia::ui::PauseOptions> choice;
+};
+
+TEST_F(EventsPageKeysTest, ModifyPauseKeysWhatThePauseDialogChoseAndShowsItsWords)
+{
+    ScriptedPauseDialog dialog;
+    orvia::ScopedService<orvia::ui::IPauseDialog> installed{&dialog};
+    m_page->SetFrameRate(50.0f);
+    GoTo(12);
+    Choose();
+    EXPECT_FALSE(m_page->ModifyPauseButton()->isEnabled()) << "no pause at frame 12 yet";
+    EXPECT_EQ(m_page->PauseDescription()->text(), QStringLiteral("0/-1/0/50")) << "a pause switched off";
+    m_page->PauseEnabledBox()->click();
+    ASSERT_TRUE(m_page->ModifyPauseButton()->isEnabled());
+    EXPECT_EQ(m_page->PauseDescription()->text(), QStringLiteral("5/1/0/50"));
+
+    struct Case
+    {
+        const char* what;
+        int32_t place;
+        int32_t release;
+        int32_t parameter;
+        int32_t gpi;
+        double timeoutKey; // the PauseTimeout key written
+        int32_t openedParameter; // what the next opening is given
+    };
+    const Case cases[] = {
+        {"a time-out on the way in", 1, 2, 90, -1, 90.0, 90},
+        {"a GPI: time-out and GPI take the pin", 5, 3, 0, 4, 4.0, 4},
+        {"a keystroke keeps the time-out", 5, 1, 0, -1, 4.0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        orvia::ui::PauseOptions choice;
+        choice.place = c.place;
+        choice.release = c.release;
+        choice.parameter = c.parameter;
+        choice.gpi = c.gpi;
+        choice.text = QString::fromLatin1(c.what);
+        dialog.choice = choice;
+        m_page->ModifyPauseButton()->click();
+        EXPECT_EQ(Key(attr::PauseEnabled, 12), c.place);
+        EXPECT_EQ(Key(attr::PauseType, 12), c.release);
+        EXPECT_EQ(Key(attr::PauseTimeout, 12), c.timeoutKey);
+        EXPECT_EQ(m_page->PauseDescription()->text(), QString::fromLatin1(c.what)) << "the dialog's own words";
+        EXPECT_TRUE(m_page->PauseEnabledBox()->isChecked());
+        // The next opening starts from what was keyed.
+        dialog.choice.reset();
+        m_page->ModifyPauseButton()->click();
+        ASSERT_TRUE(dialog.opened);
+        EXPECT_EQ(dialog.opened->place, c.place);
+        EXPECT_EQ(dialog.opened->release, c.release);
+        EXPECT_EQ(dialog.opened->parameter, c.openedParameter);
+        EXPECT_EQ(dialog.opened->frameRate, 50.0f);
+    }
+    // Cancel changed nothing.
+    EXPECT_EQ(Key(attr::PauseType, 12), 1.0);
+    EXPECT_EQ(m_page->PauseDescription()->text(), QStringLiteral("a keystroke keeps the time-out"));
+
+    // A pause shown again from its keys is described by the dialog's words.
+    GoTo(20);
+    GoTo(12);
+    EXPECT_EQ(m_page->PauseDescription()->text(), QStringLiteral("5/1/0/50"));
+    m_page->PauseEnabledBox()->click();
+    EXPECT_FALSE(m_page->ModifyPauseButton()->isEnabled()) << "switched off";
+    dialog.opened.reset();
+    m_page->ModifyPauseButton()->click();
+    EXPECT_FALSE(dialog.opened) << "a disabled button opens nothing";
+}
+
+TEST_F(EventsPageKeysTest, WithoutAPauseDialogModifyPauseOpensNothingAndNoWordsShow)
+{
+    GoTo(12);
+    Choose();
+    m_page->PauseEnabledBox()->click();
+    ASSERT_TRUE(m_page->ModifyPauseButton()->isEnabled());
+    m_page->ModifyPauseButton()->click();
+    EXPECT_EQ(Key(attr::PauseEnabled, 12), 5.0);
+    EXPECT_EQ(Key(attr::PauseType, 12), 1.0);
+    EXPECT_TRUE(m_page->PauseDescription()->text().isEmpty());
 }
 
 } // namespace events_page_keys_test

@@ -1,0 +1,104 @@
+// CMfcglView: the animated elements of text windows. "Animate Elements"
+// switches a selected text window's characters between the window's own
+// drawing and nodes of their own in the scene, which the window's advanced
+// text effects key for playout; PlaceEmbeddedNodes builds those nodes (or
+// takes them back) and places them in the window's scene.
+
+#include "views/MfcglView.h"
+
+#include "document/CanvasHints.h"
+#include "document/TimelineDoc.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/node/NodeList.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/elements/MyElementObj.h"
+#include "text/window/Window2D.h"
+
+#include <vector>
+
+namespace {
+
+// The text window on a node, or null.
+CWindow2D* TextWindowOf(CNode* node)
+{
+    return node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
+}
+
+// The scene a window's nodes go into: its own node's, else the current one.
+CSceneGraph* SceneOf(CWindow2D& window, CSceneGraph* current)
+{
+    CNode* owner = window.GetOwnerNode();
+    return owner && owner->GetScene() ? owner->GetScene() : current;
+}
+
+} // namespace
+
+void CMfcglView::PlaceEmbeddedNodes(CWindow2D* window, bool announce)
+{
+    if (!window)
+        return;
+    const bool wasCurrent = IsContextCurrent();
+    if (!wasCurrent && m_pContext)
+        EnsureContextCurrent();
+    CNodeList nodes;
+    window->CollectEmbeddedNodes(announce ? 2 : 0, nodes);
+    CSceneGraph* scene = SceneOf(*window, GetCurrentScene());
+    if (!nodes.Nodes().empty() && scene) {
+        if (announce && m_pDocument && !m_pDocument->IsLoadingFlagSet()) {
+            if (CNode* events = scene->GetEventsNode())
+                m_pDocument->UpdateViews(this, events, orvia::hint::kStructureChanged, 0);
+        }
+        // Announcing, the nodes join the scene (the ones in it keep their
+        // place); otherwise they leave it. They are the window's: they make
+        // no undo steps and leave the selection alone.
+        scene->ApplyNodeList(nodes, !announce, false);
+    }
+    if (!wasCurrent && IsContextCurrent())
+        ReleaseContext(true);
+}
+
+void CMfcglView::OnAnimateElements()
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!m_pDocument || !scene)
+        return;
+    std::vector<CWindow2D*> windows;
+    for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene); node;
+         node = m_pDocument->GetNextTimelineNode(node, scene)) {
+        if (CWindow2D* window = TextWindowOf(node))
+            windows.push_back(window);
+    }
+    if (windows.empty())
+        return;
+    bool lastOn = false;
+    CWindow2D* last = nullptr;
+    for (CWindow2D* window : windows) {
+        const bool on = !window->UsesAdvancedEffects();
+        // Building the element nodes draws glyphs: it needs the view's context.
+        if (on && (!m_pContext || !EnsureContextCurrent()))
+            return;
+        PlaceEmbeddedNodes(window, on);
+        ReleaseContext(true);
+        lastOn = on;
+        last = window;
+    }
+    if (!lastOn) {
+        // Back to the window's own drawing: editing goes on where it was.
+        CPelmar2dCGDLObject& dl = last->LegacyWindow().DLObject();
+        const CMyElementObj* current = dl.CurrentElement();
+        if (current && current->Kind() == orvia::engine2d::kElementRowBased)
+            dl.InTemplate(true);
+        ActivateTextWindow(last, true);
+    }
+    update();
+}
+
+void CMfcglView::OnUpdateAnimateElements(orvia::cmd::CommandState& state)
+{
+    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(true));
+    state.enabled = window != nullptr;
+    state.checked = window && window->UsesAdvancedEffects();
+}
