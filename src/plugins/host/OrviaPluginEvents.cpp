@@ -3,6 +3,7 @@
 // one failing plug-in never stops the others) and follows the thread rule.
 
 #include "plugins/host/OrviaPlugin.h"
+#include "plugins/host/PluginHost.h"
 #include "plugins/host/PluginLog.h"
 
 #include "platform/dispatch/Variant.h"
