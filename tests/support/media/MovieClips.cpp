@@ -19,6 +19,12 @@ const char* const kFfmpeg = "/usr/bin/ffmpeg";
 constexpr int kMakeTimeoutMs = 120000;
 const char* const kPicture = "testsrc2=size=64x48:rate=30000/1001";
 const char* const kGrey = "color=c=0x404040:size=64x48:rate=30000/1001";
+// A colour a frame, from the frame's number: every frame differs from every
+// other, none is black, and a flat picture looks the same however it is
+// filtered when drawn.
+const char* const kFlatFrames =
+    "color=c=black:size=64x48:rate=30000/1001,format=rgba,"
+    "geq=r='40+mod(N\\,150)':g='40+floor(N/150)*60+mod(N*3\\,50)':b='60+mod(N*11\\,180)':a=255";
 const char* const kStereoTone = "sine=frequency=440:sample_rate=48000:duration=10";
 const char* const kMonoTone = "sine=frequency=1000:sample_rate=44100:duration=1";
 
@@ -50,6 +56,9 @@ ClipRecipe RecipeOf(MovieClip clip)
     case MovieClip::Prores4444:
         return {"prores4444.mov",
                 with(PictureInput(30), {"-c:v", "prores_ks", "-profile:v", "4444", "-pix_fmt", "yuva444p10le"})};
+    case MovieClip::ProresFlatTenSeconds:
+        return {"prores4444-flat.mov", {"-f", "lavfi", "-i", kFlatFrames, "-frames:v", "300", "-c:v", "prores_ks",
+                                        "-profile:v", "4444", "-pix_fmt", "yuva444p10le"}};
     case MovieClip::ProresStandard:
         return {"prores422.mov", with(PictureInput(30), {"-c:v", "prores_ks", "-profile:v", "2"})};
     case MovieClip::Mpeg4Mkv:

@@ -16,6 +16,7 @@ enum class MovieClip
     GreyMatte,              // 30 frames of PNG RGB in .mov, every pixel grey 0x40 (a matte for the clips above)
     Prores4444,             // 30 frames of ProRes 4444 with alpha in .mov
     ProresStandard,         // 30 frames of ProRes 422 (profile 2, "apcn") in .mov
+    ProresFlatTenSeconds,   // 300 frames of ProRes 4444 with opaque alpha in .mov, each one flat colour of its own
     Mpeg4Mkv,               // 60 frames of MPEG-4 part 2 in Matroska, no alpha
     AudioOnlyMono44k,       // 1 s (44100 samples) of 44.1 kHz mono 16-bit PCM, no picture
     RawStereo48k,           // the first clip's sound as ffmpeg decodes it, raw s16le samples
