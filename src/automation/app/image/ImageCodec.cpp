@@ -129,7 +129,10 @@ bool CImageCodec::ReadPathBytes(const std::string& path, std::string* bytes, std
         *error = "Cannot open " + path + ": " + file.errorString().toStdString();
         return false;
     }
-    const QByteArray contents = file.read(static_cast<qint64>(kMaxFileBytes) + 1);
+    // The buffer is sized by the file, not by the limit: a read of the
+    // limit's size would allocate and clear that much for every small file.
+    const qint64 expected = std::min<qint64>(info.size(), static_cast<qint64>(kMaxFileBytes));
+    const QByteArray contents = file.read(expected + 1);
     if (static_cast<size_t>(contents.size()) > kMaxFileBytes) {
         *error = "File too large: " + path;
         return false;
