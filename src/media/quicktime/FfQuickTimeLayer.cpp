@@ -192,7 +192,7 @@ Fixed CFfQuickTimeLayer::FixRatio(int16_t numerator, int16_t denominator)
 OSErr CFfQuickTimeLayer::FSMakeFSSpec(int16_t, int32_t, const char* fileName, FSSpec* spec)
 {
     // Volume and folder numbers mean nothing here: the name is a path. The
-    // specification is made for a file still to be created too (fnfErr).
+    // file record is made for a file still to be created too (fnfErr).
     if (!fileName || !spec || *fileName == '\0' || std::strlen(fileName) >= sizeof spec->path)
         return Answer(paramErr);
     std::strcpy(spec->path, fileName);

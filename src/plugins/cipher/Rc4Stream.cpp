@@ -72,11 +72,11 @@ bool ProviderRc4(uint8_t* data, size_t length, const Rc4Key& key)
     // keeps its stream position between them).
     size_t done = 0;
     while (done < length) {
-        const int piece = static_cast<int>(std::min<size_t>(length - done, INT_MAX));
+        const int chunk = static_cast<int>(std::min<size_t>(length - done, INT_MAX));
         int written = 0;
-        if (EVP_EncryptUpdate(context.get(), data + done, &written, data + done, piece) != 1 || written != piece)
+        if (EVP_EncryptUpdate(context.get(), data + done, &written, data + done, chunk) != 1 || written != chunk)
             return false;
-        done += static_cast<size_t>(piece);
+        done += static_cast<size_t>(chunk);
     }
     int tail = 0;
     return EVP_EncryptFinal_ex(context.get(), data + done, &tail) == 1 && tail == 0;

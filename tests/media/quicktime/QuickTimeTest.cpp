@@ -200,7 +200,7 @@ TEST(QuickTimeGuard, EveryExportCompressionMetadataAndExtractionCallAnswersUnimp
     EXPECT_EQ(extraction, nullptr);
 }
 
-TEST(QuickTimeLayer, VersionRatiosStickyErrorsAndFileSpecifications)
+TEST(QuickTimeLayer, VersionRatiosStickyErrorsAndFileRecords)
 {
     CFfQuickTimeLayer layer;
     IQuickTimeAtomic quickTime(layer);
@@ -242,7 +242,7 @@ TEST(QuickTimeLayer, VersionRatiosStickyErrorsAndFileSpecifications)
     quickTime.ClearMoviesStickyError();
     EXPECT_EQ(quickTime.GetMoviesStickyError(), noErr);
 
-    // The movie opened through that specification: its time is its video
+    // The movie opened through that file record: its time is its video
     // track's.
     int16_t file = 0;
     ASSERT_EQ(quickTime.OpenMovieFile(&spec, &file, fsRdPerm), noErr);
