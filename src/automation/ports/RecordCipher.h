@@ -6,7 +6,7 @@
 // as a service; without one the records' own RC4 does the same work, so a
 // record reads back either way.
 //
-// Implemented by: the plug-in host's data cipher (src/plugins/cipher/RecordCipherService.h)
+// Implemented by: the plug-in host's data cipher (`MakeRecordCipher`, src/plugins/cipher/DataCipher.h)
 
 #include <QByteArray>
 

@@ -13,6 +13,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+namespace orvia::automation {
+class IRecordCipher;
+}
 
 namespace orvia::plugins {
 
@@ -26,5 +31,9 @@ bool DataCipherKey(QStringView passText, Rc4Key* key);
 bool EncryptBuffer(uint8_t* buffer, size_t length, QStringView passText);
 // Deciphers in place, with the same rules.
 bool DecryptBuffer(uint8_t* buffer, size_t length, QStringView passText);
+
+// The serialised records' 128-bit cipher over these two, as the automation
+// asks for it (its key texts are Windows-1252 bytes).
+std::unique_ptr<automation::IRecordCipher> MakeRecordCipher();
 
 } // namespace orvia::plugins

@@ -1,7 +1,11 @@
-#include "plugins/cipher/RecordCipherService.h"
+// The root object's serialised records in their 128-bit form, enciphered
+// and deciphered by the data cipher. The plug-in host installs it as the
+// automation's IRecordCipher while it lives.
 
-#include "platform/text/CodePage.h"
 #include "plugins/cipher/DataCipher.h"
+
+#include "automation/ports/RecordCipher.h"
+#include "platform/text/CodePage.h"
 
 #include <string_view>
 
@@ -19,16 +23,25 @@ uint8_t* RecordBytes(QByteArray& data)
     return reinterpret_cast<uint8_t*>(data.data());
 }
 
+class CRecordCipher final : public automation::IRecordCipher
+{
+public:
+    // `keyText` holds Windows-1252 bytes.
+    bool Encipher(QByteArray& data, const QByteArray& keyText) override
+    {
+        return EncryptBuffer(RecordBytes(data), static_cast<size_t>(data.size()), RecordPassText(keyText));
+    }
+    bool Decipher(QByteArray& data, const QByteArray& keyText) override
+    {
+        return DecryptBuffer(RecordBytes(data), static_cast<size_t>(data.size()), RecordPassText(keyText));
+    }
+};
+
 } // namespace
 
-bool CRecordCipherService::Encipher(QByteArray& data, const QByteArray& keyText)
+std::unique_ptr<automation::IRecordCipher> MakeRecordCipher()
 {
-    return EncryptBuffer(RecordBytes(data), static_cast<size_t>(data.size()), RecordPassText(keyText));
-}
-
-bool CRecordCipherService::Decipher(QByteArray& data, const QByteArray& keyText)
-{
-    return DecryptBuffer(RecordBytes(data), static_cast<size_t>(data.size()), RecordPassText(keyText));
+    return std::make_unique<CRecordCipher>();
 }
 
 } // namespace orvia::plugins

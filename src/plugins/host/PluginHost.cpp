@@ -7,6 +7,7 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "plugins/cipher/DataCipher.h"
 #include "plugins/host/ClassDescription.h"
 #include "plugins/host/OrviaPlugin.h"
 #include "plugins/host/PluginLog.h"
@@ -69,7 +70,8 @@ QString ProgIdOfClass(const QString& clsid)
 
 CPluginHost::CPluginHost(std::string programFolder)
     : m_programFolder(std::move(programFolder)), m_uiThread(std::this_thread::get_id()),
-      m_nextCommandId(cmd::ID_PLUGIN_MENU_FIRST), m_customDocuments(std::make_unique<CCustomDocTemplate>(*this))
+      m_nextCommandId(cmd::ID_PLUGIN_MENU_FIRST), m_customDocuments(std::make_unique<CCustomDocTemplate>(*this)),
+      m_recordCipher(MakeRecordCipher())
 {
     m_uiReceiver = std::make_unique<MessageReceiver>(
         [](uint32_t msg, uintptr_t, intptr_t, std::unique_ptr<MessagePayload> payload) -> intptr_t {
@@ -209,7 +211,7 @@ void CPluginHost::InstallServices()
     InstallService<automation::IPluginList>(this);
     InstallService<automation::ICustomFrames>(m_customDocuments.get());
     InstallService<IPluginTextureHost>(this);
-    InstallService<automation::IRecordCipher>(&m_recordCipher);
+    InstallService<automation::IRecordCipher>(m_recordCipher.get());
     InstallService<IITVEventView>(&m_itvTransmission);
     m_installed = true;
 }

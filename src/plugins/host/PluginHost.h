@@ -20,6 +20,7 @@
 
 #include "automation/ports/PluginList.h"
 #include "automation/ports/PluginTextureSources.h"
+#include "automation/ports/RecordCipher.h"
 #include "document/ports/PluginCommands.h"
 #include "document/ports/RecordTargets.h"
 #include "mainframe/ports/ExtendedEvents.h"
@@ -27,7 +28,6 @@
 #include "output/ports/OutputPluginEvents.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/messaging/MessageReceiver.h"
-#include "plugins/cipher/RecordCipherService.h"
 #include "plugins/itv/ITVEventTransmission.h"
 #include "scene/ports/PluginEvents.h"
 #include "scene/ports/PluginTextures.h"
@@ -209,7 +209,7 @@ private:
     bool m_installed = false;
     std::unique_ptr<CCustomDocTemplate> m_customDocuments;
     // The serialised records' 128-bit cipher, a service while the host's are.
-    CRecordCipherService m_recordCipher;
+    std::unique_ptr<automation::IRecordCipher> m_recordCipher;
     // The interactive-TV events' sending, a service while the host's are.
     CITVEventTransmission m_itvTransmission;
     // Guards the instance names: surfaces resolve them on render threads.
