@@ -104,6 +104,19 @@ void BM_RewrapWithFit(benchmark::State& state)
 }
 BENCHMARK(BM_RewrapWithFit)->Arg(500)->Unit(benchmark::kMillisecond);
 
+// Types a letter and takes it back by turns at the caret, one key an
+// iteration, with the posted work of each key run before the next.
+void TypeAndTakeBack(benchmark::State& state, TemplateScene& one)
+{
+    bool letter = true;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(one.made->TypeKey(letter ? u'x' : C3DTemplate::kKeyBackspace));
+        letter = !letter;
+        orvia::MessageQueue::ForCurrentThread()->DispatchAvailable();
+    }
+    state.counters["lines"] = one.made->GetPara()->GetLineCount();
+}
+
 void BM_KeystrokeIntoWrappedText(benchmark::State& state)
 {
     TemplateScene one;
@@ -113,13 +126,7 @@ void BM_KeystrokeIntoWrappedText(benchmark::State& state)
     one.made->Editor().SetBox(0.0, width, 1.0, 1.0 - width / 2.0);
     one.made->SetWordWrap(true);
     one.made->SetSelection(150, 150);
-    bool letter = true;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(one.made->TypeKey(letter ? u'x' : C3DTemplate::kKeyBackspace));
-        letter = !letter;
-        orvia::MessageQueue::ForCurrentThread()->DispatchAvailable();
-    }
-    state.counters["lines"] = one.made->GetPara()->GetLineCount();
+    TypeAndTakeBack(state, one);
 }
 BENCHMARK(BM_KeystrokeIntoWrappedText)->Arg(300)->Unit(benchmark::kMillisecond);
 
@@ -147,13 +154,7 @@ void BM_OneLineEdit(benchmark::State& state)
     // In the middle of the middle line (each line its characters and its paragraph end).
     const int32_t caret = (lines / 2) * (kPerLine + 1) + kPerLine / 2;
     one.made->SetSelection(caret, caret);
-    bool letter = true;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(one.made->TypeKey(letter ? u'x' : C3DTemplate::kKeyBackspace));
-        letter = !letter;
-        orvia::MessageQueue::ForCurrentThread()->DispatchAvailable();
-    }
-    state.counters["lines"] = one.made->GetPara()->GetLineCount();
+    TypeAndTakeBack(state, one);
 }
 BENCHMARK(BM_OneLineEdit)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
