@@ -5,6 +5,7 @@
 #include "document/TimelineDoc.h"
 #include "document/ports/CanvasStandardView.h"
 #include "document/ports/DocumentView.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
@@ -154,6 +155,13 @@ int32_t CDocumentOutputLink::GetMessageNumber() const
 void CDocumentOutputLink::SetMessageNumber(int32_t number)
 {
     m_document.SetMessageNumber(number);
+}
+
+void CDocumentOutputLink::SetSelectedSceneGUID(const QString& guid)
+{
+    m_document.SetSelectedSceneGUID(guid);
+    if (orvia::CFrameBuffer* current = m_manager ? m_manager->GetCurrentFrameBuffer() : nullptr)
+        current->SetSelectedSceneGUID(guid);
 }
 
 void CDocumentOutputLink::TakeMessagePath(const QString& path)

@@ -61,6 +61,7 @@ public:
     bool HasCanvasView() override;
     int32_t GetMessageNumber() const override;
     void SetMessageNumber(int32_t number) override;
+    void SetSelectedSceneGUID(const QString& guid) override;
 
 private:
     CTimelineDoc& m_document;

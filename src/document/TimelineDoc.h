@@ -138,6 +138,9 @@ public:
     // The modified flag of one scene's message (null: the current scene).
     bool IsSceneModified(CSceneGraph* scene = nullptr);
     int32_t GetMessageNumber() const { return m_messageNumber; }
+    // The GUID of the scene a script last selected by its GUID.
+    const QString& GetSelectedSceneGUID() const { return m_selectedSceneGuid; }
+    void SetSelectedSceneGUID(const QString& guid) { m_selectedSceneGuid = guid; }
     // Numbers run 0 to 99,999,999; others store 0 and answer false. Unless
     // messages are named, the description becomes the number; the
     // message-number bar shows it.
@@ -1082,6 +1085,7 @@ private:
     std::atomic<int32_t> m_updatesSuspended{0};
     int32_t m_serialState = kSerialIdle;
     int32_t m_messageNumber = 0;
+    QString m_selectedSceneGuid;
     // A number was typed into the bar since the last record.
     bool m_numberTyped = false;
     bool m_selectionToggle = false;

@@ -44,6 +44,9 @@ public:
         return 7;
     }
     virtual bool HasCanvasView() const { return false; }
+    // Records which touch screen drives each output's overlay layer, after
+    // one of them was given another.
+    virtual void AssignTouchScreens() {}
     // The output a buffer sends its canvas message to (the preview output
     // on the buffer's channel); null when it has none.
     virtual CFrameBuffer* GetPairedOutput(const CFrameBuffer& buffer) const

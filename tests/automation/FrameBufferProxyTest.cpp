@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -615,6 +616,86 @@ TEST_F(FrameBufferProxyTest, AlternateBufferIsTheBackEndsAndARefusalIsLogged)
         EXPECT_EQ(log.Count("KOVA", "CFrameBufferProxy::SetAlternateBuffer failed"), row.failures) << row.value;
         proxy->Release();
     }
+}
+
+// A touch layer with a calibrator of four corners.
+class CalibratedLayer : public IOverlayLayer
+{
+public:
+    bool RefreshLayerObject() override { return true; }
+    bool GetCalibratorRect(float rect[4]) const override
+    {
+        if (!calibrator)
+            return false;
+        std::copy(corners, corners + 4, rect);
+        return true;
+    }
+    bool SetCalibratorRect(const float rect[4]) override
+    {
+        if (!calibrator)
+            return false;
+        std::copy(rect, rect + 4, corners);
+        return true;
+    }
+    bool GetDrawTouchLoc() const override { return drawTouch; }
+    void SetDrawTouchLoc(bool draw) override { drawTouch = draw; }
+
+    bool calibrator = true;
+    float corners[4] = {0.0F, 0.0F, 0.0F, 0.0F}; // left, right, top, bottom
+    bool drawTouch = false;
+};
+
+TEST_F(FrameBufferProxyTest, OverlayLayerReachesTheBuffersTouchLayerWhileItHasOne)
+{
+    CDispatchObject* proxy = ProxyOf(1);
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(Call(proxy, "OverlayLayer", DISPATCH_PROPERTYGET).Dispatch(), nullptr) << "no touch layer";
+    EXPECT_EQ(Call(proxy, "SetTouchscreenById", DISPATCH_METHOD, {Variant::FromI4(0)}).Error(), E_POINTER);
+
+    auto owned = std::make_unique<CalibratedLayer>();
+    CalibratedLayer& layer = *owned;
+    buffer.SetOverlayLayer(std::move(owned));
+    EXPECT_EQ(Call(proxy, "SetTouchscreenById", DISPATCH_METHOD, {Variant::FromI4(0)}).Error(), S_OK);
+    CDispatchObject* overlay = DispatchOf(Call(proxy, "OverlayLayer", DISPATCH_PROPERTYGET));
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_STREQ(overlay->ClassName(), "COverlayLayerProxy");
+
+    // Edges are given as left, top, right, bottom and kept as the layer keeps them.
+    Call(overlay, "AssignCalibratorRect", DISPATCH_METHOD,
+         {Variant::FromR4(10.0F), Variant::FromR4(20.0F), Variant::FromR4(30.0F), Variant::FromR4(5.0F)});
+    EXPECT_EQ(std::vector<float>(layer.corners, layer.corners + 4), (std::vector<float>{10.0F, 30.0F, 20.0F, 5.0F}));
+    CDispatchObject* rect = DispatchOf(Call(overlay, "CalibratorRect", DISPATCH_PROPERTYGET));
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(Call(rect, "Left", DISPATCH_PROPERTYGET).Real(), 10.0);
+    EXPECT_EQ(Call(rect, "Right", DISPATCH_PROPERTYGET).Real(), 30.0);
+    EXPECT_EQ(Call(rect, "Top", DISPATCH_PROPERTYGET).Real(), 20.0);
+    EXPECT_EQ(Call(rect, "Bottom", DISPATCH_PROPERTYGET).Real(), 5.0);
+
+    // A rectangle back from the script sets the calibrator; another object sets zeros.
+    Call(rect, "Left", DISPATCH_PROPERTYPUT, {Variant::FromR4(1.0F)});
+    Call(overlay, "CalibratorRect", DISPATCH_PROPERTYPUT, {Variant::FromDispatch(rect)});
+    EXPECT_EQ(layer.corners[0], 1.0F);
+    Call(overlay, "CalibratorRect", DISPATCH_PROPERTYPUT, {Variant::FromDispatch(overlay)});
+    EXPECT_EQ(std::vector<float>(layer.corners, layer.corners + 4), (std::vector<float>(4, 0.0F)));
+    rect->Release();
+
+    Call(overlay, "DrawTouchLoc", DISPATCH_PROPERTYPUT, {Variant::FromBool(true)});
+    EXPECT_TRUE(layer.drawTouch);
+    EXPECT_NE(Call(overlay, "DrawTouchLoc", DISPATCH_PROPERTYGET).Int64(), 0);
+
+    // Without a calibrator the rectangle reads zeros; once the layer is gone nothing is touched.
+    layer.calibrator = false;
+    layer.corners[0] = 7.0F;
+    CDispatchObject* empty = DispatchOf(Call(overlay, "CalibratorRect", DISPATCH_PROPERTYGET));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(Call(empty, "Left", DISPATCH_PROPERTYGET).Real(), 0.0);
+    empty->Release();
+    buffer.SetOverlayLayer(nullptr);
+    EXPECT_EQ(Call(overlay, "DrawTouchLoc", DISPATCH_PROPERTYGET).Int64(), 0);
+    Call(overlay, "AssignCalibratorRect", DISPATCH_METHOD,
+         {Variant::FromR4(1.0F), Variant::FromR4(1.0F), Variant::FromR4(1.0F), Variant::FromR4(1.0F)});
+    overlay->Release();
+    proxy->Release();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "automation/app/FBEffectProxy.h"
 #include "automation/app/FrameBufferSharedMemoryProxy.h"
 #include "automation/app/HardwareResolutionProxy.h"
+#include "automation/app/OverlayLayerProxy.h"
 #include "automation/app/MemberTable.h"
 #include "automation/app/ResolutionProxy.h"
 #include "automation/ports/FrameBufferHost.h"
@@ -118,7 +119,6 @@ Variant Bool(bool value)
 CDispatchMap MakeFrameBufferMap()
 {
     using K = DispatchMemberKind;
-    const Variant none = Variant::FromDispatch(nullptr);
     CDispatchMap map;
     AddReadOnly<Proxy>(map, "Name", VT_BSTR, [](Proxy& p) { return Variant::FromString(p.GetName()); }); // 1
     AddReadOnly<Proxy>(map, "Resolution", VT_DISPATCH, [](Proxy& p) { return DispatchValue(p.GetResolution()); });
@@ -188,8 +188,10 @@ CDispatchMap MakeFrameBufferMap()
     AddMethod<Proxy>(map, "GetSharedMemory", {}, VT_DISPATCH,
                      [](Proxy& p, DispatchCall&) { return DispatchValue(p.GetSharedMemory()); });
     AddReadOnly<Proxy>(map, "Preload", VT_I4, [](Proxy& p) { return Variant::FromI4(p.GetPreload()); });
-    Later(map, "OverlayLayer", K::PropertyGet, {}, VT_DISPATCH, none);
-    Later(map, "SetTouchscreenById", K::Method, {VT_I4}, VT_ERROR, Variant::FromError(E_POINTER)); // 40
+    AddReadOnly<Proxy>(map, "OverlayLayer", VT_DISPATCH, [](Proxy& p) { return DispatchValue(p.GetOverlayLayer()); });
+    AddMethod<Proxy>(map, "SetTouchscreenById", {VT_I4}, VT_ERROR, [](Proxy& p, DispatchCall& c) {
+        return Variant::FromError(p.SetTouchscreenById(c.Long(0)));
+    }); // 40
     AddReadOnly<Proxy>(map, "AttachedStereoFBIndex", VT_I2,
                        [](Proxy& p) { return Variant::FromI2(p.GetAttachedStereoFBIndex()); });
     AddMethod<Proxy>(map, "SceneByGUID", {VT_BSTR, VT_VARIANT}, VT_DISPATCH,
@@ -511,6 +513,26 @@ CDispatchObject* CFrameBufferProxy::GetHardwareResolution()
             return nullptr;
         return new CHardwareResolutionProxy(word);
     });
+}
+
+CDispatchObject* CFrameBufferProxy::GetOverlayLayer()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("GetOverlayLayer"), [this]() -> CDispatchObject* {
+        CFrameBuffer* buffer = Buffer();
+        if (!buffer || !buffer->HasOverlayLayer())
+            return nullptr;
+        return new COverlayLayerProxy(buffer, m_alive);
+    });
+}
+
+HRESULT CFrameBufferProxy::SetTouchscreenById(int32_t screen)
+{
+    return RunMember(this, "CFrameBufferProxy::SetTouchscreenId",
+                     EntryLine("CFrameBufferProxy::SetTouchscreenId", this, QStringLiteral(", screen:%1").arg(screen)),
+                     [&]() -> HRESULT {
+                         CFrameBuffer* buffer = Buffer();
+                         return buffer ? buffer->SetTouchscreenId(screen) : E_POINTER;
+                     });
 }
 
 CDispatchObject* CFrameBufferProxy::Effect(const QString& type, bool in)

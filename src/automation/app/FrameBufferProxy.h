@@ -98,6 +98,11 @@ public:
     CDispatchObject* Effect(const QString& type, bool in);
     CDispatchObject* GetResolution();
     CDispatchObject* GetHardwareResolution();
+    // A new overlay-layer proxy when the buffer has a touch overlay layer,
+    // else null.
+    CDispatchObject* GetOverlayLayer();
+    // The buffer's SetTouchscreenId; E_POINTER without a buffer.
+    HRESULT SetTouchscreenById(int32_t screen);
     // The virtual output's render-option word (bit 0 hides its window);
     // 0, and writes ignored, for every other frame buffer.
     int32_t GetRenderOptions();

@@ -11,6 +11,7 @@
 #include "automation/app/SceneProxies.h"
 #include "automation/ports/FrameBufferHost.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/ports/OutputDocument.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/dispatch/DispatchException.h"
@@ -128,6 +129,8 @@ CDispatchObject* CFrameBufferProxy::SceneByGUID(const QString& guid, const Varia
         CPlayItem* item = holder->FindItem(guid, kMatchGuid);
         if (item && item != buffer->GetCurrentItem())
             FocusItem(*buffer, *holder, *item);
+        if (IOutputDocument* document = buffer->GetOutputDocument())
+            document->SetSelectedSceneGUID(guid);
     }
     return found;
 }

@@ -55,6 +55,7 @@
 #include <list>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -373,6 +374,10 @@ public:
     // the play map in use (the overlay's while the output is selected, else
     // the main one's); empty when it has none or was never saved.
     QString GetMessagePath();
+    // The GUID of the scene a script last selected on the canvas document's
+    // current output, as the document hands it on.
+    QString GetSelectedSceneGUID() const;
+    void SetSelectedSceneGUID(const QString& guid);
     // That file's title, without folder and message extension.
     QString GetMessageName();
     // Clears a clip the back-end shows; the base shows none.
@@ -582,6 +587,14 @@ public:
     // The touch overlay layer, owned from here on (null removes it).
     void SetOverlayLayer(std::unique_ptr<IOverlayLayer> layer);
     bool HasOverlayLayer() const;
+    // Runs `use` on the overlay layer under its lock; false (nothing run)
+    // without a layer. The layer is never handed out: it can be replaced.
+    bool WithOverlayLayer(const std::function<void(IOverlayLayer&)>& use) const;
+    // Binds the n-th touch screen (from 1) of the touch screens' map to the
+    // layer, or none for n of 0 or less, and has the manager record the
+    // assignments: E_POINTER without a layer, E_INVALIDARG when there is no
+    // n-th screen or its device is gone.
+    HRESULT SetTouchscreenId(int32_t n);
     // Tells the overlay layer, when there is one, where a play of the output
     // stands (output/playout/FrameBufferOverlayOutput.cpp).
     void NotifyOverlayLayer(IOverlayLayer::OutputEvent event);
@@ -1395,6 +1408,8 @@ private:
     CFrameBufferPreview m_preview;
     mutable std::mutex m_overlayLayerLock; // guards m_overlayLayer (held while it refreshes)
     std::unique_ptr<IOverlayLayer> m_overlayLayer;
+    mutable std::mutex m_selectedSceneGuidLock; // guards m_selectedSceneGuid (scripts and the document write it)
+    QString m_selectedSceneGuid;
     CTextureSourceList m_textureSources;
 
     // ---- play runs, frame passes and the re-layout request (output/playout/PlayRunScope.h) ----

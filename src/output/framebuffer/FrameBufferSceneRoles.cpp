@@ -26,10 +26,31 @@ bool CFrameBuffer::HasOverlayLayer() const
     return m_overlayLayer != nullptr;
 }
 
+bool CFrameBuffer::WithOverlayLayer(const std::function<void(IOverlayLayer&)>& use) const
+{
+    std::lock_guard<std::mutex> guard(m_overlayLayerLock);
+    if (!m_overlayLayer)
+        return false;
+    use(*m_overlayLayer);
+    return true;
+}
+
 bool CFrameBuffer::RefreshOverlayLayer()
 {
     std::lock_guard<std::mutex> guard(m_overlayLayerLock);
     return m_overlayLayer && m_overlayLayer->RefreshLayerObject();
+}
+
+QString CFrameBuffer::GetSelectedSceneGUID() const
+{
+    std::lock_guard<std::mutex> guard(m_selectedSceneGuidLock);
+    return m_selectedSceneGuid;
+}
+
+void CFrameBuffer::SetSelectedSceneGUID(const QString& guid)
+{
+    std::lock_guard<std::mutex> guard(m_selectedSceneGuidLock);
+    m_selectedSceneGuid = guid;
 }
 
 bool CFrameBuffer::IsInvertingOption() const

@@ -1,12 +1,15 @@
 // A touch on an output: the hot spots of the messages on it that the touch
-// hits are triggered, every one of them, in node and hot-spot order.
+// hits are triggered, every one of them, in node and hot-spot order. And the
+// choice of the touch screen that drives the output's overlay layer.
 
 #include "output/framebuffer/FrameBuffer.h"
 
+#include "output/FrameBufferManager.h"
 #include "output/ports/TouchHotSpots.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -64,6 +67,25 @@ void CFrameBuffer::DoTouch(const std::vector<QPointF>& points, int32_t frame, co
             }
         }
     }
+}
+
+HRESULT CFrameBuffer::SetTouchscreenId(int32_t n)
+{
+    if (!HasOverlayLayer())
+        return E_POINTER;
+    QString name;
+    if (n > 0) {
+        const ITouchScreenMap* map = Service<ITouchScreenMap>();
+        const std::vector<ITouchScreenMap::TouchScreen> screens =
+            map ? map->GetTouchScreens() : std::vector<ITouchScreenMap::TouchScreen>();
+        if (static_cast<size_t>(n) > screens.size() || !screens[static_cast<size_t>(n) - 1].hasDevice)
+            return E_INVALIDARG;
+        name = screens[static_cast<size_t>(n) - 1].name;
+    }
+    WithOverlayLayer([&](IOverlayLayer& layer) { layer.AttachTouchScreen(name); });
+    if (IFrameBufferManager* manager = GetManager())
+        manager->AssignTouchScreens();
+    return S_OK;
 }
 
 } // namespace orvia

@@ -113,6 +113,9 @@ public:
     const OutputEntry& GetOutputEntry(int32_t index) const { return m_table[static_cast<size_t>(index)]; }
     int32_t GetFrameBufferRole(int32_t index) const override;
     bool HasCanvasView() const override { return m_canvasView; }
+    // Writes each output's touch screen ("Touch Framebuffer %i") from the
+    // screens their overlay layers hold now.
+    void AssignTouchScreens() override;
     // The document tells when its canvas view exists.
     void SetCanvasViewPresent(bool present) { m_canvasView = present; }
     // The document's canvas view (null: none): the current buffer draws into

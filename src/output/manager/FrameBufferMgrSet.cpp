@@ -8,9 +8,12 @@
 #include "core/preferences/Preferences.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferRoles.h"
+#include "output/manager/OutputStartupServices.h"
 #include "output/scenes/PlayItem.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
+
+#include <map>
 
 namespace orvia {
 
@@ -177,6 +180,17 @@ bool CFrameBufferMgr::ReleasePause(int32_t mode)
         }
     }
     return released;
+}
+
+void CFrameBufferMgr::AssignTouchScreens()
+{
+    std::map<int32_t, QString> screens;
+    const int32_t last = GetLastFrameBufferNumber();
+    for (int32_t n = 1; n <= last; ++n) {
+        if (const CFrameBuffer* buffer = FindFrameBuffer(n))
+            buffer->WithOverlayLayer([&](IOverlayLayer& layer) { screens[n] = layer.GetTouchScreenName(); });
+    }
+    COutputStartupServices(*this).SaveTouchScreenAssignments(screens);
 }
 
 } // namespace orvia

@@ -83,6 +83,9 @@ public:
     // a new one from the buffer whose message enters the canvas.
     virtual int32_t GetMessageNumber() const { return -1; }
     virtual void SetMessageNumber(int32_t number) { (void)number; }
+    // A script selected the scene of this GUID on an output: the document
+    // records it as its selected scene, in its current output too.
+    virtual void SetSelectedSceneGUID(const QString& guid) { (void)guid; }
 };
 
 } // namespace orvia

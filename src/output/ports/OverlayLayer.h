@@ -11,8 +11,11 @@
 //
 // Implemented by: the touch subsystem, not built yet
 
+#include <QString>
+
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace orvia {
 
@@ -33,6 +36,45 @@ public:
         OutputEnds
     };
     virtual void OnOutputEvent(OutputEvent event) { (void)event; }
+
+    // The calibration rectangle that maps touch-screen coordinates onto the
+    // output, as left, right, top, bottom. Setting places the calibrator's
+    // four corners at (left, top), (right, top), (left, bottom), (right,
+    // bottom); reading gives their bounding box (top the largest y). Both
+    // answer false when the layer has no calibrator.
+    virtual bool GetCalibratorRect(float rect[4]) const
+    {
+        (void)rect;
+        return false;
+    }
+    virtual bool SetCalibratorRect(const float rect[4])
+    {
+        (void)rect;
+        return false;
+    }
+    // Whether the layer draws where the screen was last touched.
+    virtual bool GetDrawTouchLoc() const { return false; }
+    virtual void SetDrawTouchLoc(bool draw) { (void)draw; }
+    // Attaches the touch screen of that name (one of ITouchScreenMap's), or
+    // with an empty name detaches the layer's device.
+    virtual void AttachTouchScreen(const QString& name) { (void)name; }
+    // The attached touch screen's name ("" for none).
+    virtual QString GetTouchScreenName() const { return {}; }
+};
+
+// ITouchScreenMap: the touch screens the touch subsystem found, a service.
+// An output's touch screen is chosen by its place in this list (from 1).
+class ITouchScreenMap
+{
+public:
+    struct TouchScreen
+    {
+        QString name;
+        bool hasDevice = false; // an entry whose device is gone cannot be attached
+    };
+    virtual ~ITouchScreenMap() = default;
+    // In the map's key order.
+    virtual std::vector<TouchScreen> GetTouchScreens() const = 0;
 };
 
 // IOverlayLayerFactory: the touch subsystem's maker of overlay layers, a

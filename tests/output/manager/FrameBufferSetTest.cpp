@@ -12,10 +12,12 @@
 #include "output/playout/PauseCheck.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputMainWindow.h"
+#include "output/ports/OverlayLayer.h"
 #include "output/scenes/PlayItem.h"
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -541,6 +543,53 @@ TEST_F(FrameBufferSet, RenumberingKeepsTheCurrentNumberAndMovesTheViews)
     m_manager->RenumberFrameBuffers();
     EXPECT_EQ(preview.GetCanvasView(), &canvasView);
     m_manager->SetDocumentCanvasView(nullptr);
+}
+
+// A touch layer that keeps the name of the screen attached to it.
+class NamedScreenLayer : public orvia::IOverlayLayer
+{
+public:
+    bool RefreshLayerObject() override { return true; }
+    void AttachTouchScreen(const QString& name) override { m_name = name; }
+    QString GetTouchScreenName() const override { return m_name; }
+
+private:
+    QString m_name;
+};
+
+class TwoTouchScreens : public orvia::ITouchScreenMap
+{
+public:
+    std::vector<TouchScreen> GetTouchScreens() const override
+    {
+        return {{QStringLiteral("Panel A"), true}, {QStringLiteral("Panel B (unplugged)"), false}};
+    }
+};
+
+TEST_F(FrameBufferSet, ChoosingAnOutputsTouchScreenRecordsEveryOutputsScreen)
+{
+    TwoTouchScreens screens;
+    orvia::ScopedService<orvia::ITouchScreenMap> service(&screens);
+    CFrameBuffer& second = *m_outputs[1];
+    second.SetOverlayLayer(std::make_unique<NamedScreenLayer>());
+    const QString key = QStringLiteral("Touch Framebuffer %1").arg(second.GetNumber());
+    auto recorded = [&](const QString& name) {
+        return Store().GetProfileString(QStringLiteral("Preferences"), name, QStringLiteral("unset"));
+    };
+    Store().WriteProfileString(QStringLiteral("Preferences"), key, QStringLiteral("unset"));
+
+    EXPECT_EQ(m_outputs[0]->SetTouchscreenId(1), orvia::E_POINTER) << "an output without a touch layer";
+    EXPECT_EQ(second.SetTouchscreenId(3), orvia::E_INVALIDARG) << "no third screen";
+    EXPECT_EQ(second.SetTouchscreenId(2), orvia::E_INVALIDARG) << "the second screen's device is gone";
+    EXPECT_EQ(recorded(key), QStringLiteral("unset")) << "a refused choice records nothing";
+
+    EXPECT_EQ(second.SetTouchscreenId(1), orvia::S_OK);
+    EXPECT_EQ(recorded(key), QStringLiteral("Panel A"));
+    EXPECT_EQ(recorded(QStringLiteral("Touch Framebuffer %1").arg(m_outputs[2]->GetNumber())), QString())
+        << "every output is written, one without a screen empty";
+
+    EXPECT_EQ(second.SetTouchscreenId(0), orvia::S_OK) << "0 detaches the screen";
+    EXPECT_EQ(recorded(key), QString());
 }
 
 } // namespace
