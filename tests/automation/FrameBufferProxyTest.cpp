@@ -166,6 +166,8 @@ TEST_F(FrameBufferProxyTest, ProxyWhoseBufferWentAnswersAsWithoutOne)
     EXPECT_EQ(Call(proxy, "ClearClip", DISPATCH_METHOD).Int64(), 0);
     EXPECT_EQ(Call(proxy, "CanPlayMessage", DISPATCH_METHOD, {Variant::FromBool(false)}).Int64(), 0);
     EXPECT_EQ(Call(proxy, "Preload", DISPATCH_PROPERTYGET).Int64(), 0);
+    EXPECT_EQ(Call(proxy, "DeletePBuffer", DISPATCH_METHOD).Error(), E_POINTER);
+    EXPECT_EQ(Call(proxy, "OverlayLayer", DISPATCH_PROPERTYGET).Dispatch(), nullptr);
     EXPECT_TRUE(host.reads.empty());
     EXPECT_EQ(host.plays, 0);
     proxy->Release();
@@ -651,6 +653,7 @@ TEST_F(FrameBufferProxyTest, OverlayLayerReachesTheBuffersTouchLayerWhileItHasOn
     ASSERT_NE(proxy, nullptr);
     EXPECT_EQ(Call(proxy, "OverlayLayer", DISPATCH_PROPERTYGET).Dispatch(), nullptr) << "no touch layer";
     EXPECT_EQ(Call(proxy, "SetTouchscreenById", DISPATCH_METHOD, {Variant::FromI4(0)}).Error(), E_POINTER);
+    EXPECT_EQ(Call(proxy, "DeletePBuffer", DISPATCH_METHOD).Error(), 1) << "a buffer without contexts";
 
     auto owned = std::make_unique<CalibratedLayer>();
     CalibratedLayer& layer = *owned;

@@ -3,6 +3,7 @@
 // messages and the members that wait for later work.
 
 #include "automation/AutomationWaits.h"
+#include "automation/ports/PlaylistTheme.h"
 #include "automation/ports/RootObjectHost.h"
 #include "automation/root/OrviaObject.h"
 #include "core/preferences/Preferences.h"
@@ -233,6 +234,50 @@ TEST_F(OrviaObjectTest, NamedPropertiesIgnoreCase)
     host.suppressor = true;
     Method("SetProperty", {TextArg(""), Variant::FromI4(0)});
     EXPECT_TRUE(host.suppressor);
+}
+
+class RecordingTheme : public IPlaylistTheme
+{
+public:
+    void SetLineColour(LineState state, int32_t colour) override { colours.push_back({state, colour}); }
+    void SetFontName(const QString& name) override { fonts.push_back(name); }
+    void SetFontSize(int32_t points) override { sizes.push_back(points); }
+    std::vector<std::pair<LineState, int32_t>> colours;
+    std::vector<QString> fonts;
+    std::vector<int32_t> sizes;
+};
+
+// The playlist theme's names reach the playlists' theme, also with no main
+// window; a value that does not convert is 0 or empty text.
+TEST_F(OrviaObjectTest, PlaylistThemeNamesReachThePlaylistTheme)
+{
+    RecordingTheme theme;
+    ScopedService<IPlaylistTheme> service(&theme);
+    using State = IPlaylistTheme::LineState;
+    const struct
+    {
+        const char* name;
+        State state;
+    } colours[] = {{"Themes.Playlist.Clear", State::Clear},     {"themes.playlist.preroll", State::Preroll},
+                   {"Themes.Playlist.Cue", State::Cue},         {"THEMES.PLAYLIST.PREVIEW", State::Preview},
+                   {"Themes.Playlist.Air", State::Air}};
+    int32_t colour = 0x102030;
+    for (const auto& row : colours) {
+        Method("SetProperty", {TextArg(row.name), Variant::FromI4(colour)});
+        ASSERT_FALSE(theme.colours.empty()) << row.name;
+        EXPECT_EQ(theme.colours.back(), std::make_pair(row.state, colour)) << row.name;
+        ++colour;
+    }
+    Put("Properties", TextArg("not a colour"), {TextArg("Themes.Playlist.Air")});
+    EXPECT_EQ(theme.colours.back(), std::make_pair(State::Air, 0));
+    Method("SetProperty", {TextArg("Themes.Playlist.Font.Name"), TextArg("  Arial  ")});
+    Method("SetProperty", {TextArg("Themes.Playlist.Font.Size"), TextArg("14")});
+    EXPECT_EQ(theme.fonts, (std::vector<QString>{QStringLiteral("  Arial  ")})) << "the theme trims it";
+    EXPECT_EQ(theme.sizes, (std::vector<int32_t>{14}));
+    // Reading a theme name gives nothing; other names never reach the theme.
+    EXPECT_EQ(Method("GetProperty", {TextArg("Themes.Playlist.Air")}), Variant());
+    Method("SetProperty", {TextArg("Themes.Playlist.Unknown"), Variant::FromI4(1)});
+    EXPECT_EQ(theme.colours.size(), 6u);
 }
 
 TEST_F(OrviaObjectTest, DigitSubstitutionTurnsComplexScriptingOn)

@@ -94,23 +94,6 @@ int32_t MessageNumberOfName(const QString& name)
     return ok ? number : kNoMessageNumber;
 }
 
-// A member not built here yet: it takes its arguments and answers the
-// result a proxy without a frame buffer gives.
-void Later(CDispatchMap& map, const char* name, DispatchMemberKind kind, std::vector<VARTYPE> parameters,
-           VARTYPE result, Variant empty)
-{
-    DispatchMember member;
-    member.name = QString::fromLatin1(name);
-    member.kind = kind;
-    member.parameters = std::move(parameters);
-    member.result = result;
-    if (kind != DispatchMemberKind::PropertyPut)
-        member.get = [empty](CDispatchObject&, DispatchCall&) { return empty; };
-    if (kind == DispatchMemberKind::Property || kind == DispatchMemberKind::PropertyPut)
-        member.put = [](CDispatchObject&, DispatchCall&, const Variant&) {};
-    map.Add(std::move(member));
-}
-
 Variant Bool(bool value)
 {
     return Variant::FromBool(value);
@@ -118,7 +101,6 @@ Variant Bool(bool value)
 
 CDispatchMap MakeFrameBufferMap()
 {
-    using K = DispatchMemberKind;
     CDispatchMap map;
     AddReadOnly<Proxy>(map, "Name", VT_BSTR, [](Proxy& p) { return Variant::FromString(p.GetName()); }); // 1
     AddReadOnly<Proxy>(map, "Resolution", VT_DISPATCH, [](Proxy& p) { return DispatchValue(p.GetResolution()); });
@@ -209,7 +191,8 @@ CDispatchMap MakeFrameBufferMap()
         map, "AntialiasQuality", VT_BOOL, [](Proxy& p) { return Bool(p.GetAntialiasQuality()); },
         [](Proxy& p, const Variant& v) { p.SetAntialiasQuality(v.Int64() != 0); });
     AddMethod<Proxy>(map, "GetInterlaced", {}, VT_BOOL, [](Proxy& p, DispatchCall&) { return Bool(p.GetInterlaced()); });
-    Later(map, "DeletePBuffer", K::Method, {}, VT_ERROR, Variant::FromError(E_POINTER));
+    AddMethod<Proxy>(map, "DeletePBuffer", {}, VT_ERROR,
+                     [](Proxy& p, DispatchCall&) { return Variant::FromError(p.DeletePBuffer()); });
     AddReadOnly<Proxy>(map, "HardwareResolution", VT_DISPATCH,
                        [](Proxy& p) { return DispatchValue(p.GetHardwareResolution()); });
     AddProperty<Proxy>(
@@ -522,6 +505,14 @@ CDispatchObject* CFrameBufferProxy::GetOverlayLayer()
         if (!buffer || !buffer->HasOverlayLayer())
             return nullptr;
         return new COverlayLayerProxy(buffer, m_alive);
+    });
+}
+
+HRESULT CFrameBufferProxy::DeletePBuffer()
+{
+    return RunMember(this, ORVIA_FB_MEMBER("DeletePBuffer"), [this]() -> HRESULT {
+        CFrameBuffer* buffer = Buffer();
+        return buffer ? static_cast<HRESULT>(buffer->DeletePBuffer()) : E_POINTER;
     });
 }
 

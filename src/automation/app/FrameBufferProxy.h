@@ -103,6 +103,8 @@ public:
     CDispatchObject* GetOverlayLayer();
     // The buffer's SetTouchscreenId; E_POINTER without a buffer.
     HRESULT SetTouchscreenById(int32_t screen);
+    // The buffer's DeletePBuffer and its answer; E_POINTER without a buffer.
+    HRESULT DeletePBuffer();
     // The virtual output's render-option word (bit 0 hides its window);
     // 0, and writes ignored, for every other frame buffer.
     int32_t GetRenderOptions();

@@ -4,6 +4,7 @@
 #include "automation/root/OrviaObject.h"
 
 #include "automation/AutomationMember.h"
+#include "automation/ports/PlaylistTheme.h"
 #include "automation/ports/RootObjectHost.h"
 #include "platform/dispatch/DispatchException.h"
 #include "core/preferences/Preferences.h"
@@ -21,6 +22,21 @@ namespace {
 constexpr const char* kModalSuppressor = "DELFO.ModalSuppressor";
 constexpr const char* kFlexibleTemplates = "VL.FlexibleTemplates";
 constexpr const char* kMessageCounterText = "Themes.MsgCounter.Text";
+constexpr const char* kPlaylistFontName = "Themes.Playlist.Font.Name";
+constexpr const char* kPlaylistFontSize = "Themes.Playlist.Font.Size";
+
+struct PlaylistColourName
+{
+    const char* name;
+    IPlaylistTheme::LineState state;
+};
+constexpr PlaylistColourName kPlaylistColours[] = {
+    {"Themes.Playlist.Clear", IPlaylistTheme::LineState::Clear},
+    {"Themes.Playlist.Preroll", IPlaylistTheme::LineState::Preroll},
+    {"Themes.Playlist.Cue", IPlaylistTheme::LineState::Cue},
+    {"Themes.Playlist.Preview", IPlaylistTheme::LineState::Preview},
+    {"Themes.Playlist.Air", IPlaylistTheme::LineState::Air},
+};
 const QString kRemoteKey = QStringLiteral("VLemulation");
 const QString kEmbeddedCommandsValue = QStringLiteral("Support Embedded Commands");
 constexpr int32_t kDefaultVlOrder = 1;
@@ -39,6 +55,36 @@ int32_t IntegerOr0(const Variant& value)
 {
     int32_t number = 0;
     return Succeeded(value.ChangeTypeToI4(&number)) ? number : 0;
+}
+
+QString TextOrEmpty(const Variant& value)
+{
+    Variant text;
+    return Succeeded(value.ChangeType(VT_BSTR, &text)) ? text.String() : QString();
+}
+
+// The playlist theme's names; false for any other name.
+bool SetPlaylistThemeProperty(const QByteArray& name, const Variant& value)
+{
+    IPlaylistTheme* theme = PlaylistTheme();
+    for (const PlaylistColourName& colour : kPlaylistColours) {
+        if (NameIs(name, colour.name)) {
+            if (theme)
+                theme->SetLineColour(colour.state, IntegerOr0(value));
+            return true;
+        }
+    }
+    if (NameIs(name, kPlaylistFontName)) {
+        if (theme)
+            theme->SetFontName(TextOrEmpty(value));
+        return true;
+    }
+    if (NameIs(name, kPlaylistFontSize)) {
+        if (theme)
+            theme->SetFontSize(IntegerOr0(value));
+        return true;
+    }
+    return false;
 }
 
 void StorePreference(PrefInt slot, int32_t value)
@@ -72,8 +118,10 @@ void COrviaObject::SetProperty(const QByteArray& name, const Variant& value)
                         QStringLiteral(",zPropName=") + Quoted(name) + QStringLiteral(",value=\"") + valueText
                             + QStringLiteral("\"")),
               [&] {
+                  if (name.isEmpty() || SetPlaylistThemeProperty(name, value))
+                      return;
                   IRootObjectHost* host = RootObjectHost();
-                  if (name.isEmpty() || !host)
+                  if (!host)
                       return;
                   if (NameIs(name, kModalSuppressor))
                       host->EnableModalSuppressor(IntegerOr0(value) != 0);
@@ -81,9 +129,6 @@ void COrviaObject::SetProperty(const QByteArray& name, const Variant& value)
                       host->SetFlexibleTemplates(IntegerOr0(value) != 0);
                   else if (NameIs(name, kMessageCounterText))
                       host->SetMessageCounterTextColour(IntegerOr0(value));
-                  // The playlist theme names ("Themes.Playlist.*") wait for
-                  // the playlists; until then they change nothing, as
-                  // unknown names do.
               });
 }
 

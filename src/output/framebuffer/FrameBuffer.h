@@ -1173,6 +1173,12 @@ public:
         (void)create;
         return nullptr;
     }
+    // Deletes the buffer's off-screen render contexts (a script frees their
+    // memory while the output is idle; the next play makes them again): 0
+    // when a context was deleted, 1 when there was none, kOutputBusy while
+    // the output plays. The base has none.
+    static constexpr int32_t kOutputBusy = static_cast<int32_t>(0x800700AA);
+    virtual int32_t DeletePBuffer() { return 1; }
     // Nested users of the calling thread's context (CSavedContextStack):
     // SaveContext remembers the context current now, RestoreContext makes
     // the last one this thread saved current again (false without one).

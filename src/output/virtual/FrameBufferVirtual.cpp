@@ -755,6 +755,20 @@ CPBufferContext* CFrameBufferVirtual::GetRenderContext(bool create)
     return m_contexts.GetRenderContext(create, m_standardNumber, own);
 }
 
+int32_t CFrameBufferVirtual::DeletePBuffer()
+{
+    if (IsRunning() || IsPlaying())
+        return kOutputBusy;
+    if (CPBufferContext* primary = m_contexts.GetPrimary()) {
+        if (!primary->MakeCurrent(true))
+            return kOutputBusy;
+        ReleaseMaskingData();
+        m_capture.Destroy();
+        m_contexts.ReleaseCurrent();
+    }
+    return m_contexts.DeletePBuffer();
+}
+
 void CFrameBufferVirtual::FollowAntialias()
 {
     const int32_t mode = GetAntialiasSetting();

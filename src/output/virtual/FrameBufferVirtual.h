@@ -148,6 +148,11 @@ public:
     }
     // The primary context (made for the output's standard with `create`).
     CPBufferContext* GetRenderContext(bool create) override;
+    // While a play runs (or a frame is drawn outside one), or another
+    // thread holds the primary context,
+    // kOutputBusy and nothing is released; else the capture target and
+    // masks made on the primary go with it.
+    int32_t DeletePBuffer() override;
     // Shows a still in the window while nothing plays (null: a redraw of
     // the current frame).
     bool ShowPicture(const uint8_t* pixels) override;

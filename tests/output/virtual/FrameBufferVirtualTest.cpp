@@ -69,6 +69,11 @@ public:
         std::lock_guard lock(m_lock);
         return m_events;
     }
+    void Clear()
+    {
+        std::lock_guard lock(m_lock);
+        m_events.clear();
+    }
     // The frames reported with `kind` (or, with kind 100, any copy kind).
     std::vector<int32_t> FramesOf(int32_t kind) const
     {
@@ -148,6 +153,36 @@ TEST_F(VirtualOutput, EachFrameIsRenderedThenCopiedIntoItsSharedFrameThenShown)
         EXPECT_EQ(kindsByFrame[frame], kinds) << "frame " << frame;
     }
     EXPECT_EQ(buffer.GetErrorMessage(), QString());
+}
+
+// A script frees the output's render contexts while it is idle; a play that
+// runs keeps them, and the next play makes them again.
+TEST_F(VirtualOutput, DeletingItsRenderContextsWaitsForAnIdleOutputAndTheNextPlayMakesThemAgain)
+{
+    CFrameBuffer& buffer = *m_output;
+    EXPECT_EQ(buffer.DeletePBuffer(), 1) << "no context yet";
+    Play(buffer, 2);
+    ASSERT_NE(m_output->GetContexts().GetPrimary(), nullptr);
+
+    ASSERT_TRUE(buffer.PrepareOutputBuffers(1));
+    ASSERT_TRUE(buffer.StartOutput(CFrameBufferVirtual::kNoLimit));
+    buffer.SetPlaying(true); // as the play loop marks its play
+    RenderFrames(buffer, 1);
+    EXPECT_EQ(buffer.DeletePBuffer(), CFrameBuffer::kOutputBusy);
+    EXPECT_NE(m_output->GetContexts().GetPrimary(), nullptr) << "a running play keeps its context";
+    buffer.SetPlaying(false);
+    ASSERT_TRUE(buffer.FinishOutput(1, 5));
+
+    orvia::test::LogCapture log;
+    EXPECT_EQ(buffer.DeletePBuffer(), 0);
+    EXPECT_EQ(m_output->GetContexts().GetPrimary(), nullptr);
+    EXPECT_EQ(log.Count("SplashScreen", "deleted for FB" + std::to_string(m_number)), 1u);
+    EXPECT_EQ(buffer.DeletePBuffer(), 1) << "nothing left to delete";
+
+    m_events.Clear();
+    Play(buffer, 3);
+    EXPECT_EQ(m_events.FramesOf(1), (std::vector<int32_t>{0, 1, 2})) << "the next play draws on a new context";
+    EXPECT_EQ(m_output->GetLastShownFrame(), 2);
 }
 
 TEST_F(VirtualOutput, AFrameLimitEndsTheDisplayAfterTheFrameBeforeIt)
