@@ -9,6 +9,7 @@
 #include "automation/elements/CustomPrimitiveProxy.h"
 #include "automation/elements/ElementKinds.h"
 #include "automation/elements/ElementProxyFactory.h"
+#include "automation/ports/CustomPropertyStore.h"
 #include "automation/ports/PluginList.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
@@ -246,6 +247,38 @@ TEST_F(CustomObjectEventsTest, TheElementFactoryGivesACustomObjectItsOwnProxy)
         EXPECT_EQ(error.code, eorvErrInvalidItem) << member;
     }
     proxy->Release();
+}
+
+// Notes what the element proxies ask of the custom-property store.
+class NotedStore : public automation::ICustomPropertyStore
+{
+public:
+    CDispatchObject* FindOrAddProperty(const QString& key, const QString& name, int32_t kind) override
+    {
+        asked.push_back((key.isEmpty() ? "no key" : "key") + std::string(" ") + name.toStdString() + " "
+                        + std::to_string(kind));
+        return nullptr;
+    }
+    std::vector<std::string> asked;
+};
+
+TEST_F(CustomObjectEventsTest, ACustomObjectsPropertiesAreAskedForByItsClassId)
+{
+    NotedStore store;
+    ScopedService<automation::ICustomPropertyStore> storeService(&store);
+    CCustomPrimitive ticker(QStringLiteral("Ticker"));
+    CDispatchObject* proxy = automation::CreateElementObject(-1, &ticker, nullptr);
+    for (const char* name : {"Colours", "Plugin.X::Colours"}) {
+        Variant result;
+        EXPECT_EQ(proxy->InvokeByName(QStringLiteral("Properties"), DISPATCH_METHOD,
+                                      {Variant::FromString(QString::fromLatin1(name))}, &result),
+                  S_OK);
+    }
+    EXPECT_EQ(store.asked, (std::vector<std::string>{"key ::Colours 512", "key Plugin.X::Colours 512"}))
+        << "a bare name in the client's own namespace";
+    EXPECT_FALSE(ticker.GetPropertyKey().isEmpty()) << "the object keeps its identifier";
+    proxy->Release();
+    m_plugin.heard.clear();
 }
 
 } // namespace custom_object_events_test
