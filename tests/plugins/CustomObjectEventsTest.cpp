@@ -87,7 +87,7 @@ protected:
 
 std::unique_ptr<CCustomPrimitive> Object(const char* className)
 {
-    return std::make_unique<CCustomPrimitive>(QString::fromLatin1(className));
+    return std::make_unique<CCustomPrimitive>(QString::fromUtf8(className));
 }
 
 TEST_F(CustomObjectEventsTest, TheDocumentsObjectsReachTheirClassesMethods)
@@ -180,17 +180,19 @@ TEST_F(CustomObjectEventsTest, ReadObjectsAnswerTheIdsTheRegistryGivesTheirClass
     objects.Add(Object("Ticker"), false);
     objects.Add(Object("Unregistered"), false);
     objects.Add(std::make_unique<CCustomPrimitive>(), false);
+    // Stored as Windows-1252 text, read back as it was.
+    objects.Add(Object("Prix \u20AC"), false);
     const std::vector<uint8_t> bytes = Stored(objects);
     CCustomPrimitiveArray read;
     Read(read, bytes);
-    ASSERT_EQ(read.GetSize(), 4u);
+    ASSERT_EQ(read.GetSize(), 5u);
     const struct
     {
         const char* className;
         int32_t typeId;
-    } cases[] = {{"OrviaMovie", 27}, {"Ticker", 512}, {"Unregistered", 25}, {"???", 25}};
+    } cases[] = {{"OrviaMovie", 27}, {"Ticker", 512}, {"Unregistered", 25}, {"???", 25}, {"Prix \u20AC", 25}};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(read.At(i)->GetClassName(), QString::fromLatin1(cases[i].className));
+        EXPECT_EQ(read.At(i)->GetClassName(), QString::fromUtf8(cases[i].className));
         EXPECT_EQ(read.At(i)->GetTypeId(), cases[i].typeId) << cases[i].className;
         EXPECT_EQ(read.At(i)->GetId(), static_cast<int32_t>(i));
     }
