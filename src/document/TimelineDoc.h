@@ -46,6 +46,7 @@
 class C2DObjectPrimitive;
 class CGL;
 class CArchive;
+class CCustomPrimitive;
 class CCustomPrimitiveArray;
 class CDocumentOutputLink;
 class CITVElementList;
@@ -173,18 +174,16 @@ public:
     CCustomPrimitiveArray& GetCustomPrimitives() { return *m_customPrimitives; }
     // ---- custom objects (TimelineDocCustomObjects.cpp) ----
     // The object at the index; null out of range or for an empty slot.
-    CPrimitive* GetCustomPrimitive(int32_t index) const;
+    CCustomPrimitive* GetCustomPrimitive(int32_t index) const;
     // The first object of the id; null for none.
-    CPrimitive* FindCustomPrimitive(int32_t id) const;
+    CCustomPrimitive* FindCustomPrimitive(int32_t id) const;
     // The first object of the id is destroyed and leaves the array.
     bool RemoveCustomPrimitive(int32_t id);
     // The objects held (empty slots not counted); `slots` takes the array's size.
     std::size_t CountCustomPrimitives(std::size_t* slots = nullptr) const;
-    // Appends the object under the next id and tells the plug-in host; the id.
-    int32_t AddCustomPrimitive(const QString& className, std::unique_ptr<CPrimitive> object);
-    // Every object is refreshed by its plug-in.
-    void RefreshCustomPrimitives();
-    // The canvas view updates: the objects update themselves.
+    // Appends the object under the next id and raises its created event; the id.
+    int32_t AddCustomPrimitive(std::unique_ptr<CCustomPrimitive> object);
+    // The canvas view updates: every object's update event.
     void UpdateCustomPrimitives();
     int32_t GetPreloadFrames() const { return m_preloadFrames; }
     // The writer version stored with every save ("%s (%s)").

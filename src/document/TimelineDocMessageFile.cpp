@@ -15,7 +15,6 @@
 #include "document/message/ResolutionReconciler.h"
 #include "document/message/StoredBackground.h"
 #include "document/ports/ClockTimerDialog.h"
-#include "document/ports/CustomPrimitiveHost.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/FbxSceneStore.h"
 #include "document/ports/MessageFrame.h"
@@ -363,9 +362,8 @@ void CTimelineDoc::LoadSceneGuarded(CArchive& ar, CSceneGraph* scene, orvia::Mes
             UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kUpdatesResumed, 1), scene);
             RestoreSelection(scene, storedId, version);
             RewindCanvasTime();
-            // The message's custom objects are all read: they finish their load.
-            if (orvia::ICustomPrimitiveHost* host = orvia::Service<orvia::ICustomPrimitiveHost>())
-                host->OnObjectsLoaded(*m_customPrimitives);
+            // The message's custom objects are all read: each tells its plug-in it was made.
+            m_customPrimitives->NotifyCreated();
             // Pauses on GPI inputs that a global action also uses are pointed out.
             scene->CheckGpiPauseConflicts();
         }

@@ -9,6 +9,7 @@
 #include "document/DocumentCommands.h"
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
+#include "document/message/CustomPrimitive.h"
 #include "document/message/CustomPrimitiveArray.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/message/LastMessageRead.h"
@@ -202,70 +203,64 @@ TEST_F(CanvasItemCommandsTest, ARecordDropsThePreloadTheOutputMadeOfTheMessageBe
     m_doc.reset();
 }
 
-// The plug-in host: notes what it hears of the custom objects.
+// The plug-in host: notes the events of the custom objects.
 class NotedObjectHost : public ICustomPrimitiveHost
 {
 public:
-    void OnObjectAdded(const QString& className, CPrimitive&, int32_t id) override
+    bool LookupClass(const QString&, int32_t*) const override { return false; }
+    bool IsPluginLoaded(const QString&) const override { return false; }
+    void FireObjectEvent(ObjectEvent event, CCustomPrimitive& object) override
     {
-        heard.push_back("added " + className.toStdString() + " " + std::to_string(id));
-    }
-    void OnObjectsLoaded(CCustomPrimitiveArray& objects) override
-    {
-        heard.push_back("loaded " + std::to_string(objects.CountObjects()));
-    }
-    void RefreshObject(const QString& className, CPrimitive&) override
-    {
-        heard.push_back("refresh " + className.toStdString());
-    }
-    void UpdateObjects(CCustomPrimitiveArray& objects) override
-    {
-        heard.push_back("update " + std::to_string(objects.GetSize()));
-    }
-    void OnObjectDestroyed(const QString& className, CPrimitive&) override
-    {
-        heard.push_back("destroyed " + className.toStdString());
+        static const char* const kNames[] = {"", "created", "update", "destroyed"};
+        heard.push_back(std::string(kNames[event]) + " " + object.GetClassName().toStdString() + " "
+                        + std::to_string(object.GetId()));
     }
     std::vector<std::string> heard;
 };
 
-TEST_F(CanvasItemCommandsTest, ThePluginHostHearsOfAddedOpenedRefreshedAndUpdatedCustomObjects)
+std::unique_ptr<CCustomPrimitive> Custom(const char* className)
+{
+    return std::make_unique<CCustomPrimitive>(QString::fromLatin1(className));
+}
+
+TEST_F(CanvasItemCommandsTest, ThePluginHostHearsOfAddedOpenedUpdatedAndDestroyedCustomObjects)
 {
     NotedObjectHost host;
     {
         // Without a host the objects are only kept.
-        EXPECT_EQ(m_doc->AddCustomPrimitive(QStringLiteral("Early"), std::make_unique<CPrimitive>(false)), 0);
-        m_doc->RefreshCustomPrimitives();
+        EXPECT_EQ(m_doc->AddCustomPrimitive(Custom("Early")), 0);
         m_doc->UpdateCustomPrimitives();
     }
     ScopedService<ICustomPrimitiveHost> hostService(&host);
-    EXPECT_EQ(m_doc->AddCustomPrimitive(QStringLiteral("OrviaMovie"), std::make_unique<CPrimitive>(false)), 1);
+    EXPECT_EQ(m_doc->AddCustomPrimitive(Custom("OrviaMovie")), 1);
     // An empty slot is kept but nobody hears of it.
-    EXPECT_EQ(m_doc->AddCustomPrimitive(QStringLiteral("Empty"), nullptr), 2);
-    EXPECT_EQ(host.heard, (std::vector<std::string>{"added OrviaMovie 1"}));
+    EXPECT_EQ(m_doc->AddCustomPrimitive(nullptr), 2);
+    EXPECT_EQ(host.heard, (std::vector<std::string>{"created OrviaMovie 1"}));
 
     const QString path = File("00000011.orv");
     ASSERT_TRUE(m_doc->SaveMessage(path));
-    m_doc->GetCustomPrimitives().RemoveAll();
     host.heard.clear();
     ASSERT_TRUE(m_doc->OpenMessage(path));
-    EXPECT_EQ(host.heard, (std::vector<std::string>{"loaded 2"})) << "the empty slot is not stored";
+    // The objects held go before the read; the read ones take the next ids
+    // and hear they were made.
+    EXPECT_EQ(host.heard, (std::vector<std::string>{"destroyed Early 0", "destroyed OrviaMovie 1", "created Early 3",
+                                                    "created OrviaMovie 4"}))
+        << "the empty slot is not stored";
     std::size_t slots = 0;
     EXPECT_EQ(m_doc->CountCustomPrimitives(&slots), 2u);
     EXPECT_EQ(slots, 2u);
 
     host.heard.clear();
-    m_doc->RefreshCustomPrimitives();
     m_doc->UpdateCustomPrimitives();
-    EXPECT_EQ(host.heard, (std::vector<std::string>{"refresh Early", "refresh OrviaMovie", "update 2"}));
+    EXPECT_EQ(host.heard, (std::vector<std::string>{"update Early 3", "update OrviaMovie 4"}));
     EXPECT_EQ(m_doc->GetCustomPrimitive(1), m_doc->GetCustomPrimitives().At(1));
     EXPECT_EQ(m_doc->GetCustomPrimitive(-1), nullptr);
     EXPECT_EQ(m_doc->GetCustomPrimitive(2), nullptr);
-    const int32_t id = m_doc->GetCustomPrimitives().Entries()[0].id;
+    const int32_t id = m_doc->GetCustomPrimitive(0)->GetId();
     EXPECT_EQ(m_doc->FindCustomPrimitive(id), m_doc->GetCustomPrimitive(0));
     host.heard.clear();
     EXPECT_TRUE(m_doc->RemoveCustomPrimitive(id));
-    EXPECT_EQ(host.heard, std::vector<std::string>{"destroyed Early"}) << "told before it goes";
+    EXPECT_EQ(host.heard, std::vector<std::string>{"destroyed Early 3"}) << "told before it goes";
     EXPECT_EQ(m_doc->FindCustomPrimitive(id), nullptr);
     EXPECT_EQ(m_doc->CountCustomPrimitives(), 1u);
 }
@@ -273,9 +268,9 @@ TEST_F(CanvasItemCommandsTest, ThePluginHostHearsOfAddedOpenedRefreshedAndUpdate
 TEST_F(CanvasItemCommandsTest, TheCustomObjectsOfAReadMessageAreFoundCountedAndRemoved)
 {
     CCustomPrimitiveArray& objects = m_doc->GetCustomPrimitives();
-    objects.Add(QStringLiteral("OrviaMovie"), std::make_unique<CPrimitive>(false));
-    objects.Add(QStringLiteral("PluginThing"), std::make_unique<CPrimitive>(false));
-    objects.Add(QStringLiteral("Third"), std::make_unique<CPrimitive>(false));
+    objects.Add(Custom("OrviaMovie"), false);
+    objects.Add(Custom("PluginThing"), false);
+    objects.Add(Custom("Third"), false);
     const QString path = File("00000009.orv");
     ASSERT_TRUE(m_doc->SaveMessage(path));
     objects.RemoveAll();
@@ -283,10 +278,10 @@ TEST_F(CanvasItemCommandsTest, TheCustomObjectsOfAReadMessageAreFoundCountedAndR
 
     ASSERT_EQ(objects.GetSize(), 3u);
     EXPECT_EQ(objects.CountObjects(), 3u);
-    const int32_t secondId = objects.Entries()[1].id;
+    const int32_t secondId = objects.At(1)->GetId();
     EXPECT_EQ(objects.Find(secondId), objects.At(1));
     // An empty slot answers nothing and is not stored.
-    const int32_t emptyId = objects.Add(QStringLiteral("Empty"), nullptr);
+    const int32_t emptyId = objects.Add(nullptr, false);
     EXPECT_EQ(objects.GetSize(), 4u);
     EXPECT_EQ(objects.CountObjects(), 3u);
     EXPECT_EQ(objects.At(3), nullptr);
@@ -301,8 +296,8 @@ TEST_F(CanvasItemCommandsTest, TheCustomObjectsOfAReadMessageAreFoundCountedAndR
     objects.RemoveAll();
     ASSERT_TRUE(m_doc->OpenMessage(path));
     ASSERT_EQ(objects.GetSize(), 2u);
-    EXPECT_EQ(objects.Entries()[0].className, QStringLiteral("OrviaMovie"));
-    EXPECT_EQ(objects.Entries()[1].className, QStringLiteral("Third"));
+    EXPECT_EQ(objects.At(0)->GetClassName(), QStringLiteral("OrviaMovie"));
+    EXPECT_EQ(objects.At(1)->GetClassName(), QStringLiteral("Third"));
 }
 
 // ---------------------------------------------------------------------------

@@ -10,7 +10,9 @@
 #include "objects2d/2DObjectPrimitive.h"
 #include "document/message/DocumentStreamSections.h"
 #include "platform/services/ServiceSlot.h"
+#include "document/message/CustomPrimitive.h"
 #include "document/message/CustomPrimitiveArray.h"
+#include "document/ports/CustomPrimitiveHost.h"
 #include "document/message/MessageEntry.h"
 #include "document/message/MessageFrameDefaults.h"
 #include "document/message/MessageHeader.h"
@@ -32,6 +34,7 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -266,19 +269,93 @@ TEST_F(MessageFileTest, AColourBackgroundIsStoredWithItsKindAndReadBack)
     EXPECT_EQ(Bytes(again.begin(), again.begin() + 80), Bytes(bytes.begin(), bytes.begin() + 80));
 }
 
+// The plug-in host of the custom objects: "OrviaMovie" is class 27, the
+// interactive-TV engine is loaded or not, and every event is noted.
+class ClassHost : public ICustomPrimitiveHost
+{
+public:
+    bool LookupClass(const QString& className, int32_t* classId) const override
+    {
+        if (className != QStringLiteral("OrviaMovie"))
+            return false;
+        *classId = 27;
+        return true;
+    }
+    bool IsPluginLoaded(const QString& progId) const override
+    {
+        return itvEngine && progId == QLatin1String(CCustomPrimitiveArray::kItvEngineProgId);
+    }
+    void FireObjectEvent(ObjectEvent event, CCustomPrimitive& object) override
+    {
+        heard.push_back(std::to_string(event) + " " + object.GetClassName().toStdString() + " "
+                        + std::to_string(object.GetId()));
+    }
+    bool itvEngine = true;
+    std::vector<std::string> heard;
+};
+
+std::unique_ptr<CCustomPrimitive> Custom(const char* className)
+{
+    return std::make_unique<CCustomPrimitive>(QString::fromLatin1(className));
+}
+
+// A counted narrow string as the archive stores it.
+void PutText(Bytes& out, const std::string& text)
+{
+    out.push_back(static_cast<uint8_t>(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+}
+
 TEST_F(MessageFileTest, CustomObjectsPassThroughOpenAndSaveUnchanged)
 {
     m_doc->SelectNode(m_nodes[4], true, false, false);
-    m_doc->GetCustomPrimitives().Add(QStringLiteral("OrviaMovie"), std::make_unique<CPrimitive>(false));
-    m_doc->GetCustomPrimitives().Add(QStringLiteral("PluginThing"), std::make_unique<CPrimitive>(false));
+    m_doc->GetCustomPrimitives().Add(Custom("OrviaMovie"), false);
+    m_doc->GetCustomPrimitives().Add(Custom("PluginThing"), false);
     const Bytes bytes = Store();
     m_doc->GetCustomPrimitives().RemoveAll();
     ASSERT_EQ(Load(bytes), -1);
     ASSERT_EQ(m_doc->GetCustomPrimitives().GetSize(), 2u);
-    EXPECT_EQ(m_doc->GetCustomPrimitives().Entries()[1].className, QStringLiteral("PluginThing"));
+    EXPECT_EQ(m_doc->GetCustomPrimitives().At(1)->GetClassName(), QStringLiteral("PluginThing"));
     const Bytes again = Store();
     ASSERT_EQ(Load(again), -1);
     EXPECT_EQ(FirstDifference(Store(), again), "same");
+}
+
+TEST_F(MessageFileTest, ReadCustomObjectsAnswerTheirClassIdAndHearOnceTheyWereMade)
+{
+    ClassHost host;
+    ScopedService<ICustomPrimitiveHost> hostService(&host);
+    m_doc->GetCustomPrimitives().Add(Custom("OrviaMovie"), false);
+    m_doc->GetCustomPrimitives().Add(Custom("PluginThing"), false);
+    const Bytes bytes = Store();
+    host.heard.clear();
+    ASSERT_EQ(Load(bytes), -1);
+    EXPECT_EQ(host.heard, (std::vector<std::string>{"3 OrviaMovie 0", "3 PluginThing 1", "1 OrviaMovie 2",
+                                                    "1 PluginThing 3"}))
+        << "the held objects go once, the read ones are made once";
+    const CCustomPrimitiveArray& objects = m_doc->GetCustomPrimitives();
+    EXPECT_EQ(objects.At(0)->GetTypeId(), 27);
+    EXPECT_EQ(objects.At(1)->GetTypeId(), ptype::CustomObject) << "a class the registry does not know";
+    EXPECT_EQ(objects.At(0)->GetRenderPassMask(), ptype::kMaskTimelineControl);
+
+    // A version-1 object record: two words and a text instead of the class
+    // name; the primitive base follows.
+    Bytes stored;
+    Put32(stored, 2);
+    PutText(stored, "PluginThing");
+    Bytes older;
+    Put32(older, 1);
+    Put32(older, 7);
+    Put32(older, 8);
+    PutText(older, "dropped");
+    Bytes patched = bytes;
+    const auto at = std::search(patched.begin(), patched.end(), stored.begin(), stored.end());
+    ASSERT_NE(at, patched.end());
+    patched.insert(patched.erase(at, at + static_cast<long>(stored.size())), older.begin(), older.end());
+    ASSERT_EQ(Load(patched), -1) << m_lastError;
+    ASSERT_EQ(objects.GetSize(), 2u);
+    EXPECT_EQ(objects.At(1)->GetClassName(), QString::fromLatin1(CCustomPrimitive::kHotSpotClass));
+    EXPECT_EQ(NodeNames().size(), m_nodes.size()) << "the scene after it reads as before";
 }
 
 // ---------------------------------------------------------------------------
@@ -372,7 +449,7 @@ TEST_F(MessageFileTest, AMissingSelectedNodeSelectsTheLastTimelineNodeAndSaysSo)
 // Versions
 
 // A message of an older version: its header fields, then the body.
-Bytes OlderMessage(uint32_t version, const Bytes& stream)
+Bytes OlderMessage(uint32_t version, const Bytes& stream, const Bytes& customObjects = {})
 {
     Bytes out;
     Put32(out, version);
@@ -396,7 +473,9 @@ Bytes OlderMessage(uint32_t version, const Bytes& stream)
         }
         if (version >= 13)
             Put32(out, 0);
-        if (version == 14) {
+        if (!customObjects.empty() && version >= 14) {
+            out.insert(out.end(), customObjects.begin(), customObjects.end());
+        } else if (version == 14) {
             Put32(out, 1); // older hot-spot block: version, no records
             Put32(out, 0);
         } else if (version > 14) {
@@ -463,6 +542,99 @@ TEST_F(MessageFileTest, OlderVersionsReadTheFieldsTheirVersionHolds)
         EXPECT_EQ(entry.counters[6], c.counter6);
         EXPECT_EQ(NodeNames(), itv ? std::vector<std::string>{} : names);
     }
+}
+
+// The stream of an empty scene: primitive records of version-14 messages
+// carry an interactive-TV link, so that version is read with no objects.
+Bytes EmptySceneStream()
+{
+    CSceneGraph empty(false);
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    empty.SerializeMessage(ar);
+    ar.Close();
+    return Bytes(file.GetData().begin(), file.GetData().end());
+}
+
+// The hot-spot block of a version-14 message: records of a text, the link
+// target, the link kind, four corners and a word.
+Bytes HotSpotBlock(uint32_t count, const std::vector<std::string>& kinds)
+{
+    Bytes out;
+    Put32(out, 3);
+    Put32(out, count);
+    int32_t corner = 0;
+    for (const std::string& kind : kinds) {
+        PutText(out, "unused");
+        PutText(out, "http://orvia.tv/" + kind);
+        PutText(out, kind);
+        for (int i = 0; i < 4; ++i)
+            Put32(out, static_cast<uint32_t>(++corner));
+        Put32(out, 0);
+    }
+    return out;
+}
+
+TEST_F(MessageFileTest, Version14HotSpotsBecomeObjectsOfTheItvEngineAndStoreInTheCurrentForm)
+{
+    ClassHost host;
+    ScopedService<ICustomPrimitiveHost> hostService(&host);
+    const Bytes block = HotSpotBlock(2, {"href", "Flash"});
+    ASSERT_EQ(Load(OlderMessage(14, EmptySceneStream(), block)), -1) << m_lastError;
+    const CCustomPrimitiveArray& objects = m_doc->GetCustomPrimitives();
+    ASSERT_EQ(objects.GetSize(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(objects.At(i)->GetClassName(), QString::fromLatin1(CCustomPrimitive::kHotSpotClass));
+        EXPECT_EQ(objects.At(i)->GetId(), static_cast<int32_t>(i));
+    }
+    EXPECT_EQ(host.heard, (std::vector<std::string>{"1 ITVHotSpot 0", "1 ITVHotSpot 1"})) << "made once each";
+
+    // Saved in the current form, they open again; from there on every save
+    // gives the bytes it read (the primitive base settles in one store).
+    ASSERT_EQ(Load(Store()), -1) << m_lastError;
+    EXPECT_EQ(objects.GetSize(), 2u);
+    const Bytes saved = Store();
+    ASSERT_EQ(Load(saved), -1) << m_lastError;
+    EXPECT_EQ(FirstDifference(Store(), saved), "same");
+
+    // Without the engine the records are read and dropped; the rest of the message reads.
+    host.itvEngine = false;
+    ASSERT_EQ(Load(OlderMessage(14, EmptySceneStream(), block)), -1) << m_lastError;
+    EXPECT_EQ(objects.GetSize(), 0u);
+}
+
+TEST_F(MessageFileTest, ADamagedCustomObjectBlockIsRefusedWithTheArchiveException)
+{
+    ClassHost host;
+    ScopedService<ICustomPrimitiveHost> hostService(&host);
+    Bytes cut = HotSpotBlock(2, {"href", "Flash"});
+    cut.resize(cut.size() - 6);
+    Bytes current;
+    Put32(current, 1);
+    Put32(current, 100000); // far more objects than bytes follow
+    struct Case
+    {
+        const char* name;
+        Bytes message;
+        int cause;
+    } cases[] = {
+        {"hot spots beyond the data", OlderMessage(14, EmptySceneStream(), HotSpotBlock(100000, {"href"})),
+         CArchiveException::badSchema},
+        {"a hot spot cut short", OlderMessage(14, EmptySceneStream(), cut), CArchiveException::endOfFile},
+        {"objects beyond the data", OlderMessage(15, EmptySceneStream(), current), CArchiveException::badSchema},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.heard.clear();
+        EXPECT_EQ(Load(c.message), c.cause);
+    }
+    // The records read before the damage stay.
+    CMemFile file(std::span<const uint8_t>(cut.data(), cut.size()));
+    CArchive ar(&file, CArchive::load);
+    CCustomPrimitiveArray objects;
+    EXPECT_THROW(objects.LoadLegacyHotSpots(ar), CArchiveException);
+    ASSERT_EQ(objects.GetSize(), 1u);
+    EXPECT_EQ(objects.At(0)->GetClassName(), QString::fromLatin1(CCustomPrimitive::kHotSpotClass));
 }
 
 TEST_F(MessageFileTest, DamagedAndNewerFilesAreRefusedWithTheirCause)

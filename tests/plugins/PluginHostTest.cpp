@@ -3,7 +3,10 @@
 // folder walk, and reached through the services the rest of the program
 // calls (events, output events, mouse, menus, commands).
 
+#include "automation/ports/ObjectClasses.h"
 #include "automation/root/OrviaObject.h"
+#include "document/message/CustomPrimitiveArray.h"
+#include "document/ports/CustomPrimitiveHost.h"
 #include "document/commands/CommandIds.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/messaging/Messaging.h"
@@ -12,6 +15,8 @@
 #include "platform/services/ServiceSlot.h"
 #include "plugins/host/OrviaPlugin.h"
 #include "plugins/host/PluginHost.h"
+#include "plugins/objects/CustomObjectEvents.h"
+#include "plugins/objects/RegisteredObjectManager.h"
 #include "plugins/textures/PluginTextureSource.h"
 #include "scene/graph/SceneGraph.h"
 #include "support/LogCapture.h"
@@ -264,6 +269,44 @@ TEST_F(PluginHostTest, ScriptsReachThePluginsThroughTheRootObject)
     byTitle->Release();
     plugins->Release();
     root->Release();
+}
+
+TEST_F(PluginHostTest, APluginsObjectClassesNumberFrom512AndItsObjectsTellItOfTheirEnd)
+{
+    CRegisteredObjectManager classes;
+    CCustomObjectEvents events(classes);
+    ScopedService<automation::IObjectClasses> classesService(&classes);
+    ScopedService<ICustomPrimitiveHost> eventsService(&events);
+    Add("plugin_objects");
+    m_host.InstallServices();
+    m_host.LoadPluginFolder();
+    ASSERT_EQ(m_host.PluginCount(), 1u);
+    // Registered from its OnInitialize through its root object.
+    EXPECT_EQ(Heard("plugin_objects"), "class Ticker 0\nclass Weather 0\nclass OrviaGroup -1\nhandler 0\n");
+    const auto idOf = [&classes](const char* name) {
+        int32_t id = -2;
+        return classes.LookupObject(QString::fromLatin1(name), &id) ? id : -2;
+    };
+    EXPECT_EQ(idOf("Ticker"), 512);
+    EXPECT_EQ(idOf("Weather"), 513);
+    EXPECT_EQ(idOf("OrviaGroup"), 0) << "the built-in class stays";
+    EXPECT_TRUE(events.IsPluginLoaded(QString::fromLatin1(CCustomPrimitiveArray::kItvEngineProgId)));
+    EXPECT_FALSE(events.IsPluginLoaded(QStringLiteral("Orvia.TestA")));
+
+    const std::string registered = Heard("plugin_objects");
+    {
+        CCustomPrimitiveArray objects;
+        objects.Add(std::make_unique<CCustomPrimitive>(QStringLiteral("Weather")), true);
+        objects.Add(std::make_unique<CCustomPrimitive>(QStringLiteral("Ticker")), true);
+        EXPECT_EQ(objects.At(0)->GetTypeId(), 513);
+        EXPECT_EQ(objects.At(1)->GetTypeId(), 512);
+        EXPECT_EQ(Heard("plugin_objects"), registered) << "no method for the created event";
+        // The method reads the object through the proxy it is handed, so
+        // the object is still whole; the Weather object has no method.
+        EXPECT_TRUE(objects.Remove(1));
+        EXPECT_EQ(Heard("plugin_objects"), registered + "gone Ticker 1\n");
+    }
+    EXPECT_EQ(Heard("plugin_objects"), registered + "gone Ticker 1\n") << "told once";
 }
 
 TEST_F(PluginHostTest, UnsafeLibrariesAreRefused)

@@ -290,18 +290,21 @@ CDispatchObject* CElementProxy::Properties(const QString& name)
                      EntryLine("CElementProxy::Properties", this, QStringLiteral(",properties=\"%1\"").arg(name)),
                      [&]() -> CDispatchObject* {
                          return WithPrimitive<CDispatchObject*>(nullptr, [&](CPrimitive& p) -> CDispatchObject* {
-                             // The container is keyed by the identifier, made here when missing.
-                             const QString key = UniqueIdOf(p);
-                             ICustomPropertyStore* store = CustomPropertyStore();
-                             if (!store)
-                                 return nullptr;
                              // A bare name belongs to the client's own namespace.
                              const QString separator = QLatin1String(kElementNamespaceSeparator);
                              const QString qualified =
                                  m_nodeProxy && !name.contains(separator) ? separator + name : name;
-                             return store->FindOrAddProperty(key, qualified, p.GetTypeId());
+                             return PropertyOf(p, qualified);
                          });
                      });
+}
+
+CDispatchObject* CElementProxy::PropertyOf(CPrimitive& primitive, const QString& qualifiedName)
+{
+    // The container is keyed by the identifier, made here when missing.
+    const QString key = UniqueIdOf(primitive);
+    ICustomPropertyStore* store = CustomPropertyStore();
+    return store ? store->FindOrAddProperty(key, qualifiedName, primitive.GetTypeId()) : nullptr;
 }
 
 void CElementProxy::Update()

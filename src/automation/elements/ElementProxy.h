@@ -144,6 +144,10 @@ protected:
         });
     }
     const CElementTarget& Target() const { return m_target; }
+    // The property object of the primitive's container (keyed by its
+    // identifier, made when missing) for a qualified name, with one
+    // reference for the caller; null without the custom-property store.
+    static CDispatchObject* PropertyOf(CPrimitive& primitive, const QString& qualifiedName);
     // Tells the views of the node's document about a change (code and argument).
     static void RefreshElementViews(CNode* node, uint32_t code, uint32_t argument);
     static IElementCanvas* Canvas();

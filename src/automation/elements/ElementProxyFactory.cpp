@@ -7,6 +7,8 @@
 #include "events/EventPrimitive.h"
 #include "automation/elements/2DObjElementProxy.h"
 #include "automation/elements/ClipProxy.h"
+#include "automation/elements/CustomPrimitiveProxy.h"
+#include "document/message/CustomPrimitive.h"
 #include "automation/elements/FlipbookProxy.h"
 #include "automation/elements/GroupProxy.h"
 #include "automation/elements/MovieProxy.h"
@@ -48,6 +50,9 @@ CElementProxy* CreateElementProxy(int32_t index, CPrimitive* primitive, CNode* n
 {
     if (!primitive)
         return nullptr;
+    // A custom object answers its class's id as its type id.
+    if (auto* custom = dynamic_cast<CCustomPrimitive*>(primitive))
+        return new CCustomPrimitiveProxy(custom);
     switch (primitive->GetTypeId()) {
     case ptype::Group:
         return new CGroupProxy(primitive, node);

@@ -13,6 +13,8 @@
 // Implemented by: the plug-in host (src/plugins/host/PluginHost.h)
 
 #include "automation/ports/PluginTextureSources.h"
+#include "platform/dispatch/DispatchObject.h"
+#include "platform/dispatch/Variant.h"
 #include "platform/services/ServiceSlot.h"
 
 #include <QByteArray>
@@ -22,9 +24,6 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace orvia {
-class Variant;
-}
 
 namespace orvia::automation {
 
@@ -42,11 +41,21 @@ public:
     // Calls the plug-in's method `method` with the one argument (its result
     // dropped); nothing when the plug-in has no such method.
     virtual void Execute(const QString& method, const Variant& argument) = 0;
+    // Calls `method` with `object` as its one argument, taking the caller's
+    // reference on it and dropping it after the call.
+    void CallWithObject(const QString& method, CDispatchObject* object);
     // The plug-in's texture source: made once, with its three integers
     // (false when it has one already); null before it is made.
     virtual bool CreateTextureSource(const QString& name, const std::array<int32_t, 3>& integers) = 0;
     virtual IPluginTextureSource* TextureSource() = 0;
 };
+
+inline void IAutomationPlugin::CallWithObject(const QString& method, CDispatchObject* object)
+{
+    Execute(method, Variant::FromDispatch(object));
+    if (object)
+        object->Release();
+}
 
 class IPluginList
 {

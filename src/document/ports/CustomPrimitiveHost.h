@@ -1,16 +1,19 @@
 #pragma once
 
-// ICustomPrimitiveHost: the plug-in host's part in the canvas document's
-// custom objects (the objects a plug-in draws and edits, kept in the
-// document's CCustomPrimitiveArray and stored with the message). The host
-// tells the plug-in that registered an object's class when the object is
-// added, lets the objects of an opened message finish their load, refreshes
-// an object through its plug-in, lets the objects update themselves when
-// the canvas view updates, and tells the plug-in of an object about to be
-// destroyed.
+// ICustomPrimitiveHost: the plug-in host's part in the custom objects
+// (CCustomPrimitive: the objects a plug-in class draws and edits, kept in
+// the canvas document's CCustomPrimitiveArray and stored with the message).
+// The host answers the class id the registry of object classes gives a
+// class name, says whether a plug-in is loaded, and hands an object's event
+// to the plug-in method bound to that event of the object's class:
+// created (1) when an object is added to a message and for every object
+// once a message file has been read, update (2) when an object is to
+// update, destroyed (3) while an object is being destroyed (it still
+// exists).
 //
 // The plug-in host implements it and installs it as a service; without one
-// the objects are kept, stored and read back, and nothing else happens.
+// the objects are kept, stored and read back with the type id of a custom
+// object (25), and nothing else happens.
 //
 // Implemented by: CCustomObjectEvents (src/plugins/objects/), installed by
 // the application beside its registry of object classes
@@ -19,26 +22,24 @@
 
 #include <cstdint>
 
-class CCustomPrimitiveArray;
-class CPrimitive;
+class CCustomPrimitive;
 
 namespace orvia {
 
 class ICustomPrimitiveHost
 {
 public:
+    // The events of a custom object's class.
+    enum ObjectEvent : int32_t { kObjectCreated = 1, kObjectUpdate = 2, kObjectDestroyed = 3 };
+
     virtual ~ICustomPrimitiveHost() = default;
 
-    // An object of the class was added under the id.
-    virtual void OnObjectAdded(const QString& className, CPrimitive& object, int32_t id) = 0;
-    // The objects of a message that the document opened are all read.
-    virtual void OnObjectsLoaded(CCustomPrimitiveArray& objects) = 0;
-    // One object (never an empty slot) is refreshed by its plug-in.
-    virtual void RefreshObject(const QString& className, CPrimitive& object) = 0;
-    // The canvas view updates: the array's objects update themselves.
-    virtual void UpdateObjects(CCustomPrimitiveArray& objects) = 0;
-    // The object of the class is about to be destroyed (it still exists).
-    virtual void OnObjectDestroyed(const QString& className, CPrimitive& object) = 0;
+    // The class id of a registered class; false when the name is not registered.
+    virtual bool LookupClass(const QString& className, int32_t* classId) const = 0;
+    // Whether the plug-in of that ProgID is loaded.
+    virtual bool IsPluginLoaded(const QString& progId) const = 0;
+    // The event of the object's class to the plug-in method bound to it.
+    virtual void FireObjectEvent(ObjectEvent event, CCustomPrimitive& object) = 0;
 };
 
 } // namespace orvia

@@ -1,5 +1,6 @@
 #include "plugins/host/PluginArguments.h"
 
+#include "platform/dispatch/DispatchObject.h"
 #include "platform/dispatch/Variant.h"
 
 namespace orvia::plugins {
@@ -70,6 +71,12 @@ PluginArguments& PluginArguments::Value(const Variant& value)
     case VT_UI4:
         Add(ORVIA_VT_UI4).integer = static_cast<int32_t>(value.UInt64());
         return *this;
+    case VT_DISPATCH:
+        if (!value.IsArray() && value.Dispatch()) {
+            m_objects.push_back(std::make_unique<CObjectBridge>(static_cast<CDispatchObject*>(value.Dispatch())));
+            return Object(m_objects.back()->Object());
+        }
+        return Empty();
     default:
         break;
     }

@@ -5,9 +5,12 @@
 // that the values stay valid for the whole call (also when the call is sent
 // to another thread). Values of the program's own kind (Variant) are turned
 // into the plug-in interface's kinds: integers, booleans, errors and texts as
-// they are, anything else as its text, or empty when it has none.
+// they are, an automation object as a bridge to it that lives as long as
+// the arguments (CObjectBridge), anything else as its text, or empty when
+// it has none.
 
 #include "plugins/abi/OrviaPluginAbi.h"
+#include "plugins/host/ObjectBridge.h"
 
 #include <QString>
 
@@ -55,6 +58,7 @@ private:
     std::deque<int32_t> m_references;
     std::deque<std::vector<int32_t>> m_arrays;
     std::deque<std::unique_ptr<PluginArguments>> m_nested;
+    std::deque<std::unique_ptr<CObjectBridge>> m_objects;
 };
 
 } // namespace orvia::plugins

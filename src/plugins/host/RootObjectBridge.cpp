@@ -1,38 +1,12 @@
 #include "plugins/host/RootObjectBridge.h"
 
 #include "platform/dispatch/DispatchObject.h"
+#include "plugins/host/ObjectBridge.h"
 #include "plugins/host/PluginHost.h"
 
 #include <cstring>
-#include <vector>
 
 namespace orvia::plugins {
-
-namespace {
-
-Variant ToVariant(const OrviaValue& value)
-{
-    switch (value.type) {
-    case ORVIA_VT_I4:
-        return Variant::FromI4(value.integer);
-    case ORVIA_VT_BOOL:
-        return Variant::FromBool(value.integer != 0);
-    case ORVIA_VT_ERROR:
-        return Variant::FromError(value.integer);
-    case ORVIA_VT_BSTR:
-        return Variant::FromString(value.text ? QString::fromUtf8(value.text) : QString());
-    case ORVIA_VT_ARRAY_I4: {
-        std::vector<Variant> elements;
-        for (int32_t i = 0; value.elements && i < value.count; ++i)
-            elements.push_back(Variant::FromI4(value.elements[i]));
-        return Variant::FromTypedArray(VT_I4, std::move(elements));
-    }
-    default:
-        return Variant();
-    }
-}
-
-} // namespace
 
 CRootObjectBridge::CRootObjectBridge(CPluginHost& host, CDispatchObject* root)
     : m_host(host), m_root(root), m_object{this, &GetId, &Invoke, &Release}
@@ -50,10 +24,7 @@ int32_t CRootObjectBridge::GetId(void* self, const char* name, int32_t* id)
     }
     if (!bridge->m_root)
         return ORVIA_E_UNKNOWNNAME;
-    std::vector<DISPID> ids;
-    const HRESULT hr = bridge->m_root->GetIDsOfNames({QString::fromUtf8(name)}, &ids);
-    *id = ids.empty() ? -1 : ids.front();
-    return hr;
+    return CObjectBridge::LookUp(*bridge->m_root, name, id);
 }
 
 int32_t CRootObjectBridge::Invoke(void* self, int32_t id, const OrviaValue* args, int32_t count, OrviaValue* result)
@@ -65,29 +36,7 @@ int32_t CRootObjectBridge::Invoke(void* self, int32_t id, const OrviaValue* args
         return bridge->RegisterMenuItem(args, count, result);
     if (!bridge->m_root)
         return ORVIA_E_FAIL;
-    std::vector<Variant> arguments;
-    for (int32_t i = 0; i < count; ++i)
-        arguments.push_back(ToVariant(args[i]));
-    Variant answer;
-    const HRESULT hr = bridge->m_root->Invoke(id, DISPATCH_METHOD, std::move(arguments), &answer);
-    if (result) {
-        *result = OrviaValue{};
-        if (answer.BaseType() == VT_BSTR) {
-            bridge->m_lastText = answer.String().toStdString();
-            result->type = ORVIA_VT_BSTR;
-            result->text = bridge->m_lastText.c_str();
-        } else if (answer.BaseType() == VT_BOOL) {
-            result->type = ORVIA_VT_BOOL;
-            result->integer = answer.Bool() ? -1 : 0;
-        } else {
-            int32_t integer = 0;
-            if (answer.ChangeTypeToI4(&integer) >= 0) {
-                result->type = ORVIA_VT_I4;
-                result->integer = integer;
-            }
-        }
-    }
-    return hr;
+    return CObjectBridge::Call(*bridge->m_root, id, args, count, result, bridge->m_lastText);
 }
 
 void CRootObjectBridge::Release(void* self) { (void)self; }

@@ -1,46 +1,28 @@
 #include "plugins/objects/CustomObjectEvents.h"
 
-#include "document/message/CustomPrimitiveArray.h"
+#include "automation/ports/PluginList.h"
 #include "plugins/objects/RegisteredObjectManager.h"
 
 namespace orvia::plugins {
 
-void CCustomObjectEvents::OnObjectAdded(const QString& className, CPrimitive& object, int32_t /*id*/)
+static_assert(int32_t{ICustomPrimitiveHost::kObjectCreated} == CRegisteredObjectManager::kCreated);
+static_assert(int32_t{ICustomPrimitiveHost::kObjectUpdate} == CRegisteredObjectManager::kUpdate);
+static_assert(int32_t{ICustomPrimitiveHost::kObjectDestroyed} == CRegisteredObjectManager::kDestroyed);
+
+bool CCustomObjectEvents::LookupClass(const QString& className, int32_t* classId) const
 {
-    m_classes.FireObjectEvent(CRegisteredObjectManager::kCreated, className, object);
+    return m_classes.LookupObject(className, classId);
 }
 
-void CCustomObjectEvents::OnObjectsLoaded(CCustomPrimitiveArray& objects)
+bool CCustomObjectEvents::IsPluginLoaded(const QString& progId) const
 {
-    FireForEach(CRegisteredObjectManager::kCreated, objects);
+    const automation::IPluginList* plugins = automation::PluginList();
+    return plugins && plugins->FindByProgID(progId);
 }
 
-void CCustomObjectEvents::RefreshObject(const QString& className, CPrimitive& object)
+void CCustomObjectEvents::FireObjectEvent(ObjectEvent event, CCustomPrimitive& object)
 {
-    m_classes.FireObjectEvent(CRegisteredObjectManager::kUpdate, className, object);
-}
-
-void CCustomObjectEvents::UpdateObjects(CCustomPrimitiveArray& objects)
-{
-    FireForEach(CRegisteredObjectManager::kUpdate, objects);
-}
-
-void CCustomObjectEvents::OnObjectDestroyed(const QString& className, CPrimitive& object)
-{
-    m_classes.FireObjectEvent(CRegisteredObjectManager::kDestroyed, className, object);
-}
-
-void CCustomObjectEvents::FireForEach(int32_t event, CCustomPrimitiveArray& objects)
-{
-    // A plug-in's method may add or remove objects: the walk goes by index
-    // over the entries as they are at each step.
-    for (std::size_t index = 0; index < objects.GetSize(); ++index) {
-        const CCustomPrimitiveArray::Entry& entry = objects.Entries()[index];
-        if (!entry.record)
-            continue;
-        const QString className = entry.className;
-        m_classes.FireObjectEvent(event, className, *entry.record);
-    }
+    m_classes.FireObjectEvent(event, object);
 }
 
 } // namespace orvia::plugins

@@ -1,13 +1,11 @@
 #pragma once
 
-// CCustomObjectEvents: the canvas document's custom objects as the plug-ins
-// hear of them (orvia::ICustomPrimitiveHost): an object added to the
-// message, and every object once a message file has been read, raise the
-// created event (1) of its class; a refresh of one object and the canvas
-// view's update of all raise the update event (2); an object about to be
-// destroyed raises the destroyed event (3). Each goes to the plug-in
-// method bound to that event of the object's class in the registry of
-// object classes. The application installs it beside the registry.
+// CCustomObjectEvents: the custom objects (CCustomPrimitive) as the plug-in
+// host serves them (orvia::ICustomPrimitiveHost): an object's class id from
+// the registry of object classes, whether a plug-in is loaded (from the
+// host's plug-in list), and an object's created (1), update (2) and
+// destroyed (3) events to the plug-in method bound to that event of the
+// object's class. The application installs it beside the registry.
 // User-interface thread only.
 
 #include "document/ports/CustomPrimitiveHost.h"
@@ -21,15 +19,11 @@ class CCustomObjectEvents final : public ICustomPrimitiveHost
 public:
     explicit CCustomObjectEvents(const CRegisteredObjectManager& classes) : m_classes(classes) {}
 
-    void OnObjectAdded(const QString& className, CPrimitive& object, int32_t id) override;
-    void OnObjectsLoaded(CCustomPrimitiveArray& objects) override;
-    void RefreshObject(const QString& className, CPrimitive& object) override;
-    void UpdateObjects(CCustomPrimitiveArray& objects) override;
-    void OnObjectDestroyed(const QString& className, CPrimitive& object) override;
+    bool LookupClass(const QString& className, int32_t* classId) const override;
+    bool IsPluginLoaded(const QString& progId) const override;
+    void FireObjectEvent(ObjectEvent event, CCustomPrimitive& object) override;
 
 private:
-    void FireForEach(int32_t event, CCustomPrimitiveArray& objects);
-
     const CRegisteredObjectManager& m_classes;
 };
 

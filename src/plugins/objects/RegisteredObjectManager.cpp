@@ -1,9 +1,8 @@
 #include "plugins/objects/RegisteredObjectManager.h"
 
-#include "automation/elements/ElementProxyFactory.h"
+#include "automation/elements/CustomPrimitiveProxy.h"
 #include "automation/ports/PluginList.h"
-#include "platform/dispatch/DispatchObject.h"
-#include "platform/dispatch/Variant.h"
+#include "document/message/CustomPrimitive.h"
 
 #include <iterator>
 
@@ -68,20 +67,17 @@ int32_t CRegisteredObjectManager::AddMethod(const QString& className, int32_t ev
     return it->second.methods.emplace(event, ObjectMethod{method, plugin}).second ? 0 : -1;
 }
 
-bool CRegisteredObjectManager::FireObjectEvent(int32_t event, const QString& className, CPrimitive& object) const
+bool CRegisteredObjectManager::FireObjectEvent(int32_t event, CCustomPrimitive& object) const
 {
-    const auto found = m_classes.find(className);
+    const auto found = m_classes.find(object.GetClassName());
     if (found == m_classes.end())
         return false;
     const auto bound = found->second.methods.find(event);
     if (bound == found->second.methods.end() || !bound->second.plugin)
         return false;
-    // The whole object's proxy, with the reference of its making; a plug-in
-    // that keeps it takes its own.
-    CDispatchObject* proxy = automation::CreateElementObject(-1, &object, nullptr);
-    bound->second.plugin->Execute(bound->second.name, Variant::FromDispatch(proxy));
-    if (proxy)
-        proxy->Release();
+    // The call takes the reference of the proxy's making; a plug-in that
+    // keeps the proxy takes its own.
+    bound->second.plugin->CallWithObject(bound->second.name, new automation::CCustomPrimitiveProxy(&object));
     return true;
 }
 

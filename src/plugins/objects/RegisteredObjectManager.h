@@ -19,7 +19,7 @@
 #include <map>
 #include <vector>
 
-class CPrimitive;
+class CCustomPrimitive;
 
 namespace orvia::plugins {
 
@@ -44,11 +44,12 @@ public:
 
     // The custom-object events.
     enum ObjectEvent : int32_t { kCreated = 1, kUpdate = 2, kDestroyed = 3 };
-    // Calls the plug-in method bound to the class's event with the object's
-    // automation proxy as its one argument (its result dropped); nothing for
-    // an unregistered class, an event without a method or a method without
-    // its plug-in. True when a method was called.
-    bool FireObjectEvent(int32_t event, const QString& className, CPrimitive& object) const;
+    // Calls the plug-in method bound to the event of the object's class with
+    // a new automation proxy of the object (CCustomPrimitiveProxy) as its
+    // one argument (its result dropped); nothing for an unregistered class,
+    // an event without a method or a method without its plug-in. True when
+    // a method was called.
+    bool FireObjectEvent(int32_t event, CCustomPrimitive& object) const;
 
     // ---- automation::IObjectClasses ----
     int32_t RegisterObject(const QString& name) override;

@@ -40,6 +40,9 @@ const char* const kMethods[] = {
 #ifdef TEST_PLUGIN_MENUS
     "SetOrvia", "OnRecord",
 #endif
+#ifdef TEST_PLUGIN_OBJECTS
+    "OnObjectGone",
+#endif
 };
 constexpr int kMethodCount = sizeof(kMethods) / sizeof(kMethods[0]);
 
@@ -92,6 +95,49 @@ int32_t RegisterMenus(OrviaObject* root)
 
 int32_t GetId(void*, const char* name, int32_t* id);
 
+#ifdef TEST_PLUGIN_OBJECTS
+OrviaValue TextValue(const char* text)
+{
+    OrviaValue value = {};
+    value.type = ORVIA_VT_BSTR;
+    value.text = text;
+    return value;
+}
+
+// Registers two object classes of its own and a built-in name again, and
+// binds the destroyed event (3) of "Ticker" to OnObjectGone.
+void RegisterClasses(OrviaObject* root)
+{
+    int32_t registerObject = -1;
+    int32_t registerHandler = -1;
+    if (root->get_id(root->self, "RegisterObject", &registerObject) < 0
+        || root->get_id(root->self, "RegisterObjectEventHandler", &registerHandler) < 0)
+        return;
+    for (const char* name : {"Ticker", "Weather", "OrviaGroup"}) {
+        OrviaValue arg = TextValue(name);
+        OrviaValue result = {};
+        root->invoke(root->self, registerObject, &arg, 1, &result);
+        Heard(std::string("class ") + name + " " + std::to_string(result.integer));
+    }
+    OrviaValue args[3] = {TextValue("Ticker"), {}, TextValue("OnObjectGone")};
+    args[1].type = ORVIA_VT_I4;
+    args[1].integer = 3;
+    OrviaValue result = {};
+    root->invoke(root->self, registerHandler, args, 3, &result);
+    Heard("handler " + std::to_string(result.integer));
+}
+
+// A property of an object the program handed over, as text.
+std::string PropertyOf(OrviaObject* object, const char* name)
+{
+    int32_t id = -1;
+    OrviaValue result = {};
+    if (object->get_id(object->self, name, &id) < 0 || object->invoke(object->self, id, nullptr, 0, &result) < 0)
+        return "?";
+    return result.type == ORVIA_VT_BSTR && result.text ? result.text : std::to_string(result.integer);
+}
+#endif
+
 // The texture source "Feed" with the three texture handlers.
 void CreateTextureSource(OrviaObject* root, bool handlersAsText)
 {
@@ -138,6 +184,9 @@ int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaVa
 #endif
 #ifdef TEST_PLUGIN_NO_EVENTEX
         CreateTextureSource(args[0].object, true);
+#endif
+#ifdef TEST_PLUGIN_OBJECTS
+        RegisterClasses(args[0].object);
 #endif
         *args[1].reference = TEST_PLUGIN_INIT_SUCCESS;
         if (result) {
@@ -240,6 +289,15 @@ int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaVa
         result->integer = Setting("setOrviaResult");
         return ORVIA_S_OK;
     }
+#ifdef TEST_PLUGIN_OBJECTS
+    if (name == "OnObjectGone") {
+        if (count != 1 || args[0].type != ORVIA_VT_DISPATCH || !args[0].object)
+            Heard("gone without an object");
+        else
+            Heard("gone " + PropertyOf(args[0].object, "Class") + " " + PropertyOf(args[0].object, "ID"));
+        return ORVIA_S_OK;
+    }
+#endif
     if (name == "OnMenuCapture") {
         Heard(std::string("Menu ") + (count == 1 && args[0].type == ORVIA_VT_BSTR ? args[0].text : "?"));
         return ORVIA_S_OK;
