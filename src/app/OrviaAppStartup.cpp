@@ -660,6 +660,9 @@ void COrviaApp::RestoreWindows()
     // Browsers (one for a fresh profile, else the saved ones) and the saved
     // HTML views are restored by their subsystems.
     orvia::PendingSubsystem("Asset browser", m_freshProfile ? "OpenBrowserDocument" : "RestoreBrowsers");
+    // The ITV event control, with the interactive-TV engine plug-in.
+    if (m_pluginHost)
+        m_pluginHost->RestoreITVEventControl();
     if (ProfileInt("HTMLViews", "Count", 0) > 0)
         orvia::PendingSubsystem("HTML views", "RestoreHtmlViews");
     m_shown.sceneGraph = m_freshProfile || store.KeyExists(QStringLiteral("Scene Graph"));

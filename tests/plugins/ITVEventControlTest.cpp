@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -336,6 +338,56 @@ TEST_F(ITVEventControl, TheBrowseButtonChoosesTheBasePage)
     EXPECT_FALSE(dialogs.requests[0].save);
     EXPECT_TRUE(dialogs.requests[0].filter.contains(QStringLiteral("*.htm")));
     EXPECT_EQ(dialogs.requests[1].folder, QStringLiteral("/pages"));
+}
+
+// At start-up the control opens only with the interactive-TV engine
+// plug-in, and stays shown only when its stored layout says so.
+TEST(ITVEventControlAtStartUp, OpensWithTheEnginePlugInShownAsItsLayoutWasStored)
+{
+    test::WidgetApplication();
+    CRegistryStore& store = CRegistryStore::Instance();
+    const QString layout = QStringLiteral("ITV Event");
+    const struct
+    {
+        const char* name;
+        bool engine;
+        std::optional<uint32_t> visible;
+        bool opened;
+        bool shown;
+    } cases[] = {
+        {"no engine: nothing opens", false, 5u, false, false},
+        {"no stored layout: opened hidden", true, std::nullopt, true, false},
+        {"stored hidden", true, 0u, true, false},
+        {"stored shown", true, 5u, true, true},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        test::TempDir program;
+        const std::string plugins = program.path() + "/Plugins";
+        std::filesystem::create_directory(plugins);
+        if (entry.engine)
+            std::filesystem::copy_file(test::buildDir() + "/tests/testplugins/plugin_itv.so", plugins + "/plugin_itv.so");
+        store.DeleteKey(layout);
+        if (entry.visible)
+            store.SetDword(layout, QStringLiteral("Visible"), *entry.visible);
+        QMdiArea area;
+        CPluginHost host(program.path());
+        host.ITVEventDocuments().SetFrameArea(&area);
+        host.LoadPluginFolder();
+        ASSERT_EQ(host.FindPluginByProgID(QString::fromLatin1(CPluginHost::kITVEngineProgID)) != nullptr, entry.engine);
+        area.show();
+        EXPECT_EQ(host.RestoreITVEventControl(), entry.opened);
+        const std::vector<QMdiSubWindow*> frames = host.ITVEventDocuments().EventFrames();
+        ASSERT_EQ(frames.size(), entry.opened ? 1u : 0u);
+        if (entry.opened) {
+            EXPECT_EQ(frames.front()->isVisible(), entry.shown);
+            // The window command shows it either way.
+            EXPECT_TRUE(host.ITVEventDocuments().OnItvEventWindow());
+            EXPECT_TRUE(frames.front()->isVisible());
+        }
+        host.UnloadAllPlugins();
+    }
+    store.DeleteKey(layout);
 }
 
 } // namespace

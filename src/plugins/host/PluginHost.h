@@ -176,6 +176,13 @@ public:
     // The ITV event control's documents (resource 392), whose first view
     // shows the events that play.
     CITVEventDocTemplate& ITVEventDocuments() { return *m_itvDocuments; }
+    // The ProgID of the interactive-TV engine plug-in.
+    static constexpr const char* kITVEngineProgID = "Pelmar.Orvia.ITV.Engine.1";
+    // At start-up, with the interactive-TV engine plug-in loaded: the ITV
+    // event control opens, and stays shown only when the window layout
+    // "ITV Event" stored it visible. False (nothing opened) without the
+    // plug-in or a window area.
+    bool RestoreITVEventControl();
 
     // The registered class of a ProgID ("" when none) and the loaded
     // library that offers a class (null when none does).

@@ -72,6 +72,12 @@ bool CITVEventDocTemplate::ShowWindow()
     return true;
 }
 
+void CITVEventDocTemplate::HideWindow()
+{
+    if (QMdiSubWindow* frame = FrameOf(GetFirstView()))
+        frame->hide();
+}
+
 std::vector<QMdiSubWindow*> CITVEventDocTemplate::EventFrames()
 {
     std::vector<QMdiSubWindow*> frames;

@@ -52,6 +52,8 @@ public:
     // Shows the frame of the document's first view (restored when
     // minimised) at the top. False without a document or view.
     bool ShowWindow();
+    // Hides that frame (the command shows it again).
+    void HideWindow();
 
     std::vector<QMdiSubWindow*> EventFrames() override;
 
