@@ -361,6 +361,8 @@ private:
     void ToggleFrameBufferOption();
     // "Setup Shortcut Keys" from a menu or key: the dialog runs for the operator.
     void OnShortcutKeysCommand();
+    // The ITV event control's window shown, or a new one opened.
+    void OnItvEventWindow();
     orvia::CommandUpdate UpdateFrameBufferOption() const;
 
     // The canvas document as its owner closes it (OrviaAppClose.cpp).

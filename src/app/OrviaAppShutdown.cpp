@@ -57,6 +57,7 @@
 #include "app/AutomatedClientWatch.h"
 #include "app/CanvasDocumentOwner.h"
 #include "plugins/host/PluginHost.h"
+#include "ui/ports/ItvEventWindows.h"
 #include "plugins/objects/CustomObjectEvents.h"
 #include "plugins/objects/RegisteredObjectManager.h"
 #include "plugins/properties/CustomProperties.h"
@@ -288,6 +289,7 @@ void COrviaApp::ReleasePlugins()
     orvia::InstallService<orvia::ICustomPrimitiveHost>(nullptr);
     m_customObjectEvents.reset();
     if (m_pluginHost) {
+        orvia::InstallService<orvia::ui::IItvEventWindows>(nullptr);
         m_pluginHost->WithdrawServices();
         m_pluginHost->UnloadAllPlugins();
         m_pluginHost.reset();

@@ -58,6 +58,7 @@
 #include "plugins/objects/RegisteredObjectManager.h"
 #include "plugins/properties/CustomProperties.h"
 #include "views/ports/ObjectPropertyMenu.h"
+#include "plugins/itv/ITVEventDocTemplate.h"
 #include "plugins/views/CustomDocTemplate.h"
 #include "ui/PluginEventFallback.h"
 #include "platform/log/PendingSubsystem.h"
@@ -84,6 +85,7 @@
 #include "mainframe/FrameBufferChannelControl.h"
 #include "mainframe/MainFrame.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/ports/ItvEventWindows.h"
 #include "ui/OrviaStatusBar.h"
 #include "mainframe/MainFrameOutputLink.h"
 #include "app/AutomationRunMode.h"
@@ -116,6 +118,7 @@
 #include "platform/threads/UiThread.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -636,8 +639,15 @@ void COrviaApp::LoadPlugins()
     }
     // Installed first: plug-ins reach some of the services while they initialise.
     // The plug-ins' own windows open in the main window's window area.
-    if (m_mainFrame)
-        m_pluginHost->CustomDocuments().SetFrameArea(m_mainFrame->findChild<QMdiArea*>());
+    if (m_mainFrame) {
+        auto* area = m_mainFrame->findChild<QMdiArea*>();
+        m_pluginHost->CustomDocuments().SetFrameArea(area);
+        // The ITV event control opens there too, placed by its stored layout.
+        orvia::plugins::CITVEventDocTemplate& itv = m_pluginHost->ITVEventDocuments();
+        itv.SetFrameArea(area);
+        itv.SetFramePlacement([frame = m_mainFrame.get()](QMdiSubWindow* child) { frame->PlaceITVEvent(child); });
+        orvia::InstallService<orvia::ui::IItvEventWindows>(&itv);
+    }
     m_pluginHost->InstallServices();
     m_pluginHost->LoadPluginFolder();
 }
@@ -650,6 +660,9 @@ void COrviaApp::RestoreWindows()
     // Browsers (one for a fresh profile, else the saved ones) and the saved
     // HTML views are restored by their subsystems.
     orvia::PendingSubsystem("Asset browser", m_freshProfile ? "OpenBrowserDocument" : "RestoreBrowsers");
+    // The ITV event control, with the interactive-TV engine plug-in.
+    if (m_pluginHost)
+        m_pluginHost->RestoreITVEventControl();
     if (ProfileInt("HTMLViews", "Count", 0) > 0)
         orvia::PendingSubsystem("HTML views", "RestoreHtmlViews");
     m_shown.sceneGraph = m_freshProfile || store.KeyExists(QStringLiteral("Scene Graph"));

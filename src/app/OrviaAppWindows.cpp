@@ -26,6 +26,8 @@
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
+#include "plugins/host/PluginHost.h"
+#include "plugins/itv/ITVEventDocTemplate.h"
 #include "mainframe/ports/CanvasView.h"
 #include "mainframe/ports/ExternalWaitPrompt.h"
 #include "document/ports/InputState.h"
@@ -249,6 +251,7 @@ std::span<const COrviaApp::CommandMap::CommandRow> COrviaApp::CommandRows()
         Map::Row(ID_SHORTCUT_KEYS, Map::Run<&COrviaApp::OnShortcutKeysCommand>),
         Map::Row(ID_TOGGLE_MODAL_SUPPRESSOR, Map::Run<&COrviaApp::OnToggleModalSuppressor>),
         Map::Row(ID_FILE_OPEN, Map::Run<&COrviaApp::OnFileOpen>),
+        Map::Row(ID_ITV_EVENT_WINDOW, Map::Run<&COrviaApp::OnItvEventWindow>),
         Map::Range(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, Map::Run<&COrviaApp::OnOpenRecentFile>),
     };
     return kRows;
@@ -271,6 +274,12 @@ bool COrviaApp::OnCommand(uint32_t command)
 void COrviaApp::OnShortcutKeysCommand()
 {
     OnShortcutKeys();
+}
+
+void COrviaApp::OnItvEventWindow()
+{
+    if (m_pluginHost)
+        m_pluginHost->ITVEventDocuments().OnItvEventWindow();
 }
 
 std::optional<orvia::CommandUpdate> COrviaApp::OnUpdateCommand(uint32_t command)

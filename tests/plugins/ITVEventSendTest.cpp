@@ -2,7 +2,7 @@
 // of a playing frame to the view service the plug-in host installs, which
 // delivers its texts to a loopback listener here, one text per connection,
 // each followed by one zero byte. And the client socket's reports to its
-// owner.
+// owner. (What a stopped output shows: ITVEventControlTest.cpp.)
 
 #include "platform/prompt/PromptService.h"
 #include "support/AnsweringPresenter.h"
@@ -13,10 +13,9 @@
 #include "plugins/itv/ITVEventSender.h"
 #include "scene/control/ITVEvent.h"
 #include "scene/control/ITVEventPrimitive.h"
-#include "platform/registry/RegistryStore.h"
-#include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
+#include "support/plugins/LoopbackTarget.h"
 #include "support/scene/FakeTimelineControl.h"
 
 #include <QCoreApplication>
@@ -39,50 +38,7 @@ using namespace orvia::plugins;
 
 constexpr int kWaitMs = 5000;
 
-// Accepts connections on the loopback address and keeps what each one
-// carried once its peer has closed it.
-class LoopbackTarget
-{
-public:
-    LoopbackTarget()
-    {
-        test::WidgetApplication();
-        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { Accept(); });
-    }
-    std::string Port() const { return std::to_string(m_server.serverPort()); }
-    // Waits until `count` connections have been closed by the sender.
-    bool WaitForClosed(size_t count)
-    {
-        return QTest::qWaitFor([&] { return closed.size() >= count; }, kWaitMs);
-    }
-
-    std::vector<std::string> closed;
-    size_t accepted = 0;
-
-private:
-    void Accept()
-    {
-        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-            const size_t index = accepted++;
-            auto bytes = std::make_shared<std::string>();
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, bytes] {
-                const QByteArray read = socket->readAll();
-                bytes->append(read.constData(), static_cast<size_t>(read.size()));
-            });
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket, bytes, index] {
-                const QByteArray read = socket->readAll();
-                bytes->append(read.constData(), static_cast<size_t>(read.size()));
-                if (closed.size() <= index)
-                    closed.resize(index + 1);
-                closed[index] = *bytes;
-                socket->deleteLater();
-            });
-        }
-    }
-
-    QTcpServer m_server;
-};
+using test::LoopbackTarget;
 
 std::string Zeroed(const std::string& text)
 {
@@ -181,23 +137,6 @@ TEST_F(ITVEventSend, APausedEventAsksBeforeItSends)
         EXPECT_EQ(target.accepted, entry.sent);
     }
     EXPECT_EQ(target.closed, std::vector<std::string>{Zeroed(event.BuildDocument())});
-}
-
-// A stopped output shows the event of the frame (the control view is not
-// built: it says so) unless "Lock" is set, and sends nothing.
-TEST_F(ITVEventSend, AStoppedOutputShowsTheEventUnlessLockedAndSendsNothing)
-{
-    CRegistryStore& store = CRegistryStore::Instance();
-    for (const int32_t lock : {0, 1}) {
-        SCOPED_TRACE(lock);
-        store.WriteProfileInt(QStringLiteral("ITVEvent"), QStringLiteral("TimelineLock"), lock);
-        test::LogCapture log;
-        PlayFrame(PackageEvent(CITVEvent::kPackageTrigger), 2);
-        EXPECT_EQ(log.Count("Main", "The ITV event control view is not built yet"), lock == 0 ? 1u : 0u);
-    }
-    store.DeleteValue(QStringLiteral("ITVEvent"), QStringLiteral("TimelineLock"));
-    QTest::qWait(50);
-    EXPECT_EQ(target.accepted, 0u);
 }
 
 TEST(ITVTargetPort, OnlyDecimalPortNumbersAreTargets)

@@ -5,10 +5,9 @@
 // the view): the canvas view lays the shapes out for its client size and
 // draws them as outlines over the canvas.
 //
-// The shape kinds and the automation member that fills the list belong to
-// the plug-in and interactive-TV subsystem, which is not built yet.
+// The root object's "DrawList" fills the list with its shapes.
 //
-// Implemented by: the plug-in and interactive-TV subsystem, not built yet
+// Implemented by: COverlayElement (src/automation/root/OverlayElement.h)
 
 namespace orvia {
 

@@ -12,6 +12,7 @@
 #include "plugins/host/OrviaPlugin.h"
 #include "plugins/host/PluginLog.h"
 #include "plugins/host/PluginLibrary.h"
+#include "plugins/itv/ITVEventDocTemplate.h"
 #include "plugins/views/CustomDocTemplate.h"
 
 #include <QDir>
@@ -71,7 +72,8 @@ QString ProgIdOfClass(const QString& clsid)
 CPluginHost::CPluginHost(std::string programFolder)
     : m_programFolder(std::move(programFolder)), m_uiThread(std::this_thread::get_id()),
       m_nextCommandId(cmd::ID_PLUGIN_MENU_FIRST), m_customDocuments(std::make_unique<CCustomDocTemplate>(*this)),
-      m_recordCipher(MakeRecordCipher())
+      m_recordCipher(MakeRecordCipher()), m_itvDocuments(std::make_unique<CITVEventDocTemplate>()),
+      m_itvTransmission(*m_itvDocuments)
 {
     m_uiReceiver = std::make_unique<MessageReceiver>(
         [](uint32_t msg, uintptr_t, intptr_t, std::unique_ptr<MessagePayload> payload) -> intptr_t {

@@ -57,6 +57,7 @@ class COrviaPlugin;
 class CPluginTextureSource;
 class CPluginLibrary;
 class CCustomDocTemplate;
+class CITVEventDocTemplate;
 
 class CPluginHost : public IPluginEvents,
                     public IOutputPluginEvents,
@@ -172,6 +173,16 @@ public:
 
     // The template of the plug-ins' own windows (resource 703).
     CCustomDocTemplate& CustomDocuments() { return *m_customDocuments; }
+    // The ITV event control's documents (resource 392), whose first view
+    // shows the events that play.
+    CITVEventDocTemplate& ITVEventDocuments() { return *m_itvDocuments; }
+    // The ProgID of the interactive-TV engine plug-in.
+    static constexpr const char* kITVEngineProgID = "Pelmar.Orvia.ITV.Engine.1";
+    // At start-up, with the interactive-TV engine plug-in loaded: the ITV
+    // event control opens, and stays shown only when the window layout
+    // "ITV Event" stored it visible. False (nothing opened) without the
+    // plug-in or a window area.
+    bool RestoreITVEventControl();
 
     // The registered class of a ProgID ("" when none) and the loaded
     // library that offers a class (null when none does).
@@ -210,6 +221,7 @@ private:
     std::unique_ptr<CCustomDocTemplate> m_customDocuments;
     // The serialised records' 128-bit cipher, a service while the host's are.
     std::unique_ptr<automation::IRecordCipher> m_recordCipher;
+    std::unique_ptr<CITVEventDocTemplate> m_itvDocuments;
     // The interactive-TV events' sending, a service while the host's are.
     CITVEventTransmission m_itvTransmission;
     // Guards the instance names: surfaces resolve them on render threads.

@@ -1,9 +1,9 @@
 #include "plugins/itv/ITVEventTransmission.h"
 
 #include "document/commands/CommandIds.h"
-#include "platform/log/PendingSubsystem.h"
 #include "platform/prompt/PromptService.h"
-#include "platform/registry/RegistryStore.h"
+#include "plugins/itv/ITVEventDocTemplate.h"
+#include "plugins/itv/ITVEventView.h"
 #include "scene/control/ITVEvent.h"
 #include "views/MfcglView.h"
 
@@ -14,9 +14,6 @@
 namespace orvia::plugins {
 
 namespace {
-
-const QString kITVSection = QStringLiteral("ITVEvent");
-const QString kITVLockKey = QStringLiteral("TimelineLock");
 
 // The active canvas view stops its animation (posted, as a command).
 void PostITVStop()
@@ -51,11 +48,20 @@ intptr_t CITVEventTransmission::Transmit(std::unique_ptr<ITVMessageBlock> block,
     return 0;
 }
 
-void CITVEventTransmission::ShowEvent(const CITVEvent&)
+void CITVEventTransmission::ShowEvent(const CITVEvent& event)
 {
-    if (CRegistryStore::Instance().GetProfileInt(kITVSection, kITVLockKey, 0) != 0)
+    if (QThread::currentThread() == m_uiThread.thread()) {
+        ShowInView(event);
         return;
-    PendingSubsystem("The ITV event control view", "showing the event of the frame");
+    }
+    QMetaObject::invokeMethod(
+        &m_uiThread, [this, shown = event] { ShowInView(shown); }, Qt::QueuedConnection);
+}
+
+void CITVEventTransmission::ShowInView(const CITVEvent& event)
+{
+    if (CITVEventView* view = m_events.GetFirstView())
+        view->ShowEvent(event);
 }
 
 void CITVEventTransmission::Deliver(const ITVMessageBlock& block, bool askFirst)

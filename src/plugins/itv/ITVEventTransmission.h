@@ -8,9 +8,9 @@
 // Cancel also stops the active canvas view's animation. The block then goes
 // to its target through CITVEventSender.
 //
-// The ITV event control view itself (its form, transport dialogs and HTML
-// page) is not built: showing an event logs that and does nothing; the
-// "Lock" setting (section "ITVEvent", "TimelineLock") is honoured already.
+// Showing the event of a frame while the output does not play goes to the
+// ITV event control's first view (on the user-interface thread), which
+// follows it unless its "Lock" is set; without an open view nothing shows.
 
 #include "plugins/itv/ITVEventSender.h"
 #include "scene/ports/ITVEventView.h"
@@ -19,11 +19,14 @@
 
 namespace orvia::plugins {
 
+class CITVEventDocTemplate;
+
 class CITVEventTransmission : public IITVEventView
 {
 public:
-    // Built on the user-interface thread, which then owns the sockets.
-    CITVEventTransmission() = default;
+    // Built on the user-interface thread, which then owns the sockets;
+    // `events` (the control's documents) outlives it.
+    explicit CITVEventTransmission(CITVEventDocTemplate& events) : m_events(events) {}
     CITVEventTransmission(const CITVEventTransmission&) = delete;
     CITVEventTransmission& operator=(const CITVEventTransmission&) = delete;
 
@@ -33,7 +36,9 @@ public:
 
 private:
     void Deliver(const ITVMessageBlock& block, bool askFirst);
+    void ShowInView(const CITVEvent& event);
 
+    CITVEventDocTemplate& m_events;
     // Lives on the user-interface thread: posted sends run there.
     QObject m_uiThread;
     CITVEventSender m_sender;

@@ -5,10 +5,12 @@
 // wins) and places by that record, by default at the right of the
 // child-window area.
 //
-// A service of the interactive-TV subsystem; without it (not built yet)
-// there are no event views: nothing is stored or placed.
+// A service of the interactive-TV subsystem, installed by the application
+// while the main window lives (tests may run without it: then there are no
+// event views, nothing is stored).
 //
-// Implemented by: the interactive-TV subsystem, not built yet
+// Implemented by: the ITV event control's template
+// (src/plugins/itv/ITVEventDocTemplate.h)
 
 #include <vector>
 
