@@ -20,6 +20,19 @@ const QString kBlankAddress = QStringLiteral("about:");
 
 } // namespace
 
+CHTMLBrowserTemplate::CHTMLBrowserTemplate() = default;
+
+void CHTMLBrowserTemplate::SetMainWindow(CMainFrameWnd* window)
+{
+    m_mainWindow = window;
+    m_mainWindowAlive = window;
+}
+
+CMainFrameWnd* CHTMLBrowserTemplate::MainWindow() const
+{
+    return m_mainWindowAlive ? m_mainWindow : nullptr;
+}
+
 CHTMLBrowserTemplate::~CHTMLBrowserTemplate()
 {
     // The frames go first: their views speak to their documents. Each frame
@@ -33,12 +46,14 @@ CHTMLBrowserTemplate::~CHTMLBrowserTemplate()
 
 QMdiArea* CHTMLBrowserTemplate::FrameArea() const
 {
-    return m_mainWindow ? m_mainWindow->findChild<QMdiArea*>() : nullptr;
+    CMainFrameWnd* window = MainWindow();
+    return window ? window->findChild<QMdiArea*>() : nullptr;
 }
 
 QSize CHTMLBrowserTemplate::CanvasSize() const
 {
-    return m_mainWindow ? m_mainWindow->GetCanvasSize() : QSize();
+    CMainFrameWnd* window = MainWindow();
+    return window ? window->GetCanvasSize() : QSize();
 }
 
 CHTMLBrowserDoc* CHTMLBrowserTemplate::OpenDocumentFile(const QString& path)
@@ -109,8 +124,8 @@ void CHTMLBrowserTemplate::RestoreViews(int32_t count)
 
 void CHTMLBrowserTemplate::ShowAddress(const QString& address)
 {
-    if (m_mainWindow)
-        m_mainWindow->AddHtmlUrl(address);
+    if (CMainFrameWnd* window = MainWindow())
+        window->AddHtmlUrl(address);
 }
 
 bool CHTMLBrowserTemplate::Navigate(QMdiSubWindow* activeChild, const QString& url)

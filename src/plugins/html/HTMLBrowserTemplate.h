@@ -41,13 +41,13 @@ class CHTMLBrowserTemplate : public ui::IHtmlBrowser, public automation::IHtmlBr
 public:
     static constexpr int32_t kResourceId = 701;
 
-    CHTMLBrowserTemplate() = default;
+    CHTMLBrowserTemplate();
     ~CHTMLBrowserTemplate() override;
     CHTMLBrowserTemplate(const CHTMLBrowserTemplate&) = delete;
     CHTMLBrowserTemplate& operator=(const CHTMLBrowserTemplate&) = delete;
 
     // The main window whose child-window area the documents open in.
-    void SetMainWindow(CMainFrameWnd* window) { m_mainWindow = window; }
+    void SetMainWindow(CMainFrameWnd* window);
     QMdiArea* FrameArea() const;
 
     // A new document with its view, shown; a path (or address) is opened in
@@ -72,10 +72,13 @@ public:
     bool ShowInBrowser(const QString& url) override;
 
 private:
+    // The main window while it lives, else null.
+    CMainFrameWnd* MainWindow() const;
     QSize CanvasSize() const;
     void Forget(const CHTMLBrowserDoc* document);
 
-    QPointer<CMainFrameWnd> m_mainWindow;
+    CMainFrameWnd* m_mainWindow = nullptr;
+    QPointer<QObject> m_mainWindowAlive;
     std::vector<std::unique_ptr<CHTMLBrowserDoc>> m_documents;
     // Lives as long as the template: frames that go later tell nobody.
     QObject m_frameWatch;
