@@ -155,6 +155,7 @@ protected:
     void SetUp() override
     {
         test::WidgetApplication();
+        m_wasHeadless = PromptService::Instance().IsHeadless();
         PromptService::Instance().SetHeadless(true);
         m_assets = QString::fromStdString(m_dir.path()) + QStringLiteral("/Messages");
         QDir().mkpath(m_assets);
@@ -178,6 +179,7 @@ protected:
         for (CHTMLBrowserDoc* document : m_template.Documents())
             delete document->GetFrame();
         m_window.reset();
+        PromptService::Instance().SetHeadless(m_wasHeadless);
     }
     static void ClearSections()
     {
@@ -191,6 +193,7 @@ protected:
     }
     QString PageUrl(const QString& path) const { return QUrl::fromLocalFile(path).toString(); }
 
+    bool m_wasHeadless = false;
     test::TempDir m_dir;
     QString m_assets;
     QString m_page;
