@@ -216,7 +216,7 @@ TEST_F(HtmlView, AMissingSectionPlacesTheViewAt100By100AndShowsNoPage)
     EXPECT_TRUE(document->GetFrame()->isVisible());
     EXPECT_EQ(document->GetView()->CurrentAddress(), QString());
     EXPECT_FALSE(document->IsITV());
-    EXPECT_EQ(document->GetITVView(), nullptr);
+    EXPECT_FALSE(document->GetView()->IsITV());
 }
 
 // The main window's save-all has every open view store itself; the next
@@ -257,7 +257,8 @@ TEST_F(HtmlView, TheSaveAllStoresEachViewInItsSectionAndTheRestoreReadsItBack)
     EXPECT_EQ(restored[0]->GetView()->CurrentAddress(), PageUrl(m_page));
     EXPECT_EQ(restored[1]->GetView()->CurrentAddress(), PageUrl(m_sport));
     EXPECT_FALSE(restored[0]->IsITV());
-    EXPECT_EQ(restored[1]->GetITVView(), restored[1]->GetView());
+    EXPECT_TRUE(restored[1]->IsITV());
+    EXPECT_TRUE(restored[1]->GetView()->IsITV());
     EXPECT_EQ(time.ViewCount(), 1u);
 }
 
@@ -307,7 +308,7 @@ TEST_F(HtmlView, TheItvViewGoesToEachEventsPageOncePerRepeatedFrame)
     CHTMLBrowserDoc* document = m_template.OpenDocumentFile(QString());
     ASSERT_NE(document, nullptr);
     document->SetITV(true);
-    CHTMLBrowserView* view = document->GetITVView();
+    CHTMLBrowserView* view = document->GetView();
     ASSERT_NE(view, nullptr);
     const auto playTo = [&](int32_t frame) {
         time.SetAnimationLength(nullptr, frame, true, nullptr);

@@ -49,11 +49,6 @@ void CHTMLBrowserDoc::SetDocTitle(const QString& title)
         m_frame->setWindowTitle(m_title);
 }
 
-CHTMLBrowserView* CHTMLBrowserDoc::GetITVView() const
-{
-    return m_itv ? m_view.data() : nullptr;
-}
-
 void CHTMLBrowserDoc::SetITV(bool itv)
 {
     m_itv = itv;

@@ -45,8 +45,7 @@ public:
     void SetDocTitle(const QString& title);
     const QString& GetTitle() const { return m_title; }
 
-    // The view when this is the ITV document, else null.
-    CHTMLBrowserView* GetITVView() const;
+    // The ITV document's view follows the ITV events (CHTMLBrowserView::SetITV).
     void SetITV(bool itv);
     bool IsITV() const { return m_itv; }
     // The application's shared document, the one ShowInBrowser uses.
