@@ -349,6 +349,7 @@ TEST_F(HtmlView, TheAddressBoxTakesTheActiveViewToItsAddressWithinTheRules)
     EXPECT_TRUE(m_window->GetHtmlUrls().contains(PageUrl(m_sport))) << "a loaded page shows in the address box";
     EXPECT_TRUE(m_window->NavigateHtml(QStringLiteral("javascript:alert(1)")));
     EXPECT_EQ(document->GetView()->CurrentAddress(), PageUrl(m_sport));
+    EXPECT_EQ(document->GetFrame()->windowTitle(), QStringLiteral("Sport")) << "the title stays the page's";
     EXPECT_EQ(log.Count("Main", "The HTML view does not open javascript:alert(1): the scheme \"javascript\""), 1u);
     // A page outside the asset folders opens no document.
     const QString outside = QString::fromStdString(m_dir.file("outside.htm"));

@@ -37,9 +37,16 @@ CHTMLBrowserView* CHTMLBrowserDoc::GetView() const
 
 bool CHTMLBrowserDoc::NavigateTo(const QString& address)
 {
-    // The address is the title until the page names itself.
+    // The address is the title until the page names itself; a refused
+    // address leaves the title as it was.
+    const QString previous = m_title;
     SetDocTitle(address);
-    return m_view && m_view->OnUpdate(CHTMLBrowserView::kHintNavigate, address);
+    if (m_view && m_view->OnUpdate(CHTMLBrowserView::kHintNavigate, address))
+        return true;
+    m_title = previous;
+    if (m_frame)
+        m_frame->setWindowTitle(m_title);
+    return false;
 }
 
 void CHTMLBrowserDoc::SetDocTitle(const QString& title)
