@@ -78,6 +78,7 @@ namespace automation {
 class CAutomationServer;
 }
 namespace plugins {
+class CHTMLBrowserTemplate;
 class CPluginHost;
 class CRegisteredObjectManager;
 class CCustomObjectEvents;
@@ -314,6 +315,7 @@ private:
     void StartMainFrame();
     void StartPlugins();
     void LoadPlugins();
+    void StartHtmlViews();
     void ReleasePlugins();
     // The printer set-up's default orientation becomes landscape when a
     // default printer is named (logged either way).
@@ -343,6 +345,7 @@ private:
     void ShowOpenedMessage();
     void DetachCanvasView();
     void ReleaseMainFrame();
+    void ReleaseHtmlViews();
     void OnIdleWindows();
     void CreateWindowCommands();
     // The properties window of the canvas document (one at most); false
@@ -536,6 +539,8 @@ private:
     std::unique_ptr<orvia::plugins::CCustomProperties> m_customProperties;
     // The document's custom objects' events to their classes' plug-in methods.
     std::unique_ptr<orvia::plugins::CCustomObjectEvents> m_customObjectEvents;
+    // The HTML document type, from the plug-ins' start until the main window goes.
+    std::unique_ptr<orvia::plugins::CHTMLBrowserTemplate> m_htmlViews;
     std::thread m_glWarmUp; // opens the process's EGL display while start-up goes on
     orvia::InstanceLock m_instanceLock;
     // The editing system's "AdvancedModeEvent", opened at start-up in the

@@ -60,6 +60,7 @@
 #include "views/ports/ObjectPropertyMenu.h"
 #include "plugins/itv/ITVEventDocTemplate.h"
 #include "plugins/views/CustomDocTemplate.h"
+#include "plugins/html/HTMLBrowserTemplate.h"
 #include "ui/PluginEventFallback.h"
 #include "platform/log/PendingSubsystem.h"
 #include "app/PrimitiveKinds.h"
@@ -650,6 +651,19 @@ void COrviaApp::LoadPlugins()
     }
     m_pluginHost->InstallServices();
     m_pluginHost->LoadPluginFolder();
+    StartHtmlViews();
+}
+
+// The HTML document type (template 701): pages inside the main window, the
+// address box's and save-all's views, the root object's ShowInBrowser and
+// pages opened by name.
+void COrviaApp::StartHtmlViews()
+{
+    m_htmlViews = std::make_unique<orvia::plugins::CHTMLBrowserTemplate>();
+    m_htmlViews->SetMainWindow(m_mainFrame.get());
+    orvia::InstallService<orvia::plugins::CHTMLBrowserTemplate>(m_htmlViews.get());
+    orvia::InstallService<orvia::ui::IHtmlBrowser>(m_htmlViews.get());
+    orvia::InstallService<orvia::automation::IHtmlBrowserWindow>(m_htmlViews.get());
 }
 
 // Fresh profiles show the three docking windows; otherwise each shows when
@@ -657,14 +671,14 @@ void COrviaApp::LoadPlugins()
 void COrviaApp::RestoreWindows()
 {
     CRegistryStore& store = CRegistryStore::Instance();
-    // Browsers (one for a fresh profile, else the saved ones) and the saved
-    // HTML views are restored by their subsystems.
+    // Browsers (one for a fresh profile, else the saved ones) are restored
+    // by their subsystem; the HTML views saved at the last exit open again.
     orvia::PendingSubsystem("Asset browser", m_freshProfile ? "OpenBrowserDocument" : "RestoreBrowsers");
     // The ITV event control, with the interactive-TV engine plug-in.
     if (m_pluginHost)
         m_pluginHost->RestoreITVEventControl();
-    if (ProfileInt("HTMLViews", "Count", 0) > 0)
-        orvia::PendingSubsystem("HTML views", "RestoreHtmlViews");
+    if (const int htmlViews = ProfileInt("HTMLViews", "Count", 0); htmlViews > 0 && m_htmlViews)
+        m_htmlViews->RestoreViews(htmlViews);
     m_shown.sceneGraph = m_freshProfile || store.KeyExists(QStringLiteral("Scene Graph"));
     m_shown.timeline = m_freshProfile || store.KeyExists(QStringLiteral("Time Line"));
     m_shown.sceneTree = m_freshProfile || store.KeyExists(QStringLiteral("Scene Tree"));

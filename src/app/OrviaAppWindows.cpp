@@ -9,6 +9,7 @@
 #include "app/OrviaApp.h"
 
 #include "platform/log/PendingSubsystem.h"
+#include "plugins/html/HTMLBrowserTemplate.h"
 #include "app/TransitionHotKeyFilter.h"
 #include "app/ClockTimerKeyFilter.h"
 #include "document/TimelineDoc.h"
@@ -412,6 +413,8 @@ void COrviaApp::ReleaseMainFrame()
         if (m_automationHost)
             m_automationHost->CanvasViewChanged(nullptr);
         m_propertiesFrame = nullptr;
+        // The HTML views' frames live in the main window: they go first.
+        ReleaseHtmlViews();
         m_mainFrame.reset();
         CLogger::Instance().Log(1, "Main", "Main window released");
     }
@@ -447,4 +450,12 @@ void COrviaApp::ReleaseMainFrame()
     orvia::InstallService<orvia::CPreferences>(nullptr);
     orvia::InstallService<orvia::CMainFrame>(nullptr);
     m_frameCore.reset();
+}
+
+void COrviaApp::ReleaseHtmlViews()
+{
+    orvia::InstallService<orvia::automation::IHtmlBrowserWindow>(nullptr);
+    orvia::InstallService<orvia::ui::IHtmlBrowser>(nullptr);
+    orvia::InstallService<orvia::plugins::CHTMLBrowserTemplate>(nullptr);
+    m_htmlViews.reset();
 }

@@ -2,6 +2,8 @@
 
 #include "models3d/fbx/FBXParser.h"
 #include "platform/log/PendingSubsystem.h"
+#include "platform/services/ServiceSlot.h"
+#include "plugins/html/HTMLBrowserTemplate.h"
 
 namespace orvia {
 
@@ -14,7 +16,15 @@ IFileOpeners::Opened CSceneFileOpeners::Open(FileKind kind, const QString& path)
         opened.done = parser.IsFinished();
         return opened;
     }
-    PendingSubsystem(kind == FileKind::Html ? "HTML browser" : FileKindName(kind), "OpenFileByType");
+    if (kind == FileKind::Html) {
+        // A page in a new HTML document of the main window.
+        auto* pages = Service<plugins::CHTMLBrowserTemplate>();
+        opened.done = opened.document = pages && pages->OpenDocumentFile(path);
+        if (!pages)
+            PendingSubsystem("HTML browser", "OpenFileByType");
+        return opened;
+    }
+    PendingSubsystem(FileKindName(kind), "OpenFileByType");
     return opened;
 }
 

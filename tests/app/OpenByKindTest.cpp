@@ -154,7 +154,8 @@ TEST(OrviaAppOpenByKind, EachKindGoesToItsOwnerAndEveryOpenEndsInTheDispatcher)
 }
 
 // The kinds whose subsystems are not built each say so in one log line and
-// open nothing; a page that mirrors no message waits for the HTML browser.
+// open nothing; a page that mirrors no message finds no main window to open
+// its HTML document in.
 TEST(OrviaAppOpenPendingKinds, EveryKindWithoutItsSubsystemLogsOneLineAndOpensNothing)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
@@ -180,7 +181,7 @@ TEST(OrviaAppOpenPendingKinds, EveryKindWithoutItsSubsystemLogsOneLineAndOpensNo
         {"studio.orp", "user profile is not built yet: OpenFileByType does nothing"},
         {"studio.reg", "user profile is not built yet: OpenFileByType does nothing"},
         {"squeezeback.ini", "squeezeback settings is not built yet: OpenFileByType does nothing"},
-        {"page.htm", "HTML browser is not built yet: OpenFileByType does nothing"},
+        {"page.htm", "No main window to open an HTML document in"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);

@@ -231,6 +231,11 @@ public:
     // window or when no browser could be opened.
     bool OpenBrowser(const Variant& dataSource);
 
+    // ---- the HTML view (OrviaObjectHtmlBrowser.cpp) ----
+    // Shows a page in the shared HTML document's window (opened when there
+    // is none); nothing without a main window or for a refused address.
+    void ShowInBrowser(const QString& url);
+
     // ---- texture sources of plug-ins (OrviaObjectTextureSources.cpp) ----
     // The source of the plug-in whose OnInitialize runs; false outside one
     // or when it has one already.

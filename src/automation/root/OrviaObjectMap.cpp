@@ -137,7 +137,8 @@ CDispatchMap MakeRootMap()
     Built(map, "FontBrowser", DispatchMemberKind::PropertyGet, {}, VT_BSTR, [](COrviaObject& o, DispatchCall&) { return Variant::FromString(o.FontBrowser()); }, nullptr);
     // 26
     Built(map, "SaveAs", DispatchMemberKind::Method, {VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.SaveAs(c.Arg(0)); return Variant(); }, nullptr);
-    Later(map, "ShowInBrowser", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY); // 27: waits for the HTML browser
+    // 27
+    Built(map, "ShowInBrowser", DispatchMemberKind::Method, {VT_BSTR}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.ShowInBrowser(c.Text(0)); return Variant(); }, nullptr);
     // 28
     Built(map, "Image", DispatchMemberKind::Method, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.Image()); }, nullptr);
     // 29

@@ -5,11 +5,12 @@
 // Enter in it, has the active child window's HTML browser view go there;
 // the save-all of the window layouts has the views store themselves.
 //
-// A service of the HTML browser subsystem; without it (not built yet) no
-// child window is an HTML browser view and the address box only keeps its
-// list.
+// A service of the HTML view; without it (a tool without the plug-in layer)
+// no child window is an HTML browser view and the address box only keeps
+// its list.
 //
-// Implemented by: the HTML browser, not built yet
+// Implemented by: the HTML view's document template
+// (src/plugins/html/HTMLBrowserTemplate.h)
 
 #include <QString>
 
