@@ -81,6 +81,7 @@
 #include "ui/accel/AcceleratorManager.h"
 #include "ui/effects/DefaultEffectsEditor.h"
 #include "ui/effects/SplineEditor.h"
+#include "ui/effects/TextEffectsEditor.h"
 #include "views/CanvasOutputs.h"
 
 

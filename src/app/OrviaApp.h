@@ -118,6 +118,7 @@ class CClockTimerControl;
 namespace ui {
 class CAssetFileChooser;
 class CDefaultEffectsEditor;
+class CTextEffectsEditor;
 class CMoviePropertiesEditor;
 class CTallMovieWarningDialog;
 class CSplineEditor;
@@ -425,6 +426,7 @@ private:
     std::unique_ptr<orvia::ui::CAssetFileChooser> m_assetFiles;
     // "Configure Default Effects" for the canvas view, and the outputs' effect editor.
     std::unique_ptr<orvia::ui::CDefaultEffectsEditor> m_defaultEffects;
+    std::unique_ptr<orvia::ui::CTextEffectsEditor> m_textEffectsDialog;
     // The spline windows' editor; only a program with windows has one.
     std::unique_ptr<orvia::ui::CSplineEditor> m_splineEditor;
     // The main frame as the frame buffers' main window (the

@@ -46,6 +46,7 @@
 #include "ui/TallMovieWarningDialog.h"
 #include "ui/effects/DefaultEffectsEditor.h"
 #include "ui/effects/SplineEditor.h"
+#include "ui/effects/TextEffectsEditor.h"
 
 #include "app/AutomatedClientWatch.h"
 #include "app/AutomationRegistration.h"
@@ -583,6 +584,8 @@ void COrviaApp::StartMainFrame()
     m_defaultEffects = std::make_unique<orvia::ui::CDefaultEffectsEditor>();
     orvia::InstallService<orvia::views::IDefaultEffectsDialog>(m_defaultEffects.get());
     orvia::InstallService<orvia::IOutputEffectEditor>(m_defaultEffects.get());
+    m_textEffectsDialog = std::make_unique<orvia::ui::CTextEffectsEditor>();
+    orvia::InstallService<orvia::views::ITextEffectsDialog>(m_textEffectsDialog.get());
     auto outputLink = std::make_unique<orvia::CMainFrameOutputLink>(*m_frameCore);
     orvia::InstallService<orvia::IOutputStatusRefresh>(outputLink.get());
     m_outputLink = std::move(outputLink);

@@ -47,6 +47,7 @@
 #include "ui/TallMovieWarningDialog.h"
 #include "ui/effects/DefaultEffectsEditor.h"
 #include "ui/effects/SplineEditor.h"
+#include "ui/effects/TextEffectsEditor.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MessageNumberField.h"
 #include "ui/KeypadKeyFilter.h"
@@ -443,6 +444,8 @@ void COrviaApp::ReleaseMainFrame()
     orvia::InstallService<orvia::IOutputEffectEditor>(nullptr);
     orvia::InstallService<orvia::views::IDefaultEffectsDialog>(nullptr);
     m_defaultEffects.reset();
+    orvia::InstallService<orvia::views::ITextEffectsDialog>(nullptr);
+    m_textEffectsDialog.reset();
     orvia::InstallService<orvia::ISplineEditor>(nullptr);
     m_splineEditor.reset();
     orvia::InstallService<orvia::IClockTimerDialog>(nullptr);

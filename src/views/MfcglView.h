@@ -71,6 +71,7 @@ class CBackground;
 class CGDIScroll;
 class CLegacyRowBased;
 class CNode;
+class CNodeList;
 class CPrimitive;
 class CSceneGraph;
 class CTimelineDoc;
@@ -1310,11 +1311,27 @@ private:
     // text window is active, ticked while its elements are animated.
     void OnAnimateElements();
     void OnUpdateAnimateElements(orvia::cmd::CommandState& state);
+    // "Advanced Text Effects...": the effect dialog for the edited text
+    // window, else the 3D template under edit (nothing without either),
+    // given the "EFFECTS" asset folder and the frame rate; after OK the
+    // transport state is refreshed and the view redrawn. Enabled while
+    // either is under edit outside restricted editing; ticked while the
+    // window's elements are animated and effects apply to its caret.
+    void OnAdvancedTextEffects();
+    void OnUpdateAdvancedTextEffects(orvia::cmd::CommandState& state);
+    // Puts a window's embedded nodes into the window's scene (announcing:
+    // they join it; those already in it keep their place) or takes them
+    // out. They are the window's: no undo steps, the selection stays.
+    void PlaceNodesOfWindow(CWindow2D& window, CNodeList& nodes, bool announce);
 public:
     // Places all embedded nodes of the window in its scene: announcing,
     // they are built and keyed for playout and join the scene; otherwise
     // the window takes its elements back and the nodes leave it.
     void PlaceEmbeddedNodes(CWindow2D* window, bool announce);
+    // Places again, while the window's elements are animated, the nodes of
+    // one embedded object (`object`), or without one the nodes of the
+    // templates whose text changed; nothing while they are not.
+    void RefreshEmbeddedNodes(CWindow2D* window, const CPrimitive* object);
 private:
     // ---- keyboard entry's steps (MfcglViewKeys.cpp) ----
     // Ctrl with AltGr types characters ("RIGHT SIDE MODIFIER KEYS" 0).

@@ -54,6 +54,7 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Row(ID_DELETE_BACKGROUND, Map::Run<&CMfcglView::DeleteBackground>),
         Map::Row(ID_SHOW_PATH, Map::Run<&CMfcglView::OnShowPath>),
         Map::Row(ID_ANIMATE_ELEMENTS, Map::Run<&CMfcglView::OnAnimateElements>),
+        Map::Row(ID_ADVANCED_TEXT_EFFECTS, Map::Run<&CMfcglView::OnAdvancedTextEffects>),
         Map::Row(ID_DEFAULT_EFFECT_SETUP, &orvia::views::RunDefaultEffectsSetup),
         Map::Range(ID_SHIFT_PAGE_UP, ID_SUPER_SHIFT_PAGE_RIGHT, Map::Run<&CMfcglView::OnShiftPageCommand>),
     };
@@ -77,6 +78,7 @@ std::span<const CMfcglView::CommandMap::UpdateRow> CMfcglView::UpdateRows()
         Map::Update(ID_INSERT_DATA_OBJECT, Map::State<&CMfcglView::OnUpdateInsert>),
         Map::Update(ID_INSERT_VIDEO_OBJECT, Map::State<&CMfcglView::OnUpdateInsert>),
         Map::Update(ID_ANIMATE_ELEMENTS, Map::State<&CMfcglView::OnUpdateAnimateElements>),
+        Map::Update(ID_ADVANCED_TEXT_EFFECTS, Map::State<&CMfcglView::OnUpdateAdvancedTextEffects>),
     };
     return kRows;
 }

@@ -2,7 +2,8 @@
 // switches a selected text window's characters between the window's own
 // drawing and nodes of their own in the scene, which the window's advanced
 // text effects key for playout; PlaceEmbeddedNodes builds those nodes (or
-// takes them back) and places them in the window's scene.
+// takes them back) and places them in the window's scene, RefreshEmbeddedNodes
+// places those of one embedded object or of the templates whose text changed.
 
 #include "views/MfcglView.h"
 
@@ -51,13 +52,37 @@ void CMfcglView::PlaceEmbeddedNodes(CWindow2D* window, bool announce)
             if (CNode* events = scene->GetEventsNode())
                 m_pDocument->UpdateViews(this, events, orvia::hint::kStructureChanged, 0);
         }
-        // Announcing, the nodes join the scene (the ones in it keep their
-        // place); otherwise they leave it. They are the window's: they make
-        // no undo steps and leave the selection alone.
-        scene->ApplyNodeList(nodes, !announce, false);
+        PlaceNodesOfWindow(*window, nodes, announce);
     }
     if (!wasCurrent && IsContextCurrent())
         ReleaseContext(true);
+}
+
+void CMfcglView::RefreshEmbeddedNodes(CWindow2D* window, const CPrimitive* object)
+{
+    if (!window || !window->UsesAdvancedEffects())
+        return;
+    const bool wasCurrent = IsContextCurrent();
+    if (!wasCurrent && m_pContext)
+        EnsureContextCurrent();
+    CNodeList nodes;
+    if (object)
+        window->CollectEmbeddedNodesOf(object, nodes);
+    else
+        window->CollectChangedEmbeddedNodes(nodes);
+    PlaceNodesOfWindow(*window, nodes, true);
+    if (!wasCurrent && IsContextCurrent())
+        ReleaseContext(true);
+}
+
+void CMfcglView::PlaceNodesOfWindow(CWindow2D& window, CNodeList& nodes, bool announce)
+{
+    CSceneGraph* scene = SceneOf(window, GetCurrentScene());
+    if (!scene || nodes.Nodes().empty())
+        return;
+    // The characters draw themselves at their places in the window's text:
+    // placing them is their membership of the window's scene.
+    scene->ApplyNodeList(nodes, !announce, false);
 }
 
 void CMfcglView::OnAnimateElements()

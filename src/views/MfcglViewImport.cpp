@@ -107,6 +107,8 @@ C2DObjectPrimitive* CMfcglView::ImportImage(const QString& path, const QString& 
             return nullptr;
         RecordTextUndo(window, 0);
         window->MarkContentChanged();
+        // In a window whose characters animate, the picture gets its node too.
+        RefreshEmbeddedNodes(window, raw);
         InvalidateWhole();
         return raw;
     }

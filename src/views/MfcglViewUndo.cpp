@@ -135,6 +135,8 @@ int32_t CMfcglView::ReplaceFontInTextWindows(const EFFPAR& effects, const LOGFON
             continue;
         changed += count;
         window->MarkContentChanged();
+        // Templates in the new font moved: their character nodes are keyed anew.
+        RefreshEmbeddedNodes(window, nullptr);
         RecordTextUndo(window, CUndoEditText::kEditChangeFont);
     }
     if (changed > 0)

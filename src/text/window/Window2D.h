@@ -405,6 +405,14 @@ public:
     // one template of the window, or of every element for null, into `list`
     // (emptied first); nothing for a template of another window.
     void CollectTextFXNodes(CLegacyRowBased* rowBased, CNodeList& list);
+    // With advanced text effects on, the character node (made as needed)
+    // and blur node of the element that embeds `object` into `list`
+    // (emptied first); nothing for an object the window does not embed.
+    void CollectEmbeddedNodesOf(const CPrimitive* object, CNodeList& list);
+    // With advanced text effects on, the nodes of the templates whose text
+    // changed, rebuilt and keyed (RefreshChangedTextFXNodes), into `list`
+    // (emptied first); nothing while the effects are off.
+    void CollectChangedEmbeddedNodes(CNodeList& list);
     // Makes the node of a template's characters for an effect, or takes
     // them back (modes as CollectEmbeddedNodes); special nodes go first; a
     // blur node made now is named after its character's node with ".blur";
@@ -447,6 +455,10 @@ public:
     // its buffer); false for a null buffer or when nothing applies.
     bool GetTextFXFor(TextFXBlock* first, TextFXBlock* second, const CMyElementObj* element,
                       bool* onlyWindowWide) const;
+    // The element whose effects the canvas shows for the caret: the caret's
+    // template element, else null (FindTextFX then takes the caret's row
+    // and active template).
+    CMyElementObj* GetEffectElement() const;
     // The effect dialog's apply: each block goes to the entry its scope
     // names (0 the caret's row, 1 the active template, 2 the whole window);
     // two enabled blocks of different scopes are applied one by one, the

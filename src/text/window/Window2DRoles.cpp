@@ -133,6 +133,25 @@ void CWindow2D::CollectTextFXNodes(CLegacyRowBased* rowBased, CNodeList& list)
     }
 }
 
+void CWindow2D::CollectEmbeddedNodesOf(const CPrimitive* object, CNodeList& list)
+{
+    list.Nodes().clear();
+    if (!m_bAdvancedTextFX.load() || !object)
+        return;
+    if (CMyElementObj* element = FindEmbeddingElement(object))
+        CollectCharNodes(*this, *element, list);
+}
+
+void CWindow2D::CollectChangedEmbeddedNodes(CNodeList& list)
+{
+    list.Nodes().clear();
+    // Off, the window draws its characters itself: nothing to place (and a
+    // rebuild here would switch the effects on).
+    if (!m_bAdvancedTextFX.load())
+        return;
+    RefreshChangedTextFXNodes(list);
+}
+
 CNode* CWindow2D::GetLinkedNode() const
 {
     return m_pAnimatedNode.load();

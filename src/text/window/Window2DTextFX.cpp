@@ -100,6 +100,12 @@ bool CWindow2D::GetTextFXFor(TextFXBlock* first, TextFXBlock* second, const CMyE
     return true;
 }
 
+CMyElementObj* CWindow2D::GetEffectElement() const
+{
+    CMyElementObj* current = DL().CurrentElement();
+    return current && current->Kind() == orvia::engine2d::kElementRowBased ? current : nullptr;
+}
+
 void CWindow2D::ApplyTextFX(const TextFXBlock* first, const TextFXBlock* second, int32_t order)
 {
     StoreTextFX(first, second, order);
@@ -123,10 +129,8 @@ void CWindow2D::RegenerateTextFXNodes()
 void CWindow2D::RefreshTextFXAfterUpdate()
 {
     // A template's new text gets character nodes keyed as the others.
-    if (!m_bAdvancedTextFX.load())
-        return;
     CNodeList nodes;
-    RefreshChangedTextFXNodes(nodes);
+    CollectChangedEmbeddedNodes(nodes);
     AddTextFXNodesToScene(nodes);
 }
 

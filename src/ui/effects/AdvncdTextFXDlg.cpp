@@ -9,6 +9,7 @@
 #include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/elements/MyElementObj.h"
 #include "text/window/Window2D.h"
+#include "ui/controls/TimeCode.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -118,6 +119,21 @@ QString CAdvncdTextFXDlg::EffectsFolder()
     return TextFXFolder();
 }
 
+void CAdvncdTextFXDlg::SetFrameRate(float framesPerSecond)
+{
+    m_duration->SetFrameRate(framesPerSecond);
+}
+
+float CAdvncdTextFXDlg::GetFrameRate() const
+{
+    return m_duration->GetFrameRate();
+}
+
+QSpinBox* CAdvncdTextFXDlg::DurationField() const
+{
+    return m_duration;
+}
+
 void CAdvncdTextFXDlg::Build()
 {
     auto* layout = new QVBoxLayout(this);
@@ -136,7 +152,9 @@ void CAdvncdTextFXDlg::Build()
     auto* scopes = new QHBoxLayout;
     m_scope = TextFXRadios(this, scopes, {tr("Curre&nt Row"), tr("Current Te&mplate"), tr("&All Elements")});
     top->addRow(scopes);
-    m_duration = TextFXSpin(this, 0, kTextFXMaxFrames, 1);
+    // The duration is shown as a time code; the delays in frames.
+    m_duration = new orvia::ui::CTimeCode(this);
+    m_duration->setRange(0, kTextFXMaxFrames);
     m_charDelay = TextFXSpin(this, 0, kTextFXMaxFrames, 1);
     m_rowDelay = TextFXSpin(this, 0, kTextFXMaxFrames, 1);
     top->addRow(tr("&Duration of"), m_duration);

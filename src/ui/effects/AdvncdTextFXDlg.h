@@ -35,6 +35,10 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
+namespace orvia::ui {
+class CTimeCode;
+}
+
 class CAdvncdTextFXDlg : public QDialog
 {
 public:
@@ -57,6 +61,10 @@ public:
     // folder when the canvas opens the dialog).
     static void SetEffectsFolder(const QString& folder);
     static QString EffectsFolder();
+
+    // The frame rate the duration's time code is shown at (29.97 until given).
+    void SetFrameRate(float framesPerSecond);
+    float GetFrameRate() const;
 
     // Resets the fields to their defaults and shows them.
     void SetDefaults();
@@ -81,7 +89,7 @@ public:
     bool EditsOut() const { return m_editingOut; }
     QComboBox* EffectList() const { return m_effect; }
     QSpinBox* OffsetField() const { return m_offset; }
-    QSpinBox* DurationField() const { return m_duration; }
+    QSpinBox* DurationField() const;
     QSpinBox* CharDelayField() const { return m_charDelay; }
     QSpinBox* RowDelayField() const { return m_rowDelay; }
     QSpinBox* FadeField() const { return m_fade; }
@@ -133,7 +141,7 @@ private:
     QRadioButton* m_inSide = nullptr;
     QRadioButton* m_outSide = nullptr;
     QButtonGroup* m_scope = nullptr;
-    QSpinBox* m_duration = nullptr;
+    orvia::ui::CTimeCode* m_duration = nullptr;
     QSpinBox* m_charDelay = nullptr;
     QSpinBox* m_rowDelay = nullptr;
     QCheckBox* m_eachRow = nullptr;

@@ -25,6 +25,10 @@
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/templates/LegacyRowEntry.h"
 #include "text/engine2d/templates/tagTemplate0.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/effects/EFFPAR.h"
+#include "support/scene/SceneTestSupport.h"
 #include "text/ports/TextEffect.h"
 #include "text/window/Window2D.h"
 
@@ -436,6 +440,96 @@ TEST_F(TextFX, ANewFieldValueKeysItsCharactersWhileTheEffectsAreOn)
             EXPECT_EQ(character->Node() != nullptr, on);
     }
     CNodeList list;
+    role.CollectEmbeddedNodes(0, list);
+}
+
+} // namespace
+
+namespace {
+
+// The effect element the canvas asks about for the caret: the caret's
+// template, else none, so that the caret's row and active template decide.
+TEST_F(TextFX, TheEffectElementIsTheCaretsTemplateElseTheCaretsRowDecides)
+{
+    CLegacy2DElement* field = AddTemplate(window, 1, QStringLiteral("Name"));
+    ASSERT_NE(field, nullptr);
+    const Block templateOnly = MakeBlock(1, 6);
+    window.SetTextFX(CWindow2D::TemplateTextFXKey(1), &templateOnly, nullptr);
+
+    ASSERT_TRUE(window.GoToTemplateField(1));
+    EXPECT_EQ(window.GetEffectElement(), field);
+    Block first{};
+    Block second{};
+    EXPECT_TRUE(window.GetTextFXFor(&first, &second, window.GetEffectElement(), nullptr));
+    EXPECT_EQ(first[100], 6);
+
+    // Out of the template, on another row: nothing applies there.
+    window.LegacyWindow().DLObject().InTemplate(false);
+    window.LegacyWindow().DLObject().Caret().row = static_cast<uint16_t>(field->Line() + 5);
+    EXPECT_EQ(window.GetEffectElement(), nullptr);
+    EXPECT_FALSE(window.GetTextFXFor(&first, &second, window.GetEffectElement(), nullptr));
+}
+
+// The nodes of one embedded object: its element's character node while
+// the effects are on; nothing while they are off or for an object the
+// window does not embed.
+TEST_F(TextFX, AnEmbeddedObjectsNodesAreItsElementsWhileTheEffectsAreOn)
+{
+    auto owned = std::make_unique<orvia::test::TestPrimitive>(4);
+    CPrimitive* picture = owned.get();
+    ASSERT_TRUE(window.InsertPicture(std::move(owned), 20, 20));
+    orvia::test::TestPrimitive stranger{4};
+    CMyElementObj* element = window.FindEmbeddingElement(picture);
+    ASSERT_NE(element, nullptr);
+
+    CNodeList list;
+    list.Nodes().push_back(nullptr);   // the list is emptied first
+    window.CollectEmbeddedNodesOf(picture, list);
+    EXPECT_TRUE(list.Nodes().empty()) << "effects off: the window draws the picture itself";
+    EXPECT_EQ(element->Node(), nullptr);
+
+    window.SetAdvancedTextFX(true);
+    window.CollectEmbeddedNodesOf(picture, list);
+    ASSERT_EQ(list.Nodes().size(), 1u);
+    EXPECT_EQ(list.Nodes().front(), element->Node());
+    window.CollectEmbeddedNodesOf(&stranger, list);
+    EXPECT_TRUE(list.Nodes().empty());
+    window.CollectEmbeddedNodesOf(nullptr, list);
+    EXPECT_TRUE(list.Nodes().empty());
+
+    window.ReleaseCharNodes(0);
+}
+
+// A template whose font a style replaces moves its characters: its nodes
+// are among the changed ones and are keyed again, while the effects are
+// on; with them off nothing is collected and they stay off.
+TEST_F(TextFX, AReplacedTemplateFontRebuildsItsNodesWhileTheEffectsAreOn)
+{
+    CLegacy2DElement* field = AddTemplate(window, 1, QStringLiteral("Hi"));
+    ASSERT_NE(field, nullptr);
+    window.SetScaleToView(true);
+    const Block all = MakeBlock(2, 1);
+    window.ApplyTextFX(&all, nullptr, 0);
+    field->RowBased()->SetChanged(false);
+    const EFFPAR style = field->RowBased()->Effects();
+    const LOGFONTA font = orvia::engine2d::DefaultLogFont();
+
+    CNodeList list;
+    window.CollectChangedEmbeddedNodes(list);
+    EXPECT_TRUE(list.Nodes().empty()) << "nothing changed yet";
+
+    ASSERT_GT(window.LegacyWindow().DLObject().ReplaceFontByGUID(style, font), 0);
+    window.SetAdvancedTextFX(false);
+    window.CollectChangedEmbeddedNodes(list);
+    EXPECT_TRUE(list.Nodes().empty());
+    EXPECT_FALSE(window.GetAdvancedTextFX()) << "the effects stay off";
+
+    window.SetAdvancedTextFX(true);
+    maker.log.applied.clear();
+    window.CollectChangedEmbeddedNodes(list);
+    EXPECT_EQ(list.Nodes().size(), 2u);
+    EXPECT_EQ(maker.log.applied.size(), 2u) << "both characters keyed again";
+    orvia::ITextWindowSceneRole& role = window;
     role.CollectEmbeddedNodes(0, list);
 }
 

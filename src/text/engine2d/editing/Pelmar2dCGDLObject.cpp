@@ -602,6 +602,7 @@ int32_t CPelmar2dCGDLObject::ReplaceFontByGUID(const EFFPAR& effects, const LOGF
         CLegacyRowBased* rb = m_data.ElementList().GetTextRegionPtr(r);
         if (rb->Effects().SameGuid(effects)) {
             rb->SetColorFontProperties(font, effects);
+            rb->SetChanged(true);   // its characters moved: their effect nodes are rebuilt
             ++count;
         }
     }
