@@ -2,12 +2,18 @@
 // Event Window" command opens it in the window area; a package event set
 // up in it and added to the timeline joins the canvas scene's ITV event
 // object, and sending it delivers the package between its opening and
-// closing texts, one per connection, each ended by one zero byte.
+// closing texts, one per connection, each ended by one zero byte, while the
+// application's ITV HTML document shows the package's base page.
 
 #include "app/OrviaApp.h"
 
+#include "core/preferences/Preferences.h"
+
 #include "document/commands/CommandIds.h"
 #include "platform/services/ServiceSlot.h"
+#include "plugins/html/HTMLBrowserDoc.h"
+#include "plugins/html/HTMLBrowserTemplate.h"
+#include "plugins/html/HTMLBrowserView.h"
 #include "plugins/itv/ITVEventView.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
@@ -17,7 +23,6 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/LogCapture.h"
-#include "support/TempDir.h"
 #include "support/plugins/LoopbackTarget.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/ports/ItvEventWindows.h"
@@ -25,10 +30,12 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -87,8 +94,11 @@ TEST(OrviaAppITVEventWindow, TheCommandOpensTheControlWhosePackageGoesToItsTarge
 
     // A package event for the loopback target, added to the timeline.
     orvia::test::LoopbackTarget target;
-    orvia::test::TempDir pages;
-    QFile page(QString::fromStdString(pages.path()) + QStringLiteral("/index.htm"));
+    const orvia::CPreferences* preferences = orvia::Service<orvia::CPreferences>();
+    ASSERT_NE(preferences, nullptr);
+    const QString folder = preferences->GetAssetPath(orvia::AssetKind::Messages);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile page(folder + QStringLiteral("/itv-index.htm"));
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.write("<html><body>News</body></html>");
     page.close();
@@ -120,8 +130,18 @@ TEST(OrviaAppITVEventWindow, TheCommandOpensTheControlWhosePackageGoesToItsTarge
     view->findChild<QAbstractButton*>(QStringLiteral("TimelineAdd"))->click();
     EXPECT_EQ(itv->GetEventCount(), 1u);
 
-    // Sent: three connections, in order.
+    // Sent: the ITV HTML document opens on the base page, then three
+    // connections, in order.
+    auto* htmlPages = orvia::Service<orvia::plugins::CHTMLBrowserTemplate>();
+    ASSERT_NE(htmlPages, nullptr);
+    EXPECT_EQ(htmlPages->GetITVDoc(false), nullptr);
     itv->SendFirstEvent();
+    QCoreApplication::processEvents();
+    orvia::plugins::CHTMLBrowserDoc* itvPage = htmlPages->GetITVDoc(false);
+    ASSERT_NE(itvPage, nullptr) << "the ITV document is opened for the event";
+    EXPECT_EQ(itvPage->GetView()->CurrentAddress(), QUrl::fromLocalFile(page.fileName()).toString());
+    EXPECT_TRUE(itvPage->GetTitle().startsWith(QStringLiteral("ITV - "))) << itvPage->GetTitle().toStdString();
+    EXPECT_TRUE(window->GetHtmlUrls().contains(QUrl::fromLocalFile(page.fileName()).toString()));
     const std::vector<std::string> expected{Zeroed("<package mode=\"deleteall\"/>"),
                                             Zeroed(itv->GetEvent(0)->BuildDocument()),
                                             Zeroed("<package mode=\"transmit\"/>")};
@@ -129,6 +149,7 @@ TEST(OrviaAppITVEventWindow, TheCommandOpensTheControlWhosePackageGoesToItsTarge
     EXPECT_EQ(target.closed, expected);
     EXPECT_EQ(target.accepted, expected.size());
 
+    page.remove();
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_EQ(orvia::Service<orvia::ui::IItvEventWindows>(), nullptr) << "shutdown takes the service away";
 }

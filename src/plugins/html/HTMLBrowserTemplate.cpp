@@ -149,9 +149,32 @@ int32_t CHTMLBrowserTemplate::SaveViews()
     return saved;
 }
 
+CHTMLBrowserDoc* CHTMLBrowserTemplate::GetITVDoc(bool create)
+{
+    for (const std::unique_ptr<CHTMLBrowserDoc>& document : m_documents) {
+        if (document->IsITV())
+            return document.get();
+    }
+    if (!create)
+        return nullptr;
+    CHTMLBrowserDoc* document = OpenDocumentFile(kBlankAddress);
+    if (document)
+        document->SetITV(true);
+    return document;
+}
+
+bool CHTMLBrowserTemplate::ShowITVPage(const QString& url)
+{
+    return ShowDocumentAt(GetITVDoc(true), url);
+}
+
 bool CHTMLBrowserTemplate::ShowInBrowser(const QString& url)
 {
-    CHTMLBrowserDoc* document = GetHtmlDoc(true);
+    return ShowDocumentAt(GetHtmlDoc(true), url);
+}
+
+bool CHTMLBrowserTemplate::ShowDocumentAt(CHTMLBrowserDoc* document, const QString& url)
+{
     CHTMLBrowserView* view = document ? document->GetView() : nullptr;
     if (!view || !document->NavigateTo(url))
         return false;

@@ -57,6 +57,14 @@ public:
     // The shared document; with `create` one is opened on "about:" when
     // there is none.
     CHTMLBrowserDoc* GetHtmlDoc(bool create);
+    // The ITV document (the one that follows the interactive-TV events);
+    // with `create` one is opened on "about:" and marked as such when none
+    // is open.
+    CHTMLBrowserDoc* GetITVDoc(bool create);
+    // A playing ITV event's page: the ITV document (found or opened) goes to
+    // it, the address box shows it and its frame comes to the top; false
+    // when no document could be had or the address is refused.
+    bool ShowITVPage(const QString& url);
     // Opens `count` documents, each restoring the saved view of its number.
     void RestoreViews(int32_t count);
     // The documents open now, in the order they were opened.
@@ -76,6 +84,9 @@ private:
     CMainFrameWnd* MainWindow() const;
     QSize CanvasSize() const;
     void Forget(const CHTMLBrowserDoc* document);
+    // The document goes to `url`, the address box shows it, its frame is
+    // brought to the top.
+    bool ShowDocumentAt(CHTMLBrowserDoc* document, const QString& url);
 
     CMainFrameWnd* m_mainWindow = nullptr;
     QPointer<QObject> m_mainWindowAlive;

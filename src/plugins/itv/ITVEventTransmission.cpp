@@ -2,6 +2,8 @@
 
 #include "document/commands/CommandIds.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
+#include "plugins/html/HTMLBrowserTemplate.h"
 #include "plugins/itv/ITVEventDocTemplate.h"
 #include "plugins/itv/ITVEventView.h"
 #include "scene/control/ITVEvent.h"
@@ -31,6 +33,22 @@ void PostITVStop()
         Qt::QueuedConnection);
 }
 
+// The page an event shows: the base page of a package, else its link.
+QString EventPage(const CITVEvent& event)
+{
+    return QString::fromStdString(event.transport == CITVEvent::kTransportPackage ? event.basePage : event.linkUrl);
+}
+
+// The application's ITV HTML document goes to the event's page (nothing
+// without the HTML views or a main window).
+void ShowPageOf(const QString& page)
+{
+    if (page.isEmpty())
+        return;
+    if (CHTMLBrowserTemplate* pages = Service<CHTMLBrowserTemplate>())
+        pages->ShowITVPage(page);
+}
+
 } // namespace
 
 intptr_t CITVEventTransmission::Transmit(std::unique_ptr<ITVMessageBlock> block, const CITVEvent& event)
@@ -38,13 +56,20 @@ intptr_t CITVEventTransmission::Transmit(std::unique_ptr<ITVMessageBlock> block,
     if (!block)
         return 0;
     const bool askFirst = event.pause != 0;
+    const QString page = EventPage(event);
     if (QThread::currentThread() == m_uiThread.thread()) {
+        ShowPageOf(page);
         Deliver(*block, askFirst);
         return 0;
     }
     std::shared_ptr<ITVMessageBlock> posted(std::move(block));
     QMetaObject::invokeMethod(
-        &m_uiThread, [this, posted, askFirst] { Deliver(*posted, askFirst); }, Qt::QueuedConnection);
+        &m_uiThread,
+        [this, posted, askFirst, page] {
+            ShowPageOf(page);
+            Deliver(*posted, askFirst);
+        },
+        Qt::QueuedConnection);
     return 0;
 }
 
