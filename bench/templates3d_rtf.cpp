@@ -10,6 +10,18 @@
 // letter and a Backspace in turn), and a key typed into one line of a text
 // of many lines without word wrap, which lays out that line alone (target:
 // under 1 ms; the counter "lines" says how many lines the text has).
+//
+// A key in one line of ten (BM_OneLineEdit/10), release build on one core:
+// before the relayout copied the edited text without its layout, handed
+// kept nodes to their new glyphs in one step and measured the box once,
+// 1.46 ms on a quiet machine and 6.76 million instructions a key (valgrind
+// callgrind, TypeKey); after, 3.06 million (0.42 million for one line, from
+// 0.80), about 0.66 ms at the same rate. On a machine under load (about 25
+// runnable jobs on 15 cores) the CPU time went from 2.4-3.5 ms to 1.0-1.4 ms,
+// and the wrapped keystroke from 4.7-5.0 ms to 2.4-2.5 ms. What is left is
+// about a third the paragraph's layout (it is shaped whole) and a quarter
+// the box measure, which evaluates every glyph node's keys at the template's
+// frame.
 
 #include "platform/messaging/MessageQueue.h"
 #include "scene/graph/SceneGraph.h"

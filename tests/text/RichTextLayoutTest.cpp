@@ -468,6 +468,38 @@ TEST(RichTextText, CopiesAreIndependentAndLaidOutAlike)
     EXPECT_FALSE(copy.IsLaidOut());
 }
 
+TEST(RichTextText, ACopyWithoutLayoutHasTheTextAndSettingsToLayOut)
+{
+    CRichTextPara para(QStringLiteral("copy me please"), FormatOf("DejaVu Sans", 24));
+    para.SetAlignment(CRichTextPara::kAlignCenter);
+    para.SetBreakGlyphs(true);
+    para.SetSelection(2, 4);
+    ASSERT_TRUE(para.Layout(120.0, &LayoutCache()));
+    CRichTextPara bare(para, CRichTextPara::CopyLayout::None);
+    EXPECT_FALSE(bare.IsLaidOut());
+    EXPECT_EQ(bare.GetLineCount(), 0);
+    EXPECT_EQ(bare.GetText(), para.GetText());
+    EXPECT_EQ(bare.GetAlignment(), CRichTextPara::kAlignCenter);
+    EXPECT_TRUE(bare.GetBreakGlyphs());
+    int32_t start = 0;
+    int32_t end = 0;
+    bare.GetSelection(&start, &end);
+    EXPECT_EQ(start, 2);
+    EXPECT_EQ(end, 4);
+    for (int32_t i = 0; i < bare.GetCharCount(); ++i) {
+        EXPECT_EQ(bare.GetChar(i)->GetLine(), -1) << i;
+        EXPECT_EQ(bare.GetChar(i)->GetFirstGlyph(), -1) << i;
+    }
+    // Laid out, it is laid out as the original.
+    ASSERT_TRUE(bare.Layout(120.0, &LayoutCache()));
+    ASSERT_EQ(bare.GetGlyphCount(), para.GetGlyphCount());
+    EXPECT_EQ(bare.GetLineCount(), para.GetLineCount());
+    for (int32_t g = 0; g < bare.GetGlyphCount(); ++g) {
+        EXPECT_EQ(bare.GetGlyph(g)->GetGlyphId(), para.GetGlyph(g)->GetGlyphId()) << g;
+        EXPECT_EQ(bare.GetGlyph(g)->GetPosition(), para.GetGlyph(g)->GetPosition()) << g;
+    }
+}
+
 TEST(RichTextText, ParagraphWordsAndFormats)
 {
     CRichTextPara para;

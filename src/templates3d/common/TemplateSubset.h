@@ -9,13 +9,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
+#include <vector>
 
 class C3DTemplate;
 class CRichTextGlyph;
 class CRichTextRun;
 
-class C3DTemplateSubset : private std::list<CRichTextGlyph*>
+class C3DTemplateSubset : private std::vector<CRichTextGlyph*>
 {
 public:
     explicit C3DTemplateSubset(C3DTemplate* owner) : m_owner(owner) {}
@@ -87,12 +87,12 @@ public:
     // `edgeStrip` one with an edge strip maps the strip within its own box.
     void ResetTexture(bool edgeStrip);
 
-    using std::list<CRichTextGlyph*>::begin;
-    using std::list<CRichTextGlyph*>::end;
-    using std::list<CRichTextGlyph*>::size;
-    using std::list<CRichTextGlyph*>::empty;
-    using std::list<CRichTextGlyph*>::front;
-    using std::list<CRichTextGlyph*>::back;
+    using std::vector<CRichTextGlyph*>::begin;
+    using std::vector<CRichTextGlyph*>::end;
+    using std::vector<CRichTextGlyph*>::size;
+    using std::vector<CRichTextGlyph*>::empty;
+    using std::vector<CRichTextGlyph*>::front;
+    using std::vector<CRichTextGlyph*>::back;
 
 private:
     // One group's rectangle spanned (the whole block with the text's

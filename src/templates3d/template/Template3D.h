@@ -899,6 +899,9 @@ public:
     // before initialisation or without text; a box nothing measured has X
     // and Y 0 and Z at the template depth.
     bool UpdateBoundingBox();
+    // The depth UpdateBoundingBox gives the box (the template depth at both
+    // ends) when there is text to measure; the box stays as it is otherwise.
+    void SetBoundingBoxDepth();
     // The box of a template whose glyph nodes came with a stored scene (its
     // lines do not name them): each glyph's own box at its node's X and Y at
     // the template's frame; false, and the box left, when no glyph measures.
@@ -970,8 +973,12 @@ public:
     std::pair<int32_t, int32_t> RemoveSoftBreaks();
     // The whole template laid out again (wrapped when word wrap is on).
     int32_t Rewrap(bool skipWrap);
+    // When the relayout after new text measures the template's box: at its
+    // end, or later by the caller (which gives the box its depth at once, as
+    // the measure would).
+    enum class BoxMeasure { kAtEnd, kByCaller };
     // After the rich text sink delivered new text.
-    void RelayoutAfterText();
+    void RelayoutAfterText(BoxMeasure measure = BoxMeasure::kAtEnd);
     // The scene's view of the layout: a text that changed since it was last
     // laid out (its paragraph holds characters but no layout) is pending;
     // Relayout lays it out, wraps and fits it again and commits the nodes.

@@ -14,6 +14,7 @@
 #include "scene/graph/NodeReleaseQueue.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/ports/TemplateCanvasView.h"
 #include "templates3d/template/TemplateGlyphMaker.h"
@@ -58,6 +59,22 @@ bool SameGlyphChain(CRichTextPara& a, const CRichTextChar& ca, CRichTextPara& b,
             return false;
     }
     return true;
+}
+
+// Gives the node of a glyph of the old text to the glyph of the new text
+// that takes its place. A node whose 3D character draws the old glyph (as a
+// rule) changes hands at once; any other goes the general way.
+void HandOverNode(CRichTextGlyph& from, CRichTextGlyph& to)
+{
+    CNode* node = from.GetNode();
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    auto* character = primitive && primitive->GetTypeId() == orvia::ptype::Character3D
+        ? static_cast<CCharacterPrimitive*>(primitive)
+        : nullptr;
+    if (character && character->GetOwnerNode() == node && character->GetGlyph() == &from)
+        to.TakeNodeOf(from, *character);
+    else
+        to.SetNode(node);
 }
 
 } // namespace
@@ -123,7 +140,7 @@ void C3DTemplate::CarryOverCharacterNodes(CRichTextPara* text, int32_t firstLine
                 CRichTextGlyph* to = text->GetGlyph(fresh.GetFirstGlyph() + g);
                 CRichTextGlyph* from = old->GetGlyph(before.GetFirstGlyph() + g);
                 to->SetPosition(from->GetPosition());
-                to->SetNode(from->GetNode());
+                HandOverNode(*from, *to);
             }
             oldMatched[static_cast<size_t>(j)] = true;
             lastMatched = &before;
@@ -350,8 +367,9 @@ void C3DTemplate::RelayoutText(std::unique_ptr<CRichTextPara> fresh, bool placeG
 {
     if (!fresh && !m_pPara)
         return;
+    // The text is laid out here whatever layout it came with.
     if (!fresh)
-        fresh = std::make_unique<CRichTextPara>(*m_pPara);
+        fresh = std::make_unique<CRichTextPara>(*m_pPara, CRichTextPara::CopyLayout::None);
     fresh->SetBreakGlyphs(true);
     if (!fresh->Layout(0.0))
         CLogger::Instance().Log(3, "TextOps", "3D template text has no font to lay out with");

@@ -171,8 +171,17 @@ bool C3DTemplate::UpdateBoundingBox()
     box[1] = maxX != -kNoExtent ? static_cast<float>(maxX) : box[0];
     box[2] = minY != kNoExtent ? static_cast<float>(minY) : 0.0f;
     box[3] = maxY != -kNoExtent ? static_cast<float>(maxY) : box[2];
-    box[4] = static_cast<float>(C3DTemplateEditor::kDefaultDepth);
-    box[5] = static_cast<float>(C3DTemplateEditor::kDefaultDepth);
+    box[4] = box[5] = static_cast<float>(C3DTemplateEditor::kDefaultDepth);
     SetExtents(box.data());
     return true;
+}
+
+void C3DTemplate::SetBoundingBoxDepth()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    if (!m_bInitialised || !m_pPara || m_pPara->GetCharCount() == 0)
+        return;
+    std::array<float, 6> box = GetExtents();
+    box[4] = box[5] = static_cast<float>(C3DTemplateEditor::kDefaultDepth);
+    SetExtents(box.data());
 }

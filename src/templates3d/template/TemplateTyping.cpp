@@ -141,7 +141,8 @@ C3DTemplate::HRESULT C3DTemplate::CommitTextEntry(const TextEntry& entry)
             return orvia::E_INVALIDARG;
         if (recorded)
             before = TakeTextSnapshot();
-        fresh = std::make_unique<CRichTextPara>(*m_pPara);
+        // The copy is edited and laid out anew below: it needs no layout of its own.
+        fresh = std::make_unique<CRichTextPara>(*m_pPara, CRichTextPara::CopyLayout::None);
     }
     // Typed characters take the look of the character before them (of the
     // first one at the start, the current format in an empty text).

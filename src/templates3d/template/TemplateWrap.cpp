@@ -8,6 +8,7 @@
 
 #include "platform/log/Logger.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/JustificationWord.h"
 #include "templates3d/template/TemplateTextState.h"
@@ -139,7 +140,7 @@ void C3DTemplate::InsertWrapBreaks(const std::vector<int32_t>& positions)
 {
     if (!m_pPara || positions.empty())
         return;
-    auto broken = std::make_unique<CRichTextPara>(*m_pPara);
+    auto broken = std::make_unique<CRichTextPara>(*m_pPara, CRichTextPara::CopyLayout::None);
     int32_t selStart = 0, selEnd = 0;
     broken->GetSelection(&selStart, &selEnd);
     int32_t movedStart = 0, movedEnd = 0;
@@ -183,7 +184,7 @@ std::pair<int32_t, int32_t> C3DTemplate::RemoveSoftBreaks()
     // with no glyph.
     for (int32_t index : breaks)
         ReleaseCharNodes(*m_pPara, *m_pPara->GetChar(index));
-    auto joined = std::make_unique<CRichTextPara>(*m_pPara);
+    auto joined = std::make_unique<CRichTextPara>(*m_pPara, CRichTextPara::CopyLayout::None);
     for (auto index = breaks.rbegin(); index != breaks.rend(); ++index) {
         joined->DeleteChars(*index, 1);
         ShiftCharOffsets(*index + 1, -1);
@@ -309,7 +310,7 @@ int32_t C3DTemplate::Rewrap(bool skipWrap)
     return 1;
 }
 
-void C3DTemplate::RelayoutAfterText()
+void C3DTemplate::RelayoutAfterText(BoxMeasure measure)
 {
     ResetSoftwareClipping(!m_bWordWrap);
     const int32_t mode = m_editor.GetMode();
@@ -335,7 +336,10 @@ void C3DTemplate::RelayoutAfterText()
     m_bRewrapping = m_bRewrapOuter = false;
     m_nWrapLine = -1;
     ApplySoftwareClipping();
-    UpdateBoundingBox();
+    if (measure == BoxMeasure::kAtEnd)
+        UpdateBoundingBox();
+    else
+        SetBoundingBoxDepth();
 }
 
 bool C3DTemplate::IsLayoutPending() const
@@ -365,11 +369,16 @@ void C3DTemplate::RelayoutNow(std::unique_ptr<CRichTextPara> text)
     }
     // The nodes of the text's old layout draw no glyph now.
     for (CNode* child = own->GetNextChild(nullptr); child; child = own->GetNextChild(child)) {
-        auto* character = dynamic_cast<CCharacterPrimitive*>(child->GetPrimitive());
-        if (character && !character->GetGlyph())
+        CPrimitive* primitive = child->GetPrimitive();
+        // A 3D character is the one primitive of that type (no cast needed).
+        if (primitive && primitive->GetTypeId() == orvia::ptype::Character3D
+            && !static_cast<CCharacterPrimitive*>(primitive)->GetGlyph())
             m_pRemovedNodes->Nodes().push_back(child);
     }
-    RelayoutAfterText();
+    // The box is measured once, when the glyph buffers are refreshed: the
+    // node commit and the tiling between read no box (the edge cache reads
+    // its depth only).
+    RelayoutAfterText(BoxMeasure::kByCaller);
     CommitNodeChanges();
     // The kept tiling follows the glyphs to their new places.
     ApplyTilingMode(m_nTilingMode);

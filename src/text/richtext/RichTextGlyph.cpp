@@ -33,6 +33,20 @@ void CRichTextGlyph::SetNode(CNode* node)
         holder->SetGlyph(this);
 }
 
+void CRichTextGlyph::TakeNodeOf(CRichTextGlyph& other, orvia::IRichTextGlyphHolder& holder)
+{
+    if (&other == this)
+        return;
+    CNode* node = other.m_node;
+    other.m_node = nullptr;
+    if (node != m_node) {
+        if (orvia::IRichTextGlyphHolder* left = HolderOf(m_node))
+            left->SetGlyph(nullptr);
+    }
+    m_node = node;
+    holder.SetGlyph(this);
+}
+
 bool CRichTextGlyph::IsRightToLeft() const
 {
     return m_run && m_run->IsRightToLeft();

@@ -17,6 +17,9 @@
 class CNode;
 class CRichTextChar;
 class CRichTextRun;
+namespace orvia {
+class IRichTextGlyphHolder;
+}
 
 class CRichTextGlyph
 {
@@ -65,6 +68,11 @@ public:
     // draws this glyph, and the one of the node left that it draws none.
     CNode* GetNode() const { return m_node; }
     void SetNode(CNode* node);
+    // Takes over the node of `other`, whose 3D character `holder` draws
+    // `other` now: the other glyph is left without a node and the character
+    // is told once that it draws this glyph (what SetNode does when the node
+    // changes hands, without the back-and-forth between the two glyphs).
+    void TakeNodeOf(CRichTextGlyph& other, orvia::IRichTextGlyphHolder& holder);
 
     // The first glyph of its character's cluster in logical order.
     bool IsLeadGlyph() const { return m_lead; }

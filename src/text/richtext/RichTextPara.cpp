@@ -55,6 +55,11 @@ CRichTextPara::CRichTextPara(const CRichTextPara& other)
     CopyFrom(other);
 }
 
+CRichTextPara::CRichTextPara(const CRichTextPara& other, CopyLayout layout)
+{
+    CopyFrom(other, layout);
+}
+
 CRichTextPara& CRichTextPara::operator=(const CRichTextPara& other)
 {
     if (this != &other)
@@ -64,7 +69,7 @@ CRichTextPara& CRichTextPara::operator=(const CRichTextPara& other)
 
 CRichTextPara::~CRichTextPara() = default;
 
-void CRichTextPara::CopyFrom(const CRichTextPara& other)
+void CRichTextPara::CopyFrom(const CRichTextPara& other, CopyLayout layout)
 {
     DiscardLayout();
     m_chars = other.m_chars;
@@ -75,7 +80,7 @@ void CRichTextPara::CopyFrom(const CRichTextPara& other)
         c.SetLine(-1);
         c.SetGlyphs(-1, -1);
     }
-    if (other.m_laidOut)
+    if (other.m_laidOut && layout == CopyLayout::Same)
         Layout(other.m_layoutWidth, other.m_layoutCache);
 }
 

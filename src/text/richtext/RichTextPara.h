@@ -61,6 +61,11 @@ public:
     // Copies text, formats and settings; a laid-out paragraph's copy is laid
     // out the same way.
     CRichTextPara(const CRichTextPara& other);
+    // What a copy does with the original's layout: makes it again, or leaves
+    // the copy without one (a copy that is edited or laid out anew at once,
+    // which would discard or replace it).
+    enum class CopyLayout { Same, None };
+    CRichTextPara(const CRichTextPara& other, CopyLayout layout);
     CRichTextPara& operator=(const CRichTextPara& other);
     ~CRichTextPara();
 
@@ -212,7 +217,7 @@ private:
     void InsertUnits(int32_t position, const QString& text, uint16_t format, uint8_t kind);
     void Renumber(int32_t from);
     void DiscardLayout();
-    void CopyFrom(const CRichTextPara& other);
+    void CopyFrom(const CRichTextPara& other, CopyLayout layout = CopyLayout::Same);
 
     std::vector<CRichTextChar> m_chars;
     std::vector<orvia::CharFormat2A> m_formats;

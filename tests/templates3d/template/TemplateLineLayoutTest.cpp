@@ -302,6 +302,38 @@ TEST_F(TemplateLineLayout, AnEditInsideOneLineLaysOutThatLineAlone)
     }
 }
 
+TEST_F(TemplateLineLayout, AKeyInOneLineHandsTheKeptNodesOnAndMeasuresTheWholeBox)
+{
+    // Lines "ab", "cd" and "ef" (a0 b1 2 c3 d4 5 e6 f7); the letter typed
+    // into the middle line is wider than any, so that the box grows.
+    Parse("ab\\par cd\\par ef");
+    ASSERT_EQ(Para().GetLineCount(), 3);
+    std::vector<CNode*> before;
+    for (int32_t i = 0; i < Para().GetCharCount(); ++i)
+        before.push_back(CharacterOf(i)->GetOwnerNode());
+    m_template->SetSelection(5, 5);
+    ASSERT_TRUE(m_template->TypeKey(u'W'));
+    ASSERT_EQ(Para().GetCharCount(), 9);
+    ASSERT_EQ(Para().GetLineCount(), 3);
+
+    // The untouched characters keep their nodes, and each node's character
+    // draws the glyph of the new text now (the old one has none).
+    for (int32_t i = 0; i < Para().GetCharCount(); ++i) {
+        if (i == 5)
+            continue;
+        const size_t old = static_cast<size_t>(i < 5 ? i : i - 1);
+        CCharacterPrimitive* character = CharacterOf(i);
+        ASSERT_NE(character, nullptr) << i;
+        EXPECT_EQ(character->GetOwnerNode(), before[old]) << i;
+        EXPECT_EQ(character->GetGlyph(), Para().GetGlyph(Para().GetChar(i)->GetFirstGlyph())) << i;
+    }
+    // The box is the one a whole measure of the nodes gives.
+    const std::array<float, 6> box = m_template->GetExtents();
+    ASSERT_TRUE(m_template->UpdateBoundingBox());
+    for (int axis = 0; axis < 6; ++axis)
+        EXPECT_FLOAT_EQ(box[static_cast<size_t>(axis)], m_template->GetExtents()[static_cast<size_t>(axis)]) << axis;
+}
+
 TEST_F(TemplateLineLayout, ALinesSmallestLeadingMovesItAndTheLinesAfterIt)
 {
     // Line 1 is "cd" and its paragraph end; its leading is the smallest of
