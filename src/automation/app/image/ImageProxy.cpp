@@ -76,6 +76,12 @@ void CImageProxy::OnFinalRelease()
     CDispatchObject::OnFinalRelease();
 }
 
+bool CImageProxy::StartsWithPBuffer()
+{
+    const IRootObjectHost* host = RootObjectHost();
+    return host && host->IsServerMode();
+}
+
 void CImageProxy::LogCreated(const QString& how)
 {
     CLogger::Instance().Log(kImageProxyLogLevel, kImageProxyChannel, "ImageProxy %p created, %s",
