@@ -16,9 +16,11 @@
 //
 // UseFBSharedMemory binds the current frame buffer's shared frames
 // (CFrameBufferSharedMemory): the frame buffer draws its current frame into
-// frame 0 and publishes it, and the field captures then write there. The
-// binding names the frame buffer by number and is looked up on each use, so
-// a frame buffer that re-made or dropped its shared frames ends it.
+// frame 0 and publishes it, and the field captures (ElementFieldData) then
+// write their field or frame there in the frames' own layout (bottom row
+// first, their pixel format) and publish it. The binding names the frame
+// buffer by number and is looked up on each use, so a frame buffer that
+// re-made or dropped its shared frames ends it.
 // The proxy owns only its pixel buffers and its shared memory; it holds one
 // reference on its element.
 //
@@ -185,10 +187,11 @@ private:
 
     // The canvas size the captures and shared memory use.
     void CaptureSize(int32_t* width, int32_t* height) const;
-    // The frame of a field capture, `rasterWidth` wide: `*frame` points at
-    // its pixels (`owned`, the render buffer, shared frame 0 or the mapped
-    // view). In the editing-system mode the whole canvas at the object's
-    // field size (LoadCanvasFrame), else the element in a raster.
+    // The frame of a field capture, `rasterWidth` wide, R, G, B, A, rows top
+    // first: `*frame` points at its pixels (`owned`, the render buffer, or
+    // for a whole frame the mapped view when no frame buffer's shared
+    // frames are bound). In the editing-system mode the whole canvas at the
+    // object's field size (LoadCanvasFrame), else the element in a raster.
     bool LoadFromElement(std::vector<uint8_t>* owned, uint8_t** frame, int32_t* width, int32_t* height,
                          int32_t rasterWidth, bool fullFrame);
     bool LoadCanvasFrame(uint8_t** frame, int32_t* width, int32_t* height, int32_t rasterWidth, bool fullFrame);

@@ -65,35 +65,31 @@ size_t ImageFrameBytes(int32_t width, int32_t height)
     return width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) * 4 : 0;
 }
 
-// Shared frame 0 of a frame buffer written for the time of a capture:
-// readers skip it while it is written and see it published after, when it
-// got a new picture.
-class SharedFrameWrite
+// Rows of R, G, B, A pixels, top row first, into shared frame 0 of a frame
+// buffer in the frames' own layout (bottom row first, in their pixel
+// format), written as readers expect: skipped while written, published
+// after.
+void WriteSharedFrame(CFrameBufferSharedMemory& shared, int32_t frameNumber, const uint8_t* rows, int32_t width,
+                      int32_t count)
 {
-public:
-    SharedFrameWrite(CFrameBufferSharedMemory* shared, int32_t frame) : m_shared(shared), m_frame(frame)
-    {
-        if (m_shared)
-            m_shared->BeginWrite(0);
+    uint8_t* target = shared.GetFrame(0);
+    if (!target || width <= 0 || count <= 0)
+        return;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    const bool bgra = shared.GetPixelFormat() == kCaptureGlBgra;
+    shared.BeginWrite(0);
+    for (int32_t row = 0; row < count; ++row) {
+        const uint8_t* source = rows + static_cast<size_t>(count - 1 - row) * rowBytes;
+        uint8_t* line = target + static_cast<size_t>(row) * rowBytes;
+        std::memcpy(line, source, rowBytes);
+        if (!bgra)
+            continue;
+        for (size_t x = 0; x < rowBytes; x += 4)
+            std::swap(line[x], line[x + 2]);
     }
-    ~SharedFrameWrite()
-    {
-        if (!m_shared)
-            return;
-        m_shared->EndWrite(0, m_frame);
-        if (m_written)
-            m_shared->Publish(0, m_frame);
-    }
-    // The frame holds a new picture: it is published at the end.
-    void Written() { m_written = true; }
-    SharedFrameWrite(const SharedFrameWrite&) = delete;
-    SharedFrameWrite& operator=(const SharedFrameWrite&) = delete;
-
-private:
-    CFrameBufferSharedMemory* m_shared;
-    int32_t m_frame;
-    bool m_written = false;
-};
+    shared.EndWrite(0, frameNumber);
+    shared.Publish(0, frameNumber);
+}
 
 // The field of the render-field word: fields 1 and 2 exchange when the
 // second field is dominant (dominence 0); 0 (the whole frame) stays.
@@ -237,16 +233,12 @@ bool CImageProxy::LoadCanvasFrame(uint8_t** frame, int32_t* width, int32_t* heig
     std::vector<uint8_t> picture;
     if (!CanvasPicture(w, h, &picture))
         return false;
-    // The whole frame goes straight to where the client reads it.
+    // A whole frame goes straight into the object's own shared memory (its
+    // client reads it from the first byte); the frame buffer's shared
+    // frames take it in their own layout (ElementFieldData).
     uint8_t* destination = m_renderBuffer.data();
-    CFrameBufferSharedMemory* shared = fullFrame ? BoundFrameBufferShared() : nullptr;
-    if (shared && shared->GetFrameSize() >= bytes) {
-        CLogger::Instance().Log(1, kCaptureZazuChannel, "Rendering FullFrame to SharedMemory %s %d x %d",
-                                qPrintable(shared->GetDataName()), w, h);
-        destination = shared->GetFrame(0);
-    } else if (fullFrame && m_shared.IsWritable() && m_shared.Size() >= bytes) {
+    if (fullFrame && !BoundFrameBufferShared() && m_shared.IsWritable() && m_shared.Size() >= bytes)
         destination = static_cast<uint8_t*>(m_shared.Data());
-    }
     std::memcpy(destination, picture.data(), bytes);
     *frame = destination;
     *width = w;
@@ -311,12 +303,6 @@ void CImageProxy::ElementFieldData(Variant* imageData, int32_t field, bool fullF
             };
             if (hasField)
                 setField(RenderFieldFor(field, dominence));
-            // Shared frame 0 of a bound frame buffer is written from the
-            // draw on (a whole frame is drawn straight into it).
-            CFrameBufferSharedMemory* shared = BoundFrameBufferShared();
-            IFrameBufferHost* host = FrameBufferHost();
-            const CFrameBuffer* sharing = shared && host ? host->FindFrameBuffer(m_fbSharedNumber) : nullptr;
-            SharedFrameWrite publish(shared, sharing ? sharing->GetCurrentFrame() : 0);
             std::vector<uint8_t> owned;
             uint8_t* frame = nullptr;
             int32_t width = 0;
@@ -324,10 +310,11 @@ void CImageProxy::ElementFieldData(Variant* imageData, int32_t field, bool fullF
             const bool loaded = LoadFromElement(&owned, &frame, &width, &height, raster, fullFrame);
             if (hasField)
                 setField(field);
-            CLogger::Instance().Log(1, kCaptureZazuChannel, "CImageProxy::LoadFromElement %d x %d width = %d", width, height,
-                                    raster);
+            CLogger::Instance().Log(1, kCaptureZazuChannel, "CImageProxy::LoadFromElement %d x %d width = %d", width,
+                                    height, raster);
             if (!loaded || !frame)
                 return;
+            CFrameBufferSharedMemory* shared = BoundFrameBufferShared();
             const uint32_t flags = (fullFrame ? CFieldPixels::kFullFrame : 0u) |
                                    (topness ? CFieldPixels::kTopness : 0u) |
                                    (swapFields ? CFieldPixels::kSwapFields : 0u) |
@@ -335,33 +322,32 @@ void CImageProxy::ElementFieldData(Variant* imageData, int32_t field, bool fullF
             const int32_t lines = CRegistryStore::Instance().GetProfileInt(
                 kCapturePreferenceSection, QString::fromLatin1(CFieldPixels::kYAdjustPreference), 0);
             const size_t bytes = CFieldPixels::FieldBytes(width, height, flags);
-            uint8_t* destination = nullptr;
-            if (shared && shared->GetFrameSize() >= bytes)
-                destination = shared->GetFrame(0);
-            else if (m_shared.IsWritable() && m_shared.Size() >= bytes)
-                destination = static_cast<uint8_t*>(m_shared.Data());
             CLogger::Instance().Log(1, kCaptureZazuChannel, "CImageProxy::ElementFieldData fullframe %d, imagesize %d",
                                     fullFrame ? 1 : 0, static_cast<int32_t>(bytes));
-            std::vector<uint8_t> array;
-            if (!destination) {
-                array.resize(bytes);
-                destination = array.data();
-            }
-            // A whole frame drawn straight into its destination is only
-            // adjusted there; a field is read from a copy of its frame.
-            std::vector<uint8_t> source;
-            if (frame == destination && !(flags & CFieldPixels::kFullFrame)) {
-                source.assign(frame, frame + ImageFrameBytes(width, height));
-                frame = source.data();
-            }
-            if (frame == destination)
+            // A whole frame drawn straight into the object's shared memory
+            // is only adjusted there.
+            if (m_shared.IsWritable() && frame == m_shared.Data()) {
                 CFieldPixels::ApplyYAdjust(frame, height, static_cast<size_t>(width) * 4, lines);
-            else
-                CFieldPixels::ExtractField(frame, width, height, destination, field, flags, lines);
-            if (destination == (shared ? shared->GetFrame(0) : nullptr))
-                publish.Written();
-            if (imageData && !array.empty())
-                *imageData = ImageCaptureBytes(array.data(), array.size());
+                return;
+            }
+            std::vector<uint8_t> extracted(bytes);
+            CFieldPixels::ExtractField(frame, width, height, extracted.data(), field, flags, lines);
+            const int32_t rows = static_cast<int32_t>(bytes / (static_cast<size_t>(width) * 4));
+            if (shared && shared->GetFrameSize() >= bytes) {
+                IFrameBufferHost* host = FrameBufferHost();
+                const CFrameBuffer* sharing = host ? host->FindFrameBuffer(m_fbSharedNumber) : nullptr;
+                if (fullFrame)
+                    CLogger::Instance().Log(1, kCaptureZazuChannel, "Rendering FullFrame to SharedMemory %s %d x %d",
+                                            qPrintable(shared->GetDataName()), width, height);
+                WriteSharedFrame(*shared, sharing ? sharing->GetCurrentFrame() : 0, extracted.data(), width, rows);
+                return;
+            }
+            if (m_shared.IsWritable() && m_shared.Size() >= bytes) {
+                std::memcpy(m_shared.Data(), extracted.data(), bytes);
+                return;
+            }
+            if (imageData)
+                *imageData = ImageCaptureBytes(extracted.data(), extracted.size());
         });
 }
 

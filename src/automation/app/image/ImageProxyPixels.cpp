@@ -40,13 +40,14 @@ constexpr uint32_t kPixelsRedrawPost = 2;
 // The alpha of a pixel from a bitmap without alpha.
 constexpr uint8_t kOpaque = 255;
 
-// The picture of an image's pixel block as 4-byte pixels, B, G, R, A, top
+// The picture of an image's pixel block (its own, or the one it shares with
+// the texture pool) as 4-byte pixels, B, G, R, A, top
 // row first; false without a block of a size and depth it can hold. The
 // block holds the picture in its lower-left part, bottom row first; a
 // picture without alpha is opaque.
-bool ImagePixelsPicture(const ImagePixels& picture, std::vector<uint8_t>* bgra, int32_t* width, int32_t* height)
+bool ImagePixelsPicture(const ImagePixels& picture, const ::PixelBlock* block, std::vector<uint8_t>* bgra,
+                        int32_t* width, int32_t* height)
 {
-    const ::PixelBlock* block = picture.m_pPixels;
     const int32_t w = picture.m_nWidth;
     const int32_t h = picture.m_nHeight;
     const auto bytesPerPixel = static_cast<size_t>(picture.m_nBytesPerPixel);
@@ -76,7 +77,8 @@ bool ImagePixelsPicture(const ImagePixels& picture, std::vector<uint8_t>* bgra, 
 bool DibPicture(const std::vector<uint8_t>& dib, std::vector<uint8_t>* bgra, int32_t* width, int32_t* height)
 {
     ImagePixels picture;
-    return picture.ImportDib(dib.data(), dib.size(), false) && ImagePixelsPicture(picture, bgra, width, height);
+    return picture.ImportDib(dib.data(), dib.size(), false) &&
+           ImagePixelsPicture(picture, picture.m_pPixels, bgra, width, height);
 }
 
 int32_t ImagePropertyInt(CDispatchObject& object, const char* name)
@@ -240,12 +242,16 @@ bool CImageProxy::PrimitivePixels(PixelBlock* block) const
     int32_t width = 0;
     int32_t height = 0;
     bool found = false;
+    const auto read = [&](const C2DObjectPrimitive& image) {
+        const ::PixelBlock* pixels = image.m_pPixels ? image.m_pPixels : image.m_TexData.pPixels;
+        found = ImagePixelsPicture(image, pixels, &bgra, &width, &height);
+    };
     if (m_image) {
-        found = ImagePixelsPicture(*m_image, &bgra, &width, &height);
+        read(*m_image);
     } else if (auto* element = dynamic_cast<CElementProxy*>(m_element)) {
         element->ReachElement([&](CPrimitive* primitive, CNode*) {
             if (auto* image = dynamic_cast<C2DObjectPrimitive*>(primitive))
-                found = ImagePixelsPicture(*image, &bgra, &width, &height);
+                read(*image);
         });
     }
     if (!found)
