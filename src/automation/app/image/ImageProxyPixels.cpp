@@ -41,12 +41,14 @@ constexpr uint32_t kPixelsRedrawPost = 2;
 constexpr uint8_t kOpaque = 255;
 
 // The picture of an image's pixel block (its own, or the one it shares with
-// the texture pool) as 4-byte pixels, B, G, R, A, top
-// row first; false without a block of a size and depth it can hold. The
-// block holds the picture in its lower-left part, bottom row first; a
-// picture without alpha is opaque.
-bool ImagePixelsPicture(const ImagePixels& picture, const ::PixelBlock* block, std::vector<uint8_t>* bgra,
-                        int32_t* width, int32_t* height)
+// the texture pool) as 4-byte pixels, B, G, R, A, top row first; false
+// without a block of a size and depth it can hold. The block holds the
+// picture in its lower-left part, in B, G, R(, A) bytes, its rows bottom
+// first when they came from a DIB (`bottomUp`), else in the order they
+// were given (a 2D image's pixels are given top row first, as the image
+// objects hand them to it); a picture without alpha is opaque.
+bool ImagePixelsPicture(const ImagePixels& picture, const ::PixelBlock* block, bool bottomUp,
+                        std::vector<uint8_t>* bgra, int32_t* width, int32_t* height)
 {
     const int32_t w = picture.m_nWidth;
     const int32_t h = picture.m_nHeight;
@@ -56,8 +58,9 @@ bool ImagePixelsPicture(const ImagePixels& picture, const ::PixelBlock* block, s
         return false;
     bgra->assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
     for (int32_t row = 0; row < h; ++row) {
+        const int32_t sourceRow = bottomUp ? h - 1 - row : row;
         const uint8_t* source =
-            block->pBits + static_cast<size_t>(h - 1 - row) * static_cast<size_t>(block->nTexWidth) * bytesPerPixel;
+            block->pBits + static_cast<size_t>(sourceRow) * static_cast<size_t>(block->nTexWidth) * bytesPerPixel;
         uint8_t* target = bgra->data() + static_cast<size_t>(row) * static_cast<size_t>(w) * 4;
         for (int32_t x = 0; x < w; ++x) {
             const uint8_t* pixel = source + static_cast<size_t>(x) * bytesPerPixel;
@@ -78,7 +81,7 @@ bool DibPicture(const std::vector<uint8_t>& dib, std::vector<uint8_t>* bgra, int
 {
     ImagePixels picture;
     return picture.ImportDib(dib.data(), dib.size(), false) &&
-           ImagePixelsPicture(picture, picture.m_pPixels, bgra, width, height);
+           ImagePixelsPicture(picture, picture.m_pPixels, true, bgra, width, height);
 }
 
 int32_t ImagePropertyInt(CDispatchObject& object, const char* name)
@@ -244,7 +247,7 @@ bool CImageProxy::PrimitivePixels(PixelBlock* block) const
     bool found = false;
     const auto read = [&](const C2DObjectPrimitive& image) {
         const ::PixelBlock* pixels = image.m_pPixels ? image.m_pPixels : image.m_TexData.pPixels;
-        found = ImagePixelsPicture(image, pixels, &bgra, &width, &height);
+        found = ImagePixelsPicture(image, pixels, false, &bgra, &width, &height);
     };
     if (m_image) {
         read(*m_image);
