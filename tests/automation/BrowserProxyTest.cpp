@@ -403,4 +403,58 @@ TEST_F(BrowserProxyTest, AddFontAndBitmapFontCharacters)
     EXPECT_EQ(database.refreshes, 1);
 }
 
+TEST_F(BrowserProxyTest, FontStylesGiveTheirFontFileFontObjectAndBitmapFont)
+{
+    BrowserAssetRecord sans;
+    sans.styleName = QStringLiteral("Sans");
+    sans.typeface = QStringLiteral("DejaVu Sans");
+    ASSERT_TRUE(database.AddFontStyle(kSource, sans));
+    BrowserAssetRecord faceless;
+    faceless.styleName = QStringLiteral("Faceless");
+    ASSERT_TRUE(database.AddFontStyle(kSource, faceless));
+    CDispatchObject* fonts = Asset("FONTS");
+    std::vector<Variant> texts{Variant::FromString(QStringLiteral("aLower.bmp")),
+                               Variant::FromString(QStringLiteral("BUpper.bmp"))};
+    ASSERT_NE(Call(fonts, "AddFont", {Variant::FromArray(texts), Variant::FromString(QStringLiteral("Bitmap")),
+                                      Variant()})
+                  .Int64(),
+              0);
+    const auto style = [&](const char* name) {
+        return Own(Call(fonts, "Record", {Variant::FromI4(0), Variant::FromString(QString::fromLatin1(name))}));
+    };
+    CDispatchObject* withFace = style("Sans");
+    CDispatchObject* withoutFace = style("Faceless");
+    CDispatchObject* bitmap = style("Bitmap");
+    ASSERT_NE(withFace, nullptr);
+    ASSERT_NE(withoutFace, nullptr);
+    ASSERT_NE(bitmap, nullptr);
+
+    // The font file the font service finds for the typeface; none without one.
+    EXPECT_TRUE(Text(withFace, "FontFile", DISPATCH_PROPERTYGET).endsWith(QStringLiteral("/DejaVuSans.ttf")));
+    EXPECT_EQ(Text(withoutFace, "FontFile", DISPATCH_PROPERTYGET), QString());
+    // A font object of the style's typeface.
+    CDispatchObject* font = Own(Call(withFace, "Font", {}));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(Text(font, "Name", DISPATCH_PROPERTYGET), QStringLiteral("DejaVu Sans"));
+
+    // Only a bitmap font style has a bitmap font, the same whatever record is named.
+    EXPECT_EQ(Call(withFace, "BitmapFont", {Variant::FromI4(1)}).Dispatch(), nullptr);
+    CDispatchObject* characters = Own(Call(bitmap, "BitmapFont", {Variant::FromI4(999)}));
+    ASSERT_NE(characters, nullptr);
+    // 'A' (the default thumbnail character), 'B' and 'a', lowest code first.
+    EXPECT_EQ(Call(characters, "RecordCount", {}, DISPATCH_PROPERTYGET).Int64(), 3);
+    EXPECT_EQ(Call(characters, "PathAndFile", {Variant::FromI4(1)}).String(), QStringLiteral("Upper.bmp"));
+    EXPECT_EQ(Call(characters, "PathAndFile", {Variant::FromI4(2)}).String(), QStringLiteral("Lower.bmp"));
+    EXPECT_EQ(Call(characters, "PathAndFile", {Variant::FromI4(3)}).String(), QString());
+    EXPECT_EQ(Call(characters, "PathAndFile", {Variant::FromI4(-1)}).String(), QString());
+    // The object is a snapshot: a character set later is not in it.
+    Variant ignored;
+    ASSERT_EQ(bitmap->InvokeByName(QStringLiteral("RGBChar"), DISPATCH_PROPERTYPUT,
+                                   {Variant::FromI4('z'), Variant::FromString(QStringLiteral("z.bmp"))}, &ignored),
+              S_OK);
+    EXPECT_EQ(Call(characters, "RecordCount", {}, DISPATCH_PROPERTYGET).Int64(), 3);
+    CDispatchObject* again = Own(Call(bitmap, "BitmapFont", {Variant::FromI4(0)}));
+    EXPECT_EQ(Call(again, "RecordCount", {}, DISPATCH_PROPERTYGET).Int64(), 4);
+}
+
 } // namespace orvia_browser_proxy_test
