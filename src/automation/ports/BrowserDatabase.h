@@ -12,6 +12,7 @@
 
 #include "platform/services/ServiceSlot.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -67,6 +68,9 @@ struct BrowserAssetRecord
     QString keywords;
     QString subject;
     QString pathAndFile;
+    // Messages: the stored thumbnail, the bytes of a complete BMP file
+    // (empty without one).
+    QByteArray thumbnail;
     // Font styles.
     QString styleName;
     QString typeface;

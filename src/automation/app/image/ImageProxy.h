@@ -122,6 +122,10 @@ public:
     // pixel buffer, else a bound primitive's pixels, else the file, as
     // B, G, R, A bytes, top row first.
     bool PicturePixels(std::vector<uint8_t>* bgra, int32_t* width, int32_t* height);
+    // A stored BMP file's bytes (a browser record's thumbnail) decoded into
+    // the pixel buffer ("BGRA"); false, nothing changed, for bytes that are
+    // no BMP picture the image readers take.
+    bool LoadStoredBitmap(const QByteArray& bmp);
     // The file the proxy shows (empty without one).
     const QString& FileName() const { return m_fileName; }
 

@@ -124,6 +124,27 @@ void CImageProxy::CopyPictureToBuffer(Magick::Image& image, const std::string& m
     m_pixelMap = map;
 }
 
+bool CImageProxy::LoadStoredBitmap(const QByteArray& bmp)
+{
+    CImageCodec::Initialize();
+    if (bmp.isEmpty() || CImageCodec::CoderForBytes(bmp.constData(), static_cast<size_t>(bmp.size())) != "BMP")
+        return false;
+    try {
+        Magick::Image image;
+        std::string error;
+        if (!CImageCodec::ReadBytes(bmp.constData(), static_cast<size_t>(bmp.size()), &image, &error)) {
+            CLogger::Instance().Log(kFilesProblemLevel, kFilesChannel, "CImageProxy::LoadStoredBitmap: %s",
+                                    error.c_str());
+            return false;
+        }
+        CopyPictureToBuffer(image, "BGRA");
+    } catch (const Magick::Exception& caught) {
+        CLogger::Instance().Log(kFilesProblemLevel, kFilesChannel, "CImageProxy::LoadStoredBitmap: %s", caught.what());
+        return false;
+    }
+    return true;
+}
+
 bool CImageProxy::PicturePixels(std::vector<uint8_t>* bgra, int32_t* width, int32_t* height)
 {
     CImageCodec::Initialize();
