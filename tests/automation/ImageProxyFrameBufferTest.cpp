@@ -18,6 +18,7 @@
 #include "output/virtual/FrameBufferVirtual.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
+#include "platform/ipc/SharedMemory.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AttributeIds.h"
@@ -349,6 +350,29 @@ TEST_F(ImageFrameBufferTest, TheSecondFieldIsRenderedForTheFirstWhenItIsDominant
         // Without shared memory the field comes back as bytes: 243 rows.
         EXPECT_EQ(data.Array().size(), static_cast<size_t>(kWidth) * 4 * (kHeight / 2 + kHeight % 2));
     }
+    image->Release();
+}
+
+TEST_F(ImageFrameBufferTest, WriteToSharedMemoryDrawsTheFrameBufferWithoutACanvasView)
+{
+    CDispatchObject* image = maker.NewImageObject();
+    ASSERT_NE(Call(image, "OpenSharedMemory", {Variant::FromString(QStringLiteral("frames"))}).Int64(), 0);
+    ASSERT_NE(Call(image, "WriteToSharedMemory").Int64(), 0);
+    SharedMemory reader;
+    // The frame buffer's picture size: 720 x 486 x 4 + 8 bytes is more than the least.
+    ASSERT_TRUE(reader.Open("frames", static_cast<size_t>(kWidth) * kHeight * 4 + 8, true));
+    const auto* block = static_cast<const uint8_t*>(reader.Data());
+    uint32_t width = 0, height = 0;
+    std::memcpy(&width, block, 4);
+    std::memcpy(&height, block + 4, 4);
+    EXPECT_EQ(width, static_cast<uint32_t>(kWidth));
+    EXPECT_EQ(height, static_cast<uint32_t>(kHeight));
+    // B, G, R, A, bottom row first.
+    EXPECT_EQ(At(block + 8, kWidth, kBoxLeft + 50, kHeight - 1 - (kBoxTop + 50)), kGreenBgra);
+    EXPECT_EQ(At(block + 8, kWidth, 50, kHeight - 1 - 50), kClear);
+    // Without a frame buffer (and no canvas view) nothing is written.
+    host.current = -1;
+    EXPECT_EQ(Call(image, "WriteToSharedMemory").Int64(), 0);
     image->Release();
 }
 

@@ -438,8 +438,11 @@ bool CImageProxy::WriteToSharedMemory()
 {
     return RunMember(this, "CImageProxy::WriteToSharedMemory", EntryLine("CImageProxy::WriteToSharedMemory", this),
                      [&] {
+                         // The canvas view draws the frame, or without one the
+                         // frame buffer off screen.
                          IActiveCanvasView* view = ImageCaptureView();
-                         if (!m_shared.IsWritable() || !view)
+                         CFrameBuffer* buffer = view ? nullptr : CaptureFrameBuffer();
+                         if (!m_shared.IsWritable() || (!view && !buffer))
                              return false;
                          int32_t width = 0;
                          int32_t height = 0;
@@ -448,8 +451,20 @@ bool CImageProxy::WriteToSharedMemory()
                          if (bytes == 0 || m_shared.Size() < bytes + kSharedHeaderBytes)
                              return false;
                          QByteArray pixels;
-                         if (!view->Capture(width, height, true, &pixels) ||
-                             static_cast<size_t>(pixels.size()) < bytes)
+                         if (view) {
+                             if (!view->Capture(width, height, true, &pixels))
+                                 return false;
+                         } else {
+                             PixelBlock frame;
+                             if (!FrameBufferPicture(*buffer, true, &frame))
+                                 return false;
+                             std::vector<uint8_t> cut;
+                             CFieldPixels::CutRectangle(frame.bytes.data(), frame.width, frame.height, 0, 0, width,
+                                                        height, &cut);
+                             pixels = QByteArray(reinterpret_cast<const char*>(cut.data()),
+                                                 static_cast<qsizetype>(cut.size()));
+                         }
+                         if (static_cast<size_t>(pixels.size()) < bytes)
                              return false;
                          auto* block = static_cast<uint8_t*>(m_shared.Data());
                          PutImageHeader32(block, static_cast<uint32_t>(width));
