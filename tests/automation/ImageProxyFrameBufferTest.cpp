@@ -269,6 +269,10 @@ TEST_F(ImageFrameBufferTest, UseFBSharedMemoryBindsTheFrameBuffersSharedFramesAt
     EXPECT_EQ(output.GetSharedMemory(), nullptr);
 
     ASSERT_NE(Call(image, "SetFieldSize", {Variant::FromI4(kWidth), Variant::FromI4(kHeight)}).Int64(), 0);
+    // While the output runs its copy run owns the shared frames.
+    output.SetRunning(true);
+    EXPECT_EQ(Call(image, "UseFBSharedMemory").Int64(), 0);
+    output.SetRunning(false);
     ASSERT_NE(Call(image, "UseFBSharedMemory").Int64(), 0);
     const CFrameBufferSharedMemory* shared = output.GetSharedMemory();
     ASSERT_NE(shared, nullptr);
