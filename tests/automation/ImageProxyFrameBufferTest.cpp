@@ -11,6 +11,7 @@
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/ports/ImageObjects.h"
 #include "gl/CGL.h"
+#include "gl/CS.h"
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
 #include "media/ipc/FrameBufferSharedMemory.h"
@@ -377,6 +378,25 @@ TEST_F(ImageFrameBufferTest, WriteToSharedMemoryDrawsTheFrameBufferWithoutACanva
     // Without a frame buffer (and no canvas view) nothing is written.
     host.current = -1;
     EXPECT_EQ(Call(image, "WriteToSharedMemory").Int64(), 0);
+    image->Release();
+}
+
+TEST_F(ImageFrameBufferTest, TheExportPixelAspectIsTheFrameBuffersWithoutACanvasView)
+{
+    CDispatchObject* image = maker.NewImageObject();
+    CS standard;
+    output.GetCS(&standard);
+    const double aspect = static_cast<double>(standard.aspectNumerator) / standard.aspectDenominator;
+    ASSERT_NE(aspect, 1.0) << "the output's standard has non-square pixels";
+    Variant value;
+    ASSERT_EQ(image->InvokeByName(QStringLiteral("PixelAspectForExport"), DISPATCH_PROPERTYGET, {}, &value), S_OK);
+    EXPECT_DOUBLE_EQ(value.Real(), aspect);
+    ASSERT_EQ(image->InvokeByName(QStringLiteral("UseSquarePixelsForExport"), DISPATCH_PROPERTYGET, {}, &value), S_OK);
+    EXPECT_EQ(value.Int64(), 0);
+    // Square pixels chosen: 1.0 whatever the output's.
+    Put(image, "UseSquarePixelsForExport", Variant::FromBool(true));
+    ASSERT_EQ(image->InvokeByName(QStringLiteral("PixelAspectForExport"), DISPATCH_PROPERTYGET, {}, &value), S_OK);
+    EXPECT_DOUBLE_EQ(value.Real(), 1.0);
     image->Release();
 }
 
