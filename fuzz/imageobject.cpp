@@ -3,8 +3,9 @@
 // and channel order, encoded pictures given to ToRGB (any signature, TGA
 // without one), and picture files read through Load (PNG, JPEG, TGA by the
 // name's extension), the arrays SetImageData reads for an image of a given
-// size (channels, pixel words or bytes, of any element type) and packed
-// bitmaps given to FromDIB. Every refusal is a FALSE or an empty result;
+// size (channels, pixel words or bytes, of any element type), packed
+// bitmaps given to FromDIB and the stored BMP files of browser records'
+// thumbnails. Every refusal is a FALSE or an empty result;
 // FromRGBA and SetImageData may accept only an array of exactly their size.
 
 #include "FuzzSupport.h"
@@ -38,6 +39,7 @@ enum FuzzImageMode : uint8_t
     kFuzzLoadFile,
     kFuzzImageData,
     kFuzzFromDIB,
+    kFuzzStoredBitmap,
     kFuzzModes
 };
 
@@ -123,7 +125,7 @@ Variant FuzzElement(VARTYPE type, uint8_t byte)
     switch (type) {
     case VT_UI1: return Variant::FromUI1(byte);
     case VT_I2: return Variant::FromI2(static_cast<int16_t>(byte * 257));
-    case VT_I4: return Variant::FromI4(static_cast<int32_t>(byte) * 0x01010101);
+    case VT_I4: return Variant::FromI4(static_cast<int32_t>(static_cast<uint32_t>(byte) * 0x01010101u));
     case VT_R8: return Variant::FromR8(byte / 3.0);
     case VT_BSTR: return Variant::FromString(QString::number(byte));
     default: return byte % 2 ? Variant::FromString(QStringLiteral("x")) : Variant::FromI4(byte);
@@ -163,6 +165,18 @@ void FuzzFromDIB(CImageProxy& image, const uint8_t* data, size_t size)
         fuzz::Fail("FromDIB kept a picture of another size");
 }
 
+// A stored thumbnail: a BMP picture is kept whole, anything else refused.
+void FuzzStoredBitmap(CImageProxy& image, const uint8_t* data, size_t size)
+{
+    const bool loaded = image.LoadStoredBitmap(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    Variant w, h;
+    const bool measured = image.Dimensions(&w, &h);
+    if (loaded != measured)
+        fuzz::Fail("LoadStoredBitmap's answer and the picture kept disagree");
+    if (loaded && (w.Int64() < 1 || h.Int64() < 1 || w.Int64() > kFuzzMaxSide || h.Int64() > kFuzzMaxSide))
+        fuzz::Fail("LoadStoredBitmap kept a picture beyond the limits");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -185,6 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case kFuzzLoadFile: FuzzLoadFile(*image, data + 1, size - 1); break;
     case kFuzzImageData: FuzzImageData(data + 1, size - 1); break;
     case kFuzzFromDIB: FuzzFromDIB(*image, data + 1, size - 1); break;
+    case kFuzzStoredBitmap: FuzzStoredBitmap(*image, data + 1, size - 1); break;
     case kFuzzModes: break;
     }
     image->Release();

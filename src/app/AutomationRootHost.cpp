@@ -333,6 +333,11 @@ QString CAutomationRootHost::VersionPrefix() const
     return m_app.IsAutomated() ? QStringLiteral("Server ") : QString();
 }
 
+bool CAutomationRootHost::IsServerMode() const
+{
+    return m_app.IsAutomated();
+}
+
 bool CAutomationRootHost::MainFrameExists() const
 {
     return m_app.GetMainFrame() != nullptr;

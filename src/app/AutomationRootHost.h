@@ -83,6 +83,7 @@ public:
     bool SaveCanvas(const QString& path, int32_t first, int32_t end) override;
     // The controlling client's view of the program.
     QString VersionPrefix() const override;
+    bool IsServerMode() const override;
     bool MainFrameExists() const override;
     bool HasActiveCanvasView() const override;
     bool IsAdvancedMode() const override { return m_advancedMode; }

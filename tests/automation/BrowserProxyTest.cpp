@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <Magick++.h>
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -40,7 +42,7 @@ public:
         QSqlQuery q(db);
         q.exec(QStringLiteral("CREATE TABLE Messages (ID INTEGER, AssetType INTEGER, MessageNumber INTEGER, "
                               "Title TEXT, Author TEXT, Comments TEXT, Keywords TEXT, Subject TEXT, "
-                              "LastModified TEXT, PathAndFile TEXT)"));
+                              "LastModified TEXT, PathAndFile TEXT, LargeThumbnailBitmap BLOB)"));
         q.exec(QStringLiteral("CREATE TABLE FontStyles (ID INTEGER PRIMARY KEY, StyleName TEXT, Typeface TEXT, "
                               "Comments TEXT, Keywords TEXT, Height INTEGER, Edge TEXT, LastModified TEXT, "
                               "HotKey TEXT, Reserved1 INTEGER)"));
@@ -61,7 +63,7 @@ public:
             return records;
         const bool fonts = kind == BrowserAssetKind::FontStyles;
         QString sql = fonts ? QStringLiteral("SELECT ID, StyleName, Typeface, HotKey, Reserved1 FROM FontStyles WHERE 1=1")
-                            : QStringLiteral("SELECT ID, MessageNumber, Title, Author, PathAndFile FROM Messages "
+                            : QStringLiteral("SELECT ID, MessageNumber, Title, Author, PathAndFile, LargeThumbnailBitmap FROM Messages "
                                              "WHERE AssetType = %1")
                                   .arg(kind == BrowserAssetKind::Images ? 1 : 0);
         std::vector<QString> values;
@@ -100,6 +102,7 @@ public:
                 r.title = q.value(2).toString();
                 r.author = q.value(3).toString();
                 r.pathAndFile = q.value(4).toString();
+                r.thumbnail = q.value(5).toByteArray();
             }
             records.push_back(r);
         }
@@ -173,6 +176,14 @@ public:
         q.addBindValue(number);
         q.addBindValue(title);
         q.addBindValue(QStringLiteral("/media/") + title + QStringLiteral(".png"));
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+    void SetThumbnail(int32_t id, const QByteArray& bytes)
+    {
+        QSqlQuery q(Db());
+        q.prepare(QStringLiteral("UPDATE Messages SET LargeThumbnailBitmap = ? WHERE ID = ?"));
+        q.addBindValue(bytes);
+        q.addBindValue(id);
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
     }
     void AddStyle(const QString& name)
@@ -401,6 +412,94 @@ TEST_F(BrowserProxyTest, AddFontAndBitmapFontCharacters)
     EXPECT_EQ(Count(Asset("Fonts")), 1);
     Call(fonts, "Refresh", {});
     EXPECT_EQ(database.refreshes, 1);
+}
+
+TEST_F(BrowserProxyTest, FontStylesGiveTheirFontFileFontObjectAndBitmapFont)
+{
+    BrowserAssetRecord sans;
+    sans.styleName = QStringLiteral("Sans");
+    sans.typeface = QStringLiteral("DejaVu Sans");
+    ASSERT_TRUE(database.AddFontStyle(kSource, sans));
+    BrowserAssetRecord faceless;
+    faceless.styleName = QStringLiteral("Faceless");
+    ASSERT_TRUE(database.AddFontStyle(kSource, faceless));
+    CDispatchObject* fonts = Asset("FONTS");
+    std::vector<Variant> texts{Variant::FromString(QStringLiteral("aLower.bmp")),
+                               Variant::FromString(QStringLiteral("BUpper.bmp"))};
+    ASSERT_NE(Call(fonts, "AddFont", {Variant::FromArray(texts), Variant::FromString(QStringLiteral("Bitmap")),
+                                      Variant()})
+                  .Int64(),
+              0);
+    const auto style = [&](const char* name) {
+        return Own(Call(fonts, "Record", {Variant::FromI4(0), Variant::FromString(QString::fromLatin1(name))}));
+    };
+    CDispatchObject* withFace = style("Sans");
+    CDispatchObject* withoutFace = style("Faceless");
+    CDispatchObject* bitmap = style("Bitmap");
+    ASSERT_NE(withFace, nullptr);
+    ASSERT_NE(withoutFace, nullptr);
+    ASSERT_NE(bitmap, nullptr);
+
+    // The font file the font service finds for the typeface; none without one.
+    EXPECT_TRUE(Text(withFace, "FontFile", DISPATCH_PROPERTYGET).endsWith(QStringLiteral("/DejaVuSans.ttf")));
+    EXPECT_EQ(Text(withoutFace, "FontFile", DISPATCH_PROPERTYGET), QString());
+    // A font object of the style's typeface.
+    CDispatchObject* font = Own(Call(withFace, "Font", {}));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(Text(font, "Name", DISPATCH_PROPERTYGET), QStringLiteral("DejaVu Sans"));
+
+    // Only a bitmap font style has a bitmap font, the same whatever record is named.
+    EXPECT_EQ(Call(withFace, "BitmapFont", {Variant::FromI4(1)}).Dispatch(), nullptr);
+    CDispatchObject* characters = Own(Call(bitmap, "BitmapFont", {Variant::FromI4(999)}));
+    ASSERT_NE(characters, nullptr);
+    // 'A' (the default thumbnail character), 'B' and 'a', lowest code first.
+    EXPECT_EQ(Call(characters, "RecordCount", {}, DISPATCH_PROPERTYGET).Int64(), 3);
+    EXPECT_EQ(Call(characters, "PathAndFile", {Variant::FromI4(1)}).String(), QStringLiteral("Upper.bmp"));
+    EXPECT_EQ(Call(characters, "PathAndFile", {Variant::FromI4(2)}).String(), QStringLiteral("Lower.bmp"));
+    EXPECT_EQ(Call(characters, "PathAndFile", {Variant::FromI4(3)}).String(), QString());
+    EXPECT_EQ(Call(characters, "PathAndFile", {Variant::FromI4(-1)}).String(), QString());
+    // The object is a snapshot: a character set later is not in it.
+    Variant ignored;
+    ASSERT_EQ(bitmap->InvokeByName(QStringLiteral("RGBChar"), DISPATCH_PROPERTYPUT,
+                                   {Variant::FromI4('z'), Variant::FromString(QStringLiteral("z.bmp"))}, &ignored),
+              S_OK);
+    EXPECT_EQ(Call(characters, "RecordCount", {}, DISPATCH_PROPERTYGET).Int64(), 3);
+    CDispatchObject* again = Own(Call(bitmap, "BitmapFont", {Variant::FromI4(0)}));
+    EXPECT_EQ(Call(again, "RecordCount", {}, DISPATCH_PROPERTYGET).Int64(), 4);
+}
+
+TEST_F(BrowserProxyTest, AMessagesThumbnailIsItsStoredBitmap)
+{
+    database.AddMessage(1, 10, QStringLiteral("With"));
+    database.AddMessage(2, 20, QStringLiteral("Without"));
+    database.AddMessage(3, 30, QStringLiteral("Broken"));
+    // A 4 x 3 BMP file, as the browser stores it.
+    Magick::Image picture(Magick::Geometry(4, 3), Magick::ColorRGB(1.0, 0.0, 0.0));
+    picture.magick("BMP");
+    Magick::Blob blob;
+    picture.write(&blob);
+    database.SetThumbnail(1, QByteArray(static_cast<const char*>(blob.data()), static_cast<qsizetype>(blob.length())));
+    database.SetThumbnail(3, QByteArrayLiteral("BM not a bitmap"));
+    CDispatchObject* messages = Asset("Messages");
+    const auto thumbnail = [&](int32_t position) {
+        CDispatchObject* record = Own(Call(messages, "Record", {Variant::FromI4(position), Variant()}));
+        return record ? Own(Call(record, "Thumbnail", {})) : nullptr;
+    };
+    CDispatchObject* image = thumbnail(0);
+    ASSERT_NE(image, nullptr);
+    Variant width, height;
+    EXPECT_NE(Call(image, "Dimensions", {Variant::FromByRef(&width), Variant::FromByRef(&height)}).Int64(), 0);
+    EXPECT_EQ(width.Int64(), 4);
+    EXPECT_EQ(height.Int64(), 3);
+    // Pixel 0, R, G, B, A.
+    Variant data, w, h;
+    Call(image, "GetImageData", {Variant::FromByRef(&data), Variant::FromByRef(&w), Variant::FromByRef(&h)});
+    ASSERT_EQ(data.Array().size(), 48u);
+    EXPECT_EQ(data.Array()[0].Int64(), 255);
+    EXPECT_EQ(data.Array()[12].Int64(), 0);
+    // No stored thumbnail, or bytes that are no picture: no image object.
+    EXPECT_EQ(thumbnail(1), nullptr);
+    EXPECT_EQ(thumbnail(2), nullptr);
 }
 
 } // namespace orvia_browser_proxy_test

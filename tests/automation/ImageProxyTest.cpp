@@ -490,6 +490,43 @@ TEST_F(ImageOfElementTest, FromDIBReplacesTheElementsPicture)
     EXPECT_EQ(ok.Int64(), 0);
 }
 
+// A 2D image's picture is its own pixels: the image object of its element
+// and that of the image alone (a flip-book page's) read them with no
+// canvas view to draw them, rows top first.
+TEST_F(ImageOfElementTest, AnImagesOwnPixelsComeOutWithoutACanvasView)
+{
+    Variant ok;
+    ASSERT_EQ(Call(bound, "FromDIB", {Bytes(PackedDib32(3, 2))}, &ok), S_OK);
+    ASSERT_TRUE(ok.Int64() != 0);
+    Variant data, width, height;
+    ASSERT_EQ(Call(bound, "GetImageData", {Variant::FromByRef(&data), Variant::FromByRef(&width),
+                                           Variant::FromByRef(&height)}),
+              S_OK);
+    EXPECT_EQ(width, Variant::FromI4(3));
+    EXPECT_EQ(height, Variant::FromI4(2));
+    ASSERT_EQ(data.Array().size(), 24u);
+    // Red 7, green the row from the top, blue the column.
+    auto at = [&](int x, int y, int c) { return data.Array()[static_cast<size_t>(c * 6 + y * 3 + x)].Int64(); };
+    EXPECT_EQ(at(2, 0, 0), 7);
+    EXPECT_EQ(at(2, 0, 2), 2);
+    EXPECT_EQ(at(1, 1, 1), 1);
+    EXPECT_EQ(at(0, 0, 1), 0);
+
+    // The image alone, as a flip-book page hands it out: saved as a file.
+    CDispatchObject* page = maker.NewImageObjectOf(*primitive);
+    const QString path = Path("page.png");
+    ASSERT_EQ(Call(page, "Save", {Variant::FromString(path), Variant::FromString(QString())}, &ok), S_OK);
+    EXPECT_TRUE(ok.Int64() != 0);
+    page->Release();
+    int32_t w = 0, h = 0;
+    const std::vector<uint8_t> saved = Reload(path, &w, &h);
+    ASSERT_EQ(w, 3);
+    ASSERT_EQ(h, 2);
+    ASSERT_EQ(saved.size(), 24u);
+    // Pixel (2, 1), R, G, B, A.
+    EXPECT_EQ(std::vector<uint8_t>(saved.begin() + 20, saved.end()), (std::vector<uint8_t>{7, 1, 2, 255}));
+}
+
 TEST(ImageOptionsTest, FindOptionReadsTheFirstOccurrenceOnly)
 {
     struct Case

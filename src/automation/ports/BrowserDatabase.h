@@ -12,6 +12,7 @@
 
 #include "platform/services/ServiceSlot.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -67,6 +68,9 @@ struct BrowserAssetRecord
     QString keywords;
     QString subject;
     QString pathAndFile;
+    // Messages: the stored thumbnail, the bytes of a complete BMP file
+    // (empty without one).
+    QByteArray thumbnail;
     // Font styles.
     QString styleName;
     QString typeface;
@@ -100,6 +104,18 @@ public:
                                   const std::map<uint8_t, QString>& files) = 0;
     // The image file of character `code` of a bitmap font (empty without one).
     virtual QString BitmapFontFile(const QString& dataSource, int32_t fontId, uint8_t code) = 0;
+    // The image files of every character of a bitmap font that has one, by
+    // code (empty when the data source cannot be reached).
+    virtual std::map<uint8_t, QString> BitmapFontFiles(const QString& dataSource, int32_t fontId)
+    {
+        std::map<uint8_t, QString> files;
+        for (int code = 0; code <= 0xFF; ++code) {
+            const QString file = BitmapFontFile(dataSource, fontId, static_cast<uint8_t>(code));
+            if (!file.isEmpty())
+                files[static_cast<uint8_t>(code)] = file;
+        }
+        return files;
+    }
     // Stores the image file of character `code` of a bitmap font.
     virtual bool SetBitmapFontFile(const QString& dataSource, int32_t fontId, uint8_t code, const QString& file) = 0;
     // Asks the open browser window to read its database again.

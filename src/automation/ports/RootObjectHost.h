@@ -200,6 +200,10 @@ public:
     // What the version text starts with: "Server " while the program runs
     // for an automation client, else nothing.
     virtual QString VersionPrefix() const { return {}; }
+    // Whether the program runs for an automation client (started as its
+    // server): the image objects then capture through the frame buffer's
+    // own off-screen context by default.
+    virtual bool IsServerMode() const { return false; }
     // How far start-up has come: whether the main frame exists, and whether
     // it has an active canvas view.
     virtual bool MainFrameExists() const { return false; }

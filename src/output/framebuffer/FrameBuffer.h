@@ -542,6 +542,16 @@ public:
     virtual bool CreateSharedMemory(int32_t frameCount);
     virtual void DeleteSharedMemory();
     CFrameBufferSharedMemory* GetSharedMemory() const { return m_sharedMemory.get(); }
+    // The current frame drawn into shared frame 0 and published there, for
+    // a client that reads this buffer's frames (the image objects' captures):
+    // the shared frames are made first when there are none of the picture
+    // size. The frame is drawn on the context current here (RenderCanvasStill)
+    // or, without one, in the back-end's alternate context
+    // (RenderPreviewFrame), bottom row first in the shared frames' pixel
+    // format. False for a size other than the picture's, a row length other
+    // than width x 4, while the output runs or plays (its copy run owns the
+    // frames), or when the frames cannot be made or the frame drawn.
+    bool CopyFrameToSharedMemory(int32_t width, int32_t height, int32_t rowLength);
     // GL_BGRA (0x80E1) unless a back-end says otherwise.
     uint32_t GetPixelFormat() const { return m_pixelFormat.load(); }
     void SetPixelFormat(uint32_t format) { m_pixelFormat.store(format); }

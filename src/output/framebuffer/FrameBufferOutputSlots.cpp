@@ -10,6 +10,8 @@
 #include "platform/log/Logger.h"
 #include "output/ports/OutputPluginEvents.h"
 
+#include <algorithm>
+
 namespace orvia {
 
 bool CFrameBuffer::Open(int32_t, int32_t, int32_t)
@@ -125,6 +127,38 @@ bool CFrameBuffer::CreateSharedMemory(int32_t frameCount)
 void CFrameBuffer::DeleteSharedMemory()
 {
     m_sharedMemory.reset();
+}
+
+bool CFrameBuffer::CopyFrameToSharedMemory(int32_t width, int32_t height, int32_t rowLength)
+{
+    if (width < 1 || height < 1 || width != GetWidth() || height != GetHeight() ||
+        static_cast<int64_t>(rowLength) != static_cast<int64_t>(width) * 4 || IsRunning() || IsPlaying())
+        return false;
+    CFrameBufferSharedMemory* shared = GetSharedMemory();
+    const bool fits = shared && shared->IsValid() && shared->GetWidth() == width && shared->GetHeight() == height;
+    if (!fits) {
+        if (!CreateSharedMemory(std::max(1, GetMinBufferDepth())))
+            return false;
+        shared = GetSharedMemory();
+        if (!shared || !shared->IsValid() || shared->GetWidth() != width || shared->GetHeight() != height)
+            return false;
+    }
+    uint8_t* frame = shared->GetFrame(0);
+    if (!frame)
+        return false;
+    const uint32_t format = shared->GetPixelFormat();
+    // The current frame is drawn; the cue frame is left as it was.
+    const int32_t current = GetCurrentFrame();
+    const int32_t cue = GetCueFrame();
+    SetCueFrame(current);
+    shared->BeginWrite(0);
+    const bool drawn =
+        RenderCanvasStill(frame, width, height, format) || RenderPreviewFrame(frame, width, height, format);
+    shared->EndWrite(0, current);
+    SetCueFrame(cue);
+    if (drawn)
+        shared->Publish(0, current);
+    return drawn;
 }
 
 bool CFrameBuffer::GetCanvasStandard(const CSceneGraph&, CS* standard) const

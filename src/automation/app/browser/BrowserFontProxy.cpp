@@ -2,6 +2,18 @@
 
 #include "automation/AutomationMember.h"
 #include "automation/app/MemberTable.h"
+#include "automation/app/browser/BitmapFontProxy.h"
+#include "automation/text/FontProxy.h"
+#include "automation/text/FontRecords.h"
+#include "core/types/FontRecords.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/effects/EFFPAR.h"
+#include "text/window/Window2D.h"
+
+#include <QStringList>
+
+#include <cstring>
+#include <vector>
 
 namespace orvia::automation {
 
@@ -12,6 +24,16 @@ using FontRecordP = CBrowserFontProxy;
 uint8_t BrowserCharacterCode(int32_t character)
 {
     return static_cast<uint8_t>(character & 0xFF);
+}
+
+// The font description of a style: its typeface (at most the field's
+// length less its terminator); the record carries nothing more of it.
+LogFontA StyleFont(const BrowserAssetRecord& style)
+{
+    LogFontA font{};
+    const QByteArray face = style.typeface.toLocal8Bit();
+    std::strncpy(font.lfFaceName, face.constData(), sizeof font.lfFaceName - 1);
+    return font;
 }
 
 CDispatchMap MakeFontRecordMap()
@@ -90,7 +112,13 @@ QString CBrowserFontProxy::GetTypeFace()
 QString CBrowserFontProxy::GetFontFile()
 {
     return RunMember(this, "CBrowserFontProxy::GetFontFile", EntryLine("CBrowserFontProxy::GetFontFile", this),
-                     [] { return QString(); });
+                     [&] {
+                         // The file the font service finds for the style's font.
+                         QStringList files;
+                         if (!CWindow2D::FindFontFileForBackup({StyleFont(Record())}, &files) || files.isEmpty())
+                             return QString();
+                         return files.first();
+                     });
 }
 
 bool CBrowserFontProxy::IsBitmapFont()
@@ -103,13 +131,22 @@ CDispatchObject* CBrowserFontProxy::BitmapFont(int32_t recordId)
 {
     return RunMember(this, "CBrowserFontProxy::BitmapFont",
                      EntryLine("CBrowserFontProxy::BitmapFont", this, QString::asprintf(",recordID=%d", recordId)),
-                     []() -> CDispatchObject* { return nullptr; });
+                     [&]() -> CDispatchObject* {
+                         // Always the style's own bitmap font, whatever record is named.
+                         const int32_t fontId = Record().bitmapFontId;
+                         return fontId != 0 ? new CBitmapFontProxy(m_dataSource, fontId) : nullptr;
+                     });
 }
 
 CDispatchObject* CBrowserFontProxy::Font()
 {
     return RunMember(this, "CBrowserFontProxy::Font", EntryLine("CBrowserFontProxy::Font", this),
-                     []() -> CDispatchObject* { return nullptr; });
+                     [&]() -> CDispatchObject* {
+                         // A font object over its own copies: the style's typeface
+                         // and the default effects.
+                         const EFFPAR effects;
+                         return new CFontProxy(CFontRecords::Copy(StyleFont(Record()), effects));
+                     });
 }
 
 QString CBrowserFontProxy::GetFontKey()

@@ -1,9 +1,9 @@
 #pragma once
 
 // CBrowserFontProxy: one font style of a browser list: its name and hot key
-// (written back to the data source when set), its typeface, whether it is
-// a bitmap font and the image files of that font's characters, and its
-// deletion. It shares the list with the asset object that made it.
+// (written back to the data source when set), its typeface and font file,
+// whether it is a bitmap font, that font (CBitmapFontProxy) and the image
+// files of its characters, a font object of the style, and its deletion. It shares the list with the asset object that made it.
 
 #include "automation/app/browser/BrowserAssetProxy.h"
 
@@ -24,11 +24,15 @@ public:
     QString GetStyleName();
     void SetStyleName(const QString& name);
     QString GetTypeFace();
-    // Empty: the font files of styles are not looked up here.
+    // The file of the style's font as the font service finds it for its
+    // typeface; empty when it finds none.
     QString GetFontFile();
     bool IsBitmapFont();
-    // Null: bitmap font objects and font objects are not made here.
+    // A snapshot of the style's own bitmap font (whatever record is named);
+    // null for a style that is not a bitmap font.
     CDispatchObject* BitmapFont(int32_t recordId);
+    // A font object of the style's typeface with the default effects (the
+    // records hold no more of the style's font).
     CDispatchObject* Font();
     QString GetFontKey();
     void SetFontKey(const QString& hotKey);

@@ -2,6 +2,7 @@
 
 #include "automation/AutomationMember.h"
 #include "automation/app/MemberTable.h"
+#include "automation/app/image/ImageProxy.h"
 
 namespace orvia::automation {
 
@@ -62,8 +63,13 @@ int32_t CBrowserMessageProxy::MessageNumber()
 CDispatchObject* CBrowserMessageProxy::Thumbnail()
 {
     return RunMember(this, "CBrowserMessageProxy::Thumbnail", EntryLine("CBrowserMessageProxy::Thumbnail", this),
-                     []() -> CDispatchObject* {
-                         // The lists carry no stored thumbnails of messages.
+                     [&]() -> CDispatchObject* {
+                         // A new image object of the stored thumbnail; none
+                         // without one or for bytes that are no picture.
+                         auto* image = new CImageProxy();
+                         if (image->LoadStoredBitmap(Record().thumbnail))
+                             return image;
+                         image->Release();
                          return nullptr;
                      });
 }

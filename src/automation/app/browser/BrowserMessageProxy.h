@@ -23,7 +23,8 @@ public:
     QString Field(const char* member, QString BrowserAssetRecord::*field);
     int32_t RecordID();
     int32_t MessageNumber();
-    // Null: the lists carry no stored thumbnails of messages.
+    // A new image object of the record's stored thumbnail; null without one
+    // or for bytes that are no BMP picture.
     CDispatchObject* Thumbnail();
 
 private:

@@ -1,5 +1,6 @@
 #include "automation/app/image/FieldPixels.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvia::automation {
@@ -66,6 +67,25 @@ void CFieldPixels::RemovePreMultiply(uint8_t* pixels, size_t count)
             const double value = pixel[channel] * 255.0 / alpha + 0.5;
             pixel[channel] = static_cast<uint8_t>(value > 255.0 ? 255 : static_cast<unsigned>(value));
         }
+    }
+}
+
+void CFieldPixels::CutRectangle(const uint8_t* picture, int32_t pictureWidth, int32_t pictureHeight, int32_t left,
+                                int32_t top, int32_t right, int32_t bottom, std::vector<uint8_t>* cut)
+{
+    cut->clear();
+    if (right <= left || bottom <= top)
+        return;
+    const int32_t width = right - left;
+    cut->assign(static_cast<size_t>(width) * static_cast<size_t>(bottom - top) * 4, 0);
+    if (!picture)
+        return;
+    const int32_t fromX = std::max(left, 0);
+    const int32_t toX = std::min(right, pictureWidth);
+    for (int32_t y = std::max(top, 0); y < std::min(bottom, pictureHeight) && fromX < toX; ++y) {
+        const uint8_t* source = picture + (static_cast<size_t>(y) * pictureWidth + fromX) * 4;
+        uint8_t* target = cut->data() + (static_cast<size_t>(y - top) * width + (fromX - left)) * 4;
+        std::memcpy(target, source, static_cast<size_t>(toX - fromX) * 4);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace orvia::automation {
 
@@ -35,6 +36,12 @@ public:
     // Un-premultiplies `count` 4-byte pixels whose byte 3 is alpha: alpha 0
     // clears the colour; otherwise colour * 255 / alpha, rounded, at most 255.
     static void RemovePreMultiply(uint8_t* pixels, size_t count);
+    // The rectangle [left, right) x [top, bottom) of a picture of
+    // pictureWidth x pictureHeight 4-byte pixels, rows top first, into
+    // `cut`; what lies outside the picture stays transparent black. An
+    // empty rectangle gives nothing.
+    static void CutRectangle(const uint8_t* picture, int32_t pictureWidth, int32_t pictureHeight, int32_t left,
+                             int32_t top, int32_t right, int32_t bottom, std::vector<uint8_t>* cut);
 };
 
 } // namespace orvia::automation

@@ -4,7 +4,9 @@
 #include "automation/app/ActiveCanvasProxyList.h"
 #include "automation/ports/ActiveCanvasView.h"
 #include "automation/ports/RootObjectHost.h"
+#include "gl/CS.h"
 #include "objects2d/2DObjectPrimitive.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/log/Logger.h"
 
 #include <cmath>
@@ -76,6 +78,12 @@ void CImageProxy::OnFinalRelease()
     CDispatchObject::OnFinalRelease();
 }
 
+bool CImageProxy::StartsWithPBuffer()
+{
+    const IRootObjectHost* host = RootObjectHost();
+    return host && host->IsServerMode();
+}
+
 void CImageProxy::LogCreated(const QString& how)
 {
     CLogger::Instance().Log(kImageProxyLogLevel, kImageProxyChannel, "ImageProxy %p created, %s",
@@ -121,6 +129,12 @@ double CImageProxy::GetPixelAspectForExport()
                              const CanvasFormat format = view->Format();
                              if (format.pixelAspect > 0.0 && std::isfinite(format.pixelAspect))
                                  return format.pixelAspect;
+                         } else if (CFrameBuffer* buffer = CaptureFrameBuffer()) {
+                             // Without a canvas view: the frame buffer's video standard.
+                             CS standard;
+                             buffer->GetCS(&standard);
+                             if (standard.aspectNumerator > 0 && standard.aspectDenominator > 0)
+                                 return static_cast<double>(standard.aspectNumerator) / standard.aspectDenominator;
                          }
                          return 1.0;
                      });

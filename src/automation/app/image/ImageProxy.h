@@ -7,9 +7,20 @@
 // converts and saves it in a picture format, captures an element field by
 // field, and hands frames to another process through shared memory.
 //
-// The picture comes from the first source that has one: the element (drawn
-// by the canvas view and cut to the element's rectangle), the image
-// primitive's texture pixels, the image file, the proxy's own pixel buffer.
+// The picture comes from the first source that has one: the image
+// primitive's pixels, the element (drawn by the canvas view, or with
+// UsePBuffer by its frame buffer off screen, which needs no canvas view,
+// and cut to the element's rectangle), the image file, the proxy's own
+// pixel buffer. UsePBuffer starts on when the program runs for an
+// automation client.
+//
+// UseFBSharedMemory binds the current frame buffer's shared frames
+// (CFrameBufferSharedMemory): the frame buffer draws its current frame into
+// frame 0 and publishes it, and the field captures (ElementFieldData) then
+// write their field or frame there in the frames' own layout (bottom row
+// first, their pixel format) and publish it. The binding names the frame
+// buffer by number and is looked up on each use, so a frame buffer that
+// re-made or dropped its shared frames ends it.
 // The proxy owns only its pixel buffers and its shared memory; it holds one
 // reference on its element.
 //
@@ -36,6 +47,11 @@
 #include <vector>
 
 class C2DObjectPrimitive;
+
+namespace orvia {
+class CFrameBuffer;
+class CFrameBufferSharedMemory;
+}
 
 namespace Magick {
 class Image;
@@ -103,8 +119,13 @@ public:
 
     // ---- for the element proxies and the image objects' maker ----
     // The picture an element's image setter puts into a primitive: the
-    // pixel buffer, else the file, as B, G, R, A bytes, top row first.
+    // pixel buffer, else a bound primitive's pixels, else the file, as
+    // B, G, R, A bytes, top row first.
     bool PicturePixels(std::vector<uint8_t>* bgra, int32_t* width, int32_t* height);
+    // A stored BMP file's bytes (a browser record's thumbnail) decoded into
+    // the pixel buffer ("BGRA"); false, nothing changed, for bytes that are
+    // no BMP picture the image readers take.
+    bool LoadStoredBitmap(const QByteArray& bmp);
     // The file the proxy shows (empty without one).
     const QString& FileName() const { return m_fileName; }
 
@@ -124,6 +145,8 @@ private:
     };
 
     void LogCreated(const QString& how);
+    // UsePBuffer's first value: whether the program runs for an automation client.
+    static bool StartsWithPBuffer();
     // The element's rectangle through its Rect member, right and bottom
     // exclusive; false when it has none.
     bool ElementRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) const;
@@ -132,7 +155,21 @@ private:
     // pixels in R, G, B, A order (B, G, R, A with `bgra`); false without an
     // element, a rectangle or a view.
     bool RenderElement(PixelBlock* block, bool bgra);
-    // The image primitive's pixels, B, G, R, A, top row first.
+    // The element cut from its frame buffer's current frame drawn off
+    // screen at the frame buffer's raster (the element's rectangle, else
+    // the whole raster); false when the frame cannot be drawn.
+    bool RenderElementFromFrameBuffer(CFrameBuffer& buffer, PixelBlock* block, bool bgra);
+    // The frame buffer's current frame at its picture size, rows top first,
+    // drawn on the context current here or in its own alternate context.
+    static bool FrameBufferPicture(CFrameBuffer& buffer, bool bgra, PixelBlock* block);
+    // The frame buffer the captures draw from: the element's scene's, else
+    // the document's current one; null without one.
+    CFrameBuffer* CaptureFrameBuffer() const;
+    // The bound frame buffer's shared frames while they are there at the
+    // size they were bound at; null otherwise.
+    CFrameBufferSharedMemory* BoundFrameBufferShared() const;
+    // The image primitive's pixels (the bound primitive, else the bound
+    // element's 2D image), B, G, R, A, top row first; false without pixels.
     bool PrimitivePixels(PixelBlock* block) const;
     // Runs change on the bound element's 2D image while the element lives;
     // when it changed the picture the image is rebuilt and the canvas view
@@ -154,7 +191,17 @@ private:
 
     // The canvas size the captures and shared memory use.
     void CaptureSize(int32_t* width, int32_t* height) const;
-    bool LoadFromElement(std::vector<uint8_t>* block, int32_t* width, int32_t* height, int32_t rasterWidth);
+    // The frame of a field capture, `rasterWidth` wide, R, G, B, A, rows top
+    // first: `*frame` points at its pixels (`owned`, the render buffer, or
+    // for a whole frame the mapped view when no frame buffer's shared
+    // frames are bound). In the editing-system mode the whole canvas at the
+    // object's field size (LoadCanvasFrame), else the element in a raster.
+    bool LoadFromElement(std::vector<uint8_t>* owned, uint8_t** frame, int32_t* width, int32_t* height,
+                         int32_t rasterWidth, bool fullFrame);
+    bool LoadCanvasFrame(uint8_t** frame, int32_t* width, int32_t* height, int32_t rasterWidth, bool fullFrame);
+    // The canvas at width x height, R, G, B, A, rows top first: the canvas
+    // view's picture, else the capture frame buffer's frame cut or padded.
+    bool CanvasPicture(int32_t width, int32_t height, std::vector<uint8_t>* pixels);
     void CloseSharedMemory();
 
     double m_exportPixelAspect = 0.0;
@@ -163,7 +210,7 @@ private:
     int32_t m_height = 0;
     bool m_autoSize = true;
     bool m_removePreMultiply = false;
-    bool m_usePBuffer = false;
+    bool m_usePBuffer = StartsWithPBuffer();
     CDispatchObject* m_element = nullptr;
     QString m_fileName;
     C2DObjectPrimitive* m_image = nullptr;
@@ -171,6 +218,11 @@ private:
     std::vector<uint8_t> m_renderBuffer;
     SharedMemory m_shared;
     std::string m_sharedName;
+    // The frame buffer whose shared frames UseFBSharedMemory bound (-1:
+    // none) and their size then.
+    int32_t m_fbSharedNumber = -1;
+    int32_t m_fbSharedWidth = 0;
+    int32_t m_fbSharedHeight = 0;
 };
 
 } // namespace orvia::automation

@@ -83,10 +83,14 @@ bool CImageProxy::ImportFromElement(Magick::Image* image)
 
 bool CImageProxy::ImportFromPrimitive(Magick::Image* image) const
 {
-    // The primitive's texture pixels live in the texture pool; its picture
-    // is reached through its file (ImportFromFile).
-    (void)image;
-    return false;
+    // Only a primitive bound on its own (a flip-book page): an element's
+    // picture is drawn (ImportFromElement).
+    PixelBlock block;
+    if (!m_image || !PrimitivePixels(&block))
+        return false;
+    image->read(static_cast<size_t>(block.width), static_cast<size_t>(block.height), block.map, Magick::CharPixel,
+                block.bytes.data());
+    return true;
 }
 
 bool CImageProxy::ImportFromFile(Magick::Image* image, std::string* error) const
@@ -120,13 +124,34 @@ void CImageProxy::CopyPictureToBuffer(Magick::Image& image, const std::string& m
     m_pixelMap = map;
 }
 
+bool CImageProxy::LoadStoredBitmap(const QByteArray& bmp)
+{
+    CImageCodec::Initialize();
+    if (bmp.isEmpty() || CImageCodec::CoderForBytes(bmp.constData(), static_cast<size_t>(bmp.size())) != "BMP")
+        return false;
+    try {
+        Magick::Image image;
+        std::string error;
+        if (!CImageCodec::ReadBytes(bmp.constData(), static_cast<size_t>(bmp.size()), &image, &error)) {
+            CLogger::Instance().Log(kFilesProblemLevel, kFilesChannel, "CImageProxy::LoadStoredBitmap: %s",
+                                    error.c_str());
+            return false;
+        }
+        CopyPictureToBuffer(image, "BGRA");
+    } catch (const Magick::Exception& caught) {
+        CLogger::Instance().Log(kFilesProblemLevel, kFilesChannel, "CImageProxy::LoadStoredBitmap: %s", caught.what());
+        return false;
+    }
+    return true;
+}
+
 bool CImageProxy::PicturePixels(std::vector<uint8_t>* bgra, int32_t* width, int32_t* height)
 {
     CImageCodec::Initialize();
     Magick::Image image;
     std::string error;
     try {
-        if (!ImportFromBuffer(&image) && !ImportFromFile(&image, &error))
+        if (!ImportFromBuffer(&image) && !ImportFromPrimitive(&image) && !ImportFromFile(&image, &error))
             return false;
         bgra->assign(image.columns() * image.rows() * 4, 0);
         image.write(0, 0, image.columns(), image.rows(), "BGRA", Magick::CharPixel, bgra->data());

@@ -25,6 +25,7 @@ namespace orvia::automation {
 namespace {
 
 constexpr const char* kPixelsChannel = "KOVA";
+constexpr const char* kPixelsPluginChannel = "Plugin";
 constexpr int32_t kPixelsNoticeLevel = 7;
 // The script channel of byte k of a pixel: blue-green-red-alpha bytes are
 // red, green, blue, alpha to a script.
@@ -39,26 +40,27 @@ constexpr uint32_t kPixelsRedrawPost = 2;
 // The alpha of a pixel from a bitmap without alpha.
 constexpr uint8_t kOpaque = 255;
 
-// A packed DIB's picture as 4-byte pixels, B, G, R, A, top row first;
-// false for a DIB the image reader refuses. A bitmap without alpha is
-// opaque.
-bool DibPicture(const std::vector<uint8_t>& dib, std::vector<uint8_t>* bgra, int32_t* width, int32_t* height)
+// The picture of an image's pixel block (its own, or the one it shares with
+// the texture pool) as 4-byte pixels, B, G, R, A, top row first; false
+// without a block of a size and depth it can hold. The block holds the
+// picture in its lower-left part, in B, G, R(, A) bytes, its rows bottom
+// first when they came from a DIB (`bottomUp`), else in the order they
+// were given (a 2D image's pixels are given top row first, as the image
+// objects hand them to it); a picture without alpha is opaque.
+bool ImagePixelsPicture(const ImagePixels& picture, const ::PixelBlock* block, bool bottomUp,
+                        std::vector<uint8_t>* bgra, int32_t* width, int32_t* height)
 {
-    ImagePixels picture;
-    if (!picture.ImportDib(dib.data(), dib.size(), false))
-        return false;
-    const ::PixelBlock* block = picture.m_pPixels;
     const int32_t w = picture.m_nWidth;
     const int32_t h = picture.m_nHeight;
     const auto bytesPerPixel = static_cast<size_t>(picture.m_nBytesPerPixel);
     if (!block || !block->pBits || w <= 0 || h <= 0 || w > block->nTexWidth || h > block->nTexHeight ||
         (bytesPerPixel != 3 && bytesPerPixel != 4))
         return false;
-    // The block holds the picture in its lower-left part, bottom row first.
     bgra->assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
     for (int32_t row = 0; row < h; ++row) {
+        const int32_t sourceRow = bottomUp ? h - 1 - row : row;
         const uint8_t* source =
-            block->pBits + static_cast<size_t>(h - 1 - row) * static_cast<size_t>(block->nTexWidth) * bytesPerPixel;
+            block->pBits + static_cast<size_t>(sourceRow) * static_cast<size_t>(block->nTexWidth) * bytesPerPixel;
         uint8_t* target = bgra->data() + static_cast<size_t>(row) * static_cast<size_t>(w) * 4;
         for (int32_t x = 0; x < w; ++x) {
             const uint8_t* pixel = source + static_cast<size_t>(x) * bytesPerPixel;
@@ -71,6 +73,15 @@ bool DibPicture(const std::vector<uint8_t>& dib, std::vector<uint8_t>* bgra, int
     *width = w;
     *height = h;
     return true;
+}
+
+// A packed DIB's picture as 4-byte pixels, B, G, R, A, top row first;
+// false for a DIB the image reader refuses.
+bool DibPicture(const std::vector<uint8_t>& dib, std::vector<uint8_t>* bgra, int32_t* width, int32_t* height)
+{
+    ImagePixels picture;
+    return picture.ImportDib(dib.data(), dib.size(), false) &&
+           ImagePixelsPicture(picture, picture.m_pPixels, true, bgra, width, height);
 }
 
 int32_t ImagePropertyInt(CDispatchObject& object, const char* name)
@@ -151,6 +162,14 @@ bool CImageProxy::ElementAntiAliased() const
 
 bool CImageProxy::RenderElement(PixelBlock* block, bool bgra)
 {
+    if (!m_element)
+        return false;
+    // Through the frame buffer off screen: no canvas view is needed. Without
+    // a frame buffer the mode is dropped for this capture.
+    if (m_usePBuffer) {
+        if (CFrameBuffer* buffer = CaptureFrameBuffer())
+            return RenderElementFromFrameBuffer(*buffer, block, bgra);
+    }
     int32_t left = 0, top = 0, right = 0, bottom = 0;
     CActiveCanvasProxyList* canvases = ActiveCanvasProxies();
     IActiveCanvasView* view = canvases ? canvases->View() : nullptr;
@@ -172,28 +191,91 @@ bool CImageProxy::RenderElement(PixelBlock* block, bool bgra)
     if (clientWidth <= 0 || clientHeight <= 0 || !view->Capture(clientWidth, clientHeight, bgra, &canvas) ||
         canvas.size() < static_cast<qsizetype>(clientWidth) * clientHeight * 4)
         return false;
-    // The element's rectangle cut out of the canvas; what lies outside the
-    // canvas stays transparent black.
     block->width = width;
     block->height = height;
     block->bytesPerPixel = 4;
     block->map = bgra ? "BGRA" : "RGBA";
-    block->bytes.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-    const int32_t fromX = std::max(left, 0);
-    const int32_t toX = std::min(right, clientWidth);
-    for (int32_t y = std::max(top, 0); y < std::min(bottom, clientHeight) && fromX < toX; ++y) {
-        const char* source = canvas.constData() + (static_cast<size_t>(y) * clientWidth + fromX) * 4;
-        uint8_t* target = block->bytes.data() + (static_cast<size_t>(y - top) * width + (fromX - left)) * 4;
-        std::memcpy(target, source, static_cast<size_t>(toX - fromX) * 4);
-    }
+    CFieldPixels::CutRectangle(reinterpret_cast<const uint8_t*>(canvas.constData()), clientWidth, clientHeight, left, top, right,
+                 bottom, &block->bytes);
     if (m_removePreMultiply)
         CFieldPixels::RemovePreMultiply(block->bytes.data(), static_cast<size_t>(width) * height);
+    return true;
+}
+
+bool CImageProxy::RenderElementFromFrameBuffer(CFrameBuffer& buffer, PixelBlock* block, bool bgra)
+{
+    PixelBlock frame;
+    if (!FrameBufferPicture(buffer, bgra, &frame)) {
+        CLogger::Instance().Log(kPixelsNoticeLevel, kPixelsPluginChannel, "Could not load image from element %p %dx%d PBuf=1",
+                                static_cast<void*>(m_element), frame.width, frame.height);
+        return false;
+    }
+    // The element's rectangle on the frame buffer's raster; an element
+    // without one is the whole raster.
+    int32_t left = 0, top = 0, right = frame.width, bottom = frame.height;
+    if (!ElementRect(&left, &top, &right, &bottom)) {
+        left = 0;
+        top = 0;
+        right = frame.width;
+        bottom = frame.height;
+    }
+    if (ElementAntiAliased()) {
+        left += kAntiAliasLeft;
+        top += kAntiAliasTop;
+        right -= kAntiAliasRight;
+        bottom -= kAntiAliasBottom;
+    }
+    if (right <= left || bottom <= top)
+        return false;
+    block->width = right - left;
+    block->height = bottom - top;
+    block->bytesPerPixel = 4;
+    block->map = frame.map;
+    CFieldPixels::CutRectangle(frame.bytes.data(), frame.width, frame.height, left, top, right, bottom, &block->bytes);
+    if (m_removePreMultiply)
+        CFieldPixels::RemovePreMultiply(block->bytes.data(), static_cast<size_t>(block->width) * block->height);
+    CLogger::Instance().Log(1, kPixelsPluginChannel, "Loaded image from element %p %dx%d PBuf=1",
+                            static_cast<void*>(m_element), block->width, block->height);
+    return true;
+}
+
+bool CImageProxy::PrimitivePixels(PixelBlock* block) const
+{
+    std::vector<uint8_t> bgra;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool found = false;
+    const auto read = [&](const C2DObjectPrimitive& image) {
+        const ::PixelBlock* pixels = image.m_pPixels ? image.m_pPixels : image.m_TexData.pPixels;
+        found = ImagePixelsPicture(image, pixels, false, &bgra, &width, &height);
+    };
+    if (m_image) {
+        read(*m_image);
+    } else if (auto* element = dynamic_cast<CElementProxy*>(m_element)) {
+        element->ReachElement([&](CPrimitive* primitive, CNode*) {
+            if (auto* image = dynamic_cast<C2DObjectPrimitive*>(primitive))
+                read(*image);
+        });
+    }
+    if (!found)
+        return false;
+    block->bytes = std::move(bgra);
+    block->width = width;
+    block->height = height;
+    block->bytesPerPixel = 4;
+    block->map = "BGRA";
     return true;
 }
 
 bool CImageProxy::SourceBlock(PixelBlock* block, bool alwaysRender, const char* member)
 {
     (void)alwaysRender;
+    // A 2D image's own pixels first: they need no drawing.
+    if (PrimitivePixels(block)) {
+        CLogger::Instance().Log(1, kPixelsChannel, "CImageProxy::%s returning image data %p (%d x %d)", member,
+                                static_cast<const void*>(block->bytes.data()), block->width, block->height);
+        return true;
+    }
     if (m_element)
         return RenderElement(block, false);
     if (!m_pixels.empty()) {
