@@ -335,6 +335,14 @@ public:
     void BasicModeSize(int32_t width, int32_t height, int32_t formatWidth, int32_t formatHeight,
                        const Variant& pixelAspect);
 
+    // ---- the data provider's parameters (OrviaObjectParameters.cpp) ----
+    // A parameter-list object over the application's list, over a new
+    // empty list, and a parameter object over a new parameter; null
+    // without the data-provider library (or the list it cannot make).
+    CDispatchObject* GetParameterList();
+    CDispatchObject* NewParameterList();
+    CDispatchObject* NewParameter();
+
     // ---- fonts, keys and diagnostics (OrviaObjectFonts.cpp) ----
     void FontKey(const QString& key);
     // "Ctrl" and a number at the end: 1 to 9 colour keys 1 to 9; with

@@ -370,9 +370,12 @@ CDispatchMap MakeRootMap()
     Built(map, "TranslateError", DispatchMemberKind::Method, {VT_VARIANT}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.TranslateError(c.Arg(0))); }, nullptr);
     // 138
     Built(map, "TriggerGPO", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.TriggerGPO(c.Arg(0), c.Arg(1))); }, nullptr);
-    Later(map, "GetParameterList", DispatchMemberKind::Method, {}, VT_DISPATCH); // 139: waits for the data-provider library
-    Later(map, "ParameterList", DispatchMemberKind::Method, {}, VT_DISPATCH); // 140: waits for the data-provider library
-    Later(map, "Parameter", DispatchMemberKind::Method, {}, VT_DISPATCH); // 141: waits for the data-provider library
+    // 139
+    Built(map, "GetParameterList", DispatchMemberKind::Method, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.GetParameterList()); }, nullptr);
+    // 140
+    Built(map, "ParameterList", DispatchMemberKind::Method, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.NewParameterList()); }, nullptr);
+    // 141
+    Built(map, "Parameter", DispatchMemberKind::Method, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.NewParameter()); }, nullptr);
     return map;
 }
 
