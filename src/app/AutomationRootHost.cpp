@@ -386,6 +386,12 @@ void CAutomationRootHost::SwitchToAdvancedMode()
         view->setFocus();
 }
 
+void CAutomationRootHost::RedrawActiveCanvas()
+{
+    if (CMfcglView* view = m_app.GetCanvasView())
+        view->DrawNow();
+}
+
 void CAutomationRootHost::WatchClientWindow(uint64_t window)
 {
     m_app.SetAutomatedClientHwnd(window);

@@ -87,6 +87,7 @@ public:
     bool HasActiveCanvasView() const override;
     bool IsAdvancedMode() const override { return m_advancedMode; }
     void SwitchToAdvancedMode() override;
+    void RedrawActiveCanvas() override;
     void WatchClientWindow(uint64_t window) override;
     bool WatchClientProcess(int32_t pid) override;
     void BringToFront() override;

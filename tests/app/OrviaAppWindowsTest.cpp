@@ -609,6 +609,11 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
                   Variant::FromI4(format.height()), Variant::FromString(QStringLiteral("1.5"))});
             EXPECT_EQ(app.GetCanvasView()->size(), QSize(500, 320));
             EXPECT_DOUBLE_EQ(frame->GetCanvasStandard().GetPixelAspect(), 1.0937) << "a text is no pixel aspect";
+            // Advanced mode without a back picture still renders the canvas once.
+            const int32_t renders = app.GetCanvasView()->GetRenderCount();
+            call(root, "RunAdvancedMode", orvia::DISPATCH_METHOD, {Variant::FromString(QString())});
+            EXPECT_EQ(call(root, "AdvancedMode", orvia::DISPATCH_PROPERTYGET), Variant::FromBool(true));
+            EXPECT_GT(app.GetCanvasView()->GetRenderCount(), renders);
         }
         canvas->Release();
         root->Release();
