@@ -425,4 +425,10 @@ bool CAutomationRootHost::WriteHeapReport()
     return !name.empty() && QFileInfo::exists(QString::fromStdString(name));
 }
 
+bool CAutomationRootHost::WriteHandleReport()
+{
+    const std::string name = m_app.ReportProcessHandles();
+    return !name.empty() && QFileInfo::exists(QString::fromStdString(name));
+}
+
 } // namespace orvia

@@ -93,6 +93,7 @@ public:
     void BringToFront() override;
     void AnnounceFontChange() override;
     bool WriteHeapReport() override;
+    bool WriteHandleReport() override;
     // Basic mode (AutomationRootHostBasicMode.cpp).
     bool IsEditingSystemMode() const override;
     int32_t BasicModeFlags() const override { return m_basicModeFlags; }
