@@ -3,6 +3,7 @@
 // messages and the members that wait for later work.
 
 #include "automation/AutomationWaits.h"
+#include "automation/ports/PlaylistTheme.h"
 #include "automation/ports/RootObjectHost.h"
 #include "automation/root/OrviaObject.h"
 #include "core/preferences/Preferences.h"
@@ -233,6 +234,40 @@ TEST_F(OrviaObjectTest, NamedPropertiesIgnoreCase)
     host.suppressor = true;
     Method("SetProperty", {TextArg(""), Variant::FromI4(0)});
     EXPECT_TRUE(host.suppressor);
+}
+
+// The playlists' theme through the named properties: the five line-state
+// colours, the font's name as text and its size as a number (a text that is
+// no number is 0); the names need no application behind the root object.
+TEST_F(OrviaObjectTest, PlaylistThemeNamesSetThePlaylistsTheme)
+{
+    struct Theme : IPlaylistTheme
+    {
+        void SetColour(PlaylistLineState state, int32_t colour) override
+        {
+            colours.emplace_back(static_cast<int32_t>(state), colour);
+        }
+        void SetFontName(const QString& name) override { fontName = name; }
+        void SetFontSize(int32_t points) override { fontSize = points; }
+        std::vector<std::pair<int32_t, int32_t>> colours;
+        QString fontName;
+        int32_t fontSize = -1;
+    } theme;
+    ScopedService<IPlaylistTheme> installed(&theme);
+    ScopedService<IRootObjectHost> noApplication(nullptr);
+    const char* names[] = {"Themes.Playlist.Clear", "themes.playlist.preroll", "Themes.Playlist.Cue",
+                           "Themes.Playlist.Preview", "THEMES.PLAYLIST.AIR"};
+    for (int32_t state = 0; state < 5; ++state)
+        Method("SetProperty", {TextArg(names[state]), Variant::FromI4(0x100 + state)});
+    EXPECT_EQ(theme.colours, (std::vector<std::pair<int32_t, int32_t>>{
+                                 {0, 0x100}, {1, 0x101}, {2, 0x102}, {3, 0x103}, {4, 0x104}}));
+    Method("SetProperty", {TextArg("Themes.Playlist.Font.Name"), TextArg("  Arial ")});
+    EXPECT_EQ(theme.fontName, QStringLiteral("  Arial ")) << "the theme trims it";
+    Method("SetProperty", {TextArg("Themes.Playlist.Font.Size"), TextArg("14")});
+    EXPECT_EQ(theme.fontSize, 14);
+    Method("SetProperty", {TextArg("Themes.Playlist.Font.Size"), TextArg("large")});
+    EXPECT_EQ(theme.fontSize, 0);
+    EXPECT_EQ(Method("GetProperty", {TextArg("Themes.Playlist.Air")}), Variant()) << "not readable";
 }
 
 TEST_F(OrviaObjectTest, DigitSubstitutionTurnsComplexScriptingOn)

@@ -1,9 +1,10 @@
-// The root object's named properties, the text switches, logging, the
-// remote-control switches and the touch trigger.
+// The root object's named properties (the playlists' theme among them), the
+// text switches, logging, the remote-control switches and the touch trigger.
 
 #include "automation/root/OrviaObject.h"
 
 #include "automation/AutomationMember.h"
+#include "automation/ports/PlaylistTheme.h"
 #include "automation/ports/RootObjectHost.h"
 #include "platform/dispatch/DispatchException.h"
 #include "core/preferences/Preferences.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr const char* kModalSuppressor = "DELFO.ModalSuppressor";
 constexpr const char* kFlexibleTemplates = "VL.FlexibleTemplates";
 constexpr const char* kMessageCounterText = "Themes.MsgCounter.Text";
+constexpr const char* kPlaylistFontName = "Themes.Playlist.Font.Name";
+constexpr const char* kPlaylistFontSize = "Themes.Playlist.Font.Size";
 const QString kRemoteKey = QStringLiteral("VLemulation");
 const QString kEmbeddedCommandsValue = QStringLiteral("Support Embedded Commands");
 constexpr int32_t kDefaultVlOrder = 1;
@@ -39,6 +42,46 @@ int32_t IntegerOr0(const Variant& value)
 {
     int32_t number = 0;
     return Succeeded(value.ChangeTypeToI4(&number)) ? number : 0;
+}
+
+QString TextOrEmpty(const Variant& value)
+{
+    QString text;
+    return Succeeded(value.ChangeTypeToString(&text)) ? text : QString();
+}
+
+// The playlist theme's names: true when `name` is one of them (set on the
+// playlists' theme, when there is one).
+bool SetPlaylistTheme(const QByteArray& name, const Variant& value)
+{
+    static const struct
+    {
+        const char* name;
+        PlaylistLineState state;
+    } kColours[] = {
+        {"Themes.Playlist.Clear", PlaylistLineState::Clear},     {"Themes.Playlist.Preroll", PlaylistLineState::Preroll},
+        {"Themes.Playlist.Cue", PlaylistLineState::Cue},         {"Themes.Playlist.Preview", PlaylistLineState::Preview},
+        {"Themes.Playlist.Air", PlaylistLineState::Air},
+    };
+    IPlaylistTheme* theme = PlaylistTheme();
+    for (const auto& colour : kColours) {
+        if (NameIs(name, colour.name)) {
+            if (theme)
+                theme->SetColour(colour.state, IntegerOr0(value));
+            return true;
+        }
+    }
+    if (NameIs(name, kPlaylistFontName)) {
+        if (theme)
+            theme->SetFontName(TextOrEmpty(value));
+        return true;
+    }
+    if (NameIs(name, kPlaylistFontSize)) {
+        if (theme)
+            theme->SetFontSize(IntegerOr0(value));
+        return true;
+    }
+    return false;
 }
 
 void StorePreference(PrefInt slot, int32_t value)
@@ -72,8 +115,10 @@ void COrviaObject::SetProperty(const QByteArray& name, const Variant& value)
                         QStringLiteral(",zPropName=") + Quoted(name) + QStringLiteral(",value=\"") + valueText
                             + QStringLiteral("\"")),
               [&] {
+                  if (name.isEmpty() || SetPlaylistTheme(name, value))
+                      return;
                   IRootObjectHost* host = RootObjectHost();
-                  if (name.isEmpty() || !host)
+                  if (!host)
                       return;
                   if (NameIs(name, kModalSuppressor))
                       host->EnableModalSuppressor(IntegerOr0(value) != 0);
@@ -81,9 +126,6 @@ void COrviaObject::SetProperty(const QByteArray& name, const Variant& value)
                       host->SetFlexibleTemplates(IntegerOr0(value) != 0);
                   else if (NameIs(name, kMessageCounterText))
                       host->SetMessageCounterTextColour(IntegerOr0(value));
-                  // The playlist theme names ("Themes.Playlist.*") wait for
-                  // the playlists; until then they change nothing, as
-                  // unknown names do.
               });
 }
 
