@@ -1,9 +1,10 @@
 // Fuzz target: the class description a plug-in library hands the host
-// (orvia::plugins::ReadClassDescription), text the plug-in chose.
+// (orvia::plugins::ReadClassDescription, and ReadClassFunctions for the
+// members of each class it lists), text the plug-in chose.
 //
 // Checked besides crashes: a failed read lists nothing and says why; every
 // listed class is a braced GUID; no more classes are listed than the text
-// has lines.
+// has lines; the functions of a listed class read, each name once.
 
 #include "FuzzSupport.h"
 
@@ -30,5 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (classes.size() > text.count('\n') + 1)
         Fail("more classes than lines");
+    for (const QString& clsid : classes) {
+        QStringList functions;
+        if (!orvia::plugins::ReadClassFunctions(text, clsid, &functions, &error))
+            Fail("a listed class's functions did not read");
+        if (functions.isEmpty() || functions.removeDuplicates() != 0)
+            Fail("a listed class has no functions or one twice");
+    }
     return 0;
 }

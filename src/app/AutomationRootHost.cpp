@@ -391,6 +391,12 @@ void CAutomationRootHost::SwitchToAdvancedMode()
         view->setFocus();
 }
 
+void CAutomationRootHost::RedrawActiveCanvas()
+{
+    if (CMfcglView* view = m_app.GetCanvasView())
+        view->DrawNow();
+}
+
 void CAutomationRootHost::WatchClientWindow(uint64_t window)
 {
     m_app.SetAutomatedClientHwnd(window);
@@ -421,6 +427,12 @@ void CAutomationRootHost::AnnounceFontChange()
 bool CAutomationRootHost::WriteHeapReport()
 {
     const std::string name = m_app.ReportProcessHeaps();
+    return !name.empty() && QFileInfo::exists(QString::fromStdString(name));
+}
+
+bool CAutomationRootHost::WriteHandleReport()
+{
+    const std::string name = m_app.ReportProcessHandles();
     return !name.empty() && QFileInfo::exists(QString::fromStdString(name));
 }
 

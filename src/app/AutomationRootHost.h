@@ -88,11 +88,20 @@ public:
     bool HasActiveCanvasView() const override;
     bool IsAdvancedMode() const override { return m_advancedMode; }
     void SwitchToAdvancedMode() override;
+    void RedrawActiveCanvas() override;
     void WatchClientWindow(uint64_t window) override;
     bool WatchClientProcess(int32_t pid) override;
     void BringToFront() override;
     void AnnounceFontChange() override;
     bool WriteHeapReport() override;
+    bool WriteHandleReport() override;
+    // Basic mode (AutomationRootHostBasicMode.cpp).
+    bool IsEditingSystemMode() const override;
+    int32_t BasicModeFlags() const override { return m_basicModeFlags; }
+    void SetBasicModeFlags(int32_t flags) override { m_basicModeFlags = flags; }
+    void ApplyCanvasFormat(int32_t width, int32_t height, double pixelAspect) override;
+    void UpdateActiveCanvasWindow() override;
+    void SizeCanvasFrameToClient(int32_t width, int32_t height) override;
     QString EmbeddedMacroOnAir() const override;
     bool DeferMacro(const QString& macro) override;
 
@@ -150,6 +159,8 @@ private:
     // Set once a controlling client switched the program to its full user
     // interface (advanced mode); nothing here ends it.
     bool m_advancedMode = false;
+    // The basic-mode flag word (0: the full user interface).
+    int32_t m_basicModeFlags = 0;
     // The keyer set-up of channels 1 to 4 for this run (the main frame keeps
     // no board set-up of its own yet).
     std::array<automation::ChannelSetup, 4> m_channelSetups{};

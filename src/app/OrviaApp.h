@@ -242,6 +242,8 @@ public:
     // program folder when there is none) and answers the file's name; each
     // report takes the next number.
     std::string ReportProcessHeaps();
+    // The same for the resource-count report (its open handles).
+    std::string ReportProcessHandles();
     // Touch screens act on lift-off (on) or touch-down (off): stored as
     // "OnLiftoff" and "OnTouchdown" in section "Preferences" and handed to
     // the canvas view's touch routing.
@@ -297,6 +299,9 @@ public:
     static bool HasUserSettings();
 
 private:
+    // The folder diagnostic reports go to: the user's runtime folder, else
+    // the program folder (logged with the `report` kind).
+    std::string ReportFolder(const char* report) const;
     // Start-up steps, in order (OrviaAppStartup.cpp).
     void StartFramework();
     void ReadCommandLineMode();
@@ -558,6 +563,7 @@ private:
     QString m_priorityText;
     int32_t m_viewAdjust = 0;
     int32_t m_heapReportCount = 0;
+    int32_t m_handleReportCount = 0;
     orvia::CMetadataLibrary m_metadata;
     orvia::CPrinterSetup m_printerSetup;
     // The metadata library as the scenes reach it (after m_metadata: it

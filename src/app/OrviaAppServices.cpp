@@ -1,9 +1,10 @@
 // Services of the application object that other parts call: the process-heap
-// report for memory diagnosis, the touch screens' lift-off setting and the
+// and resource-count reports for memory diagnosis, the touch screens' lift-off setting and the
 // metadata browser library.
 
 #include "app/OrviaApp.h"
 
+#include "app/ProcessHandleReport.h"
 #include "app/ProcessHeapReport.h"
 #include "platform/log/Logger.h"
 #include "platform/paths/PathService.h"
@@ -26,26 +27,45 @@ std::string LocalTimeText()
     return text;
 }
 
+// A report is made afresh, never written over an earlier one (of this or
+// another run): the next number from `count` that is free in `folder`.
+int32_t NextFreeReport(const std::string& folder, const char* prefix, int32_t& count)
+{
+    constexpr int32_t kMostReports = 10000;
+    int32_t counter = count++;
+    while (counter < kMostReports
+           && std::filesystem::symlink_status(folder + "/" + prefix + std::to_string(counter) + ".txt").type()
+                  != std::filesystem::file_type::not_found)
+        counter = count++;
+    return counter;
+}
+
 } // namespace
 
-std::string COrviaApp::ReportProcessHeaps()
+std::string COrviaApp::ReportFolder(const char* report) const
 {
     std::string error;
     std::string folder = orvia::PathService::Instance().RuntimeFolder(&error);
     if (folder.empty()) {
-        CLogger::Instance().Log(7, "Main", "No runtime folder for the heap report (%s); using the program folder",
+        CLogger::Instance().Log(7, "Main", "No runtime folder for the %s report (%s); using the program folder", report,
                                 error.c_str());
         folder = m_programFolder.empty() ? orvia::PathService::Instance().ProgramFolder() : m_programFolder;
     }
-    // A report is made afresh, never written over an earlier one (of this
-    // or another run): the next number that is free.
-    constexpr int32_t kMostHeapReports = 10000;
-    int32_t counter = m_heapReportCount++;
-    while (counter < kMostHeapReports
-           && std::filesystem::symlink_status(folder + "/PROCESS_HEAP_LOG" + std::to_string(counter) + ".txt").type()
-                  != std::filesystem::file_type::not_found)
-        counter = m_heapReportCount++;
-    return orvia::WriteProcessHeapReport(folder, counter, orvia::ProcessHeaps(), LocalTimeText());
+    return folder;
+}
+
+std::string COrviaApp::ReportProcessHeaps()
+{
+    const std::string folder = ReportFolder("heap");
+    return orvia::WriteProcessHeapReport(folder, NextFreeReport(folder, "PROCESS_HEAP_LOG", m_heapReportCount),
+                                         orvia::ProcessHeaps(), LocalTimeText());
+}
+
+std::string COrviaApp::ReportProcessHandles()
+{
+    const std::string folder = ReportFolder("handle");
+    return orvia::WriteProcessHandleReport(folder, NextFreeReport(folder, "PROCESS_HANDLE_LOG", m_handleReportCount),
+                                           orvia::OpenDescriptorCount());
 }
 
 void COrviaApp::SetTouchLiftoff(bool on)

@@ -594,6 +594,27 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         call(root, "SetProperty", orvia::DISPATCH_METHOD,
              {Variant::FromString(QStringLiteral("themes.msgcounter.text")), Variant::FromI4(0x0000FF)});
         EXPECT_EQ(window->GetChildFrame()->MessageNumberField()->palette().color(QPalette::Text), QColor(255, 0, 0));
+        {
+            // A controlling client sizes the canvas it embeds: the canvas
+            // format, and the canvas frame around a view of the size asked.
+            const QSize format = window->GetCanvasSize();
+            call(root, "BasicModeSize", orvia::DISPATCH_METHOD,
+                 {Variant::FromI4(400), Variant::FromI4(300), Variant::FromI4(format.width()),
+                  Variant::FromI4(format.height()), Variant::FromR8(1.09372)});
+            EXPECT_EQ(app.GetCanvasView()->size(), QSize(400, 300));
+            EXPECT_EQ(window->GetCanvasSize(), format);
+            EXPECT_DOUBLE_EQ(frame->GetCanvasStandard().GetPixelAspect(), 1.0937) << "kept to four places";
+            call(root, "BasicModeSize", orvia::DISPATCH_METHOD,
+                 {Variant::FromI4(500), Variant::FromI4(320), Variant::FromI4(format.width()),
+                  Variant::FromI4(format.height()), Variant::FromString(QStringLiteral("1.5"))});
+            EXPECT_EQ(app.GetCanvasView()->size(), QSize(500, 320));
+            EXPECT_DOUBLE_EQ(frame->GetCanvasStandard().GetPixelAspect(), 1.0937) << "a text is no pixel aspect";
+            // Advanced mode without a back picture still renders the canvas once.
+            const int32_t renders = app.GetCanvasView()->GetRenderCount();
+            call(root, "RunAdvancedMode", orvia::DISPATCH_METHOD, {Variant::FromString(QString())});
+            EXPECT_EQ(call(root, "AdvancedMode", orvia::DISPATCH_PROPERTYGET), Variant::FromBool(true));
+            EXPECT_GT(app.GetCanvasView()->GetRenderCount(), renders);
+        }
         canvas->Release();
         root->Release();
     }

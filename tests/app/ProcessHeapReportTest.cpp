@@ -1,12 +1,15 @@
 // The process-heap report: the allocator's heaps read from its statistics,
 // the report's text and name, a link planted under the name is not followed,
 // and the application's report into the user's runtime folder with the
-// next number each time; the touch lift-off setting the application stores;
+// next number each time; the resource-count report of the open handles, also
+// as a script's MemoryDiagnostic 1 asks for it; the touch lift-off setting the application stores;
 // the metadata browser bridge without its library.
 
+#include "app/ProcessHandleReport.h"
 #include "app/ProcessHeapReport.h"
 
 #include "app/OrviaApp.h"
+#include "automation/root/OrviaObject.h"
 #include "platform/registry/RegistryStore.h"
 
 #include "support/LogCapture.h"
@@ -19,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -95,6 +99,27 @@ TEST(ProcessHeapReport, ALinkUnderTheReportsNameIsNotFollowed)
     EXPECT_EQ(orvia::test::readFile(target), "keep me");
 }
 
+TEST(ProcessHandleReport, CountsTheOpenHandlesAndFollowsNoLink)
+{
+    orvia::test::TempDir dir;
+    const int32_t before = orvia::OpenDescriptorCount();
+    ASSERT_GT(before, 0);
+    const int extra = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(extra, 0);
+    EXPECT_EQ(orvia::OpenDescriptorCount(), before + 1);
+    ::close(extra);
+    EXPECT_EQ(orvia::test::readFile(orvia::WriteProcessHandleReport(dir.path(), 4, 12)),
+              "Counting GUI Resources\nGDIObject Count is 0\nUserObject Count is 0\nProcess Handle Count is 12\n");
+    EXPECT_EQ(orvia::test::readFile(orvia::WriteProcessHandleReport(dir.path(), 5, -1)),
+              "Counting GUI Resources\nGDIObject Count is 0\nUserObject Count is 0\n")
+        << "no handle line without a count";
+    const std::string target = dir.file("elsewhere.txt");
+    orvia::test::writeFile(target, "keep me");
+    ASSERT_EQ(::symlink(target.c_str(), dir.file("PROCESS_HANDLE_LOG0.txt").c_str()), 0);
+    EXPECT_EQ(orvia::WriteProcessHandleReport(dir.path(), 0, 3), dir.file("PROCESS_HANDLE_LOG0.txt"));
+    EXPECT_EQ(orvia::test::readFile(target), "keep me");
+}
+
 TEST(ProcessHeapReport, AnEarlierReportIsNeverWrittenOver)
 {
     orvia::test::TempDir dir;
@@ -127,6 +152,23 @@ TEST(OrviaAppServices, HeapReportsGoToTheRuntimeFolderNumberedAndTouchLiftoffIsS
     orvia::test::writeFile(runtime.path() + "/orvia/PROCESS_HEAP_LOG2.txt", "earlier run");
     EXPECT_EQ(app.ReportProcessHeaps(), runtime.path() + "/orvia/PROCESS_HEAP_LOG3.txt");
     EXPECT_EQ(orvia::test::readFile(runtime.path() + "/orvia/PROCESS_HEAP_LOG2.txt"), "earlier run");
+    // The resource-count report, as a client's MemoryDiagnostic 1 asks for it.
+    {
+        auto* root = new orvia::automation::COrviaObject;
+        orvia::Variant written;
+        EXPECT_EQ(root->InvokeByName(QStringLiteral("MemoryDiagnostic"), orvia::DISPATCH_METHOD,
+                                     {orvia::Variant::FromI4(1), orvia::Variant()}, &written),
+                  orvia::S_OK);
+        root->Release();
+        EXPECT_EQ(written, orvia::Variant::FromBool(true));
+        const std::string handles = orvia::test::readFile(runtime.path() + "/orvia/PROCESS_HANDLE_LOG0.txt");
+        EXPECT_EQ(handles.rfind("Counting GUI Resources\nGDIObject Count is 0\nUserObject Count is 0\n"
+                                "Process Handle Count is ",
+                                0),
+                  0u)
+            << handles;
+        EXPECT_EQ(app.ReportProcessHandles(), runtime.path() + "/orvia/PROCESS_HANDLE_LOG1.txt");
+    }
     const std::string report = orvia::test::readFile(first);
     EXPECT_EQ(report.rfind("Heap Walk Report generated ", 0), 0u);
     EXPECT_NE(report.find("Walking heap 0\n"), std::string::npos);

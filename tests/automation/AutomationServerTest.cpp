@@ -2,9 +2,11 @@
 // made by CreateObject, members called by name and id, values in both
 // directions, errors, other clients' objects and a client that leaves.
 
+#include "automation/ports/CustomFrames.h"
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/ports/MessageHost.h"
 #include "automation/root/MessageDataBlock.h"
+#include "automation/root/OrviaObject.h"
 #include "automation/server/AutomationServer.h"
 #include "automation/server/DBusValues.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -377,6 +379,53 @@ TEST_F(AutomationServerTest, AFrameBufferProxyOutlivingItsBufferAnswersAsWithout
     }
     EXPECT_EQ(host.reads, 1) << "only the load while the buffer lived reached the main frame";
     EXPECT_EQ(host.plays, 0);
+}
+
+// Custom frames as the plug-in host keeps them: each remembers whom it was
+// opened for, and its control (a root object standing in for one) goes
+// only to that owner.
+class OwnedFrames : public ICustomFrames
+{
+public:
+    int32_t ActivateFrame(const QString&) override { return 0; }
+    int32_t OpenFrame(const CustomFrameRequest& request) override
+    {
+        owners.push_back(request.context);
+        return static_cast<int32_t>(owners.size());
+    }
+    CDispatchObject* FrameControl(int32_t window, const QString& context) override
+    {
+        if (window < 1 || window > static_cast<int32_t>(owners.size())
+            || owners[static_cast<size_t>(window - 1)].compare(context, Qt::CaseInsensitive) != 0)
+            return nullptr;
+        return new COrviaObject;
+    }
+    std::vector<QString> owners;
+};
+
+// Every bus client's root object has the context "::": the frames it opens
+// belong to its connection, so another client cannot reach their controls.
+TEST_F(AutomationServerTest, AFramesControlGoesOnlyToTheConnectionThatOpenedIt)
+{
+    OwnedFrames frames;
+    ScopedService<ICustomFrames> service(&frames);
+    const QString root = CreateObject(*m_client);
+    QDBusMessage reply = Invoke(root, QStringLiteral("MDIFrame"), DISPATCH_METHOD,
+                                {QStringLiteral("Panel"), 0, 0, 200, 100, 400, 300, 0, 0, QStringLiteral("Orvia.TestA")});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    const int window = reply.arguments().value(0).value<QDBusVariant>().variant().toInt();
+    ASSERT_EQ(window, 1);
+    EXPECT_EQ(frames.owners.front(), m_client->baseService()) << "the opener is its connection";
+    const auto controlPath = [&](QDBusConnection& connection, const QString& object) {
+        const QDBusMessage answer = Call(connection, object, QStringLiteral("Orvia.Dispatch"), QStringLiteral("Invoke"),
+                                         {QStringLiteral("MDIFrameControl"), uint(DISPATCH_METHOD), Args({window})});
+        EXPECT_EQ(answer.type(), QDBusMessage::ReplyMessage) << answer.errorMessage().toStdString();
+        return answer.arguments().value(0).value<QDBusVariant>().variant().value<QDBusObjectPath>().path();
+    };
+    EXPECT_TRUE(controlPath(*m_client, root).startsWith(QStringLiteral("/Orvia/Object/")));
+    QDBusConnection other = QDBusConnection::connectToBus(m_bus.Address(), QStringLiteral("client-b"));
+    ASSERT_TRUE(other.isConnected());
+    EXPECT_EQ(controlPath(other, CreateObject(other)), QStringLiteral("/")) << "another client, the same context text";
 }
 
 TEST(AutomationServerAddressTest, OnlyLocalSocketsServe)

@@ -80,6 +80,26 @@ public:
         ran.push_back(command);
         return 1;
     }
+    // The basic-mode canvas as BasicModeSize leaves it.
+    bool HasActiveCanvasView() const override { return canvasView; }
+    bool IsEditingSystemMode() const override { return editingSystem; }
+    int32_t BasicModeFlags() const override { return basicModeFlags; }
+    void SetBasicModeFlags(int32_t flags) override { basicModeFlags = flags; }
+    void ApplyCanvasFormat(int32_t width, int32_t height, double aspect) override
+    {
+        format = {width, height};
+        pixelAspect = aspect;
+    }
+    void UpdateActiveCanvasWindow() override { ++canvasUpdates; }
+    void RebuildDefaultTextStyle(int32_t width) override { textStyleWidth = width; }
+    void SetBasicModeCanvasSize(int32_t width, int32_t height) override { basicCanvas = {width, height}; }
+    void SizeCanvasFrameToClient(int32_t width, int32_t height) override { frameClient = {width, height}; }
+    void SetBasicModeClientSize(int32_t width, int32_t height) override { basicClient = {width, height}; }
+    bool ResizeCanvasFrameBufferTargets(int32_t width, int32_t height) override
+    {
+        targets = {width, height};
+        return true;
+    }
     bool ActivateInputLocale(int32_t) override { return true; }
     bool OfferInputLanguageChange(int32_t, int32_t) override { return basicMode; }
     QStringList SceneComponents(int32_t kind) const override
@@ -114,6 +134,13 @@ public:
     bool menu = true;
     std::vector<uint32_t> ran;
     bool basicMode = false;
+    bool canvasView = true;
+    bool editingSystem = false;
+    int32_t basicModeFlags = 0;
+    std::pair<int32_t, int32_t> format, basicCanvas, frameClient, basicClient, targets;
+    double pixelAspect = 0.0;
+    int canvasUpdates = 0;
+    int32_t textStyleWidth = 0;
     CDispatchObject* fontBar = nullptr;
     CDispatchObject* palette = nullptr;
 };
@@ -195,6 +222,60 @@ TEST_F(ClientModesTest, TheBackPictureIsTakenOnlyAtItsExactSize)
         EXPECT_TRUE(host.picturePath.isEmpty()) << c.what;
         EXPECT_EQ(host.redraws, redraws + 1) << c.what << ": the canvas is redrawn anyway";
     }
+}
+
+// BasicModeSize: the pixel aspect taken only as a real number outside
+// editing-system mode, the wide layout only for a canvas above 1000 pixels
+// in basic mode, and the canvas sized by its frame or as the view's own
+// basic-mode size by flag 0x2.
+TEST_F(ClientModesTest, BasicModeSizeSetsTheFormatTheLayoutAndTheSizes)
+{
+    using Size = std::pair<int32_t, int32_t>;
+    struct Case
+    {
+        const char* what;
+        bool editingSystem;
+        int32_t flagsBefore;
+        int32_t width;
+        Variant aspect;
+        int32_t flagsAfter;
+        double aspectApplied;   // 0: the format was not applied
+        bool frameSized;        // else the view's basic-mode canvas size
+        bool targetsResized;
+    };
+    const Case cases[] = {
+        {"full interface, a double", false, 0, 1001, Variant::FromR8(1.21237), 0, 1.2124, true, false},
+        {"a float", false, 0, 720, Variant::FromR4(1.5f), 0, 1.5, true, false},
+        {"a text is no aspect", false, 0, 720, Text("1.2"), 0, 0.0, true, false},
+        {"editing system ignores the aspect", true, 0, 720, Variant::FromR8(1.2), 0, 0.0, true, true},
+        {"basic mode, 1001 wide (0x40A holds 0x2)", false, 0x4 | 0x1, 1001, Variant(), 0x40B, 0.0, false, false},
+        {"basic mode, 1000 wide", false, 0x4 | 0x1, 1000, Variant(), 0x5, 0.0, true, false},
+        {"frame around the canvas", false, 0x2, 800, Variant(), 0x2, 0.0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host = ModesHost{};
+        host.editingSystem = c.editingSystem;
+        host.basicModeFlags = c.flagsBefore;
+        Call("BasicModeSize", {Variant::FromI4(c.width), Variant::FromI4(400), Variant::FromI4(1920),
+                               Variant::FromI4(1080), c.aspect});
+        EXPECT_EQ(host.basicModeFlags, c.flagsAfter);
+        EXPECT_EQ(host.textStyleWidth, c.flagsAfter != c.flagsBefore ? c.width : 0);
+        EXPECT_DOUBLE_EQ(host.pixelAspect, c.aspectApplied);
+        EXPECT_EQ(host.format, c.aspectApplied > 0.0 ? Size(1920, 1080) : Size());
+        EXPECT_EQ(host.frameClient, c.frameSized ? Size(c.width, 400) : Size());
+        EXPECT_EQ(host.basicCanvas, c.frameSized ? Size() : Size(c.width, 400));
+        EXPECT_EQ(host.basicClient, Size(c.width, 400));
+        EXPECT_EQ(host.targets, c.targetsResized ? Size(c.width, 400) : Size());
+        EXPECT_EQ(host.canvasUpdates, 1);
+    }
+    // Without an active canvas view nothing is sized.
+    host = ModesHost{};
+    host.canvasView = false;
+    Call("BasicModeSize", {Variant::FromI4(640), Variant::FromI4(480), Variant::FromI4(640), Variant::FromI4(480),
+                           Variant::FromR8(1.0)});
+    EXPECT_EQ(host.basicClient, Size());
+    EXPECT_EQ(host.canvasUpdates, 0);
 }
 
 TEST_F(ClientModesTest, OnlyThisUsersProcessesAreWatched)

@@ -236,48 +236,38 @@ TEST_F(OrviaObjectTest, NamedPropertiesIgnoreCase)
     EXPECT_TRUE(host.suppressor);
 }
 
-class RecordingTheme : public IPlaylistTheme
+// The playlists' theme through the named properties: the five line-state
+// colours, the font's name as text and its size as a number (a text that is
+// no number is 0); the names need no application behind the root object.
+TEST_F(OrviaObjectTest, PlaylistThemeNamesSetThePlaylistsTheme)
 {
-public:
-    void SetLineColour(LineState state, int32_t colour) override { colours.push_back({state, colour}); }
-    void SetFontName(const QString& name) override { fonts.push_back(name); }
-    void SetFontSize(int32_t points) override { sizes.push_back(points); }
-    std::vector<std::pair<LineState, int32_t>> colours;
-    std::vector<QString> fonts;
-    std::vector<int32_t> sizes;
-};
-
-// The playlist theme's names reach the playlists' theme, also with no main
-// window; a value that does not convert is 0 or empty text.
-TEST_F(OrviaObjectTest, PlaylistThemeNamesReachThePlaylistTheme)
-{
-    RecordingTheme theme;
-    ScopedService<IPlaylistTheme> service(&theme);
-    using State = IPlaylistTheme::LineState;
-    const struct
+    struct Theme : IPlaylistTheme
     {
-        const char* name;
-        State state;
-    } colours[] = {{"Themes.Playlist.Clear", State::Clear},     {"themes.playlist.preroll", State::Preroll},
-                   {"Themes.Playlist.Cue", State::Cue},         {"THEMES.PLAYLIST.PREVIEW", State::Preview},
-                   {"Themes.Playlist.Air", State::Air}};
-    int32_t colour = 0x102030;
-    for (const auto& row : colours) {
-        Method("SetProperty", {TextArg(row.name), Variant::FromI4(colour)});
-        ASSERT_FALSE(theme.colours.empty()) << row.name;
-        EXPECT_EQ(theme.colours.back(), std::make_pair(row.state, colour)) << row.name;
-        ++colour;
-    }
-    Put("Properties", TextArg("not a colour"), {TextArg("Themes.Playlist.Air")});
-    EXPECT_EQ(theme.colours.back(), std::make_pair(State::Air, 0));
-    Method("SetProperty", {TextArg("Themes.Playlist.Font.Name"), TextArg("  Arial  ")});
+        void SetColour(PlaylistLineState state, int32_t colour) override
+        {
+            colours.emplace_back(static_cast<int32_t>(state), colour);
+        }
+        void SetFontName(const QString& name) override { fontName = name; }
+        void SetFontSize(int32_t points) override { fontSize = points; }
+        std::vector<std::pair<int32_t, int32_t>> colours;
+        QString fontName;
+        int32_t fontSize = -1;
+    } theme;
+    ScopedService<IPlaylistTheme> installed(&theme);
+    ScopedService<IRootObjectHost> noApplication(nullptr);
+    const char* names[] = {"Themes.Playlist.Clear", "themes.playlist.preroll", "Themes.Playlist.Cue",
+                           "Themes.Playlist.Preview", "THEMES.PLAYLIST.AIR"};
+    for (int32_t state = 0; state < 5; ++state)
+        Method("SetProperty", {TextArg(names[state]), Variant::FromI4(0x100 + state)});
+    EXPECT_EQ(theme.colours, (std::vector<std::pair<int32_t, int32_t>>{
+                                 {0, 0x100}, {1, 0x101}, {2, 0x102}, {3, 0x103}, {4, 0x104}}));
+    Method("SetProperty", {TextArg("Themes.Playlist.Font.Name"), TextArg("  Arial ")});
+    EXPECT_EQ(theme.fontName, QStringLiteral("  Arial ")) << "the theme trims it";
     Method("SetProperty", {TextArg("Themes.Playlist.Font.Size"), TextArg("14")});
-    EXPECT_EQ(theme.fonts, (std::vector<QString>{QStringLiteral("  Arial  ")})) << "the theme trims it";
-    EXPECT_EQ(theme.sizes, (std::vector<int32_t>{14}));
-    // Reading a theme name gives nothing; other names never reach the theme.
-    EXPECT_EQ(Method("GetProperty", {TextArg("Themes.Playlist.Air")}), Variant());
-    Method("SetProperty", {TextArg("Themes.Playlist.Unknown"), Variant::FromI4(1)});
-    EXPECT_EQ(theme.colours.size(), 6u);
+    EXPECT_EQ(theme.fontSize, 14);
+    Method("SetProperty", {TextArg("Themes.Playlist.Font.Size"), TextArg("large")});
+    EXPECT_EQ(theme.fontSize, 0);
+    EXPECT_EQ(Method("GetProperty", {TextArg("Themes.Playlist.Air")}), Variant()) << "not readable";
 }
 
 TEST_F(OrviaObjectTest, DigitSubstitutionTurnsComplexScriptingOn)

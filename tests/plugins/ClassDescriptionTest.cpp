@@ -53,5 +53,23 @@ TEST(ClassDescriptionTest, MalformedTextFailsWithItsLineAndListsNothing)
     }
 }
 
+// The members an instance of a class offers: its dispatch interfaces'
+// functions, each once, whatever the letter case of the CLSID asked for;
+// other classes' and non-dispatch interfaces' functions are not its own.
+TEST(ClassDescriptionTest, ListsTheFunctionsOfOneClass)
+{
+    const QByteArray text = QByteArray("coclass ") + kA + "\ninterface I dispatch\nfunction Show\nfunction Hide\n"
+                            "interface J other\nfunction Secret\ninterface K dispatch\nfunction Show\nfunction Size\n"
+                            "coclass {BBBBBBBB-BBBB-BBBB-BBBB-BBBBBBBBBBBB}\ninterface L dispatch\nfunction Other\n";
+    QStringList functions;
+    QString error;
+    ASSERT_TRUE(ReadClassFunctions(text, QString::fromLatin1(kA).toLower(), &functions, &error));
+    EXPECT_EQ(functions, (QStringList{QStringLiteral("Show"), QStringLiteral("Hide"), QStringLiteral("Size")}));
+    ASSERT_TRUE(ReadClassFunctions(text, QStringLiteral("{CCCCCCCC-CCCC-CCCC-CCCC-CCCCCCCCCCCC}"), &functions, &error));
+    EXPECT_TRUE(functions.isEmpty()) << "a class not described";
+    EXPECT_FALSE(ReadClassFunctions("function Show\n", QString::fromLatin1(kA), &functions, &error));
+    EXPECT_TRUE(functions.isEmpty());
+}
+
 } // namespace
 } // namespace orvia::plugins

@@ -243,6 +243,15 @@ TEST_F(PluginHostTest, ScriptsReachThePluginsThroughTheRootObject)
     EXPECT_EQ(progIdOf(text(" Orvia.TestA")), QStringLiteral("<null>")) << "blanks are part of a ProgID";
     EXPECT_EQ(progIdOf(text("-1")), QStringLiteral("<null>"));
 
+    // The plug-in's own object answers the functions its class describes.
+    auto* first = static_cast<CDispatchObject*>(call(root, "Plugins", {text("Orvia.TestA")}, DISPATCH_METHOD).Dispatch());
+    ASSERT_NE(first, nullptr);
+    auto* own = static_cast<CDispatchObject*>(call(first, "PluginControl", {}, DISPATCH_METHOD).Dispatch());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(call(own, "Describe", {text("a"), Variant::FromBool(true)}, DISPATCH_METHOD), text("2:a,-1"));
+    own->Release();
+    first->Release();
+
     auto* plugins = static_cast<CDispatchObject*>(call(root, "Plugins", {Variant()}, DISPATCH_METHOD).Dispatch());
     ASSERT_NE(plugins, nullptr);
     EXPECT_EQ(call(plugins, "Count", {}, DISPATCH_METHOD), Variant::FromI4(2));
@@ -760,6 +769,73 @@ TEST_F(CustomViewTest, TheRootObjectOpensAndFindsFramesByCaption)
     EXPECT_EQ(m_area.subWindowList().size(), 1);
     EXPECT_EQ(frame("panel", 10, 250) == window, false) << "captions compare exactly";
     root->Release();
+}
+
+// A client reaches the control of a frame it opened through MDIFrameControl:
+// the control's described functions with their arguments; another caller
+// gets nothing, and a control whose frame closed is no longer called.
+TEST_F(CustomViewTest, TheOpenerReachesTheControlOfItsFrameUntilTheFrameCloses)
+{
+    LoadBoth();
+    m_host.CustomDocuments().SetFrameArea(&m_area);
+    m_area.resize(1000, 800);
+    m_area.show();
+    auto rootFor = [](const char* context) {
+        auto* root = new automation::COrviaObject;
+        root->SetContext(QString::fromLatin1(context));
+        return root;
+    };
+    auto call = [](CDispatchObject* object, const char* name, std::vector<Variant> arguments, HRESULT* hr = nullptr,
+                   DispatchError* error = nullptr) {
+        Variant result;
+        const HRESULT answer = object->InvokeByName(QString::fromLatin1(name), DISPATCH_METHOD, std::move(arguments),
+                                                    &result, error);
+        if (hr)
+            *hr = answer;
+        else
+            EXPECT_EQ(answer, S_OK) << name;
+        return result;
+    };
+    automation::COrviaObject* opener = rootFor("Orvia.TestA");
+    automation::COrviaObject* sameInOtherCase = rootFor("orvia.testa::");
+    automation::COrviaObject* stranger = rootFor("Other");
+    const int32_t window = static_cast<int32_t>(
+        call(opener, "MDIFrame",
+             {Variant::FromString(QStringLiteral("Panel")), Variant::FromI4(0), Variant::FromI4(0), Variant::FromI4(200),
+              Variant::FromI4(150), Variant::FromI4(300), Variant::FromI4(200), Variant::FromI4(0), Variant::FromI4(0),
+              Variant::FromString(QStringLiteral("Orvia.TestA"))})
+            .Int64());
+    ASSERT_NE(window, 0);
+    auto controlOf = [&](automation::COrviaObject* root, int32_t number) {
+        return DispatchOf(call(root, "MDIFrameControl", {Variant::FromI4(number)}));
+    };
+    EXPECT_EQ(controlOf(stranger, window), nullptr) << "the control is its opener's";
+    EXPECT_EQ(controlOf(opener, window + 1), nullptr) << "no such frame";
+    CDispatchObject* control = controlOf(opener, window);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(call(control, "describe", {Variant::FromI4(5), Variant::FromString(QStringLiteral("x"))}).String(),
+              QStringLiteral("2:5,x"));
+    EXPECT_EQ(call(control, "Describe", {}).String(), QStringLiteral("0:"));
+    CDispatchObject* again = controlOf(sameInOtherCase, window);
+    ASSERT_NE(again, nullptr) << "contexts compare without regard to case";
+    again->Release();
+    std::vector<DISPID> ids;
+    EXPECT_EQ(control->GetIDsOfNames({QStringLiteral("OnRecord")}, &ids), DISP_E_UNKNOWNNAME)
+        << "only the described functions are members";
+    HRESULT hr = S_OK;
+    DispatchError error;
+    call(control, "Undescribed", {}, &hr, &error);
+    EXPECT_EQ(hr, DISP_E_EXCEPTION) << "described but not answered by the control";
+    EXPECT_EQ(error.code, DISP_E_MEMBERNOTFOUND);
+
+    delete m_host.CustomDocuments().FindFrameByWindow(window);
+    EXPECT_EQ(controlOf(opener, window), nullptr) << "the frame is gone";
+    call(control, "Describe", {Variant::FromI4(1)}, &hr, &error);
+    EXPECT_EQ(hr, DISP_E_EXCEPTION) << "the released control is not called";
+    EXPECT_EQ(error.code, E_UNEXPECTED);
+    control->Release();
+    for (automation::COrviaObject* root : {opener, sameInOtherCase, stranger})
+        root->Release();
 }
 
 TEST_F(CustomViewTest, ControlsWithoutSetOrviaFailingOrUnknownAreLogged)

@@ -72,7 +72,7 @@ CDispatchObject* CPluginProxy::GetObject(const QString& method)
 CDispatchObject* CPluginProxy::PluginControl()
 {
     return RunMember(this, "CPluginProxy::PluginDispatch", EntryLine("CPluginProxy::PluginDispatch", this),
-                     []() -> CDispatchObject* { return nullptr; });
+                     [this]() -> CDispatchObject* { return m_plugin ? m_plugin->AutomationObject() : nullptr; });
 }
 
 bool CPluginProxy::CreateTextureSource(const QString& name, const Variant& parameters)

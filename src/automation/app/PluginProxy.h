@@ -24,10 +24,10 @@ public:
     // The plug-in's method called with one argument (by-reference values
     // followed); nothing when it has no such method.
     void Execute(const QString& method, const Variant& argument);
-    // The object a method returns, and the plug-in's own automation object:
-    // plug-in libraries hand no objects back through their interface, so
-    // both are null.
+    // The object a method returns: plug-in libraries only lend objects for
+    // the length of a call, so none can be handed on and the result is null.
     CDispatchObject* GetObject(const QString& method);
+    // The plug-in's own automation object (its instance), null without one.
     CDispatchObject* PluginControl();
     // The plug-in's texture source: made once (false the second time), an
     // input's texture names, one property (false without a source).

@@ -2,7 +2,7 @@
 
 // ICustomFrames: the plug-ins' own windows (frames in the main window's
 // window area hosting a plug-in's control) as the root object's MDIFrame
-// opens and finds them. Frames are named by a window number, which
+// opens and finds them and its MDIFrameControl reaches their controls. Frames are named by a window number, which
 // MDIFrame hands the client. The plug-in host implements it and installs
 // it as a service; without one no frame opens.
 //
@@ -13,6 +13,10 @@
 #include <QString>
 
 #include <cstdint>
+
+namespace orvia {
+class CDispatchObject;
+}
 
 namespace orvia::automation {
 
@@ -43,6 +47,12 @@ public:
     // A new frame: its size kept within the limits, placed at x, y. Its
     // window number; 0 when it could not be opened.
     virtual int32_t OpenFrame(const CustomFrameRequest& request) = 0;
+    // The control hosted in the open frame of window number `window`, as an
+    // automation object with a new reference, when it belongs to `context`
+    // (the context the frame was opened for, compared without regard to
+    // case); null for any other caller, an unknown window or a frame
+    // without a control.
+    virtual CDispatchObject* FrameControl(int32_t window, const QString& context) = 0;
 };
 
 inline ICustomFrames* CustomFrames()

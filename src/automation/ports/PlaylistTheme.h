@@ -1,13 +1,14 @@
 #pragma once
 
-// IPlaylistTheme: the look of the playlist windows a script sets through the
-// root object's named properties ("Themes.Playlist.*"): the colour of each
-// line state, the font name and the font size. The playlist keeps the theme:
-// a name equal to the current one but for case, or an unchanged size, changes
-// nothing; a changed theme rebuilds the playlist's font on its next use.
+// IPlaylistTheme: the look of the playlists' lines as a script sets it
+// through the root object's named properties "Themes.Playlist.*": the
+// colour of each line state (stored unchanged), the font's name (trimmed; a
+// name equal to the current one apart from letter case changes nothing) and
+// its size in points. A changed font makes the playlists build it again on
+// next use. The playlist subsystem implements it and installs it as a
+// service; without one the names change nothing.
 //
-// Implemented by: the playlists, not built yet (without the service the
-// names change nothing, as unknown names do)
+// Implemented by: the playlists, not built yet
 
 #include "platform/services/ServiceSlot.h"
 
@@ -17,22 +18,21 @@
 
 namespace orvia::automation {
 
+// The line states a playlist shows, in the theme's colour order.
+enum class PlaylistLineState : int32_t
+{
+    Clear = 0,
+    Preroll = 1,
+    Cue = 2,
+    Preview = 3,
+    Air = 4,
+};
+
 class IPlaylistTheme
 {
 public:
-    // Line states in the order of their property names.
-    enum class LineState : int32_t
-    {
-        Clear = 0,
-        Preroll = 1,
-        Cue = 2,
-        Preview = 3,
-        Air = 4
-    };
     virtual ~IPlaylistTheme() = default;
-    // The colour word is stored as it comes.
-    virtual void SetLineColour(LineState state, int32_t colour) = 0;
-    // The name as given; the theme trims it.
+    virtual void SetColour(PlaylistLineState state, int32_t colour) = 0;
     virtual void SetFontName(const QString& name) = 0;
     virtual void SetFontSize(int32_t points) = 0;
 };

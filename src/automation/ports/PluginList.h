@@ -48,6 +48,9 @@ public:
     // (false when it has one already); null before it is made.
     virtual bool CreateTextureSource(const QString& name, const std::array<int32_t, 3>& integers) = 0;
     virtual IPluginTextureSource* TextureSource() = 0;
+    // The plug-in's own automation object (the instance it was bound
+    // through) with a new reference; null when it holds none.
+    virtual CDispatchObject* AutomationObject() { return nullptr; }
 };
 
 inline void IAutomationPlugin::CallWithObject(const QString& method, CDispatchObject* object)

@@ -28,6 +28,16 @@ namespace orvia::automation {
 
 struct BackPicture;
 
+// The bits of the basic-mode flag word that the root object reads and sets.
+struct BasicModeFlag
+{
+    // The main window is sized around the canvas frame and the property bar.
+    static constexpr int32_t kFrameAroundCanvas = 0x2;
+    // A canvas too wide for the standard basic-mode layout.
+    static constexpr int32_t kStandardLayout = 0x4;
+    static constexpr int32_t kWideCanvas = 0x40A;
+};
+
 // What FileSelect shows: the dialog's title, its one filter entry (its
 // text and pattern; none when both are empty) and the starting folder
 // (empty: the dialog's own).
@@ -226,6 +236,56 @@ public:
     }
     // The active canvas view rendered once and repainted.
     virtual void RedrawActiveCanvas() {}
+
+    // ---- basic mode: the canvas the controlling client embeds ----
+    // The program runs for an editing system ("-VARORIZIR").
+    virtual bool IsEditingSystemMode() const { return false; }
+    // The basic-mode flag word: 0 the full user interface, above 0 basic
+    // mode (BasicModeFlag holds the bits used here).
+    virtual int32_t BasicModeFlags() const { return 0; }
+    virtual void SetBasicModeFlags(int32_t flags) { (void)flags; }
+    // The active canvas view's pixel aspect `pixelAspect`, and the canvas
+    // format `width` x `height` with it (field rate 0) applied.
+    virtual void ApplyCanvasFormat(int32_t width, int32_t height, double pixelAspect)
+    {
+        (void)width;
+        (void)height;
+        (void)pixelAspect;
+    }
+    // The active canvas view's window painted at once.
+    virtual void UpdateActiveCanvasWindow() {}
+    // The default text style of the active canvas view's document rebuilt
+    // for a canvas `width` pixels wide.
+    virtual void RebuildDefaultTextStyle(int32_t width) { (void)width; }
+    // The active canvas view's basic-mode canvas size (the main window is
+    // sized around it when the mode switches), its rectangle emptied.
+    virtual void SetBasicModeCanvasSize(int32_t width, int32_t height)
+    {
+        (void)width;
+        (void)height;
+    }
+    // The active canvas view's frame resized, not moved, so that the view's
+    // client area is `width` x `height`.
+    virtual void SizeCanvasFrameToClient(int32_t width, int32_t height)
+    {
+        (void)width;
+        (void)height;
+    }
+    // The active canvas view's basic-mode client size.
+    virtual void SetBasicModeClientSize(int32_t width, int32_t height)
+    {
+        (void)width;
+        (void)height;
+    }
+    // The render targets of the active canvas view's current frame buffer
+    // resized, where the OpenGL layer renders that way (its capability flag
+    // B); false when nothing was resized.
+    virtual bool ResizeCanvasFrameBufferTargets(int32_t width, int32_t height)
+    {
+        (void)width;
+        (void)height;
+        return false;
+    }
     // The client's window to watch (a second one is ignored).
     virtual void WatchClientWindow(uint64_t window) { (void)window; }
     // The main window brought to the front with its canvas view.

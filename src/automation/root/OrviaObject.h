@@ -329,6 +329,24 @@ public:
     // (hosting the control `request.progId`, within the size limits) when
     // none is open; 0 when none can be opened.
     int32_t MDIFrame(const CustomFrameRequest& request);
+    // The control hosted in the custom frame of window number `window`,
+    // when it was opened for this object's caller (a client of the
+    // automation server by its bus connection, any other by the context
+    // text); null otherwise.
+    CDispatchObject* MDIFrameControl(int32_t window);
+    // The basic-mode canvas `width` x `height` in the canvas format
+    // `formatWidth` x `formatHeight` with the pixel aspect `pixelAspect` (a
+    // real number; anything else, or editing-system mode, keeps the format).
+    void BasicModeSize(int32_t width, int32_t height, int32_t formatWidth, int32_t formatHeight,
+                       const Variant& pixelAspect);
+
+    // ---- the data provider's parameters (OrviaObjectParameters.cpp) ----
+    // A parameter-list object over the application's list, over a new
+    // empty list, and a parameter object over a new parameter; null
+    // without the data-provider library (or the list it cannot make).
+    CDispatchObject* GetParameterList();
+    CDispatchObject* NewParameterList();
+    CDispatchObject* NewParameter();
 
     // ---- fonts, keys and diagnostics (OrviaObjectFonts.cpp) ----
     void FontKey(const QString& key);
@@ -413,6 +431,8 @@ protected:
     void OnFinalRelease() override;
 
 private:
+    // Who a custom frame opened by this object belongs to (MDIFrame).
+    QString FrameOwner() const;
     // The key text of a SaveSerialized or GetSerialized key argument: a
     // text, or (for a save) True for the key of the plug-in whose ProgID is
     // the context text.

@@ -1,6 +1,6 @@
 // The root object's member table, in the order that gives each member its
 // id (its row number). Members not built yet answer their empty result; the
-// note beside each names the issue or the subsystem that builds it.
+// note beside each names what it waits for.
 
 #include "automation/root/OrviaObject.h"
 
@@ -190,7 +190,8 @@ CDispatchMap MakeRootMap()
         request.minHeight = c.Long(8);
         request.progId = c.Text(9);
         return Variant::FromI4(o.MDIFrame(request)); }, nullptr);
-    Later(map, "MDIFrameControl", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH); // 48: built by issue 90
+    // 48
+    Built(map, "MDIFrameControl", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.MDIFrameControl(c.Long(0))); }, nullptr);
     // 49
     Built(map, "SaveSerialized", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT, VT_VARIANT}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.SaveSerialized(c.Text(0), c.Text(1), c.MutableArg(2), c.Arg(3))); }, nullptr);
     // 50
@@ -238,7 +239,8 @@ CDispatchMap MakeRootMap()
     Built(map, "SetCGPlugin", DispatchMemberKind::Method, {VT_DISPATCH}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.SetCGPlugin(c.Arg(0)); return Variant(); }, nullptr);
     // 72
     Built(map, "AdvancedMode", DispatchMemberKind::Property, {}, VT_BOOL, [](COrviaObject& o, DispatchCall&) { return Variant::FromBool(o.GetAdvancedMode()); }, [](COrviaObject& o, DispatchCall&, const Variant& v) { o.SetAdvancedMode(v.Int64() != 0); });
-    Later(map, "BasicModeSize", DispatchMemberKind::Method, {VT_I4, VT_I4, VT_I4, VT_I4, VT_VARIANT}, VT_EMPTY); // 73: built by issue 90
+    // 73
+    Built(map, "BasicModeSize", DispatchMemberKind::Method, {VT_I4, VT_I4, VT_I4, VT_I4, VT_VARIANT}, VT_EMPTY, [](COrviaObject& o, DispatchCall& c) { o.BasicModeSize(c.Long(0), c.Long(1), c.Long(2), c.Long(3), c.Arg(4)); return Variant(); }, nullptr);
     // 74
     Built(map, "StartUpStatus", DispatchMemberKind::PropertyGet, {}, VT_I4, [](COrviaObject& o, DispatchCall&) { return Variant::FromI4(o.StartUpStatus()); }, nullptr);
     // 75
@@ -369,9 +371,12 @@ CDispatchMap MakeRootMap()
     Built(map, "TranslateError", DispatchMemberKind::Method, {VT_VARIANT}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.TranslateError(c.Arg(0))); }, nullptr);
     // 138
     Built(map, "TriggerGPO", DispatchMemberKind::Method, {VT_VARIANT, VT_VARIANT}, VT_I4, [](COrviaObject& o, DispatchCall& c) { return Variant::FromI4(o.TriggerGPO(c.Arg(0), c.Arg(1))); }, nullptr);
-    Later(map, "GetParameterList", DispatchMemberKind::Method, {}, VT_DISPATCH); // 139: built by issue 90
-    Later(map, "ParameterList", DispatchMemberKind::Method, {}, VT_DISPATCH); // 140: built by issue 90
-    Later(map, "Parameter", DispatchMemberKind::Method, {}, VT_DISPATCH); // 141: built by issue 90
+    // 139
+    Built(map, "GetParameterList", DispatchMemberKind::Method, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.GetParameterList()); }, nullptr);
+    // 140
+    Built(map, "ParameterList", DispatchMemberKind::Method, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.NewParameterList()); }, nullptr);
+    // 141
+    Built(map, "Parameter", DispatchMemberKind::Method, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.NewParameter()); }, nullptr);
     return map;
 }
 

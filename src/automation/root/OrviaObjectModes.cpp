@@ -9,6 +9,7 @@
 #include "automation/ports/CustomFrames.h"
 #include "automation/ports/RootObjectHost.h"
 #include "automation/root/BackPicture.h"
+#include "gl/Rounding.h"
 #include "platform/log/Logger.h"
 
 #include <sys/stat.h>
@@ -17,6 +18,11 @@
 namespace orvia::automation {
 
 namespace {
+
+// Basic mode: a canvas wider than this takes the wide layout; a pixel
+// aspect is kept to this many decimal places.
+constexpr int32_t kWideCanvasWidth = 1000;
+constexpr int kAspectDecimals = 4;
 
 void ModesLog(int32_t level, const QString& text)
 {
@@ -143,12 +149,58 @@ int32_t COrviaObject::MDIFrame(const CustomFrameRequest& asked)
                          if (const int32_t open = frames->ActivateFrame(asked.caption))
                              return open;
                          CustomFrameRequest request = asked;
-                         // The control belongs to whoever asked: a client of the
-                         // automation server by its bus connection, every other
-                         // caller by its context text.
-                         request.context = m_busClient.isEmpty() ? m_context : m_busClient;
+                         request.context = FrameOwner();
                          return frames->OpenFrame(request);
                      });
+}
+
+QString COrviaObject::FrameOwner() const
+{
+    // A frame's control belongs to whoever opened it: a client of the
+    // automation server by its bus connection (which no other client can
+    // take), every other caller by its context text.
+    return m_busClient.isEmpty() ? m_context : m_busClient;
+}
+
+CDispatchObject* COrviaObject::MDIFrameControl(int32_t window)
+{
+    return RunMember(this, "COrviaObject::MDIFrameControl",
+                     EntryLine("COrviaObject::MDIFrameControl", this, QString::asprintf(",iHWND=%d", window)),
+                     [&]() -> CDispatchObject* {
+                         ICustomFrames* frames = CustomFrames();
+                         return frames ? frames->FrameControl(window, FrameOwner()) : nullptr;
+                     });
+}
+
+void COrviaObject::BasicModeSize(int32_t width, int32_t height, int32_t formatWidth, int32_t formatHeight,
+                                 const Variant& pixelAspect)
+{
+    RunMember(this, "COrviaObject::BasicModeSize",
+              EntryLine("COrviaObject::BasicModeSize", this, QString::asprintf(",width=%d,height=%d", width, height)),
+              [&] {
+                  ModesLog(1, QStringLiteral("BasicModeSize set to (%1 x %2) by %3").arg(width).arg(height).arg(m_context));
+                  IRootObjectHost* host = RootObjectHost();
+                  // Everything here acts on the active canvas view.
+                  if (!host || !host->HasActiveCanvasView())
+                      return;
+                  const bool editingSystem = host->IsEditingSystemMode();
+                  if (!editingSystem && (pixelAspect.Type() == VT_R8 || pixelAspect.Type() == VT_R4))
+                      host->ApplyCanvasFormat(formatWidth, formatHeight, RoundToDecimals(pixelAspect.Real(), kAspectDecimals));
+                  host->UpdateActiveCanvasWindow();
+                  int32_t flags = host->BasicModeFlags();
+                  if (flags > 0 && width > kWideCanvasWidth) {
+                      flags = (flags | BasicModeFlag::kWideCanvas) & ~BasicModeFlag::kStandardLayout;
+                      host->SetBasicModeFlags(flags);
+                      host->RebuildDefaultTextStyle(width);
+                  }
+                  if (flags & BasicModeFlag::kFrameAroundCanvas)
+                      host->SetBasicModeCanvasSize(width, height);
+                  else
+                      host->SizeCanvasFrameToClient(width, height);
+                  host->SetBasicModeClientSize(width, height);
+                  if (editingSystem)
+                      host->ResizeCanvasFrameBufferTargets(width, height);
+              });
 }
 
 } // namespace orvia::automation

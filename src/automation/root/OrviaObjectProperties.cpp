@@ -1,5 +1,5 @@
-// The root object's named properties, the text switches, logging, the
-// remote-control switches and the touch trigger.
+// The root object's named properties (the playlists' theme among them), the
+// text switches, logging, the remote-control switches and the touch trigger.
 
 #include "automation/root/OrviaObject.h"
 
@@ -24,19 +24,6 @@ constexpr const char* kFlexibleTemplates = "VL.FlexibleTemplates";
 constexpr const char* kMessageCounterText = "Themes.MsgCounter.Text";
 constexpr const char* kPlaylistFontName = "Themes.Playlist.Font.Name";
 constexpr const char* kPlaylistFontSize = "Themes.Playlist.Font.Size";
-
-struct PlaylistColourName
-{
-    const char* name;
-    IPlaylistTheme::LineState state;
-};
-constexpr PlaylistColourName kPlaylistColours[] = {
-    {"Themes.Playlist.Clear", IPlaylistTheme::LineState::Clear},
-    {"Themes.Playlist.Preroll", IPlaylistTheme::LineState::Preroll},
-    {"Themes.Playlist.Cue", IPlaylistTheme::LineState::Cue},
-    {"Themes.Playlist.Preview", IPlaylistTheme::LineState::Preview},
-    {"Themes.Playlist.Air", IPlaylistTheme::LineState::Air},
-};
 const QString kRemoteKey = QStringLiteral("VLemulation");
 const QString kEmbeddedCommandsValue = QStringLiteral("Support Embedded Commands");
 constexpr int32_t kDefaultVlOrder = 1;
@@ -59,18 +46,28 @@ int32_t IntegerOr0(const Variant& value)
 
 QString TextOrEmpty(const Variant& value)
 {
-    Variant text;
-    return Succeeded(value.ChangeType(VT_BSTR, &text)) ? text.String() : QString();
+    QString text;
+    return Succeeded(value.ChangeTypeToString(&text)) ? text : QString();
 }
 
-// The playlist theme's names; false for any other name.
-bool SetPlaylistThemeProperty(const QByteArray& name, const Variant& value)
+// The playlist theme's names: true when `name` is one of them (set on the
+// playlists' theme, when there is one).
+bool SetPlaylistTheme(const QByteArray& name, const Variant& value)
 {
+    static const struct
+    {
+        const char* name;
+        PlaylistLineState state;
+    } kColours[] = {
+        {"Themes.Playlist.Clear", PlaylistLineState::Clear},     {"Themes.Playlist.Preroll", PlaylistLineState::Preroll},
+        {"Themes.Playlist.Cue", PlaylistLineState::Cue},         {"Themes.Playlist.Preview", PlaylistLineState::Preview},
+        {"Themes.Playlist.Air", PlaylistLineState::Air},
+    };
     IPlaylistTheme* theme = PlaylistTheme();
-    for (const PlaylistColourName& colour : kPlaylistColours) {
+    for (const auto& colour : kColours) {
         if (NameIs(name, colour.name)) {
             if (theme)
-                theme->SetLineColour(colour.state, IntegerOr0(value));
+                theme->SetColour(colour.state, IntegerOr0(value));
             return true;
         }
     }
@@ -118,7 +115,7 @@ void COrviaObject::SetProperty(const QByteArray& name, const Variant& value)
                         QStringLiteral(",zPropName=") + Quoted(name) + QStringLiteral(",value=\"") + valueText
                             + QStringLiteral("\"")),
               [&] {
-                  if (name.isEmpty() || SetPlaylistThemeProperty(name, value))
+                  if (name.isEmpty() || SetPlaylistTheme(name, value))
                       return;
                   IRootObjectHost* host = RootObjectHost();
                   if (!host)

@@ -46,12 +46,14 @@ bool IsBracedGuid(const QString& text)
     return guid.match(text).hasMatch();
 }
 
-bool ReadClassDescription(const QByteArray& text, QStringList* classes, QString* error)
+namespace {
+
+// The description's classes in order, or false with *error set.
+bool ParseClasses(const QByteArray& text, QList<ClassEntry>* parsed, QString* error)
 {
-    classes->clear();
+    QList<ClassEntry>& entries = *parsed;
     if (text.size() > ClassDescriptionLimits::kMaxBytes)
         return Fail(error, 0, QStringLiteral("the description is too long"));
-    QList<ClassEntry> entries;
     int functionCount = 0;
     const QList<QByteArray> lines = text.split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -88,6 +90,18 @@ bool ReadClassDescription(const QByteArray& text, QStringList* classes, QString*
             return Fail(error, lineNumber, QStringLiteral("unknown entry \"%1\"").arg(keyword.left(40)));
         }
     }
+    error->clear();
+    return true;
+}
+
+} // namespace
+
+bool ReadClassDescription(const QByteArray& text, QStringList* classes, QString* error)
+{
+    classes->clear();
+    QList<ClassEntry> entries;
+    if (!ParseClasses(text, &entries, error))
+        return false;
     for (const ClassEntry& entry : entries) {
         for (const InterfaceEntry& iface : entry.interfaces) {
             if (Qualifies(iface))
@@ -95,6 +109,28 @@ bool ReadClassDescription(const QByteArray& text, QStringList* classes, QString*
         }
     }
     error->clear();
+    return true;
+}
+
+bool ReadClassFunctions(const QByteArray& text, const QString& clsid, QStringList* functions, QString* error)
+{
+    functions->clear();
+    QList<ClassEntry> entries;
+    if (!ParseClasses(text, &entries, error))
+        return false;
+    const QString wanted = clsid.toUpper();
+    for (const ClassEntry& entry : entries) {
+        if (entry.clsid != wanted)
+            continue;
+        for (const InterfaceEntry& iface : entry.interfaces) {
+            if (!iface.dispatch)
+                continue;
+            for (const QString& function : iface.functions) {
+                if (!functions->contains(function))
+                    functions->append(function);
+            }
+        }
+    }
     return true;
 }
 

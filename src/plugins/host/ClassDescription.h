@@ -37,6 +37,12 @@ inline constexpr const char* kRequiredMethod = "OnInitialize";
 // *classes; false with *error set.
 bool ReadClassDescription(const QByteArray& text, QStringList* classes, QString* error);
 
+// The functions of the dispatch interfaces of class `clsid` (each name once,
+// in the order written) in *functions: what a client may call on an
+// instance of it. True also when the class is not described (no functions);
+// false with *error set when the description cannot be read.
+bool ReadClassFunctions(const QByteArray& text, const QString& clsid, QStringList* functions, QString* error);
+
 // A braced registry-format GUID text.
 bool IsBracedGuid(const QString& text);
 

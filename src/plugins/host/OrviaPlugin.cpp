@@ -40,6 +40,7 @@ COrviaPlugin::~COrviaPlugin()
 
 void COrviaPlugin::ReleaseInstance()
 {
+    m_sharedInstance.reset();
     if (m_instance && m_instance->release)
         m_instance->release(m_instance->self);
     m_instance = nullptr;
@@ -63,6 +64,8 @@ bool COrviaPlugin::Connect(const std::shared_ptr<CPluginLibrary>& library, const
         return false;
     }
     m_instance = instance;
+    m_classId = clsid;
+    m_sharedInstance = std::shared_ptr<OrviaObject>(instance, [](OrviaObject*) {});
     const HRESULT hr = OnInitialize();
     if (Failed(hr) || !m_root)
         return false;

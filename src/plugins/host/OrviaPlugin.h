@@ -158,6 +158,10 @@ public:
     QByteArray StoredKeyText() const override { return {}; }
     void Execute(const QString& method, const Variant& argument) override;
     automation::IPluginTextureSource* TextureSource() override;
+    // A new automation object over the plug-in's instance: the functions of
+    // its class description; it stops reaching the instance once the
+    // plug-in lets it go.
+    CDispatchObject* AutomationObject() override;
 
     // Sets the texts the plug-in reports about itself (its "Title" and
     // "Vendor" methods, asked after the handshake).
@@ -193,6 +197,10 @@ private:
     QString m_fileName;
     std::shared_ptr<CPluginLibrary> m_library;
     OrviaObject* m_instance = nullptr;
+    QString m_classId;
+    // The instance for the automation objects made over it, which hold it
+    // weakly (the plug-in owns it).
+    std::shared_ptr<OrviaObject> m_sharedInstance;
     std::atomic<int32_t> m_mode{kDirect};
     std::array<DISPID, kSlotCount> m_ids;
     std::vector<CPluginContext> m_menuCommands;

@@ -1,8 +1,10 @@
 // A plug-in as a script reaches it through its automation object: a method
-// called by name with one value, and its texture source.
+// called by name with one value, its own instance as an automation object,
+// and its texture source.
 
 #include "plugins/host/OrviaPlugin.h"
 
+#include "plugins/host/PluginObjectProxy.h"
 #include "plugins/textures/PluginTextureSource.h"
 
 namespace orvia::plugins {
@@ -14,6 +16,13 @@ void COrviaPlugin::Execute(const QString& method, const Variant& argument)
     // A plug-in without the method is not called; what its method raises
     // stays with the host's call.
     Execute(method, std::move(arguments));
+}
+
+CDispatchObject* COrviaPlugin::AutomationObject()
+{
+    if (!m_instance)
+        return nullptr;
+    return CPluginObjectProxy::ForClass(m_sharedInstance, m_library.get(), m_classId);
 }
 
 automation::IPluginTextureSource* COrviaPlugin::TextureSource()

@@ -4,6 +4,7 @@
 #include "plugins/host/PluginArguments.h"
 #include "plugins/host/PluginHost.h"
 #include "plugins/host/PluginLibrary.h"
+#include "plugins/host/PluginObjectProxy.h"
 #include "plugins/host/RootObjectBridge.h"
 
 namespace orvia::plugins {
@@ -12,6 +13,7 @@ CCustomControlWnd::CCustomControlWnd(CPluginHost& host) : m_host(host) {}
 
 CCustomControlWnd::~CCustomControlWnd()
 {
+    m_shared.reset();
     if (m_control && m_control->release)
         m_control->release(m_control->self);
     m_rootBridge.reset();
@@ -29,7 +31,17 @@ bool CCustomControlWnd::CreateFromProgID(const QString& progId, const QString& n
     if (!control || !control->get_id || !control->invoke)
         return false;
     m_control = control;
+    // The window keeps the control; the shared handle only tells the
+    // automation objects whether it is still there.
+    m_shared = std::shared_ptr<OrviaObject>(control, [](OrviaObject*) {});
     return true;
+}
+
+CDispatchObject* CCustomControlWnd::MakeProxy() const
+{
+    if (!m_control)
+        return nullptr;
+    return CPluginObjectProxy::ForClass(m_shared, m_library.get(), m_classId);
 }
 
 HRESULT CCustomControlWnd::SetOrvia()

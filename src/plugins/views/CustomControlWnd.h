@@ -38,6 +38,10 @@ public:
     const QString& GetName() const { return m_name; }
     const QString& GetClassId() const { return m_classId; }
     OrviaObject* Control() const { return m_control; }
+    // A new automation object over the control (null without one): it
+    // answers the functions of the control's class description and stops
+    // reaching the control once this window lets it go.
+    CDispatchObject* MakeProxy() const;
 
 private:
     CPluginHost& m_host;
@@ -45,6 +49,9 @@ private:
     QString m_name;
     std::shared_ptr<CPluginLibrary> m_library;
     OrviaObject* m_control = nullptr;
+    // The control for the automation objects made over it: they hold it
+    // weakly, so that they fail instead of calling it once it is released.
+    std::shared_ptr<OrviaObject> m_shared;
     CDispatchObject* m_root = nullptr;
     std::unique_ptr<CRootObjectBridge> m_rootBridge;
 };

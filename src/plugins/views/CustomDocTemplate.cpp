@@ -47,6 +47,13 @@ int32_t CCustomDocTemplate::FrameWindow(const QMdiSubWindow* frame) const
     return 0;
 }
 
+CDispatchObject* CCustomDocTemplate::FrameControl(int32_t window, const QString& context)
+{
+    QMdiSubWindow* frame = FindFrameByWindow(window);
+    auto* view = frame ? dynamic_cast<CCustomMDIView*>(frame->widget()) : nullptr;
+    return view ? view->ControlObject(context) : nullptr;
+}
+
 int32_t CCustomDocTemplate::ActivateFrame(const QString& caption)
 {
     for (const OpenFrameEntry& entry : m_frames) {

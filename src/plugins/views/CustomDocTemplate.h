@@ -41,6 +41,8 @@ public:
     // ICustomFrames: the root object's MDIFrame.
     int32_t ActivateFrame(const QString& caption) override;
     int32_t OpenFrame(const automation::CustomFrameRequest& request) override;
+    // ICustomFrames: the root object's MDIFrameControl.
+    CDispatchObject* FrameControl(int32_t window, const QString& context) override;
     // The frame of window number `window` (what the opener was given); null
     // when it is not open.
     QMdiSubWindow* FindFrameByWindow(int32_t window) const;

@@ -51,4 +51,11 @@ OrviaObject* CCustomMDIView::GetControlDispatch(const QString& context) const
     return m_control.Control();
 }
 
+CDispatchObject* CCustomMDIView::ControlObject(const QString& context) const
+{
+    if (!GetControlDispatch(context))
+        return nullptr;
+    return m_control.MakeProxy();
+}
+
 } // namespace orvia::plugins

@@ -31,6 +31,9 @@ public:
     // The control's object for the root object whose context is `context`
     // (the view's name, compared without regard to case); null otherwise.
     OrviaObject* GetControlDispatch(const QString& context) const;
+    // The same control as an automation object with a new reference (its
+    // members those of its class description); null for another context.
+    CDispatchObject* ControlObject(const QString& context) const;
     const CustomViewLimits& Limits() const { return m_document; }
     const CCustomControlWnd& ControlHost() const { return m_control; }
 

@@ -38,7 +38,7 @@ const char* const kMethods[] = {
     "OrviaStatus", "OrviaFrame", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnCommand", "OnMenuCapture",
     "OnTexture", "OnTextureRename", "OnTextureSelection", "OrviaDBLink", "OnRead", "VLAdpInsert",
 #ifdef TEST_PLUGIN_MENUS
-    "SetOrvia", "OnRecord",
+    "SetOrvia", "OnRecord", "Describe",
 #endif
 #ifdef TEST_PLUGIN_OBJECTS
     "OnObjectGone",
@@ -298,6 +298,16 @@ int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaVa
         return ORVIA_S_OK;
     }
 #endif
+    if (name == "Describe") {
+        // Its arguments as "count:first,second,...".
+        static std::string described;
+        described = std::to_string(count) + ":";
+        for (int32_t i = 0; i < count; ++i)
+            described += (i ? "," : "") + TextOf(args[i]);
+        result->type = ORVIA_VT_BSTR;
+        result->text = described.c_str();
+        return ORVIA_S_OK;
+    }
     if (name == "OnMenuCapture") {
         Heard(std::string("Menu ") + (count == 1 && args[0].type == ORVIA_VT_BSTR ? args[0].text : "?"));
         return ORVIA_S_OK;
@@ -333,6 +343,10 @@ __attribute__((visibility("default"))) const char* OrviaClassDescription(void)
            "interface ITestPlugin dispatch\n"
            "function OnInitialize\n"
            "function OrviaEvent\n"
+#ifdef TEST_PLUGIN_MENUS
+           "function Describe\n"
+           "function Undescribed\n"
+#endif
 #ifdef TEST_PLUGIN_TWO_INTERFACES
            "interface ITestPlugin2 dispatch\n"
            "function OnInitialize\n"

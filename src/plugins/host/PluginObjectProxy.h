@@ -1,0 +1,52 @@
+#pragma once
+
+// CPluginObjectProxy: an object of a plug-in library (a plug-in's own
+// instance, or the control a plug-in window hosts) as an automation client
+// reaches it: its members are the functions its class description lists,
+// each a method of up to kMaxArguments values that goes to the object's
+// `invoke` with the values given (trailing missing ones left out).
+//
+// The object belongs to its holder (the plug-in, the window): the proxy
+// holds it weakly, and once the holder has let it go every call fails with
+// E_UNEXPECTED instead of reaching a released object.
+
+#include "platform/dispatch/DispatchObject.h"
+#include "plugins/abi/OrviaPluginAbi.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace orvia::plugins {
+
+class CPluginLibrary;
+
+class CPluginObjectProxy : public CDispatchObject
+{
+public:
+    static constexpr size_t kMaxArguments = 8;
+
+    CPluginObjectProxy(std::weak_ptr<OrviaObject> object, const QStringList& functions);
+    // A proxy over `object`, an instance of class `clsid` of `library`, with
+    // the functions the library's class description gives that class (none
+    // when the description cannot be read, which is logged).
+    static CPluginObjectProxy* ForClass(std::weak_ptr<OrviaObject> object, const CPluginLibrary* library,
+                                        const QString& clsid);
+
+    const CDispatchMap& DispatchMap() const override { return m_map; }
+    const char* ClassName() const override { return "CPluginObjectProxy"; }
+
+    // Calls the object's function `name` with `arguments`: its answer (a
+    // number, a text, a boolean or an error value; empty for any other kind).
+    // Raises the object's failure, or E_UNEXPECTED once it is gone.
+    Variant Call(const QString& name, const DispatchCall& arguments);
+
+protected:
+    ~CPluginObjectProxy() override = default;
+
+private:
+    std::weak_ptr<OrviaObject> m_object;
+    CDispatchMap m_map;
+};
+
+} // namespace orvia::plugins
