@@ -1,6 +1,7 @@
 #include "media/movie/MovieMgr.h"
 
 #include "media/movie/MovieCompositor.h"
+#include "media/movie/MovieFrameMap.h"
 
 #include "media/decoders/grabbers/AudioBuffer.h"
 #include "media/decoders/grabbers/FfGrabber.h"
@@ -20,6 +21,8 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/paths/PathService.h"
+#include "media/ports/AudioClipOutput.h"
+#include "scene/core/LogTimerScope.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/OutputAudio.h"
@@ -70,6 +73,18 @@ namespace {
 int32_t RoundToInt(double value)
 {
     return static_cast<int32_t>(std::lround(value));
+}
+
+// The system's text for a result the audio clip's steps answer.
+QString AudioClipErrorText(HRESULT hr)
+{
+    switch (hr) {
+    case E_POINTER: return QStringLiteral("Invalid pointer");
+    case E_INVALIDARG: return QStringLiteral("The parameter is incorrect.");
+    case E_OUTOFMEMORY: return QStringLiteral("Not enough memory resources are available to complete this operation.");
+    case E_FAIL: return QStringLiteral("Unspecified error");
+    default: return QStringLiteral("Error 0x%1").arg(static_cast<uint32_t>(hr), 8, 16, QLatin1Char('0'));
+    }
 }
 
 int32_t NextPowerOfTwo(int32_t side, int32_t limit)
@@ -359,31 +374,25 @@ int32_t CMovieMgr::GetMovieFrame(int32_t sceneFrame, int32_t, bool audio) const
     int32_t f = sceneFrame;
     if (m_settings.ignorePauses && m_runningFrame >= 0.0f)
         f = static_cast<int32_t>(m_runningFrame);
-    const float rate = m_grabber->GetFrameRate();
-    double ratio = 1.0;
-    if (rate > 0.0f && std::fabs(out - rate) > kRateTolerance)
-        ratio = static_cast<double>(rate) / out;
-    int64_t in = m_settings.inPoint;
-    int64_t last = m_settings.outPoint;
-    int64_t loopTo = m_settings.loopTo;
+    const double ratio = CMovieFrameMap::RatioOf(m_grabber->GetFrameRate(), out);
+    CMovieFrameMap::Range range = PlayRange();
     if (!audio) {
         f = RoundToInt(ratio * f);
     } else if (m_grabber->HasVideo()) {
         // Sound positions count output frames.
-        in = RoundToInt(in * (1.0 / ratio));
-        last = RoundToInt(last * (1.0 / ratio));
-        loopTo = RoundToInt(loopTo * (1.0 / ratio));
+        range = CMovieFrameMap::InOutputFrames(range, ratio);
     }
-    int64_t p = static_cast<int64_t>(f) + in;
-    if (p > last) {
-        if (m_settings.loop) {
-            const int64_t length = last - loopTo + 1;
-            p = loopTo + (length > 0 ? (static_cast<int64_t>(f) - last + in - 1) % length : 0);
-        } else {
-            p = last;
-        }
-    }
-    return static_cast<int32_t>(std::clamp<int64_t>(p, 0, INT32_MAX));
+    return CMovieFrameMap::MapIntoRange(f, range);
+}
+
+CMovieFrameMap::Range CMovieMgr::PlayRange() const
+{
+    CMovieFrameMap::Range range;
+    range.inPoint = m_settings.inPoint;
+    range.outPoint = m_settings.outPoint;
+    range.loopTo = m_settings.loopTo;
+    range.loop = m_settings.loop;
+    return range;
 }
 
 uint32_t CMovieMgr::UpdateTexture(int32_t sceneFrame, int32_t field, uint32_t textureOverride, bool matte)
@@ -749,25 +758,44 @@ HRESULT CMovieMgr::ExtractAudio()
         return m_audioExtracted ? S_OK : E_FAIL;
     if (m_audioExtracted)
         return S_OK;
+    const LogTimerScope timing(CLogger::Instance().IsEnabled());
     m_audioExtracted = true;
-    const HRESULT hr = m_grabber->ExtractAudio();
+    HRESULT hr = m_grabber->ExtractAudio();
     if (Succeeded(hr)) {
         CLogger::Instance().LogTimed("Movies", "Extracted audio from %s", m_path.toStdString().c_str());
-    } else if (hr != E_NOTIMPL) {
-        // No sound to hand to the output: the operator hears of it unless
-        // movie messages are held back.
-        ShowMovieMessage(QStringLiteral("Could not add audio clip\nError 0x%1 reading the sound of %2")
-                             .arg(static_cast<uint32_t>(hr), 8, 16, QLatin1Char('0'))
-                             .arg(m_path),
-                         "Movies");
-        CLogger::Instance().Log(1, "Movies", "Plugin returned 0x%x adding audio", static_cast<uint32_t>(hr));
-        return hr;
+        hr = AddAudioClip();
     }
-    // The output's audio clips are not built: the sound stays with the
-    // grabber, which hands it to the output a frame at a time as the movie
-    // is drawn (PlayFrameAudio).
-    CLogger::Instance().Log(1, "Movies", "Plugin returned 0x%x adding audio", static_cast<uint32_t>(E_NOTIMPL));
-    return E_NOTIMPL;
+    if (Failed(hr) && hr != E_NOTIMPL) {
+        // The operator hears of it unless movie messages are held back.
+        ShowMovieMessage(QStringLiteral("Could not add audio clip\n%1").arg(AudioClipErrorText(hr)), "Movies");
+    }
+    CLogger::Instance().LogTimed("Movies", "Plugin returned 0x%x adding audio", static_cast<uint32_t>(hr));
+    return hr;
+}
+
+HRESULT CMovieMgr::AddAudioClip()
+{
+    CNode* node = m_owner ? m_owner->GetOwnerNode() : nullptr;
+    CSceneGraph* scene = node ? node->GetScene() : nullptr;
+    auto* clips = scene ? dynamic_cast<IAudioClipOutput*>(scene->GetFrameBuffer()) : nullptr;
+    if (!clips) {
+        // No output takes the clip: the sound stays with the grabber, which
+        // hands it to the output a frame at a time as the movie is drawn
+        // (PlayFrameAudio).
+        return E_NOTIMPL;
+    }
+    SyncOutputFrameRate();
+    std::unique_ptr<CAudioBlock> block = m_grabber->DetachAudioBlock();
+    if (!block)
+        return E_POINTER;
+    // A movie without pictures counts its frames in output frames already.
+    const float rate = HasVideo() ? GetFrameRate() : static_cast<float>(GetOutputFrameRate());
+    const HRESULT hr = clips->AddAudioClip(*node, block, m_frameCount, m_settings.inPoint, m_settings.outPoint,
+                                           m_settings.loop, m_settings.loopTo, rate);
+    // A refused block stays the grabber's; an accepted one is the clip's.
+    if (block)
+        m_grabber->SetAudioBlock(std::move(block));
+    return hr;
 }
 
 HRESULT CMovieMgr::PlayFrameAudio(int32_t audioFrame)
@@ -817,6 +845,24 @@ void CMovieMgr::SetRange(int32_t in, int32_t out, int32_t loopTo)
     m_settings.inPoint = in;
     m_settings.outPoint = out;
     m_settings.loopTo = loopTo;
+    RenewAudioClipRange();
+}
+
+void CMovieMgr::SetLoop(bool loop)
+{
+    m_settings.loop = loop;
+    RenewAudioClipRange();
+}
+
+void CMovieMgr::RenewAudioClipRange()
+{
+    // The sound handed to the output as a clip follows the movie's trim.
+    if (!m_audioExtracted)
+        return;
+    CNode* node = m_owner ? m_owner->GetOwnerNode() : nullptr;
+    CSceneGraph* scene = node ? node->GetScene() : nullptr;
+    if (auto* clips = scene ? dynamic_cast<IAudioClipOutput*>(scene->GetFrameBuffer()) : nullptr)
+        clips->SetAudioClipRange(*node, m_settings.inPoint, m_settings.outPoint, m_settings.loop, m_settings.loopTo);
 }
 
 uint32_t CMovieMgr::GetFlags() const

@@ -13,6 +13,7 @@
 // user-interface thread between draws.
 
 #include "media/decoders/grabbers/Grabber.h"
+#include "media/movie/MovieFrameMap.h"
 #include "media/movie/MovieShaderPrograms.h"
 #include "platform/dispatch/HResult.h"
 
@@ -37,7 +38,7 @@ public:
     static constexpr uint64_t kMaxTextureBytes = 64ull * 1024 * 1024;
     static constexpr int32_t kMostPrefetch = 127;
     static constexpr int32_t kTallMovieLines = 576;
-    static constexpr double kRateTolerance = 0.01;
+    static constexpr double kRateTolerance = CMovieFrameMap::kRateTolerance;
     static constexpr float kDefaultOutputRate = 29.97f;
     // Settings (section "Settings"): the operator's "Don't show again" of the
     // tall-movie warning, and the https address its tutorial button opens.
@@ -102,6 +103,8 @@ public:
 
     // ---- frames ----
     int32_t GetMovieFrame(int32_t sceneFrame, int32_t field, bool audio) const;
+    // The in, out and loop-to points with the loop switch, in movie frames.
+    CMovieFrameMap::Range PlayRange() const;
     // Uploads the frame for the scene frame; the texture used, 0 for none.
     uint32_t UpdateTexture(int32_t sceneFrame, int32_t field, uint32_t textureOverride, bool matte);
     // For owners that draw the texture with programs of their own (3D
@@ -164,6 +167,12 @@ public:
     static void ReleaseSharedShaders();
 
     // ---- audio ----
+    // With extract audio on, once a file: the movie's whole sound read and
+    // handed to the owner's output as an audio clip linked to the owner's
+    // node (E_NOTIMPL when the owner's scene has no output that takes
+    // clips: the sound then stays here for PlayFrameAudio). Any other
+    // failure tells the operator "Could not add audio clip" unless movie
+    // messages are held back.
     HRESULT ExtractAudio();
     // One output frame of the movie's sound to the output the owner's scene
     // plays on (only while the scene renders as an output renders it; else
@@ -182,7 +191,8 @@ public:
     void SetFlags(uint32_t flags);
     bool ApplyRange();
     bool GetLoop() const { return m_settings.loop; }
-    void SetLoop(bool loop) { m_settings.loop = loop; }
+    // The trim (and the audio clip made from the movie's sound with it).
+    void SetLoop(bool loop);
     bool GetIgnorePauses() const { return m_settings.ignorePauses; }
     void SetIgnorePauses(bool on) { m_settings.ignorePauses = on; }
     bool GetPlayToEnd() const { return m_settings.playToEnd; }
@@ -267,6 +277,11 @@ private:
     void WarnOfTallMovie();
     bool IsMovieHeightLimited() const;
     void KeepRangeInTime(float oldRate);
+    // The extracted sound handed to the owner's output as an audio clip;
+    // E_NOTIMPL when the owner's scene has no output that takes clips.
+    HRESULT AddAudioClip();
+    // The trim handed again to the audio clip of the movie's sound, if any.
+    void RenewAudioClipRange();
 
     Settings m_settings;
     bool m_thirdSwitch = false;

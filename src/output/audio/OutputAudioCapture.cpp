@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace orvia {
 
@@ -9,6 +10,20 @@ namespace {
 
 constexpr size_t kKeptSamples = static_cast<size_t>(COutputAudioCapture::kSampleRate) *
                                 COutputAudioCapture::kKeptSeconds * COutputAudioCapture::kChannels;
+
+int16_t Saturated(int32_t sum)
+{
+    return static_cast<int16_t>(std::clamp<int32_t>(sum, std::numeric_limits<int16_t>::min(),
+                                                    std::numeric_limits<int16_t>::max()));
+}
+
+void KeepSamples(std::deque<int16_t>& kept, const std::vector<int32_t>& mix)
+{
+    for (const int32_t sum : mix)
+        kept.push_back(Saturated(sum));
+    while (kept.size() > kKeptSamples)
+        kept.pop_front();
+}
 
 } // namespace
 
@@ -19,6 +34,8 @@ void COutputAudioCapture::Begin(double frameRate)
     m_buffers = 0;
     m_sampleFrames = 0;
     m_kept.clear();
+    m_mix.clear();
+    m_mixHasSound = false;
 }
 
 COutputAudioCapture::Capture COutputAudioCapture::GetCapture() const
@@ -27,7 +44,13 @@ COutputAudioCapture::Capture COutputAudioCapture::GetCapture() const
     Capture capture;
     capture.buffers = m_buffers;
     capture.sampleFrames = m_sampleFrames;
-    capture.samples.assign(m_kept.begin(), m_kept.end());
+    std::deque<int16_t> kept = m_kept;
+    if (m_mixHasSound) {
+        KeepSamples(kept, m_mix);
+        ++capture.buffers;
+        capture.sampleFrames += static_cast<int64_t>(m_mix.size() / kChannels);
+    }
+    capture.samples.assign(kept.begin(), kept.end());
     return capture;
 }
 
@@ -49,16 +72,40 @@ HRESULT COutputAudioCapture::Play(const int16_t* samples, uint32_t frames, uint3
     if (!samples || frames == 0 || channels == 0)
         return E_INVALIDARG;
     std::lock_guard lock(m_captureLock);
+    const size_t needed = static_cast<size_t>(frames) * kChannels;
+    if (m_mix.size() < needed)
+        m_mix.resize(needed, 0);
     for (uint32_t f = 0; f < frames; ++f) {
         const int16_t* frame = samples + static_cast<size_t>(f) * channels;
         for (uint32_t c = 0; c < kChannels; ++c)
-            m_kept.push_back(frame[std::min(c, channels - 1)]);
+            m_mix[static_cast<size_t>(f) * kChannels + c] += frame[std::min(c, channels - 1)];
     }
-    while (m_kept.size() > kKeptSamples)
-        m_kept.pop_front();
-    ++m_buffers;
-    m_sampleFrames += frames;
+    m_mixHasSound = true;
     return S_OK;
+}
+
+void COutputAudioCapture::EndFrame()
+{
+    std::lock_guard lock(m_captureLock);
+    AppendMixedFrame();
+}
+
+void COutputAudioCapture::DiscardFrame()
+{
+    std::lock_guard lock(m_captureLock);
+    m_mix.clear();
+    m_mixHasSound = false;
+}
+
+void COutputAudioCapture::AppendMixedFrame()
+{
+    if (!m_mixHasSound)
+        return;
+    KeepSamples(m_kept, m_mix);
+    ++m_buffers;
+    m_sampleFrames += static_cast<int64_t>(m_mix.size() / kChannels);
+    m_mix.clear();
+    m_mixHasSound = false;
 }
 
 } // namespace orvia

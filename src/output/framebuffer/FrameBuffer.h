@@ -21,6 +21,7 @@
 
 #include "gl/CS.h"
 #include "gl/SavedContextStack.h"
+#include "media/ports/AudioClipOutput.h"
 #include "output/TextureSourceList.h"
 #include "output/OutputConsumer.h"
 #include "output/render/FieldMask.h"
@@ -75,6 +76,7 @@ class COutputPlayThread;
 class CPairedOperations;
 class CPauseCheck;
 class CPlayItem;
+class IOutputAudio;
 class CFrameBufferSharedMemory;
 class CFrameBufferObject;
 class CMaskingStructures;
@@ -91,6 +93,7 @@ struct PlaylistLineRequest;
 struct InputTexture;
 
 class CFrameBuffer : public ISceneOutput,
+                     public IAudioClipOutput,
                      public IPlayItemOutput,
                      public ICanvasViewOwner,
                      public IOutputOverlayLayer,
@@ -1649,6 +1652,17 @@ public:
     // The board's audio: none without one (Vexo boards: 48000 Hz, 2 channels).
     virtual int32_t GetAudioSampleRate() const { return 0; }
     virtual int32_t GetAudioChannels() const { return 0; }
+    // IAudioClipOutput: the clip node goes under the movie node's parent,
+    // spans the movie node's frames and is named after it with " Audio"; the
+    // movie node links to it (a node already linked to a clip has it
+    // renewed).
+    HRESULT AddAudioClip(CNode& node, std::unique_ptr<CAudioBlock>& block, int32_t frameCount, int32_t inPoint,
+                         int32_t outPoint, bool loop, int32_t loopTo, float frameRate) override;
+    HRESULT SetAudioClipRange(CNode& node, int32_t inPoint, int32_t outPoint, bool loop, int32_t loopTo) override;
+    // The audio clips of the items' scenes hand `device` their sound of the
+    // frame each item is about to draw: the clips whose movie node still
+    // links to them and spans that frame.
+    void PlayAudioClips(const std::vector<CPlayItem*>& items, IOutputAudio& device);
     // The board's own settings page; false without one.
     virtual bool AdvancedSettings(void* parent)
     {

@@ -471,7 +471,21 @@ int32_t CFrameBufferVirtual::RenderOutputFrame(int32_t frame, bool keepTransport
     // The play loop passes whether the output is progressive: its frames keep
     // the transport; an interlaced frame moves it on.
     const OutputFrameMarks marks(*this, keepTransport);
-    return RenderCapturedFrame(frame, items);
+    // The frame's sound: the audio clips' first, then what the movies hand
+    // the device as they draw, mixed into one frame of sound kept once the
+    // frame is drawn.
+    std::vector<CPlayItem*> playing;
+    if (!items) {
+        if (CSceneManager* output = GetOutputSceneManager())
+            output->GetPlayMapItems(playing);
+    }
+    PlayAudioClips(items ? *items : playing, m_audio);
+    const int32_t result = RenderCapturedFrame(frame, items);
+    if ((result & kOutputFrameRendered) != 0)
+        m_audio.EndFrame();
+    else
+        m_audio.DiscardFrame();
+    return result;
 }
 
 int32_t CFrameBufferVirtual::RenderCapturedFrame(int32_t frame, const std::vector<CPlayItem*>* items)

@@ -170,8 +170,9 @@ public:
     void SetHidden(bool hidden);
     // A rate other than the standard's (0: the standard's).
     void SetFrameRate(double rate) { m_rateOverride.store(rate); }
-    // Where the sound of the movies it plays goes: kept beside the frames,
-    // from each play's start (the output has no sound hardware).
+    // Where the sound of the movies and audio clips it plays goes: mixed a
+    // frame at a time and kept beside the frames, from each play's start
+    // (the output has no sound hardware).
     IOutputAudio* GetAudioOutput() override { return &m_audio; }
     COutputAudioCapture::Capture GetAudioCapture() const { return m_audio.GetCapture(); }
     int32_t GetFrameLimit() const { return m_frameLimit.load(); }

@@ -208,8 +208,8 @@ public:
     // as StoreNodeList cuts them; loads ignore it.
     void SerializeMessage(CArchive& ar, CTransformation::FrameRange range = {});
     // Appends, in the walk order of the active transform, every node with a
-    // primitive of a stored type (not 17 or 21, at most 511) whose frames
-    // overlap the range (-1: open).
+    // primitive of a stored type (not 17 or 21, at most 511, not made at run
+    // time: IRunTimeObjectSceneRole) whose frames overlap the range (-1: open).
     void CollectStoreNodes(std::vector<CNode*>& nodes, CTransformation::FrameRange range) const;
     // The store type mask: the node stream stores only primitives whose type
     // id modulo 32 has its bit set (all bits set at first). A store that

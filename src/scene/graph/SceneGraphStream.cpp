@@ -18,6 +18,7 @@
 #include "scene/ports/SceneElementsCanvas.h"
 #include "scene/ports/SceneStreamSections.h"
 #include "scene/ports/TransformEvents.h"
+#include "scene/ports/SceneGraphRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -115,6 +116,20 @@ void CSceneGraph::SetRememberedClaimAnswer(ClaimAnswer answer)
 // ---------------------------------------------------------------------------
 // Store
 
+namespace {
+
+bool IsUnderRunTimeObject(const CNode* node)
+{
+    for (const CNode* at = node; at; at = at->GetParent()) {
+        if (dynamic_cast<const orvia::IRunTimeObjectSceneRole*>(at->GetPrimitive())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void CSceneGraph::SerializeMessage(CArchive& ar, CTransformation::FrameRange range)
 {
     if (!ar.IsStoring()) {
@@ -141,6 +156,11 @@ void CSceneGraph::CollectStoreNodes(std::vector<CNode*>& nodes, CTransformation:
         // their owners and never stored.
         if (type < 0 || type > kLastStoredType || type == orvia::ptype::AnimatedElement
             || type == orvia::ptype::MultiFXPage) {
+            continue;
+        }
+        // Nor are the objects made at run time from another node's (a
+        // movie's audio clip), with what hangs under them.
+        if (IsUnderRunTimeObject(node)) {
             continue;
         }
         if ((m_storeTypeMask & (1u << (static_cast<uint32_t>(type) % 32u))) == 0) {

@@ -5,6 +5,7 @@
 // new length.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/SceneGraphRoles.h"
 
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/KeyFrame.h"
@@ -446,7 +447,11 @@ int32_t CSceneGraph::GetMaxEndFrame() const
     const QString active = GetActiveTransformName();
     int32_t maximum = 0;
     for (CNode* node = GetNextNodeInTransform(nullptr, &active); node; node = GetNextNodeInTransform(node, &active)) {
-        maximum = std::max(maximum, node->GetEndFrame());
+        // An object made from another node's (a movie's audio clip) plays
+        // within that node's frames: it never makes the scene longer.
+        if (!dynamic_cast<const orvia::IRunTimeObjectSceneRole*>(node->GetPrimitive())) {
+            maximum = std::max(maximum, node->GetEndFrame());
+        }
     }
     return maximum;
 }

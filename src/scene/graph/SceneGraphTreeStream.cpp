@@ -16,6 +16,7 @@
 #include "scene/graph/SceneStreamReading.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneDocument.h"
+#include "scene/ports/SceneGraphRoles.h"
 #include "scene/ports/SceneStreamSections.h"
 #include "scene/ports/TransformEvents.h"
 #include "scene/primitive/Primitive.h"
@@ -129,12 +130,21 @@ void Tell(const QString& text)
     orvia::PromptService::Instance().Prompt(request);
 }
 
-// The children of a node that have a primitive (the ones a tree carries).
+// Whether a tree carries the node: it has a primitive, and one not made at
+// run time from another node's object (a movie's audio clip, made again
+// when the movie loads).
+bool IsStoredInTree(const CNode* node)
+{
+    const CPrimitive* primitive = node->GetPrimitive();
+    return primitive && !dynamic_cast<const orvia::IRunTimeObjectSceneRole*>(primitive);
+}
+
+// The children of a node that a tree carries.
 std::vector<CNode*> StoredChildren(const CNode* node)
 {
     std::vector<CNode*> children;
     for (CNode* child = node->GetNextChild(nullptr); child; child = node->GetNextChild(child)) {
-        if (child->GetPrimitive()) {
+        if (IsStoredInTree(child)) {
             children.push_back(child);
         }
     }
@@ -305,8 +315,8 @@ void CSceneGraph::ExchangeThumbnail(CArchive& ar)
 
 void CSceneGraph::WriteNodeTree(std::vector<CNode*>& written, CNode* node, CArchive* ar, bool allTransformations)
 {
-    if (!node->GetPrimitive()) {
-        return; // a node without a primitive could not be read back
+    if (!IsStoredInTree(node)) {
+        return; // a node without a primitive could not be read back; a run-time object is made again
     }
     written.push_back(node);
     const std::vector<CNode*> children = StoredChildren(node);
@@ -338,7 +348,7 @@ void WriteTimelineTrees(CSceneGraph& scene, std::vector<CNode*>& written, CArchi
         }
     }
     for (CNode* node = scene.GetNextTimelineNode(nullptr); node; node = scene.GetNextTimelineNode(node)) {
-        if (node->GetChildCount() == 0 && !isWritten(node) && node->GetPrimitive()) {
+        if (node->GetChildCount() == 0 && !isWritten(node) && IsStoredInTree(node)) {
             written.push_back(node);
             if (ar) {
                 scene.SerializeNodeRecord(*ar, node, allTransformations);

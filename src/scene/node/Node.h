@@ -378,9 +378,15 @@ public:
     // board object's "<board>::Vexo Clip Properties", as text; empty for
     // other primitives, without a board object or without the value.
     QString GetLinkedAudioGuid() const;
-    // The scene's node labelled with that GUID, or null.
+    // The scene's node labelled with that GUID, or, without one, with the
+    // label of the audio clip an output made from this node's movie; null
+    // when neither names a node of the scene.
     CNode* GetLinkedNode() const;
     bool HasLinkedNode() const;
+    // The label of the node of the audio clip made from this node's movie
+    // (empty: none). The clip is made again whenever the movie loads, so the
+    // link is not stored.
+    void SetAudioClipLabel(const std::string& label) { m_audioClipLabel = label; }
     bool GetHoldLastFrame() const;
     // The primitive can hold its first or last frame (a node without one can).
     bool CanHoldFrames() const;
@@ -615,6 +621,7 @@ private:
     QString m_name;
     CNodeMap m_children;
     std::string m_label;
+    std::string m_audioClipLabel; // the audio clip's node, when the board names none
     int32_t m_kindWord = 2;
     std::atomic<int32_t> m_refCount{0};
     CPrimitive* m_primitive = nullptr; // owned

@@ -1,5 +1,6 @@
 // CNode's linked node: the audio node that a clip names by GUID in the clip
-// board's properties, and the hold and disable flags that follow the link.
+// board's properties (or the audio clip an output made from the node's
+// movie), and the hold and disable flags that follow the link.
 
 #include "scene/node/Node.h"
 
@@ -59,16 +60,19 @@ QString CNode::GetLinkedAudioGuid() const
 
 CNode* CNode::GetLinkedNode() const
 {
-    const QString guid = GetLinkedAudioGuid();
-    if (guid.isEmpty() || !m_scene) {
+    if (!m_scene) {
         return nullptr;
     }
-    return m_scene->FindNodeByLabel(guid.toStdString());
+    const QString guid = GetLinkedAudioGuid();
+    if (!guid.isEmpty()) {
+        return m_scene->FindNodeByLabel(guid.toStdString());
+    }
+    return m_audioClipLabel.empty() ? nullptr : m_scene->FindNodeByLabel(m_audioClipLabel);
 }
 
 bool CNode::HasLinkedNode() const
 {
-    return !GetLinkedAudioGuid().isEmpty();
+    return !m_audioClipLabel.empty() || !GetLinkedAudioGuid().isEmpty();
 }
 
 void CNode::SetHoldFirstFrame(bool hold)

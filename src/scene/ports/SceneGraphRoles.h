@@ -148,6 +148,20 @@ public:
     virtual bool UpdateFrameObject() = 0;
 };
 
+// A primitive made at run time from another node's object (the audio clip
+// an output makes from a movie's sound): it is made again whenever that
+// object loads, so the scene stores neither its node nor its subtree, and
+// it plays within that node's frames, so it never makes the scene longer.
+// Without the role a node with a primitive is stored and counts.
+class IRunTimeObjectSceneRole
+{
+public:
+    virtual ~IRunTimeObjectSceneRole() = default;
+
+    // The id of the node whose object this one was made from.
+    virtual int32_t GetSourceNodeId() const = 0;
+};
+
 // An object that may play to its own end past a still scene's one frame (a
 // flipbook set to play all its images): the scene's finished test asks it.
 class IPlayToEndSceneRole

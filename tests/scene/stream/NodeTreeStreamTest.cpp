@@ -17,6 +17,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneDocument.h"
+#include "scene/ports/SceneGraphRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -251,6 +252,46 @@ TEST_F(NodeTreeStream, AnimatedElementsAndRefusedLightsAreNotImported)
     ASSERT_EQ(prompts.Count(), 1u);
     EXPECT_EQ(prompts.Records().front().text, QStringLiteral("Light \"Light 1\" already exists in the scene."));
     EXPECT_EQ(NodeCount(withLight), 1);
+}
+
+// An object made at run time from another node's (a movie's audio clip,
+// made again whenever the movie loads): neither the node tree nor the
+// message stores it, nor what hangs under it.
+class RunTimeObject : public orvia::test::TestPrimitive, public orvia::IRunTimeObjectSceneRole
+{
+public:
+    int32_t GetSourceNodeId() const override { return 1; }
+};
+
+TEST_F(NodeTreeStream, ObjectsMadeAtRunTimeAreNotStored)
+{
+    CSceneGraph source(false);
+    CNode* p = Add(source, QStringLiteral("P"));
+    auto* underP = new CNode(new RunTimeObject(), &source, true);
+    underP->SetName(QStringLiteral("Clip"));
+    ASSERT_GE(source.AddLink(underP, p, -1, true), 0);
+    Add(source, QStringLiteral("G"), underP);
+    auto* top = new CNode(new RunTimeObject(), &source, true);
+    top->SetName(QStringLiteral("TopClip"));
+    ASSERT_GE(source.AddLink(top, nullptr, -1, true), 0);
+    source.AddTimelineNode(top);
+    Add(source, QStringLiteral("T"));
+
+    const Bytes bytes = StoreTrees(source);
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 4), (Bytes{2, 0, 0, 0})) << "P and T only";
+    CSceneGraph target(false);
+    ASSERT_EQ(LoadTrees(target, bytes), -1);
+    EXPECT_EQ(NodeCount(target), 2);
+    ASSERT_NE(Named(target, QStringLiteral("P")), nullptr);
+    EXPECT_EQ(Named(target, QStringLiteral("P"))->GetChildCount(), 0);
+
+    std::vector<CNode*> stored;
+    source.CollectStoreNodes(stored, {});
+    for (CNode* node : stored) {
+        EXPECT_EQ(dynamic_cast<RunTimeObject*>(node->GetPrimitive()), nullptr) << node->GetName();
+    }
+    EXPECT_EQ(stored.size(), 2u) << "P and T go to the message";
 }
 
 TEST_F(NodeTreeStream, ImportModesNameTheTransformations)

@@ -27,6 +27,9 @@ const char* const kFlatFrames =
     "geq=r='40+mod(N\\,150)':g='40+floor(N/150)*60+mod(N*3\\,50)':b='60+mod(N*11\\,180)':a=255";
 const char* const kStereoTone = "sine=frequency=440:sample_rate=48000:duration=10";
 const char* const kMonoTone = "sine=frequency=1000:sample_rate=44100:duration=1";
+// Loud enough that two of them together pass the 16-bit range.
+const char* const kPicture25 = "testsrc2=size=64x48:rate=25";
+const char* const kLoudTone = "aevalsrc=0.75*sin(2*PI*440*t)|0.75*sin(2*PI*550*t):s=48000:d=2";
 
 struct ClipRecipe
 {
@@ -68,6 +71,11 @@ ClipRecipe RecipeOf(MovieClip clip)
     case MovieClip::RawStereo48k:
         // Input added by the folder: the first clip, whose samples these are.
         return {"stereo48k.raw", {"-vn", "-f", "s16le", "-c:a", "pcm_s16le"}};
+    case MovieClip::LoudStereo25:
+        return {"loud25.mov", {"-f", "lavfi", "-i", kPicture25, "-f", "lavfi", "-i", kLoudTone, "-frames:v", "50",
+                               "-c:v", "png", "-pix_fmt", "rgba", "-c:a", "pcm_s16le"}};
+    case MovieClip::RawLoudStereo25:
+        return {"loud25.raw", {"-vn", "-f", "s16le", "-c:a", "pcm_s16le"}};
     case MovieClip::NotMedia:
     case MovieClip::TruncatedMovie: break;
     }
@@ -113,8 +121,10 @@ private:
         const ClipRecipe recipe = RecipeOf(clip);
         const std::string path = m_folder.file(recipe.file);
         std::vector<std::string> arguments = {"-y", "-loglevel", "error", "-nostdin"};
-        if (clip == MovieClip::RawStereo48k) {
-            const std::string movie = MakeLocked(MovieClip::QtrleArgbWithStereo48k);
+        if (clip == MovieClip::RawStereo48k || clip == MovieClip::RawLoudStereo25) {
+            // The raw samples of the clip they come from.
+            const std::string movie = MakeLocked(clip == MovieClip::RawStereo48k ? MovieClip::QtrleArgbWithStereo48k
+                                                                                  : MovieClip::LoudStereo25);
             arguments.insert(arguments.end(), {"-i", movie});
         }
         arguments.insert(arguments.end(), recipe.arguments.begin(), recipe.arguments.end());
