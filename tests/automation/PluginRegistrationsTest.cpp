@@ -160,7 +160,7 @@ TEST_F(PluginRegistrationsTest, NamespacesAreThePluginsUnlessQualified)
     EXPECT_EQ(root->InvokeByName(QStringLiteral("NamespaceCount"), DISPATCH_PROPERTYGET, {}, nullptr), S_OK);
 }
 
-class RunningMacro : public IMacroEngine
+class RegistrationMacro : public IMacroEngine
 {
 public:
     int32_t ExecuteMacroStatement(const QString&) override { return 0; }
@@ -174,7 +174,7 @@ TEST_F(PluginRegistrationsTest, AMaskThatIsNoTextIsAScriptError)
 {
     Property("Colors", "Fill", Variant::FromArray({Variant::FromDispatch(nullptr)}));
     EXPECT_TRUE(registry.properties.empty()) << "outside a macro the frame keeps the error to itself";
-    RunningMacro macro;
+    RegistrationMacro macro;
     ScopedService<IMacroEngine> running{&macro};
     Property("Colors", "Fill", Variant::FromArray({Variant::FromDispatch(nullptr)}), DISP_E_EXCEPTION);
     Call("RegisterObjectPropertyEditor", {Text("Colors"), Text("My.Editor"), Variant::FromI4(3)}, DISP_E_EXCEPTION);
