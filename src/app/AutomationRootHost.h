@@ -85,6 +85,7 @@ public:
     QString VersionPrefix() const override;
     bool MainFrameExists() const override;
     bool HasActiveCanvasView() const override;
+    bool ClearActiveCanvas(int32_t code) override;
     bool IsAdvancedMode() const override { return m_advancedMode; }
     void SwitchToAdvancedMode() override;
     void WatchClientWindow(uint64_t window) override;
