@@ -86,6 +86,7 @@ public:
     bool IsServerMode() const override;
     bool MainFrameExists() const override;
     bool HasActiveCanvasView() const override;
+    bool ClearActiveCanvas(int32_t code) override;
     bool IsAdvancedMode() const override { return m_advancedMode; }
     void SwitchToAdvancedMode() override;
     void RedrawActiveCanvas() override;

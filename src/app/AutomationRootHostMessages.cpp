@@ -1,6 +1,7 @@
 // The application as the root object's message members see it: the canvas
 // document stored and loaded as message data, its cached message data, its
-// message GUID and number, and the preferences' folders.
+// message GUID and number, the canvas cleared for a message read from
+// elsewhere, and the preferences' folders.
 
 #include "app/AutomationRootHost.h"
 
@@ -11,6 +12,7 @@
 #include "platform/archive/Exception.h"
 #include "platform/log/Logger.h"
 #include "scene/graph/SceneGraph.h"
+#include "views/MfcglView.h"
 
 namespace orvia {
 
@@ -77,6 +79,13 @@ void CAutomationRootHost::ClearForNoMessageData(const QString& guid)
     document->EraseCanvas(CTimelineDoc::kEraseEverything);
     if (!guid.isEmpty())
         document->SetMessageGUID(guid);
+}
+
+bool CAutomationRootHost::ClearActiveCanvas(int32_t code)
+{
+    CMfcglView* view = m_app.GetCanvasView();
+    CTimelineDoc* document = view ? view->GetDocument() : nullptr;
+    return document && document->ClearCanvas(code);
 }
 
 std::optional<QByteArray>* CAutomationRootHost::MessageDataCache()

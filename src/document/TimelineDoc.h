@@ -327,6 +327,11 @@ public:
     // ClearScene with the kind, unless the current scene plays; the
     // current output's overlay is switched off.
     void EraseCanvas(int32_t kind);
+    // The canvas emptied for a message read from elsewhere, unless the
+    // current scene plays: ClearScene with the code (kEraseEverything also
+    // forgets the message's name) and the views redraw the emptied frame
+    // buffer. False, nothing cleared, while the scene plays.
+    bool ClearCanvas(int32_t code);
     // Scene entries (TimelineDocSceneEntries.cpp). Null: the current
     // scene's selected node is selected again. Otherwise on the entry's
     // output: with `select` its overlay-active flag follows the entry's

@@ -39,6 +39,16 @@ void CTimelineDoc::EraseCanvas(int32_t kind)
         control->SetOverlayActive(m_frameBuffers->GetCurrentNumber(), false);
 }
 
+bool CTimelineDoc::ClearCanvas(int32_t code)
+{
+    // A playing scene is on air: it is never pulled out from under the output.
+    if (const CSceneGraph* scene = GetCurrentScene(); scene && (scene->IsRunning() || scene->IsRunning(false, false)))
+        return false;
+    ClearScene(code);
+    UpdateAllViews(nullptr, orvia::hint::kRefresh, GetCurrentScene());
+    return true;
+}
+
 void CTimelineDoc::ClearScene(int32_t kind)
 {
     // The output stops and erases first: nothing draws the scene while it

@@ -3,6 +3,8 @@
 // messages and the members that wait for later work.
 
 #include "automation/AutomationWaits.h"
+#include "automation/app/ActiveCanvasProxyList.h"
+#include "automation/ports/LegacyMessageTranslator.h"
 #include "automation/ports/PlaylistTheme.h"
 #include "automation/ports/RootObjectHost.h"
 #include "automation/root/OrviaObject.h"
@@ -114,6 +116,11 @@ public:
         saves.push_back({path, first, end});
         return true;
     }
+    bool ClearActiveCanvas(int32_t code) override
+    {
+        clears.push_back(code);
+        return true;
+    }
     // Open for the next `modalLooks` looks.
     bool IsModalDialogOpen() const override { return modalLooks > 0 && modalLooks-- > 0; }
 
@@ -154,6 +161,7 @@ public:
         bool operator==(const Save&) const = default;
     };
     std::vector<Save> saves;
+    std::vector<int32_t> clears;
 };
 
 class OrviaObjectTest : public ::testing::Test
@@ -475,6 +483,28 @@ TEST_F(OrviaObjectTest, MembersNotBuiltYetAnswerEmptyResults)
     Variant result;
     EXPECT_EQ(root->InvokeByName(QStringLiteral("FrameBuffers"), DISPATCH_PROPERTYPUT, {Variant::FromI4(1)}, &result),
               DISP_E_MEMBERNOTFOUND);
+}
+
+// ReadVaranox needs the active canvas view: without one (no canvas list, or
+// one that points at no view) the translator is not asked, nothing is
+// cleared and the answer is FALSE.
+TEST_F(OrviaObjectTest, ReadVaranoxWithoutACanvasViewReadsNothing)
+{
+    struct CountingTranslator : ILegacyMessageTranslator
+    {
+        void ReadMessage(IActiveCanvasView&, const QString&, const QString&) override { ++reads; }
+        int reads = 0;
+    } translator;
+    ScopedService<ILegacyMessageTranslator> installed(&translator);
+    const std::vector<Variant> arguments = {Variant::FromString(QStringLiteral("MSG")),
+                                            Variant::FromString(QStringLiteral("/fonts"))};
+    ScopedService<CActiveCanvasProxyList> noList(nullptr);
+    EXPECT_EQ(Method("ReadVaranox", arguments), Variant::FromBool(false));
+    CActiveCanvasProxyList withoutView;
+    ScopedService<CActiveCanvasProxyList> list(&withoutView);
+    EXPECT_EQ(Method("ReadVaranox", arguments), Variant::FromBool(false));
+    EXPECT_EQ(translator.reads, 0);
+    EXPECT_TRUE(host.clears.empty());
 }
 
 // Open: a path opens by its kind (the open-as argument converted to a

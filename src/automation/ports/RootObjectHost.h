@@ -89,6 +89,14 @@ public:
     virtual bool ActiveCanvasFrameRate(float* rate) const = 0;
     // Whether the active canvas view's document has a current scene.
     virtual bool CanvasHasCurrentScene() const { return false; }
+    // The active canvas view's document cleared with the clear code for a
+    // new message (its current frame buffer emptied, the views redrawn);
+    // false without one or while its current scene plays.
+    virtual bool ClearActiveCanvas(int32_t code)
+    {
+        (void)code;
+        return false;
+    }
     // The active canvas view's own frame rate set; false without one.
     virtual bool SetActiveCanvasFrameRate(double rate)
     {

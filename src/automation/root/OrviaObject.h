@@ -81,6 +81,11 @@ public:
     void ReadNext();
     void ReadPrev();
     void SetLastCGRead(const Variant& value);
+    // A message of the legacy format read into the active canvas view by
+    // the legacy translator, the canvas cleared first; the font folder is
+    // taken when it is text. FALSE (nothing cleared) without an active
+    // canvas view or without a translator.
+    bool ReadVaranox(const QString& message, const Variant& fontFolder);
 
     // ---- opening files (OrviaObjectOpening.cpp) ----
     // Opens `path` (the Open dialog when empty); a path that does not open

@@ -169,7 +169,8 @@ CDispatchMap MakeRootMap()
     Built(map, "FontBar", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.FontBar()); }, nullptr);
     // 42
     Built(map, "Palettes", DispatchMemberKind::PropertyGet, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.Palettes()); }, nullptr);
-    Later(map, "ReadVaranox", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_BOOL); // 43: waits for a legacy message translator
+    // 43
+    Built(map, "ReadVaranox", DispatchMemberKind::Method, {VT_BSTR, VT_VARIANT}, VT_BOOL, [](COrviaObject& o, DispatchCall& c) { return Variant::FromBool(o.ReadVaranox(c.Text(0), c.Arg(1))); }, nullptr);
     // 44
     Built(map, "Version", DispatchMemberKind::Method, {}, VT_DISPATCH, [](COrviaObject& o, DispatchCall&) { return DispatchValue(o.Version()); }, nullptr);
     // 45

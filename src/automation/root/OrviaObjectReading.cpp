@@ -1,10 +1,14 @@
 // The root object's status text, its reads of stored messages into the
-// current frame buffer, and the last message read.
+// current frame buffer, the read of a legacy message into the canvas, and
+// the last message read.
 
 #include "automation/root/OrviaObject.h"
 
 #include "automation/AutomationMember.h"
+#include "automation/app/ActiveCanvasProxyList.h"
+#include "automation/ports/LegacyMessageTranslator.h"
 #include "automation/ports/RootObjectHost.h"
+#include "platform/services/ServiceSlot.h"
 #include "document/message/LastMessageRead.h"
 #include "platform/dispatch/DispatchException.h"
 #include "platform/log/Logger.h"
@@ -16,6 +20,9 @@ namespace orvia::automation {
 namespace {
 
 constexpr int64_t kHighestMessageNumber = 99999999;
+// The clear code that empties the canvas for a new message (every node and
+// the message's name).
+constexpr int32_t kClearForNewMessage = 28;
 
 // The number the C library's text-to-integer conversion reads: leading
 // blanks, an optional sign, digits up to the first other character; 0 when
@@ -67,6 +74,16 @@ QString LogText(const Variant& value)
     return QString::fromStdString(VariantToLogString(value));
 }
 
+// The text that `value` holds, followed through by-reference variants;
+// empty for any other value (and for a chain that leads nowhere).
+QString HeldTextOrEmpty(const Variant& value)
+{
+    Variant target;
+    if (Failed(value.CopyDeref(&target)) || target.Type() != VT_BSTR)
+        return {};
+    return target.String();
+}
+
 } // namespace
 
 void COrviaObject::SetStatus(const QString& text)
@@ -114,6 +131,34 @@ void COrviaObject::Read(const Variant& messageArgument, const Variant& optionsAr
                   }
                   host->ReadCurrentMessage(OptionFlag(options));
               });
+}
+
+bool COrviaObject::ReadVaranox(const QString& message, const Variant& fontFolder)
+{
+    return RunMember(this, "COrviaObject::ReadVaranox",
+                     EntryLine("COrviaObject::ReadVaranox", this,
+                               QStringLiteral(",bstrMessage=\"") + message + QStringLiteral("\",optionalFontDir=\"")
+                                   + LogText(fontFolder) + QStringLiteral("\"")),
+                     [&] {
+                         CActiveCanvasProxyList* canvases = ActiveCanvasProxies();
+                         IActiveCanvasView* view = canvases ? canvases->View() : nullptr;
+                         if (!view)
+                             return false;
+                         // Without a translator nothing could be read: the
+                         // operator's canvas stays as it is and the caller
+                         // hears of the failure.
+                         ILegacyMessageTranslator* translator = Service<ILegacyMessageTranslator>();
+                         if (!translator) {
+                             CLogger::Instance().Log(1, "Plugin",
+                                                     "ReadVaranox: no legacy message translator is installed");
+                             return false;
+                         }
+                         const QString folder = HeldTextOrEmpty(fontFolder);
+                         if (IRootObjectHost* host = RootObjectHost())
+                             host->ClearActiveCanvas(kClearForNewMessage);
+                         translator->ReadMessage(*view, message, folder);
+                         return true;
+                     });
 }
 
 void COrviaObject::ReadNext()
