@@ -17,34 +17,6 @@ namespace {
 using RootGetter = std::function<Variant(COrviaObject&, DispatchCall&)>;
 using RootSetter = std::function<void(COrviaObject&, DispatchCall&, const Variant&)>;
 
-// The empty result of a member of kind `result`: VT_EMPTY, 0, FALSE, an
-// empty text or a null object.
-Variant EmptyResult(VARTYPE result)
-{
-    switch (result) {
-    case VT_I2: return Variant::FromI2(0);
-    case VT_I4: return Variant::FromI4(0);
-    case VT_R4: return Variant::FromR4(0.0f);
-    case VT_R8: return Variant::FromR8(0.0);
-    case VT_BOOL: return Variant::FromBool(false);
-    case VT_BSTR: return Variant::FromString(QString());
-    case VT_DISPATCH: return Variant::FromDispatch(nullptr);
-    case VT_ERROR: return Variant::FromError(S_OK);
-    default: return Variant();
-    }
-}
-
-bool Readable(DispatchMemberKind kind)
-{
-    return kind != DispatchMemberKind::PropertyPut;
-}
-
-bool Writable(DispatchMemberKind kind)
-{
-    return kind == DispatchMemberKind::PropertyPut || kind == DispatchMemberKind::Property
-        || kind == DispatchMemberKind::IndexedProperty;
-}
-
 void Built(CDispatchMap& map, const char* name, DispatchMemberKind kind, std::vector<VARTYPE> parameters,
            VARTYPE result, RootGetter get, RootSetter put)
 {
@@ -63,23 +35,6 @@ void Built(CDispatchMap& map, const char* name, DispatchMemberKind kind, std::ve
             put(static_cast<COrviaObject&>(self), call, value);
         };
     }
-    map.Add(std::move(member));
-}
-
-// A member whose behaviour is not built yet: it takes its arguments and
-// answers its empty result.
-void Later(CDispatchMap& map, const char* name, DispatchMemberKind kind, std::vector<VARTYPE> parameters,
-           VARTYPE result)
-{
-    DispatchMember member;
-    member.name = QString::fromLatin1(name);
-    member.kind = kind;
-    member.parameters = std::move(parameters);
-    member.result = result;
-    if (Readable(kind))
-        member.get = [result](CDispatchObject&, DispatchCall&) { return EmptyResult(result); };
-    if (Writable(kind))
-        member.put = [](CDispatchObject&, DispatchCall&, const Variant&) {};
     map.Add(std::move(member));
 }
 
