@@ -53,6 +53,13 @@ public:
     int32_t HandleChar(std::unique_ptr<CMyCharObj> character, int32_t index, int32_t generation);
     // Drops every entry and underline entry.
     void EraseRow();
+    // Where a word-wrapping template breaks the row to fit `width` pixels:
+    // after the last space before the first character that passes the edge
+    // (spaces may hang past it), or at that character when no space comes
+    // before it; 0 when the row fits. Uses the characters' advances.
+    int32_t WrapIndex(float width) const;
+    // Moves the entries from `index` on (clamped to the row) into a new row.
+    std::unique_ptr<CLegacyRow> SplitAt(int32_t index);
     // Drops the blur copy of entry `index`'s character.
     bool DeleteBlurEntry(int32_t index);
     // Clears the hidden flag of every underline entry.

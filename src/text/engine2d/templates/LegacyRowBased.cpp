@@ -7,6 +7,7 @@
 #include "text/engine2d/templates/Legacy2DElement.h"
 
 #include <QList>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -309,8 +310,34 @@ QString CLegacyRowBased::GetUnicodeText(bool allRows, int32_t separator) const
     return text;
 }
 
+bool CLegacyRowBased::IsAllowedCharacter(char32_t code) const
+{
+    if (!HasOption(tagTemplate0::kOptionNumeric))
+        return true;
+    if ((code >= U'0' && code <= U'9') || code == U' ' || code == U'$' || code == U'+' || code == U','
+        || code == U'-' || code == U'.')
+        return true;
+    const QString currency = QLocale().currencySymbol();
+    return !currency.isEmpty() && currency.toUcs4().value(0) == code;
+}
+
+void CLegacyRowBased::ArmAutoErase()
+{
+    m_bErasePending = HasOption(tagTemplate0::kOptionAutoErase) && !m_bFilling;
+}
+
 void CLegacyRowBased::HandleChar(char32_t code)
 {
+    const bool control = code == 8 || code == U'\r' || code == U'\n';
+    if (!control && !IsAllowedCharacter(code))
+        return;
+    // The first key typed into a field selected with auto erase replaces
+    // its whole text.
+    if (m_bErasePending) {
+        m_bErasePending = false;
+        if (HasOption(tagTemplate0::kOptionAutoErase))
+            ClearAll();
+    }
     EnsureRow();
     ClampCaret();
     const bool hadSelection = DeleteSelection();
@@ -334,12 +361,7 @@ void CLegacyRowBased::HandleChar(char32_t code)
         }
     } else if (code == U'\r' || code == U'\n') {
         if (RowCount() < kMaxRows) {
-            CLegacyRow& row = *m_rows[static_cast<size_t>(m_nCaretRow)];
-            auto next = std::make_unique<CLegacyRow>();
-            for (int32_t i = m_nCaretEntry; i < row.EntryCount(); ++i)
-                next->InsertEntry(next->EntryCount(), std::move(row.GetEntry(i)));
-            while (row.EntryCount() > m_nCaretEntry)
-                row.DeleteRowEntry(row.EntryCount() - 1);
+            auto next = m_rows[static_cast<size_t>(m_nCaretRow)]->SplitAt(m_nCaretEntry);
             m_rows.insert(m_rows.begin() + m_nCaretRow + 1, std::move(next));
             ++m_nCaretRow;
             m_nCaretEntry = 0;
@@ -667,6 +689,32 @@ void CLegacyRowBased::ResizeWindow(int32_t width, int32_t height)
     Relayout();
 }
 
+bool CLegacyRowBased::WrapRows(float width)
+{
+    bool broke = false;
+    for (int32_t r = 0; r < RowCount() && RowCount() < kMaxRows; ++r) {
+        CLegacyRow& row = *m_rows[static_cast<size_t>(r)];
+        const int32_t at = row.WrapIndex(width);
+        if (at <= 0)
+            continue;
+        m_rows.insert(m_rows.begin() + r + 1, row.SplitAt(at));
+        // The caret and the selection anchor keep their characters.
+        auto follow = [&](int32_t& markRow, int32_t& markEntry) {
+            if (markRow > r)
+                ++markRow;
+            else if (markRow == r && markEntry > at) {
+                ++markRow;
+                markEntry -= at;
+            }
+        };
+        follow(m_nCaretRow, m_nCaretEntry);
+        if (m_nAnchorRow >= 0)
+            follow(m_nAnchorRow, m_nAnchorEntry);
+        broke = true;
+    }
+    return broke;
+}
+
 void CLegacyRowBased::Relayout()
 {
     if (m_pElement)
@@ -683,6 +731,9 @@ void CLegacyRowBased::Layout(const Rect32& placement)
     EFFPAR effects;
     TextFont(font, effects);
     const auto& fm = m_pOwner->Measurer().Metrics(font, effects);
+    if (HasOption(tagTemplate0::kOptionWordWrap) && !m_bSizeToFit && placement.Width() > 0
+        && WrapRows(static_cast<float>(placement.Width())))
+        InsertUnderlines();
     int32_t top = placement.top;
     for (int32_t r = 0; r < RowCount(); ++r) {
         CLegacyRow& row = *m_rows[static_cast<size_t>(r)];
