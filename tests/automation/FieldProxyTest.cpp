@@ -388,7 +388,7 @@ std::vector<LaidOutRow> LaidOut(const CLegacyRowBased& field)
 
 TEST_F(TemplateFields, WordWrapFromTheBatchBreaksTheFieldsTextIntoRowsInsideIt)
 {
-    m_first->SetText(QStringLiteral("one two three four five six"));
+    m_first->SetText(QStringLiteral("ab cd ef gh ij kl mn op"));
     const engine2d::Rect32 box = m_first->Element()->GetRect();
     ASSERT_EQ(LaidOut(*m_first).size(), 1u);
     ASSERT_GT(LaidOut(*m_first).front().right, box.right) << "the text must pass the field's edge to wrap";
@@ -405,20 +405,42 @@ TEST_F(TemplateFields, WordWrapFromTheBatchBreaksTheFieldsTextIntoRowsInsideIt)
         if (i > 0)
             EXPECT_GT(rows[i].top, rows[i - 1].top) << "row " << i;
     }
-    // Broken at spaces: no word is cut.
-    QString joined = m_first->GetUnicodeText(true, 13);
-    EXPECT_EQ(joined.replace(QChar(13), QString()), QStringLiteral("one two three four five six"));
+    // Broken at spaces, no word cut, and the breaks are no part of the text.
+    for (const auto& row : m_first->LegacyRowArray()) {
+        const auto& entries = row->Entries();
+        ASSERT_FALSE(entries.empty());
+        if (row.get() != m_first->LegacyRowArray().back().get())
+            EXPECT_EQ(entries.back().GetCharacter()->Code(), U' ');
+    }
+    EXPECT_EQ(m_first->GetUnicodeText(true, 13), QStringLiteral("ab cd ef gh ij kl mn op"));
 
     // Typing at the end keeps wrapping; the caret follows its text.
     FieldCall(Field(1), "SetActive");
     const size_t before = LaidOut(*m_first).size();
-    for (char32_t code : U" seven eight nine")
+    for (char32_t code : U" qr st uv wx yz")
         if (code)
             m_window->LegacyWindow().OnChar2DCG(code, 1, 0);
     EXPECT_GT(LaidOut(*m_first).size(), before);
     for (const LaidOutRow& row : LaidOut(*m_first))
         EXPECT_LE(row.right, box.right);
     EXPECT_EQ(m_first->CaretRow(), m_first->RowCount() - 1);
+    EXPECT_EQ(m_first->GetUnicodeText(true, 13), QStringLiteral("ab cd ef gh ij kl mn op qr st uv wx yz"));
+
+    // A backspace at the start of a wrapped row takes the space that ended
+    // the row before.
+    const int32_t firstRowLength = m_first->GetRow(0)->EntryCount();
+    m_first->SetCaret(1, 0);
+    m_window->LegacyWindow().OnChar2DCG(8, 1, 0);
+    const QString full = QStringLiteral("ab cd ef gh ij kl mn op qr st uv wx yz");
+    EXPECT_EQ(m_first->GetUnicodeText(true, 13), QString(full).remove(firstRowLength - 1, 1));
+    m_window->LegacyWindow().OnChar2DCG(' ', 1, 0);
+    EXPECT_EQ(m_first->GetUnicodeText(true, 13), QStringLiteral("ab cd ef gh ij kl mn op qr st uv wx yz"));
+
+    // Word wrap off: the text is back on the one row it has.
+    EXPECT_EQ(FieldPut(batch, "WordWrap", Variant::FromBool(false)), S_OK);
+    FieldCall(batch, "EndUpdate");
+    EXPECT_EQ(LaidOut(*m_first).size(), 1u);
+    EXPECT_EQ(m_first->GetUnicodeText(true, 13), QStringLiteral("ab cd ef gh ij kl mn op qr st uv wx yz"));
 }
 
 TEST_F(TemplateFields, NumericAndAutoEraseFromTheBatchChangeWhatTypingDoes)

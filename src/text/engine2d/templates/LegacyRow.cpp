@@ -20,6 +20,7 @@ std::unique_ptr<CLegacyRow> CLegacyRow::Clone() const
     copy->m_nAscent = m_nAscent;
     copy->m_fTextWidth = m_fTextWidth;
     copy->m_wChangeCount = m_wChangeCount;
+    copy->m_bContinuation = m_bContinuation;
     copy->m_frame = m_frame;
     copy->m_fNaturalWidth = m_fNaturalWidth;
     return copy;
@@ -107,6 +108,16 @@ std::unique_ptr<CLegacyRow> CLegacyRow::SplitAt(int32_t index)
     next->Renumber();
     Renumber();
     return next;
+}
+
+void CLegacyRow::Append(CLegacyRow& next)
+{
+    m_entries.insert(m_entries.end(), std::make_move_iterator(next.m_entries.begin()),
+                     std::make_move_iterator(next.m_entries.end()));
+    next.m_entries.clear();
+    m_underlines.clear();
+    next.m_underlines.clear();
+    Renumber();
 }
 
 int32_t CLegacyRow::BackSpaceRowEntry(int32_t count, int32_t position)

@@ -297,7 +297,7 @@ QString CLegacyRowBased::GetUnicodeText(bool allRows, int32_t separator) const
         if (!allRows && r != m_nCaretRow)
             continue;
         if (!text.isEmpty() || (allRows && r > 0)) {
-            if (allRows && r > 0 && separator > 0)
+            if (allRows && r > 0 && separator > 0 && !m_rows[static_cast<size_t>(r)]->IsContinuation())
                 text.append(QChar(static_cast<char16_t>(separator)));
         }
         for (const CLegacyRowEntry& entry : m_rows[static_cast<size_t>(r)]->Entries()) {
@@ -345,6 +345,12 @@ void CLegacyRowBased::HandleChar(char32_t code)
         if (hadSelection) {
             Relayout();
             return;
+        }
+        // At the start of a wrapped row the character before the caret
+        // ends the row before.
+        if (m_nCaretEntry == 0 && m_nCaretRow > 0 && m_rows[static_cast<size_t>(m_nCaretRow)]->IsContinuation()) {
+            --m_nCaretRow;
+            m_nCaretEntry = m_rows[static_cast<size_t>(m_nCaretRow)]->EntryCount();
         }
         CLegacyRow& row = *m_rows[static_cast<size_t>(m_nCaretRow)];
         if (m_nCaretEntry > 0) {
@@ -697,7 +703,9 @@ bool CLegacyRowBased::WrapRows(float width)
         const int32_t at = row.WrapIndex(width);
         if (at <= 0)
             continue;
-        m_rows.insert(m_rows.begin() + r + 1, row.SplitAt(at));
+        auto next = row.SplitAt(at);
+        next->SetContinuation(true);
+        m_rows.insert(m_rows.begin() + r + 1, std::move(next));
         // The caret and the selection anchor keep their characters.
         auto follow = [&](int32_t& markRow, int32_t& markEntry) {
             if (markRow > r)
@@ -713,6 +721,33 @@ bool CLegacyRowBased::WrapRows(float width)
         broke = true;
     }
     return broke;
+}
+
+bool CLegacyRowBased::JoinContinuations()
+{
+    bool joined = false;
+    for (int32_t r = RowCount() - 1; r > 0; --r) {
+        CLegacyRow& row = *m_rows[static_cast<size_t>(r)];
+        if (!row.IsContinuation())
+            continue;
+        CLegacyRow& previous = *m_rows[static_cast<size_t>(r - 1)];
+        const int32_t offset = previous.EntryCount();
+        previous.Append(row);
+        m_rows.erase(m_rows.begin() + r);
+        auto follow = [&](int32_t& markRow, int32_t& markEntry) {
+            if (markRow == r) {
+                markRow = r - 1;
+                markEntry += offset;
+            } else if (markRow > r) {
+                --markRow;
+            }
+        };
+        follow(m_nCaretRow, m_nCaretEntry);
+        if (m_nAnchorRow >= 0)
+            follow(m_nAnchorRow, m_nAnchorEntry);
+        joined = true;
+    }
+    return joined;
 }
 
 void CLegacyRowBased::Relayout()
@@ -731,8 +766,14 @@ void CLegacyRowBased::Layout(const Rect32& placement)
     EFFPAR effects;
     TextFont(font, effects);
     const auto& fm = m_pOwner->Measurer().Metrics(font, effects);
-    if (HasOption(tagTemplate0::kOptionWordWrap) && !m_bSizeToFit && placement.Width() > 0
-        && WrapRows(static_cast<float>(placement.Width())))
+    // Word wrap breaks the text afresh at every layout (a wider field or
+    // shorter text takes words back); without it the text keeps only its
+    // own breaks.
+    const bool wrap = HasOption(tagTemplate0::kOptionWordWrap) && !m_bSizeToFit && placement.Width() > 0;
+    bool rebroken = JoinContinuations();
+    if (wrap)
+        rebroken = WrapRows(static_cast<float>(placement.Width())) || rebroken;
+    if (rebroken)
         InsertUnderlines();
     int32_t top = placement.top;
     for (int32_t r = 0; r < RowCount(); ++r) {

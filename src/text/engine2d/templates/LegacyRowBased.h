@@ -287,8 +287,11 @@ private:
     bool SelectionBounds(int32_t& r0, int32_t& e0, int32_t& r1, int32_t& e1) const;
     void Relayout();
     // Word wrap: breaks every row wider than `width` (CLegacyRow::WrapIndex)
-    // into rows of their own; true when a row was broken.
+    // into continuation rows; true when a row was broken.
     bool WrapRows(float width);
+    // Puts the continuation rows back into the rows they were broken from;
+    // true when there were any.
+    bool JoinContinuations();
     void StoreRows(CArchive& ar) const;
     void LoadRows(CArchive& ar);
 
