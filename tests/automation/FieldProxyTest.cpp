@@ -12,6 +12,8 @@
 #include "automation/ports/ElementCanvas.h"
 #include "document/ports/MacroEngine.h"
 #include "objects2d/background/Background.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/MemFile.h"
 #include "platform/dispatch/DispatchException.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
@@ -435,6 +437,22 @@ TEST_F(TemplateFields, WordWrapFromTheBatchBreaksTheFieldsTextIntoRowsInsideIt)
     EXPECT_EQ(m_first->GetUnicodeText(true, 13), QString(full).remove(firstRowLength - 1, 1));
     m_window->LegacyWindow().OnChar2DCG(' ', 1, 0);
     EXPECT_EQ(m_first->GetUnicodeText(true, 13), QStringLiteral("ab cd ef gh ij kl mn op qr st uv wx yz"));
+
+    // Stored and read back, the field keeps its text and wraps again.
+    CMemFile file;
+    {
+        CArchive store(&file, CArchive::store);
+        m_window->LegacyWindow().Serialize(store);
+        store.Close();
+    }
+    const std::vector<uint8_t> bytes(file.GetData().begin(), file.GetData().end());
+    CMemFile input(std::span<const uint8_t>(bytes.data(), bytes.size()));
+    CArchive load(&input, CArchive::load);
+    CWindow2D copy;
+    copy.LegacyWindow().Serialize(load);
+    CLegacyRowBased* loaded = copy.LegacyWindow().DisplayData().ElementList().GetTextRegionPtr(1);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetUnicodeText(true, 13), full);
 
     // Word wrap off: the text is back on the one row it has.
     EXPECT_EQ(FieldPut(batch, "WordWrap", Variant::FromBool(false)), S_OK);

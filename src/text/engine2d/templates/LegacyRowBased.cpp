@@ -927,7 +927,17 @@ void CLegacyRowBased::Serialize(CArchive& ar)
         own.Serialize(ar);
         ar << static_cast<uint8_t>(m_bHasDefaultFont);
         fallback.Serialize(ar);
-        ar << m_nCaretRow << m_nCaretEntry << m_nAnchorRow << m_nAnchorEntry;
+        // The caret and anchor as they stand in the stored rows.
+        const std::vector<StoredPlace> places = StoredPlaces();
+        auto storedMark = [&](int32_t row, int32_t entry) {
+            if (row < 0 || row >= static_cast<int32_t>(places.size()))
+                return std::pair<int32_t, int32_t>{row, entry};
+            const StoredPlace& place = places[static_cast<size_t>(row)];
+            return std::pair<int32_t, int32_t>{place.row, place.offset + entry};
+        };
+        const auto [caretRow, caretEntry] = storedMark(m_nCaretRow, m_nCaretEntry);
+        const auto [anchorRow, anchorEntry] = storedMark(m_nAnchorRow, m_nAnchorEntry);
+        ar << caretRow << caretEntry << anchorRow << anchorEntry;
         StoreRows(ar);
         return;
     }
@@ -992,14 +1002,40 @@ void CLegacyRowBased::Serialize(CArchive& ar)
     ClampAnchor();
 }
 
+std::vector<CLegacyRowBased::StoredPlace> CLegacyRowBased::StoredPlaces() const
+{
+    // A row is stored with the rows word wrap broke from it, as the one
+    // row of text they are (the layout breaks it again), while the count
+    // of a stored row allows.
+    std::vector<StoredPlace> places;
+    places.reserve(m_rows.size());
+    int32_t stored = -1;
+    int32_t length = 0;
+    for (const auto& row : m_rows) {
+        if (stored < 0 || !row->IsContinuation() || length + row->EntryCount() > kMaxEntriesPerRow) {
+            ++stored;
+            length = 0;
+        }
+        places.push_back({stored, length});
+        length += row->EntryCount();
+    }
+    return places;
+}
+
 void CLegacyRowBased::StoreRows(CArchive& ar) const
 {
-    ar << static_cast<uint16_t>(m_rows.size());
-    for (const auto& row : m_rows) {
-        ar << static_cast<uint16_t>(row->EntryCount());
-        for (const CLegacyRowEntry& entry : row->Entries()) {
-            ar << entry.Flags() << entry.Generation();
-            entry.GetCharacter()->StoreContent(ar);
+    const std::vector<StoredPlace> places = StoredPlaces();
+    std::vector<std::vector<const CLegacyRowEntry*>> stored(places.empty() ? 0 : places.back().row + 1);
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        for (const CLegacyRowEntry& entry : m_rows[r]->Entries())
+            stored[static_cast<size_t>(places[r].row)].push_back(&entry);
+    }
+    ar << static_cast<uint16_t>(stored.size());
+    for (const auto& row : stored) {
+        ar << static_cast<uint16_t>(row.size());
+        for (const CLegacyRowEntry* entry : row) {
+            ar << entry->Flags() << entry->Generation();
+            entry->GetCharacter()->StoreContent(ar);
         }
     }
 }

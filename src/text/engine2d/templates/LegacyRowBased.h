@@ -292,6 +292,14 @@ private:
     // Puts the continuation rows back into the rows they were broken from;
     // true when there were any.
     bool JoinContinuations();
+    // Where each row goes in the stored record: its stored row, and the
+    // entries of that stored row before its own.
+    struct StoredPlace
+    {
+        int32_t row;
+        int32_t offset;
+    };
+    std::vector<StoredPlace> StoredPlaces() const;
     void StoreRows(CArchive& ar) const;
     void LoadRows(CArchive& ar);
 
