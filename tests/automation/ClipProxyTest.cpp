@@ -44,6 +44,7 @@ public:
                     + std::to_string(count) + (clip.GetLoop() ? " looping" : ""));
     }
     bool Stop(const CClipData& clip) override { return Note("stop " + clip.GetClipName()); }
+    bool RebuildFilterGraph(const CClipData& clip) override { return Note("rebuild " + clip.GetClipName()); }
     int32_t GetChannel(const CClipData&) override { return 1; }
     bool IsPortOnline(const CClipData&) override { return true; }
     bool IsPlayerBusy(const CClipData&) override { return false; }
@@ -161,6 +162,14 @@ TEST_F(ClipElements, PlayStopAndCueGoToTheDevice)
     const std::vector<std::string> expected = {"play news.avi from -1 for 0", "play news.avi from 30 for 0",
                                                "cue news.avi", "stop news.avi", "cue news.avi +5"};
     EXPECT_EQ(m_device.calls, expected);
+}
+
+TEST_F(ClipElements, RebuildFGAsksTheDeviceForTheClipsOwnRecordAndNotifies)
+{
+    const size_t before = m_document.viewUpdates.size();
+    ClipCall(*m_proxy, "RebuildFG");
+    EXPECT_EQ(m_device.calls, std::vector<std::string>{"rebuild news.avi"});
+    EXPECT_GT(m_document.viewUpdates.size(), before);
 }
 
 TEST_F(ClipElements, LoadGivesTheClipItsRecordAndCuesIt)

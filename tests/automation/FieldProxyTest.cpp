@@ -12,10 +12,14 @@
 #include "automation/ports/ElementCanvas.h"
 #include "document/ports/MacroEngine.h"
 #include "objects2d/background/Background.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/MemFile.h"
 #include "platform/dispatch/DispatchException.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/templates/tagTemplate0.h"
@@ -360,6 +364,134 @@ TEST_F(TemplateFields, SwitchesThatExcludeEachOtherAndOneThatBringsAnother)
     EXPECT_FALSE(FieldGet(batch, "SizeToFit").Bool()) << "word wrap clears size to fit";
     EXPECT_TRUE(FieldGet(batch, "VLUpdateEnable").Bool()) << "external update brings remote update";
     EXPECT_TRUE(m_first->HasOption(tagTemplate0::kOptionWordWrap));
+}
+
+// The laid-out rows of a field: each row's top and the right edge of its
+// last character.
+struct LaidOutRow
+{
+    int32_t top;
+    int32_t right;
+};
+
+std::vector<LaidOutRow> LaidOut(const CLegacyRowBased& field)
+{
+    std::vector<LaidOutRow> rows;
+    for (const auto& row : field.LegacyRowArray()) {
+        int32_t right = row->GetLegacyRowStartPnt().x;
+        for (const CLegacyRowEntry& entry : row->Entries()) {
+            if (const CMyCharObj* c = entry.GetCharacter(); c && !c->IsSpace())
+                right = std::max(right, c->GetX() + static_cast<int32_t>(c->Advance()));
+        }
+        rows.push_back({row->GetLegacyRowStartPnt().y, right});
+    }
+    return rows;
+}
+
+TEST_F(TemplateFields, WordWrapFromTheBatchBreaksTheFieldsTextIntoRowsInsideIt)
+{
+    m_first->SetText(QStringLiteral("ab cd ef gh ij kl mn op"));
+    const engine2d::Rect32 box = m_first->Element()->GetRect();
+    ASSERT_EQ(LaidOut(*m_first).size(), 1u);
+    ASSERT_GT(LaidOut(*m_first).front().right, box.right) << "the text must pass the field's edge to wrap";
+
+    CDispatchObject& batch = Keep(FieldGet(Field(1), "OrviaProperties"));
+    EXPECT_EQ(FieldPut(batch, "WordWrap", Variant::FromBool(true)), S_OK);
+    EXPECT_EQ(LaidOut(*m_first).size(), 1u) << "nothing changes before EndUpdate";
+    FieldCall(batch, "EndUpdate");
+
+    const std::vector<LaidOutRow> rows = LaidOut(*m_first);
+    ASSERT_GT(rows.size(), 1u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_LE(rows[i].right, box.right) << "row " << i;
+        if (i > 0)
+            EXPECT_GT(rows[i].top, rows[i - 1].top) << "row " << i;
+    }
+    // Broken at spaces, no word cut, and the breaks are no part of the text.
+    for (const auto& row : m_first->LegacyRowArray()) {
+        const auto& entries = row->Entries();
+        ASSERT_FALSE(entries.empty());
+        if (row.get() != m_first->LegacyRowArray().back().get())
+            EXPECT_EQ(entries.back().GetCharacter()->Code(), U' ');
+    }
+    EXPECT_EQ(m_first->GetUnicodeText(true, 13), QStringLiteral("ab cd ef gh ij kl mn op"));
+
+    // Typing at the end keeps wrapping; the caret follows its text.
+    FieldCall(Field(1), "SetActive");
+    const size_t before = LaidOut(*m_first).size();
+    for (char32_t code : U" qr st uv wx yz")
+        if (code)
+            m_window->LegacyWindow().OnChar2DCG(code, 1, 0);
+    EXPECT_GT(LaidOut(*m_first).size(), before);
+    for (const LaidOutRow& row : LaidOut(*m_first))
+        EXPECT_LE(row.right, box.right);
+    EXPECT_EQ(m_first->CaretRow(), m_first->RowCount() - 1);
+    EXPECT_EQ(m_first->GetUnicodeText(true, 13), QStringLiteral("ab cd ef gh ij kl mn op qr st uv wx yz"));
+
+    // A backspace at the start of a wrapped row takes the space that ended
+    // the row before.
+    const int32_t firstRowLength = m_first->GetRow(0)->EntryCount();
+    m_first->SetCaret(1, 0);
+    m_window->LegacyWindow().OnChar2DCG(8, 1, 0);
+    const QString full = QStringLiteral("ab cd ef gh ij kl mn op qr st uv wx yz");
+    EXPECT_EQ(m_first->GetUnicodeText(true, 13), QString(full).remove(firstRowLength - 1, 1));
+    m_window->LegacyWindow().OnChar2DCG(' ', 1, 0);
+    EXPECT_EQ(m_first->GetUnicodeText(true, 13), QStringLiteral("ab cd ef gh ij kl mn op qr st uv wx yz"));
+
+    // Stored and read back, the field keeps its text and wraps again.
+    CMemFile file;
+    {
+        CArchive store(&file, CArchive::store);
+        m_window->LegacyWindow().Serialize(store);
+        store.Close();
+    }
+    const std::vector<uint8_t> bytes(file.GetData().begin(), file.GetData().end());
+    CMemFile input(std::span<const uint8_t>(bytes.data(), bytes.size()));
+    CArchive load(&input, CArchive::load);
+    CWindow2D copy;
+    copy.LegacyWindow().Serialize(load);
+    CLegacyRowBased* loaded = copy.LegacyWindow().DisplayData().ElementList().GetTextRegionPtr(1);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetUnicodeText(true, 13), full);
+
+    // Word wrap off: the text is back on the one row it has.
+    EXPECT_EQ(FieldPut(batch, "WordWrap", Variant::FromBool(false)), S_OK);
+    FieldCall(batch, "EndUpdate");
+    EXPECT_EQ(LaidOut(*m_first).size(), 1u);
+    EXPECT_EQ(m_first->GetUnicodeText(true, 13), QStringLiteral("ab cd ef gh ij kl mn op qr st uv wx yz"));
+}
+
+TEST_F(TemplateFields, NumericAndAutoEraseFromTheBatchChangeWhatTypingDoes)
+{
+    CDispatchObject& field = Field(1);
+    CDispatchObject& batch = Keep(FieldGet(field, "OrviaProperties"));
+    EXPECT_EQ(FieldPut(batch, "Numeric", Variant::FromBool(true)), S_OK);
+    EXPECT_EQ(FieldPut(batch, "AutoErase", Variant::FromBool(true)), S_OK);
+    FieldCall(batch, "EndUpdate");
+    EXPECT_TRUE(FieldGet(batch, "Numeric").Bool());
+    EXPECT_TRUE(FieldGet(batch, "AutoErase").Bool());
+
+    FieldCall(field, "SetActive");
+    CPelmar2dCGWnd& window = m_window->LegacyWindow();
+    window.OnChar2DCG('x', 1, 0);
+    EXPECT_EQ(m_first->GetUnicodeText(true, 13), QStringLiteral("Anna Berg")) << "a letter is refused whole";
+    window.OnChar2DCG('4', 1, 0);
+    EXPECT_EQ(m_first->GetUnicodeText(true, 13), QStringLiteral("4")) << "the first key replaces the text";
+    for (char32_t code : {U'2', U'.', U'5', U'q', U'-', U'$'})
+        window.OnChar2DCG(code, 1, 0);
+    EXPECT_EQ(m_first->GetUnicodeText(true, 13), QStringLiteral("42.5-$")) << "later keys add";
+
+    // Selected again, the field erases again; without auto erase it adds.
+    FieldCall(Field(2), "SetActive");
+    FieldCall(field, "SetActive");
+    window.OnChar2DCG('7', 1, 0);
+    EXPECT_EQ(m_first->GetUnicodeText(true, 13), QStringLiteral("7"));
+    EXPECT_EQ(FieldPut(batch, "AutoErase", Variant::FromBool(false)), S_OK);
+    EXPECT_EQ(FieldPut(batch, "Numeric", Variant::FromBool(false)), S_OK);
+    FieldCall(batch, "EndUpdate");
+    FieldCall(field, "SetActive");
+    window.OnChar2DCG('a', 1, 0);
+    EXPECT_EQ(m_first->GetUnicodeText(true, 13), QStringLiteral("7a"));
 }
 
 TEST_F(TemplateFields, ReleaseAppliesPendingChangesUnlessStartUpdateDroppedThem)

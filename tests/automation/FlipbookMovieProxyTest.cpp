@@ -597,7 +597,12 @@ TEST_F(ImageElements, AFileFoundNowhereChangesNothingAndShowsNoMessage)
     EXPECT_TRUE(MediaGet(*m_proxy, "EmbedImageData").Bool());
     EXPECT_EQ(MediaPut(*m_proxy, "CompressImageData", Variant::FromBool(true)), S_OK);
     EXPECT_TRUE(MediaGet(*m_proxy, "CompressImageData").Bool());
-    EXPECT_EQ(DispatchOf(MediaGet(*m_proxy, "Verticies")), nullptr);
+    // An image never sized reads a quad of 0 by 0.
+    CDispatchObject* vertices = DispatchOf(MediaGet(*m_proxy, "Verticies"));
+    ASSERT_NE(vertices, nullptr);
+    EXPECT_EQ(MediaGet(*vertices, "X").Real(), 0.0);
+    EXPECT_EQ(MediaGet(*vertices, "Y").Real(), 0.0);
+    vertices->Release();
 }
 
 } // namespace

@@ -20,7 +20,7 @@ using namespace orvia;
 using namespace orvia::automation;
 
 // A macro runs: the proxy's argument errors reach the caller.
-class RunningMacro : public IMacroEngine
+class GLProxyRunningMacro : public IMacroEngine
 {
 public:
     int32_t ExecuteMacroStatement(const QString&) override { return 0; }
@@ -66,7 +66,7 @@ protected:
     // The error a call raises while a macro runs.
     HRESULT Raised(const char* name, std::vector<Variant> arguments)
     {
-        RunningMacro macro;
+        GLProxyRunningMacro macro;
         ScopedService<IMacroEngine> running(&macro);
         DispatchError error;
         Call(name, std::move(arguments), &error, DISP_E_EXCEPTION);

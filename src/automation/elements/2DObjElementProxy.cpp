@@ -5,6 +5,7 @@
 #include "automation/app/SizeProxy.h"
 #include "automation/elements/DBLinkProxy.h"
 #include "automation/elements/ElementKinds.h"
+#include "automation/elements/VerticiesProxy.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ImageWords.h"
 
@@ -41,8 +42,7 @@ CDispatchMap MakeImageMap()
         map, "CompressImageData", VT_BOOL, [](ImageP& p) { return Variant::FromBool(p.GetCompressImageData()); },
         [](ImageP& p, const Variant& v) { p.SetCompressImageData(v.Int64() != 0); });
     AddReadOnly<ImageP>(map, "DBLink", VT_DISPATCH, [](ImageP& p) { return DispatchValue(p.DBLink()); });
-    // The vertex objects of an image are not built: null, for every image.
-    AddReadOnly<ImageP>(map, "Verticies", VT_DISPATCH, [](ImageP&) { return DispatchValue(nullptr); });
+    AddReadOnly<ImageP>(map, "Verticies", VT_DISPATCH, [](ImageP& p) { return DispatchValue(p.Verticies()); });
     AddMethod<ImageP>(map, "RefreshTexture", {}, VT_EMPTY, [](ImageP& p, DispatchCall&) {
         p.RefreshTexture();
         return Variant();
@@ -186,6 +186,16 @@ void C2DObjElementProxy::RefreshTexture()
 {
     RunMember(this, ORVIA_IMAGE2D_MEMBER("RefreshTexture"), [this] {
         WithImage(false, [](C2DObjectPrimitive& i) { return i.RefreshTexture(i.GetKeepSize()); });
+    });
+}
+
+CDispatchObject* C2DObjElementProxy::Verticies()
+{
+    return RunMember(this, ORVIA_IMAGE2D_MEMBER("GetVerticies"), [this]() -> CDispatchObject* {
+        // Made while the image lives; the object reads it later through
+        // the same token.
+        return WithImage(static_cast<CDispatchObject*>(nullptr),
+                         [this](C2DObjectPrimitive&) -> CDispatchObject* { return new CVerticiesProxy(Target()); });
     });
 }
 

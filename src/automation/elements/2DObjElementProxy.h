@@ -39,6 +39,8 @@ public:
     CDispatchObject* DBLink();
     void RefreshTexture();
     CDispatchObject* ImageSize();
+    // A live reader of the image quad's size; null without image.
+    CDispatchObject* Verticies();
     // The level-0 size of the image's texture; null while it has none.
     CDispatchObject* TextureSize();
     CDispatchObject* GetTemplateSize();

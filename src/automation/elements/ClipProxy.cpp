@@ -360,10 +360,13 @@ bool CClipProxy::LoadCurrent()
 
 void CClipProxy::RebuildFG()
 {
-    // Only the clip player board rebuilds a playback graph, and it has no
-    // such call in this program: the member changes nothing on the device.
+    // The device's answer is not the script's: only the clip player board
+    // rebuilds anything.
     RunMember(this, ORVIA_CLIP_MEMBER("RebuildFG"), [this] {
-        if (WithClip(false, [](CClipPrimitive&) { return true; }))
+        if (WithClip(false, [](CClipPrimitive& clip) {
+                clip.GetClip().RebuildFilterGraph();
+                return true;
+            }))
             NotifyChange();
     });
 }

@@ -41,6 +41,10 @@ public:
     // count of 0: to its out point).
     virtual bool PlayFrom(const CClipData& clip, int32_t inPoint, int32_t count) = 0;
     virtual bool Stop(const CClipData& clip) = 0;
+    // Rebuilds the device's playback graph for the clip and waits until it
+    // is done. Only the board's clip player has such a graph: the other
+    // devices keep this answer (nothing rebuilt).
+    virtual bool RebuildFilterGraph(const CClipData& clip) { return false; }
     // The device's player channel for the clip (1 for one-channel devices).
     virtual int32_t GetChannel(const CClipData& clip) = 0;
     virtual bool IsPortOnline(const CClipData& clip) = 0;

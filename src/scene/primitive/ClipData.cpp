@@ -71,6 +71,12 @@ bool CClipData::Stop() const
     return devices && devices->Stop(*this);
 }
 
+bool CClipData::RebuildFilterGraph() const
+{
+    orvia::IClipDevices* devices = Devices();
+    return devices && devices->RebuildFilterGraph(*this);
+}
+
 int32_t CClipData::GetChannel() const
 {
     orvia::IClipDevices* devices = Devices();

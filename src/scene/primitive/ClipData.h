@@ -80,6 +80,9 @@ public:
     bool PlayAt(int32_t frame) const;
     bool PlayFrom(int32_t inPoint, int32_t count) const;
     bool Stop() const;
+    // Has the device rebuild its playback graph (only the board's clip
+    // player has one); false when nothing was rebuilt.
+    bool RebuildFilterGraph() const;
     // 1 without a device.
     int32_t GetChannel() const;
     bool IsPortOnline() const;

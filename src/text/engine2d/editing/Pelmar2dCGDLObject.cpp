@@ -1469,6 +1469,7 @@ bool CPelmar2dCGDLObject::SetNextLegacyFld(CLegacyRowBased* rowBased)
     m_caret.activeRegion = region;
     m_caret.hasAnchor = false;
     m_pLastTemplate = rowBased;
+    rowBased->ArmAutoErase();
     return true;
 }
 

@@ -20,6 +20,7 @@ std::unique_ptr<CLegacyRow> CLegacyRow::Clone() const
     copy->m_nAscent = m_nAscent;
     copy->m_fTextWidth = m_fTextWidth;
     copy->m_wChangeCount = m_wChangeCount;
+    copy->m_bContinuation = m_bContinuation;
     copy->m_frame = m_frame;
     copy->m_fNaturalWidth = m_fNaturalWidth;
     return copy;
@@ -63,6 +64,60 @@ bool CLegacyRow::DeleteRowEntry(int32_t index)
     m_entries.erase(m_entries.begin() + index);
     Renumber();
     return true;
+}
+
+int32_t CLegacyRow::WrapIndex(float width) const
+{
+    float pen = 0.0f;
+    int32_t overflow = EntryCount();
+    for (int32_t i = 0; i < EntryCount(); ++i) {
+        const CMyCharObj* c = m_entries[static_cast<size_t>(i)].GetCharacter();
+        if (!c)
+            continue;
+        const float advance = c->Advance();
+        if (c->Code() == U' ') {
+            pen += advance;
+            continue;
+        }
+        if (i > 0 && pen + advance > width) {
+            overflow = i;
+            break;
+        }
+        pen += advance;
+    }
+    if (overflow >= EntryCount())
+        return 0;
+    for (int32_t i = overflow; i > 0; --i) {
+        const CMyCharObj* c = m_entries[static_cast<size_t>(i - 1)].GetCharacter();
+        if (c && c->Code() == U' ')
+            return i;
+    }
+    return overflow;
+}
+
+std::unique_ptr<CLegacyRow> CLegacyRow::SplitAt(int32_t index)
+{
+    index = std::clamp(index, 0, EntryCount());
+    auto next = std::make_unique<CLegacyRow>();
+    next->m_entries.assign(std::make_move_iterator(m_entries.begin() + index),
+                           std::make_move_iterator(m_entries.end()));
+    m_entries.erase(m_entries.begin() + index, m_entries.end());
+    m_underlines.clear();
+    next->m_frame = m_frame;
+    next->m_pData = m_pData;
+    next->Renumber();
+    Renumber();
+    return next;
+}
+
+void CLegacyRow::Append(CLegacyRow& next)
+{
+    m_entries.insert(m_entries.end(), std::make_move_iterator(next.m_entries.begin()),
+                     std::make_move_iterator(next.m_entries.end()));
+    next.m_entries.clear();
+    m_underlines.clear();
+    next.m_underlines.clear();
+    Renumber();
 }
 
 int32_t CLegacyRow::BackSpaceRowEntry(int32_t count, int32_t position)

@@ -53,6 +53,19 @@ public:
     int32_t HandleChar(std::unique_ptr<CMyCharObj> character, int32_t index, int32_t generation);
     // Drops every entry and underline entry.
     void EraseRow();
+    // Where a word-wrapping template breaks the row to fit `width` pixels:
+    // after the last space before the first character that passes the edge
+    // (spaces may hang past it), or at that character when no space comes
+    // before it; 0 when the row fits. Uses the characters' advances.
+    int32_t WrapIndex(float width) const;
+    // Moves the entries from `index` on (clamped to the row) into a new row.
+    std::unique_ptr<CLegacyRow> SplitAt(int32_t index);
+    // Moves every entry of `next` to the end of this row.
+    void Append(CLegacyRow& next);
+    // The row goes on with the text of the row before it: word wrap broke
+    // it there, where the text has no break of its own.
+    bool IsContinuation() const { return m_bContinuation; }
+    void SetContinuation(bool on) { m_bContinuation = on; }
     // Drops the blur copy of entry `index`'s character.
     bool DeleteBlurEntry(int32_t index);
     // Clears the hidden flag of every underline entry.
@@ -120,6 +133,7 @@ private:
     int32_t m_nAscent = 0;
     float m_fTextWidth = 0.0f;
     uint16_t m_wChangeCount = 0;
+    bool m_bContinuation = false;
     Frame m_frame;
     float m_fNaturalWidth = 0.0f;    // the text's advance before full justification
     CMyDisplayData* m_pData = nullptr;

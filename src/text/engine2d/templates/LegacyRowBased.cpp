@@ -7,6 +7,7 @@
 #include "text/engine2d/templates/Legacy2DElement.h"
 
 #include <QList>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -296,7 +297,7 @@ QString CLegacyRowBased::GetUnicodeText(bool allRows, int32_t separator) const
         if (!allRows && r != m_nCaretRow)
             continue;
         if (!text.isEmpty() || (allRows && r > 0)) {
-            if (allRows && r > 0 && separator > 0)
+            if (allRows && r > 0 && separator > 0 && !m_rows[static_cast<size_t>(r)]->IsContinuation())
                 text.append(QChar(static_cast<char16_t>(separator)));
         }
         for (const CLegacyRowEntry& entry : m_rows[static_cast<size_t>(r)]->Entries()) {
@@ -309,8 +310,34 @@ QString CLegacyRowBased::GetUnicodeText(bool allRows, int32_t separator) const
     return text;
 }
 
+bool CLegacyRowBased::IsAllowedCharacter(char32_t code) const
+{
+    if (!HasOption(tagTemplate0::kOptionNumeric))
+        return true;
+    if ((code >= U'0' && code <= U'9') || code == U' ' || code == U'$' || code == U'+' || code == U','
+        || code == U'-' || code == U'.')
+        return true;
+    const QString currency = QLocale().currencySymbol();
+    return !currency.isEmpty() && currency.toUcs4().value(0) == code;
+}
+
+void CLegacyRowBased::ArmAutoErase()
+{
+    m_bErasePending = HasOption(tagTemplate0::kOptionAutoErase) && !m_bFilling;
+}
+
 void CLegacyRowBased::HandleChar(char32_t code)
 {
+    const bool control = code == 8 || code == U'\r' || code == U'\n';
+    if (!control && !IsAllowedCharacter(code))
+        return;
+    // The first key typed into a field selected with auto erase replaces
+    // its whole text.
+    if (m_bErasePending) {
+        m_bErasePending = false;
+        if (HasOption(tagTemplate0::kOptionAutoErase))
+            ClearAll();
+    }
     EnsureRow();
     ClampCaret();
     const bool hadSelection = DeleteSelection();
@@ -318,6 +345,12 @@ void CLegacyRowBased::HandleChar(char32_t code)
         if (hadSelection) {
             Relayout();
             return;
+        }
+        // At the start of a wrapped row the character before the caret
+        // ends the row before.
+        if (m_nCaretEntry == 0 && m_nCaretRow > 0 && m_rows[static_cast<size_t>(m_nCaretRow)]->IsContinuation()) {
+            --m_nCaretRow;
+            m_nCaretEntry = m_rows[static_cast<size_t>(m_nCaretRow)]->EntryCount();
         }
         CLegacyRow& row = *m_rows[static_cast<size_t>(m_nCaretRow)];
         if (m_nCaretEntry > 0) {
@@ -334,12 +367,7 @@ void CLegacyRowBased::HandleChar(char32_t code)
         }
     } else if (code == U'\r' || code == U'\n') {
         if (RowCount() < kMaxRows) {
-            CLegacyRow& row = *m_rows[static_cast<size_t>(m_nCaretRow)];
-            auto next = std::make_unique<CLegacyRow>();
-            for (int32_t i = m_nCaretEntry; i < row.EntryCount(); ++i)
-                next->InsertEntry(next->EntryCount(), std::move(row.GetEntry(i)));
-            while (row.EntryCount() > m_nCaretEntry)
-                row.DeleteRowEntry(row.EntryCount() - 1);
+            auto next = m_rows[static_cast<size_t>(m_nCaretRow)]->SplitAt(m_nCaretEntry);
             m_rows.insert(m_rows.begin() + m_nCaretRow + 1, std::move(next));
             ++m_nCaretRow;
             m_nCaretEntry = 0;
@@ -667,6 +695,61 @@ void CLegacyRowBased::ResizeWindow(int32_t width, int32_t height)
     Relayout();
 }
 
+bool CLegacyRowBased::WrapRows(float width)
+{
+    bool broke = false;
+    for (int32_t r = 0; r < RowCount() && RowCount() < kMaxRows; ++r) {
+        CLegacyRow& row = *m_rows[static_cast<size_t>(r)];
+        const int32_t at = row.WrapIndex(width);
+        if (at <= 0)
+            continue;
+        auto next = row.SplitAt(at);
+        next->SetContinuation(true);
+        m_rows.insert(m_rows.begin() + r + 1, std::move(next));
+        // The caret and the selection anchor keep their characters.
+        auto follow = [&](int32_t& markRow, int32_t& markEntry) {
+            if (markRow > r)
+                ++markRow;
+            else if (markRow == r && markEntry > at) {
+                ++markRow;
+                markEntry -= at;
+            }
+        };
+        follow(m_nCaretRow, m_nCaretEntry);
+        if (m_nAnchorRow >= 0)
+            follow(m_nAnchorRow, m_nAnchorEntry);
+        broke = true;
+    }
+    return broke;
+}
+
+bool CLegacyRowBased::JoinContinuations()
+{
+    bool joined = false;
+    for (int32_t r = RowCount() - 1; r > 0; --r) {
+        CLegacyRow& row = *m_rows[static_cast<size_t>(r)];
+        if (!row.IsContinuation())
+            continue;
+        CLegacyRow& previous = *m_rows[static_cast<size_t>(r - 1)];
+        const int32_t offset = previous.EntryCount();
+        previous.Append(row);
+        m_rows.erase(m_rows.begin() + r);
+        auto follow = [&](int32_t& markRow, int32_t& markEntry) {
+            if (markRow == r) {
+                markRow = r - 1;
+                markEntry += offset;
+            } else if (markRow > r) {
+                --markRow;
+            }
+        };
+        follow(m_nCaretRow, m_nCaretEntry);
+        if (m_nAnchorRow >= 0)
+            follow(m_nAnchorRow, m_nAnchorEntry);
+        joined = true;
+    }
+    return joined;
+}
+
 void CLegacyRowBased::Relayout()
 {
     if (m_pElement)
@@ -683,6 +766,15 @@ void CLegacyRowBased::Layout(const Rect32& placement)
     EFFPAR effects;
     TextFont(font, effects);
     const auto& fm = m_pOwner->Measurer().Metrics(font, effects);
+    // Word wrap breaks the text afresh at every layout (a wider field or
+    // shorter text takes words back); without it the text keeps only its
+    // own breaks.
+    const bool wrap = HasOption(tagTemplate0::kOptionWordWrap) && !m_bSizeToFit && placement.Width() > 0;
+    bool rebroken = JoinContinuations();
+    if (wrap)
+        rebroken = WrapRows(static_cast<float>(placement.Width())) || rebroken;
+    if (rebroken)
+        InsertUnderlines();
     int32_t top = placement.top;
     for (int32_t r = 0; r < RowCount(); ++r) {
         CLegacyRow& row = *m_rows[static_cast<size_t>(r)];
@@ -835,7 +927,17 @@ void CLegacyRowBased::Serialize(CArchive& ar)
         own.Serialize(ar);
         ar << static_cast<uint8_t>(m_bHasDefaultFont);
         fallback.Serialize(ar);
-        ar << m_nCaretRow << m_nCaretEntry << m_nAnchorRow << m_nAnchorEntry;
+        // The caret and anchor as they stand in the stored rows.
+        const std::vector<StoredPlace> places = StoredPlaces();
+        auto storedMark = [&](int32_t row, int32_t entry) {
+            if (row < 0 || row >= static_cast<int32_t>(places.size()))
+                return std::pair<int32_t, int32_t>{row, entry};
+            const StoredPlace& place = places[static_cast<size_t>(row)];
+            return std::pair<int32_t, int32_t>{place.row, place.offset + entry};
+        };
+        const auto [caretRow, caretEntry] = storedMark(m_nCaretRow, m_nCaretEntry);
+        const auto [anchorRow, anchorEntry] = storedMark(m_nAnchorRow, m_nAnchorEntry);
+        ar << caretRow << caretEntry << anchorRow << anchorEntry;
         StoreRows(ar);
         return;
     }
@@ -900,14 +1002,40 @@ void CLegacyRowBased::Serialize(CArchive& ar)
     ClampAnchor();
 }
 
+std::vector<CLegacyRowBased::StoredPlace> CLegacyRowBased::StoredPlaces() const
+{
+    // A row is stored with the rows word wrap broke from it, as the one
+    // row of text they are (the layout breaks it again), while the count
+    // of a stored row allows.
+    std::vector<StoredPlace> places;
+    places.reserve(m_rows.size());
+    int32_t stored = -1;
+    int32_t length = 0;
+    for (const auto& row : m_rows) {
+        if (stored < 0 || !row->IsContinuation() || length + row->EntryCount() > kMaxEntriesPerRow) {
+            ++stored;
+            length = 0;
+        }
+        places.push_back({stored, length});
+        length += row->EntryCount();
+    }
+    return places;
+}
+
 void CLegacyRowBased::StoreRows(CArchive& ar) const
 {
-    ar << static_cast<uint16_t>(m_rows.size());
-    for (const auto& row : m_rows) {
-        ar << static_cast<uint16_t>(row->EntryCount());
-        for (const CLegacyRowEntry& entry : row->Entries()) {
-            ar << entry.Flags() << entry.Generation();
-            entry.GetCharacter()->StoreContent(ar);
+    const std::vector<StoredPlace> places = StoredPlaces();
+    std::vector<std::vector<const CLegacyRowEntry*>> stored(places.empty() ? 0 : places.back().row + 1);
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        for (const CLegacyRowEntry& entry : m_rows[r]->Entries())
+            stored[static_cast<size_t>(places[r].row)].push_back(&entry);
+    }
+    ar << static_cast<uint16_t>(stored.size());
+    for (const auto& row : stored) {
+        ar << static_cast<uint16_t>(row.size());
+        for (const CLegacyRowEntry* entry : row) {
+            ar << entry->Flags() << entry->Generation();
+            entry->GetCharacter()->StoreContent(ar);
         }
     }
 }

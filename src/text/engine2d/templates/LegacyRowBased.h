@@ -156,7 +156,16 @@ public:
     // Types one character at the caret: CR opens a new row, backspace (8)
     // removes the character before the caret (joining rows at a row's start),
     // other codes are inserted (replacing the selection when there is one).
+    // A numeric template takes only the characters IsAllowedCharacter lets
+    // through; the first key after ArmAutoErase empties the template first.
     void HandleChar(char32_t code);
+    // Whether typing may put the character in: every character, or for a
+    // numeric template only digits, space, "$", "+", ",", "-", "." and the
+    // first character of the locale's currency symbol.
+    bool IsAllowedCharacter(char32_t code) const;
+    // The template was selected for typing: with auto erase (and not while
+    // it is being filled) the next typed key replaces its whole text.
+    void ArmAutoErase();
 
     // ---- entries kept by an erase (LegacyRowBasedErase.cpp) ----
     // Takes every entry of the row out under `generation`; how many.
@@ -277,6 +286,20 @@ private:
     // Selection bounds in text order: (row, entry) of the start and the end.
     bool SelectionBounds(int32_t& r0, int32_t& e0, int32_t& r1, int32_t& e1) const;
     void Relayout();
+    // Word wrap: breaks every row wider than `width` (CLegacyRow::WrapIndex)
+    // into continuation rows; true when a row was broken.
+    bool WrapRows(float width);
+    // Puts the continuation rows back into the rows they were broken from;
+    // true when there were any.
+    bool JoinContinuations();
+    // Where each row goes in the stored record: its stored row, and the
+    // entries of that stored row before its own.
+    struct StoredPlace
+    {
+        int32_t row;
+        int32_t offset;
+    };
+    std::vector<StoredPlace> StoredPlaces() const;
     void StoreRows(CArchive& ar) const;
     void LoadRows(CArchive& ar);
 
@@ -321,6 +344,7 @@ private:
     int32_t m_nAnchorEntry = 0;
     bool m_bChanged = false;
     bool m_bFilling = false;
+    bool m_bErasePending = false;   // auto erase: the next typed key empties the template
 
     std::shared_ptr<CDioTlsData> m_pStaging;
     std::atomic<std::shared_ptr<const CDioTlsData>> m_pPending;   // handed over, not yet taken
