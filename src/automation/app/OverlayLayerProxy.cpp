@@ -6,6 +6,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/framebuffer/FrameBufferLiveness.h"
 #include "platform/dispatch/DispatchCall.h"
+#include "scene/core/LivenessToken.h"
 
 #include <utility>
 
