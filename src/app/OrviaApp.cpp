@@ -1,5 +1,6 @@
 #include "app/OrviaApp.h"
 #include "plugins/host/PluginHost.h"
+#include "plugins/html/HTMLBrowserTemplate.h"
 #include "plugins/objects/CustomObjectEvents.h"
 #include "plugins/objects/RegisteredObjectManager.h"
 #include "plugins/properties/CustomProperties.h"

@@ -12,6 +12,7 @@
 // places the frame there (in the main window's child-window area) without
 // raising it, shows it and goes to the address.
 
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QString>
 
