@@ -107,9 +107,6 @@ std::string WriteProcessHeapReport(const std::string& folder, int32_t counter, c
     if (!name.empty() && name.back() != '/')
         name += '/';
     name += HeapFormat("PROCESS_HEAP_LOG%d.txt", counter);
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return name;
     std::string text = HeapFormat("Heap Walk Report generated %s; %d heaps to be examined\n\n", when.c_str(),
                               static_cast<int>(heaps.size()));
     HeapUsage totals;
@@ -123,6 +120,15 @@ std::string WriteProcessHeapReport(const std::string& folder, int32_t counter, c
         totals.uncommittedRange += heap.uncommittedRange;
     }
     text += HeapSizes("Totals\n", totals.committed, totals.uncommitted, totals.reserved, totals.uncommittedRange);
+    WriteNewPrivateFile(name, text);
+    return name;
+}
+
+bool WriteNewPrivateFile(const std::string& path, const std::string& text)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -131,7 +137,7 @@ std::string WriteProcessHeapReport(const std::string& folder, int32_t counter, c
         done += static_cast<size_t>(n);
     }
     ::close(fd);
-    return name;
+    return true;
 }
 
 } // namespace orvia

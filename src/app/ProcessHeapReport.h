@@ -31,6 +31,11 @@ std::vector<HeapUsage> ParseAllocatorHeaps(const std::string& statistics);
 // The process's heaps now.
 std::vector<HeapUsage> ProcessHeaps();
 
+// Writes `text` into a new file at `path`, created exclusively with mode
+// 0600 and never through a link; false when the file could not be made.
+// The diagnostic reports share it.
+bool WriteNewPrivateFile(const std::string& path, const std::string& text);
+
 // Writes the report of `heaps` as a new file "<folder>/PROCESS_HEAP_LOG<counter>.txt"
 // (never over one that is there) and answers its name (also when the file could not be made, as the caller
 // then reports the name it tried). `when` is the local time text.
