@@ -13,6 +13,9 @@
 //   picture, a translucent box, a two-row text window and a 2,000-character
 //   crawl, with damage tracking off (every frame whole) or on.
 //
+//   BM_SampleLowerThirdFrames/damage:<0|1>: the sample lower third (message
+//   1: a plate and two text lines) at 1920 x 1080, damage tracking off or on.
+//
 //   BM_ClockOnAir/damage:<0|1>: the sample clock ("hh:mm:ss") shown and
 //   running at the top right, damage tracking off or on.
 //
@@ -259,11 +262,12 @@ public:
         m_deferred.push_back({crawl, width, height, text, font});
         return crawl;
     }
-    void AddText(int32_t width, int32_t height, const QString& text, double x, double y)
+    void AddText(int32_t width, int32_t height, const QString& text, double x, double y,
+                 const LOGFONTA* font = nullptr)
     {
         auto* rows = new CWindow2D(CWindow2D::kText);
         Add(rows, x, y, 1.0);
-        m_deferred.push_back({rows, width, height, text, nullptr});
+        m_deferred.push_back({rows, width, height, text, font});
     }
     // A clock of the time of day in `format`, shown and running, its digits'
     // glyphs laid out first (as a read clock has them).
@@ -403,6 +407,59 @@ void BM_LowerThirdFrames(benchmark::State& state)
     RunFrames(state, scene);
 }
 BENCHMARK(BM_LowerThirdFrames)
+    ->ArgName("damage")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(OnAirFrames())
+    ->Unit(benchmark::kMillisecond);
+
+// The sample lower third (samples/messages/00000001.orv) as the 1080-row
+// output shows it, drawn again and again: its plate (samples/images/
+// orvia-plate.png: a see-through navy band with an orange bar down its left
+// side) at the size the output shows it, 1333 x 276, behind the name
+// "Orvia Evening News" in bold Arial of 120 pixels and the title line "Live
+// from the studio" in Arial of 67 pixels (its 54- and 30-pixel canvas text
+// on the 1080-row output). Argument: damage tracking off (0: every frame
+// whole, drawn and read back in full, what the still's one frame costs) or
+// on (1).
+void BM_SampleLowerThirdFrames(benchmark::State& state)
+{
+    if (!Prepare(state))
+        return;
+    constexpr int32_t kPlateWidth = 1333;
+    constexpr int32_t kPlateHeight = 276;
+    constexpr int32_t kBarWidth = 27;
+    orvia::Image plate(kPlateWidth, kPlateHeight);
+    for (int32_t y = 0; y < kPlateHeight; ++y) {
+        for (int32_t x = 0; x < kPlateWidth; ++x) {
+            uint8_t* p = plate.pixels.data() + (static_cast<size_t>(y) * kPlateWidth + x) * 4;
+            const bool bar = x < kBarWidth;
+            p[0] = bar ? 0xF0 : 0x14;
+            p[1] = bar ? 0x80 : 0x28;
+            p[2] = bar ? 0x20 : 0x5A;
+            p[3] = bar ? 0xFF : 0xE0;
+        }
+    }
+    QTemporaryDir dir;
+    const std::string platePath = dir.filePath(QStringLiteral("plate.png")).toStdString();
+    orvia::WritePng(platePath, plate);
+    LOGFONTA name = orvia::engine2d::DefaultLogFont();
+    name.lfHeight = 120;
+    name.lfWeight = 700;
+    LOGFONTA title = orvia::engine2d::DefaultLogFont();
+    title.lfHeight = 67;
+    OnAirScene scene(state.range(0) != 0);
+    scene.AddImage(platePath, 373, 724, 0.5);
+    scene.AddText(1200, 133, QStringLiteral("Orvia Evening News"), 427, 733, &name);
+    scene.AddText(1200, 80, QStringLiteral("Live from the studio"), 431, 880, &title);
+    if (!scene.Start()) {
+        state.SkipWithError("the output cannot start");
+        return;
+    }
+    RunFrames(state, scene);
+}
+BENCHMARK(BM_SampleLowerThirdFrames)
     ->ArgName("damage")
     ->Arg(0)
     ->Arg(1)

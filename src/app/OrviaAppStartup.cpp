@@ -49,6 +49,7 @@
 #include "ui/effects/TextEffectsEditor.h"
 
 #include "app/AutomatedClientWatch.h"
+#include "app/FirstReadWarmUp.h"
 #include "app/AutomationRegistration.h"
 #include "app/MainFrameImageHost.h"
 #include "app/ModelFileImport.h"
@@ -764,6 +765,7 @@ void COrviaApp::StartFrameBuffers()
     StartOpenGL();
     frameBuffers->SetupGpu();
     frameBuffers->Init3D();
+    orvia::WarmUpFirstRead();
     // The document's output commands reach the channels through this.
     if (orvia::CFrameBufferMgr* manager = orvia::CFrameBufferChannelControl::RealManagerOf(*m_document)) {
         m_channelControl = std::make_unique<orvia::CFrameBufferChannelControl>(*m_document, *manager);

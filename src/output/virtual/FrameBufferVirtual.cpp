@@ -2,6 +2,7 @@
 
 #include "gl/PBufferContext.h"
 #include "output/OutputChannel.h"
+#include "output/virtual/FirstFrameWarmUp.h"
 #include "output/render/RenderOutputItems.h"
 #include "output/ports/OverlayLayer.h"
 #include "output/ports/StreamingInputs.h"
@@ -326,10 +327,31 @@ bool CFrameBufferVirtual::WarmUpPictureUploads()
         glDeleteTextures(1, &texture);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    made = EnsureCaptureTarget() && DrawWarmUpFrame() && made;
     // The compiled drawing is kept by the context; the uploads end here.
     glFinish();
     m_contexts.ReleaseCurrent();
     return made;
+}
+
+bool CFrameBufferVirtual::DrawWarmUpFrame()
+{
+    if (!m_capture.BeginFrame())
+        return false;
+    SetRenderingMarks(true);
+    const bool drawn = DrawWarmUpPicture(*this);
+    SetRenderingMarks(false);
+    // Nothing is read: the frame only has the renderer compile its drawing.
+    m_capture.EndFrameInto(nullptr, 0);
+    return drawn;
+}
+
+bool CFrameBufferVirtual::EnsureCaptureTarget()
+{
+    if (m_capture.Create(GetWidth(), GetHeight(), m_contexts.GetAntialias() > 0 ? 4 : 0, GetPixelFormat()))
+        return true;
+    CLogger::Instance().Log(7, "FB", "FB%d: no capture target; frames are not drawn", GetNumber());
+    return false;
 }
 
 bool CFrameBufferVirtual::HasSharedFrames() const
@@ -376,9 +398,8 @@ bool CFrameBufferVirtual::PrepareOutputBuffers(int32_t depth)
     CS own;
     GetCS(&own);
     FollowAntialias();
-    if (m_contexts.SizePBufferContext(m_standardNumber, own, false) &&
-        !m_capture.Create(GetWidth(), GetHeight(), m_contexts.GetAntialias() > 0 ? 4 : 0, GetPixelFormat()))
-        CLogger::Instance().Log(7, "FB", "FB%d: no capture target; frames are not drawn", GetNumber());
+    if (m_contexts.SizePBufferContext(m_standardNumber, own, false))
+        EnsureCaptureTarget();
     // The masks draw beside the capture target: the same sample count (not
     // the antialias mode's number).
     GetMasks().SetAntialiasSamples(m_capture.IsValid() ? m_capture.GetSamples() : 0);

@@ -128,7 +128,11 @@ public:
     // mipmaps with on its first use, about a hundred milliseconds between
     // the first read of a message with a picture and its first frame. At
     // start-up, beside PrepareSharedFrames; false while the output plays or
-    // without a context.
+    // without a context. The frame's capture target is made there too (its
+    // colour, depth and stencil textures of the output's size, zeroed as
+    // they are made: about 10 ms of the first play's otherwise), and a
+    // frame with a picture is drawn in it as a play draws one (the drawing
+    // the renderer compiles on its first use: DrawWarmUpPicture) and not read.
     bool WarmUpPictureUploads();
     // A play that loses its shared frames is ended ("PLAY ABORTED - CRITICAL
     // ERROR"); the frames are unmapped only once the runs have stopped.
@@ -252,6 +256,11 @@ private:
     bool WaitForRunEvent(NamedEvent& event);
 
     bool StartWorkers();
+    // Makes the capture target for the output's size, samples and order
+    // when it is not made so already (the plays' context current).
+    bool EnsureCaptureTarget();
+    // The warm-up frame of WarmUpPictureUploads in the capture target.
+    bool DrawWarmUpFrame();
     // Whether the play publishes its frames in shared memory (false when the
     // names were refused: the rings are then the play's own memory).
     bool HasSharedFrames() const;

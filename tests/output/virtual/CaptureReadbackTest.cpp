@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace capture_readback_test {
@@ -241,6 +242,70 @@ TEST_F(CaptureReadback, AnErrorLeftByTheDrawingDoesNotLoseTheFrame)
     EXPECT_EQ(capture.TakeCompleted(packed.data(), packed.size()), 1);
     expectGrey(packed);
     capture.Destroy();
+}
+
+// Each whole frame starts from transparent black, the farthest depth and a
+// zero stencil, whatever the frame before left in them (a software renderer
+// has them filled as textures, a multisampled target cleared by glClear):
+// the first frame draws a near quad that writes depth and stencil over the
+// left half; the second draws only a far quad over all of it, tested
+// against that depth and a zero stencil, and must cover the whole frame.
+TEST_F(CaptureReadback, AWholeFrameStartsFromClearColourDepthAndStencil)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    CGL& gl = *GL(ContextTypeCurrent);
+    constexpr int32_t kSide = 48;
+    constexpr uint8_t kGrey = 128;
+    const struct
+    {
+        const char* name;
+        int32_t samples;
+    } cases[] = {{"single-sampled", 0}, {"multisampled", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        COutputFrameCapture capture;
+        ASSERT_TRUE(capture.Create(kSide, kSide, c.samples, GL_BGRA));
+        auto begin = [&] {
+            ASSERT_TRUE(capture.BeginFrame(nullptr));
+            gl.MatrixMode(GL_PROJECTION);
+            gl.LoadIdentity();
+            gl.Ortho(0.0, kSide, 0.0, kSide, -1.0, 1.0);
+            gl.MatrixMode(GL_MODELVIEW);
+            gl.LoadIdentity();
+            gl.Disable(GL_BLEND, nullptr);
+        };
+        begin();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_ALWAYS);
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+        gl.Begin(GL_QUADS);
+        gl.Color4f(1.0f, 1.0f, 1.0f, 1.0f);
+        for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {kSide / 2.0f, 0.0f}, {kSide / 2.0f, float(kSide)}, {0.0f, float(kSide)}})
+            glVertex3f(x, y, 0.5f); // near: depth 0.25
+        gl.End();
+        std::vector<uint8_t> frame(capture.FrameBytes(), 0);
+        ASSERT_TRUE(capture.EndFrameInto(frame.data(), frame.size()));
+
+        begin();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_EQUAL, 0, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        gl.Begin(GL_QUADS);
+        gl.Color4f(kGrey / 255.0f, kGrey / 255.0f, kGrey / 255.0f, 1.0f);
+        for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {float(kSide), 0.0f}, {float(kSide), float(kSide)}, {0.0f, float(kSide)}})
+            glVertex3f(x, y, -0.5f); // far: depth 0.75
+        gl.End();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_STENCIL_TEST);
+        ASSERT_TRUE(capture.EndFrameInto(frame.data(), frame.size()));
+        for (size_t i = 0; i < frame.size(); i += 4)
+            ASSERT_NEAR(frame[i], kGrey, 1) << "pixel " << i / 4;
+        capture.Destroy();
+    }
 }
 
 } // namespace capture_readback_test

@@ -345,6 +345,58 @@ TEST(VirtualOutputPlay, AStillMessageEndsItsPlayAfterOneFrameAndStaysOnAir)
     node->Release();
 }
 
+// Start-up's warm-up of an output (its shared frames, its capture target, a
+// picture uploaded and drawn as a play draws one, not read) publishes
+// nothing and leaves nothing in the frame: the first play after it shows
+// its one frame exactly as without it.
+TEST(VirtualOutputPlay, TheWarmUpAtStartUpPublishesNothingAndLeavesNothingInTheFirstFrame)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    SilentFrameEvents events;
+    orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
+    CFrameBufferVirtual output(nullptr, 0);
+    const int32_t number = static_cast<int32_t>(getpid() % 1000000);
+    output.SetNumber(number);
+    output.SetFrameRate(120.0);
+    ASSERT_TRUE(output.PrepareSharedFrames());
+    ASSERT_TRUE(output.WarmUpPictureUploads());
+    CSharedFrameReader reader;
+    ASSERT_TRUE(reader.Open(number)) << reader.LastError().toStdString();
+    std::vector<uint8_t> pixels;
+    int32_t frame = -1;
+    EXPECT_EQ(reader.ReadNext(&pixels, &frame), CSharedFrameReader::Result::Nothing) << "the warm-up published a frame";
+
+    auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
+    CSceneGraph& scene = *item->GetScene();
+    scene.SetDefaultFrameBuffer(&output);
+    auto* node = new CNode(new PlayTestRedBox, &scene, true);
+    node->AddRef();
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, kPlayStartX, 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 0, kPlayBoxY, 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::ZPosition, 0, 1.0, 0, 0, nullptr, false));
+    orvia::CSceneManager& onAir = *output.GetOutputSceneManager();
+    ASSERT_GE(onAir.AddScene(item, 0x6000, false), 0);
+    ASSERT_TRUE(onAir.StartOutput());
+    ASSERT_TRUE(onAir.FinishPlay(60000));
+    EXPECT_EQ(onAir.GetLastPlayFrames(), 1);
+
+    reader.Close();
+    ASSERT_TRUE(reader.Open(number)) << reader.LastError().toStdString();
+    ASSERT_EQ(reader.ReadNext(&pixels, &frame), CSharedFrameReader::Result::Frame);
+    EXPECT_EQ(frame, 0);
+    const BoxCoverage box = MeasureBox(pixels, reader.GetWidth(), reader.GetHeight());
+    EXPECT_EQ(box.left, static_cast<int32_t>(kPlayStartX));
+    EXPECT_EQ(box.right, static_cast<int32_t>(kPlayStartX) + kPlayBoxSide);
+    EXPECT_EQ(box.bottom, static_cast<int32_t>(kPlayBoxY));
+    EXPECT_EQ(box.strays, 0);
+    EXPECT_EQ(reader.ReadNext(&pixels, &frame), CSharedFrameReader::Result::Nothing);
+    node->Release();
+}
+
 // The columns left of this show what a take's effect in draws of the
 // message's picture.
 constexpr int32_t kPlayRevealColumns = 150;
