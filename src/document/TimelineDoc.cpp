@@ -180,7 +180,9 @@ int32_t CTimelineDoc::GetFrameBufferNumber() const
 
 CSceneGraph* CTimelineDoc::GetCurrentScene()
 {
-    return m_frameBuffers->GetScene(m_frameBuffers->GetCurrentNumber());
+    // None while the document is being destroyed (its custom objects, which
+    // keep their properties with the current scene, go after its outputs).
+    return m_frameBuffers ? m_frameBuffers->GetScene(m_frameBuffers->GetCurrentNumber()) : nullptr;
 }
 
 bool CTimelineDoc::SetMessageNumber(int32_t number)
