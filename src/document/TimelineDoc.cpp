@@ -63,6 +63,9 @@ CTimelineDoc::CTimelineDoc(std::unique_ptr<orvia::IFrameBufferManager> frameBuff
 
 CTimelineDoc::~CTimelineDoc()
 {
+    // The custom objects' plug-ins hear of their going while the document
+    // (its outputs and scenes, which their event's scene proxy reaches) is whole.
+    m_customPrimitives->RemoveAll();
     m_outputLink.reset();
     ReleasePendingBitmapFont();
     m_undo.reset();
