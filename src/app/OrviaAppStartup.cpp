@@ -634,7 +634,8 @@ void COrviaApp::LoadPlugins()
     m_customProperties = std::make_unique<orvia::plugins::CCustomProperties>();
     orvia::InstallService<orvia::automation::IPluginRegistrations>(m_customProperties.get());
     orvia::InstallService<orvia::views::IObjectPropertyMenu>(m_customProperties.get());
-    m_customObjectEvents = std::make_unique<orvia::plugins::CCustomObjectEvents>(*m_objectClasses);
+    m_customObjectEvents =
+        std::make_unique<orvia::plugins::CCustomObjectEvents>(*m_objectClasses, m_customProperties.get());
     orvia::InstallService<orvia::ICustomPrimitiveHost>(m_customObjectEvents.get());
     m_pluginHost = std::make_unique<orvia::plugins::CPluginHost>(ProgramFolder());
     m_pluginHost->SetClientModes([this] { return m_editingSystemMode; }, [this] { return m_automated; });

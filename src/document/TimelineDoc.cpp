@@ -63,6 +63,9 @@ CTimelineDoc::CTimelineDoc(std::unique_ptr<orvia::IFrameBufferManager> frameBuff
 
 CTimelineDoc::~CTimelineDoc()
 {
+    // The custom objects' plug-ins hear of their going while the document
+    // (its outputs and scenes, which their event's scene proxy reaches) is whole.
+    m_customPrimitives->RemoveAll();
     m_outputLink.reset();
     ReleasePendingBitmapFont();
     m_undo.reset();
@@ -180,7 +183,9 @@ int32_t CTimelineDoc::GetFrameBufferNumber() const
 
 CSceneGraph* CTimelineDoc::GetCurrentScene()
 {
-    return m_frameBuffers->GetScene(m_frameBuffers->GetCurrentNumber());
+    // None while the document is being destroyed (its custom objects, which
+    // keep their properties with the current scene, go after its outputs).
+    return m_frameBuffers ? m_frameBuffers->GetScene(m_frameBuffers->GetCurrentNumber()) : nullptr;
 }
 
 bool CTimelineDoc::SetMessageNumber(int32_t number)

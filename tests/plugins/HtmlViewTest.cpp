@@ -9,6 +9,8 @@
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
 #include "output/FrameBufferManager.h"
+#include "platform/dispatch/DispatchObject.h"
+#include "platform/dispatch/Variant.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -401,6 +403,60 @@ TEST_F(HtmlView, TheViewsCommandsRunFromItsContextMenu)
     ASSERT_NE(source, nullptr);
     EXPECT_TRUE(source->toPlainText().contains(QStringLiteral("<title>Sport Late</title>")));
     delete source;
+}
+
+// The view's automation object: its pages reach it as their external
+// object (in the rich-text form a link that sets one of its members), and a
+// client the view hands it to sets "Status" by name; each set is logged with
+// the view. Once the view is gone a client's object no longer reaches it.
+TEST_F(HtmlView, ThePagesExternalObjectIsTheViewsAutomationObjectWithItsStatus)
+{
+    CHTMLBrowserDoc* document = m_template.OpenDocumentFile(m_page);
+    ASSERT_NE(document, nullptr);
+    CHTMLBrowserView* view = document->GetView();
+    auto* page = view->findChild<CHtmlTextSurface*>();
+    ASSERT_NE(page, nullptr) << "the rich-text form";
+    const auto statusLine = [view](const char* value) {
+        return QString::asprintf("CHTMLBrowserView::Status(this:%p,value=\"%s\")", static_cast<const void*>(view), value)
+            .toStdString();
+    };
+    test::LogCapture log;
+    const struct
+    {
+        const char* link;
+        const char* status;
+    } links[] = {
+        {"javascript:window.external.Status='Loaded'", "Loaded"},
+        {"javascript: window.external.Status = \"Ready now\";", "Ready now"},
+    };
+    for (const auto& link : links)
+        Q_EMIT page->anchorClicked(QUrl(QString::fromLatin1(link.link)));
+    // A member the object lacks, and a script that is no member's setting.
+    Q_EMIT page->anchorClicked(QUrl(QStringLiteral("javascript:window.external.Colour='red'")));
+    Q_EMIT page->anchorClicked(QUrl(QStringLiteral("javascript:window.external.Status('x')")));
+    EXPECT_EQ(view->CurrentAddress(), PageUrl(m_page)) << "the page stays";
+
+    CDispatchObject* object = view->GetIDispatch();
+    Variant result;
+    EXPECT_EQ(object->InvokeByName(QStringLiteral("Status"), DISPATCH_PROPERTYPUT,
+                                   {Variant::FromString(QStringLiteral("Direct"))}, &result),
+              S_OK);
+    EXPECT_NE(object->InvokeByName(QStringLiteral("Status"), DISPATCH_PROPERTYGET, {}, &result), S_OK)
+        << "a value only set";
+    for (const auto& link : links)
+        EXPECT_EQ(log.Count("KOVA", statusLine(link.status)), 1u) << link.status;
+    EXPECT_EQ(log.Count("KOVA", statusLine("Direct")), 1u);
+    EXPECT_EQ(log.Count("Main", "The page's external object has no member Colour to set"), 1u);
+    EXPECT_EQ(log.Count("Main", "The HTML view does not open javascript:window.external.Status('x')"), 1u);
+
+    // The view goes; the object a client kept answers without it.
+    delete document->GetFrame();
+    test::LogCapture after;
+    EXPECT_EQ(object->InvokeByName(QStringLiteral("Status"), DISPATCH_PROPERTYPUT,
+                                   {Variant::FromString(QStringLiteral("Late"))}, &result),
+              S_OK);
+    EXPECT_EQ(after.Count("KOVA", "\"CHTMLBrowserView::Status\" caught exception"), 1u);
+    object->Release();
 }
 
 } // namespace html_view_test

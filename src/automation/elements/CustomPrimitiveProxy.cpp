@@ -3,6 +3,7 @@
 #include "automation/AutomationMember.h"
 #include "automation/app/MemberTable.h"
 #include "automation/elements/ElementKinds.h"
+#include "automation/root/OrviaObject.h"
 #include "document/message/CustomPrimitive.h"
 #include "document/ports/CustomPrimitiveHost.h"
 #include "platform/log/Logger.h"
@@ -23,15 +24,21 @@ CDispatchMap MakeCustomPrimitiveMap()
     CDispatchMap map(&CElementProxy::Map());
     AddReadOnly<CustomP>(map, "ID", VT_I4, [](CustomP& p) { return Variant::FromI4(p.GetId()); });
     AddReadOnly<CustomP>(map, "Class", VT_BSTR, [](CustomP& p) { return Variant::FromString(p.GetClass()); });
+    AddReadOnly<CustomP>(map, "Scene", VT_DISPATCH, [](CustomP& p) { return DispatchValue(p.GetScene()); });
     return map;
 }
 
 } // namespace
 
-CCustomPrimitiveProxy::CCustomPrimitiveProxy(CCustomPrimitive* object)
-    : CElementProxy(object, nullptr), m_object(object), m_alive(object ? object->Liveness() : nullptr)
+CCustomPrimitiveProxy::CCustomPrimitiveProxy(CCustomPrimitive* object, CDispatchObject* root, CDispatchObject* scene)
+    : CElementProxy(object, nullptr), m_object(object), m_alive(object ? object->Liveness() : nullptr), m_root(root),
+      m_scene(scene)
 {
     m_kind = elementkind::kStatic;
+    for (CDispatchObject* held : {m_root, m_scene}) {
+        if (held)
+            held->AddRef();
+    }
 }
 
 const CDispatchMap& CCustomPrimitiveProxy::Map()
@@ -67,6 +74,25 @@ QString CCustomPrimitiveProxy::GetClass()
     });
 }
 
+CDispatchObject* CCustomPrimitiveProxy::GetScene()
+{
+    return RunMember(this, "CCustomPrimitiveProxy::Scene", EntryLine("CCustomPrimitiveProxy::Scene", this),
+                     [&]() -> CDispatchObject* {
+                         if (m_scene)
+                             m_scene->AddRef();
+                         return m_scene;
+                     });
+}
+
+QString CCustomPrimitiveProxy::ClientContext() const
+{
+    // A root object's context ends with the separator already.
+    const auto* root = dynamic_cast<const COrviaObject*>(m_root);
+    const QString separator = QLatin1String(kNamespaceSeparator);
+    const QString context = root ? root->GetContext() : QString();
+    return context.endsWith(separator) ? context : context + separator;
+}
+
 void CCustomPrimitiveProxy::Update()
 {
     RunMember(this, "CCustomPrimitiveProxy::Update", EntryLine("CCustomPrimitiveProxy::Update", this),
@@ -81,9 +107,10 @@ CDispatchObject* CCustomPrimitiveProxy::Properties(const QString& name)
                      [&]() -> CDispatchObject* {
                          CDispatchObject* property = nullptr;
                          WithObject([&](CCustomPrimitive& object) {
-                             // A bare name belongs to the client's own namespace.
+                             // A bare name belongs to the namespace of the client
+                             // the proxy was made for.
                              const QString separator = QLatin1String(kNamespaceSeparator);
-                             property = PropertyOf(object, name.contains(separator) ? name : separator + name);
+                             property = PropertyOf(object, name.contains(separator) ? name : ClientContext() + name);
                          });
                          return property;
                      });
@@ -93,6 +120,11 @@ void CCustomPrimitiveProxy::OnFinalRelease()
 {
     CLogger::Instance().Log(kReleaseLogLevel, "KOVA", "CCustomPrimitiveProxy::OnFinalRelease(this:%p)",
                             static_cast<const void*>(this));
+    for (CDispatchObject** held : {&m_root, &m_scene}) {
+        if (*held)
+            (*held)->Release();
+        *held = nullptr;
+    }
     CDispatchObject::OnFinalRelease();
 }
 

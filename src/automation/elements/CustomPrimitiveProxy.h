@@ -9,9 +9,16 @@
 //
 // Members after the element's: ID (the id the message's custom-object
 // array gave the object) and Class (its class name, "???" until one is
-// given). Update raises the object's update event for its plug-in instead
-// of redrawing the canvas; Properties qualifies a bare name with "::" and
-// passes the object's class id to the custom-property store.
+// given), and Scene (the scene proxy of the canvas the plug-in's root
+// object had active when the proxy was made for one of the object's events;
+// nothing otherwise). Update raises the object's update event for its
+// plug-in instead of redrawing the canvas; Properties qualifies a bare name
+// with the client context of the root object the proxy was made on behalf
+// of (none: an empty one) and "::", and passes the object's class id to the
+// custom-property store.
+//
+// The root object and the scene proxy, either may be null, are held with
+// one reference each from construction to the final release.
 
 #include "automation/elements/ElementProxy.h"
 
@@ -28,7 +35,8 @@ namespace orvia::automation {
 class CCustomPrimitiveProxy : public CElementProxy
 {
 public:
-    explicit CCustomPrimitiveProxy(CCustomPrimitive* object);
+    explicit CCustomPrimitiveProxy(CCustomPrimitive* object, CDispatchObject* root = nullptr,
+                                   CDispatchObject* scene = nullptr);
 
     static const CDispatchMap& Map();
     const CDispatchMap& DispatchMap() const override { return Map(); }
@@ -36,6 +44,8 @@ public:
 
     int32_t GetId();
     QString GetClass();
+    // The held scene proxy with a new reference; null without one.
+    CDispatchObject* GetScene();
     void Update() override;
     CDispatchObject* Properties(const QString& name) override;
 
@@ -49,8 +59,13 @@ private:
     template <class Body>
     void WithObject(Body&& body) const;
 
+    // The client context of the root object with its "::" ("::" alone without one).
+    QString ClientContext() const;
+
     CCustomPrimitive* m_object;
     std::shared_ptr<LivenessToken> m_alive;
+    CDispatchObject* m_root;
+    CDispatchObject* m_scene;
 };
 
 } // namespace orvia::automation

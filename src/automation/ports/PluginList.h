@@ -51,6 +51,10 @@ public:
     // The plug-in's own automation object (the instance it was bound
     // through) with a new reference; null when it holds none.
     virtual CDispatchObject* AutomationObject() { return nullptr; }
+    // The root automation object the plug-in was initialised with (its
+    // client context is the plug-in's), with a new reference; null when it
+    // holds none.
+    virtual CDispatchObject* RootObject() { return nullptr; }
 };
 
 inline void IAutomationPlugin::CallWithObject(const QString& method, CDispatchObject* object)

@@ -28,6 +28,12 @@ CCustomPrimitive::CCustomPrimitive(QString className)
     SetRenderPassMask(orvia::ptype::kMaskTimelineControl);
 }
 
+void CCustomPrimitive::ApplyPropertyDefaults()
+{
+    if (orvia::ICustomPrimitiveHost* host = orvia::Service<orvia::ICustomPrimitiveHost>())
+        host->ApplyPropertyDefaults(*this);
+}
+
 CCustomPrimitive::~CCustomPrimitive()
 {
     // The plug-in hears of it while it is whole; its proxies then see it gone.

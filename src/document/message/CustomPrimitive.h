@@ -10,6 +10,11 @@
 // version-1 record holds two words and a text instead of the class name and
 // loads as an "ITVHotSpot"; any other version is read as version 2.
 //
+// Its custom properties (their container under its property key) live in
+// the application's current property manager, the canvas document's current
+// scene's, as it belongs to no scene: its record stores the key, and the
+// message's property block the container, beside the scene objects' ones.
+//
 // Its events go to the plug-in method bound to them through the plug-in
 // host (ICustomPrimitiveHost): FireCreated and FireUpdate when asked, and
 // the destroyed event from the destructor, once, while the object is still
@@ -52,6 +57,9 @@ public:
 
     // The created (1) and update (2) events of the object's class.
     void FireCreated();
+    // The registered custom properties of the object's class that it lacks,
+    // with their defaults (through the plug-in host); values it has stay.
+    void ApplyPropertyDefaults();
     void FireUpdate();
 
 private:

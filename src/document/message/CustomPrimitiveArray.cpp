@@ -7,6 +7,7 @@
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/text/CodePage.h"
+#include "scene/ports/PropertyManager.h"
 
 #include <string>
 
@@ -45,8 +46,10 @@ int32_t CCustomPrimitiveArray::Add(std::unique_ptr<CCustomPrimitive> object, boo
     if (added)
         added->SetId(id);
     m_objects.push_back(std::move(object));
-    if (added && raiseCreated)
+    if (added && raiseCreated) {
+        added->ApplyPropertyDefaults();
         added->FireCreated();
+    }
     return id;
 }
 
@@ -77,11 +80,21 @@ void CCustomPrimitiveArray::NotifyAll(Event event)
         CCustomPrimitive* object = m_objects[index].get();
         if (!object)
             continue;
-        if (event == Event::kCreated)
+        if (event == Event::kCreated) {
+            // A read object's properties are in place by now: the registered
+            // ones it lacks join them before its plug-in hears of it.
+            object->ApplyPropertyDefaults();
             object->FireCreated();
-        else
+        } else
             object->FireUpdate();
     }
+}
+
+void CCustomPrimitiveArray::RemovePropertyContainer(CCustomPrimitive& object)
+{
+    orvia::IPropertyManager* manager = object.GetPropertyManager();
+    if (manager && !object.GetPropertyKey().isEmpty())
+        manager->RemoveContainer(object.GetPropertyKey(), 0);
 }
 
 CCustomPrimitive* CCustomPrimitiveArray::At(std::size_t index) const
@@ -104,6 +117,10 @@ bool CCustomPrimitiveArray::Remove(int32_t id)
         if (*it && (*it)->GetId() == id) {
             std::unique_ptr<CCustomPrimitive> going = std::move(*it);
             m_objects.erase(it);
+            // Its properties go with it: later saves of the message would
+            // carry them on. (A load's clearing keeps them: the containers
+            // the message brings may be under the same keys.)
+            RemovePropertyContainer(*going);
             return true;
         }
     }

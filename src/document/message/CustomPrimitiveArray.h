@@ -9,8 +9,9 @@
 // The array owns its objects: an object it destroys (removed, all removed
 // before a load, or with the array) tells its plug-in from its destructor.
 // The created event of the objects' classes is raised by Add when asked
-// and, after a message file has been read, by NotifyCreated; the update
-// event by NotifyUpdate.
+// and, after a message file has been read, by NotifyCreated, each object
+// first given the registered custom properties of its class that it lacks;
+// the update event by NotifyUpdate.
 //
 // The older block of version-14 messages (hot-spot records) is read by
 // LoadLegacyHotSpots: with the interactive-TV engine plug-in loaded each
@@ -64,8 +65,8 @@ public:
     CCustomPrimitive* At(std::size_t index) const;
     // The first object of the id; null for none.
     CCustomPrimitive* Find(int32_t id) const;
-    // The first object of the id is destroyed and leaves the array; false
-    // when there is none.
+    // The first object of the id is destroyed and leaves the array with its
+    // custom properties; false when there is none.
     bool Remove(int32_t id);
     // The objects (empty slots not counted).
     std::size_t CountObjects() const;
@@ -78,6 +79,7 @@ private:
     void NotifyAll(Event event);
     // One hot-spot record; with `keep` it becomes an object.
     void LoadHotSpot(CArchive& ar, bool keep);
+    static void RemovePropertyContainer(CCustomPrimitive& object);
 
     Objects m_objects;
     int32_t m_nextId = 0;

@@ -9,7 +9,8 @@
 // created (1) when an object is added to a message and for every object
 // once a message file has been read, update (2) when an object is to
 // update, destroyed (3) while an object is being destroyed (it still
-// exists).
+// exists). Before an object's created event the host gives it the custom
+// properties registered for its class, with their defaults.
 //
 // The plug-in host implements it and installs it as a service; without one
 // the objects are kept, stored and read back with the type id of a custom
@@ -40,6 +41,10 @@ public:
     virtual bool IsPluginLoaded(const QString& progId) const = 0;
     // The event of the object's class to the plug-in method bound to it.
     virtual void FireObjectEvent(ObjectEvent event, CCustomPrimitive& object) = 0;
+    // Gives the object the registered custom properties of its class that it
+    // lacks, with their defaults. A host without a registry of custom
+    // properties gives none.
+    virtual void ApplyPropertyDefaults(CCustomPrimitive& /*object*/) {}
 };
 
 } // namespace orvia

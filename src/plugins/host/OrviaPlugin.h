@@ -162,6 +162,7 @@ public:
     // its class description; it stops reaching the instance once the
     // plug-in lets it go.
     CDispatchObject* AutomationObject() override;
+    CDispatchObject* RootObject() override;
 
     // Sets the texts the plug-in reports about itself (its "Title" and
     // "Vendor" methods, asked after the handshake).

@@ -4,6 +4,8 @@
 
 #include "plugins/host/OrviaPlugin.h"
 
+#include "platform/dispatch/DispatchObject.h"
+
 #include "plugins/host/PluginObjectProxy.h"
 #include "plugins/textures/PluginTextureSource.h"
 
@@ -23,6 +25,13 @@ CDispatchObject* COrviaPlugin::AutomationObject()
     if (!m_instance)
         return nullptr;
     return CPluginObjectProxy::ForClass(m_sharedInstance, m_library.get(), m_classId);
+}
+
+CDispatchObject* COrviaPlugin::RootObject()
+{
+    if (m_root)
+        m_root->AddRef();
+    return m_root;
 }
 
 automation::IPluginTextureSource* COrviaPlugin::TextureSource()

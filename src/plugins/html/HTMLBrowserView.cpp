@@ -2,8 +2,13 @@
 
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
+#include "platform/dispatch/DispatchTypes.h"
+#include "platform/dispatch/HResult.h"
+#include "platform/dispatch/Variant.h"
+#include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "plugins/html/HTMLBrowserDoc.h"
+#include "plugins/html/HTMLBrowserViewAutomation.h"
 #include "plugins/html/HtmlTextSurface.h"
 #include "plugins/html/HtmlWebSurface.h"
 #include "scene/control/ITVEvent.h"
@@ -68,7 +73,8 @@ std::span<const CHTMLBrowserView::CommandMap::CommandRow> CHTMLBrowserView::Comm
     return kRows;
 }
 
-CHTMLBrowserView::CHTMLBrowserView(QWidget* parent) : QWidget(parent)
+CHTMLBrowserView::CHTMLBrowserView(QWidget* parent)
+    : QWidget(parent), m_automation(new CHTMLBrowserViewAutomation(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -81,6 +87,26 @@ CHTMLBrowserView::~CHTMLBrowserView()
 {
     // An ITV view leaves the time views before the browser goes.
     SetITV(false);
+    // Clients that still hold the automation object find the view gone.
+    m_automation->ForgetView();
+    m_automation->Release();
+}
+
+CDispatchObject* CHTMLBrowserView::GetIDispatch()
+{
+    m_automation->AddRef();
+    return m_automation;
+}
+
+void CHTMLBrowserView::OnExternalSet(const QString& member, const QString& value)
+{
+    CDispatchObject* object = GetIDispatch();
+    Variant result;
+    const HRESULT hr = object->InvokeByName(member, DISPATCH_PROPERTYPUT, {Variant::FromString(value)}, &result);
+    object->Release();
+    if (hr != S_OK)
+        CLogger::Instance().Log(3, "Main", "The page's external object has no member %s to set (0x%08x)",
+                                member.toUtf8().constData(), static_cast<uint32_t>(hr));
 }
 
 void CHTMLBrowserView::MakeSurface()
@@ -96,6 +122,7 @@ void CHTMLBrowserView::MakeSurface()
         if (m_document)
             m_document->OnNavigateComplete(url.toString());
     };
+    events.external = [this](const QString& member, const QString& value) { OnExternalSet(member, value); };
 #ifdef ORVIA_HAVE_WEBENGINE
     if (!HeadlessPlatform()) {
         m_surface = std::make_unique<CHtmlWebSurface>(std::move(events), this);

@@ -13,6 +13,10 @@
 // navigates to that text. The view tells its document when a page's title
 // changes and when a page has loaded.
 //
+// Its automation object (CHTMLBrowserViewAutomation, "Status") is what its
+// pages' scripts reach as their external object, each call by member name
+// as a client makes it; GetIDispatch hands it out.
+//
 // The ITV view (the interactive-TV document's) follows the canvas's current
 // frame: each new frame is handled after the present message (as the
 // set-current-frame message UWM_SET_CURRENT_FRAME is), and OnShowITVEvent
@@ -37,9 +41,14 @@
 
 class CITVEvent;
 
+namespace orvia {
+class CDispatchObject;
+}
+
 namespace orvia::plugins {
 
 class CHTMLBrowserDoc;
+class CHTMLBrowserViewAutomation;
 
 class CHTMLBrowserView : public QWidget, public orvia::ITimeView
 {
@@ -88,6 +97,9 @@ public:
     // The page of the ITV event at `frame` (UWM_SET_CURRENT_FRAME).
     void OnShowITVEvent(int32_t frame);
 
+    // The view's automation object with a new reference (the caller releases it).
+    CDispatchObject* GetIDispatch();
+
     // ITimeView: the current frame, handled after the present message.
     void SetCurrentFrame(bool tracking, int32_t frame) override;
     void PostCurrentFrame(bool tracking, int32_t frame) override;
@@ -99,6 +111,9 @@ private:
     void MakeSurface();
     void AddCommandActions();
     void PostShowITVEvent(int32_t frame);
+    // A page's script set `member` of its external object to `value`: the
+    // view's automation object is called by name; a member it lacks is logged.
+    void OnExternalSet(const QString& member, const QString& value);
     // The event at `frame` of the canvas's ITV event object; null when any
     // piece is missing.
     static CITVEvent* FindCanvasITVEvent(int32_t frame);
@@ -110,6 +125,8 @@ private:
     void OnViewSource();
 
     CHTMLBrowserDoc* m_document = nullptr;
+    // Made with the view, released (and told the view is gone) with it.
+    CHTMLBrowserViewAutomation* m_automation;
     std::unique_ptr<IHtmlPageSurface> m_surface;
     bool m_webEngine = false;
     bool m_itv = false;

@@ -31,6 +31,9 @@ struct HtmlPageEvents
     std::function<void(const QString& title)> titleChanged;
     // A page finished loading at this address.
     std::function<void(const QUrl& url)> navigated;
+    // The page's script set a member of its external object, the view's
+    // automation object (HtmlExternalCall.h).
+    std::function<void(const QString& member, const QString& value)> external;
 };
 
 class IHtmlPageSurface

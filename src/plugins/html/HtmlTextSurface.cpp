@@ -1,6 +1,7 @@
 #include "plugins/html/HtmlTextSurface.h"
 
 #include "plugins/html/HtmlAddressPolicy.h"
+#include "plugins/html/HtmlExternalCall.h"
 
 #include <QTextDocument>
 
@@ -14,6 +15,12 @@ CHtmlTextSurface::CHtmlTextSurface(HtmlPageEvents events, QWidget* parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        HtmlExternalCall call;
+        if (ParseExternalLink(link, &call)) {
+            if (m_events.external)
+                m_events.external(call.member, call.value);
+            return;
+        }
         const QUrl target = m_address.resolved(link);
         if (m_events.linkClicked)
             m_events.linkClicked(target);

@@ -12,7 +12,7 @@ namespace orvia::plugins {
 CHtmlWebSurface::CHtmlWebSurface(HtmlPageEvents events, QWidget* parent)
     : QWebEngineView(parent), m_events(std::move(events))
 {
-    setPage(new CHtmlWebPage(m_events.allow, this));
+    setPage(new CHtmlWebPage(m_events.allow, m_events.external, this));
     connect(this, &QWebEngineView::loadStarted, this, [this] { m_busy = true; });
     connect(this, &QWebEngineView::loadFinished, this, [this](bool) {
         m_busy = false;

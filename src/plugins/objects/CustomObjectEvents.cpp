@@ -1,7 +1,9 @@
 #include "plugins/objects/CustomObjectEvents.h"
 
 #include "automation/ports/PluginList.h"
+#include "document/message/CustomPrimitive.h"
 #include "plugins/objects/RegisteredObjectManager.h"
+#include "plugins/properties/CustomProperties.h"
 
 namespace orvia::plugins {
 
@@ -23,6 +25,12 @@ bool CCustomObjectEvents::IsPluginLoaded(const QString& progId) const
 void CCustomObjectEvents::FireObjectEvent(ObjectEvent event, CCustomPrimitive& object)
 {
     m_classes.FireObjectEvent(event, object);
+}
+
+void CCustomObjectEvents::ApplyPropertyDefaults(CCustomPrimitive& object)
+{
+    if (m_properties)
+        m_properties->ApplyObjectDefaults(object);
 }
 
 } // namespace orvia::plugins

@@ -3,6 +3,10 @@
 #include "automation/elements/CustomPrimitiveProxy.h"
 #include "automation/ports/PluginList.h"
 #include "document/message/CustomPrimitive.h"
+#include "platform/dispatch/DispatchObject.h"
+#include "platform/dispatch/DispatchTypes.h"
+#include "platform/dispatch/HResult.h"
+#include "platform/dispatch/Variant.h"
 
 #include <iterator>
 
@@ -29,6 +33,28 @@ constexpr BuiltInClass kBuiltIn[] = {
     {"OrviaEvent", 28},             {"OrviaPicture", 42},         {"OrviaAutoSpacing", 39},
     {"OrviaDataObject", 41},
 };
+
+// A property of a dispatch object; null when it has none or it is no object
+// (the result carries a new reference).
+CDispatchObject* ObjectProperty(CDispatchObject& owner, const char* name)
+{
+    Variant value;
+    if (owner.InvokeByName(QString::fromLatin1(name), DISPATCH_PROPERTYGET, {}, &value) != S_OK)
+        return nullptr;
+    return DispatchOf(value);
+}
+
+// The scene proxy of the canvas the root object has active ("ActiveCanvas",
+// then its "Scene"), with a new reference; null when either is absent.
+CDispatchObject* ActiveSceneOf(CDispatchObject& root)
+{
+    CDispatchObject* canvas = ObjectProperty(root, "ActiveCanvas");
+    if (!canvas)
+        return nullptr;
+    CDispatchObject* scene = ObjectProperty(*canvas, "Scene");
+    canvas->Release();
+    return scene;
+}
 
 } // namespace
 
@@ -75,9 +101,18 @@ bool CRegisteredObjectManager::FireObjectEvent(int32_t event, CCustomPrimitive& 
     const auto bound = found->second.methods.find(event);
     if (bound == found->second.methods.end() || !bound->second.plugin)
         return false;
+    automation::IAutomationPlugin& plugin = *bound->second.plugin;
+    CDispatchObject* root = plugin.RootObject();
+    CDispatchObject* scene = root ? ActiveSceneOf(*root) : nullptr;
+    auto* proxy = new automation::CCustomPrimitiveProxy(&object, root, scene);
+    // The proxy holds its own references on both.
+    for (CDispatchObject* taken : {root, scene}) {
+        if (taken)
+            taken->Release();
+    }
     // The call takes the reference of the proxy's making; a plug-in that
     // keeps the proxy takes its own.
-    bound->second.plugin->CallWithObject(bound->second.name, new automation::CCustomPrimitiveProxy(&object));
+    plugin.CallWithObject(bound->second.name, proxy);
     return true;
 }
 

@@ -46,7 +46,9 @@ public:
     enum ObjectEvent : int32_t { kCreated = 1, kUpdate = 2, kDestroyed = 3 };
     // Calls the plug-in method bound to the event of the object's class with
     // a new automation proxy of the object (CCustomPrimitiveProxy) as its
-    // one argument (its result dropped); nothing for an unregistered class,
+    // one argument (its result dropped), made for the plug-in's root object
+    // and the scene proxy of the canvas that root object has active (either
+    // may be absent); nothing for an unregistered class,
     // an event without a method or a method without its plug-in. True when
     // a method was called.
     bool FireObjectEvent(int32_t event, CCustomPrimitive& object) const;

@@ -1,5 +1,7 @@
 #include "plugins/properties/CustomProperties.h"
 
+#include "document/TimelineDoc.h"
+#include "document/message/CustomPrimitiveArray.h"
 #include "platform/prompt/PromptService.h"
 #include "plugins/properties/CustomPropertyContextDialog.h"
 #include "plugins/properties/MasterCustPropVal.h"
@@ -112,9 +114,12 @@ CMasterCustProps& CCustomProperties::FindOrAddNamespace(const QString& nameSpace
 
 void CCustomProperties::ApplyToScene(CSceneGraph* scene, const ClassIdList& classIds) const
 {
-    if (!scene) {
-        ISceneDocument* document = Service<ISceneDocument>();
-        scene = document ? document->GetCurrentScene() : nullptr;
+    ISceneDocument* document = Service<ISceneDocument>();
+    CSceneGraph* current = document ? document->GetCurrentScene() : nullptr;
+    if (!scene || scene == current) {
+        // The custom objects keep their properties with the current scene.
+        ApplyToCustomObjects(classIds);
+        scene = current;
     }
     if (!scene) {
         return;
@@ -123,12 +128,43 @@ void CCustomProperties::ApplyToScene(CSceneGraph* scene, const ClassIdList& clas
     scene->CollectNodes(nodes, CSceneGraph::kAllNodes, false, nullptr);
     for (CNode* node : nodes.Nodes()) {
         CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
-        if (!primitive || !ListsClass(classIds, primitive->GetTypeId())) {
-            continue;
+        if (primitive && ListsClass(classIds, primitive->GetTypeId())) {
+            ApplyObjectDefaults(*primitive);
         }
-        if (CPropertyContainer* container = primitive->GetPropertyContainer(primitive->GetOwnPropertyIndex())) {
-            ApplyDefaults(primitive->GetTypeId(), *container);
+    }
+}
+
+void CCustomProperties::ApplyToCustomObjects(const ClassIdList& classIds) const
+{
+    CTimelineDoc* canvas = Service<CTimelineDoc>();
+    if (!canvas) {
+        return;
+    }
+    for (const auto& object : canvas->GetCustomPrimitives().GetObjects()) {
+        if (object && ListsClass(classIds, object->GetTypeId())) {
+            ApplyObjectDefaults(*object);
         }
+    }
+}
+
+bool CCustomProperties::AppliesToAnyNamespace(int32_t classId) const
+{
+    for (const auto& entry : m_namespaces) {
+        if (AppliesToClass(entry.second->GetClassIds(), classId)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CCustomProperties::ApplyObjectDefaults(CPrimitive& object) const
+{
+    const int32_t classId = object.GetTypeId();
+    if (!AppliesToAnyNamespace(classId)) {
+        return;
+    }
+    if (CPropertyContainer* container = object.GetPropertyContainer(object.GetOwnPropertyIndex())) {
+        ApplyDefaults(classId, *container);
     }
 }
 

@@ -4,8 +4,10 @@
 // register, through their root object, typed properties with defaults in
 // namespaces ("Plugin::Name") for object classes, and editor components for
 // a namespace. Registering a property reaches the current scene's objects
-// of the classes named at once; the canvas's context menu gets one entry
-// per namespace that applies to the chosen object's class. The application
+// of the classes named at once, and the canvas document's custom objects
+// of those classes (they keep their properties with the current scene);
+// the canvas's context menu gets one entry per namespace that applies to
+// the chosen object's class. The application
 // owns the registry from start-up to shutdown and installs it as the
 // automation's IPluginRegistrations and the canvas view's
 // IObjectPropertyMenu; nothing of it is stored.
@@ -67,7 +69,8 @@ public:
     // The property in its namespace (made with the next command id when
     // missing); a property registered again gains the new classes and keeps
     // its type, default and options. The objects of those classes in
-    // `scene` (null: the canvas document's current scene) get it at once.
+    // `scene` (null: the canvas document's current scene) get it at once;
+    // with the current scene the canvas document's custom objects do too.
     void RegisterProperty(const QString& nameSpace, const QString& name, uint32_t type, const Variant& defaultValue,
                           const ClassIdList& classIds, const QString& options, CSceneGraph* scene);
     // Adds an editor registration ahead of the others.
@@ -79,6 +82,9 @@ public:
     // that applies to the class and it lacks, with its default; values it
     // has stay.
     void ApplyDefaults(int32_t classId, CPropertyContainer& container) const;
+    // The same for an object by its class (its type id): nothing, and no
+    // container made, when no namespace applies to the class.
+    void ApplyObjectDefaults(CPrimitive& object) const;
 
     // The newest editor registration of the namespace whose classes list
     // the class (for a text window any of the namespace); null when none.
@@ -104,6 +110,8 @@ public:
 private:
     CMasterCustProps& FindOrAddNamespace(const QString& nameSpace);
     void ApplyToScene(CSceneGraph* scene, const ClassIdList& classIds) const;
+    void ApplyToCustomObjects(const ClassIdList& classIds) const;
+    bool AppliesToAnyNamespace(int32_t classId) const;
 
     std::map<QString, std::unique_ptr<CMasterCustProps>> m_namespaces;
     std::map<int32_t, QString> m_commands;

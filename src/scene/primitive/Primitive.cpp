@@ -20,6 +20,7 @@
 #include "scene/ports/ImportedAnimation.h"
 #include "scene/ports/ObjectEffect.h"
 #include "scene/ports/PropertyManager.h"
+#include "scene/ports/SceneDocument.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/ports/TransitionRules.h"
 #include "scene/primitive/AttributeAvailability.h"
@@ -60,6 +61,15 @@ void GuardStep(const char* step, Fn&& fn) noexcept
     } catch (...) {
         orvia::LogCaughtSceneException("Main", std::string("CPrimitive::~CPrimitive (") + step + ") caught exception");
     }
+}
+
+// A custom object (its type field says so whatever class id it answers)
+// belongs to no scene: its properties live in the application's current
+// property manager, the one of the scene the canvas document shows on its
+// current output, whose message stores them.
+bool KeepsPropertiesWithApplication(int32_t typeField)
+{
+    return typeField == orvia::ptype::CustomObject;
 }
 
 } // namespace
@@ -1058,6 +1068,11 @@ bool CPrimitive::PopAttrib()
 orvia::IPropertyManager* CPrimitive::GetPropertyManager() const
 {
     const CSceneGraph* scene = GetSceneGraph();
+    if (!scene && KeepsPropertiesWithApplication(m_typeId)) {
+        // The application's current manager.
+        orvia::ISceneDocument* document = orvia::Service<orvia::ISceneDocument>();
+        scene = document ? document->GetCurrentScene() : nullptr;
+    }
     return scene ? scene->GetPropertyManager() : nullptr;
 }
 
