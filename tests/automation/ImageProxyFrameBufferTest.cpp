@@ -290,6 +290,48 @@ TEST_F(ImageFrameBufferTest, UseFBSharedMemoryBindsTheFrameBuffersSharedFramesAt
     image->Release();
 }
 
+TEST_F(ImageFrameBufferTest, TheCanvasBuffersReadBackSuppliesTheSharedFramesWhenTheOutputCannot)
+{
+    // The canvas's own buffer shows the box 300 pixels further right.
+    CFrameBufferVirtual canvas{nullptr, 0};
+    canvas.SetNumber(0);
+    host.buffers[0] = &canvas;
+    CPlayItem* canvasItem = new CPlayItem(std::make_unique<CSceneGraph>(false));
+    CSceneGraph& scene = *canvasItem->GetScene();
+    scene.SetDefaultFrameBuffer(&canvas);
+    CNode* canvasNode = new CNode(new GreenBox, &scene, true);
+    canvasNode->AddRef();
+    ASSERT_GE(scene.AddLink(canvasNode, nullptr, -1, true), 0);
+    canvasNode->SetKeyFrame(attr::XPosition, 0, 500.0, 0, 0, nullptr, false);
+    canvasNode->SetKeyFrame(attr::YPosition, 0, 100.0, 0, 0, nullptr, false);
+    canvasNode->SetKeyFrame(attr::ZPosition, 0, 1.0, 0, 0, nullptr, false);
+    canvas.PlaceItemOnCanvas(canvasItem, QStringLiteral("Canvas"), false);
+
+    CSceneGraph::SetEditingSystemMode(true);
+    CDispatchObject* image = maker.NewImageObject();
+    ASSERT_NE(Call(image, "SetFieldSize", {Variant::FromI4(kWidth), Variant::FromI4(kHeight)}).Int64(), 0);
+    // The output runs: its copy run owns its shared frames.
+    output.SetRunning(true);
+    ASSERT_NE(Call(image, "UseFBSharedMemory").Int64(), 0);
+    EXPECT_EQ(output.GetSharedMemory(), nullptr);
+    const CFrameBufferSharedMemory* shared = canvas.GetSharedMemory();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->GetPublishedCount(), 1u);
+    const auto canvasAt = [&](int32_t x, int32_t y) { return At(shared->GetFrame(0), kWidth, x, kHeight - 1 - y); };
+    EXPECT_EQ(canvasAt(kBoxLeft + 350, kBoxTop + 50), kGreenBgra) << "the canvas buffer's frame";
+    EXPECT_EQ(canvasAt(kBoxLeft + 50, kBoxTop + 50), kClear);
+    // The field captures then write the canvas buffer's frame 0.
+    Variant data;
+    ElementFieldData(image, 1, true, 1, &data);
+    EXPECT_EQ(data.Type(), VT_EMPTY);
+    EXPECT_EQ(shared->GetPublishedCount(), 2u);
+    output.SetRunning(false);
+    image->Release();
+    host.buffers.erase(0);
+    canvasNode->Release();
+    scene.SetDefaultFrameBuffer(nullptr);
+}
+
 TEST_F(ImageFrameBufferTest, FieldCapturesWriteTheBoundSharedFrameInItsLayout)
 {
     CSceneGraph::SetEditingSystemMode(true);

@@ -37,6 +37,8 @@ constexpr uint32_t kCaptureGlBgra = 0x80E1;
 constexpr int32_t kCaptureProblemLevel = 7;
 // The raster width of a field capture when the client names none.
 constexpr int32_t kDefaultRasterWidth = 720;
+// The canvas's own frame buffer.
+constexpr int32_t kCanvasBufferNumber = 0;
 const QString kCapturePreferenceSection = QStringLiteral("Preference");
 
 IActiveCanvasView* ImageCaptureView()
@@ -385,8 +387,16 @@ bool CImageProxy::UseFBSharedMemory()
                          int32_t height = 0;
                          CaptureSize(&width, &height);
                          CFrameBuffer* buffer = CaptureFrameBuffer();
-                         if (!buffer || !buffer->CopyFrameToSharedMemory(width, height, width * 4))
-                             return false;
+                         if (!buffer || !buffer->CopyFrameToSharedMemory(width, height, width * 4)) {
+                             // The canvas buffer's read-back supplies the shared
+                             // frames when the capture buffer cannot (it plays,
+                             // or has another picture size).
+                             CFrameBuffer* canvas = host->FindFrameBuffer(kCanvasBufferNumber);
+                             if (!canvas || canvas == buffer ||
+                                 !canvas->CopyFrameToSharedMemory(width, height, width * 4))
+                                 return false;
+                             buffer = canvas;
+                         }
                          const CFrameBufferSharedMemory* shared = buffer->GetSharedMemory();
                          m_fbSharedNumber = buffer->GetNumber();
                          m_fbSharedWidth = shared->GetWidth();
