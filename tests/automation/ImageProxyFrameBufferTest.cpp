@@ -10,6 +10,7 @@
 #include "automation/app/MemberTable.h"
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/ports/ImageObjects.h"
+#include "automation/ports/RootObjectHost.h"
 #include "gl/CGL.h"
 #include "gl/CS.h"
 #include "gl/DualGL.h"
@@ -64,6 +65,57 @@ public:
     std::map<int32_t, CFrameBuffer*> buffers;
     int32_t current = -1;
     bool mainFrame = true;
+};
+
+// The program for an automation client (server mode) and nothing more.
+class ServerHost : public IRootObjectHost
+{
+public:
+    CPreferences* MainWindowPreferences() override { return nullptr; }
+    void SetStatusText(const QString&) override {}
+    void ToggleLogging() override {}
+    bool IsModalSuppressorOn() const override { return false; }
+    void EnableModalSuppressor(bool) override {}
+    bool FlexibleTemplates() const override { return false; }
+    void SetFlexibleTemplates(bool) override {}
+    bool EmbeddedCommands() const override { return false; }
+    void SetEmbeddedCommands(bool) override {}
+    void SetTouchLiftoff(bool) override {}
+    bool HasCanvasDocument() const override { return false; }
+    bool IsAlphanumericMessaging() const override { return false; }
+    void SetMessageNumber(int32_t) override {}
+    void SetMessageDescription(const QString&) override {}
+    bool ReadCurrentMessage(bool) override { return false; }
+    void ReadNextMessage(bool) override {}
+    void NameCanvas(const QString&) override {}
+    bool ActiveCanvasFrameRate(float*) const override { return false; }
+    bool IsModalDialogOpen() const override { return false; }
+    bool OpenFile(const QString&, bool) override { return false; }
+    void PromptAndOpenFile() override {}
+    QString ChooseFile(const FileChoice&) override { return {}; }
+    bool CloseChildWindow(const QString&) override { return false; }
+    bool IsServerMode() const override { return true; }
+};
+
+// The virtual output with a switch that takes its off-screen contexts
+// away, noting how the captures ask for them.
+class ContextOutput : public CFrameBufferVirtual
+{
+public:
+    ContextOutput() : CFrameBufferVirtual(nullptr, 0) {}
+    CPBufferContext* GetRenderContext(bool create) override
+    {
+        creates.push_back(create);
+        return hasContexts ? CFrameBufferVirtual::GetRenderContext(create) : nullptr;
+    }
+    bool SizePBufferContext(int32_t standard) override
+    {
+        sized.push_back(standard);
+        return CFrameBufferVirtual::SizePBufferContext(standard);
+    }
+    bool hasContexts = true;
+    std::vector<bool> creates;
+    std::vector<int32_t> sized;
 };
 
 // An opaque green square of 100 pixels at its node's position; it notes
@@ -220,7 +272,7 @@ protected:
     ScopedService<IFrameBufferHost> installedHost{&host};
     CImageObjectMaker maker;
     ScopedService<IImageObjects> installedMaker{&maker};
-    CFrameBufferVirtual output{nullptr, 0};
+    ContextOutput output;
     int32_t number = 0;
     CPlayItem* item = nullptr;
     GreenBox* box = nullptr;
@@ -330,6 +382,66 @@ TEST_F(ImageFrameBufferTest, TheCanvasBuffersReadBackSuppliesTheSharedFramesWhen
     host.buffers.erase(0);
     canvasNode->Release();
     scene.SetDefaultFrameBuffer(nullptr);
+}
+
+TEST_F(ImageFrameBufferTest, AFieldCaptureOfAnElementReadiesTheFrameBuffersOffScreenContext)
+{
+    // The element is the box itself, 100 x 100; the field's raster 720 wide.
+    RectElement* element = new RectElement(kBoxLeft, kBoxTop, 100, 100);
+    const auto capture = [&](CDispatchObject* image) {
+        Variant data;
+        ElementFieldData(image, 0, true, 1, &data);
+        return data;
+    };
+    struct Case
+    {
+        const char* what;
+        bool server;
+        bool contexts;
+        bool pictured;     // the field comes back
+        bool usePBuffer;   // UsePBuffer after the capture
+        bool created;      // the context was asked for made on demand
+        bool sized;        // the context was sized to the element's standard
+    } cases[] = {
+        {"editor, contexts", false, true, true, true, true, false},
+        {"editor, none: UsePBuffer off for good", false, false, false, false, true, false},
+        {"automation client, contexts", true, true, true, true, false, true},
+        {"automation client, none: nothing drawn", true, false, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ServerHost server;
+        ScopedService<IRootObjectHost> installedServer{c.server ? &server : nullptr};
+        output.hasContexts = c.contexts;
+        output.creates.clear();
+        output.sized.clear();
+        output.SetCueFrame(7);
+        CDispatchObject* image = maker.NewImageObjectOfElement(*element);
+        Put(image, "UsePBuffer", Variant::FromBool(true));
+        const Variant data = capture(image);
+        EXPECT_EQ(data.IsArray(), c.pictured);
+        if (c.pictured) {
+            ASSERT_EQ(data.Array().size(), static_cast<size_t>(kWidth) * 100 * 4);
+            EXPECT_EQ(static_cast<uint8_t>(data.Array()[(50 * kWidth + 50) * 4 + 1].Int64()), 255) << "the box";
+            EXPECT_EQ(output.GetCueFrame(), output.GetCurrentFrame()) << "cued to its current frame";
+        }
+        Variant use;
+        ASSERT_EQ(image->InvokeByName(QStringLiteral("UsePBuffer"), DISPATCH_PROPERTYGET, {}, &use), S_OK);
+        EXPECT_EQ(use.Int64() != 0, c.usePBuffer);
+        ASSERT_FALSE(output.creates.empty());
+        EXPECT_EQ(output.creates.front(), c.created);
+        // 100 x 100 is no built-in standard: the user resolution's number.
+        EXPECT_EQ(output.sized, c.sized ? std::vector<int32_t>{6} : std::vector<int32_t>{});
+        if (!c.usePBuffer) {
+            // Switched off for good: the next capture does not ask again.
+            output.creates.clear();
+            output.hasContexts = true;
+            EXPECT_FALSE(capture(image).IsArray()) << "no canvas view draws it";
+            EXPECT_TRUE(output.creates.empty());
+        }
+        image->Release();
+    }
+    element->Release();
 }
 
 TEST_F(ImageFrameBufferTest, FieldCapturesWriteTheBoundSharedFrameInItsLayout)

@@ -199,6 +199,19 @@ private:
     bool LoadFromElement(std::vector<uint8_t>* owned, uint8_t** frame, int32_t* width, int32_t* height,
                          int32_t rasterWidth, bool fullFrame);
     bool LoadCanvasFrame(uint8_t** frame, int32_t* width, int32_t* height, int32_t rasterWidth, bool fullFrame);
+    // The frame buffer's off-screen context readied for a field capture of
+    // width x height with UsePBuffer: for an automation client the context
+    // sized to the standard of that size and taken as it is (Missing
+    // without one), else made on demand; a buffer that can give none turns
+    // UsePBuffer off for good (SwitchedOff). Ready cues the buffer to its
+    // current frame.
+    enum class OffscreenContext
+    {
+        Ready,
+        SwitchedOff,
+        Missing,
+    };
+    OffscreenContext PrepareOffscreenContext(CFrameBuffer& buffer, int32_t width, int32_t height);
     // The canvas at width x height, R, G, B, A, rows top first: the canvas
     // view's picture, else the capture frame buffer's frame cut or padded.
     bool CanvasPicture(int32_t width, int32_t height, std::vector<uint8_t>* pixels);
