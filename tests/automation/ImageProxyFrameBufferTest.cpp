@@ -8,6 +8,8 @@
 #include "automation/app/RectProxy.h"
 #include "automation/app/image/ImageObjectMaker.h"
 #include "automation/app/MemberTable.h"
+#include "automation/elements/ElementProxy.h"
+#include "automation/elements/GroupProxy.h"
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/ports/ImageObjects.h"
 #include "automation/ports/RootObjectHost.h"
@@ -27,6 +29,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "scene/ports/SceneOutput.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +126,12 @@ public:
 class GreenBox : public CPrimitive
 {
 public:
+    GreenBox()
+    {
+        static constexpr float kExtents[6] = {0.0f, 100.0f, 0.0f, 100.0f, 0.0f, 0.0f};
+        SetExtents(kExtents);
+        SetTypeId(ptype::Image2D + 100); // no kind of its own: a plain element
+    }
     bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override
     {
         if (CSceneGraph* scene = GetSceneGraph())
@@ -305,6 +314,80 @@ TEST_F(ImageFrameBufferTest, AnElementIsCutFromTheFrameBufferWithoutACanvasView)
     const std::vector<uint8_t> edge = ImageBytes(image, &width, &height);
     ASSERT_EQ(width, 40);
     EXPECT_EQ(At(edge.data(), width, 20, 5), kClear);
+    image->Release();
+    element->Release();
+}
+
+TEST_F(ImageFrameBufferTest, ANodesElementIsCutToItsExtentOnTheOutput)
+{
+    // A group of two boxes: its own box's 100 pixels at (0, 0) of the
+    // group, a second 150 right and 50 up.
+    CSceneGraph& scene = *item->GetScene();
+    CPrimitive* groupPrimitive = new CPrimitive;
+    ASSERT_EQ(groupPrimitive->GetTypeId(), ptype::Group);
+    CNode* group = new CNode(groupPrimitive, &scene, true);
+    group->AddRef();
+    ASSERT_GE(scene.AddLink(group, nullptr, -1, true), 0);
+    group->SetKeyFrame(attr::XPosition, 0, 300.0, 0, 0, nullptr, false);
+    group->SetKeyFrame(attr::YPosition, 0, 250.0, 0, 0, nullptr, false);
+    group->SetKeyFrame(attr::ZPosition, 0, 1.0, 0, 0, nullptr, false);
+    CNode* members[2] = {};
+    const double places[2][2] = {{0.0, 0.0}, {150.0, 50.0}};
+    for (int i = 0; i < 2; ++i) {
+        members[i] = new CNode(new GreenBox, &scene, true);
+        members[i]->AddRef();
+        ASSERT_GE(scene.AddLink(members[i], group, -1, true), 0);
+        members[i]->SetKeyFrame(attr::XPosition, 0, places[i][0], 0, 0, nullptr, false);
+        members[i]->SetKeyFrame(attr::YPosition, 0, places[i][1], 0, 0, nullptr, false);
+    }
+    struct Case
+    {
+        const char* what;
+        CElementProxy* element;
+        int32_t width;
+        int32_t height;
+        std::vector<std::array<int32_t, 2>> green; // points of the cut
+        std::vector<std::array<int32_t, 2>> clear;
+    } cases[] = {
+        {"a box", new CElementProxy(box, node), 100, 100, {{0, 0}, {99, 99}}, {}},
+        {"a group: both members", new CGroupProxy(groupPrimitive, group), 250, 150, {{5, 145}, {245, 5}},
+         {{5, 5}, {245, 145}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDispatchObject* image = maker.NewImageObjectOfElement(*c.element);
+        Put(image, "UsePBuffer", Variant::FromBool(true));
+        int32_t width = 0, height = 0;
+        const std::vector<uint8_t> bytes = ImageBytes(image, &width, &height);
+        ASSERT_EQ(width, c.width);
+        ASSERT_EQ(height, c.height);
+        for (const auto& [x, y] : c.green)
+            EXPECT_EQ(At(bytes.data(), width, x, y), kGreenRgba) << x << "," << y;
+        for (const auto& [x, y] : c.clear)
+            EXPECT_EQ(At(bytes.data(), width, x, y), kClear) << x << "," << y;
+        image->Release();
+        c.element->Release();
+    }
+    for (CNode* member : members)
+        member->Release();
+    group->Release();
+}
+
+TEST_F(ImageFrameBufferTest, ANodeOutsideItsTransformationIsCapturedFromTheFrameDrawn)
+{
+    // The box's transformation starts at frame 30; the output stands at 0.
+    ASSERT_TRUE(node->SetStartFrame(30, true));
+    ASSERT_FALSE(node->IsFrameInRange(output.GetCurrentFrame()));
+    CElementProxy* element = new CElementProxy(box, node);
+    CDispatchObject* image = maker.NewImageObjectOfElement(*element);
+    Put(image, "UsePBuffer", Variant::FromBool(true));
+    int32_t width = 0, height = 0;
+    const std::vector<uint8_t> bytes = ImageBytes(image, &width, &height);
+    ASSERT_EQ(width, 100);
+    ASSERT_EQ(height, 100);
+    EXPECT_EQ(At(bytes.data(), width, 50, 50), kGreenRgba);
+    // The start is back where it was.
+    EXPECT_EQ(node->GetStartFrame(), 30);
     image->Release();
     element->Release();
 }

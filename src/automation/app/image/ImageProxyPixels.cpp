@@ -8,9 +8,15 @@
 
 #include "automation/AutomationMember.h"
 #include "automation/app/ActiveCanvasProxyList.h"
+#include "automation/app/image/CaptureStart.h"
 #include "automation/app/image/FieldPixels.h"
 #include "automation/app/image/ImageDataArray.h"
+#include "automation/app/image/NodeOutputExtent.h"
 #include "automation/elements/ElementProxy.h"
+#include "automation/elements/GroupProxy.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "scene/node/Node.h"
+#include "text/window/Window2D.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ImagePixels.h"
 #include "render/PixelBlock.h"
@@ -204,16 +210,40 @@ bool CImageProxy::RenderElement(PixelBlock* block, bool bgra)
 
 bool CImageProxy::RenderElementFromFrameBuffer(CFrameBuffer& buffer, PixelBlock* block, bool bgra)
 {
+    // The element's node, held for the capture. A group, or a node whose
+    // primitive is no text window, is cut to its extent on the output.
+    CNode* node = nullptr;
+    bool byExtent = false;
+    if (auto* element = dynamic_cast<CElementProxy*>(m_element)) {
+        element->ReachElement([&](CPrimitive* primitive, CNode* elementNode) {
+            node = elementNode;
+            if (node) {
+                node->AddRef();
+                byExtent = dynamic_cast<CGroupProxy*>(element) != nullptr ||
+                           !dynamic_cast<CWindow2D*>(node->GetPrimitive() ? node->GetPrimitive() : primitive);
+            }
+        });
+    }
+    // A node whose transformation does not cover the frame drawn starts
+    // there for the capture, so that it is drawn, and goes back after.
+    CCaptureStart moved(node, buffer.GetCurrentFrame());
     PixelBlock frame;
-    if (!FrameBufferPicture(buffer, bgra, &frame)) {
+    const bool drawn = FrameBufferPicture(buffer, bgra, &frame);
+    int32_t left = 0, top = 0, right = frame.width, bottom = frame.height;
+    bool placed = false;
+    if (drawn && byExtent)
+        placed = NodeOutputExtent(*node, frame.width, frame.height, &left, &top, &right, &bottom);
+    moved.Restore();
+    if (node)
+        node->Release();
+    if (!drawn) {
         CLogger::Instance().Log(kPixelsNoticeLevel, kPixelsPluginChannel, "Could not load image from element %p %dx%d PBuf=1",
                                 static_cast<void*>(m_element), frame.width, frame.height);
         return false;
     }
-    // The element's rectangle on the frame buffer's raster; an element
-    // without one is the whole raster.
-    int32_t left = 0, top = 0, right = frame.width, bottom = frame.height;
-    if (!ElementRect(&left, &top, &right, &bottom)) {
+    // Otherwise the element's rectangle on the frame buffer's raster; an
+    // element without one is the whole raster.
+    if (!placed && !ElementRect(&left, &top, &right, &bottom)) {
         left = 0;
         top = 0;
         right = frame.width;
