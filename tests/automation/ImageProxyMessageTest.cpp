@@ -2,7 +2,8 @@
 // it: a sample message opened into the canvas of FB1 (a virtual output) by
 // the canvas document, an element proxy of one of its nodes from the
 // element factory, its Image object's members by name. With UsePBuffer the
-// element's picture is cut from the output's frame drawn off screen.
+// element's picture is cut from the output's frame drawn off screen: a
+// picture at its extent there, a text window at the box it was drawn in.
 
 #include "automation/app/image/ImageObjectMaker.h"
 #include "automation/elements/ElementProxy.h"
@@ -279,6 +280,33 @@ TEST_F(ImageOfMessageTest, AnImageElementOfAStoredMessageIsCutToItsPictureOnTheO
         EXPECT_NEAR(byte(middle + static_cast<size_t>(picture.width() / 2) * 4 + k), expected[k], 24) << k;
     image->Release();
     badge->Release();
+}
+
+
+TEST_F(ImageOfMessageTest, ATextWindowOfAStoredMessageIsCutWhereTheOutputDrewIt)
+{
+    // Message 3's text window, 480 x 48 window pixels, drawn at 0.9 pixel
+    // aspect: its picture is the window's box on the output.
+    CSceneGraph* scene = Open(3);
+    ASSERT_NE(scene, nullptr);
+    CElementProxy* caption = ElementOfType(*scene, ptype::TextWindow);
+    ASSERT_NE(caption, nullptr);
+    CDispatchObject* image = maker.NewImageObjectOfElement(*caption);
+    Variant ignored;
+    ASSERT_EQ(image->InvokeByName(QStringLiteral("UsePBuffer"), DISPATCH_PROPERTYPUT, {Variant::FromBool(true)},
+                                  &ignored),
+              S_OK);
+    Variant data, width, height;
+    Call(*image, "GetImageData2", {Variant::FromByRef(&data), Variant::FromByRef(&width), Variant::FromByRef(&height)});
+    EXPECT_EQ(width.Int64(), 432);
+    EXPECT_EQ(height.Int64(), 48);
+    // The caption's letters are in it.
+    size_t lit = 0;
+    for (size_t i = 3; i < data.Array().size(); i += 4)
+        lit += data.Array()[i].Int64() != 0;
+    EXPECT_GT(lit, 1000u);
+    image->Release();
+    caption->Release();
 }
 
 } // namespace orvia_image_proxy_message_test

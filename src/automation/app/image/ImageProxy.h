@@ -10,7 +10,10 @@
 // The picture comes from the first source that has one: the image
 // primitive's pixels, the element (drawn by the canvas view, or with
 // UsePBuffer by its frame buffer off screen, which needs no canvas view,
-// and cut to the element's rectangle), the image file, the proxy's own
+// and cut to the element: a group or another node at its extent on the
+// output, a text window at the box the output drew it in, else the
+// element's rectangle; a node whose transformation does not cover the
+// frame is drawn as from its start), the image file, the proxy's own
 // pixel buffer. UsePBuffer starts on when the program runs for an
 // automation client.
 //

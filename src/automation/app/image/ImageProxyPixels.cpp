@@ -14,6 +14,8 @@
 #include "automation/app/image/NodeOutputExtent.h"
 #include "automation/elements/ElementProxy.h"
 #include "automation/elements/GroupProxy.h"
+#include "automation/elements/RowBasedElementProxy.h"
+#include "automation/elements/RowElementProxy.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "scene/node/Node.h"
 #include "text/window/Window2D.h"
@@ -212,15 +214,21 @@ bool CImageProxy::RenderElementFromFrameBuffer(CFrameBuffer& buffer, PixelBlock*
 {
     // The element's node, held for the capture. A group, or a node whose
     // primitive is no text window, is cut to its extent on the output.
+    // A text window as a whole has its rectangle in the window's own
+    // raster: it is placed where the window was drawn.
     CNode* node = nullptr;
     bool byExtent = false;
+    bool inWindow = false;
     if (auto* element = dynamic_cast<CElementProxy*>(m_element)) {
         element->ReachElement([&](CPrimitive* primitive, CNode* elementNode) {
             node = elementNode;
             if (node) {
                 node->AddRef();
-                byExtent = dynamic_cast<CGroupProxy*>(element) != nullptr ||
-                           !dynamic_cast<CWindow2D*>(node->GetPrimitive() ? node->GetPrimitive() : primitive);
+                const bool window =
+                    dynamic_cast<CWindow2D*>(node->GetPrimitive() ? node->GetPrimitive() : primitive) != nullptr;
+                byExtent = dynamic_cast<CGroupProxy*>(element) != nullptr || !window;
+                inWindow = window && !byExtent && !dynamic_cast<CRowBasedElementProxy*>(element) &&
+                           !dynamic_cast<CRowElementProxy*>(element);
             }
         });
     }
@@ -233,6 +241,9 @@ bool CImageProxy::RenderElementFromFrameBuffer(CFrameBuffer& buffer, PixelBlock*
     bool placed = false;
     if (drawn && byExtent)
         placed = NodeOutputExtent(*node, frame.width, frame.height, &left, &top, &right, &bottom);
+    auto* window = inWindow ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
+    if (drawn && window && ElementRect(&left, &top, &right, &bottom))
+        placed = WindowRectOnOutput(*window, frame.height, &left, &top, &right, &bottom);
     moved.Restore();
     if (node)
         node->Release();

@@ -5,8 +5,10 @@
 #include "scene/node/Node.h"
 #include "scene/ports/CameraRole.h"
 #include "scene/primitive/Primitive.h"
+#include "text/window/Window2D.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -80,6 +82,25 @@ bool NodeOutputExtent(CNode& node, int32_t width, int32_t height, int32_t* left,
     *right = clampX(std::ceil(box.right));
     *top = height - clampY(std::ceil(box.top));
     *bottom = height - clampY(std::floor(box.bottom));
+    return *right > *left && *bottom > *top;
+}
+
+bool WindowRectOnOutput(const CWindow2D& window, int32_t height, int32_t* left, int32_t* top, int32_t* right,
+                        int32_t* bottom)
+{
+    const std::array<int32_t, 4>& scissor = window.GetScissor(); // x, y from the bottom, width, height
+    const auto& place = window.GetWindowRect();
+    const int32_t windowWidth = place.right - place.left;
+    const int32_t windowHeight = place.bottom - place.top;
+    if (scissor[2] <= 0 || scissor[3] <= 0 || windowWidth <= 0 || windowHeight <= 0 || height <= 0)
+        return false;
+    const double scaleX = static_cast<double>(scissor[2]) / windowWidth;
+    const double scaleY = static_cast<double>(scissor[3]) / windowHeight;
+    const int32_t boxTop = height - scissor[1] - scissor[3];
+    *left = scissor[0] + static_cast<int32_t>(std::floor((*left - place.left) * scaleX));
+    *right = scissor[0] + static_cast<int32_t>(std::ceil((*right - place.left) * scaleX));
+    *top = boxTop + static_cast<int32_t>(std::floor((*top - place.top) * scaleY));
+    *bottom = boxTop + static_cast<int32_t>(std::ceil((*bottom - place.top) * scaleY));
     return *right > *left && *bottom > *top;
 }
 

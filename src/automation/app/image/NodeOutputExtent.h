@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class CNode;
+class CWindow2D;
 
 namespace orvia::automation {
 
@@ -16,5 +17,13 @@ namespace orvia::automation {
 // raster; false when nothing of the node has extents or lies on it.
 bool NodeOutputExtent(CNode& node, int32_t width, int32_t height, int32_t* left, int32_t* top, int32_t* right,
                       int32_t* bottom);
+
+// A rectangle in a text window's own placement (left, top, right, bottom
+// exclusive, in the units of its window rectangle) where the window was
+// drawn on a raster `height` high: its box there (the scissor of its last
+// draw), the rectangle moved and scaled from the window rectangle into it.
+// False when the window was not drawn or has no size.
+bool WindowRectOnOutput(const CWindow2D& window, int32_t height, int32_t* left, int32_t* top, int32_t* right,
+                        int32_t* bottom);
 
 } // namespace orvia::automation
