@@ -20,7 +20,6 @@ public:
     CCaptureStart(CNode* node, int32_t frame);
     ~CCaptureStart();
     void Restore();
-    bool Moved() const { return m_node != nullptr; }
 
     CCaptureStart(const CCaptureStart&) = delete;
     CCaptureStart& operator=(const CCaptureStart&) = delete;

@@ -159,8 +159,9 @@ private:
     // element, a rectangle or a view.
     bool RenderElement(PixelBlock* block, bool bgra);
     // The element cut from its frame buffer's current frame drawn off
-    // screen at the frame buffer's raster (the element's rectangle, else
-    // the whole raster); false when the frame cannot be drawn.
+    // screen at the frame buffer's raster (a node's extent, a text
+    // window's box, else the element's rectangle or the whole raster);
+    // false when the frame cannot be drawn.
     bool RenderElementFromFrameBuffer(CFrameBuffer& buffer, PixelBlock* block, bool bgra);
     // The frame buffer's current frame at its picture size, rows top first,
     // drawn on the context current here or in its own alternate context.
