@@ -309,4 +309,33 @@ TEST_F(ImageOfMessageTest, ATextWindowOfAStoredMessageIsCutWhereTheOutputDrewIt)
     caption->Release();
 }
 
+TEST_F(ImageOfMessageTest, ATextRowOfAStoredMessageIsCutInsideItsWindowsBox)
+{
+    // Message 1's name line: a 540 x 60 window drawn 486 x 60 at (84, 331)
+    // of the output; its first row, a little wider than the window, is cut
+    // inside that box, with the row's letters in it.
+    CSceneGraph* scene = Open(1);
+    ASSERT_NE(scene, nullptr);
+    CNode* name = scene->FindNodeW(QStringLiteral("Name"), nullptr);
+    ASSERT_NE(name, nullptr);
+    CElementProxy* row = CreateElementProxy(0, name->GetPrimitive(), name);
+    ASSERT_NE(row, nullptr);
+    CDispatchObject* image = maker.NewImageObjectOfElement(*row);
+    Variant ignored;
+    ASSERT_EQ(image->InvokeByName(QStringLiteral("UsePBuffer"), DISPATCH_PROPERTYPUT, {Variant::FromBool(true)},
+                                  &ignored),
+              S_OK);
+    Variant data, width, height;
+    Call(*image, "GetImageData2", {Variant::FromByRef(&data), Variant::FromByRef(&width), Variant::FromByRef(&height)});
+    EXPECT_EQ(width.Int64(), 486);
+    EXPECT_GT(height.Int64(), 0);
+    EXPECT_LE(height.Int64(), 60);
+    size_t lit = 0;
+    for (size_t i = 3; i < data.Array().size(); i += 4)
+        lit += data.Array()[i].Int64() != 0;
+    EXPECT_GT(lit, 1000u);
+    image->Release();
+    row->Release();
+}
+
 } // namespace orvia_image_proxy_message_test

@@ -214,11 +214,13 @@ bool CImageProxy::RenderElementFromFrameBuffer(CFrameBuffer& buffer, PixelBlock*
 {
     // The element's node, held for the capture. A group, or a node whose
     // primitive is no text window, is cut to its extent on the output.
-    // A text window as a whole has its rectangle in the window's own
-    // raster: it is placed where the window was drawn.
+    // A text window, its rows and its fields have their rectangles in the
+    // window's placement on the canvas: they are placed where the output
+    // drew the window.
     CNode* node = nullptr;
     bool byExtent = false;
     bool inWindow = false;
+    bool field = false;
     if (auto* element = dynamic_cast<CElementProxy*>(m_element)) {
         element->ReachElement([&](CPrimitive* primitive, CNode* elementNode) {
             node = elementNode;
@@ -227,8 +229,8 @@ bool CImageProxy::RenderElementFromFrameBuffer(CFrameBuffer& buffer, PixelBlock*
                 const bool window =
                     dynamic_cast<CWindow2D*>(node->GetPrimitive() ? node->GetPrimitive() : primitive) != nullptr;
                 byExtent = dynamic_cast<CGroupProxy*>(element) != nullptr || !window;
-                inWindow = window && !byExtent && !dynamic_cast<CRowBasedElementProxy*>(element) &&
-                           !dynamic_cast<CRowElementProxy*>(element);
+                inWindow = window && !byExtent;
+                field = dynamic_cast<CRowBasedElementProxy*>(element) || dynamic_cast<CRowElementProxy*>(element);
             }
         });
     }
@@ -243,7 +245,8 @@ bool CImageProxy::RenderElementFromFrameBuffer(CFrameBuffer& buffer, PixelBlock*
         placed = NodeOutputExtent(*node, frame.width, frame.height, &left, &top, &right, &bottom);
     auto* window = inWindow ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
     if (drawn && window && ElementRect(&left, &top, &right, &bottom))
-        placed = WindowRectOnOutput(*window, frame.height, &left, &top, &right, &bottom);
+        placed = field ? FieldRectOnOutput(*window, frame.height, &left, &top, &right, &bottom)
+                       : WindowRectOnOutput(*window, frame.height, &left, &top, &right, &bottom);
     moved.Restore();
     if (node)
         node->Release();

@@ -25,5 +25,10 @@ bool NodeOutputExtent(CNode& node, int32_t width, int32_t height, int32_t* left,
 // False when the window was not drawn or has no size.
 bool WindowRectOnOutput(const CWindow2D& window, int32_t height, int32_t* left, int32_t* top, int32_t* right,
                         int32_t* bottom);
+// The same for a rectangle of one of the window's rows or fields, in canvas
+// pixels (window units times the window's view scales from its canvas
+// origin).
+bool FieldRectOnOutput(const CWindow2D& window, int32_t height, int32_t* left, int32_t* top, int32_t* right,
+                       int32_t* bottom);
 
 } // namespace orvia::automation
