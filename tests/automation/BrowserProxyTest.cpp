@@ -6,12 +6,16 @@
 
 #include "automation/ports/BrowserDatabase.h"
 #include "automation/root/OrviaObject.h"
+#include "automation/text/FontProxy.h"
+#include "automation/text/FontRecords.h"
+#include "text/engine2d/glyphs/BitmapFontRecord.h"
 #include "platform/services/ServiceSlot.h"
 
 #include <gtest/gtest.h>
 
 #include <Magick++.h>
 
+#include <QImage>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,6 +23,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,7 +50,8 @@ public:
                               "LastModified TEXT, PathAndFile TEXT, LargeThumbnailBitmap BLOB)"));
         q.exec(QStringLiteral("CREATE TABLE FontStyles (ID INTEGER PRIMARY KEY, StyleName TEXT, Typeface TEXT, "
                               "Comments TEXT, Keywords TEXT, Height INTEGER, Edge TEXT, LastModified TEXT, "
-                              "HotKey TEXT, Reserved1 INTEGER)"));
+                              "HotKey TEXT, Reserved1 INTEGER, FontHeight INTEGER, FontWidth INTEGER, FontWeight INTEGER, "
+                              "FontItalic INTEGER, FontFaceName TEXT, PackedEffectData BLOB)"));
         q.exec(QStringLiteral("CREATE TABLE BitmapFontTable (FontRecordID INTEGER, Code INTEGER, File TEXT)"));
     }
     ~OdbcBrowserDatabase() override { QSqlDatabase::removeDatabase(QString::fromLatin1(kConnection)); }
@@ -62,7 +68,8 @@ public:
         if (dataSource != kSource)
             return records;
         const bool fonts = kind == BrowserAssetKind::FontStyles;
-        QString sql = fonts ? QStringLiteral("SELECT ID, StyleName, Typeface, HotKey, Reserved1 FROM FontStyles WHERE 1=1")
+        QString sql = fonts ? QStringLiteral("SELECT ID, StyleName, Typeface, HotKey, Reserved1, FontHeight, FontWidth, "
+                                             "FontWeight, FontItalic, FontFaceName, PackedEffectData FROM FontStyles WHERE 1=1")
                             : QStringLiteral("SELECT ID, MessageNumber, Title, Author, PathAndFile, LargeThumbnailBitmap FROM Messages "
                                              "WHERE AssetType = %1")
                                   .arg(kind == BrowserAssetKind::Images ? 1 : 0);
@@ -97,6 +104,15 @@ public:
                 r.typeface = q.value(2).toString();
                 r.hotKey = q.value(3).toString();
                 r.bitmapFontId = q.value(4).toInt();
+                r.font.lfHeight = q.value(5).toInt();
+                r.font.lfWidth = q.value(6).toInt();
+                r.font.lfWeight = q.value(7).toInt();
+                r.font.lfItalic = static_cast<uint8_t>(q.value(8).toInt());
+                const QByteArray face = q.value(9).toString().toLatin1().left(sizeof r.font.lfFaceName - 1);
+                std::copy(face.begin(), face.end(), r.font.lfFaceName);
+                const QByteArray packed = q.value(10).toByteArray();
+                if (static_cast<size_t>(packed.size()) == EFFPAR::kRecordSize)
+                    r.effects.ReadRecord(reinterpret_cast<const uint8_t*>(packed.constData()));
             } else {
                 r.messageNumber = q.value(1).toInt();
                 r.title = q.value(2).toString();
@@ -111,11 +127,21 @@ public:
     bool AddFontStyle(const QString&, const BrowserAssetRecord& style) override
     {
         QSqlQuery q(Db());
-        q.prepare(QStringLiteral("INSERT INTO FontStyles (StyleName, Typeface, HotKey, Reserved1) VALUES (?, ?, ?, ?)"));
+        q.prepare(QStringLiteral("INSERT INTO FontStyles (StyleName, Typeface, HotKey, Reserved1, FontHeight, "
+                                 "FontWidth, FontWeight, FontItalic, FontFaceName, PackedEffectData) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         q.addBindValue(style.styleName);
         q.addBindValue(style.typeface);
         q.addBindValue(style.hotKey);
         q.addBindValue(style.bitmapFontId);
+        q.addBindValue(style.font.lfHeight);
+        q.addBindValue(style.font.lfWidth);
+        q.addBindValue(style.font.lfWeight);
+        q.addBindValue(static_cast<int>(style.font.lfItalic));
+        q.addBindValue(QString::fromLatin1(style.font.lfFaceName));
+        QByteArray packed(static_cast<qsizetype>(EFFPAR::kRecordSize), '\0');
+        style.effects.WriteRecord(reinterpret_cast<uint8_t*>(packed.data()));
+        q.addBindValue(packed);
         return q.exec();
     }
     bool UpdateFontStyle(const QString&, const BrowserAssetRecord& style) override
@@ -165,6 +191,7 @@ public:
         return q.exec();
     }
     void RefreshBrowser() override { ++refreshes; }
+    bool IsOpenInBrowser(const QString& dataSource) override { return browserOpen && dataSource == kSource; }
 
     void AddMessage(int32_t id, int32_t number, const QString& title, int32_t assetType = 0)
     {
@@ -195,6 +222,7 @@ public:
     }
 
     bool opened = false;
+    bool browserOpen = false;
     int refreshes = 0;
     QString lastSql;
 };
@@ -466,6 +494,77 @@ TEST_F(BrowserProxyTest, FontStylesGiveTheirFontFileFontObjectAndBitmapFont)
     EXPECT_EQ(Call(characters, "RecordCount", {}, DISPATCH_PROPERTYGET).Int64(), 3);
     CDispatchObject* again = Own(Call(bitmap, "BitmapFont", {Variant::FromI4(0)}));
     EXPECT_EQ(Call(again, "RecordCount", {}, DISPATCH_PROPERTYGET).Int64(), 4);
+}
+
+TEST_F(BrowserProxyTest, AStylesFontObjectCarriesItsWholeFontAndABitmapFontTheBrowserHasOpen)
+{
+    BrowserAssetRecord title;
+    title.styleName = QStringLiteral("Title");
+    title.typeface = QStringLiteral("Ignored Face");
+    title.font.lfHeight = -40;
+    title.font.lfWeight = 700;
+    title.font.lfItalic = 1;
+    std::strcpy(title.font.lfFaceName, "DejaVu Serif");
+    title.effects.leading = 12;
+    title.effects.kerning = -3;
+    ASSERT_TRUE(database.AddFontStyle(kSource, title));
+    // A bitmap font whose 'A' is a picture 24 wide and 36 high.
+    const QString picture = folder.filePath(QStringLiteral("A.png"));
+    ASSERT_TRUE(QImage(24, 36, QImage::Format_ARGB32).save(picture));
+    BrowserAssetRecord bitmapStyle;
+    bitmapStyle.styleName = QStringLiteral("Score Digits");
+    bitmapStyle.font.lfHeight = 20;
+    std::strcpy(bitmapStyle.font.lfFaceName, "DejaVu Sans");
+    bitmapStyle.bitmapFontId = database.AddBitmapFont(kSource, bitmapStyle.styleName, {{'A', picture}});
+    ASSERT_NE(bitmapStyle.bitmapFontId, 0);
+    ASSERT_TRUE(database.AddFontStyle(kSource, bitmapStyle));
+    CDispatchObject* fonts = Asset("Fonts");
+    const auto style = [&](const char* name) {
+        return Own(Call(fonts, "Record", {Variant::FromI4(0), Variant::FromString(QString::fromLatin1(name))}));
+    };
+    const auto bitmapOf = [](CDispatchObject* font) {
+        BitmapFontRecord* bitmap = nullptr;
+        CFontProxy::RecordsOf(font)->Reach([&](LogFontA&, EFFPAR& effects, C3DFontEffects*) {
+            bitmap = effects.GetBitmapFontPointer();
+        });
+        return bitmap;
+    };
+
+    // The stored font description and effects, not only the typeface.
+    CDispatchObject* font = Own(Call(style("Title"), "Font", {}));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(Text(font, "Name", DISPATCH_PROPERTYGET), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(Call(font, "Height", {}, DISPATCH_PROPERTYGET).Int64(), -40);
+    EXPECT_NE(Call(font, "Bold", {}, DISPATCH_PROPERTYGET).Int64(), 0);
+    EXPECT_NE(Call(font, "Italic", {}, DISPATCH_PROPERTYGET).Int64(), 0);
+    EXPECT_EQ(Call(font, "Leading", {}, DISPATCH_PROPERTYGET).Int64(), 12);
+    EXPECT_EQ(Call(font, "Kerning", {}, DISPATCH_PROPERTYGET).Int64(), -3);
+    EXPECT_EQ(bitmapOf(font), nullptr);
+
+    CDispatchObject* digits = style("Score Digits");
+    ASSERT_NE(digits, nullptr);
+    // No browser window shows the data source: no bitmap font.
+    CDispatchObject* closed = Own(Call(digits, "Font", {}));
+    EXPECT_EQ(bitmapOf(closed), nullptr);
+    EXPECT_EQ(Text(closed, "Name", DISPATCH_PROPERTYGET), QStringLiteral("DejaVu Sans"));
+
+    database.browserOpen = true;
+    CDispatchObject* first = Own(Call(digits, "Font", {}));
+    const BitmapFontRecord* loaded = bitmapOf(first);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->FontName(), QStringLiteral("Score Digits"));
+    EXPECT_EQ(loaded->CharCount(), 1);
+    EXPECT_STREQ(loaded->PathAndFile('A'), picture.toLocal8Bit().constData());
+    // The load renames the style's font and sizes it to the picture of 'A'
+    // after the copies were taken: the first object keeps the stored font,
+    // the next one has the changed one.
+    EXPECT_EQ(Text(first, "Name", DISPATCH_PROPERTYGET), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(Call(first, "Height", {}, DISPATCH_PROPERTYGET).Int64(), 20);
+    CDispatchObject* second = Own(Call(digits, "Font", {}));
+    EXPECT_EQ(Text(second, "Name", DISPATCH_PROPERTYGET), QStringLiteral("Score Digits"));
+    EXPECT_EQ(Call(second, "Height", {}, DISPATCH_PROPERTYGET).Int64(), 36);
+    EXPECT_EQ(Call(second, "Width", {}, DISPATCH_PROPERTYGET).Int64(), 24);
+    EXPECT_NE(bitmapOf(second), nullptr);
 }
 
 TEST_F(BrowserProxyTest, AMessagesThumbnailIsItsStoredBitmap)

@@ -8,8 +8,11 @@
 #include "automation/app/RectProxy.h"
 #include "automation/app/image/ImageObjectMaker.h"
 #include "automation/app/MemberTable.h"
+#include "automation/elements/ElementProxy.h"
+#include "automation/elements/GroupProxy.h"
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/ports/ImageObjects.h"
+#include "automation/ports/RootObjectHost.h"
 #include "gl/CGL.h"
 #include "gl/CS.h"
 #include "gl/DualGL.h"
@@ -26,6 +29,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "scene/ports/SceneOutput.h"
 
 #include <gtest/gtest.h>
@@ -66,11 +70,68 @@ public:
     bool mainFrame = true;
 };
 
+// The program for an automation client (server mode) and nothing more.
+class ServerHost : public IRootObjectHost
+{
+public:
+    CPreferences* MainWindowPreferences() override { return nullptr; }
+    void SetStatusText(const QString&) override {}
+    void ToggleLogging() override {}
+    bool IsModalSuppressorOn() const override { return false; }
+    void EnableModalSuppressor(bool) override {}
+    bool FlexibleTemplates() const override { return false; }
+    void SetFlexibleTemplates(bool) override {}
+    bool EmbeddedCommands() const override { return false; }
+    void SetEmbeddedCommands(bool) override {}
+    void SetTouchLiftoff(bool) override {}
+    bool HasCanvasDocument() const override { return false; }
+    bool IsAlphanumericMessaging() const override { return false; }
+    void SetMessageNumber(int32_t) override {}
+    void SetMessageDescription(const QString&) override {}
+    bool ReadCurrentMessage(bool) override { return false; }
+    void ReadNextMessage(bool) override {}
+    void NameCanvas(const QString&) override {}
+    bool ActiveCanvasFrameRate(float*) const override { return false; }
+    bool IsModalDialogOpen() const override { return false; }
+    bool OpenFile(const QString&, bool) override { return false; }
+    void PromptAndOpenFile() override {}
+    QString ChooseFile(const FileChoice&) override { return {}; }
+    bool CloseChildWindow(const QString&) override { return false; }
+    bool IsServerMode() const override { return true; }
+};
+
+// The virtual output with a switch that takes its off-screen contexts
+// away, noting how the captures ask for them.
+class ContextOutput : public CFrameBufferVirtual
+{
+public:
+    ContextOutput() : CFrameBufferVirtual(nullptr, 0) {}
+    CPBufferContext* GetRenderContext(bool create) override
+    {
+        creates.push_back(create);
+        return hasContexts ? CFrameBufferVirtual::GetRenderContext(create) : nullptr;
+    }
+    bool SizePBufferContext(int32_t standard) override
+    {
+        sized.push_back(standard);
+        return CFrameBufferVirtual::SizePBufferContext(standard);
+    }
+    bool hasContexts = true;
+    std::vector<bool> creates;
+    std::vector<int32_t> sized;
+};
+
 // An opaque green square of 100 pixels at its node's position; it notes
 // the field its frame buffer renders while it is drawn.
 class GreenBox : public CPrimitive
 {
 public:
+    GreenBox()
+    {
+        static constexpr float kExtents[6] = {0.0f, 100.0f, 0.0f, 100.0f, 0.0f, 0.0f};
+        SetExtents(kExtents);
+        SetTypeId(ptype::Image2D + 100); // no kind of its own: a plain element
+    }
     bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override
     {
         if (CSceneGraph* scene = GetSceneGraph())
@@ -220,7 +281,7 @@ protected:
     ScopedService<IFrameBufferHost> installedHost{&host};
     CImageObjectMaker maker;
     ScopedService<IImageObjects> installedMaker{&maker};
-    CFrameBufferVirtual output{nullptr, 0};
+    ContextOutput output;
     int32_t number = 0;
     CPlayItem* item = nullptr;
     GreenBox* box = nullptr;
@@ -257,6 +318,80 @@ TEST_F(ImageFrameBufferTest, AnElementIsCutFromTheFrameBufferWithoutACanvasView)
     element->Release();
 }
 
+TEST_F(ImageFrameBufferTest, ANodesElementIsCutToItsExtentOnTheOutput)
+{
+    // A group of two boxes: its own box's 100 pixels at (0, 0) of the
+    // group, a second 150 right and 50 up.
+    CSceneGraph& scene = *item->GetScene();
+    CPrimitive* groupPrimitive = new CPrimitive;
+    ASSERT_EQ(groupPrimitive->GetTypeId(), ptype::Group);
+    CNode* group = new CNode(groupPrimitive, &scene, true);
+    group->AddRef();
+    ASSERT_GE(scene.AddLink(group, nullptr, -1, true), 0);
+    group->SetKeyFrame(attr::XPosition, 0, 300.0, 0, 0, nullptr, false);
+    group->SetKeyFrame(attr::YPosition, 0, 250.0, 0, 0, nullptr, false);
+    group->SetKeyFrame(attr::ZPosition, 0, 1.0, 0, 0, nullptr, false);
+    CNode* members[2] = {};
+    const double places[2][2] = {{0.0, 0.0}, {150.0, 50.0}};
+    for (int i = 0; i < 2; ++i) {
+        members[i] = new CNode(new GreenBox, &scene, true);
+        members[i]->AddRef();
+        ASSERT_GE(scene.AddLink(members[i], group, -1, true), 0);
+        members[i]->SetKeyFrame(attr::XPosition, 0, places[i][0], 0, 0, nullptr, false);
+        members[i]->SetKeyFrame(attr::YPosition, 0, places[i][1], 0, 0, nullptr, false);
+    }
+    struct Case
+    {
+        const char* what;
+        CElementProxy* element;
+        int32_t width;
+        int32_t height;
+        std::vector<std::array<int32_t, 2>> green; // points of the cut
+        std::vector<std::array<int32_t, 2>> clear;
+    } cases[] = {
+        {"a box", new CElementProxy(box, node), 100, 100, {{0, 0}, {99, 99}}, {}},
+        {"a group: both members", new CGroupProxy(groupPrimitive, group), 250, 150, {{5, 145}, {245, 5}},
+         {{5, 5}, {245, 145}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDispatchObject* image = maker.NewImageObjectOfElement(*c.element);
+        Put(image, "UsePBuffer", Variant::FromBool(true));
+        int32_t width = 0, height = 0;
+        const std::vector<uint8_t> bytes = ImageBytes(image, &width, &height);
+        ASSERT_EQ(width, c.width);
+        ASSERT_EQ(height, c.height);
+        for (const auto& [x, y] : c.green)
+            EXPECT_EQ(At(bytes.data(), width, x, y), kGreenRgba) << x << "," << y;
+        for (const auto& [x, y] : c.clear)
+            EXPECT_EQ(At(bytes.data(), width, x, y), kClear) << x << "," << y;
+        image->Release();
+        c.element->Release();
+    }
+    for (CNode* member : members)
+        member->Release();
+    group->Release();
+}
+
+TEST_F(ImageFrameBufferTest, ANodeOutsideItsTransformationIsCapturedFromTheFrameDrawn)
+{
+    // The box's transformation starts at frame 30; the output stands at 0.
+    ASSERT_TRUE(node->SetStartFrame(30, true));
+    ASSERT_FALSE(node->IsFrameInRange(output.GetCurrentFrame()));
+    CElementProxy* element = new CElementProxy(box, node);
+    CDispatchObject* image = maker.NewImageObjectOfElement(*element);
+    Put(image, "UsePBuffer", Variant::FromBool(true));
+    int32_t width = 0, height = 0;
+    const std::vector<uint8_t> bytes = ImageBytes(image, &width, &height);
+    ASSERT_EQ(width, 100);
+    ASSERT_EQ(height, 100);
+    EXPECT_EQ(At(bytes.data(), width, 50, 50), kGreenRgba);
+    // The start is back where it was.
+    EXPECT_EQ(node->GetStartFrame(), 30);
+    image->Release();
+    element->Release();
+}
+
 TEST_F(ImageFrameBufferTest, UseFBSharedMemoryBindsTheFrameBuffersSharedFramesAtItsPictureSize)
 {
     CDispatchObject* image = maker.NewImageObject();
@@ -288,6 +423,108 @@ TEST_F(ImageFrameBufferTest, UseFBSharedMemoryBindsTheFrameBuffersSharedFramesAt
     ASSERT_NE(Call(image, "UseFBSharedMemory").Int64(), 0);
     EXPECT_EQ(shared->GetPublishedCount(), 1u);
     image->Release();
+}
+
+TEST_F(ImageFrameBufferTest, TheCanvasBuffersReadBackSuppliesTheSharedFramesWhenTheOutputCannot)
+{
+    // The canvas's own buffer shows the box 300 pixels further right.
+    CFrameBufferVirtual canvas{nullptr, 0};
+    canvas.SetNumber(0);
+    host.buffers[0] = &canvas;
+    CPlayItem* canvasItem = new CPlayItem(std::make_unique<CSceneGraph>(false));
+    CSceneGraph& scene = *canvasItem->GetScene();
+    scene.SetDefaultFrameBuffer(&canvas);
+    CNode* canvasNode = new CNode(new GreenBox, &scene, true);
+    canvasNode->AddRef();
+    ASSERT_GE(scene.AddLink(canvasNode, nullptr, -1, true), 0);
+    canvasNode->SetKeyFrame(attr::XPosition, 0, 500.0, 0, 0, nullptr, false);
+    canvasNode->SetKeyFrame(attr::YPosition, 0, 100.0, 0, 0, nullptr, false);
+    canvasNode->SetKeyFrame(attr::ZPosition, 0, 1.0, 0, 0, nullptr, false);
+    canvas.PlaceItemOnCanvas(canvasItem, QStringLiteral("Canvas"), false);
+
+    CSceneGraph::SetEditingSystemMode(true);
+    CDispatchObject* image = maker.NewImageObject();
+    ASSERT_NE(Call(image, "SetFieldSize", {Variant::FromI4(kWidth), Variant::FromI4(kHeight)}).Int64(), 0);
+    // The output runs: its copy run owns its shared frames.
+    output.SetRunning(true);
+    ASSERT_NE(Call(image, "UseFBSharedMemory").Int64(), 0);
+    EXPECT_EQ(output.GetSharedMemory(), nullptr);
+    const CFrameBufferSharedMemory* shared = canvas.GetSharedMemory();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->GetPublishedCount(), 1u);
+    const auto canvasAt = [&](int32_t x, int32_t y) { return At(shared->GetFrame(0), kWidth, x, kHeight - 1 - y); };
+    EXPECT_EQ(canvasAt(kBoxLeft + 350, kBoxTop + 50), kGreenBgra) << "the canvas buffer's frame";
+    EXPECT_EQ(canvasAt(kBoxLeft + 50, kBoxTop + 50), kClear);
+    // The field captures then write the canvas buffer's frame 0.
+    Variant data;
+    ElementFieldData(image, 1, true, 1, &data);
+    EXPECT_EQ(data.Type(), VT_EMPTY);
+    EXPECT_EQ(shared->GetPublishedCount(), 2u);
+    output.SetRunning(false);
+    image->Release();
+    host.buffers.erase(0);
+    canvasNode->Release();
+    scene.SetDefaultFrameBuffer(nullptr);
+}
+
+TEST_F(ImageFrameBufferTest, AFieldCaptureOfAnElementReadiesTheFrameBuffersOffScreenContext)
+{
+    // The element is the box itself, 100 x 100; the field's raster 720 wide.
+    RectElement* element = new RectElement(kBoxLeft, kBoxTop, 100, 100);
+    const auto capture = [&](CDispatchObject* image) {
+        Variant data;
+        ElementFieldData(image, 0, true, 1, &data);
+        return data;
+    };
+    struct Case
+    {
+        const char* what;
+        bool server;
+        bool contexts;
+        bool pictured;     // the field comes back
+        bool usePBuffer;   // UsePBuffer after the capture
+        bool created;      // the context was asked for made on demand
+        bool sized;        // the context was sized to the element's standard
+    } cases[] = {
+        {"editor, contexts", false, true, true, true, true, false},
+        {"editor, none: UsePBuffer off for good", false, false, false, false, true, false},
+        {"automation client, contexts", true, true, true, true, false, true},
+        {"automation client, none: nothing drawn", true, false, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ServerHost server;
+        ScopedService<IRootObjectHost> installedServer{c.server ? &server : nullptr};
+        output.hasContexts = c.contexts;
+        output.creates.clear();
+        output.sized.clear();
+        output.SetCueFrame(7);
+        CDispatchObject* image = maker.NewImageObjectOfElement(*element);
+        Put(image, "UsePBuffer", Variant::FromBool(true));
+        const Variant data = capture(image);
+        EXPECT_EQ(data.IsArray(), c.pictured);
+        if (c.pictured) {
+            ASSERT_EQ(data.Array().size(), static_cast<size_t>(kWidth) * 100 * 4);
+            EXPECT_EQ(static_cast<uint8_t>(data.Array()[(50 * kWidth + 50) * 4 + 1].Int64()), 255) << "the box";
+            EXPECT_EQ(output.GetCueFrame(), output.GetCurrentFrame()) << "cued to its current frame";
+        }
+        Variant use;
+        ASSERT_EQ(image->InvokeByName(QStringLiteral("UsePBuffer"), DISPATCH_PROPERTYGET, {}, &use), S_OK);
+        EXPECT_EQ(use.Int64() != 0, c.usePBuffer);
+        ASSERT_FALSE(output.creates.empty());
+        EXPECT_EQ(output.creates.front(), c.created);
+        // 100 x 100 is no built-in standard: the user resolution's number.
+        EXPECT_EQ(output.sized, c.sized ? std::vector<int32_t>{6} : std::vector<int32_t>{});
+        if (!c.usePBuffer) {
+            // Switched off for good: the next capture does not ask again.
+            output.creates.clear();
+            output.hasContexts = true;
+            EXPECT_FALSE(capture(image).IsArray()) << "no canvas view draws it";
+            EXPECT_TRUE(output.creates.empty());
+        }
+        image->Release();
+    }
+    element->Release();
 }
 
 TEST_F(ImageFrameBufferTest, FieldCapturesWriteTheBoundSharedFrameInItsLayout)

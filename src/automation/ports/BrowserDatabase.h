@@ -10,7 +10,9 @@
 // Implemented by: the browser database (not built yet). Without it there
 // are no data sources and every list is empty.
 
+#include "core/types/FontRecords.h"
 #include "platform/services/ServiceSlot.h"
+#include "text/engine2d/effects/EFFPAR.h"
 
 #include <QByteArray>
 #include <QString>
@@ -76,6 +78,10 @@ struct BrowserAssetRecord
     QString typeface;
     QString hotKey;
     int32_t bitmapFontId = 0; // 0: not a bitmap font
+    // The style's font description and effect parameters as stored (a
+    // description without a face name: the style has only its typeface).
+    LogFontA font{};
+    EFFPAR effects;
 };
 
 class IBrowserDatabase
@@ -120,6 +126,10 @@ public:
     virtual bool SetBitmapFontFile(const QString& dataSource, int32_t fontId, uint8_t code, const QString& file) = 0;
     // Asks the open browser window to read its database again.
     virtual void RefreshBrowser() {}
+    // Whether the open browser window shows `dataSource` on a connected
+    // database (the only place a style's bitmap font is loaded for a font
+    // object); without a browser window, never.
+    virtual bool IsOpenInBrowser(const QString& /*dataSource*/) { return false; }
 };
 
 inline IBrowserDatabase* BrowserDatabase()

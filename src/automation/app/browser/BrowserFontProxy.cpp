@@ -6,13 +6,16 @@
 #include "automation/text/FontProxy.h"
 #include "automation/text/FontRecords.h"
 #include "core/types/FontRecords.h"
+#include "render/ImageFileReader.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/glyphs/BitmapFontRecord.h"
 #include "text/window/Window2D.h"
 
 #include <QStringList>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace orvia::automation {
@@ -26,13 +29,52 @@ uint8_t BrowserCharacterCode(int32_t character)
     return static_cast<uint8_t>(character & 0xFF);
 }
 
-// The font description of a style: its typeface (at most the field's
-// length less its terminator); the record carries nothing more of it.
+// The character whose picture gives a bitmap font its height and width,
+// and the height of a font whose picture has none.
+constexpr int32_t kBitmapSizeCharacter = 'A';
+constexpr int32_t kBitmapDefaultHeight = 50;
+
+void PutFaceName(LogFontA* font, const QString& name)
+{
+    const QByteArray face = name.toLocal8Bit();
+    std::memset(font->lfFaceName, 0, sizeof font->lfFaceName);
+    std::strncpy(font->lfFaceName, face.constData(), sizeof font->lfFaceName - 1);
+}
+
+// The font description of a style as stored; a style stored without one
+// (its face name empty) is described by its typeface.
 LogFontA StyleFont(const BrowserAssetRecord& style)
 {
-    LogFontA font{};
-    const QByteArray face = style.typeface.toLocal8Bit();
-    std::strncpy(font.lfFaceName, face.constData(), sizeof font.lfFaceName - 1);
+    LogFontA font = style.font;
+    if (font.lfFaceName[0] == '\0')
+        PutFaceName(&font, style.typeface);
+    return font;
+}
+
+// The style's bitmap font read from the data source, named after the
+// style. As the browser does when it loads one, the style's face name
+// becomes its name and its height and width those of the picture of 'A'
+// (50 high without one).
+std::shared_ptr<BitmapFontRecord> LoadStyleBitmapFont(IBrowserDatabase& database, const QString& dataSource,
+                                                      BrowserAssetRecord* style)
+{
+    auto font = std::make_shared<BitmapFontRecord>();
+    for (const auto& [code, file] : database.BitmapFontFiles(dataSource, style->bitmapFontId))
+        font->SetPathAndFile(code, file.toStdString());
+    font->SetID(style->bitmapFontId);
+    font->Source(dataSource.toStdString(), style->bitmapFontId);
+    font->FontName(style->styleName);
+    PutFaceName(&style->font, style->styleName);
+    if (const char* sizing = font->PathAndFile(kBitmapSizeCharacter)) {
+        int32_t width = 0;
+        int32_t height = 0;
+        if (ImageFileReader::Ping(sizing, &width, &height)) {
+            style->font.lfHeight = height;
+            style->font.lfWidth = width;
+        }
+    }
+    if (style->font.lfHeight == 0)
+        style->font.lfHeight = kBitmapDefaultHeight;
     return font;
 }
 
@@ -142,10 +184,18 @@ CDispatchObject* CBrowserFontProxy::Font()
 {
     return RunMember(this, "CBrowserFontProxy::Font", EntryLine("CBrowserFontProxy::Font", this),
                      [&]() -> CDispatchObject* {
-                         // A font object over its own copies: the style's typeface
-                         // and the default effects.
-                         const EFFPAR effects;
-                         return new CFontProxy(CFontRecords::Copy(StyleFont(Record()), effects));
+                         // A font object over its own copies of the style's font
+                         // and effects, taken before a bitmap font is loaded (the
+                         // load changes the style's own font, not these).
+                         BrowserAssetRecord& style = Record();
+                         const LogFontA font = StyleFont(style);
+                         EFFPAR effects = style.effects;
+                         // A bitmap font only from a data source the browser
+                         // window has open.
+                         IBrowserDatabase* database = BrowserDatabase();
+                         if (style.bitmapFontId != 0 && database && database->IsOpenInBrowser(m_dataSource))
+                             effects.SetBitmapFontPointer(LoadStyleBitmapFont(*database, m_dataSource, &style));
+                         return new CFontProxy(CFontRecords::Copy(font, effects));
                      });
 }
 

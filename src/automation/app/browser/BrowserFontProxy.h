@@ -31,8 +31,9 @@ public:
     // A snapshot of the style's own bitmap font (whatever record is named);
     // null for a style that is not a bitmap font.
     CDispatchObject* BitmapFont(int32_t recordId);
-    // A font object of the style's typeface with the default effects (the
-    // records hold no more of the style's font).
+    // A font object over copies of the style's font and effects; for a
+    // bitmap font style whose data source the browser window has open, the
+    // effects hold the style's bitmap font.
     CDispatchObject* Font();
     QString GetFontKey();
     void SetFontKey(const QString& hotKey);

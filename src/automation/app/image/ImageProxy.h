@@ -10,7 +10,10 @@
 // The picture comes from the first source that has one: the image
 // primitive's pixels, the element (drawn by the canvas view, or with
 // UsePBuffer by its frame buffer off screen, which needs no canvas view,
-// and cut to the element's rectangle), the image file, the proxy's own
+// and cut to the element: a group or another node at its extent on the
+// output, a text window at the box the output drew it in, else the
+// element's rectangle; a node whose transformation does not cover the
+// frame is drawn as from its start), the image file, the proxy's own
 // pixel buffer. UsePBuffer starts on when the program runs for an
 // automation client.
 //
@@ -156,8 +159,9 @@ private:
     // element, a rectangle or a view.
     bool RenderElement(PixelBlock* block, bool bgra);
     // The element cut from its frame buffer's current frame drawn off
-    // screen at the frame buffer's raster (the element's rectangle, else
-    // the whole raster); false when the frame cannot be drawn.
+    // screen at the frame buffer's raster (a node's extent, a text
+    // window's box, else the element's rectangle or the whole raster);
+    // false when the frame cannot be drawn.
     bool RenderElementFromFrameBuffer(CFrameBuffer& buffer, PixelBlock* block, bool bgra);
     // The frame buffer's current frame at its picture size, rows top first,
     // drawn on the context current here or in its own alternate context.
@@ -199,6 +203,19 @@ private:
     bool LoadFromElement(std::vector<uint8_t>* owned, uint8_t** frame, int32_t* width, int32_t* height,
                          int32_t rasterWidth, bool fullFrame);
     bool LoadCanvasFrame(uint8_t** frame, int32_t* width, int32_t* height, int32_t rasterWidth, bool fullFrame);
+    // The frame buffer's off-screen context readied for a field capture of
+    // width x height with UsePBuffer: for an automation client the context
+    // sized to the standard of that size and taken as it is (Missing
+    // without one), else made on demand; a buffer that can give none turns
+    // UsePBuffer off for good (SwitchedOff). Ready cues the buffer to its
+    // current frame.
+    enum class OffscreenContext
+    {
+        Ready,
+        SwitchedOff,
+        Missing,
+    };
+    OffscreenContext PrepareOffscreenContext(CFrameBuffer& buffer, int32_t width, int32_t height);
     // The canvas at width x height, R, G, B, A, rows top first: the canvas
     // view's picture, else the capture frame buffer's frame cut or padded.
     bool CanvasPicture(int32_t width, int32_t height, std::vector<uint8_t>* pixels);

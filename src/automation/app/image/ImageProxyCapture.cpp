@@ -10,6 +10,8 @@
 #include "automation/elements/ElementProxy.h"
 #include "automation/ports/ActiveCanvasView.h"
 #include "automation/ports/FrameBufferHost.h"
+#include "automation/ports/RootObjectHost.h"
+#include "gl/VideoStandards.h"
 #include "media/ipc/FrameBufferSharedMemory.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/log/Logger.h"
@@ -37,6 +39,10 @@ constexpr uint32_t kCaptureGlBgra = 0x80E1;
 constexpr int32_t kCaptureProblemLevel = 7;
 // The raster width of a field capture when the client names none.
 constexpr int32_t kDefaultRasterWidth = 720;
+// The canvas's own frame buffer.
+constexpr int32_t kCanvasBufferNumber = 0;
+// The video standard number of the user resolution (the built-in ones come before it).
+constexpr int32_t kUserStandardNumber = 6;
 const QString kCapturePreferenceSection = QStringLiteral("Preference");
 
 IActiveCanvasView* ImageCaptureView()
@@ -89,6 +95,20 @@ void WriteSharedFrame(CFrameBufferSharedMemory& shared, int32_t frameNumber, con
     }
     shared.EndWrite(0, frameNumber);
     shared.Publish(0, frameNumber);
+}
+
+// The video standard number of a raster of that size: the first built-in
+// standard of that size, else the user resolution.
+int32_t StandardNumberForSize(int32_t width, int32_t height)
+{
+    for (int32_t number = 0; number < kUserStandardNumber; ++number) {
+        int standardWidth = 0;
+        int standardHeight = 0;
+        if (GetStandardNumberSize(number, standardWidth, standardHeight) && standardWidth == width &&
+            standardHeight == height)
+            return number;
+    }
+    return kUserStandardNumber;
 }
 
 // The field of the render-field word: fields 1 and 2 exchange when the
@@ -254,6 +274,21 @@ bool CImageProxy::LoadFromElement(std::vector<uint8_t>* owned, uint8_t** frame, 
     *frame = nullptr;
     if (CSceneGraph::IsEditingSystemMode())
         return LoadCanvasFrame(frame, width, height, rasterWidth, fullFrame);
+    if (CFrameBuffer* buffer = m_usePBuffer && m_element ? CaptureFrameBuffer() : nullptr) {
+        // The element's rectangle, else the whole raster, sizes the context.
+        int32_t left = 0, top = 0, right = buffer->GetWidth(), bottom = buffer->GetHeight();
+        if (!ElementRect(&left, &top, &right, &bottom)) {
+            left = top = 0;
+            right = buffer->GetWidth();
+            bottom = buffer->GetHeight();
+        }
+        if (PrepareOffscreenContext(*buffer, right - left, bottom - top) == OffscreenContext::Missing) {
+            // Nothing to draw on: the size without a picture.
+            *width = right - left;
+            *height = bottom - top;
+            return false;
+        }
+    }
     PixelBlock rendered;
     if (!RenderElement(&rendered, false) || rendered.width <= 0 || rendered.height <= 0) {
         CLogger::Instance().Log(15, kCaptureChannel, "Empty rendering area in CImageProxy::LoadFromElement");
@@ -270,6 +305,25 @@ bool CImageProxy::LoadFromElement(std::vector<uint8_t>* owned, uint8_t** frame, 
     *width = frameWidth;
     *height = frameHeight;
     return true;
+}
+
+CImageProxy::OffscreenContext CImageProxy::PrepareOffscreenContext(CFrameBuffer& buffer, int32_t width,
+                                                                  int32_t height)
+{
+    const IRootObjectHost* host = RootObjectHost();
+    if (host && host->IsServerMode()) {
+        buffer.SizePBufferContext(StandardNumberForSize(width, height));
+        if (!buffer.GetRenderContext(false))
+            return OffscreenContext::Missing;
+    } else if (!buffer.GetRenderContext(true)) {
+        // This buffer draws nothing off screen: the canvas view draws from now on.
+        m_usePBuffer = false;
+        CLogger::Instance().Log(kCaptureProblemLevel, kCapturePluginChannel,
+                                "FB%d has no off-screen context; UsePBuffer turned off", buffer.GetNumber());
+        return OffscreenContext::SwitchedOff;
+    }
+    buffer.SetCueFrame(buffer.GetCurrentFrame());
+    return OffscreenContext::Ready;
 }
 
 void CImageProxy::ElementFieldData(Variant* imageData, int32_t field, bool fullFrame, int32_t dominence,
@@ -385,8 +439,16 @@ bool CImageProxy::UseFBSharedMemory()
                          int32_t height = 0;
                          CaptureSize(&width, &height);
                          CFrameBuffer* buffer = CaptureFrameBuffer();
-                         if (!buffer || !buffer->CopyFrameToSharedMemory(width, height, width * 4))
-                             return false;
+                         if (!buffer || !buffer->CopyFrameToSharedMemory(width, height, width * 4)) {
+                             // The canvas buffer's read-back supplies the shared
+                             // frames when the capture buffer cannot (it plays,
+                             // or has another picture size).
+                             CFrameBuffer* canvas = host->FindFrameBuffer(kCanvasBufferNumber);
+                             if (!canvas || canvas == buffer ||
+                                 !canvas->CopyFrameToSharedMemory(width, height, width * 4))
+                                 return false;
+                             buffer = canvas;
+                         }
                          const CFrameBufferSharedMemory* shared = buffer->GetSharedMemory();
                          m_fbSharedNumber = buffer->GetNumber();
                          m_fbSharedWidth = shared->GetWidth();

@@ -8,9 +8,17 @@
 
 #include "automation/AutomationMember.h"
 #include "automation/app/ActiveCanvasProxyList.h"
+#include "automation/app/image/CaptureStart.h"
 #include "automation/app/image/FieldPixels.h"
 #include "automation/app/image/ImageDataArray.h"
+#include "automation/app/image/NodeOutputExtent.h"
 #include "automation/elements/ElementProxy.h"
+#include "automation/elements/GroupProxy.h"
+#include "automation/elements/RowBasedElementProxy.h"
+#include "automation/elements/RowElementProxy.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "scene/node/Node.h"
+#include "text/window/Window2D.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ImagePixels.h"
 #include "render/PixelBlock.h"
@@ -204,16 +212,52 @@ bool CImageProxy::RenderElement(PixelBlock* block, bool bgra)
 
 bool CImageProxy::RenderElementFromFrameBuffer(CFrameBuffer& buffer, PixelBlock* block, bool bgra)
 {
+    // The element's node, held for the capture. A group, or a node whose
+    // primitive is no text window, is cut to its extent on the output.
+    // A text window, its rows and its fields have their rectangles in the
+    // window's placement on the canvas: they are placed where the output
+    // drew the window.
+    CNode* node = nullptr;
+    bool byExtent = false;
+    bool inWindow = false;
+    bool field = false;
+    if (auto* element = dynamic_cast<CElementProxy*>(m_element)) {
+        element->ReachElement([&](CPrimitive* primitive, CNode* elementNode) {
+            node = elementNode;
+            if (node) {
+                node->AddRef();
+                const bool window =
+                    dynamic_cast<CWindow2D*>(node->GetPrimitive() ? node->GetPrimitive() : primitive) != nullptr;
+                byExtent = dynamic_cast<CGroupProxy*>(element) != nullptr || !window;
+                inWindow = window && !byExtent;
+                field = dynamic_cast<CRowBasedElementProxy*>(element) || dynamic_cast<CRowElementProxy*>(element);
+            }
+        });
+    }
+    // A node whose transformation does not cover the frame drawn starts
+    // there for the capture, so that it is drawn, and goes back after.
+    CCaptureStart moved(node, buffer.GetCurrentFrame());
     PixelBlock frame;
-    if (!FrameBufferPicture(buffer, bgra, &frame)) {
+    const bool drawn = FrameBufferPicture(buffer, bgra, &frame);
+    int32_t left = 0, top = 0, right = frame.width, bottom = frame.height;
+    bool placed = false;
+    if (drawn && byExtent)
+        placed = NodeOutputExtent(*node, frame.width, frame.height, &left, &top, &right, &bottom);
+    auto* window = inWindow ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
+    if (drawn && window && ElementRect(&left, &top, &right, &bottom))
+        placed = field ? FieldRectOnOutput(*window, frame.height, &left, &top, &right, &bottom)
+                       : WindowRectOnOutput(*window, frame.height, &left, &top, &right, &bottom);
+    moved.Restore();
+    if (node)
+        node->Release();
+    if (!drawn) {
         CLogger::Instance().Log(kPixelsNoticeLevel, kPixelsPluginChannel, "Could not load image from element %p %dx%d PBuf=1",
                                 static_cast<void*>(m_element), frame.width, frame.height);
         return false;
     }
-    // The element's rectangle on the frame buffer's raster; an element
-    // without one is the whole raster.
-    int32_t left = 0, top = 0, right = frame.width, bottom = frame.height;
-    if (!ElementRect(&left, &top, &right, &bottom)) {
+    // Otherwise the element's rectangle on the frame buffer's raster; an
+    // element without one is the whole raster.
+    if (!placed && !ElementRect(&left, &top, &right, &bottom)) {
         left = 0;
         top = 0;
         right = frame.width;
