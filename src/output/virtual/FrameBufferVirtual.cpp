@@ -521,9 +521,9 @@ int32_t CFrameBufferVirtual::EndTarget(int32_t frame, bool drawn, bool finished)
             m_damage.FinishFrame(frame, m_lastBox);
         bool queued = true;
         if (m_capture.PrefersDirectReads()) {
-            // Read straight into a capture slot: no copy out of a pixel-pack
-            // buffer, and the frame goes to the copy run at once.
-            queued = ReadIntoCaptureSlot(frame, &result);
+            // Read straight into a shared frame and published: no copy out of
+            // a pixel-pack buffer, nor out of a capture slot by the copy run.
+            queued = ReadIntoSharedFrame(frame, &result);
         } else {
             const COutputDamage::RowSpan rows = RowsToRefresh(m_capture.HeldByNextBuffer(), frame);
             if (m_capture.EndFrame(frame, rows.y, rows.rows))
@@ -598,30 +598,53 @@ bool CFrameBufferVirtual::QueueCaptured(int32_t index, int32_t frame)
     return true;
 }
 
-bool CFrameBufferVirtual::ReadIntoCaptureSlot(int32_t frame, int32_t* result)
+int32_t CFrameBufferVirtual::WaitForEmptySharedFrame()
 {
-    const int32_t index = WaitForEmptyCaptureSlot();
-    if (index < 0) {
+    int32_t index = -1;
+    while (index < 0) {
+        if (IsStopRequested() || m_abort.load())
+            return -1;
+        index = m_sharedRing->GetEmpty(PeriodMs());
+    }
+    return index;
+}
+
+bool CFrameBufferVirtual::ReadIntoSharedFrame(int32_t frame, int32_t* result)
+{
+    const int32_t index = m_sharedRing ? WaitForEmptySharedFrame() : -1;
+    CPixelBuffer* target = index >= 0 ? m_sharedRing->GetBuffer(index) : nullptr;
+    if (!target || !target->GetMemory()) {
         m_capture.EndFrameInto(nullptr, 0);
+        if (target)
+            m_sharedRing->PutEmpty(index);
         return false;
     }
-    CPixelBuffer* slot = m_captureRing->GetBuffer(index);
-    // The slot keeps the frame it held; only the rows changed since then are
-    // read.
+    // Without shared frames (refused) the ring is the play's own memory and
+    // nothing is published.
+    CFrameBufferSharedMemory* memory = HasSharedFrames() ? GetSharedMemory() : nullptr;
+    // The shared frame keeps the frame it held; only the rows changed since
+    // then are read, while readers skip the frame.
     const auto slotIndex = static_cast<size_t>(index);
-    const int32_t held = slotIndex < m_captureHeld.size() ? m_captureHeld[slotIndex] : -1;
+    const int32_t held = slotIndex < m_sharedHeld.size() ? m_sharedHeld[slotIndex] : -1;
     const COutputDamage::RowSpan rows = RowsToRefresh(held, frame);
-    const bool read = m_capture.EndFrameInto(slot->GetMemory(), slot->GetSize(), rows.y, rows.rows);
+    if (memory)
+        memory->BeginWrite(index);
+    const bool read = m_capture.EndFrameInto(target->GetMemory(), target->GetSize(), rows.y, rows.rows);
     m_readRows.fetch_add(m_capture.LastReadRows());
-    if (slotIndex < m_captureHeld.size())
-        m_captureHeld[slotIndex] = read ? frame : -1;
+    if (slotIndex < m_sharedHeld.size())
+        m_sharedHeld[slotIndex] = read ? frame : -1;
+    target->SetFrameTag(read ? frame : -1);
+    if (memory)
+        memory->EndWrite(index, target->GetFrameTag());
     if (!read) {
         CLogger::Instance().Log(7, "FB", "FB%d: a frame could not be read back", GetNumber());
-        m_captureRing->PutEmpty(index);
+        m_sharedRing->PutEmpty(index);
         return true;
     }
     *result = kOutputFrameRendered;
-    return QueueCaptured(index, frame);
+    FireFrameEventChain(frame, 4, 0);
+    m_delivered.fetch_add(1);
+    return PublishSharedFrame(index, *target, memory);
 }
 
 bool CFrameBufferVirtual::DeliverCaptured(bool flush)

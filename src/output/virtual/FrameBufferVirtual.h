@@ -20,6 +20,11 @@
 //      then the attached sinks; it reports the frame shown (frame event 1)
 //      and gives the shared frame back.
 //
+// On a software renderer (COutputFrameCapture::PrefersDirectReads) stages 1
+// and 2 are one: the playout thread reads the frame's rows straight into a
+// free shared frame and queues it for the display, one copy of the pixels in
+// all (ReadIntoSharedFrame); the copy thread has nothing to do.
+//
 // With damage tracking on (the default; "DAMAGE TRACKING" 0 under
 // "Preference", or SetDamageTracking, turns it off) a frame clears and draws
 // only the box that changed since the frame before (COutputDamage), and every
@@ -54,6 +59,7 @@
 
 namespace orvia {
 
+class CFrameBufferSharedMemory;
 class IOutputFrameSink;
 
 class CFrameBufferVirtual : public CFrameBufferWindow,
@@ -279,10 +285,17 @@ private:
     // Hands a filled capture slot holding `frame` to the copy run; false when
     // the play stops first.
     bool QueueCaptured(int32_t index, int32_t frame);
+    // An empty shared frame, waited for (-1: the play stops).
+    int32_t WaitForEmptySharedFrame();
     // Ends the frame drawn into the capture target by reading its changed
-    // rows straight into a capture slot and queuing it (sets *result to
-    // rendered when read); false when the play stops first.
-    bool ReadIntoCaptureSlot(int32_t frame, int32_t* result);
+    // rows straight into a shared frame and publishing it for the display
+    // (sets *result to rendered when read): one copy of the rows, with no
+    // capture slot and no copy run between; false when the play stops first.
+    bool ReadIntoSharedFrame(int32_t frame, int32_t* result);
+    // After `target`'s pixels were written: automation clients and readers
+    // of the shared memory learn of its frame and the display takes it;
+    // false when the play stops first.
+    bool PublishSharedFrame(int32_t sharedIndex, const CPixelBuffer& target, CFrameBufferSharedMemory* memory);
     void DrawToWindow(const uint8_t* pixels, int32_t width, int32_t height);
     // The frame lent to the window instead (a play's shown frame); false
     // when the window took nothing.
@@ -315,7 +328,8 @@ private:
     std::atomic<int64_t> m_limitedFrames{0};
     std::atomic<int64_t> m_readRows{0};
     std::vector<int32_t> m_captureHeld;              // frame each capture slot holds, playout thread
-    std::vector<int32_t> m_sharedHeld;               // frame each shared frame holds, copy thread
+    std::vector<int32_t> m_sharedHeld;               // frame each shared frame holds: the copy thread's,
+                                                     // the playout thread's with direct reads
     // The display run's pacing and window throttle (display thread only).
     struct DisplayClock
     {
