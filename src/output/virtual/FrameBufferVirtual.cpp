@@ -7,6 +7,7 @@
 #include "output/ports/StreamingInputs.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
+#include "media/ipc/FastMemCopy.h"
 #include "media/ipc/FrameBufferSharedMemory.h"
 #include "output/virtual/OutputFrameSink.h"
 #include "platform/gl/EglContext.h"
@@ -278,6 +279,7 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
     m_sharedRing = std::move(ring);
     // New shared frames hold nothing known.
     m_sharedHeld.assign(static_cast<size_t>(m_sharedRing->GetSlotCount()), -1);
+    m_newestShared = -1;
     return StartWorkers();
 }
 
@@ -389,6 +391,7 @@ bool CFrameBufferVirtual::PrepareOutputBuffers(int32_t depth)
     // first frame is whole.
     std::fill(m_captureHeld.begin(), m_captureHeld.end(), -1);
     std::fill(m_sharedHeld.begin(), m_sharedHeld.end(), -1);
+    m_newestShared = -1;
     m_damage.Reset(GetWidth(), GetHeight());
     m_damage.SetEnabled(m_damageTracking.load());
     // The frames rendered ahead already carry their sound.
@@ -609,6 +612,26 @@ int32_t CFrameBufferVirtual::WaitForEmptySharedFrame()
     return index;
 }
 
+COutputDamage::RowSpan CFrameBufferVirtual::RefreshFromNewestSharedFrame(int32_t index, int32_t held, int32_t frame)
+{
+    COutputDamage::RowSpan rows;
+    if (m_damage.IsEnabled() && m_damage.RowsSince(held, frame, &rows))
+        return rows;
+    // A shared frame that holds nothing known (each of the first ones of a
+    // play) takes the newest shared frame's pixels, and only the rows that
+    // changed since that frame are read back.
+    const auto newest = static_cast<size_t>(m_newestShared);
+    CPixelBuffer* target = m_sharedRing->GetBuffer(index);
+    const CPixelBuffer* source = m_newestShared >= 0 && m_newestShared != index ? m_sharedRing->GetBuffer(m_newestShared)
+                                                                                : nullptr;
+    const int32_t newestFrame = source && newest < m_sharedHeld.size() ? m_sharedHeld[newest] : -1;
+    if (!source || !source->GetMemory() || source->GetSize() != target->GetSize() || newestFrame < 0 ||
+        !m_damage.IsEnabled() || !m_damage.RowsSince(newestFrame, frame, &rows))
+        return m_damage.WholeRows();
+    FastMemCopy(target->GetMemory(), source->GetMemory(), target->GetSize());
+    return rows;
+}
+
 bool CFrameBufferVirtual::ReadIntoSharedFrame(int32_t frame, int32_t* result)
 {
     const int32_t index = m_sharedRing ? WaitForEmptySharedFrame() : -1;
@@ -626,13 +649,14 @@ bool CFrameBufferVirtual::ReadIntoSharedFrame(int32_t frame, int32_t* result)
     // then are read, while readers skip the frame.
     const auto slotIndex = static_cast<size_t>(index);
     const int32_t held = slotIndex < m_sharedHeld.size() ? m_sharedHeld[slotIndex] : -1;
-    const COutputDamage::RowSpan rows = RowsToRefresh(held, frame);
     if (memory)
         memory->BeginWrite(index);
+    const COutputDamage::RowSpan rows = RefreshFromNewestSharedFrame(index, held, frame);
     const bool read = m_capture.EndFrameInto(target->GetMemory(), target->GetSize(), rows.y, rows.rows);
     m_readRows.fetch_add(m_capture.LastReadRows());
     if (slotIndex < m_sharedHeld.size())
         m_sharedHeld[slotIndex] = read ? frame : -1;
+    m_newestShared = read ? index : -1;
     target->SetFrameTag(read ? frame : -1);
     if (memory)
         memory->EndWrite(index, target->GetFrameTag());

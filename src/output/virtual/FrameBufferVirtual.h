@@ -292,6 +292,11 @@ private:
     // (sets *result to rendered when read): one copy of the rows, with no
     // capture slot and no copy run between; false when the play stops first.
     bool ReadIntoSharedFrame(int32_t frame, int32_t* result);
+    // The rows to read back into shared frame `index`, which holds `held`,
+    // for `frame`: those changed since `held`; when they are not known, the
+    // shared frame is first given the newest shared frame's pixels and the
+    // rows changed since that one are read (all without one).
+    COutputDamage::RowSpan RefreshFromNewestSharedFrame(int32_t index, int32_t held, int32_t frame);
     // After `target`'s pixels were written: automation clients and readers
     // of the shared memory learn of its frame and the display takes it;
     // false when the play stops first.
@@ -328,6 +333,7 @@ private:
     std::atomic<int64_t> m_limitedFrames{0};
     std::atomic<int64_t> m_readRows{0};
     std::vector<int32_t> m_captureHeld;              // frame each capture slot holds, playout thread
+    int32_t m_newestShared = -1;                     // the shared frame read into last, playout thread
     std::vector<int32_t> m_sharedHeld;               // frame each shared frame holds: the copy thread's,
                                                      // the playout thread's with direct reads
     // The display run's pacing and window throttle (display thread only).
