@@ -216,7 +216,8 @@ public:
     const std::string& GetCueCompleteName() const { return m_cueCompleteName; }
     const std::string& GetPlayCompleteName() const { return m_playCompleteName; }
     // Statistics of the copy stage (for the benchmarks): frames copied and
-    // the longest copy in microseconds.
+    // the longest copy in microseconds (none with frames read straight into
+    // the shared frames).
     int64_t GetCopiedCount() const { return m_copied.load(); }
     int64_t GetLongestCopyMicros() const { return m_longestCopy.load(); }
     int64_t GetTotalCopyMicros() const { return m_totalCopy.load(); }

@@ -90,6 +90,7 @@ bool CFrameBufferVirtual::CopyOneFrame(int32_t captureIndex, int32_t sharedIndex
     int64_t longest = m_longestCopy.load();
     while (micros > longest && !m_longestCopy.compare_exchange_weak(longest, micros)) {
     }
+    m_copied.fetch_add(1);
     m_captureRing->PutEmpty(captureIndex);
     PublishSharedFrame(sharedIndex, *target, memory);
     return true;
@@ -103,7 +104,6 @@ bool CFrameBufferVirtual::PublishSharedFrame(int32_t sharedIndex, const CPixelBu
     FireFrameEventChain(target.GetFrameTag(), 100 + sharedIndex, 0);
     if (memory)
         memory->Publish(sharedIndex, target.GetFrameTag());
-    m_copied.fetch_add(1);
     HRESULT queued = E_ABORT;
     while ((queued = m_sharedRing->PutFull(sharedIndex, PeriodMs())) == E_ABORT && !m_abort.load()) {
     }
