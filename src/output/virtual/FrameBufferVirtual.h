@@ -227,7 +227,7 @@ public:
     void SetDamageTracking(bool on) { m_damageTracking.store(on); }
     // Frames are read back through the capture's pixel-pack buffers even on
     // a software renderer, where they are otherwise read straight into the
-    // capture slots. Set before a play.
+    // shared frames. Set before a play.
     void SetPackBufferReads(bool on) { m_capture.SetPackBufferReads(on); }
     bool IsDamageTracking() const { return m_damageTracking.load(); }
     // The box the last frame cleared and drew, and the rows it read back
