@@ -8,6 +8,7 @@
 #include "output/ports/StreamingInputs.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
+#include "media/ipc/FastMemCopy.h"
 #include "media/ipc/FrameBufferSharedMemory.h"
 #include "output/virtual/OutputFrameSink.h"
 #include "platform/gl/EglContext.h"
@@ -279,6 +280,7 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
     m_sharedRing = std::move(ring);
     // New shared frames hold nothing known.
     m_sharedHeld.assign(static_cast<size_t>(m_sharedRing->GetSlotCount()), -1);
+    m_newestShared = -1;
     return StartWorkers();
 }
 
@@ -410,6 +412,7 @@ bool CFrameBufferVirtual::PrepareOutputBuffers(int32_t depth)
     // first frame is whole.
     std::fill(m_captureHeld.begin(), m_captureHeld.end(), -1);
     std::fill(m_sharedHeld.begin(), m_sharedHeld.end(), -1);
+    m_newestShared = -1;
     m_damage.Reset(GetWidth(), GetHeight());
     m_damage.SetEnabled(m_damageTracking.load());
     // The frames rendered ahead already carry their sound.
@@ -542,9 +545,9 @@ int32_t CFrameBufferVirtual::EndTarget(int32_t frame, bool drawn, bool finished)
             m_damage.FinishFrame(frame, m_lastBox);
         bool queued = true;
         if (m_capture.PrefersDirectReads()) {
-            // Read straight into a capture slot: no copy out of a pixel-pack
-            // buffer, and the frame goes to the copy run at once.
-            queued = ReadIntoCaptureSlot(frame, &result);
+            // Read straight into a shared frame and published: no copy out of
+            // a pixel-pack buffer, nor out of a capture slot by the copy run.
+            queued = ReadIntoSharedFrame(frame, &result);
         } else {
             const COutputDamage::RowSpan rows = RowsToRefresh(m_capture.HeldByNextBuffer(), frame);
             if (m_capture.EndFrame(frame, rows.y, rows.rows))
@@ -619,30 +622,74 @@ bool CFrameBufferVirtual::QueueCaptured(int32_t index, int32_t frame)
     return true;
 }
 
-bool CFrameBufferVirtual::ReadIntoCaptureSlot(int32_t frame, int32_t* result)
+int32_t CFrameBufferVirtual::WaitForEmptySharedFrame()
 {
-    const int32_t index = WaitForEmptyCaptureSlot();
-    if (index < 0) {
+    int32_t index = -1;
+    while (index < 0) {
+        if (IsStopRequested() || m_abort.load())
+            return -1;
+        index = m_sharedRing->GetEmpty(PeriodMs());
+    }
+    return index;
+}
+
+COutputDamage::RowSpan CFrameBufferVirtual::RefreshFromNewestSharedFrame(int32_t index, int32_t held, int32_t frame)
+{
+    COutputDamage::RowSpan rows;
+    if (m_damage.IsEnabled() && m_damage.RowsSince(held, frame, &rows))
+        return rows;
+    // A shared frame that holds nothing known (each of the first ones of a
+    // play) takes the newest shared frame's pixels, and only the rows that
+    // changed since that frame are read back.
+    const auto newest = static_cast<size_t>(m_newestShared);
+    CPixelBuffer* target = m_sharedRing->GetBuffer(index);
+    const CPixelBuffer* source = m_newestShared >= 0 && m_newestShared != index ? m_sharedRing->GetBuffer(m_newestShared)
+                                                                                : nullptr;
+    const int32_t newestFrame = source && newest < m_sharedHeld.size() ? m_sharedHeld[newest] : -1;
+    if (!source || !source->GetMemory() || source->GetSize() != target->GetSize() || newestFrame < 0 ||
+        !m_damage.IsEnabled() || !m_damage.RowsSince(newestFrame, frame, &rows))
+        return m_damage.WholeRows();
+    FastMemCopy(target->GetMemory(), source->GetMemory(), target->GetSize());
+    return rows;
+}
+
+bool CFrameBufferVirtual::ReadIntoSharedFrame(int32_t frame, int32_t* result)
+{
+    const int32_t index = m_sharedRing ? WaitForEmptySharedFrame() : -1;
+    CPixelBuffer* target = index >= 0 ? m_sharedRing->GetBuffer(index) : nullptr;
+    if (!target || !target->GetMemory()) {
         m_capture.EndFrameInto(nullptr, 0);
+        if (target)
+            m_sharedRing->PutEmpty(index);
         return false;
     }
-    CPixelBuffer* slot = m_captureRing->GetBuffer(index);
-    // The slot keeps the frame it held; only the rows changed since then are
-    // read.
+    // Without shared frames (refused) the ring is the play's own memory and
+    // nothing is published.
+    CFrameBufferSharedMemory* memory = HasSharedFrames() ? GetSharedMemory() : nullptr;
+    // The shared frame keeps the frame it held; only the rows changed since
+    // then are read, while readers skip the frame.
     const auto slotIndex = static_cast<size_t>(index);
-    const int32_t held = slotIndex < m_captureHeld.size() ? m_captureHeld[slotIndex] : -1;
-    const COutputDamage::RowSpan rows = RowsToRefresh(held, frame);
-    const bool read = m_capture.EndFrameInto(slot->GetMemory(), slot->GetSize(), rows.y, rows.rows);
+    const int32_t held = slotIndex < m_sharedHeld.size() ? m_sharedHeld[slotIndex] : -1;
+    if (memory)
+        memory->BeginWrite(index);
+    const COutputDamage::RowSpan rows = RefreshFromNewestSharedFrame(index, held, frame);
+    const bool read = m_capture.EndFrameInto(target->GetMemory(), target->GetSize(), rows.y, rows.rows);
     m_readRows.fetch_add(m_capture.LastReadRows());
-    if (slotIndex < m_captureHeld.size())
-        m_captureHeld[slotIndex] = read ? frame : -1;
+    if (slotIndex < m_sharedHeld.size())
+        m_sharedHeld[slotIndex] = read ? frame : -1;
+    m_newestShared = read ? index : -1;
+    target->SetFrameTag(read ? frame : -1);
+    if (memory)
+        memory->EndWrite(index, target->GetFrameTag());
     if (!read) {
         CLogger::Instance().Log(7, "FB", "FB%d: a frame could not be read back", GetNumber());
-        m_captureRing->PutEmpty(index);
+        m_sharedRing->PutEmpty(index);
         return true;
     }
     *result = kOutputFrameRendered;
-    return QueueCaptured(index, frame);
+    FireFrameEventChain(frame, 4, 0);
+    m_delivered.fetch_add(1);
+    return PublishSharedFrame(index, *target, memory);
 }
 
 bool CFrameBufferVirtual::DeliverCaptured(bool flush)

@@ -20,6 +20,11 @@
 //      then the attached sinks; it reports the frame shown (frame event 1)
 //      and gives the shared frame back.
 //
+// On a software renderer (COutputFrameCapture::PrefersDirectReads) stages 1
+// and 2 are one: the playout thread reads the frame's rows straight into a
+// free shared frame and queues it for the display, one copy of the pixels in
+// all (ReadIntoSharedFrame); the copy thread has nothing to do.
+//
 // With damage tracking on (the default; "DAMAGE TRACKING" 0 under
 // "Preference", or SetDamageTracking, turns it off) a frame clears and draws
 // only the box that changed since the frame before (COutputDamage), and every
@@ -54,6 +59,7 @@
 
 namespace orvia {
 
+class CFrameBufferSharedMemory;
 class IOutputFrameSink;
 
 class CFrameBufferVirtual : public CFrameBufferWindow,
@@ -214,7 +220,8 @@ public:
     const std::string& GetCueCompleteName() const { return m_cueCompleteName; }
     const std::string& GetPlayCompleteName() const { return m_playCompleteName; }
     // Statistics of the copy stage (for the benchmarks): frames copied and
-    // the longest copy in microseconds.
+    // the longest copy in microseconds (none with frames read straight into
+    // the shared frames).
     int64_t GetCopiedCount() const { return m_copied.load(); }
     int64_t GetLongestCopyMicros() const { return m_longestCopy.load(); }
     int64_t GetTotalCopyMicros() const { return m_totalCopy.load(); }
@@ -224,7 +231,7 @@ public:
     void SetDamageTracking(bool on) { m_damageTracking.store(on); }
     // Frames are read back through the capture's pixel-pack buffers even on
     // a software renderer, where they are otherwise read straight into the
-    // capture slots. Set before a play.
+    // shared frames. Set before a play.
     void SetPackBufferReads(bool on) { m_capture.SetPackBufferReads(on); }
     bool IsDamageTracking() const { return m_damageTracking.load(); }
     // The box the last frame cleared and drew, and the rows it read back
@@ -288,10 +295,22 @@ private:
     // Hands a filled capture slot holding `frame` to the copy run; false when
     // the play stops first.
     bool QueueCaptured(int32_t index, int32_t frame);
+    // An empty shared frame, waited for (-1: the play stops).
+    int32_t WaitForEmptySharedFrame();
     // Ends the frame drawn into the capture target by reading its changed
-    // rows straight into a capture slot and queuing it (sets *result to
-    // rendered when read); false when the play stops first.
-    bool ReadIntoCaptureSlot(int32_t frame, int32_t* result);
+    // rows straight into a shared frame and publishing it for the display
+    // (sets *result to rendered when read): one copy of the rows, with no
+    // capture slot and no copy run between; false when the play stops first.
+    bool ReadIntoSharedFrame(int32_t frame, int32_t* result);
+    // The rows to read back into shared frame `index`, which holds `held`,
+    // for `frame`: those changed since `held`; when they are not known, the
+    // shared frame is first given the newest shared frame's pixels and the
+    // rows changed since that one are read (all without one).
+    COutputDamage::RowSpan RefreshFromNewestSharedFrame(int32_t index, int32_t held, int32_t frame);
+    // After `target`'s pixels were written: automation clients and readers
+    // of the shared memory learn of its frame and the display takes it;
+    // false when the play stops first.
+    bool PublishSharedFrame(int32_t sharedIndex, const CPixelBuffer& target, CFrameBufferSharedMemory* memory);
     void DrawToWindow(const uint8_t* pixels, int32_t width, int32_t height);
     // The frame lent to the window instead (a play's shown frame); false
     // when the window took nothing.
@@ -324,7 +343,9 @@ private:
     std::atomic<int64_t> m_limitedFrames{0};
     std::atomic<int64_t> m_readRows{0};
     std::vector<int32_t> m_captureHeld;              // frame each capture slot holds, playout thread
-    std::vector<int32_t> m_sharedHeld;               // frame each shared frame holds, copy thread
+    int32_t m_newestShared = -1;                     // the shared frame read into last, playout thread
+    std::vector<int32_t> m_sharedHeld;               // frame each shared frame holds: the copy thread's,
+                                                     // the playout thread's with direct reads
     // The display run's pacing and window throttle (display thread only).
     struct DisplayClock
     {

@@ -90,17 +90,24 @@ bool CFrameBufferVirtual::CopyOneFrame(int32_t captureIndex, int32_t sharedIndex
     int64_t longest = m_longestCopy.load();
     while (micros > longest && !m_longestCopy.compare_exchange_weak(longest, micros)) {
     }
-    // Automation clients learn which shared frame holds the frame, then
-    // readers of the shared memory see it published.
-    FireFrameEventChain(target->GetFrameTag(), 100 + sharedIndex, 0);
-    if (memory)
-        memory->Publish(sharedIndex, target->GetFrameTag());
     m_copied.fetch_add(1);
     m_captureRing->PutEmpty(captureIndex);
+    PublishSharedFrame(sharedIndex, *target, memory);
+    return true;
+}
+
+bool CFrameBufferVirtual::PublishSharedFrame(int32_t sharedIndex, const CPixelBuffer& target,
+                                             CFrameBufferSharedMemory* memory)
+{
+    // Automation clients learn which shared frame holds the frame, then
+    // readers of the shared memory see it published.
+    FireFrameEventChain(target.GetFrameTag(), 100 + sharedIndex, 0);
+    if (memory)
+        memory->Publish(sharedIndex, target.GetFrameTag());
     HRESULT queued = E_ABORT;
     while ((queued = m_sharedRing->PutFull(sharedIndex, PeriodMs())) == E_ABORT && !m_abort.load()) {
     }
-    return true;
+    return queued == S_OK;
 }
 
 bool CFrameBufferVirtual::DisplayFrames()

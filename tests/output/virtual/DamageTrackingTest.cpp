@@ -569,7 +569,7 @@ protected:
     }
 };
 
-// Limited frames are read straight into the capture slots on a software
+// Limited frames are read straight into the shared frames on a software
 // renderer and through the pixel-pack buffers elsewhere: both ways each slot
 // and buffer takes the rows changed since the frame it holds.
 TEST_F(DamageTracking, LimitedFramesEqualWholeFramesByteForByte)

@@ -12,6 +12,7 @@
 #include "output/virtual/FrameBufferVirtual.h"
 #include "output/virtual/SharedFrameReader.h"
 #include "platform/gl/EglContext.h"
+#include "platform/gl/EglDisplay.h"
 #include "platform/ipc/Process.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -36,6 +37,7 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <utility>
 #include <sys/mman.h>
@@ -131,28 +133,41 @@ protected:
     int32_t m_number = 0;
 };
 
+// On a software renderer a frame is read straight into its shared frame (the
+// copy run copies nothing); through the pixel-pack buffers it goes by a
+// capture slot and the copy run. Both ways the events come in the same order.
 TEST_F(VirtualOutput, EachFrameIsRenderedThenCopiedIntoItsSharedFrameThenShown)
 {
-    CFrameBuffer& buffer = *m_output;
-    EXPECT_EQ(buffer.GetOutputKind(), 16);
-    EXPECT_EQ(buffer.GetBoardType(), QStringLiteral("Virtual"));
-    Play(buffer, 10);
+    for (const bool packBufferReads : {false, true}) {
+        SCOPED_TRACE(packBufferReads ? "read through the pixel-pack buffers" : "read as the renderer prefers");
+        m_output = std::make_unique<CFrameBufferVirtual>(nullptr, 0);
+        m_output->SetNumber(m_number);
+        m_output->SetPackBufferReads(packBufferReads);
+        m_events.Clear();
+        CFrameBuffer& buffer = *m_output;
+        EXPECT_EQ(buffer.GetOutputKind(), 16);
+        EXPECT_EQ(buffer.GetBoardType(), QStringLiteral("Virtual"));
+        Play(buffer, 10);
 
-    EXPECT_EQ(m_output->GetLastShownFrame(), 9);
-    const std::vector<int32_t> expected{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    EXPECT_EQ(m_events.FramesOf(4), expected);
-    EXPECT_EQ(m_events.FramesOf(100), expected);
-    EXPECT_EQ(m_events.FramesOf(1), expected);
-    // Per frame: rendered (4), then copied into shared frame n (100 + n, the
-    // frames taken in turn), then shown (1).
-    std::map<int32_t, std::vector<int32_t>> kindsByFrame;
-    for (const FrameEvent& e : m_events.Events())
-        kindsByFrame[e.frame].push_back(e.kind);
-    for (int32_t frame = 0; frame < 10; ++frame) {
-        const std::vector<int32_t> kinds{4, 100 + frame % 4, 1};
-        EXPECT_EQ(kindsByFrame[frame], kinds) << "frame " << frame;
+        EXPECT_EQ(m_output->GetLastShownFrame(), 9);
+        const std::vector<int32_t> expected{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        EXPECT_EQ(m_events.FramesOf(4), expected);
+        EXPECT_EQ(m_events.FramesOf(100), expected);
+        EXPECT_EQ(m_events.FramesOf(1), expected);
+        // Per frame: rendered (4), then copied into shared frame n (100 + n, the
+        // frames taken in turn), then shown (1).
+        std::map<int32_t, std::vector<int32_t>> kindsByFrame;
+        for (const FrameEvent& e : m_events.Events())
+            kindsByFrame[e.frame].push_back(e.kind);
+        for (int32_t frame = 0; frame < 10; ++frame) {
+            const std::vector<int32_t> kinds{4, 100 + frame % 4, 1};
+            EXPECT_EQ(kindsByFrame[frame], kinds) << "frame " << frame;
+        }
+        const std::string renderer = orvia::EglDisplay::Instance().GetGLInfo().renderer;
+        const bool direct = !packBufferReads && renderer.find("llvmpipe") != std::string::npos;
+        EXPECT_EQ(m_output->GetCopiedCount(), direct ? 0 : 10);
+        EXPECT_EQ(buffer.GetErrorMessage(), QString());
     }
-    EXPECT_EQ(buffer.GetErrorMessage(), QString());
 }
 
 // A script frees the output's render contexts while it is idle; a play that
