@@ -833,7 +833,12 @@ testing::AssertionResult ScenarioRunner::Expect(AirContent expected, const std::
                                                << " cells covered)";
         }
         const bool quiet = Clock::now() - lastShot > Settle();
-        const bool holds = matched && (quiet || (moving && settled >= kMovingSettleFrames));
+        // A still holds once FB1 has ended its play and every frame it
+        // published is checked: no further frame can come. Without that
+        // answer it holds after a moment without frames. "Unchanged" always
+        // waits that moment: it checks that nothing new comes at all.
+        const bool ended = matched && !moving && !nothingNewIsFine && PlayEndedAndChecked();
+        const bool holds = matched && (quiet || ended || (moving && settled >= kMovingSettleFrames));
         if (holds || (nothingNewIsFine && !anyShot && quiet)) {
             m_onAir = std::move(expected);
             return testing::AssertionSuccess();
@@ -856,10 +861,21 @@ testing::AssertionResult ScenarioRunner::WaitNewestEmpty()
             lastShot = Clock::now();
             m_shots.clear();
         }
-        if (m_newest && m_newest->IsEmpty() && Clock::now() - lastShot > Settle())
+        if (m_newest && m_newest->IsEmpty() && (Clock::now() - lastShot > Settle() || PlayEndedAndChecked()))
             return testing::AssertionSuccess();
     }
     return testing::AssertionFailure() << "air was not emptied";
+}
+
+bool ScenarioRunner::PlayEndedAndChecked()
+{
+    IRemoteFrameBuffers* buffers = Service<IRemoteFrameBuffers>();
+    if (!buffers || buffers->IsBusy(kAirFrameBuffer))
+        return false;
+    // The frames published before the play ended are read now; any that
+    // wait are checked first.
+    Drain();
+    return m_shots.empty();
 }
 
 testing::AssertionResult ScenarioRunner::SendTelnet(const std::string& bytes, const std::string& reply)
