@@ -6,6 +6,7 @@
 #include "document/commands/CommandIds.h"
 #include "mainframe/MainFrame.h"
 #include "output/virtual/SharedFrameReader.h"
+#include "platform/messaging/MessageQueue.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -118,13 +119,17 @@ std::string Exchange(int fd, const std::string& bytes)
     return ReadFor(fd, "\r\n", std::chrono::seconds(60));
 }
 
-// Runs `work` on a thread of its own while this thread serves its events.
+// Runs `work` on a thread of its own while this thread serves its events;
+// the worker wakes this thread's wait when it is done, so that a reply is
+// taken as it comes, not at the wait's next step.
 bool WhileServing(const std::function<void()>& work)
 {
     std::atomic<bool> done{false};
+    const std::shared_ptr<MessageQueue> serving = MessageQueue::ForCurrentThread();
     std::thread worker([&] {
         work();
         done = true;
+        serving->Notify();
     });
     const bool finished = WaitPumping(
         [&] {
