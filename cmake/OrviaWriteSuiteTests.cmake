@@ -7,8 +7,8 @@
 # cost, next to one another in the listing, one entry runs together. A line
 # "<CTest name>/<part> <seconds> <case>[:<case>...]" of the costs file gives
 # those cases of a long suite (one with a cost line of its own) an entry of
-# their own, "<CTest name>/<part>", with that cost and the suite's time
-# limit; the suite's entry runs the cases no part names. So a suite
+# their own, "<CTest name>/<part>", with that cost and at least the suite's
+# time limit; the suite's entry runs the cases no part names. So a suite
 # of many long cases, each starting programs of its own, is shared out over
 # the cores instead of ending a two-core run alone.
 execute_process(
@@ -99,8 +99,12 @@ foreach(line IN LISTS lines)
           list(TRANSFORM part_cases PREPEND "${suite}.")
           list(JOIN part_cases ":" part_filter)
           list(APPEND left_out ${part_cases})
-          # A part may take as long as the whole suite was allowed.
-          set(part_timeout ${timeout})
+          # A part may take as long as the whole suite was allowed, or
+          # four times its own cost where that is longer.
+          math(EXPR part_timeout "${part_cost} * ${LONG_SUITE_TIMEOUT_FACTOR}")
+          if(part_timeout LESS timeout)
+            set(part_timeout ${timeout})
+          endif()
           orvia_suite_entry("${part_name}" "${part_filter}" ${part_timeout} " COST ${part_cost}")
         endif()
       endforeach()
