@@ -4,7 +4,13 @@
 # lines "<CTest name> <seconds>" that give a suite its COST and a TIMEOUT of
 # four times those seconds where that is longer than TEST_TIMEOUT;
 # TEST_SUITES_PER_PROCESS (optional, default 1): how many suites without a
-# cost, next to one another in the listing, one entry runs together.
+# cost, next to one another in the listing, one entry runs together. A line
+# "<CTest name>/<part> <seconds> <case>[:<case>...]" of the costs file gives
+# those cases of a long suite (one with a cost line of its own) an entry of
+# their own, "<CTest name>/<part>", with that cost and at least the suite's
+# time limit; the suite's entry runs the cases no part names. So a suite
+# of many long cases, each starting programs of its own, is shared out over
+# the cores instead of ending a two-core run alone.
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
   WORKING_DIRECTORY "${TEST_WORKING_DIR}"
@@ -19,8 +25,10 @@ endif()
 # The long suites' costs: CTest starts the costliest first.
 set(LONG_SUITE_TIMEOUT_FACTOR 4)
 set(costs "")
+set(parts "")
 if(TEST_COSTS_FILE AND EXISTS "${TEST_COSTS_FILE}")
   file(STRINGS "${TEST_COSTS_FILE}" costs REGEX "^[^# ]+ +[0-9]+$")
+  file(STRINGS "${TEST_COSTS_FILE}" parts REGEX "^[^# /]+/[^ ]+ +[0-9]+ +[^ ]+$")
 endif()
 
 if(NOT TEST_SUITES_PER_PROCESS MATCHES "^[1-9][0-9]*$")
@@ -80,7 +88,32 @@ foreach(line IN LISTS lines)
         orvia_flush_group()
       endif()
     else()
-      orvia_suite_entry("${name}" "${suite}.*" ${timeout} "${cost}")
+      # The suite's parts first, each with its own cost and limit; the
+      # suite's entry leaves their cases out.
+      set(left_out "")
+      foreach(part IN LISTS parts)
+        if(part MATCHES "^([^ /]+)/([^ ]+) +([0-9]+) +([^ ]+)$" AND CMAKE_MATCH_1 STREQUAL name)
+          set(part_name "${name}/${CMAKE_MATCH_2}")
+          set(part_cost "${CMAKE_MATCH_3}")
+          string(REPLACE ":" ";" part_cases "${CMAKE_MATCH_4}")
+          list(TRANSFORM part_cases PREPEND "${suite}.")
+          list(JOIN part_cases ":" part_filter)
+          list(APPEND left_out ${part_cases})
+          # A part may take as long as the whole suite was allowed, or
+          # four times its own cost where that is longer.
+          math(EXPR part_timeout "${part_cost} * ${LONG_SUITE_TIMEOUT_FACTOR}")
+          if(part_timeout LESS timeout)
+            set(part_timeout ${timeout})
+          endif()
+          orvia_suite_entry("${part_name}" "${part_filter}" ${part_timeout} " COST ${part_cost}")
+        endif()
+      endforeach()
+      set(filter "${suite}.*")
+      if(left_out)
+        list(JOIN left_out ":" negative)
+        string(APPEND filter "-${negative}")
+      endif()
+      orvia_suite_entry("${name}" "${filter}" ${timeout} "${cost}")
     endif()
   endif()
 endforeach()

@@ -6,6 +6,7 @@
 #include "document/commands/CommandIds.h"
 #include "mainframe/MainFrame.h"
 #include "output/virtual/SharedFrameReader.h"
+#include "platform/messaging/MessageQueue.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -118,13 +119,17 @@ std::string Exchange(int fd, const std::string& bytes)
     return ReadFor(fd, "\r\n", std::chrono::seconds(60));
 }
 
-// Runs `work` on a thread of its own while this thread serves its events.
+// Runs `work` on a thread of its own while this thread serves its events;
+// the worker wakes this thread's wait when it is done, so that a reply is
+// taken as it comes, not at the wait's next step.
 bool WhileServing(const std::function<void()>& work)
 {
     std::atomic<bool> done{false};
+    const std::shared_ptr<MessageQueue> serving = MessageQueue::ForCurrentThread();
     std::thread worker([&] {
         work();
         done = true;
+        serving->Notify();
     });
     const bool finished = WaitPumping(
         [&] {
@@ -833,7 +838,12 @@ testing::AssertionResult ScenarioRunner::Expect(AirContent expected, const std::
                                                << " cells covered)";
         }
         const bool quiet = Clock::now() - lastShot > Settle();
-        const bool holds = matched && (quiet || (moving && settled >= kMovingSettleFrames));
+        // A still holds once FB1 has ended its play and every frame it
+        // published is checked: no further frame can come. Without that
+        // answer it holds after a moment without frames. "Unchanged" always
+        // waits that moment: it checks that nothing new comes at all.
+        const bool ended = matched && !moving && !nothingNewIsFine && PlayEndedAndChecked();
+        const bool holds = matched && (quiet || ended || (moving && settled >= kMovingSettleFrames));
         if (holds || (nothingNewIsFine && !anyShot && quiet)) {
             m_onAir = std::move(expected);
             return testing::AssertionSuccess();
@@ -856,10 +866,21 @@ testing::AssertionResult ScenarioRunner::WaitNewestEmpty()
             lastShot = Clock::now();
             m_shots.clear();
         }
-        if (m_newest && m_newest->IsEmpty() && Clock::now() - lastShot > Settle())
+        if (m_newest && m_newest->IsEmpty() && (Clock::now() - lastShot > Settle() || PlayEndedAndChecked()))
             return testing::AssertionSuccess();
     }
     return testing::AssertionFailure() << "air was not emptied";
+}
+
+bool ScenarioRunner::PlayEndedAndChecked()
+{
+    IRemoteFrameBuffers* buffers = Service<IRemoteFrameBuffers>();
+    if (!buffers || buffers->IsBusy(kAirFrameBuffer))
+        return false;
+    // The frames published before the play ended are read now; any that
+    // wait are checked first.
+    Drain();
+    return m_shots.empty();
 }
 
 testing::AssertionResult ScenarioRunner::SendTelnet(const std::string& bytes, const std::string& reply)

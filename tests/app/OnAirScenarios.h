@@ -242,6 +242,9 @@ private:
     // with `nothingNewIsFine` it passes as well when no frame comes at all.
     testing::AssertionResult Expect(AirContent expected, const std::string& what, bool moving,
                                     bool nothingNewIsFine);
+    // Whether FB1 has ended its play (it publishes no further frame) and
+    // every frame it published has been taken in and checked.
+    bool PlayEndedAndChecked();
     // Waits until the newest frame on air is an empty key (before a row).
     testing::AssertionResult WaitNewestEmpty();
     testing::AssertionResult RunStep(const Step& step);

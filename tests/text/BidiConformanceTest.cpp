@@ -49,12 +49,27 @@ std::vector<int32_t> ParseOrder(const std::string& text)
     return order;
 }
 
-// The display order the layouts make: runs of one line level, ordered, and
-// their characters read left to right. Characters without a level are left out.
-std::vector<int32_t> OrderThroughRuns(const std::vector<uint8_t>& lineLevels, const std::vector<int>& expectedLevels)
+// The buffers one paragraph's check fills, kept from one paragraph to the
+// next: the files hold some 500,000 paragraphs, and under the address
+// sanitizer each allocation costs far more than the ordering it holds.
+struct CheckBuffers
 {
+    std::vector<uint8_t> levels;
     std::vector<size_t> runStart;
     std::vector<uint8_t> runLevels;
+    std::vector<int32_t> runOrder;
+    std::vector<int32_t> order;
+};
+
+// The display order the layouts make: runs of one line level, ordered, and
+// their characters read left to right. Characters without a level are left out.
+void OrderThroughRuns(const std::vector<uint8_t>& lineLevels, const std::vector<int>& expectedLevels,
+                      CheckBuffers& buffers)
+{
+    std::vector<size_t>& runStart = buffers.runStart;
+    std::vector<uint8_t>& runLevels = buffers.runLevels;
+    runStart.clear();
+    runLevels.clear();
     for (size_t i = 0; i < lineLevels.size(); ++i) {
         if (i == 0 || lineLevels[i] != lineLevels[i - 1]) {
             runStart.push_back(i);
@@ -62,8 +77,10 @@ std::vector<int32_t> OrderThroughRuns(const std::vector<uint8_t>& lineLevels, co
         }
     }
     runStart.push_back(lineLevels.size());
-    std::vector<int32_t> order;
-    for (const int32_t r : BidiParagraph::VisualOrderOfRuns(runLevels)) {
+    std::vector<int32_t>& order = buffers.order;
+    order.clear();
+    BidiParagraph::VisualOrderOfRuns(runLevels, buffers.runOrder);
+    for (const int32_t r : buffers.runOrder) {
         const size_t begin = runStart[static_cast<size_t>(r)];
         const size_t end = runStart[static_cast<size_t>(r) + 1];
         for (size_t k = 0; k < end - begin; ++k) {
@@ -72,34 +89,39 @@ std::vector<int32_t> OrderThroughRuns(const std::vector<uint8_t>& lineLevels, co
                 order.push_back(static_cast<int32_t>(i));
         }
     }
-    return order;
 }
 
 // Compares one paragraph with what the test file expects; returns a
 // description of the difference, empty when it conforms.
 std::string Check(const std::u32string& text, BidiParagraph::Direction direction, int expectedParagraphLevel,
-                  const Expectation& expected)
+                  const Expectation& expected, CheckBuffers& buffers)
 {
     const BidiParagraph paragraph(text.data(), text.size(), direction);
-    std::ostringstream out;
     if (expected.levels.size() != text.size())
         return "the line's levels do not match its characters";
-    if (expectedParagraphLevel >= 0 && paragraph.BaseLevel() != expectedParagraphLevel)
+    const bool paragraphLevelDiffers =
+        expectedParagraphLevel >= 0 && paragraph.BaseLevel() != expectedParagraphLevel;
+    std::vector<uint8_t>& levels = buffers.levels;
+    paragraph.LineLevels(0, text.size(), levels);
+    bool levelsDiffer = false;
+    for (size_t i = 0; i < text.size() && !levelsDiffer; ++i)
+        levelsDiffer = expected.levels[i] >= 0 && levels[i] != expected.levels[i];
+    OrderThroughRuns(levels, expected.levels, buffers);
+    const bool orderDiffers = buffers.order != expected.order;
+    if (!paragraphLevelDiffers && !levelsDiffer && !orderDiffers)
+        return {};
+    std::ostringstream out;
+    if (paragraphLevelDiffers)
         out << "paragraph level " << int(paragraph.BaseLevel()) << " ";
-    const std::vector<uint8_t> levels = paragraph.LineLevels(0, text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (expected.levels[i] >= 0 && levels[i] != expected.levels[i]) {
-            out << "levels";
-            for (size_t k = 0; k < text.size(); ++k)
-                out << ' ' << (expected.levels[k] < 0 ? std::string("x") : std::to_string(levels[k]));
-            out << ' ';
-            break;
-        }
+    if (levelsDiffer) {
+        out << "levels";
+        for (size_t k = 0; k < text.size(); ++k)
+            out << ' ' << (expected.levels[k] < 0 ? std::string("x") : std::to_string(levels[k]));
+        out << ' ';
     }
-    const std::vector<int32_t> order = OrderThroughRuns(levels, expected.levels);
-    if (order != expected.order) {
+    if (orderDiffers) {
         out << "order";
-        for (const int32_t index : order)
+        for (const int32_t index : buffers.order)
             out << ' ' << index;
     }
     return out.str();
@@ -144,6 +166,7 @@ TEST(BidiConformance, EveryLineOfBidiTest)
     if (!OpenData(file, "BidiTest.txt"))
         FAIL() << kUnicodeData << "BidiTest.txt is not installed (Debian package unicode-data)";
     Expectation expected;
+    CheckBuffers buffers;
     Failures failures;
     int lines = 0;
     int lineNumber = 0;
@@ -180,7 +203,7 @@ TEST(BidiConformance, EveryLineOfBidiTest)
             if (!(directions & d.bit))
                 continue;
             ++lines;
-            const std::string difference = Check(text, d.direction, -1, expected);
+            const std::string difference = Check(text, d.direction, -1, expected, buffers);
             if (!difference.empty())
                 failures.Add("BidiTest.txt line " + std::to_string(lineNumber) + " direction bit "
                                  + std::to_string(d.bit),
@@ -196,6 +219,7 @@ TEST(BidiConformance, EveryLineOfBidiCharacterTest)
     std::ifstream file;
     if (!OpenData(file, "BidiCharacterTest.txt"))
         FAIL() << kUnicodeData << "BidiCharacterTest.txt is not installed (Debian package unicode-data)";
+    CheckBuffers buffers;
     Failures failures;
     int lines = 0;
     int lineNumber = 0;
@@ -223,7 +247,7 @@ TEST(BidiConformance, EveryLineOfBidiCharacterTest)
         const Expectation expected{ParseLevels(fields[3]), ParseOrder(fields[4])};
         ++lines;
         const std::string difference =
-            Check(text, directions[direction], std::stoi(fields[2]), expected);
+            Check(text, directions[direction], std::stoi(fields[2]), expected, buffers);
         if (!difference.empty())
             failures.Add("BidiCharacterTest.txt line " + std::to_string(lineNumber), difference);
     }

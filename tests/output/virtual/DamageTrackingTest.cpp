@@ -574,18 +574,20 @@ protected:
 // and buffer takes the rows changed since the frame it holds.
 TEST_F(DamageTracking, LimitedFramesEqualWholeFramesByteForByte)
 {
-    for (const bool packBufferReads : {false, true}) {
-        SCOPED_TRACE(packBufferReads ? "read through the pixel-pack buffers" : "read as the renderer prefers");
-        for (const DamageCase& c : Cases()) {
-            SCOPED_TRACE(c.name);
-            const Played whole = PlayCase(c, false);
+    for (const DamageCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        // The whole frames do not depend on how limited frames are read
+        // back: one play of them serves both ways.
+        const Played whole = PlayCase(c, false);
+        ASSERT_EQ(whole.frames.size(), static_cast<size_t>(kFrames));
+        EXPECT_EQ(LimitedFrames(whole), 0);
+        // The picture changes over the run: the comparison covers motion.
+        EXPECT_GT(DistinctFrames(whole), 1u);
+        for (const bool packBufferReads : {false, true}) {
+            SCOPED_TRACE(packBufferReads ? "read through the pixel-pack buffers" : "read as the renderer prefers");
             const Played limited = PlayCase(c, true, kFrames, packBufferReads);
-            ASSERT_EQ(whole.frames.size(), static_cast<size_t>(kFrames));
             ASSERT_EQ(limited.frames.size(), whole.frames.size());
-            EXPECT_EQ(LimitedFrames(whole), 0);
             EXPECT_GE(LimitedFrames(limited), c.limitedAtLeast);
-            // The picture changes over the run: the comparison covers motion.
-            EXPECT_GT(DistinctFrames(whole), 1u);
             for (size_t i = 0; i < whole.frames.size(); ++i) {
                 const ScissorBox& box = limited.boxes[i];
                 EXPECT_EQ(DifferingPixels(whole.frames[i], limited.frames[i]), 0u)
@@ -833,9 +835,18 @@ void ExpectTheSameRun(const MessageRun& whole, const MessageRun& limited)
     EXPECT_GE(moving, static_cast<size_t>(kMessageFrames) - 2);
 }
 
+// The lower third played whole, as the renderer prefers to read it: the
+// frames two cases compare with, played once for the suite (a run is its
+// frames and counts, and no case changes it).
+const MessageRun& WholeLowerThird()
+{
+    static const MessageRun whole = PlayTheLowerThird(false);
+    return whole;
+}
+
 TEST_F(DamageTracking, AWholeMessagePlayedByThePlayLoopEqualsWholeFramesFromFirstToLast)
 {
-    ExpectTheSameRun(PlayTheLowerThird(false), PlayTheLowerThird(true));
+    ExpectTheSameRun(WholeLowerThird(), PlayTheLowerThird(true));
 }
 
 TEST_F(DamageTracking, AnAntialiasedWholeMessageEqualsWholeFrames)
@@ -847,7 +858,7 @@ TEST_F(DamageTracking, AnAntialiasedWholeMessageEqualsWholeFrames)
 // the limited frames equal the whole frames read as the renderer prefers.
 TEST_F(DamageTracking, AWholeMessageReadThroughPackBuffersEqualsWholeFrames)
 {
-    ExpectTheSameRun(PlayTheLowerThird(false), PlayTheLowerThird(true, false, true));
+    ExpectTheSameRun(WholeLowerThird(), PlayTheLowerThird(true, false, true));
 }
 
 } // namespace damage_tracking_test
