@@ -105,6 +105,16 @@ public:
     void SizeCanvasFrameToClient(int32_t width, int32_t height) override;
     QString EmbeddedMacroOnAir() const override;
     bool DeferMacro(const QString& macro) override;
+    // Windows, basic-mode sizes, scene components, the browser switch and
+    // the playlist's GPIs (AutomationRootHostModes.cpp).
+    bool ActivateFrameByCaption(const QString& caption) override;
+    void SetBasicModeCanvasSize(int32_t width, int32_t height) override;
+    void SetBasicModeClientSize(int32_t width, int32_t height) override;
+    QStringList SceneComponents(int32_t kind) const override;
+    bool FileSaveAddsToBrowser() const override;
+    void SetFileSaveAddsToBrowser(bool on) override;
+    bool CanResolvePlaylistGpis() const override;
+    void ResolvePlaylistGpis() override;
 
     // ---- IFrameBufferHost ----
     CFrameBuffer* FindFrameBuffer(int32_t number) const override;
