@@ -39,7 +39,7 @@ public:
     virtual bool IsStopSignalled() const = 0;
     // Whether the playlist's control window exists (its first view has
     // one), and the GPIs it cached while another id held the playlist lock
-    // resolved there (message WM_USER+607 to that window): when the
+    // resolved there (its resolve message to that window): when the
     // playlist holds the lock it takes them, then leaves the lock queue.
     virtual bool HasControlWindow() const = 0;
     virtual void ResolveCachedGpis() = 0;
