@@ -108,6 +108,7 @@ public:
     // Windows, basic-mode sizes, scene components, the browser switch and
     // the playlist's GPIs (AutomationRootHostModes.cpp).
     bool ActivateFrameByCaption(const QString& caption) override;
+    void ShowBackPicture(const QString& path, const automation::BackPicture& picture) override;
     void SetBasicModeCanvasSize(int32_t width, int32_t height) override;
     void SetBasicModeClientSize(int32_t width, int32_t height) override;
     QStringList SceneComponents(int32_t kind) const override;

@@ -1,6 +1,7 @@
 // The application as a controlling client's mode, window and scene members
-// see it: windows of the window table brought forward by name, the basic-
-// mode sizes kept by the canvas view, the lists of what the current scene
+// see it: windows of the window table brought forward by name, the
+// client's picture behind the canvas, the basic-mode sizes kept by the
+// canvas view, the lists of what the current scene
 // uses, the main frame's switch that saved messages join the browser, and
 // the playlist's GPIs cached under the playlist lock resolved by its
 // control window.
@@ -8,19 +9,34 @@
 #include "app/AutomationRootHost.h"
 
 #include "app/OrviaApp.h"
+#include "automation/root/BackPicture.h"
 #include "automation/root/SceneComponentLists.h"
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/PlaylistWindow.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
+#include "ui/MainFrameWnd.h"
 #include "views/MfcglView.h"
 
+#include <QMdiSubWindow>
+#include <QRect>
 #include <QSize>
+
+#include <memory>
+#include <string>
 
 namespace orvia {
 
 namespace {
+
+// Where the canvas frame goes when a back picture is shown outside basic
+// mode: its default place in the main window's child-window area.
+const QRect kDefaultCanvasFrame(QPoint(184, 104), QPoint(852 - 1, 691 - 1));
+constexpr double kBackPictureAspect = 1.0;
+constexpr int32_t kTransportStopped = 0;
 
 // The components the canvas document's own scene answers; the others come
 // from the scene the canvas view shows.
@@ -34,6 +50,40 @@ bool IsDocumentComponent(int32_t kind)
 bool CAutomationRootHost::ActivateFrameByCaption(const QString& caption)
 {
     return m_app.ActivateFrameByCaption(caption);
+}
+
+void CAutomationRootHost::ShowBackPicture(const QString& path, const automation::BackPicture& picture)
+{
+    CMfcglView* view = m_app.GetCanvasView();
+    CTimelineDoc* document = view ? view->GetDocument() : nullptr;
+    if (!document)
+        return;
+    auto image = std::make_shared<C2DObjectPrimitive>();
+    image->SetNamesFromPath(path);
+    image->SetPixelAspect(kBackPictureAspect);
+    // The picture becomes a texture of the view's context.
+    view->MakeCurrent();
+    bool loaded = false;
+    try {
+        loaded = image->LoadFromPixels(picture.pixels.data(), picture.width, picture.height);
+    } catch (const std::string&) {
+        loaded = false; // a picture the image cannot take shows nothing
+    }
+    view->ReleaseContext(false);
+    if (!loaded)
+        return;
+    document->SetBackImage(std::move(image));
+    if (m_basicModeFlags > 0)
+        return;
+    if (CMainFrameWnd* window = m_app.GetMainWindow()) {
+        if (QMdiSubWindow* frame = window->GetCanvasFrame()) {
+            frame->setGeometry(kDefaultCanvasFrame);
+            if (frame->isHidden())
+                frame->show();
+        }
+    }
+    if (CFrameBuffer* buffer = view->GetFrameBuffer())
+        buffer->SetTransportMode(kTransportStopped);
 }
 
 void CAutomationRootHost::SetBasicModeCanvasSize(int32_t width, int32_t height)

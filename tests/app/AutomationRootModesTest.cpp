@@ -5,7 +5,8 @@
 // the basic-mode sizes kept by the canvas view, the clips and fonts of the
 // scene listed, saved messages joining the browser as the main frame's
 // switch says, and the playlist's cached GPIs resolved when a release
-// hands it the lock.
+// hands it the lock; advanced mode with the client's screen shown behind
+// the canvas.
 
 #include "app/OrviaApp.h"
 
@@ -15,6 +16,7 @@
 #include "document/ports/AssetBrowser.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/PlaylistWindow.h"
+#include "objects2d/2DObjectPrimitive.h"
 #include "platform/dispatch/DispatchObject.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
@@ -31,11 +33,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QImage>
 #include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,6 +105,24 @@ CClipPrimitive* NewClip(const char* name, uint32_t flags)
     clip.SetClipName(name);
     clip.SetFlags(flags, true);
     return new CClipPrimitive(clip);
+}
+
+// A back-picture file of a width and a height and `pixels` pixels, each
+// stored blue, green, red, alpha.
+constexpr int kBackRed = 0xF0;
+constexpr int kBackGreen = 0x80;
+constexpr int kBackBlue = 0x10;
+std::string BackFile(uint32_t width, uint32_t height, int pixels)
+{
+    std::string bytes;
+    for (uint32_t word : {width, height}) {
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes += static_cast<char>((word >> shift) & 0xFF);
+    }
+    for (int i = 0; i < pixels; ++i)
+        bytes += {static_cast<char>(kBackBlue), static_cast<char>(kBackGreen), static_cast<char>(kBackRed),
+                  static_cast<char>(0xFF)};
+    return bytes;
 }
 
 TEST(AutomationRootModes, ClientMembersReachTheProgramsWindowsViewAndMainFrame)
@@ -201,6 +224,34 @@ TEST(AutomationRootModes, ClientMembersReachTheProgramsWindowsViewAndMainFrame)
         canvasFrame->hide();
         EXPECT_EQ(Call(*root, "ActivateFrame", {Text("Canvas")}), Variant::FromBool(false));
         canvasFrame->show();
+
+        // Advanced mode with the client's screen behind the canvas: a file of
+        // 8 + 4 x w x h bytes is shown (blue and red of every pixel
+        // exchanged); one whose header promises more than the file holds
+        // shows nothing.
+        const std::string oversized = dir.file("oversized.raw");
+        test::writeFile(oversized, BackFile(4, 2, 4 * 2 - 1));
+        Call(*root, "RunAdvancedMode", {Variant::FromString(QString::fromStdString(oversized))});
+        EXPECT_EQ(Call(*root, "AdvancedMode", {}, DISPATCH_PROPERTYGET), Variant::FromBool(true));
+        EXPECT_EQ(document->GetBackImage(), nullptr);
+        canvasFrame->hide();
+        const std::string back = dir.file("screen.raw");
+        test::writeFile(back, BackFile(4, 2, 4 * 2));
+        Call(*root, "RunAdvancedMode", {Variant::FromString(QString::fromStdString(back))});
+        const std::shared_ptr<C2DObjectPrimitive> shown = document->GetBackImage();
+        ASSERT_NE(shown, nullptr);
+        int32_t backWidth = 0;
+        int32_t backHeight = 0;
+        shown->GetFirstImageSize(&backWidth, &backHeight);
+        EXPECT_EQ(QSize(backWidth, backHeight), QSize(4, 2));
+        EXPECT_EQ(canvasFrame->geometry(), QRect(QPoint(184, 104), QPoint(851, 690))) << "outside basic mode";
+        EXPECT_TRUE(canvasFrame->isVisible());
+        const QImage frameShown = view->GetLastFrame();
+        ASSERT_FALSE(frameShown.isNull()) << "the view drew after the switch";
+        const QColor corner = frameShown.pixelColor(1, 1);
+        EXPECT_EQ(corner.red(), kBackRed);
+        EXPECT_EQ(corner.green(), kBackGreen);
+        EXPECT_EQ(corner.blue(), kBackBlue);
 
         // Basic-mode sizes: with the frame around the canvas the view keeps
         // the canvas size; always the client size, which it asks of its frame.
