@@ -6,7 +6,7 @@
 // scene listed, saved messages joining the browser as the main frame's
 // switch says, and the playlist's cached GPIs resolved when a release
 // hands it the lock; advanced mode with the client's screen shown behind
-// the canvas.
+// the canvas, ended by the user's close of the main window.
 
 #include "app/OrviaApp.h"
 
@@ -14,16 +14,20 @@
 #include "automation/root/OrviaObject.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/AssetBrowser.h"
+#include "document/ports/DocumentDialogs.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/PlaylistWindow.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "platform/dispatch/DispatchObject.h"
+#include "platform/ipc/NamedEvent.h"
+#include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/ClipData.h"
 #include "scene/primitive/ClipPrimitive.h"
+#include "support/AnsweringPresenter.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "text/window/Window2D.h"
@@ -33,6 +37,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QMdiSubWindow>
 
@@ -42,6 +47,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace automation_root_modes_test {
@@ -89,6 +95,23 @@ public:
     void ResolveCachedGpis() override { ++resolved; }
     bool controlWindow = true;
     int resolved = 0;
+};
+
+// The Save As dialog answered with one file.
+class SavingDialogs : public IDocumentDialogs
+{
+public:
+    explicit SavingDialogs(QString file) : path(std::move(file)) {}
+    SaveAsChoice ChooseSaveAs(const QString&) override
+    {
+        ++asked;
+        SaveAsChoice choice;
+        choice.accepted = true;
+        choice.path = path;
+        return choice;
+    }
+    QString path;
+    int asked = 0;
 };
 
 CNode* AddToScene(CSceneGraph& scene, CPrimitive* primitive, const char* name)
@@ -252,6 +275,41 @@ TEST(AutomationRootModes, ClientMembersReachTheProgramsWindowsViewAndMainFrame)
         EXPECT_EQ(corner.red(), kBackRed);
         EXPECT_EQ(corner.green(), kBackGreen);
         EXPECT_EQ(corner.blue(), kBackBlue);
+
+        // The user's close of the main window ends advanced mode, not the
+        // program: Cancel keeps it; No and Yes (with a save) end it, put the
+        // window away and set the event the client waits on.
+        {
+            NamedEvent ended;
+            ASSERT_TRUE(ended.Create("AdvancedModeEvent", true, false)) << ended.LastError();
+            SavingDialogs dialogs(QString::fromStdString(dir.file("advanced.orv")));
+            ScopedService<IDocumentDialogs> dialogsService(&dialogs);
+            const struct
+            {
+                int32_t answer;
+                bool ends;
+                bool saved;
+            } closes[] = {{IDCANCEL, false, false}, {IDNO, true, false}, {IDYES, true, true}};
+            for (const auto& row : closes) {
+                SCOPED_TRACE(row.answer);
+                Call(*root, "AdvancedMode", {Variant::FromBool(true)}, DISPATCH_PROPERTYPUT);
+                ASSERT_TRUE(window->isVisible());
+                ended.Reset();
+                auto answers = std::make_shared<test::AnsweringPresenter>(row.answer);
+                PromptService::Instance().SetPresenter(answers);
+                EXPECT_FALSE(window->close()) << "the program goes on";
+                PromptService::Instance().SetPresenter(nullptr);
+                EXPECT_EQ(answers->texts, QStringList{QStringLiteral("Save Changes?")});
+                EXPECT_EQ(Call(*root, "AdvancedMode", {}, DISPATCH_PROPERTYGET), Variant::FromBool(!row.ends));
+                EXPECT_EQ(window->isVisible(), !row.ends);
+                EXPECT_EQ(ended.Wait(0) == IpcStatus::Ok, row.ends);
+                if (row.ends)
+                    EXPECT_EQ(Call(*root, "AdvancedModeSave", {}, DISPATCH_PROPERTYGET), Variant::FromBool(row.saved));
+                window->showNormal();
+            }
+            EXPECT_EQ(dialogs.asked, 1);
+            EXPECT_TRUE(QFileInfo::exists(dialogs.path)) << "saved where the dialog said";
+        }
 
         // Basic-mode sizes: with the frame around the canvas the view keeps
         // the canvas size; always the client size, which it asks of its frame.
