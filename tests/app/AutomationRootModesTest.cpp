@@ -326,6 +326,21 @@ TEST(AutomationRootModes, ClientMembersReachTheProgramsWindowsViewAndMainFrame)
              {Variant::FromI4(500), Variant::FromI4(300), Variant::FromI4(720), Variant::FromI4(486), Variant()});
         EXPECT_EQ(view->GetBasicModeCanvasSize(), QSize(640, 360)) << "without the frame bit it stays";
         EXPECT_EQ(view->GetBasicModeClientSize(), QSize(500, 300));
+        // A format with a pixel aspect becomes the canvas's.
+        Call(*root, "BasicModeSize",
+             {Variant::FromI4(500), Variant::FromI4(300), Variant::FromI4(800), Variant::FromI4(450),
+              Variant::FromR8(1.25)});
+        EXPECT_EQ(window->GetCanvasSize(), QSize(800, 450));
+        EXPECT_DOUBLE_EQ(frame->GetCanvasStandard().GetPixelAspect(), 1.25);
+        // Advanced mode ended in basic mode brings the basic-mode canvas back.
+        host->SetBasicModeFlags(automation::BasicModeFlag::kFrameAroundCanvas);
+        Call(*root, "AdvancedMode", {Variant::FromBool(true)}, DISPATCH_PROPERTYPUT);
+        PromptService::Instance().SetPresenter(std::make_shared<test::AnsweringPresenter>(IDNO));
+        EXPECT_FALSE(window->close());
+        PromptService::Instance().SetPresenter(nullptr);
+        EXPECT_EQ(window->GetCanvasSize(), QSize(640, 360));
+        host->SetBasicModeFlags(0);
+        window->showNormal();
 
         // What the scene uses, by component kind: each text followed by a tab.
         CSceneGraph* scene = document->GetCurrentScene();
