@@ -30,6 +30,9 @@
 #include "support/AnsweringPresenter.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/elements/MyBitmapObj.h"
+#include "text/engine2d/elements/MyElementOL.h"
 #include "text/window/Window2D.h"
 #include "ui/MainFrameWnd.h"
 #include "views/MfcglView.h"
@@ -353,6 +356,18 @@ TEST(AutomationRootModes, ClientMembersReachTheProgramsWindowsViewAndMainFrame)
         AddToScene(*scene, window2d, "Lower third");
         const QStringList fonts = window2d->CollectFontNames();
         ASSERT_FALSE(fonts.isEmpty());
+        // A picture embedded in its text, and one whose element was deleted.
+        const QString logo = QString::fromStdString(dir.file("logo.png"));
+        for (const QString& picture : {logo, QString::fromStdString(dir.file("deleted.png"))}) {
+            auto image = std::make_unique<C2DObjectPrimitive>();
+            image->SetNamesFromPath(picture);
+            const uint16_t key = window2d->AddEmbeddedPrimitive(std::move(image), orvia::engine2d::kElementImage);
+            auto element = std::make_unique<CMyBitmapObj>(orvia::engine2d::kElementImage, key, 40, 20);
+            if (picture != logo)
+                element->SetFlags(CMyElementObj::kFlagDeleted);
+            CMyElementOL& elements = window2d->LegacyWindow().DisplayData().ElementList();
+            elements.Insert(elements.GetCount(), std::move(element));
+        }
         const struct
         {
             int32_t kind;
@@ -360,6 +375,7 @@ TEST(AutomationRootModes, ClientMembersReachTheProgramsWindowsViewAndMainFrame)
         } components[] = {
             {2, QStringLiteral("Both\tOpener\t")}, // the later clip at the head
             {10, QStringLiteral("Both\tJingle\t")},
+            {4, logo + u'\t'},
             {5, fonts.join(u'\t') + u'\t'},
             {6, QString()}, // no flipbook
             {7, QString()}, // no such kind

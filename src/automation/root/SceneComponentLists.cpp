@@ -85,6 +85,20 @@ QStringList Fonts(const CSceneGraph& scene)
     return fonts;
 }
 
+QStringList EmbeddedGraphics(const CSceneGraph& scene)
+{
+    QStringList names;
+    ForEachPrimitive(scene, [&](CPrimitive& primitive) {
+        if (primitive.GetTypeId() != ptype::TextWindow)
+            return;
+        if (const auto* window = dynamic_cast<const CWindow2D*>(&primitive)) {
+            for (const QString& name : window->CollectEmbeddedGraphicNames())
+                AddOnce(&names, name);
+        }
+    });
+    return names;
+}
+
 QStringList ImageSequences(const CSceneGraph& scene)
 {
     QStringList sequences;
@@ -122,6 +136,8 @@ QStringList CollectSceneComponents(const CSceneGraph& scene, int32_t kind)
         return ClipNames(scene, CClipData::kAudio);
     case SceneComponent::kObjectImages:
         return ObjectImages(scene);
+    case SceneComponent::kEmbeddedGraphics:
+        return EmbeddedGraphics(scene);
     case SceneComponent::kFonts:
         return Fonts(scene);
     case SceneComponent::kImageSequences:

@@ -2,14 +2,12 @@
 
 // The lists of what a scene uses that a client asks for by component kind
 // (GetComponents): 2 the clips with video, 3 the image files of every
-// object (each object asked once, its names each listed once), 5 the fonts
-// of the text windows and 3D templates, 6 one entry per flipbook (its
+// object (each object asked once, its names each listed once), 4 the
+// graphics embedded in the text windows' text, 5 the fonts of the text
+// windows and 3D templates, 6 one entry per flipbook (its
 // frame files, a tab after each), 10 the clips with audio, 15 the data
 // files of the data objects that exist on disk. The nodes are those of the
 // scene's active named transform (all nodes for "Default").
-//
-// Kind 4, the graphics embedded in the text windows' text, lists nothing:
-// the text windows keep no listing of their embedded graphics yet.
 
 #include <QString>
 #include <QStringList>
