@@ -684,7 +684,7 @@ public:
     void SetBasicModeClientSize(const QSize& size) { m_basicModeClient = size; }
     QSize sizeHint() const override
     {
-        return m_basicModeClient.isEmpty() ? CFBView::sizeHint() : m_basicModeClient;
+        return GetBasicModeClientSize().isEmpty() ? CFBView::sizeHint() : GetBasicModeClientSize();
     }
 
     // ---- commands ----
