@@ -21,6 +21,7 @@
 
 #include "app/ActiveCanvasViewControl.h"
 #include "automation/app/ActiveCanvasProxyList.h"
+#include "ui/ports/AdvancedModeClose.h"
 
 #include <array>
 #include <memory>
@@ -33,7 +34,8 @@ namespace orvia {
 class CAutomationRootHost final : public automation::IRootObjectHost,
                                   public automation::IFrameBufferHost,
                                   public automation::IMessageHost,
-                                  public automation::IOutputChannelHost
+                                  public automation::IOutputChannelHost,
+                                  public ui::IAdvancedModeClose
 {
 public:
     explicit CAutomationRootHost(COrviaApp& app) : m_app(app) {}
@@ -105,6 +107,20 @@ public:
     void SizeCanvasFrameToClient(int32_t width, int32_t height) override;
     QString EmbeddedMacroOnAir() const override;
     bool DeferMacro(const QString& macro) override;
+    // Windows, basic-mode sizes, scene components, the browser switch and
+    // the playlist's GPIs (AutomationRootHostModes.cpp).
+    bool ActivateFrameByCaption(const QString& caption) override;
+    void ShowBackPicture(const QString& path, const automation::BackPicture& picture) override;
+    bool AdvancedModeSaveChosen() const override { return m_advancedModeSave; }
+    // The user's close of the main window ends advanced mode (ui::IAdvancedModeClose).
+    bool TakeMainWindowClose() override;
+    void SetBasicModeCanvasSize(int32_t width, int32_t height) override;
+    void SetBasicModeClientSize(int32_t width, int32_t height) override;
+    QStringList SceneComponents(int32_t kind) const override;
+    bool FileSaveAddsToBrowser() const override;
+    void SetFileSaveAddsToBrowser(bool on) override;
+    bool CanResolvePlaylistGpis() const override;
+    void ResolvePlaylistGpis() override;
 
     // ---- IFrameBufferHost ----
     CFrameBuffer* FindFrameBuffer(int32_t number) const override;
@@ -160,6 +176,8 @@ private:
     // Set once a controlling client switched the program to its full user
     // interface (advanced mode); nothing here ends it.
     bool m_advancedMode = false;
+    // Whether the user chose to save when advanced mode last ended.
+    bool m_advancedModeSave = false;
     // The basic-mode flag word (0: the full user interface).
     int32_t m_basicModeFlags = 0;
     // The keyer set-up of channels 1 to 4 for this run (the main frame keeps

@@ -37,14 +37,21 @@ bool CAutomationRootHost::IsEditingSystemMode() const
 
 void CAutomationRootHost::ApplyCanvasFormat(int32_t width, int32_t height, double pixelAspect)
 {
-    // The view's pixel aspect is its frame buffer's picture's: the new one
-    // goes there first, so that the view, which applies its picture again
-    // with the format (and the main frame follows it), keeps it.
+    // The view's format is its frame buffer's picture's: the new size and
+    // pixel aspect go there first, so that the view, which applies its
+    // picture again with the format (and the main frame follows it), keeps
+    // them.
     CMfcglView* view = m_app.GetCanvasView();
-    if (CFrameBuffer* buffer = view ? view->GetFrameBuffer() : nullptr; buffer && pixelAspect > 0.0) {
+    const bool sized = width > 0 && height > 0;
+    if (CFrameBuffer* buffer = view ? view->GetFrameBuffer() : nullptr; buffer && (pixelAspect > 0.0 || sized)) {
         CS standard;
         buffer->GetCS(&standard);
-        standard.SetPixelAspect(pixelAspect);
+        if (pixelAspect > 0.0)
+            standard.SetPixelAspect(pixelAspect);
+        if (sized) {
+            standard.SetWidth(width);
+            standard.SetHeight(height);
+        }
         buffer->SetResolution(standard);
     }
     if (m_canvasControl)

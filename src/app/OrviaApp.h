@@ -273,6 +273,9 @@ public:
     // The canvas's current frame shared by every time view.
     CCurrentTime& GetCurrentTime() { return *m_currentTime; }
     const std::vector<orvia::CWindowTableEntry>& GetWindowTable() const { return m_windowTable; }
+    // The window of the window table named `caption` brought forward
+    // (FrameActivation.h); false when it is not found or hidden.
+    bool ActivateFrameByCaption(const QString& caption);
     // The printer set-up the print commands start from.
     const orvia::CPrinterSetup& GetPrinterSetup() const { return m_printerSetup; }
     const orvia::SplashStatus& Splash() const { return m_splash; }

@@ -57,6 +57,7 @@
 #include "app/AutomatedClientWatch.h"
 #include "app/CanvasDocumentOwner.h"
 #include "plugins/host/PluginHost.h"
+#include "ui/ports/AdvancedModeClose.h"
 #include "ui/ports/ItvEventWindows.h"
 #include "plugins/objects/CustomObjectEvents.h"
 #include "plugins/objects/RegisteredObjectManager.h"
@@ -189,6 +190,7 @@ void COrviaApp::RevokeClassObjects()
     orvia::InstallService<orvia::automation::CInstalledFonts>(nullptr);
     orvia::InstallService<orvia::CExportFileTypes>(nullptr);
     orvia::InstallService<orvia::automation::IOutputChannelHost>(nullptr);
+    orvia::InstallService<orvia::ui::IAdvancedModeClose>(nullptr);
     orvia::InstallService<orvia::automation::CActiveCanvasProxyList>(nullptr);
     orvia::InstallService<orvia::automation::IMessageHost>(nullptr);
     orvia::InstallService<orvia::automation::IFrameBufferHost>(nullptr);

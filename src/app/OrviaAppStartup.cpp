@@ -88,6 +88,7 @@
 #include "mainframe/FrameBufferChannelControl.h"
 #include "mainframe/MainFrame.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/ports/AdvancedModeClose.h"
 #include "ui/ports/ItvEventWindows.h"
 #include "ui/OrviaStatusBar.h"
 #include "mainframe/MainFrameOutputLink.h"
@@ -513,6 +514,7 @@ void COrviaApp::RegisterClassObjects()
     orvia::InstallService<orvia::automation::IFrameBufferHost>(m_automationHost.get());
     orvia::InstallService<orvia::automation::IMessageHost>(m_automationHost.get());
     orvia::InstallService<orvia::automation::IOutputChannelHost>(m_automationHost.get());
+    orvia::InstallService<orvia::ui::IAdvancedModeClose>(m_automationHost.get());
     orvia::InstallService<orvia::automation::CActiveCanvasProxyList>(&m_automationHost->CanvasProxies());
     // The text windows' element proxies: the maker keeps no state.
     static orvia::automation::CElementProxyMaker elementProxies;

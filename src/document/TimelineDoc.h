@@ -544,6 +544,11 @@ public:
     // `noUndo`, as a background undo event in the history.
     void ReplaceBackground(std::unique_ptr<CPrimitive> colourBackground, bool noUndo);
     void SetBackground(std::unique_ptr<CPrimitive> image, bool noUndo);
+    // The picture a controlling client shows behind the canvas of every
+    // scene (its screen, when it switches to advanced mode); not stored
+    // with the message. Null for none; a new one refreshes the views.
+    void SetBackImage(std::shared_ptr<C2DObjectPrimitive> image);
+    std::shared_ptr<C2DObjectPrimitive> GetBackImage() const { return m_backImage; }
 
     // ---- the current scene's timeline set (TimelineDocScene.cpp) ----
     // Every node of the timeline set passes the flag (property `code`, at
@@ -1055,6 +1060,7 @@ private:
     QString m_savingPath;
     bool m_reactivateToggle = false;
     int32_t m_backgroundKind = 0;
+    std::shared_ptr<C2DObjectPrimitive> m_backImage;
     int32_t m_displayOption = 0;
     int32_t m_preloadFrames = 0;
     bool m_loadingFlag = false;

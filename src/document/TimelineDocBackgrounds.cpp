@@ -1,16 +1,20 @@
 // The canvas background set or replaced through the history: the colour
 // background object and the image of the current scene, each change a
 // background undo event unless the caller asks for none (the events' own
-// put-backs ask for none).
+// put-backs ask for none); and the back image a controlling client shows
+// behind the canvas.
 
 #include "document/TimelineDoc.h"
 
+#include "document/CanvasHints.h"
 #include "document/message/MessageEntry.h"
 #include "document/message/StoredBackground.h"
 #include "document/undo/UndoList.h"
 #include "document/undo/UndoSetBkg.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "scene/primitive/Primitive.h"
+
+#include <utility>
 
 namespace {
 
@@ -63,4 +67,10 @@ void CTimelineDoc::ChangeCanvasBackground(std::unique_ptr<CPrimitive> background
         m_undo->Add(event);
     }
     SetModified(true);
+}
+
+void CTimelineDoc::SetBackImage(std::shared_ptr<C2DObjectPrimitive> image)
+{
+    m_backImage = std::move(image);
+    UpdateAllViews(nullptr, orvia::hint::kRefresh, nullptr);
 }

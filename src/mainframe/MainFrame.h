@@ -251,6 +251,11 @@ public:
     // buffer plays; E_NOTIMPL when no sheet is installed.
     static constexpr int32_t kErrBusyPlaying = static_cast<int32_t>(0x800700AAu);
     int32_t ConfigureHardware(int32_t options);
+    // Whether a saved message joins the asset browser ("File Save adds to
+    // browser" of the preferences); the browser is looked up at each save,
+    // so no window of it is kept here to forget.
+    bool GetFileSaveAddsToBrowser() const;
+    void SetFileSaveAddsToBrowser(bool on);
 
     // ---- reads (MainFrameRead.cpp) ----
     int32_t OnRemoteReadRequest(uintptr_t wParam, std::unique_ptr<CReadRequest> request);

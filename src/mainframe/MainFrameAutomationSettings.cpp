@@ -1,6 +1,6 @@
 // The main frame's settings that automation clients change: the asset
-// folders, named messages, the frame rate, and the hardware configuration
-// sheet.
+// folders, named messages, whether saved messages join the browser, the
+// frame rate, and the hardware configuration sheet.
 
 #include "mainframe/MainFrame.h"
 
@@ -35,6 +35,16 @@ bool CMainFrame::SetAssetDirectory(const QString& kind, const QString& folder)
 void CMainFrame::SetAlphanumericMessaging(int32_t value)
 {
     m_preferences->Set(PrefInt::UseAlphanumericMessages, value);
+}
+
+bool CMainFrame::GetFileSaveAddsToBrowser() const
+{
+    return m_preferences->IsOn(PrefInt::AutoBrowserSave);
+}
+
+void CMainFrame::SetFileSaveAddsToBrowser(bool on)
+{
+    m_preferences->Set(PrefInt::AutoBrowserSave, on ? 1 : 0);
 }
 
 float CMainFrame::GetFramesPerSecond() const

@@ -2,6 +2,7 @@
 
 #include "ui/MainFrameWnd.h"
 
+#include "ui/ports/AdvancedModeClose.h"
 #include "ui/ports/FontBar.h"
 
 #include "core/preferences/Preferences.h"
@@ -491,6 +492,12 @@ void CMainFrameWnd::SaveSettings()
 
 void CMainFrameWnd::closeEvent(QCloseEvent* event)
 {
+    // In advanced mode the close ends the mode, not the program.
+    if (orvia::ui::IAdvancedModeClose* advanced = orvia::Service<orvia::ui::IAdvancedModeClose>();
+        !m_closing && advanced && advanced->TakeMainWindowClose()) {
+        event->ignore();
+        return;
+    }
     if (!m_closing) {
         m_closing = true;
         SaveSettings();

@@ -52,6 +52,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRectF>
+#include <QSize>
 
 #include <array>
 #include <atomic>
@@ -672,6 +673,19 @@ public:
     // legacy character set, 2 for the next character only.
     int32_t GetTranslateMode() const { return m_nTranslateMode; }
     void SetTranslateMode(int32_t mode) { m_nTranslateMode = mode; }
+
+    // ---- basic mode: the sizes a controlling client gives ----
+    // The canvas format of basic mode (restored when advanced mode ends)
+    // and the client area the view asks of its frame; empty until a client
+    // sets them.
+    QSize GetBasicModeCanvasSize() const { return m_basicModeCanvas; }
+    void SetBasicModeCanvasSize(const QSize& size) { m_basicModeCanvas = size; }
+    QSize GetBasicModeClientSize() const { return m_basicModeClient; }
+    void SetBasicModeClientSize(const QSize& size) { m_basicModeClient = size; }
+    QSize sizeHint() const override
+    {
+        return GetBasicModeClientSize().isEmpty() ? CFBView::sizeHint() : GetBasicModeClientSize();
+    }
 
     // ---- commands ----
     // The view's command table (MfcglView.cpp): "Render scene to output"
@@ -1510,6 +1524,8 @@ private:
     int32_t m_textFramesDrawn = 0;
     std::atomic<int32_t> m_invalidateCount{0};
     uint32_t m_canvasColor = 0x1A1A40;
+    QSize m_basicModeCanvas;
+    QSize m_basicModeClient;
     orvia::CCanvasBackgroundSettings m_viewBackground;
     int32_t m_nTranslateMode = 0;
     uint32_t m_mouseButtons = 0;

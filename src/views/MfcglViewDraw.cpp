@@ -4,10 +4,12 @@
 
 #include "views/MfcglView.h"
 
+#include "document/TimelineDoc.h"
 #include "gl/CGL.h"
 #include "gl/GLFunctionTable.h"
 #include "gl/GLSelect.h"
 #include "gl/MultisampleModes.h"
+#include "objects2d/2DObjectPrimitive.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/render/FrameBufferObject.h"
 #include "output/ViewAngle.h"
@@ -26,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -99,6 +102,40 @@ void DrawCheckerboard(uint32_t rgb)
         }
     }
     glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+}
+
+// Over the cleared canvas (the whole viewport), the picture a controlling
+// client shows behind it, stretched to the viewport.
+void DrawBackImage(C2DObjectPrimitive& image)
+{
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int width = viewport[2];
+    const int height = viewport[3];
+    if (width <= 0 || height <= 0)
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    // Window pixels from the top-left, as the image draws its rectangle.
+    glOrtho(0.0, width, height, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    // The picture's texture is made (or attached again) on first use.
+    image.EnableTexture();
+    image.DrawInRect(nullptr, nullptr, 0, 0, width, height, width, height);
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -266,6 +303,8 @@ void CMfcglView::RenderView(bool playFrame)
     glClear(GL_COLOR_BUFFER_BIT);
     if (m_viewBackground.IsShown() && m_viewBackground.IsCheckerboard())
         DrawCheckerboard(c);
+    if (const std::shared_ptr<C2DObjectPrimitive> back = m_pDocument ? m_pDocument->GetBackImage() : nullptr)
+        DrawBackImage(*back);
     // The buffer draws its canvas frame: the current view angle's viewport
     // and projection, the message's background, the scene at the buffer's
     // current frame.

@@ -56,6 +56,8 @@ public:
         ++stopAsked;
         return stopSignalled;
     }
+    bool HasControlWindow() const override { return false; }
+    void ResolveCachedGpis() override {}
 
     std::vector<std::string> calls;
     std::vector<uint32_t> commands;

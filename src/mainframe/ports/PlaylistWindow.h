@@ -6,8 +6,9 @@
 // executor waits for, whether it is executing a line (its reads then leave
 // the keyboard focus alone), whether it previews what is read, whether its
 // executor thread runs (a stop then goes to the playlist), the stop command
-// (ID_STOP) posted to it, and the "StopPlayList" event that ends a read-next's
-// wait for the scene on air.
+// (ID_STOP) posted to it, the "StopPlayList" event that ends a read-next's
+// wait for the scene on air, and the GPIs it cached while an automation
+// client held the playlist lock.
 //
 // The playlist subsystem implements it and installs it as a service while
 // its window is attached; without one no playlist is attached: nothing is
@@ -36,6 +37,12 @@ public:
     // The "StopPlayList" event is signalled: the playlist asked every wait
     // of its play to end.
     virtual bool IsStopSignalled() const = 0;
+    // Whether the playlist's control window exists (its first view has
+    // one), and the GPIs it cached while another id held the playlist lock
+    // resolved there (its resolve message to that window): when the
+    // playlist holds the lock it takes them, then leaves the lock queue.
+    virtual bool HasControlWindow() const = 0;
+    virtual void ResolveCachedGpis() = 0;
 };
 
 } // namespace orvia

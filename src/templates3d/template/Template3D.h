@@ -45,6 +45,7 @@
 #include "text/rtf/RtfSink.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <atomic>
@@ -416,6 +417,9 @@ public:
     // The template's own movie takes the scene's media frame.
     bool TakeMediaFrame(int32_t frame) override;
     const orvia::LogFontA& GetDefaultFont() const { return m_lfDefault; }
+    // The face names of the fonts the rich text uses (the default font,
+    // then every format's), each once, in that order.
+    QStringList CollectFontNames() const;
     void SetDefaultFont(const orvia::LogFontA& font) { m_lfDefault = font; }
     const EFFPAR& GetEffectRecord() const { return m_effpar; }
 

@@ -8,6 +8,7 @@
 #include "templates3d/template/Template3D.h"
 #include "templates3d/template/TemplateTextState.h"
 
+#include "core/strings/StringConversions.h"
 #include "platform/archive/Archive.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/services/ServiceSlot.h"
@@ -136,6 +137,17 @@ std::vector<orvia::LogFontA> C3DTemplate::GetUsedFonts() const
             fonts.push_back(orvia::CharFormatToLogFont(m_pPara->GetFormat(static_cast<uint16_t>(format))));
     }
     return fonts;
+}
+
+QStringList C3DTemplate::CollectFontNames() const
+{
+    QStringList names;
+    for (const orvia::LogFontA& font : GetUsedFonts()) {
+        const QString name = AnsiToWide(font.lfFaceName);
+        if (!name.isEmpty() && !names.contains(name))
+            names.append(name);
+    }
+    return names;
 }
 
 void C3DTemplate::RefreshFontProperties()

@@ -637,6 +637,9 @@ public:
     // The face names of the fonts the window uses (own, each region's, each
     // font entry in use), each once, in that order.
     QStringList CollectFontNames() const;
+    // The file names of the graphics embedded in the text (its image
+    // elements), each once, in text order.
+    QStringList CollectEmbeddedGraphicNames() const;
     // Enabled, not embedded texture names of every effect record.
     void CollectEffectTextureNames(QStringList* names) const;
     // Passes each enabled, not embedded texture name of the record through the

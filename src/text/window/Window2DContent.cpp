@@ -580,6 +580,18 @@ void CWindow2D::PruneTextFX()
     }
 }
 
+QStringList CWindow2D::CollectEmbeddedGraphicNames() const
+{
+    QStringList names;
+    for (const auto& element : m_wnd.DisplayData().ElementList().Elements()) {
+        if (!element || element->IsDeleted() || element->Kind() != e2d::kElementImage)
+            continue;
+        if (const auto* image = dynamic_cast<const C2DTextImage*>(GetEmbeddedPrimitive(element.get())))
+            image->CollectTextureNames(&names);
+    }
+    return names;
+}
+
 void CWindow2D::CollectTextureNames(QStringList* names)
 {
     // The pictures in the text (images, flipbooks, movies), then the

@@ -1,0 +1,108 @@
+#include "app/FrameActivation.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace orvia {
+
+namespace {
+
+const QString kDialogClass = QStringLiteral("CDialog");
+// A window text longer than this is not compared beyond it.
+constexpr int kWindowTextLength = 98;
+
+QMdiSubWindow* FrameOf(QWidget& widget)
+{
+    for (QWidget* parent = &widget; parent; parent = parent->parentWidget()) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parent))
+            return frame;
+    }
+    return nullptr;
+}
+
+QWidget* FindChildOfClass(QMdiArea& area, const QString& className)
+{
+    for (QWidget* child : area.findChildren<QWidget*>()) {
+        if (WindowClassName(*child) == className)
+            return child;
+    }
+    return nullptr;
+}
+
+QWidget* FindDialog(const QString& className, const QString& text)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (WindowClassName(*top) == className && top->windowTitle().left(kWindowTextLength) == text)
+            return top;
+    }
+    return nullptr;
+}
+
+void BringChildForward(QWidget& window)
+{
+    if (QMdiSubWindow* frame = FrameOf(window)) {
+        if (frame->isMinimized())
+            frame->showNormal();
+        frame->raise();
+        if (QMdiArea* area = frame->mdiArea())
+            area->setActiveSubWindow(frame);
+    }
+    window.setFocus();
+}
+
+} // namespace
+
+QString WindowClassName(const QWidget& widget)
+{
+    if (qobject_cast<const QDialog*>(&widget))
+        return kDialogClass;
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(typeid(widget).name(), nullptr, nullptr, &status), &std::free);
+    QString name = status == 0 && demangled ? QString::fromLatin1(demangled.get()) : QString::fromLatin1(typeid(widget).name());
+    // The class's own name, without the namespaces around it.
+    const qsizetype scope = name.lastIndexOf(QStringLiteral("::"));
+    return scope < 0 ? name : name.mid(scope + 2);
+}
+
+bool ActivateTableWindow(const std::vector<CWindowTableEntry>& table, QMdiArea* area, const QString& caption)
+{
+    const CWindowTableEntry* entry = nullptr;
+    for (const CWindowTableEntry& candidate : table) {
+        if (candidate.keyName.compare(caption, Qt::CaseInsensitive) == 0) {
+            entry = &candidate;
+            break;
+        }
+    }
+    if (!entry)
+        return false;
+    if (entry->templateName.isEmpty()) {
+        QWidget* window = area ? FindChildOfClass(*area, entry->className) : nullptr;
+        // A minimised child window hides its content but stays shown as its
+        // frame: its frame tells.
+        QMdiSubWindow* frame = window ? FrameOf(*window) : nullptr;
+        if (!window || !(frame ? frame->isVisible() : window->isVisible()))
+            return false;
+        BringChildForward(*window);
+        return true;
+    }
+    QWidget* dialog = FindDialog(entry->className, entry->templateName);
+    if (!dialog || !dialog->isVisible())
+        return false;
+    dialog->raise();
+    dialog->show();
+    return true;
+}
+
+} // namespace orvia
