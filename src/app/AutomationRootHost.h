@@ -110,6 +110,7 @@ public:
     void ApplyFontKey(const QString& key) override;
     void ApplyColorKey(int32_t key) override;
     QStringList FontBoxNames() const override;
+    CDispatchObject* FontBarObject() override;
     bool ConfigMenuItems(std::vector<ConfigMenuItem>* items) const override;
     int32_t RunConfigureCommand(uint32_t command) override;
     void InputLocaleNames(int32_t localeId, QString* country, QString* language) const override;

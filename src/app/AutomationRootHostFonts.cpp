@@ -10,6 +10,7 @@
 #include "app/OrviaApp.h"
 #include "mainframe/MainFrame.h"
 #include "text/richtext/KeyboardLayout.h"
+#include "ui/FontDlgBar.h"
 #include "ui/MainFrameWnd.h"
 
 #include <QLocale>
@@ -41,6 +42,13 @@ QStringList CAutomationRootHost::FontBoxNames() const
     // bar's is the one in every mode.
     const CMainFrameWnd* window = m_app.GetMainWindow();
     return window ? window->FontBarNames() : QStringList();
+}
+
+CDispatchObject* CAutomationRootHost::FontBarObject()
+{
+    CMainFrameWnd* window = m_app.GetMainWindow();
+    auto* bar = window ? dynamic_cast<ui::CFontDlgBar*>(window->GetFontBar()) : nullptr;
+    return bar ? bar->Automation() : nullptr;
 }
 
 bool CAutomationRootHost::ConfigMenuItems(std::vector<ConfigMenuItem>* items) const

@@ -586,6 +586,8 @@ public:
     // Merges a .reg file into the settings; false (nothing changed) for a
     // file that cannot be read or holds a syntax error.
     bool ImportRegistryFile(const QString& file);
+    // The settings store the frame reads and writes (the process's unless one was given).
+    CRegistryStore& GetSettingsStore() const { return m_store; }
 
     // ---- state others read ----
     bool IsRemoteBusy() const { return m_remoteBusy.load(); }

@@ -27,12 +27,14 @@
 #include "text/richtext/KeyboardLayout.h"
 #include "text/window/Window2D.h"
 #include "ui/FontDlgBar.h"
+#include "ui/SwatchCbox.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MainMenuBar.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -375,6 +377,36 @@ TEST(AutomationRootFonts, FontNamesConfigMenuAndInputLanguage)
     CWordManager::DigitSubstitute(digitsBefore);
     EXPECT_EQ(program.log.Count("Plugin", "Orvia.InputLangChange called (178, 401) => Saudi Arabia (ar)"), 1u);
     EXPECT_EQ(program.log.Count("Plugin", "Orvia.InputLangChange Processed By Main Window"), 4u);
+
+    // The font bar as an automation object: its swatches, and its palettes
+    // saved to a file and recalled from it (last: the palettes make the
+    // settings file large, and every later setting rewrites it).
+    orvia::CMainFrame* frame = program.app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    orvia::CDispatchObject* bar = orvia::DispatchOf(Call(program.root, "FontBar", orvia::DISPATCH_PROPERTYGET));
+    ASSERT_NE(bar, nullptr);
+    {
+        orvia::CDispatchObject* face = orvia::DispatchOf(Call(bar, "Face", orvia::DISPATCH_PROPERTYGET));
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(Call(face, "ColorType", orvia::DISPATCH_METHOD, {Variant::FromI4(3)}).Int64(), 0);
+        face->Release();
+        QTemporaryDir files;
+        const QString saved = files.filePath(QStringLiteral("palettes.reg"));
+        frame->GetPalettes().SetPaletteEntryColor(0, 4, 0x445566);
+        EXPECT_NE(Call(bar, "SavePalette", orvia::DISPATCH_METHOD, {Variant::FromString(saved)}).Bool(), 0);
+        frame->GetPalettes().SetPaletteEntryColor(0, 4, 0x000001);
+        EXPECT_NE(Call(bar, "RecallPalette", orvia::DISPATCH_METHOD, {Variant::FromString(saved)}).Bool(), 0);
+        EXPECT_EQ(frame->GetPalettes().GetEntry(0, 4)->color, 0x445566u);
+        EXPECT_EQ(fonts->FaceSwatch()->ItemColor(5), 0x445566) << "the swatches are built again";
+        EXPECT_EQ(Call(bar, "RecallPalette", orvia::DISPATCH_METHOD,
+                       {Variant::FromString(files.filePath(QStringLiteral("none.reg")))})
+                      .Bool(),
+                  0);
+        frame->GetPalettes().SetPaletteEntryColor(1, 6, 0x010203);
+        Call(bar, "UpdateCombo", orvia::DISPATCH_METHOD, {Variant::FromI4(1), Variant::FromI4(7)});
+        EXPECT_EQ(fonts->EdgeSwatch()->ItemColor(7), 0x010203);
+    }
+    bar->Release();
 }
 
 } // namespace
