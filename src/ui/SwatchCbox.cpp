@@ -88,11 +88,6 @@ bool CSwatchCbox::RefreshItem(int32_t item)
     return true;
 }
 
-int32_t CSwatchCbox::ItemColor(int32_t item) const
-{
-    return item >= 0 && item < count() ? itemData(item).toInt() : -1;
-}
-
 CDispatchObject* CSwatchCbox::Automation()
 {
     m_automation->AddRef();

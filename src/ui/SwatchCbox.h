@@ -36,8 +36,6 @@ public:
     void Rebuild();
     // Item `item` (1 to 16) from its palette entry; false outside 1 to 16.
     bool RefreshItem(int32_t item);
-    // The item data of an item (-1 outside the list).
-    int32_t ItemColor(int32_t item) const;
     // The box's automation object, with a new reference.
     CDispatchObject* Automation();
 

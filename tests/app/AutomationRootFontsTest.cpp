@@ -397,14 +397,14 @@ TEST(AutomationRootFonts, FontNamesConfigMenuAndInputLanguage)
         frame->GetPalettes().SetPaletteEntryColor(0, 4, 0x000001);
         EXPECT_NE(Call(bar, "RecallPalette", orvia::DISPATCH_METHOD, {Variant::FromString(saved)}).Bool(), 0);
         EXPECT_EQ(frame->GetPalettes().GetEntry(0, 4)->color, 0x445566u);
-        EXPECT_EQ(fonts->FaceSwatch()->ItemColor(5), 0x445566) << "the swatches are built again";
+        EXPECT_EQ(fonts->FaceSwatch()->itemData(5).toInt(), 0x445566) << "the swatches are built again";
         EXPECT_EQ(Call(bar, "RecallPalette", orvia::DISPATCH_METHOD,
                        {Variant::FromString(files.filePath(QStringLiteral("none.reg")))})
                       .Bool(),
                   0);
         frame->GetPalettes().SetPaletteEntryColor(1, 6, 0x010203);
         Call(bar, "UpdateCombo", orvia::DISPATCH_METHOD, {Variant::FromI4(1), Variant::FromI4(7)});
-        EXPECT_EQ(fonts->EdgeSwatch()->ItemColor(7), 0x010203);
+        EXPECT_EQ(fonts->EdgeSwatch()->itemData(7).toInt(), 0x010203);
     }
     bar->Release();
 }

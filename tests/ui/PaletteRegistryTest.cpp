@@ -33,15 +33,6 @@ AnchorRamp TwoAnchorRamp()
 
 TEST(PaletteRegistry, PalettesAreStoredUnderTheirKeysAndReadBack)
 {
-    const struct
-    {
-        int32_t palette;
-        const char* key;
-    } keys[] = {{0, "Palettes\\Face"}, {1, "Palettes\\Edge"}, {2, "Palettes\\Palette 3"},
-                {6, "Palettes\\Palette 7"}, {7, ""}, {-1, ""}};
-    for (const auto& c : keys)
-        EXPECT_EQ(CPaletteRegistry::PaletteKey(c.palette), QString::fromLatin1(c.key)) << c.palette;
-
     orvia::test::TempDir dir;
     CRegistryStore store(dir.file("settings.reg"));
     CPaletteRegistry registry(store);
@@ -51,7 +42,6 @@ TEST(PaletteRegistry, PalettesAreStoredUnderTheirKeysAndReadBack)
     ASSERT_TRUE(written.SetPaletteEntryAnchors(1, 15, ramp.data()));
     ASSERT_TRUE(written.SetPaletteEntryColor(6, 0, 0xABCDEF, 10));
     EXPECT_TRUE(registry.ProcessAllPalettes(written, false));
-    EXPECT_FALSE(registry.ProcessPalette(written, 7, false));
 
     EXPECT_EQ(store.GetDword(QStringLiteral("Palettes\\Face\\Entry03"), QStringLiteral("bSolidColor"), 9), 1u);
     EXPECT_EQ(store.GetDword(QStringLiteral("Palettes\\Face\\Entry03"), QStringLiteral("RGBcolor"), 0), 0x123456u);
@@ -74,15 +64,15 @@ TEST(PaletteRegistry, PalettesAreStoredUnderTheirKeysAndReadBack)
 
     // A percentage is read as an unsigned number of thousandths.
     store.SetDword(QStringLiteral("Palettes\\Edge\\Entry15\\Anchor11"), QStringLiteral("Percentage"), 4294967295u);
-    registry.ProcessPalette(read, 1, true);
+    registry.ProcessAllPalettes(read, true);
     EXPECT_FLOAT_EQ(read.GetEntry(1, 15)->anchors[11].position, 4294967.295f);
 
     // A gradient saved later as a solid colour keeps its anchor keys, and
     // reads back solid.
     ASSERT_TRUE(written.SetPaletteEntryColor(1, 15, 0x00FFFF, 255));
-    registry.ProcessPalette(written, 1, false);
+    registry.ProcessAllPalettes(written, false);
     EXPECT_TRUE(store.KeyExists(QStringLiteral("Palettes\\Edge\\Entry15\\Anchor11")));
-    registry.ProcessPalette(read, 1, true);
+    registry.ProcessAllPalettes(read, true);
     EXPECT_TRUE(read.GetEntry(1, 15)->solid);
     EXPECT_EQ(read.GetEntry(1, 15)->color, 0x00FFFFu);
 }
@@ -95,8 +85,9 @@ TEST(PaletteRegistry, AFirstReadCreatesTheEntriesAndChangesNothing)
     ROVUColorGradient palettes;
     const ROVUColorGradient presets;
     EXPECT_FALSE(registry.ProcessAllPalettes(palettes, true));
+    for (const char* key : {"Face", "Edge", "Palette 3", "Palette 4", "Palette 5", "Palette 6", "Palette 7"})
+        EXPECT_TRUE(store.KeyExists(QStringLiteral("Palettes\\%1\\Entry15").arg(QString::fromLatin1(key)))) << key;
     for (int32_t palette = 0; palette < CPaletteRegistry::kPalettes; ++palette) {
-        EXPECT_TRUE(store.KeyExists(CPaletteRegistry::PaletteKey(palette) + QStringLiteral("\\Entry15")));
         for (int32_t entry = 0; entry < CPaletteRegistry::kStoredEntries; ++entry) {
             EXPECT_EQ(palettes.GetEntry(palette, entry)->color, presets.GetEntry(palette, entry)->color);
             EXPECT_EQ(palettes.GetEntry(palette, entry)->solid, presets.GetEntry(palette, entry)->solid);
@@ -128,7 +119,7 @@ TEST(PaletteRegistry, APaletteFileBringsOnlyItsPalettes)
     EXPECT_EQ(store.GetString(QStringLiteral("Preference"), QStringLiteral("MESSAGE DIRECTORY")),
               QStringLiteral("/messages"));
     ROVUColorGradient palettes;
-    registry.ProcessPalette(palettes, 0, true);
+    registry.ProcessAllPalettes(palettes, true);
     EXPECT_EQ(palettes.GetEntry(0, 2)->color, 0x112233u);
 
     EXPECT_FALSE(registry.ImportPaletteFile(QString::fromStdString(dir.file("missing.reg"))));

@@ -138,12 +138,6 @@ void MergeInto(RegKey& target, const RegKey& source)
 
 } // namespace
 
-QString CPaletteRegistry::PaletteKey(int32_t palette)
-{
-    const QString name = PaletteName(palette);
-    return name.isEmpty() ? QString() : kPalettesKey + QLatin1Char('\\') + name;
-}
-
 template <class Work>
 bool CPaletteRegistry::WithPalettesTree(Work&& work)
 {
@@ -174,13 +168,6 @@ bool CPaletteRegistry::ProcessPaletteIn(RegKey& tree, ROVUColorGradient& palette
         }
     }
     return result;
-}
-
-bool CPaletteRegistry::ProcessPalette(ROVUColorGradient& palettes, int32_t palette, bool read)
-{
-    if (PaletteName(palette).isEmpty())
-        return false;
-    return WithPalettesTree([&](RegKey& tree) { return ProcessPaletteIn(tree, palettes, palette, read); });
 }
 
 bool CPaletteRegistry::ProcessAllPalettes(ROVUColorGradient& palettes, bool read)

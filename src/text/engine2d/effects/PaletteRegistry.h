@@ -40,14 +40,10 @@ public:
 
     explicit CPaletteRegistry(CRegistryStore& store) : m_store(store) {}
 
-    // The key of a palette ("Palettes\\Face" ...); empty outside 0 to 6.
-    static QString PaletteKey(int32_t palette);
-    // Reads or writes one palette; the result is entry 15's (false for a
-    // palette outside 0 to 6). A solid entry read gives true when any of
-    // its three values was there, a gradient only when all five values of
-    // its anchor 11 were; a write gives whether its last value was set.
-    bool ProcessPalette(ROVUColorGradient& palettes, int32_t palette, bool read);
-    // Palettes 0 to 6 in order; palette 6's result.
+    // Reads or writes palettes 0 to 6 in order; the result is palette 6's,
+    // which is its entry 15's. A solid entry read gives true when any of its
+    // three values was there, a gradient only when all five values of its
+    // anchor 11 were; an entry key that had to be made gives false.
     bool ProcessAllPalettes(ROVUColorGradient& palettes, bool read);
     // Merges the "Palettes" key of a palette file (a .reg file) into the
     // store: nothing else the file names is taken. False when the file
