@@ -75,6 +75,17 @@ public:
     QString ChooseFile(const automation::FileChoice& choice) override;
     bool CloseChildWindow(const QString& caption) override;
     void SetMessageCounterTextColour(int32_t colour) override;
+    // Font and colour keys, the font box, the Config menu and the input
+    // language (AutomationRootHostFonts.cpp).
+    void ApplyFontKey(const QString& key) override;
+    void ApplyColorKey(int32_t key) override;
+    QStringList FontBoxNames() const override;
+    CDispatchObject* FontBarObject() override;
+    bool ConfigMenuItems(std::vector<ConfigMenuItem>* items) const override;
+    int32_t RunConfigureCommand(uint32_t command) override;
+    void InputLocaleNames(int32_t localeId, QString* country, QString* language) const override;
+    bool ActivateInputLocale(int32_t localeId) override;
+    bool OfferInputLanguageChange(int32_t charSet, int32_t localeId) override;
     // Records and saves of the canvas (AutomationRootHostRecording.cpp).
     bool RecordMessage(uint32_t options) override;
     bool SetRecordPathToMessage() override;

@@ -57,6 +57,9 @@ constexpr std::array<KnownLanguage, 29> kKnownLanguages{{
     {LanguageId(0x39, 1), "hi_IN", "HIN", "Hindi", "India"},
 }};
 
+// The primary language of an identifier.
+constexpr uint16_t kPrimaryLanguageMask = 0x3FF;
+
 // English (United States).
 constexpr uint16_t kFallbackLanguage = LanguageId(0x09, 1);
 
@@ -129,6 +132,18 @@ uint32_t CInstalledKeyboardLayouts::DefaultLayoutOf(uint16_t language) const
             return DefaultHandle(language);
     }
     return 0;
+}
+
+QLocale CInstalledKeyboardLayouts::LocaleOf(uint16_t language)
+{
+    const KnownLanguage* sameLanguage = nullptr;
+    for (const KnownLanguage& known : kKnownLanguages) {
+        if (known.id == language)
+            return QLocale(QString::fromLatin1(known.locale));
+        if (!sameLanguage && (known.id & kPrimaryLanguageMask) == (language & kPrimaryLanguageMask))
+            sameLanguage = &known;
+    }
+    return sameLanguage ? QLocale(QString::fromLatin1(sameLanguage->locale)) : QLocale::c();
 }
 
 } // namespace orvia

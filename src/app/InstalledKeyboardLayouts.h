@@ -9,6 +9,7 @@
 
 #include "automation/ports/KeyboardLayouts.h"
 
+#include <QLocale>
 #include <QStringList>
 
 namespace orvia {
@@ -22,6 +23,11 @@ public:
 
     std::vector<automation::KeyboardLayout> InstalledLayouts() const override;
     uint32_t DefaultLayoutOf(uint16_t language) const override;
+
+    // The locale of a language identifier: the table's entry of that
+    // language and country, else its first of the same primary language;
+    // the C locale for a language the table does not know.
+    static QLocale LocaleOf(uint16_t language);
 
 private:
     QStringList m_languages;

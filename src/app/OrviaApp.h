@@ -131,6 +131,7 @@ class RemoteControlHost;
 class SceneSettingCatalogue;
 class SurfaceTexturePoolService;
 namespace ui {
+class CFontDlgBarMaker;
 class CMessageBoxPresenter;
 class CTouchRouter;
 } // namespace ui
@@ -480,6 +481,8 @@ private:
     std::unique_ptr<CAddEventDialogService> m_addEventDialog;
     // The "Hardware Configuration" sheet (its "Setup GPI" page) on the main window.
     std::unique_ptr<CHardwareConfigurationSheet> m_hardwareSheet;
+    // The font bar's maker, the main window's creation asks it for its bar.
+    std::unique_ptr<orvia::ui::CFontDlgBarMaker> m_fontBars;
     // The File Open dialog.
     COrviaDocManager m_docManager;
     std::unique_ptr<CTimelineDoc> m_document;

@@ -60,6 +60,7 @@
 #include "ui/accel/AcceleratorManager.h"
 #include "ui/events/AddEventDialogService.h"
 #include "ui/events/HardwareConfigurationSheet.h"
+#include "ui/FontDlgBarMaker.h"
 #include "views/CanvasOutputs.h"
 #include "views/MfcglView.h"
 #include "views/ports/TextEntryFrame.h"
@@ -75,9 +76,15 @@ void COrviaApp::CreateMainWindow()
         return;
     m_mainFrame = std::make_unique<CMainFrameWnd>(*m_frameCore, m_automated);
     m_splash.Show("Initializing toolbars...");
+    if (!m_fontBars) {
+        m_fontBars = std::make_unique<orvia::ui::CFontDlgBarMaker>();
+        orvia::InstallService<orvia::ui::IFontBar>(m_fontBars.get());
+    }
     if (!m_mainFrame->OnCreate()) {
         CLogger::Instance().Log(15, "Main", "The main window could not be created");
         m_mainFrame.reset();
+        orvia::InstallService<orvia::ui::IFontBar>(nullptr);
+        m_fontBars.reset();
         return;
     }
     orvia::InstallService<orvia::IFrameWindow>(m_mainFrame.get());
@@ -409,6 +416,9 @@ void COrviaApp::ReleaseMainFrame()
         m_addEventDialog.reset();
         orvia::InstallService<orvia::IHardwareConfiguration>(nullptr);
         m_hardwareSheet.reset();
+        if (orvia::Service<orvia::ui::IFontBar>() == m_fontBars.get())
+            orvia::InstallService<orvia::ui::IFontBar>(nullptr);
+        m_fontBars.reset();
         m_docManager.SetParent(nullptr);
         m_canvasView = nullptr;
         if (m_automationHost)

@@ -32,12 +32,14 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/MacroRecording.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/effects/ROVUColorGradient.h"
 #include "text/engine2d/elements/MyCharObj.h"
 
 namespace orvia {
 
 CMainFrame::CMainFrame(CRegistryStore* store)
     : m_preferences(std::make_unique<CPreferences>()),
+      m_palettes(std::make_unique<ROVUColorGradient>()),
       m_store(store ? *store : CRegistryStore::Instance()),
       m_headlessView(std::make_unique<CHeadlessCanvasView>()),
       m_outputDefaults(std::make_unique<COutputControlDefaults>()),
@@ -52,11 +54,16 @@ CMainFrame::CMainFrame(CRegistryStore* store)
     m_canvasStandard.SetFrameRate(m_preferences->FrameRate());
     SerializePreferences(true);
     m_coordinateSpace = m_store.GetProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Coordinate Space"), 0);
+    // The frame's palette set is the process's: the canvas's colours and
+    // backgrounds come from it as the colour keys' do.
+    InstallService<ROVUColorGradient>(m_palettes.get());
 }
 
 CMainFrame::~CMainFrame()
 {
     m_receiver.Detach();
+    if (Service<ROVUColorGradient>() == m_palettes.get())
+        InstallService<ROVUColorGradient>(nullptr);
 }
 
 // ---- preferences ----

@@ -64,6 +64,7 @@
 #include <vector>
 
 class CRegistryStore;
+class ROVUColorGradient;
 class CSceneGraph;
 class CPrimitive;
 class CWindow2D;
@@ -256,6 +257,43 @@ public:
     // so no window of it is kept here to forget.
     bool GetFileSaveAddsToBrowser() const;
     void SetFileSaveAddsToBrowser(bool on);
+    // The Config menu's "Har&dware" (ID_CONFIGURE_HARDWARE): the sheet with options 0.
+    int32_t OnConfigureHardware() { return ConfigureHardware(0); }
+
+    // ---- font keys, colour keys and the input language (MainFrameKeys.cpp) ----
+    // Seventeen colour keys, commands ID_COLOR_KEY_FIRST to ID_COLOR_KEY_LAST:
+    // key n takes entry n - 1 of the palette set's face palette for the face
+    // and of its edge palette for the second colour.
+    static constexpr int32_t kColorKeys = 17;
+    // The macro name of a colour key: "Ctrl %d" for 1 to 9, "Ctrl+Shift %d"
+    // with 0 to 7 for 10 to 17 (Ctrl+0 is key 10); empty outside 1 to 17.
+    static QString ColorKeyName(int32_t key);
+    // Records "Orvia.ColorKey" with the key's name, then gives the canvas
+    // document's selected object the key's colours when it takes colour
+    // keys (a text window or clock, a 3D template); true when applied.
+    bool ApplyColorKey(int32_t key);
+    // The colour-key commands (key = command - ID_COLOR_KEY_FIRST + 1).
+    void OnColorKey(uint32_t command);
+    // The palette set the colour keys, the font bar and the canvas share
+    // (installed as the process's ROVUColorGradient while the frame lives).
+    ROVUColorGradient& GetPalettes() { return *m_palettes; }
+    // The name of font key `digit` (0 to 9): "Alt + %d", with Shift
+    // "Alt + Shift + %d".
+    static QString FontKeyName(bool shift, int32_t digit);
+    // The font browser applies the named font key to the selection
+    // (ports/FontKeys.h) and "Orvia.FontKey" is recorded; the browser's
+    // answer, 0 without a browser (nothing recorded then).
+    intptr_t ApplyFontKey(const QString& name);
+    // The font-key commands: ID_FONT_KEY_FIRST to ID_FONT_KEY_LAST are Alt+0 to Alt+9,
+    // ID_SHIFT_FONT_KEY_FIRST to ID_SHIFT_FONT_KEY_LAST Alt+Shift+0 to Alt+Shift+9.
+    void OnFontKey(uint32_t command);
+    // A controlling client changed the input language to `locale` (a
+    // language identifier in its low 16 bits). Outside basic mode the frame
+    // leaves it to the text windows: 0. In basic mode the text engine's
+    // complex scripts and digit substitution follow the primary language
+    // (Arabic and Urdu both on; Hebrew, Thai and Farsi complex scripts on,
+    // digits off; any other digits off): 1.
+    int32_t OnInputLangChangeRequest(int32_t charSet, int32_t locale, bool basicMode);
 
     // ---- reads (MainFrameRead.cpp) ----
     int32_t OnRemoteReadRequest(uintptr_t wParam, std::unique_ptr<CReadRequest> request);
@@ -553,6 +591,8 @@ public:
     // Merges a .reg file into the settings; false (nothing changed) for a
     // file that cannot be read or holds a syntax error.
     bool ImportRegistryFile(const QString& file);
+    // The settings store the frame reads and writes (the process's unless one was given).
+    CRegistryStore& GetSettingsStore() const { return m_store; }
 
     // ---- state others read ----
     bool IsRemoteBusy() const { return m_remoteBusy.load(); }
@@ -801,6 +841,7 @@ private:
     void LogEvent24Ignored(int32_t number);
 
     std::unique_ptr<CPreferences> m_preferences;
+    std::unique_ptr<ROVUColorGradient> m_palettes;
     CLastMessageRead m_lastMessageRead;
     CRegistryStore& m_store;
     CS m_canvasStandard;

@@ -100,11 +100,15 @@ std::span<const CMainFrame::CommandMap::CommandRow> CMainFrame::CommandRows()
         Map::Row(cmd::ID_READ_NEXT, Map::Run<&CMainFrame::OnReadNext>),
         Map::Row(cmd::ID_READ_PREVIOUS, Map::Run<&CMainFrame::OnReadPrevious>),
         Map::Row(cmd::ID_MODIFY_PREFERENCES, Map::Run<&CMainFrame::ModifyPreferences>),
+        Map::Row(cmd::ID_CONFIGURE_HARDWARE, Map::Run<&CMainFrame::OnConfigureHardware>),
         Map::Row(cmd::ID_ERASE_OUTPUT, Map::Run<&CMainFrame::OnErase>),
         Map::Row(cmd::ID_ALWAYS_LOAD_CLIP, Map::Run<&CMainFrame::ToggleClipOption>),
         Map::Row(cmd::ID_DISPLAY_FIRST_FRAME_ON_LOAD, Map::Run<&CMainFrame::ToggleClipOption>),
         Map::Row(cmd::ID_DISPLAY_BLACK_ON_LOAD, Map::Run<&CMainFrame::ToggleClipOption>),
         Map::Row(cmd::ID_UPDATE_DBLINK_FIELDS, Map::Run<&CMainFrame::UpdateDataLinksCommand>),
+        Map::Range(cmd::ID_COLOR_KEY_FIRST, cmd::ID_COLOR_KEY_LAST, Map::Run<&CMainFrame::OnColorKey>),
+        Map::Range(cmd::ID_FONT_KEY_FIRST, cmd::ID_FONT_KEY_LAST, Map::Run<&CMainFrame::OnFontKey>),
+        Map::Range(cmd::ID_SHIFT_FONT_KEY_FIRST, cmd::ID_SHIFT_FONT_KEY_LAST, Map::Run<&CMainFrame::OnFontKey>),
     };
     return kRows;
 }

@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -43,6 +44,7 @@
 #include <mutex>
 #include <span>
 #include <utility>
+#include <vector>
 
 class CCanvasFrameLock;
 class CStatusBarLoadProgress;
@@ -469,6 +471,25 @@ public:
     QToolBar* GetToolBar(uint32_t id) const;
     // The font bar (null without its subsystem).
     QToolBar* GetFontBar() const { return m_fontBar; }
+    // The font names of the font bar's font box, in list order (none without a font bar).
+    QStringList FontBarNames() const;
+
+    // ---- the Config menu (MainFrameWndConfigure.cpp) ----
+    struct ConfigMenuItem
+    {
+        QString text;         // with its "&" marks
+        uint32_t command = 0; // 0 for a separator
+    };
+    // The items of the menu bar's Config menu, in order; false without the
+    // menu bar or the menu.
+    bool ConfigMenuItems(std::vector<ConfigMenuItem>* items) const;
+    // Runs a command the Config menu holds, the window made topmost first
+    // (it stays so): the preferences and the hardware configuration give
+    // their own results, the remote interface and the global GPIs 0 when
+    // their dialog closed with OK and 1 otherwise, the default effects 0 once
+    // handed to the canvas view (E_POINTER without one). E_INVALIDARG for any
+    // other command.
+    int32_t RunConfigureCommand(uint32_t command);
     // The screen points at the lower left of the "Pelmar Tools" buttons
     // "Erase" (ID_ERASE) and "Change background" (ID_CHANGE_BACKGROUND), where their pop-up
     // menus open; false while the button is not shown.

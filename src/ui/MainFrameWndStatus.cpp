@@ -3,6 +3,8 @@
 
 #include "ui/MainFrameWnd.h"
 
+#include "ui/FontDlgBar.h"
+
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/ports/PlaylistWindows.h"
@@ -257,6 +259,8 @@ void CMainFrameWnd::OnFontChange()
 {
     if (!CGlyphFontCache::Instance().RescanFonts())
         CLogger::Instance().Log(7, "Main", "The system's font list could not be read again");
+    if (auto* fonts = dynamic_cast<orvia::ui::CFontDlgBar*>(m_fontBar))
+        fonts->RefreshFonts();
     ShowStatusMessage(QStringLiteral("System font change detected, font lists updated"));
 }
 

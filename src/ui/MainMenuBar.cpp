@@ -69,8 +69,12 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                {0, nullptr},
                                                {orvia::cmd::ID_GLOBAL_KEYFRAMES, "&Global Keyframes"},
                                                {orvia::cmd::ID_SHORTCUT_KEYS, "Setup Shortcut &Keys..."}});
-    m_configuration =
-        AddMenu(QStringLiteral("&Configuration"), {{orvia::cmd::ID_DEFAULT_EFFECT_SETUP, "Default &Effect"}});
+    m_configuration = AddMenu(QStringLiteral("&Configuration"), {{orvia::cmd::ID_CONFIGURE_HARDWARE, "Har&dware"},
+                                                                 {orvia::cmd::ID_GLOBAL_GPIS, "&Global GPIs"},
+                                                                 {orvia::cmd::ID_DEFAULT_EFFECT_SETUP, "Default &Effect"},
+                                                                 {0, nullptr},
+                                                                 {orvia::cmd::ID_MODIFY_PREFERENCES, "&Preferences"},
+                                                                 {orvia::cmd::ID_VL_CONFIGURATION, "&Vexlan"}});
     m_window = AddMenu(QStringLiteral("&Window"), {{orvia::cmd::ID_FULL_SCREEN, "&Full Screen"}});
     m_help = AddMenu(QStringLiteral("&Help"), {{orvia::cmd::ID_MORE_INFO, "&Information..."}});
     for (QMenu* menu : {m_edit, m_window}) {

@@ -9,7 +9,9 @@
 //   Edit:   Undo (ID_EDIT_UNDO), Redo (ID_EDIT_REDO), the undo and redo lists (ID_UNDO_LIST,
 //           ID_REDO_LIST), Copy (ID_EDIT_COPY), Paste (ID_EDIT_PASTE), Paste Special (ID_EDIT_PASTE_SPECIAL),
 //           Paste in Place (ID_EDIT_PASTE_IN_PLACE), the shortcut keys (ID_SHORTCUT_KEYS);
-//   Configuration: the outputs' default cut effects (ID_DEFAULT_EFFECT_SETUP);
+//   Configuration (the Config menu): the hardware configuration (ID_CONFIGURE_HARDWARE), the global
+//           GPIs (ID_GLOBAL_GPIS), the outputs' default cut effects (ID_DEFAULT_EFFECT_SETUP), the
+//           preferences (ID_MODIFY_PREFERENCES) and the remote interface (ID_VL_CONFIGURATION);
 //   Window: Full Screen (ID_FULL_SCREEN, checked while on) and the open child windows, numbered, the
 //           active one checked; choosing one activates it;
 //   Help:   the information dialog (ID_MORE_INFO).

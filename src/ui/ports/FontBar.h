@@ -10,7 +10,7 @@
 // A service of the font bar's subsystem; without it (not built yet) the
 // main window has no font bar and its creation goes on without one.
 //
-// Implemented by: the font bar, not built yet
+// Implemented by: CFontDlgBarMaker (ui/FontDlgBarMaker.h)
 
 class QToolBar;
 class QWidget;

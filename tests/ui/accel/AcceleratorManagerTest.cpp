@@ -51,10 +51,13 @@ class AcceleratorManager : public ::testing::Test
 protected:
     void SetUp() override
     {
+        m_wasHeadless = orvia::PromptService::Instance().IsHeadless();
         orvia::PromptService::Instance().SetHeadless(true);
         m_store.DeleteKey(kShortcutTestKey);
         m_store.CreateKey(kShortcutTestKey);
     }
+    // The suites that run after these in the same program get their prompts again.
+    void TearDown() override { orvia::PromptService::Instance().SetHeadless(m_wasHeadless); }
 
     // Save with locked Ctrl+S and its own F2; Open with Ctrl+O.
     void Fill(CAcceleratorManager& manager)
@@ -71,6 +74,7 @@ protected:
     }
 
     CRegistryStore& m_store = CRegistryStore::Instance();
+    bool m_wasHeadless = false;
 };
 
 TEST_F(AcceleratorManager, SetAccelRefusesDoubleKeysAndNamesOfOtherCommands)

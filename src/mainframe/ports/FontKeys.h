@@ -1,0 +1,27 @@
+#pragma once
+
+// IFontKeys: the font browser as the font keys use it. The browser keeps
+// the font records of the twenty font keys ("Alt + 0" to "Alt + 9" and
+// "Alt + Shift + 0" to "Alt + Shift + 9") and applies one by its name to
+// the canvas's current selection. The browser installs it as a service
+// while its frame window is open; without one no browser is open and a
+// font key does nothing.
+//
+// Implemented by: the asset browser, not built yet
+
+#include <QString>
+
+#include <cstdint>
+
+namespace orvia {
+
+class IFontKeys
+{
+public:
+    virtual ~IFontKeys() = default;
+    // The key's font record applied to the selection; the browser's answer
+    // (0: no record under that name).
+    virtual intptr_t ApplyFontKey(const QString& name) = 0;
+};
+
+} // namespace orvia
