@@ -63,6 +63,7 @@
 #include "ui/AssetFileChooser.h"
 #include "ui/CanvasBulletParts.h"
 #include "ui/CanvasViewPort.h"
+#include "ui/FontDlgBarMaker.h"
 #include "app/TemplateCanvasView.h"
 #include "ui/DocumentDialogs.h"
 #include "ui/PreloadTimeDialog.h"
