@@ -280,6 +280,106 @@ TEST_F(PluginHostTest, ScriptsReachThePluginsThroughTheRootObject)
     root->Release();
 }
 
+// A client gets an object a plug-in's method gives (GetObject), calls its
+// members by name and releases it: the plug-in gets its reference back then,
+// or when it is unloaded first, after which the client's object only
+// answers errors. Methods that give nothing, or only lend, give null.
+TEST_F(PluginHostTest, ObjectsAPluginGivesLiveUntilTheClientOrTheUnloadLetsThemGo)
+{
+    LoadBoth();
+    // Keeps plug-in a's code mapped past the unload, to read what it heard.
+    char resolved[PATH_MAX];
+    ASSERT_NE(::realpath((m_plugins + "/plugin_a.so").c_str(), resolved), nullptr);
+    void* keepMapped = ::dlopen(resolved, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(keepMapped, nullptr);
+    auto heard = reinterpret_cast<const char* (*)()>(::dlsym(keepMapped, "OrviaTestPluginHeard"));
+    ASSERT_NE(heard, nullptr);
+    auto heardHas = [&](const char* line) { return std::string(heard()).find(line) != std::string::npos; };
+
+    auto* root = new automation::COrviaObject;
+    auto call = [](CDispatchObject* object, const char* name, std::vector<Variant> arguments) {
+        Variant result;
+        EXPECT_EQ(object->InvokeByName(QString::fromLatin1(name), DISPATCH_METHOD, std::move(arguments), &result), S_OK)
+            << name;
+        return result;
+    };
+    auto text = [](const char* value) { return Variant::FromString(QString::fromLatin1(value)); };
+    // Plug-in a, the first loaded, through the collection's Plugin.
+    auto* plugins = static_cast<CDispatchObject*>(call(root, "Plugins", {Variant()}).Dispatch());
+    ASSERT_NE(plugins, nullptr);
+    auto* plugin = static_cast<CDispatchObject*>(call(plugins, "Plugin", {text("0")}).Dispatch());
+    ASSERT_NE(plugin, nullptr);
+    plugins->Release();
+    auto getObject = [&](CDispatchObject* from, const char* method) {
+        return static_cast<CDispatchObject*>(call(from, "GetObject", {text(method)}).Dispatch());
+    };
+
+    // What gives no object that can outlive the call.
+    const struct
+    {
+        const char* plugin;
+        const char* method;
+        const char* why;
+    } nulls[] = {
+        {"Orvia.TestA", "NoSuchMethod", "the plug-in lacks the method"},
+        {"Orvia.TestA", "LendCounter", "an object only lent for the call"},
+        {"Orvia.TestA", "Title", "a text"},
+        {"Orvia.TestB", "MakeCounter", "the other plug-in lacks the method"},
+    };
+    for (const auto& row : nulls) {
+        auto* owner = static_cast<CDispatchObject*>(call(root, "Plugins", {text(row.plugin)}).Dispatch());
+        ASSERT_NE(owner, nullptr);
+        EXPECT_EQ(getObject(owner, row.method), nullptr) << row.why;
+        owner->Release();
+    }
+    Set("plugin_a", "throwMakeCounter", 1);
+    EXPECT_EQ(getObject(plugin, "MakeCounter"), nullptr) << "the method failed";
+    EXPECT_TRUE(heardHas("counter 1 released at 0")) << "what a failing call gave goes back: " << heard();
+    call(plugin, "Execute", {text("MakeCounter"), Variant::FromI4(5)});
+    EXPECT_TRUE(heardHas("counter 2 released at 5")) << "a result Execute drops goes back: " << heard();
+
+    // Given objects: counted by the plug-in, called by name, released by the client.
+    CDispatchObject* counter = getObject(plugin, "MakeCounter");
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(call(counter, "Increment", {}), Variant::FromI4(1));
+    EXPECT_EQ(call(counter, "increment", {Variant::FromI4(4)}), Variant::FromI4(5)) << "names without regard to case";
+    Variant nothing;
+    EXPECT_EQ(counter->InvokeByName(QStringLiteral("Reset"), DISPATCH_METHOD, {}, &nothing), DISP_E_UNKNOWNNAME);
+    auto* spawned = static_cast<CDispatchObject*>(call(counter, "Spawn", {}).Dispatch());
+    ASSERT_NE(spawned, nullptr) << "a member's given object is bridged too";
+    EXPECT_EQ(call(spawned, "Increment", {}), Variant::FromI4(6));
+    counter->AddRef();
+    counter->Release();
+    EXPECT_FALSE(heardHas("counter 3 released")) << "the client still holds it";
+    counter->Release();
+    EXPECT_TRUE(heardHas("counter 3 released at 5")) << heard();
+
+    // The plug-in's own object gives objects the same way.
+    auto* own = static_cast<CDispatchObject*>(call(plugin, "PluginControl", {}).Dispatch());
+    ASSERT_NE(own, nullptr);
+    auto* fromOwn = static_cast<CDispatchObject*>(call(own, "MakeCounter", {Variant::FromI4(20)}).Dispatch());
+    ASSERT_NE(fromOwn, nullptr);
+    EXPECT_EQ(call(fromOwn, "Increment", {}), Variant::FromI4(21));
+
+    // Unloaded while the client holds them: given back, then errors.
+    CDispatchObject* held = getObject(plugin, "MakeCounter");
+    ASSERT_NE(held, nullptr);
+    m_host.UnloadAllPlugins();
+    for (const char* line : {"counter 4 released at 6", "counter 5 released at 21", "counter 6 released at 0"})
+        EXPECT_TRUE(heardHas(line)) << line << " in " << heard();
+    for (CDispatchObject* dead : {held, spawned, fromOwn}) {
+        DispatchError error;
+        EXPECT_EQ(dead->InvokeByName(QStringLiteral("Increment"), DISPATCH_METHOD, {}, &nothing, &error),
+                  DISP_E_EXCEPTION);
+        EXPECT_EQ(error.code, E_UNEXPECTED);
+        dead->Release();
+    }
+    own->Release();
+    plugin->Release();
+    root->Release();
+    ::dlclose(keepMapped);
+}
+
 TEST_F(PluginHostTest, APluginsObjectClassesNumberFrom512AndItsObjectsTellItOfTheirEnd)
 {
     CRegisteredObjectManager classes;

@@ -66,7 +66,7 @@ CDispatchObject* CPluginProxy::GetObject(const QString& method)
 {
     return RunMember(this, "CPluginProxy::GetObject",
                      EntryLine("CPluginProxy::GetObject", this, QStringLiteral(",method=\"") + method + QStringLiteral("\"")),
-                     []() -> CDispatchObject* { return nullptr; });
+                     [&]() -> CDispatchObject* { return m_plugin ? m_plugin->GetObject(method) : nullptr; });
 }
 
 CDispatchObject* CPluginProxy::PluginControl()

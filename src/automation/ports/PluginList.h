@@ -48,6 +48,15 @@ public:
     // (false when it has one already); null before it is made.
     virtual bool CreateTextureSource(const QString& name, const std::array<int32_t, 3>& integers) = 0;
     virtual IPluginTextureSource* TextureSource() = 0;
+    // The object that the plug-in's method `method`, called without
+    // arguments, gives back, with the plug-in's reference, for the caller
+    // to release; it stays valid until then (after an unload its calls
+    // fail). Null when the plug-in lacks the method or gives no object.
+    virtual CDispatchObject* GetObject(const QString& method)
+    {
+        (void)method;
+        return nullptr;
+    }
     // The plug-in's own automation object (the instance it was bound
     // through) with a new reference; null when it holds none.
     virtual CDispatchObject* AutomationObject() { return nullptr; }

@@ -32,6 +32,15 @@ extern "C" {
 #define ORVIA_VT_ARRAY_I4 0x2003 /* a one-dimensional array of 32-bit integers */
 #define ORVIA_VT_ARRAY_VARIANT 0x200C /* a one-dimensional array of values */
 #define ORVIA_VT_BYREF_I4 0x4003 /* a 32-bit host variable the callee may set */
+/* A result only, and no automation kind: an object the plug-in gives to the
+ * program with one reference of its own, which the program gives back
+ * through the object's `release` when its last user is done with it (or
+ * when the plug-in is unloaded). `object` is the object, `text` names its
+ * class in the library's class description, whose dispatch functions are the
+ * members the program's clients may call; the text need only stay valid
+ * until the call returns. A host that predates this kind takes such a result
+ * as not given and never releases it. */
+#define ORVIA_VT_GIVEN_DISPATCH 0x8009
 
 /* Results (HRESULT values). ORVIA_E_EXCEPTION from invoke means the method
  * raised an exception: the host treats it as a throwing plug-in. */
@@ -51,8 +60,8 @@ struct OrviaObject;
 typedef struct OrviaValue {
     uint16_t type;
     int32_t integer;               /* ORVIA_VT_I4, ORVIA_VT_ERROR, ORVIA_VT_BOOL (0 or -1) */
-    const char* text;              /* ORVIA_VT_BSTR */
-    struct OrviaObject* object;    /* ORVIA_VT_DISPATCH: borrowed for the call */
+    const char* text;              /* ORVIA_VT_BSTR; ORVIA_VT_GIVEN_DISPATCH: the object's class */
+    struct OrviaObject* object;    /* ORVIA_VT_DISPATCH: borrowed for the call; ORVIA_VT_GIVEN_DISPATCH: given */
     int32_t* reference;            /* ORVIA_VT_BYREF_I4 */
     const int32_t* elements;       /* ORVIA_VT_ARRAY_I4 */
     int32_t count;                 /* ORVIA_VT_ARRAY_I4, ORVIA_VT_ARRAY_VARIANT */
@@ -68,7 +77,8 @@ typedef struct OrviaObject {
     /* Calls method `id` with `count` arguments in declaration order; the
      * result (may be null when none is wanted) is set by the callee. */
     int32_t (*invoke)(void* self, int32_t id, const OrviaValue* args, int32_t count, OrviaValue* result);
-    /* The holder is done with the object. */
+    /* The holder is done with the object (for a given object: one of its
+     * references goes back). */
     void (*release)(void* self);
 } OrviaObject;
 

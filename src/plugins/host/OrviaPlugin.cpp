@@ -4,6 +4,7 @@
 #include "automation/root/OrviaObject.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
+#include "plugins/host/GivenObjects.h"
 #include "plugins/host/PluginHost.h"
 #include "plugins/host/PluginLibrary.h"
 #include "plugins/host/RootObjectBridge.h"
@@ -31,6 +32,9 @@ COrviaPlugin::COrviaPlugin(CPluginHost& host, QString progId) : m_host(host), m_
 
 COrviaPlugin::~COrviaPlugin()
 {
+    if (m_givenObjects)
+        m_givenObjects->DropAll();
+    m_givenObjects.reset();
     m_menuCommands.clear();
     m_textureSource.reset();
     ReleaseInstance();
@@ -66,6 +70,7 @@ bool COrviaPlugin::Connect(const std::shared_ptr<CPluginLibrary>& library, const
     m_instance = instance;
     m_classId = clsid;
     m_sharedInstance = std::shared_ptr<OrviaObject>(instance, [](OrviaObject*) {});
+    m_givenObjects = std::make_shared<CGivenObjects>(m_library.get());
     const HRESULT hr = OnInitialize();
     if (Failed(hr) || !m_root)
         return false;
@@ -116,6 +121,7 @@ HRESULT COrviaPlugin::OnInitialize()
     result.type = ORVIA_VT_I4;
     result.integer = DISP_E_UNKNOWNNAME;
     const int32_t hr = m_instance->invoke(m_instance->self, id, arguments.Data(), arguments.Count(), &result);
+    CGivenObjects::TakeGiven(result); // an object given here is not wanted: it goes back at once
     m_host.SetPluginInInitialization(nullptr);
     if (hr == ORVIA_E_EXCEPTION) {
         m_host.ShowMessage(QStringLiteral("Cannot initialize plugin %1\n%2\n").arg(m_fileName, QStringLiteral("exception")));
@@ -140,8 +146,9 @@ void COrviaPlugin::ReadIdentity()
         if (!GetDispatchID(QString::fromLatin1(method), &id))
             return;
         OrviaValue result{};
-        if (m_instance->invoke(m_instance->self, id, nullptr, 0, &result) >= 0 && result.type == ORVIA_VT_BSTR
-            && result.text)
+        const int32_t hr = m_instance->invoke(m_instance->self, id, nullptr, 0, &result);
+        CGivenObjects::TakeGiven(result); // not a text: a given object goes back at once
+        if (hr >= 0 && result.type == ORVIA_VT_BSTR && result.text)
             *out = QString::fromUtf8(result.text).left(256);
     };
     readText("Title", &m_title);
@@ -170,6 +177,9 @@ COrviaPlugin::Reply COrviaPlugin::CallDirect(DISPID id, const PluginArguments& a
     OrviaValue result{};
     reply.hr = m_instance->invoke(m_instance->self, id, arguments.Data(), arguments.Count(), &result);
     reply.threw = reply.hr == ORVIA_E_EXCEPTION;
+    reply.given = CGivenObjects::TakeGiven(result);
+    if (reply.given)
+        reply.givenClass = QString::fromUtf8(result.text ? result.text : "");
     if (result.type == ORVIA_VT_I4 || result.type == ORVIA_VT_ERROR || result.type == ORVIA_VT_BOOL) {
         reply.answered = true;
         reply.result = result.integer;
@@ -221,15 +231,21 @@ COrviaPlugin::Reply COrviaPlugin::Call(DISPID id, const PluginArguments& argumen
     return reply;
 }
 
-bool COrviaPlugin::Execute(const QString& name, PluginArguments arguments)
+COrviaPlugin::Reply COrviaPlugin::ExecuteMethod(const QString& name, const PluginArguments& arguments)
 {
+    Reply missing;
+    missing.refused = true;
     if (!OnUiThread() && m_mode.load() == kRefused)
-        return false;
+        return missing;
     DISPID id = -1;
     if (!GetDispatchID(name, &id))
-        return false;
-    const Reply reply = Call(id, arguments, QStringLiteral("Execute %1").arg(name));
-    return !reply.refused;
+        return missing;
+    return Call(id, arguments, QStringLiteral("Execute %1").arg(name));
+}
+
+bool COrviaPlugin::Execute(const QString& name, PluginArguments arguments)
+{
+    return !ExecuteMethod(name, arguments).refused;
 }
 
 void COrviaPlugin::AboutBox() { Execute(QStringLiteral("AboutBox")); }

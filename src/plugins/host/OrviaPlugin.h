@@ -40,6 +40,7 @@ class Variant;
 
 namespace orvia::plugins {
 
+class CGivenObjects;
 class CPluginHost;
 class CPluginLibrary;
 class CRootObjectBridge;
@@ -163,6 +164,13 @@ public:
     // plug-in lets it go.
     CDispatchObject* AutomationObject() override;
     CDispatchObject* RootObject() override;
+    // The object that the plug-in's method `method`, called without
+    // arguments, gives (ORVIA_VT_GIVEN_DISPATCH): an automation object over
+    // it with the plug-in's reference, valid until the client lets it go and
+    // answering E_UNEXPECTED once the plug-in is unloaded. Null when the
+    // plug-in lacks the method, refuses or fails the call, or answers no
+    // given object (an object only lent for the call cannot outlive it).
+    CDispatchObject* GetObject(const QString& method) override;
 
     // Sets the texts the plug-in reports about itself (its "Title" and
     // "Vendor" methods, asked after the handshake).
@@ -177,7 +185,14 @@ private:
         // Whether the plug-in gave a result of a numeric kind (result holds it).
         bool answered = false;
         int32_t result = 0;
+        // An object the plug-in gave as the result (released with the last
+        // copy of the reply unless a caller keeps it) and its class.
+        std::shared_ptr<OrviaObject> given;
+        QString givenClass;
     };
+
+    // Calls method `name` by the thread rule; refused when it is missing.
+    Reply ExecuteMethod(const QString& name, const PluginArguments& arguments);
 
     Reply Call(DISPID id, const PluginArguments& arguments, const QString& reason);
     // OnRead or OnRecord of `path` on the calling thread; a plug-in that
@@ -202,6 +217,9 @@ private:
     // The instance for the automation objects made over it, which hold it
     // weakly (the plug-in owns it).
     std::shared_ptr<OrviaObject> m_sharedInstance;
+    // The objects the plug-in gave to automation clients; given back before
+    // the instance goes.
+    std::shared_ptr<CGivenObjects> m_givenObjects;
     std::atomic<int32_t> m_mode{kDirect};
     std::array<DISPID, kSlotCount> m_ids;
     std::vector<CPluginContext> m_menuCommands;

@@ -1,11 +1,12 @@
 // A plug-in as a script reaches it through its automation object: a method
-// called by name with one value, its own instance as an automation object,
-// and its texture source.
+// called by name with one value, an object a method gives, its own instance
+// as an automation object, and its texture source.
 
 #include "plugins/host/OrviaPlugin.h"
 
 #include "platform/dispatch/DispatchObject.h"
 
+#include "plugins/host/GivenObjects.h"
 #include "plugins/host/PluginObjectProxy.h"
 #include "plugins/textures/PluginTextureSource.h"
 
@@ -24,7 +25,15 @@ CDispatchObject* COrviaPlugin::AutomationObject()
 {
     if (!m_instance)
         return nullptr;
-    return CPluginObjectProxy::ForClass(m_sharedInstance, m_library.get(), m_classId);
+    return CPluginObjectProxy::ForClass(m_sharedInstance, m_library.get(), m_classId, m_givenObjects);
+}
+
+CDispatchObject* COrviaPlugin::GetObject(const QString& method)
+{
+    Reply reply = ExecuteMethod(method, PluginArguments());
+    if (reply.refused || reply.threw || reply.hr < 0 || !reply.given || !m_givenObjects)
+        return nullptr;
+    return m_givenObjects->Bridge(std::move(reply.given), reply.givenClass);
 }
 
 CDispatchObject* COrviaPlugin::RootObject()

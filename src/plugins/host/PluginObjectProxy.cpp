@@ -3,6 +3,7 @@
 #include "platform/dispatch/DispatchException.h"
 #include "platform/log/Logger.h"
 #include "plugins/host/ClassDescription.h"
+#include "plugins/host/GivenObjects.h"
 #include "plugins/host/PluginArguments.h"
 #include "plugins/host/PluginLibrary.h"
 
@@ -11,7 +12,7 @@ namespace orvia::plugins {
 namespace {
 
 // The object's answer as an automation value: texts copied (they stay the
-// object's), objects not taken (they are only lent for the call).
+// object's), lent objects not taken (they are only lent for the call).
 Variant AnswerOf(const OrviaValue& answer)
 {
     switch (answer.type) {
@@ -26,8 +27,9 @@ Variant AnswerOf(const OrviaValue& answer)
 
 } // namespace
 
-CPluginObjectProxy::CPluginObjectProxy(std::weak_ptr<OrviaObject> object, const QStringList& functions)
-    : m_object(std::move(object))
+CPluginObjectProxy::CPluginObjectProxy(std::weak_ptr<OrviaObject> object, const QStringList& functions,
+                                       std::weak_ptr<CGivenObjects> answers)
+    : m_object(std::move(object)), m_answers(std::move(answers))
 {
     for (const QString& function : functions) {
         DispatchMember member;
@@ -43,7 +45,7 @@ CPluginObjectProxy::CPluginObjectProxy(std::weak_ptr<OrviaObject> object, const 
 }
 
 CPluginObjectProxy* CPluginObjectProxy::ForClass(std::weak_ptr<OrviaObject> object, const CPluginLibrary* library,
-                                                 const QString& clsid)
+                                                 const QString& clsid, std::weak_ptr<CGivenObjects> answers)
 {
     QStringList functions;
     OrviaClassDescriptionFn describe = library ? library->ClassDescription() : nullptr;
@@ -51,7 +53,14 @@ CPluginObjectProxy* CPluginObjectProxy::ForClass(std::weak_ptr<OrviaObject> obje
     QString error;
     if (description && !ReadClassFunctions(QByteArray(description), clsid, &functions, &error))
         CLogger::Instance().Log(7, "KOVA", "Class %s: %s", clsid.toUtf8().constData(), error.toUtf8().constData());
-    return new CPluginObjectProxy(std::move(object), functions);
+    return new CPluginObjectProxy(std::move(object), functions, std::move(answers));
+}
+
+void CPluginObjectProxy::OnFinalRelease()
+{
+    if (const std::shared_ptr<CGivenObjects> list = m_keptBy.lock())
+        list->Drop(m_object);
+    CDispatchObject::OnFinalRelease();
 }
 
 Variant CPluginObjectProxy::Call(const QString& name, const DispatchCall& arguments)
@@ -70,8 +79,16 @@ Variant CPluginObjectProxy::Call(const QString& name, const DispatchCall& argume
         values.Value(arguments.Arg(i));
     OrviaValue answer{};
     const int32_t hr = object->invoke(object->self, id, values.Data(), values.Count(), &answer);
+    std::shared_ptr<OrviaObject> givenObject = CGivenObjects::TakeGiven(answer);
     if (hr < 0)
         throw CDispatchException(hr, QStringLiteral("The plug-in object's %1 failed").arg(name));
+    if (givenObject) {
+        // Without a list to keep it (or once the plug-in is gone) the given
+        // reference goes straight back.
+        const std::shared_ptr<CGivenObjects> answers = m_answers.lock();
+        return answers ? DispatchValue(answers->Bridge(std::move(givenObject), QString::fromUtf8(answer.text ? answer.text : "")))
+                       : Variant();
+    }
     return AnswerOf(answer);
 }
 

@@ -43,6 +43,9 @@ const char* const kMethods[] = {
 #ifdef TEST_PLUGIN_OBJECTS
     "OnObjectGone",
 #endif
+#ifdef TEST_PLUGIN_GIVES_OBJECTS
+    "MakeCounter", "LendCounter",
+#endif
 };
 constexpr int kMethodCount = sizeof(kMethods) / sizeof(kMethods[0]);
 
@@ -164,6 +167,69 @@ void CreateTextureSource(OrviaObject* root, bool handlersAsText)
     const int32_t hr = root->invoke(root->self, create, args, 2, &result);
     Heard(std::string("source ") + (hr >= 0 && result.integer ? "yes" : "no"));
 }
+
+#ifdef TEST_PLUGIN_GIVES_OBJECTS
+// A counter object the plug-in gives away: its own reference count, and its
+// members Increment (by its argument, else 1; answers the count) and Spawn
+// (gives a new counter that starts at this one's count).
+#define TEST_COUNTER_CLSID "{CCCCCCCC-CCCC-CCCC-CCCC-CCCCCCCCCCCC}"
+struct Counter
+{
+    OrviaObject object;
+    int refs;
+    int number;
+    int32_t count;
+};
+int g_counters = 0;
+
+OrviaObject* NewCounter(int32_t start);
+
+int32_t CounterGetId(void*, const char* name, int32_t* id)
+{
+    *id = std::strcmp(name, "Increment") == 0 ? 1 : std::strcmp(name, "Spawn") == 0 ? 2 : -1;
+    return *id == -1 ? ORVIA_E_UNKNOWNNAME : ORVIA_S_OK;
+}
+
+void GiveObject(OrviaValue* result, OrviaObject* object)
+{
+    result->type = ORVIA_VT_GIVEN_DISPATCH;
+    result->object = object;
+    result->text = TEST_COUNTER_CLSID;
+}
+
+int32_t CounterInvoke(void* self, int32_t id, const OrviaValue* args, int32_t count, OrviaValue* result)
+{
+    auto* counter = static_cast<Counter*>(self);
+    if (id == 1) {
+        counter->count += (count >= 1 && args[0].type == ORVIA_VT_I4) ? args[0].integer : 1;
+        result->type = ORVIA_VT_I4;
+        result->integer = counter->count;
+        return ORVIA_S_OK;
+    }
+    if (id == 2) {
+        GiveObject(result, NewCounter(counter->count));
+        return ORVIA_S_OK;
+    }
+    return ORVIA_E_UNKNOWNNAME;
+}
+
+void CounterRelease(void* self)
+{
+    auto* counter = static_cast<Counter*>(self);
+    if (--counter->refs > 0)
+        return;
+    Heard("counter " + std::to_string(counter->number) + " released at " + std::to_string(counter->count));
+    delete counter;
+}
+
+OrviaObject* NewCounter(int32_t start)
+{
+    auto* counter = new Counter{{nullptr, &CounterGetId, &CounterInvoke, &CounterRelease}, 1, ++g_counters, start};
+    counter->object.self = counter;
+    Heard("counter " + std::to_string(counter->number) + " made");
+    return &counter->object;
+}
+#endif
 
 std::string TextOf(const OrviaValue& value)
 {
@@ -298,6 +364,23 @@ int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaVa
         return ORVIA_S_OK;
     }
 #endif
+#ifdef TEST_PLUGIN_GIVES_OBJECTS
+    if (name == "MakeCounter") {
+        if (Throws("throwMakeCounter")) {
+            GiveObject(result, NewCounter(0)); // given, then the call fails
+            return ORVIA_E_EXCEPTION;
+        }
+        GiveObject(result, NewCounter(count >= 1 && args[0].type == ORVIA_VT_I4 ? args[0].integer : 0));
+        return ORVIA_S_OK;
+    }
+    if (name == "LendCounter") {
+        // Only lent for the call: the program cannot keep it.
+        static Counter lent = {{&lent, &CounterGetId, &CounterInvoke, &CounterRelease}, 1000, 0, 0};
+        result->type = ORVIA_VT_DISPATCH;
+        result->object = &lent.object;
+        return ORVIA_S_OK;
+    }
+#endif
     if (name == "Describe") {
         // Its arguments as "count:first,second,...".
         static std::string described;
@@ -343,6 +426,9 @@ __attribute__((visibility("default"))) const char* OrviaClassDescription(void)
            "interface ITestPlugin dispatch\n"
            "function OnInitialize\n"
            "function OrviaEvent\n"
+#ifdef TEST_PLUGIN_GIVES_OBJECTS
+           "function MakeCounter\n"
+#endif
 #ifdef TEST_PLUGIN_MENUS
            "function Describe\n"
            "function Undescribed\n"
@@ -352,7 +438,14 @@ __attribute__((visibility("default"))) const char* OrviaClassDescription(void)
            "function OnInitialize\n"
 #endif
            "interface IUnknownThing other\n"
-           "function OnInitialize\n";
+           "function OnInitialize\n"
+#ifdef TEST_PLUGIN_GIVES_OBJECTS
+           "coclass " TEST_COUNTER_CLSID "\n"
+           "interface ICounter dispatch\n"
+           "function Increment\n"
+           "function Spawn\n"
+#endif
+           ;
 }
 
 __attribute__((visibility("default"))) OrviaObject* OrviaCreateInstance(const char* clsid)
