@@ -30,6 +30,8 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "scene/ports/AutomationProxy.h"
+#include "scene/ports/MacroRecording.h"
 #include "scene/ports/SceneOutput.h"
 
 #include <gtest/gtest.h>
@@ -388,6 +390,56 @@ TEST_F(ImageFrameBufferTest, ANodeOutsideItsTransformationIsCapturedFromTheFrame
     EXPECT_EQ(At(bytes.data(), width, 50, 50), kGreenRgba);
     // The start is back where it was.
     EXPECT_EQ(node->GetStartFrame(), 30);
+    image->Release();
+    element->Release();
+}
+
+// Macro lines as the macro host records them, recording throughout.
+class CaptureLineRecorder : public IMacroRecorder
+{
+public:
+    bool IsRecording() const override { return true; }
+    void RecordLine(const QString& line) override { lines.push_back(line); }
+    std::vector<QString> lines;
+};
+
+// A scene's automation object as node edits ask it whether they record.
+class CaptureSceneProxy : public IAutomationProxy
+{
+public:
+    void Release() override { delete this; }
+    void SetRecordingOn(bool on) override { recording = on; }
+    bool IsRecordingOn() const override { return recording; }
+    bool recording = true;
+};
+
+TEST_F(ImageFrameBufferTest, ACaptureThatMovesANodesStartRecordsNoMacroLines)
+{
+    ASSERT_TRUE(node->SetStartFrame(30, true));
+    CaptureLineRecorder recorder;
+    ScopedService<IMacroRecorder> installedRecorder{&recorder};
+    auto* sceneProxy = new CaptureSceneProxy;
+    item->GetScene()->SetProxy(sceneProxy);
+    CElementProxy* element = new CElementProxy(box, node);
+    CDispatchObject* image = maker.NewImageObjectOfElement(*element);
+    Put(image, "UsePBuffer", Variant::FromBool(true));
+    // With the scene recording and with it not: the capture's move of the
+    // start and back leaves the record flag as it found it.
+    for (bool recording : {true, false}) {
+        sceneProxy->recording = recording;
+        int32_t width = 0, height = 0;
+        const std::vector<uint8_t> bytes = ImageBytes(image, &width, &height);
+        ASSERT_EQ(width, 100) << recording;
+        EXPECT_EQ(At(bytes.data(), width, 50, 50), kGreenRgba) << recording;
+        EXPECT_EQ(node->GetStartFrame(), 30) << recording;
+        EXPECT_TRUE(recorder.lines.empty()) << recording;
+        EXPECT_EQ(sceneProxy->recording, recording);
+    }
+    // The user's own move of the start is still recorded.
+    sceneProxy->recording = true;
+    ASSERT_TRUE(node->SetStartFrame(31, true));
+    EXPECT_EQ(recorder.lines, (std::vector<QString>{QStringLiteral("ActiveCanvas.Scene.ActiveObject.InTime 31\r\n")}));
+    item->GetScene()->SetProxy(nullptr);
     image->Release();
     element->Release();
 }

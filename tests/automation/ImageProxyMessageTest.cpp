@@ -16,6 +16,7 @@
 #include "gl/DualGL.h"
 #include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "objects2d/2DCharPrimitive.h"
+#include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ClockFlipbookRegistration.h"
 #include "objects2d/ImageRegistration.h"
 #include "objects2d/ports/ImageHost.h"
@@ -47,6 +48,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -338,4 +340,172 @@ TEST_F(ImageOfMessageTest, ATextRowOfAStoredMessageIsCutInsideItsWindowsBox)
     row->Release();
 }
 
+// A client's picture given to a stored message's image element: four
+// quadrants of four colours. The image objects hand rows top first in
+// blue-green-red order; the frame the output draws shows the picture
+// upright in its own colours.
+constexpr uint8_t kQuadrantLit = 200;
+constexpr uint8_t kQuadrantDark = 60;
+
+// The colours of the quadrants, top left, top right, bottom left, bottom
+// right, as one letter each: r red, g green, b blue, w white.
+using Quadrants = std::array<char, 4>;
+
+std::array<uint8_t, 4> QuadrantColour(char letter)
+{
+    switch (letter) {
+    case 'r': return {255, 0, 0, 255};
+    case 'g': return {0, 255, 0, 255};
+    case 'b': return {0, 0, 255, 255};
+    default: return {255, 255, 255, 255};
+    }
+}
+
+// The letter of a drawn pixel R, G, B: '?' for any other colour.
+char QuadrantLetter(const uint8_t* p)
+{
+    const bool r = p[0] > kQuadrantLit, g = p[1] > kQuadrantLit, b = p[2] > kQuadrantLit;
+    const bool dr = p[0] < kQuadrantDark, dg = p[1] < kQuadrantDark, db = p[2] < kQuadrantDark;
+    if (r && dg && db)
+        return 'r';
+    if (g && dr && db)
+        return 'g';
+    if (b && dr && dg)
+        return 'b';
+    return r && g && b ? 'w' : '?';
+}
+
+// width x height pixels R, G, B, A, top row first, in those quadrants.
+std::vector<uint8_t> QuadrantPicture(int32_t width, int32_t height, const Quadrants& quadrants)
+{
+    std::vector<uint8_t> rgba;
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const auto colour = QuadrantColour(quadrants[(y < height / 2 ? 0 : 2) + (x < width / 2 ? 0 : 1)]);
+            rgba.insert(rgba.end(), colour.begin(), colour.end());
+        }
+    }
+    return rgba;
+}
+
+// The frame buffer's current frame drawn as the image objects draw it (R,
+// G, B, A, bottom row first), rows turned top first.
+std::vector<uint8_t> DrawnFrame(CFrameBuffer& output)
+{
+    std::vector<uint8_t> drawn(static_cast<size_t>(kWidth) * kHeight * 4);
+    constexpr uint32_t kGlRgba = 0x1908;
+    EXPECT_TRUE(output.RenderCanvasStill(drawn.data(), kWidth, kHeight, kGlRgba) ||
+                output.RenderPreviewFrame(drawn.data(), kWidth, kHeight, kGlRgba));
+    std::vector<uint8_t> frame(drawn.size());
+    const size_t rowBytes = static_cast<size_t>(kWidth) * 4;
+    for (int32_t row = 0; row < kHeight; ++row)
+        std::copy_n(drawn.begin() + static_cast<std::ptrdiff_t>((kHeight - 1 - row) * rowBytes), rowBytes,
+                    frame.begin() + static_cast<std::ptrdiff_t>(row * rowBytes));
+    return frame;
+}
+
+// The quadrants of the picture as the frame shows it: the letters at the
+// middles of the quarters of the box its red, green and blue pixels span;
+// all '?' when the frame has none.
+Quadrants ShownQuadrants(const std::vector<uint8_t>& frame)
+{
+    int32_t left = kWidth, top = kHeight, right = -1, bottom = -1;
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+            const char letter = QuadrantLetter(frame.data() + (static_cast<size_t>(y) * kWidth + x) * 4);
+            if (letter != 'r' && letter != 'g' && letter != 'b')
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    Quadrants shown = {'?', '?', '?', '?'};
+    if (right < left)
+        return shown;
+    const int32_t columns[2] = {left + (right - left) / 4, right - (right - left) / 4};
+    const int32_t rows[2] = {top + (bottom - top) / 4, bottom - (bottom - top) / 4};
+    for (int q = 0; q < 4; ++q)
+        shown[static_cast<size_t>(q)] =
+            QuadrantLetter(frame.data() + (static_cast<size_t>(rows[q / 2]) * kWidth + columns[q % 2]) * 4);
+    return shown;
+}
+
+// The pixels of a client's picture for an image element: from an image
+// object of its own through the element's Image put, or through
+// SetImageData of the element's image object.
+enum class PictureRoute { ImagePut, SetImageData };
+
+void GivePicture(CImageObjectMaker& maker, CElementProxy& element, PictureRoute route,
+                 const std::vector<uint8_t>& rgba, int32_t width, int32_t height)
+{
+    if (route == PictureRoute::ImagePut) {
+        CDispatchObject* picture = maker.NewImageObject();
+        std::vector<Variant> bytes;
+        for (uint8_t b : rgba)
+            bytes.push_back(Variant::FromUI1(b));
+        const Variant taken = Call(*picture, "FromRGBA",
+                                   {Variant::FromTypedArray(VT_UI1, std::move(bytes)), Variant::FromI4(width),
+                                    Variant::FromI4(height), Variant::FromString(QStringLiteral("RGBA"))});
+        EXPECT_NE(taken.Int64(), 0);
+        Variant ignored;
+        EXPECT_EQ(element.InvokeByName(QStringLiteral("Image"), DISPATCH_PROPERTYPUT,
+                                       {Variant::FromDispatch(picture)}, &ignored),
+                  S_OK);
+        picture->Release();
+        return;
+    }
+    // Channels 0 red, 1 green, 2 blue, 3 alpha of each pixel (x, y).
+    Variant result;
+    ASSERT_EQ(element.InvokeByName(QStringLiteral("Image"), DISPATCH_PROPERTYGET, {}, &result), S_OK);
+    auto* bound = static_cast<CDispatchObject*>(result.Dispatch());
+    ASSERT_NE(bound, nullptr);
+    std::vector<Variant> channels(rgba.size());
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    for (size_t p = 0; p < pixels; ++p)
+        for (size_t c = 0; c < 4; ++c)
+            channels[c * pixels + p] = Variant::FromI4(rgba[p * 4 + c]);
+    Variant data = Variant::FromTypedArray(VT_VARIANT, std::move(channels), 3);
+    Call(*bound, "SetImageData", {Variant::FromByRef(&data)});
+    bound->Release();
+}
+
+TEST_F(ImageOfMessageTest, AClientsPictureShowsUprightInItsColoursOnTheOutput)
+{
+    // Message 3's badge and message 1's plate, each given a picture of
+    // its size once (the output keeps the first picture it drew of an
+    // image that changes a second time).
+    struct Case
+    {
+        int32_t message;
+        PictureRoute route;
+        Quadrants quadrants;
+        Quadrants shown;
+    } cases[] = {
+        {3, PictureRoute::ImagePut, {'r', 'g', 'w', 'b'}, {'r', 'g', 'w', 'b'}},
+        // The name line's text covers the middle of the plate's lower left.
+        {1, PictureRoute::SetImageData, {'g', 'r', 'b', 'w'}, {'g', 'r', '?', 'w'}},
+    };
+    for (const Case& c : cases) {
+        CSceneGraph* scene = Open(c.message);
+        ASSERT_NE(scene, nullptr) << c.message;
+        auto* output = dynamic_cast<CFrameBuffer*>(scene->GetDefaultFrameBuffer());
+        ASSERT_NE(output, nullptr);
+        CElementProxy* element = ElementOfType(*scene, ptype::Image2D);
+        ASSERT_NE(element, nullptr) << c.message;
+        ASSERT_EQ(ShownQuadrants(DrawnFrame(*output)), (Quadrants{'?', '?', '?', '?'}))
+            << "message " << c.message << " shows no pure red, green or blue of its own";
+        int32_t width = 0, height = 0;
+        element->ReachElement([&](CPrimitive* primitive, CNode*) {
+            if (auto* image = dynamic_cast<C2DObjectPrimitive*>(primitive))
+                image->GetFirstImageSize(&width, &height);
+        });
+        ASSERT_GT(width, 1) << c.message;
+        ASSERT_GT(height, 1) << c.message;
+        GivePicture(maker, *element, c.route, QuadrantPicture(width, height, c.quadrants), width, height);
+        EXPECT_EQ(ShownQuadrants(DrawnFrame(*output)), c.shown) << "message " << c.message;
+        element->Release();
+    }
+}
 } // namespace orvia_image_proxy_message_test

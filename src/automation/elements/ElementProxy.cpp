@@ -3,6 +3,7 @@
 #include "automation/AutomationMember.h"
 #include "automation/app/RectProxy.h"
 #include "automation/elements/ElementKinds.h"
+#include "automation/elements/ImageObjectPixels.h"
 #include "automation/elements/MetadataProxy.h"
 #include "automation/ports/CustomPropertyStore.h"
 #include "automation/ports/ElementCanvas.h"
@@ -196,12 +197,8 @@ void CElementProxy::SetImage(CDispatchObject* object)
             auto* image = dynamic_cast<C2DObjectPrimitive*>(&p);
             if (!image)
                 return;
-            try {
-                if (!image->LoadFromPixels(pixels.data(), width, height))
-                    return;
-            } catch (const std::string&) {
-                return; // pixels the image cannot take
-            }
+            if (!LoadImageObjectPixels(*image, pixels, width, height))
+                return;
             image->SetRebuildFlag(true);
             RedrawCanvasView(&p, kRedrawPost);
         });

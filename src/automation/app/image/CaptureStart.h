@@ -4,7 +4,8 @@
 // frame being captured is moved to start at that frame (its children that
 // share the transformation follow) and made to play from there, so that
 // the capture draws it; Restore (or the end of the scope) puts the old
-// start back and resets the transformation to it.
+// start back and resets the transformation to it. Neither move records a
+// macro line.
 
 #include <cstdint>
 

@@ -14,6 +14,7 @@
 #include "automation/app/image/NodeOutputExtent.h"
 #include "automation/elements/ElementProxy.h"
 #include "automation/elements/GroupProxy.h"
+#include "automation/elements/ImageObjectPixels.h"
 #include "automation/elements/RowBasedElementProxy.h"
 #include "automation/elements/RowElementProxy.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -51,12 +52,11 @@ constexpr uint8_t kOpaque = 255;
 // The picture of an image's pixel block (its own, or the one it shares with
 // the texture pool) as 4-byte pixels, B, G, R, A, top row first; false
 // without a block of a size and depth it can hold. The block holds the
-// picture in its lower-left part, in B, G, R(, A) bytes, its rows bottom
-// first when they came from a DIB (`bottomUp`), else in the order they
-// were given (a 2D image's pixels are given top row first, as the image
-// objects hand them to it); a picture without alpha is opaque.
-bool ImagePixelsPicture(const ImagePixels& picture, const ::PixelBlock* block, bool bottomUp,
-                        std::vector<uint8_t>* bgra, int32_t* width, int32_t* height)
+// picture in its lower-left part in the image's channel order (R, G, B(, A)
+// or B, G, R(, A)), its rows bottom first as a texture's run unless the
+// image keeps them top first; a picture without alpha is opaque.
+bool ImagePixelsPicture(const ImagePixels& picture, const ::PixelBlock* block, std::vector<uint8_t>* bgra,
+                        int32_t* width, int32_t* height)
 {
     const int32_t w = picture.m_nWidth;
     const int32_t h = picture.m_nHeight;
@@ -64,6 +64,9 @@ bool ImagePixelsPicture(const ImagePixels& picture, const ::PixelBlock* block, b
     if (!block || !block->pBits || w <= 0 || h <= 0 || w > block->nTexWidth || h > block->nTexHeight ||
         (bytesPerPixel != 3 && bytesPerPixel != 4))
         return false;
+    const bool bottomUp = !picture.m_bFlipRows;
+    const size_t red = picture.m_bRGBOrder ? 0 : 2;
+    const size_t blue = 2 - red;
     bgra->assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
     for (int32_t row = 0; row < h; ++row) {
         const int32_t sourceRow = bottomUp ? h - 1 - row : row;
@@ -72,9 +75,9 @@ bool ImagePixelsPicture(const ImagePixels& picture, const ::PixelBlock* block, b
         uint8_t* target = bgra->data() + static_cast<size_t>(row) * static_cast<size_t>(w) * 4;
         for (int32_t x = 0; x < w; ++x) {
             const uint8_t* pixel = source + static_cast<size_t>(x) * bytesPerPixel;
-            target[x * 4 + 0] = pixel[0];
+            target[x * 4 + 0] = pixel[blue];
             target[x * 4 + 1] = pixel[1];
-            target[x * 4 + 2] = pixel[2];
+            target[x * 4 + 2] = pixel[red];
             target[x * 4 + 3] = bytesPerPixel == 4 ? pixel[3] : kOpaque;
         }
     }
@@ -89,7 +92,7 @@ bool DibPicture(const std::vector<uint8_t>& dib, std::vector<uint8_t>* bgra, int
 {
     ImagePixels picture;
     return picture.ImportDib(dib.data(), dib.size(), false) &&
-           ImagePixelsPicture(picture, picture.m_pPixels, true, bgra, width, height);
+           ImagePixelsPicture(picture, picture.m_pPixels, bgra, width, height);
 }
 
 int32_t ImagePropertyInt(CDispatchObject& object, const char* name)
@@ -291,7 +294,7 @@ bool CImageProxy::PrimitivePixels(PixelBlock* block) const
     bool found = false;
     const auto read = [&](const C2DObjectPrimitive& image) {
         const ::PixelBlock* pixels = image.m_pPixels ? image.m_pPixels : image.m_TexData.pPixels;
-        found = ImagePixelsPicture(image, pixels, false, &bgra, &width, &height);
+        found = ImagePixelsPicture(image, pixels, &bgra, &width, &height);
     };
     if (m_image) {
         read(*m_image);
@@ -419,7 +422,7 @@ void CImageProxy::SetImageData(const Variant* imageData)
               [&] {
                   const bool isImage = ChangeElementImage([&](C2DObjectPrimitive& image) {
                       // The image keeps its size: the pixels must fill it.
-                      if (!image.HasImage() || !imageData)
+                      if ((!image.HasImage() && image.m_TexData.IsEmpty()) || !imageData)
                           return false;
                       const int32_t width = image.m_nWidth > 0 ? image.m_nWidth : image.m_nOrigWidth;
                       const int32_t height = image.m_nHeight > 0 ? image.m_nHeight : image.m_nOrigHeight;
@@ -443,11 +446,7 @@ void CImageProxy::SetImageData(const Variant* imageData)
                       }
                       CLogger::Instance().Log(kPixelsNoticeLevel, kPixelsChannel,
                                               "CImageProxy::SetImageData parsing %d x %d pixel array", width, height);
-                      try {
-                          return image.LoadFromPixels(bgra.data(), width, height);
-                      } catch (const std::string&) {
-                          return false; // pixels the image cannot take
-                      }
+                      return LoadImageObjectPixels(image, bgra, width, height);
                   });
                   if (!isImage)
                       CLogger::Instance().Log(kPixelsNoticeLevel, kPixelsChannel,
@@ -520,11 +519,7 @@ bool CImageProxy::FromDIB(const Variant* imageData)
                     int32_t height = 0;
                     if (!DibPicture(dib, &bgra, &width, &height))
                         return false;
-                    try {
-                        loaded = image.LoadFromPixels(bgra.data(), width, height);
-                    } catch (const std::string&) {
-                        loaded = false; // pixels the image cannot take
-                    }
+                    loaded = LoadImageObjectPixels(image, bgra, width, height);
                     return loaded;
                 }))
                 return loaded;
