@@ -94,6 +94,7 @@ CFrameBufferVirtual::~CFrameBufferVirtual()
     AbortRuns();
     m_copyWorker.Quit();
     m_displayWorker.Quit();
+    SettleParkedFrame();
     OutputConsumers().DetachAll();
     GetMasks().SetContextHooks({}, {});
     if (m_contexts.GetPrimary() && m_contexts.GetPrimary()->MakeCurrent(true)) {
@@ -237,8 +238,20 @@ void CFrameBufferVirtual::DeleteSharedMemory()
     AbortRuns();
     m_copyWorker.WaitIdle(kIdleWaitMs);
     m_displayWorker.WaitIdle(kIdleWaitMs);
+    SettleParkedFrame();
     m_sharedRing.reset();
     CFrameBuffer::DeleteSharedMemory();
+}
+
+bool CFrameBufferVirtual::ParkedFrameStays(int32_t count)
+{
+    std::lock_guard lock(m_parkedLock);
+    if (m_parkedSlot < 0)
+        return true;
+    CPixelBuffer* slot = m_sharedRing ? m_sharedRing->GetBuffer(m_parkedSlot) : nullptr;
+    const CFrameBufferSharedMemory* shared = GetSharedMemory();
+    return slot && count > 1 && m_parkedSlot < count && SharedMemoryFits(count) && shared &&
+           shared->GetFrame(m_parkedSlot) == slot->GetMemory();
 }
 
 bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
@@ -264,6 +277,10 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
         CRegistryStore::Instance().GetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16),
         1000));
     const int32_t count = std::min(preference >= 1 ? preference : depthSlots, kMaxSharedFrames);
+    // The frame the window kept from the last play stays where it lies
+    // when the shared frames do (and a ring of one has no slot to spare).
+    if (!ParkedFrameStays(count))
+        SettleParkedFrame();
     m_sharedRing.reset();
     // Refused shared frames (another writer has the names) leave the play
     // its own memory: the output's window, stills and sinks still show air,
@@ -281,6 +298,7 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
     // New shared frames hold nothing known.
     m_sharedHeld.assign(static_cast<size_t>(m_sharedRing->GetSlotCount()), -1);
     m_newestShared = -1;
+    HoldParkedSlot();
     return StartWorkers();
 }
 
@@ -408,6 +426,7 @@ bool CFrameBufferVirtual::PrepareOutputBuffers(int32_t depth)
     m_capture.Discard();
     m_captureRing->Reset();
     m_sharedRing->Reset();
+    HoldParkedSlot();
     // The workers are idle: the frames each slot holds are forgotten and the
     // first frame is whole.
     std::fill(m_captureHeld.begin(), m_captureHeld.end(), -1);
