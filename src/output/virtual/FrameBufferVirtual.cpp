@@ -548,6 +548,7 @@ int32_t CFrameBufferVirtual::RenderCapturedFrame(int32_t frame, const std::vecto
 bool CFrameBufferVirtual::BeginTarget(int32_t, const std::vector<CPlayItem*>& items, CompositeTarget& target)
 {
     const ScissorBox whole = m_damage.WholeBox();
+    m_enabledScenes.clear();
     m_lastBox = m_capture.IsValid() ? PlanFrame(items) : whole;
     if (!m_capture.BeginFrame(m_lastBox == whole ? nullptr : &m_lastBox))
         return false;
@@ -591,8 +592,10 @@ ScissorBox CFrameBufferVirtual::PlanFrame(const std::vector<CPlayItem*>& items)
     // The nodes take their enable state for the frame before they are
     // compared (the draw's own pass finds them so).
     for (CPlayItem* item : items) {
-        if (CSceneGraph* scene = item ? item->GetScene() : nullptr)
+        if (CSceneGraph* scene = item ? item->GetScene() : nullptr) {
             PrepareOutputPass(*this, *scene, item->GetOutputFrame(), 0, GetWidth(), GetHeight());
+            m_enabledScenes.emplace_back(scene, item->GetOutputFrame());
+        }
     }
     return m_damage.Plan(*this, items);
 }
@@ -607,8 +610,17 @@ COutputDamage::RowSpan CFrameBufferVirtual::RowsToRefresh(int32_t held, int32_t 
 
 bool CFrameBufferVirtual::RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass)
 {
-    if (CSceneGraph* scene = item.GetScene())
-        PrepareOutputPass(*this, *scene, item.GetOutputFrame(), field, GetWidth(), GetHeight());
+    if (CSceneGraph* scene = item.GetScene()) {
+        // The damage plan enabled the nodes for this frame already: the
+        // draw's first pass loads the camera again and enables nothing twice.
+        const auto planned = std::find(m_enabledScenes.begin(), m_enabledScenes.end(),
+                                       std::pair<const CSceneGraph*, int32_t>{scene, item.GetOutputFrame()});
+        const bool enabled = firstPass && field == 0 && planned != m_enabledScenes.end();
+        if (enabled)
+            m_enabledScenes.erase(planned);
+        PrepareOutputPass(*this, *scene, item.GetOutputFrame(), field, GetWidth(), GetHeight(),
+                          enabled ? OutputNodePass::kCameraOnly : OutputNodePass::kAll);
+    }
     const bool finished = CFrameBufferWindow::RenderItem(item, frame, field, firstPass);
     // What the item's nodes cover as drawn, for the next frame's damage.
     if (firstPass && m_damage.IsEnabled())

@@ -55,6 +55,7 @@
 #include <climits>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace orvia {
@@ -360,6 +361,9 @@ private:
     COutputDamage m_damage;                          // playout thread; its history any
     std::atomic<bool> m_damageTracking{true};
     ScissorBox m_lastBox{0, 0, 0, 0};                // playout thread only
+    // The scenes (and their frames) the damage plan enabled for the frame
+    // being drawn, each until the draw's first pass of it (playout thread).
+    std::vector<std::pair<const CSceneGraph*, int32_t>> m_enabledScenes;
     std::atomic<int64_t> m_limitedFrames{0};
     std::atomic<int64_t> m_readRows{0};
     std::vector<int32_t> m_captureHeld;              // frame each capture slot holds, playout thread
