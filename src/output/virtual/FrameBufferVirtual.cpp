@@ -559,6 +559,8 @@ bool CFrameBufferVirtual::BeginTarget(int32_t, const std::vector<CPlayItem*>& it
 
 int32_t CFrameBufferVirtual::EndTarget(int32_t frame, bool drawn, bool finished)
 {
+    // What the plan enabled serves this frame's draw only.
+    m_enabledScenes.clear();
     int32_t result = 0;
     if (drawn) {
         if (m_damage.IsEnabled())
