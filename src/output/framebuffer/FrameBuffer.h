@@ -545,6 +545,9 @@ public:
     virtual bool CreateSharedMemory(int32_t frameCount);
     virtual void DeleteSharedMemory();
     CFrameBufferSharedMemory* GetSharedMemory() const { return m_sharedMemory.get(); }
+    // The shared memory is made already as CreateSharedMemory(frameCount)
+    // would make it: that call keeps it, pixels and all.
+    bool SharedMemoryFits(int32_t frameCount);
     // The current frame drawn into shared frame 0 and published there, for
     // a client that reads this buffer's frames (the image objects' captures):
     // the shared frames are made first when there are none of the picture
@@ -555,6 +558,9 @@ public:
     // than width x 4, while the output runs or plays (its copy run owns the
     // frames), or when the frames cannot be made or the frame drawn.
     bool CopyFrameToSharedMemory(int32_t width, int32_t height, int32_t rowLength);
+    // Called before CopyFrameToSharedMemory writes into shared frame 0: a
+    // back-end that still shows a shared frame takes it out first.
+    virtual void BeforeSharedFrameWritten() {}
     // GL_BGRA (0x80E1) unless a back-end says otherwise.
     uint32_t GetPixelFormat() const { return m_pixelFormat.load(); }
     void SetPixelFormat(uint32_t format) { m_pixelFormat.store(format); }

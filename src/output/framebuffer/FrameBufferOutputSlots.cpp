@@ -113,15 +113,20 @@ bool CFrameBuffer::CreateSharedMemory(int32_t frameCount)
     const int32_t height = GetHeight();
     if (!m_sharedMemory)
         m_sharedMemory = std::make_unique<CFrameBufferSharedMemory>();
-    if (m_sharedMemory->IsValid() && m_sharedMemory->GetNumber() == GetNumber() &&
-        m_sharedMemory->GetFrameCount() == frameCount && m_sharedMemory->GetWidth() == width &&
-        m_sharedMemory->GetHeight() == height && m_sharedMemory->GetPixelFormat() == GetPixelFormat())
+    if (SharedMemoryFits(frameCount))
         return true;
     if (m_sharedMemory->Create(GetNumber(), frameCount, GetPixelFormat(), width, height, width * 4))
         return true;
     CLogger::Instance().Log(7, "FB", "FB%d: no shared frames (%s)", GetNumber(),
                             qPrintable(m_sharedMemory->LastError()));
     return false;
+}
+
+bool CFrameBuffer::SharedMemoryFits(int32_t frameCount)
+{
+    return m_sharedMemory && m_sharedMemory->IsValid() && m_sharedMemory->GetNumber() == GetNumber() &&
+           m_sharedMemory->GetFrameCount() == frameCount && m_sharedMemory->GetWidth() == GetWidth() &&
+           m_sharedMemory->GetHeight() == GetHeight() && m_sharedMemory->GetPixelFormat() == GetPixelFormat();
 }
 
 void CFrameBuffer::DeleteSharedMemory()
@@ -143,6 +148,7 @@ bool CFrameBuffer::CopyFrameToSharedMemory(int32_t width, int32_t height, int32_
         if (!shared || !shared->IsValid() || shared->GetWidth() != width || shared->GetHeight() != height)
             return false;
     }
+    BeforeSharedFrameWritten();
     uint8_t* frame = shared->GetFrame(0);
     if (!frame)
         return false;

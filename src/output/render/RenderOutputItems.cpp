@@ -18,7 +18,7 @@ constexpr int32_t kAllCategories = -1;
 } // namespace
 
 void PrepareOutputPass(CFrameBuffer& buffer, CSceneGraph& scene, int32_t frame, int32_t field, int32_t width,
-                       int32_t height)
+                       int32_t height, OutputNodePass nodes)
 {
     CGL* gl = GL(ContextTypeCurrent);
     if (!gl)
@@ -33,7 +33,8 @@ void PrepareOutputPass(CFrameBuffer& buffer, CSceneGraph& scene, int32_t frame, 
     gl->TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     scene.BindFrameBuffer(&buffer);
     scene.EnableNodes(ptype::kMaskCamera, frame, field, true);
-    scene.EnableNodes(kAllCategories, frame, field, true);
+    if (nodes == OutputNodePass::kAll)
+        scene.EnableNodes(kAllCategories, frame, field, true);
     scene.BindFrameBuffer(nullptr);
 }
 

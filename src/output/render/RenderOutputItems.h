@@ -22,8 +22,18 @@ namespace orvia {
 class CFrameBuffer;
 class CPlayItem;
 
+// The scene's enable passes to run: the camera's and every node's, or the
+// camera's alone (which loads its projection and view again) when the nodes
+// were enabled for the same frame and field already (the damage plan's pass
+// before the draw's).
+enum class OutputNodePass
+{
+    kAll,
+    kCameraOnly,
+};
+
 void PrepareOutputPass(CFrameBuffer& buffer, CSceneGraph& scene, int32_t frame, int32_t field, int32_t width,
-                       int32_t height);
+                       int32_t height, OutputNodePass nodes = OutputNodePass::kAll);
 
 // Draws the items' current frames the way a play draws them (each through
 // the buffer's RenderItem, nothing advanced): a redraw while nothing plays.

@@ -94,6 +94,7 @@ CFrameBufferVirtual::~CFrameBufferVirtual()
     AbortRuns();
     m_copyWorker.Quit();
     m_displayWorker.Quit();
+    SettleParkedFrame();
     OutputConsumers().DetachAll();
     GetMasks().SetContextHooks({}, {});
     if (m_contexts.GetPrimary() && m_contexts.GetPrimary()->MakeCurrent(true)) {
@@ -237,8 +238,20 @@ void CFrameBufferVirtual::DeleteSharedMemory()
     AbortRuns();
     m_copyWorker.WaitIdle(kIdleWaitMs);
     m_displayWorker.WaitIdle(kIdleWaitMs);
+    SettleParkedFrame();
     m_sharedRing.reset();
     CFrameBuffer::DeleteSharedMemory();
+}
+
+bool CFrameBufferVirtual::ParkedFrameStays(int32_t count)
+{
+    std::lock_guard lock(m_parkedLock);
+    if (m_parkedSlot < 0)
+        return true;
+    CPixelBuffer* slot = m_sharedRing ? m_sharedRing->GetBuffer(m_parkedSlot) : nullptr;
+    const CFrameBufferSharedMemory* shared = GetSharedMemory();
+    return slot && count > 1 && m_parkedSlot < count && SharedMemoryFits(count) && shared &&
+           shared->GetFrame(m_parkedSlot) == slot->GetMemory();
 }
 
 bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
@@ -264,6 +277,10 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
         CRegistryStore::Instance().GetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16),
         1000));
     const int32_t count = std::min(preference >= 1 ? preference : depthSlots, kMaxSharedFrames);
+    // The frame the window kept from the last play stays where it lies
+    // when the shared frames do (and a ring of one has no slot to spare).
+    if (!ParkedFrameStays(count))
+        SettleParkedFrame();
     m_sharedRing.reset();
     // Refused shared frames (another writer has the names) leave the play
     // its own memory: the output's window, stills and sinks still show air,
@@ -281,6 +298,7 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
     // New shared frames hold nothing known.
     m_sharedHeld.assign(static_cast<size_t>(m_sharedRing->GetSlotCount()), -1);
     m_newestShared = -1;
+    HoldParkedSlot();
     return StartWorkers();
 }
 
@@ -408,6 +426,7 @@ bool CFrameBufferVirtual::PrepareOutputBuffers(int32_t depth)
     m_capture.Discard();
     m_captureRing->Reset();
     m_sharedRing->Reset();
+    HoldParkedSlot();
     // The workers are idle: the frames each slot holds are forgotten and the
     // first frame is whole.
     std::fill(m_captureHeld.begin(), m_captureHeld.end(), -1);
@@ -529,6 +548,7 @@ int32_t CFrameBufferVirtual::RenderCapturedFrame(int32_t frame, const std::vecto
 bool CFrameBufferVirtual::BeginTarget(int32_t, const std::vector<CPlayItem*>& items, CompositeTarget& target)
 {
     const ScissorBox whole = m_damage.WholeBox();
+    m_enabledScenes.clear();
     m_lastBox = m_capture.IsValid() ? PlanFrame(items) : whole;
     if (!m_capture.BeginFrame(m_lastBox == whole ? nullptr : &m_lastBox))
         return false;
@@ -539,6 +559,8 @@ bool CFrameBufferVirtual::BeginTarget(int32_t, const std::vector<CPlayItem*>& it
 
 int32_t CFrameBufferVirtual::EndTarget(int32_t frame, bool drawn, bool finished)
 {
+    // What the plan enabled serves this frame's draw only.
+    m_enabledScenes.clear();
     int32_t result = 0;
     if (drawn) {
         if (m_damage.IsEnabled())
@@ -572,8 +594,10 @@ ScissorBox CFrameBufferVirtual::PlanFrame(const std::vector<CPlayItem*>& items)
     // The nodes take their enable state for the frame before they are
     // compared (the draw's own pass finds them so).
     for (CPlayItem* item : items) {
-        if (CSceneGraph* scene = item ? item->GetScene() : nullptr)
+        if (CSceneGraph* scene = item ? item->GetScene() : nullptr) {
             PrepareOutputPass(*this, *scene, item->GetOutputFrame(), 0, GetWidth(), GetHeight());
+            m_enabledScenes.emplace_back(scene, item->GetOutputFrame());
+        }
     }
     return m_damage.Plan(*this, items);
 }
@@ -588,8 +612,17 @@ COutputDamage::RowSpan CFrameBufferVirtual::RowsToRefresh(int32_t held, int32_t 
 
 bool CFrameBufferVirtual::RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass)
 {
-    if (CSceneGraph* scene = item.GetScene())
-        PrepareOutputPass(*this, *scene, item.GetOutputFrame(), field, GetWidth(), GetHeight());
+    if (CSceneGraph* scene = item.GetScene()) {
+        // The damage plan enabled the nodes for this frame already: the
+        // draw's first pass loads the camera again and enables nothing twice.
+        const auto planned = std::find(m_enabledScenes.begin(), m_enabledScenes.end(),
+                                       std::pair<const CSceneGraph*, int32_t>{scene, item.GetOutputFrame()});
+        const bool enabled = firstPass && field == 0 && planned != m_enabledScenes.end();
+        if (enabled)
+            m_enabledScenes.erase(planned);
+        PrepareOutputPass(*this, *scene, item.GetOutputFrame(), field, GetWidth(), GetHeight(),
+                          enabled ? OutputNodePass::kCameraOnly : OutputNodePass::kAll);
+    }
     const bool finished = CFrameBufferWindow::RenderItem(item, frame, field, firstPass);
     // What the item's nodes cover as drawn, for the next frame's damage.
     if (firstPass && m_damage.IsEnabled())

@@ -55,6 +55,7 @@
 #include <climits>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace orvia {
@@ -252,9 +253,29 @@ private:
     bool DisplayFrames();
     bool CopyOneFrame(int32_t captureIndex, int32_t sharedIndex);
     void ShowFrame(const uint8_t* pixels);
-    // The frame the display run lent the window goes back to the shared
-    // ring, copied into the window's bitmap first (the end of a run).
+    // The end of a run: the frame the display run lent the window goes back
+    // to the shared ring, copied into the window's bitmap first, when an
+    // on-screen window shows it; with none the window keeps it lent and the
+    // shared frame stays out of the ring (parked) until the window takes
+    // another frame.
     void ReturnLentFrame(CPixelRingBuffer& ring);
+    // The parked shared frame kept out of the shared ring as it stands (a
+    // ring made or reset again holds every slot empty).
+    void HoldParkedSlot();
+    // The shared frames are going or being written over: the window copies
+    // the parked frame into its bitmap and the frame goes back to the ring.
+    void SettleParkedFrame();
+    // The window took another frame: the parked shared frame goes back to
+    // the ring (nothing copied).
+    void ReturnParkedSlot();
+    // The parked shared frame for the display run to hold as its lent one
+    // (-1 when none), no longer parked.
+    int32_t TakeParkedSlot();
+    void BeforeSharedFrameWritten() override;
+    // The parked frame's pixels stay when the shared frames are made again
+    // for `count` frames: the same shared memory holds them, with a slot
+    // to spare beside them. True when nothing is parked.
+    bool ParkedFrameStays(int32_t count);
     bool FailRun(const char* what, bool didSomething);
     void EndDisplayRun();
     // Makes the two events (play-complete, then cue-complete), not signalled.
@@ -340,12 +361,19 @@ private:
     COutputDamage m_damage;                          // playout thread; its history any
     std::atomic<bool> m_damageTracking{true};
     ScissorBox m_lastBox{0, 0, 0, 0};                // playout thread only
+    // The scenes (and their frames) the damage plan enabled for the frame
+    // being drawn, each until the draw's first pass of it (playout thread).
+    std::vector<std::pair<const CSceneGraph*, int32_t>> m_enabledScenes;
     std::atomic<int64_t> m_limitedFrames{0};
     std::atomic<int64_t> m_readRows{0};
     std::vector<int32_t> m_captureHeld;              // frame each capture slot holds, playout thread
     int32_t m_newestShared = -1;                     // the shared frame read into last, playout thread
     std::vector<int32_t> m_sharedHeld;               // frame each shared frame holds: the copy thread's,
                                                      // the playout thread's with direct reads
+    std::mutex m_parkedLock; // guards m_parkedSlot
+    // The shared frame the window still shows after a play without an
+    // on-screen window, kept out of the shared ring; -1 when none.
+    int32_t m_parkedSlot = -1;
     // The display run's pacing and window throttle (display thread only).
     struct DisplayClock
     {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace orvia {
 
@@ -121,6 +122,11 @@ bool CFrameBufferVirtual::DisplayFrames()
     if (!ring)
         return FailRun("the display has no ring", false);
     m_display.lendable = ring->GetSlotCount() > 1;
+    // The frame the window kept from the last play is this run's lent one:
+    // the first frame lent frees it.
+    m_display.lentSlot = TakeParkedSlot();
+    if (m_display.lentSlot >= 0 && !m_display.lendable)
+        ReturnLentFrame(*ring);
     m_lastShown.store(-1);
     if (CVirtualOutputWnd* window = GetOutputWindow())
         window->SetSelfPaint(false);
@@ -178,10 +184,67 @@ void CFrameBufferVirtual::ReturnLentFrame(CPixelRingBuffer& ring)
 {
     if (m_display.lentSlot < 0)
         return;
-    if (CVirtualOutputWnd* window = GetOutputWindow(); window && window->HasLentFrame())
-        window->KeepLentFrame();
+    CVirtualOutputWnd* window = GetOutputWindow();
+    if (window && m_display.lendable && !window->KeepLentFrame()) {
+        // No window shows it: not copied, the window keeps it lent.
+        std::lock_guard lock(m_parkedLock);
+        m_parkedSlot = m_display.lentSlot;
+        m_display.lentSlot = -1;
+        return;
+    }
+    if (window)
+        window->ReleaseLentFrame();
     ring.PutEmpty(m_display.lentSlot);
     m_display.lentSlot = -1;
+}
+
+int32_t CFrameBufferVirtual::TakeParkedSlot()
+{
+    std::lock_guard lock(m_parkedLock);
+    return std::exchange(m_parkedSlot, -1);
+}
+
+void CFrameBufferVirtual::HoldParkedSlot()
+{
+    std::lock_guard lock(m_parkedLock);
+    if (m_parkedSlot < 0 || !m_sharedRing)
+        return;
+    if (m_sharedRing->GetSlotState(m_parkedSlot) == CRingBuffer::kQueuedEmpty &&
+        m_sharedRing->TakeEmptySlot(m_parkedSlot))
+        return;
+    if (m_sharedRing->GetSlotState(m_parkedSlot) == CRingBuffer::kHeldEmpty)
+        return;
+    // Not to be had: the window copies it while its pixels are still there.
+    if (CVirtualOutputWnd* window = GetOutputWindow())
+        window->ReleaseLentFrame();
+    m_parkedSlot = -1;
+}
+
+void CFrameBufferVirtual::SettleParkedFrame()
+{
+    std::lock_guard lock(m_parkedLock);
+    if (m_parkedSlot < 0)
+        return;
+    if (CVirtualOutputWnd* window = GetOutputWindow())
+        window->ReleaseLentFrame();
+    if (m_sharedRing)
+        m_sharedRing->PutEmpty(m_parkedSlot);
+    m_parkedSlot = -1;
+}
+
+void CFrameBufferVirtual::ReturnParkedSlot()
+{
+    std::lock_guard lock(m_parkedLock);
+    if (m_parkedSlot < 0)
+        return;
+    if (m_sharedRing)
+        m_sharedRing->PutEmpty(m_parkedSlot);
+    m_parkedSlot = -1;
+}
+
+void CFrameBufferVirtual::BeforeSharedFrameWritten()
+{
+    SettleParkedFrame();
 }
 
 void CFrameBufferVirtual::BeginFrame(int32_t, int64_t index)
@@ -245,8 +308,10 @@ void CFrameBufferVirtual::DrawToWindow(const uint8_t* pixels, int32_t width, int
         return;
     if (ShowOutputWindow(CVirtualOutputWnd::kShow) == 0 || !pixels)
         return;
-    if ((window = GetOutputWindow()) != nullptr)
+    if ((window = GetOutputWindow()) != nullptr) {
         window->DrawFrame(pixels, width > 0 ? width : GetWidth(), height > 0 ? height : GetHeight());
+        ReturnParkedSlot();
+    }
 }
 
 bool CFrameBufferVirtual::LendToWindow(const uint8_t* pixels)

@@ -507,13 +507,33 @@ void CVirtualOutputWnd::LendFrame(const uint8_t* pixels, int32_t width, int32_t 
     RefreshSurface();
 }
 
-void CVirtualOutputWnd::KeepLentFrame()
+bool CVirtualOutputWnd::KeepLentFrame()
+{
+    // Copied only for a window that shows it: headless the copy would be
+    // a whole frame written for nobody at each play's end.
+    if (!IsShownOnScreen())
+        return !HasLentFrame();
+    ReleaseLentFrame();
+    return true;
+}
+
+void CVirtualOutputWnd::ReleaseLentFrame()
 {
     std::lock_guard lock(m_lock);
     if (!m_lent)
         return;
     CopyIntoBitmap(m_lent, m_frameWidth, m_frameHeight);
     m_lent = nullptr;
+}
+
+bool CVirtualOutputWnd::IsShownOnScreen() const
+{
+    {
+        std::lock_guard lock(m_surfaceLock);
+        if (!m_surface)
+            return false;
+    }
+    return IsVisible();
 }
 
 bool CVirtualOutputWnd::HasLentFrame() const

@@ -15,9 +15,11 @@
 //
 // A play's frames are lent, not copied: the display run keeps the shared
 // frame it lent out of its ring until it lends the next one, and the window
-// shows the frame where it lies. Only at the end of the run is the last one
-// copied into the bitmap (one copy a play, not one a frame), so that the
-// window, a still or a read of the output image still has it afterwards.
+// shows the frame where it lies. At the end of the run the last one is
+// copied into the bitmap only while an on-screen window shows it; with none
+// (headless, or closed) the frame stays lent, its lender keeps it out of
+// the ring until the next frame, and a read of the output image or a
+// window shown later takes it where it lies.
 
 #include "platform/gl/Image.h"
 
@@ -128,9 +130,19 @@ public:
     // the next DrawFrame, LendFrame or KeepLentFrame, and its lender keeps
     // them unchanged till then. Null draws nothing.
     void LendFrame(const uint8_t* pixels, int32_t width, int32_t height);
-    // Copies a lent frame into the bitmap and lets the lender have it back
-    // (nothing when no frame is lent).
-    void KeepLentFrame();
+    // The end of the lender's run: while an on-screen window shows the lent
+    // frame it is copied into the bitmap and the lender has it back (true);
+    // with no window shown it stays lent (false: the lender keeps the
+    // pixels unchanged until the next frame or ReleaseLentFrame). True
+    // when no frame is lent.
+    bool KeepLentFrame();
+    // Copies a lent frame into the bitmap and lets the lender have it back,
+    // whether or not a window shows it (the lender's memory is going);
+    // nothing when no frame is lent.
+    void ReleaseLentFrame();
+    // An on-screen window shows the frame: the window is open and not
+    // hidden, and the application made its surface.
+    bool IsShownOnScreen() const;
     bool HasLentFrame() const;
     // Whole frames copied into the bitmap so far.
     int64_t GetFrameCopies() const;
@@ -184,7 +196,7 @@ private:
     const QString m_name;
     CFrameBufferWindow* const m_owner;
     CFrameBuffer* const m_mirrored;
-    std::mutex m_surfaceLock; // guards m_surface
+    mutable std::mutex m_surfaceLock; // guards m_surface
     std::unique_ptr<IOutputWindowSurface> m_surface;
     mutable std::mutex m_lock; // guards every field below
     QString m_title;

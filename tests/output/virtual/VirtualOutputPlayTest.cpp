@@ -12,6 +12,7 @@
 #include "objects2d/flipbook/FlipbookPrimitive.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputPluginEvents.h"
+#include "output/ports/OutputWindowSurface.h"
 #include "output/render/FrameBufferObject.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
@@ -24,6 +25,7 @@
 #include "platform/gl/Image.h"
 #include "platform/gl/PngFile.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -34,6 +36,7 @@
 
 #include <unistd.h>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -239,12 +242,42 @@ private:
     CFrameBufferVirtual& m_output;
 };
 
+// An on-screen window of the output, as the application makes it: each
+// refresh takes the frame the window model shows (viewed in place).
+class SeenFrameSurface : public orvia::IOutputWindowSurface
+{
+public:
+    explicit SeenFrameSurface(orvia::CVirtualOutputWnd& model, std::vector<uint8_t>* seen) : m_model(model), m_seen(seen) {}
+    void Refresh() override
+    {
+        m_model.ViewFrame([this](const uint8_t* pixels, int32_t width, int32_t height) {
+            m_seen->assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        });
+    }
+
+private:
+    orvia::CVirtualOutputWnd& m_model;
+    std::vector<uint8_t>* m_seen;
+};
+
+class SeenFrameSurfaces : public orvia::IOutputWindowSurfaces
+{
+public:
+    std::unique_ptr<orvia::IOutputWindowSurface> CreateSurface(orvia::CVirtualOutputWnd& model) override
+    {
+        return std::make_unique<SeenFrameSurface>(model, &seen);
+    }
+    std::vector<uint8_t> seen; // the last frame a surface was shown
+};
+
 // A play shows each frame in the output's window without copying it: the
 // window is lent the shared frame, which the display keeps out of the ring
-// until the next one is shown. The play's end copies the last frame once;
-// the window and a read of the output image then show that frame. With a
-// single shared frame (which the copy run cannot spare) each frame is
-// copied as before and the play still ends.
+// until the next one is shown. At the play's end the last frame is copied
+// once when an on-screen window shows it; headless nothing is copied and the
+// window keeps the shared frame lent (out of the ring). Either way the window
+// and a read of the output image then show that frame. With a single shared
+// frame (which the copy run cannot spare) each frame is copied as before and
+// the play still ends.
 TEST(VirtualOutputPlay, TheWindowIsLentEachFrameAndCopiesOnlyTheLastAtTheEnd)
 {
     if (!orvia::EglContext::Root())
@@ -255,12 +288,16 @@ TEST(VirtualOutputPlay, TheWindowIsLentEachFrameAndCopiesOnlyTheLastAtTheEnd)
     struct Case
     {
         uint32_t sharedFrames;
+        bool onScreen;
         bool lent;
+        int64_t copies;
     };
-    for (const Case c : {Case{16, true}, Case{1, false}}) {
-        SCOPED_TRACE(testing::Message() << c.sharedFrames << " shared frames");
+    for (const Case c : {Case{16, false, true, 0}, Case{16, true, true, 1}, Case{1, false, false, kPlayFrames}}) {
+        SCOPED_TRACE(testing::Message() << c.sharedFrames << " shared frames, on screen " << c.onScreen);
         CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"),
                                             c.sharedFrames);
+        SeenFrameSurfaces surfaces;
+        orvia::ScopedService<orvia::IOutputWindowSurfaces> surfaceService{c.onScreen ? &surfaces : nullptr};
         CFrameBufferVirtual output(nullptr, 0);
         output.SetNumber(static_cast<int32_t>(getpid() % 1000000));
         output.SetFrameRate(120.0);
@@ -282,8 +319,10 @@ TEST(VirtualOutputPlay, TheWindowIsLentEachFrameAndCopiesOnlyTheLastAtTheEnd)
         }
         const orvia::CVirtualOutputWnd* window = output.GetOutputWindow();
         ASSERT_NE(window, nullptr);
-        EXPECT_FALSE(window->HasLentFrame()) << "the shared frame went back to the ring";
-        EXPECT_EQ(window->GetFrameCopies(), c.lent ? 1 : kPlayFrames);
+        EXPECT_EQ(window->IsShownOnScreen(), c.onScreen);
+        EXPECT_EQ(window->HasLentFrame(), c.lent && !c.onScreen)
+            << "only a window nobody sees keeps its shared frame out of the ring";
+        EXPECT_EQ(window->GetFrameCopies(), c.copies);
         const auto lastLeft = static_cast<int32_t>(kPlayStartX + kPlayStepX * (kPlayFrames - 1));
         std::vector<uint8_t> image(static_cast<size_t>(output.GetWidth()) * output.GetHeight() * 4);
         const std::vector<uint8_t> kept = window->GetBitmap();
@@ -293,8 +332,66 @@ TEST(VirtualOutputPlay, TheWindowIsLentEachFrameAndCopiesOnlyTheLastAtTheEnd)
         orvia::CFrameBuffer& buffer = output;
         ASSERT_TRUE(buffer.ReadOutputImage(image.data(), image.size()));
         EXPECT_EQ(MeasureBox(image, output.GetWidth(), output.GetHeight()).left, lastLeft);
+        if (c.onScreen) {
+            ASSERT_EQ(surfaces.seen.size(), image.size());
+            EXPECT_EQ(MeasureBox(surfaces.seen, output.GetWidth(), output.GetHeight()).left, lastLeft);
+        }
         node->Release();
     }
+}
+
+// After a headless play the window keeps its last frame in the shared frame
+// it was lent: a window shown on screen later shows that frame, the next
+// play takes the shared frame back and shows all of its frames, and a
+// redraw of the output copies its picture into the window as before.
+TEST(VirtualOutputPlay, AWindowShownAfterAHeadlessPlayShowsItsLastFrame)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    SilentFrameEvents events;
+    orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
+    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
+    orvia::ScopedService<orvia::IOutputWindowSurfaces> headless{nullptr};
+    CFrameBufferVirtual output(nullptr, 0);
+    output.SetNumber(static_cast<int32_t>(getpid() % 1000000));
+    output.SetFrameRate(120.0);
+    orvia::CSceneManager& onAir = *output.GetOutputSceneManager();
+    const auto lastLeft = static_cast<int32_t>(kPlayStartX + kPlayStepX * (kPlayFrames - 1));
+    for (int32_t play = 0; play < 3; ++play) {
+        SCOPED_TRACE(play);
+        CNode* node = AddRedBoxMessage(output);
+        ASSERT_TRUE(onAir.StartOutput());
+        ASSERT_TRUE(onAir.FinishPlay(60000));
+        EXPECT_EQ(onAir.GetLastPlayFrames(), kPlayFrames) << "the kept shared frame went back for the play";
+        output.SetStopRequested(true);
+        node->Release();
+    }
+    orvia::CVirtualOutputWnd* window = output.GetOutputWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetFrameCopies(), 0);
+    EXPECT_TRUE(window->HasLentFrame());
+
+    SeenFrameSurfaces surfaces;
+    orvia::ScopedService<orvia::IOutputWindowSurfaces> shown{&surfaces};
+    window->Close();
+    ASSERT_TRUE(window->Create(QStringLiteral("FB"), nullptr));
+    window->Show(orvia::CVirtualOutputWnd::kShow);
+    EXPECT_TRUE(window->IsShownOnScreen());
+    ASSERT_EQ(surfaces.seen.size(), static_cast<size_t>(output.GetWidth()) * output.GetHeight() * 4);
+    EXPECT_EQ(MeasureBox(surfaces.seen, output.GetWidth(), output.GetHeight()).left, lastLeft)
+        << "the window shown later shows the last frame of the play";
+    EXPECT_EQ(window->GetFrameCopies(), 0);
+
+    // The output's picture shown again (as a swap of outputs does): drawn
+    // into the window, which lets the kept shared frame go.
+    orvia::CFrameBuffer& buffer = output;
+    std::vector<uint8_t> image(surfaces.seen.size());
+    ASSERT_TRUE(buffer.ReadOutputImage(image.data(), image.size()));
+    ASSERT_TRUE(buffer.ShowPicture(image.data()));
+    EXPECT_FALSE(window->HasLentFrame());
+    EXPECT_EQ(window->GetFrameCopies(), 1);
+    EXPECT_EQ(MeasureBox(window->GetBitmap(), output.GetWidth(), output.GetHeight()).left, lastLeft);
 }
 
 // A still message (nothing in it moves, whatever its length) finishes its
