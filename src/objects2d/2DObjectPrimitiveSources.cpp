@@ -102,12 +102,15 @@ bool C2DObjectPrimitive::LoadFromPixels(const uint8_t* pixels, int32_t width, in
 {
     // The picture shown so far goes back to the pool (its entry goes with the
     // last image showing it); the new pixels take a pool name of their own.
+    // An image without any name keeps its pixels itself, as the pool takes
+    // none without a name.
     if (m_pPixels || !m_TexData.IsEmpty())
         ReleaseImage(true, true);
     if (m_strPath.isEmpty())
         m_strPath = orvia::Cp1252ToUtf16(m_strPathA);
     const QString source = m_strPath.isEmpty() ? GetObjectName() : m_strPath;
-    SetNamesFromPath(orvia::MakePixelsPoolName(source));
+    if (!source.isEmpty())
+        SetNamesFromPath(orvia::MakePixelsPoolName(source));
     const int32_t displayWidth = m_nOrigWidth;
     const int32_t displayHeight = m_nOrigHeight;
     CDib dib;
