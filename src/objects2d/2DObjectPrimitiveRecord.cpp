@@ -15,6 +15,7 @@
 #include "objects2d/DdsReader.h"
 #include "objects2d/ImageWords.h"
 #include "objects2d/Objects2dLog.h"
+#include "objects2d/PixelsPoolName.h"
 #include "objects2d/ports/ImageHost.h"
 #include "objects2d/ports/SceneBackground.h"
 #include "platform/archive/Archive.h"
@@ -115,8 +116,10 @@ void C2DObjectPrimitive::StoreRecord(CArchive& ar)
     ar << m_dTexU << m_dTexV << m_nFitMode;
     SyncAlphaBorderState(false, true, nullptr);
     ar << static_cast<int32_t>(GetStorageBits());
-    ar << m_strPath;
-    SetPathAndFile(m_strPath);
+    // Pixels loaded under a pool name of their own store the name they stand in for.
+    const QString stored = orvia::PixelsSourceName(m_strPath);
+    ar << stored;
+    SetPathAndFile(stored);
     ar << m_dScaleX << m_dScaleY;
     ar << m_strName;
     ar << m_nOrigWidth << m_nOrigHeight;

@@ -7,6 +7,7 @@
 #include "objects2d/EmbeddedPicture.h"
 #include "objects2d/Objects2dLog.h"
 #include "objects2d/PixelBlockPtr.h"
+#include "objects2d/PixelsPoolName.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "objects2d/ports/StillStore.h"
 #include "objects2d/XmpPacket.h"
@@ -99,8 +100,17 @@ bool C2DObjectPrimitive::LoadFromStillServer(const std::string& name)
 
 bool C2DObjectPrimitive::LoadFromPixels(const uint8_t* pixels, int32_t width, int32_t height)
 {
-    if (m_pPixels)
+    // The picture shown so far goes back to the pool (its entry goes with the
+    // last image showing it); the new pixels take a pool name of their own.
+    // An image without any name keeps its pixels itself, as the pool takes
+    // none without a name.
+    if (m_pPixels || !m_TexData.IsEmpty())
         ReleaseImage(true, true);
+    if (m_strPath.isEmpty())
+        m_strPath = orvia::Cp1252ToUtf16(m_strPathA);
+    const QString source = m_strPath.isEmpty() ? GetObjectName() : m_strPath;
+    if (!source.isEmpty())
+        SetNamesFromPath(orvia::MakePixelsPoolName(source));
     const int32_t displayWidth = m_nOrigWidth;
     const int32_t displayHeight = m_nOrigHeight;
     CDib dib;

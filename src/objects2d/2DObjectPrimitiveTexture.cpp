@@ -5,6 +5,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "objects2d/DdsReader.h"
+#include "objects2d/PixelsPoolName.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/text/CodePage.h"
 #include "render/GLObjectRelease.h"
@@ -104,9 +105,16 @@ int32_t C2DObjectPrimitive::AttachTexture(const QString* name, uint32_t flags)
     }
     if (m_pPixels && oldPath.compare(key, Qt::CaseInsensitive) != 0)
         ReleaseImage(true, true);
-    if (!previous.IsEmpty() && !(flags & orvia::kTexNoReference) &&
-        (previous.strWideName != record.strWideName || !(previous.params == record.params)))
-        pool.Release(previous.strWideName, previousFlags, &previous.params, false, CPrimitive::IsMaskObject());
+    // Attaching again to the entry held (its texture went, or was not made
+    // yet when the pixels came without a context): the object keeps the one
+    // reference it has.
+    const bool sameEntry = !previous.IsEmpty() && previous.pTexId == record.pTexId;
+    if (!previous.IsEmpty() && !(flags & orvia::kTexNoReference)) {
+        if (sameEntry)
+            pool.Release(key, flags, &record.params, false, false);
+        else if (previous.strWideName != record.strWideName || !(previous.params == record.params))
+            pool.Release(previous.strWideName, previousFlags, &previous.params, false, CPrimitive::IsMaskObject());
+    }
     m_bToggleOrder = false;
     SetNamesFromPath(key);
     // The pool's block is only borrowed through m_TexData; a block of the
@@ -145,9 +153,10 @@ bool C2DObjectPrimitive::AddPixelsToPool(bool rectangle)
     } else if (m_bRebuild) {
         EnableTexture();
     }
-    if (m_strFirstPath.isEmpty() && !m_strPath.isEmpty())
-        m_strFirstPath = m_strPath;
-    SetPathAndFile(m_strPath);
+    const QString stored = orvia::PixelsSourceName(m_strPath);
+    if (m_strFirstPath.isEmpty() && !stored.isEmpty())
+        m_strFirstPath = stored;
+    SetPathAndFile(stored);
     return taken;
 }
 

@@ -30,6 +30,9 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
+#include "render/PixelBlock.h"
+#include "render/TexData.h"
+#include "render/TextureManager.h"
 #include "scene/control/LoopPrimitive.h"
 #include "scene/control/PausePrimitive.h"
 #include "scene/graph/SceneGraph.h"
@@ -471,22 +474,46 @@ void GivePicture(CImageObjectMaker& maker, CElementProxy& element, PictureRoute 
     bound->Release();
 }
 
+// The bytes of a pool entry's pixels (empty without any).
+std::vector<uint8_t> PoolPixels(const TexData& record)
+{
+    const PixelBlock* block = record.pPixels;
+    if (!block || !block->pBits)
+        return {};
+    return std::vector<uint8_t>(block->pBits, block->pBits + PixelBlock::ByteCount(block->nTexWidth,
+                                                                                   block->nTexHeight, 4));
+}
+
 TEST_F(ImageOfMessageTest, AClientsPictureShowsUprightInItsColoursOnTheOutput)
 {
-    // Message 3's badge and message 1's plate, each given a picture of
-    // its size once (the output keeps the first picture it drew of an
-    // image that changes a second time).
-    struct Case
+    // Message 3's badge and message 1's plate, each given three pictures of
+    // its size in turn, through either route: every picture is the one the
+    // next drawn frame shows. Another image showing the same file keeps its
+    // picture, and the pool holds no more entries after many pictures than
+    // after two.
+    struct Picture
     {
-        int32_t message;
         PictureRoute route;
         Quadrants quadrants;
         Quadrants shown;
-    } cases[] = {
-        {3, PictureRoute::ImagePut, {'r', 'g', 'w', 'b'}, {'r', 'g', 'w', 'b'}},
-        // The name line's text covers the middle of the plate's lower left.
-        {1, PictureRoute::SetImageData, {'g', 'r', 'b', 'w'}, {'g', 'r', '?', 'w'}},
     };
+    struct Case
+    {
+        int32_t message;
+        std::array<Picture, 3> pictures;
+    } cases[] = {
+        {3,
+         {{{PictureRoute::ImagePut, {'r', 'g', 'w', 'b'}, {'r', 'g', 'w', 'b'}},
+           {PictureRoute::SetImageData, {'b', 'w', 'g', 'r'}, {'b', 'w', 'g', 'r'}},
+           {PictureRoute::ImagePut, {'w', 'r', 'b', 'g'}, {'w', 'r', 'b', 'g'}}}}},
+        // The name line's text covers the middle of the plate's lower left.
+        {1,
+         {{{PictureRoute::SetImageData, {'g', 'r', 'b', 'w'}, {'g', 'r', '?', 'w'}},
+           {PictureRoute::SetImageData, {'r', 'b', 'g', 'w'}, {'r', 'b', '?', 'w'}},
+           {PictureRoute::ImagePut, {'b', 'g', 'r', 'w'}, {'b', 'g', '?', 'w'}}}}},
+    };
+    constexpr int kMorePictures = 6;
+    CTextureManager& pool = CTextureManager::Instance();
     for (const Case& c : cases) {
         CSceneGraph* scene = Open(c.message);
         ASSERT_NE(scene, nullptr) << c.message;
@@ -497,14 +524,53 @@ TEST_F(ImageOfMessageTest, AClientsPictureShowsUprightInItsColoursOnTheOutput)
         ASSERT_EQ(ShownQuadrants(DrawnFrame(*output)), (Quadrants{'?', '?', '?', '?'}))
             << "message " << c.message << " shows no pure red, green or blue of its own";
         int32_t width = 0, height = 0;
+        QString file;
         element->ReachElement([&](CPrimitive* primitive, CNode*) {
-            if (auto* image = dynamic_cast<C2DObjectPrimitive*>(primitive))
+            if (auto* image = dynamic_cast<C2DObjectPrimitive*>(primitive)) {
                 image->GetFirstImageSize(&width, &height);
+                file = image->GetPath();
+            }
         });
         ASSERT_GT(width, 1) << c.message;
         ASSERT_GT(height, 1) << c.message;
-        GivePicture(maker, *element, c.route, QuadrantPicture(width, height, c.quadrants), width, height);
-        EXPECT_EQ(ShownQuadrants(DrawnFrame(*output)), c.shown) << "message " << c.message;
+        ASSERT_FALSE(file.isEmpty()) << c.message;
+
+        C2DObjectPrimitive sameFile;
+        ASSERT_TRUE(sameFile.LoadImage(file, 0)) << file.toStdString();
+        const TexData sharedBefore = sameFile.m_TexData;
+        const std::vector<uint8_t> sharedPixels = PoolPixels(sharedBefore);
+        ASSERT_FALSE(sharedPixels.empty()) << file.toStdString();
+
+        size_t entriesAfterTwo = 0;
+        for (size_t n = 0; n < c.pictures.size(); ++n) {
+            const Picture& picture = c.pictures[n];
+            GivePicture(maker, *element, picture.route, QuadrantPicture(width, height, picture.quadrants), width,
+                        height);
+            EXPECT_EQ(ShownQuadrants(DrawnFrame(*output)), picture.shown)
+                << "message " << c.message << ", picture " << n + 1;
+            if (n == 1)
+                entriesAfterTwo = pool.EntryCount();
+        }
+        const Picture& last = c.pictures.back();
+        for (int n = 0; n < kMorePictures; ++n) {
+            const Picture& picture = c.pictures[static_cast<size_t>(n) % c.pictures.size()];
+            GivePicture(maker, *element, picture.route, QuadrantPicture(width, height, last.quadrants), width,
+                        height);
+            DrawnFrame(*output);
+        }
+        EXPECT_EQ(ShownQuadrants(DrawnFrame(*output)), last.shown) << "message " << c.message;
+        EXPECT_EQ(pool.EntryCount(), entriesAfterTwo) << "message " << c.message;
+
+        // The other image still shows the file's own picture from the same entry.
+        TexData sharedAfter;
+        ASSERT_TRUE(pool.FindRecord(&sharedAfter, sameFile.m_TexData)) << c.message;
+        EXPECT_EQ(sharedAfter.pPixels, sharedBefore.pPixels) << c.message;
+        EXPECT_EQ(PoolPixels(sharedAfter), sharedPixels) << c.message;
+        EXPECT_EQ(sameFile.TextureNameInUse(), sharedBefore.TextureName()) << c.message;
+        // The element still names its file.
+        Variant named;
+        ASSERT_EQ(element->InvokeByName(QStringLiteral("FileName"), DISPATCH_PROPERTYGET, {}, &named), S_OK);
+        EXPECT_EQ(named.String(), file) << c.message;
         element->Release();
     }
 }

@@ -9,7 +9,9 @@
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ports/ImageEffect.h"
 #include "platform/archive/ArchiveException.h"
+#include "render/PixelBlock.h"
 #include "render/TextureDroplet.h"
+#include "render/TextureFlags.h"
 #include "render/TextureManager.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -138,6 +141,35 @@ TEST_F(ImageRecord, Version24ByteForByte)
     const Bytes again = StoreBytes([&](CArchive& ar) { loaded.Serialize(ar); });
     const Bytes loadedBase = StoreBytes([&](CArchive& ar) { loaded.CPrimitive::Serialize(ar); });
     EXPECT_EQ(Bytes(again.begin() + static_cast<long>(loadedBase.size()), again.end()), Fixture());
+}
+
+TEST_F(ImageRecord, PixelsGivenInTurnStoreTheFileTheyStandInFor)
+{
+    // Each load of pixels goes to the pool under a name of its own, and the
+    // pool gives the last load's entry back when the next comes; the record
+    // keeps naming the file.
+    const QString file = QStringLiteral("C:\\Logos\\bug.png");
+    C2DObjectPrimitive image;
+    image.SetEmbedded(false);
+    image.SetNamesFromPath(file);
+    std::vector<uint8_t> pixels(4 * 4 * 4, 0x80);
+    CTextureManager& pool = CTextureManager::Instance();
+    ASSERT_TRUE(image.LoadFromPixels(pixels.data(), 4, 4));
+    const QString firstName = image.m_TexData.strWideName;
+    const size_t entries = pool.EntryCount();
+    pixels.assign(pixels.size(), 0x40);
+    ASSERT_TRUE(image.LoadFromPixels(pixels.data(), 4, 4));
+    EXPECT_NE(image.m_TexData.strWideName, firstName);
+    EXPECT_EQ(pool.FindTexture(firstName, orvia::kTexRGBOrder), nullptr);
+    EXPECT_EQ(pool.EntryCount(), entries);
+    ASSERT_NE(image.m_TexData.pPixels, nullptr);
+    EXPECT_EQ(image.m_TexData.pPixels->pBits[0], 0x40);
+
+    const Bytes stored = StoreBytes([&](CArchive& ar) { image.Serialize(ar); });
+    EXPECT_EQ(image.GetPathAndFile(), file);
+    C2DObjectPrimitive loaded;
+    EXPECT_EQ(LoadBytes(stored, [&](CArchive& ar) { loaded.Serialize(ar); }), 0u);
+    EXPECT_EQ(loaded.m_strPath, file);
 }
 
 TEST_F(ImageRecord, VideoModeAndLinkOptionWord)

@@ -8,6 +8,7 @@
 #include "automation/elements/VerticiesProxy.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ImageWords.h"
+#include "objects2d/PixelsPoolName.h"
 
 namespace orvia::automation {
 
@@ -93,7 +94,8 @@ double C2DObjElementProxy::PixelAspect()
 Variant C2DObjElementProxy::GetFileName()
 {
     return RunMember(this, ORVIA_IMAGE2D_MEMBER("GetFileName"), [this] {
-        return Variant::FromString(WithImage(QString(), [](C2DObjectPrimitive& i) { return i.GetPath(); }));
+        return Variant::FromString(
+            WithImage(QString(), [](C2DObjectPrimitive& i) { return orvia::PixelsSourceName(i.GetPath()); }));
     });
 }
 
