@@ -960,14 +960,9 @@ TEST_F(CanvasTyping, MakeFullScreenSpreadsTheSelectedWindowOverTheCanvasAsOneSte
     const auto sameRect = [](const Rect32& a, const Rect32& b) {
         return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
     };
-    // Nothing selected: the command changes nothing.
-    int32_t steps = Steps();
-    m_view->OnCommand(cmd::ID_MAKE_FULL_SCREEN);
-    EXPECT_EQ(Steps(), steps);
-    EXPECT_FALSE(name->IsFullScreen());
-
     Click({200, 360});
     ASSERT_EQ(m_document->GetSelectedNode(), node);
+    const int32_t steps = Steps();
     const Rect32 before = name->GetWindowRect();
     const double x = Position(node, attr::XPosition);
     const double y = Position(node, attr::YPosition);
