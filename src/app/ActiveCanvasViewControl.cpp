@@ -326,6 +326,17 @@ void CActiveCanvasViewControl::DrawNow()
     m_view.DrawNow();
 }
 
+void CActiveCanvasViewControl::SelectNode(CNode* node)
+{
+    if (CTimelineDoc* document = m_view.GetDocument(); document && node)
+        document->SelectNode(node, true, false, false);
+}
+
+void CActiveCanvasViewControl::SendCommand(uint32_t command)
+{
+    m_view.OnCommand(command);
+}
+
 CSceneGraph* CActiveCanvasViewControl::CurrentScene() const
 {
     CTimelineDoc* document = m_view.GetDocument();

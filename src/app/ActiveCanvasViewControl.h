@@ -59,6 +59,8 @@ public:
     bool SaveAnimation(const automation::AnimationSave& save) override;
     bool LastAnimationSave(automation::AnimationSave* save) const override;
     void DrawNow() override;
+    void SelectNode(CNode* node) override;
+    void SendCommand(uint32_t command) override;
 
 private:
     COrviaApp& m_app;

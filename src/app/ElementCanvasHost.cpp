@@ -200,4 +200,10 @@ bool CElementCanvasHost::SelectNode(CNode& node)
     return document->GetSelectedNode() == &node;
 }
 
+CSceneGraph* CElementCanvasHost::CurrentScene() const
+{
+    CMfcglView* view = GetActiveMfcglView();
+    return view ? view->GetCurrentScene() : nullptr;
+}
+
 } // namespace orvia

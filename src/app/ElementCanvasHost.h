@@ -34,6 +34,7 @@ public:
     CWindow2D* ActiveTextWindow() const override;
     void ActivateTextWindow(CWindow2D* window) override;
     bool SelectNode(CNode& node) override;
+    CSceneGraph* CurrentScene() const override;
 };
 
 } // namespace orvia

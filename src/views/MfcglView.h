@@ -1387,6 +1387,9 @@ private:
     // current frame buffer, and its output view shows it.
     void OnTransferToOutput();
     void OnToggleWindowFrames();
+    // "Make Full Screen": the selected text window over the whole canvas
+    // (MfcglViewFullScreen.cpp); nothing while text editing is locked.
+    void OnMakeFullScreen();
     void DeleteKeyInTextWindow(CWindow2D& window);
     // The buffer is drawing for itself (its play or canvas playback).
     bool IsFrameBufferBusy() const;

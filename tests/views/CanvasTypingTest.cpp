@@ -951,4 +951,49 @@ TEST_F(CanvasTyping, AnimateElementsPlacesTheWindowsCharactersKeyedOrTakesThemBa
     }
 }
 
+TEST_F(CanvasTyping, MakeFullScreenSpreadsTheSelectedWindowOverTheCanvasAsOneStep)
+{
+    using Rect32 = orvia::engine2d::Rect32;
+    CWindow2D* name = WindowNamed("Name");
+    CNode* node = NodeNamed("Name");
+    ASSERT_NE(name, nullptr);
+    const auto sameRect = [](const Rect32& a, const Rect32& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    Click({200, 360});
+    ASSERT_EQ(m_document->GetSelectedNode(), node);
+    const int32_t steps = Steps();
+    const Rect32 before = name->GetWindowRect();
+    const double x = Position(node, attr::XPosition);
+    const double y = Position(node, attr::YPosition);
+    // Locked text editing leaves the window alone.
+    m_view->SetTextEditLocked(true);
+    m_view->OnCommand(cmd::ID_MAKE_FULL_SCREEN);
+    EXPECT_FALSE(name->IsFullScreen());
+    EXPECT_EQ(Steps(), steps);
+    m_view->SetTextEditLocked(false);
+
+    TypedLines recorder;
+    ScopedService<IMacroRecorder> recording(&recorder);
+    m_view->OnCommand(cmd::ID_MAKE_FULL_SCREEN);
+    EXPECT_TRUE(name->IsFullScreen());
+    CS canvas;
+    m_buffer->GetResolution(&canvas);
+    const Rect32 full{0, 0, canvas.width, canvas.height};
+    EXPECT_TRUE(sameRect(name->GetWindowRect(), full));
+    EXPECT_EQ(name->GetWidth(), canvas.width);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_TRUE(Position(node, attr::XPosition) != x || Position(node, attr::YPosition) != y)
+        << "the node is keyed where the frame's corner meets the canvas's";
+    EXPECT_EQ(recorder.lines,
+              std::vector<QString>{QStringLiteral("ActiveCanvas.Selection.Toggle \"Make FullScreen\", true\r\n")});
+
+    // The one step takes all of it back, the mark included.
+    Undo(1);
+    EXPECT_FALSE(name->IsFullScreen());
+    EXPECT_TRUE(sameRect(name->GetWindowRect(), before));
+    EXPECT_DOUBLE_EQ(Position(node, attr::XPosition), x);
+    EXPECT_DOUBLE_EQ(Position(node, attr::YPosition), y);
+}
+
 } // namespace orvia::test

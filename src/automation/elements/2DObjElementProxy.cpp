@@ -6,6 +6,10 @@
 #include "automation/elements/DBLinkProxy.h"
 #include "automation/elements/ElementKinds.h"
 #include "automation/elements/VerticiesProxy.h"
+#include "automation/ports/ElementCanvas.h"
+#include "automation/ports/ImageObjects.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ImageWords.h"
 #include "objects2d/PixelsPoolName.h"
@@ -97,6 +101,37 @@ Variant C2DObjElementProxy::GetFileName()
         return Variant::FromString(
             WithImage(QString(), [](C2DObjectPrimitive& i) { return orvia::PixelsSourceName(i.GetPath()); }));
     });
+}
+
+CDispatchObject* C2DObjElementProxy::NewImageObject(bool ofElement)
+{
+    IImageObjects* images = ImageObjects();
+    if (!images)
+        return nullptr;
+    // Without a canvas view showing a scene the image object is the
+    // element's, as scripts working without a canvas have always had it.
+    IElementCanvas* canvas = Canvas();
+    CSceneGraph* scene = canvas && canvas->HasActiveView() ? canvas->CurrentScene() : nullptr;
+    if (!scene)
+        return images->NewImageObjectOfElement(*this);
+    // An image inside a text window has no node of its own: only the image
+    // itself holds its picture.
+    bool ownNode = false;
+    ReachElement([&](CPrimitive* primitive, CNode* node) { ownNode = node && node->GetPrimitive() == primitive; });
+    if (ofElement && ownNode && !scene->GetFullScreen2DText())
+        return images->NewImageObjectOfElement(*this);
+    return WithImage(static_cast<CDispatchObject*>(nullptr),
+                     [&](C2DObjectPrimitive& image) { return images->NewImageObjectOf(image); });
+}
+
+CDispatchObject* C2DObjElementProxy::GetImage()
+{
+    return RunMember(this, ORVIA_IMAGE2D_MEMBER("GetImage"), [this] { return NewImageObject(true); });
+}
+
+CDispatchObject* C2DObjElementProxy::GetImageData()
+{
+    return RunMember(this, ORVIA_IMAGE2D_MEMBER("GetImageData"), [this] { return NewImageObject(false); });
 }
 
 void C2DObjElementProxy::ReplaceImageFile(const QString& path)

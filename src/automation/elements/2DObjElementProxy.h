@@ -46,6 +46,14 @@ public:
     CDispatchObject* GetTemplateSize();
     void SetTemplateSize(CDispatchObject* size);
     void SetSizeAndPositionNDC(double x, double y, double width, double height);
+    // Image: an image object on this element while the image has its own
+    // node and the canvas's scene is not in full-screen 2D text mode, else
+    // one over the image itself. Without a canvas view showing a scene it
+    // is the element's.
+    CDispatchObject* GetImage() override;
+    // RGBAImage: with a canvas view showing a scene an image object over
+    // the image itself; without one the element's.
+    CDispatchObject* GetImageData() override;
 
     // Loads the file into the image as a replacement (no message for a
     // missing file) and redraws the canvas.
@@ -57,6 +65,9 @@ protected:
 private:
     template <class Result, class Body>
     Result WithImage(Result empty, Body&& body);
+    // The image object of GetImage (`ofElement`: on this element when it may
+    // be) or of GetImageData.
+    CDispatchObject* NewImageObject(bool ofElement);
 
     int32_t m_replaceMode = 0;
 };

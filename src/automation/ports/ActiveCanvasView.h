@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class CNode;
 class CSceneGraph;
 class EFFPAR;
 
@@ -151,6 +152,12 @@ public:
     virtual bool LastAnimationSave(AnimationSave* /*save*/) const { return false; }
     // The view redrawn at once.
     virtual void DrawNow() {}
+    // Makes `node` the one selected node of the view's document (nothing
+    // without a document or for a node of another scene).
+    virtual void SelectNode(CNode* /*node*/) {}
+    // The view's command of that id through its command table, as its menu
+    // or the main window sends it.
+    virtual void SendCommand(uint32_t /*command*/) {}
 };
 
 } // namespace orvia::automation

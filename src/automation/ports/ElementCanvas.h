@@ -16,6 +16,7 @@
 
 class CBackground;
 class CNode;
+class CSceneGraph;
 class CPrimitive;
 class CWindow2D;
 class EFFPAR;
@@ -90,6 +91,9 @@ public:
         (void)node;
         return false;
     }
+    // The scene the active view shows (its current scene); null without a
+    // view or a scene.
+    virtual CSceneGraph* CurrentScene() const { return nullptr; }
 };
 
 } // namespace orvia::automation

@@ -53,6 +53,14 @@ CDispatchMap MakeSceneMap()
                       [](SceneP& p, DispatchCall& c) { return DispatchValue(p.Template(c.Arg(0))); });
     AddMethod<SceneP>(map, "NewEvent", {VT_VARIANT}, VT_DISPATCH,
                       [](SceneP& p, DispatchCall& c) { return DispatchValue(p.NewEvent(c.Arg(0))); });
+    DispatchMember fullScreen;
+    fullScreen.name = QStringLiteral("FullScreen2DText");
+    fullScreen.kind = DispatchMemberKind::PropertyPut;
+    fullScreen.result = VT_BOOL;
+    fullScreen.put = [](CDispatchObject& self, DispatchCall&, const Variant& value) {
+        static_cast<SceneP&>(self).FullScreen2DText(value.Int64() != 0);
+    };
+    map.Add(std::move(fullScreen));
     return map;
 }
 
@@ -152,6 +160,13 @@ CDispatchObject* CSceneProxy::NewEvent(const Variant& transition)
                          });
                          return proxy;
                      });
+}
+
+void CSceneProxy::FullScreen2DText(bool fullScreen)
+{
+    RunMember(this, "CSceneProxy::FullScreen2DText",
+              EntryLine("CSceneProxy::FullScreen2DText", this, QString::asprintf(",fullScreen=%u", fullScreen ? 1u : 0u)),
+              [&] { ReachScene([&](CSceneGraph& scene) { scene.SetFullScreen2DText(fullScreen); }); });
 }
 
 IAutomationProxy* CSceneProxyFactory::CreateSceneProxy(CSceneGraph& scene)

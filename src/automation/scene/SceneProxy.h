@@ -51,6 +51,8 @@ public:
     // the active one), made while that transition is active; an unbound
     // event proxy of it, or null when the scene makes none.
     CDispatchObject* NewEvent(const Variant& transition);
+    // Sets the scene's full-screen 2D text switch (the value made 0 or 1).
+    void FullScreen2DText(bool fullScreen);
     // Runs body(scene) while the scene lives; false once it is gone.
     bool WithScene(const std::function<void(CSceneGraph&)>& body) const;
 

@@ -3,8 +3,8 @@
 // CUndoMod2DWindowKF: a text window's animated state modified at a frame,
 // together with its rectangle (a move or size of the window). As
 // CUndoModKF, and Undo/Redo also write the rectangle before/after back into
-// the window and resize its text engine; Finish answers true when the state
-// or the rectangle changed.
+// the window and resize its text engine, with its full-screen mark; Finish
+// answers true when the state, the rectangle or the mark changed.
 
 #include "document/undo/UndoModKF.h"
 #include "text/engine2d/EngineTypes.h"
@@ -22,8 +22,10 @@ public:
 
 private:
     CWindow2D* Window() const;
-    void WriteRect(const orvia::engine2d::Rect32& rect);
+    void WriteRect(const orvia::engine2d::Rect32& rect, bool fullScreen);
 
     orvia::engine2d::Rect32 m_rectBefore;
     orvia::engine2d::Rect32 m_rectAfter;
+    bool m_fullScreenBefore = false;
+    bool m_fullScreenAfter = false;
 };

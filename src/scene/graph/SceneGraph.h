@@ -512,6 +512,12 @@ public:
     bool GetTwoPassDepth() const { return m_twoPassDepth; }
     void SetTwoPassDepth(bool on) { m_twoPassDepth = on; }
     void SetDrawOrderByte(uint8_t value) { m_drawOrderByte = value; }
+    // The full-screen 2D text switch (0 or 1; 0 by default): while it is on,
+    // captures of a text-window element show the window expanded to the
+    // whole canvas, and image-like elements hand out image objects over
+    // their primitive.
+    uint8_t GetFullScreen2DText() const { return m_fullScreen2DText.load(); }
+    void SetFullScreen2DText(bool on) { m_fullScreen2DText.store(on ? 1 : 0); }
     bool GetFbxManagerFlag() const { return m_fbxManagerFlag; }
     // The imported scene the scene's bound nodes follow (an FBX import's),
     // kept for the scene's life or until another import replaces it.
@@ -1759,6 +1765,7 @@ private:
     std::atomic<bool> m_staticComputed{false};
     std::atomic<int32_t> m_cachedClockCount{-1};
     uint8_t m_drawOrderByte = 255;
+    std::atomic<uint8_t> m_fullScreen2DText{0}; // set by the automation clients, read by captures
     std::atomic<bool> m_loading{false};
     std::atomic<bool> m_holdUpdates{false};
     std::atomic<bool> m_enableMaskState{false};

@@ -893,6 +893,10 @@ public:
     // False, with nothing changed, for a drag the handle does not take, or
     // without a node, its state at the frame, or a GL to project with.
     bool ResizeByHandle(int32_t dx, int32_t dy, int32_t frame);
+    // `object` (X, Y, Z) becomes the node's position in `state` moved by
+    // (px, py) window pixels: projected into the window, moved and
+    // projected back at its depth; false when the projection fails.
+    bool ShiftedPosition(CAnimationState& state, CGL& gl, double px, double py, double object[3]);
     void SetRowHandleMode(int32_t mode) { m_nRowHandleMode = mode; }
     // What a GL pick name selects: 310 + i row handle i (i below the row
     // count; the field flag stays clear), 309 the window, the field names
@@ -924,6 +928,15 @@ public:
     // pixels) becomes `rc`; false, with nothing changed, for a window whose
     // node is scaled at its start frame, without a node, a state or a view.
     bool SetScreenRect(const Rect32* rc);
+    // The full-screen mark: set while the window is expanded over the whole
+    // canvas (the canvas view's "Make Full Screen").
+    bool IsFullScreen() const { return m_bFullScreen; }
+    void SetFullScreen(bool on) { m_bFullScreen = on; }
+    // The node's X and Y position at `frame` that moves the window's frame
+    // rectangle onto `full` (window pixels), found as a drag of the frame's
+    // handles finds it; false without a node, its state or a GL, or when the
+    // projection fails. Nothing changes.
+    bool GetFullCanvasPosition(const Rect32& full, int32_t frame, double* x, double* y);
 
     // =====================================================================
     // Primitive services and template-field queries (Window2DServices.cpp)
@@ -1356,6 +1369,7 @@ private:
     };
     Placement m_placement;
     Rect32 m_rcWindow{0, 0, 200, 100};
+    bool m_bFullScreen = false; // expanded over the whole canvas
     Rect32 m_rcText{};
     std::array<int32_t, 2> m_anSpare{};
     orvia::ITextWindowView* m_pParentWnd = nullptr;   // not owned

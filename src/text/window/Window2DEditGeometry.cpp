@@ -169,6 +169,43 @@ CWindow2D::Rect32* CWindow2D::GetRowBasedTextBounds(Rect32* out, const CLegacyRo
 // ---------------------------------------------------------------------------
 // Resizing by a handle
 
+bool CWindow2D::ShiftedPosition(CAnimationState& state, CGL& gl, double px, double py, double object[3])
+{
+    // The node's new position: its anchor projected into the window, moved
+    // there, and projected back at the depth it was projected to. Under the
+    // scene's camera the canvas view's camera view gives the matrices (the
+    // canvas shows the window through it).
+    object[0] = state.GetAttribute(attr::XPosition, true);
+    object[1] = state.GetAttribute(attr::YPosition, true);
+    object[2] = state.GetAttribute(attr::ZPosition, true);
+    const CSceneGraph* scene = GetSceneGraph();
+    const bool sceneCamera = scene && scene->GetCamera();
+    const bool ownCamera = !m_bUseSceneCamera && !sceneCamera;
+    const orvia::ViewAngleScope cameraView(sceneCamera ? m_pParentWnd : nullptr);
+    if (ownCamera) {
+        gl.MatrixMode(GL_MODELVIEW);
+        gl.PushMatrix();
+        gl.LoadIdentity();
+        gl.Translatef(0.0f, 0.0f, kFlatCameraDepth);
+    }
+    double window[3] = {0.0, 0.0, 0.0};
+    bool projected = ProjectPoint(0, &object[0], &object[1], &object[2], &window[0], &window[1], &window[2]);
+    if (projected) {
+        m_adTextOrigin = {window[0], window[1], window[2]};
+        window[0] += px * m_wnd.ScaleX();
+        window[1] += py * m_wnd.ScaleY();
+        // Back at the depth the position was projected to.
+        projected = ProjectPoint(kProjectToObject | kProjectGivenDepth, &object[0], &object[1], &object[2], &window[0],
+                                 &window[1], &window[2]);
+    }
+    if (ownCamera) {
+        gl.MatrixMode(GL_MODELVIEW);
+        gl.PopMatrix();
+    }
+    return projected && std::isfinite(object[0]) && std::isfinite(object[1]);
+}
+
+
 bool CWindow2D::ResizeByHandle(int32_t dx, int32_t dy, int32_t frame)
 {
     CNode* node = GetOwnerNode();
@@ -243,37 +280,8 @@ bool CWindow2D::ResizeByHandle(int32_t dx, int32_t dy, int32_t frame)
         rect.right = Add(rect.left, kMinWindowSize);
     }
 
-    // The node's new position: its anchor projected into the window, moved
-    // there, and projected back at the depth it was projected to. Under the
-    // scene's camera the canvas view's camera view gives the matrices (the
-    // canvas shows the window through it).
-    double object[3] = {state->GetAttribute(attr::XPosition, true), state->GetAttribute(attr::YPosition, true),
-                        state->GetAttribute(attr::ZPosition, true)};
-    const CSceneGraph* scene = GetSceneGraph();
-    const bool sceneCamera = scene && scene->GetCamera();
-    const bool ownCamera = !m_bUseSceneCamera && !sceneCamera;
-    const orvia::ViewAngleScope cameraView(sceneCamera ? m_pParentWnd : nullptr);
-    if (ownCamera) {
-        gl->MatrixMode(GL_MODELVIEW);
-        gl->PushMatrix();
-        gl->LoadIdentity();
-        gl->Translatef(0.0f, 0.0f, kFlatCameraDepth);
-    }
-    double window[3] = {0.0, 0.0, 0.0};
-    bool projected = ProjectPoint(0, &object[0], &object[1], &object[2], &window[0], &window[1], &window[2]);
-    if (projected) {
-        m_adTextOrigin = {window[0], window[1], window[2]};
-        window[0] += px * m_wnd.ScaleX();
-        window[1] += py * m_wnd.ScaleY();
-        // Back at the depth the position was projected to.
-        projected = ProjectPoint(kProjectToObject | kProjectGivenDepth, &object[0], &object[1], &object[2], &window[0],
-                                 &window[1], &window[2]);
-    }
-    if (ownCamera) {
-        gl->MatrixMode(GL_MODELVIEW);
-        gl->PopMatrix();
-    }
-    if (!projected || !std::isfinite(object[0]) || !std::isfinite(object[1]))
+    double object[3] = {0.0, 0.0, 0.0};
+    if (!ShiftedPosition(*state, *gl, px, py, object))
         return false;
 
     m_rcWindow = rect;
@@ -305,6 +313,24 @@ bool CWindow2D::ResizeByHandle(int32_t dx, int32_t dy, int32_t frame)
     m_wnd.Resize(m_rcWindow);
     if (m_pParentWnd)
         m_pParentWnd->Invalidate();
+    return true;
+}
+
+bool CWindow2D::GetFullCanvasPosition(const Rect32& full, int32_t frame, double* x, double* y)
+{
+    CNode* node = GetOwnerNode();
+    CAnimationState* state = node ? node->GetAnimationState(frame, 0) : nullptr;
+    CGL* gl = GL(kGLSelectCurrent);
+    if (!state || !gl || !x || !y)
+        return false;
+    // The node follows the frame's left and bottom edges, as in a drag of
+    // the frame's lower-left handle.
+    double object[3] = {0.0, 0.0, 0.0};
+    if (!ShiftedPosition(*state, *gl, static_cast<double>(full.left) - m_rcWindow.left,
+                         static_cast<double>(full.bottom) - m_rcWindow.bottom, object))
+        return false;
+    *x = object[0];
+    *y = object[1];
     return true;
 }
 

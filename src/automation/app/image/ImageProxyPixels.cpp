@@ -10,6 +10,7 @@
 #include "automation/app/ActiveCanvasProxyList.h"
 #include "automation/app/image/CaptureStart.h"
 #include "automation/app/image/FieldPixels.h"
+#include "automation/app/image/FullScreenTextCapture.h"
 #include "automation/app/image/ImageDataArray.h"
 #include "automation/app/image/NodeOutputExtent.h"
 #include "automation/elements/ElementProxy.h"
@@ -175,6 +176,11 @@ bool CImageProxy::RenderElement(PixelBlock* block, bool bgra)
 {
     if (!m_element)
         return false;
+    CActiveCanvasProxyList* canvases = ActiveCanvasProxies();
+    IActiveCanvasView* view = canvases ? canvases->View() : nullptr;
+    // A text-window field of a scene in full-screen 2D text mode is captured
+    // with its window over the whole canvas, undone when the capture ends.
+    CFullScreenTextCapture fullScreen(view, m_element);
     // Through the frame buffer off screen: no canvas view is needed. Without
     // a frame buffer the mode is dropped for this capture.
     if (m_usePBuffer) {
@@ -182,8 +188,6 @@ bool CImageProxy::RenderElement(PixelBlock* block, bool bgra)
             return RenderElementFromFrameBuffer(*buffer, block, bgra);
     }
     int32_t left = 0, top = 0, right = 0, bottom = 0;
-    CActiveCanvasProxyList* canvases = ActiveCanvasProxies();
-    IActiveCanvasView* view = canvases ? canvases->View() : nullptr;
     if (!view || !ElementRect(&left, &top, &right, &bottom))
         return false;
     if (ElementAntiAliased()) {
