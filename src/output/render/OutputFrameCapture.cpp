@@ -2,6 +2,7 @@
 
 #include "gl/GLSelect.h"
 #include "gl/HostGL.h"
+#include "platform/gl/DepthStencilWrites.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLProc.h"
 #include "platform/log/Logger.h"
@@ -84,6 +85,8 @@ bool COutputFrameCapture::Create(int32_t width, int32_t height, int32_t samples,
     m_next = 0;
     m_queued = 0;
     m_held = {-1, -1};
+    // New textures hold nothing known.
+    m_depthStencil = {};
     m_softwareRenderer = IsSoftwareRenderer();
     return m_buffers[0] != 0 && m_buffers[1] != 0;
 }
@@ -97,6 +100,7 @@ void COutputFrameCapture::Destroy()
     m_clip.reset();
     m_held = {-1, -1};
     m_queued = 0;
+    m_depthStencil = {};
     m_width = m_height = 0;
 }
 
@@ -111,21 +115,74 @@ bool COutputFrameCapture::BeginFrame(const ScissorBox* box)
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearStencil(0);
     glClearDepth(1.0);
+    const ScissorBox whole{0, 0, m_width, m_height};
+    const DepthStencilClear depthStencil = PlanDepthStencilClear(box != nullptr);
     // A software renderer clears a whole frame tile by tile on its drawing
     // threads, a short row of each tile at a time; filling the textures row
     // by row costs about half as much CPU (a 1920 x 1080 frame: about 10 ms
     // against 5 on a busy machine). Other renderers clear fastest by glClear.
-    const ScissorBox whole{0, 0, m_width, m_height};
     const ScissorBox* fill = box ? box : (m_softwareRenderer ? &whole : nullptr);
-    if (!fill || !ClearBox(*fill))
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    const ScissorBox* depthStencilFill = depthStencil == DepthStencilClear::kWhole ? &whole : fill;
+    if (fill && FillBoxes(*fill, depthStencil == DepthStencilClear::kNone ? nullptr : depthStencilFill)) {
+        NoteDepthStencilCleared(depthStencil);
+    } else {
+        // Scissored to the box of a limited frame: only the box's depth and
+        // stencil are cleared then.
+        ClearByDrawing(depthStencil != DepthStencilClear::kNone);
+        NoteDepthStencilCleared(box && depthStencil == DepthStencilClear::kWhole ? DepthStencilClear::kFrameBox
+                                                                                 : depthStencil);
+    }
     m_coveragePrevious = CHostGL::SetCoverageAlpha(true);
     // What a scene draws with its default blending now keeps alpha a coverage.
     Buffers().blendSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     return true;
 }
 
-bool COutputFrameCapture::ClearBox(const ScissorBox& box)
+COutputFrameCapture::DepthStencilClear COutputFrameCapture::PlanDepthStencilClear(bool limited)
+{
+    // Written since the last look: a watched call, or a test that was on
+    // then and may have drawn with no further call.
+    const bool written = m_depthStencil.epoch != DepthStencilWrites::Epoch() || m_depthStencil.testsOn;
+    if (written)
+        m_depthStencil.clear = false;
+    if (m_depthStencil.clear)
+        return DepthStencilClear::kNone;
+    // While a limited frame's drawing writes them, only its box is cleared
+    // (as its colour): its drawing stays inside the box, and what an earlier
+    // frame wrote outside waits there for a later clear. Once the writes
+    // have stopped the whole target is cleared once, and then kept.
+    return limited && written ? DepthStencilClear::kFrameBox : DepthStencilClear::kWhole;
+}
+
+void COutputFrameCapture::NoteDepthStencilCleared(DepthStencilClear cleared)
+{
+    if (cleared == DepthStencilClear::kWhole)
+        m_depthStencil.clear = true;
+    // Read after the clear: its own watched call is not a write to come.
+    m_depthStencil.epoch = DepthStencilWrites::Epoch();
+    m_depthStencil.testsOn = DepthStencilWrites::TestsEnabled();
+}
+
+void COutputFrameCapture::ClearByDrawing(bool depthStencil)
+{
+    if (!depthStencil) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    // The write masks gate a clear: depth and stencil are cleared whatever
+    // the drawing before left them at.
+    GLboolean depthWrites = GL_TRUE;
+    GLint stencilWrites = -1;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilWrites);
+    glDepthMask(GL_TRUE);
+    glStencilMask(~0u);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glDepthMask(depthWrites);
+    glStencilMask(static_cast<GLuint>(stencilWrites));
+}
+
+bool COutputFrameCapture::FillBoxes(const ScissorBox& box, const ScissorBox* depthStencilBox)
 {
     // A scissored glClear is drawn as a quad by software renderers, which
     // costs about as much as the whole frame's clear; the textures' boxes are
@@ -143,8 +200,11 @@ bool COutputFrameCapture::ClearBox(const ScissorBox& box)
     // Depth in the upper 24 bits, stencil in the lower 8.
     static constexpr uint32_t kFarEmpty = 0xFFFFFF00u;
     Buffers().clearTexSub(colour, 0, box[0], box[1], 0, box[2], box[3], 1, GL_RGBA, GL_UNSIGNED_BYTE, kTransparent);
-    Buffers().clearTexSub(depthStencil, 0, box[0], box[1], 0, box[2], box[3], 1, GL_DEPTH_STENCIL,
-                          GL_UNSIGNED_INT_24_8, &kFarEmpty);
+    if (depthStencilBox) {
+        const ScissorBox& ds = *depthStencilBox;
+        Buffers().clearTexSub(depthStencil, 0, ds[0], ds[1], 0, ds[2], ds[3], 1, GL_DEPTH_STENCIL,
+                              GL_UNSIGNED_INT_24_8, &kFarEmpty);
+    }
     // A refused fill is drawn by glClear instead (the clip is set already).
     return glGetError() == GL_NO_ERROR;
 }

@@ -16,6 +16,11 @@
 // since the frame its pixel-pack buffer holds, HeldByNextBuffer); TakeCompleted
 // then copies only the rows the caller names out of the buffer.
 //
+// The depth and stencil are cleared only when a drawing may have written
+// them since their last clear (DepthStencilWrites watches every call that
+// can); otherwise they are known clear and left. A target made anew holds
+// nothing known and is cleared whole.
+//
 // On a software renderer a read into a pixel-pack buffer waits for the
 // drawing all the same: EndFrameInto reads the rows straight into the
 // caller's memory instead (PrefersDirectReads).
@@ -99,9 +104,32 @@ public:
     int32_t QueuedCount() const { return m_queued; }
 
 private:
-    // Clears `box` of the colour, depth and stencil without drawing; false
-    // when the target cannot (multisampled, or no texture fill).
-    bool ClearBox(const ScissorBox& box);
+    // What of the depth and stencil a frame's start clears.
+    enum class DepthStencilClear
+    {
+        kNone,     // known clear: left
+        kFrameBox, // the frame's box (the whole frame when not limited)
+        kWhole,    // the whole target, after which it is known clear
+    };
+    // Whether the depth and stencil hold the clear state (depth 1, stencil
+    // 0) everywhere, as of the watch's epoch and the tests' state read at
+    // the last clear.
+    struct DepthStencilState
+    {
+        bool clear = false;
+        uint64_t epoch = 0;
+        bool testsOn = true;
+    };
+
+    DepthStencilClear PlanDepthStencilClear(bool limited);
+    void NoteDepthStencilCleared(DepthStencilClear cleared);
+    // Clears `box` of the colour and `depthStencilBox` (null: none) of the
+    // depth and stencil without drawing; false when the target cannot
+    // (multisampled, or no texture fill).
+    bool FillBoxes(const ScissorBox& box, const ScissorBox* depthStencilBox);
+    // glClear of the colour, and of the depth and stencil when asked, inside
+    // the clip of a limited frame.
+    void ClearByDrawing(bool depthStencil);
     // Turns coverage alpha back, lifts the clip and unbinds the target
     // (resolving a multisampled picture).
     void FinishDrawing();
@@ -113,6 +141,7 @@ private:
     std::array<int32_t, 2> m_frames{-1, -1};
     std::array<int32_t, 2> m_held{-1, -1}; // frame each buffer holds whole
     std::optional<ScissorClip> m_clip;      // the box of a limited frame
+    DepthStencilState m_depthStencil;
     int32_t m_lastReadRows = 0;
     int32_t m_next = 0;   // buffer the next frame is read into
     int32_t m_queued = 0; // frames read back and not yet taken (0 to 2)

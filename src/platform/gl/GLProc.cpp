@@ -1,5 +1,7 @@
 #include "platform/gl/GLProc.h"
 
+#include "platform/gl/DepthStencilWrites.h"
+
 #include "platform/gl/EglHeaders.h"
 #include "platform/log/Logger.h"
 
@@ -27,6 +29,16 @@ void* LibGL()
 } // namespace
 
 GLProc GetGLProc(const char* name)
+{
+    const GLProc driver = GetDriverGLProc(name);
+    if (!driver) {
+        return nullptr;
+    }
+    const GLProc watched = DepthStencilWrites::EntryFor(name);
+    return watched ? watched : driver;
+}
+
+GLProc GetDriverGLProc(const char* name)
 {
     if (!name || !*name) {
         return nullptr;
