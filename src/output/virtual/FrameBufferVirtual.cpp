@@ -682,6 +682,9 @@ COutputDamage::RowSpan CFrameBufferVirtual::RefreshFromNewestSharedFrame(int32_t
     if (!source || !source->GetMemory() || source->GetSize() != target->GetSize() || newestFrame < 0 ||
         !m_damage.IsEnabled() || !m_damage.RowsSince(newestFrame, frame, &rows))
         return m_damage.WholeRows();
+    // A whole frame since then is read whole: the copy would be overwritten.
+    if (rows.y <= 0 && rows.rows >= m_damage.WholeRows().rows)
+        return m_damage.WholeRows();
     FastMemCopy(target->GetMemory(), source->GetMemory(), target->GetSize());
     return rows;
 }
