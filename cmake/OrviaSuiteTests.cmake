@@ -55,3 +55,16 @@ function(orvia_register_tests target)
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
+
+# orvia_test_cost(<CTest name>): gives an entry made with add_test (not one
+# of a test program's suites) the COST its line in tests/suite-costs.txt
+# names, so that CTest starts it among the long entries instead of last.
+function(orvia_test_cost name)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/tests/suite-costs.txt lines REGEX "^[^# ]+ +[0-9]+$")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([^ ]+) +([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL name)
+      set_tests_properties(${name} PROPERTIES COST ${CMAKE_MATCH_2})
+    endif()
+  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/suite-costs.txt)
+endfunction()

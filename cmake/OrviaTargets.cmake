@@ -38,7 +38,9 @@ set(ORVIA_TEST_HOT_COMPILE_OPTIONS "" CACHE STRING "Compile options of the test 
 # they need no coverage counters (docs/build-speed.md).
 set(ORVIA_BENCH_COMPILE_OPTIONS "" CACHE STRING "Compile options of the benchmark programs' own files")
 set(ORVIA_TEST_HOT_FILES
+  tests/app/MovieFramesOnAirTest.cpp
   tests/app/OnAirScenarios.cpp
+  tests/effects/image/ImageEffectOnAirTest.cpp
   tests/mainframe/RoadToAirTest.cpp
   tests/output/virtual/DamageTrackingTest.cpp
   tests/text/BidiConformanceTest.cpp

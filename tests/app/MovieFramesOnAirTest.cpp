@@ -9,10 +9,12 @@
 // FFmpeg's MD5 for the frame.
 
 #include "support/TempDir.h"
+#include "support/UninstrumentedLoop.h"
 #include "support/media/MovieClips.h"
 #include "gl/DualGL.h"
 #include "media/decoders/grabbers/FfmpegStartup.h"
 #include "media/movie/MoviePrimitive.h"
+#include "objects2d/2DObjectPrimitive.h"
 #include "output/ports/OutputPluginEvents.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
@@ -31,6 +33,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -77,6 +80,25 @@ struct MovieArea
 };
 
 // Takes the movie's area from every shown frame (display thread).
+// The box of the pixels with any key in a frame of `width` x `height`
+// pixels (rows `stride` bytes apart, bottom row first), counted from the
+// top: the whole frame is read at each of the 300 frames, so the loop is
+// left out of the sanitizers' instrumentation.
+ORVIA_UNINSTRUMENTED_LOOP void KeyedBox(const uint8_t* pixels, int width, int height, size_t stride, int* left,
+                                        int* right, int* top, int* bottom)
+{
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = pixels + static_cast<size_t>(height - 1 - y) * stride;
+        for (int x = 0; x < width; ++x)
+            if (row[static_cast<size_t>(x) * 4 + 3] != 0) {
+                *left = std::min(*left, x);
+                *right = std::max(*right, x);
+                *top = std::min(*top, y);
+                *bottom = std::max(*bottom, y);
+            }
+    }
+}
+
 class MovieAreaSink : public IOutputFrameSink
 {
 public:
@@ -105,14 +127,7 @@ private:
             return frame.pixels + static_cast<size_t>(frame.height - 1 - y) * frame.stride + static_cast<size_t>(x) * 4;
         };
         int left = frame.width, right = -1, top = frame.height, bottom = -1;
-        for (int y = 0; y < frame.height; ++y)
-            for (int x = 0; x < frame.width; ++x)
-                if (pixel(x, y)[3] != 0) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
+        KeyedBox(frame.pixels, frame.width, frame.height, static_cast<size_t>(frame.stride), &left, &right, &top, &bottom);
         if (right < 0)
             return {};
         MovieArea area{right - left + 1, bottom - top + 1, 0, 0, {}};

@@ -12,6 +12,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "remote/ports/RemoteFrameBuffers.h"
 #include "support/TempDir.h"
+#include "support/UninstrumentedLoop.h"
 
 #include <QCoreApplication>
 
@@ -223,15 +224,10 @@ bool EveryFrameRead(const std::map<int32_t, FrameSignature>& byNumber)
 }
 
 // The harness's own pixel loop, left out of the sanitizers' and the fuzzer's
-// instrumentation: it reads a buffer the caller owns and sized, and checking
-// each of its eight million reads a frame made a sanitized build's reference
-// reader (and the runner) fall behind the output, 43 ms a frame instead of 3.
-// The program under test stays instrumented.
-#if defined(__clang__)
-#define ORVIA_UNINSTRUMENTED_LOOP __attribute__((no_sanitize("address", "undefined", "coverage")))
-#else
-#define ORVIA_UNINSTRUMENTED_LOOP __attribute__((no_sanitize("address", "undefined")))
-#endif
+// instrumentation (support/UninstrumentedLoop.h): it reads a buffer the
+// caller owns and sized, and checking each of its eight million reads a
+// frame made a sanitized build's reference reader (and the runner) fall
+// behind the output, 43 ms a frame instead of 3.
 
 // Sums the key, red, green and blue of the pixels of cell rows
 // [firstRow, endRow) into `sums` (four a cell) and counts them into `counts`;

@@ -12,6 +12,7 @@
 #include "platform/gl/Image.h"
 #include "platform/gl/PngFile.h"
 #include "remote/VLChecksum.h"
+#include "support/LogTail.h"
 #include "support/ReferenceImage.h"
 #include "support/TempDir.h"
 
@@ -33,11 +34,13 @@
 #include <netinet/in.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <poll.h>
 #include <set>
 #include <string>
+#include <string_view>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -685,7 +688,23 @@ TEST(OrviaProgram, TelnetReadsPutSampleMessagesOnTheVirtualOutput)
 bool WaitForLog(const std::string& text, std::chrono::seconds wait = std::chrono::seconds(60))
 {
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (Logs().find(text) == std::string::npos) {
+    // Each log file followed as it grows: a look reads only what was written
+    // since the one before (a long load writes megabytes of log lines, and
+    // reading them all again at every look was half the processor time of
+    // the case that waits on them).
+    std::map<std::string, std::unique_ptr<orvia::test::LogTail>> files;
+    bool found = false;
+    const auto holds = [&] {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(LogsFolder(), error)) {
+            auto& file = files[entry.path().string()];
+            if (!file)
+                file = std::make_unique<orvia::test::LogTail>(entry.path().string());
+            file->Poll([&](std::string_view line) { found = found || line.find(text) != std::string_view::npos; });
+        }
+        return found;
+    };
+    while (!holds()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

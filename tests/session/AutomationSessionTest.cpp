@@ -10,6 +10,7 @@
 
 #include "output/virtual/SharedFrameReader.h"
 #include "support/TempDir.h"
+#include "support/UninstrumentedLoop.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -192,6 +193,27 @@ private:
 };
 
 // Takes FB1's published frames on a thread of its own, as another program does.
+// The first row, counted from the top, above row `limit` that any pixel
+// covers (`limit` when none does) in a frame of `height` rows `stride` bytes
+// apart. Frames are stored bottom row first, BGRA or RGBA: alpha is the
+// fourth byte. Every row above the crawl is read at every frame, so the loop
+// is left out of the sanitizers' instrumentation.
+ORVIA_UNINSTRUMENTED_LOOP int32_t TopmostCoveredRowAbove(const uint8_t* pixels, int32_t height, int32_t stride,
+                                                         int32_t limit)
+{
+    for (int32_t stored = height - 1; stored >= 0; --stored) {
+        const int32_t fromTop = height - 1 - stored;
+        if (fromTop >= limit)
+            return limit;
+        const uint8_t* row = pixels + static_cast<size_t>(stored) * static_cast<size_t>(stride);
+        for (int32_t x = 3; x < stride; x += 4) {
+            if (row[x] != 0)
+                return fromTop;
+        }
+    }
+    return limit;
+}
+
 class FrameWatcher
 {
 public:
@@ -231,21 +253,11 @@ private:
             NoteCoverage(pixels, reader.GetHeight(), reader.GetStride());
         }
     }
-    // Frames are stored bottom row first, BGRA or RGBA: alpha is the fourth byte.
     void NoteCoverage(const std::vector<uint8_t>& pixels, int32_t height, int32_t stride)
     {
-        for (int32_t stored = height - 1; stored >= 0; --stored) {
-            const int32_t fromTop = height - 1 - stored;
-            if (fromTop >= m_topmost.load())
-                return;
-            const uint8_t* row = pixels.data() + static_cast<size_t>(stored) * static_cast<size_t>(stride);
-            for (int32_t x = 3; x < stride; x += 4) {
-                if (row[x] != 0) {
-                    m_topmost = fromTop;
-                    return;
-                }
-            }
-        }
+        if (pixels.size() < static_cast<size_t>(height) * static_cast<size_t>(stride))
+            return;
+        m_topmost = TopmostCoveredRowAbove(pixels.data(), height, stride, m_topmost.load());
     }
 
     std::atomic<bool> m_stop{false};

@@ -446,6 +446,42 @@ TEST(RichTextText, EditsKeepIndexesAndFormats)
     EXPECT_TRUE(para.GetText().endsWith(QLatin1Char('?')));
 }
 
+// A wrap's soft breaks put in at once give the text, indexes and formats of
+// putting them in one at a time from the last one back (each in the format
+// of the character before it), at the start, inside a surrogate pair, after
+// a bold run and past the end.
+TEST(RichTextText, SoftBreaksGoInAtOnceAsOneAtATime)
+{
+    auto bold = FormatOf("DejaVu Sans", 24);
+    bold.dwEffects |= kCfeBold;
+    const QString text = QString::fromStdU16String(u"ab\xD835\xDC00" u"cd efg");
+    const auto make = [&] {
+        auto para = std::make_unique<CRichTextPara>(text, FormatOf("DejaVu Sans", 24));
+        para->SetCharFormat(4, 6, bold);
+        return para;
+    };
+    const std::vector<int32_t> positions = {0, 3, 6, 7, 100};
+    const auto once = make();
+    once->InsertSoftBreaks(positions);
+    const auto each = make();
+    for (auto position = positions.rbegin(); position != positions.rend(); ++position)
+        each->InsertText(*position, QString(QChar(CRichTextChar::kSoftLineBreak)),
+                         each->GetCharFormat(std::max(0, *position - 1)));
+
+    EXPECT_EQ(once->GetText().toStdU16String(),
+              u"\u0002ab\xD835\xDC00\u0002cd\u0002 \u0002efg\u0002");
+    EXPECT_EQ(once->GetText(), each->GetText());
+    ASSERT_EQ(once->GetCharCount(), each->GetCharCount());
+    for (int32_t i = 0; i < once->GetCharCount(); ++i) {
+        EXPECT_EQ(once->GetChar(i)->GetIndex(), i);
+        EXPECT_EQ(once->GetChar(i)->IsEmbeddedObject(), each->GetChar(i)->IsEmbeddedObject()) << i;
+        EXPECT_TRUE(once->GetCharFormat(i) == each->GetCharFormat(i)) << "character " << i;
+    }
+    EXPECT_TRUE(once->GetCharFormat(8).IsBold()) << "the break after the bold run is bold";
+    once->InsertSoftBreaks({});
+    EXPECT_EQ(once->GetText(), each->GetText());
+}
+
 TEST(RichTextText, CopiesAreIndependentAndLaidOutAlike)
 {
     CRichTextPara para(QStringLiteral("copy me please"), FormatOf("DejaVu Sans", 24));

@@ -1193,6 +1193,10 @@ public:
     // After text was inserted or removed at `from`, the recorded indexes at
     // or above it move by `delta` (one landing on a kept index is dropped).
     void ShiftCharOffsets(int32_t from, int32_t delta);
+    // After a character was inserted before each of `positions` (ascending,
+    // in the text before them), each recorded index moves up by the number
+    // of positions at or below it.
+    void ShiftCharOffsetsPastBreaks(const std::vector<int32_t>& positions);
 
     // ---- record (TemplateRecord.cpp) ----
     static constexpr uint32_t kRecordVersion = 16;

@@ -234,3 +234,15 @@ void C3DTemplate::ShiftCharOffsets(int32_t from, int32_t delta)
         shifted.emplace(index >= from ? index + delta : index, offset);
     m_text->charOffsets = std::move(shifted);
 }
+
+void C3DTemplate::ShiftCharOffsetsPastBreaks(const std::vector<int32_t>& positions)
+{
+    if (m_text->charOffsets.empty() || positions.empty())
+        return;
+    std::map<int32_t, std::pair<int32_t, int32_t>> shifted;
+    for (const auto& [index, offset] : m_text->charOffsets) {
+        const auto below = std::upper_bound(positions.begin(), positions.end(), index) - positions.begin();
+        shifted.emplace(index + static_cast<int32_t>(below), offset);
+    }
+    m_text->charOffsets = std::move(shifted);
+}

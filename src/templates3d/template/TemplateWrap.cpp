@@ -143,19 +143,17 @@ void C3DTemplate::InsertWrapBreaks(const std::vector<int32_t>& positions)
     auto broken = std::make_unique<CRichTextPara>(*m_pPara, CRichTextPara::CopyLayout::None);
     int32_t selStart = 0, selEnd = 0;
     broken->GetSelection(&selStart, &selEnd);
-    int32_t movedStart = 0, movedEnd = 0;
-    // From the last break back, so that the positions still hold.
-    for (auto position = positions.rbegin(); position != positions.rend(); ++position) {
-        // The break takes the format of the character it follows, so that
-        // the line keeps its height.
-        const orvia::CharFormat2A format = broken->GetCharFormat(std::max(0, *position - 1));
-        broken->InsertText(*position, QString(QChar(CRichTextChar::kSoftLineBreak)), format);
-        // The characters' RTF offsets stay with their characters.
-        ShiftCharOffsets(*position, 1);
-        movedStart += selStart > *position ? 1 : 0;
-        movedEnd += selEnd > *position ? 1 : 0;
-    }
-    broken->SetSelection(selStart + movedStart, selEnd + movedEnd);
+    // Every break at once (each takes the format of the character it
+    // follows, so that the line keeps its height): one at a time moved the
+    // rest of the text at each break, and a long text broken into thousands
+    // of lines took seconds.
+    broken->InsertSoftBreaks(positions);
+    // The characters' RTF offsets stay with their characters.
+    ShiftCharOffsetsPastBreaks(positions);
+    const auto movedBy = [&](int32_t index) {
+        return static_cast<int32_t>(std::lower_bound(positions.begin(), positions.end(), index) - positions.begin());
+    };
+    broken->SetSelection(selStart + movedBy(selStart), selEnd + movedBy(selEnd));
     RelayoutText(std::move(broken), false);
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -142,6 +143,37 @@ void CRichTextPara::InsertText(int32_t position, const QString& text)
 void CRichTextPara::InsertText(int32_t position, const QString& text, const orvia::CharFormat2A& format)
 {
     InsertUnits(position, WithoutLoneSurrogates(text), FormatIndexOf(format), CRichTextChar::kText);
+}
+
+void CRichTextPara::InsertSoftBreaks(const std::vector<int32_t>& positions)
+{
+    if (positions.empty())
+        return;
+    // Each break's place and format, taken from the text before any break.
+    std::vector<std::pair<int32_t, uint16_t>> breaks;
+    breaks.reserve(positions.size());
+    for (const int32_t asked : positions) {
+        const uint16_t format = FormatIndexOf(GetCharFormat(std::max(0, asked - 1)));
+        int32_t position = Clamp(asked, 0, GetCharCount());
+        if (SplitsPair(position))
+            ++position;
+        breaks.emplace_back(position, format);
+    }
+    DiscardLayout();
+    std::vector<CRichTextChar> chars;
+    chars.reserve(m_chars.size() + breaks.size());
+    size_t next = 0;
+    for (const auto& [position, format] : breaks) {
+        for (; next < static_cast<size_t>(position); ++next)
+            chars.push_back(std::move(m_chars[next]));
+        CRichTextChar c(CRichTextChar::kSoftLineBreak, 0, format, CRichTextChar::kText);
+        c.SetKeyboardLayout(m_keyboardLayout);
+        chars.push_back(std::move(c));
+    }
+    for (; next < m_chars.size(); ++next)
+        chars.push_back(std::move(m_chars[next]));
+    m_chars = std::move(chars);
+    Renumber(breaks.front().first);
 }
 
 void CRichTextPara::InsertObject(int32_t position, uint8_t kind)

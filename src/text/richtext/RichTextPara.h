@@ -83,6 +83,13 @@ public:
     // or the one given.
     void InsertText(int32_t position, const QString& text);
     void InsertText(int32_t position, const QString& text, const orvia::CharFormat2A& format);
+    // Inserts a soft line break before each of `positions` (ascending, each
+    // a position in the text as it is before any of them, clamped and moved
+    // past a surrogate pair as InsertText does), each in the format of the
+    // character before its position (the first character's at 0): the same
+    // text as inserting them one at a time from the last one back, in one
+    // pass over the text however many there are.
+    void InsertSoftBreaks(const std::vector<int32_t>& positions);
     // Inserts an embedded picture or movie (character 2 of that kind).
     void InsertObject(int32_t position, uint8_t kind);
     // Deletes up to `count` characters from `position`; a range that cuts a

@@ -27,6 +27,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/TempDir.h"
+#include "support/UninstrumentedLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -63,16 +64,24 @@ public:
     void FireStatus(int32_t, const QString&) override {}
 };
 
-size_t OnAirDifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+// The pixels of the first `bytes` of two frames that differ in a channel by
+// more than 24: the loop reads whole frames, so it is left out of the
+// sanitizers' instrumentation.
+ORVIA_UNINSTRUMENTED_LOOP size_t OnAirDifferingBytes(const uint8_t* a, const uint8_t* b, size_t bytes)
 {
     size_t differing = 0;
-    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+    for (size_t i = 0; i + 3 < bytes; i += 4) {
         int most = 0;
         for (size_t c = 0; c < 4; ++c)
             most = std::max(most, std::abs(int{a[i + c]} - int{b[i + c]}));
         differing += most > 24 ? 1 : 0;
     }
     return differing;
+}
+
+size_t OnAirDifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    return OnAirDifferingBytes(a.data(), b.data(), std::min(a.size(), b.size()));
 }
 
 // The stored record of an image showing `file` with an effect of `kind`
