@@ -90,6 +90,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/XmpRuleLibrary.h"
 #include "templates3d/characters/CharacterTextureLayers.h"
+#include "text/engine2d/glyphs/GlyphPageStore.h"
 #include "templates3d/output/TemplateFboRenderer.h"
 
 #include <cstdio>
@@ -233,6 +234,8 @@ void COrviaApp::ReleaseCanvas()
     m_meshLayers.reset();
     orvia::InstallService<orvia::CSpacingAreaMemory>(nullptr);
     m_spacingAreas.reset();
+    orvia::InstallService<CGlyphPageStore>(nullptr);
+    m_glyphPages.reset();
     orvia::InstallService<orvia::IOutputGpiManager>(nullptr);
     orvia::InstallService<orvia::IGpiPauses>(nullptr);
     orvia::InstallService<orvia::IClockTimerGpi>(nullptr);
