@@ -340,7 +340,9 @@ bool CGlyphPageStore::LoadTex(int32_t index, CGL* gl, int32_t filter)
 orvia::engine2d::Point32 CGlyphPageStore::TexSize(int32_t index) const
 {
     std::lock_guard guard(m_pagesLock);
-    if (index < 0 || index >= static_cast<int32_t>(m_pages.size()) || m_pages[static_cast<size_t>(index)].texels.empty())
+    if (index < 0 || index >= static_cast<int32_t>(m_pages.size()))
+        return {};
+    if (m_pages[static_cast<size_t>(index)].texels.empty())
         return {};
     return {m_nPageSize, m_nPageSize};
 }
