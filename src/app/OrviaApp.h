@@ -45,6 +45,7 @@
 #include <vector>
 
 class CAccelMapDlg;
+class CGlyphPageStore;
 class CAddEventDialogService;
 class CHardwareConfigurationSheet;
 class CObjectEffectFactory;
@@ -512,6 +513,9 @@ private:
     std::unique_ptr<orvia::SurfaceTexturePoolService> m_surfaceTextures;
     // The spacing area last given to an auto-spacing group.
     std::unique_ptr<orvia::CSpacingAreaMemory> m_spacingAreas;
+    // The glyph pages every text window of the program shares (its windows
+    // co-own it: the last of them to go ends it).
+    std::shared_ptr<CGlyphPageStore> m_glyphPages;
     // Stores, reads and copies the chains of playback events of event keys.
     std::unique_ptr<CPlaybackEventCodec> m_eventChains;
     // Where playback events and GPI assignments lead in the program.

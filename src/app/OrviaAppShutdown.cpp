@@ -90,6 +90,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/XmpRuleLibrary.h"
 #include "templates3d/characters/CharacterTextureLayers.h"
+#include "text/engine2d/glyphs/GlyphPageStore.h"
 #include "templates3d/output/TemplateFboRenderer.h"
 
 #include <cstdio>
@@ -233,6 +234,15 @@ void COrviaApp::ReleaseCanvas()
     m_meshLayers.reset();
     orvia::InstallService<orvia::CSpacingAreaMemory>(nullptr);
     m_spacingAreas.reset();
+    orvia::InstallService<CGlyphPageStore>(nullptr);
+    // What the shared glyph pages hold after the run (their bound shows in a
+    // program that ran for days).
+    if (m_glyphPages)
+        CLogger::Instance().Log(1, "Main",
+                                "Glyph pages at exit: %d (%d of fonts no window uses), %zu glyphs, %llu drawn",
+                                m_glyphPages->PageCount(), m_glyphPages->UnusedPageCount(), m_glyphPages->EntryCount(),
+                                static_cast<unsigned long long>(m_glyphPages->RenderedCount()));
+    m_glyphPages.reset();
     orvia::InstallService<orvia::IOutputGpiManager>(nullptr);
     orvia::InstallService<orvia::IGpiPauses>(nullptr);
     orvia::InstallService<orvia::IClockTimerGpi>(nullptr);

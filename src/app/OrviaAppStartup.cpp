@@ -40,6 +40,7 @@
 #include "automation/server/AutomationServer.h"
 
 #include "app/CommandLineFile.h"
+#include "text/engine2d/glyphs/GlyphPageStore.h"
 #include "ui/AssetFileChooser.h"
 #include "ui/ClockTimerControl.h"
 #include "ui/MoviePropertiesEditor.h"
@@ -404,6 +405,10 @@ void COrviaApp::RegisterKinds()
     orvia::RegisterPrimitiveKinds();
     m_textWindowHost = std::make_unique<orvia::COutputTextWindowHost>();
     orvia::InstallService<orvia::ITextWindowHost>(m_textWindowHost.get());
+    // Before the first text window: every window of the program draws its
+    // glyphs from these pages.
+    m_glyphPages = std::make_shared<CGlyphPageStore>();
+    orvia::InstallService<CGlyphPageStore>(m_glyphPages.get());
     // Each output's frame clock.
     m_transports = std::make_unique<orvia::CTransportMgr::Factory>();
     orvia::InstallService<orvia::IOutputTransportFactory>(m_transports.get());

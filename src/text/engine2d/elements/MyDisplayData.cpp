@@ -56,7 +56,7 @@ void CMyDisplayData::SetPixelAspect(double aspect)
 }
 
 CMyDisplayData::CMyDisplayData(CGlyphFontCache* cache)
-    : m_defaultFont(orvia::engine2d::DefaultLogFont()), m_measurer(cache), m_fontCache(cache)
+    : m_defaultFont(orvia::engine2d::DefaultLogFont()), m_measurer(cache), m_fontCache(CGlyphPageStore::For(cache))
 {
     m_rows.emplace(1, std::make_unique<CMyElementRow>(1));
     m_rowOrder.push_back(1);

@@ -1,6 +1,8 @@
 #pragma once
 
-// ROVUFontCache: the glyph texture cache of one window. Glyph pictures are
+// ROVUFontCache: a window's glyph texture cache: its hand on the glyph pages
+// (CGlyphPageStore) it shares with the other windows that draw from the same
+// glyph font cache, and the window's own texture filter. Glyph pictures are
 // packed into pages of `pageSize` x `pageSize` RGBA texels, shelf by shelf,
 // with one texel of space around each glyph; a glyph larger than a page is not
 // cached. A picture is the glyph's coverage (from the process's glyph font
@@ -8,29 +10,24 @@
 // stretch and edge layers of its effects; style 0 is a plain white glyph. The
 // colours are in the texels, so glyphs are drawn with a white vertex colour
 // (times the window's opacity) and GL_MODULATE; texels are straight alpha
-// (blend with GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA). Each page becomes a GL texture on the first LoadTex with a GL
-// interface, and is sent again when glyphs were added to it since.
+// (blend with GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA). Each page becomes a GL
+// texture of the share group on the first LoadTex with a GL interface, and is
+// sent again when glyphs were added to it since.
 //
-// Any thread may cache and look up glyphs (the entries and pages are guarded
-// by one lock); LoadTex and ReleaseTextures run with the window's GL context
-// current, whose textures the pages are. The cache owns its textures: pages
-// that Clear forgets and, in the destructor, every page's texture are given
-// back. Textures of the host driver belong to the share group: they are
-// deleted at once when an Orvia context is current on the calling thread,
-// else through the deferred-deletion queue (GLDeletionQueue). Textures of
-// another CGL (a test's) are deleted through it while it is the thread's.
+// Each cache is a user of its pages: the faces registered with it stay in
+// use until the cache goes (see CGlyphPageStore for what is kept and
+// released then). Any thread may cache and look up glyphs; LoadTex and
+// ReleaseTextures run with the window's GL context current.
 
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/elements/DioTlsData.h"
 #include "text/engine2d/glyphs/CacheChar.h"
+#include "text/engine2d/glyphs/GlyphPageStore.h"
 #include "text/engine2d/glyphs/GlyphStyle.h"
-#include "render/GLObjectRelease.h"
 
 #include <atomic>
 #include <memory>
 #include <cstdint>
-#include <mutex>
-#include <unordered_map>
 #include <vector>
 
 class CGL;
@@ -39,19 +36,23 @@ class CGlyphFontCache;
 class ROVUFontCache
 {
 public:
-    static constexpr int32_t kDefaultPageSize = 512;
-    // Bounds of what the cache holds: when a glyph needs a page past
-    // kMaxPages, or a style past kMaxStyles is asked for, the cache forgets
-    // every glyph (and, for styles, every style) and starts again; glyphs are
-    // cached anew as they are drawn (a key made before then finds nothing).
-    static constexpr int32_t kMaxPages = 32;
-    static constexpr size_t kMaxStyles = 4096;
+    static constexpr int32_t kDefaultPageSize = CGlyphPageStore::kDefaultPageSize;
+    // Bounds of what the pages hold: when a glyph needs a page past
+    // kMaxPages (and the pages of fonts no window uses are gone), or a style
+    // past kMaxStyles is asked for, the pages forget every glyph (and, for
+    // styles, every style) and start again; glyphs are cached anew as they
+    // are drawn (a key made before then finds nothing).
+    static constexpr int32_t kMaxPages = CGlyphPageStore::kMaxPages;
+    static constexpr size_t kMaxStyles = CGlyphPageStore::kMaxStyles;
 
     // Express mode: glyphs are not cached ahead when characters are laid
     // out, only when they are first drawn.
     static std::atomic<bool> M_bExpressCache;
 
+    // On pages of its own.
     explicit ROVUFontCache(CGlyphFontCache* glyphs = nullptr, int32_t pageSize = kDefaultPageSize);
+    // On shared pages (CGlyphPageStore::For).
+    explicit ROVUFontCache(std::shared_ptr<CGlyphPageStore> pages);
     ~ROVUFontCache();
     ROVUFontCache(const ROVUFontCache&) = delete;
     ROVUFontCache& operator=(const ROVUFontCache&) = delete;
@@ -94,49 +95,18 @@ public:
     void TextureFilter(int32_t filter);
     int32_t TextureFilter() const { return m_nFilter.load(); }
 
+    // Pages and glyphs held, counted over every window sharing the pages.
     int32_t PageCount() const;
     size_t EntryCount() const;
-    // Forgets every glyph and page; their textures are given back (see above).
+    // Forgets every glyph and page (also the other windows' on the same
+    // pages); their textures are given back.
     void Clear();
     // Deletes the pages' textures with the given GL (its context current);
     // the pages are sent again by the next LoadTex.
     void ReleaseTextures(CGL* gl);
 
 private:
-    struct Page
-    {
-        std::vector<uint8_t> texels;   // RGBA
-        int32_t shelfX = 0;
-        int32_t shelfY = 0;
-        int32_t shelfHeight = 0;
-        bool dirty = true;
-        unsigned int texture = 0;
-        int32_t filter = -1;   // the filter the texture has
-    };
-    struct KeyHash
-    {
-        size_t operator()(const CCacheChar& k) const;
-    };
-    struct KeyEqual
-    {
-        bool operator()(const CCacheChar& a, const CCacheChar& b) const { return a.SameKey(b); }
-    };
-
-    // Forgets every glyph and page (under m_lock).
-    void ClearLocked();
-    // Gives back textures this cache made (under m_lock); see the top.
-    void ReleaseNamesLocked(std::vector<unsigned int>& names);
-    // Finds room for w x h texels; false when a glyph that size can never fit.
-    bool Allocate(int32_t width, int32_t height, int32_t& page, int32_t& x, int32_t& y);
-
-    CGlyphFontCache* m_glyphs;
-    const int32_t m_nPageSize;
+    const std::shared_ptr<CGlyphPageStore> m_pages;
+    const CGlyphPageStore::UserId m_user;
     std::atomic<int32_t> m_nFilter{1};
-    mutable std::mutex m_lock;   // guards m_entries, m_faces, m_styles, m_pages, m_textureMaker
-    std::unordered_map<CCacheChar, CCacheChar, KeyHash, KeyEqual> m_entries;
-    std::unordered_map<int32_t, std::shared_ptr<orvia::FontFace>> m_faces;
-    std::vector<CGlyphStyle> m_styles;   // style id n is m_styles[n - 1]
-    std::vector<Page> m_pages;
-    // The GL the pages' textures were made with.
-    orvia::GLObjectMaker m_textureMaker;
 };

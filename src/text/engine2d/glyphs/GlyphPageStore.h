@@ -1,0 +1,175 @@
+#pragma once
+
+// CGlyphPageStore: glyph pictures packed into texture pages, shared by the
+// text windows that draw from the same glyph font cache (ROVUFontCache is a
+// window's hand on it). A glyph is kept once for its key (face, glyph, size,
+// style, ramp frame: CCacheChar), so a second window in the same font, or a
+// later read of the same message, finds its glyphs drawn and uploaded.
+//
+// Pages are RGBA, `pageSize` x `pageSize` texels, packed shelf by shelf with
+// one texel of space around each glyph; a glyph larger than a page is not
+// kept. Each page holds the glyphs of one face only, so that a face's pages
+// can be released as a whole.
+//
+// Users: each window's cache is a user; the faces it measures with are
+// registered for it. A face no user has registered is unused: its pages are
+// kept for a later read, up to `keptUnusedPages` pages of unused faces; past
+// that the pages of the faces unused longest are released. When a glyph
+// needs a page past kMaxPages, the pages of unused faces go first, then
+// every glyph is forgotten (glyphs are cached anew as they are drawn).
+//
+// GL: a page's pixels are shared; its textures are made per share group. All
+// contexts of the host driver share one group (one texture a page); another
+// CGL (a test's) gets a texture of its own over the same pixels. Textures
+// are given back when their page is released or forgotten and in the
+// destructor (GLObjectRelease: at once with an Orvia context current, else
+// through the deferred-deletion queue).
+//
+// Threads: the editor's canvas and the output's play thread use the same
+// store. m_pagesLock guards the faces, users, styles, entries and pages (and
+// is held while a page is bound and uploaded); glyphs are rendered without
+// it.
+//
+// The program installs one store as a service at start-up (ServiceSlot);
+// For() hands it to windows that draw from its glyph font cache, and a store
+// of its own to any other window (tools, tests with a font cache of theirs).
+
+#include "render/GLObjectRelease.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/elements/DioTlsData.h"
+#include "text/engine2d/glyphs/CacheChar.h"
+#include "text/engine2d/glyphs/GlyphStyle.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+class CGL;
+class CGlyphFontCache;
+
+namespace orvia {
+class FontFace;
+}
+
+class CGlyphPageStore : public std::enable_shared_from_this<CGlyphPageStore>
+{
+public:
+    using UserId = uint64_t;
+
+    static constexpr int32_t kDefaultPageSize = 512;
+    static constexpr int32_t kMaxPages = 32;
+    static constexpr size_t kMaxStyles = 4096;
+    // Pages of faces no window uses kept for a later read (8 MB at 512).
+    static constexpr int32_t kDefaultKeptUnusedPages = 8;
+
+    explicit CGlyphPageStore(CGlyphFontCache* glyphs = nullptr, int32_t pageSize = kDefaultPageSize,
+                             int32_t keptUnusedPages = kDefaultKeptUnusedPages);
+    ~CGlyphPageStore();
+    CGlyphPageStore(const CGlyphPageStore&) = delete;
+    CGlyphPageStore& operator=(const CGlyphPageStore&) = delete;
+
+    // The installed store when it draws from `glyphs` (null: the process's
+    // glyph font cache), else a new store of its own.
+    static std::shared_ptr<CGlyphPageStore> For(CGlyphFontCache* glyphs);
+    CGlyphFontCache* Glyphs() const { return m_glyphs; }
+    int32_t PageSize() const { return m_nPageSize; }
+
+    // A new user; ReleaseUser lets go of every face registered for it.
+    UserId NewUser();
+    void RegisterFace(const std::shared_ptr<orvia::FontFace>& face, UserId user);
+    void ReleaseUser(UserId user);
+
+    CCacheChar KeyFor(int32_t faceId, uint32_t glyph, float emPixels) const;
+    CCacheChar KeyFor(int32_t faceId, uint32_t glyph, float emPixels, const EFFPAR& effects, double xScale,
+                      const CGlyphStyle::RampFrame* rampFrame);
+    int32_t StyleFor(const EFFPAR& effects, double xScale);
+    size_t StyleCount() const;
+
+    bool CacheChar(CCacheChar& entry);
+    bool GetCacheChar(CCacheChar& entry) const;
+    bool GetCacheCharDIB(const CCacheChar& entry, std::vector<uint32_t>& pixels, int32_t& width,
+                         int32_t& height) const;
+
+    // Binds page `page`'s texture of `gl`'s share group on GL_TEXTURE_2D with
+    // `filter` (0 nearest, 1 linear), making or refreshing it first.
+    bool LoadTex(int32_t page, CGL* gl, int32_t filter);
+    orvia::engine2d::Point32 TexSize(int32_t page) const;
+
+    // Pages holding glyphs, and of them those of faces no user has.
+    int32_t PageCount() const;
+    int32_t UnusedPageCount() const;
+    size_t EntryCount() const;
+    // Glyph pictures drawn into pages since the store was made.
+    uint64_t RenderedCount() const;
+    // Users that registered the face.
+    size_t UserCountOf(int32_t faceId) const;
+
+    void Clear();
+    // Deletes the pages' textures of `gl`'s share group (its context current).
+    void ReleaseTextures(CGL* gl);
+
+private:
+    // One texture of a page in one share group (owner null: the host's).
+    struct PageTexture
+    {
+        CGL* owner = nullptr;
+        orvia::GLObjectMaker maker;
+        unsigned int name = 0;
+        uint64_t generation = 0;   // the page's generation it holds
+        int32_t filter = -1;
+    };
+    struct Page
+    {
+        std::vector<uint8_t> texels;   // RGBA; empty for a free slot
+        int32_t faceId = -1;
+        int32_t shelfX = 0;
+        int32_t shelfY = 0;
+        int32_t shelfHeight = 0;
+        uint64_t generation = 1;       // raised by every glyph written
+        std::vector<PageTexture> textures;
+    };
+    // A face's users and pages (its last page takes new glyphs).
+    struct Face
+    {
+        std::shared_ptr<orvia::FontFace> face;
+        std::vector<UserId> users;
+        std::vector<int32_t> pages;
+        uint64_t unusedSince = 0;   // m_nTick when its last user went
+    };
+    struct KeyHash
+    {
+        size_t operator()(const CCacheChar& k) const;
+    };
+    struct KeyEqual
+    {
+        bool operator()(const CCacheChar& a, const CCacheChar& b) const { return a.SameKey(b); }
+    };
+
+    // All under m_pagesLock.
+    void ClearLocked();
+    Face& FaceLocked(int32_t faceId);
+    bool Allocate(int32_t faceId, int32_t width, int32_t height, int32_t& page, int32_t& x, int32_t& y);
+    int32_t NewPageLocked(int32_t faceId);
+    void ReleaseFacePagesLocked(int32_t faceId);
+    void ReleasePageTexturesLocked(Page& page);
+    // Releases pages of unused faces, the longest unused first, until at
+    // most `limit` of them are left (never `keep`'s).
+    void TrimUnusedLocked(int32_t limit, int32_t keep);
+    int32_t UnusedPagesLocked() const;
+    int32_t LivePagesLocked() const;
+
+    CGlyphFontCache* const m_glyphs;
+    const int32_t m_nPageSize;
+    const int32_t m_nKeptUnusedPages;
+    mutable std::mutex m_pagesLock;   // guards every member below
+    std::unordered_map<CCacheChar, CCacheChar, KeyHash, KeyEqual> m_entries;
+    std::unordered_map<int32_t, Face> m_faces;
+    std::vector<CGlyphStyle> m_styles;   // style id n is m_styles[n - 1]
+    std::vector<Page> m_pages;
+    UserId m_nextUser = 1;
+    uint64_t m_nTick = 0;
+    uint64_t m_nRendered = 0;
+};
