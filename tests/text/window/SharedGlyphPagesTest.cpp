@@ -176,12 +176,10 @@ TEST_F(SharedGlyphPages, PagesOfFacesNoWindowUsesAreReleasedBeyondWhatIsKept)
         auto serif = Window(QStringLiteral("ab"), "DejaVu Serif");
         ASSERT_TRUE(Draw(*sans, &gl));
         ASSERT_EQ(pages->PageCount(), 2) << c.name;
-        const int32_t sansFace =
-            static_cast<CMyCharObj*>(sans->LegacyWindow().DisplayData().ElementList().At(0))->GetMetrics().faceId;
-        EXPECT_EQ(pages->UserCountOf(sansFace), 1u) << c.name;
+        // Both faces have a window: no page is unused.
+        EXPECT_EQ(pages->UnusedPageCount(), 0) << c.name;
         gl.ClearCalls();
         sans.reset();
-        EXPECT_EQ(pages->UserCountOf(sansFace), 0u) << c.name;
         EXPECT_EQ(pages->PageCount(), c.released ? 1 : 2) << c.name;
         EXPECT_EQ(pages->UnusedPageCount(), c.released ? 0 : 1) << c.name;
         EXPECT_EQ(pages->EntryCount(), c.released ? 2u : 4u) << c.name;

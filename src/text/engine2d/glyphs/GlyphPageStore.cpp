@@ -371,13 +371,6 @@ uint64_t CGlyphPageStore::RenderedCount() const
     return m_nRendered;
 }
 
-size_t CGlyphPageStore::UserCountOf(int32_t faceId) const
-{
-    std::lock_guard guard(m_pagesLock);
-    auto it = m_faces.find(faceId);
-    return it == m_faces.end() ? 0 : it->second.users.size();
-}
-
 void CGlyphPageStore::Clear()
 {
     std::lock_guard guard(m_pagesLock);

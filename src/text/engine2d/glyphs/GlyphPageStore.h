@@ -104,8 +104,6 @@ public:
     size_t EntryCount() const;
     // Glyph pictures drawn into pages since the store was made.
     uint64_t RenderedCount() const;
-    // Users that registered the face.
-    size_t UserCountOf(int32_t faceId) const;
 
     void Clear();
     // Deletes the pages' textures of `gl`'s share group (its context current).
