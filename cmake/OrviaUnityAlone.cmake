@@ -6,6 +6,11 @@
 # headers for the whole folder. When a ci build fails with a redefinition
 # inside a unity batch, the file the compiler names goes on this list.
 set(ORVIA_UNITY_ALONE
+  tests/automation/BrowserProxyTest.cpp
+  tests/automation/ImageProxyTest.cpp
+  tests/effects/softmask/SoftMaskRecordTest.cpp
+  tests/output/render/YuvaTranscodeTest.cpp
+  tests/text/window/RtfInputTest.cpp
   src/models3d/fbx/FbxAssimpReader.cpp
   src/models3d/fbx/FBXParserKeys.cpp
   src/models3d/fbx/FBXParserLegacy.cpp

@@ -19,8 +19,8 @@
 namespace orvia::test {
 namespace {
 
-constexpr int kWidth = 48;
-constexpr int kHeight = 32;
+constexpr int kHostWidth = 48;
+constexpr int kHostHeight = 32;
 
 // ---- drawing through each host-driver identity ----
 
@@ -44,7 +44,7 @@ TEST_F(HostGLTest, QuadDrawnThroughEachIdentityIsReadBack)
     CGL* objects[] = {nullptr, Dual().ZarnGL(), Dual().WinGL(), &Dual(), Dual().PBufGL(), Dual().DVIGL()};
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<EglContext> context = MakeContext(kWidth, kHeight, c.kind, c.name);
+        std::unique_ptr<EglContext> context = MakeContext(kHostWidth, kHostHeight, c.kind, c.name);
         ASSERT_NE(context, nullptr);
         CGL* gl = GL(c.type);
         ASSERT_TRUE(gl->MakeCurrent(context.get(), nullptr));
@@ -53,16 +53,16 @@ TEST_F(HostGLTest, QuadDrawnThroughEachIdentityIsReadBack)
         {
             std::unique_ptr<HostFramebuffer> fbo;
             if (c.kind == EglSurfaceKind::Surfaceless) {
-                fbo = std::make_unique<HostFramebuffer>(kWidth, kHeight);
+                fbo = std::make_unique<HostFramebuffer>(kHostWidth, kHostHeight);
                 ASSERT_TRUE(fbo->IsComplete());
             }
             const QuadRect quad{6, 4, 30, 20};
-            DrawQuadThrough(GL(-1), kWidth, kHeight, kHostBlack, quad, c.colour);
+            DrawQuadThrough(GL(-1), kHostWidth, kHostHeight, kHostBlack, quad, c.colour);
             EXPECT_EQ(GL(-1)->GetError(), 0u);
             Image image;
             std::string error;
             const bool read =
-                fbo ? FrameReadback::ReadFramebuffer(fbo->Name(), kWidth, kHeight, &image, &error)
+                fbo ? FrameReadback::ReadFramebuffer(fbo->Name(), kHostWidth, kHostHeight, &image, &error)
                     : FrameReadback::ReadSurface(&image, &error);
             ASSERT_TRUE(read) << error;
             ExpectQuad(image, kHostBlack, quad, c.colour);
@@ -78,8 +78,8 @@ TEST_F(HostGLTest, CreateContextMakesAnOwnedContextForTheDevice)
 {
     CGL* gl = GL(2);
     HostDevice device;
-    device.width = kWidth;
-    device.height = kHeight;
+    device.width = kHostWidth;
+    device.height = kHostHeight;
     device.options.name = "made by CreateContext";
     void* devices[] = {&device};
     const size_t ownedBefore = CWinGL::OwnedContextCount();
@@ -104,7 +104,7 @@ TEST_F(HostGLTest, CreateContextMakesAnOwnedContextForTheDevice)
     EXPECT_EQ(current->pixelFormat, device.pixelFormat);
 
     const QuadRect quad{2, 2, 12, 12};
-    DrawQuadThrough(gl, kWidth, kHeight, kHostBlack, quad, kHostGreen);
+    DrawQuadThrough(gl, kHostWidth, kHostHeight, kHostBlack, quad, kHostGreen);
     EXPECT_TRUE(gl->SwapBuffers(&device));
     Image image;
     ASSERT_TRUE(FrameReadback::ReadSurface(&image));
@@ -123,8 +123,8 @@ TEST_F(HostGLTest, TwoThreadsDrawAtOnce)
 {
     constexpr int kFrames = 8;
     std::unique_ptr<EglContext> contexts[2] = {
-        MakeContext(kWidth, kHeight, EglSurfaceKind::Pbuffer, "left"),
-        MakeContext(kWidth, kHeight, EglSurfaceKind::Pbuffer, "right")};
+        MakeContext(kHostWidth, kHostHeight, EglSurfaceKind::Pbuffer, "left"),
+        MakeContext(kHostWidth, kHostHeight, EglSurfaceKind::Pbuffer, "right")};
     ASSERT_NE(contexts[0], nullptr);
     ASSERT_NE(contexts[1], nullptr);
     const int types[2] = {ContextTypeWin, ContextTypePBuf};
@@ -139,11 +139,11 @@ TEST_F(HostGLTest, TwoThreadsDrawAtOnce)
         for (int frame = 0; frame < kFrames && current; ++frame) {
             const uint32_t colour = colours[side][frame % 2];
             const QuadRect quad{2 + frame, 3, 20 + frame, 25};
-            DrawQuadThrough(GL(-1), kWidth, kHeight, kHostBlack, quad, colour);
+            DrawQuadThrough(GL(-1), kHostWidth, kHostHeight, kHostBlack, quad, colour);
             Image image;
             const bool read = FrameReadback::ReadSurface(&image);
             sync.arrive_and_wait(); // neither draws the next frame before both have read
-            const int top = kHeight - 1;
+            const int top = kHostHeight - 1;
             if (!read || image.PixelRGBA(quad.x0, top - quad.y0) != colour ||
                 image.PixelRGBA(quad.x1 - 1, top - (quad.y1 - 1)) != colour ||
                 image.PixelRGBA(quad.x1, top - quad.y0) != kHostBlack)
@@ -167,7 +167,7 @@ TEST_F(HostGLTest, TwoThreadsDrawAtOnce)
 TEST_F(HostGLTest, TextureMadeInOneContextIsSeenInAnother)
 {
     std::unique_ptr<EglContext> maker = MakeContext(8, 8, EglSurfaceKind::Pbuffer, "maker");
-    std::unique_ptr<EglContext> user = MakeContext(kWidth, kHeight, EglSurfaceKind::Pbuffer, "user");
+    std::unique_ptr<EglContext> user = MakeContext(kHostWidth, kHostHeight, EglSurfaceKind::Pbuffer, "user");
     ASSERT_NE(maker, nullptr);
     ASSERT_NE(user, nullptr);
     CGL* win = GL(2);
@@ -187,10 +187,10 @@ TEST_F(HostGLTest, TextureMadeInOneContextIsSeenInAnother)
     ASSERT_TRUE(pbuf->MakeCurrent(user.get(), nullptr));
     EXPECT_EQ(GL(-1), pbuf);
     EXPECT_TRUE(pbuf->IsTexture(texture));
-    pbuf->Viewport(0, 0, kWidth, kHeight);
+    pbuf->Viewport(0, 0, kHostWidth, kHostHeight);
     pbuf->MatrixMode(GL_PROJECTION);
     pbuf->LoadIdentity();
-    pbuf->Ortho(0, kWidth, 0, kHeight, -1, 1);
+    pbuf->Ortho(0, kHostWidth, 0, kHostHeight, -1, 1);
     pbuf->MatrixMode(GL_MODELVIEW);
     pbuf->LoadIdentity();
     pbuf->ClearColor(0, 0, 0, 1);
@@ -212,8 +212,8 @@ TEST_F(HostGLTest, TextureMadeInOneContextIsSeenInAnother)
     pbuf->Finish();
     Image image;
     ASSERT_TRUE(FrameReadback::ReadSurface(&image));
-    EXPECT_EQ(image.PixelRGBA(8, kHeight - 1 - 8), kHostBlue);
-    EXPECT_EQ(image.PixelRGBA(30, kHeight - 1 - 8), kHostBlack);
+    EXPECT_EQ(image.PixelRGBA(8, kHostHeight - 1 - 8), kHostBlue);
+    EXPECT_EQ(image.PixelRGBA(30, kHostHeight - 1 - 8), kHostBlack);
     pbuf->DeleteTextures(1, &texture);
     EXPECT_FALSE(pbuf->IsTexture(texture));
     EXPECT_TRUE(pbuf->MakeCurrent(nullptr, nullptr));
@@ -406,7 +406,7 @@ TEST_F(HostGLTest, BeginReturnsRenderModeAndTracksInBegin)
 
 TEST_F(HostGLTest, MultipassAttachesAListThatRecordsNothing)
 {
-    std::unique_ptr<EglContext> context = MakeContext(kWidth, kHeight);
+    std::unique_ptr<EglContext> context = MakeContext(kHostWidth, kHostHeight);
     ASSERT_NE(context, nullptr);
     CWinGL* gl = Dual().WinGL();
     ASSERT_TRUE(gl->MakeCurrent(context.get(), nullptr));
@@ -422,7 +422,7 @@ TEST_F(HostGLTest, MultipassAttachesAListThatRecordsNothing)
     EXPECT_EQ(static_cast<CGL*>(gl)->CommandList(), nullptr);
 
     const QuadRect quad{4, 4, 20, 20};
-    DrawQuadThrough(gl, kWidth, kHeight, kHostBlack, quad, kHostRed);
+    DrawQuadThrough(gl, kHostWidth, kHostHeight, kHostBlack, quad, kHostRed);
     EXPECT_TRUE(second->empty());
     Image image;
     ASSERT_TRUE(FrameReadback::ReadSurface(&image));
@@ -454,7 +454,7 @@ bool Is(const CGLCmd* command)
 
 TEST_F(HostGLTest, CommandListHooksReplayInAClassThatHandsOutItsList)
 {
-    std::unique_ptr<EglContext> context = MakeContext(kWidth, kHeight);
+    std::unique_ptr<EglContext> context = MakeContext(kHostWidth, kHostHeight);
     ASSERT_NE(context, nullptr);
     ListHandingGL gl;
     ASSERT_TRUE(gl.MakeCurrent(context.get(), nullptr));

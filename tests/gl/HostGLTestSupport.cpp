@@ -85,7 +85,7 @@ bool TraceCapture::Has(const std::vector<std::string>& lines, const std::string&
 
 namespace {
 
-float Channel(uint32_t rgba, int shift)
+float ColourChannel(uint32_t rgba, int shift)
 {
     return static_cast<float>((rgba >> shift) & 255u) / 255.0f;
 }
@@ -100,11 +100,12 @@ void DrawQuadThrough(CGL* gl, int width, int height, uint32_t background, QuadRe
     gl->Ortho(0.0, width, 0.0, height, -1.0, 1.0);
     gl->MatrixMode(GL_MODELVIEW);
     gl->LoadIdentity();
-    gl->ClearColor(Channel(background, 24), Channel(background, 16), Channel(background, 8),
-                   Channel(background, 0));
+    gl->ClearColor(ColourChannel(background, 24), ColourChannel(background, 16), ColourChannel(background, 8),
+                   ColourChannel(background, 0));
     gl->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gl->Disable(GL_TEXTURE_2D, nullptr);
-    gl->Color4f(Channel(colour, 24), Channel(colour, 16), Channel(colour, 8), Channel(colour, 0));
+    gl->Color4f(ColourChannel(colour, 24), ColourChannel(colour, 16), ColourChannel(colour, 8),
+                ColourChannel(colour, 0));
     gl->Begin(GL_QUADS);
     gl->Vertex2i(quad.x0, quad.y0);
     gl->Vertex2i(quad.x1, quad.y0);

@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+constexpr double kIdentityMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-void ExpectTop(const CLocalMatrix& local, unsigned int name, const double (&expected)[16])
+void ExpectTopMatrix(const CLocalMatrix& local, unsigned int name, const double (&expected)[16])
 {
     double actual[16] = {};
     ASSERT_TRUE(local.GetDoublev(name, actual));
@@ -61,9 +61,9 @@ TEST(LocalMatrixTest, ModesSelectStacksAndQueriesReadByName)
     EXPECT_EQ(local.GetMatrixMode(), static_cast<unsigned>(GL_COLOR));
     local.Scalef(0.5f, 1, 1);
 
-    ExpectTop(local, GL_MODELVIEW_MATRIX, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1});
-    ExpectTop(local, GL_PROJECTION_MATRIX, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1});
-    ExpectTop(local, GL_TEXTURE_MATRIX, {1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    ExpectTopMatrix(local, GL_MODELVIEW_MATRIX, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1});
+    ExpectTopMatrix(local, GL_PROJECTION_MATRIX, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1});
+    ExpectTopMatrix(local, GL_TEXTURE_MATRIX, {1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
 
     float asFloats[16];
     std::fill(asFloats, asFloats + 16, -7.0f);
@@ -82,7 +82,7 @@ TEST(LocalMatrixTest, MirroredScaleFollowsTheDriver)
     CLocalMatrix local;
     local.Translatef(1, 2, 3);
     local.Scalef(-1, 0, 2);
-    ExpectTop(local, GL_MODELVIEW_MATRIX, {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1});
+    ExpectTopMatrix(local, GL_MODELVIEW_MATRIX, {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1});
 }
 
 TEST(LocalMatrixTest, LoadMultiplyRotateAndProject)
@@ -91,20 +91,20 @@ TEST(LocalMatrixTest, LoadMultiplyRotateAndProject)
     const double m[16] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 5, 6, 7, 1};
     local.LoadMatrixd(m);
     local.MultMatrixd(m);
-    ExpectTop(local, GL_MODELVIEW_MATRIX, {4, 0, 0, 0, 0, 9, 0, 0, 0, 0, 16, 0, 15, 24, 35, 1});
+    ExpectTopMatrix(local, GL_MODELVIEW_MATRIX, {4, 0, 0, 0, 0, 9, 0, 0, 0, 0, 16, 0, 15, 24, 35, 1});
     local.LoadIdentity();
     local.Rotatef(90, 0, 0, 1);
-    ExpectTop(local, GL_MODELVIEW_MATRIX, {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    ExpectTopMatrix(local, GL_MODELVIEW_MATRIX, {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
 
     local.MatrixMode(GL_PROJECTION);
     local.Frustum(-1, 1, -1, 1, 1, 3);
-    ExpectTop(local, GL_PROJECTION_MATRIX, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -2, -1, 0, 0, -3, 0});
+    ExpectTopMatrix(local, GL_PROJECTION_MATRIX, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -2, -1, 0, 0, -3, 0});
     local.LoadIdentity();
     local.Perspective(90, 1, 1, 3);
-    ExpectTop(local, GL_PROJECTION_MATRIX, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -2, -1, 0, 0, -3, 0});
+    ExpectTopMatrix(local, GL_PROJECTION_MATRIX, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -2, -1, 0, 0, -3, 0});
     local.LoadIdentity();
     local.LookAt(0, 0, 5, 0, 0, 0, 0, 1, 0);
-    ExpectTop(local, GL_PROJECTION_MATRIX, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -5, 1});
+    ExpectTopMatrix(local, GL_PROJECTION_MATRIX, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -5, 1});
 }
 
 TEST(LocalMatrixTest, OriginAndTransformUseTheModelViewWhateverTheMode)
@@ -171,11 +171,11 @@ TEST(LocalMatrixTest, PushAndPopKeepTheDriversLimits)
         EXPECT_EQ(local.CurrentStack().Depth(), c.depth);
 
         local.LoadIdentity();
-        ExpectTop(local, c.query, kIdentity);
+        ExpectTopMatrix(local, c.query, kIdentityMatrix);
         while (local.PopMatrix()) {
         }
         EXPECT_EQ(local.CurrentStack().Depth(), 1u);
-        ExpectTop(local, c.query, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1});
+        ExpectTopMatrix(local, c.query, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1});
     }
 
     CLocalMatrix limited;
@@ -202,9 +202,9 @@ TEST(LocalMatrixTest, AnEmptiedStackDoesNothing)
     EXPECT_EQ(out[0], 9.0);
 
     // The model-view stack is untouched, and a push refills the empty one.
-    ExpectTop(local, GL_MODELVIEW_MATRIX, kIdentity);
+    ExpectTopMatrix(local, GL_MODELVIEW_MATRIX, kIdentityMatrix);
     EXPECT_TRUE(local.PushMatrix());
-    ExpectTop(local, GL_PROJECTION_MATRIX, kIdentity);
+    ExpectTopMatrix(local, GL_PROJECTION_MATRIX, kIdentityMatrix);
 }
 
 } // namespace

@@ -75,7 +75,7 @@ std::unique_ptr<CGrabber> MakeClip(const QString& path, const QString&)
     return grabber->Open() ? std::move(grabber) : nullptr;
 }
 
-const CS kCanvas(720, 486, 9, 10, 0, 0, 29.97f);
+const CS kMovieCanvas(720, 486, 9, 10, 0, 0, 29.97f);
 
 class MovieCommands : public ::testing::Test
 {
@@ -95,7 +95,7 @@ protected:
         m_documentService = std::make_unique<ScopedService<ISceneDocument>>(m_document.get());
         m_current = std::make_unique<ScopedService<CTimelineDoc>>(m_document.get());
         m_document->GetFrameBufferMgr()->StartFrameBuffers();
-        m_outputs = std::make_unique<CCanvasOutputs>(*m_document->GetFrameBufferMgr(), kCanvas);
+        m_outputs = std::make_unique<CCanvasOutputs>(*m_document->GetFrameBufferMgr(), kMovieCanvas);
         m_outputs->Bind(nullptr);
         m_buffer = m_outputs->CurrentFrameBuffer();
         ASSERT_NE(m_buffer, nullptr);

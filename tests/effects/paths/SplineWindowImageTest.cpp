@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 120;
-constexpr int kTolerance = 3;
+constexpr int kSplineTolerance = 3;
 
 class SplineWindowImage : public orvia::test::HostGLSurfaceTest<>
 {
@@ -80,7 +80,7 @@ TEST_F(SplineWindowImage, TextOnACircleAtFramesZeroAndForty)
         ClearFrame();
         window.Render(nullptr, &frame, 0);
         GL(ContextTypeCurrent)->Finish();
-        orvia::test::ExpectSurfaceMatchesReference("effects/spline_circle_" + std::to_string(frame), kTolerance);
+        orvia::test::ExpectSurfaceMatchesReference("effects/spline_circle_" + std::to_string(frame), kSplineTolerance);
     }
 }
 

@@ -29,7 +29,7 @@ namespace {
 using orvia::test::effects::EffectGLTest;
 using namespace orvia::effects::softmask;
 
-constexpr int kSize = 64;
+constexpr int kMaskSize = 64;
 
 // A vertical band of one colour: x from `left` to `right` in -1..1.
 class BandPrimitive : public orvia::test::TestPrimitive
@@ -62,7 +62,7 @@ private:
 class SoftMaskImages : public EffectGLTest
 {
 protected:
-    SoftMaskImages() : EffectGLTest(kSize) {}
+    SoftMaskImages() : EffectGLTest(kMaskSize) {}
 
     void SetUp() override
     {
@@ -83,7 +83,7 @@ protected:
         }
         glDisable(GL_LIGHTING);
         glDisable(GL_DEPTH_TEST);
-        glViewport(0, 0, kSize, kSize);
+        glViewport(0, 0, kMaskSize, kMaskSize);
     }
     void TearDown() override
     {
@@ -124,14 +124,14 @@ protected:
         glLoadIdentity();
         scene.Render(-1, 0, 0, 0, false);
         glFinish();
-        std::vector<GLubyte> pixels(kSize * kSize * 4);
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        std::vector<GLubyte> pixels(kMaskSize * kMaskSize * 4);
+        glReadPixels(0, 0, kMaskSize, kMaskSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         return pixels;
     }
 
     static std::array<int, 3> At(const std::vector<GLubyte>& pixels, int x, int y)
     {
-        const size_t i = (static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4;
+        const size_t i = (static_cast<size_t>(y) * kMaskSize + static_cast<size_t>(x)) * 4;
         return {pixels[i], pixels[i + 1], pixels[i + 2]};
     }
 
@@ -216,7 +216,7 @@ TEST_F(SoftMaskImages, OneFrameBufferObjectPerThreadUntilItsLastUser)
     ASSERT_NE(first, nullptr);
     CSoftMaskTarget* target = CSoftMaskEffect::ThreadTarget();
     ASSERT_NE(target, nullptr);
-    EXPECT_EQ(target->Width(), kSize);
+    EXPECT_EQ(target->Width(), kMaskSize);
     EXPECT_EQ(target->Name(), QStringLiteral("%1 - Soft Mask").arg(QString::fromStdString(groupNode->GetName())));
     // A second mask on another object of the thread uses the same object.
     auto* other = new orvia::test::TestPrimitive(0);
@@ -232,7 +232,7 @@ TEST_F(SoftMaskImages, OneFrameBufferObjectPerThreadUntilItsLastUser)
     first->Apply(0, 0);
     EXPECT_EQ(target->Width(), 32);
     EXPECT_GT(target->Generation(), generation);
-    glViewport(0, 0, kSize, kSize);
+    glViewport(0, 0, kMaskSize, kMaskSize);
     // The first user's release keeps it; the last one deletes it.
     first->ReleaseResources();
     EXPECT_EQ(CSoftMaskEffect::ThreadTarget(), target);

@@ -33,8 +33,8 @@ constexpr int kImageHeight = 64;
 constexpr int kImageTolerance = 8;
 // At the near plane 1 the picture spans 2.2 by 1.1: the template's plane,
 // two units away, shows 4.4 by 2.2 around the 4 by 1 frame.
-constexpr double kHalfWidth = 1.1;
-constexpr double kHalfHeight = 0.55;
+constexpr double kLayoutHalfWidth = 1.1;
+constexpr double kLayoutHalfHeight = 0.55;
 
 class LayoutImageCamera : public TestPrimitive, public ICameraRole
 {
@@ -43,7 +43,7 @@ public:
     bool GetProjectionMatrix(double matrix[16]) const override
     {
         TGLMatrix<double> projection;
-        projection.Frustum(-kHalfWidth, kHalfWidth, -kHalfHeight, kHalfHeight, 1.0, 10.0);
+        projection.Frustum(-kLayoutHalfWidth, kLayoutHalfWidth, -kLayoutHalfHeight, kLayoutHalfHeight, 1.0, 10.0);
         projection.GetMatrix(matrix);
         return true;
     }
@@ -92,7 +92,7 @@ protected:
         glViewport(0, 0, kImageWidth, kImageHeight);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        glFrustum(-kHalfWidth, kHalfWidth, -kHalfHeight, kHalfHeight, 1.0, 10.0);
+        glFrustum(-kLayoutHalfWidth, kLayoutHalfWidth, -kLayoutHalfHeight, kLayoutHalfHeight, 1.0, 10.0);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         const GLfloat ambient[4] = {1.0f, 1.0f, 1.0f, 1.0f};

@@ -52,7 +52,7 @@ private:
 };
 
 // An embedded primitive that counts its enables.
-class CountingPrimitive : public CPrimitive
+class CountingImagePrimitive : public CPrimitive
 {
 public:
     void Enable(int32_t argument) override { ++enables; }
@@ -201,10 +201,10 @@ TEST_F(TemplateText, FieldUpdatesRefreshTheFieldsElements)
 
 TEST_F(TemplateText, RefreshingEnablesEmbeddedObjectsThatMove)
 {
-    auto image = std::make_unique<CountingPrimitive>();
-    auto movie = std::make_unique<CountingPrimitive>();
-    CountingPrimitive* imagePrimitive = image.get();
-    CountingPrimitive* moviePrimitive = movie.get();
+    auto image = std::make_unique<CountingImagePrimitive>();
+    auto movie = std::make_unique<CountingImagePrimitive>();
+    CountingImagePrimitive* imagePrimitive = image.get();
+    CountingImagePrimitive* moviePrimitive = movie.get();
     const uint16_t imageKey = window.AddEmbeddedPrimitive(std::move(image), 1);
     const uint16_t movieKey = window.AddEmbeddedPrimitive(std::move(movie), 10);
     CMyElementOL& list = window.LegacyWindow().DisplayData().ElementList();

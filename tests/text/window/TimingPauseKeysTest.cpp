@@ -23,11 +23,11 @@ namespace {
 using orvia::test::ScopedHost;
 using Rect32 = orvia::engine2d::Rect32;
 
-constexpr int32_t kEffectPct = 17;
+constexpr int32_t kPauseEffectPct = 17;
 constexpr int32_t kPauseMode = 21;
 constexpr int32_t kPauseType = 22;
 constexpr int32_t kPauseTimeout = 23;
-constexpr int32_t kLinear = 0;
+constexpr int32_t kPauseLinear = 0;
 
 // A window whose "_Animation Rate" property is set here (the property store
 // of a scene is not needed for the rate).
@@ -59,7 +59,7 @@ protected:
     void SetUp() override
     {
         m_savedInterpolation = CKeyTrack::GetDefaultInterpolation();
-        CKeyTrack::SetDefaultInterpolation(kLinear);
+        CKeyTrack::SetDefaultInterpolation(kPauseLinear);
     }
     void TearDown() override
     {
@@ -78,11 +78,11 @@ protected:
         m_node->AddRef();
         m_t = m_node->GetActiveTransformation();
         EXPECT_TRUE(m_t->Resize(100.0f, false, true));
-        EXPECT_TRUE(m_t->SetKey(kEffectPct, 0, 0.0, kLinear));
-        EXPECT_TRUE(m_t->SetKey(kEffectPct, 100, 100.0, kLinear));
-        EXPECT_TRUE(m_t->SetKey(kPauseMode, 0, mode, kLinear));
-        EXPECT_TRUE(m_t->SetKey(kPauseType, 0, type, kLinear));
-        EXPECT_TRUE(m_t->SetKey(kPauseTimeout, 0, timeout, kLinear));
+        EXPECT_TRUE(m_t->SetKey(kPauseEffectPct, 0, 0.0, kPauseLinear));
+        EXPECT_TRUE(m_t->SetKey(kPauseEffectPct, 100, 100.0, kPauseLinear));
+        EXPECT_TRUE(m_t->SetKey(kPauseMode, 0, mode, kPauseLinear));
+        EXPECT_TRUE(m_t->SetKey(kPauseType, 0, type, kPauseLinear));
+        EXPECT_TRUE(m_t->SetKey(kPauseTimeout, 0, timeout, kPauseLinear));
         m_window->EnsureTextBlocks();
         return *m_window;
     }
@@ -165,8 +165,8 @@ TEST_F(PauseKeys, Mode2PausesAtEveryGroupStartOfATypeOn)
     EXPECT_EQ(KeyFrames(kPauseMode), (std::vector<int32_t>{0, 12, 62}));
     EXPECT_EQ(KeyValue(kPauseMode, 12), 5.0);
     EXPECT_EQ(KeyValue(kPauseMode, 62), 5.0);
-    EXPECT_DOUBLE_EQ(KeyValue(kEffectPct, 12), 0.0);
-    EXPECT_DOUBLE_EQ(KeyValue(kEffectPct, 62), 50.0);
+    EXPECT_DOUBLE_EQ(KeyValue(kPauseEffectPct, 12), 0.0);
+    EXPECT_DOUBLE_EQ(KeyValue(kPauseEffectPct, 62), 50.0);
 }
 
 TEST_F(PauseKeys, Mode2OfATypeOnWithoutStepsPlacesNothing)
@@ -215,8 +215,8 @@ TEST_F(PauseKeys, Mode6Type4RunsOnlyToTheCentre)
     window.SetProjectionRect({0.0f, 0.0f, 200.0f, 80.0f});
     AddBlock(1, 0, {0, 0, 200, 80});
     ASSERT_TRUE(window.PlacePauseKeys(false));
-    EXPECT_EQ(KeyFrames(kEffectPct), (std::vector<int32_t>{0, 100}));
-    EXPECT_DOUBLE_EQ(KeyValue(kEffectPct, 100), 0.0);
+    EXPECT_EQ(KeyFrames(kPauseEffectPct), (std::vector<int32_t>{0, 100}));
+    EXPECT_DOUBLE_EQ(KeyValue(kPauseEffectPct, 100), 0.0);
     EXPECT_EQ(KeyFrames(kPauseMode), (std::vector<int32_t>{0}));
     EXPECT_EQ(KeyValue(kPauseMode, 0), 6.0);
     EXPECT_EQ(KeyValue(kPauseType, 0), 4.0);
@@ -233,8 +233,8 @@ TEST_F(PauseKeys, Mode6PausesWhereTheLastBlockIsCentred)
     ASSERT_TRUE(window.PlacePauseKeys(false));
     // ((0 + 400 - 100) / 2) / (400 + 200) = 25 %.
     EXPECT_EQ(window.GetPauseFrame(), 25);
-    EXPECT_DOUBLE_EQ(KeyValue(kEffectPct, 25), 25.0);
-    EXPECT_DOUBLE_EQ(KeyValue(kEffectPct, 100), 100.0);
+    EXPECT_DOUBLE_EQ(KeyValue(kPauseEffectPct, 25), 25.0);
+    EXPECT_DOUBLE_EQ(KeyValue(kPauseEffectPct, 100), 100.0);
     EXPECT_EQ(KeyFrames(kPauseMode), (std::vector<int32_t>{0, 25}));
     EXPECT_EQ(KeyValue(kPauseMode, 25), 5.0);
     EXPECT_EQ(KeyValue(kPauseType, 25), 1.0);

@@ -27,7 +27,7 @@ namespace {
 using orvia::test::ScopedHost;
 using Rect32 = orvia::engine2d::Rect32;
 
-CLegacy2DElement* AddTemplate(CWindow2D& window, int32_t number, const QString& name, int32_t top)
+CLegacy2DElement* AddRoleTemplate(CWindow2D& window, int32_t number, const QString& name, int32_t top)
 {
     tagTemplate0 settings;
     settings.placement = Rect32{0, top, 180, top + 30};
@@ -46,8 +46,8 @@ protected:
     {
         m_window = std::make_unique<CWindow2D>(CWindow2D::kText);
         m_window->LegacyWindow().DLObject().SetWideText(QStringLiteral("Free text"));
-        m_headline = AddTemplate(*m_window, 3, QStringLiteral("Headline"), 0);
-        m_ticker = AddTemplate(*m_window, -1, QStringLiteral("Ticker"), 40);
+        m_headline = AddRoleTemplate(*m_window, 3, QStringLiteral("Headline"), 0);
+        m_ticker = AddRoleTemplate(*m_window, -1, QStringLiteral("Ticker"), 40);
         ASSERT_NE(m_headline, nullptr);
         ASSERT_NE(m_ticker, nullptr);
     }
@@ -72,7 +72,7 @@ TEST_F(WindowRoles, RegionsAndTemplateIds)
     EXPECT_EQ(role.GetTemplateId(nullptr), -1);
 
     CWindow2D other;
-    CLegacy2DElement* foreign = AddTemplate(other, 8, QStringLiteral("Foreign"), 0);
+    CLegacy2DElement* foreign = AddRoleTemplate(other, 8, QStringLiteral("Foreign"), 0);
     EXPECT_EQ(role.GetTemplateId(foreign->RowBased()), -1) << "only this window's templates are read";
 
     CWindow2D plain;
@@ -273,7 +273,7 @@ TEST_F(WindowRoles, TemplatesAreElementsOfTheUpdateKindOnly)
 
     // A handle of another window is not read as one of this window's templates.
     CWindow2D other;
-    CLegacy2DElement* foreign = AddTemplate(other, 8, QString(), 0);
+    CLegacy2DElement* foreign = AddRoleTemplate(other, 8, QString(), 0);
     EXPECT_EQ(primitive->GetNextElement(foreign->RowBased(), 4), nullptr);
     QString name;
     EXPECT_FALSE(primitive->GetElementName(foreign->RowBased(), 4, &name));
