@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int32_t kLargestMessageNumber = 99999999;
+constexpr int32_t kLargestSavedMessageNumber = 99999999;
 
 } // namespace
 
@@ -127,7 +127,7 @@ void CTimelineDoc::AdvanceMessageName()
         return;
     }
     int32_t number = m_messageNumber;
-    if (Frame().GetAdvanceAfterSave() && number < kLargestMessageNumber)
+    if (Frame().GetAdvanceAfterSave() && number < kLargestSavedMessageNumber)
         ++number;
     SetMessageNumber(number);
 }

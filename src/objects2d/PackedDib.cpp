@@ -7,7 +7,7 @@ namespace orvia {
 
 namespace {
 
-uint32_t U32(const uint8_t* p)
+uint32_t DibU32(const uint8_t* p)
 {
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
@@ -33,20 +33,20 @@ bool PackedDib::Parse(const void* data, size_t size, std::string* reason)
     if (!p)
         return Fail(reason, "no DIB");
     if (size >= 12) {
-        headerWidth = static_cast<int32_t>(U32(p + 4));
-        headerHeight = static_cast<int32_t>(U32(p + 8));
+        headerWidth = static_cast<int32_t>(DibU32(p + 4));
+        headerHeight = static_cast<int32_t>(DibU32(p + 8));
     }
     if (size < kCoreHeaderSize)
         return Fail(reason, "the DIB is shorter than its header");
-    const uint32_t headerSize = U32(p);
+    const uint32_t headerSize = DibU32(p);
     if (headerSize < kCoreHeaderSize || headerSize > size)
         return Fail(reason, "header size " + std::to_string(headerSize) + " does not fit the DIB");
 
     planes = U16(p + 12);
     bitCount = U16(p + 14);
-    compression = U32(p + 16);
-    sizeImage = U32(p + 20);
-    colourCount = U32(p + 32);
+    compression = DibU32(p + 16);
+    sizeImage = DibU32(p + 20);
+    colourCount = DibU32(p + 32);
     if (headerWidth < 1 || headerHeight == 0 || headerHeight == std::numeric_limits<int32_t>::min())
         return Fail(reason, "bad image size");
     width = headerWidth;
@@ -74,7 +74,7 @@ bool PackedDib::Parse(const void* data, size_t size, std::string* reason)
         // 32-bit pixels are taken as B, G, R(, A) bytes; other masks would
         // need a conversion that nothing here does.
         if (bitCount == 32 &&
-            (U32(p + masksAt) != 0x00FF0000u || U32(p + masksAt + 4) != 0x0000FF00u || U32(p + masksAt + 8) != 0x000000FFu))
+            (DibU32(p + masksAt) != 0x00FF0000u || DibU32(p + masksAt + 4) != 0x0000FF00u || DibU32(p + masksAt + 8) != 0x000000FFu))
             return Fail(reason, "colour masks other than B, G, R bytes");
     }
 

@@ -11,7 +11,7 @@ namespace {
 using RowP = CRowElementProxy;
 
 // A by-reference argument the member may write; null when the caller left it out.
-Variant* OutArgument(DispatchCall& call, size_t i)
+Variant* RowOutArgument(DispatchCall& call, size_t i)
 {
     Variant& argument = call.MutableArg(i);
     return argument.IsMissing() || !argument.IsByRef() ? nullptr : &argument;
@@ -37,7 +37,7 @@ CDispatchMap MakeRowMap()
     });
     AddMethod<RowP>(map, "GetCaretPos", {VT_BYREF | VT_VARIANT, VT_BYREF | VT_VARIANT, VT_BYREF | VT_VARIANT}, VT_BOOL,
                     [](RowP& p, DispatchCall& c) {
-                        return Variant::FromBool(p.GetCaretPos(OutArgument(c, 0), OutArgument(c, 1), OutArgument(c, 2)));
+                        return Variant::FromBool(p.GetCaretPos(RowOutArgument(c, 0), RowOutArgument(c, 1), RowOutArgument(c, 2)));
                     });
     AddMethod<RowP>(map, "HandleChar", {VT_I4, VT_VARIANT}, VT_EMPTY, [](RowP& p, DispatchCall& c) {
         p.HandleChar(c.Long(0), c.Arg(1));

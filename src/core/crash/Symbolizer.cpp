@@ -24,7 +24,7 @@ std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string Hex(uint64_t value)
+std::string SymbolHex(uint64_t value)
 {
     char text[24];
     std::snprintf(text, sizeof text, "0x%" PRIx64, value);
@@ -158,7 +158,7 @@ void Symbolizer::ResolveModule(const std::string& path, const std::vector<Lookup
         return;
     std::vector<std::string> args{"-f", "-C", "-e", path};
     for (const Lookup& lookup : lookups)
-        args.push_back(Hex(lookup.moduleAddress));
+        args.push_back(SymbolHex(lookup.moduleAddress));
     const CommandRunner::Result run = CommandRunner::Run(m_addr2line, args, timeoutMs, kMaxAddr2LineOutput);
     // Two lines per address: the function, then "file:line".
     std::istringstream lines(run.output);
@@ -177,7 +177,7 @@ std::string Symbolizer::Describe(uint64_t address, uint64_t lookup) const
     std::string where;
     if (const MemoryMapping* m = Find(address)) {
         const std::string module = m->path.empty() ? std::string("[anonymous]") : BaseName(m->path);
-        where = "[" + module + "+" + Hex(address - m->start + m->offset) + "]";
+        where = "[" + module + "+" + SymbolHex(address - m->start + m->offset) + "]";
     } else {
         where = "[not mapped]";
     }

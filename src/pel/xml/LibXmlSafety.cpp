@@ -24,7 +24,7 @@ void DiscardGenericError(void*, const char*, ...)
 {
 }
 
-void InitialiseOnce()
+void InitialiseLibXmlOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -38,7 +38,7 @@ void InitialiseOnce()
 
 LibXmlSafety::LibXmlSafety()
 {
-    InitialiseOnce();
+    InitialiseLibXmlOnce();
     ++t_guards;
     xmlSetGenericErrorFunc(nullptr, DiscardGenericError);
     xmlSetStructuredErrorFunc(nullptr, nullptr);

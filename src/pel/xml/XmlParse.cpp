@@ -101,7 +101,7 @@ bool LocalPath(const WString& pathOrUrl, std::string& path)
     return true;
 }
 
-void SetError(XmlParseError* error, const char* message)
+void SetParseError(XmlParseError* error, const char* message)
 {
     if (error) {
         error->message = message;
@@ -116,18 +116,18 @@ HRESULT ParseXmlFile(const WChar* pathOrUrl, CElement** document, XmlParseError*
     if (document)
         *document = nullptr;
     if (!pathOrUrl || !*pathOrUrl) {
-        SetError(error, "No file was named.");
+        SetParseError(error, "No file was named.");
         return PEL_E_INVALIDARG;
     }
     std::string path;
     if (!LocalPath(pathOrUrl, path)) {
-        SetError(error, "Only local files are read; network addresses are refused.");
+        SetParseError(error, "Only local files are read; network addresses are refused.");
         return PEL_E_ACCESSDENIED;
     }
     std::string bytes;
     HRESULT hr = PEL_OK;
     if (!ReadWholeFile(path, bytes, hr)) {
-        SetError(error, "The file cannot be read.");
+        SetParseError(error, "The file cannot be read.");
         return hr;
     }
     return ParseToDocument(bytes.data(), bytes.size(), path.c_str(), false, document, error);
