@@ -74,7 +74,8 @@ bool PackedDib::Parse(const void* data, size_t size, std::string* reason)
         // 32-bit pixels are taken as B, G, R(, A) bytes; other masks would
         // need a conversion that nothing here does.
         if (bitCount == 32 &&
-            (DibU32(p + masksAt) != 0x00FF0000u || DibU32(p + masksAt + 4) != 0x0000FF00u || DibU32(p + masksAt + 8) != 0x000000FFu))
+            (DibU32(p + masksAt) != 0x00FF0000u || DibU32(p + masksAt + 4) != 0x0000FF00u ||
+             DibU32(p + masksAt + 8) != 0x000000FFu))
             return Fail(reason, "colour masks other than B, G, R bytes");
     }
 

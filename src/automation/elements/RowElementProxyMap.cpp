@@ -37,7 +37,8 @@ CDispatchMap MakeRowMap()
     });
     AddMethod<RowP>(map, "GetCaretPos", {VT_BYREF | VT_VARIANT, VT_BYREF | VT_VARIANT, VT_BYREF | VT_VARIANT}, VT_BOOL,
                     [](RowP& p, DispatchCall& c) {
-                        return Variant::FromBool(p.GetCaretPos(RowOutArgument(c, 0), RowOutArgument(c, 1), RowOutArgument(c, 2)));
+                        return Variant::FromBool(
+                            p.GetCaretPos(RowOutArgument(c, 0), RowOutArgument(c, 1), RowOutArgument(c, 2)));
                     });
     AddMethod<RowP>(map, "HandleChar", {VT_I4, VT_VARIANT}, VT_EMPTY, [](RowP& p, DispatchCall& c) {
         p.HandleChar(c.Long(0), c.Arg(1));

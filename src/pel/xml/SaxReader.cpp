@@ -28,7 +28,7 @@ SaxSession* Session(void* context)
 }
 
 // libxml2 hands over valid UTF-8.
-WString SaxWide(const xmlChar* text, size_t length)
+WString WideOf(const xmlChar* text, size_t length)
 {
     WString out;
     out.reserve(length);
@@ -66,16 +66,16 @@ WString SaxWide(const xmlChar* text, size_t length)
     return out;
 }
 
-WString SaxWide(const xmlChar* text)
+WString WideOf(const xmlChar* text)
 {
-    return text ? SaxWide(text, xmlStrlen(text)) : WString();
+    return text ? WideOf(text, xmlStrlen(text)) : WString();
 }
 
 WString QualifiedName(const xmlChar* prefix, const xmlChar* localName)
 {
     if (!prefix)
-        return SaxWide(localName);
-    return SaxWide(prefix) + u":" + SaxWide(localName);
+        return WideOf(localName);
+    return WideOf(prefix) + u":" + WideOf(localName);
 }
 
 void Fail(void* context, HRESULT hr)
@@ -109,14 +109,14 @@ void OnStartElement(void* context, const xmlChar* localName, const xmlChar* pref
     list.reserve(static_cast<size_t>(namespaceCount + attributeCount));
     for (int i = 0; i < namespaceCount; ++i) {
         const xmlChar* declared = namespaces[2 * i];
-        list.emplace_back(declared ? u"xmlns:" + SaxWide(declared) : WString(u"xmlns"), SaxWide(namespaces[2 * i + 1]));
+        list.emplace_back(declared ? u"xmlns:" + WideOf(declared) : WString(u"xmlns"), WideOf(namespaces[2 * i + 1]));
     }
     for (int i = 0; i < attributeCount; ++i) {
         const xmlChar** a = attributes + 5 * i;
-        list.emplace_back(QualifiedName(a[1], a[0]), SaxWide(a[3], static_cast<size_t>(a[4] - a[3])));
+        list.emplace_back(QualifiedName(a[1], a[0]), WideOf(a[3], static_cast<size_t>(a[4] - a[3])));
     }
     const HRESULT hr =
-        Session(context)->content->startElement(SaxWide(uri), SaxWide(localName), QualifiedName(prefix, localName), list);
+        Session(context)->content->startElement(WideOf(uri), WideOf(localName), QualifiedName(prefix, localName), list);
     if (Failed(hr))
         Fail(context, hr);
 }
@@ -124,14 +124,14 @@ void OnStartElement(void* context, const xmlChar* localName, const xmlChar* pref
 void OnEndElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri)
 {
     const HRESULT hr =
-        Session(context)->content->endElement(SaxWide(uri), SaxWide(localName), QualifiedName(prefix, localName));
+        Session(context)->content->endElement(WideOf(uri), WideOf(localName), QualifiedName(prefix, localName));
     if (Failed(hr))
         Fail(context, hr);
 }
 
 void OnCharacters(void* context, const xmlChar* text, int length)
 {
-    const HRESULT hr = Session(context)->content->characters(SaxWide(text, static_cast<size_t>(length)));
+    const HRESULT hr = Session(context)->content->characters(WideOf(text, static_cast<size_t>(length)));
     if (Failed(hr))
         Fail(context, hr);
 }

@@ -35,7 +35,7 @@ std::unique_ptr<CPrimitive> MakeProxyBased(int32_t, int32_t)
     return std::make_unique<CProxyBasedPrimitive>();
 }
 
-QString PointerText(const void* p)
+QString PtrText(const void* p)
 {
     return QStringLiteral("0x%1").arg(reinterpret_cast<quintptr>(p), 0, 16);
 }
@@ -102,7 +102,7 @@ Result CProxyBasedPrimitive::Forward(const char* operation, const QString& line,
 
 void CProxyBasedPrimitive::Attach(const QString& progId, const QString& kind)
 {
-    Trace(QStringLiteral("CProxyBasedPrimitive::Attach(this:%1,%2,%3)").arg(PointerText(this), progId, kind));
+    Trace(QStringLiteral("CProxyBasedPrimitive::Attach(this:%1,%2,%3)").arg(PtrText(this), progId, kind));
     orvia::IPluginHost* host = orvia::Service<orvia::IPluginHost>();
     m_plugin = host ? host->FindPluginByProgID(progId) : nullptr;
     if (!m_plugin) {
@@ -132,7 +132,7 @@ void CProxyBasedPrimitive::Attach(const QString& progId, const QString& kind)
 
 void CProxyBasedPrimitive::Dispose()
 {
-    Forward("Dispose", QStringLiteral("CProxyBasedPrimitive::Dispose(this:%1)").arg(PointerText(this)), false,
+    Forward("Dispose", QStringLiteral("CProxyBasedPrimitive::Dispose(this:%1)").arg(PtrText(this)), false,
             [this] { return m_handler.Dispose(); });
 }
 
@@ -147,7 +147,7 @@ void CProxyBasedPrimitive::Render(CAnimationState* state, const int32_t* frame, 
     const int32_t at = frame ? *frame : 0;
     Forward("Render",
             QStringLiteral("CProxyBasedPrimitive::Render(this:%1,pObjState=%2,lFrame=%3,iField=%4)")
-                .arg(PointerText(this), PointerText(state))
+                .arg(PtrText(this), PtrText(state))
                 .arg(at)
                 .arg(field),
             false, [&] { return m_handler.Render(*state, at, field); });
@@ -165,14 +165,14 @@ void CProxyBasedPrimitive::EnableWithState(CAnimationState* state)
         return;
     }
     Forward("Enable",
-            QStringLiteral("CProxyBasedPrimitive::Enable(this:%1,pObjState=%2)").arg(PointerText(this), PointerText(state)),
+            QStringLiteral("CProxyBasedPrimitive::Enable(this:%1,pObjState=%2)").arg(PtrText(this), PtrText(state)),
             false, [&] { return m_handler.Enable(*state); });
 }
 
 void CProxyBasedPrimitive::Disable()
 {
     if (m_forwardDisable && m_enabled) {
-        Forward("Disable", QStringLiteral("CProxyBasedPrimitive::Disable(this:%1)").arg(PointerText(this)), orvia::E_FAIL,
+        Forward("Disable", QStringLiteral("CProxyBasedPrimitive::Disable(this:%1)").arg(PtrText(this)), orvia::E_FAIL,
                 [this] { return m_handler.Disable(); });
     }
     m_enabled = false;
@@ -180,20 +180,20 @@ void CProxyBasedPrimitive::Disable()
 
 bool CProxyBasedPrimitive::Arm(int32_t frame)
 {
-    return Forward("Arm", QStringLiteral("CProxyBasedPrimitive::Arm(this:%1,lFrame=%2)").arg(PointerText(this)).arg(frame),
+    return Forward("Arm", QStringLiteral("CProxyBasedPrimitive::Arm(this:%1,lFrame=%2)").arg(PtrText(this)).arg(frame),
                    false, [&] { return m_handler.Arm(frame) >= 0; });
 }
 
 bool CProxyBasedPrimitive::Activate(int32_t frame)
 {
     return Forward("Activate",
-                   QStringLiteral("CProxyBasedPrimitive::Activate(this:%1,lFrame=%2)").arg(PointerText(this)).arg(frame),
+                   QStringLiteral("CProxyBasedPrimitive::Activate(this:%1,lFrame=%2)").arg(PtrText(this)).arg(frame),
                    false, [&] { return m_handler.Trigger(frame) >= 0; });
 }
 
 bool CProxyBasedPrimitive::Select()
 {
-    return Forward("Select", QStringLiteral("CProxyBasedPrimitive::Select(this:%1)").arg(PointerText(this)), false,
+    return Forward("Select", QStringLiteral("CProxyBasedPrimitive::Select(this:%1)").arg(PtrText(this)), false,
                    [this] { return m_handler.Activate(); });
 }
 
@@ -201,7 +201,7 @@ void CProxyBasedPrimitive::OnTimeline(int32_t hint)
 {
     // The external object decides for the children: the base walk is not run.
     Forward("OnTimeline",
-            QStringLiteral("CProxyBasedPrimitive::OnTimeline(this:%1,iHint=%2)").arg(PointerText(this)).arg(hint), false,
+            QStringLiteral("CProxyBasedPrimitive::OnTimeline(this:%1,iHint=%2)").arg(PtrText(this)).arg(hint), false,
             [&] { return m_handler.OnTimeline(hint); });
 }
 
@@ -212,9 +212,9 @@ void CProxyBasedPrimitive::SetGLRenderState(int32_t stateNumber, CAnimationState
     }
     Forward("SetGLRenderState",
             QStringLiteral("CProxyBasedPrimitive::SetGLRenderState(this:%1,iState=%2,pObjState=%3)")
-                .arg(PointerText(this))
+                .arg(PtrText(this))
                 .arg(stateNumber)
-                .arg(PointerText(state)),
+                .arg(PtrText(state)),
             false, [&] { return m_handler.SetGLRenderState(stateNumber, state); });
 }
 
@@ -225,7 +225,7 @@ void CProxyBasedPrimitive::TransformState(CAnimationState* state, int32_t frame,
     }
     Forward("Transform",
             QStringLiteral("CProxyBasedPrimitive::Transform(this:%1,pObjState=%2,lFrame=%3,iField=%4)")
-                .arg(PointerText(this), PointerText(state))
+                .arg(PtrText(this), PtrText(state))
                 .arg(frame)
                 .arg(field),
             false, [&] { return m_handler.Transform(*state, frame, field); });
@@ -236,11 +236,11 @@ int32_t CProxyBasedPrimitive::Update(int32_t region, int32_t source, int32_t ope
     const QString text = data ? QString::fromUtf8(static_cast<const char*>(data)) : QString();
     return Forward("Update",
                    QStringLiteral("CProxyBasedPrimitive::Update(this:%1, region:%2, src:%3, op:%4, data:%5)")
-                       .arg(PointerText(this))
+                       .arg(PtrText(this))
                        .arg(region)
                        .arg(source)
                        .arg(operation)
-                       .arg(PointerText(data)),
+                       .arg(PtrText(data)),
                    orvia::E_FAIL, [&] { return m_handler.Update(region, source, operation, text); });
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint32_t kBitmapFontRecordVersion = 1;
+constexpr uint32_t kFontRecordVersion = 1;
 
 // The process's map of loaded bitmap fonts.
 struct FontMap
@@ -116,7 +116,7 @@ void BitmapFontRecord::EnableChar(int32_t code, bool on)
 void BitmapFontRecord::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kBitmapFontRecordVersion << m_nID << m_strName << m_strDataSource << static_cast<uint8_t>(m_bEnableAll ? 1 : 0);
+        ar << kFontRecordVersion << m_nID << m_strName << m_strDataSource << static_cast<uint8_t>(m_bEnableAll ? 1 : 0);
         ar << static_cast<uint16_t>(CharCount());
         for (const Slot& slot : m_slots) {
             if (slot.path.empty())
@@ -127,7 +127,7 @@ void BitmapFontRecord::Serialize(CArchive& ar)
     }
     uint32_t version = 0;
     ar >> version;
-    if (version != kBitmapFontRecordVersion)
+    if (version != kFontRecordVersion)
         throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName);
     // Read into a scratch record so that a damaged record leaves this one whole.
     BitmapFontRecord read;
