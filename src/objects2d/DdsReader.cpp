@@ -1,6 +1,7 @@
 #include "objects2d/DdsReader.h"
 
 #include "objects2d/DxtBlocks.h"
+#include "objects2d/LittleEndian.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveBytes.h"
 #include "platform/gl/GLHeaders.h"
@@ -46,11 +47,6 @@ constexpr uint32_t kFormatAlphaPixels = 0x1;   // DDPF_ALPHAPIXELS
 constexpr uint32_t kFormatFourCC = 0x4;        // DDPF_FOURCC
 constexpr uint32_t kFormatRGB = 0x40;          // DDPF_RGB
 constexpr uint32_t kFormatLuminance = 0x20000; // DDPF_LUMINANCE
-
-uint32_t U32(const uint8_t* p)
-{
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 
 constexpr uint32_t FourCC(const char (&code)[5])
 {
@@ -136,11 +132,11 @@ uint32_t DdsReader::CompressedGLFormat() const
 
 bool DdsReader::ParsePixelFormat(const uint8_t* format)
 {
-    if (U32(format) != kPixelFormatSize)
-        return Fail("pixel format size " + std::to_string(U32(format)) + ", not 32");
-    const uint32_t flags = U32(format + kFormatFlagsAt);
+    if (ReadLittleEndian32(format) != kPixelFormatSize)
+        return Fail("pixel format size " + std::to_string(ReadLittleEndian32(format)) + ", not 32");
+    const uint32_t flags = ReadLittleEndian32(format + kFormatFlagsAt);
     if (flags & kFormatFourCC) {
-        const uint32_t code = U32(format + kFourCCAt);
+        const uint32_t code = ReadLittleEndian32(format + kFourCCAt);
         if (code == FourCC("DXT1"))
             m_format = Format::DXT1;
         else if (code == FourCC("DXT2") || code == FourCC("DXT3"))
@@ -154,18 +150,18 @@ bool DdsReader::ParsePixelFormat(const uint8_t* format)
         return true;
     }
 
-    const uint32_t bitCount = U32(format + kBitCountAt);
+    const uint32_t bitCount = ReadLittleEndian32(format + kBitCountAt);
     Layout layout;
     layout.bytes = static_cast<int>(bitCount / 8);
     if ((flags & kFormatLuminance) && bitCount == 8 && !(flags & kFormatAlphaPixels)) {
         layout.luminance = true;
-        layout.red = layout.green = layout.blue = ByteOfMask(U32(format + kRedMaskAt), 1);
+        layout.red = layout.green = layout.blue = ByteOfMask(ReadLittleEndian32(format + kRedMaskAt), 1);
     } else if ((flags & kFormatRGB) && (bitCount == 24 || bitCount == 32)) {
-        layout.red = ByteOfMask(U32(format + kRedMaskAt), layout.bytes);
-        layout.green = ByteOfMask(U32(format + kGreenMaskAt), layout.bytes);
-        layout.blue = ByteOfMask(U32(format + kBlueMaskAt), layout.bytes);
+        layout.red = ByteOfMask(ReadLittleEndian32(format + kRedMaskAt), layout.bytes);
+        layout.green = ByteOfMask(ReadLittleEndian32(format + kGreenMaskAt), layout.bytes);
+        layout.blue = ByteOfMask(ReadLittleEndian32(format + kBlueMaskAt), layout.bytes);
         if (flags & kFormatAlphaPixels)
-            layout.alpha = ByteOfMask(U32(format + kAlphaMaskAt), layout.bytes);
+            layout.alpha = ByteOfMask(ReadLittleEndian32(format + kAlphaMaskAt), layout.bytes);
         const bool distinct = layout.red != layout.green && layout.red != layout.blue && layout.green != layout.blue &&
                               (layout.alpha < 0 || (layout.alpha != layout.red && layout.alpha != layout.green &&
                                                     layout.alpha != layout.blue));
@@ -188,17 +184,17 @@ bool DdsReader::ParseHeader(const uint8_t* header, uint64_t* dataBytes)
     m_error.clear();
     if (std::memcmp(header, "DDS ", 4) != 0)
         return Fail("not a DDS image (no \"DDS \" magic)");
-    if (U32(header + kSizeAt) != kHeaderSize)
-        return Fail("header size " + std::to_string(U32(header + kSizeAt)) + ", not 124");
-    const uint32_t flags = U32(header + kFlagsAt);
-    const uint32_t height = U32(header + kHeightAt);
-    const uint32_t width = U32(header + kWidthAt);
+    if (ReadLittleEndian32(header + kSizeAt) != kHeaderSize)
+        return Fail("header size " + std::to_string(ReadLittleEndian32(header + kSizeAt)) + ", not 124");
+    const uint32_t flags = ReadLittleEndian32(header + kFlagsAt);
+    const uint32_t height = ReadLittleEndian32(header + kHeightAt);
+    const uint32_t width = ReadLittleEndian32(header + kWidthAt);
     if (width < 1 || height < 1 || width > static_cast<uint32_t>(kMaxSide) || height > static_cast<uint32_t>(kMaxSide))
         return Fail("size " + std::to_string(width) + " x " + std::to_string(height) + " is outside 1 to " +
                     std::to_string(kMaxSide));
-    const uint32_t caps = U32(header + kCapsAt);
-    const uint32_t caps2 = U32(header + kCaps2At);
-    if ((caps2 & kCaps2Volume) || ((flags & kFlagDepth) && U32(header + kDepthAt) > 1))
+    const uint32_t caps = ReadLittleEndian32(header + kCapsAt);
+    const uint32_t caps2 = ReadLittleEndian32(header + kCaps2At);
+    if ((caps2 & kCaps2Volume) || ((flags & kFlagDepth) && ReadLittleEndian32(header + kDepthAt) > 1))
         return Fail("volume textures are not supported");
     if (caps2 & kCaps2CubeMap)
         return Fail("cube maps are not supported");
@@ -208,7 +204,7 @@ bool DdsReader::ParseHeader(const uint8_t* header, uint64_t* dataBytes)
     const int chain = FullChain(static_cast<int32_t>(width), static_cast<int32_t>(height));
     uint32_t count = 1;
     if ((flags & kFlagMipCount) || (caps & kCapsMipmap))
-        count = std::max<uint32_t>(1, U32(header + kMipCountAt));
+        count = std::max<uint32_t>(1, ReadLittleEndian32(header + kMipCountAt));
     if (count > static_cast<uint32_t>(chain))
         return Fail(std::to_string(count) + " mipmap levels, more than the " + std::to_string(chain) + " of a " +
                     std::to_string(width) + " x " + std::to_string(height) + " image");

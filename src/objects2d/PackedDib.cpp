@@ -1,21 +1,13 @@
 #include "objects2d/PackedDib.h"
 
+#include "objects2d/LittleEndian.h"
+
 #include <cstring>
 #include <limits>
 
 namespace orvia {
 
 namespace {
-
-uint32_t DibU32(const uint8_t* p)
-{
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
-uint16_t U16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
 
 bool Fail(std::string* reason, std::string text)
 {
@@ -33,20 +25,20 @@ bool PackedDib::Parse(const void* data, size_t size, std::string* reason)
     if (!p)
         return Fail(reason, "no DIB");
     if (size >= 12) {
-        headerWidth = static_cast<int32_t>(DibU32(p + 4));
-        headerHeight = static_cast<int32_t>(DibU32(p + 8));
+        headerWidth = static_cast<int32_t>(ReadLittleEndian32(p + 4));
+        headerHeight = static_cast<int32_t>(ReadLittleEndian32(p + 8));
     }
     if (size < kCoreHeaderSize)
         return Fail(reason, "the DIB is shorter than its header");
-    const uint32_t headerSize = DibU32(p);
+    const uint32_t headerSize = ReadLittleEndian32(p);
     if (headerSize < kCoreHeaderSize || headerSize > size)
         return Fail(reason, "header size " + std::to_string(headerSize) + " does not fit the DIB");
 
-    planes = U16(p + 12);
-    bitCount = U16(p + 14);
-    compression = DibU32(p + 16);
-    sizeImage = DibU32(p + 20);
-    colourCount = DibU32(p + 32);
+    planes = ReadLittleEndian16(p + 12);
+    bitCount = ReadLittleEndian16(p + 14);
+    compression = ReadLittleEndian32(p + 16);
+    sizeImage = ReadLittleEndian32(p + 20);
+    colourCount = ReadLittleEndian32(p + 32);
     if (headerWidth < 1 || headerHeight == 0 || headerHeight == std::numeric_limits<int32_t>::min())
         return Fail(reason, "bad image size");
     width = headerWidth;
@@ -74,8 +66,8 @@ bool PackedDib::Parse(const void* data, size_t size, std::string* reason)
         // 32-bit pixels are taken as B, G, R(, A) bytes; other masks would
         // need a conversion that nothing here does.
         if (bitCount == 32 &&
-            (DibU32(p + masksAt) != 0x00FF0000u || DibU32(p + masksAt + 4) != 0x0000FF00u ||
-             DibU32(p + masksAt + 8) != 0x000000FFu))
+            (ReadLittleEndian32(p + masksAt) != 0x00FF0000u || ReadLittleEndian32(p + masksAt + 4) != 0x0000FF00u ||
+             ReadLittleEndian32(p + masksAt + 8) != 0x000000FFu))
             return Fail(reason, "colour masks other than B, G, R bytes");
     }
 
