@@ -1,5 +1,7 @@
 #include "app/QtImageClipboard.h"
 
+#include "platform/archive/LittleEndian.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -16,17 +18,6 @@ namespace {
 constexpr size_t kHeaderBytes = 40;
 constexpr size_t kFileHeaderBytes = 14;
 const QString kBmpMimeType = QStringLiteral("image/bmp");
-
-uint32_t ReadU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
-uint16_t ReadU16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
 
 void PutU32(uint8_t* p, uint32_t value)
 {
@@ -74,14 +65,14 @@ QClipboard* QtImageClipboard::Clipboard()
 
 QImage QtImageClipboard::DibToImage(const std::vector<uint8_t>& dib)
 {
-    if (dib.size() < kHeaderBytes || ReadU32(dib.data()) < kHeaderBytes)
+    if (dib.size() < kHeaderBytes || ReadLittleEndian32(dib.data()) < kHeaderBytes)
         return {};
     const uint8_t* header = dib.data();
-    const auto width = static_cast<int32_t>(ReadU32(header + 4));
-    const auto rawHeight = static_cast<int32_t>(ReadU32(header + 8));
-    const uint16_t bits = ReadU16(header + 14);
-    const uint32_t compression = ReadU32(header + 16);
-    const uint32_t coloursUsed = ReadU32(header + 32);
+    const auto width = static_cast<int32_t>(ReadLittleEndian32(header + 4));
+    const auto rawHeight = static_cast<int32_t>(ReadLittleEndian32(header + 8));
+    const uint16_t bits = ReadLittleEndian16(header + 14);
+    const uint32_t compression = ReadLittleEndian32(header + 16);
+    const uint32_t coloursUsed = ReadLittleEndian32(header + 32);
     if (width < 1 || width > kMaxSide || rawHeight == 0 || rawHeight < -kMaxSide || rawHeight > kMaxSide ||
         (bits != 24 && bits != 32) || compression != 0)
         return {};
@@ -90,7 +81,7 @@ QImage QtImageClipboard::DibToImage(const std::vector<uint8_t>& dib)
     const size_t bytesPerPixel = bits / 8;
     const size_t rowBytes = (static_cast<size_t>(width) * bytesPerPixel + 3) & ~size_t{3};
     // A colour table may follow the header even for deep DIBs.
-    const size_t offset = ReadU32(header) + static_cast<size_t>(std::min<uint32_t>(coloursUsed, 256)) * 4;
+    const size_t offset = ReadLittleEndian32(header) + static_cast<size_t>(std::min<uint32_t>(coloursUsed, 256)) * 4;
     if (offset > dib.size() || (dib.size() - offset) / rowBytes < static_cast<size_t>(height))
         return {};
     QImage image(width, height, bits == 32 ? QImage::Format_ARGB32 : QImage::Format_RGB32);

@@ -1,5 +1,7 @@
 #include "mainframe/MessageFileKind.h"
 
+#include "platform/archive/LittleEndian.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,8 +40,7 @@ int32_t GetMessageFileKind(const QString& path, int* error)
         return filekind::kCompound;
     if (got < 4)
         return filekind::kTooShort;
-    const uint32_t word = static_cast<uint32_t>(head[0]) | static_cast<uint32_t>(head[1]) << 8 |
-                          static_cast<uint32_t>(head[2]) << 16 | static_cast<uint32_t>(head[3]) << 24;
+    const uint32_t word = ReadLittleEndian32(head);
     const uint32_t low = word & 0xFFFFu;
     if (low == 0x4D27u)
         return filekind::kMacro;

@@ -1,9 +1,9 @@
 #include "objects2d/DdsReader.h"
 
 #include "objects2d/DxtBlocks.h"
-#include "objects2d/LittleEndian.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveBytes.h"
+#include "platform/archive/LittleEndian.h"
 #include "platform/gl/GLHeaders.h"
 
 #include <algorithm>

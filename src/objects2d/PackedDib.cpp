@@ -1,6 +1,6 @@
 #include "objects2d/PackedDib.h"
 
-#include "objects2d/LittleEndian.h"
+#include "platform/archive/LittleEndian.h"
 
 #include <cstring>
 #include <limits>

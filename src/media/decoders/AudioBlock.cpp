@@ -1,5 +1,7 @@
 #include "media/decoders/AudioBlock.h"
 
+#include "platform/archive/LittleEndian.h"
+
 #include <cstring>
 
 namespace orvia {
@@ -17,9 +19,7 @@ constexpr uint32_t kMaxSampleRate = 768000;
 
 uint32_t ReadWord(const uint8_t* bytes, size_t index)
 {
-    const uint8_t* p = bytes + index * 4;
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return ReadLittleEndian32(bytes + index * 4);
 }
 
 bool ShapeInBounds(uint64_t frames, uint32_t channels, uint32_t rate)

@@ -6,6 +6,8 @@
 // message that begins with an HRESULT. Frames and sound chunks lie at offset
 // 0 of the shared memory named like the service's socket.
 
+#include "platform/archive/LittleEndian.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -60,11 +62,7 @@ struct MediaServiceProtocol
         for (int b = 0; b < 4; ++b)
             at[b] = static_cast<uint8_t>(value >> (8 * b));
     }
-    static uint32_t GetWord(const uint8_t* at)
-    {
-        return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-               static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
-    }
+    static uint32_t GetWord(const uint8_t* at) { return ReadLittleEndian32(at); }
 };
 
 } // namespace orvia

@@ -3,6 +3,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/Exception.h"
 #include "platform/archive/File.h"
+#include "platform/archive/LittleEndian.h"
 
 #include <QUuid>
 
@@ -17,11 +18,6 @@ constexpr std::size_t kKeyBlock = 10;   // the key flag and nine zero bytes
 constexpr std::size_t kTrailer = 20;    // start offset and end marker
 constexpr std::array<uint8_t, 16> kEndMarker = {0x40, 0xF8, 0xBA, 0xBD, 0x34, 0x58, 0x91, 0x4B,
                                                 0x93, 0xFE, 0x36, 0xB4, 0xA2, 0xEF, 0x34, 0x74};
-
-uint32_t Le32(const uint8_t* p)
-{
-    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
 
 void Put32(std::vector<uint8_t>& out, uint32_t v)
 {
@@ -65,7 +61,7 @@ std::optional<std::vector<uint8_t>> Find(CFile& file, const std::array<uint8_t, 
         if (!ReadExact(file, trailer, kTrailer) || std::memcmp(trailer + 4, kEndMarker.data(), 16) != 0) {
             return std::nullopt;
         }
-        const uint64_t start = Le32(trailer);
+        const uint64_t start = ReadLittleEndian32(trailer);
         if (start + 16 > end - kTrailer) {
             return std::nullopt;
         }
@@ -86,7 +82,7 @@ std::optional<std::vector<uint8_t>> Find(CFile& file, const std::array<uint8_t, 
                 if (!ReadExact(file, header, sizeof header)) {
                     return std::nullopt;
                 }
-                length = Le32(header + kKeyBlock);
+                length = ReadLittleEndian32(header + kKeyBlock);
             } else {
                 // The older form: a 24-bit length, its high byte last.
                 uint8_t high = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-// Little-endian fields of the picture formats read from memory (bitmap and
-// DDS headers): p points at the field's first byte.
+// Little-endian fields read from memory (picture headers, records, shared
+// blocks, message files): p points at the field's first byte.
 
 #include <cstdint>
 
