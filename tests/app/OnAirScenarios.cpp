@@ -27,8 +27,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -229,39 +231,71 @@ bool EveryFrameRead(const std::map<int32_t, FrameSignature>& byNumber)
 // frame made a sanitized build's reference reader (and the runner) fall
 // behind the output, 43 ms a frame instead of 3.
 
+// A row's pixels are added to per-pixel sums of the cell row's rows, two
+// channels to a 32-bit word: blue and red in one word's 16-bit lanes, green
+// and the key in the other's. A lane holds the sum of 257 rows without
+// carrying into the next; the column sums are taken once a cell row (or 256
+// rows) ends, so that each pixel costs a few vector operations.
+constexpr int kLaneRows = 256;
+static_assert(kLaneRows * 255 <= 0xFFFF);
+static_assert(std::endian::native == std::endian::little, "a BGRA pixel read as a word puts blue lowest");
+constexpr uint32_t kEvenLanes = 0x00FF00FFu;
+
+ORVIA_UNINSTRUMENTED_LOOP void AddRow(const uint8_t* line, int width, uint32_t* blueRed, uint32_t* greenKey)
+{
+    ORVIA_VECTORIZED_LOOP
+    for (int x = 0; x < width; ++x) {
+        uint32_t word = 0;
+        std::memcpy(&word, line + static_cast<size_t>(x) * 4, sizeof word);
+        blueRed[x] += word & kEvenLanes;
+        greenKey[x] += (word >> 8) & kEvenLanes;
+    }
+}
+
+// Adds the rows summed in `blueRed` and `greenKey` to the cells of one cell
+// row (key, red, green and blue, four a cell) and empties them.
+ORVIA_UNINSTRUMENTED_LOOP void AddColumns(uint32_t* blueRed, uint32_t* greenKey, const int* columnStart, int rows,
+                                          uint64_t* rowSums, uint32_t* rowCounts)
+{
+    for (size_t column = 0; column < static_cast<size_t>(FrameSignature::kColumns); ++column) {
+        const int begin = columnStart[column];
+        const int end = columnStart[column + 1];
+        uint64_t* cell = rowSums + column * 4;
+        for (int x = begin; x < end; ++x) {
+            cell[0] += greenKey[x] >> 16;
+            cell[1] += blueRed[x] >> 16;
+            cell[2] += greenKey[x] & 0xFFFFu;
+            cell[3] += blueRed[x] & 0xFFFFu;
+            blueRed[x] = 0;
+            greenKey[x] = 0;
+        }
+        rowCounts[column] += static_cast<uint32_t>((end - begin) * rows);
+    }
+}
+
 // Sums the key, red, green and blue of the pixels of cell rows
 // [firstRow, endRow) into `sums` (four a cell) and counts them into `counts`;
 // `columnStart` holds where each column of cells begins, and the width last.
-ORVIA_UNINSTRUMENTED_LOOP void SumCellRows(const uint8_t* pixels, int height, int stride, const int* columnStart,
-                                           uint64_t* sums, uint32_t* counts, int firstRow, int endRow)
+void SumCellRows(const uint8_t* pixels, int width, int height, int stride, const int* columnStart, uint64_t* sums,
+                 uint32_t* counts, int firstRow, int endRow)
 {
     constexpr int kColumns = FrameSignature::kColumns;
     constexpr int kRows = FrameSignature::kRows;
+    std::vector<uint32_t> blueRed(static_cast<size_t>(width), 0);
+    std::vector<uint32_t> greenKey(static_cast<size_t>(width), 0);
+    int pending = 0; // rows summed and not yet added to their cells
     for (int y = 0; y < height; ++y) {
         const int row = y * kRows / height;
         if (row < firstRow || row >= endRow)
             continue;
-        const uint8_t* line = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride);
-        uint64_t* rowSums = sums + static_cast<size_t>(row) * kColumns * 4;
-        uint32_t* rowCounts = counts + static_cast<size_t>(row) * kColumns;
-        for (size_t column = 0; column < static_cast<size_t>(kColumns); ++column) {
-            const int begin = columnStart[column];
-            const int end = columnStart[column + 1];
-            uint32_t key = 0, red = 0, green = 0, blue = 0;
-            const uint8_t* const last = line + static_cast<size_t>(end) * 4;
-            for (const uint8_t* p = line + static_cast<size_t>(begin) * 4; p != last; p += 4) {
-                // BGRA: the key first, then red, green, blue.
-                key += p[3];
-                red += p[2];
-                green += p[1];
-                blue += p[0];
-            }
-            uint64_t* cell = rowSums + column * 4;
-            cell[0] += key;
-            cell[1] += red;
-            cell[2] += green;
-            cell[3] += blue;
-            rowCounts[column] += static_cast<uint32_t>(end - begin);
+        AddRow(pixels + static_cast<size_t>(y) * static_cast<size_t>(stride), width, blueRed.data(),
+               greenKey.data());
+        ++pending;
+        const bool rowEnds = y + 1 == height || (y + 1) * kRows / height != row;
+        if (rowEnds || pending == kLaneRows) {
+            AddColumns(blueRed.data(), greenKey.data(), columnStart, pending,
+                       sums + static_cast<size_t>(row) * kColumns * 4, counts + static_cast<size_t>(row) * kColumns);
+            pending = 0;
         }
     }
 }
@@ -288,7 +322,7 @@ FrameSignature FrameSignature::Of(const uint8_t* pixels, int width, int height, 
     // Each band of cell rows is summed on a thread of its own: on a busy
     // machine the reader gets a share of the processor per thread.
     const auto sumRows = [&](int firstRow, int endRow) {
-        SumCellRows(pixels, height, stride, columnStart.data(), sums.data(), counts.data(), firstRow, endRow);
+        SumCellRows(pixels, width, height, stride, columnStart.data(), sums.data(), counts.data(), firstRow, endRow);
     };
     const int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kSignatureThreads);
     std::vector<std::thread> helpers;

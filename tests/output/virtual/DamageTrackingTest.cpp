@@ -29,6 +29,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/output/TextWindowSetup.h"
+#include "support/PixelCompare.h"
 #include "support/TempDir.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/elements/MyBitmapObj.h"
@@ -43,6 +44,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,6 +53,7 @@
 
 namespace damage_tracking_test {
 
+using orvia::test::CountDifferingPixels;
 using orvia::test::PrepareText;
 using orvia::test::Repeated;
 using orvia::CFrameBufferVirtual;
@@ -339,10 +342,7 @@ int32_t LimitedFrames(const Played& played)
 
 size_t DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 {
-    size_t differing = 0;
-    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
-        differing += (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] || a[i + 3] != b[i + 3]) ? 1 : 0;
-    return differing;
+    return CountDifferingPixels(a.data(), b.data(), std::min(a.size(), b.size()));
 }
 
 size_t DistinctFrames(const Played& played)

@@ -31,6 +31,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/PixelCompare.h"
 #include "support/output/TextWindowSetup.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/elements/MyBitmapObj.h"
@@ -42,6 +43,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -51,6 +53,7 @@ namespace depth_stencil_clear_test {
 
 using orvia::CFrameBufferVirtual;
 using orvia::ScissorBox;
+using orvia::test::CountDifferingPixels;
 using orvia::test::PrepareText;
 
 constexpr int32_t kWidth = 720;
@@ -366,10 +369,7 @@ Played PlayScript(ProbeScript& script, bool tracking, bool antialiased)
 
 size_t DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 {
-    size_t differing = 0;
-    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
-        differing += (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] || a[i + 3] != b[i + 3]) ? 1 : 0;
-    return differing;
+    return CountDifferingPixels(a.data(), b.data(), std::min(a.size(), b.size()));
 }
 
 struct WriteCase
