@@ -33,6 +33,7 @@
 #include "views/ports/AssetFileChooser.h"
 
 #include <QComboBox>
+#include <QSpinBox>
 #include <QImage>
 
 #include <gtest/gtest.h>
