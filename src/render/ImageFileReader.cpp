@@ -184,8 +184,17 @@ std::shared_ptr<PooledImage> ToPooled(Magick::Image& image, const std::string& p
         return nullptr;
     }
     auto pooled = std::make_shared<PooledImage>(block);
+    // A picture without an alpha channel (a 24-bit Targa, say) may leave
+    // ImageMagick's opacity unset, and its "A" then reads whatever memory
+    // held: it is made opaque before the pixels are taken.
+    const bool hasAlpha = image.matte();
     *result = Guarded(
-        path, [&] { image.write(0, 0, width, height, "RGBA", Magick::CharPixel, block->pBits); },
+        path,
+        [&] {
+            if (!hasAlpha)
+                image.matte(true);
+            image.write(0, 0, width, height, "RGBA", Magick::CharPixel, block->pBits);
+        },
         [] { return true; });
     if (!result->Ok())
         return nullptr;
@@ -194,7 +203,7 @@ std::shared_ptr<PooledImage> ToPooled(Magick::Image& image, const std::string& p
     pooled->bytesPerPixel = 4;
     pooled->rgbOrder = true;
     pooled->topDown = true;
-    pooled->hasAlpha = image.matte();
+    pooled->hasAlpha = hasAlpha;
     pooled->left = static_cast<int32_t>(image.page().xOff());
     pooled->top = static_cast<int32_t>(image.page().yOff());
     pooled->transparency = 255 - LayerOpacity(image);

@@ -69,6 +69,36 @@ TEST_F(ImageFileReaderTest, ReadsRGBAPixelsTopRowFirst)
     EXPECT_TRUE(ImageFileReader::LastError().empty());
 }
 
+// A picture without an alpha channel comes out opaque: a 24-bit Targa's
+// pixels carry no alpha, and its key must not be whatever memory held.
+TEST_F(ImageFileReaderTest, PicturesWithoutAlphaAreOpaque)
+{
+    constexpr int kSide = 64;
+    std::vector<uint8_t> targa(18, 0);
+    targa[2] = 2; // uncompressed true colour
+    targa[12] = kSide;
+    targa[14] = kSide;
+    targa[16] = 24;
+    for (int i = 0; i < kSide * kSide; ++i) {
+        targa.push_back(static_cast<uint8_t>(i));      // blue
+        targa.push_back(static_cast<uint8_t>(i >> 4)); // green
+        targa.push_back(0x80);                         // red
+    }
+    const std::string path = dir.path() + "/opaque.tga";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(targa.data()),
+                                                static_cast<std::streamsize>(targa.size()));
+    ImageReadResult result;
+    const auto image = ImageFileReader::Read(path, false, &result);
+    ASSERT_NE(image, nullptr) << result.error;
+    EXPECT_FALSE(image->hasAlpha);
+    int transparent = 0;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x)
+            transparent += (PixelOf(*image, x, y) & 0xFFu) != 0xFFu ? 1 : 0;
+    }
+    EXPECT_EQ(transparent, 0);
+}
+
 TEST_F(ImageFileReaderTest, BadFilesGiveTheirStatusAndAText)
 {
     const struct {
