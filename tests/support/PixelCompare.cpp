@@ -2,6 +2,7 @@
 
 #include "support/UninstrumentedLoop.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvia::test {
@@ -22,6 +23,11 @@ ORVIA_UNINSTRUMENTED_LOOP size_t CountDifferingPixels(const uint8_t* a, const ui
         differing += left != right ? 1 : 0;
     }
     return differing;
+}
+
+size_t CountDifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    return CountDifferingPixels(a.data(), b.data(), std::min(a.size(), b.size()));
 }
 
 } // namespace orvia::test

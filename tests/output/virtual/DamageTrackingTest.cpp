@@ -44,7 +44,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -340,11 +339,6 @@ int32_t LimitedFrames(const Played& played)
     return limited;
 }
 
-size_t DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
-{
-    return CountDifferingPixels(a.data(), b.data(), std::min(a.size(), b.size()));
-}
-
 size_t DistinctFrames(const Played& played)
 {
     size_t distinct = played.frames.empty() ? 0 : 1;
@@ -590,7 +584,7 @@ TEST_F(DamageTracking, LimitedFramesEqualWholeFramesByteForByte)
             EXPECT_GE(LimitedFrames(limited), c.limitedAtLeast);
             for (size_t i = 0; i < whole.frames.size(); ++i) {
                 const ScissorBox& box = limited.boxes[i];
-                EXPECT_EQ(DifferingPixels(whole.frames[i], limited.frames[i]), 0u)
+                EXPECT_EQ(CountDifferingPixels(whole.frames[i], limited.frames[i]), 0u)
                     << "frame " << i << " drawn in " << box[0] << "," << box[1] << " " << box[2] << "x" << box[3];
             }
         }
@@ -618,7 +612,7 @@ TEST_F(DamageTracking, ASecondPlayAfterARedrawEqualsWholeFrames)
         ASSERT_EQ(runs[0][run].frames.size(), 8u);
         ASSERT_EQ(runs[1][run].frames.size(), 8u);
         for (size_t i = 0; i < 8; ++i)
-            EXPECT_EQ(DifferingPixels(runs[0][run].frames[i], runs[1][run].frames[i]), 0u)
+            EXPECT_EQ(CountDifferingPixels(runs[0][run].frames[i], runs[1][run].frames[i]), 0u)
                 << "play " << run << " frame " << i;
     }
 }
@@ -827,7 +821,7 @@ void ExpectTheSameRun(const MessageRun& whole, const MessageRun& limited)
     for (const auto& [number, pixels] : whole.frames) {
         const auto other = limited.frames.find(number);
         ASSERT_NE(other, limited.frames.end()) << "frame " << number;
-        EXPECT_EQ(DifferingPixels(pixels, other->second), 0u) << "frame " << number;
+        EXPECT_EQ(CountDifferingPixels(pixels, other->second), 0u) << "frame " << number;
         const auto next = whole.frames.find(number + 1);
         moving += next != whole.frames.end() && next->second != pixels ? 1 : 0;
     }

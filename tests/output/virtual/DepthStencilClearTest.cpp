@@ -43,7 +43,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -367,11 +366,6 @@ Played PlayScript(ProbeScript& script, bool tracking, bool antialiased)
     return played;
 }
 
-size_t DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
-{
-    return CountDifferingPixels(a.data(), b.data(), std::min(a.size(), b.size()));
-}
-
 struct WriteCase
 {
     const char* name;
@@ -427,7 +421,7 @@ TEST_F(DepthStencilClear, EveryWatchedWriteIsClearedBeforeTheNextFrame)
             Played cleared;
             Play(c, tracking, false, &kept, &cleared);
             for (size_t i = 0; i < kept.frames.size(); ++i)
-                EXPECT_EQ(DifferingPixels(kept.frames[i], cleared.frames[i]), 0u) << "frame " << i;
+                EXPECT_EQ(CountDifferingPixels(kept.frames[i], cleared.frames[i]), 0u) << "frame " << i;
             if (tracking) {
                 const std::set<ScissorBox> boxes(kept.boxes.begin() + 1, kept.boxes.end());
                 EXPECT_GE(boxes.size(), 2u);
@@ -451,7 +445,7 @@ TEST_F(DepthStencilClear, AMultisampledTargetKeepsTheSameFrames)
             Played cleared;
             Play(c, tracking, true, &kept, &cleared);
             for (size_t i = 0; i < kept.frames.size(); ++i)
-                EXPECT_EQ(DifferingPixels(kept.frames[i], cleared.frames[i]), 0u) << "frame " << i;
+                EXPECT_EQ(CountDifferingPixels(kept.frames[i], cleared.frames[i]), 0u) << "frame " << i;
         }
     }
 }
@@ -466,9 +460,9 @@ TEST_F(DepthStencilClear, AWriteBehindTheWatchIsNotCleared)
         Played cleared;
         Play({"behind the watch", buffer, Route::kBehindTheWatch}, false, false, &kept, &cleared);
         for (size_t i = 0; i < 5; ++i)
-            EXPECT_EQ(DifferingPixels(kept.frames[i], cleared.frames[i]), 0u) << "frame " << i;
+            EXPECT_EQ(CountDifferingPixels(kept.frames[i], cleared.frames[i]), 0u) << "frame " << i;
         // The tested bar (100 x 40) is missing.
-        EXPECT_GT(DifferingPixels(kept.frames[5], cleared.frames[5]), 2000u);
+        EXPECT_GT(CountDifferingPixels(kept.frames[5], cleared.frames[5]), 2000u);
     }
 }
 
