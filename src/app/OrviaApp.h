@@ -588,7 +588,8 @@ private:
     int m_advancedVlOrdering = 0;
     int m_startupExitCode = 1;
     bool m_headless = false;
-    // The software renderer's drawing threads chosen at start-up (0: its own choice).
+    // The software renderer's drawing threads chosen at start-up (0: none,
+    // each frame drawn by the thread that draws it).
     uint32_t m_softwareRendererThreads = 0;
     bool m_editingSystemMode = false;
     bool m_freshProfile = false;

@@ -843,7 +843,8 @@ bool COrviaApp::StartOpenGL()
     std::fflush(stdout);
     CLogger::Instance().Log(1, "Main", "OpenGL renderer %s, vendor %s, version %s", info.renderer.c_str(),
                             info.vendor.c_str(), info.version.c_str());
-    if (m_softwareRendererThreads > 0)
+    // Only the software renderer has drawing threads to choose.
+    if (info.renderer.find("llvmpipe") != std::string::npos)
         CLogger::Instance().Log(1, "Main", "Software renderer drawing threads: %u", m_softwareRendererThreads);
     return true;
 }

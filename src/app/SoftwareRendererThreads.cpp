@@ -22,8 +22,6 @@ uint32_t ChooseSoftwareRendererThreads(const CRegistryStore& store)
         store.GetDword(QStringLiteral("Preference"), QStringLiteral("SOFTWARE RENDERER THREADS"),
                        kDefaultSoftwareRendererThreads),
         kMaxSoftwareRendererThreads);
-    if (threads == 0)
-        return 0;
     setenv(kThreadsVariable, std::to_string(threads).c_str(), 1);
     return threads;
 }

@@ -228,8 +228,9 @@ size_t SoftwareRendererThreads(pid_t pid)
 }
 
 // The program chooses the software renderer's drawing threads before
-// OpenGL starts: the setting's number, its default without one, and the
-// user's own LP_NUM_THREADS over both.
+// OpenGL starts: the setting's number, its default without one (none: each
+// frame is drawn by the thread that draws it), and the user's own
+// LP_NUM_THREADS over both.
 TEST(OrviaProgram, TheSoftwareRendererDrawsWithTheThreadsTheSettingChooses)
 {
     struct Case
@@ -242,6 +243,8 @@ TEST(OrviaProgram, TheSoftwareRendererDrawsWithTheThreadsTheSettingChooses)
         {"", "LP_NUM_THREADS=", orvia::kDefaultSoftwareRendererThreads},
         {"\"SOFTWARE RENDERER THREADS\"=dword:00000003\r\n", "LP_NUM_THREADS=", 3},
         {"\"SOFTWARE RENDERER THREADS\"=dword:00000003\r\n", "LP_NUM_THREADS=1", 1},
+        {"\"SOFTWARE RENDERER THREADS\"=dword:00000000\r\n", "LP_NUM_THREADS=", 0},
+        {"", "LP_NUM_THREADS=2", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.setting) + " " + c.environment);
@@ -260,6 +263,7 @@ TEST(OrviaProgram, TheSoftwareRendererDrawsWithTheThreadsTheSettingChooses)
             continue; // a graphics card's driver has no drawing threads to count
         }
         EXPECT_EQ(threads, c.threads);
+        EXPECT_NE(Logs().find("Software renderer drawing threads: " + std::to_string(c.threads)), std::string::npos);
     }
 }
 

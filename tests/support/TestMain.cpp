@@ -4,8 +4,10 @@
 // tree or of another clone running at the same time) never share state. The
 // programs a test starts inherit all of them. The shared-memory blocks of
 // test programs that were killed are swept at the start, and the program's
-// own at its end.
+// own at its end. The software renderer draws as the program draws it by
+// default.
 
+#include "app/SoftwareRendererThreads.h"
 #include "support/IpcBlockSweep.h"
 #include "support/TempDir.h"
 
@@ -47,6 +49,9 @@ int main(int argc, char** argv)
     setenv("TEMP", (root + "/tmp").c_str(), 1);
     setenv("ORVIA_REGISTRY", (root + "/config/registry.reg").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The program's default number of software renderer drawing threads
+    // (none); a run that sets LP_NUM_THREADS keeps its own.
+    setenv("LP_NUM_THREADS", std::to_string(orvia::kDefaultSoftwareRendererThreads).c_str(), 0);
     // Shared-memory blocks and events have machine-wide names.
     const std::string space = orvia::test::TestIpcNamespace(getpid());
     setenv("ORVIA_IPC_NAMESPACE", space.c_str(), 1);
