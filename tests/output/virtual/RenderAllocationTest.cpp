@@ -60,7 +60,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <thread>
 #include <vector>
 
 #ifdef ORVIA_SANITIZED
@@ -428,6 +430,18 @@ protected:
             buffer.RenderOutputFrame(m_frame++, false, &m_items);
     }
 
+    // Runs `play` on a thread of its own, as the output's play thread runs a
+    // play (it makes the play's context current there): never on the
+    // user-interface thread, which an earlier suite of this program may have
+    // made the test's own thread. A crawl or roll drawn on that thread also
+    // moves the editor's scroll bars and caret with it, which is the
+    // editor's work, not the output's.
+    void OnPlayThread(const std::function<void()>& play)
+    {
+        std::thread thread(play);
+        thread.join();
+    }
+
     // Allocations of the rendering thread over kCountedFrames frames after the warm-up.
     int64_t CountPlayingFrames()
     {
@@ -507,18 +521,21 @@ TEST_F(RenderAllocation, ACrawlAllocatesNothingPerFrame)
 {
     AddMoving(CWindow2D::kCrawl, kWidth, 60,
               Repeated(QStringLiteral("A crawl runs along the bottom of the picture. "), 1200), 400);
-    ASSERT_TRUE(Start());
-    EXPECT_EQ(CountPlayingFrames(), 0);
-    ExpectGlyphsDrawn();
+    OnPlayThread([this] {
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(CountPlayingFrames(), 0);
+        ExpectGlyphsDrawn();
+    });
 }
 
 TEST_F(RenderAllocation, ARollAllocatesNothingPerFrame)
 {
-    AddMoving(CWindow2D::kRoll, 500, kHeight,
-                                Repeated(QStringLiteral("Credits roll upwards\n"), 400), 0);
-    ASSERT_TRUE(Start());
-    EXPECT_EQ(CountPlayingFrames(), 0);
-    ExpectGlyphsDrawn();
+    AddMoving(CWindow2D::kRoll, 500, kHeight, Repeated(QStringLiteral("Credits roll upwards\n"), 400), 0);
+    OnPlayThread([this] {
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(CountPlayingFrames(), 0);
+        ExpectGlyphsDrawn();
+    });
 }
 
 // A clock draws without allocating, and so does the frame on which its text
