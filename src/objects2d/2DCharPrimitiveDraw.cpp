@@ -407,8 +407,7 @@ void C2DCharPrimitive::DrawElementQuad(CGL& gl, float width, float height)
         CCacheChar glyph;
         float quad[8] = {};
         const auto* character = static_cast<const CMyCharObj*>(m_pElement);
-        if (!CWindow2D::GetCachedCharQuad(&glyph, character, data, quad, &gl)
-            || !data.FontCache().LoadTex(glyph.m_nTexture, &gl))
+        if (!CWindow2D::BindCachedCharQuad(&glyph, character, data, quad, &gl, nullptr))
             return;
         const float v[4] = {0.0f, height, width, 0.0f};
         const float t[4] = {quad[4], quad[5], quad[6], quad[7]};

@@ -51,10 +51,13 @@ void C2DTextVBO::SetQuads(const std::vector<orvia::TextQuad>& quads)
     std::vector<orvia::VboGroup> groups;
     vertices.reserve(quads.size() * 4);
     m_box = orvia::Rect2f{};
+    m_textureHolds.clear();
     for (const orvia::TextQuad& quad : quads) {
         if (groups.empty() || groups.back().texture != quad.texture) {
             groups.emplace_back();
             groups.back().texture = quad.texture;
+            if (quad.textureHold)
+                m_textureHolds.push_back(quad.textureHold);
         }
         const uint32_t first = static_cast<uint32_t>(vertices.size());
         vertices.push_back(Corner(quad.x0, quad.y0, quad.s0, quad.t0, quad.colour));

@@ -13,6 +13,7 @@
 #include "render/VBO.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class C2DTextVBO : public CVBO
@@ -67,4 +68,6 @@ private:
     orvia::Rect2f m_box;
     bool m_scrolledPast = false;
     std::vector<orvia::TextTrigger> m_triggers;
+    // The holds of the textures the groups bind, kept as long as the buffer.
+    std::vector<std::shared_ptr<const void>> m_textureHolds;
 };

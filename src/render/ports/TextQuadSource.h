@@ -5,6 +5,7 @@
 // placed in the text.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace orvia {
@@ -16,6 +17,9 @@ struct TextQuad
     float s0 = 0.0f, t0 = 0.0f, s1 = 1.0f, t1 = 1.0f;  // texture coordinates at the corners
     uint32_t colour = 0xFFFFFFFFu;                      // 0xRRGGBBAA
     uint32_t texture = 0;                               // GL texture name; 0 untextured
+    // Keeps the texture's name while a buffer made of the quad may bind it
+    // (null: nothing to keep).
+    std::shared_ptr<const void> textureHold;
 };
 
 // A command placed in the text (an action that fires as the text moves past

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CTextBlockMap;
 
@@ -47,6 +48,8 @@ public:
     int32_t m_nWindowValue = -1;
     // Compiled drawing of the block; 0 = none.
     uint32_t m_nDisplayList = 0;
+    // The holds of the glyph textures the list binds, kept with the list.
+    std::vector<std::shared_ptr<const void>> m_glyphTextureHolds;
     // The group (line) number; blocks of one group are shuffled together.
     int32_t m_nGroup = 0;
     // The scaling value of the block's row.

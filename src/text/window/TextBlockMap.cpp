@@ -39,6 +39,7 @@ void CTextBlockMap::Clear(bool deleteLists, bool deleteBlocks, CGL* gl)
                 // The name is gone: a later clear must not free it again.
                 block->m_nDisplayList = 0;
             }
+            block->m_glyphTextureHolds.clear();
             block->m_elements.clear();
             if (CTextBlockMap* children = block->Children())
                 children->Clear(deleteLists, deleteBlocks, gl);

@@ -141,6 +141,9 @@ public:
     static constexpr int32_t kCaptionPickName = 308;
     static constexpr int32_t kWindowAreaPickName = 309;
     static constexpr int32_t kFirstFieldPickName = 310;
+    // Look-ups of a glyph before its page is bound: another thread may make
+    // the pages change their layout between a look-up and the bind.
+    static constexpr int32_t kGlyphBindAttempts = 3;
     // How a movie in the text fits its element.
     static constexpr int32_t kMovieFitMode = 3;
     // The editing frame's hit margin and the scroll bars' thickness, pixels.
@@ -298,12 +301,21 @@ public:
     // The transform of a window whose layout already carries the node's scale.
     void TransformScaledLayout(CAnimationState* state, int32_t frame, int32_t field, bool parent, bool scale,
                                bool rotation, bool translation);
-    // The cached glyph of a character; the record is copied to `out` when given.
-    static bool LookupCachedChar(CCacheChar* out, const CMyCharObj* element, CMyDisplayData& data, CGL* gl);
+    // The cached glyph of a character; the record is copied to `out` when
+    // given. With `cacheMissing` a glyph the pages do not hold (they forget
+    // every glyph when they are full) is cached first.
+    static bool LookupCachedChar(CCacheChar* out, const CMyCharObj* element, CMyDisplayData& data, CGL* gl,
+                                 bool cacheMissing = false);
     // The quad of a cached character: x0, y0, x1, y1 (window pixels), s0, t0,
     // s1, t1 (texture coordinates at x0/y0 and x1/y1, inset by half a texel).
     static bool GetCachedCharQuad(CCacheChar* glyph, const CMyCharObj* element, CMyDisplayData& data, float quad[8],
-                                  CGL* gl);
+                                  CGL* gl, bool cacheMissing = false);
+    // GetCachedCharQuad (caching a missing glyph) with the glyph's page bound;
+    // the record is read again when the pages change their layout between
+    // the look-up and the bind. `hold` (may be null) keeps the texture for a
+    // compiled list or a buffer that binds it later.
+    static bool BindCachedCharQuad(CCacheChar* glyph, const CMyCharObj* element, CMyDisplayData& data,
+                                   float quad[8], CGL* gl, std::shared_ptr<const void>* hold);
     // Closes an open glyph batch and returns the texture environment to modulate.
     void EndGlyphBatch(CGL* gl);
     // Mask: GL_REPLACE and blending off; else GL_MODULATE and blending on.
@@ -322,8 +334,15 @@ public:
     // Glyph caching (Window2DGlyphCache.cpp)
     // =====================================================================
     bool CacheChar(CMyCharObj* character);
-    // Emits one quad of a cached character into the open glyph batch.
-    void DrawCachedGlyphQuad(CMyCharObj* character, CMyDisplayData* data, CGL* gl);
+    // Emits one quad of a cached character into the open glyph batch; while
+    // a block's list is compiled, `holds` takes the holds of the textures
+    // the list binds.
+    void DrawCachedGlyphQuad(CMyCharObj* character, CMyDisplayData* data, CGL* gl,
+                             std::vector<std::shared_ptr<const void>>* holds = nullptr);
+    // Binds the page of a glyph record as the batch's glyph page; false when
+    // the record was read before the pages changed their layout.
+    bool BindGlyphPage(const CCacheChar& glyph, CMyDisplayData& data, CGL* gl,
+                       std::vector<std::shared_ptr<const void>>* holds);
     bool HasSpecialGlyph(const CMyCharObj* character, bool argument);
 
     // =====================================================================
@@ -1416,6 +1435,8 @@ private:
     bool m_bScaleToView = true;
     std::array<double, 3> m_adLastScale = {1.0, 1.0, 1.0};
     std::atomic<uint32_t> m_nBoundGlyphTexture{0};
+    // The page layout of the bound glyph page (the drawing thread's only).
+    uint64_t m_nBoundGlyphLayout = 0;
     bool m_bInBegin = false;
     // Lists the drawing thread fills and empties within one draw, kept so
     // that their storage serves every frame (no allocation per frame).

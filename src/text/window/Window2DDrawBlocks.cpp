@@ -324,12 +324,18 @@ bool CWindow2D::DrawTextBlock(CTextBlock* block, const Rect32* region, int32_t c
             // would reach the texture only when this list runs, after lists
             // drawn earlier had bound the page empty.
             EndGlyphBatch(&g);
+            // Glyphs the pages have forgotten are cached again first, so that
+            // each page is sent once.
+            block->m_glyphTextureHolds.clear();
+            for (CMyElementObj* element : block->m_elements) {
+                if (element && element->Kind() == orvia::engine2d::kElementCharacter)
+                    LookupCachedChar(nullptr, static_cast<CMyCharObj*>(element), data, &g, true);
+            }
             for (CMyElementObj* element : block->m_elements) {
                 if (!element || element->Kind() != orvia::engine2d::kElementCharacter)
                     continue;
-                CCacheChar glyph;
-                if (LookupCachedChar(&glyph, static_cast<CMyCharObj*>(element), data, &g))
-                    data.FontCache().LoadTex(glyph.m_nTexture, &g);
+                float quad[8];
+                BindCachedCharQuad(nullptr, static_cast<CMyCharObj*>(element), data, quad, &g, nullptr);
             }
             list = g.GenLists(1);
             g.NewList(list, GL_COMPILE);
@@ -341,7 +347,7 @@ bool CWindow2D::DrawTextBlock(CTextBlock* block, const Rect32* region, int32_t c
                 continue;
             if (element->Kind() == orvia::engine2d::kElementCharacter) {
                 auto* character = static_cast<CMyCharObj*>(element);
-                DrawCachedGlyphQuad(character, &data, &g);
+                DrawCachedGlyphQuad(character, &data, &g, compile ? &block->m_glyphTextureHolds : nullptr);
                 block->m_bMask = character->IsMask(&data);
             } else if (element->IsImage()) {
                 DrawEmbeddedImage(nullptr, element, &g);

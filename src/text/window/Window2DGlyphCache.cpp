@@ -2,8 +2,11 @@
 // drawing cached characters as quads of one open GL_QUADS batch.
 //
 // The cache texture is bound only when it changes from one character to the
-// next (m_nBoundGlyphTexture); drawing a background or an embedded image
-// resets it to 0 so that the next glyph binds its texture again.
+// next (m_nBoundGlyphTexture) or the pages change their layout
+// (m_nBoundGlyphLayout); drawing a background or an embedded image resets it
+// to 0 so that the next glyph binds its texture again. A glyph the pages have
+// forgotten (they forget every glyph when they are full) is cached again as
+// it is drawn.
 
 #include "text/window/Window2D.h"
 
@@ -19,6 +22,7 @@
 #include "text/ports/LegacyFontTable.h"
 #include "text/window/LegacyGlyphSelection.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -63,21 +67,41 @@ bool CWindow2D::CacheChar(CMyCharObj* character)
     }
 }
 
-void CWindow2D::DrawCachedGlyphQuad(CMyCharObj* character, CMyDisplayData* data, CGL* gl)
+bool CWindow2D::BindGlyphPage(const CCacheChar& glyph, CMyDisplayData& data, CGL* gl,
+                              std::vector<std::shared_ptr<const void>>* holds)
+{
+    std::shared_ptr<const void> hold;
+    if (!data.FontCache().LoadTex(glyph, gl, holds ? &hold : nullptr))
+        return false;
+    m_nBoundGlyphTexture.store(static_cast<uint32_t>(glyph.m_nTexture) + 1);
+    m_nBoundGlyphLayout = glyph.m_nPageLayout;
+    if (holds && std::find(holds->begin(), holds->end(), hold) == holds->end())
+        holds->push_back(std::move(hold));
+    return true;
+}
+
+void CWindow2D::DrawCachedGlyphQuad(CMyCharObj* character, CMyDisplayData* data, CGL* gl,
+                                    std::vector<std::shared_ptr<const void>>* holds)
 {
     CGL& g = gl ? *gl : *GL(ContextTypeCurrent);
     CMyDisplayData& dd = data ? *data : m_wnd.DisplayData();
     CCacheChar glyph;
     float quad[8];
-    if (!GetCachedCharQuad(&glyph, character, dd, quad, &g))
-        return;
-    const uint32_t texture = static_cast<uint32_t>(glyph.m_nTexture) + 1;   // 0 stands for none
-    if (texture != m_nBoundGlyphTexture.load()) {
-        EndGlyphBatch(&g);
-        if (!dd.FontCache().LoadTex(glyph.m_nTexture, &g))
+    bool bound = false;
+    for (int32_t attempt = 0; attempt < kGlyphBindAttempts && !bound; ++attempt) {
+        // A glyph cached now is sent to its page's texture by the bind.
+        const bool cachedNow = !GetCachedCharQuad(&glyph, character, dd, quad, &g);
+        if (cachedNow && !GetCachedCharQuad(&glyph, character, dd, quad, &g, true))
             return;
-        m_nBoundGlyphTexture.store(texture);
+        const uint32_t texture = static_cast<uint32_t>(glyph.m_nTexture) + 1;   // 0 stands for none
+        bound = !cachedNow && texture == m_nBoundGlyphTexture.load() && glyph.m_nPageLayout == m_nBoundGlyphLayout;
+        if (!bound) {
+            EndGlyphBatch(&g);
+            bound = BindGlyphPage(glyph, dd, &g, holds);
+        }
     }
+    if (!bound)
+        return;
     SetGlyphTexEnv(character->IsMask(&dd), &g);
     const float p = static_cast<float>(character->PixelAspectScale(&dd));
     if (!m_bInBegin) {

@@ -13,8 +13,10 @@
 #include "render/ports/TextQuadSource.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
+class CMyElementObj;
 class CWindow2D;
 
 class CWindow2DQuadSource : public orvia::ITextQuadSource
@@ -27,5 +29,9 @@ public:
     bool CollectRegionQuads(int32_t region, std::vector<orvia::TextQuad>* quads) override;
 
 private:
+    // The quads of the elements; false when the glyph pages changed their
+    // layout meanwhile (the quads are then incomplete).
+    bool CollectQuads(const std::multimap<int32_t, CMyElementObj*>& groups, std::vector<orvia::TextQuad>* quads);
+
     CWindow2D& m_window;
 };

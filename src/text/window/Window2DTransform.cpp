@@ -208,13 +208,17 @@ void CWindow2D::SetGLRenderState(int32_t stateNumber, CAnimationState* state)
     }
 }
 
-bool CWindow2D::LookupCachedChar(CCacheChar* out, const CMyCharObj* element, CMyDisplayData& data, CGL* gl)
+bool CWindow2D::LookupCachedChar(CCacheChar* out, const CMyCharObj* element, CMyDisplayData& data, CGL* gl,
+                                 bool cacheMissing)
 {
     (void)CurrentGL(gl);
     if (!element || element->FontCacheID() == -1)
         return false;
     CCacheChar key = CCacheChar::For(*element, data);
-    if (!key.HasKey() || !data.FontCache().GetCacheChar(key))
+    if (!key.HasKey())
+        return false;
+    const bool found = cacheMissing ? data.FontCache().CacheChar(key) : data.FontCache().GetCacheChar(key);
+    if (!found)
         return false;
     if (out)
         *out = key;
@@ -222,13 +226,13 @@ bool CWindow2D::LookupCachedChar(CCacheChar* out, const CMyCharObj* element, CMy
 }
 
 bool CWindow2D::GetCachedCharQuad(CCacheChar* glyph, const CMyCharObj* element, CMyDisplayData& data, float quad[8],
-                                  CGL* gl)
+                                  CGL* gl, bool cacheMissing)
 {
     if (!element || !quad)
         return false;
     CCacheChar local;
     CCacheChar& g = glyph ? *glyph : local;
-    if (!LookupCachedChar(&g, element, data, gl))
+    if (!LookupCachedChar(&g, element, data, gl, cacheMissing))
         return false;
     const orvia::engine2d::Point32 texSize = data.FontCache().TexSize(g.m_nTexture);
     if (texSize.x <= 0 || texSize.y <= 0)
@@ -260,6 +264,20 @@ bool CWindow2D::GetCachedCharQuad(CCacheChar* glyph, const CMyCharObj* element, 
     quad[6] = (tx1 - 0.5f) / w;
     quad[7] = (ty1 - 0.5f) / h;
     return true;
+}
+
+bool CWindow2D::BindCachedCharQuad(CCacheChar* glyph, const CMyCharObj* element, CMyDisplayData& data,
+                                   float quad[8], CGL* gl, std::shared_ptr<const void>* hold)
+{
+    CCacheChar local;
+    CCacheChar& g = glyph ? *glyph : local;
+    for (int32_t attempt = 0; attempt < kGlyphBindAttempts; ++attempt) {
+        if (!GetCachedCharQuad(&g, element, data, quad, gl, true))
+            return false;
+        if (data.FontCache().LoadTex(g, gl, hold))
+            return true;
+    }
+    return false;
 }
 
 void CWindow2D::EndGlyphBatch(CGL* gl)

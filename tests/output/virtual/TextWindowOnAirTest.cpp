@@ -22,6 +22,7 @@
 #include "scene/node/Node.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/glyphs/GlyphPageStore.h"
 #include "text/window/Window2D.h"
 
 #include "support/CanvasCamera.h"
@@ -30,6 +31,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,11 +48,30 @@ using orvia::CSharedFrameReader;
 constexpr int32_t kWidth = 720;
 constexpr int32_t kHeight = 486;
 
-class SilentFrameEvents : public orvia::IOutputPluginEvents
+// The output's frame events, each frame drawn passed to `onFrameDrawn`
+// (its count from 0) on the play thread when one is set.
+class FrameEvents : public orvia::IOutputPluginEvents
 {
 public:
-    int32_t FireFrameEvent(int32_t, int32_t, int32_t, int32_t) override { return 0; }
+    static constexpr int32_t kFrameDrawn = 4;
+
+    int32_t FireFrameEvent(int32_t, int32_t, int32_t kind, int32_t) override
+    {
+        if (kind == kFrameDrawn && onFrameDrawn)
+            onFrameDrawn(m_drawn++);
+        return 0;
+    }
     void FireStatus(int32_t, const QString&) override {}
+
+    void OnFrameDrawn(std::function<void(int32_t)> hook)
+    {
+        m_drawn = 0;
+        onFrameDrawn = std::move(hook);
+    }
+
+private:
+    std::function<void(int32_t)> onFrameDrawn;
+    int32_t m_drawn = 0;
 };
 
 // The columns and rows that hold covered pixels of a frame (rows counted
@@ -121,6 +143,15 @@ protected:
             m_host.RemoveOutput(*m_output);
     }
 
+    // A new output and scene in place of the played ones.
+    void Renew()
+    {
+        TearDown();
+        m_nodes.clear();
+        m_hosted = false;
+        SetUp();
+    }
+
     // A text window of `kind` with its node's anchor where the camera shows
     // output pixel (x, y) and an "EffectPct" from 0 at frame 0 to 100 at the
     // last frame.
@@ -174,7 +205,7 @@ protected:
     }
 
     static constexpr int32_t kFrames = 12;
-    SilentFrameEvents m_events;
+    FrameEvents m_events;
     orvia::ScopedService<orvia::IOutputPluginEvents> m_eventService{&m_events};
     orvia::COutputTextWindowHost m_host;
     orvia::ScopedService<orvia::ITextWindowHost> m_hostService{&m_host};
@@ -252,5 +283,55 @@ TEST_F(TextWindowOnAir, AWindowLaidOutOnASmallerCanvasFillsItsShareOfTheOutput)
     EXPECT_GT(shown.top - shown.bottom, 50);
     EXPECT_LE(shown.top - shown.bottom, 100);
 }
+
+struct ForgetCase
+{
+    const char* what;
+    int32_t kind;
+    int32_t width;
+    int32_t height;
+    const char* text;
+};
+
+class GlyphPagesForgottenOnAir : public TextWindowOnAir, public ::testing::WithParamInterface<ForgetCase>
+{
+};
+
+// The glyph pages the windows share forget every glyph when they are full
+// (another output's text filled them) while a window plays: its frames are
+// those of a play that kept them, twice over (the glyphs are cached again as
+// they are drawn and reach their page's texture before their quads).
+TEST_P(GlyphPagesForgottenOnAir, TheFramesAreThoseOfAPlayThatKeptTheGlyphs)
+{
+    const ForgetCase& c = GetParam();
+    auto pages = std::make_shared<CGlyphPageStore>();
+    orvia::ScopedService<CGlyphPageStore> installed(pages.get());
+    auto play = [&](const std::vector<int32_t>& forgetAt) {
+        AddWindow(c.kind, c.width, c.height, QString::fromLatin1(c.text), 60, 100);
+        m_events.OnFrameDrawn([&](int32_t frame) {
+            if (std::find(forgetAt.begin(), forgetAt.end(), frame) != forgetAt.end())
+                pages->Clear();
+        });
+        std::vector<std::vector<uint8_t>> frames = Play();
+        m_events.OnFrameDrawn(nullptr);
+        return frames;
+    };
+    const std::vector<std::vector<uint8_t>> kept = play({});
+    ASSERT_EQ(kept.size(), static_cast<size_t>(kFrames));
+    ASSERT_TRUE(std::any_of(kept.begin(), kept.end(), [](const auto& frame) { return !CoverageOf(frame).Empty(); }))
+        << "the text never showed";
+    Renew();
+    const std::vector<std::vector<uint8_t>> forgotten = play({2, 6});
+    ASSERT_EQ(forgotten.size(), kept.size());
+    for (size_t f = 0; f < kept.size(); ++f)
+        EXPECT_TRUE(forgotten[f] == kept[f]) << "frame " << f << " differs";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, GlyphPagesForgottenOnAir,
+    ::testing::Values(ForgetCase{"text", CWindow2D::kText, 400, 60, "Pages forgotten"},
+                      ForgetCase{"crawl", CWindow2D::kCrawl, 600, 60, "Crawl along"},
+                      ForgetCase{"roll", CWindow2D::kRoll, 300, 300, "Roll\nupwards\nslowly"}),
+    [](const ::testing::TestParamInfo<ForgetCase>& info) { return std::string(info.param.what); });
 
 } // namespace text_window_on_air_test

@@ -2,13 +2,16 @@
 // other's glyphs drawn and uploaded, another share group gets a texture of
 // its own over the same pixels, a glyph of another size, face or effect is
 // its own, and the pages of faces no window uses are released beyond what
-// is kept for a later read. The windows reach the pages as the program's do:
-// through the service slot, while they are made.
+// is kept for a later read; when the pages forget every glyph, what a
+// compiled list or a text buffer binds keeps its texture. The windows reach
+// the pages as the program's do: through the service slot, while they are
+// made.
 
 #include "text/engine2d/Engine2DTestSupport.h"
 #include "text/window/WindowGLFixture.h"
 
 #include "platform/services/ServiceSlot.h"
+#include "render/2DTextVBO.h"
 #include "support/gl/RecordingGL.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
@@ -17,6 +20,7 @@
 #include "text/engine2d/glyphs/ROVUFontCache.h"
 #include "text/window/TextBlock.h"
 #include "text/window/Window2D.h"
+#include "text/window/Window2DQuadSource.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +196,50 @@ TEST_F(SharedGlyphPages, PagesOfFacesNoWindowUsesAreReleasedBeyondWhatIsKept)
         auto again = Window(QStringLiteral("ab"));
         EXPECT_EQ(pages->RenderedCount(), rendered + (c.released ? 2u : 0u)) << c.name;
         EXPECT_EQ(pages->UnusedPageCount(), 0) << c.name;
+    }
+}
+
+// The pages forget every glyph when they are full (another window filled
+// them). A block's compiled list and a text buffer go on binding the texture
+// they were made with: it is given back once the last of them goes. Drawn
+// again, the window caches its glyphs anew and sends its page once.
+TEST_F(SharedGlyphPages, ForgottenPagesKeepTheTexturesThatListsAndBuffersBind)
+{
+    for (const bool listFirst : {true, false}) {
+        SCOPED_TRACE(listFirst ? "the list goes first" : "the buffer goes first");
+        auto window = Window(QStringLiteral("ab"));
+        CMyDisplayData& data = window->LegacyWindow().DisplayData();
+        auto block = std::make_unique<CTextBlock>();
+        for (int32_t i = 0; i < data.ElementList().GetCount(); ++i)
+            block->m_elements.push_back(data.ElementList().At(i));
+        ASSERT_TRUE(window->DrawTextBlock(block.get(), nullptr, 1, &gl));
+        ASSERT_NE(block->m_nDisplayList, 0u);
+        CWindow2DQuadSource quads(*window);
+        auto buffer = std::make_unique<C2DTextVBO>(&quads, 0);
+        ASSERT_EQ(buffer->Load(0), orvia::kVboOk);
+        ASSERT_FALSE(buffer->IsEmpty());
+
+        gl.ClearCalls();
+        pages->Clear();
+        EXPECT_EQ(pages->EntryCount(), 0u);
+        EXPECT_EQ(CountPrefix(gl.Calls(), "DeleteTextures("), 0) << "the list and the buffer bind it";
+        if (listFirst)
+            block.reset();
+        else
+            buffer.reset();
+        EXPECT_EQ(CountPrefix(gl.Calls(), "DeleteTextures("), 0) << "the other still binds it";
+        block.reset();
+        buffer.reset();
+        EXPECT_EQ(CountPrefix(gl.Calls(), "DeleteTextures("), 1);
+
+        gl.ClearCalls();
+        const uint64_t rendered = pages->RenderedCount();
+        ASSERT_TRUE(Draw(*window, &gl));
+        EXPECT_EQ(pages->RenderedCount(), rendered + 2);
+        EXPECT_EQ(CountPrefix(gl.Calls(), "GenTextures("), 1);
+        EXPECT_EQ(CountPrefix(gl.Calls(), "TexImage2D("), 1);
+        EXPECT_EQ(CountPrefix(gl.Calls(), "TexSubImage2D("), 0) << "both glyphs went with the page";
+        pages->Clear();
     }
 }
 

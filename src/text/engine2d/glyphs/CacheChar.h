@@ -56,4 +56,5 @@ public:
     int32_t m_nHeight = 0;
     int32_t m_nLeft = 0;       // pixels right of the pen (the picture's left edge, effects included)
     int32_t m_nTop = 0;        // pixels above the baseline (its top row)
+    uint64_t m_nPageLayout = 0;   // the pages' layout the record was read in (0: never read)
 };

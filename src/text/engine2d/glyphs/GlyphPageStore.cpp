@@ -33,6 +33,13 @@ CGlyphPageStore::CGlyphPageStore(CGlyphFontCache* glyphs, int32_t pageSize, int3
 {
 }
 
+CGlyphPageStore::TextureName::~TextureName()
+{
+    const unsigned int held = name.load();
+    if (held)
+        orvia::ReleaseTexturesOf(maker, &held, 1);
+}
+
 CGlyphPageStore::~CGlyphPageStore()
 {
     std::lock_guard guard(m_pagesLock);
@@ -212,6 +219,7 @@ bool CGlyphPageStore::CacheChar(CCacheChar& entry)
         auto it = m_entries.find(entry);
         if (it != m_entries.end()) {
             entry = it->second;
+            entry.m_nPageLayout = m_nPageLayout;
             return true;
         }
     }
@@ -240,6 +248,7 @@ bool CGlyphPageStore::CacheChar(CCacheChar& entry)
     auto it = m_entries.find(entry);
     if (it != m_entries.end()) {
         entry = it->second;
+        entry.m_nPageLayout = m_nPageLayout;
         return true;
     }
     int32_t page = 0, x = 0, y = 0;
@@ -261,6 +270,8 @@ bool CGlyphPageStore::CacheChar(CCacheChar& entry)
     entry.m_nHeight = picture.height;
     entry.m_nLeft = picture.left;
     entry.m_nTop = picture.top;
+    // Allocate may have started a new layout (the pages forgotten to make room).
+    entry.m_nPageLayout = m_nPageLayout;
     m_entries.emplace(entry, entry);
     ++m_nRendered;
     return true;
@@ -273,6 +284,7 @@ bool CGlyphPageStore::GetCacheChar(CCacheChar& entry) const
     if (it == m_entries.end())
         return false;
     entry = it->second;
+    entry.m_nPageLayout = m_nPageLayout;
     return true;
 }
 
@@ -301,23 +313,48 @@ bool CGlyphPageStore::GetCacheCharDIB(const CCacheChar& entry, std::vector<uint3
 bool CGlyphPageStore::LoadTex(int32_t index, CGL* gl, int32_t filter)
 {
     std::lock_guard guard(m_pagesLock);
-    if (!gl || index < 0 || index >= static_cast<int32_t>(m_pages.size()))
+    return LoadTexLocked(index, gl, filter) != nullptr;
+}
+
+bool CGlyphPageStore::LoadTex(const CCacheChar& glyph, CGL* gl, int32_t filter, TextureHold* hold)
+{
+    std::lock_guard guard(m_pagesLock);
+    if (glyph.m_nPageLayout != m_nPageLayout)
         return false;
+    PageTexture* texture = LoadTexLocked(glyph.m_nTexture, gl, filter);
+    if (!texture)
+        return false;
+    if (hold)
+        *hold = texture->texture;
+    return true;
+}
+
+CGlyphPageStore::PageTexture* CGlyphPageStore::LoadTexLocked(int32_t index, CGL* gl, int32_t filter)
+{
+    if (!gl || index < 0 || index >= static_cast<int32_t>(m_pages.size()))
+        return nullptr;
     Page& page = m_pages[static_cast<size_t>(index)];
     if (page.texels.empty())
-        return false;
+        return nullptr;
     const orvia::GLObjectMaker maker = orvia::GLObjectMaker::Of(gl);
     CGL* const owner = maker.host ? nullptr : gl;
     auto texture = std::find_if(page.textures.begin(), page.textures.end(),
                                 [owner](const PageTexture& t) { return t.owner == owner; });
-    if (texture == page.textures.end())
-        texture = page.textures.insert(page.textures.end(), PageTexture{owner, maker});
-    const bool fresh = texture->name == 0;
-    if (fresh) {
-        gl->GenTextures(1, &texture->name);
-        texture->maker = maker;
+    if (texture == page.textures.end()) {
+        PageTexture made;
+        made.owner = owner;
+        texture = page.textures.insert(page.textures.end(), std::move(made));
     }
-    gl->BindTexture(GL_TEXTURE_2D, texture->name);
+    if (!texture->texture)
+        texture->texture = std::make_shared<TextureName>(maker);
+    // A name the context could not make (none current yet) is asked for again.
+    const bool fresh = texture->texture->name.load() == 0;
+    if (fresh) {
+        unsigned int name = 0;
+        gl->GenTextures(1, &name);
+        texture->texture->name.store(name);
+    }
+    gl->BindTexture(GL_TEXTURE_2D, texture->texture->name.load());
     if (fresh || filter != texture->filter) {
         const int param = filter == 0 ? GL_NEAREST : GL_LINEAR;
         gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, param);
@@ -334,7 +371,7 @@ bool CGlyphPageStore::LoadTex(int32_t index, CGL* gl, int32_t filter)
                               page.texels.data());
         texture->generation = page.generation;
     }
-    return true;
+    return &*texture;
 }
 
 orvia::engine2d::Point32 CGlyphPageStore::TexSize(int32_t index) const
@@ -379,10 +416,8 @@ void CGlyphPageStore::Clear()
 
 void CGlyphPageStore::ReleasePageTexturesLocked(Page& page)
 {
-    for (const PageTexture& texture : page.textures) {
-        if (texture.name)
-            orvia::ReleaseTexturesOf(texture.maker, &texture.name, 1);
-    }
+    // Each name goes back with its last hold: at once unless a compiled list
+    // or a buffer still binds it.
     page.textures.clear();
 }
 
@@ -394,6 +429,7 @@ void CGlyphPageStore::ClearLocked()
     m_entries.clear();
     for (auto& [id, face] : m_faces)
         face.pages.clear();
+    ++m_nPageLayout;
 }
 
 void CGlyphPageStore::ReleaseFacePagesLocked(int32_t faceId)
@@ -409,6 +445,8 @@ void CGlyphPageStore::ReleaseFacePagesLocked(int32_t faceId)
         page.faceId = -1;
     }
     it->second.pages.clear();
+    // The freed slots take other faces' pages.
+    ++m_nPageLayout;
     for (auto entry = m_entries.begin(); entry != m_entries.end();) {
         if (entry->first.m_nFaceId == faceId)
             entry = m_entries.erase(entry);
@@ -448,8 +486,11 @@ void CGlyphPageStore::ReleaseTextures(CGL* gl)
                                     [owner](const PageTexture& t) { return t.owner == owner; });
         if (texture == page.textures.end())
             continue;
-        if (texture->name)
-            names.push_back(texture->name);
+        // Deleted here with the context: a hold left on it gives back nothing.
+        if (texture->texture) {
+            if (const unsigned int name = texture->texture->name.exchange(0))
+                names.push_back(name);
+        }
         page.textures.erase(texture);
     }
     if (!names.empty())

@@ -20,10 +20,17 @@
 //
 // GL: a page's pixels are shared; its textures are made per share group. All
 // contexts of the host driver share one group (one texture a page); another
-// CGL (a test's) gets a texture of its own over the same pixels. Textures
-// are given back when their page is released or forgotten and in the
-// destructor (GLObjectRelease: at once with an Orvia context current, else
-// through the deferred-deletion queue).
+// CGL (a test's) gets a texture of its own over the same pixels. A texture is
+// given back (GLObjectRelease: at once with an Orvia context current, else
+// through the deferred-deletion queue) once its page is released or
+// forgotten and no holder is left: a compiled display list or a vertex
+// buffer that binds a page's texture holds it (TextureHold), so that what
+// it draws keeps its glyphs when the pages forget them meanwhile.
+//
+// Page layout: every change that can move a glyph to another page or place
+// (the pages forgotten, a face's pages released) starts a new layout. A
+// glyph record carries the layout it was read in, and LoadTex of a record
+// of an earlier layout fails: the caller reads the record again.
 //
 // Threads: the editor's canvas and the output's play thread use the same
 // store. m_pagesLock guards the faces, users, styles, entries and pages (and
@@ -40,6 +47,7 @@
 #include "text/engine2d/glyphs/CacheChar.h"
 #include "text/engine2d/glyphs/GlyphStyle.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -58,6 +66,8 @@ class CGlyphPageStore : public std::enable_shared_from_this<CGlyphPageStore>
 {
 public:
     using UserId = uint64_t;
+    // Keeps a page texture's GL name until the holder lets go.
+    using TextureHold = std::shared_ptr<const void>;
 
     static constexpr int32_t kDefaultPageSize = 512;
     static constexpr int32_t kMaxPages = 32;
@@ -96,6 +106,10 @@ public:
     // Binds page `page`'s texture of `gl`'s share group on GL_TEXTURE_2D with
     // `filter` (0 nearest, 1 linear), making or refreshing it first.
     bool LoadTex(int32_t page, CGL* gl, int32_t filter);
+    // The same for the page of a glyph record, false when the record was
+    // read in an earlier page layout; `hold` (may be null) is given the
+    // texture's hold.
+    bool LoadTex(const CCacheChar& glyph, CGL* gl, int32_t filter, TextureHold* hold);
     orvia::engine2d::Point32 TexSize(int32_t page) const;
 
     // Pages holding glyphs, and of them those of faces no user has.
@@ -110,12 +124,23 @@ public:
     void ReleaseTextures(CGL* gl);
 
 private:
+    // A texture's GL name, given back when the last hold on it goes (0 once
+    // deleted with its context by ReleaseTextures).
+    struct TextureName
+    {
+        explicit TextureName(const orvia::GLObjectMaker& made) : maker(made) {}
+        TextureName(const TextureName&) = delete;
+        TextureName& operator=(const TextureName&) = delete;
+        ~TextureName();
+
+        const orvia::GLObjectMaker maker;
+        std::atomic<unsigned int> name{0};
+    };
     // One texture of a page in one share group (owner null: the host's).
     struct PageTexture
     {
         CGL* owner = nullptr;
-        orvia::GLObjectMaker maker;
-        unsigned int name = 0;
+        std::shared_ptr<TextureName> texture;   // null until made
         uint64_t generation = 0;   // the page's generation it holds
         int32_t filter = -1;
     };
@@ -147,6 +172,7 @@ private:
     };
 
     // All under m_pagesLock.
+    PageTexture* LoadTexLocked(int32_t page, CGL* gl, int32_t filter);
     void ClearLocked();
     Face& FaceLocked(int32_t faceId);
     bool Allocate(int32_t faceId, int32_t width, int32_t height, int32_t& page, int32_t& x, int32_t& y);
@@ -170,4 +196,5 @@ private:
     UserId m_nextUser = 1;
     uint64_t m_nTick = 0;
     uint64_t m_nRendered = 0;
+    uint64_t m_nPageLayout = 1;   // raised by every change of page layout
 };

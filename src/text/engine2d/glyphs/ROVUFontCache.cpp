@@ -80,6 +80,11 @@ bool ROVUFontCache::LoadTex(int32_t texture, CGL* gl)
     return m_pages->LoadTex(texture, gl, filter);
 }
 
+bool ROVUFontCache::LoadTex(const CCacheChar& glyph, CGL* gl, CGlyphPageStore::TextureHold* hold)
+{
+    return m_pages->LoadTex(glyph, gl, m_nFilter.load(), hold);
+}
+
 orvia::engine2d::Point32 ROVUFontCache::TexSize(int32_t texture) const
 {
     return m_pages->TexSize(texture);

@@ -89,6 +89,11 @@ public:
     // Binds page `texture` on GL_TEXTURE_2D (making or refreshing its texture
     // first); false for a page that does not exist or without GL.
     bool LoadTex(int32_t texture, CGL* gl);
+    // Binds the page of a glyph record; false as well when the pages have
+    // changed their layout since the record was read (read it again).
+    // `hold` (may be null) keeps the texture for a list or buffer that binds
+    // it later.
+    bool LoadTex(const CCacheChar& glyph, CGL* gl, CGlyphPageStore::TextureHold* hold = nullptr);
     // The size of a page in texels ((0, 0) for a bad index).
     orvia::engine2d::Point32 TexSize(int32_t texture) const;
     // 0 nearest, 1 linear; applied to the textures as they are bound next.
@@ -99,7 +104,7 @@ public:
     int32_t PageCount() const;
     size_t EntryCount() const;
     // Forgets every glyph and page (also the other windows' on the same
-    // pages); their textures are given back.
+    // pages); their textures are given back once nothing holds them.
     void Clear();
     // Deletes the pages' textures with the given GL (its context current);
     // the pages are sent again by the next LoadTex.
