@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -96,6 +97,19 @@ TEST_F(Engine2DGlyphCache, TexturesAreMadeOnceAndRefreshedWhenGlyphsAreAdded)
     cache.TextureFilter(0);
     ASSERT_TRUE(cache.LoadTex(0, &gl));
     EXPECT_EQ(CountCalls(gl, "TexSubImage2D"), 1);
+    // Only the rows the new glyph was written to are sent again.
+    for (const std::string& call : gl.Calls()) {
+        if (call.rfind("TexSubImage2D(", 0) != 0)
+            continue;
+        int target = 0, level = 0, x = 0, y = -1, width = 0, rows = 0;
+        ASSERT_EQ(std::sscanf(call.c_str(), "TexSubImage2D(0x%X, %d, %d, %d, %d, %d", &target, &level, &x, &y,
+                              &width, &rows),
+                  6)
+            << call;
+        EXPECT_EQ(y, b.m_nTexY) << call;
+        EXPECT_EQ(rows, b.m_nHeight) << call;
+        EXPECT_EQ(width, 512) << call;
+    }
     EXPECT_EQ(CountCalls(gl, "TexParameteri"), 4);   // linear when made, nearest now
     EXPECT_EQ(cache.TexSize(0), (orvia::engine2d::Point32{512, 512}));
     EXPECT_EQ(cache.TexSize(3), (orvia::engine2d::Point32{0, 0}));

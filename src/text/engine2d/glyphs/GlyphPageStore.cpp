@@ -175,7 +175,6 @@ int32_t CGlyphPageStore::NewPageLocked(int32_t faceId)
     slot->texels.assign(static_cast<size_t>(m_nPageSize) * m_nPageSize * 4, 0);
     slot->faceId = faceId;
     slot->shelfX = slot->shelfY = slot->shelfHeight = 0;
-    ++slot->generation;
     const int32_t index = static_cast<int32_t>(slot - m_pages.begin());
     FaceLocked(faceId).pages.push_back(index);
     return index;
@@ -206,7 +205,6 @@ bool CGlyphPageStore::Allocate(int32_t faceId, int32_t width, int32_t height, in
     y = p->shelfY;
     p->shelfX += w;
     p->shelfHeight = std::max(p->shelfHeight, h);
-    ++p->generation;
     return true;
 }
 
@@ -258,11 +256,16 @@ bool CGlyphPageStore::CacheChar(CCacheChar& entry)
     Face& face = FaceLocked(entry.m_nFaceId);
     if (!face.face)
         face.face = entry.m_pFace;
-    std::vector<uint8_t>& texels = m_pages[static_cast<size_t>(page)].texels;
+    Page& written = m_pages[static_cast<size_t>(page)];
     const size_t rowBytes = static_cast<size_t>(picture.width) * 4;
     for (int32_t row = 0; row < picture.height; ++row)
-        std::memcpy(&texels[(static_cast<size_t>(y + row) * m_nPageSize + x) * 4], &picture.rgba[row * rowBytes],
-                    rowBytes);
+        std::memcpy(&written.texels[(static_cast<size_t>(y + row) * m_nPageSize + x) * 4],
+                    &picture.rgba[row * rowBytes], rowBytes);
+    for (PageTexture& texture : written.textures) {
+        const bool stale = texture.staleBottom > texture.staleTop;
+        texture.staleTop = stale ? std::min(texture.staleTop, y) : y;
+        texture.staleBottom = stale ? std::max(texture.staleBottom, y + picture.height) : y + picture.height;
+    }
     entry.m_nTexture = page;
     entry.m_nTexX = x;
     entry.m_nTexY = y;
@@ -361,17 +364,25 @@ CGlyphPageStore::PageTexture* CGlyphPageStore::LoadTexLocked(int32_t index, CGL*
         gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, param);
         texture->filter = filter;
     }
-    if (fresh || texture->generation != page.generation) {
-        gl->PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (fresh)
-            gl->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_nPageSize, m_nPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                           page.texels.data());
-        else
-            gl->TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_nPageSize, m_nPageSize, GL_RGBA, GL_UNSIGNED_BYTE,
-                              page.texels.data());
-        texture->generation = page.generation;
-    }
+    SendRowsLocked(page, *texture, fresh, gl);
     return &*texture;
+}
+
+void CGlyphPageStore::SendRowsLocked(const Page& page, PageTexture& texture, bool fresh, CGL* gl) const
+{
+    if (!fresh && texture.staleBottom <= texture.staleTop)
+        return;
+    gl->PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (fresh) {
+        gl->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_nPageSize, m_nPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       page.texels.data());
+    } else {
+        // Only the rows glyphs were written to since the last send.
+        const size_t first = static_cast<size_t>(texture.staleTop) * m_nPageSize * 4;
+        gl->TexSubImage2D(GL_TEXTURE_2D, 0, 0, texture.staleTop, m_nPageSize, texture.staleBottom - texture.staleTop,
+                          GL_RGBA, GL_UNSIGNED_BYTE, page.texels.data() + first);
+    }
+    texture.staleTop = texture.staleBottom = 0;
 }
 
 orvia::engine2d::Point32 CGlyphPageStore::TexSize(int32_t index) const

@@ -141,7 +141,10 @@ private:
     {
         CGL* owner = nullptr;
         std::shared_ptr<TextureName> texture;   // null until made
-        uint64_t generation = 0;   // the page's generation it holds
+        // Rows written since the texture was last sent, [staleTop,
+        // staleBottom); empty when equal.
+        int32_t staleTop = 0;
+        int32_t staleBottom = 0;
         int32_t filter = -1;
     };
     struct Page
@@ -151,7 +154,6 @@ private:
         int32_t shelfX = 0;
         int32_t shelfY = 0;
         int32_t shelfHeight = 0;
-        uint64_t generation = 1;       // raised by every glyph written
         std::vector<PageTexture> textures;
     };
     // A face's users and pages (its last page takes new glyphs).
@@ -173,6 +175,8 @@ private:
 
     // All under m_pagesLock.
     PageTexture* LoadTexLocked(int32_t page, CGL* gl, int32_t filter);
+    // Sends a page's rows that its texture lacks (all of them to a new one).
+    void SendRowsLocked(const Page& page, PageTexture& texture, bool fresh, CGL* gl) const;
     void ClearLocked();
     Face& FaceLocked(int32_t faceId);
     bool Allocate(int32_t faceId, int32_t width, int32_t height, int32_t& page, int32_t& x, int32_t& y);
