@@ -12,12 +12,14 @@
 #include "platform/dispatch/DispatchException.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/core/LivenessToken.h"
+#include "scene/primitive/EdgeParamStore.h"
 #include "scene/primitive/EdgeParamTable.h"
 #include "text/engine2d/effects/EFFPAR.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -362,6 +364,18 @@ TEST_F(Font3DObjects, BorderKeyParametersCrossInScriptUnits)
             keyedAt20 += static_cast<int32_t>(params->at(edgeparam::kEnabled)->keyFlags.count(20));
     });
     EXPECT_EQ(keyedAt20, 0);
+}
+
+TEST_F(Font3DObjects, ABorderCountNoTextCouldHoldIsRefusedAndTheBordersStay)
+{
+    C3DFontProxy& font = MakeFont();
+    FontPut(font, "BorderCount", Variant::FromI4(2));
+    for (const int32_t count : {CEdgeParamStore::kMostEdges + 1, std::numeric_limits<int32_t>::max(), -1}) {
+        FontPut(font, "BorderCount", Variant::FromI4(count));
+        EXPECT_EQ(FontGet(font, "BorderCount").Int64(), 2) << count;
+    }
+    FontPut(font, "BorderCount", Variant::FromI4(CEdgeParamStore::kMostEdges));
+    EXPECT_EQ(FontGet(font, "BorderCount").Int64(), CEdgeParamStore::kMostEdges);
 }
 
 TEST_F(Font3DObjects, ABorderBeyondTheEdgeSlotsReachesNoSlot)

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
+#include <string>
 
 using namespace orvia::edgeparam;
 
@@ -54,6 +56,14 @@ int32_t CEdgeParamStore::SetEdgeCount(int32_t count)
     // edges stay as they are.
     if (count < 0) {
         return 0;
+    }
+    // A count no text could use would make a new edge with its 25 tracks
+    // for every step until memory runs out and the system ends the program
+    // (allocations here do not fail, they overcommit): refused as an
+    // allocation that cannot be made, with the edges as they are.
+    if (count > kMostEdges) {
+        throw std::length_error("edge count " + std::to_string(count) + " is more than the " +
+                                std::to_string(kMostEdges) + " edges a text can hold");
     }
     const auto wanted = static_cast<size_t>(count);
     if (wanted == m_edges.size()) {

@@ -87,6 +87,8 @@ class CEdgeParamStore
 public:
     // The transition every new edge has.
     static constexpr const char* kDefaultTransition = "Default";
+    // The most edges one text holds; each is drawn as a pass of its own.
+    static constexpr int32_t kMostEdges = 1024;
 
     CEdgeParamStore() = default;
     ~CEdgeParamStore();
@@ -100,7 +102,8 @@ public:
     // Sets the number of edges, keeping those that stay; a new edge has the
     // transition "Default" with a default key at frame 0 for every
     // parameter (flags 1). Returns 1; a negative count is refused with 0
-    // and the store unchanged.
+    // and the store unchanged, and a count above kMostEdges throws
+    // std::length_error with the store unchanged.
     int32_t SetEdgeCount(int32_t count);
     // Writes all 25 keys of `set` at set.frame into the transition (made
     // when missing) and writes the frame into the caller's keys. 1 when
