@@ -83,6 +83,22 @@ TEST_F(CharacterRecords, ACharacterLoadsAsItWasStoredAndStoresTheSameBytesAgain)
     EXPECT_EQ(StoreRecord([&](CArchive& ar) { reloaded.Serialize(ar); }), again);
 }
 
+// A depth whose coordinates do not fit the mesh's floats builds no mesh: a
+// mesh of infinities would store a record that no load reads again.
+TEST_F(CharacterRecords, ACharacterTooDeepForItsCoordinatesStoresARecordThatReadsAgain)
+{
+    for (const double depth : {1e300, 1e30, -1e7}) {
+        auto character = MakeCharacter('Q', m_font);
+        Extrude(*character, depth, CTextObject::kSquare);
+        EXPECT_EQ(character->CharacterObject().GetMeshElementCount(), 0) << depth;
+        const RecordBytes stored = StoreRecord([&](CArchive& ar) { character->Serialize(ar); });
+        CCharacterPrimitive loaded(0, 1);
+        LoadRecord(stored, [&](CArchive& ar) { loaded.Serialize(ar); });
+        EXPECT_EQ(loaded.CharacterObject().GetScale().z, depth);
+        EXPECT_EQ(loaded.CharacterObject().GetMeshElementCount(), 0) << depth;
+    }
+}
+
 TEST_F(CharacterRecords, AMeshStoredWithTheCharacterShowsWithoutItsFont)
 {
     const auto source = Styled();

@@ -246,6 +246,34 @@ TEST(GlyphExtruder, HandMadeOutlinesExtrudeWhicheverWayTheyTurn)
     EXPECT_EQ(flat.contours[0].size(), 20u);   // four curves of five steps
 }
 
+// Scales and depths whose mesh would not fit its floats (or would shrink to
+// nothing) are refused with a reason and no mesh.
+TEST(GlyphExtruder, SizesBeyondTheMeshCoordinatesAreRefused)
+{
+    struct Case
+    {
+        const char* what;
+        double scaleX, scaleY, depth;
+    };
+    const Case cases[] = {
+        {"a depth past a float", 1.0, 1.0, 1e300},
+        {"a depth of ten million", 1.0, 1.0, -1e7},
+        {"a width of ten million", 1e7, 1.0, 0.1},
+        {"a height too small to show", 1.0, 1e-9, 0.1},
+    };
+    const GlyphOutline outline = FramedSquare(false);
+    for (const Case& c : cases) {
+        ExtrusionSettings settings = Settings(CTextObject::kSquare, c.depth);
+        settings.scaleX = c.scaleX;
+        settings.scaleY = c.scaleY;
+        ExtrusionResult result;
+        std::string why;
+        EXPECT_FALSE(GlyphExtruder::Extrude(outline, settings, &result, &why)) << c.what;
+        EXPECT_FALSE(why.empty()) << c.what;
+        EXPECT_TRUE(result.mesh.Empty()) << c.what;
+    }
+}
+
 TEST(GlyphExtruder, BadOutlinesGiveNoMeshAndNeverCrash)
 {
     GlyphOutline noUnits = FramedSquare(false);

@@ -16,6 +16,10 @@ namespace {
 constexpr double kMinimumArea = 1e-10;
 // Halvings of the corner before it is dropped.
 constexpr int kCornerAttempts = 4;
+// The scale factors and depth a character may have: beyond them the mesh's
+// coordinates (stored as floats) overflow, or a glyph shrinks to nothing.
+constexpr double kSmallestScale = 1e-6;
+constexpr double kLargestScale = 1e6;
 
 std::vector<Contour> Scaled(const std::vector<Contour>& contours, double sx, double sy)
 {
@@ -49,7 +53,13 @@ std::vector<Contour> Cleaned(std::vector<Contour> contours)
 
 bool ScaleUsable(double value)
 {
-    return std::isfinite(value) && std::fabs(value) > 1e-6 && std::fabs(value) < 1e6;
+    return std::isfinite(value) && std::fabs(value) > kSmallestScale && std::fabs(value) < kLargestScale;
+}
+
+// A depth of 0 is a flat character.
+bool DepthUsable(double value)
+{
+    return std::isfinite(value) && std::fabs(value) < kLargestScale;
 }
 
 } // namespace
@@ -59,7 +69,7 @@ bool GlyphExtruder::Extrude(const GlyphOutline& outline, const ExtrusionSettings
 {
     *out = ExtrusionResult{};
     std::string reason;
-    if (!ScaleUsable(settings.scaleX) || !ScaleUsable(settings.scaleY) || !std::isfinite(settings.depth)
+    if (!ScaleUsable(settings.scaleX) || !ScaleUsable(settings.scaleY) || !DepthUsable(settings.depth)
         || !std::isfinite(settings.cornerDepth)) {
         if (why)
             *why = "the character's scale or depth is not a usable number";
