@@ -37,6 +37,14 @@ constexpr float kEdgePadding = 0.02f;
 constexpr uint32_t kFlipTextureBit = 0x2;
 constexpr uint32_t kPackedTag = 0x3;
 
+// A mesh measure kept as a float: one that a float cannot hold (the height of
+// a scale no mesh is built for) is 0, which a stored record reads back.
+float MeshMeasure(double value)
+{
+    const auto measure = static_cast<float>(value);
+    return std::isfinite(measure) ? measure : 0.0f;
+}
+
 // The process's default font data: the font last given to any character,
 // used by characters made without one. It holds one reference of the glyph
 // font cache while the cache knows the record.
@@ -209,8 +217,8 @@ bool CCharacterPrimitive::BuildGlyphMesh()
 void CCharacterPrimitive::TakeExtrusion(const orvia::extrusion::ExtrusionResult& result)
 {
     orvia::extrusion::GlyphExtruder::Store(result.mesh, &m_CharObject);
-    m_CharObject.SetAdvance(static_cast<float>(result.advance), static_cast<float>(m_CharObject.GetScale().y));
-    m_CharObject.SetMaximumCornerDepth(static_cast<float>(result.maximumCornerDepth));
+    m_CharObject.SetAdvance(MeshMeasure(result.advance), MeshMeasure(m_CharObject.GetScale().y));
+    m_CharObject.SetMaximumCornerDepth(MeshMeasure(result.maximumCornerDepth));
     m_CharObject.ClearGeometryInvalid();
 }
 

@@ -83,19 +83,22 @@ TEST_F(CharacterRecords, ACharacterLoadsAsItWasStoredAndStoresTheSameBytesAgain)
     EXPECT_EQ(StoreRecord([&](CArchive& ar) { reloaded.Serialize(ar); }), again);
 }
 
-// A depth whose coordinates do not fit the mesh's floats builds no mesh: a
-// mesh of infinities would store a record that no load reads again.
-TEST_F(CharacterRecords, ACharacterTooDeepForItsCoordinatesStoresARecordThatReadsAgain)
+// A scale whose coordinates do not fit the mesh's floats builds no mesh, and
+// nothing of it that a float cannot hold is kept: a mesh or an advance of
+// infinities would store a record that no load reads again.
+TEST_F(CharacterRecords, ACharacterScaledBeyondItsCoordinatesStoresARecordThatReadsAgain)
 {
-    for (const double depth : {1e300, 1e30, -1e7}) {
+    const CVector scales[] = {{1, 1, 1e300}, {1, 1, 1e30}, {1, 1, -1e7}, {1, 1e300, 0.1}, {1e300, 1, 0.1}};
+    for (const CVector& scale : scales) {
         auto character = MakeCharacter('Q', m_font);
-        Extrude(*character, depth, CTextObject::kSquare);
-        EXPECT_EQ(character->CharacterObject().GetMeshElementCount(), 0) << depth;
+        character->CharacterObject().SetScale(scale.x, scale.y, scale.z);
+        character->RebuildGeometry();
+        EXPECT_EQ(character->CharacterObject().GetMeshElementCount(), 0) << scale.x << " " << scale.y << " " << scale.z;
         const RecordBytes stored = StoreRecord([&](CArchive& ar) { character->Serialize(ar); });
         CCharacterPrimitive loaded(0, 1);
         LoadRecord(stored, [&](CArchive& ar) { loaded.Serialize(ar); });
-        EXPECT_EQ(loaded.CharacterObject().GetScale().z, depth);
-        EXPECT_EQ(loaded.CharacterObject().GetMeshElementCount(), 0) << depth;
+        EXPECT_EQ(loaded.CharacterObject().GetScale(), scale);
+        EXPECT_EQ(loaded.CharacterObject().GetMeshElementCount(), 0);
     }
 }
 
