@@ -303,6 +303,7 @@ TEST(FreeformText, AClockRowKeepsItsTextWithoutAnError)
 #include "automation/text/Font3DProxy.h"
 #include "automation/text/Template3DTextProxy.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/primitive/EdgeParamStore.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/Template3D.h"
 #include "text/richtext/RichTextChar.h"
@@ -780,6 +781,21 @@ TEST_F(Template3DTextsOnGL, TheSelectionsFontTakesItsTexturesAndEdgeEffectsToAno
     counted.LoadParameters(0);
     EXPECT_FLOAT_EQ(counted.GetSoftness(), 5.0f);
     EXPECT_FLOAT_EQ(counted.GetScale(0), 1.0f);
+}
+
+// A template with more edge effects than an edge list holds hands out the
+// first of them with its font, and nothing is refused on the way.
+TEST_F(Template3DTextsOnGL, AFontCarriesAtMostTheEdgesAnEdgeListHolds)
+{
+    if (!EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
+    ASSERT_TRUE(StartGL());
+    ASSERT_TRUE(m_node->ResizeTransformation(100.0f, 0, 0));
+    ASSERT_EQ(TextPut(*m_text, "Text", Variant::FromString(QStringLiteral("AB"))), S_OK);
+    for (int32_t i = 0; i <= CEdgeParamStore::kMostEdges; ++i)
+        ASSERT_GE(m_template->InsertObjectEffect(std::make_unique<C3DEdgeBorder>(m_template), -1), 0);
+    CDispatchObject& look = Keep(TextGet(*m_text, "SelectionFont"));
+    EXPECT_EQ(TextGet(look, "BorderCount").Int64(), CEdgeParamStore::kMostEdges);
 }
 
 } // namespace

@@ -78,10 +78,13 @@ void ImportKeys(C3DEdgeBorder& effect, const QString& transformation, const Edge
 void C3DTemplate::ExportEdgeEffects(CEdgeParamStore& edges) const
 {
     const std::vector<C3DEdgeBorder*> effects = EdgeBordersOf(*this);
+    // An edge list holds at most kMostEdges edges: the effects past them
+    // stay with the template and are not carried by its format.
+    const size_t count = std::min<size_t>(effects.size(), CEdgeParamStore::kMostEdges);
     edges.DestroyEdges();
-    edges.SetEdgeCount(static_cast<int32_t>(effects.size()));
+    edges.SetEdgeCount(static_cast<int32_t>(count));
     const CNode* node = GetOwnerNode();
-    for (size_t i = 0; i < effects.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         const C3DEdgeBorder& effect = *effects[i];
         CEdgeEntry* edge = edges.GetEdge(static_cast<int32_t>(i));
         edge->softness = std::clamp(effect.GetSteps(), 0, kMostEdgeSoftness);
