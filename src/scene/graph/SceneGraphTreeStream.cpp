@@ -157,14 +157,34 @@ uint32_t GetLe32(const uint8_t* bytes)
         | (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
 }
 
+// One zlib inflate stream, ended on every way out of the read (a throw from
+// the output's growth or the log included), so that a damaged stream never
+// keeps zlib's window.
+class InflateStream
+{
+public:
+    InflateStream()
+    {
+        if (inflateInit(&m_stream) != Z_OK) {
+            throw CArchiveException(CArchiveException::generic);
+        }
+    }
+    ~InflateStream() { inflateEnd(&m_stream); }
+    InflateStream(const InflateStream&) = delete;
+    InflateStream& operator=(const InflateStream&) = delete;
+
+    z_stream& Get() { return m_stream; }
+
+private:
+    z_stream m_stream{};
+};
+
 // Inflates one zlib stream that must give exactly `expected` bytes. The
 // output grows with what the stream gives, never by the stated length.
 std::vector<uint8_t> Inflate(std::span<const uint8_t> input, uint32_t expected)
 {
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) {
-        throw CArchiveException(CArchiveException::generic);
-    }
+    InflateStream inflater;
+    z_stream& stream = inflater.Get();
     std::vector<uint8_t> out;
     stream.next_in = const_cast<Bytef*>(input.data());
     stream.avail_in = static_cast<uInt>(input.size());
@@ -180,7 +200,6 @@ std::vector<uint8_t> Inflate(std::span<const uint8_t> input, uint32_t expected)
             if (result == Z_STREAM_END && stream.avail_out == 1) {
                 break;
             }
-            inflateEnd(&stream);
             CLogger::Instance().Log(7, "Scene", "Compressed node stream is longer than its stated %u bytes",
                                     expected);
             throw CArchiveException(CArchiveException::badSchema);
@@ -193,17 +212,14 @@ std::vector<uint8_t> Inflate(std::span<const uint8_t> input, uint32_t expected)
         result = inflate(&stream, Z_NO_FLUSH);
         out.resize(offset + step - stream.avail_out);
         if (result == Z_BUF_ERROR && stream.avail_in == 0) {
-            inflateEnd(&stream);
             throw CArchiveException(CArchiveException::endOfFile);
         }
         if (result != Z_OK && result != Z_STREAM_END) {
-            inflateEnd(&stream);
             CLogger::Instance().Log(7, "Scene", "Compressed node stream is damaged (zlib %d)", result);
             throw CArchiveException(result == Z_MEM_ERROR ? CArchiveException::generic
                                                           : CArchiveException::badSchema);
         }
     }
-    inflateEnd(&stream);
     if (out.size() != expected) {
         CLogger::Instance().Log(7, "Scene", "Compressed node stream gives %u of its stated %u bytes",
                                 static_cast<uint32_t>(out.size()), expected);
