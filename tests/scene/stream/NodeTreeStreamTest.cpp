@@ -27,6 +27,7 @@
 
 #include <zlib.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -436,7 +437,8 @@ TEST_F(NodeTreeStream, UnnamedTransformationsLoadAsDefault)
     CNode* node = orvia::test::MakeNode(0, QStringLiteral("Unnamed"), &source);
     ASSERT_GE(source.AddLink(node, nullptr, -1, true), 0);
     source.AddTimelineNode(node);
-    ASSERT_NE(node->RemoveTransformation(node->GetTransformationName()), nullptr);
+    const std::unique_ptr<CTransformation> removed(node->RemoveTransformation(node->GetTransformationName()));
+    ASSERT_NE(removed, nullptr);
     ASSERT_TRUE(node->AddTransformationObject(QStringLiteral("Kept"), new CTransformation(QString(), node)));
     const Bytes tree = StoreTrees(source);
     const Bytes message = Store([&](CArchive& ar) { source.StoreNodeList(ar, {node}, true); });
