@@ -26,6 +26,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
+#include "scene/ports/PluginEvents.h"
 #include "support/ReferenceImage.h"
 #include "support/WidgetApplication.h"
 #include "text/window/Window2D.h"
@@ -40,6 +41,7 @@
 #include <QMouseEvent>
 #include <QMoveEvent>
 
+#include <atomic>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -63,6 +65,37 @@ public:
     bool IsRecording() const override { return true; }
     void RecordLine(const QString& line) override { lines.push_back(line); }
     std::vector<QString> lines;
+};
+
+// The cue frame a buffer's output play starts from, read when the play's
+// start gate opens (the event plug-ins hear): from its first frame on the
+// play thread counts its own frames in the cue. The events go on to the
+// listener installed before.
+class CueAtStartGate : public IPluginEvents
+{
+public:
+    // The start gate's event number, as plug-ins know it.
+    static constexpr int32_t kStartGateEvent = 7;
+
+    explicit CueAtStartGate(const CFrameBuffer& buffer) : m_buffer(buffer), m_next(Service<IPluginEvents>()) {}
+    void FireEventEx(int32_t event, const Variant& value) override
+    {
+        if (event == kStartGateEvent && value.Int64() == m_buffer.GetNumber())
+            cue.store(m_buffer.GetCueFrame());
+        if (m_next)
+            m_next->FireEventEx(event, value);
+    }
+    void FireEvent(int32_t id) override
+    {
+        if (m_next)
+            m_next->FireEvent(id);
+    }
+    // -1 until a play of the buffer opens its gate.
+    std::atomic<int32_t> cue{-1};
+
+private:
+    const CFrameBuffer& m_buffer;
+    IPluginEvents* m_next;
 };
 
 class TransportKeys : public IInputState
@@ -290,11 +323,14 @@ TEST_F(CanvasTransport, PlayFromTheCurrentFramePlaysTheOutputFromThereAndPlayFro
     CFrameBuffer* buffer = m_editor->CanvasBuffer();
     TransportMacros macros;
     ScopedService<IMacroRecorder> macroService(&macros);
+    auto start = std::make_unique<CueAtStartGate>(*buffer);
+    auto startService = std::make_unique<ScopedService<IPluginEvents>>(start.get());
     m_view->GoToFrame(40);
     m_view->OnCommand(ID_PLAY_FROM_CURRENT_FRAME);
     EXPECT_FALSE(m_view->IsCanvasPlaybackRunning()) << "the output plays, not the canvas";
     EXPECT_EQ(m_view->GetOutputPlayCount(), 1);
-    EXPECT_EQ(buffer->GetCueFrame(), 40);
+    ASSERT_TRUE(WaitPumping([&] { return start->cue.load() >= 0; }, kTransportWaitMs));
+    EXPECT_EQ(start->cue.load(), 40);
     ASSERT_EQ(macros.lines.size(), 1u);
     EXPECT_EQ(macros.lines[0], QStringLiteral("ActiveCanvas.Selection.Execute(\"Play From Current Frame\")\r\n"));
     StopAndWait();
@@ -307,9 +343,13 @@ TEST_F(CanvasTransport, PlayFromTheCurrentFramePlaysTheOutputFromThereAndPlayFro
     keys.control = true;
     m_view->GoToFrame(40);
     buffer->SetStartFromCue(true);
+    startService.reset();
+    start = std::make_unique<CueAtStartGate>(*buffer);
+    startService = std::make_unique<ScopedService<IPluginEvents>>(start.get());
     ASSERT_TRUE(PressTransport(ID_PLAY_ANIMATION));
     EXPECT_EQ(m_view->GetOutputPlayCount(), 2);
-    EXPECT_EQ(buffer->GetCueFrame(), 0);
+    ASSERT_TRUE(WaitPumping([&] { return start->cue.load() >= 0; }, kTransportWaitMs));
+    EXPECT_EQ(start->cue.load(), 0);
     StopAndWait();
 }
 
