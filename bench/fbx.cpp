@@ -1,9 +1,12 @@
 // FBX files and the FBX scene of a message: a 100,000-triangle text FBX
 // read through assimp into the FBX scene layer (beside assimp's read alone),
-// and a 10 MB stored scene written and read back with its compression.
+// and a 10 MB stored scene written and read back with its compression. A
+// smoke run (scripts/bench-smoke) reads a twentieth of each, once.
 
 #include "models3d/fbx/FbxAssimpReader.h"
 #include "models3d/fbx/FbxSceneRecord.h"
+
+#include "SmokeSize.h"
 
 #include <assimp/Exporter.hpp>
 #include <assimp/Importer.hpp>
@@ -20,6 +23,12 @@
 namespace {
 
 using namespace orvia::fbx;
+
+// The sizes measured, and a twentieth of them in a smoke run.
+const int kSphereTriangles = orvia::bench::SmokeOr(100000, 5000);
+const int kLargeScenePoints = orvia::bench::SmokeOr(190000, 9500);
+// Each benchmark's fixed iteration count.
+const int kIterations = orvia::bench::SmokeOr(3, 1);
 
 // A UV sphere of about `triangles` triangles as Wavefront text.
 std::string SphereObj(int triangles)
@@ -49,7 +58,7 @@ std::string SphereObj(int triangles)
 const std::vector<uint8_t>& SphereFbx()
 {
     static const std::vector<uint8_t> bytes = [] {
-        const std::string obj = SphereObj(100000);
+        const std::string obj = SphereObj(kSphereTriangles);
         Assimp::Importer importer;
         const aiScene* scene = importer.ReadFileFromMemory(obj.data(), obj.size(), 0, "obj");
         Assimp::Exporter exporter;
@@ -76,7 +85,7 @@ void BM_ReadTextFbx100kTriangles(benchmark::State& state)
     }
     state.counters["MB"] = static_cast<double>(file.size()) / 1e6;
 }
-BENCHMARK(BM_ReadTextFbx100kTriangles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadTextFbx100kTriangles)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 
 // Assimp's own read of the same file, for comparison.
 void BM_AssimpAloneTextFbx100kTriangles(benchmark::State& state)
@@ -87,7 +96,7 @@ void BM_AssimpAloneTextFbx100kTriangles(benchmark::State& state)
         benchmark::DoNotOptimize(importer.ReadFileFromMemory(file.data(), file.size(), 0, "fbx"));
     }
 }
-BENCHMARK(BM_AssimpAloneTextFbx100kTriangles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AssimpAloneTextFbx100kTriangles)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 
 // A scene whose record is about 10 MB: one mesh of many corners.
 FbxScene& LargeScene()
@@ -97,7 +106,7 @@ FbxScene& LargeScene()
         FbxNode* node = scene.Root().AddChild(std::make_unique<FbxNode>("Large"));
         node->SetAttributeType(AttributeType::Mesh);
         FbxMeshData& mesh = node->Mesh();
-        const int points = 190000;
+        const int points = kLargeScenePoints;
         for (int i = 0; i < points; ++i) {
             mesh.controlPoints.push_back({i * 0.001, std::sin(i * 0.01), std::cos(i * 0.01)});
         }
@@ -128,7 +137,7 @@ void BM_StoredScene10MBWriteAndRead(benchmark::State& state)
     }
     state.counters["MB"] = static_cast<double>(size) / 1e6;
 }
-BENCHMARK(BM_StoredScene10MBWriteAndRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StoredScene10MBWriteAndRead)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 
 } // namespace
 

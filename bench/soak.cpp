@@ -12,6 +12,7 @@
 // namespace of its own (set before anything reads them).
 
 #include "BenchPaths.h"
+#include "SmokeSize.h"
 #include "mainframe/TakeSoak.h"
 
 #include "platform/threads/UiThread.h"
@@ -28,7 +29,9 @@
 
 namespace {
 
-constexpr int64_t kSettled = 100;
+// The takes after which the process counts as settled: its first sample.
+// A smoke run samples after 10 and needs only a few takes past them.
+const int64_t kSettled = orvia::bench::SmokeOr<int64_t>(100, 10);
 
 void Report(benchmark::State& state, const char* when, const orvia::test::SoakSample& sample)
 {
@@ -65,7 +68,7 @@ void BM_Soak(benchmark::State& state)
                 settled = soak.Sample();
         }
         const orvia::test::SoakSample end = soak.Sample();
-        Report(state, "after100", settled);
+        Report(state, ("after" + std::to_string(kSettled)).c_str(), settled);
         Report(state, "end", end);
         state.counters["rss_growth_pct"] =
             settled.residentKiB > 0
