@@ -11,12 +11,21 @@
 #include "scene/ports/XmpRuleLibrary.h"
 
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
 using orvia::CMetadataLibrary;
+
+// The fake library the build puts beside the test programs.
+std::string FakeLibraryPath()
+{
+    return orvia::test::buildDir() + "/tests/liborvia_test_metadata.so";
+}
 
 TEST(MetadataLibrary, WithoutTheLibraryEveryWrapperAnswersMissing)
 {
@@ -55,7 +64,7 @@ TEST(MetadataLibrary, ALoadedLibrarysEntryPointsAreReached)
 {
     orvia::test::LogCapture log;
     CMetadataLibrary library;
-    ASSERT_TRUE(library.Load(ORVIA_TEST_METADATA_LIBRARY));
+    ASSERT_TRUE(library.Load(FakeLibraryPath()));
     EXPECT_EQ(library.GetEntryPointCount(), 12);
     EXPECT_EQ(library.AddScene(), 1);
     EXPECT_EQ(library.AddScene(), 2);
@@ -79,7 +88,7 @@ TEST(MetadataLibrary, ScenesRegisterAndReadTheirRulesThroughTheLibrary)
 {
     orvia::test::LogCapture log;
     CMetadataLibrary library;
-    ASSERT_TRUE(library.Load(ORVIA_TEST_METADATA_LIBRARY));
+    ASSERT_TRUE(library.Load(FakeLibraryPath()));
     orvia::CMetadataRuleLibrary rules(library);
     orvia::ScopedService<orvia::IXmpRuleLibrary> service(&rules);
     int32_t number = 0;
