@@ -69,7 +69,6 @@ set(ORVIA_UNITY_ALONE
   tests/gl/GLContextRegistryTest.cpp
   tests/gl/MathMatrix4fTest.cpp
   tests/gl/SimRendererSupport.cpp
-  tests/app/MetadataLibraryTest.cpp
   tests/models3d/cameras_lights/LightTest.cpp
   tests/objects2d/background/BackgroundRenderImageTest.cpp
   tests/output/MeasureAfterLoadTest.cpp
