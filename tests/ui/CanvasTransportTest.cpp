@@ -74,13 +74,10 @@ public:
 class CueAtStartGate : public IPluginEvents
 {
 public:
-    // The start gate's event number, as plug-ins know it.
-    static constexpr int32_t kStartGateEvent = 7;
-
     explicit CueAtStartGate(const CFrameBuffer& buffer) : m_buffer(buffer), m_next(Service<IPluginEvents>()) {}
     void FireEventEx(int32_t event, const Variant& value) override
     {
-        if (event == kStartGateEvent && value.Int64() == m_buffer.GetNumber())
+        if (event == kPlayStartGate && value.Int64() == m_buffer.GetNumber())
             cue.store(m_buffer.GetCueFrame());
         if (m_next)
             m_next->FireEventEx(event, value);

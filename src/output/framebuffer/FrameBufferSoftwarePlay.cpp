@@ -28,6 +28,7 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/PluginEvents.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -40,7 +41,6 @@ namespace orvia {
 
 namespace {
 
-constexpr int32_t kEventGate = 7;
 constexpr int32_t kEventStartConfirmed = 28;
 constexpr int32_t kEventStarted = 8;
 constexpr int32_t kEventCancelled = 9;
@@ -272,7 +272,7 @@ bool CFrameBuffer::PlayAnimation()
     while (!stop) {
         if (!gatePassed) {
             m_outputStartGate.store(true);
-            FireFrameBufferEvent(kEventGate);
+            FireFrameBufferEvent(IPluginEvents::kPlayStartGate);
             const bool ask = (GetPlayCaps() & PlayCap::kStartsWithoutConfirmation) != 0 || PassStartGate(GetConfirmStartOption());
             if (!ask) {
                 m_outputStartGate.store(false);

@@ -27,6 +27,8 @@ public:
     static constexpr int32_t kNodeFileLoaded = 11;
     static constexpr int32_t kClipboardLoaded = 20;
     static constexpr int32_t kClipboardLoading = 38;
+    // An output's play reached its start gate (the value: the output's number).
+    static constexpr int32_t kPlayStartGate = 7;
 
     virtual ~IPluginEvents() = default;
     virtual void FireEventEx(int32_t event, const Variant& value) = 0;
