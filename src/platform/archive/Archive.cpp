@@ -247,7 +247,10 @@ std::string CArchive::ReadBytes(uint64_t count)
 {
     CheckReadable(count);
     std::string bytes;
-    if (BytesLeft() != std::numeric_limits<uint64_t>::max() || count <= kReadStep) {
+    // A file that can say its length has been checked to hold `count`, and a
+    // short read needs no steps: one allocation, and no call on the file to
+    // ask its length and place again for each string of a large message.
+    if (count <= kReadStep || m_pFile->IsSeekable()) {
         bytes.resize(static_cast<std::size_t>(count));
         ReadExact(bytes.data(), bytes.size());
         return bytes;
