@@ -57,6 +57,13 @@ void PixelQuad(int32_t width, int32_t height)
     glEnd();
 }
 
+// The filter of the texture bound as the blur's source.
+void SetSourceFilter(GLenum target, GLint filter)
+{
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filter);
+}
+
 // Layers blended by their alpha, the coverage adding up in the target's alpha
 // (the plain blend where the driver lacks separate alpha factors).
 void BlendCoverage()
@@ -305,9 +312,15 @@ void CGlow2DWnd::Blur(int32_t width, int32_t height)
         orvia::CFrameBufferObject& source = pass % 2 == 0 ? *m_pBlurFBO1 : *m_pBlurFBO2;
         target.Bind(GL_FRAMEBUFFER);
         source.BindTexture(0, 0);
+        // The kernel's taps fall on pixel centres: one texel each, not the
+        // four of a filtered read that weighs the neighbours by nothing.
+        SetSourceFilter(m_nTextureTarget, GL_NEAREST);
         glClear(GL_COLOR_BUFFER_BIT);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         PixelQuad(width, height);
+        // The composite moves the blurred picture by the edge's offset,
+        // which may fall between pixels.
+        SetSourceFilter(m_nTextureTarget, GL_LINEAR);
         target.Unbind();
     }
     program->Use(false);
