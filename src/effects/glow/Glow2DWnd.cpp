@@ -57,13 +57,6 @@ void PixelQuad(int32_t width, int32_t height)
     glEnd();
 }
 
-// The filter of the texture bound as the blur's source.
-void SetSourceFilter(GLenum target, GLint filter)
-{
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filter);
-}
-
 // Layers blended by their alpha, the coverage adding up in the target's alpha
 // (the plain blend where the driver lacks separate alpha factors).
 void BlendCoverage()
@@ -311,16 +304,12 @@ void CGlow2DWnd::Blur(int32_t width, int32_t height)
         orvia::CFrameBufferObject& target = pass % 2 == 0 ? *m_pBlurFBO2 : *m_pBlurFBO1;
         orvia::CFrameBufferObject& source = pass % 2 == 0 ? *m_pBlurFBO1 : *m_pBlurFBO2;
         target.Bind(GL_FRAMEBUFFER);
-        source.BindTexture(0, 0);
         // The kernel's taps fall on pixel centres: one texel each, not the
         // four of a filtered read that weighs the neighbours by nothing.
-        SetSourceFilter(m_nTextureTarget, GL_NEAREST);
+        source.BindTexture(0, GL_NEAREST);
         glClear(GL_COLOR_BUFFER_BIT);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         PixelQuad(width, height);
-        // The composite moves the blurred picture by the edge's offset,
-        // which may fall between pixels.
-        SetSourceFilter(m_nTextureTarget, GL_LINEAR);
         target.Unbind();
     }
     program->Use(false);
@@ -347,7 +336,8 @@ void CGlow2DWnd::CompositeInto(orvia::CFrameBufferObject& target, orvia::CFrameB
         PixelQuad(width, height);
     };
     const auto drawEdge = [&] {
-        blurred.BindTexture(0, 0);
+        // Filtered: the edge's offset may fall between pixels.
+        blurred.BindTexture(0, GL_LINEAR);
         // Moved by the offset, the edge shows nothing from beyond the
         // picture's border (not its outer pixels repeated).
         glTexParameteri(m_nTextureTarget, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
@@ -447,7 +437,8 @@ void CGlow2DWnd::DrawPicture(orvia::CFrameBufferObject& composite, float alpha, 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(m_nTextureTarget);
-    composite.BindTexture(0, 0);
+    // Filtered: the picture may be placed between pixels, or turned.
+    composite.BindTexture(0, GL_LINEAR);
     glColor4f(1.0f, 1.0f, 1.0f, alpha);
     const auto tw = static_cast<GLfloat>(m_dWidth);
     const auto th = static_cast<GLfloat>(m_dHeight);
