@@ -67,13 +67,13 @@ TEST_F(LogLibraryTest, RecordIsAlwaysOneLine)
 {
     ASSERT_TRUE(Start());
     const std::string withNul("a\0b", 3);
-    EXPECT_TRUE(CLogLibrary::QuickLog("Or\nvia", "x\ty", "one\ntwo\r\n", 1, "StdLog"));
+    EXPECT_TRUE(CLogLibrary::QuickLog("\rOr\nvia\t", "x\ty", "one\ntwo\rthree\r\n", 1, "StdLog"));
     EXPECT_TRUE(Log("Main", 1, withNul));
     const auto records = Records();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].channel, "x y");
-    EXPECT_EQ(records[0].source, "Or via");
-    EXPECT_EQ(records[0].text, "one\\ntwo");
+    EXPECT_EQ(records[0].source, " Or via ");
+    EXPECT_EQ(records[0].text, "one\\ntwo\\rthree");
     EXPECT_EQ(records[1].text, "a\\0b");
 }
 

@@ -50,23 +50,30 @@ bool IsUsableAppName(const std::string& name)
 // Channel and source: every TAB, CR and LF becomes a space.
 void AppendField(std::string& record, std::string_view field)
 {
-    for (const char c : field)
-        record.push_back((c == '\t' || c == '\r' || c == '\n') ? ' ' : c);
+    const size_t start = record.size();
+    record.append(field);
+    for (size_t i = start; i < record.size(); ++i) {
+        if (record[i] == '\t' || record[i] == '\r' || record[i] == '\n')
+            record[i] = ' ';
+    }
 }
 
-// Text: trailing line ends dropped, inner ones and NUL escaped.
+// Text: trailing line ends dropped, inner ones and NUL escaped. The runs
+// between them are appended whole: a long load logs several lines a node.
 void AppendText(std::string& record, std::string_view text)
 {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.remove_suffix(1);
-    for (const char c : text) {
-        switch (c) {
-        case '\n': record += "\\n"; break;
-        case '\r': record += "\\r"; break;
-        case '\0': record += "\\0"; break;
-        default: record.push_back(c); break;
-        }
+    size_t run = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\n' && c != '\r' && c != '\0')
+            continue;
+        record.append(text.substr(run, i - run));
+        record += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\0";
+        run = i + 1;
     }
+    record.append(text.substr(run));
 }
 
 } // namespace
