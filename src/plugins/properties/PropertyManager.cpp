@@ -42,12 +42,16 @@ bool CPropertyManager::HasContainer(const QString& key) const
 
 QString CPropertyManager::CreateContainer()
 {
-    QString key = CreateGuidString();
-    while (HasContainer(key)) {
-        key = CreateGuidString();
+    // One look into the map a key: a large message makes a container for
+    // each of its primitives as it loads.
+    for (;;) {
+        QString key = CreateGuidString();
+        const auto [entry, made] = m_containers.try_emplace(key);
+        if (made) {
+            entry->second = std::make_unique<CPropertyContainer>();
+            return key;
+        }
     }
-    m_containers[key] = std::make_unique<CPropertyContainer>();
-    return key;
 }
 
 QString CPropertyManager::CloneContainer(const QString& key)
