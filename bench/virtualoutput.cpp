@@ -344,11 +344,11 @@ private:
     bool m_started = false;
 };
 
-// The frames each on-air case plays: 600 (ten seconds at 59.94), 60 in a
-// smoke run (past the 30 start frames, so every counter is still made).
+// The frames each on-air case plays: 600 (ten seconds at 59.94), 32 in a
+// smoke run (two past the 30 start frames, so every counter is still made).
 int64_t OnAirFrames()
 {
-    return orvia::bench::SmokeOr<int64_t>(600, 60);
+    return orvia::bench::SmokeOr<int64_t>(600, 32);
 }
 
 // Frames played, their wall time and the rows read back, as counters; also
