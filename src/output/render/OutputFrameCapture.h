@@ -72,6 +72,9 @@ public:
     // buffers and what they queue are left alone. Without a destination it
     // only ends the drawing (and answers false).
     bool EndFrameInto(uint8_t* destination, size_t bytes, int32_t y = 0, int32_t rows = -1);
+    // Clamps a row span to the target (rows < 0: the whole frame): the rows
+    // that EndFrame and EndFrameInto read for it.
+    void ClampRows(int32_t& y, int32_t& rows) const;
     // Whether frames are better read straight into memory (EndFrameInto)
     // than through the pixel-pack buffers: on a software renderer a read into
     // a pixel-pack buffer waits for the drawing all the same, and the copy out
@@ -133,8 +136,6 @@ private:
     // Turns coverage alpha back, lifts the clip and unbinds the target
     // (resolving a multisampled picture).
     void FinishDrawing();
-    // Clamps a row span to the target (rows < 0: the whole frame).
-    void ClampRows(int32_t& y, int32_t& rows) const;
 
     CFrameBufferObject m_fbo{QStringLiteral("Output Capture")};
     std::array<GLuint, 2> m_buffers{0, 0};

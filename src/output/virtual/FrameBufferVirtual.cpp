@@ -32,17 +32,12 @@ constexpr uint32_t kIdleWaitMs = 10000;
 // The capture slots the renderer and the copy run share.
 constexpr int32_t kCaptureSlots = 2;
 
-// Copies a slot of `bytes` from `source` except the rows that the read-back
-// of `rows` is about to write over, clamped to the frame's `height` rows of
-// `stride` bytes as the capture clamps them: the rows above and below the
-// span, and whatever follows the last row.
-void CopyRowsOutside(uint8_t* target, const uint8_t* source, size_t bytes, size_t stride, int32_t height,
-                     COutputDamage::RowSpan rows)
+// Copies a slot of `bytes` from `source` except its rows [y, y + rows) of
+// `stride` bytes, which the read-back is about to write over.
+void CopyRowsOutside(uint8_t* target, const uint8_t* source, size_t bytes, size_t stride, int32_t y, int32_t rows)
 {
-    const int32_t first = std::clamp(rows.y, 0, std::max(height, 0));
-    const int32_t count = std::clamp(rows.rows, 0, std::max(height, 0) - first);
-    const size_t readFrom = std::min(static_cast<size_t>(first) * stride, bytes);
-    const size_t readTo = std::min(static_cast<size_t>(first + count) * stride, bytes);
+    const size_t readFrom = std::min(static_cast<size_t>(y) * stride, bytes);
+    const size_t readTo = std::min(static_cast<size_t>(y + rows) * stride, bytes);
     FastMemCopy(target, source, readFrom);
     FastMemCopy(target + readTo, source + readTo, bytes - readTo);
 }
@@ -700,9 +695,12 @@ COutputDamage::RowSpan CFrameBufferVirtual::RefreshFromNewestSharedFrame(int32_t
     // A whole frame since then is read whole: the copy would be overwritten.
     if (rows.y <= 0 && rows.rows >= m_damage.WholeRows().rows)
         return m_damage.WholeRows();
-    // Nor are the rows about to be read copied.
+    // Nor are the rows about to be read copied: those the capture reads.
+    int32_t readY = rows.y;
+    int32_t readRows = rows.rows;
+    m_capture.ClampRows(readY, readRows);
     CopyRowsOutside(target->GetMemory(), source->GetMemory(), target->GetSize(),
-                    static_cast<size_t>(GetWidth()) * 4, m_damage.WholeRows().rows, rows);
+                    static_cast<size_t>(m_capture.Width()) * 4, readY, readRows);
     return rows;
 }
 
