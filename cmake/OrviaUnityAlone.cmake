@@ -20,6 +20,7 @@ set(ORVIA_UNITY_ALONE
   src/models3d/fbx/FbxSceneRecord.cpp
   tests/platform/prompt/PromptServiceTest.cpp
   src/core/crash/PureCallHandler.cpp
+  src/core/crash/Symbolizer.cpp
   src/core/timers/StdTimer.cpp
   src/gl/MultisampleFramebuffer.cpp
   src/gl/WinGLContext.cpp

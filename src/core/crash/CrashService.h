@@ -21,6 +21,7 @@
 // socket file is removed or replaced, or on Stop.
 
 #include "core/crash/CrashProtocol.h"
+#include "core/crash/Symbolizer.h"
 #include "platform/ipc/LocalServer.h"
 #include "platform/ipc/LocalSocket.h"
 
@@ -40,7 +41,7 @@ struct CrashServiceOptions
     std::string socketName = "orvia-crashsvc";
     // Empty: $XDG_STATE_HOME/Orvia/crashdumps.
     std::string defaultFolder;
-    std::string addr2line = "/usr/bin/addr2line";
+    std::string addr2line = Symbolizer::DefaultAddr2Line();
     int idleExitMs = 10 * 60 * 1000;
     // A connection that sends nothing for this long is closed.
     int connectionIdleMs = 30000;

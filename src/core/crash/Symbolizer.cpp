@@ -75,6 +75,24 @@ std::string Combine(const std::string& function, const std::string& location)
 
 } // namespace
 
+// The build's lookup tool (src/CMakeLists.txt); the system's when it chose none.
+#ifndef ORVIA_ADDR2LINE
+#define ORVIA_ADDR2LINE "/usr/bin/addr2line"
+#endif
+
+std::string Symbolizer::DefaultAddr2Line()
+{
+    return ChooseAddr2Line(ORVIA_ADDR2LINE);
+}
+
+std::string Symbolizer::ChooseAddr2Line(const std::string& preferred)
+{
+    struct stat info = {};
+    const bool usable = !preferred.empty() && stat(preferred.c_str(), &info) == 0 && S_ISREG(info.st_mode)
+                        && access(preferred.c_str(), X_OK) == 0;
+    return usable ? preferred : std::string(kSystemAddr2Line);
+}
+
 Symbolizer::Symbolizer(std::vector<MemoryMapping> mappings, std::string addr2line)
     : m_mappings(std::move(mappings))
     , m_addr2line(std::move(addr2line))

@@ -7,8 +7,10 @@
 // Each address is placed in its mapping; the mapping's file offset is turned
 // into the module's virtual address through the file's ELF program headers,
 // and the addresses of one module are looked up together by addr2line (one
-// run per module, bounded in time). Without addr2line, or for a module it
-// cannot read, the description is the module and offset alone.
+// run per module, bounded in time; binutils' or LLVM's, which take the same
+// options and answer in the same two lines an address). Without addr2line,
+// or for a module it cannot read, the description is the module and offset
+// alone.
 
 #include "core/crash/CommandRunner.h"
 
@@ -33,9 +35,19 @@ struct MemoryMapping
 class Symbolizer
 {
 public:
-    static constexpr const char* kDefaultAddr2Line = "/usr/bin/addr2line";
+    // The system's lookup tool (binutils), which reads gcc's debug
+    // information quickly.
+    static constexpr const char* kSystemAddr2Line = "/usr/bin/addr2line";
 
-    explicit Symbolizer(std::vector<MemoryMapping> mappings, std::string addr2line = kDefaultAddr2Line);
+    // The lookup tool of the compiler this program was built with (chosen
+    // when it was configured: LLVM's addr2line for a clang build, whose
+    // debug information binutils reads several times slower), or the
+    // system's when that tool is not there.
+    static std::string DefaultAddr2Line();
+    // `preferred` when it is an executable file, else the system's tool.
+    static std::string ChooseAddr2Line(const std::string& preferred);
+
+    explicit Symbolizer(std::vector<MemoryMapping> mappings, std::string addr2line = DefaultAddr2Line());
 
     // Parses the text of /proc/<pid>/maps; malformed lines are skipped.
     static std::vector<MemoryMapping> ParseMaps(const std::string& text);

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstring>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -162,6 +163,32 @@ TEST(CrashStack, OwnAddressesAreNamed)
     const std::string base = std::strrchr(exe, '/') + 1;
     EXPECT_NE(text.find("[" + base + "+0x"), std::string::npos) << text;
     EXPECT_EQ(symbols.Describe(0x10), "[not mapped]");
+}
+
+// The build's own lookup tool is taken only where it can run; anything else
+// falls back to the system's addr2line.
+TEST(CrashStack, TheLookupToolFallsBackToTheSystemsWhereItCannotRun)
+{
+    orvia::test::TempDir dir;
+    orvia::test::writeFile(dir.file("tool"), "#!/bin/sh\n");
+    ASSERT_EQ(chmod(dir.file("tool").c_str(), 0755), 0);
+    orvia::test::writeFile(dir.file("plain"), "#!/bin/sh\n");
+    ASSERT_EQ(chmod(dir.file("plain").c_str(), 0644), 0);
+    const std::string system = Symbolizer::kSystemAddr2Line;
+    const struct
+    {
+        std::string preferred;
+        std::string chosen;
+    } cases[] = {
+        {dir.file("tool"), dir.file("tool")},
+        {dir.file("plain"), system},
+        {dir.file("missing"), system},
+        {dir.path(), system},
+        {"", system},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Symbolizer::ChooseAddr2Line(c.preferred), c.chosen) << c.preferred;
+    EXPECT_EQ(Symbolizer::ChooseAddr2Line(Symbolizer::DefaultAddr2Line()), Symbolizer::DefaultAddr2Line());
 }
 
 TEST(CrashStack, MapsLinesParse)
