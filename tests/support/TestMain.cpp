@@ -4,8 +4,8 @@
 // tree or of another clone running at the same time) never share state. The
 // programs a test starts inherit all of them. The shared-memory blocks of
 // test programs that were killed are swept at the start, and the program's
-// own at its end. The software renderer draws as the program draws it by
-// default.
+// own at its end. The software renderer draws with the program's default
+// number of threads, and compiles its code without optimizing it.
 
 #include "app/SoftwareRendererThreads.h"
 #include "support/IpcBlockSweep.h"
@@ -52,6 +52,14 @@ int main(int argc, char** argv)
     // The program's default number of software renderer drawing threads
     // (none); a run that sets LP_NUM_THREADS keeps its own.
     setenv("LP_NUM_THREADS", std::to_string(orvia::kDefaultSoftwareRendererThreads).c_str(), 0);
+    // The renderer compiles its drawing code without LLVM's optimization
+    // passes. A test program makes many short-lived contexts, and each one
+    // compiles again what the renderer's disk cache does not keep; the
+    // suites draw little beside that (a suite of canvas views took 13.8 s of
+    // processor time with the passes and 8.4 s without). The cache keeps
+    // code compiled so apart from the program's. A run that sets
+    // GALLIVM_PERF keeps its own.
+    setenv("GALLIVM_PERF", "nopt", 0);
     // Shared-memory blocks and events have machine-wide names.
     const std::string space = orvia::test::TestIpcNamespace(getpid());
     setenv("ORVIA_IPC_NAMESPACE", space.c_str(), 1);
