@@ -14,6 +14,7 @@
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -151,17 +152,34 @@ TEST(CrashStack, OwnAddressesAreNamed)
     const auto maps = Symbolizer::ParseMaps(self.ReadProcFile("maps"));
     ASSERT_FALSE(maps.empty());
     Symbolizer symbols(maps);
-    const uint64_t address = reinterpret_cast<uint64_t>(&NamedForTheSymbolizer) + 4;
-    EXPECT_TRUE(symbols.IsCode(address));
-    EXPECT_FALSE(symbols.IsCode(reinterpret_cast<uint64_t>(&maps)));
-    symbols.Resolve({address}, 20000);
-    const std::string text = symbols.Describe(address);
-    EXPECT_NE(text.find("NamedForTheSymbolizer"), std::string::npos) << text;
-    EXPECT_NE(text.find("CrashStackTest.cpp:"), std::string::npos) << text;
     char exe[PATH_MAX] = {};
     ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
     const std::string base = std::strrchr(exe, '/') + 1;
-    EXPECT_NE(text.find("[" + base + "+0x"), std::string::npos) << text;
+    // A function of this file, and one of the crash library's (which a
+    // build may compile inside a batch of several files: the report still
+    // names the function's own file).
+    const struct
+    {
+        uint64_t address;
+        const char* function;
+        const char* file;
+    } cases[] = {
+        {reinterpret_cast<uint64_t>(&NamedForTheSymbolizer) + 4, "NamedForTheSymbolizer", "CrashStackTest.cpp:"},
+        {reinterpret_cast<uint64_t>(&CpuRegisters::Count) + 1, "CpuRegisters::Count", "/CpuRegisters.cpp:"},
+    };
+    std::vector<uint64_t> addresses;
+    for (const auto& c : cases) {
+        EXPECT_TRUE(symbols.IsCode(c.address)) << c.function;
+        addresses.push_back(c.address);
+    }
+    EXPECT_FALSE(symbols.IsCode(reinterpret_cast<uint64_t>(&maps)));
+    symbols.Resolve(addresses, 20000);
+    for (const auto& c : cases) {
+        const std::string text = symbols.Describe(c.address);
+        EXPECT_NE(text.find(c.function), std::string::npos) << text;
+        EXPECT_NE(text.find(c.file), std::string::npos) << text;
+        EXPECT_NE(text.find("[" + base + "+0x"), std::string::npos) << text;
+    }
     EXPECT_EQ(symbols.Describe(0x10), "[not mapped]");
 }
 
