@@ -5,6 +5,7 @@
 #include "core/crash/SignalSafeBuffer.h"
 #include "core/crash/SignalSafeText.h"
 #include "core/crash/Symbolizer.h"
+#include "platform/log/LogLibrary.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -155,9 +156,9 @@ TEST(CrashStack, OwnAddressesAreNamed)
     char exe[PATH_MAX] = {};
     ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
     const std::string base = std::strrchr(exe, '/') + 1;
-    // A function of this file, and one of the crash library's (which a
-    // build may compile inside a batch of several files: the report still
-    // names the function's own file).
+    // A function of this file, and two of the libraries' (which a build may
+    // compile in batches of several files: the report still names the
+    // function's own file, also for the first file of a batch).
     const struct
     {
         uint64_t address;
@@ -166,6 +167,7 @@ TEST(CrashStack, OwnAddressesAreNamed)
     } cases[] = {
         {reinterpret_cast<uint64_t>(&NamedForTheSymbolizer) + 4, "NamedForTheSymbolizer", "CrashStackTest.cpp:"},
         {reinterpret_cast<uint64_t>(&CpuRegisters::Count) + 1, "CpuRegisters::Count", "/CpuRegisters.cpp:"},
+        {reinterpret_cast<uint64_t>(&CLogLibrary::Instance) + 1, "CLogLibrary::Instance", "/LogLibrary.cpp:"},
     };
     std::vector<uint64_t> addresses;
     for (const auto& c : cases) {
