@@ -35,6 +35,22 @@ namespace {
 
 constexpr int kObjects = 200;
 
+// The picture the objects show and its folder, removed when the program
+// ends. The canvas itself is never destroyed (its GL objects would outlive
+// the context at exit), so it cannot remove them.
+struct TemporaryPicture
+{
+    std::string path;
+
+    ~TemporaryPicture()
+    {
+        if (!path.empty()) {
+            unlink(path.c_str());
+            rmdir(path.substr(0, path.rfind('/')).c_str());
+        }
+    }
+};
+
 struct PickCanvas
 {
     PickCanvas()
@@ -75,6 +91,8 @@ struct PickCanvas
         if (!mkdtemp(folder))
             return;
         picture = std::string(folder) + "/block.png";
+        static TemporaryPicture removedAtExit;
+        removedAtExit.path = picture;
         orvia::Image block(24, 24);
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 24; ++x)
@@ -96,14 +114,6 @@ struct PickCanvas
         view->RenderView(false);
         ready = true;
     }
-    ~PickCanvas()
-    {
-        if (!picture.empty()) {
-            unlink(picture.c_str());
-            rmdir(picture.substr(0, picture.rfind('/')).c_str());
-        }
-    }
-
     std::unique_ptr<QApplication> app;
     std::unique_ptr<CTimelineDoc> document;
     std::unique_ptr<orvia::CCanvasOutputs> outputs;

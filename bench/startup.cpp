@@ -5,6 +5,7 @@
 // Target: start to ready under 1 s on the development machine.
 
 #include "BenchPaths.h"
+#include "SmokeSize.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,7 +100,8 @@ void BM_HeadlessStartToReady(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_HeadlessStartToReady)->Unit(benchmark::kMillisecond)->Iterations(5);
+// A smoke run starts the program once (bench/SmokeSize.h).
+BENCHMARK(BM_HeadlessStartToReady)->Unit(benchmark::kMillisecond)->Iterations(orvia::bench::SmokeOr(5, 1));
 
 } // namespace
 
