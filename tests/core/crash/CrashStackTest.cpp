@@ -158,7 +158,7 @@ TEST(CrashStack, OwnAddressesAreNamed)
     const std::string base = std::strrchr(exe, '/') + 1;
     // A function of this file, and two of the libraries' (which a build may
     // compile in batches of several files: the report still names the
-    // function's own file, also for the first file of a batch).
+    // function's own file, not its batch's).
     const struct
     {
         uint64_t address;
