@@ -48,6 +48,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace damage_tracking_test {
@@ -70,6 +71,48 @@ public:
     void FireStatus(int32_t, const QString&) override {}
 };
 
+// Buffers for the frames the sinks keep, given back when a run's frames are
+// no longer looked at: the cases keep some two thousand frames of 1.4 MB in
+// all, and under the sanitizers a fresh buffer for each is mostly the
+// kernel's page faults (freed memory waits in the quarantine, and every
+// block this large is a mapping of its own).
+class FramePool
+{
+public:
+    static FramePool& Instance()
+    {
+        static FramePool pool;
+        return pool;
+    }
+
+    // A buffer holding the `bytes` at `pixels`.
+    std::vector<uint8_t> Copy(const uint8_t* pixels, size_t bytes)
+    {
+        std::vector<uint8_t> frame;
+        {
+            std::lock_guard lock(m_lock);
+            if (!m_spare.empty()) {
+                frame = std::move(m_spare.back());
+                m_spare.pop_back();
+            }
+        }
+        frame.assign(pixels, pixels + bytes);
+        return frame;
+    }
+
+    void GiveBack(std::vector<uint8_t>&& frame)
+    {
+        if (frame.capacity() == 0)
+            return;
+        std::lock_guard lock(m_lock);
+        m_spare.push_back(std::move(frame));
+    }
+
+private:
+    std::mutex m_lock; // guards m_spare
+    std::vector<std::vector<uint8_t>> m_spare;
+};
+
 // Every frame the display shows, in order.
 class FrameStore : public orvia::IOutputFrameSink
 {
@@ -77,8 +120,9 @@ public:
     bool WriteFrame(const orvia::OutputFrame& frame) override
     {
         const size_t bytes = static_cast<size_t>(frame.stride) * static_cast<size_t>(frame.height);
+        std::vector<uint8_t> pixels = FramePool::Instance().Copy(frame.pixels, bytes);
         std::lock_guard lock(m_lock);
-        m_frames.emplace_back(frame.pixels, frame.pixels + bytes);
+        m_frames.push_back(std::move(pixels));
         return true;
     }
     bool Finish() override { return true; }
@@ -167,6 +211,15 @@ orvia::Image Picture()
 // rows it read back.
 struct Played
 {
+    Played() = default;
+    Played(Played&&) = default;
+    Played& operator=(Played&&) = default;
+    ~Played()
+    {
+        for (std::vector<uint8_t>& frame : frames)
+            FramePool::Instance().GiveBack(std::move(frame));
+    }
+
     std::vector<std::vector<uint8_t>> frames;
     std::vector<ScissorBox> boxes;
     std::vector<int32_t> readRows;
@@ -680,8 +733,9 @@ public:
     bool WriteFrame(const orvia::OutputFrame& frame) override
     {
         const size_t bytes = static_cast<size_t>(frame.stride) * static_cast<size_t>(frame.height);
+        std::vector<uint8_t> pixels = FramePool::Instance().Copy(frame.pixels, bytes);
         std::lock_guard lock(m_lock);
-        m_frames[frame.frame].assign(frame.pixels, frame.pixels + bytes);
+        FramePool::Instance().GiveBack(std::exchange(m_frames[frame.frame], std::move(pixels)));
         ++m_writes;
         return true;
     }
@@ -717,6 +771,15 @@ orvia::Image Gradient(int32_t width, int32_t height, uint8_t alpha)
 
 struct MessageRun
 {
+    MessageRun() = default;
+    MessageRun(MessageRun&&) = default;
+    MessageRun& operator=(MessageRun&&) = default;
+    ~MessageRun()
+    {
+        for (auto& [number, pixels] : frames)
+            FramePool::Instance().GiveBack(std::move(pixels));
+    }
+
     std::map<int32_t, std::vector<uint8_t>> frames;
     int32_t writes = 0;
     int32_t played = 0;
