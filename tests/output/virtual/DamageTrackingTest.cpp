@@ -28,6 +28,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/output/FrameStore.h"
 #include "support/output/TextWindowSetup.h"
 #include "support/PixelCompare.h"
 #include "support/TempDir.h"
@@ -54,6 +55,9 @@
 namespace damage_tracking_test {
 
 using orvia::test::CountDifferingPixels;
+using orvia::test::FramePool;
+using orvia::test::FrameStore;
+using orvia::test::KeptFrames;
 using orvia::test::PrepareText;
 using orvia::test::Repeated;
 using orvia::CFrameBufferVirtual;
@@ -69,73 +73,6 @@ class SilentFrameEvents : public orvia::IOutputPluginEvents
 public:
     int32_t FireFrameEvent(int32_t, int32_t, int32_t, int32_t) override { return 0; }
     void FireStatus(int32_t, const QString&) override {}
-};
-
-// Buffers for the frames the sinks keep, given back when a run's frames are
-// no longer looked at: the cases keep some two thousand frames of 1.4 MB in
-// all, and under the sanitizers a fresh buffer for each is mostly the
-// kernel's page faults (freed memory waits in the quarantine, and every
-// block this large is a mapping of its own).
-class FramePool
-{
-public:
-    static FramePool& Instance()
-    {
-        static FramePool pool;
-        return pool;
-    }
-
-    // A buffer holding the `bytes` at `pixels`.
-    std::vector<uint8_t> Copy(const uint8_t* pixels, size_t bytes)
-    {
-        std::vector<uint8_t> frame;
-        {
-            std::lock_guard lock(m_lock);
-            if (!m_spare.empty()) {
-                frame = std::move(m_spare.back());
-                m_spare.pop_back();
-            }
-        }
-        frame.assign(pixels, pixels + bytes);
-        return frame;
-    }
-
-    void GiveBack(std::vector<uint8_t>&& frame)
-    {
-        if (frame.capacity() == 0)
-            return;
-        std::lock_guard lock(m_lock);
-        m_spare.push_back(std::move(frame));
-    }
-
-private:
-    std::mutex m_lock; // guards m_spare
-    std::vector<std::vector<uint8_t>> m_spare;
-};
-
-// Every frame the display shows, in order.
-class FrameStore : public orvia::IOutputFrameSink
-{
-public:
-    bool WriteFrame(const orvia::OutputFrame& frame) override
-    {
-        const size_t bytes = static_cast<size_t>(frame.stride) * static_cast<size_t>(frame.height);
-        std::vector<uint8_t> pixels = FramePool::Instance().Copy(frame.pixels, bytes);
-        std::lock_guard lock(m_lock);
-        m_frames.push_back(std::move(pixels));
-        return true;
-    }
-    bool Finish() override { return true; }
-    QString LastError() const override { return {}; }
-    std::vector<std::vector<uint8_t>> Take()
-    {
-        std::lock_guard lock(m_lock);
-        return std::move(m_frames);
-    }
-
-private:
-    std::mutex m_lock; // guards m_frames
-    std::vector<std::vector<uint8_t>> m_frames;
 };
 
 // An image effect that draws a bar whose length follows the frame.
@@ -211,16 +148,7 @@ orvia::Image Picture()
 // rows it read back.
 struct Played
 {
-    Played() = default;
-    Played(Played&&) = default;
-    Played& operator=(Played&&) = default;
-    ~Played()
-    {
-        for (std::vector<uint8_t>& frame : frames)
-            FramePool::Instance().GiveBack(std::move(frame));
-    }
-
-    std::vector<std::vector<uint8_t>> frames;
+    KeptFrames frames;
     std::vector<ScissorBox> boxes;
     std::vector<int32_t> readRows;
 };

@@ -32,6 +32,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/PixelCompare.h"
+#include "support/output/FrameStore.h"
 #include "support/output/TextWindowSetup.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/elements/MyBitmapObj.h"
@@ -44,7 +45,6 @@
 #include <unistd.h>
 
 #include <memory>
-#include <mutex>
 #include <set>
 #include <vector>
 
@@ -53,6 +53,8 @@ namespace depth_stencil_clear_test {
 using orvia::CFrameBufferVirtual;
 using orvia::ScissorBox;
 using orvia::test::CountDifferingPixels;
+using orvia::test::FrameStore;
+using orvia::test::KeptFrames;
 using orvia::test::PrepareText;
 
 constexpr int32_t kWidth = 720;
@@ -63,30 +65,6 @@ class SilentFrameEvents : public orvia::IOutputPluginEvents
 public:
     int32_t FireFrameEvent(int32_t, int32_t, int32_t, int32_t) override { return 0; }
     void FireStatus(int32_t, const QString&) override {}
-};
-
-// Every frame the display shows, in order.
-class FrameStore : public orvia::IOutputFrameSink
-{
-public:
-    bool WriteFrame(const orvia::OutputFrame& frame) override
-    {
-        const size_t bytes = static_cast<size_t>(frame.stride) * static_cast<size_t>(frame.height);
-        std::lock_guard lock(m_lock);
-        m_frames.emplace_back(frame.pixels, frame.pixels + bytes);
-        return true;
-    }
-    bool Finish() override { return true; }
-    QString LastError() const override { return {}; }
-    std::vector<std::vector<uint8_t>> Take()
-    {
-        std::lock_guard lock(m_lock);
-        return std::move(m_frames);
-    }
-
-private:
-    std::mutex m_lock; // guards m_frames
-    std::vector<std::vector<uint8_t>> m_frames;
 };
 
 enum class Buffer
@@ -282,7 +260,7 @@ public:
 
 struct Played
 {
-    std::vector<std::vector<uint8_t>> frames;
+    KeptFrames frames;
     std::vector<ScissorBox> boxes;
 };
 
