@@ -1,7 +1,7 @@
 #pragma once
 
 // Buffers for the frames a suite keeps to compare, given back when the frames
-// are dropped. The output suites keep thousands of whole frames; under the
+// are dropped. An output suite keeps over a thousand whole frames; under the
 // sanitizers a fresh buffer for each is mostly the kernel's page faults
 // (freed memory waits in the quarantine, and every block this large is a
 // mapping of its own), where a buffer given back is written in place.
