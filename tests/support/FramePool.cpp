@@ -18,6 +18,7 @@ std::vector<uint8_t> FramePool::Copy(const uint8_t* pixels, size_t bytes)
         if (!m_spare.empty()) {
             frame = std::move(m_spare.back());
             m_spare.pop_back();
+            m_spareBytes -= frame.capacity();
         }
     }
     frame.assign(pixels, pixels + bytes);
@@ -26,9 +27,13 @@ std::vector<uint8_t> FramePool::Copy(const uint8_t* pixels, size_t bytes)
 
 void FramePool::GiveBack(std::vector<uint8_t>&& frame)
 {
-    if (frame.capacity() == 0)
+    const size_t bytes = frame.capacity();
+    if (bytes == 0)
         return;
     std::lock_guard lock(m_spareLock);
+    if (m_spareBytes + bytes > kMaxSpareBytes)
+        return; // freed with `frame`
+    m_spareBytes += bytes;
     m_spare.push_back(std::move(frame));
 }
 

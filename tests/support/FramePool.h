@@ -24,8 +24,12 @@ public:
     void GiveBack(std::vector<uint8_t>&& frame);
 
 private:
-    std::mutex m_spareLock; // guards m_spare
+    // What the pool keeps at most; a buffer given back past it is freed.
+    static constexpr size_t kMaxSpareBytes = size_t{512} << 20;
+
+    std::mutex m_spareLock; // guards m_spare and m_spareBytes
     std::vector<std::vector<uint8_t>> m_spare;
+    size_t m_spareBytes = 0;
 };
 
 // Frames in the order they were kept, as a vector of frames reads them; the
