@@ -2,6 +2,7 @@
 
 #include "gl/GLSelect.h"
 #include "gl/HostGL.h"
+#include "platform/gl/ColourWrites.h"
 #include "platform/gl/DepthStencilWrites.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLProc.h"
@@ -132,10 +133,27 @@ bool COutputFrameCapture::BeginFrame(const ScissorBox* box)
         NoteDepthStencilCleared(box && depthStencil == DepthStencilClear::kWhole ? DepthStencilClear::kFrameBox
                                                                                  : depthStencil);
     }
+    NoteColourCleared(box ? *box : whole);
     m_coveragePrevious = CHostGL::SetCoverageAlpha(true);
     // What a scene draws with its default blending now keeps alpha a coverage.
     Buffers().blendSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     return true;
+}
+
+void COutputFrameCapture::NoteColourCleared(const ScissorBox& box)
+{
+    // A drawing that knows the box holds transparent black until it is
+    // written may copy its pixels in (a crawl's strip). The colour is made
+    // as AttachColourTexture makes it.
+    const GLuint colour = m_fbo.IsMultisampled() ? 0 : m_fbo.GetAttachmentTexture(GL_COLOR_ATTACHMENT0);
+    if (!colour)
+        return;
+    const bool bgra = m_format == GL_BGRA;
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    ColourWrites::NoteCleared(static_cast<GLuint>(framebuffer), {box[0], box[1], box[2], box[3]},
+                              {colour, bgra ? GL_RGBA : GL_RGBA8, static_cast<GLenum>(bgra ? GL_BGRA : GL_RGBA),
+                               m_width, m_height});
 }
 
 COutputFrameCapture::DepthStencilClear COutputFrameCapture::PlanDepthStencilClear(bool limited)

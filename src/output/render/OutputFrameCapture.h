@@ -125,6 +125,8 @@ private:
     };
 
     DepthStencilClear PlanDepthStencilClear(bool limited);
+    // Tells the colour watch that `box` of the colour is transparent black.
+    void NoteColourCleared(const ScissorBox& box);
     void NoteDepthStencilCleared(DepthStencilClear cleared);
     // Clears `box` of the colour and `depthStencilBox` (null: none) of the
     // depth and stencil without drawing; false when the target cannot

@@ -1,5 +1,6 @@
 #include "platform/gl/DepthStencilWrites.h"
 
+#include "platform/gl/ColourWrites.h"
 #include "platform/gl/GLHeaders.h"
 
 #include <atomic>
@@ -108,6 +109,8 @@ void GLAPIENTRY WatchedEnableIndexedEXT(GLenum cap, GLuint index)
 void GLAPIENTRY WatchedClearBufferiv(GLenum buffer, GLint drawBuffer, const GLint* value)
 {
     static const auto driver = DriverEntry<PFNGLCLEARBUFFERIVPROC>("glClearBufferiv");
+    if (buffer == GL_COLOR)
+        ColourWrites::Note();
     if (IsDepthOrStencilBuffer(buffer))
         NoteWrite();
     if (driver)
@@ -117,6 +120,8 @@ void GLAPIENTRY WatchedClearBufferiv(GLenum buffer, GLint drawBuffer, const GLin
 void GLAPIENTRY WatchedClearBufferfv(GLenum buffer, GLint drawBuffer, const GLfloat* value)
 {
     static const auto driver = DriverEntry<PFNGLCLEARBUFFERFVPROC>("glClearBufferfv");
+    if (buffer == GL_COLOR)
+        ColourWrites::Note();
     if (IsDepthOrStencilBuffer(buffer))
         NoteWrite();
     if (driver)
@@ -135,6 +140,8 @@ void GLAPIENTRY WatchedClearNamedFramebufferiv(GLuint framebuffer, GLenum buffer
                                                 const GLint* value)
 {
     static const auto driver = DriverEntry<PFNGLCLEARNAMEDFRAMEBUFFERIVPROC>("glClearNamedFramebufferiv");
+    if (buffer == GL_COLOR)
+        ColourWrites::Note();
     if (IsDepthOrStencilBuffer(buffer))
         NoteWrite();
     if (driver)
@@ -145,6 +152,8 @@ void GLAPIENTRY WatchedClearNamedFramebufferfv(GLuint framebuffer, GLenum buffer
                                                 const GLfloat* value)
 {
     static const auto driver = DriverEntry<PFNGLCLEARNAMEDFRAMEBUFFERFVPROC>("glClearNamedFramebufferfv");
+    if (buffer == GL_COLOR)
+        ColourWrites::Note();
     if (IsDepthOrStencilBuffer(buffer))
         NoteWrite();
     if (driver)
@@ -163,6 +172,7 @@ void GLAPIENTRY WatchedClearNamedFramebufferfi(GLuint framebuffer, GLenum buffer
 void GLAPIENTRY WatchedClearTexImage(GLuint texture, GLint level, GLenum format, GLenum type, const void* data)
 {
     static const auto driver = DriverEntry<PFNGLCLEARTEXIMAGEPROC>("glClearTexImage");
+    ColourWrites::Note();
     if (IsDepthOrStencilFormat(format))
         NoteWrite();
     if (driver)
@@ -173,6 +183,7 @@ void GLAPIENTRY WatchedClearTexSubImage(GLuint texture, GLint level, GLint x, GL
                                          GLsizei height, GLsizei depth, GLenum format, GLenum type, const void* data)
 {
     static const auto driver = DriverEntry<PFNGLCLEARTEXSUBIMAGEPROC>("glClearTexSubImage");
+    ColourWrites::Note();
     if (IsDepthOrStencilFormat(format))
         NoteWrite();
     if (driver)
@@ -183,6 +194,8 @@ void GLAPIENTRY WatchedBlitFramebuffer(GLint sx0, GLint sy0, GLint sx1, GLint sy
                                         GLint dy1, GLbitfield mask, GLenum filter)
 {
     static const auto driver = DriverEntry<PFNGLBLITFRAMEBUFFERPROC>("glBlitFramebuffer");
+    if ((mask & GL_COLOR_BUFFER_BIT) != 0)
+        ColourWrites::Note();
     if ((mask & kDepthStencilBits) != 0)
         NoteWrite();
     if (driver)
@@ -193,6 +206,8 @@ void GLAPIENTRY WatchedBlitFramebufferEXT(GLint sx0, GLint sy0, GLint sx1, GLint
                                            GLint dx1, GLint dy1, GLbitfield mask, GLenum filter)
 {
     static const auto driver = DriverEntry<PFNGLBLITFRAMEBUFFEREXTPROC>("glBlitFramebufferEXT");
+    if ((mask & GL_COLOR_BUFFER_BIT) != 0)
+        ColourWrites::Note();
     if ((mask & kDepthStencilBits) != 0)
         NoteWrite();
     if (driver)
@@ -204,6 +219,8 @@ void GLAPIENTRY WatchedBlitNamedFramebuffer(GLuint read, GLuint draw, GLint sx0,
                                              GLenum filter)
 {
     static const auto driver = DriverEntry<PFNGLBLITNAMEDFRAMEBUFFERPROC>("glBlitNamedFramebuffer");
+    if ((mask & GL_COLOR_BUFFER_BIT) != 0)
+        ColourWrites::Note();
     if ((mask & kDepthStencilBits) != 0)
         NoteWrite();
     if (driver)
@@ -213,6 +230,7 @@ void GLAPIENTRY WatchedBlitNamedFramebuffer(GLuint read, GLuint draw, GLint sx0,
 void GLAPIENTRY WatchedInvalidateFramebuffer(GLenum target, GLsizei count, const GLenum* attachments)
 {
     static const auto driver = DriverEntry<PFNGLINVALIDATEFRAMEBUFFERPROC>("glInvalidateFramebuffer");
+    ColourWrites::Note();
     NoteWrite();
     if (driver)
         driver(target, count, attachments);
@@ -222,6 +240,7 @@ void GLAPIENTRY WatchedInvalidateSubFramebuffer(GLenum target, GLsizei count, co
                                                  GLint y, GLsizei width, GLsizei height)
 {
     static const auto driver = DriverEntry<PFNGLINVALIDATESUBFRAMEBUFFERPROC>("glInvalidateSubFramebuffer");
+    ColourWrites::Note();
     NoteWrite();
     if (driver)
         driver(target, count, attachments, x, y, width, height);
@@ -231,6 +250,7 @@ void GLAPIENTRY WatchedInvalidateNamedFramebufferData(GLuint framebuffer, GLsize
 {
     static const auto driver =
         DriverEntry<PFNGLINVALIDATENAMEDFRAMEBUFFERDATAPROC>("glInvalidateNamedFramebufferData");
+    ColourWrites::Note();
     NoteWrite();
     if (driver)
         driver(framebuffer, count, attachments);
@@ -241,6 +261,7 @@ void GLAPIENTRY WatchedInvalidateNamedFramebufferSubData(GLuint framebuffer, GLs
 {
     static const auto driver =
         DriverEntry<PFNGLINVALIDATENAMEDFRAMEBUFFERSUBDATAPROC>("glInvalidateNamedFramebufferSubData");
+    ColourWrites::Note();
     NoteWrite();
     if (driver)
         driver(framebuffer, count, attachments, x, y, width, height);
@@ -375,6 +396,7 @@ GLAPI void GLAPIENTRY glEndList(void)
 GLAPI void GLAPIENTRY glCallList(GLuint list)
 {
     static const auto driver = orvia::DriverOfDefined("glCallList", &::glCallList);
+    orvia::ColourWrites::Note();
     if (orvia::g_listsMayWrite.load(std::memory_order_acquire))
         orvia::NoteWrite();
     if (driver)
@@ -384,6 +406,7 @@ GLAPI void GLAPIENTRY glCallList(GLuint list)
 GLAPI void GLAPIENTRY glCallLists(GLsizei count, GLenum type, const GLvoid* lists)
 {
     static const auto driver = orvia::DriverOfDefined("glCallLists", &::glCallLists);
+    orvia::ColourWrites::Note();
     if (orvia::g_listsMayWrite.load(std::memory_order_acquire))
         orvia::NoteWrite();
     if (driver)
@@ -393,6 +416,8 @@ GLAPI void GLAPIENTRY glCallLists(GLsizei count, GLenum type, const GLvoid* list
 GLAPI void GLAPIENTRY glClear(GLbitfield mask)
 {
     static const auto driver = orvia::DriverOfDefined("glClear", &::glClear);
+    if ((mask & GL_COLOR_BUFFER_BIT) != 0)
+        orvia::ColourWrites::Note();
     if ((mask & orvia::kDepthStencilBits) != 0)
         orvia::NoteWriteUnlessClearState(orvia::ClearsToClearState(mask));
     if (driver)
@@ -402,6 +427,8 @@ GLAPI void GLAPIENTRY glClear(GLbitfield mask)
 GLAPI void GLAPIENTRY glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, const GLvoid* pixels)
 {
     static const auto driver = orvia::DriverOfDefined("glDrawPixels", &::glDrawPixels);
+    if (!orvia::IsDepthOrStencilFormat(format))
+        orvia::ColourWrites::Note();
     if (orvia::IsDepthOrStencilFormat(format))
         orvia::NoteWrite();
     if (driver)
@@ -411,6 +438,8 @@ GLAPI void GLAPIENTRY glDrawPixels(GLsizei width, GLsizei height, GLenum format,
 GLAPI void GLAPIENTRY glCopyPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum type)
 {
     static const auto driver = orvia::DriverOfDefined("glCopyPixels", &::glCopyPixels);
+    if (type == GL_COLOR)
+        orvia::ColourWrites::Note();
     if (type != GL_COLOR)
         orvia::NoteWrite();
     if (driver)

@@ -1,5 +1,6 @@
 #include "platform/gl/GLProc.h"
 
+#include "platform/gl/ColourWrites.h"
 #include "platform/gl/DepthStencilWrites.h"
 
 #include "platform/gl/EglHeaders.h"
@@ -34,8 +35,10 @@ GLProc GetGLProc(const char* name)
     if (!driver) {
         return nullptr;
     }
-    const GLProc watched = DepthStencilWrites::EntryFor(name);
-    return watched ? watched : driver;
+    if (const GLProc watched = DepthStencilWrites::EntryFor(name))
+        return watched;
+    const GLProc counted = ColourWrites::EntryFor(name);
+    return counted ? counted : driver;
 }
 
 GLProc GetDriverGLProc(const char* name)

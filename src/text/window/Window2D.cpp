@@ -8,6 +8,7 @@
 #include "text/engine2d/elements/MyElementObj.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/ports/TextWindowHost.h"
+#include "text/window/CrawlStrip.h"
 #include "text/window/Window2DQuadSource.h"
 
 #include <atomic>

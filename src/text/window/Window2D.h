@@ -75,6 +75,7 @@ class C2DTextMgr;
 class CAnimationState;
 class CArchive;
 class CCacheChar;
+class CCrawlStrip;
 class CMyCharObj;
 class CMyDisplayData;
 class CDioTlsData;
@@ -1080,6 +1081,20 @@ public:
     void DrawContentOfKind(CAnimationState* state, const Rect32* clip, bool renderFlag, CGL* gl);
     // The visible template fields, front to back when `forward`.
     void DrawElementArray(const std::vector<CLegacy2DElement*>& fields, bool forward, CGL* gl);
+
+    // =====================================================================
+    // A playing crawl drawn from its strip (Window2DCrawlStrip.cpp)
+    // =====================================================================
+    // Draws the content of a playing crawl on whole output pixels: from a
+    // strip drawn once at the output's size (CCrawlStrip) where it can,
+    // else directly with its projection moved onto whole pixels. False,
+    // with nothing drawn, for a crawl drawn between pixels (the setting
+    // off, a camera's or a node's turn or scale, another kind of window).
+    bool DrawCrawlFromStrip(CAnimationState* state, const Rect32& clip, bool renderFlag, CGL* gl);
+    // Sums up what the element list draws inside `clip` apart from the
+    // move; false when the strip cannot stand for it (pictures, template
+    // fields, turned characters, a glyph that cannot be cached).
+    bool CrawlStripKey(const Rect32& clip, bool renderFlag, CGL* gl, uint64_t* key) const;
     // Display data for the next render (another thread's update).
     void SetPendingTlsData(std::shared_ptr<const CDioTlsData> data) { m_pPendingTlsData.store(std::move(data)); }
 
@@ -1449,6 +1464,8 @@ private:
         std::vector<CLegacy2DElement*> templates;             // templates in the window by drawing order
     };
     DrawScratch m_drawScratch;
+    // The strip a playing crawl is copied from (made on its first use).
+    std::unique_ptr<CCrawlStrip> m_pCrawlStrip;
     std::array<double, 3> m_adTextOrigin{};
     OwnedPtr<CTextBlockMap> m_pTextBlocks = NoObject<CTextBlockMap>();
     orvia::ILegacyFontTable* m_pLegacyFontTable = nullptr;   // not owned

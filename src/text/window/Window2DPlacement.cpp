@@ -156,7 +156,7 @@ void CWindow2D::DrawContents(CAnimationState* state, const int32_t* frame, int32
             manager->Render(frame ? *frame : 0, field);
         else if (m_nKind == kSpline)
             RenderOnPath(gl, frame ? *frame : 0, field);
-        else
+        else if (!DrawCrawlFromStrip(state, clip, renderFlag, gl))
             DrawContentOfKind(state, &clip, renderFlag, gl);
         if (scissor)
             orvia::ReleaseClippedScissor(*gl);

@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -333,5 +334,196 @@ INSTANTIATE_TEST_SUITE_P(
                       ForgetCase{"crawl", CWindow2D::kCrawl, 600, 60, "Crawl along"},
                       ForgetCase{"roll", CWindow2D::kRoll, 300, 300, "Roll\nupwards\nslowly"}),
     [](const ::testing::TestParamInfo<ForgetCase>& info) { return std::string(info.param.what); });
+
+
+// ---- crawls on whole pixels ----
+
+// With the setting on (its default) a crawl stands on whole output pixels
+// each frame: copied from a strip of its text drawn once where nothing lies
+// under it, drawn directly on the same pixels over something else. With it
+// off the crawl is drawn between pixels. Either way each frame shows the same
+// text in the same place, to half a pixel.
+
+class ScopedWholePixelCrawls
+{
+public:
+    explicit ScopedWholePixelCrawls(bool on) { Set(on); }
+    ~ScopedWholePixelCrawls() { Set(true); }
+    ScopedWholePixelCrawls(const ScopedWholePixelCrawls&) = delete;
+    ScopedWholePixelCrawls& operator=(const ScopedWholePixelCrawls&) = delete;
+
+private:
+    static void Set(bool on)
+    {
+        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("WHOLE PIXEL CRAWLS"),
+                                                   on ? 1 : 0);
+    }
+};
+
+// How much a frame shows and where: the sum of its alpha, the alpha-weighted
+// middle row of what it shows, and its colour per unit of alpha.
+struct Ink
+{
+    double alpha = 0.0;
+    double y = 0.0;
+    double colour = 0.0;
+};
+
+Ink InkOf(const std::vector<uint8_t>& frame)
+{
+    Ink ink;
+    double colour = 0.0;
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+            const uint8_t* p = frame.data() + (static_cast<size_t>(y) * kWidth + x) * 4;
+            ink.alpha += p[3];
+            ink.y += p[3] * static_cast<double>(y);
+            colour += p[0] + p[1] + p[2];
+        }
+    }
+    if (ink.alpha > 0.0) {
+        ink.y /= ink.alpha;
+        ink.colour = colour / ink.alpha;
+    }
+    return ink;
+}
+
+struct WholePixelCase
+{
+    const char* what;
+    bool under;            // a still text window under the crawl, drawn before it
+    int32_t changeAfter;   // the crawl's text changes after this frame is drawn (-1: never)
+};
+
+class WholePixelCrawls : public TextWindowOnAir, public ::testing::WithParamInterface<WholePixelCase>
+{
+protected:
+    std::vector<std::vector<uint8_t>> PlayCrawl(const WholePixelCase& c, bool wholePixels)
+    {
+        const ScopedWholePixelCrawls setting(wholePixels);
+        Renew();
+        if (c.under)
+            AddWindow(CWindow2D::kText, 500, 60, QStringLiteral("Under the crawl all along"), 40, 100);
+        CWindow2D* crawl = AddWindow(CWindow2D::kCrawl, 600, 60, QStringLiteral("Crawl along the band"), 60, 100);
+        m_events.OnFrameDrawn([&](int32_t frame) {
+            if (frame != c.changeAfter)
+                return;
+            crawl->LegacyWindow().DLObject().SetText("OTHER WORDS");
+            crawl->LegacyWindow().DisplayData().Layout();
+        });
+        std::vector<std::vector<uint8_t>> frames = Play();
+        m_events.OnFrameDrawn(nullptr);
+        return frames;
+    }
+};
+
+TEST_P(WholePixelCrawls, EachFrameShowsTheTextWhereTheCrawlDrawnBetweenPixelsShowsIt)
+{
+    const WholePixelCase& c = GetParam();
+    const std::vector<std::vector<uint8_t>> between = PlayCrawl(c, false);
+    const std::vector<std::vector<uint8_t>> whole = PlayCrawl(c, true);
+    ASSERT_EQ(between.size(), static_cast<size_t>(kFrames));
+    ASSERT_EQ(whole.size(), between.size());
+    int32_t shown = 0;
+    for (size_t f = 0; f < whole.size(); ++f) {
+        SCOPED_TRACE(f);
+        const Ink expected = InkOf(between[f]);
+        const Ink ink = InkOf(whole[f]);
+        if (expected.alpha <= 0.0) {
+            EXPECT_EQ(ink.alpha, 0.0);
+            continue;
+        }
+        ++shown;
+        // Half a pixel more or less of the text may be cut at the window's
+        // two ends: at most that much alpha, besides a hundredth of it.
+        constexpr double kCutAtTheEnds = 2 * 0.5 * 60 * 255;
+        EXPECT_NEAR(ink.alpha, expected.alpha, 0.01 * expected.alpha + kCutAtTheEnds);
+        EXPECT_NEAR(ink.y, expected.y, 0.1);
+        EXPECT_NEAR(ink.colour, expected.colour, 0.02 * expected.colour);
+        // The text's end inside the window, to the pixel.
+        const Covered covered = CoverageOf(whole[f]);
+        const Covered expectedCovered = CoverageOf(between[f]);
+        EXPECT_NEAR(covered.right, expectedCovered.right, 1);
+        EXPECT_NEAR(covered.left, expectedCovered.left, 1);
+        EXPECT_NEAR(covered.bottom, expectedCovered.bottom, 1);
+        EXPECT_NEAR(covered.top, expectedCovered.top, 1);
+    }
+    EXPECT_GT(shown, kFrames / 2) << "the crawl never showed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Crawls, WholePixelCrawls,
+    ::testing::Values(WholePixelCase{"alone", false, -1}, WholePixelCase{"over_a_window", true, -1},
+                      WholePixelCase{"its_text_changed_on_air", false, 4}),
+    [](const ::testing::TestParamInfo<WholePixelCase>& info) { return std::string(info.param.what); });
+
+// How many of the pixels `now` shows differ from `before` moved by `move`
+// pixels, away from the window's ends; `shown` receives how many it shows.
+int32_t DifferingAfterMove(const std::vector<uint8_t>& before, const std::vector<uint8_t>& now, int32_t move,
+                           int32_t* shown)
+{
+    constexpr int32_t kEnds = 80;
+    int32_t differing = 0;
+    *shown = 0;
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = kEnds; x < kWidth - kEnds; ++x) {
+            const int32_t from = x - move;
+            if (from < 0 || from >= kWidth)
+                continue;
+            const uint8_t* p = now.data() + (static_cast<size_t>(y) * kWidth + x) * 4;
+            const uint8_t* q = before.data() + (static_cast<size_t>(y) * kWidth + from) * 4;
+            if (p[3] == 0 && q[3] == 0)
+                continue;
+            ++*shown;
+            differing += std::memcmp(p, q, 4) != 0 ? 1 : 0;
+        }
+    }
+    return differing;
+}
+
+// On whole pixels a frame is the one before moved sideways by a whole number
+// of pixels (the move found near the one its text's end shows); between
+// pixels no whole move gives it.
+TEST_F(TextWindowOnAir, AWholePixelCrawlMovesByWholePixels)
+{
+    for (const bool wholePixels : {true, false}) {
+        SCOPED_TRACE(wholePixels ? "on whole pixels" : "between pixels");
+        const ScopedWholePixelCrawls setting(wholePixels);
+        Renew();
+        AddWindow(CWindow2D::kCrawl, 600, 60, QStringLiteral("Crawl along the band"), 60, 100);
+        const std::vector<std::vector<uint8_t>> frames = Play();
+        ASSERT_EQ(frames.size(), static_cast<size_t>(kFrames));
+        int32_t moved = 0;
+        int32_t compared = 0;
+        for (size_t f = 1; f < frames.size(); ++f) {
+            const Covered before = CoverageOf(frames[f - 1]);
+            const Covered now = CoverageOf(frames[f]);
+            if (before.Empty() || now.Empty())
+                continue;
+            const int32_t guess = now.right - before.right;
+            int32_t fewest = -1;
+            int32_t shownThen = 0;
+            for (int32_t move = guess - 2; move <= guess + 2; ++move) {
+                int32_t shown = 0;
+                const int32_t differing = DifferingAfterMove(frames[f - 1], frames[f], move, &shown);
+                if (fewest < 0 || differing < fewest) {
+                    fewest = differing;
+                    shownThen = shown;
+                }
+            }
+            if (shownThen == 0)
+                continue;
+            ++compared;
+            // A glyph's vertex may round to another 256th of a pixel: a few
+            // of its edge pixels may differ by a step of their value.
+            moved += fewest <= shownThen / 100 ? 1 : 0;
+        }
+        EXPECT_GE(compared, kFrames / 2);
+        if (wholePixels)
+            EXPECT_EQ(moved, compared);
+        else
+            EXPECT_LT(moved, compared);
+    }
+}
 
 } // namespace text_window_on_air_test

@@ -1,0 +1,159 @@
+// A playing crawl drawn from its strip: the frame's mapping and state are
+// read, the element list's draw over the strip's range is summed up into a
+// key, and CCrawlStrip draws the strip anew when that key changed and copies
+// the frame's part of it. Whatever the strip cannot stand for is drawn
+// directly, as before.
+
+#include "text/window/Window2D.h"
+
+#include "platform/gl/GLHeaders.h"
+#include "platform/registry/RegistryStore.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementOL.h"
+#include "text/engine2d/elements/MyElementObj.h"
+#include "text/engine2d/glyphs/CacheChar.h"
+#include "text/window/CrawlStrip.h"
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+// Text pixels beyond the strip's range whose elements still count: a glyph
+// reaches past its box by its bearing.
+constexpr int32_t kClipMargin = 2;
+// The rotation key of a character drawn upright in its row.
+constexpr uint16_t kNoRotation = 0xFFFF;
+
+// FNV-1a over the bytes of what is drawn.
+class DrawKey
+{
+public:
+    template <typename T>
+    void Add(const T& value)
+    {
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        for (unsigned char byte : bytes) {
+            m_value ^= byte;
+            m_value *= kPrime;
+        }
+    }
+    uint64_t Value() const { return m_value; }
+
+private:
+    static constexpr uint64_t kPrime = 1099511628211ULL;
+    uint64_t m_value = 14695981039346656037ULL;
+};
+
+// Whether crawls are drawn from a strip in whole output pixels (the
+// "WHOLE PIXEL CRAWLS" preference; on when absent). Off, each frame draws
+// the text where the crawl stands, between pixels.
+bool WholePixelCrawls()
+{
+    return CRegistryStore::Instance().GetProfileInt(QStringLiteral("Preference"), QStringLiteral("WHOLE PIXEL CRAWLS"),
+                                                    1) != 0;
+}
+
+// How much wider than its text pixels a character is drawn (the output's
+// pixel aspect, the same for every character).
+double DrawingAspect(const CMyDisplayData& data)
+{
+    for (const auto& element : data.ElementList().Elements()) {
+        if (element->Kind() == orvia::engine2d::kElementCharacter)
+            return static_cast<const CMyCharObj*>(element.get())->PixelAspectScale(&data);
+    }
+    return 1.0;
+}
+
+} // namespace
+
+bool CWindow2D::DrawCrawlFromStrip(CAnimationState* state, const Rect32& clip, bool renderFlag, CGL* gl)
+{
+    if (m_nKind != kCrawl || !gl || m_pLegacyFontTable || UsesTextBlocks())
+        return false;
+    if (!m_pCrawlStrip)
+        m_pCrawlStrip = std::make_unique<CCrawlStrip>();
+    if (m_pCrawlStrip->TimeToReadSettings() && !WholePixelCrawls()) {
+        m_pCrawlStrip.reset();
+        return false;
+    }
+    // A crawl seen through a camera, turned or scaled by its node is drawn
+    // where it stands, between pixels.
+    CCrawlStrip::FrameMapping frame;
+    if (!frame.Read())
+        return false;
+    // The strip's range is in the drawing's units: text pixels widened by
+    // the output's pixel aspect.
+    const double aspect = DrawingAspect(m_wnd.DisplayData());
+    const auto clipOf = [&](const CCrawlStrip::Range& range) {
+        return Rect32{static_cast<int32_t>(std::floor(range.left / aspect)) - kClipMargin, clip.top,
+                      static_cast<int32_t>(std::ceil(range.right / aspect)) + kClipMargin, clip.bottom};
+    };
+    const auto drawContent = [&](const CCrawlStrip::Range& range) {
+        const Rect32 stripClip = clipOf(range);
+        DrawContentOfKind(state, &stripClip, renderFlag, gl);
+    };
+    uint64_t stateKey = 0;
+    uint64_t key = 0;
+    // Handed by reference: a frame allocates nothing.
+    if (CCrawlStrip::StateAllows(&stateKey)
+        && CrawlStripKey(clipOf(m_pCrawlStrip->RangeFor(frame)), renderFlag, gl, &key)
+        && m_pCrawlStrip->Draw(frame, key ^ stateKey, std::cref(drawContent)))
+        return true;
+    // Drawn directly, on whole pixels as the strip's copies are: a frame
+    // drawn either way shows the text in the same place.
+    const bool snapped = CCrawlStrip::SnapToWholePixels(frame);
+    DrawContentOfKind(state, &clip, renderFlag, gl);
+    if (snapped)
+        CCrawlStrip::EndSnap();
+    return true;
+}
+
+bool CWindow2D::CrawlStripKey(const Rect32& clip, bool renderFlag, CGL* gl, uint64_t* key) const
+{
+    CMyDisplayData& data = const_cast<CMyDisplayData&>(m_wnd.DisplayData());
+    DrawKey sum;
+    sum.Add(renderFlag);
+    sum.Add(IsFrontFirst());
+    sum.Add(m_bCullEnabled);
+    sum.Add(DrawingAspect(data));
+    // The colour the glyphs are drawn with (the window's opacity).
+    GLfloat colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    sum.Add(colour);
+    for (const auto& owned : data.ElementList().Elements()) {
+        const CMyElementObj* element = owned.get();
+        if (element->IsDeleted() || element->AnimationMode())
+            continue;
+        // Template fields and pictures draw themselves: no strip for them.
+        if (element->Kind() == orvia::engine2d::kElementRowBased)
+            return false;
+        if (element->Kind() != orvia::engine2d::kElementCharacter) {
+            if (element->IsImage())
+                return false;
+            continue;
+        }
+        const auto* character = static_cast<const CMyCharObj*>(element);
+        if (character->IsSpace() || !character->GetRect(&data).Intersects(clip))
+            continue;
+        if (character->Key() != kNoRotation)
+            return false;
+        CCacheChar glyph;
+        float quad[8];
+        // A glyph not cached yet is cached now (its page's texture takes it
+        // when the strip is drawn).
+        if (!GetCachedCharQuad(&glyph, character, data, quad, gl, true))
+            return false;
+        sum.Add(quad);
+        sum.Add(glyph.m_nTexture);
+        sum.Add(glyph.m_nPageLayout);
+        sum.Add(character->IsMask(&data));
+        sum.Add(character->IsUnderline());
+        sum.Add(character->Line());
+    }
+    *key = sum.Value();
+    return true;
+}
