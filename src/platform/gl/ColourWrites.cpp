@@ -1,6 +1,7 @@
 #include "platform/gl/ColourWrites.h"
 
-#include <cstring>
+#include "platform/gl/WatchedEntry.h"
+
 #include <type_traits>
 #include <vector>
 
@@ -27,12 +28,6 @@ bool Contains(const ColourWrites::Box& outer, const ColourWrites::Box& inner)
            && inner[0] + inner[2] <= outer[0] + outer[2] && inner[1] + inner[3] <= outer[1] + outer[3];
 }
 
-template <typename F>
-GLProc AsProc(F entry)
-{
-    return reinterpret_cast<GLProc>(entry);
-}
-
 // A later entry that counts and calls the driver's: one per name, the
 // name given by the tag.
 template <typename Name, typename F>
@@ -52,12 +47,6 @@ struct Counted<Name, R(GLAPIENTRY*)(A...)>
             return driver ? driver(arguments...) : R{};
         }
     }
-};
-
-struct WatchedEntry
-{
-    const char* name;
-    GLProc entry;
 };
 
 #define ORVIA_COUNTED(name, type)                                                                                     \
@@ -134,16 +123,6 @@ const std::vector<WatchedEntry>& WatchedEntries()
 #undef ORVIA_COUNTED_ENTRY
 #undef ORVIA_COUNTED
 
-// The driver's entry of one of the 1.x names this module defines; null
-// should the lookup find the definition itself (a call would come back
-// here for ever).
-template <typename F>
-F DriverOfDefined(const char* name, F self)
-{
-    const F entry = reinterpret_cast<F>(GetDriverGLProc(name));
-    return entry == self ? nullptr : entry;
-}
-
 } // namespace
 
 uint64_t ColourWrites::Epoch()
@@ -178,13 +157,7 @@ const ColourWrites::Target* ColourWrites::ClearedTarget(GLuint framebuffer)
 
 GLProc ColourWrites::EntryFor(const char* name)
 {
-    if (!name)
-        return nullptr;
-    for (const WatchedEntry& watched : WatchedEntries()) {
-        if (std::strcmp(watched.name, name) == 0)
-            return watched.entry;
-    }
-    return nullptr;
+    return FindWatchedEntry(WatchedEntries(), name);
 }
 
 } // namespace orvia

@@ -2,9 +2,9 @@
 
 #include "platform/gl/ColourWrites.h"
 #include "platform/gl/GLHeaders.h"
+#include "platform/gl/WatchedEntry.h"
 
 #include <atomic>
-#include <cstring>
 #include <vector>
 
 namespace orvia {
@@ -267,18 +267,6 @@ void GLAPIENTRY WatchedInvalidateNamedFramebufferSubData(GLuint framebuffer, GLs
         driver(framebuffer, count, attachments, x, y, width, height);
 }
 
-struct WatchedEntry
-{
-    const char* name;
-    GLProc entry;
-};
-
-template <typename F>
-GLProc AsProc(F entry)
-{
-    return reinterpret_cast<GLProc>(entry);
-}
-
 // Made on first use: GetGLProc may be called while static objects are made.
 const std::vector<WatchedEntry>& WatchedEntries()
 {
@@ -313,16 +301,6 @@ const std::vector<WatchedEntry>& WatchedEntries()
     return entries;
 }
 
-// The driver's entry of one of the 1.x names this module defines. Should the
-// lookup find this module's own definition, the call would come back here
-// for ever: it then does nothing.
-template <typename F>
-F DriverOfDefined(const char* name, F self)
-{
-    const F entry = DriverEntry<F>(name);
-    return entry == self ? nullptr : entry;
-}
-
 } // namespace
 
 uint64_t DepthStencilWrites::Epoch()
@@ -337,13 +315,7 @@ bool DepthStencilWrites::TestsEnabled()
 
 GLProc DepthStencilWrites::EntryFor(const char* name)
 {
-    if (!name)
-        return nullptr;
-    for (const WatchedEntry& watched : WatchedEntries()) {
-        if (std::strcmp(watched.name, name) == 0)
-            return watched.entry;
-    }
-    return nullptr;
+    return FindWatchedEntry(WatchedEntries(), name);
 }
 
 } // namespace orvia

@@ -3,6 +3,7 @@
 #include "gl/GLFunctionTable.h"
 #include "platform/gl/ColourWrites.h"
 #include "platform/gl/EglContext.h"
+#include "platform/gl/FrameReadback.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/gl/GLProc.h"
 
@@ -75,44 +76,6 @@ private:
     GLint m_draw;
     GLint m_read;
     GLint m_viewport[4]{};
-};
-
-// Reads into client memory with the default row layout, whatever pack
-// buffer and layout the frame has set, and puts them back when it goes.
-class PackState
-{
-public:
-    PackState()
-        : m_buffer(IntegerOf(GL_PIXEL_PACK_BUFFER_BINDING)), m_alignment(IntegerOf(GL_PACK_ALIGNMENT)),
-          m_rowLength(IntegerOf(GL_PACK_ROW_LENGTH)), m_skipPixels(IntegerOf(GL_PACK_SKIP_PIXELS)),
-          m_skipRows(IntegerOf(GL_PACK_SKIP_ROWS)), m_gl(CGLFunctionTable::Load())
-    {
-        if (m_buffer != 0 && m_gl && m_gl->BindBuffer)
-            m_gl->BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-        glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-        glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-    }
-    ~PackState()
-    {
-        glPixelStorei(GL_PACK_ALIGNMENT, m_alignment);
-        glPixelStorei(GL_PACK_ROW_LENGTH, m_rowLength);
-        glPixelStorei(GL_PACK_SKIP_PIXELS, m_skipPixels);
-        glPixelStorei(GL_PACK_SKIP_ROWS, m_skipRows);
-        if (m_buffer != 0 && m_gl && m_gl->BindBuffer)
-            m_gl->BindBuffer(GL_PIXEL_PACK_BUFFER, static_cast<GLuint>(m_buffer));
-    }
-    PackState(const PackState&) = delete;
-    PackState& operator=(const PackState&) = delete;
-
-private:
-    GLint m_buffer;
-    GLint m_alignment;
-    GLint m_rowLength;
-    GLint m_skipPixels;
-    GLint m_skipRows;
-    const CGLFunctionTable* m_gl;
 };
 
 // Pushes both matrices and loads the given ones; pops them when it goes,
@@ -364,7 +327,7 @@ bool CCrawlStrip::Render(const FrameMapping& frame, double stripOffset, uint64_t
         const MatrixKeeper matrices(projection.data(), frame.modelview.data());
         drawContent(RangeOf(frame, stripOffset));
     }
-    FindInkRows(into.format);
+    FindInkRows();
     m_mapping = frame;
     m_stripOffset = stripOffset;
     m_key = key;
@@ -407,21 +370,22 @@ bool CCrawlStrip::FindCopy(const FrameMapping& frame, Copy* copy)
     return true;
 }
 
-void CCrawlStrip::FindInkRows(GLenum format)
+void CCrawlStrip::FindInkRows()
 {
     // Read once a strip: the rows above and below the text are transparent
     // black, as the cleared box they would be copied over.
-    const size_t rowBytes = static_cast<size_t>(m_target.Width()) * 4;
-    m_readBack.resize(rowBytes * static_cast<size_t>(m_target.Height()));
-    const PackState pack;
-    glReadPixels(0, 0, m_target.Width(), m_target.Height(), format, GL_UNSIGNED_BYTE, m_readBack.data());
     m_inkRows = {0, 0};
+    orvia::Image strip;
+    if (!orvia::FrameReadback::ReadFramebuffer(m_target.Framebuffer(), m_target.Width(), m_target.Height(), &strip))
+        return;
     bool any = false;
-    for (int32_t row = 0; row < m_target.Height(); ++row) {
-        const uint8_t* bytes = m_readBack.data() + rowBytes * static_cast<size_t>(row);
-        if (std::all_of(bytes, bytes + rowBytes, [](uint8_t b) { return b == 0; }))
+    for (int32_t row = 0; row < strip.height; ++row) {
+        const uint8_t* bytes = strip.pixels.data() + static_cast<size_t>(row) * strip.stride;
+        if (std::all_of(bytes, bytes + static_cast<size_t>(strip.width) * 4, [](uint8_t b) { return b == 0; }))
             continue;
-        m_inkRows = {any ? m_inkRows.first : row, row + 1};
+        // The picture's rows run from the top; the strip's from the bottom.
+        const int32_t fromBottom = strip.height - 1 - row;
+        m_inkRows = {fromBottom, any ? m_inkRows.second : fromBottom + 1};
         any = true;
     }
 }

@@ -32,7 +32,6 @@
 #include <cstdint>
 #include <functional>
 #include <utility>
-#include <vector>
 
 class CCrawlStrip
 {
@@ -123,7 +122,7 @@ private:
                 const std::function<void(const Range&)>& drawContent);
     void Composite(const FrameMapping& frame, int32_t column, const Copy& copy) const;
     // The rows of the strip that hold any text (read back once a strip).
-    void FindInkRows(GLenum format);
+    void FindInkRows();
     Range RangeOf(const FrameMapping& frame, double stripOffset) const;
 
     CCrawlStripTarget m_target;
@@ -138,6 +137,5 @@ private:
     uint32_t m_rendersInARow = 0;
     bool m_unavailable = false; // the context cannot make a strip: never tried again
     std::pair<int32_t, int32_t> m_inkRows{0, 0};   // first row with text, one past the last
-    std::vector<uint8_t> m_readBack;                 // the strip read back, kept for the next one
     uint64_t m_settingsLooks = 0;
 };
