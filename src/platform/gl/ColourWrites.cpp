@@ -96,7 +96,7 @@ struct Counted<Name, R(GLAPIENTRY*)(A...)>
 
 ORVIA_COUNTED_NAMES(ORVIA_COUNTED)
 
-const std::vector<WatchedEntry>& WatchedEntries()
+const std::vector<WatchedEntry>& ColourEntries()
 {
     static const std::vector<WatchedEntry> entries{
         {"glBegin", AsProc(&::glBegin)},
@@ -157,7 +157,7 @@ const ColourWrites::Target* ColourWrites::ClearedTarget(GLuint framebuffer)
 
 GLProc ColourWrites::EntryFor(const char* name)
 {
-    return FindWatchedEntry(WatchedEntries(), name);
+    return FindWatchedEntry(ColourEntries(), name);
 }
 
 } // namespace orvia
