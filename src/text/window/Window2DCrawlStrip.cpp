@@ -25,7 +25,7 @@ namespace {
 // reaches past its box by its bearing.
 constexpr int32_t kClipMargin = 2;
 // The rotation key of a character drawn upright in its row.
-constexpr uint16_t kNoRotation = 0xFFFF;
+constexpr uint16_t kUprightCharacter = 0xFFFF;
 
 // FNV-1a over the bytes of what is drawn.
 class DrawKey
@@ -139,7 +139,7 @@ bool CWindow2D::CrawlStripKey(const Rect32& clip, bool renderFlag, CGL* gl, uint
         const auto* character = static_cast<const CMyCharObj*>(element);
         if (character->IsSpace() || !character->GetRect(&data).Intersects(clip))
             continue;
-        if (character->Key() != kNoRotation)
+        if (character->Key() != kUprightCharacter)
             return false;
         CCacheChar glyph;
         float quad[8];
