@@ -1,8 +1,8 @@
-// A playing crawl drawn from its strip: the frame's mapping and state are
+// A playing crawl on whole output pixels: the frame's mapping and state are
 // read, the element list's draw over the strip's range is summed up into a
 // key, and CCrawlStrip draws the strip anew when that key changed and copies
-// the frame's part of it. Whatever the strip cannot stand for is drawn
-// directly, as before.
+// the frame's part of it. What the strip cannot stand for is drawn directly,
+// moved onto the same whole pixels.
 
 #include "text/window/Window2D.h"
 
@@ -48,9 +48,9 @@ private:
     uint64_t m_value = 14695981039346656037ULL;
 };
 
-// Whether crawls are drawn from a strip in whole output pixels (the
-// "WHOLE PIXEL CRAWLS" preference; on when absent). Off, each frame draws
-// the text where the crawl stands, between pixels.
+// Whether crawls stand on whole output pixels (the "WHOLE PIXEL CRAWLS"
+// preference; on when absent). Off, each frame draws the text where the
+// crawl stands, between pixels.
 bool WholePixelCrawls()
 {
     return CRegistryStore::Instance().GetProfileInt(QStringLiteral("Preference"), QStringLiteral("WHOLE PIXEL CRAWLS"),
