@@ -271,9 +271,8 @@ bool CCrawlStrip::DrawFrame(const FrameMapping& frame, uint64_t key,
     const bool sameStrip = HasStrip() && sameTarget && m_mapping.SameShape(frame);
     const int32_t column = sameStrip ? ColumnFor(frame) : -1;
     if (column >= 0 && key == m_key) {
-        Composite(frame, column, copy);
         m_rendersInARow = 0;
-        return true;
+        return Composite(frame, column, copy);
     }
     // Drawn anew: there is none, it ran out, or the content changed. Content
     // that changed at each of the last frames is drawn directly until it
@@ -286,8 +285,7 @@ bool CCrawlStrip::DrawFrame(const FrameMapping& frame, uint64_t key,
     const int32_t drawn = ColumnFor(frame);
     if (drawn < 0)
         return false;
-    Composite(frame, drawn, copy);
-    return true;
+    return Composite(frame, drawn, copy);
 }
 
 bool CCrawlStrip::Render(const FrameMapping& frame, double stripOffset, uint64_t key, const Copy& copy,
@@ -304,10 +302,12 @@ bool CCrawlStrip::Render(const FrameMapping& frame, double stripOffset, uint64_t
         return false;
     FramebufferKeeper framebuffers(gl);
     const orvia::ColourWrites::Target& into = copy.target;
-    if (!m_target.Matches(width, height, into.internalFormat, into.format, frame.context)
-        && !m_target.Make(width, height, into.internalFormat, into.format)) {
-        m_unavailable = true;
-        return false;
+    if (!m_target.Matches(width, height, into.internalFormat, into.format, frame.context)) {
+        if (!m_target.Make(width, height, into.internalFormat, into.format)) {
+            m_unavailable = true;
+            return false;
+        }
+        m_copyChecked = false;
     }
     gl->BindFramebuffer(GL_FRAMEBUFFER, m_target.Framebuffer());
     glViewport(0, 0, width, height);
@@ -390,7 +390,7 @@ void CCrawlStrip::FindInkRows()
     }
 }
 
-void CCrawlStrip::Composite(const FrameMapping& frame, int32_t column, const Copy& copy) const
+bool CCrawlStrip::Composite(const FrameMapping& frame, int32_t column, const Copy& copy)
 {
     // The strip's columns under the box: the window's left edge stands at
     // `column`, its bottom row at the strip's row 0. Only the rows with
@@ -398,10 +398,25 @@ void CCrawlStrip::Composite(const FrameMapping& frame, int32_t column, const Cop
     const int32_t firstRow = std::max(copy.box[1] - frame.viewport[1], m_inkRows.first);
     const int32_t endRow = std::min(copy.box[1] + copy.box[3] - frame.viewport[1], m_inkRows.second);
     if (endRow <= firstRow)
-        return;
+        return true;
+    // The first copy into a target is checked: a driver that refuses it
+    // (a pair of formats it will not copy between) leaves the text to be
+    // drawn directly, this frame and from then on.
+    if (!m_copyChecked) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
     const int32_t sourceX = column + (copy.box[0] - frame.viewport[0]);
     CopyImage()(m_target.Texture(), GL_TEXTURE_2D, 0, sourceX, firstRow, 0, copy.target.texture, GL_TEXTURE_2D, 0,
                 copy.box[0], frame.viewport[1] + firstRow, 0, copy.box[2], endRow - firstRow, 1);
+    if (!m_copyChecked) {
+        m_copyChecked = true;
+        if (glGetError() != GL_NO_ERROR) {
+            m_unavailable = true;
+            return false;
+        }
+    }
+    return true;
 }
 
 PFNGLCOPYIMAGESUBDATAPROC CCrawlStrip::CopyImage()

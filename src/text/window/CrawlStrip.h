@@ -120,7 +120,8 @@ private:
     static PFNGLCOPYIMAGESUBDATAPROC CopyImage();
     bool Render(const FrameMapping& frame, double stripOffset, uint64_t key, const Copy& copy,
                 const std::function<void(const Range&)>& drawContent);
-    void Composite(const FrameMapping& frame, int32_t column, const Copy& copy) const;
+    // False when the driver refused the copy (nothing was copied).
+    bool Composite(const FrameMapping& frame, int32_t column, const Copy& copy);
     // The rows of the strip that hold any text (read back once a strip).
     void FindInkRows();
     Range RangeOf(const FrameMapping& frame, double stripOffset) const;
@@ -135,7 +136,8 @@ private:
     uint64_t m_lastKey = 0;
     bool m_hasLast = false;
     uint32_t m_rendersInARow = 0;
-    bool m_unavailable = false; // the context cannot make a strip: never tried again
+    bool m_unavailable = false; // the context cannot make or copy a strip: never tried again
+    bool m_copyChecked = false; // the first copy into the target went through
     std::pair<int32_t, int32_t> m_inkRows{0, 0};   // first row with text, one past the last
     uint64_t m_settingsLooks = 0;
 };
