@@ -393,6 +393,7 @@ struct WholePixelCase
     const char* what;
     bool under;            // a still text window under the crawl, drawn before it
     int32_t changeAfter;   // the crawl's text changes after this frame is drawn (-1: never)
+    int32_t direction = 1; // the crawl's direction (0: to the right, as right-to-left text runs)
 };
 
 class WholePixelCrawls : public TextWindowOnAir, public ::testing::WithParamInterface<WholePixelCase>
@@ -405,6 +406,7 @@ protected:
         if (c.under)
             AddWindow(CWindow2D::kText, 500, 60, QStringLiteral("Under the crawl all along"), 40, 100);
         CWindow2D* crawl = AddWindow(CWindow2D::kCrawl, 600, 60, QStringLiteral("Crawl along the band"), 60, 100);
+        crawl->SetCrawlDirection(c.direction);
         m_events.OnFrameDrawn([&](int32_t frame) {
             if (frame != c.changeAfter)
                 return;
@@ -454,7 +456,8 @@ TEST_P(WholePixelCrawls, EachFrameShowsTheTextWhereTheCrawlDrawnBetweenPixelsSho
 INSTANTIATE_TEST_SUITE_P(
     Crawls, WholePixelCrawls,
     ::testing::Values(WholePixelCase{"alone", false, -1}, WholePixelCase{"over_a_window", true, -1},
-                      WholePixelCase{"its_text_changed_on_air", false, 4}),
+                      WholePixelCase{"its_text_changed_on_air", false, 4},
+                      WholePixelCase{"to_the_right", false, -1, 0}),
     [](const ::testing::TestParamInfo<WholePixelCase>& info) { return std::string(info.param.what); });
 
 // How many of the pixels `now` shows differ from `before` moved by `move`
