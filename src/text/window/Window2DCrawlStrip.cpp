@@ -49,12 +49,12 @@ private:
 };
 
 // Whether crawls stand on whole output pixels (the "WHOLE PIXEL CRAWLS"
-// preference; on when absent). Off, each frame draws the text where the
+// preference; off when absent). Off, each frame draws the text where the
 // crawl stands, between pixels.
 bool WholePixelCrawls()
 {
     return CRegistryStore::Instance().GetProfileInt(QStringLiteral("Preference"), QStringLiteral("WHOLE PIXEL CRAWLS"),
-                                                    1) != 0;
+                                                    0) != 0;
 }
 
 // How much wider than its text pixels a character is drawn (the output's

@@ -338,26 +338,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- crawls on whole pixels ----
 
-// With the setting on (its default) a crawl stands on whole output pixels
-// each frame: copied from a strip of its text drawn once where nothing lies
-// under it, drawn directly on the same pixels over something else. With it
-// off the crawl is drawn between pixels. Either way each frame shows the same
-// text in the same place, to half a pixel.
+// With the setting "WHOLE PIXEL CRAWLS" on (it is off unless set) a crawl
+// stands on whole output pixels each frame: copied from a strip of its text
+// drawn once where nothing lies under it, drawn directly on the same pixels
+// over something else. With it off the crawl is drawn between pixels. Either
+// way each frame shows the same text in the same place, to half a pixel.
 
 class ScopedWholePixelCrawls
 {
 public:
-    explicit ScopedWholePixelCrawls(bool on) { Set(on); }
-    ~ScopedWholePixelCrawls() { Set(true); }
+    explicit ScopedWholePixelCrawls(bool on) : m_before(Get()) { Set(on ? 1 : 0); }
+    ~ScopedWholePixelCrawls() { Set(m_before); }
     ScopedWholePixelCrawls(const ScopedWholePixelCrawls&) = delete;
     ScopedWholePixelCrawls& operator=(const ScopedWholePixelCrawls&) = delete;
 
 private:
-    static void Set(bool on)
+    static int Get()
+    {
+        return CRegistryStore::Instance().GetProfileInt(QStringLiteral("Preference"), QStringLiteral("WHOLE PIXEL CRAWLS"),
+                                                        0);
+    }
+    static void Set(int value)
     {
         CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("WHOLE PIXEL CRAWLS"),
-                                                   on ? 1 : 0);
+                                                   value);
     }
+    int m_before;
 };
 
 // How much a frame shows and where: the sum of its alpha, the alpha-weighted
