@@ -1,5 +1,6 @@
 #include "text/window/CrawlStrip.h"
 
+#include "gl/ClippedScissor.h"
 #include "gl/GLFunctionTable.h"
 #include "platform/gl/ColourWrites.h"
 #include "platform/gl/EglContext.h"
@@ -165,7 +166,7 @@ int32_t CCrawlStrip::StripWidth(int32_t windowWidth, int32_t limit)
     return width >= windowWidth + static_cast<int64_t>(kFreshGrid) ? static_cast<int32_t>(width) : 0;
 }
 
-bool CCrawlStrip::StateAllows(uint64_t* stateKey)
+bool CCrawlStrip::StateAllows(CCrawlStripKey* key)
 {
     // The strip has no depth or stencil of the frame's, and is cleared
     // under the colour mask: a test or a masked channel would draw it
@@ -181,25 +182,19 @@ bool CCrawlStrip::StateAllows(uint64_t* stateKey)
     if (IntegerOf(GL_SAMPLE_BUFFERS) != 0)
         return false;
     // What the strip was drawn with must stay for its copies to stand.
-    uint64_t sum = 14695981039346656037ULL;
-    const auto add = [&sum](int64_t value) {
-        sum ^= static_cast<uint64_t>(value);
-        sum *= 1099511628211ULL;
-    };
     for (GLenum capability : {GL_BLEND, GL_ALPHA_TEST, GL_LIGHTING, GL_FOG, GL_TEXTURE_2D, GL_COLOR_LOGIC_OP,
                               GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_CULL_FACE})
-        add(glIsEnabled(capability));
+        key->Add(glIsEnabled(capability));
     for (GLenum name : {GL_BLEND_SRC_RGB, GL_BLEND_DST_RGB, GL_BLEND_SRC_ALPHA, GL_BLEND_DST_ALPHA,
                         GL_BLEND_EQUATION_RGB, GL_BLEND_EQUATION_ALPHA, GL_ALPHA_TEST_FUNC, GL_LOGIC_OP_MODE,
                         GL_ACTIVE_TEXTURE, GL_FRONT_FACE, GL_CULL_FACE_MODE, GL_SHADE_MODEL})
-        add(IntegerOf(name));
+        key->Add(IntegerOf(name));
     GLfloat reference = 0.0f;
     glGetFloatv(GL_ALPHA_TEST_REF, &reference);
-    add(static_cast<int64_t>(reference * 65536.0f));
+    key->Add(reference);
     GLint environment = 0;
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
-    add(environment);
-    *stateKey = sum;
+    key->Add(environment);
     return true;
 }
 
@@ -341,13 +336,9 @@ bool CCrawlStrip::FindCopy(const FrameMapping& frame, Copy* copy)
     // The part of the window the frame shows: inside the scissor box.
     orvia::ColourWrites::Box box{frame.viewport[0], frame.viewport[1], frame.viewport[2], frame.viewport[3]};
     if (glIsEnabled(GL_SCISSOR_TEST)) {
-        GLint scissor[4] = {0, 0, 0, 0};
-        glGetIntegerv(GL_SCISSOR_BOX, scissor);
-        const int32_t left = std::max(box[0], scissor[0]);
-        const int32_t bottom = std::max(box[1], scissor[1]);
-        const int32_t right = std::min(box[0] + box[2], scissor[0] + scissor[2]);
-        const int32_t top = std::min(box[1] + box[3], scissor[1] + scissor[3]);
-        box = {left, bottom, right - left, top - bottom};
+        orvia::ScissorBox scissor{};
+        glGetIntegerv(GL_SCISSOR_BOX, scissor.data());
+        box = orvia::IntersectScissor(box, scissor);
     }
     // Nothing drawn there since the target was cleared: the copy is then
     // the same as drawing the text over it. The frame draws into the
@@ -358,11 +349,7 @@ bool CCrawlStrip::FindCopy(const FrameMapping& frame, Copy* copy)
     const orvia::ColourWrites::Target* target = orvia::ColourWrites::ClearedTarget(static_cast<GLuint>(framebuffer));
     if (!target || target->texture == 0)
         return false;
-    const int32_t left = std::max(box[0], 0);
-    const int32_t bottom = std::max(box[1], 0);
-    const int32_t right = std::min(box[0] + box[2], target->width);
-    const int32_t top = std::min(box[1] + box[3], target->height);
-    box = {left, bottom, right - left, top - bottom};
+    box = orvia::IntersectScissor(box, {0, 0, target->width, target->height});
     if (!orvia::ColourWrites::IsClear(static_cast<GLuint>(framebuffer), box))
         return false;
     copy->target = *target;

@@ -26,6 +26,7 @@
 // the deletion queue.
 
 #include "platform/gl/ColourWrites.h"
+#include "text/window/CrawlStripKey.h"
 #include "text/window/CrawlStripTarget.h"
 
 #include <array>
@@ -36,6 +37,7 @@
 class CCrawlStrip
 {
 public:
+
     // The columns of text units [left, right) the strip holds, as the window
     // clips its elements (text pixels, y as the window's own clip).
     struct Range
@@ -72,9 +74,9 @@ public:
 
     // Whether the frame's state draws the text into the strip as into the
     // frame (no depth or stencil test, no masked channel, no stipple or
-    // program, one sample a pixel); `stateKey` then sums up the state the
-    // text is drawn with, for the content's key.
-    static bool StateAllows(uint64_t* stateKey);
+    // program, one sample a pixel); the state the text is drawn with is
+    // then added to `key`.
+    static bool StateAllows(CCrawlStripKey* key);
 
     // Copies the frame's part of the strip into the current target (drawing
     // the strip first when there is none for this key and mapping) and

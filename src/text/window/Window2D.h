@@ -76,6 +76,7 @@ class CAnimationState;
 class CArchive;
 class CCacheChar;
 class CCrawlStrip;
+class CCrawlStripKey;
 class CMyCharObj;
 class CMyDisplayData;
 class CDioTlsData;
@@ -1094,7 +1095,7 @@ public:
     // Sums up what the element list draws inside `clip` apart from the
     // move; false when the strip cannot stand for it (pictures, template
     // fields, turned characters, a glyph that cannot be cached).
-    bool CrawlStripKey(const Rect32& clip, bool renderFlag, CGL* gl, uint64_t* key) const;
+    bool CrawlStripKey(const Rect32& clip, bool renderFlag, CGL* gl, CCrawlStripKey* key) const;
     // Display data for the next render (another thread's update).
     void SetPendingTlsData(std::shared_ptr<const CDioTlsData> data) { m_pPendingTlsData.store(std::move(data)); }
 

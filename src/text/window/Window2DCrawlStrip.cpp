@@ -16,7 +16,6 @@
 #include "text/window/CrawlStrip.h"
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 
 namespace {
@@ -26,27 +25,6 @@ namespace {
 constexpr int32_t kClipMargin = 2;
 // The rotation key of a character drawn upright in its row.
 constexpr uint16_t kUprightCharacter = 0xFFFF;
-
-// FNV-1a over the bytes of what is drawn.
-class DrawKey
-{
-public:
-    template <typename T>
-    void Add(const T& value)
-    {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (unsigned char byte : bytes) {
-            m_value ^= byte;
-            m_value *= kPrime;
-        }
-    }
-    uint64_t Value() const { return m_value; }
-
-private:
-    static constexpr uint64_t kPrime = 1099511628211ULL;
-    uint64_t m_value = 14695981039346656037ULL;
-};
 
 // Whether crawls stand on whole output pixels (the "WHOLE PIXEL CRAWLS"
 // preference; off when absent). Off, each frame draws the text where the
@@ -96,12 +74,10 @@ bool CWindow2D::DrawCrawlFromStrip(CAnimationState* state, const Rect32& clip, b
         const Rect32 stripClip = clipOf(range);
         DrawContentOfKind(state, &stripClip, renderFlag, gl);
     };
-    uint64_t stateKey = 0;
-    uint64_t key = 0;
+    CCrawlStripKey key;
     // Handed by reference: a frame allocates nothing.
-    if (CCrawlStrip::StateAllows(&stateKey)
-        && CrawlStripKey(clipOf(m_pCrawlStrip->RangeFor(frame)), renderFlag, gl, &key)
-        && m_pCrawlStrip->Draw(frame, key ^ stateKey, std::cref(drawContent)))
+    if (CCrawlStrip::StateAllows(&key) && CrawlStripKey(clipOf(m_pCrawlStrip->RangeFor(frame)), renderFlag, gl, &key)
+        && m_pCrawlStrip->Draw(frame, key.Value(), std::cref(drawContent)))
         return true;
     // Drawn directly, on whole pixels as the strip's copies are: a frame
     // drawn either way shows the text in the same place.
@@ -112,10 +88,10 @@ bool CWindow2D::DrawCrawlFromStrip(CAnimationState* state, const Rect32& clip, b
     return true;
 }
 
-bool CWindow2D::CrawlStripKey(const Rect32& clip, bool renderFlag, CGL* gl, uint64_t* key) const
+bool CWindow2D::CrawlStripKey(const Rect32& clip, bool renderFlag, CGL* gl, CCrawlStripKey* key) const
 {
     CMyDisplayData& data = const_cast<CMyDisplayData&>(m_wnd.DisplayData());
-    DrawKey sum;
+    CCrawlStripKey& sum = *key;
     sum.Add(renderFlag);
     sum.Add(IsFrontFirst());
     sum.Add(m_bCullEnabled);
@@ -154,6 +130,5 @@ bool CWindow2D::CrawlStripKey(const Rect32& clip, bool renderFlag, CGL* gl, uint
         sum.Add(character->IsUnderline());
         sum.Add(character->Line());
     }
-    *key = sum.Value();
     return true;
 }
