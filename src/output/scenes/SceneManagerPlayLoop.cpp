@@ -362,6 +362,14 @@ void CSceneManager::PreloadAndPlay()
             }
             if (ended) {
                 TakeBusyLock();
+                // A message taken while this frame was drawn found the play
+                // running and was only queued: the play goes on to take it
+                // in, unless the play was cancelled or stopped.
+                if (!cancelled && !fb.IsStopRequested() && GetPendingAddCount() > 0) {
+                    m_endingLock.unlock();
+                    ended = false;
+                    continue;
+                }
                 break;
             }
         }

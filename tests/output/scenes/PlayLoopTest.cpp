@@ -1,7 +1,8 @@
 // The play loop of an output, reached through a take's start of output on a
 // simulated back-end: the events of a play, frame counts at each rate, the
 // last frame, fields, cancels, an empty start, a failed preload, cut
-// effects, and the end of a play thread that does not react.
+// effects, a take as the play ends, and the end of a play thread that does
+// not react.
 
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/ports/OutputPreferences.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -335,6 +337,38 @@ TEST(PlayLoopTest, APlayThreadThatReactsEndsCooperatively)
     EXPECT_TRUE(output.EndPlayThread(60000));
     EXPECT_EQ(output.GetAbandonedThreadCount(), 0u);
     EXPECT_FALSE(output.IsPlaying());
+}
+
+// An output on which a second message is taken, from another thread, while
+// the first message's last frame is drawn: the take finds the play still
+// running and only queues its message.
+class TakeDuringTheLastFrame : public TimedOutput
+{
+public:
+    TakeDuringTheLastFrame() : TimedOutput(kStandard720p, {50, 1}, 4) {}
+    ~TakeDuringTheLastFrame() override { StopPlayThreads(); }
+    bool RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass) override
+    {
+        const bool last = TimedOutput::RenderItem(item, frame, field, firstPass);
+        if (last && !second.load()) {
+            std::thread([this] { second.store(::Take(*this)); }).join();
+        }
+        return last;
+    }
+    std::atomic<CPlayItem*> second{nullptr};
+};
+
+TEST(PlayLoopTest, AMessageTakenAsThePlayEndsIsPlayed)
+{
+    TakeDuringTheLastFrame fb;
+    Take(fb);
+    CSceneManager& output = *fb.GetOutputSceneManager();
+    ASSERT_TRUE(WaitUntil([&] { return fb.second.load() != nullptr; }));
+    ASSERT_TRUE(output.FinishPlay(60000));
+    const std::vector<int32_t> drawn = fb.DrawnIds();
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), fb.second.load()->GetId()), 4);
+    EXPECT_EQ(output.GetPendingAddCount(), 0u);
+    EXPECT_FALSE(fb.IsRunning());
 }
 
 } // namespace
