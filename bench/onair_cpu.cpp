@@ -20,8 +20,9 @@
 // ORVIA_ONAIR_FRAMES sets N (default 300). LP_NUM_THREADS, when set, goes
 // to the program (the software renderer's drawing threads);
 // ORVIA_ONAIR_PROGRAM runs another build of the program (an earlier one, for
-// figures before and after a change); ORVIA_ONAIR_WHOLE_PIXEL_CRAWLS=1 gives
-// the program the setting that puts crawls on whole pixels.
+// figures before and after a change); ORVIA_ONAIR_WHOLE_PIXEL_CRAWLS=0 gives
+// the program the setting that draws crawls between pixels (1 writes the
+// program's default, crawls on whole pixels).
 //
 // A measurement, not a test: run it on quiet cores and quote its figures
 // beside FFmpeg's (bench/anchor-crawl).
@@ -78,11 +79,13 @@ public:
                       "\"SerialPort\"=dword:00000004\r\n\"Telnet Port\"=dword:%08x\r\n",
                       static_cast<unsigned>(m_port));
         const char* wholePixels = std::getenv("ORVIA_ONAIR_WHOLE_PIXEL_CRAWLS");
-        const bool crawlsOnWholePixels = wholePixels && std::string(wholePixels) == "1";
+        const std::string crawlSetting = wholePixels && (std::string(wholePixels) == "0" || std::string(wholePixels) == "1")
+                                             ? "\"WHOLE PIXEL CRAWLS\"=dword:0000000" + std::string(wholePixels) + "\r\n"
+                                             : std::string();
         std::ofstream(m_root + "/config/registry.reg")
             << "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\Preference]\r\n"
             << "\"MESSAGES\"=\"" << m_root << "/messages\"\r\n\"IMAGES\"=\"" << samples << "/images\"\r\n"
-            << (crawlsOnWholePixels ? "\"WHOLE PIXEL CRAWLS\"=dword:00000001\r\n" : "") << "\r\n"
+            << crawlSetting << "\r\n"
             << telnet;
         setenv("XDG_CONFIG_HOME", (m_root + "/config").c_str(), 1);
         setenv("XDG_STATE_HOME", (m_root + "/state").c_str(), 1);

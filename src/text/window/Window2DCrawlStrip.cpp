@@ -27,12 +27,12 @@ constexpr int32_t kClipMargin = 2;
 constexpr uint16_t kUprightCharacter = 0xFFFF;
 
 // Whether crawls stand on whole output pixels (the "WHOLE PIXEL CRAWLS"
-// preference; off when absent). Off, each frame draws the text where the
-// crawl stands, between pixels.
+// preference; on when absent, 0 turns it off). Off, each frame draws the
+// text where the crawl stands, between pixels.
 bool WholePixelCrawls()
 {
     return CRegistryStore::Instance().GetProfileInt(QStringLiteral("Preference"), QStringLiteral("WHOLE PIXEL CRAWLS"),
-                                                    0) != 0;
+                                                    1) != 0;
 }
 
 // How much wider than its text pixels a character is drawn (the output's

@@ -338,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- crawls on whole pixels ----
 
-// With the setting "WHOLE PIXEL CRAWLS" on (it is off unless set) a crawl
+// With the setting "WHOLE PIXEL CRAWLS" on (it is on unless set to 0) a crawl
 // stands on whole output pixels each frame: copied from a strip of its text
 // drawn once where nothing lies under it, drawn directly on the same pixels
 // over something else. With it off the crawl is drawn between pixels. Either
@@ -356,7 +356,7 @@ private:
     static int Get()
     {
         return CRegistryStore::Instance().GetProfileInt(QStringLiteral("Preference"), QStringLiteral("WHOLE PIXEL CRAWLS"),
-                                                        0);
+                                                        1);
     }
     static void Set(int value)
     {
