@@ -198,6 +198,35 @@ bool FrameReadback::ReadFramebuffer(GLuint framebuffer, int width, int height, I
     return ReadBound(static_cast<GLint>(framebuffer), 0, 0, width, height, image, error);
 }
 
+bool FrameReadback::ReadFramebufferRows(GLuint framebuffer, int width, int height, GLenum format,
+                                        std::vector<uint8_t>* pixels, std::string* error)
+{
+    if (width <= 0 || height <= 0)
+        return Fail(error, "invalid size " + std::to_string(width) + "x" + std::to_string(height));
+    if (format != GL_RGBA && format != GL_BGRA)
+        return Fail(error, "format " + Hex(format) + " is not one of 4 bytes a pixel");
+    if (!ContextIsCurrent())
+        return Fail(error, "no OpenGL context is current");
+    if (!Fb().Complete())
+        return Fail(error, "the OpenGL implementation lacks frame-buffer objects");
+    if (framebuffer == 0 || !Fb().isFramebuffer(framebuffer))
+        return Fail(error, "frame buffer " + std::to_string(framebuffer) + " does not exist in this context");
+    FramebufferBindings keep;
+    Fb().bindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    const GLenum status = Fb().checkFramebufferStatus(GL_READ_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+        return Fail(error, "frame buffer " + std::to_string(framebuffer) + " is incomplete (status " + Hex(status) + ")");
+    if (IsMultisampled(static_cast<GLint>(framebuffer)))
+        return Fail(error, "frame buffer " + std::to_string(framebuffer) + " is multisampled");
+    ReportEarlierErrors();
+    PackSettings pack;
+    pixels->resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glReadPixels(0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels->data());
+    if (const GLenum code = glGetError(); code != GL_NO_ERROR)
+        return Fail(error, "glReadPixels failed: " + GLErrorText(code));
+    return true;
+}
+
 bool FrameReadback::ReadRect(int x, int y, int width, int height, Image* image, std::string* error)
 {
     if (!ContextIsCurrent()) {

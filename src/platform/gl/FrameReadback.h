@@ -12,7 +12,9 @@
 #include "platform/gl/GLHeaders.h"
 #include "platform/gl/Image.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace orvia {
 
@@ -30,6 +32,14 @@ public:
     // colour attachment 0 unless the FBO says otherwise).
     static bool ReadFramebuffer(GLuint framebuffer, int width, int height, Image* image,
                                 std::string* error = nullptr);
+
+    // The same bottom-left width x height of a single-sampled frame-buffer
+    // object, 4 bytes a pixel in `format` (GL_RGBA or GL_BGRA) and its rows
+    // as OpenGL gives them (the bottom row first), into `pixels`: a caller
+    // that keeps the vector reads again without allocating. Fails for a
+    // multisampled one.
+    static bool ReadFramebufferRows(GLuint framebuffer, int width, int height, GLenum format,
+                                    std::vector<uint8_t>* pixels, std::string* error = nullptr);
 
 private:
     static bool ReadBound(GLint framebuffer, int x, int y, int width, int height, Image* image,

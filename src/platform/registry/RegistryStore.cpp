@@ -6,6 +6,7 @@
 #include "platform/registry/RegFile.h"
 #include "platform/registry/RegKey.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -303,6 +304,7 @@ struct CRegistryStore::Impl
     const std::string filePath;
     std::vector<std::pair<int, std::string>> notes;
     RegKey root;
+    std::atomic<uint64_t> revision{0}; // stepped at each change of root
     bool loaded = false;
     bool temporariesSwept = false;
     FileStamp stamp;
@@ -322,6 +324,7 @@ bool CRegistryStore::Impl::LoadNow(std::string* error)
     std::optional<orvia::RegDocument> document = ReadRegFile(filePath, &reason, &missing, &damaged, &fd, &newStamp);
     if (!document && missing) {
         root.Clear();
+        revision.fetch_add(1);
         Unpin();
         return true;
     }
@@ -335,6 +338,7 @@ bool CRegistryStore::Impl::LoadNow(std::string* error)
     RegKey tree;
     RegFile::Apply(*document, tree);
     root = std::move(tree);
+    revision.fetch_add(1);
     Pin(fd, newStamp);
     return true;
 }
@@ -398,11 +402,13 @@ bool CRegistryStore::Impl::RefreshLocked(std::string* error)
         RegKey tree;
         RegFile::Apply(*document, tree);
         root = std::move(tree);
+        revision.fetch_add(1);
         Pin(fd, newStamp);
         return true;
     }
     if (missing) {
         root.Clear();
+        revision.fetch_add(1);
         Unpin();
         return true;
     }
@@ -471,6 +477,7 @@ bool CRegistryStore::Impl::ModifyLocked(const ChangeFn& change, std::string* rea
     if (!Save(changed, reason))
         return false;
     root = std::move(changed);
+    revision.fetch_add(1);
     return true;
 }
 
@@ -488,6 +495,11 @@ CRegistryStore::CRegistryStore(std::string filePath)
 }
 
 CRegistryStore::~CRegistryStore() = default;
+
+uint64_t CRegistryStore::Revision() const
+{
+    return m_impl->revision.load();
+}
 
 bool CRegistryStore::Load(std::string* error)
 {

@@ -71,6 +71,10 @@ public:
     CRegistryStore& operator=(const CRegistryStore&) = delete;
 
     const std::string& FilePath() const { return m_filePath; }
+    // A number that changes whenever what the store holds may have changed
+    // (a load, a read of the file another process changed, a change), so
+    // that a reader on a hot path reads a setting again only then.
+    uint64_t Revision() const;
 
     // Reads the file (a missing file is an empty store). On a syntax error the
     // store is left unchanged and `error` names the line.

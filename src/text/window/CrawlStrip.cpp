@@ -20,8 +20,6 @@ constexpr double kFreshGrid = 256.0;
 // Strips drawn one frame after another before changing content is drawn
 // directly instead.
 constexpr uint32_t kRendersInARow = 2;
-// Frames between two looks at the setting that turns strips off.
-constexpr uint64_t kSettingsEvery = 64;
 // Pixels by which two mappings may differ and still be the same.
 constexpr double kSameWithin = 1.0 / 256.0;
 // The widest strip any driver could give (its columns, for the scale).
@@ -359,20 +357,21 @@ bool CCrawlStrip::FindCopy(const FrameMapping& frame, Copy* copy)
 
 void CCrawlStrip::FindInkRows()
 {
-    // Read once a strip: the rows above and below the text are transparent
-    // black, as the cleared box they would be copied over.
+    // Read once a strip, in the strip's own format and row order, into a
+    // buffer kept for the next strip: the rows above and below the text are
+    // transparent black, as the cleared box they would be copied over.
     m_inkRows = {0, 0};
-    orvia::Image strip;
-    if (!orvia::FrameReadback::ReadFramebuffer(m_target.Framebuffer(), m_target.Width(), m_target.Height(), &strip))
+    if (!orvia::FrameReadback::ReadFramebufferRows(m_target.Framebuffer(), m_target.Width(), m_target.Height(),
+                                                   m_target.Format(), &m_inkRead))
         return;
+    const size_t rowBytes = static_cast<size_t>(m_target.Width()) * 4;
     bool any = false;
-    for (int32_t row = 0; row < strip.height; ++row) {
-        const uint8_t* bytes = strip.pixels.data() + static_cast<size_t>(row) * strip.stride;
-        if (std::all_of(bytes, bytes + static_cast<size_t>(strip.width) * 4, [](uint8_t b) { return b == 0; }))
+    for (int32_t row = 0; row < m_target.Height(); ++row) {
+        const uint8_t* bytes = m_inkRead.data() + static_cast<size_t>(row) * rowBytes;
+        if (std::all_of(bytes, bytes + rowBytes, [](uint8_t b) { return b == 0; }))
             continue;
-        // The picture's rows run from the top; the strip's from the bottom.
-        const int32_t fromBottom = strip.height - 1 - row;
-        m_inkRows = {fromBottom, any ? m_inkRows.second : fromBottom + 1};
+        // The rows run from the bottom, as the strip's.
+        m_inkRows = {any ? m_inkRows.first : row, row + 1};
         any = true;
     }
 }
@@ -413,9 +412,28 @@ PFNGLCOPYIMAGESUBDATAPROC CCrawlStrip::CopyImage()
     return copy;
 }
 
-bool CCrawlStrip::TimeToReadSettings()
+bool CCrawlStrip::SettingsChanged(uint64_t revision)
 {
-    return (m_settingsLooks++ % kSettingsEvery) == 0;
+    if (m_settingsRead && revision == m_settingsRevision)
+        return false;
+    m_settingsRead = true;
+    m_settingsRevision = revision;
+    return true;
+}
+
+void CCrawlStrip::SetEnabled(bool on)
+{
+    if (on == m_enabled)
+        return;
+    m_enabled = on;
+    if (on)
+        return;
+    // Drawn anew once turned on again, into a target made then.
+    m_target.Release();
+    m_key = 0;
+    m_hasLast = false;
+    m_rendersInARow = 0;
+    m_copyChecked = false;
 }
 
 bool CCrawlStrip::SnapToWholePixels(const FrameMapping& frame)

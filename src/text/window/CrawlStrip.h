@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
 
 class CCrawlStrip
 {
@@ -91,9 +92,13 @@ public:
     // it back; false: it stood on whole pixels already).
     static bool SnapToWholePixels(const FrameMapping& frame);
     static void EndSnap();
-    // True on the first call and every so many frames after: when the
-    // caller looks at the setting that turns strips off again.
-    bool TimeToReadSettings();
+    // Whether the settings changed since the last call (true on the first):
+    // `revision` is the settings store's. The caller then reads the setting
+    // that turns strips off again, which a frame does not otherwise read.
+    bool SettingsChanged(uint64_t revision);
+    // Off, the strip draws nothing and lets go of its target.
+    void SetEnabled(bool on);
+    bool IsEnabled() const { return m_enabled; }
 
 private:
     // The strip's width for a window of the given width in output pixels,
@@ -141,5 +146,8 @@ private:
     bool m_unavailable = false; // the context cannot make or copy a strip: never tried again
     bool m_copyChecked = false; // the first copy into the target went through
     std::pair<int32_t, int32_t> m_inkRows{0, 0};   // first row with text, one past the last
-    uint64_t m_settingsLooks = 0;
+    std::vector<uint8_t> m_inkRead;                 // the strip as last read, kept for the next read
+    uint64_t m_settingsRevision = 0;
+    bool m_settingsRead = false;
+    bool m_enabled = true;
 };

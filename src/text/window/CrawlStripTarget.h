@@ -32,6 +32,8 @@ public:
     GLuint Framebuffer() const { return m_framebuffer; }
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
+    // The order of the texture's pixels (GL_RGBA or GL_BGRA).
+    GLenum Format() const { return m_format; }
 
 private:
     GLuint m_texture = 0;

@@ -54,10 +54,10 @@ bool CWindow2D::DrawCrawlFromStrip(CAnimationState* state, const Rect32& clip, b
         return false;
     if (!m_pCrawlStrip)
         m_pCrawlStrip = std::make_unique<CCrawlStrip>();
-    if (m_pCrawlStrip->TimeToReadSettings() && !WholePixelCrawls()) {
-        m_pCrawlStrip.reset();
+    if (m_pCrawlStrip->SettingsChanged(CRegistryStore::Instance().Revision()))
+        m_pCrawlStrip->SetEnabled(WholePixelCrawls());
+    if (!m_pCrawlStrip->IsEnabled())
         return false;
-    }
     // A crawl seen through a camera, turned or scaled by its node is drawn
     // where it stands, between pixels.
     CCrawlStrip::FrameMapping frame;

@@ -27,6 +27,7 @@
 #include "output/ViewAngle.h"
 #include "output/ports/OutputPluginEvents.h"
 #include "output/scenes/PlayItem.h"
+#include "output/playout/PlayRunScope.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "output/virtual/SharedFrameReader.h"
 #include "platform/gl/EglContext.h"
@@ -522,6 +523,23 @@ TEST_F(RenderAllocation, ACrawlAllocatesNothingPerFrame)
     AddMoving(CWindow2D::kCrawl, kWidth, 60,
               Repeated(QStringLiteral("A crawl runs along the bottom of the picture. "), 1200), 400);
     OnPlayThread([this] {
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(CountPlayingFrames(), 0);
+        ExpectGlyphsDrawn();
+    });
+}
+
+// A crawl at the speed of one on air stands on whole pixels, copied from a
+// strip of its text; over the counted frames it runs out of the strip and
+// has its text drawn again further on, a few times: those frames allocate
+// nothing either.
+TEST_F(RenderAllocation, ACrawlDrawnAgainFurtherOnAllocatesNothing)
+{
+    AddMoving(CWindow2D::kCrawl, kWidth, 60,
+              Repeated(QStringLiteral("A crawl runs along the bottom of the picture. "), 1200), 400);
+    OnPlayThread([this] {
+        // Inside a play run, as the output's play loop draws.
+        const orvia::CPlayRunScope run(*m_output);
         ASSERT_TRUE(Start());
         EXPECT_EQ(CountPlayingFrames(), 0);
         ExpectGlyphsDrawn();

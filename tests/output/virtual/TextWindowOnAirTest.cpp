@@ -535,4 +535,39 @@ TEST_F(TextWindowOnAir, AWholePixelCrawlMovesByWholePixels)
     }
 }
 
+// The setting turned off during a play takes effect from the next frame:
+// from then on the crawl is drawn between pixels, as a play with the setting
+// off draws it; the frames before are those of a play on whole pixels.
+TEST_F(TextWindowOnAir, TheSettingTurnedOffOnAirTakesEffectFromTheNextFrame)
+{
+    constexpr int32_t kTurnedOffAfter = 4;
+    const auto play = [this](bool wholePixels, int32_t turnedOffAfter) {
+        const ScopedWholePixelCrawls setting(wholePixels);
+        std::optional<ScopedWholePixelCrawls> turnedOff;
+        Renew();
+        AddWindow(CWindow2D::kCrawl, 600, 60, QStringLiteral("Crawl along the band"), 60, 100);
+        m_events.OnFrameDrawn([&](int32_t frame) {
+            if (frame == turnedOffAfter)
+                turnedOff.emplace(false);
+        });
+        std::vector<std::vector<uint8_t>> frames = Play();
+        m_events.OnFrameDrawn(nullptr);
+        return frames;
+    };
+    const std::vector<std::vector<uint8_t>> whole = play(true, -1);
+    const std::vector<std::vector<uint8_t>> between = play(false, -1);
+    const std::vector<std::vector<uint8_t>> switched = play(true, kTurnedOffAfter);
+    ASSERT_EQ(switched.size(), static_cast<size_t>(kFrames));
+    ASSERT_EQ(whole.size(), switched.size());
+    ASSERT_EQ(between.size(), switched.size());
+    int32_t differingPlays = 0;
+    for (size_t f = 0; f < switched.size(); ++f) {
+        SCOPED_TRACE(f);
+        const bool before = static_cast<int32_t>(f) <= kTurnedOffAfter;
+        EXPECT_TRUE(switched[f] == (before ? whole[f] : between[f]));
+        differingPlays += whole[f] != between[f] ? 1 : 0;
+    }
+    EXPECT_GT(differingPlays, kFrames / 2) << "the two ways of drawing gave the same frames";
+}
+
 } // namespace text_window_on_air_test

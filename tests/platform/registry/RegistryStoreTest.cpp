@@ -324,6 +324,33 @@ TEST_F(RegistryStoreTest, AChangeByAnotherWriterIsReadBeforeApplying)
     EXPECT_EQ(first.GetDword("S", "second", 0), 2u);
 }
 
+// The revision tells a reader on a hot path when to read a setting again:
+// it moves with a change, a re-read of the file another writer changed and
+// a load, and stays with reads.
+TEST_F(RegistryStoreTest, TheRevisionMovesWhenWhatTheStoreHoldsMayHaveChanged)
+{
+    CRegistryStore store(m_file);
+    CRegistryStore other(m_file);
+    ASSERT_TRUE(store.SetDword("S", "v", 1));
+    uint64_t seen = store.Revision();
+    EXPECT_EQ(store.GetDword("S", "v", 0), 1u);
+    EXPECT_EQ(store.GetProfileInt("S", "v", 0), 1);
+    EXPECT_EQ(store.Revision(), seen) << "reads";
+
+    ASSERT_TRUE(other.SetDword("S", "v", 2));
+    EXPECT_TRUE(store.Refresh());
+    EXPECT_NE(store.Revision(), seen) << "a re-read of the file another writer changed";
+    EXPECT_EQ(store.GetDword("S", "v", 0), 2u);
+
+    seen = store.Revision();
+    ASSERT_TRUE(store.DeleteValue("S", "v"));
+    EXPECT_NE(store.Revision(), seen) << "a change";
+
+    seen = store.Revision();
+    EXPECT_TRUE(store.Load());
+    EXPECT_NE(store.Revision(), seen) << "a load";
+}
+
 TEST_F(RegistryStoreTest, TwoProcessesWritingAtOnceBothSurvive)
 {
     constexpr int kCount = 40;
