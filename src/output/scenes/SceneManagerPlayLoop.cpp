@@ -44,6 +44,8 @@ constexpr int32_t kEventCancelled = 9;
 constexpr int32_t kEventPlayEnded = 29;
 constexpr int32_t kEventEmptyStart = 23;
 constexpr int32_t kSceneEventUpdateStarted = 31;
+// Frames in a row at most whose end a take queued meanwhile puts off.
+constexpr int32_t kMostEndsPutOff = 8;
 
 void FireSceneEvent(int32_t event, const CPlayItem& item)
 {
@@ -256,6 +258,7 @@ void CSceneManager::PreloadAndPlay()
     bool ended = false;
     bool cancelled = false;
     bool emptyStart = false;
+    int32_t endsPutOff = 0; // frames in a row whose end a queued take put off
     std::vector<CPlayItem*> items;
     items.reserve(64);
     try {
@@ -364,14 +367,18 @@ void CSceneManager::PreloadAndPlay()
                 TakeBusyLock();
                 // A message taken while this frame was drawn found the play
                 // running and was only queued: the play goes on to take it
-                // in, unless the play was cancelled or stopped.
-                if (!cancelled && !fb.IsStopRequested() && GetPendingAddCount() > 0) {
+                // in, unless the play was cancelled or stopped, or has gone
+                // on so for frames in a row (something that queues a message
+                // at every end must not keep the play from ending).
+                if (!cancelled && !fb.IsStopRequested() && endsPutOff < kMostEndsPutOff && GetPendingAddCount() > 0) {
                     m_endingLock.unlock();
                     ended = false;
+                    ++endsPutOff;
                     continue;
                 }
                 break;
             }
+            endsPutOff = 0;
         }
     } catch (...) {
         if (m_frameGuard.owns_lock()) {

@@ -358,6 +358,26 @@ public:
     std::atomic<CPlayItem*> second{nullptr};
 };
 
+// An output whose messages last one frame, on which each frame drawn takes
+// another message: every frame ends the play with a take queued.
+class TakeAtEveryFrame : public TimedOutput
+{
+public:
+    TakeAtEveryFrame() : TimedOutput(kStandard720p, {50, 1}, 1) {}
+    ~TakeAtEveryFrame() override { StopPlayThreads(); }
+    bool RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass) override
+    {
+        const bool last = TimedOutput::RenderItem(item, frame, field, firstPass);
+        if (takes.load() < kEnough) {
+            std::thread([this] { ::Take(*this); }).join();
+            takes.fetch_add(1);
+        }
+        return last;
+    }
+    static constexpr int32_t kEnough = 1000;
+    std::atomic<int32_t> takes{0};
+};
+
 TEST(PlayLoopTest, AMessageTakenAsThePlayEndsIsPlayed)
 {
     TakeDuringTheLastFrame fb;
@@ -369,6 +389,19 @@ TEST(PlayLoopTest, AMessageTakenAsThePlayEndsIsPlayed)
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), fb.second.load()->GetId()), 4);
     EXPECT_EQ(output.GetPendingAddCount(), 0u);
     EXPECT_FALSE(fb.IsRunning());
+}
+
+// Something that queues a message at every end does not keep the play from
+// ending: the play goes on for some of them, then ends.
+TEST(PlayLoopTest, APlayWhoseEveryFrameQueuesATakeStillEnds)
+{
+    TakeAtEveryFrame fb;
+    Take(fb);
+    CSceneManager& output = *fb.GetOutputSceneManager();
+    ASSERT_TRUE(output.FinishPlay(60000));
+    EXPECT_FALSE(fb.IsRunning());
+    EXPECT_GT(fb.takes.load(), 1);
+    EXPECT_LT(fb.takes.load(), TakeAtEveryFrame::kEnough);
 }
 
 } // namespace
