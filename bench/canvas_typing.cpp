@@ -7,7 +7,7 @@
 #include "gl/DualGL.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"

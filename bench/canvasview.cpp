@@ -7,7 +7,7 @@
 #include "document/message/DocumentStreamSections.h"
 #include "gl/DualGL.h"
 #include "output/OutputTextWindowHost.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
 #include "scene/animation/AttributeIds.h"

@@ -16,8 +16,8 @@
 #include "gl/DualGL.h"
 #include "gl/GlewContext.h"
 #include "output/virtual/FrameBufferVirtual.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <benchmark/benchmark.h>
 

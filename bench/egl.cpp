@@ -2,10 +2,10 @@
 // on one thread, and reading a 1920 x 1080 frame back into memory (and on to a
 // PNG still).
 
-#include "platform/gl/EglContext.h"
-#include "platform/gl/FrameReadback.h"
-#include "platform/gl/GLHeaders.h"
-#include "platform/gl/PngFile.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/FrameReadback.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/egl/PngFile.h"
 
 #include <benchmark/benchmark.h>
 

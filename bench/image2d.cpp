@@ -7,7 +7,7 @@
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
 #include "objects2d/2DObjectPrimitive.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "render/Dib.h"
 #include "render/PixelBlock.h"
 

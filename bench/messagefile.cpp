@@ -5,7 +5,7 @@
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/message/MessageNumbers.h"
-#include "document/transitions/TransformEventsFactory.h"
+#include "document/transformevents/TransformEventsFactory.h"
 #include "output/FrameBufferManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"

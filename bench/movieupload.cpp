@@ -6,8 +6,8 @@
 
 #include "media/decoders/grabbers/Grabber.h"
 #include "media/movie/MovieMgr.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,9 +7,9 @@
 #include "gl/DualGL.h"
 #include "gl/MultisampleFramebuffer.h"
 #include "gl/PBufferContext.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLHeaders.h"
-#include "platform/gl/ScopedContext.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/egl/ScopedContext.h"
 
 #include <benchmark/benchmark.h>
 

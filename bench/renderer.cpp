@@ -7,7 +7,7 @@
 
 #include "BenchPaths.h"
 #include "gl/ZarnGL.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "gl/CGL.h"
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "render/PixelBlock.h"
 #include "render/PooledImage.h"
 #include "render/ResizePixels.h"

@@ -5,8 +5,8 @@
 #include "gl/CGL.h"
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
 #include "render/2DTextVBO.h"
 #include "render/TriangleStrips.h"
 

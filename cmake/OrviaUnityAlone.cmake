@@ -10,7 +10,7 @@ set(ORVIA_UNITY_ALONE
   tests/automation/BrowserProxyTest.cpp
   tests/automation/ImageProxyTest.cpp
   tests/effects/softmask/SoftMaskRecordTest.cpp
-  tests/output/render/YuvaTranscodeTest.cpp
+  tests/output/compositor/YuvaTranscodeTest.cpp
   tests/text/window/RtfInputTest.cpp
   src/models3d/fbx/FbxAssimpReader.cpp
   src/models3d/fbx/FBXParserKeys.cpp
@@ -31,8 +31,8 @@ set(ORVIA_UNITY_ALONE
   src/models3d/cameras_lights/ColladaPerspectiveCameraPrimitive.cpp
   src/models3d/cameras_lights/ColladaSpotLightPrimitive.cpp
   src/objects2d/clocks/TimerValue.cpp
-  src/platform/gl/EglDisplay.cpp
-  src/platform/gl/GLDeletionQueue.cpp
+  src/platform/egl/EglDisplay.cpp
+  src/platform/egl/GLDeletionQueue.cpp
   src/platform/ipc/LocalSocket.cpp
   src/platform/ipc/Process.cpp
   src/platform/ipc/RuntimeDir.cpp
@@ -48,7 +48,7 @@ set(ORVIA_UNITY_ALONE
   src/text/window/Window2DServices.cpp
   src/views/MfcglViewMove.cpp
   # Clashes found when the libraries went to batches of 16 (the ci preset).
-  src/automation/text/TextProxy.cpp
+  src/automation/textproxies/TextProxy.cpp
   src/gl/PBufferContext.cpp
   src/models3d/cameras_lights/LightPrimitive.cpp
   src/text/window/Window2DLayout.cpp

@@ -8,7 +8,7 @@
 
 #include "FuzzSupport.h"
 
-#include "automation/app/ValueConversions.h"
+#include "automation/appproxies/ValueConversions.h"
 #include "automation/dispparams/VariantLists.h"
 #include "automation/server/DBusValues.h"
 #include "platform/dispatch/DispatchException.h"

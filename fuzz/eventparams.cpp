@@ -13,7 +13,7 @@
 #include "FuzzSupport.h"
 
 #include "automation/elements/ElementProxyFactory.h"
-#include "document/transitions/TransformEventsFactory.h"
+#include "document/transformevents/TransformEventsFactory.h"
 #include "events/EventPrimitive.h"
 #include "events/chain/EventKinds.h"
 #include "events/chain/PlaybackEventCodec.h"

@@ -8,7 +8,7 @@
 
 #include "FuzzSupport.h"
 
-#include "automation/app/FileSaveProxy.h"
+#include "automation/appproxies/FileSaveProxy.h"
 #include "platform/dispatch/DispatchObject.h"
 #include "platform/dispatch/Variant.h"
 

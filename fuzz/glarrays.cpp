@@ -7,8 +7,8 @@
 
 #include "FuzzSupport.h"
 
-#include "automation/app/GLArrayArguments.h"
-#include "automation/app/WindowsGLProxy.h"
+#include "automation/appproxies/GLArrayArguments.h"
+#include "automation/appproxies/WindowsGLProxy.h"
 #include "document/ports/MacroEngine.h"
 #include "platform/dispatch/DispatchException.h"
 #include "platform/dispatch/DispatchObject.h"

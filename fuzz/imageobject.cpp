@@ -10,10 +10,10 @@
 
 #include "FuzzSupport.h"
 
-#include "automation/app/image/ImageCodec.h"
-#include "automation/app/image/ImageDataArray.h"
-#include "automation/app/image/ImageOptions.h"
-#include "automation/app/image/ImageProxy.h"
+#include "automation/appproxies/image/ImageCodec.h"
+#include "automation/appproxies/image/ImageDataArray.h"
+#include "automation/appproxies/image/ImageOptions.h"
+#include "automation/appproxies/image/ImageProxy.h"
 #include "platform/dispatch/DispatchObject.h"
 #include "render/ImageFileReader.h"
 

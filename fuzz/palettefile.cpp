@@ -12,8 +12,8 @@
 #include "FuzzSupport.h"
 
 #include "platform/registry/RegistryStore.h"
-#include "text/engine2d/effects/PaletteRegistry.h"
-#include "text/engine2d/effects/ROVUColorGradient.h"
+#include "text/engine2d/effectparams/PaletteRegistry.h"
+#include "text/engine2d/effectparams/ROVUColorGradient.h"
 
 #include <cstdio>
 #include <string>

@@ -8,8 +8,8 @@
 
 #include "FuzzSupport.h"
 
-#include "platform/gl/Image.h"
-#include "platform/gl/PngFile.h"
+#include "platform/egl/Image.h"
+#include "platform/egl/PngFile.h"
 
 #include <cstdint>
 #include <string>

@@ -12,7 +12,7 @@
 
 #include "FuzzSupport.h"
 
-#include "document/transitions/TransformEventMgr.h"
+#include "document/transformevents/TransformEventMgr.h"
 #include "platform/archive/ArchiveException.h"
 
 #include <cstdint>

@@ -11,7 +11,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/masks/MaskTarget.h"
 #include "output/masks/MaskingStructures.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "output/FrameBufferManager.h"

@@ -20,7 +20,7 @@
 #include "automation/ports/RootObjectHost.h"
 
 #include "app/ActiveCanvasViewControl.h"
-#include "automation/app/ActiveCanvasProxyList.h"
+#include "automation/appproxies/ActiveCanvasProxyList.h"
 #include "ui/ports/AdvancedModeClose.h"
 
 #include <array>

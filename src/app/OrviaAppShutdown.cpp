@@ -26,7 +26,7 @@
 #include "app/PlaybackEventServices.h"
 #include "events/chain/PlaybackEventCodec.h"
 
-#include "automation/app/ActiveCanvasProxyList.h"
+#include "automation/appproxies/ActiveCanvasProxyList.h"
 #include "effects/ObjectEffectFactory.h"
 #include "effects/ports/EffectCanvasView.h"
 #include "text/ports/EmbeddedMovieSource.h"
@@ -78,20 +78,20 @@
 #include "document/export/ExportFileTypes.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
-#include "document/transitions/TransformEventsFactory.h"
+#include "document/transformevents/TransformEventsFactory.h"
 #include "document/undo/UndoHost.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "objects2d/spacing/SpacingAreaMemory.h"
 #include "output/FrameBufferManager.h"
 #include "output/OutputTextWindowHost.h"
-#include "platform/gl/EglDisplay.h"
+#include "platform/egl/EglDisplay.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/XmpRuleLibrary.h"
 #include "templates3d/characters/CharacterTextureLayers.h"
 #include "text/engine2d/glyphs/GlyphPageStore.h"
-#include "templates3d/output/TemplateFboRenderer.h"
+#include "templates3d/fborender/TemplateFboRenderer.h"
 
 #include <cstdio>
 

@@ -15,7 +15,7 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/ports/TransformEvents.h"
-#include "ui/events/DialogWaitForLEGpio.h"
+#include "ui/eventdialogs/DialogWaitForLEGpio.h"
 
 #include <string>
 

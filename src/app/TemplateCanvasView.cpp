@@ -1,7 +1,7 @@
 #include "app/TemplateCanvasView.h"
 
 #include "platform/messaging/WindowMessages.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
 #include "scene/node/Node.h"

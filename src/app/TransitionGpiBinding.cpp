@@ -4,7 +4,7 @@
 #include "events/gpi/GPIPin.h"
 #include "output/scenes/PlayItem.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/core/LivenessToken.h"
+#include "scene/safety/LivenessToken.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/SceneOutput.h"
 

@@ -1,7 +1,7 @@
 #include "app/TransitionHotKeyFilter.h"
 
 #include "document/TimelineDoc.h"
-#include "document/transitions/TransitionHotKeys.h"
+#include "document/transformevents/TransitionHotKeys.h"
 #include "output/FrameBufferManager.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/accel/ScanCodes.h"

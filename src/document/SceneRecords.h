@@ -7,7 +7,7 @@
 // reads a message into a new scene for every take, and the records of the
 // scenes gone would otherwise pile up for as long as the program runs.
 
-#include "scene/core/LivenessToken.h"
+#include "scene/safety/LivenessToken.h"
 
 #include <cstddef>
 #include <iterator>

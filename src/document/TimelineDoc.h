@@ -29,7 +29,7 @@
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/SceneEditorServices.h"
 #include "text/engine2d/EngineTypes.h"
-#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 
 #include "gl/glsl/GLSLProgram.h"
 #include "gl/glsl/GLSLUniform.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 namespace orvia::effects {
 

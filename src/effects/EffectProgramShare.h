@@ -14,7 +14,7 @@
 // make and drop their own instances. Building and deleting need the share
 // group's GL context current on the calling thread.
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <cstddef>
 #include <cstdint>

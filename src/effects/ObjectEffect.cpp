@@ -1,6 +1,6 @@
 #include "effects/ObjectEffect.h"
 
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/KeyTrack.h"
 #include "scene/animation/Transformation.h"

@@ -21,7 +21,7 @@
 // counter is process-wide and atomic.
 
 #include "scene/ports/ObjectEffect.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/primitive/RecordPart.h"
 
 #include <QString>

@@ -5,7 +5,7 @@
 // A file that cannot be read shows "Shader file %s not found!" (the shader
 // object does); a shader that fails is released, and so is the program.
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <initializer_list>
 

@@ -6,7 +6,7 @@
 #include "gl/GLOperations.h"
 #include "gl/GLSelect.h"
 #include "gl/SmpteTimeCode.h"
-#include "platform/gl/GLProc.h"
+#include "platform/egl/GLProc.h"
 #include "platform/log/Logger.h"
 #include "platform/log/ScopedCLocale.h"
 #include "platform/prompt/PromptRequest.h"

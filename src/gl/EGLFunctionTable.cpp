@@ -1,6 +1,6 @@
 #include "gl/EGLFunctionTable.h"
 
-#include "platform/gl/EglDisplay.h"
+#include "platform/egl/EglDisplay.h"
 #include "platform/log/Logger.h"
 
 #include <atomic>

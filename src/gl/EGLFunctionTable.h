@@ -15,7 +15,7 @@
 // CGLFunctionTable, the process has one table and every selection is a view of
 // it. It can be filled without a current context: it describes the display.
 
-#include "platform/gl/EglHeaders.h"
+#include "platform/egl/EglHeaders.h"
 
 #define ORVIA_EGL_ENTRIES(X)                                                                            \
     X(PFNEGLCREATESYNCKHRPROC, CreateSyncKHR, "eglCreateSyncKHR", "EGL_KHR_fence_sync")                \

@@ -4,8 +4,8 @@
 #include "gl/GLContextData.h"
 #include "gl/GLContextRegistry.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/EglDisplay.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/EglDisplay.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <algorithm>
 

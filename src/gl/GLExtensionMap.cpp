@@ -2,7 +2,7 @@
 
 #include "gl/CGL.h"
 #include "gl/ContextData.h"
-#include "platform/gl/EglDisplay.h"
+#include "platform/egl/EglDisplay.h"
 
 #include <GL/gl.h>
 

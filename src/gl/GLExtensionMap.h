@@ -28,7 +28,7 @@
 // Not thread-safe: a map belongs to one native context, which is current on
 // one thread at a time.
 
-#include "platform/gl/GLProc.h"
+#include "platform/egl/GLProc.h"
 
 #include <cstdint>
 #include <functional>

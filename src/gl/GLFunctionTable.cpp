@@ -1,7 +1,7 @@
 #include "gl/GLFunctionTable.h"
 
-#include "platform/gl/EglHeaders.h"
-#include "platform/gl/GLProc.h"
+#include "platform/egl/EglHeaders.h"
+#include "platform/egl/GLProc.h"
 #include "platform/log/Logger.h"
 
 #include <atomic>

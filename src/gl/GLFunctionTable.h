@@ -10,7 +10,7 @@
 // out its own entry addresses, so the multi-context extension loader kept one
 // table per context and a per-thread "current table". Here every context lives
 // on one EGL display and is created with the same attributes as the hidden
-// root context (platform/gl/EglContext.h), and eglGetProcAddress returns
+// root context (platform/egl/EglContext.h), and eglGetProcAddress returns
 // addresses that do not depend on the context. So the process has exactly one
 // table, filled once from the first context that is current when it is asked
 // for; the per-context tables of CGlewContext and the per-thread and
@@ -26,7 +26,7 @@
 //     if (const CGLFunctionTable* gl = glewGetContext(); gl && gl->CreateShader)
 //         shader = gl->CreateShader(GL_VERTEX_SHADER);
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <set>
 #include <string>

@@ -3,7 +3,7 @@
 #include "gl/EGLFunctionTable.h"
 #include "gl/GLCapabilities.h"
 #include "gl/GLFunctionTable.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 
 #include <mutex>

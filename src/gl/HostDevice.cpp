@@ -1,6 +1,6 @@
 #include "gl/HostDevice.h"
 
-#include "platform/gl/EglDisplay.h"
+#include "platform/egl/EglDisplay.h"
 
 #include <algorithm>
 

@@ -31,7 +31,7 @@
 // returns that copy, valid until the context is deleted). ForContext()
 // describes a context made elsewhere (EglContext::Create) the same way.
 
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 
 
 namespace orvia {

@@ -4,8 +4,8 @@
 #include "gl/GLCmdList.h"
 #include "gl/GLExtensionMap.h"
 #include "gl/HostGLFunctions.h"
-#include "platform/gl/GLHeaders.h"
-#include "platform/gl/GLProc.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/egl/GLProc.h"
 
 #include <utility>
 

@@ -48,7 +48,7 @@
 #include "gl/CGL.h"
 #include "gl/ContextMap.h"
 #include "gl/GLOperations.h"
-#include "platform/gl/GLProc.h"
+#include "platform/egl/GLProc.h"
 
 class CContextData;
 class CGLCmdList;

@@ -1,6 +1,6 @@
 #include "gl/HostGLFunctions.h"
 
-#include "platform/gl/GLProc.h"
+#include "platform/egl/GLProc.h"
 #include "platform/log/Logger.h"
 
 #include <dlfcn.h>

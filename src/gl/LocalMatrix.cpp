@@ -1,6 +1,6 @@
 #include "gl/LocalMatrix.h"
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "gl/MultisampleFramebuffer.h"
 
 #include "gl/GLFunctionTable.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/FrameReadback.h"
-#include "platform/gl/GLDeletionQueue.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/FrameReadback.h"
+#include "platform/egl/GLDeletionQueue.h"
 #include "platform/log/Logger.h"
 
 #include <algorithm>

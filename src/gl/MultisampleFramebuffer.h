@@ -18,8 +18,8 @@
 // Bind, Resolve and Read run there; destruction on another thread queues the
 // objects for that context (GLDeletionQueue).
 
-#include "platform/gl/GLHeaders.h"
-#include "platform/gl/Image.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/egl/Image.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "gl/MultisampleModes.h"
 
 #include "gl/GLFunctionTable.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
 

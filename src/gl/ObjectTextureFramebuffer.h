@@ -18,8 +18,8 @@
 // context that made them (see MultisampleFramebuffer, which holds them).
 
 #include "gl/MultisampleFramebuffer.h"
-#include "platform/gl/GLHeaders.h"
-#include "platform/gl/Image.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/egl/Image.h"
 
 #include <string>
 

@@ -4,9 +4,9 @@
 #include "gl/GLContextRegistry.h"
 #include "gl/GLSelect.h"
 #include "gl/MultisampleModes.h"
-#include "platform/gl/EglConfigChooser.h"
-#include "platform/gl/EglDisplay.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/EglConfigChooser.h"
+#include "platform/egl/EglDisplay.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 

@@ -2,7 +2,7 @@
 
 #include "gl/StandardFit.h"
 #include "platform/registry/RegistryStore.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 
 #include <cmath>
 

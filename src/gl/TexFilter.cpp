@@ -1,7 +1,7 @@
 #include "gl/TexFilter.h"
 
 #include "gl/Rounding.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <algorithm>
 #include <bit>

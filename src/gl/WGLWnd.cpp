@@ -2,9 +2,9 @@
 
 #include "gl/GLCapabilities.h"
 #include "gl/GlewContext.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLHeaders.h"
-#include "platform/gl/ScopedContext.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/egl/ScopedContext.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 

@@ -5,10 +5,10 @@
 #include "gl/GLMatrix.h"
 #include "gl/GLSelect.h"
 #include "gl/HostGLFunctions.h"
-#include "platform/gl/EglDisplay.h"
-#include "platform/gl/EglThreadState.h"
-#include "platform/gl/GLHeaders.h"
-#include "platform/gl/ScopedContext.h"
+#include "platform/egl/EglDisplay.h"
+#include "platform/egl/EglThreadState.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/egl/ScopedContext.h"
 #include "platform/log/Logger.h"
 
 #include <algorithm>

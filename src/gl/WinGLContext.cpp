@@ -5,10 +5,10 @@
 #include "gl/GLSelect.h"
 #include "gl/MultisampleModes.h"
 #include "gl/ViewportScale.h"
-#include "platform/gl/EglConfigChooser.h"
-#include "platform/gl/EglDisplay.h"
-#include "platform/gl/GLHeaders.h"
-#include "platform/gl/ScopedContext.h"
+#include "platform/egl/EglConfigChooser.h"
+#include "platform/egl/EglDisplay.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/egl/ScopedContext.h"
 #include "platform/log/Logger.h"
 
 #include <algorithm>

@@ -32,7 +32,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/MacroRecording.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
-#include "text/engine2d/effects/ROVUColorGradient.h"
+#include "text/engine2d/effectparams/ROVUColorGradient.h"
 #include "text/engine2d/elements/MyCharObj.h"
 
 namespace orvia {

@@ -19,8 +19,8 @@
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/WordManager.h"
-#include "text/engine2d/effects/EFFPAR.h"
-#include "text/engine2d/effects/ROVUColorGradient.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
+#include "text/engine2d/effectparams/ROVUColorGradient.h"
 #include "text/window/Window2D.h"
 
 namespace orvia {

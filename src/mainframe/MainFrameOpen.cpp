@@ -35,7 +35,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "render/TextureManager.h"
 #include "scene/graph/SceneGraph.h"
-#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
 
 #include <QFileInfo>

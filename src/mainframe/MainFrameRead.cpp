@@ -22,7 +22,7 @@
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/core/LivenessToken.h"
+#include "scene/safety/LivenessToken.h"
 #include "scene/graph/SceneGraph.h"
 
 #include <QDir>

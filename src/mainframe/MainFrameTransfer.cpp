@@ -26,7 +26,7 @@
 #include "platform/messaging/Messaging.h"
 #include "platform/paths/PathService.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/core/LivenessToken.h"
+#include "scene/safety/LivenessToken.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/TransitionRules.h"
 

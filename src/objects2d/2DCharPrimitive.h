@@ -18,7 +18,7 @@
 #include "render/GLObjectRelease.h"
 #include "scene/primitive/Primitive.h"
 #include "text/engine2d/EngineTypes.h"
-#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/ports/CharElementPrimitive.h"
 
 #include <array>

@@ -10,7 +10,7 @@
 #include "gl/GLSelect.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/TextureSizes.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"

@@ -7,7 +7,7 @@
 #include "objects2d/ImageWords.h"
 #include "objects2d/ports/ImageHost.h"
 #include "platform/dispatch/Variant.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "render/PixelBlock.h"
 #include "render/TextureManager.h"
 #include "scene/animation/AnimationState.h"

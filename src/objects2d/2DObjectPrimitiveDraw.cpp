@@ -9,7 +9,7 @@
 #include "gl/GLSelect.h"
 #include "gl/TexFilter.h"
 #include "objects2d/Objects2dLog.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "render/PixelBlock.h"
 #include "render/TexInfo.h"
 #include "render/TextureFlags.h"

@@ -9,7 +9,7 @@
 #include "objects2d/ports/PreviewWindow.h"
 #include "objects2d/ports/SceneBackground.h"
 #include "objects2d/ScalePixels.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "render/PixelBlock.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"

@@ -9,7 +9,7 @@
 #include "objects2d/ports/ImageHost.h"
 #include "objects2d/ports/SceneBackground.h"
 #include "platform/dispatch/Variant.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "render/Dib.h"
 #include "render/TextureDroplet.h"
 #include "render/TextureFlags.h"

@@ -25,7 +25,7 @@
 #include "platform/archive/File.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/registry/RegistryStore.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "render/PixelBlock.h"
 #include "scene/graph/SceneGraph.h"
 #include "render/TextureDroplet.h"

@@ -14,7 +14,7 @@
 #include "objects2d/XmpRegistry.h"
 #include "platform/archive/Archive.h"
 #include "platform/dispatch/Variant.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "render/Dib.h"
 #include "render/MissingImageList.h"
 #include "render/PixelBlock.h"

@@ -11,7 +11,7 @@
 #include "objects2d/DdsReader.h"
 #include "objects2d/PixelBlockPtr.h"
 #include "objects2d/ScalePixels.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "render/PixelBlock.h"
 #include "render/TextureLog.h"
 #include "render/TextureManager.h"

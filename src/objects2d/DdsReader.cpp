@@ -4,7 +4,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveBytes.h"
 #include "platform/archive/LittleEndian.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <algorithm>
 #include <cstdio>

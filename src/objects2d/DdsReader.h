@@ -26,7 +26,7 @@
 // CompressedGLFormat(); any other driver gets the level decoded to RGBA8
 // (DecompressLevel). PrepareUpload chooses.
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <cstddef>
 #include <cstdint>

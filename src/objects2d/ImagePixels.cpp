@@ -7,7 +7,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveBytes.h"
 #include "platform/archive/ArchiveException.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "render/Dib.h"
 #include "render/TextureLog.h"
 

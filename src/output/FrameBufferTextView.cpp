@@ -3,8 +3,8 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "gl/Rounding.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
 
 namespace orvia {
 

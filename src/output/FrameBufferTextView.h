@@ -13,7 +13,7 @@
 // output is stopped. Invalidate may be called from any thread.
 
 #include "gl/CS.h"
-#include "output/render/FrameBufferObject.h"
+#include "output/compositor/FrameBufferObject.h"
 #include "output/ViewAngle.h"
 #include "text/ports/TextLayoutView.h"
 #include "text/ports/TextWindowView.h"

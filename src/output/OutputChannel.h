@@ -18,7 +18,7 @@
 // target). One frame step runs at a time (the frame-step lock).
 
 #include "output/framebuffer/OutputConsumerList.h"
-#include "output/render/FrameCompositor.h"
+#include "output/compositor/FrameCompositor.h"
 #include "output/scenes/OnAirFrame.h"
 #include "output/scenes/PlayItemStage.h"
 

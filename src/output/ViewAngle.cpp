@@ -1,7 +1,7 @@
 #include "output/ViewAngle.h"
 
 #include "gl/CGL.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <algorithm>
 

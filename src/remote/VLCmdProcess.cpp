@@ -6,7 +6,7 @@
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/services/ServiceSlot.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "platform/threads/UiThread.h"
 #include "remote/CommandFrame.h"
 #include "remote/VLChecksum.h"

@@ -5,7 +5,7 @@
 
 #include "platform/paths/PathService.h"
 #include "platform/services/ServiceSlot.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "remote/FieldReader.h"
 #include "remote/TemplateDataFile.h"
 #include "remote/VLConnection.h"

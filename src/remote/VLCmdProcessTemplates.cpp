@@ -6,7 +6,7 @@
 
 #include "platform/registry/AtomicFile.h"
 #include "platform/services/ServiceSlot.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "remote/FieldReader.h"
 #include "remote/MessageName.h"
 #include "remote/TemplateDataFile.h"

@@ -1,6 +1,6 @@
 #include "remote/WireText.h"
 
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 
 namespace orvia::vexlan {
 

@@ -3,7 +3,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/dispatch/HResult.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "render/GLObjectRelease.h"
 #include "render/MeshGeometry.h"
 #include "render/TriangleStrips.h"

@@ -3,8 +3,8 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "gl/HostGL.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLDeletionQueue.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLDeletionQueue.h"
 
 namespace orvia {
 

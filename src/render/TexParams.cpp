@@ -1,6 +1,6 @@
 #include "render/TexParams.h"
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "render/MaterialLayerTexture.h"
 #include "render/ports/TexturePropertySource.h"
 #include "render/PrimitiveTextureProperties.h"

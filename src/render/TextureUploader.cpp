@@ -2,7 +2,7 @@
 
 #include "gl/CGL.h"
 #include "gl/TextureSize.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "render/PooledImage.h"
 #include "render/ResizePixels.h"
 #include "render/TextureFlags.h"

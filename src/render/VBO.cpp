@@ -3,7 +3,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "platform/dispatch/HResult.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "render/GLObjectRelease.h"
 #include "render/TriangleStrips.h"
 

@@ -6,7 +6,7 @@
 #include "platform/dispatch/DispatchObject.h"
 #include "platform/dispatch/MethodFrame.h"
 #include "platform/services/ServiceSlot.h"
-#include "text/engine2d/effects/PaletteRegistry.h"
+#include "text/engine2d/effectparams/PaletteRegistry.h"
 #include "ui/SwatchCbox.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "ui/MainFrameWnd.h"
 
 #include "mainframe/MainFrame.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "ui/ComposePassDlg.h"

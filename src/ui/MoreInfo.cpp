@@ -1,7 +1,7 @@
 #include "ui/MoreInfo.h"
 
-#include "platform/gl/EglContext.h"
-#include "platform/gl/EglDisplay.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/EglDisplay.h"
 #include "platform/paths/PathService.h"
 
 #include <QClipboard>

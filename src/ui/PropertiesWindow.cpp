@@ -3,11 +3,11 @@
 #include "ui/AutoSpacingPropPage.h"
 #include "ui/LightsPage.h"
 #include "ui/StylePropSheet.h"
-#include "ui/effects/EffectsPropPage.h"
-#include "ui/effects/EffectsStylePage.h"
-#include "ui/events/EventsPageKeys.h"
-#include "ui/events/LoopPropPage.h"
-#include "ui/events/TransitionHotKeyPage.h"
+#include "ui/effectdialogs/EffectsPropPage.h"
+#include "ui/effectdialogs/EffectsStylePage.h"
+#include "ui/eventdialogs/EventsPageKeys.h"
+#include "ui/eventdialogs/LoopPropPage.h"
+#include "ui/eventdialogs/TransitionHotKeyPage.h"
 
 #include "document/TimelineDoc.h"
 

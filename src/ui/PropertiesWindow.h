@@ -14,7 +14,7 @@
 //
 // User-interface thread only.
 
-#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 
 #include <QWidget>
 

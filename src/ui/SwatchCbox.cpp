@@ -4,7 +4,7 @@
 #include "platform/dispatch/DispatchObject.h"
 #include "platform/dispatch/MethodFrame.h"
 #include "platform/services/ServiceSlot.h"
-#include "text/engine2d/effects/ROVUColorGradient.h"
+#include "text/engine2d/effectparams/ROVUColorGradient.h"
 
 #include <QColor>
 #include <QPixmap>

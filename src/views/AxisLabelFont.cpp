@@ -1,6 +1,6 @@
 #include "views/AxisLabelFont.h"
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <array>
 

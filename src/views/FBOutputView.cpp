@@ -1,10 +1,10 @@
 #include "views/FBOutputView.h"
 
 #include "output/framebuffer/FrameBuffer.h"
-#include "output/render/FrameBufferObject.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLHeaders.h"
-#include "platform/gl/ScopedContext.h"
+#include "output/compositor/FrameBufferObject.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/egl/ScopedContext.h"
 #include "platform/log/Logger.h"
 #include "render/Dib.h"
 

@@ -4,7 +4,7 @@
 #include "gl/GLCapabilities.h"
 #include "gl/WGLWnd.h"
 #include "output/framebuffer/FrameBuffer.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 

@@ -15,7 +15,7 @@
 #include "output/ViewAngle.h"
 #include "output/FrameBufferManager.h"
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <algorithm>
 #include <array>

@@ -15,7 +15,7 @@
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/window/Window2D.h"
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 CWindow2D* CMfcglView::GetFramedTextWindow() const
 {

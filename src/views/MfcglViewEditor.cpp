@@ -13,9 +13,9 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 
-#include "output/render/FrameBufferObject.h"
+#include "output/compositor/FrameBufferObject.h"
 #include "platform/dispatch/Variant.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/PluginEvents.h"
 

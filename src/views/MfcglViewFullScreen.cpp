@@ -14,7 +14,7 @@
 #include "document/undo/UndoMod2DWindowKF.h"
 #include "gl/CS.h"
 #include "output/framebuffer/FrameBuffer.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"

@@ -13,7 +13,7 @@
 #include "gl/Rounding.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/ViewAngle.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"

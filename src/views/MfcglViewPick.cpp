@@ -11,7 +11,7 @@
 #include "models3d/cameras_lights/CameraPrimitive.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/ViewAngle.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AnimationState.h"

@@ -14,7 +14,7 @@
 #include "output/FrameBufferManager.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/scenes/SceneManager.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"

@@ -10,7 +10,7 @@
 #include "gl/GLSelect.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/ViewAngle.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AnimationState.h"

@@ -19,7 +19,7 @@
 #include "gl/GLSelect.h"
 #include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"

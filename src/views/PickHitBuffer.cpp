@@ -1,6 +1,6 @@
 #include "views/PickHitBuffer.h"
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "document/DocumentCommands.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/DocumentOwner.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/SceneDocument.h"
 #include "ui/MainFrameWnd.h"

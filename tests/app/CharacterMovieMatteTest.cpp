@@ -15,7 +15,7 @@
 #include "gl/GlewContext.h"
 #include "media/decoders/grabbers/FfmpegStartup.h"
 #include "media/movie/MovieMgr.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -23,7 +23,7 @@
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/scene/SceneTestSupport.h"
 #include "gl/TGLMatrix.h"
-#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 #include "core/types/TextObject.h"
 
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "media/decoders/grabbers/FfmpegStartup.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include "support/gl/HostGLSurfaceTest.h"
 

@@ -9,8 +9,8 @@
 #include "events/gpi/GPIPin.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
-#include "ui/events/DialogWaitForLEGpio.h"
-#include "ui/events/ZarnLEGPIPage.h"
+#include "ui/eventdialogs/DialogWaitForLEGpio.h"
+#include "ui/eventdialogs/ZarnLEGPIPage.h"
 
 #include "support/WidgetApplication.h"
 

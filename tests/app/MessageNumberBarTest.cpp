@@ -10,7 +10,7 @@
 #include "document/TimelineDoc.h"
 #include "document/ports/MessageNumberBar.h"
 #include "mainframe/MainFrame.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"

@@ -10,7 +10,7 @@
 #include "core/preferences/Preferences.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/PreferencePages.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"

@@ -20,7 +20,7 @@
 #include "output/scenes/SceneManager.h"
 #include "output/virtual/OutputFrameSink.h"
 #include "output/virtual/FrameBufferVirtual.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/ipc/Process.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"

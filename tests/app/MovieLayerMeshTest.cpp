@@ -19,7 +19,7 @@
 #include "models3d/mesh/MeshVertexBuffer.h"
 #include "models3d/primitive/3DObjectPrimitive.h"
 #include "models3d/primitive/ModelFileLoading.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 
 #include "support/gl/HostGLSurfaceTest.h"

@@ -15,7 +15,7 @@
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/primitive/3DObjectPrimitive.h"
 #include "models3d/primitive/ModelFileLoading.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include "support/gl/HostGLSurfaceTest.h"
 

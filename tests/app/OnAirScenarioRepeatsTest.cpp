@@ -13,7 +13,7 @@
 #include "document/TimelineDoc.h"
 #include "output/FrameBufferManager.h"
 #include "output/virtual/FrameBufferVirtual.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
 
 #include <QCoreApplication>

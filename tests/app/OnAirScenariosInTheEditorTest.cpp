@@ -11,7 +11,7 @@
 #include "OnAirScenarios.h"
 
 #include "app/OrviaApp.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/prompt/PromptService.h"
 #include "document/commands/CommandIds.h"

@@ -7,7 +7,7 @@
 #include "OnAirScenarios.h"
 
 #include "app/OrviaApp.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
 
 #include <QCoreApplication>

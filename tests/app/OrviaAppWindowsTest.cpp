@@ -20,7 +20,7 @@
 #include "document/undo/UndoList.h"
 #include "mainframe/MainFrame.h"
 #include "output/framebuffer/FrameBuffer.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptService.h"
 #include "ui/CanvasBulletParts.h"

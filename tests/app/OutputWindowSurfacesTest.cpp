@@ -7,11 +7,11 @@
 // thread.
 
 #include "app/QtOutputWindowSurfaces.h"
-#include "output/render/FrameBufferObject.h"
+#include "output/compositor/FrameBufferObject.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "output/virtual/VirtualOutputWnd.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/WidgetApplication.h"

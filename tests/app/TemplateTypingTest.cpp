@@ -7,7 +7,7 @@
 #include "document/commands/CommandIds.h"
 #include "document/undo/UndoList.h"
 #include "platform/dispatch/HResult.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"

@@ -4,9 +4,9 @@
 
 #include "app/TransitionHotKeyFilter.h"
 #include "document/TimelineDoc.h"
-#include "document/transitions/TransformEvent.h"
-#include "document/transitions/TransformEventMgr.h"
-#include "document/transitions/TransformEventsFactory.h"
+#include "document/transformevents/TransformEvent.h"
+#include "document/transformevents/TransformEventMgr.h"
+#include "document/transformevents/TransformEventsFactory.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/scenes/PlayItem.h"

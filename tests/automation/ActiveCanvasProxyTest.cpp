@@ -2,9 +2,9 @@
 // ActiveCanvas, then its members by name, on a canvas view faked behind the
 // view port; the proxy outlives its view and follows the next one.
 
-#include "automation/app/ActiveCanvasProxyList.h"
-#include "automation/app/RectProxy.h"
-#include "automation/app/SizeProxy.h"
+#include "automation/appproxies/ActiveCanvasProxyList.h"
+#include "automation/appproxies/RectProxy.h"
+#include "automation/appproxies/SizeProxy.h"
 #include "automation/ports/ActiveCanvasView.h"
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/ports/RootObjectHost.h"

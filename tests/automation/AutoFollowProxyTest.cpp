@@ -4,7 +4,7 @@
 // in the node's scene, the update timing counted in frames of the output
 // standard, and a proxy that outlives its node.
 
-#include "automation/app/AutoFollowProxy.h"
+#include "automation/appproxies/AutoFollowProxy.h"
 #include "gl/CS.h"
 #include "platform/dispatch/DispatchObject.h"
 #include "scene/graph/SceneGraph.h"

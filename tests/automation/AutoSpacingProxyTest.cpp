@@ -4,9 +4,9 @@
 // value, resolve the reference node in the group's scene and rename the
 // group's node.
 
-#include "automation/app/AutoSpacingProxy.h"
-#include "automation/app/RectProxy.h"
-#include "automation/app/SizeProxy.h"
+#include "automation/appproxies/AutoSpacingProxy.h"
+#include "automation/appproxies/RectProxy.h"
+#include "automation/appproxies/SizeProxy.h"
 #include "automation/elements/ElementProxy.h"
 #include "automation/elements/ElementProxyFactory.h"
 #include "objects2d/spacing/AutoSpacingPrimitive.h"

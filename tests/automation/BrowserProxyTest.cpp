@@ -6,8 +6,8 @@
 
 #include "automation/ports/BrowserDatabase.h"
 #include "automation/root/OrviaObject.h"
-#include "automation/text/FontProxy.h"
-#include "automation/text/FontRecords.h"
+#include "automation/textproxies/FontProxy.h"
+#include "automation/textproxies/FontRecords.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
 #include "platform/services/ServiceSlot.h"
 

@@ -4,8 +4,8 @@
 // current one, a hot-spot change redraws the active canvas view with flags
 // 16; neither happens off the user-interface thread.
 
-#include "automation/app/AutoFollowProxy.h"
-#include "automation/app/HotSpotMgrProxy.h"
+#include "automation/appproxies/AutoFollowProxy.h"
+#include "automation/appproxies/HotSpotMgrProxy.h"
 #include "automation/elements/ElementProxyFactory.h"
 #include "automation/ports/ElementCanvas.h"
 #include "automation/ports/HotSpots.h"

@@ -5,7 +5,7 @@
 // Close, Preview and the preview-on-read switch; failures inside the provider
 // members are swallowed without a line.
 
-#include "automation/app/DataObjectProxy.h"
+#include "automation/appproxies/DataObjectProxy.h"
 #include "automation/elements/ElementProxyFactory.h"
 #include "automation/ports/DataObjects.h"
 #include "platform/dispatch/DispatchObject.h"

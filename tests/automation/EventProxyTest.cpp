@@ -3,7 +3,7 @@
 // AddEvent and edited by parameter name through its member table.
 
 #include "automation/elements/ElementProxyFactory.h"
-#include "automation/scene/SceneProxy.h"
+#include "automation/sceneproxy/SceneProxy.h"
 #include "events/EventPrimitive.h"
 #include "events/chain/EventKinds.h"
 #include "events/chain/PlaybackEvent.h"

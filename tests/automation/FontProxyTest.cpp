@@ -3,18 +3,18 @@
 // its 3D settings and borders, and the edge and border objects they hand
 // out, with the borders' key-framed parameters.
 
-#include "automation/text/Font3DEffects.h"
-#include "automation/text/Font3DProxy.h"
-#include "automation/text/FontEdgeProxy.h"
-#include "automation/text/FontProxy.h"
-#include "automation/text/FontRecords.h"
+#include "automation/textproxies/Font3DEffects.h"
+#include "automation/textproxies/Font3DProxy.h"
+#include "automation/textproxies/FontEdgeProxy.h"
+#include "automation/textproxies/FontProxy.h"
+#include "automation/textproxies/FontRecords.h"
 #include "document/ports/MacroEngine.h"
 #include "platform/dispatch/DispatchException.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/core/LivenessToken.h"
+#include "scene/safety/LivenessToken.h"
 #include "scene/primitive/EdgeParamStore.h"
 #include "scene/primitive/EdgeParamTable.h"
-#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 
 #include <gtest/gtest.h>
 

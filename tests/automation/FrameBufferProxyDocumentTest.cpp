@@ -4,7 +4,7 @@
 
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/root/OrviaObject.h"
-#include "automation/scene/SceneProxy.h"
+#include "automation/sceneproxy/SceneProxy.h"
 #include "document/TimelineDoc.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"

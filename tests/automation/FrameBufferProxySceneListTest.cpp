@@ -6,7 +6,7 @@
 
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/root/OrviaObject.h"
-#include "automation/scene/SceneProxy.h"
+#include "automation/sceneproxy/SceneProxy.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/PlayStates.h"

@@ -8,8 +8,8 @@
 // objects over the picture while the switch is on (RGBAImage always, with a
 // scene on the canvas).
 
-#include "automation/app/ActiveCanvasProxyList.h"
-#include "automation/app/image/ImageObjectMaker.h"
+#include "automation/appproxies/ActiveCanvasProxyList.h"
+#include "automation/appproxies/image/ImageObjectMaker.h"
 #include "automation/elements/2DObjElementProxy.h"
 #include "automation/elements/ElementProxy.h"
 #include "automation/elements/ElementProxyFactory.h"

@@ -5,11 +5,11 @@
 // with their proxy), gestures by number and name, the user rectangle on the
 // output that renders the hot spot's scene, and activation reactions' names.
 
-#include "automation/app/ActivationReactionProxy.h"
-#include "automation/app/HotSpotMgrProxy.h"
-#include "automation/app/HotSpotProxy.h"
-#include "automation/app/RectProxy.h"
-#include "automation/app/ReactionProxy.h"
+#include "automation/appproxies/ActivationReactionProxy.h"
+#include "automation/appproxies/HotSpotMgrProxy.h"
+#include "automation/appproxies/HotSpotProxy.h"
+#include "automation/appproxies/RectProxy.h"
+#include "automation/appproxies/ReactionProxy.h"
 #include "automation/ports/HotSpots.h"
 #include "gl/CS.h"
 #include "platform/dispatch/DispatchObject.h"

@@ -5,9 +5,9 @@
 // and written by the field captures of the editing-system mode, with the
 // render field and the line adjustment they apply.
 
-#include "automation/app/RectProxy.h"
-#include "automation/app/image/ImageObjectMaker.h"
-#include "automation/app/MemberTable.h"
+#include "automation/appproxies/RectProxy.h"
+#include "automation/appproxies/image/ImageObjectMaker.h"
+#include "automation/appproxies/MemberTable.h"
 #include "automation/elements/ElementProxy.h"
 #include "automation/elements/GroupProxy.h"
 #include "automation/ports/FrameBufferHost.h"
@@ -20,8 +20,8 @@
 #include "media/ipc/FrameBufferSharedMemory.h"
 #include "output/scenes/PlayItem.h"
 #include "output/virtual/FrameBufferVirtual.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/ipc/SharedMemory.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"

@@ -5,7 +5,7 @@
 // element's picture is cut from the output's frame drawn off screen: a
 // picture at its extent there, a text window at the box it was drawn in.
 
-#include "automation/app/image/ImageObjectMaker.h"
+#include "automation/appproxies/image/ImageObjectMaker.h"
 #include "automation/elements/ElementProxy.h"
 #include "automation/elements/ElementProxyFactory.h"
 #include "automation/ports/FrameBufferHost.h"
@@ -26,7 +26,7 @@
 #include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/virtual/FrameBufferVirtual.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"

@@ -4,14 +4,14 @@
 // ToRGB, field captures of an element drawn by a canvas view, and the
 // object's own shared memory.
 
-#include "automation/app/ActiveCanvasProxyList.h"
-#include "automation/app/RectProxy.h"
-#include "automation/app/image/FieldPixels.h"
-#include "automation/app/image/ImageCodec.h"
-#include "automation/app/image/ImageObjectMaker.h"
-#include "automation/app/image/ImageOptions.h"
-#include "automation/app/image/ImageProxy.h"
-#include "automation/app/MemberTable.h"
+#include "automation/appproxies/ActiveCanvasProxyList.h"
+#include "automation/appproxies/RectProxy.h"
+#include "automation/appproxies/image/FieldPixels.h"
+#include "automation/appproxies/image/ImageCodec.h"
+#include "automation/appproxies/image/ImageObjectMaker.h"
+#include "automation/appproxies/image/ImageOptions.h"
+#include "automation/appproxies/image/ImageProxy.h"
+#include "automation/appproxies/MemberTable.h"
 #include "automation/elements/2DObjElementProxy.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "render/PixelBlock.h"

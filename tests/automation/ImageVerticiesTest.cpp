@@ -10,7 +10,7 @@
 #include "gl/GLSelect.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "platform/dispatch/DispatchException.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"

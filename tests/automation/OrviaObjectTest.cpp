@@ -3,7 +3,7 @@
 // messages and the members that wait for later work.
 
 #include "automation/AutomationWaits.h"
-#include "automation/app/ActiveCanvasProxyList.h"
+#include "automation/appproxies/ActiveCanvasProxyList.h"
 #include "automation/ports/LegacyMessageTranslator.h"
 #include "automation/ports/PlaylistTheme.h"
 #include "automation/ports/RootObjectHost.h"

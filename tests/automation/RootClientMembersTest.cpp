@@ -4,7 +4,7 @@
 // start-up has come, error values as numbers, a plug-in's own log lines and
 // settings kept under the application's key.
 
-#include "automation/app/OrviaVersion.h"
+#include "automation/appproxies/OrviaVersion.h"
 #include "automation/ports/RootObjectHost.h"
 #include "automation/root/OrviaObject.h"
 #include "automation/root/PlaylistLock.h"

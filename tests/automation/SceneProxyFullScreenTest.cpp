@@ -2,8 +2,8 @@
 // the write-only FullScreen2DText of the scene proxy the factory makes
 // stores the value made 0 or 1, logs its entry line and cannot be read.
 
-#include "automation/app/SceneProxies.h"
-#include "automation/scene/SceneProxy.h"
+#include "automation/appproxies/SceneProxies.h"
+#include "automation/sceneproxy/SceneProxy.h"
 #include "platform/dispatch/DispatchObject.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"

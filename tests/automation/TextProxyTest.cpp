@@ -7,17 +7,17 @@
 // selection and its 3D fonts, which take only the objects they name.
 
 #include "automation/ports/ElementCanvas.h"
-#include "automation/text/FontProxy.h"
-#include "automation/text/FontRecords.h"
-#include "automation/text/SelectionProxy.h"
-#include "automation/text/TemplateTextProxy.h"
-#include "automation/text/TextProxy.h"
+#include "automation/textproxies/FontProxy.h"
+#include "automation/textproxies/FontRecords.h"
+#include "automation/textproxies/SelectionProxy.h"
+#include "automation/textproxies/TemplateTextProxy.h"
+#include "automation/textproxies/TextProxy.h"
 #include "document/ports/MacroEngine.h"
 #include "objects2d/background/Background.h"
 #include "platform/dispatch/DispatchException.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
-#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/templates/tagTemplate0.h"
@@ -235,7 +235,7 @@ TEST(TextProxyBase, WideTextIsNotSupportedAndTheSelectionIsAPlainValue)
 
 } // namespace
 
-#include "automation/text/FreeformTextProxy.h"
+#include "automation/textproxies/FreeformTextProxy.h"
 #include "objects2d/clocks/ClockTimer.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/elements/MyDisplayData.h"
@@ -299,9 +299,9 @@ TEST(FreeformText, AClockRowKeepsItsTextWithoutAnError)
 
 } // namespace
 
-#include "automation/text/Font3DEffects.h"
-#include "automation/text/Font3DProxy.h"
-#include "automation/text/Template3DTextProxy.h"
+#include "automation/textproxies/Font3DEffects.h"
+#include "automation/textproxies/Font3DProxy.h"
+#include "automation/textproxies/Template3DTextProxy.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/primitive/EdgeParamStore.h"
 #include "templates3d/characters/CharacterPrimitive.h"
@@ -313,9 +313,9 @@ TEST(FreeformText, AClockRowKeepsItsTextWithoutAnError)
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
 #include "gl/GlewContext.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/Image.h"
-#include "platform/gl/PngFile.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/Image.h"
+#include "platform/egl/PngFile.h"
 #include "scene/animation/Interpolation.h"
 #include "scene/primitive/EdgeParamStore.h"
 #include "support/TempDir.h"

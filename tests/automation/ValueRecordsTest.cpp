@@ -2,11 +2,11 @@
 // through their dispatch members, and the frame-count conversion the
 // effect and canvas members share.
 
-#include "automation/app/HardwareResolutionProxy.h"
-#include "automation/app/RectProxy.h"
-#include "automation/app/ResolutionProxy.h"
-#include "automation/app/SizeProxy.h"
-#include "automation/app/ValueConversions.h"
+#include "automation/appproxies/HardwareResolutionProxy.h"
+#include "automation/appproxies/RectProxy.h"
+#include "automation/appproxies/ResolutionProxy.h"
+#include "automation/appproxies/SizeProxy.h"
+#include "automation/appproxies/ValueConversions.h"
 #include "gl/CS.h"
 
 #include <gtest/gtest.h>

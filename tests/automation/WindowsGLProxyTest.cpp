@@ -2,7 +2,7 @@
 // by member name through its dispatch table, drawing for real through the
 // host driver on an off-screen context (Mesa's llvmpipe without a GPU).
 
-#include "automation/app/WindowsGLProxy.h"
+#include "automation/appproxies/WindowsGLProxy.h"
 #include "automation/root/OrviaObject.h"
 #include "document/ports/MacroEngine.h"
 #include "platform/dispatch/DispatchException.h"

@@ -9,7 +9,7 @@
 #include "document/message/MessageFrameDefaults.h"
 #include "document/ports/DocumentOwner.h"
 #include "document/ports/SceneClipboard.h"
-#include "document/transitions/TransformEventsFactory.h"
+#include "document/transformevents/TransformEventsFactory.h"
 #include "models3d/cameras_lights/OrthographicCameraPrimitive.h"
 #include "platform/prompt/PromptPresenter.h"
 #include "platform/prompt/PromptService.h"

@@ -14,7 +14,7 @@
 #include "output/manager/FrameBufferRoles.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"

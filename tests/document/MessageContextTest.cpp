@@ -9,7 +9,7 @@
 #include "document/CanvasHints.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/ports/DocumentView.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/SceneStreamSections.h"

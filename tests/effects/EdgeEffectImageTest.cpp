@@ -12,7 +12,7 @@
 #include "effects/shadow/StencilShadowCaster.h"
 #include "render/VboGeometry.h"
 #include "models3d/cameras_lights/PositionalLightPrimitive.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/messaging/MessageQueue.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"

@@ -6,7 +6,7 @@
 // frame-buffer objects made in a context, from their log lines.
 
 #include "gl/GlewContext.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptCollector.h"
 #include "support/gl/HostGLSurfaceTest.h"
 

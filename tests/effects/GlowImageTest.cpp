@@ -6,8 +6,8 @@
 #include "EffectGLTestSupport.h"
 
 #include "effects/glow/GLGlowShader.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/messaging/MessageQueue.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"

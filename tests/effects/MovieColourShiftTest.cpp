@@ -14,7 +14,7 @@
 #include "gl/GLSelect.h"
 #include "gl/GlewContext.h"
 #include "objects2d/2DObjectPrimitive.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/services/ServiceSlot.h"
 #include "render/TextureManager.h"
 #include "scene/graph/SceneGraph.h"

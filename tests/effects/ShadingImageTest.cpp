@@ -11,7 +11,7 @@
 #include "effects/shading/RefractionEffect.h"
 #include "effects/shading/ToonShader.h"
 #include "objects2d/2DObjectPrimitive.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/messaging/MessageQueue.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"

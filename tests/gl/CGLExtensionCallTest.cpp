@@ -6,8 +6,8 @@
 
 #include "gl/CGL.h"
 #include "gl/GLFunctionTable.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/ScopedContext.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/ScopedContext.h"
 #include "support/TempDir.h"
 
 #include <GL/gl.h>

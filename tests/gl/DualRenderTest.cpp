@@ -4,9 +4,9 @@
 // picture on both.
 
 #include "gl/SimRendererSupport.h"
-#include "platform/gl/FrameReadback.h"
-#include "platform/gl/Image.h"
-#include "platform/gl/ImageCompare.h"
+#include "platform/egl/FrameReadback.h"
+#include "platform/egl/Image.h"
+#include "platform/egl/ImageCompare.h"
 #include "platform/registry/RegistryStore.h"
 #include "support/TempDir.h"
 #include "support/gl/HostGLSurfaceTest.h"

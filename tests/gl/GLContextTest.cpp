@@ -7,9 +7,9 @@
 #include "gl/GLContext.h"
 #include "gl/GLContextData.h"
 #include "gl/GLFunctionTable.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/FrameReadback.h"
-#include "platform/gl/ScopedContext.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/FrameReadback.h"
+#include "platform/egl/ScopedContext.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "gl/DualGL.h"
 #include "gl/GLFunctionTable.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLHeaders.h"
-#include "platform/gl/ScopedContext.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/egl/ScopedContext.h"
 
 namespace orvia::test {
 

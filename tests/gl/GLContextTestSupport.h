@@ -5,8 +5,8 @@
 // GL(-1), and a capture of the log lines written while it lives.
 
 #include "gl/GLWindow.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/Image.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/Image.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

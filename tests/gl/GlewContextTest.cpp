@@ -7,8 +7,8 @@
 #include "gl/GLCapabilities.h"
 #include "gl/GLFunctionTable.h"
 #include "gl/GlewContext.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/ScopedContext.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/ScopedContext.h"
 
 namespace {
 

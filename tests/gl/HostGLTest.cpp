@@ -10,7 +10,7 @@
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
 #include "gl/HostDevice.h"
-#include "platform/gl/FrameReadback.h"
+#include "platform/egl/FrameReadback.h"
 
 #include <barrier>
 #include <future>

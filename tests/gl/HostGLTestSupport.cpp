@@ -2,7 +2,7 @@
 
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/GLProc.h"
+#include "platform/egl/GLProc.h"
 
 #include <cstring>
 

@@ -6,9 +6,9 @@
 // contexts.
 
 #include "gl/CGL.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLHeaders.h"
-#include "platform/gl/Image.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/egl/Image.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "GLContextTestSupport.h"
 
 #include "gl/MultisampleFramebuffer.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLDeletionQueue.h"
-#include "platform/gl/ScopedContext.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLDeletionQueue.h"
+#include "platform/egl/ScopedContext.h"
 
 #include <thread>
 

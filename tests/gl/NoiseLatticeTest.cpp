@@ -7,7 +7,7 @@
 #include "gl/GLFunctionTable.h"
 #include "gl/math/CubicInterpolation.h"
 #include "gl/math/NoiseLattice.h"
-#include "platform/gl/ScopedContext.h"
+#include "platform/egl/ScopedContext.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "gl/MultisampleFramebuffer.h"
 #include "gl/ObjectTextureFramebuffer.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/ScopedContext.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/ScopedContext.h"
 
 namespace {
 

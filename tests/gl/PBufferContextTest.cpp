@@ -13,9 +13,9 @@
 #include "gl/MultisampleModes.h"
 #include "gl/PBufferContext.h"
 #include "gl/WinPBufferContext.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/EglDisplay.h"
-#include "platform/gl/FrameReadback.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/EglDisplay.h"
+#include "platform/egl/FrameReadback.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/registry/RegistryStore.h"
 

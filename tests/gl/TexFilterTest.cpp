@@ -1,7 +1,7 @@
 #include "gl/TexFilter.h"
 #include "gl/TextureSize.h"
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "gl/GLFunctionTable.h"
 #include "gl/GLSelect.h"
 #include "gl/WinGLContext.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/FrameReadback.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/FrameReadback.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "gl/ZarnGLTestSupport.h"
 
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 
 namespace orvia::test {
 

@@ -7,7 +7,7 @@
 
 #include "gl/SimRendererSupport.h"
 #include "gl/ZarnGL.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <gtest/gtest.h>
 

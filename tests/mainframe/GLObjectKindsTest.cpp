@@ -9,7 +9,7 @@
 
 #include "mainframe/TakeSoak.h"
 
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/threads/UiThread.h"
 #include "support/TempDir.h"
 

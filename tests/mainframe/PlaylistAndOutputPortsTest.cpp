@@ -22,7 +22,7 @@
 #include "mainframe/ports/EditingViews.h"
 #include "render/TextureManager.h"
 #include "scene/graph/SceneGraph.h"
-#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
 #include "scene/ports/TransitionRules.h"
 #include "support/LogCapture.h"

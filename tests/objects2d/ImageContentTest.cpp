@@ -12,7 +12,7 @@
 
 #include "gl/GLSelect.h"
 #include "platform/dispatch/Variant.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "render/PixelBlock.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"

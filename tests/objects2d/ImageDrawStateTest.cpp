@@ -9,7 +9,7 @@
 #include "support/gl/RecordingGL.h"
 
 #include "gl/GLSelect.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "render/PixelBlock.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"

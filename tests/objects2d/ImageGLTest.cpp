@@ -10,7 +10,7 @@
 
 #include "gl/GLSelect.h"
 #include "gl/TexFilter.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "render/PixelBlock.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"

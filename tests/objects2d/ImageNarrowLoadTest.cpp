@@ -7,7 +7,7 @@
 
 #include "objects2d/2DObjectPrimitive.h"
 #include "platform/dispatch/HResult.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "render/TextureManager.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"

@@ -1,8 +1,8 @@
 #include "ImagePrimitiveSupport.h"
 
 #include "objects2d/Objects2dLog.h"
-#include "platform/gl/Image.h"
-#include "platform/gl/PngFile.h"
+#include "platform/egl/Image.h"
+#include "platform/egl/PngFile.h"
 
 namespace orvia::test {
 

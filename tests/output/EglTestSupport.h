@@ -6,7 +6,7 @@
 
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "output/scenes/RecordingFrameBuffer.h"
 #include "output/scenes/SceneManager.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"

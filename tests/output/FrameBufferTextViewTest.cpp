@@ -7,7 +7,7 @@
 #include "gl/CGL.h"
 #include "output/FrameBufferTextView.h"
 #include "output/ViewAngle.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/FramebufferTextureTarget.h"
 #include "output/ports/OutputCanvasView.h"
-#include "platform/gl/GLHeaders.h"
-#include "platform/gl/Image.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/egl/Image.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 

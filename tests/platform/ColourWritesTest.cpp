@@ -3,8 +3,8 @@
 
 #include "EglTestSupport.h"
 
-#include "platform/gl/ColourWrites.h"
-#include "platform/gl/GLProc.h"
+#include "platform/egl/ColourWrites.h"
+#include "platform/egl/GLProc.h"
 
 #include <functional>
 #include <thread>

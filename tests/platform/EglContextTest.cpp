@@ -2,9 +2,9 @@
 
 #include "EglTestSupport.h"
 
-#include "platform/gl/EglDisplay.h"
-#include "platform/gl/FrameReadback.h"
-#include "platform/gl/ScopedContext.h"
+#include "platform/egl/EglDisplay.h"
+#include "platform/egl/FrameReadback.h"
+#include "platform/egl/ScopedContext.h"
 
 #include <future>
 #include <set>

@@ -2,9 +2,9 @@
 
 #include "EglTestSupport.h"
 
-#include "platform/gl/GLDeletionQueue.h"
-#include "platform/gl/GLProc.h"
-#include "platform/gl/ScopedContext.h"
+#include "platform/egl/GLDeletionQueue.h"
+#include "platform/egl/GLProc.h"
+#include "platform/egl/ScopedContext.h"
 
 #include <functional>
 #include <future>

@@ -3,8 +3,8 @@
 
 #include "EglTestSupport.h"
 
-#include "platform/gl/EglDisplay.h"
-#include "platform/gl/ScopedContext.h"
+#include "platform/egl/EglDisplay.h"
+#include "platform/egl/ScopedContext.h"
 
 #include <future>
 #include <thread>

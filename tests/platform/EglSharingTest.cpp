@@ -3,9 +3,9 @@
 
 #include "EglTestSupport.h"
 
-#include "platform/gl/FrameReadback.h"
-#include "platform/gl/GLProc.h"
-#include "platform/gl/ScopedContext.h"
+#include "platform/egl/FrameReadback.h"
+#include "platform/egl/GLProc.h"
+#include "platform/egl/ScopedContext.h"
 
 #include <barrier>
 #include <future>

@@ -1,9 +1,9 @@
 #include "EglTestSupport.h"
 
-#include "platform/gl/EglDisplay.h"
-#include "platform/gl/GLDeletionQueue.h"
-#include "platform/gl/GLProc.h"
-#include "platform/gl/ScopedContext.h"
+#include "platform/egl/EglDisplay.h"
+#include "platform/egl/GLDeletionQueue.h"
+#include "platform/egl/GLProc.h"
+#include "platform/egl/ScopedContext.h"
 
 #include <cstdio>
 

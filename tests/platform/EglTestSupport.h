@@ -4,9 +4,9 @@
 // pixel-exact immediate-mode scene, and a frame-buffer object for surfaceless
 // contexts.
 
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLHeaders.h"
-#include "platform/gl/Image.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/egl/Image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Comparing rendered frames with references.
 
-#include "platform/gl/ImageCompare.h"
-#include "platform/gl/PngFile.h"
+#include "platform/egl/ImageCompare.h"
+#include "platform/egl/PngFile.h"
 
 #include "support/TempDir.h"
 

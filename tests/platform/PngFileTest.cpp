@@ -1,6 +1,6 @@
 // PNG stills: round trips, atomic replacement, and refusal of bad files.
 
-#include "platform/gl/PngFile.h"
+#include "platform/egl/PngFile.h"
 
 #include "support/TempDir.h"
 

@@ -7,7 +7,7 @@
 // proxy made for the plug-in's root object and the scene of its active
 // canvas.
 
-#include "automation/app/MemberTable.h"
+#include "automation/appproxies/MemberTable.h"
 #include "automation/elements/CustomPrimitiveProxy.h"
 #include "automation/ports/ObjectClasses.h"
 #include "automation/ports/PluginList.h"

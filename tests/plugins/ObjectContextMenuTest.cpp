@@ -13,7 +13,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "platform/dispatch/Variant.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/services/ServiceSlot.h"
 #include "plugins/properties/CustomPropertyContextDialog.h"
 #include "plugins/properties/PropertyManager.h"

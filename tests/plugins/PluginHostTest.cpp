@@ -787,7 +787,7 @@ TEST_F(PluginTextureTest, InstanceGuidIsReplacedOnceAndLaterSurfacesAreToldAsRen
 } // namespace
 } // namespace orvia::plugins
 
-#include "plugins/views/CustomDocTemplate.h"
+#include "plugins/customviews/CustomDocTemplate.h"
 
 #include <QMdiArea>
 

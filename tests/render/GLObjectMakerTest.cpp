@@ -10,8 +10,8 @@
 #include "gl/CGL.h"
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/GLDeletionQueue.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLDeletionQueue.h"
+#include "platform/egl/GLHeaders.h"
 #include "render/GLObjectRelease.h"
 #include "support/gl/RecordingGL.h"
 

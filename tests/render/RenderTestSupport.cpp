@@ -3,10 +3,10 @@
 #include "gl/CGL.h"
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/FrameReadback.h"
-#include "platform/gl/GLDeletionQueue.h"
-#include "platform/gl/GLHeaders.h"
-#include "platform/gl/PngFile.h"
+#include "platform/egl/FrameReadback.h"
+#include "platform/egl/GLDeletionQueue.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/egl/PngFile.h"
 #include "render/TextureLog.h"
 
 #include <cstdlib>

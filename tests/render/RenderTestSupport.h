@@ -4,8 +4,8 @@
 // temporary folder, the pool's log lines, and a fixture that draws through
 // GL(-1) on a real EGL context.
 
-#include "platform/gl/EglContext.h"
-#include "platform/gl/Image.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/Image.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/GLDeletionQueue.h"
-#include "platform/gl/GLHeaders.h"
-#include "platform/gl/PngFile.h"
+#include "platform/egl/GLDeletionQueue.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/egl/PngFile.h"
 #include "render/PixelBlock.h"
 #include "render/TextureDroplet.h"
 #include "render/TextureFlags.h"

@@ -1,9 +1,9 @@
 #include "support/ReferenceImage.h"
 #include "support/TempDir.h"
 
-#include "platform/gl/FrameReadback.h"
-#include "platform/gl/ImageCompare.h"
-#include "platform/gl/PngFile.h"
+#include "platform/egl/FrameReadback.h"
+#include "platform/egl/ImageCompare.h"
+#include "platform/egl/PngFile.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // reference first. On a mismatch the difference image is written into the
 // build folder and its path is part of the failure message.
 
-#include "platform/gl/Image.h"
+#include "platform/egl/Image.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 // To make the reference again (after a deliberate change), run this test with
 // ORVIA_WRITE_TEXT_REFERENCE=1 and look at the picture before committing it.
 
-#include "platform/gl/ImageCompare.h"
-#include "platform/gl/PngFile.h"
+#include "platform/egl/ImageCompare.h"
+#include "platform/egl/PngFile.h"
 #include "text/richtext/ParagraphRasterizer.h"
 #include "text/richtext/RichTextPara.h"
 

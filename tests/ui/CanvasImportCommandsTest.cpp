@@ -17,7 +17,7 @@
 #include "objects2d/data/DataObjectPrimitive.h"
 #include "text/engine2d/elements/MyElementObj.h"
 #include "objects2d/ports/ImageClipboard.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"

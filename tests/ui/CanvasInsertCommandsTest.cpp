@@ -17,7 +17,7 @@
 #include "document/ports/InputState.h"
 #include "mainframe/MainFrame.h"
 #include "output/framebuffer/FrameBuffer.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"

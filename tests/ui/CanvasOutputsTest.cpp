@@ -14,7 +14,7 @@
 #include "scene/node/Node.h"
 #include "text/window/Window2D.h"
 #include "text/ports/TextWindowHost.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "views/MfcglView.h"
 
 #include "support/TempDir.h"

@@ -17,7 +17,7 @@
 #include "mainframe/MainFrame.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/ports/TransportBar.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
 #include "platform/prompt/PromptService.h"

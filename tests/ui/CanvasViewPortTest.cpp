@@ -10,7 +10,7 @@
 
 #include "gl/DualGL.h"
 #include "mainframe/MainFrame.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/messaging/MessageNumbers.h"
 #include "platform/messaging/Messaging.h"

@@ -8,7 +8,7 @@
 #include "document/TimelineDoc.h"
 #include "document/ports/OutputChannelControl.h"
 #include "output/FrameBufferManager.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "platform/paths/PathService.h"

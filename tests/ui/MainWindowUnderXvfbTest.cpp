@@ -8,7 +8,7 @@
 
 #include "EditorTestSupport.h"
 
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 
 #include "support/TempDir.h"
 

@@ -5,8 +5,8 @@
 
 #include "platform/registry/RegistryStore.h"
 #include "support/TempDir.h"
-#include "text/engine2d/effects/ROVUColorGradient.h"
-#include "text/engine2d/effects/PaletteRegistry.h"
+#include "text/engine2d/effectparams/ROVUColorGradient.h"
+#include "text/engine2d/effectparams/PaletteRegistry.h"
 
 #include <QFile>
 

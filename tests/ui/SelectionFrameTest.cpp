@@ -7,7 +7,7 @@
 
 #include "gl/DualGL.h"
 #include "output/framebuffer/FrameBuffer.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"

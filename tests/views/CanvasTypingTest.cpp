@@ -28,7 +28,7 @@
 #include "output/manager/FrameBufferMgr.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
 #include "platform/services/ServiceSlot.h"

@@ -1,8 +1,8 @@
 #include "automation/elements/BackgroundProxy.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/MemberTable.h"
-#include "automation/app/RectProxy.h"
+#include "automation/appproxies/MemberTable.h"
+#include "automation/appproxies/RectProxy.h"
 #include "automation/elements/ElementKinds.h"
 #include "automation/ports/ElementCanvas.h"
 #include "automation/ports/ImageObjects.h"

@@ -1,7 +1,7 @@
 #include "automation/elements/ClipProxy.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/MemberTable.h"
+#include "automation/appproxies/MemberTable.h"
 #include "automation/elements/ElementKinds.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"

@@ -1,14 +1,14 @@
 #include "automation/elements/CustomPrimitiveProxy.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/MemberTable.h"
+#include "automation/appproxies/MemberTable.h"
 #include "automation/elements/ElementKinds.h"
 #include "automation/root/OrviaObject.h"
 #include "document/message/CustomPrimitive.h"
 #include "document/ports/CustomPrimitiveHost.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/core/LivenessToken.h"
+#include "scene/safety/LivenessToken.h"
 
 namespace orvia::automation {
 

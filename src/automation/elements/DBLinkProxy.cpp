@@ -1,7 +1,7 @@
 #include "automation/elements/DBLinkProxy.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/MemberTable.h"
+#include "automation/appproxies/MemberTable.h"
 #include "automation/elements/ElementProxy.h"
 #include "objects2d/DBLinkInfo.h"
 #include "scene/primitive/Primitive.h"

@@ -1,7 +1,7 @@
 #include "automation/elements/ElementProxy.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/RectProxy.h"
+#include "automation/appproxies/RectProxy.h"
 #include "automation/elements/ElementKinds.h"
 #include "automation/elements/ImageObjectPixels.h"
 #include "automation/elements/MetadataProxy.h"

@@ -1,9 +1,9 @@
 #include "automation/elements/ElementProxyFactory.h"
 
 #include "automation/elements/ElementProxy.h"
-#include "automation/app/AutoSpacingProxy.h"
-#include "automation/app/DataObjectProxy.h"
-#include "automation/app/EventProxy.h"
+#include "automation/appproxies/AutoSpacingProxy.h"
+#include "automation/appproxies/DataObjectProxy.h"
+#include "automation/appproxies/EventProxy.h"
 #include "events/EventPrimitive.h"
 #include "automation/elements/2DObjElementProxy.h"
 #include "automation/elements/ClipProxy.h"

@@ -3,7 +3,7 @@
 #include "automation/elements/ElementProxy.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/MemberTable.h"
+#include "automation/appproxies/MemberTable.h"
 
 namespace orvia::automation {
 

@@ -72,7 +72,7 @@ private:
 
 } // namespace orvia::automation
 
-#include "scene/core/LivenessToken.h"
+#include "scene/safety/LivenessToken.h"
 
 template <class Fn>
 void orvia::automation::CElementTarget::RunGuarded(Fn&& fn) const

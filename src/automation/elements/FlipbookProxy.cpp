@@ -1,7 +1,7 @@
 #include "automation/elements/FlipbookProxy.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/MemberTable.h"
+#include "automation/appproxies/MemberTable.h"
 #include "automation/elements/ElementKinds.h"
 #include "automation/elements/FlipbookSeries.h"
 #include "automation/ports/ElementCanvas.h"

@@ -1,7 +1,7 @@
 #include "automation/elements/GroupProxy.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/MemberTable.h"
+#include "automation/appproxies/MemberTable.h"
 #include "document/TimelineDoc.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"

@@ -1,7 +1,7 @@
 #include "automation/elements/KeyFrameEntryProxy.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/MemberTable.h"
+#include "automation/appproxies/MemberTable.h"
 
 namespace orvia::automation {
 

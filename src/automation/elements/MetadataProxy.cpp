@@ -1,7 +1,7 @@
 #include "automation/elements/MetadataProxy.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/MemberTable.h"
+#include "automation/appproxies/MemberTable.h"
 #include "automation/ports/MetadataNamespaces.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"

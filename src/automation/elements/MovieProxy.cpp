@@ -1,8 +1,8 @@
 #include "automation/elements/MovieProxy.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/MemberTable.h"
-#include "automation/app/SizeProxy.h"
+#include "automation/appproxies/MemberTable.h"
+#include "automation/appproxies/SizeProxy.h"
 #include "automation/elements/DBLinkProxy.h"
 #include "automation/elements/ElementKinds.h"
 #include "automation/ports/ElementCanvas.h"

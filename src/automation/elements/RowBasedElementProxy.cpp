@@ -1,7 +1,7 @@
 #include "automation/elements/RowBasedElementProxy.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/RectProxy.h"
+#include "automation/appproxies/RectProxy.h"
 #include "automation/elements/BackgroundProxy.h"
 #include "automation/elements/DBLinkProxy.h"
 #include "automation/elements/ElementContents.h"
@@ -9,7 +9,7 @@
 #include "automation/elements/NextTemplate.h"
 #include "automation/elements/RowBasedOrviaProperties.h"
 #include "automation/ports/ElementCanvas.h"
-#include "automation/text/TemplateTextProxy.h"
+#include "automation/textproxies/TemplateTextProxy.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/elements/MyElementOL.h"

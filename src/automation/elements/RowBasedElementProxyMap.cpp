@@ -2,7 +2,7 @@
 
 #include "automation/elements/RowBasedElementProxy.h"
 
-#include "automation/app/MemberTable.h"
+#include "automation/appproxies/MemberTable.h"
 
 namespace orvia::automation {
 

@@ -1,7 +1,7 @@
 #include "automation/elements/RowBasedOrviaProperties.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/MemberTable.h"
+#include "automation/appproxies/MemberTable.h"
 #include "automation/ports/ElementCanvas.h"
 #include "platform/services/ServiceSlot.h"
 #include "text/engine2d/elements/MyElementOL.h"

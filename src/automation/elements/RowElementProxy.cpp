@@ -1,11 +1,11 @@
 #include "automation/elements/RowElementProxy.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/RectProxy.h"
+#include "automation/appproxies/RectProxy.h"
 #include "automation/elements/ElementKinds.h"
 #include "automation/elements/ElementProxyFactory.h"
 #include "automation/elements/RowBasedElementProxy.h"
-#include "automation/text/FreeformTextProxy.h"
+#include "automation/textproxies/FreeformTextProxy.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"

@@ -2,7 +2,7 @@
 
 #include "automation/elements/RowElementProxy.h"
 
-#include "automation/app/MemberTable.h"
+#include "automation/appproxies/MemberTable.h"
 
 namespace orvia::automation {
 

@@ -10,7 +10,7 @@
 #include "automation/elements/Template3DProxyReach.h"
 #include "automation/ports/ElementCanvas.h"
 #include "automation/ports/KeyboardLayouts.h"
-#include "automation/text/Template3DTextProxy.h"
+#include "automation/textproxies/Template3DTextProxy.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"

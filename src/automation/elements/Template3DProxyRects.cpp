@@ -4,7 +4,7 @@
 #include "automation/elements/Template3DProxyReach.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/RectProxy.h"
+#include "automation/appproxies/RectProxy.h"
 #include "automation/ports/ElementCanvas.h"
 #include "gl/CS.h"
 #include "scene/graph/SceneGraph.h"

@@ -1,7 +1,7 @@
 #include "automation/elements/VerticiesProxy.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/MemberTable.h"
+#include "automation/appproxies/MemberTable.h"
 #include "objects2d/2DObjectPrimitive.h"
 
 namespace orvia::automation {

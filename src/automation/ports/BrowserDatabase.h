@@ -12,7 +12,7 @@
 
 #include "core/types/FontRecords.h"
 #include "platform/services/ServiceSlot.h"
-#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 
 #include <QByteArray>
 #include <QString>

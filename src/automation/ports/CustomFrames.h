@@ -6,7 +6,7 @@
 // MDIFrame hands the client. The plug-in host implements it and installs
 // it as a service; without one no frame opens.
 //
-// Implemented by: the plug-ins' window template (src/plugins/views/CustomDocTemplate.h)
+// Implemented by: the plug-ins' window template (src/plugins/customviews/CustomDocTemplate.h)
 
 #include "platform/services/ServiceSlot.h"
 

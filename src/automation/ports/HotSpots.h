@@ -30,7 +30,7 @@
 //
 // Implemented by: the touch and hot-spot subsystem, not built yet
 
-#include "scene/core/LivenessToken.h"
+#include "scene/safety/LivenessToken.h"
 
 #include <QString>
 #include <QStringList>

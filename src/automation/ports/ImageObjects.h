@@ -8,7 +8,7 @@
 // objects install their maker as this service; without one Image answers
 // null.
 //
-// Implemented by: CImageObjectMaker (automation/app/image/ImageObjectMaker.h)
+// Implemented by: CImageObjectMaker (automation/appproxies/image/ImageObjectMaker.h)
 
 #include "platform/services/ServiceSlot.h"
 

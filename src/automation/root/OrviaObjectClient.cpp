@@ -6,7 +6,7 @@
 #include "automation/root/OrviaObject.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/OrviaVersion.h"
+#include "automation/appproxies/OrviaVersion.h"
 #include "automation/ports/RootObjectHost.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"

@@ -6,8 +6,8 @@
 #include "automation/root/OrviaObject.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/FrameBufferProxy.h"
-#include "automation/app/SceneProxies.h"
+#include "automation/appproxies/FrameBufferProxy.h"
+#include "automation/appproxies/SceneProxies.h"
 #include "automation/ports/AlternatePropertyManager.h"
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/ports/OutputChannelHost.h"

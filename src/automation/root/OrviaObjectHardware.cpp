@@ -5,8 +5,8 @@
 #include "automation/root/OrviaObject.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/VideoCaptureProxy.h"
-#include "automation/app/browser/BrowsersProxy.h"
+#include "automation/appproxies/VideoCaptureProxy.h"
+#include "automation/appproxies/browser/BrowsersProxy.h"
 #include "automation/ports/ImageObjects.h"
 #include "automation/ports/OutputChannelHost.h"
 #include "automation/ports/RootObjectHost.h"

@@ -5,8 +5,8 @@
 #include "automation/root/OrviaObject.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/ParameterListProxy.h"
-#include "automation/app/ParameterProxy.h"
+#include "automation/appproxies/ParameterListProxy.h"
+#include "automation/appproxies/ParameterProxy.h"
 #include "automation/ports/ParameterLists.h"
 
 namespace orvia::automation {

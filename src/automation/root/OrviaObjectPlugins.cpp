@@ -5,7 +5,7 @@
 #include "automation/root/OrviaObject.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/PluginsProxy.h"
+#include "automation/appproxies/PluginsProxy.h"
 #include "automation/ports/PluginList.h"
 
 namespace orvia::automation {

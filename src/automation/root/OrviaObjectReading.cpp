@@ -5,7 +5,7 @@
 #include "automation/root/OrviaObject.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/ActiveCanvasProxyList.h"
+#include "automation/appproxies/ActiveCanvasProxyList.h"
 #include "automation/ports/LegacyMessageTranslator.h"
 #include "automation/ports/RootObjectHost.h"
 #include "platform/services/ServiceSlot.h"

@@ -11,7 +11,7 @@
 #include "automation/root/SerializedRecord.h"
 #include "document/ports/SceneClipboard.h"
 #include "platform/log/Logger.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "automation/root/OrviaObject.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/TextureSourceSettings.h"
+#include "automation/appproxies/TextureSourceSettings.h"
 #include "automation/dispparams/VariantLists.h"
 #include "automation/ports/PluginTextureSources.h"
 #include "platform/dispatch/DispatchException.h"

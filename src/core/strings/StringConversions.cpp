@@ -1,6 +1,6 @@
 #include "core/strings/StringConversions.h"
 
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 
 #include <QStringView>
 

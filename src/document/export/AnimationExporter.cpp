@@ -1,12 +1,12 @@
 #include "document/export/AnimationExporter.h"
 
 #include "output/framebuffer/FrameBuffer.h"
-#include "output/render/FrameBufferContexts.h"
-#include "output/render/OutputFrameCapture.h"
-#include "output/render/RenderOutputItems.h"
+#include "output/compositor/FrameBufferContexts.h"
+#include "output/compositor/OutputFrameCapture.h"
+#include "output/compositor/RenderOutputItems.h"
 #include "output/virtual/MovieWriter.h"
 #include "output/virtual/StillWriter.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "scene/graph/SceneGraph.h"
 

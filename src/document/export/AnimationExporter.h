@@ -19,7 +19,7 @@
 // makes its own off-screen context current there and releases it at the
 // end (the caller makes its own context current again).
 
-#include "platform/gl/Image.h"
+#include "platform/egl/Image.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 #include "document/ports/CustomPrimitiveHost.h"
 #include "platform/archive/Archive.h"
 #include "platform/services/ServiceSlot.h"
-#include "platform/text/CodePage.h"
-#include "scene/core/LivenessToken.h"
+#include "platform/codepages/CodePage.h"
+#include "scene/safety/LivenessToken.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "scene/ports/PropertyManager.h"
 
 #include <string>

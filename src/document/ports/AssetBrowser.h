@@ -6,7 +6,7 @@
 //
 // Implemented by: the asset browser, not built yet
 
-#include "platform/gl/Image.h"
+#include "platform/egl/Image.h"
 
 #include <QString>
 

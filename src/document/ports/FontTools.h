@@ -12,7 +12,7 @@
 // Implemented by: the font bar of the style pages, not built yet
 
 #include "text/engine2d/EngineTypes.h"
-#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 
 #include <cstdint>
 

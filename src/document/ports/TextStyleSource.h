@@ -11,7 +11,7 @@
 
 #include "platform/services/ServiceSlot.h"
 #include "text/engine2d/EngineTypes.h"
-#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 
 class CPrimitive;
 

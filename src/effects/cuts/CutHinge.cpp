@@ -2,7 +2,7 @@
 
 #include "effects/cuts/CutGeometry.h"
 #include "effects/cuts/CutHingeParams.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 namespace orvia {
 

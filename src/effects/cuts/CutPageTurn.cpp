@@ -2,7 +2,7 @@
 
 #include "effects/PageCurlGeometry.h"
 #include "effects/cuts/CutPageTurnParams.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <array>
 

@@ -7,7 +7,7 @@
 #include "gl/glsl/GLSLProgram.h"
 #include "gl/glsl/GLSLUniform.h"
 #include "models3d/cameras_lights/CameraPrimitive.h"
-#include "output/render/FrameBufferObject.h"
+#include "output/compositor/FrameBufferObject.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveReads.h"
 #include "scene/animation/AttributeIds.h"

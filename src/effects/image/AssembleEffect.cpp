@@ -2,7 +2,7 @@
 
 #include "effects/image/AssembleParams.h"
 #include "effects/image/PieceMotion.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 namespace orvia {
 

@@ -3,7 +3,7 @@
 #include "effects/image/BulgeParams.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 
 #include <new>

@@ -1,6 +1,6 @@
 #include "effects/image/EvaluatedPatch.h"
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 namespace orvia::image {
 

@@ -1,7 +1,7 @@
 #include "effects/image/ExplosionEffect.h"
 
 #include "effects/image/ExplosionParams.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AttributeIds.h"
 
 namespace orvia {

@@ -3,7 +3,7 @@
 #include "effects/image/EvaluatedPatch.h"
 #include "effects/image/FocusParams.h"
 #include "effects/image/SurfaceGeometry.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 namespace orvia {
 

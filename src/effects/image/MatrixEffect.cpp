@@ -2,7 +2,7 @@
 
 #include "effects/image/MatrixParams.h"
 #include "effects/image/SurfaceGeometry.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 namespace orvia {
 

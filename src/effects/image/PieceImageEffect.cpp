@@ -1,6 +1,6 @@
 #include "effects/image/PieceImageEffect.h"
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 
 #include <new>

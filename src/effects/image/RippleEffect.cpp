@@ -2,7 +2,7 @@
 
 #include "effects/image/RippleParams.h"
 #include "effects/image/WaveSheetDrawing.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 namespace orvia {
 

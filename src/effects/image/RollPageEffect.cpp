@@ -3,7 +3,7 @@
 #include "effects/image/ImageEffectDrawing.h"
 #include "effects/image/RollPageParams.h"
 #include "objects2d/2DObjectPrimitive.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 

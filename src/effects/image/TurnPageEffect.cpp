@@ -3,7 +3,7 @@
 #include "effects/image/ImageEffectDrawing.h"
 #include "effects/image/ImageEffectGeometry.h"
 #include "effects/image/TurnPageParams.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 namespace orvia {
 

@@ -2,7 +2,7 @@
 
 #include "effects/image/ImageEffectGeometry.h"
 #include "effects/image/VenetianParams.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AttributeIds.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "effects/image/WaveSheetDrawing.h"
 
 #include "effects/image/WaveGrid.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 namespace orvia::image {
 

@@ -1,7 +1,7 @@
 #include "effects/image/WipePageEffect.h"
 
 #include "effects/image/WipePageParams.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "gl/GLContext.h"
 #include "gl/GLFunctionTable.h"
 #include "objects2d/BorrowedViewContext.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"

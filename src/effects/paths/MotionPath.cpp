@@ -4,7 +4,7 @@
 #include "effects/paths/PathObject.h"
 #include "effects/paths/PathObjectManager.h"
 #include "gl/CGL.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/node/Node.h"
 
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "gl/GLSelect.h"
 #include "output/ports/AutomationRunMode.h"
 #include "platform/services/ServiceSlot.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/primitive/PrimitiveFactory.h"

@@ -3,7 +3,7 @@
 #include "effects/rays/TargetVertexBuffer.h"
 #include "gl/math/FloatMatrixFunctions.h"
 #include "platform/archive/Archive.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "render/3DTextVBO.h"
 #include "render/VBO.h"
 #include "scene/animation/AnimationState.h"

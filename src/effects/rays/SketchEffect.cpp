@@ -2,7 +2,7 @@
 
 #include "effects/rays/TargetVertexBuffer.h"
 #include "platform/archive/Archive.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "render/VBO.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"

@@ -3,7 +3,7 @@
 #include "models3d/cameras_lights/CameraPrimitive.h"
 #include "models3d/mesh/MeshVertexBuffer.h"
 #include "models3d/primitive/3DObjectPrimitive.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "render/3DTextVBO.h"
 #include "render/VBO.h"
 #include "scene/graph/SceneGraph.h"

@@ -11,7 +11,7 @@
 // back, so a mask rendered in the middle of a frame leaves the frame's own
 // target as it was.
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "events/chain/EventText.h"
 
 #include "platform/archive/Archive.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
-#include "scene/core/LivenessToken.h"
+#include "scene/safety/LivenessToken.h"
 #include "scene/ports/PluginEvents.h"
 
 #include <pthread.h>

@@ -2,8 +2,8 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLDeletionQueue.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLDeletionQueue.h"
 
 CDefaultTexture::~CDefaultTexture() = default;
 

@@ -15,7 +15,7 @@
 // GL(ContextTypeCurrent).
 
 #include "gl/glsl/ImageResource.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <cstdint>
 #include <memory>

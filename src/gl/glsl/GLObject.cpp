@@ -1,8 +1,8 @@
 #include "gl/glsl/GLObject.h"
 
 #include "gl/GLFunctionTable.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLDeletionQueue.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLDeletionQueue.h"
 
 #include <algorithm>
 

@@ -17,7 +17,7 @@
 // reference to the program; the program releases it when the shader is
 // detached or the program is deleted.
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // GLSL program, as the driver describes it. Made and owned by the program's
 // map (CGLVariables); a relink deletes it.
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <string>
 

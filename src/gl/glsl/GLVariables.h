@@ -5,7 +5,7 @@
 // (Refresh). Callers look variables up again each time they set them: a
 // relink deletes the variables of the previous link.
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <map>
 #include <string>

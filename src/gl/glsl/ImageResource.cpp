@@ -1,6 +1,6 @@
 #include "gl/glsl/ImageResource.h"
 
-#include "platform/gl/PngFile.h"
+#include "platform/egl/PngFile.h"
 #include "platform/log/Logger.h"
 
 #include <QFile>

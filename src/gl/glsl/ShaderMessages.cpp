@@ -1,6 +1,6 @@
 #include "gl/glsl/ShaderMessages.h"
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 

@@ -9,7 +9,7 @@
 // seed, so a lattice, and every texture built from it, is the same on every
 // machine and in every process, whatever the C library's rand() does.
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // sheet's subsystem installs it as a service; without one there is no
 // sheet to open.
 //
-// Implemented by: CHardwareConfigurationSheet (src/ui/events/), which the
+// Implemented by: CHardwareConfigurationSheet (src/ui/eventdialogs/), which the
 // application installs with the main window
 
 #include "platform/services/ServiceSlot.h"

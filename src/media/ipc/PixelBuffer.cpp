@@ -2,9 +2,9 @@
 
 #include "media/ipc/FastMemCopy.h"
 #include "media/ipc/RingBuffer.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLHeaders.h"
-#include "platform/gl/GLProc.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/egl/GLProc.h"
 
 #include <new>
 

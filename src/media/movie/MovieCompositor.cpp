@@ -3,7 +3,7 @@
 #include "media/movie/MovieMgr.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 
 namespace orvia {

@@ -9,7 +9,7 @@
 #include "models3d/cameras_lights/ImportedCameraView.h"
 #include "models3d/cameras_lights/MatrixMirror.h"
 #include "models3d/primitive/FrameBufferField.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"

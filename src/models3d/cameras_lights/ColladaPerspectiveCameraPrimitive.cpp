@@ -4,7 +4,7 @@
 #include "gl/GLSelect.h"
 #include "models3d/cameras_lights/MatrixMirror.h"
 #include "platform/archive/Archive.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"

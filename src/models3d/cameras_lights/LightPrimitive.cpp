@@ -10,7 +10,7 @@
 #include "models3d/ports/LightColorSource.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"

@@ -4,7 +4,7 @@
 #include "gl/GLSelect.h"
 #include "gl/TGLMatrix.h"
 #include "models3d/cameras_lights/MatrixMirror.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"

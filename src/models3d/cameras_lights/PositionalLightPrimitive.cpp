@@ -3,7 +3,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "models3d/cameras_lights/QuadricShapes.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/ports/SceneOutput.h"

@@ -1,7 +1,7 @@
 #include "models3d/cameras_lights/QuadricShapes.h"
 
 #include "gl/CGL.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <cmath>
 

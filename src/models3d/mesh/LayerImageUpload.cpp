@@ -3,7 +3,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "models3d/mesh/MeshModel.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 
 namespace orvia {

@@ -6,7 +6,7 @@
 #include "models3d/mesh/MaterialLayerSharing.h"
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/ports/MovieLayers.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "render/GLObjectRelease.h"
 #include "platform/log/Logger.h"
 #include "render/TexData.h"

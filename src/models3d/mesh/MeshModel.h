@@ -12,7 +12,7 @@
 // COLLADA and FBX builders count from 0. Every loop over elements uses
 // FirstIndex()/EndIndex(), never a literal base.
 
-#include "output/render/FrameBufferObject.h"
+#include "output/compositor/FrameBufferObject.h"
 
 #include <QString>
 

@@ -9,7 +9,7 @@
 #include "models3d/mesh/MeshVertexBuffer.h"
 #include "models3d/mesh/ModelDrawing.h"
 #include "models3d/ports/MovieLayers.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 namespace orvia {
 

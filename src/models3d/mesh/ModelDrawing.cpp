@@ -3,7 +3,7 @@
 #include "gl/CGL.h"
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/sorttree/DepthSortTree.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 namespace orvia {
 

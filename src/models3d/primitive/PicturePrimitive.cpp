@@ -5,10 +5,10 @@
 
 #include "gl/glsl/BlinnPhongShader.h"
 #include "models3d/mesh/MeshModel.h"
-#include "output/render/FrameBufferObject.h"
+#include "output/compositor/FrameBufferObject.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"

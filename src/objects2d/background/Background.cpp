@@ -8,12 +8,12 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/ArchiveReads.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
-#include "text/engine2d/effects/ROVUColorGradient.h"
+#include "text/engine2d/effectparams/ROVUColorGradient.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "gl/GLSelect.h"
 #include "objects2d/BorrowedViewContext.h"
 #include "objects2d/2DObjectPrimitive.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveFactory.h"

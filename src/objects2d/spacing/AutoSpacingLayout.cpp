@@ -13,7 +13,7 @@
 #include "objects2d/spacing/SceneSpacingEntries.h"
 #include "objects2d/spacing/SpacingAreaMemory.h"
 #include "platform/services/ServiceSlot.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"

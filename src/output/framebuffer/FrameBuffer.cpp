@@ -26,7 +26,7 @@
 #include "scene/ports/PluginEvents.h"
 #include "platform/dispatch/Variant.h"
 
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"

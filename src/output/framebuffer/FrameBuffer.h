@@ -24,7 +24,7 @@
 #include "media/ports/AudioClipOutput.h"
 #include "output/TextureSourceList.h"
 #include "output/OutputConsumer.h"
-#include "output/render/FieldMask.h"
+#include "output/compositor/FieldMask.h"
 #include "output/framebuffer/OutputFeatures.h"
 #include "output/framebuffer/OutputKinds.h"
 #include "output/framebuffer/OutputOptions.h"
@@ -32,8 +32,8 @@
 #include "output/masks/FrameBufferMasks.h"
 #include "platform/messaging/WindowMessages.h"
 #include "output/preview/FrameBufferPreview.h"
-#include "output/render/CapturedPicture.h"
-#include "output/render/FrameBufferTargets.h"
+#include "output/compositor/CapturedPicture.h"
+#include "output/compositor/FrameBufferTargets.h"
 #include "output/playout/PlayTimingStats.h"
 #include "output/playout/PreloadPlan.h"
 #include "output/ports/OverlayLayer.h"
@@ -1013,7 +1013,7 @@ public:
     void SetCurrentFrame(int32_t frame) { m_currentFrame.store(frame); }
     bool IsOutputPlayThreadBusy() const { return m_outputThreadBusy.load(); }
 
-    // ---- selection draws, field masks, accelerated play (output/render/FrameBufferSelection.cpp) ----
+    // ---- selection draws, field masks, accelerated play (output/compositor/FrameBufferSelection.cpp) ----
     // Draws the scene once for GL selection (or a capture at the output's
     // size): select flags 16 for a play on a paired buffer, 32 for a play of
     // a clone, else 2; the scene enabled, the render state set, depth
@@ -1024,7 +1024,7 @@ public:
     // The scene's select flags while RenderSelection draws (0 otherwise).
     uint32_t GetSelectFlags() const { return m_selectFlags.load(); }
 
-    // ---- the current frame drawn off screen (output/render/FrameBufferOffscreen.cpp) ----
+    // ---- the current frame drawn off screen (output/compositor/FrameBufferOffscreen.cpp) ----
     // Draws the canvas's current frame once at `width` x `height` into the
     // current target (`target`: that frame-buffer object, read from its first
     // colour attachment) and reads the rectangle at `origin` (x, y; null:
@@ -1042,7 +1042,7 @@ public:
     // Whether one of the buffer's own render contexts is current on the
     // calling thread (the base has none).
     virtual bool IsOwnContextCurrent() const { return false; }
-    // The interlace stencil of a field (output/render/FieldMask.h).
+    // The interlace stencil of a field (output/compositor/FieldMask.h).
     static constexpr uint32_t kFieldMaskFull = CFieldMask::kFull;
     static constexpr uint32_t kFieldMaskOdd = CFieldMask::kOdd;
     static constexpr uint32_t kFieldMaskDarken = CFieldMask::kDarken;
@@ -1064,7 +1064,7 @@ public:
     double GetPlaySpeed() const { return m_playSpeed.load(); }
     void SetPlaySpeed(double speed) { m_playSpeed.store(speed); }
 
-    // ---- object captures and the page grab (output/render/FrameBufferCaptureSlots.cpp) ----
+    // ---- object captures and the page grab (output/compositor/FrameBufferCaptureSlots.cpp) ----
     // Flags of the object captures: 0x4 keeps the rows bottom-up (else top
     // row first), 0x20 reads B, G, R, A (else R, G, B, A).
     static constexpr uint32_t kCaptureBottomUp = 0x4;
@@ -1108,7 +1108,7 @@ public:
     // Draws the canvas background of the item's scene (null: the canvas
     // message's) through the canvas view, in an orthographic projection
     // over the current viewport with selection name 2000; false without a
-    // canvas view, a scene or a background (output/render/FrameBufferCanvasLayers.cpp).
+    // canvas view, a scene or a background (output/compositor/FrameBufferCanvasLayers.cpp).
     bool RenderBackground(CPlayItem* item);
     // Draws the canvas view's overlay over a canvas frame (overlay state,
     // a pixel projection over the viewport, selection name 2500); never
@@ -1170,7 +1170,7 @@ public:
     void ReleaseMaskingData();
     CFrameBufferMasks& GetMasks() { return m_masks; }
 
-    // ---- the buffer's own frame-buffer objects (output/render/FrameBufferTargets.h) ----
+    // ---- the buffer's own frame-buffer objects (output/compositor/FrameBufferTargets.h) ----
     // The canvas target "Canvas FB%d" (format 0: from the current context),
     // kept while its size and format stay; true when it exists afterwards.
     bool CreateCanvasFBO(int32_t width, int32_t height, bool rebuild, uint32_t format)
@@ -1183,7 +1183,7 @@ public:
     CFrameBufferObject* GetSupersampleFBO(bool forOutput) { return m_targets.GetSupersampleFBO(forOutput); }
     CFrameBufferTargets& GetTargets() { return m_targets; }
 
-    // ---- render contexts, GL resources, input textures (output/render/FrameBufferGLResources.cpp) ----
+    // ---- render contexts, GL resources, input textures (output/compositor/FrameBufferGLResources.cpp) ----
     // The buffer's own off-screen render context: the base has none; a
     // back-end with contexts answers its primary one, made first (for its
     // standard) with `create` when there is none.
@@ -1804,7 +1804,7 @@ public:
     void SetPreviewHeld(bool on) { m_previewHeld.store(on); }
     bool IsPreviewHeld() const { return m_previewHeld.load(); }
 
-    // ---- rasters of render contexts, the card's formats (output/render/FrameBufferContextRaster.cpp) ----
+    // ---- rasters of render contexts, the card's formats (output/compositor/FrameBufferContextRaster.cpp) ----
     // The raster of the buffer's own context current on the calling thread
     // (its size, square pixels, 29.97); with none of its own current, the
     // current viewport's while viewport sizing is on (its origin as the
@@ -1824,7 +1824,7 @@ public:
     static bool IsQuadroFx();
     static bool IsQuadroFxRenderer(const QString& renderer);
 
-    // ---- cut effects (output/render/FrameBufferCutEffects.cpp, through ports/OutputCutEffect.h) ----
+    // ---- cut effects (output/compositor/FrameBufferCutEffects.cpp, through ports/OutputCutEffect.h) ----
     // The pair a take runs: the outgoing and the incoming effect (either may be null).
     struct CutEffectSet
     {
@@ -1900,7 +1900,7 @@ public:
     // feature target made again when feature 9 is on.
     void ResizeOutputDependents(const CS& raster, bool force, bool valid);
 
-    // ---- object texture layers drawn by a 3D template (output/render/FrameBufferObjectLayers.cpp) ----
+    // ---- object texture layers drawn by a 3D template (output/compositor/FrameBufferObjectLayers.cpp) ----
     // The frame-buffer object of one texture layer (surface, layer) of the
     // node's primitive, made empty and named "%s:%d:%d" (node, surface,
     // layer) when the layer has none yet (its user sizes it); null when the
@@ -1911,7 +1911,7 @@ public:
     // the node's 3D template (RenderTemplateToFbo); false without one.
     bool PrepareObjectFbo(CNode* node, int32_t surface, int32_t layer);
 
-    // ---- takes with a cut transition (output/render/FrameBufferCutTransitions.cpp) ----
+    // ---- takes with a cut transition (output/compositor/FrameBufferCutTransitions.cpp) ----
     // Whether the back-end's output can show a transition: every back-end
     // that shows pictures (HasOutputMode); the plain output window cannot.
     virtual bool IsOutputReady() const;

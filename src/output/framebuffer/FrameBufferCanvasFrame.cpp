@@ -18,10 +18,10 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "output/render/CanvasFramePasses.h"
+#include "output/compositor/CanvasFramePasses.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/CameraRole.h"
 #include "scene/primitive/Primitive.h"

@@ -6,7 +6,7 @@
 
 #include "output/ports/OutputCanvasView.h"
 #include "output/scenes/PlayItem.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 namespace orvia {
 

@@ -10,7 +10,7 @@
 #include "objects2d/2DObjectPrimitive.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputMainWindow.h"
-#include "output/render/ObjectCapture.h"
+#include "output/compositor/ObjectCapture.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "render/Dib.h"

@@ -2,8 +2,8 @@
 
 #include "output/framebuffer/FrameBuffer.h"
 
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
 
 namespace orvia {
 

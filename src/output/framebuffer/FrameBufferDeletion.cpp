@@ -13,8 +13,8 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/primitive/Primitive.h"
 
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 
 #include <memory>

@@ -5,8 +5,8 @@
 #include "output/framebuffer/FrameBuffer.h"
 
 #include "output/ports/OutputCutEffect.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 
 #include "output/framebuffer/FrameBuffer.h"
 
-#include "output/render/FrameBufferObject.h"
-#include "platform/gl/EglContext.h"
+#include "output/compositor/FrameBufferObject.h"
+#include "platform/egl/EglContext.h"
 
 #include <GL/gl.h>
 

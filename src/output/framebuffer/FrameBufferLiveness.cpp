@@ -1,6 +1,6 @@
 #include "output/framebuffer/FrameBufferLiveness.h"
 
-#include "scene/core/LivenessToken.h"
+#include "scene/safety/LivenessToken.h"
 
 #include <map>
 #include <mutex>

@@ -6,8 +6,8 @@
 #include "output/framebuffer/FrameBuffer.h"
 
 #include "output/ports/ObjectTextureLayers.h"
-#include "output/render/FrameBufferObject.h"
-#include "platform/gl/GLHeaders.h"
+#include "output/compositor/FrameBufferObject.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"

@@ -7,9 +7,9 @@
 #include "output/framebuffer/FrameBuffer.h"
 
 #include "gl/GLSelect.h"
-#include "output/render/FrameBufferObject.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLHeaders.h"
+#include "output/compositor/FrameBufferObject.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/graph/SceneGraph.h"
 
 namespace orvia {

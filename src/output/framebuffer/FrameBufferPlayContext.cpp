@@ -6,8 +6,8 @@
 
 #include "gl/GLContextRegistry.h"
 #include "gl/PBufferContext.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 
 namespace orvia {

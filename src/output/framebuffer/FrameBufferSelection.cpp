@@ -6,7 +6,7 @@
 
 #include "gl/GLSelect.h"
 #include "output/scenes/PlayItem.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <cmath>
 

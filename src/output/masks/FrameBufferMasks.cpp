@@ -3,8 +3,8 @@
 #include "gl/GLSelect.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/masks/MaskingStructures.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <vector>
 

@@ -17,7 +17,7 @@
 //
 // Made, used and deleted on the thread (and context) that asked for it.
 
-#include "output/render/OutputShaderProgram.h"
+#include "output/compositor/OutputShaderProgram.h"
 
 #include <cstdint>
 

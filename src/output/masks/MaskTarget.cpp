@@ -1,6 +1,6 @@
 #include "output/masks/MaskTarget.h"
 
-#include "platform/gl/GLProc.h"
+#include "platform/egl/GLProc.h"
 
 namespace orvia {
 

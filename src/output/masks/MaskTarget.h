@@ -9,7 +9,7 @@
 //
 // Made, bound and deleted on the thread (and context) that asked for it.
 
-#include "output/render/FrameBufferObject.h"
+#include "output/compositor/FrameBufferObject.h"
 #include "scene/ports/OutputTarget.h"
 
 #include <cstdint>

@@ -11,8 +11,8 @@
 
 #include "output/masks/MaskProgram.h"
 #include "output/masks/MaskTarget.h"
-#include "output/render/FilterResources.h"
-#include "output/render/ObjectTexturePool.h"
+#include "output/compositor/FilterResources.h"
+#include "output/compositor/ObjectTexturePool.h"
 #include "scene/ports/MaskResources.h"
 
 #include <array>

@@ -6,7 +6,7 @@
 // the editor is open. The application's default-effects editor implements
 // it and is installed as a service; without it there is no editor to tell.
 //
-// Implemented by: ui/effects/DefaultEffectsEditor.h, installed by the application
+// Implemented by: ui/effectdialogs/DefaultEffectsEditor.h, installed by the application
 
 namespace orvia {
 

@@ -6,9 +6,9 @@
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "output/virtual/VirtualOutputWnd.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/EglDisplay.h"
-#include "platform/gl/GLProc.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/EglDisplay.h"
+#include "platform/egl/GLProc.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptRequest.h"
 

@@ -9,7 +9,7 @@
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputDocument.h"
 #include "platform/threads/UiThread.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "scene/graph/SceneGraph.h"
 
 #include "platform/log/Logger.h"

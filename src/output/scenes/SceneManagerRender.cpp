@@ -7,7 +7,7 @@
 
 #include "output/OutputChannel.h"
 #include "output/framebuffer/FrameBuffer.h"
-#include "output/render/FrameCompositor.h"
+#include "output/compositor/FrameCompositor.h"
 
 namespace orvia {
 

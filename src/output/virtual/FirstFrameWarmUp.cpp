@@ -2,10 +2,10 @@
 
 #include "objects2d/2DObjectPrimitive.h"
 #include "output/framebuffer/FrameBuffer.h"
-#include "output/render/RenderOutputItems.h"
+#include "output/compositor/RenderOutputItems.h"
 #include "output/scenes/PlayItem.h"
-#include "platform/gl/Image.h"
-#include "platform/gl/PngFile.h"
+#include "platform/egl/Image.h"
+#include "platform/egl/PngFile.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 

@@ -1,7 +1,7 @@
 #include "output/virtual/StillWriter.h"
 
-#include "platform/gl/Image.h"
-#include "platform/gl/PngFile.h"
+#include "platform/egl/Image.h"
+#include "platform/egl/PngFile.h"
 
 #include <algorithm>
 #include <cstdio>

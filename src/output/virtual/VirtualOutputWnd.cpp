@@ -5,10 +5,10 @@
 #include "output/virtual/FrameBufferWindow.h"
 #include "output/ports/MonitorLayout.h"
 #include "output/ports/OutputWindowSurface.h"
-#include "output/render/FrameBufferObject.h"
+#include "output/compositor/FrameBufferObject.h"
 #include "output/virtual/Letterbox.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLProc.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLProc.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <algorithm>

@@ -21,7 +21,7 @@
 // the ring until the next frame, and a read of the output image or a
 // window shown later takes it where it lies.
 
-#include "platform/gl/Image.h"
+#include "platform/egl/Image.h"
 
 #include <QRect>
 #include <QString>

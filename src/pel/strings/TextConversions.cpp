@@ -1,6 +1,6 @@
 #include "pel/strings/TextConversions.h"
 
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 
 #include <cerrno>
 #include <climits>

@@ -3,7 +3,7 @@
 #include "pel/stream/Stream.h"
 #include "pel/strings/TextConversions.h"
 #include "pel/xml/Element.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 
 #include <cstring>
 #include <new>

@@ -1,7 +1,7 @@
 #include "platform/archive/Archive.h"
 
 #include "platform/log/Logger.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "platform/archive/Exception.h"
 
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 
 void CException::SetWhat(const QString& message)
 {

@@ -1,6 +1,6 @@
 #include "platform/registry/RegFile.h"
 
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 
 #include <QStringDecoder>
 

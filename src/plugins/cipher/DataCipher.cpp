@@ -1,6 +1,6 @@
 #include "plugins/cipher/DataCipher.h"
 
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

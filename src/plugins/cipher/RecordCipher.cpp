@@ -5,7 +5,7 @@
 #include "plugins/cipher/DataCipher.h"
 
 #include "automation/ports/RecordCipher.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 
 #include <string_view>
 

@@ -13,7 +13,7 @@
 #include "plugins/host/PluginLog.h"
 #include "plugins/host/PluginLibrary.h"
 #include "plugins/itv/ITVEventDocTemplate.h"
-#include "plugins/views/CustomDocTemplate.h"
+#include "plugins/customviews/CustomDocTemplate.h"
 
 #include <QDir>
 #include <QFileInfo>

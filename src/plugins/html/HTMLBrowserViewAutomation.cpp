@@ -1,7 +1,7 @@
 #include "plugins/html/HTMLBrowserViewAutomation.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/app/MemberTable.h"
+#include "automation/appproxies/MemberTable.h"
 #include "platform/dispatch/DispatchException.h"
 #include "platform/dispatch/Variant.h"
 

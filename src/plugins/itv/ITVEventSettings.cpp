@@ -1,7 +1,7 @@
 #include "plugins/itv/ITVEventSettings.h"
 
 #include "platform/registry/RegistryStore.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 
 namespace orvia::plugins::itv {
 

@@ -2,7 +2,7 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "plugins/properties/VariantArchive.h"
 
 #include <cstdlib>

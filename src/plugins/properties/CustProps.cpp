@@ -3,7 +3,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/log/Logger.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 
 #include <QStringList>
 

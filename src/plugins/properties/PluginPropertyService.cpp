@@ -8,7 +8,7 @@
 #include "platform/archive/MemFile.h"
 #include "platform/archive/SerializedRecord.h"
 #include "platform/log/Logger.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "scene/graph/SceneGraph.h"
 
 #include <algorithm>

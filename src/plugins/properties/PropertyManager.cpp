@@ -4,7 +4,7 @@
 #include "platform/archive/ArchiveException.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "plugins/properties/GuidString.h"
 #include "scene/primitive/MyMapStringToOb.h"
 

@@ -4,8 +4,8 @@
 #include "gl/DrawingStateCache.h"
 #include "gl/GLContext.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/GLHeaders.h"
-#include "platform/gl/GLProc.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/egl/GLProc.h"
 
 #include <atomic>
 

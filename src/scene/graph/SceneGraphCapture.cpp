@@ -10,7 +10,7 @@
 
 #include "scene/graph/SceneGraph.h"
 
-#include "scene/core/CaughtException.h"
+#include "scene/safety/CaughtException.h"
 #include "scene/graph/DelayCalc.h"
 
 void CSceneGraph::DelayCalcDeleter::operator()(CDelayCalc* converter) const

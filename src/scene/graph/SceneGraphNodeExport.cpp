@@ -6,7 +6,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/File.h"
 #include "platform/dispatch/Variant.h"
-#include "scene/core/CaughtException.h"
+#include "scene/safety/CaughtException.h"
 #include "scene/ports/PluginEvents.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/SceneOutput.h"

@@ -10,7 +10,7 @@
 #include "platform/archive/File.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
-#include "scene/core/CaughtException.h"
+#include "scene/safety/CaughtException.h"
 #include "scene/ports/PluginEvents.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/SceneOutput.h"

@@ -5,7 +5,7 @@
 #include "scene/graph/SceneGraph.h"
 
 #include "platform/dispatch/Variant.h"
-#include "scene/core/CaughtException.h"
+#include "scene/safety/CaughtException.h"
 #include "scene/ports/ParameterList.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/KeyTrack.h"
 #include "scene/animation/Transformation.h"
-#include "scene/core/CaughtException.h"
+#include "scene/safety/CaughtException.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/primitive/Primitive.h"

@@ -12,7 +12,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "platform/dispatch/HResult.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "platform/timer/PrecisionTimer.h"
 #include "scene/animation/AnimationState.h"

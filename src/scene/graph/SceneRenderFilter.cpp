@@ -8,7 +8,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"

@@ -8,7 +8,7 @@
 
 #include "platform/log/Logger.h"
 #include "platform/threads/UiThread.h"
-#include "scene/core/CaughtException.h"
+#include "scene/safety/CaughtException.h"
 #include "scene/ports/CanvasViewRoles.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/SceneManager.h"

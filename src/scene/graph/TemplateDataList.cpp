@@ -1,7 +1,7 @@
 #include "scene/graph/TemplateDataList.h"
 
 #include "platform/log/Logger.h"
-#include "scene/core/LivenessToken.h"
+#include "scene/safety/LivenessToken.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 

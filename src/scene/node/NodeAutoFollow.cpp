@@ -13,7 +13,7 @@
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
-#include "scene/core/LogTimerScope.h"
+#include "scene/safety/LogTimerScope.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/AutoFollowParametersRole.h"
 #include "scene/ports/SceneOutput.h"

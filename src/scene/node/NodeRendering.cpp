@@ -6,7 +6,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "platform/dispatch/Variant.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"

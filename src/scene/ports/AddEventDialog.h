@@ -6,7 +6,7 @@
 // nothing. The dialog itself refuses a name that equals the current name or
 // a standard name that is taken; the scene makes an accepted name unique.
 //
-// Implemented by: CDlgAddEvent (src/ui/events/), installed by the application
+// Implemented by: CDlgAddEvent (src/ui/eventdialogs/), installed by the application
 
 #include "platform/services/ServiceSlot.h"
 

@@ -5,7 +5,7 @@
 // IAutomationProxy: the automation object of a node or scene. The object it
 // wraps holds one reference on its own proxy and drops it with Release when
 // it dies; every proxy reaches its target only through the target's liveness
-// token (scene/core/LivenessToken.h), so a proxy that outlives its target
+// token (scene/safety/LivenessToken.h), so a proxy that outlives its target
 // answers "invalid item" and never touches freed memory.
 //
 // INodeProxyFactory: makes node proxies; the automation subsystem installs

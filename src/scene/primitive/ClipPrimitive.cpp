@@ -7,7 +7,7 @@
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "platform/threads/UiThread.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"

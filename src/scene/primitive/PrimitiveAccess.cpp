@@ -5,7 +5,7 @@
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AnimationState.h"
-#include "scene/core/LivenessToken.h"
+#include "scene/safety/LivenessToken.h"
 #include "scene/graph/SceneElements.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"

@@ -8,7 +8,7 @@
 #include "gl/CGL.h"
 #include "gl/CS.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"

@@ -9,7 +9,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "render/3DTextVBO.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"

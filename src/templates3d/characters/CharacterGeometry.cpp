@@ -9,7 +9,7 @@
 #include "core/types/FontData.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "render/3DTextVBO.h"
 #include "scene/node/Node.h"

@@ -32,7 +32,7 @@
 #include "core/types/CharacterObject.h"
 #include "core/types/DrawingParameters.h"
 #include "render/EdgeRing.h"
-#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 #include "scene/ports/MediaFrameRole.h"
 #include "scene/ports/ObjectTextureRoles.h"
 #include "scene/primitive/Primitive.h"

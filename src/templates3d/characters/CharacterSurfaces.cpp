@@ -1,6 +1,6 @@
 #include "templates3d/characters/CharacterSurfaces.h"
 
-#include "output/render/FrameBufferObject.h"
+#include "output/compositor/FrameBufferObject.h"
 #include "render/PixelBlock.h"
 
 namespace orvia {

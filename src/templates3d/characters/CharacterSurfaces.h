@@ -12,7 +12,7 @@
 
 #include "core/types/AnchorInformation.h"
 #include "objects2d/PixelBlockPtr.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <QString>
 

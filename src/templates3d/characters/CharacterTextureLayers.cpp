@@ -1,6 +1,6 @@
 #include "templates3d/characters/CharacterTextureLayers.h"
 
-#include "output/render/FrameBufferObject.h"
+#include "output/compositor/FrameBufferObject.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "templates3d/characters/CharacterPrimitive.h"

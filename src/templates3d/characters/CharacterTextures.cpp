@@ -8,8 +8,8 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "output/render/FrameBufferObject.h"
-#include "platform/gl/GLHeaders.h"
+#include "output/compositor/FrameBufferObject.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "render/Dib.h"

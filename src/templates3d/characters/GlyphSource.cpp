@@ -2,7 +2,7 @@
 
 #include "core/types/CharacterObject.h"
 #include "core/types/FontData.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "text/fonts/FontFace.h"
 #include "text/fonts/FontRequest.h"
 #include "text/fonts/GlyphFontCache.h"

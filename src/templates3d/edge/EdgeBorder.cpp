@@ -3,7 +3,7 @@
 
 #include "templates3d/edge/EdgeBorder.h"
 
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "render/TexInfo.h"
 #include "render/TextureManager.h"
 #include "scene/animation/Transformation.h"

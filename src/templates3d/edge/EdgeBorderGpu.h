@@ -6,7 +6,7 @@
 // the gradient texture's inputs, the hard edge's strip records and buffers,
 // and counters of the GL work done (what a static edge costs per frame).
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "templates3d/edge/EdgeBlurKernel.h"
 
 #include <QString>

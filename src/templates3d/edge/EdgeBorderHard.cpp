@@ -7,8 +7,8 @@
 
 #include "templates3d/edge/EdgeBorder.h"
 
-#include "output/render/FrameBufferObject.h"
-#include "platform/gl/EglContext.h"
+#include "output/compositor/FrameBufferObject.h"
+#include "platform/egl/EglContext.h"
 #include "render/3DTextVBO.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/graph/SceneGraph.h"

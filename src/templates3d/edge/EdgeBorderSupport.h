@@ -3,8 +3,8 @@
 // Small helpers the edge effect's files share (private to
 // src/templates3d/edge/).
 
-#include "platform/gl/GLHeaders.h"
-#include "platform/gl/GLProc.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/egl/GLProc.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"

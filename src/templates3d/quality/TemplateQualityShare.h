@@ -15,7 +15,7 @@
 // current (the template's canvas view); the count and the slots change
 // under the share's lock.
 
-#include "output/render/FilterProgram.h"
+#include "output/compositor/FilterProgram.h"
 
 #include <cstdint>
 #include <functional>

@@ -41,7 +41,7 @@
 #include "templates3d/template/TemplateEditor.h"
 #include "templates3d/textfx/TextFXParams.h"
 #include "templates3d/textmgr/TextCommand.h"
-#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/rtf/RtfSink.h"
 
 #include <QString>

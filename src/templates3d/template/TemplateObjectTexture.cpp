@@ -2,8 +2,8 @@
 
 #include "templates3d/template/Template3D.h"
 
-#include "output/render/FrameBufferObject.h"
-#include "platform/gl/GLHeaders.h"
+#include "output/compositor/FrameBufferObject.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneOutput.h"
 

@@ -6,7 +6,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "templates3d/textmgr/TextManager.h"
 
 bool C3DTemplate::DrawsThroughFilterPass() const

@@ -4,7 +4,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "render/GLObjectRelease.h"
 
 #include <limits>

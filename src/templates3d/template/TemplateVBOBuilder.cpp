@@ -3,7 +3,7 @@
 
 #include "templates3d/template/TemplateVBOBuilder.h"
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "render/3DTextVBO.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"

@@ -14,7 +14,7 @@
 #include "gl/CGL.h"
 #include "gl/CS.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/CameraRole.h"
 #include "scene/ports/SceneOutput.h"

@@ -6,7 +6,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "platform/dispatch/HResult.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/node/Node.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/characters/CharacterSurfaces.h"

@@ -1,6 +1,6 @@
 #include "text/engine2d/EngineTypes.h"
 
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 
 #include <cstring>
 #include <string>

@@ -3,7 +3,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "platform/archive/Archive.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
 #include "text/engine2d/records/EngineRecord.h"

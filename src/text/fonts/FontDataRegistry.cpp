@@ -1,7 +1,7 @@
 #include "text/fonts/FontDataRegistry.h"
 
 #include "core/types/FontData.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "text/fonts/FontFace.h"
 #include "text/fonts/GlyphFontCache.h"
 

@@ -1,6 +1,6 @@
 #include "text/richtext/CharFormat.h"
 
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 
 #include <algorithm>
 #include <cstdlib>

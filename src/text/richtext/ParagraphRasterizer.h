@@ -5,7 +5,7 @@
 // context. Glyph origins are rounded to whole pixels; overlapping coverage
 // adds up, capped at 255. Hidden glyphs are left out; glyph offsets count.
 
-#include "platform/gl/Image.h"
+#include "platform/egl/Image.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "text/rtf/RtfCodePage.h"
 
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 
 #include <QStringDecoder>
 

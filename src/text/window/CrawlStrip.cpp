@@ -2,11 +2,11 @@
 
 #include "gl/ClippedScissor.h"
 #include "gl/GLFunctionTable.h"
-#include "platform/gl/ColourWrites.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/FrameReadback.h"
-#include "platform/gl/GLHeaders.h"
-#include "platform/gl/GLProc.h"
+#include "platform/egl/ColourWrites.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/FrameReadback.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/egl/GLProc.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 // frame's own state draws it over transparent black, for a stretch of the
 // line some windows wide (drawn again a stretch further on when the crawl
 // runs out of it). Where the box the window shows was cleared by the frame's
-// owner and nothing has written colour since (platform/gl/ColourWrites), the
+// owner and nothing has written colour since (platform/egl/ColourWrites), the
 // text drawn there is exactly the strip's part: that part is copied in, its
 // rows with text alone. The strip's columns stand on the target's pixels, so
 // the crawl's position is rounded to the nearest whole pixel.
@@ -25,7 +25,7 @@
 // The strip belongs to the context that made it; its objects go back through
 // the deletion queue.
 
-#include "platform/gl/ColourWrites.h"
+#include "platform/egl/ColourWrites.h"
 #include "text/window/CrawlStripKey.h"
 #include "text/window/CrawlStripTarget.h"
 

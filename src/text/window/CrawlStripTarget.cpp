@@ -1,8 +1,8 @@
 #include "text/window/CrawlStripTarget.h"
 
 #include "gl/GLFunctionTable.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLDeletionQueue.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLDeletionQueue.h"
 
 CCrawlStripTarget::~CCrawlStripTarget()
 {

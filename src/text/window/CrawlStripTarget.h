@@ -7,7 +7,7 @@
 // belong to the context that made them; they go back through the deletion
 // queue.
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "text/window/TextStencil.h"
 
 #include "gl/CGL.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 namespace {
 constexpr unsigned int kAllBits = 0xFF;

@@ -53,7 +53,7 @@
 #include "scene/primitive/Primitive.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
-#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/rtf/RtfSink.h"
 
 #include <QString>

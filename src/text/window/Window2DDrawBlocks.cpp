@@ -16,7 +16,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "gl/Rounding.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"

@@ -15,7 +15,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/threads/UiThread.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/elements/MyDisplayData.h"

@@ -5,7 +5,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/SceneOutput.h"

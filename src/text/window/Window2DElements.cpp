@@ -10,7 +10,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/elements/MyCharObj.h"

@@ -6,7 +6,7 @@
 
 #include "text/window/Window2D.h"
 
-#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/templates/LegacyRow.h"

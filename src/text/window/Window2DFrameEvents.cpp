@@ -11,7 +11,7 @@
 #include "text/window/Window2D.h"
 
 #include "platform/dispatch/Variant.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/PluginEvents.h"

@@ -17,7 +17,7 @@
 #include "gl/CS.h"
 #include "gl/GLSelect.h"
 #include "gl/Rounding.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "platform/threads/UiThread.h"
 #include "scene/animation/AnimationState.h"

@@ -2,7 +2,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/glyphs/CacheChar.h"

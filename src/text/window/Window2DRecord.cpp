@@ -11,7 +11,7 @@
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveFactory.h"

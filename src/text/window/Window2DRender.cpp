@@ -6,7 +6,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/templates/Legacy2DElement.h"

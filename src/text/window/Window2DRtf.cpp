@@ -10,7 +10,7 @@
 
 #include "platform/dispatch/HResult.h"
 #include "platform/services/ServiceSlot.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "scene/graph/SceneGraph.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"

@@ -10,7 +10,7 @@
 // Without it (no dialog installed) the command leaves the effects as they
 // are.
 //
-// Implemented by: ui/effects/DefaultEffectsEditor.h, installed by the application.
+// Implemented by: ui/effectdialogs/DefaultEffectsEditor.h, installed by the application.
 
 class CTimelineDoc;
 class QWidget;

@@ -9,7 +9,7 @@
 //
 // Without it (no dialog installed) the command changes nothing.
 //
-// Implemented by: ui/effects/TextEffectsEditor.h, installed by the application.
+// Implemented by: ui/effectdialogs/TextEffectsEditor.h, installed by the application.
 
 #include <QString>
 

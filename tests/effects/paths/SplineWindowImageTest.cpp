@@ -8,7 +8,7 @@
 #include "effects/paths/SplineWindow.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "support/ReferenceImage.h"
 #include "support/gl/HostGLSurfaceTest.h"
 #include "text/engine2d/elements/MyCharObj.h"

@@ -11,7 +11,7 @@
 #include "effects/softmask/SoftMaskShading.h"
 #include "effects/softmask/SoftMaskTarget.h"
 #include "gl/glsl/GLSLProgram.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/messaging/MessageQueue.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"

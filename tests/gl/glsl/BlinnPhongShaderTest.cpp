@@ -11,7 +11,7 @@
 #include "gl/glsl/GLSLUniform.h"
 #include "gl/glsl/GLSLVertexShader.h"
 #include "gl/ports/ShadedObject.h"
-#include "platform/gl/FrameReadback.h"
+#include "platform/egl/FrameReadback.h"
 #include "platform/paths/PathService.h"
 #include "support/LogCapture.h"
 #include "support/ReferenceImage.h"

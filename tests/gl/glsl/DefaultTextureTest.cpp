@@ -7,9 +7,9 @@
 #include "gl/GLSelect.h"
 #include "gl/glsl/DefaultTexture.h"
 #include "gl/glsl/ImageResource.h"
-#include "platform/gl/FrameReadback.h"
-#include "platform/gl/GLDeletionQueue.h"
-#include "platform/gl/ScopedContext.h"
+#include "platform/egl/FrameReadback.h"
+#include "platform/egl/GLDeletionQueue.h"
+#include "platform/egl/ScopedContext.h"
 #include "support/gl/RecordingGL.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "platform/paths/PathService.h"
 #include "support/LogCapture.h"
 
-#include "platform/gl/GLDeletionQueue.h"
+#include "platform/egl/GLDeletionQueue.h"
 
 #include <chrono>
 #include <thread>

@@ -8,7 +8,7 @@
 #include "../GLContextTestSupport.h"
 
 #include "gl/GlewContext.h"
-#include "platform/gl/ScopedContext.h"
+#include "platform/egl/ScopedContext.h"
 #include "platform/prompt/PromptCollector.h"
 
 #include <memory>

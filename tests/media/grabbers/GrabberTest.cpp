@@ -18,7 +18,7 @@
 #include "support/LogCapture.h"
 #include "support/gl/HostGLSurfaceTest.h"
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <gtest/gtest.h>
 

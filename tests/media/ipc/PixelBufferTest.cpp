@@ -8,7 +8,7 @@
 
 #include "support/gl/HostGLSurfaceTest.h"
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <gtest/gtest.h>
 

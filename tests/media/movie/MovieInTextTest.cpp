@@ -17,7 +17,7 @@
 #include "gl/GlewContext.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/services/ServiceSlot.h"
 #include "render/TextureManager.h"

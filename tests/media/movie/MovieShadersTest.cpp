@@ -15,7 +15,7 @@
 #include "gl/CS.h"
 #include "gl/GLSelect.h"
 #include "gl/GlewContext.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "render/TextureManager.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"

@@ -11,7 +11,7 @@
 #include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "models3d/cameras_lights/CameraPrimitive.h"
 #include "models3d/cameras_lights/QuadricShapes.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"

@@ -12,7 +12,7 @@
 #include "models3d/cameras_lights/ColladaPerspectiveCameraPrimitive.h"
 #include "models3d/cameras_lights/OrthographicCameraPrimitive.h"
 #include "models3d/cameras_lights/PerspectiveCameraPrimitive.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/ports/ImportedAnimation.h"

@@ -13,7 +13,7 @@
 #include "models3d/cameras_lights/SpotLightPrimitive.h"
 #include "models3d/ports/LightColorSource.h"
 #include "platform/services/ServiceSlot.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/primitive/PrimitiveFactory.h"

@@ -11,7 +11,7 @@
 #include "gl/GLSelect.h"
 #include "models3d/collada/ColladaPrimitive.h"
 #include "models3d/mesh/MeshModel.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/ReferenceImage.h"
 #include "support/gl/HostGLSurfaceTest.h"

@@ -10,8 +10,8 @@
 #include "models3d/mesh/MaterialLayerTextures.h"
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/wavefront/ObjReader.h"
-#include "platform/gl/GLHeaders.h"
-#include "platform/gl/PngFile.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/egl/PngFile.h"
 #include "support/gl/HostGLSurfaceTest.h"
 
 #include <QFile>

@@ -13,7 +13,7 @@
 #include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "models3d/primitive/MeshPrimitiveRegistration.h"
 #include "models3d/primitive/ModelFileLoading.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/services/ServiceSlot.h"
 #include "render/Dib.h"
 #include "scene/animation/AttributeIds.h"

@@ -13,7 +13,7 @@
 #include "models3d/mesh/MaterialLayerTextures.h"
 #include "models3d/ports/MovieLayers.h"
 #include "models3d/primitive/ModelFileLoading.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/ObjectTextureRoles.h"
 #include "support/gl/HostGLSurfaceTest.h"

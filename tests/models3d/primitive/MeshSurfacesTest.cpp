@@ -11,7 +11,7 @@
 #include "models3d/mesh/MaterialLayerTextures.h"
 #include "models3d/primitive/ModelFileLoading.h"
 #include "models3d/primitive/WavefrontPrimitive.h"
-#include "platform/gl/PngFile.h"
+#include "platform/egl/PngFile.h"
 #include "render/Dib.h"
 #include "scene/animation/AnimationState.h"
 #include "support/ReferenceImage.h"

@@ -11,7 +11,7 @@
 #include "models3d/primitive/MeshTextureLayers.h"
 #include "models3d/primitive/ModelFileLoading.h"
 #include "output/framebuffer/FrameBuffer.h"
-#include "output/render/FrameBufferObject.h"
+#include "output/compositor/FrameBufferObject.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/scene/SceneTestSupport.h"
 

@@ -9,7 +9,7 @@
 #include "objects2d/background/Background.h"
 #include "objects2d/background/RampCells.h"
 #include "objects2d/ports/PreviewWindow.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include "support/gl/HostGLSurfaceTest.h"
 #include "support/gl/RecordingGL.h"

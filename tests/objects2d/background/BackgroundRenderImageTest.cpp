@@ -14,7 +14,7 @@
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/background/Background.h"
 #include "objects2d/flipbook/FlipbookPrimitive.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "render/TextureManager.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"

@@ -25,7 +25,7 @@
 #include "scene/primitive/TemplateData.h"
 #include "gl/GLCapabilities.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "support/gl/RecordingGL.h"
 #include "support/scene/FakeSceneDocument.h"
 #include "scene/ports/CanvasViewRoles.h"

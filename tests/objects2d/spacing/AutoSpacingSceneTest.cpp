@@ -17,7 +17,7 @@
 #include "objects2d/spacing/AutoSpacingPrimitive.h"
 #include "objects2d/spacing/SpacingAreaMemory.h"
 #include "platform/services/ServiceSlot.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"

@@ -11,7 +11,7 @@
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/virtual/FrameBufferVirtual.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/registry/RegistryStore.h"

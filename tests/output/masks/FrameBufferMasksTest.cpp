@@ -11,7 +11,7 @@
 #include "gl/glsl/GLSLProgram.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/masks/MaskingStructures.h"
-#include "platform/gl/GLProc.h"
+#include "platform/egl/GLProc.h"
 #include "scene/ports/MaskResources.h"
 #include "scene/ports/SceneOutput.h"
 

@@ -9,7 +9,7 @@
 #include "output/scenes/PlayItem.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "output/virtual/VirtualOutputWnd.h"
-#include "platform/gl/EglContext.h"
+#include "platform/egl/EglContext.h"
 #include "platform/registry/RegistryStore.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"

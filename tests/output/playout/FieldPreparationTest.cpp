@@ -6,8 +6,8 @@
 #include "../EglTestSupport.h"
 #include "output/playout/PlayoutTestSupport.h"
 
-#include "output/render/FrameBufferObject.h"
-#include "platform/gl/GLHeaders.h"
+#include "output/compositor/FrameBufferObject.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <gtest/gtest.h>
 

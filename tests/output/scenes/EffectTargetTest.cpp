@@ -10,10 +10,10 @@
 #include "output/playout/PlayoutTestSupport.h"
 
 #include "output/ports/OutputCutEffectFactory.h"
-#include "output/render/FrameBufferObject.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLHeaders.h"
-#include "platform/gl/GLProc.h"
+#include "output/compositor/FrameBufferObject.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/egl/GLProc.h"
 #include "platform/services/ServiceSlot.h"
 
 #include <gtest/gtest.h>

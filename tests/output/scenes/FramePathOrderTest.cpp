@@ -9,7 +9,7 @@
 #include "output/playout/PlayoutTestSupport.h"
 
 #include "output/OutputConsumer.h"
-#include "output/render/FrameCompositor.h"
+#include "output/compositor/FrameCompositor.h"
 #include "output/scenes/OnAirFrame.h"
 #include "output/scenes/OutputStage.h"
 #include "output/scenes/PlayItemStage.h"

@@ -7,9 +7,9 @@
 #include "../EglTestSupport.h"
 #include "output/playout/PlayoutTestSupport.h"
 
-#include "output/render/FrameBufferObject.h"
-#include "platform/gl/GLHeaders.h"
-#include "platform/gl/GLProc.h"
+#include "output/compositor/FrameBufferObject.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/egl/GLProc.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "gl/CS.h"
 #include "gl/PBufferContext.h"
 #include "output/EglTestSupport.h"
-#include "output/render/FrameBufferContexts.h"
+#include "output/compositor/FrameBufferContexts.h"
 #include "output/scenes/RecordingFrameBuffer.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/prompt/PromptCollector.h"

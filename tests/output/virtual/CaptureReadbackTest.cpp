@@ -4,11 +4,11 @@
 // of the same picture that outputs used before. The pictures are a crawl over
 // translucent and textured quads, with coverage alpha, at 1920 x 1080.
 
-#include "output/render/OutputFrameCapture.h"
+#include "output/compositor/OutputFrameCapture.h"
 #include "output/EglTestSupport.h"
 
 #include "gl/CGL.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "text/engine2d/elements/MyCharObj.h"

@@ -11,7 +11,7 @@
 // really skipped when nothing watched wrote.
 
 #include "output/EglTestSupport.h"
-#include "output/render/OutputFrameCapture.h"
+#include "output/compositor/OutputFrameCapture.h"
 
 #include "gl/CGL.h"
 #include "gl/DualGL.h"
@@ -23,9 +23,9 @@
 #include "output/scenes/PlayItem.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "output/virtual/OutputFrameSink.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLHeaders.h"
-#include "platform/gl/GLProc.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/egl/GLProc.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AttributeIds.h"

@@ -5,7 +5,7 @@
 // the context's bindings and viewport are given back.
 
 #include "../EglTestSupport.h"
-#include "output/render/FrameBufferObject.h"
+#include "output/compositor/FrameBufferObject.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "output/virtual/VirtualOutputWnd.h"
 

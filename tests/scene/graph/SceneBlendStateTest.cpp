@@ -4,7 +4,7 @@
 // through the calling thread's GL.
 
 #include "gl/DrawingStateCache.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/graph/SceneBlendState.h"
 #include "scene/graph/SceneGraph.h"
 #include "support/gl/RecordingGL.h"

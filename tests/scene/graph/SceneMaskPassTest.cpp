@@ -8,7 +8,7 @@
 
 #include "gl/GLSelect.h"
 #include "OutputTargetFakes.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"

@@ -5,7 +5,7 @@
 #include "support/scene/SceneTestSupport.h"
 
 #include "scene/animation/Transformation.h"
-#include "scene/core/LivenessToken.h"
+#include "scene/safety/LivenessToken.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/AutomationProxy.h"

@@ -5,7 +5,7 @@
 
 #include "platform/dispatch/HResult.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/core/LivenessToken.h"
+#include "scene/safety/LivenessToken.h"
 #include "scene/node/Node.h"
 #include "scene/ports/AutomationProxy.h"
 #include "scene/primitive/PrimitiveTypes.h"

@@ -8,7 +8,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
-#include "platform/gl/GLDeletionQueue.h"
+#include "platform/egl/GLDeletionQueue.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"

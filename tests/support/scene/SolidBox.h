@@ -5,7 +5,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/scene/SceneTestSupport.h"
 

@@ -8,7 +8,7 @@
 #include "core/types/TextObject.h"
 #include "gl/GLSelect.h"
 #include "output/EglTestSupport.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "render/3DTextVBO.h"
 #include "support/LogCapture.h"
 #include "templates3d/characters/GlyphSource.h"

@@ -6,8 +6,8 @@
 #include "templates3d/Templates3dTestSupport.h"
 
 #include "output/EglTestSupport.h"
-#include "platform/gl/Image.h"
-#include "platform/gl/PngFile.h"
+#include "platform/egl/Image.h"
+#include "platform/egl/PngFile.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/TempDir.h"

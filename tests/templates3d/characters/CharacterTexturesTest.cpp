@@ -7,8 +7,8 @@
 
 #include "core/types/TextObject.h"
 #include "output/EglTestSupport.h"
-#include "platform/gl/Image.h"
-#include "platform/gl/PngFile.h"
+#include "platform/egl/Image.h"
+#include "platform/egl/PngFile.h"
 #include "platform/services/ServiceSlot.h"
 #include "render/Dib.h"
 #include "render/TexInfo.h"

@@ -8,7 +8,7 @@
 #include "core/types/TextObject.h"
 #include "gl/CGL.h"
 #include "output/EglTestSupport.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/ReferenceImage.h"

@@ -9,7 +9,7 @@
 
 #include "gl/GlewContext.h"
 #include "gl/TGLMatrix.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/messaging/MessageQueue.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"

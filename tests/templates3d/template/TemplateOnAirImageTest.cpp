@@ -10,7 +10,7 @@
 
 #include "gl/GlewContext.h"
 #include "gl/TGLMatrix.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/messaging/MessageQueue.h"
 #include "scene/animation/Transformation.h"
 #include "scene/animation/TransformationPlayState.h"

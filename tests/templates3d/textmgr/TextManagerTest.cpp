@@ -10,7 +10,7 @@
 #include "platform/messaging/MessageQueue.h"
 #include "platform/messaging/Messaging.h"
 #include "scene/animation/Transformation.h"
-#include "scene/core/LivenessToken.h"
+#include "scene/safety/LivenessToken.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"

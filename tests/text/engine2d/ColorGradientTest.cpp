@@ -1,6 +1,6 @@
 // The palette set: drawing cases, presets, look-ups and its record.
 
-#include "text/engine2d/effects/ROVUColorGradient.h"
+#include "text/engine2d/effectparams/ROVUColorGradient.h"
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"

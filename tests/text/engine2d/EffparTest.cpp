@@ -1,8 +1,8 @@
 // Effect parameters: the stored layout, comparisons, colour words, range
 // checks, edges and the shared bitmap font.
 
-#include "text/engine2d/effects/EFFPAR.h"
-#include "text/engine2d/effects/ROVUColorGradient.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
+#include "text/engine2d/effectparams/ROVUColorGradient.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
 
 #include "platform/archive/Archive.h"

@@ -9,8 +9,8 @@
 
 #include "text/engine2d/Engine2DTestSupport.h"
 
-#include "platform/gl/ImageCompare.h"
-#include "platform/gl/PngFile.h"
+#include "platform/egl/ImageCompare.h"
+#include "platform/egl/PngFile.h"
 #include "support/TempDir.h"
 #include "text/TextTestSupport.h"
 #include "text/engine2d/elements/MyCharObj.h"

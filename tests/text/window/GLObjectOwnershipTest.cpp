@@ -11,9 +11,9 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLDeletionQueue.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLDeletionQueue.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "text/engine2d/elements/MyCharObj.h"

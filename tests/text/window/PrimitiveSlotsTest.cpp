@@ -11,7 +11,7 @@
 
 #include "gl/TexFilter.h"
 #include "platform/dispatch/HResult.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"

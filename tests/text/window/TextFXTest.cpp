@@ -27,7 +27,7 @@
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
-#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 #include "support/scene/SceneTestSupport.h"
 #include "text/ports/TextEffect.h"
 #include "text/window/Window2D.h"

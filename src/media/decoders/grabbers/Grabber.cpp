@@ -3,8 +3,8 @@
 #include "media/decoders/grabbers/AudioBuffer.h"
 #include "media/decoders/grabbers/FieldLines.h"
 #include "media/ipc/PixelBuffer.h"
-#include "platform/gl/EglContext.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
 

@@ -1,6 +1,6 @@
 #include "templates3d/characters/extrusion/GluTessellator.h"
 
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <GL/glu.h>
 

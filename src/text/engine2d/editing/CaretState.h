@@ -7,7 +7,7 @@
 // mode. Kept by the display-list object and stored with the content.
 
 #include "text/engine2d/EngineTypes.h"
-#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyBitmapObj.h"
 #include "text/engine2d/elements/MyCharObj.h"

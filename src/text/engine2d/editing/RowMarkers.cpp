@@ -1,7 +1,7 @@
 #include "text/engine2d/editing/RowMarkers.h"
 
 #include "gl/CGL.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "text/engine2d/elements/MyElementRow.h"
 
 #include <cmath>

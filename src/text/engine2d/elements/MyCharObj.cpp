@@ -1,7 +1,7 @@
 #include "text/engine2d/elements/MyCharObj.h"
 
 #include "platform/archive/Archive.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/glyphs/TextMeasurer.h"
 

@@ -1,6 +1,6 @@
 #include "text/engine2d/elements/MyElementRow.h"
 
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementOL.h"

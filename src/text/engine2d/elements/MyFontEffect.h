@@ -6,7 +6,7 @@
 // entry (see CMyDisplayData::FontIdFor).
 
 #include "text/engine2d/EngineTypes.h"
-#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 
 class CArchive;
 

@@ -1,7 +1,7 @@
 #include "text/engine2d/glyphs/GlyphPageStore.h"
 
 #include "gl/CGL.h"
-#include "platform/gl/GLHeaders.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/services/ServiceSlot.h"
 #include "text/fonts/FontFace.h"
 #include "text/fonts/GlyphFontCache.h"

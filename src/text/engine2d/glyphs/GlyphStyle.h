@@ -44,7 +44,7 @@
 // pixels, the stretch to 1/16 .. 16) so that a damaged record cannot ask for
 // a huge picture.
 
-#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "text/engine2d/glyphs/TextMeasurer.h"
 
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "text/fonts/FontFace.h"
 #include "text/fonts/FontRequest.h"
 #include "text/fonts/GlyphFontCache.h"

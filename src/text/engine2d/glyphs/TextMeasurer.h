@@ -18,7 +18,7 @@
 // cache entries that would never be used again.
 
 #include "text/engine2d/EngineTypes.h"
-#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 
 #include <array>
 #include <cstdint>

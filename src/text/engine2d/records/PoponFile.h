@@ -14,7 +14,7 @@
 // kMaxTextUnits UTF-16 units and kMaxRows rows.
 
 #include "text/engine2d/EngineTypes.h"
-#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "text/engine2d/templates/Legacy2DElement.h"
 
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 
 CLegacy2DElement::CLegacy2DElement(std::unique_ptr<CLegacyRowBased> rowBased)
     : CMyElementObj(orvia::engine2d::kElementRowBased), m_pRowBased(std::move(rowBased))

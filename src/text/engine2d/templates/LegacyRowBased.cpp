@@ -2,7 +2,7 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveReads.h"
-#include "platform/text/CodePage.h"
+#include "platform/codepages/CodePage.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
 

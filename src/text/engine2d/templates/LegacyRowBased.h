@@ -26,7 +26,7 @@
 // atomic shared pointer; everything else belongs to the editing thread.
 
 #include "text/engine2d/EngineTypes.h"
-#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/engine2d/elements/DioTlsData.h"
 #include "text/engine2d/templates/LegacyRow.h"
 #include "text/engine2d/templates/tagTemplate0.h"

@@ -7,7 +7,7 @@
 // A value type; nothing in it is stored as it lies in memory.
 
 #include "text/engine2d/EngineTypes.h"
-#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 
 #include <QString>
 

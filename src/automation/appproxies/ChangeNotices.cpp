@@ -1,0 +1,32 @@
+#include "automation/appproxies/ChangeNotices.h"
+
+#include "automation/elements/ElementProxy.h"
+#include "platform/threads/UiThread.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/SceneDocument.h"
+
+namespace orvia::automation {
+
+namespace {
+
+constexpr uint32_t kHintArgumentShift = 16;
+
+} // namespace
+
+void NotifyNodeChanged(CNode* node, uint32_t code, uint32_t argument)
+{
+    if (!node || !UiThread::IsUiThread())
+        return;
+    CSceneGraph* scene = node->GetScene();
+    ISceneDocument* document = scene ? scene->GetDocument() : nullptr;
+    if (document && document->GetCurrentScene() == scene)
+        document->UpdateAllViews((argument << kHintArgumentShift) | code, node);
+}
+
+void NotifyCanvasView(CPrimitive* object, uint32_t flags)
+{
+    CElementProxy::RedrawCanvasView(object, flags);
+}
+
+} // namespace orvia::automation

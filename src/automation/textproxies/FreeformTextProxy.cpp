@@ -1,0 +1,127 @@
+#include "automation/textproxies/FreeformTextProxy.h"
+
+#include "automation/AutomationMember.h"
+#include "automation/ports/ElementCanvas.h"
+#include "core/strings/StringConversions.h"
+#include "objects2d/clocks/ClockTimer.h"
+#include "platform/services/ServiceSlot.h"
+#include "platform/threads/UiThread.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/SceneDocument.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementRow.h"
+#include "text/window/Window2D.h"
+
+namespace orvia::automation {
+
+CFreeformTextProxy::CFreeformTextProxy(CWindow2D* window, uint16_t rowKey, int32_t rowNumber)
+    : m_target(window, nullptr), m_rowKey(rowKey), m_rowNumber(rowNumber)
+{
+}
+
+CWindow2D* CFreeformTextProxy::Window() const
+{
+    return dynamic_cast<CWindow2D*>(m_target.Primitive());
+}
+
+CMyElementRow* CFreeformTextProxy::Row() const
+{
+    CWindow2D* window = Window();
+    CMyElementRow* row = window ? window->LegacyWindow().DisplayData().GetRow(m_rowKey) : nullptr;
+    if (!row)
+        CElementTarget::ThrowGone();
+    return row;
+}
+
+bool CFreeformTextProxy::GetClockText(QString* text) const
+{
+    CNode* node = m_target.Node();
+    CSceneGraph* scene = node ? node->GetScene() : nullptr;
+    if (!scene)
+        return false;
+    auto* clock = dynamic_cast<CClockTimer*>(Window());
+    if (!clock)
+        return false;
+    // A scene drawn in fields shows a running timer's text while the scene stands.
+    const bool shown = scene->IsRunning() || (scene->UsesFieldRendering() && clock->IsRunning());
+    if (!shown)
+        return false;
+    clock->Lock();
+    *text = clock->GetLastText();
+    clock->Unlock();
+    return true;
+}
+
+QString CFreeformTextProxy::RowText() const
+{
+    CMyElementRow* row = Row();
+    QString text;
+    if (!GetClockText(&text))
+        text = AnsiToWide(row->get_text(Window()->LegacyWindow().DisplayData().ElementList()));
+    return text;
+}
+
+QString CFreeformTextProxy::FetchText(bool trim)
+{
+    QString text;
+    m_target.Reach([&] {
+        text = ThroughAnsiPage(RowText());
+        if (trim)
+            text = text.trimmed();
+    });
+    return text;
+}
+
+void CFreeformTextProxy::StoreText(const QString& text, bool update)
+{
+    IElementCanvas* canvas = Service<IElementCanvas>();
+    if (!canvas || !canvas->HasActiveView())
+        return;
+    m_target.Reach([&] {
+        CMyElementRow* row = Row();
+        CWindow2D* window = Window();
+        const int32_t kind = window->GetKind();
+        CPelmar2dCGDLObject& editing = window->LegacyWindow().DLObject();
+        // Clocks and timers write their own rows; a template field being
+        // edited would take the typing instead of the row.
+        if (kind == CWindow2D::kClock || kind == CWindow2D::kTimerUp || kind == CWindow2D::kTimerDown ||
+            editing.ActiveTemplate())
+            return;
+        const bool current = canvas->MakeCurrent();
+        {
+            CPelmar2dCGDLObject::UnrecordedScope unrecorded(editing);
+            editing.AddText("", row); // the caret goes to the row
+            editing.HomeCursor();
+            editing.DeleteToEndOfRow();
+            const std::string narrow = WideToAnsi(text);
+            editing.AddText(narrow.c_str());
+        }
+        CNode* node = m_target.Node();
+        CSceneGraph* scene = node->GetScene();
+        ISceneDocument* document = scene ? scene->GetDocument() : nullptr;
+        if (update && document && UiThread::IsUiThread())
+            document->UpdateAllViews(0, nullptr);
+        if (current)
+            canvas->ReleaseContext();
+    });
+}
+
+Variant CFreeformTextProxy::GetUnicodeText()
+{
+    return RunMember(this, "CFreeformTextProxy::GetUnicodeText", EntryLine("CFreeformTextProxy::GetUnicodeText", this),
+                     [this] {
+                         Variant result;
+                         m_target.Reach([&] {
+                             CMyElementRow* row = Row();
+                             QString text;
+                             if (!GetClockText(&text))
+                                 text = row->get_wide_text(Window()->LegacyWindow().DisplayData().ElementList());
+                             result = Variant::FromString(text.trimmed());
+                         });
+                         return result;
+                     });
+}
+
+} // namespace orvia::automation

@@ -1,0 +1,52 @@
+#pragma once
+
+// CFreeformTextProxy: the text of one row of free text of a 2D text window
+// (also the current row of a clock or timer, whose text is the clock's
+// shown text while it runs). Setting the text replaces the row's text
+// through the window's editing object; a clock or timer row, or a window
+// with a template field being edited, keeps its text, and no error is
+// raised. IsUnicode is always FALSE.
+//
+// It reaches the window through the window's node liveness token and finds
+// the row again by its key at each call: a row that is gone is an invalid item.
+
+#include "automation/elements/ElementTarget.h"
+#include "automation/textproxies/TextProxy.h"
+
+#include <cstdint>
+
+class CMyElementRow;
+class CWindow2D;
+
+namespace orvia::automation {
+
+class CFreeformTextProxy : public CTextProxy
+{
+public:
+    // Row `rowNumber` of `window`, the row with key `rowKey`.
+    CFreeformTextProxy(CWindow2D* window, uint16_t rowKey, int32_t rowNumber);
+
+    const char* ClassName() const override { return "CFreeformTextProxy"; }
+
+    QString FetchText(bool trim) override;
+    void StoreText(const QString& text, bool update) override;
+    Variant GetUnicodeText() override;
+
+protected:
+    ~CFreeformTextProxy() override = default;
+
+private:
+    CWindow2D* Window() const;
+    // The row, raising "invalid item" when the window no longer has it.
+    CMyElementRow* Row() const;
+    // The clock's shown text while it runs; false for other windows.
+    bool GetClockText(QString* text) const;
+    QString RowText() const;
+
+    CElementTarget m_target;
+    uint16_t m_rowKey;
+    // The row number the proxy was made for (kept for its log lines).
+    [[maybe_unused]] int32_t m_rowNumber;
+};
+
+} // namespace orvia::automation

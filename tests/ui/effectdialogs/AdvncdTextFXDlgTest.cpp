@@ -1,0 +1,179 @@
+// "Advanced Text Effects" on a text window, opened from the "Effects" page:
+// the eleven presets and the effects folder's files in its list, the
+// default travel by canvas width, a changed preset entered under "Custom
+// Effect 1" then 2, -1 fields keeping what the dialog shows, records
+// applied once (the same records again do nothing) with the transformation
+// fitted, and ".tfx" files saved and recalled (a damaged one changes
+// nothing).
+
+#include "document/TimelineDoc.h"
+#include "output/FrameBufferManager.h"
+#include "document/ports/DocumentView.h"
+#include "effects/textfx/AdvncdTextFX.h"
+#include "platform/prompt/PromptCollector.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "support/TempDir.h"
+#include "support/output/TextWindowSetup.h"
+#include "text/window/Window2D.h"
+#include "ui/effectdialogs/AdvncdTextFXDlg.h"
+#include "ui/effectdialogs/EffectsPropPage.h"
+
+#include "support/WidgetApplication.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using TextFX = TextFXParams;
+
+class AdvancedTextEffects : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        window = new CWindow2D;
+        orvia::test::PrepareText(*window, 320, 80, QStringLiteral("Hello world"));
+        node = new CNode(window, nullptr, true);
+        node->AddRef();
+        ASSERT_TRUE(node->ResizeTransformation(100.0f, 0, 0));
+        CAdvncdTextFXDlg::SetEffectsFolder(QString::fromStdString(dir.path()));
+    }
+    void TearDown() override
+    {
+        CAdvncdTextFXDlg::SetEffectsFolder(QString());
+        node->Release();
+    }
+    static void Choose(CAdvncdTextFXDlg& dialog, const QString& name)
+    {
+        const int index = dialog.EffectList()->findText(name);
+        ASSERT_GE(index, 0) << name.toStdString();
+        dialog.EffectList()->setCurrentIndex(index);
+        dialog.OnSelectEffect(index);
+    }
+
+    orvia::test::TempDir dir;
+    orvia::PromptCollector prompts;
+    CWindow2D* window = nullptr;
+    CNode* node = nullptr;
+};
+
+TEST_F(AdvancedTextEffects, ThePageOpensItForATextWindowWithThePresets)
+{
+    class Canvas : public orvia::IDocumentView
+    {
+    public:
+        void OnUpdate(orvia::IDocumentView*, uint32_t, void*) override {}
+        bool IsCanvasView() const override { return true; }
+    } canvas;
+    CTimelineDoc document;
+    document.AddView(&canvas);
+    {
+        CEffectsPropPage page(&document);
+        page.show();
+        page.SetSelectedObject(window);
+        ASSERT_TRUE(page.TextEffectsButton()->isVisible());
+        page.TextEffectsButton()->click();
+        CAdvncdTextFXDlg* dialog = page.TextEffectsDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QString::fromLatin1(CAdvncdTextFXDlg::kTitle));
+        ASSERT_GE(dialog->EffectList()->count(), 11);
+        EXPECT_EQ(dialog->EffectList()->itemText(0), QStringLiteral("None"));
+        EXPECT_EQ(dialog->EffectList()->itemText(10), QStringLiteral("Zoom Out"));
+        EXPECT_EQ(dialog->DefaultOffset(), 45) << "no 720-pixel canvas";
+        page.SetSelectedObject(nullptr);
+        EXPECT_FALSE(page.TextEffectsButton()->isVisible());
+    }
+    document.RemoveView(&canvas);
+    CAdvncdTextFXDlg narrow(window, 720);
+    EXPECT_EQ(narrow.DefaultOffset(), 35);
+    EXPECT_EQ(narrow.OffsetField()->value(), 35);
+}
+
+TEST_F(AdvancedTextEffects, ASlideIsAppliedOnceWithTheTransformationFitted)
+{
+    CAdvncdTextFXDlg dialog(window, 1920);
+    Choose(dialog, QStringLiteral("Slide Right"));
+    dialog.CharDelayField()->setValue(20);
+    dialog.DurationField()->setValue(30);
+    dialog.OnOK();
+    EXPECT_EQ(dialog.GetApplyCount(), 1);
+    CWindow2D::TextFXBlock first{};
+    CWindow2D::TextFXBlock second{};
+    bool onlyWindowWide = false;
+    ASSERT_TRUE(window->GetTextFXFor(&first, &second, nullptr, &onlyWindowWide));
+    TextFX applied;
+    std::memcpy(&applied, first.data(), sizeof applied);
+    EXPECT_EQ(applied.nDirection, TextFX::kLeftToRight);
+    EXPECT_EQ(applied.nOffset, 45);
+    EXPECT_EQ(applied.Name(), QStringLiteral("Slide Right"));
+    // 11 characters on one row, 20 frames apart: 220 frames, beyond the 100.
+    EXPECT_EQ(node->GetLength(), 220 + 1);
+    // The same records again do nothing.
+    dialog.OnOK();
+    EXPECT_EQ(dialog.GetApplyCount(), 1);
+}
+
+TEST_F(AdvancedTextEffects, AChangedPresetBecomesCustomEffectsAndKeepFieldsKeepTheShownValues)
+{
+    CAdvncdTextFXDlg dialog(window, 1920);
+    dialog.CharDelayField()->setValue(7);
+    Choose(dialog, QStringLiteral("Drop Down"));
+    EXPECT_EQ(dialog.CharDelayField()->value(), 7) << "the preset's -1 keeps the shown delay";
+    EXPECT_TRUE(dialog.DirectionButton(TextFX::kTopToBottom)->isChecked());
+    dialog.FadeField()->setValue(40);
+    dialog.OnOK();
+    EXPECT_EQ(dialog.EffectList()->currentText(), QStringLiteral("Custom Effect 1"));
+    Choose(dialog, QStringLiteral("Push Up"));
+    dialog.KernField()->setValue(12);
+    dialog.OnOK();
+    EXPECT_EQ(dialog.EffectList()->currentText(), QStringLiteral("Custom Effect 2"));
+    EXPECT_EQ(dialog.InRecord().Name(), QStringLiteral("Custom Effect 2"));
+}
+
+TEST_F(AdvancedTextEffects, FilesAreSavedListedAndADamagedRecallChangesNothing)
+{
+    const QString saved = QString::fromStdString(dir.file("Wipe.tfx"));
+    {
+        CAdvncdTextFXDlg dialog(window, 1920);
+        Choose(dialog, QStringLiteral("Kern Left"));
+        dialog.EffectList()->setEditText(QStringLiteral("Spread"));
+        dialog.SetFileChooser([&](bool save, const QString&) { return save ? saved : QString(); });
+        dialog.OnSave();
+        ASSERT_TRUE(QFile::exists(saved));
+    }
+    // A new dialog lists the folder's file.
+    CAdvncdTextFXDlg dialog(window, 1920);
+    EXPECT_GE(dialog.EffectList()->findText(QStringLiteral("Spread")), 11);
+    const int entries = dialog.EffectList()->count();
+
+    const QString damaged = QString::fromStdString(dir.file("Broken.bin"));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\x01\x00\x00\x00\x20\x01\x00\x00short", 13);
+    }
+    const TextFX before = dialog.InRecord();
+    dialog.SetFileChooser([&](bool, const QString&) { return damaged; });
+    prompts.Clear();
+    dialog.OnRecall();
+    EXPECT_EQ(prompts.Count(), 1u) << "the archive's message";
+    EXPECT_EQ(dialog.EffectList()->count(), entries);
+    EXPECT_TRUE(dialog.InRecord() == before);
+
+    dialog.SetFileChooser([&](bool, const QString&) { return saved; });
+    dialog.OnRecall();
+    EXPECT_EQ(dialog.InRecord().Name(), QStringLiteral("Spread"));
+    EXPECT_EQ(dialog.InRecord().nKernRate, 10);
+}
+
+} // namespace
