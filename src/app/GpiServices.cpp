@@ -5,9 +5,13 @@
 #include "events/gpi/GpiInputWatch.h"
 #include "events/gpi/LinuxGpiDevice.h"
 #include "platform/log/Logger.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
+
+#include <algorithm>
 
 namespace orvia {
 
@@ -23,6 +27,7 @@ constexpr int32_t kNoBoardMode = -1;
 } // namespace
 
 const QString CGpiServices::kDeviceValue = QStringLiteral("Generic GPI Device");
+const QString CGpiServices::kSimulatedPinsValue = QStringLiteral("Simulated GPI Pins");
 
 CGpiServices::CGpiServices(events::IGpiManagerHost* host, DeviceOpener opener)
     : m_host(host), m_opener(opener ? std::move(opener) : DeviceOpener(&events::OpenLinuxGpiDevice)),
@@ -52,6 +57,17 @@ std::unique_ptr<events::IGpiInputDevice> CGpiServices::OpenConfiguredDevice() co
     return device;
 }
 
+void CGpiServices::AddSimulatedPins()
+{
+    const uint32_t pins = CRegistryStore::Instance().GetDword(CDialogLEGpioMgr::kConfigKey, kSimulatedPinsValue, 0);
+    if (pins == 0 || m_board.GetGenericDeviceCount() != 0) {
+        return;
+    }
+    const int32_t count = static_cast<int32_t>(std::min<uint32_t>(pins, kLastInput));
+    m_board.AddGenericDevice({count, -1, {}});
+    CLogger::Instance().Log(1, "Main", "Simulated GPI board: one generic device of %d pins", count);
+}
+
 bool CGpiServices::Exists() const
 {
     return m_manager != nullptr;
@@ -63,6 +79,9 @@ bool CGpiServices::Create(int32_t)
         return true;
     }
     m_device = OpenConfiguredDevice();
+    if (!m_device) {
+        AddSimulatedPins();
+    }
     events::IGpiHardware* hardware = m_device ? static_cast<events::IGpiHardware*>(m_device.get()) : &m_board;
     m_manager = std::make_unique<CDialogLEGpioMgr>(hardware, m_host);
     InstallService<CDialogLEGpioMgr>(m_manager.get());
@@ -74,11 +93,15 @@ bool CGpiServices::Create(int32_t)
 
 bool CGpiServices::TriggerGpi(int32_t number)
 {
-    if (!m_manager || !m_manager->FindPin(number)) {
+    // The input message of GPI `number`, as a board's pin sends it; the
+    // manager answers each of its 64 (1 for every one), a number outside
+    // them is no input.
+    if (!m_manager || number < kFirstInput || number > kLastInput) {
         return false;
     }
-    m_manager->OnGPIInput(number, 0, 0, nullptr);
-    return true;
+    intptr_t answer = 0;
+    const uint32_t message = msg::UWM_GPI_BOARD_INPUT_FIRST + static_cast<uint32_t>(number - kFirstInput);
+    return SendMessage(m_manager->GetReceiver(), message, 0, 0, nullptr, kInfinite, &answer) && answer != 0;
 }
 
 int32_t CGpiServices::TriggerGpo(int32_t number, int32_t mode)

@@ -12,9 +12,15 @@
 // under "ZarnLE Config" names a serial port or an input-event device, that
 // device is the generic GPI device and a watch thread hands its inputs to
 // the manager; otherwise (or when it cannot be opened, which is logged) the
-// hardware is the simulated board, empty unless a caller (a test, a tool)
-// fills it before the search. Destroying the services stops and joins the
-// watch before the manager goes.
+// hardware is the simulated board: empty, unless "Simulated GPI Pins" (a
+// count, at most 64) gives it a generic device of that many pins, or a
+// caller (a test, a tool) fills it before the search. Destroying the
+// services stops and joins the watch before the manager goes.
+//
+// TriggerGpi sends the manager the input message of a GPI number, as a
+// board's registered pin does: each of the numbers 1 to 64 is an input the
+// manager takes (announced, then its pin's assignment, or logged without a
+// pin) and answers true; any other number is none.
 
 #include "app/GlobalGpiSettings.h"
 #include "app/TransitionGpiBinding.h"
@@ -42,6 +48,11 @@ class CGpiServices final : public IOutputGpiManager, public IGpiPauses, public I
 public:
     // The setting that names this machine's GPI device.
     static const QString kDeviceValue;
+    // The setting that gives the simulated board a device of its own.
+    static const QString kSimulatedPinsValue;
+    // The GPI numbers that have an input message.
+    static constexpr int32_t kFirstInput = 1;
+    static constexpr int32_t kLastInput = 64;
     static constexpr int32_t kDeviceErrorLevel = 7;
     using DeviceOpener =
         std::function<std::unique_ptr<events::IGpiInputDevice>(const std::string& path, std::string& error)>;
@@ -85,6 +96,8 @@ public:
 private:
     // The device the setting names, or null.
     std::unique_ptr<events::IGpiInputDevice> OpenConfiguredDevice() const;
+    // The simulated board's generic device, when the setting asks for one.
+    void AddSimulatedPins();
 
     events::IGpiManagerHost* m_host = nullptr;
     DeviceOpener m_opener;

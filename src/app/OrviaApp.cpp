@@ -33,6 +33,7 @@
 #include "app/RemoteControlHost.h"
 #include "app/ClockTimerKeyFilter.h"
 #include "app/TransitionHotKeyFilter.h"
+#include "app/UnattendedDialogs.h"
 #include "core/crash/CrashHandler.h"
 #include "core/crash/SeException.h"
 #include "output/ports/OutputMainWindow.h"

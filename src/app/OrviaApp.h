@@ -64,6 +64,7 @@ class CTransformEventsFactory;
 
 namespace orvia {
 class CGpiServices;
+class CUnattendedDialogs;
 class CPlaybackEventServices;
 class CDataTargetUpdateQueue;
 class CDataObjectAutomation;
@@ -284,7 +285,7 @@ public:
     const orvia::CommandLine& GetCommandLine() const { return m_commandLine; }
     bool IsHeadless() const { return m_headless; }
     // The main frame (with or without its window) and its window (null
-    // headless or hidden for automation) with the canvas view.
+    // headless; hidden, never shown, for automation) with the canvas view.
     orvia::CMainFrame* GetMainFrame() const { return m_frameCore.get(); }
     // The remote-control interface; null until it starts and after it stops.
     orvia::RemoteControlHost* GetRemoteControl() const { return m_remote.get(); }
@@ -292,7 +293,7 @@ public:
     CMfcglView* GetCanvasView() const { return m_canvasView; }
     // The canvas frame's message-number bar; null without the canvas frame.
     orvia::CMessageNumberField* GetMessageNumberField() const { return m_messageNumberField.get(); }
-    // The message boxes of the main window (null headless or hidden).
+    // The message boxes of the main window (null headless).
     orvia::ui::CMessageBoxPresenter* GetMessageBoxes() const { return m_messageBoxes.get(); }
     // The properties window's child frame (null until it is made).
     QMdiSubWindow* GetPropertiesFrame() const { return m_propertiesFrame; }
@@ -346,8 +347,13 @@ private:
     void SignalStartupEvent();
     bool StartOpenGL();
 
-    // The editor's windows (OrviaAppWindows.cpp): made only with a display.
-    bool HasWindows() const { return !m_headless && !m_uiHidden; }
+    // The editor's windows (OrviaAppWindows.cpp): made with a display, and
+    // for an automation client whatever the display (on the offscreen
+    // platform without one), where they stay hidden; a headless program
+    // that serves no automation client makes none.
+    bool HasWindows() const { return !m_headless || m_automated; }
+    // The main window shown, unless it stays hidden for automation.
+    void ShowMainWindowUnlessHidden();
     void CreateMainWindow();
     void CreateCanvasView();
     // Without a canvas view: the frame buffers' text views still join the
@@ -455,6 +461,8 @@ private:
     std::unique_ptr<orvia::CTransitionHotKeyFilter> m_hotKeyFilter;
     std::unique_ptr<orvia::CKeypadKeyFilter> m_keypadFilter;
     std::unique_ptr<orvia::CClockTimerKeyFilter> m_clockKeyFilter;
+    // Cancels the modal dialogs of a program hidden for automation.
+    std::unique_ptr<orvia::CUnattendedDialogs> m_unattendedDialogs;
     // Shows the prompts as message boxes while the main window exists.
     std::shared_ptr<orvia::ui::CMessageBoxPresenter> m_messageBoxes;
     // The keyboard and mouse state the document's selection and the reads ask for.

@@ -1,8 +1,9 @@
 // The editor's windows of the application object: the main frame's window,
 // the canvas view on the document's frame buffers, and the key filter that
-// hands key presses to playing messages first. They are made only when a
-// display is present and the program is not hidden for automation; headless
-// the same steps stay pending and the main frame runs without a window.
+// hands key presses to playing messages first. They are made when a display
+// is present and, whatever the display, for an automation client, whose
+// windows exist but are never shown; a headless program of its own leaves
+// the same steps pending and its main frame runs without a window.
 
 #include "app/MainFrameImageHost.h"
 #include "app/AutomationRootHost.h"
@@ -11,6 +12,7 @@
 #include "platform/log/PendingSubsystem.h"
 #include "plugins/html/HTMLBrowserTemplate.h"
 #include "app/TransitionHotKeyFilter.h"
+#include "app/UnattendedDialogs.h"
 #include "app/ClockTimerKeyFilter.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/MessageNumberBar.h"
@@ -117,6 +119,11 @@ void COrviaApp::CreateMainWindow()
     QApplication::instance()->installEventFilter(m_keypadFilter.get());
     m_clockKeyFilter = std::make_unique<orvia::CClockTimerKeyFilter>(*m_frameCore);
     QApplication::instance()->installEventFilter(m_clockKeyFilter.get());
+    // Nobody sees the dialogs of a program hidden for its client.
+    if (m_uiHidden) {
+        m_unattendedDialogs = std::make_unique<orvia::CUnattendedDialogs>();
+        QApplication::instance()->installEventFilter(m_unattendedDialogs.get());
+    }
 }
 
 // Prompts show as boxes on the main window; the canvas view's render
@@ -143,7 +150,7 @@ void COrviaApp::CreateCanvasView()
         CLogger::Instance().Log(7, "Main", "The canvas view has no render context");
         delete view;
         BindOutputsWithoutView();
-        m_mainFrame->show();
+        ShowMainWindowUnlessHidden();
         return;
     }
     m_canvasView = view;
@@ -167,10 +174,16 @@ void COrviaApp::CreateCanvasView()
     m_bulletParts = std::make_unique<CCanvasBulletParts>();
     orvia::InstallService<orvia::IBulletPartMaker>(m_bulletParts.get());
     CreateTouchRouting();
-    m_mainFrame->show();
+    ShowMainWindowUnlessHidden();
     // The canvas view's frame is the active child window.
     if (QMdiSubWindow* frame = m_mainFrame->GetCanvasFrame(); frame && frame->mdiArea())
         frame->mdiArea()->setActiveSubWindow(frame);
+}
+
+void COrviaApp::ShowMainWindowUnlessHidden()
+{
+    if (m_mainFrame && !m_uiHidden)
+        m_mainFrame->show();
 }
 
 void COrviaApp::CreateTouchRouting()
@@ -394,6 +407,9 @@ void COrviaApp::ReleaseMainFrame()
         if (m_clockKeyFilter)
             QApplication::instance()->removeEventFilter(m_clockKeyFilter.get());
         m_clockKeyFilter.reset();
+        if (m_unattendedDialogs)
+            QApplication::instance()->removeEventFilter(m_unattendedDialogs.get());
+        m_unattendedDialogs.reset();
         orvia::PromptService::Instance().SetPresenter(nullptr);
         m_messageBoxes.reset();
         m_accelerators->SetWindow(nullptr, m_accelerators->IsChanged());

@@ -394,8 +394,11 @@ bool CVLCmdProcess::Transmit(const std::string& text, IVLConnection* connection)
 
 void CVLCmdProcess::SendAck()
 {
-    if (!m_noReply)
-        Transmit("*\r\n", m_connection);
+    // A command from automation that succeeded is acknowledged nowhere: no
+    // reply, no completion status (its errors still show, SendError).
+    if (m_noReply)
+        return;
+    Transmit("*\r\n", m_connection);
     orvia::IRemoteMainFrame* mainFrame = orvia::Service<orvia::IRemoteMainFrame>();
     if (mainFrame)
         mainFrame->FireStatus("*", 5);

@@ -143,6 +143,8 @@ public:
     std::string LastTransmitted() const;
 
     // --- replies (on the connection of the running command) -------------------
+    // "*" on the connection, the completion status and its log line; a
+    // command from automation gets none of them.
     void SendAck();
     int32_t SendError(int32_t code);
     void SendVReply(int32_t subCommand, int32_t errorCode, IVLConnection* connection = nullptr);

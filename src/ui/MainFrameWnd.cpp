@@ -505,6 +505,13 @@ void CMainFrameWnd::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void CMainFrameWnd::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_automated && m_fontBar && m_fontBar->isWindow())
+        m_fontBar->show();
+}
+
 bool CMainFrameWnd::CreateFontBar()
 {
     orvia::ui::IFontBar* fonts = orvia::Service<orvia::ui::IFontBar>();
@@ -514,9 +521,9 @@ bool CMainFrameWnd::CreateFontBar()
     if (!m_fontBar)
         return false;
     if (m_automated) {
-        // Under automation the bar floats.
+        // Under automation the bar floats; like the main window it is
+        // never shown while the program is hidden for its client.
         m_fontBar->setParent(this, Qt::Tool);
-        m_fontBar->show();
     } else {
         addToolBar(Qt::TopToolBarArea, m_fontBar);
     }

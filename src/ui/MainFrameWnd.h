@@ -538,6 +538,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The floating font bar of an automated program shows with the window.
+    void showEvent(QShowEvent* event) override;
     // Enter in the address box of the HTML browse tools.
     bool eventFilter(QObject* watched, QEvent* event) override;
 

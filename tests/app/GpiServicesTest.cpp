@@ -84,6 +84,26 @@ TEST_F(GpiServicesTest, TheManagerIsMadeOnceAndServesEveryPort)
     EXPECT_EQ(manager->TriggerGpo(99, orvia::IOutputGpiManager::kGpoActive), 0);
 }
 
+// The manager takes the input of each GPI number 1 to 64, whether a pin
+// stands behind it or not (40 pins here); other numbers are no input.
+TEST_F(GpiServicesTest, EveryGpiNumberUpTo64IsAnInput)
+{
+    orvia::test::LogCapture log;
+    orvia::IOutputGpiManager* manager = orvia::Service<orvia::IOutputGpiManager>();
+    ASSERT_TRUE(manager->Create(2));
+    const struct
+    {
+        int32_t number;
+        bool taken;
+    } cases[] = {{0, false}, {1, true}, {40, true}, {50, true}, {64, true}, {65, false}, {-3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(manager->TriggerGpi(c.number), c.taken);
+    }
+    EXPECT_EQ(log.Count("Main", "Cannot trigger GPI 50 - pin not found"), 1u) << "taken, and logged without a pin";
+    EXPECT_EQ(log.Count("Main", "Cannot trigger GPI 65"), 0u);
+}
+
 // Modem lines in memory, set by the test while the watch thread reads them.
 class SettingModemLines final : public orvia::events::IModemLines
 {
@@ -159,6 +179,28 @@ TEST_F(GpiDeviceSettingTest, TheNamedPortIsTheGenericDeviceAndItsWatchFeedsTheMa
     }
     // The services joined the watch on their way out.
     EXPECT_EQ(orvia::Service<CDialogLEGpioMgr>(), nullptr);
+}
+
+// "Simulated GPI Pins" gives the simulated board a generic device of that
+// many pins (64 at most); a board filled by its caller keeps its own.
+TEST_F(GpiDeviceSettingTest, TheSimulatedBoardTakesItsPinsFromTheSetting)
+{
+    const struct
+    {
+        uint32_t setting;
+        bool filledBefore;
+        int32_t pins;
+    } cases[] = {{0, false, 0}, {8, false, 8}, {100, false, 64}, {8, true, 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        CRegistryStore::Instance().SetDword(CDialogLEGpioMgr::kConfigKey, orvia::CGpiServices::kSimulatedPinsValue,
+                                            c.setting);
+        orvia::CGpiServices services;
+        if (c.filledBefore)
+            services.GetBoard().AddGenericDevice({24, 8, {8, 8, 8}});
+        ASSERT_TRUE(services.Create(0));
+        EXPECT_EQ(services.GetManager()->GetTotalPinCount(), c.pins);
+    }
 }
 
 TEST_F(GpiDeviceSettingTest, ADeviceThatCannotBeOpenedIsLoggedAndTheBoardIsUsed)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -339,6 +340,24 @@ TEST_F(LogLibraryTest, WarningsReachTheFileAtOnce)
     const auto records = ReadLogRecords(LogPath());
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].text, "could not load");
+}
+
+// Lines in quick succession share the buffer; the last of them still
+// reaches the file soon afterwards, with no later line and no shutdown to
+// push it out (a client tailing the log sees it).
+TEST_F(LogLibraryTest, QuietLinesReachTheFileSoonAfter)
+{
+    ASSERT_TRUE(Start());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(Log("Plugin", 1, "line " + std::to_string(i)));
+    const auto deadline = std::chrono::steady_clock::now() + 8 * CLogLibrary::kFlushDelay;
+    std::vector<LogRecord> records = ReadLogRecords(LogPath());
+    while (records.size() < 5 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        records = ReadLogRecords(LogPath());
+    }
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records.back().text, "line 4");
 }
 
 TEST_F(LogLibraryTest, OnlyTheStandardLogExists)

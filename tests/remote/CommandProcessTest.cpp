@@ -5,6 +5,7 @@
 
 #include "platform/services/ServiceSlot.h"
 #include "remote/VLCmdProcess.h"
+#include "remote/VLErrors.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -377,6 +378,37 @@ TEST_F(CommandProcessTest, CommandsFromAutomationAreAnsweredNowhere)
     RecordingConnection automation;
     EXPECT_EQ(processor.Dispatch("Q\\\\\r\n", &automation, true), 0);
     EXPECT_EQ(processor.Dispatch("Z\\x\\\\\r\n", &automation, true), 0x4192);
+    EXPECT_EQ(automation.Take(), "");
+}
+
+// The status events a command fires: every command its own text; a port's
+// command that succeeds the completion "*" (and the V reply), one from
+// automation nothing more; an error fires its text either way.
+TEST_F(CommandProcessTest, OnlyAPortsCommandFiresItsCompletion)
+{
+    const std::string vZero = "V\\0\\\\\r\n";
+    const std::string refused = "Z\\x\\\\\r\n";
+    const std::string refusal = std::string("Vexlan Error 00004192 : ") + orvia::vexlan::ErrorText(orvia::vexlan::kInvalidOperation);
+    RecordingConnection automation;
+    const struct
+    {
+        const char* what;
+        std::string command;
+        IVLConnection* on;
+        bool fromAutomation;
+        std::vector<std::string> fired;
+    } cases[] = {
+        {"a port's V\\0", vZero, &connection, false, {vZero, "*", "*V\\00\\\\"}},
+        {"automation's V\\0", vZero, &automation, true, {vZero}},
+        {"a port's error", refused, &connection, false, {refused, refusal}},
+        {"automation's error", refused, &automation, true, {refused, refusal}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mainFrame.TakeFiredStatuses();
+        processor.Dispatch(c.command, c.on, c.fromAutomation);
+        EXPECT_EQ(mainFrame.TakeFiredStatuses(), c.fired);
+    }
     EXPECT_EQ(automation.Take(), "");
 }
 

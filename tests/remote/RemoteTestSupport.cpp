@@ -4,6 +4,7 @@
 #include "platform/messaging/WindowMessages.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace orvia::test {
 
@@ -234,6 +235,18 @@ void FakeRemoteMainFrame::ShowStatus(const std::string& text)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     lastStatus = text;
+}
+
+void FakeRemoteMainFrame::FireStatus(const std::string& text, int32_t)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_firedStatuses.push_back(text);
+}
+
+std::vector<std::string> FakeRemoteMainFrame::TakeFiredStatuses()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return std::exchange(m_firedStatuses, {});
 }
 
 bool RecordingConnection::Send(const char* data, size_t length)

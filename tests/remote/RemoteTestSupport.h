@@ -60,7 +60,9 @@ public:
     bool ModalPromptOpen() override { return modalPrompt; }
     bool IsLoadingMessage() override { return loadingMessage; }
     void ShowStatus(const std::string& text) override;
-    void FireStatus(const std::string&, int32_t) override {}
+    void FireStatus(const std::string& text, int32_t) override;
+    // The status events fired so far, and clears them.
+    std::vector<std::string> TakeFiredStatuses();
     void AnnounceSocketClosed() override { ++socketClosures; }
     // How often the port manager said its telnet socket closed.
     std::atomic<int> socketClosures{0};
@@ -101,6 +103,7 @@ private:
 
     mutable std::mutex m_lock;
     std::vector<std::string> m_calls;
+    std::vector<std::string> m_firedStatuses;
 };
 
 class FakeRemoteFrameBuffers : public orvia::IRemoteFrameBuffers

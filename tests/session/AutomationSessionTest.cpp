@@ -8,6 +8,8 @@
 // frames the play puts on air are read from the output's shared memory as
 // any other program reads them.
 
+#include "SessionProgram.h"
+
 #include "output/virtual/SharedFrameReader.h"
 #include "support/TempDir.h"
 #include "support/UninstrumentedLoop.h"
@@ -40,157 +42,7 @@
 
 namespace {
 
-constexpr uint kMethod = 1;
-constexpr uint kGet = 2;
-constexpr uint kPut = 4;
-const QString kService = QStringLiteral("Orvia.OrviaServer");
-const QString kDispatch = QStringLiteral("Orvia.Dispatch");
-
-QCoreApplication& ClientApplication()
-{
-    static int argc = 1;
-    static char name[] = "orvia_tests_automation_session";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app =
-        QCoreApplication::instance() ? QCoreApplication::instance() : new QCoreApplication(argc, argv);
-    return *app;
-}
-
-std::string LogsFolder()
-{
-    return std::string(std::getenv("XDG_STATE_HOME")) + "/Orvia/logs";
-}
-
-// Every log file of the program so far.
-std::string Logs()
-{
-    std::string all;
-    if (!std::filesystem::exists(LogsFolder()))
-        return all;
-    for (const auto& entry : std::filesystem::directory_iterator(LogsFolder()))
-        all += orvia::test::readFile(entry.path().string());
-    return all;
-}
-
-// The orvia program for an automation client, with logging on, the copy of
-// the sample messages as its message folder (sample 2, a crawl of 384
-// frames, saved as message 42 as an automation system would name it) and
-// "IgnoreEvent24" set. Stopped with SIGTERM when the object goes.
-class AutomatedProgram
-{
-public:
-    AutomatedProgram()
-    {
-        const std::string samples = orvia::test::testDataDir() + "/../../samples/messages";
-        for (const auto& entry : std::filesystem::directory_iterator(samples))
-            std::filesystem::copy_file(entry.path(), m_messages.file(entry.path().filename().string()));
-        std::filesystem::copy_file(m_messages.file("00000002.orv"), m_messages.file("00000042.orv"));
-        std::filesystem::remove_all(LogsFolder());
-        std::ofstream(std::getenv("ORVIA_REGISTRY"), std::ios::trunc)
-            << "Windows Registry Editor Version 5.00\r\n\r\n"
-            << "[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\Preference]\r\n"
-            << "\"ENABLE LOGGING\"=dword:00000001\r\n"
-            << "\"MESSAGES\"=\"" << m_messages.path() << "\"\r\n\r\n"
-            << "[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\Settings]\r\n"
-            << "\"IgnoreEvent24\"=dword:00000001\r\n";
-        const std::string program = orvia::test::buildDir() + "/bin/orvia";
-        m_pid = fork();
-        if (m_pid == 0) {
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDOUT_FILENO);
-            execl(program.c_str(), program.c_str(), "--headless", "-FORCESERVER", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~AutomatedProgram() { Stop(); }
-    // Ends the program with SIGTERM; its exit code (128 + the signal when a
-    // signal ended it, -1 when it was not running).
-    int Stop()
-    {
-        if (m_pid <= 0)
-            return -1;
-        kill(m_pid, SIGTERM);
-        int status = 0;
-        bool ended = false;
-        for (int i = 0; i < 300 && !(ended = waitpid(m_pid, &status, WNOHANG) == m_pid); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (!ended) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, &status, 0);
-        }
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    bool Running() const { return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0; }
-    std::string MessagesFolder() const { return m_messages.path(); }
-
-private:
-    orvia::test::TempDir m_messages;
-    pid_t m_pid = -1;
-};
-
-// A client's one connection to the session bus, calling the server's objects.
-class Client
-{
-public:
-    Client() : m_bus(QDBusConnection::sessionBus()) {}
-
-    bool WaitForServer(const AutomatedProgram& program)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline && program.Running()) {
-            if (m_bus.interface()->isServiceRegistered(kService).value())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-    QString CreateObject()
-    {
-        const QDBusMessage reply = Call(QStringLiteral("/Orvia"), QStringLiteral("Orvia.Server"),
-                                        QStringLiteral("CreateObject"), {});
-        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-        return reply.arguments().value(0).value<QDBusObjectPath>().path();
-    }
-    // A member's reply; the result is Value(reply).
-    QDBusMessage Invoke(const QString& path, const char* name, uint flags, const QVariantList& values = {})
-    {
-        QDBusArgument list;
-        list.beginArray(QMetaType::fromType<QDBusVariant>());
-        for (const QVariant& value : values)
-            list << QDBusVariant(value);
-        list.endArray();
-        return Call(path, kDispatch, QStringLiteral("Invoke"),
-                    {QString::fromLatin1(name), flags, QVariant::fromValue(list)});
-    }
-    // A member called by its id.
-    QDBusMessage InvokeById(const QString& path, int id, uint flags, const QVariantList& values = {})
-    {
-        QDBusArgument list;
-        list.beginArray(QMetaType::fromType<QDBusVariant>());
-        for (const QVariant& value : values)
-            list << QDBusVariant(value);
-        list.endArray();
-        return Call(path, kDispatch, QStringLiteral("InvokeById"), {id, flags, QVariant::fromValue(list)});
-    }
-    static QVariant Value(const QDBusMessage& reply)
-    {
-        return reply.arguments().value(0).value<QDBusVariant>().variant();
-    }
-    // An object a member handed out: its path ("/" for null).
-    static QString PathOf(const QDBusMessage& reply) { return Value(reply).value<QDBusObjectPath>().path(); }
-
-    QDBusMessage Call(const QString& path, const QString& interface, const QString& member,
-                      const QVariantList& arguments)
-    {
-        QDBusMessage call = QDBusMessage::createMethodCall(kService, path, interface, member);
-        call.setArguments(arguments);
-        return m_bus.call(call, QDBus::Block, 120000);
-    }
-
-private:
-    QDBusConnection m_bus;
-};
+using namespace orvia::test::session;
 
 // Takes FB1's published frames on a thread of its own, as another program does.
 // The first row, counted from the top, above row `limit` that any pixel
@@ -369,8 +221,8 @@ TEST_F(AutomationSession, PlayTakesMessage42ToAirThroughAPushEffectProxy)
 // a frame range whose bounds are left out, by id rather than by name), each
 // a message of the system's own format that reads back; CtrlRecord of a
 // the crawl's text records it beside the current message, which stays as it
-// was; a canvas read from no template data, and a program without a record
-// dialog, record nothing and say so.
+// was; a canvas read from no template data, and the record dialog, which a
+// program hidden for automation does not show, record nothing and say so.
 TEST_F(AutomationSession, SavesAndRecordsOverTheBus)
 {
     const QString root = m_client.CreateObject();
@@ -410,7 +262,7 @@ TEST_F(AutomationSession, SavesAndRecordsOverTheBus)
     EXPECT_GT(std::filesystem::exists(text) ? std::filesystem::file_size(text) : 0, 0u);
     EXPECT_EQ(std::filesystem::exists(message), stored);
     EXPECT_EQ(stored ? std::filesystem::file_size(message) : 0, storedSize) << "the message is not written over";
-    // No template data was read, and a program without windows has no record dialog.
+    // No template data was read, and the hidden program shows no record dialog.
     for (const QVariant& fileType : {QVariant(QStringLiteral("TemplateData")), QVariant(5)}) {
         reply = m_client.Invoke(root, "CtrlRecord", kMethod, {fileType});
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
@@ -455,28 +307,6 @@ TEST_F(AutomationSession, ARangeSavedOverTheBusHoldsOnlyItsFrames)
     EXPECT_EQ(m_program.Stop(), 0);
 }
 
-// The bytes of a message data block as the server hands it out: an array
-// of variants, each an (kind, value) structure of kind VT_I1.
-QByteArray BlockBytes(const QVariant& value)
-{
-    QByteArray bytes;
-    const QDBusArgument array = value.value<QDBusArgument>();
-    array.beginArray();
-    while (!array.atEnd()) {
-        QDBusVariant element;
-        array >> element;
-        const QDBusArgument structure = element.variant().value<QDBusArgument>();
-        ushort kind = 0;
-        QDBusVariant byte;
-        structure.beginStructure();
-        structure >> kind >> byte;
-        structure.endStructure();
-        bytes.append(static_cast<char>(byte.variant().toInt()));
-    }
-    array.endArray();
-    return bytes;
-}
-
 // The canvas as a message data block: taken out, given back whole (it
 // loads) and given back cut off (it is refused and loads nothing); the
 // stored message 42 is of the system's own format.
@@ -512,13 +342,12 @@ TEST_F(AutomationSession, MessageDataGoesOutAndComesBack)
 // The output channels as another program drives them: the channel count,
 // a GPI beyond the board's, the wait for the next frame of an output that
 // plays in software, an overlay record stream, and the OpenGL proxy of the
-// host driver; a program without windows has no canvas view, so no active
-// canvas.
+// host driver; the hidden program's canvas view is the active canvas.
 TEST_F(AutomationSession, ChannelsOverTheBus)
 {
     const QString root = m_client.CreateObject();
     ASSERT_TRUE(root.startsWith(QStringLiteral("/Orvia/Object/")));
-    EXPECT_EQ(Client::PathOf(m_client.Invoke(root, "ActiveCanvas", kGet)), QStringLiteral("/"));
+    EXPECT_TRUE(Client::PathOf(m_client.Invoke(root, "ActiveCanvas", kGet)).startsWith(QStringLiteral("/Orvia/Object/")));
     QDBusMessage reply;
 
     EXPECT_GE(Client::Value(m_client.Invoke(root, "FrameBuffers", kGet)).toInt(), 1);
@@ -551,7 +380,8 @@ float SingleValue(const QVariant& value)
 // The main frame's settings as another program changes them: each put is
 // what the next get answers (named messages, a folder, the frame rate, the
 // message-reset flag); the boards around the outputs answer what they
-// answer without their hardware.
+// answer without their hardware, and the hardware configuration's sheet,
+// which nobody would see, is cancelled.
 TEST_F(AutomationSession, SettingsAndBoardsOverTheBus)
 {
     const QString root = m_client.CreateObject();
@@ -596,7 +426,8 @@ TEST_F(AutomationSession, SettingsAndBoardsOverTheBus)
         << "no board controller";
 
     EXPECT_EQ(m_program.Stop(), 0);
-    EXPECT_NE(Logs().find("ConfigureHw: the hardware configuration did not run (0x80004001)"), std::string::npos);
+    EXPECT_NE(Logs().find("Dialog \"Hardware Configuration\" cancelled: the program runs hidden for automation"),
+              std::string::npos);
 }
 
 // A packed bitmap of 3 x 2 32-bit pixels, bottom row first: every pixel
@@ -618,7 +449,7 @@ QByteArray PackedBitmap()
 // picture; a cut-off bitmap is refused. A program with no asset browser
 // window opens none and names no data source; a plug-in's file kind with
 // no file-type table and a namespace of no registry give their empty
-// results.
+// results; the main frame's font bar is there.
 TEST_F(AutomationSession, ImagesBrowsersAndPluginKindsOverTheBus)
 {
     const QString root = m_client.CreateObject();
@@ -643,7 +474,7 @@ TEST_F(AutomationSession, ImagesBrowsersAndPluginKindsOverTheBus)
                                                {QStringLiteral("tkr"), QStringLiteral("Ticker"), QStringLiteral("X.Y")}))
                      .toBool());
     EXPECT_EQ(Client::PathOf(m_client.Invoke(root, "Namespace", kMethod, {0})), QStringLiteral("/"));
-    EXPECT_EQ(Client::PathOf(m_client.Invoke(root, "FontBar", kGet)), QStringLiteral("/"));
+    EXPECT_TRUE(Client::PathOf(m_client.Invoke(root, "FontBar", kGet)).startsWith(QStringLiteral("/Orvia/Object/")));
     EXPECT_EQ(m_program.Stop(), 0);
 }
 

@@ -36,6 +36,13 @@ using Proxy = CFrameBufferProxy;
 
 // The pause kind that releases the pause of both play maps.
 constexpr int32_t kReleaseBothPlayMaps = 2;
+
+// A play request under way, or the output's play thread running its
+// message by itself (a play without a wait): either way it plays.
+bool PlaysNow(const CFrameBuffer& buffer)
+{
+    return buffer.IsPlaying() || buffer.IsRunning();
+}
 constexpr int32_t kNoBoard = -1;
 // The buffer's one-to-one import setting when it has none of its own.
 constexpr int32_t kImportAspectUnset = -1;
@@ -267,9 +274,7 @@ bool CFrameBufferProxy::GetPlaying()
 {
     return RunMember(this, ORVIA_FB_MEMBER("GetPlaying"), [this] {
         CFrameBuffer* buffer = Buffer();
-        // An output that plays by itself (its play thread running the
-        // message) plays as much as one a play request started.
-        return buffer && (buffer->IsPlaying() || buffer->IsRunning());
+        return buffer && PlaysNow(*buffer);
     });
 }
 
@@ -427,7 +432,7 @@ bool CFrameBufferProxy::CanLoadMessage()
 {
     return RunMember(this, ORVIA_FB_MEMBER("CanLoadMessage"), [this] {
         CFrameBuffer* buffer = Buffer();
-        return buffer && !buffer->IsPlaying();
+        return buffer && !PlaysNow(*buffer);
     });
 }
 

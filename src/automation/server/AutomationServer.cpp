@@ -4,6 +4,7 @@
 #include "automation/root/PlaylistLock.h"
 #include "automation/server/ClientObjects.h"
 #include "automation/server/DBusValues.h"
+#include "automation/server/OutArguments.h"
 #include "platform/dispatch/DispatchObject.h"
 #include "platform/log/Logger.h"
 
@@ -75,9 +76,11 @@ const char* const kObjectIntrospection =
     "  <interface name=\"Orvia.Dispatch\">\n"
     "    <method name=\"GetIDsOfNames\"><arg direction=\"in\" type=\"as\"/><arg direction=\"out\" type=\"ai\"/></method>\n"
     "    <method name=\"Invoke\"><arg direction=\"in\" type=\"s\"/><arg direction=\"in\" type=\"u\"/>"
-    "<arg direction=\"in\" type=\"av\"/><arg direction=\"out\" type=\"v\"/></method>\n"
+    "<arg direction=\"in\" type=\"av\"/><arg direction=\"out\" type=\"v\"/><arg direction=\"out\" type=\"av\"/>"
+    "</method>\n"
     "    <method name=\"InvokeById\"><arg direction=\"in\" type=\"i\"/><arg direction=\"in\" type=\"u\"/>"
-    "<arg direction=\"in\" type=\"av\"/><arg direction=\"out\" type=\"v\"/></method>\n"
+    "<arg direction=\"in\" type=\"av\"/><arg direction=\"out\" type=\"v\"/><arg direction=\"out\" type=\"av\"/>"
+    "</method>\n"
     "    <method name=\"Members\"><arg direction=\"out\" type=\"a(siu)\"/></method>\n"
     "    <method name=\"Release\"/>\n"
     "  </interface>\n";
@@ -362,20 +365,30 @@ void CAutomationServer::ServeObject(const QDBusMessage& message, const QDBusConn
     }
     DispatchError error;
     if (Succeeded(hr)) {
+        const CDispatchMap& map = object->DispatchMap();
+        const DISPID id = byName ? map.FindName(arguments.value(0).toString()) : arguments.value(0).toInt();
+        const COutArguments outs(id == DISPID_UNKNOWN ? nullptr : map.FindId(id),
+                                 (flags & DISPATCH_PROPERTYPUT) != 0, values);
         // The object stays alive through the call even if a nested call releases it.
         object->AddRef();
         Variant result;
         hr = byName ? object->InvokeByName(arguments.value(0).toString(), static_cast<uint16_t>(flags),
                                            std::move(values), &result, &error)
-                    : object->Invoke(arguments.value(0).toInt(), static_cast<uint16_t>(flags), std::move(values),
-                                     &result, &error);
+                    : object->Invoke(id, static_cast<uint16_t>(flags), std::move(values), &result, &error);
         object->Release();
         if (Succeeded(hr)) {
-            const QVariant reply = ToDBusValue(result, [&](CDispatchObject* handed) {
+            const ObjectExporter exporter = [&](CDispatchObject* handed) {
                 WatchClient(client);
                 return m_objects->Add(handed, client);
-            });
-            connection.send(message.createReply(QVariant::fromValue(QDBusVariant(reply))));
+            };
+            const QVariant reply = ToDBusValue(result, exporter);
+            QDBusArgument outValues;
+            outValues.beginArray(QMetaType::fromType<QDBusVariant>());
+            for (const Variant& out : outs.Values())
+                outValues << QDBusVariant(ToDBusValue(out, exporter));
+            outValues.endArray();
+            connection.send(
+                message.createReply(QVariantList{QVariant::fromValue(QDBusVariant(reply)), QVariant::fromValue(outValues)}));
             return;
         }
     }

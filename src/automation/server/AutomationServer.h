@@ -5,8 +5,10 @@
 // "/Orvia" (interface "Orvia.Server") makes root objects (CreateObject -> o);
 // every object handed out lives at a path under "/Orvia/Object/" with the
 // interface "Orvia.Dispatch" (GetIDsOfNames, Invoke, InvokeById, Members,
-// Release). docs/formats/automation-dbus.md describes the calls, the values
-// and the errors.
+// Release). Invoke and InvokeById answer (v result, av out values): the
+// values the member left in its by-reference (VARIANT*) parameters
+// (COutArguments). docs/formats/automation-dbus.md describes the calls, the
+// values and the errors.
 //
 // Safety: only a session bus reached through a local socket ("unix:") is
 // used; a session address of any other transport (tcp:, nonce-tcp:, ...)

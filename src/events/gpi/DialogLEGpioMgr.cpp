@@ -139,8 +139,9 @@ void CDialogLEGpioMgr::RunHdLine(int32_t line)
 intptr_t CDialogLEGpioMgr::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam)
 {
     if (msg >= orvia::msg::UWM_GPI_BOARD_INPUT_FIRST && msg <= orvia::msg::UWM_GPI_BOARD_INPUT_LAST) {
+        // Each of the 64 inputs is taken, with or without a pin behind it.
         OnGPIInput(static_cast<int32_t>(msg - orvia::msg::UWM_GPI_BOARD_INPUT_FIRST + 1), wParam, lParam, nullptr);
-        return 0;
+        return 1;
     }
     if (msg == orvia::msg::UWM_GPI_HD_WORD) {
         return OnHDGPIWord(wParam, lParam);

@@ -76,6 +76,7 @@ bool CLogFile::Close(std::string* error)
         return true;
     const bool ok = std::fclose(m_file) == 0;
     m_file = nullptr;
+    m_unflushed = false;
     if (!ok)
         *error = SystemError("cannot write log file", m_path);
     return ok;
@@ -122,10 +123,23 @@ bool CLogFile::Append(std::string_view record, bool flush, int64_t second, std::
     if (flush || second != m_lastFlushSecond) {
         ok = fflush_unlocked(m_file) == 0 && ok;
         m_lastFlushSecond = second;
+        m_unflushed = false;
+    } else {
+        m_unflushed = true;
     }
     if (!ok) {
         *error = SystemError("cannot write log file", m_path);
         clearerr_unlocked(m_file);
     }
     return ok;
+}
+
+bool CLogFile::Flush(std::string* error)
+{
+    m_unflushed = false;
+    if (!m_file || fflush_unlocked(m_file) == 0)
+        return true;
+    *error = SystemError("cannot write log file", m_path);
+    clearerr_unlocked(m_file);
+    return false;
 }

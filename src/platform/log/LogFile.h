@@ -41,6 +41,10 @@ public:
     // needed. Flushes when `flush` is set or when `second` differs from the
     // second of the last flush, so a quiet log reaches the disk promptly.
     bool Append(std::string_view record, bool flush, int64_t second, std::string* error);
+    // Whether lines were appended since the file was last flushed.
+    bool HasUnflushed() const { return m_unflushed; }
+    // Writes out what waits in the buffer; false when it could not be written.
+    bool Flush(std::string* error);
 
     // The name of old file `index` (1 = newest): "dir/StdLog.1.log".
     std::string RotatedPath(int index) const;
@@ -57,4 +61,5 @@ private:
     uint64_t m_maxSize = 0;
     int m_keep = 0;
     int64_t m_lastFlushSecond = 0;
+    bool m_unflushed = false;
 };

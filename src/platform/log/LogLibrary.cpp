@@ -121,6 +121,7 @@ bool CLogLibrary::Initialize(const std::string& appName, const std::string& conf
     m_config = std::move(config);
     m_initialized = true;
     m_lastError.clear();
+    StartFlusherLocked();
     // Each unusable configuration line is reported once, in the log itself.
     for (const std::string& problem : m_config.problems)
         WriteLocked(appName, "Log", problem, kProblemLevel);
@@ -138,6 +139,7 @@ bool CLogLibrary::Shutdown()
     }
     if (hook)
         hook();
+    StopFlusher();
     std::lock_guard lock(m_mutex);
     if (!m_initialized)
         return true;
@@ -203,11 +205,53 @@ bool CLogLibrary::WriteLocked(std::string_view source, std::string_view channel,
     AppendText(m_record, text);
     m_record += '\n';
     std::string error;
-    if (!m_stdLog->Append(m_record, level >= kFlushLevel, second, &error)) {
+    const bool written = m_stdLog->Append(m_record, level >= kFlushLevel, second, &error);
+    if (!written)
         m_lastError = error;
-        return false;
+    // The first record left in the buffer wakes the flush thread; those
+    // after it wait with it.
+    if (m_stdLog->HasUnflushed() && !m_flushPending) {
+        m_flushPending = true;
+        m_flushWanted.notify_one();
     }
-    return true;
+    return written;
+}
+
+void CLogLibrary::StartFlusherLocked()
+{
+    if (m_flusher.joinable())
+        return;
+    m_stopFlusher = false;
+    m_flushPending = false;
+    m_flusher = std::thread([this] { RunFlusher(); });
+}
+
+void CLogLibrary::StopFlusher()
+{
+    std::thread flusher;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_flusher.joinable())
+            return;
+        m_stopFlusher = true;
+        flusher = std::move(m_flusher);
+    }
+    m_flushWanted.notify_all();
+    flusher.join();
+}
+
+void CLogLibrary::RunFlusher()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_stopFlusher) {
+        m_flushWanted.wait(lock, [this] { return m_stopFlusher || m_flushPending; });
+        // Records that follow within the delay go out with this one.
+        m_flushWanted.wait_for(lock, kFlushDelay, [this] { return m_stopFlusher; });
+        m_flushPending = false;
+        std::string error;
+        if (m_initialized && m_stdLog->HasUnflushed() && !m_stdLog->Flush(&error))
+            m_lastError = error;
+    }
 }
 
 int64_t CLogLibrary::FormatTimeLocked(char* out)

@@ -22,11 +22,16 @@
 // Writes: one mutex around a buffered stream. The stream is flushed for
 // records of level 7 and up, when the second of the record differs from that
 // of the last flush, and on Shutdown; a normal process exit flushes it too.
-// The library object lives as long as the process.
+// A record that none of these flushed is flushed by the library's flush
+// thread at most kFlushDelay later, so that a reader of the file (a client
+// that tails it) sees every line promptly while lines in quick succession
+// still share one write. The library object lives as long as the process.
 
 #include "platform/log/LogConfig.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -34,12 +39,16 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 class CLogFile;
 
 class CLogLibrary
 {
 public:
+    // How long a record may wait in the buffer for the flush thread.
+    static constexpr std::chrono::milliseconds kFlushDelay{250};
+
     // The one library object.
     static CLogLibrary& Instance();
 
@@ -83,6 +92,11 @@ private:
     // "YYYY-MM-DD HH:MM:SS.mmm" of now; the second's text is kept between
     // records. Returns the second.
     int64_t FormatTimeLocked(char* out);
+    // The flush thread: started with the logs, stopped and joined before
+    // they close (not holding m_mutex).
+    void StartFlusherLocked();
+    void StopFlusher();
+    void RunFlusher();
 
     mutable std::mutex m_mutex;
     std::atomic<bool> m_initialized{false};  // written under m_mutex, read by anyone
@@ -93,4 +107,10 @@ private:
     std::string m_record;  // reused record buffer
     int64_t m_cachedSecond = -1;
     char m_cachedSecondText[24] = {};
+    // The flush thread waits on m_flushWanted (with m_mutex) for a record
+    // left in the buffer, or for its stop.
+    std::thread m_flusher;
+    std::condition_variable m_flushWanted;
+    bool m_flushPending = false;  // guarded by m_mutex
+    bool m_stopFlusher = false;   // guarded by m_mutex
 };

@@ -1,0 +1,32 @@
+#pragma once
+
+// CUnattendedDialogs: the dialogs of a program hidden for its automation
+// client. Its windows exist but nobody sees them (without a display they
+// are drawn nowhere), so a modal dialog that a call opens would keep the
+// call, and the user-interface thread, waiting for an answer that never
+// comes. Each modal dialog is answered as its Cancel does once its wait has
+// begun, and logged (level 3, channel "Main": "Dialog \"<title>\" cancelled:
+// the program runs hidden for automation"); message boxes never get here,
+// the prompt service answers them unattended. Installed on the application
+// while the program stays hidden.
+//
+// User-interface thread only.
+
+#include <QObject>
+
+namespace orvia {
+
+class CUnattendedDialogs : public QObject
+{
+public:
+    CUnattendedDialogs() = default;
+    int CancelledCount() const { return m_cancelled; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int m_cancelled = 0;
+};
+
+} // namespace orvia
