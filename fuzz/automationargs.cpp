@@ -5,17 +5,32 @@
 // paths, text and byte lists, kinds the server does not take) through the
 // server's reader and back. None may crash or hang; a typed array of several
 // dimensions is the one shape the integer list refuses by raising.
+//
+// The same bytes also drive GetSerialized in the form a D-Bus client gets
+// it, its record as the reply's out value (COutArguments): a file of random
+// bytes (random records), a GUID text (a braced GUID or random text), a
+// record appended with SaveSerialized and a key text. A record saved under
+// a braced GUID with a usable key comes back whole, byte for byte; any
+// record HasSerialized finds comes back as the reader reads it; a call that
+// answers FALSE leaves the client's value as it was.
 
 #include "FuzzSupport.h"
 
 #include "automation/appproxies/ValueConversions.h"
 #include "automation/dispparams/VariantLists.h"
+#include "automation/root/OrviaObject.h"
+#include "automation/root/SerializedRecord.h"
 #include "automation/server/DBusValues.h"
+#include "automation/server/OutArguments.h"
+#include "platform/codepages/CodePage.h"
+#include "platform/dispatch/DispatchMap.h"
 #include "platform/dispatch/DispatchException.h"
 #include "platform/dispatch/Variant.h"
 
 #include <QByteArray>
 #include <QDBusObjectPath>
+#include <QFile>
+#include <QUuid>
 #include <QDBusVariant>
 #include <QDate>
 #include <QString>
@@ -25,6 +40,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <vector>
 
 namespace {
@@ -120,6 +136,104 @@ QVariant ReadDBusTree(orvia::fuzz::ByteReader& in, int depth)
     }
 }
 
+QString LatinText(std::span<const uint8_t> bytes)
+{
+    return QString::fromLatin1(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// One root object member called as the server calls it for a client: the
+// by-reference parameters held, the values they were left with returned.
+Variant InvokeAsServer(orvia::automation::COrviaObject& root, const QString& name, std::vector<Variant> arguments,
+                       std::vector<Variant>* outs)
+{
+    const orvia::CDispatchMap& map = root.DispatchMap();
+    const orvia::automation::COutArguments held(map.FindId(map.FindName(name)), false, arguments);
+    Variant result;
+    root.InvokeByName(name, orvia::DISPATCH_METHOD, std::move(arguments), &result);
+    *outs = held.Values();
+    return result;
+}
+
+// The bytes of a VT_ARRAY | VT_I1 value; false for any other value.
+bool SignedBytes(const Variant& value, QByteArray* bytes)
+{
+    if (value.Type() != (orvia::VT_ARRAY | orvia::VT_I1))
+        return false;
+    bytes->clear();
+    for (const Variant& element : value.Array())
+        bytes->append(static_cast<char>(element.Int64()));
+    return true;
+}
+
+void CheckSerializedOutValue(std::span<const uint8_t> data)
+{
+    orvia::fuzz::ByteReader in(data);
+    const std::string file = orvia::fuzz::PrivatePath("records.dat");
+    orvia::fuzz::WriteFile(file, in.Take(static_cast<size_t>(in.Byte()) * 4));
+    const QString path = QString::fromStdString(file);
+    const uint8_t guidKind = in.Byte();
+    QString guid;
+    if ((guidKind & 1) == 0) {
+        const auto raw = in.Take(16);
+        QByteArray rfc(reinterpret_cast<const char*>(raw.data()), static_cast<qsizetype>(raw.size()));
+        rfc.resize(16, '\0');
+        guid = QUuid::fromRfc4122(rfc).toString(QUuid::WithBraces);
+        if (guidKind & 2)
+            guid = guid.toLower();
+    } else {
+        guid = LatinText(in.Take((guidKind >> 1) % 40));
+    }
+    const auto recordRaw = in.Take(in.Byte());
+    const QByteArray record(reinterpret_cast<const char*>(recordRaw.data()), static_cast<qsizetype>(recordRaw.size()));
+    const uint8_t keyLength = in.Byte() % 11;
+    const QString keyText = LatinText(in.Take(keyLength));
+    const Variant key = keyLength == 0 ? Variant::Missing() : Variant::FromString(keyText);
+    // The key's bytes as the members take them: its Windows-1252 ones.
+    const QByteArray keyBytes = QByteArray::fromStdString(orvia::Utf16ToCp1252(keyText));
+
+    auto* root = new orvia::automation::COrviaObject;
+    std::vector<Variant> elements;
+    for (const char byte : record)
+        elements.push_back(Variant::FromUI1(static_cast<uint8_t>(byte)));
+    std::vector<Variant> outs;
+    Variant saved;
+    root->InvokeByName(QStringLiteral("SaveSerialized"), orvia::DISPATCH_METHOD,
+                       {Variant::FromString(path), Variant::FromString(guid),
+                        Variant::FromTypedArray(orvia::VT_UI1, std::move(elements)), key},
+                       &saved);
+    const Variant placeholder = Variant::FromI4(in.Byte());
+    const Variant got = InvokeAsServer(*root, QStringLiteral("GetSerialized"),
+                                       {Variant::FromString(path), Variant::FromString(guid), placeholder, key}, &outs);
+    Variant found;
+    root->InvokeByName(QStringLiteral("HasSerialized"), orvia::DISPATCH_METHOD,
+                       {Variant::FromString(path), Variant::FromString(guid)}, &found);
+    root->Release();
+
+    if (outs.size() != 1)
+        orvia::fuzz::Fail("%zu out values for one by-reference parameter", outs.size());
+    orvia::automation::ToDBusValue(outs.front(), {});
+    QByteArray back;
+    const bool answered = got.Type() == orvia::VT_BOOL && got.Bool() != orvia::VARIANT_FALSE;
+    if (!answered) {
+        if (!(outs.front() == placeholder))
+            orvia::fuzz::Fail("GetSerialized answered FALSE and changed the client's value");
+    } else if (!SignedBytes(outs.front(), &back) || back.isEmpty()) {
+        orvia::fuzz::Fail("GetSerialized answered TRUE without bytes");
+    }
+    const bool savedTrue = saved.Type() == orvia::VT_BOOL && saved.Bool() != orvia::VARIANT_FALSE;
+    if (savedTrue && !record.isEmpty() && (!answered || back != record))
+        orvia::fuzz::Fail("a record of %lld bytes saved under %s came back as %lld bytes", static_cast<long long>(record.size()),
+                          guid.toUtf8().constData(), static_cast<long long>(back.size()));
+    if (found.Int64() != 0) {
+        QFile stored(path);
+        QByteArray read;
+        const bool readable = stored.open(QIODevice::ReadOnly)
+                              && orvia::automation::FindSerializedRecord(stored, guid, &read, true, keyBytes);
+        if (readable && !read.isEmpty() && (!answered || back != read))
+            orvia::fuzz::Fail("the record HasSerialized finds did not come back whole");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -163,5 +277,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         orvia::automation::ToDBusValue(read, {});
     orvia::automation::ToDBusValue(value, {});
     g_targets = nullptr;
+    CheckSerializedOutValue({data, size});
     return 0;
 }

@@ -22,6 +22,9 @@ bool CUnattendedDialogs::eventFilter(QObject* watched, QEvent* event)
     auto* dialog = qobject_cast<QDialog*>(watched);
     if (!dialog || !dialog->isModal())
         return QObject::eventFilter(watched, event);
+    // Its close must not end the program: with the main window hidden it
+    // would be the last window to close.
+    dialog->setAttribute(Qt::WA_QuitOnClose, false);
     ++m_cancelled;
     CLogger::Instance().Log(kCancelLogLevel, "Main", "Dialog \"%s\" cancelled: the program runs hidden for automation",
                             dialog->windowTitle().toUtf8().constData());

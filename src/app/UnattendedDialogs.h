@@ -7,8 +7,9 @@
 // comes. Each modal dialog is answered as its Cancel does once its wait has
 // begun, and logged (level 3, channel "Main": "Dialog \"<title>\" cancelled:
 // the program runs hidden for automation"); message boxes never get here,
-// the prompt service answers them unattended. Installed on the application
-// while the program stays hidden.
+// the prompt service answers them unattended. Such a dialog's close does
+// not end the program, as the close of the last window shown otherwise
+// would. Installed on the application while the program stays hidden.
 //
 // User-interface thread only.
 

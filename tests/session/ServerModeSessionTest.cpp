@@ -2,7 +2,8 @@
 // Qt's offscreen platform) as its client meets it over the session bus: it
 // has built its main window, canvas view and font bar as an interactive
 // start does and shows none of them, so every member that works through
-// them answers as it would with the window shown; a frame buffer that plays
+// them answers as it would with the window shown, and a dialog that nobody
+// would see is cancelled; a frame buffer that plays
 // cannot load; a remote command from automation fires no completion status;
 // a serialised record comes back whole as the reply's out value; a GPI
 // input runs what is bound to its pin; a line the client logs reaches the
@@ -148,13 +149,17 @@ TEST_F(ServerModeSession, AnswersAsWithTheWindowShown)
     EXPECT_TRUE(faces.contains(QStringLiteral("DejaVu Sans"))) << faces.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(faces.contains(QString())) << "one \",\" between two names";
 
+    // The file dialog that nobody would see is cancelled: no file picked.
+    EXPECT_EQ(Call(m_root, "FileSelect", kMethod, {QStringLiteral("Messages (*.orv)")}).toString(), QString());
+
     // A frame buffer that plays the sample crawl cannot load; stopped, it can.
     const QString fb1 = Object(m_root, "FrameBuffer", kMethod, {1});
     ASSERT_TRUE(fb1.startsWith(QStringLiteral("/Orvia/Object/"))) << fb1.toStdString();
     EXPECT_TRUE(Call(fb1, "CanLoadMessage", kMethod, {false}).toBool());
     ASSERT_TRUE(Call(fb1, "Load", kMethod, {2, 0}).toBool());
     ASSERT_TRUE(Call(fb1, "Play", kMethod, {0}).toBool());
-    EXPECT_TRUE(Call(fb1, "Playing", kGet).toBool());
+    // The play starts on the output's own thread.
+    ASSERT_TRUE(ServeUntil([&] { return Call(fb1, "Playing", kGet).toBool(); }, std::chrono::seconds(10)));
     EXPECT_FALSE(Call(fb1, "CanLoadMessage", kMethod, {false}).toBool()) << "while the crawl plays";
     EXPECT_TRUE(Call(fb1, "Stop", kMethod, {0}).toBool());
     EXPECT_TRUE(ServeUntil([&] { return Call(fb1, "CanLoadMessage", kMethod, {false}).toBool(); },
@@ -215,7 +220,9 @@ TEST_F(ServerModeSession, AnswersAsWithTheWindowShown)
                            std::chrono::seconds(1)));
 
     EXPECT_EQ(m_program.Stop(), 0);
-    EXPECT_EQ(Logs().find("Splash: "), std::string::npos) << "no splash when automated";
+    const std::string logs = Logs();
+    EXPECT_EQ(logs.find("Splash: "), std::string::npos) << "no splash when automated";
+    EXPECT_NE(logs.find("cancelled: the program runs hidden for automation"), std::string::npos) << "the file dialog";
 }
 
 } // namespace
