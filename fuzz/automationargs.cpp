@@ -221,6 +221,9 @@ void CheckSerializedOutValue(std::span<const uint8_t> data)
         orvia::fuzz::Fail("GetSerialized answered TRUE without bytes");
     }
     const bool savedTrue = saved.Type() == orvia::VT_BOOL && saved.Bool() != orvia::VARIANT_FALSE;
+    orvia::fuzz::Note("GUID \"%s\": saved %d (%lld bytes), GetSerialized %d with %lld bytes, HasSerialized %lld",
+                      guid.toUtf8().constData(), savedTrue, static_cast<long long>(record.size()), answered,
+                      static_cast<long long>(back.size()), static_cast<long long>(found.Int64()));
     if (savedTrue && !record.isEmpty() && (!answered || back != record))
         orvia::fuzz::Fail("a record of %lld bytes saved under %s came back as %lld bytes", static_cast<long long>(record.size()),
                           guid.toUtf8().constData(), static_cast<long long>(back.size()));

@@ -1095,9 +1095,11 @@ TEST(OrviaProgram, TheElementsOfAMessageReadAreReachedOverTheBus)
                     QDBus::Block, 60000);
 
         // The second field by its name. NextTemplate moves the canvas view
-        // to the next field: a program without one answers null.
+        // (which the hidden program has) to the next field: that one.
         EXPECT_EQ(call(object(scene, "Template", kBusMethod, {QStringLiteral("Title")}), "Region", kBusGet).toInt(), 2);
-        EXPECT_EQ(object(field, "NextTemplate", kBusMethod), QStringLiteral("/"));
+        const QString next = object(field, "NextTemplate", kBusMethod);
+        ASSERT_TRUE(next.startsWith(QStringLiteral("/Orvia/Object/"))) << next.toStdString();
+        EXPECT_EQ(call(next, "Region", kBusGet).toInt(), 2);
         EXPECT_EQ(object(scene, "Template", kBusMethod, {QStringLiteral("Headline")}), QStringLiteral("/"))
             << "a 3D template is no text window's field";
 
