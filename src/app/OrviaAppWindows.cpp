@@ -121,7 +121,8 @@ void COrviaApp::CreateMainWindow()
     QApplication::instance()->installEventFilter(m_clockKeyFilter.get());
     // Nobody sees the dialogs of a program hidden for its client.
     if (m_uiHidden) {
-        m_unattendedDialogs = std::make_unique<orvia::CUnattendedDialogs>();
+        m_unattendedDialogs = std::make_unique<orvia::CUnattendedDialogs>(
+            [this] { return m_uiHidden && !(m_mainFrame && m_mainFrame->isVisible()); });
         QApplication::instance()->installEventFilter(m_unattendedDialogs.get());
     }
 }

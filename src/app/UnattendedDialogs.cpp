@@ -20,7 +20,7 @@ bool CUnattendedDialogs::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::Show)
         return QObject::eventFilter(watched, event);
     auto* dialog = qobject_cast<QDialog*>(watched);
-    if (!dialog || !dialog->isModal())
+    if (!dialog || !dialog->isModal() || !m_unseen())
         return QObject::eventFilter(watched, event);
     // Its close must not end the program: with the main window hidden it
     // would be the last window to close.

@@ -9,24 +9,30 @@
 // the program runs hidden for automation"); message boxes never get here,
 // the prompt service answers them unattended. Such a dialog's close does
 // not end the program, as the close of the last window shown otherwise
-// would. Installed on the application while the program stays hidden.
+// would. Installed on the application of a program hidden for its client;
+// it acts only while `unseen` answers true (the editing system's advanced
+// mode shows the main window to its operator, whose dialogs stay).
 //
 // User-interface thread only.
 
 #include <QObject>
+
+#include <functional>
+#include <utility>
 
 namespace orvia {
 
 class CUnattendedDialogs : public QObject
 {
 public:
-    CUnattendedDialogs() = default;
+    explicit CUnattendedDialogs(std::function<bool()> unseen) : m_unseen(std::move(unseen)) {}
     int CancelledCount() const { return m_cancelled; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::function<bool()> m_unseen;
     int m_cancelled = 0;
 };
 

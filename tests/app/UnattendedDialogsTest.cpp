@@ -1,6 +1,6 @@
 // The dialogs of a program hidden for its automation client: a modal one
 // ends at once as its Cancel would, and is logged; a dialog shown without a
-// modal wait stays.
+// modal wait, or while the program's window is seen, stays.
 
 #include "app/UnattendedDialogs.h"
 
@@ -24,7 +24,8 @@ protected:
     }
     void TearDown() override { orvia::test::WidgetApplication().removeEventFilter(&m_filter); }
 
-    orvia::CUnattendedDialogs m_filter;
+    bool m_unseen = true;
+    orvia::CUnattendedDialogs m_filter{[this] { return m_unseen; }};
 };
 
 TEST_F(UnattendedDialogsTest, AModalDialogIsCancelledOnceItsWaitBegins)
@@ -67,12 +68,20 @@ TEST_F(UnattendedDialogsTest, AModalDialogIsCancelledOnceItsWaitBegins)
     EXPECT_TRUE(ranOn) << "the dialog's close ended the loop";
 }
 
-TEST_F(UnattendedDialogsTest, ADialogWithoutAModalWaitStays)
+// A dialog without a modal wait, and any dialog while the program's window
+// is seen (the editing system's advanced mode), stays for its operator.
+TEST_F(UnattendedDialogsTest, DialogsStayWhereSomeoneSeesThem)
 {
-    QDialog dialog;
-    dialog.show();
+    QDialog plain;
+    plain.show();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(plain.isVisible());
+    plain.hide();
+
+    m_unseen = false;
+    QDialog modal;
+    QTimer::singleShot(200, &modal, &QDialog::accept);
+    EXPECT_EQ(modal.exec(), QDialog::Accepted) << "answered by its operator";
     EXPECT_EQ(m_filter.CancelledCount(), 0);
 }
 
