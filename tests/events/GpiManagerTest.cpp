@@ -196,6 +196,44 @@ TEST_F(GpiManagerTest, TriggersCarryOutThePinsAssignments)
     EXPECT_EQ(pin->operation, kGpiTransition);
 }
 
+// Re-binding a transition the pin has already leaves the pin as it is: a
+// pin assigned to a take since keeps the take.
+TEST_F(GpiManagerTest, AnExistingTransitionBindingChangesNothing)
+{
+    CDialogLEGpioMgr& manager = Make();
+    CGPIPin* pin = manager.FindPin(6);
+    ASSERT_TRUE(manager.AddTransition(pin, 1, 7, QStringLiteral("In")));
+    ASSERT_EQ(pin->operation, kGpiTransition);
+    ASSERT_TRUE(manager.AssignPin(kGpiPlaylistTake, 6, nullptr, true));
+    EXPECT_TRUE(manager.AddTransition(pin, 1, 7, QStringLiteral("In")));
+    EXPECT_EQ(pin->operation, kGpiPlaylistTake);
+    EXPECT_EQ(pin->transitions.size(), 1u);
+    // A new binding makes it a transition pin again.
+    EXPECT_TRUE(manager.AddTransition(pin, 1, 7, QStringLiteral("Out")));
+    EXPECT_EQ(pin->operation, kGpiTransition);
+    EXPECT_EQ(pin->transitions.size(), 2u);
+}
+
+// A pin given another assignment forgets its clock/timer action: the record
+// (and the node it names) is not kept alive by a pin that no longer runs it.
+TEST_F(GpiManagerTest, AnotherAssignmentDropsTheClockAction)
+{
+    CDialogLEGpioMgr& manager = Make();
+    auto action = std::make_shared<GpiClockAction>();
+    action->action = 3;
+    const std::weak_ptr<GpiClockAction> held = action;
+    ASSERT_TRUE(manager.AssignPin(kGpiClockTimerAction, 5, std::move(action), true));
+    ASSERT_FALSE(held.expired());
+    ASSERT_TRUE(manager.AssignPin(kGpiClockTimerAction, 5, nullptr, true));
+    EXPECT_TRUE(held.expired()) << "the new clock action replaces the old";
+    auto second = std::make_shared<GpiClockAction>();
+    const std::weak_ptr<GpiClockAction> kept = second;
+    ASSERT_TRUE(manager.AssignPin(kGpiClockTimerAction, 5, std::move(second), true));
+    ASSERT_TRUE(manager.AssignPin(kGpiPlaylistTake, 5, nullptr, false));
+    EXPECT_TRUE(kept.expired());
+    EXPECT_EQ(manager.FindPin(5)->clockAction, nullptr);
+}
+
 TEST_F(GpiManagerTest, InputsReachWaitDialogsPausesAndAssignments)
 {
     CDialogLEGpioMgr& manager = Make();

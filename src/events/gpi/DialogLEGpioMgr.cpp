@@ -262,8 +262,12 @@ bool CDialogLEGpioMgr::AssignPin(int32_t operation, int32_t number, std::shared_
     }
     CLogger::Instance().Log(1, kChannel, "UNASSIGNING %s", GetAssignmentText(number - 1).toUtf8().constData());
     pin->SetOperation(operation);
+    // Only a clock/timer action keeps a record with the pin: any other
+    // assignment lets go of the one it had.
     if (operation == kGpiClockTimerAction) {
         pin->clockAction = std::move(clockAction);
+    } else {
+        pin->clockAction.reset();
     }
     CLogger::Instance().Log(1, kChannel, "ASSIGNING %s", GetAssignmentText(number - 1).toUtf8().constData());
     return true;
@@ -290,9 +294,12 @@ bool CDialogLEGpioMgr::AddTransition(CGPIPin* pin, int32_t frameBuffer, int32_t 
         return false;
     }
     const CTransitionInfo info{sceneId, frameBuffer, name};
-    if (std::find(pin->transitions.begin(), pin->transitions.end(), info) == pin->transitions.end()) {
-        pin->transitions.push_back(info);
+    // A binding the pin has already is a success that changes nothing (the
+    // pin keeps whatever it was assigned to since).
+    if (std::find(pin->transitions.begin(), pin->transitions.end(), info) != pin->transitions.end()) {
+        return true;
     }
+    pin->transitions.push_back(info);
     pin->SetOperation(kGpiTransition);
     return true;
 }

@@ -77,10 +77,13 @@ public:
     QString GetAssignmentText(int32_t index) const;
     // False (logged "Cannot assign GPI %d - pin not found") without a pin;
     // without force only a pin whose operation is 7, 2 or 0 takes it.
-    // Operation 2 keeps the clock action given.
+    // Operation 2 keeps the clock action given; any other drops the one the
+    // pin had.
     bool AssignPin(int32_t operation, int32_t number, std::shared_ptr<GpiClockAction> clockAction, bool force);
     void UnassignPin(int32_t index);
     bool IsPinEnabled(int32_t number) const;
+    // Binds the pin to the scene's transition (operation 9); a binding the
+    // pin has already answers true and changes nothing.
     bool AddTransition(CGPIPin* pin, int32_t frameBuffer, int32_t sceneId, const QString& name);
     bool RemoveTransition(CGPIPin* pin, int32_t frameBuffer, int32_t sceneId, const QString& name);
     // The global GPIs by number and the switch that enables them.
