@@ -1,5 +1,6 @@
 #include "app/GpiServices.h"
 
+#include "app/GpiPauseWatch.h"
 #include "events/gpi/DialogLEGpioMgr.h"
 #include "events/gpi/GPIPin.h"
 #include "events/gpi/GpiInputWatch.h"
@@ -12,6 +13,7 @@
 #include "scene/node/Node.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orvia {
 
@@ -23,6 +25,8 @@ constexpr int32_t kInputType = 1;
 constexpr int32_t kOutputType = 2;
 // The renderer board's pin modes: this machine has no such board.
 constexpr int32_t kNoBoardMode = -1;
+// The lines of a pause's port.
+constexpr int32_t kLinesPerPort = 8;
 
 } // namespace
 
@@ -37,6 +41,10 @@ CGpiServices::CGpiServices(events::IGpiManagerHost* host, DeviceOpener opener)
 
 CGpiServices::~CGpiServices()
 {
+    {
+        std::lock_guard lock(m_pauseWatchLock);
+        m_pauseWatches.clear();
+    }
     m_watch.reset();
     if (Service<CDialogLEGpioMgr>() == m_manager.get()) {
         InstallService<CDialogLEGpioMgr>(nullptr);
@@ -137,6 +145,75 @@ bool CGpiServices::IsPauseSignalled(int32_t gpi) const
 {
     const CGPIPin* pin = m_manager ? m_manager->FindPin(gpi) : nullptr;
     return pin && IsPinPauseReleased(*pin);
+}
+
+CGPIPin* CGpiServices::FindPausePin(int32_t port, int32_t line) const
+{
+    if (!m_manager || port < 0 || line < 0 || line >= kLinesPerPort) {
+        return nullptr;
+    }
+    return m_manager->FindPin(port * kLinesPerPort + line + 1);
+}
+
+bool CGpiServices::IsEnabled() const
+{
+    return m_manager && m_manager->GetTotalPinCount() > 0;
+}
+
+int32_t CGpiServices::GetGpiMode(int32_t port, int32_t line) const
+{
+    const CGPIPin* pin = FindPausePin(port, line);
+    if (!pin) {
+        return kModeNone;
+    }
+    return pin->IsOutput() ? kModeOutput : kModeInput;
+}
+
+bool CGpiServices::ArmGpiInput(int32_t port, int32_t line, std::function<void()> onInput)
+{
+    CGPIPin* pin = FindPausePin(port, line);
+    if (!pin || pin->IsOutput()) {
+        return false;
+    }
+    // Armed before the watch starts: an input from now on ends the pause.
+    std::shared_ptr<GpiPauseEvent> event = GetPinPauseEvent(*pin);
+    auto watch = std::make_unique<CGpiPauseWatch>(std::move(event), std::move(onInput));
+    std::unique_ptr<CGpiPauseWatch> replaced;
+    {
+        std::lock_guard lock(m_pauseWatchLock);
+        replaced = std::exchange(m_pauseWatches[pin->number], std::move(watch));
+    }
+    return true;
+}
+
+void CGpiServices::DisarmGpiInput(int32_t port, int32_t line)
+{
+    const CGPIPin* pin = FindPausePin(port, line);
+    if (!pin) {
+        return;
+    }
+    std::unique_ptr<CGpiPauseWatch> ended;
+    {
+        std::lock_guard lock(m_pauseWatchLock);
+        const auto found = m_pauseWatches.find(pin->number);
+        if (found == m_pauseWatches.end()) {
+            return;
+        }
+        ended = std::move(found->second);
+        m_pauseWatches.erase(found);
+    }
+}
+
+bool CGpiServices::SendGpiOutput(int32_t port, int32_t line, int32_t, int32_t, int32_t)
+{
+    // A pause on an output pin pulses it for the pin's own pulse width.
+    const CGPIPin* pin = FindPausePin(port, line);
+    return pin && pin->IsOutput() && m_manager->DrivePin(pin->number, CGPIPin::kPulse) != CGPIPin::kNotDriven;
+}
+
+bool CGpiServices::IsAssignedToGlobalAction(int32_t gpiNumber) const
+{
+    return HasGlobalAssignment(gpiNumber);
 }
 
 int32_t CGpiServices::GetBoardPinMode(int32_t, int32_t) const

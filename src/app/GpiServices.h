@@ -1,7 +1,8 @@
 #pragma once
 
-// CGpiServices: the GPI manager as the outputs, the pause checks and the
-// clocks and timers reach it (orvia::IOutputGpiManager, orvia::IGpiPauses,
+// CGpiServices: the GPI manager as the outputs, the pause checks, the
+// scenes' pause objects and the clocks and timers reach it
+// (orvia::IOutputGpiManager, orvia::IGpiPauses, orvia::IPauseGpi,
 // orvia::IClockTimerGpi), and the scenes' transitions bound to its pins
 // (GetTransitionBinding, orvia::ITransitionGpi), and the main window's global
 // GPI command (GetGlobalGpis, orvia::ui::IGlobalGpis). It makes the manager when the board search asks
@@ -21,6 +22,10 @@
 // board's registered pin does: each of the numbers 1 to 64 is an input the
 // manager takes (announced, then its pin's assignment, or logged without a
 // pin) and answers true; any other number is none.
+//
+// A pause object's GPI number n is the manager's pin n (port (n - 1) / 8,
+// line (n - 1) mod 8): an input pin is armed (its pause event) and a watch
+// thread hands the input to the pause; an output pin is pulsed.
 
 #include "app/GlobalGpiSettings.h"
 #include "app/TransitionGpiBinding.h"
@@ -30,12 +35,16 @@
 #include "objects2d/ports/ClockTimerGpi.h"
 #include "output/ports/GpiPauses.h"
 #include "output/ports/OutputGpiManager.h"
+#include "scene/ports/PauseGpi.h"
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class CDialogLEGpioMgr;
+class CGPIPin;
 
 namespace orvia {
 
@@ -43,7 +52,9 @@ namespace events {
 class GpiInputWatch;
 }
 
-class CGpiServices final : public IOutputGpiManager, public IGpiPauses, public IClockTimerGpi
+class CGpiPauseWatch;
+
+class CGpiServices final : public IOutputGpiManager, public IGpiPauses, public IPauseGpi, public IClockTimerGpi
 {
 public:
     // The setting that names this machine's GPI device.
@@ -82,6 +93,14 @@ public:
     bool ArmPause(int32_t gpi) override;
     bool IsPauseSignalled(int32_t gpi) const override;
 
+    // ---- IPauseGpi ----
+    bool IsEnabled() const override;
+    int32_t GetGpiMode(int32_t port, int32_t line) const override;
+    bool ArmGpiInput(int32_t port, int32_t line, std::function<void()> onInput) override;
+    void DisarmGpiInput(int32_t port, int32_t line) override;
+    bool SendGpiOutput(int32_t port, int32_t line, int32_t value, int32_t on, int32_t off) override;
+    bool IsAssignedToGlobalAction(int32_t gpiNumber) const override;
+
     // ---- IClockTimerGpi ----
     int32_t GetBoardPinMode(int32_t board, int32_t pin) const override;
     bool IsBoardPinBusy(int32_t board, int32_t pin) const override;
@@ -98,6 +117,8 @@ private:
     std::unique_ptr<events::IGpiInputDevice> OpenConfiguredDevice() const;
     // The simulated board's generic device, when the setting asks for one.
     void AddSimulatedPins();
+    // The pin of a pause's port and line (GPI number port * 8 + line + 1), or null.
+    CGPIPin* FindPausePin(int32_t port, int32_t line) const;
 
     events::IGpiManagerHost* m_host = nullptr;
     DeviceOpener m_opener;
@@ -109,6 +130,9 @@ private:
     std::unique_ptr<events::IGpiInputDevice> m_device;
     std::unique_ptr<CDialogLEGpioMgr> m_manager;
     std::unique_ptr<events::GpiInputWatch> m_watch;
+    // The pauses waiting on an input, by GPI number; stopped before the manager goes.
+    std::mutex m_pauseWatchLock; // guards m_pauseWatches
+    std::map<int32_t, std::unique_ptr<CGpiPauseWatch>> m_pauseWatches;
 };
 
 } // namespace orvia

@@ -41,6 +41,7 @@
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/ports/OutputStatus.h"
+#include "scene/ports/MainFrameStatus.h"
 #include "document/transformevents/TransformEventsFactory.h"
 #include "effects/ObjectEffectFactory.h"
 #include "effects/textfx/TextEffectMaker.h"

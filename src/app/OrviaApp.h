@@ -113,6 +113,7 @@ class QtMonitorLayout;
 class QtOutputWindowSurfaces;
 class IOutputMainWindow;
 class IOutputStatus;
+class IMainFrameStatus;
 class OrviaGuiApplication;
 class CPlaybackKeyFilter;
 class CKeypadKeyFilter;
@@ -451,6 +452,9 @@ private:
     // The main frame's status of the outputs the document erases (the
     // IOutputStatus service).
     std::unique_ptr<orvia::IOutputStatus> m_outputStatus;
+    // The main frame's status line as a message's loops write to it (the
+    // IMainFrameStatus service).
+    std::unique_ptr<orvia::IMainFrameStatus> m_statusLine;
     // Its window when there is a display (a face of m_frameCore).
     std::unique_ptr<CMainFrameWnd> m_mainFrame;
     CMfcglView* m_canvasView = nullptr; // owned by the main window's canvas child frame

@@ -245,6 +245,7 @@ void COrviaApp::ReleaseCanvas()
     m_glyphPages.reset();
     orvia::InstallService<orvia::IOutputGpiManager>(nullptr);
     orvia::InstallService<orvia::IGpiPauses>(nullptr);
+    orvia::InstallService<orvia::IPauseGpi>(nullptr);
     orvia::InstallService<orvia::IClockTimerGpi>(nullptr);
     orvia::InstallService<orvia::ITransitionGpi>(nullptr);
     orvia::InstallService<orvia::ui::IGlobalGpis>(nullptr);

@@ -95,6 +95,7 @@
 #include "mainframe/MainFrameOutputLink.h"
 #include "app/AutomationRunMode.h"
 #include "mainframe/MainFrameOutputStatus.h"
+#include "mainframe/MainFrameStatusLine.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "objects2d/spacing/SpacingAreaMemory.h"
 #include "media/ipc/FrameBufferSharedMemory.h"
@@ -477,6 +478,7 @@ void COrviaApp::RegisterKinds()
     m_gpi = std::make_unique<orvia::CGpiServices>(m_playbackEvents.get());
     orvia::InstallService<orvia::IOutputGpiManager>(m_gpi.get());
     orvia::InstallService<orvia::IGpiPauses>(m_gpi.get());
+    orvia::InstallService<orvia::IPauseGpi>(m_gpi.get());
     orvia::InstallService<orvia::IClockTimerGpi>(m_gpi.get());
     orvia::InstallService<orvia::ITransitionGpi>(&m_gpi->GetTransitionBinding());
     orvia::InstallService<orvia::ui::IGlobalGpis>(&m_gpi->GetGlobalGpis());
@@ -600,6 +602,8 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::IOutputMainWindow>(m_outputLink.get());
     m_outputStatus = std::make_unique<orvia::CMainFrameOutputStatus>(*m_frameCore);
     orvia::InstallService<orvia::IOutputStatus>(m_outputStatus.get());
+    m_statusLine = std::make_unique<orvia::CMainFrameStatusLine>(*m_frameCore);
+    orvia::InstallService<orvia::IMainFrameStatus>(m_statusLine.get());
     if (HasWindows()) {
         CreateMainWindow();
         // A modal editor needs a desktop: a headless program opens none.

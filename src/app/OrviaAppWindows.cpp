@@ -17,6 +17,7 @@
 #include "document/TimelineDoc.h"
 #include "document/ports/MessageNumberBar.h"
 #include "document/ports/OutputStatus.h"
+#include "scene/ports/MainFrameStatus.h"
 #include "mainframe/MainFrame.h"
 #include "output/ports/OutputMainWindow.h"
 #include "output/ports/OutputStatusRefresh.h"
@@ -459,6 +460,8 @@ void COrviaApp::ReleaseMainFrame()
     m_outputLink.reset();
     orvia::InstallService<orvia::IOutputStatus>(nullptr);
     m_outputStatus.reset();
+    orvia::InstallService<orvia::IMainFrameStatus>(nullptr);
+    m_statusLine.reset();
     orvia::InstallService<orvia::ITemplateMediaFolders>(nullptr);
     orvia::InstallService<orvia::IImageHost>(nullptr);
     m_imageHost.reset();

@@ -1,6 +1,7 @@
 // The application object in this process: what start-up registers and what
 // shutdown withdraws, and the canvas document it owns.
 
+#include "app/GpiServices.h"
 #include "app/OrviaApp.h"
 #include "document/CurrentTime.h"
 #include "effects/ports/EffectCanvasView.h"
@@ -13,6 +14,7 @@
 #include "output/ports/OutputPreferences.h"
 #include "output/ports/OutputStatusRefresh.h"
 #include "output/ports/OutputViews.h"
+#include "platform/messaging/Messaging.h"
 #include "objects2d/ports/BulletPartMaker.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "objects2d/ports/LoadProgress.h"
@@ -22,6 +24,8 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneSettingCatalogue.h"
 #include "scene/graph/SceneSettingNames.h"
+#include "scene/ports/MainFrameStatus.h"
+#include "scene/ports/PauseGpi.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/SurfaceTexturePool.h"
 #include "scene/ports/SceneStreamSections.h"
@@ -33,6 +37,9 @@
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
 
 namespace {
 
@@ -93,6 +100,18 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_EQ(orvia::Service<orvia::IMainFrameOutputFlag>(), mainFrame) << "the output flag the outputs read";
         EXPECT_EQ(&document->Frame(), mainFrame);
         EXPECT_EQ(orvia::Service<orvia::CPreferences>(), &mainFrame->Preferences());
+        // The scenes' pause objects reach the GPI manager's pins, and their
+        // loops the main frame's status line, handed over from a playout
+        // thread (headless the line is logged).
+        EXPECT_NE(dynamic_cast<orvia::CGpiServices*>(orvia::Service<orvia::IPauseGpi>()), nullptr);
+        ASSERT_NE(orvia::Service<orvia::IMainFrameStatus>(), nullptr);
+        std::future<void> loopStatus = std::async(std::launch::async, [] {
+            orvia::ShowMainFrameStatus(QStringLiteral("Starting 1 of 5 iterations..."));
+        });
+        EXPECT_TRUE(orvia::WaitPumping(
+            [&loopStatus] { return loopStatus.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
+            10000));
+        EXPECT_EQ(log.Count("StatusText", "Starting 1 of 5 iterations..."), 1u);
         EXPECT_EQ(document->GetSerializationState(), CTimelineDoc::kSerialNew);
         // The new canvas starts with the load diagnostics of no read.
         using Progress = orvia::ISceneStreamSections::Progress;
@@ -170,6 +189,8 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_EQ(orvia::Service<orvia::ISceneStreamSections>(), nullptr);
         EXPECT_EQ(orvia::Service<orvia::CMainFrame>(), nullptr);
         EXPECT_EQ(orvia::Service<orvia::CPreferences>(), nullptr);
+        EXPECT_EQ(orvia::Service<orvia::IPauseGpi>(), nullptr);
+        EXPECT_EQ(orvia::Service<orvia::IMainFrameStatus>(), nullptr);
         EXPECT_EQ(orvia::Service<orvia::SceneSettingCatalogue>(), nullptr);
         EXPECT_EQ(orvia::Service<orvia::ISurfaceTexturePool>(), nullptr);
         EXPECT_EQ(orvia::Service<orvia::IEmbeddedMovieSource>(), nullptr);

@@ -1,12 +1,13 @@
 #pragma once
 
 // IMainFrameStatus: the status line of the program's main window as the
-// playout of loops sees it. The application installs its main frame as the
+// playout of loops sees it. The application installs its main frame's as the
 // service (Service<IMainFrameStatus>()); without one the texts go nowhere.
 // ShowMainFrameStatus may be called from a playout thread: the main frame
 // hands the text to its own thread and waits at most one second for it.
 //
-// Implemented by: the main frame, not built yet
+// Implemented by: CMainFrameStatusLine (src/mainframe/MainFrameStatusLine.h),
+// installed at start-up
 
 #include "platform/services/ServiceSlot.h"
 

@@ -1,14 +1,15 @@
 #pragma once
 
 // IPauseGpi: the GPI inputs and outputs of the output hardware as the
-// scene's pauses and pause checks use them. The hardware layer installs it
-// as a service (Service<IPauseGpi>()); without one every line reports mode
-// -1 and a GPI pause does nothing.
+// scene's pauses and pause checks use them, installed as a service
+// (Service<IPauseGpi>()); without one every line reports mode -1 and a GPI
+// pause does nothing.
 //
 // GPI numbers run from 1 to 32: port (n - 1) / 8, line (n - 1) mod 8
 // (SplitGpiNumber).
 //
-// Implemented by: the hardware layer's GPI, not built yet
+// Implemented by: CGpiServices (src/app/GpiServices.h), over the GPI manager
+// (a line is the manager's pin of that GPI number)
 
 #include "platform/services/ServiceSlot.h"
 

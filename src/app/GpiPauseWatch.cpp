@@ -1,0 +1,35 @@
+#include "app/GpiPauseWatch.h"
+
+#include "events/gpi/GPIPin.h"
+
+namespace orvia {
+
+CGpiPauseWatch::CGpiPauseWatch(std::shared_ptr<GpiPauseEvent> event, std::function<void()> onInput)
+    : m_event(std::move(event)), m_onInput(std::move(onInput)), m_inputWaitThread([this] { Run(); })
+{
+}
+
+CGpiPauseWatch::~CGpiPauseWatch()
+{
+    m_stop.store(true);
+    if (m_inputWaitThread.joinable()) {
+        m_inputWaitThread.join();
+    }
+}
+
+void CGpiPauseWatch::Run()
+{
+    while (!m_stop.load()) {
+        if (m_event && m_event->Wait(kStopPollMs)) {
+            if (!m_stop.load() && m_onInput) {
+                m_onInput();
+            }
+            return;
+        }
+        if (!m_event) {
+            return;
+        }
+    }
+}
+
+} // namespace orvia
