@@ -338,7 +338,11 @@ bool CVLPortManager::SendUpdateEvent(const std::string& name1, const std::string
         return false;
     std::string line = "*U\\@" + name1 + "\\" + name2 + "\\E" + std::to_string(number) + "\\\\";
     orvia::vexlan::AppendChecksum(line);
-    return SendOn(std::string(), orvia::vexlan::WireText(line + "\r\n", m_processor.UnicodeIO()));
+    const bool sent = SendOn(std::string(), orvia::vexlan::WireText(line + "\r\n", m_processor.UnicodeIO()));
+    if (sent) {
+        CLogger::Instance().Log(3, "VLStatus", "%s", line.c_str());
+    }
+    return sent;
 }
 
 bool CVLPortManager::SendProEvent(int32_t number, const std::string& name)

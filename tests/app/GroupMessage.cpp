@@ -3,6 +3,10 @@
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/message/MessageEntry.h"
+#include "events/EventPrimitive.h"
+#include "events/chain/EventKinds.h"
+#include "events/chain/PlaybackEventCodec.h"
+#include "events/kinds/PBEFrameNotify.h"
 #include "gl/VideoStandards.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
@@ -177,6 +181,22 @@ bool WriteElementsMessage(const std::string& path, const FieldMessage& first, co
             && node->SetKeyFrame(orvia::attr::ZPosition, 0, -3.0, 0, 0, nullptr, false)
             && scene.AddLink(node, nullptr, -1, true) >= 0;
     }, &HD1080I_60M);
+}
+
+bool WriteFrameNotifyMessage(const std::string& path, int32_t frames, int32_t frame, int32_t id)
+{
+    // The events node and its chains as the program makes and stores them.
+    CEventPrimitive::RegisterType();
+    CPlaybackEventCodec codec;
+    ScopedService<IEventChainCodec> codecService(&codec);
+    return WriteMessage(path, [&](CSceneGraph& scene) {
+        bool create = true;
+        CNode* node = scene.GetEventsNode(&create, QString());
+        auto* events = node ? dynamic_cast<CEventPrimitive*>(node->GetPrimitive()) : nullptr;
+        auto* notify =
+            events ? dynamic_cast<CPBEFrameNotify*>(events->AddEventAtFrame(orvia::events::kFrameNotify, frame)) : nullptr;
+        return notify && notify->SetNotifyId(id) && node->SetEndFrame(frames - 1, false, false);
+    });
 }
 
 } // namespace orvia::test

@@ -2,9 +2,9 @@
 
 // Message files written through the program's own save path: many plain
 // group nodes (what the tests of bounded and stoppable loads read), a text
-// window holding one template field (what an automation client fills), and
-// one holding two beside a 3D template (what a client walks element by
-// element).
+// window holding one template field (what an automation client fills), one
+// holding two beside a 3D template (what a client walks element by
+// element), and a playback event that reports a frame.
 
 #include <QString>
 
@@ -35,5 +35,10 @@ bool WriteFieldMessage(const std::string& path, const FieldMessage& field);
 // giving the still's length), and beside the window an empty 3D template
 // named "Headline"; false when the save failed.
 bool WriteElementsMessage(const std::string& path, const FieldMessage& first, const FieldMessage& second);
+
+// Writes a message of `frames` frames whose events node ("Events") holds a
+// Frame Notify event of notification id `id` at `frame`; false when the
+// save failed.
+bool WriteFrameNotifyMessage(const std::string& path, int32_t frames, int32_t frame, int32_t id);
 
 } // namespace orvia::test

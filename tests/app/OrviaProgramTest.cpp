@@ -533,6 +533,37 @@ TEST(OrviaProgram, TelnetCommandsReachTheApplication)
     EXPECT_NE(Logs().find("00000042.orv does not exist"), std::string::npos);
 }
 
+// A Frame Notify of a message read over telnet: when the play on the
+// virtual output reaches the event's frame, the telnet client reads the
+// frame notification with the message file, the events node and the id,
+// with its checksum ("Xmit Pro Events" on).
+TEST(OrviaProgram, AFrameNotifyOfAMessageReadOverTelnetReachesTheClient)
+{
+    orvia::test::TempDir messages;
+    const std::string file = messages.file("00000005.orv");
+    ASSERT_TRUE(orvia::test::WriteFrameNotifyMessage(file, 30, 2, 7));
+    std::string section;
+    const uint16_t port = TelnetSection(&section);
+    WriteSettings("\"MESSAGES\"=\"" + messages.path() + "\"\r\n", section + "\"Xmit Pro Events\"=dword:00000001\r\n");
+    Child child = Start({"--headless"});
+    ASSERT_GT(child.pid, 0);
+    ASSERT_NE(ReadUntil(child.out, kReady).find(kReady), std::string::npos);
+    const int client = ConnectLoopback(port);
+    ASSERT_GE(client, 0);
+    ReadUntil(client, "\r\n\r\n");
+    std::string notice = "*U\\@" + file + "\\Events\\E7\\\\";
+    orvia::vexlan::AppendChecksum(notice);
+    notice += "\r\n";
+    const std::string replies = Command(client, "Y\\5\xF8\\\\\r", notice);
+    close(client);
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(child.pid), 0);
+    close(child.out);
+    EXPECT_NE(replies.find("*\r\n"), std::string::npos) << replies;
+    EXPECT_NE(replies.find(notice), std::string::npos) << replies;
+    EXPECT_NE(Logs().find("FB1 Read: " + file), std::string::npos);
+}
+
 // The first frame FB1 publishes from now on, as a still; none within 20 s.
 std::optional<orvia::Image> NextPublishedFrame(orvia::CSharedFrameReader& reader, int32_t* number,
                                                const std::string& prefix)

@@ -8,6 +8,7 @@
 #include "events/chain/PlaybackEvent.h"
 #include "events/chain/PlaybackEventCodec.h"
 #include "events/kinds/PBEActivation.h"
+#include "events/kinds/PBEFrameNotify.h"
 #include "events/kinds/PBEMacro.h"
 #include "events/kinds/PBESaveAsActivation.h"
 #include "events/kinds/PBETimerNotify.h"
@@ -19,6 +20,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveFactory.h"
+#include "scene/ports/ScenePlayEntry.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/gl/RecordingGL.h"
 #include "support/scene/FakeSceneOutput.h"
@@ -55,9 +57,9 @@ public:
         fired.push_back("network " + address.toStdString());
         return true;
     }
-    void ReportFrameNotify(const QString&, const QString&, uint16_t id) override
+    void ReportFrameNotify(const QString& file, const QString& node, uint16_t id) override
     {
-        fired.push_back("notify " + std::to_string(id));
+        fired.push_back("notify " + file.toStdString() + " " + node.toStdString() + " " + std::to_string(id));
     }
     void RunClockTimerActions(CSceneGraph&, int32_t action) override
     {
@@ -246,6 +248,40 @@ TEST_F(EventPrimitiveTest, AnExportFiresEventsButNeverPauses)
     m_node->GetActiveTransformation()->GetPlayState().SetLastProcessedFrame(-1);
     Render(40);
     EXPECT_TRUE(m_host.fired.empty());
+}
+
+// The play item that holds the scene, as it names its message file.
+class MessageFileEntry : public orvia::IScenePlayEntry
+{
+public:
+    bool IsEffectIdle() const override { return false; }
+    void SetPlayState(uint32_t, bool) override {}
+    QString GetMessageFilePath() const override { return path; }
+    QString path;
+};
+
+// A Frame Notify reports its id with the message's file and the events
+// node's name on live playout; a thumbnail or an export reports nothing.
+TEST_F(EventPrimitiveTest, AFrameNotifyReportsTheMessageFileOnLivePlayoutOnly)
+{
+    auto* notify = dynamic_cast<CPBEFrameNotify*>(m_events->AddEventAtFrame(kFrameNotify, 10));
+    ASSERT_NE(notify, nullptr);
+    ASSERT_TRUE(notify->SetNotifyId(7));
+    MessageFileEntry entry;
+    entry.path = QStringLiteral("/messages/00000005.orv");
+    Play();
+    m_scene->SetPlayEntry(&entry);
+    Render(10);
+    EXPECT_EQ(m_host.fired, std::vector<std::string>{"notify /messages/00000005.orv " + m_node->GetName() + " 7"});
+    for (const bool exporting : {false, true}) {
+        m_host.fired.clear();
+        m_output.renderingOffline = true;
+        m_output.exporting = exporting;
+        m_node->GetActiveTransformation()->GetPlayState().SetLastProcessedFrame(-1);
+        Render(10);
+        EXPECT_TRUE(m_host.fired.empty()) << (exporting ? "an export" : "a thumbnail");
+    }
+    m_scene->SetPlayEntry(nullptr);
 }
 
 TEST_F(EventPrimitiveTest, ActivationNamesAreReadFromTheChainOfAKey)

@@ -5,6 +5,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/dispatch/Variant.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/ScenePlayEntry.h"
 #include "scene/node/Node.h"
 #include "scene/ports/PluginEvents.h"
 
@@ -59,8 +60,9 @@ bool CPBEFrameNotify::Fire()
     const CNode* node = GetNode();
     auto* host = orvia::Service<orvia::IPlaybackEventHost>();
     if (scene && scene->HasSceneElements() && host) {
-        host->ReportFrameNotify(scene->GetMessageName(), node ? QString::fromStdString(node->GetName()) : QString(),
-                                static_cast<uint16_t>(m_id));
+        const orvia::IScenePlayEntry* entry = scene->GetPlayEntry();
+        host->ReportFrameNotify(entry ? entry->GetMessageFilePath() : QString(),
+                                node ? QString::fromStdString(node->GetName()) : QString(), static_cast<uint16_t>(m_id));
     }
     return false;
 }

@@ -69,6 +69,8 @@ public:
     // Texts; the file path empty means the item was never saved.
     QString GetFilePath() const;
     void SetFilePath(const QString& path);
+    // IScenePlayEntry: the file path.
+    QString GetMessageFilePath() const override { return GetFilePath(); }
     QString GetTitle() const;
     void SetTitle(const QString& title);
     QString GetGuidText() const;

@@ -149,6 +149,8 @@ public:
     // The same as narrow text (UTF-8).
     std::string GetDisplayNameA() const { return GetDisplayName().toStdString(); }
     QString GetItemName() const override { return GetFileName(true); }
+    // IScenePlayEntry: the file's path, else the file name it was given.
+    QString GetMessageFilePath() const override { return m_filePath.isEmpty() ? m_fileNameSource : m_filePath; }
     // Identification: 0 serial number, 1 description, 2 title, 3 file
     // name, 4 name string; other modes never match.
     bool Matches(const QString& text, int32_t mode) const;

@@ -12,6 +12,8 @@
 // (CSceneElements::ApplyPendingState). That second activation finds the
 // entry effect-idle and switches the nodes.
 
+#include <QString>
+
 #include <cstdint>
 
 namespace orvia {
@@ -27,6 +29,9 @@ public:
     // Changes the entry's pending play-state word by the request; with
     // `commit` the current word takes it too.
     virtual void SetPlayState(uint32_t request, bool commit) = 0;
+    // The message file the entry's scene was read from or saved to (its
+    // path); empty when it never was. Any thread.
+    virtual QString GetMessageFilePath() const { return QString(); }
 };
 
 } // namespace orvia
