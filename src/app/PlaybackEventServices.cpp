@@ -6,11 +6,15 @@
 #include "events/ports/DataCommandTarget.h"
 #include "mainframe/MainFrame.h"
 #include "objects2d/clocks/ClockTimer.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/codepages/CodePage.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/MessagePayload.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
 #include "platform/services/ServiceSlot.h"
+#include "remote/VLPortManager.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
@@ -65,10 +69,14 @@ void CPlaybackEventServices::RefreshDatabaseLinks(CSceneGraph& scene)
     }
 }
 
-bool CPlaybackEventServices::ActivateGlobalTransition(ISceneOutput&, bool, const QString&, const QString&, int32_t,
-                                                      int32_t)
+bool CPlaybackEventServices::ActivateGlobalTransition(ISceneOutput& output, bool allOutputs,
+                                                      const QString& description, const QString& transition,
+                                                      int32_t descriptionMatch, int32_t transitionMatch)
 {
-    return false;
+    auto* buffer = dynamic_cast<CFrameBuffer*>(&output);
+    return buffer
+        && CSceneManager::ActivateOnOutputs(*buffer, allOutputs, description, transition, descriptionMatch,
+                                            transitionMatch);
 }
 
 bool CPlaybackEventServices::QueueNetworkTransition(const QString&)
@@ -76,7 +84,14 @@ bool CPlaybackEventServices::QueueNetworkTransition(const QString&)
     return false;
 }
 
-void CPlaybackEventServices::ReportFrameNotify(const QString&, const QString&, uint16_t) {}
+void CPlaybackEventServices::ReportFrameNotify(const QString& sceneFile, const QString& nodeName, uint16_t id)
+{
+    // The remote-control port's event line; it goes out only while the
+    // remote interface sends its events ("Xmit Pro Events").
+    if (CVLPortManager* ports = Service<CVLPortManager>()) {
+        ports->SendUpdateEvent(Utf16ToCp1252(sceneFile), Utf16ToCp1252(nodeName), id);
+    }
+}
 
 void CPlaybackEventServices::RunClockTimerActions(CSceneGraph& scene, int32_t action)
 {

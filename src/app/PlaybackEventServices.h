@@ -10,9 +10,14 @@
 // A database-link refresh runs the main frame's data-link update of the
 // event's scene.
 //
-// Not reached yet (their subsystems are not built): external activations
-// through the scene managers, network transitions, the remote port's frame
-// report, playlists, the squeezeback tool. A wait for one GPI input runs the
+// An external activation reaches the output scene manager of the event's
+// buffer, or with all outputs that of every buffer from FB1 up that plays
+// (CSceneManager::GlobalActivation, queued to a running play). A frame
+// notification goes out on the remote-control port
+// (CVLPortManager::SendUpdateEvent, ANSI text).
+//
+// Not reached yet (their subsystems are not built): network transitions,
+// playlists, the squeezeback tool. A wait for one GPI input runs the
 // modal wait dialog (CDialogWaitForLEGpio), which takes every input first
 // while it is open. A GPI's clock/timer action runs on the
 // clock/timer control (orvia::IClockTimerDialog). Transitions bound

@@ -1288,9 +1288,10 @@ public:
     // canvas view's or the buffer's own) and read into `pixels` (4 bytes a
     // pixel, bottom row first); false without such a context.
     bool RenderCanvasStill(uint8_t* pixels, int32_t width, int32_t height, uint32_t format);
+    // The manager of the buffers this one belongs to (null: none).
+    IFrameBufferManager* GetManager() const { return m_manager; }
 
 protected:
-    IFrameBufferManager* GetManager() const { return m_manager; }
     // A back-end whose PlayHardware started a play that reports its own
     // end sets this in PlayHardware.
     void SetHardwarePlayStarted(bool on) { m_hardwarePlayStarted.store(on); }

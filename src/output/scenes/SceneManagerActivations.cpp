@@ -5,6 +5,7 @@
 
 #include "output/scenes/SceneManager.h"
 
+#include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "scene/graph/SceneGraph.h"
@@ -72,6 +73,27 @@ bool CSceneManager::GlobalActivation(const QString& pattern, const QString& tran
     }
     ApplyGlobalActivation(pattern, transform, mode, transformMode);
     return true;
+}
+
+bool CSceneManager::ActivateOnOutputs(CFrameBuffer& buffer, bool allOutputs, const QString& pattern,
+                                      const QString& transform, int32_t mode, int32_t transformMode)
+{
+    if (!allOutputs) {
+        CSceneManager* output = buffer.GetOutputSceneManager();
+        return output && output->GlobalActivation(pattern, transform, mode, transformMode);
+    }
+    // Every output from FB1 up whose messages are playing; the answer is
+    // false whatever they did.
+    const IFrameBufferManager* buffers = buffer.GetManager();
+    const int32_t last = buffers ? buffers->GetCount() - 1 : 0;
+    for (int32_t number = 1; number <= last; ++number) {
+        auto* each = dynamic_cast<CFrameBuffer*>(buffers->GetFrameBuffer(number));
+        CSceneManager* output = each ? each->GetOutputSceneManager() : nullptr;
+        if (output && output->IsOutputRunning()) {
+            output->GlobalActivation(pattern, transform, mode, transformMode);
+        }
+    }
+    return false;
 }
 
 bool CSceneManager::ApplyGlobalActivation(const QString& pattern, const QString& transform, int32_t mode,

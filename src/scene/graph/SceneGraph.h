@@ -1408,6 +1408,7 @@ public:
     int32_t GetBuildCode() const { return m_buildCode; }
     const QString& GetMessageName() const { return m_messageName; }
     void SetMessageName(const QString& name) { m_messageName = name; }
+    void SetMessageDescription(const QString& description) { m_messageDescription = description; }
     const QString& GetMessageDescription() const { return m_messageDescription; }
     const QString& GetStoredTransformName() const { return m_storedTransformName; }
     const QString& GetVersionAndBuild() const { return m_versionAndBuild; }

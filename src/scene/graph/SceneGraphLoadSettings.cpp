@@ -125,7 +125,7 @@ void CSceneGraph::ReadSceneSettings()
     StorePersistent(ReadFlag(*light, "_OSG Persistant"));
     SetViewFrustumCulling(ReadFlag(*light, "View Frustum Culling"));
     LoadUseQuaternions(ReadFlag(*light, "Use Quaternions"));
-    m_messageDescription = ReadText(*light, "_OSG Message Description", &text) ? text : QStringLiteral("Untitled");
+    SetMessageDescription(ReadText(*light, "_OSG Message Description", &text) ? text : QStringLiteral("Untitled"));
 
     orvia::Variant group;
     if (Read(*light, "Use Group Priority", &group)) {

@@ -1,6 +1,7 @@
 // Global activations: which descriptions match, which transforms are
 // activated, and a request made during a play applied between two frames.
 
+#include "output/FrameBufferManager.h"
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/scenes/RecordingFrameBuffer.h"
 
@@ -80,6 +81,8 @@ TEST_F(GlobalActivationScenes, AppliedAtOnceWithoutAPlay)
 class GatedBuffer : public RecordingFrameBuffer
 {
 public:
+    GatedBuffer() = default;
+    explicit GatedBuffer(orvia::IFrameBufferManager* manager) : RecordingFrameBuffer(manager) {}
     ~GatedBuffer() override
     {
         open = true;
@@ -125,6 +128,86 @@ TEST_F(GlobalActivationScenes, ACloneSendsTheRequestToItsParent)
     parent.GetOutputSceneManager()->AddScene(a, 0x2, true);
     EXPECT_TRUE(clone.GetOutputSceneManager()->GlobalActivation(QString(), QStringLiteral("Out"), 0, 0));
     EXPECT_EQ(a->GetScene()->GetActiveTransformName(), QStringLiteral("Out"));
+}
+
+// Four outputs FB0 to FB3 of one manager.
+class FourOutputs : public orvia::IFrameBufferManager
+{
+public:
+    FourOutputs()
+    {
+        for (int i = 0; i < 4; ++i)
+            buffers.push_back(std::make_unique<GatedBuffer>(this));
+    }
+    int32_t GetCurrentNumber() const override { return 1; }
+    int32_t GetCount() const override { return static_cast<int32_t>(buffers.size()); }
+    orvia::ISceneOutput* GetFrameBuffer(int32_t n) const override
+    {
+        return n >= 0 && n < GetCount() ? buffers[static_cast<size_t>(n)].get() : nullptr;
+    }
+    CSceneGraph* GetScene(int32_t) const override { return nullptr; }
+    void SearchBoards() override {}
+    void StartFrameBuffers() override {}
+    void SetupGpu() override {}
+    void Init3D() override {}
+    void StopAll() override {}
+    void DeleteAll() override {}
+
+    std::vector<std::unique_ptr<GatedBuffer>> buffers;
+};
+
+// An external activation: of the messages "News A" and "Sport" on an output,
+// "News" at the start of the description picks the first only; for all
+// outputs it goes to each output from FB1 up that plays (queued to its play),
+// never to FB0 or an output that is stopped, and answers false.
+TEST_F(GlobalActivationScenes, AnExternalActivationReachesTheOutputsThatPlay)
+{
+    FourOutputs outputs;
+    struct Messages
+    {
+        CPlayItem* news = nullptr;
+        CPlayItem* sport = nullptr;
+    };
+    std::vector<Messages> messages;
+    for (const auto& fb : outputs.buffers) {
+        Messages m{Item({"Out"}), Item({"Out"})};
+        m.news->GetScene()->SetMessageDescription(QStringLiteral("News A"));
+        m.sport->GetScene()->SetMessageDescription(QStringLiteral("Sport"));
+        fb->GetOutputSceneManager()->AddScene(m.news, 0x6000, true);
+        fb->GetOutputSceneManager()->AddScene(m.sport, 0x6000, true);
+        messages.push_back(m);
+    }
+    for (int32_t n : {0, 1, 2}) {
+        ASSERT_TRUE(outputs.buffers[n]->GetOutputSceneManager()->StartOutput());
+        ASSERT_TRUE(WaitUntil([&] { return outputs.buffers[n]->inFrame.load(); }));
+    }
+    const auto isOut = [](CPlayItem* item) { return item->GetScene()->GetActiveTransformName() == QStringLiteral("Out"); };
+
+    EXPECT_FALSE(CSceneManager::ActivateOnOutputs(*outputs.buffers[1], true, QStringLiteral("News"),
+                                                  QStringLiteral("Out"), CSceneManager::kMatchStartsWith, 0));
+    const size_t queued[] = {0, 1, 1, 0};
+    for (size_t n = 0; n < 4; ++n) {
+        EXPECT_EQ(outputs.buffers[n]->GetOutputSceneManager()->GetQueuedActivationCount(), queued[n]) << "FB" << n;
+    }
+    for (const auto& fb : outputs.buffers) {
+        fb->open = true;
+    }
+    for (size_t n : {1, 2}) {
+        ASSERT_TRUE(WaitUntil([&] { return isOut(messages[n].news); })) << "FB" << n;
+        EXPECT_FALSE(isOut(messages[n].sport)) << "FB" << n;
+    }
+    EXPECT_FALSE(isOut(messages[0].news)) << "FB0 is not among the outputs";
+    EXPECT_FALSE(isOut(messages[3].news)) << "FB3 does not play";
+
+    // Its own output only: applied at once on a stopped output, answered true.
+    EXPECT_TRUE(CSceneManager::ActivateOnOutputs(*outputs.buffers[3], false, QStringLiteral("news"),
+                                                 QStringLiteral("Out"), CSceneManager::kMatchStartsWith, 0));
+    EXPECT_TRUE(isOut(messages[3].news));
+    EXPECT_FALSE(isOut(messages[3].sport));
+    for (int32_t n : {0, 1, 2}) {
+        outputs.buffers[n]->SetCancelRequested(true);
+        EXPECT_TRUE(outputs.buffers[n]->GetOutputSceneManager()->FinishPlay(60000));
+    }
 }
 
 } // namespace

@@ -20,6 +20,8 @@ class RecordingFrameBuffer : public CFrameBuffer
 {
 public:
     RecordingFrameBuffer() : CFrameBuffer(nullptr) {}
+    // One of a manager's buffers.
+    explicit RecordingFrameBuffer(IFrameBufferManager* manager) : CFrameBuffer(manager) {}
     ~RecordingFrameBuffer() override { StopPlayThreads(); }
 
     bool SizePBufferContext(int32_t) override { return haveRenderBuffer; }
