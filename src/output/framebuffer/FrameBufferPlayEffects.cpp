@@ -53,6 +53,31 @@ int32_t ChoosePlayEffects(CFrameBuffer& buffer, std::shared_ptr<IOutputCutEffect
     return buffer.SetupEffect(&set);
 }
 
+std::shared_ptr<IOutputCutEffect> TakeCurrentEffectOut(CFrameBuffer& buffer)
+{
+    std::shared_ptr<IOutputCutEffect> taken;
+    // Between frames: no frame draws the buffer's current effect meanwhile.
+    const auto effects = buffer.LockCutEffects();
+    IOutputCutEffect* current = buffer.GetCurrentEffect(true);
+    if (!current) {
+        return nullptr;
+    }
+    {
+        ChosenEffects& chosen = Chosen();
+        std::lock_guard hold(chosen.pairsLock);
+        const auto found = chosen.pairs.find(&buffer);
+        if (found != chosen.pairs.end() && found->second.out.get() == current) {
+            taken = std::move(found->second.out);
+        }
+    }
+    if (!taken) {
+        // Made current by a cut transition, whose caller keeps it.
+        taken = std::shared_ptr<IOutputCutEffect>(std::shared_ptr<void>(), current);
+    }
+    buffer.SetCurrentEffectOut(nullptr);
+    return taken;
+}
+
 void RequestTakeByEffectIn(const CFrameBuffer& buffer, bool on)
 {
     ChosenEffects& chosen = Chosen();

@@ -25,6 +25,12 @@ class IOutputCutEffect;
 // transition's length in frames.
 int32_t ChoosePlayEffects(CFrameBuffer& buffer, std::shared_ptr<IOutputCutEffect> in,
                           std::shared_ptr<IOutputCutEffect> out);
+// The buffer's current outgoing effect, for the message a take brings on
+// air to keep as its own (CPlayItem::AdoptEffectOut): the message leaves by
+// it later, whatever the buffer's next take chooses. The buffer has no
+// current outgoing effect afterwards (its default runs for the next take).
+// Null when it had none.
+std::shared_ptr<IOutputCutEffect> TakeCurrentEffectOut(CFrameBuffer& buffer);
 // Asks the buffer's next take from the canvas to bring its message on air
 // by the buffer's effect in (off withdraws the request: the play that
 // asked withdraws it once the main frame has answered, so a refused play

@@ -497,6 +497,12 @@ bool CSceneManager::StartPlay(CSceneManager* source)
         // A play that chose an effect in brings the message on air by it.
         const bool byEffectIn = TakeRequestByEffectIn(*m_frameBuffer) && m_frameBuffer->GetCutEffectIn() != nullptr;
         const uint32_t entry = byEffectIn ? kAddWithEffectInThenOnAir : 0u;
+        // The outgoing effect chosen for this take goes with its message.
+        if (m_output) {
+            if (std::shared_ptr<IOutputCutEffect> out = TakeCurrentEffectOut(*m_frameBuffer)) {
+                item->AdoptEffectOut(std::move(out));
+            }
+        }
         if (AddScene(item, m_output ? kAddSticky | kAddRearm | entry : kAddBackToCanvas, false) < 0) {
             delete item;
             return false;

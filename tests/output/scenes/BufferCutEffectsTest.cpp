@@ -3,9 +3,12 @@
 // away, through the play loop of a simulated back-end that asks the buffer
 // which effects apply.
 
+#include "output/framebuffer/FrameBufferPlayEffects.h"
 #include "output/playout/PlayoutTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -91,6 +94,51 @@ TEST(BufferCutEffects, AnItemLeavesWithItsOwnEffectOutElseTheCurrentOne)
         EXPECT_EQ(unused.renders.load(), 0);
         EXPECT_EQ(output.GetPlayMapSize(), 0);
     }
+}
+
+// A take with an outgoing effect chosen for it (a play's "Dissolve"): its
+// message keeps that effect as its own, the buffer has none current after
+// the take, and the message leaves by it when the next take sends it out;
+// the next message has no effect of its own (the default is its).
+TEST(BufferCutEffects, ATakesChosenEffectOutStaysWithItsMessage)
+{
+    EffectChoosingOutput fb(kStandard720p);
+    CFrameBuffer& buffer = fb;
+    auto dissolve = std::make_shared<CountingEffect>(15);
+    const std::weak_ptr<CountingEffect> chosen = dissolve;
+    orvia::ChoosePlayEffects(fb, nullptr, dissolve);
+    dissolve.reset(); // the client that chose it lets go
+    CSceneManager& canvas = *fb.GetCanvasSceneManager();
+    CSceneManager& output = *fb.GetOutputSceneManager();
+    const auto take = [&](CPlayItem* item) {
+        ASSERT_GE(canvas.AddScene(item, CSceneManager::kAddBackToCanvas, true), 0);
+        canvas.SetActiveItem(item);
+        ASSERT_TRUE(output.StartPlay(&canvas));
+    };
+
+    CPlayItem* first = NewAnimatedPlayItem();
+    take(first);
+    const std::shared_ptr<CountingEffect> kept = chosen.lock();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(first->GetEffectOut(), kept.get());
+    EXPECT_EQ(buffer.GetEffectOutFor(first), kept.get());
+    EXPECT_EQ(buffer.GetCurrentEffect(true), nullptr);
+    EXPECT_EQ(buffer.GetEffectOutFor(nullptr), buffer.GetDefaultCutEffect(true));
+    // The buffer's next choice does not take it from the message.
+    orvia::ChoosePlayEffects(fb, nullptr, nullptr);
+    EXPECT_EQ(buffer.GetEffectOutFor(first), kept.get());
+    ASSERT_TRUE(WaitUntil([&] { return fb.GetRecord().frames > 3; }));
+    EXPECT_EQ(kept->renders.load(), 0);
+
+    CPlayItem* second = NewAnimatedPlayItem();
+    take(second);
+    EXPECT_EQ(second->GetEffectOut(), nullptr);
+    EXPECT_EQ(buffer.GetEffectOutFor(second), buffer.GetDefaultCutEffect(true));
+    // Frames 0 to 15 of the 15-frame effect carry the first message away.
+    ASSERT_TRUE(WaitUntil([&] { return kept->renders.load() >= 16; }));
+    EXPECT_TRUE(kept->lastOut.load());
+    fb.SetCancelRequested(true);
+    ASSERT_TRUE(output.FinishPlay(60000));
 }
 
 TEST(BufferCutEffects, APairNoLongerCurrentDrawsNothing)
