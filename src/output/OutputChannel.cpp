@@ -4,6 +4,8 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/FrameBufferStageOutput.h"
 
+#include <algorithm>
+
 namespace orvia {
 
 COutputChannel::COutputChannel(CFrameBuffer& buffer)
@@ -34,7 +36,25 @@ bool COutputChannel::Compose(const std::vector<CPlayItem*>& items, const Composi
     }
     const bool finished = m_compositor->Compose(m_onAir, target);
     m_stage->Settle(m_onAir);
+    NoteFailedItems();
     return finished || !sized;
+}
+
+void COutputChannel::NoteFailedItems()
+{
+    for (const OnAirEntry& entry : m_onAir.entries) {
+        if (entry.Has(OnAirFlag::kFailed) && entry.item
+            && std::find(m_failedItems.begin(), m_failedItems.end(), entry.item) == m_failedItems.end()) {
+            m_failedItems.push_back(entry.item);
+        }
+    }
+}
+
+void COutputChannel::TakeFailedItems(std::vector<CPlayItem*>& items)
+{
+    const std::lock_guard frameStep(m_frameStepLock);
+    items.insert(items.end(), m_failedItems.begin(), m_failedItems.end());
+    m_failedItems.clear();
 }
 
 void COutputChannel::UseParts(IOutputStage* stage, IOutputCompositor* compositor)

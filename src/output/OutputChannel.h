@@ -60,8 +60,15 @@ public:
     void ReleaseTargets() { m_ownCompositor.ReleaseTargets(); }
     // The consumers the back-end hands each frame to.
     COutputConsumerList& Consumers() { return m_consumers; }
+    // Appends the items whose drawing threw in the frames since the last
+    // call (each once) and forgets them: their scene manager expels them
+    // between frames (nothing calls up to it while a frame runs).
+    void TakeFailedItems(std::vector<CPlayItem*>& items);
 
 private:
+    // Notes the items of the frame just drawn whose drawing threw.
+    void NoteFailedItems();
+
     CFrameBuffer& m_buffer;
     mutable std::mutex m_frameStepLock; // guards the parts in use and m_onAir: one frame step at a time
     CPlayItemStage m_ownStage;
@@ -69,6 +76,7 @@ private:
     IOutputStage* m_stage;
     IOutputCompositor* m_compositor;
     OnAirFrame m_onAir; // kept from frame to frame: a frame allocates nothing
+    std::vector<CPlayItem*> m_failedItems; // guarded by m_frameStepLock
     COutputConsumerList m_consumers;
 };
 

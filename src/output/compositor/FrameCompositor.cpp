@@ -410,6 +410,7 @@ bool CFrameCompositor::DrawPasses(OnAirFrame& frame, const CompositeTarget& targ
                     allFinished = false;
                 }
             } catch (...) {
+                entry.flags |= OnAirFlag::kFailed;
                 ReportException('R');
             }
         }

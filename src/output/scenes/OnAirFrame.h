@@ -42,6 +42,9 @@ inline constexpr uint32_t kEffectInEnds = 0x20;
 inline constexpr uint32_t kDrawn = 0x40;
 // Set by the compositor: the item's draw answered that it has nothing left to play.
 inline constexpr uint32_t kRendered = 0x80;
+// Set by the compositor: drawing the item threw (reported as site 'R'); the
+// item is expelled after the frame.
+inline constexpr uint32_t kFailed = 0x100;
 } // namespace OnAirFlag
 
 struct OnAirEntry

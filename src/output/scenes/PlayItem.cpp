@@ -85,6 +85,10 @@ CPlayItem::~CPlayItem()
     if (CFrameBuffer* buffer = m_cachingBuffer.load()) {
         buffer->ForgetCachedItem(this);
     }
+    // A manager that kept the item after expelling it lets go of it.
+    if (CSceneManager* manager = m_manager.load()) {
+        manager->ForgetExpelled(this);
+    }
     if (m_scene) {
         m_scene->DetachSceneElements();
     }
@@ -244,7 +248,10 @@ bool CPlayItem::IsEffectIdle() const
 
 void CPlayItem::SetSceneManager(CSceneManager* manager)
 {
-    m_manager.store(manager, std::memory_order_release);
+    CSceneManager* previous = m_manager.exchange(manager, std::memory_order_acq_rel);
+    if (previous && previous != manager) {
+        previous->ForgetExpelled(this);
+    }
     if (!m_scene) {
         return;
     }

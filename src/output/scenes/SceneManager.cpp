@@ -4,6 +4,7 @@
 
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/OutputChannel.h"
+#include "output/scenes/ExpelNotices.h"
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
 #include "output/ports/OutputCanvasView.h"
@@ -22,16 +23,37 @@
 
 namespace orvia {
 
-CSceneManager::CSceneManager(CFrameBuffer* frameBuffer, bool output) : m_frameBuffer(frameBuffer), m_output(output) {}
+CSceneManager::CSceneManager(CFrameBuffer* frameBuffer, bool output)
+    : m_frameBuffer(frameBuffer), m_output(output),
+      m_expelNotices(std::make_unique<CExpelNotices>(
+          [this](const void* item, bool found) { AnnounceExpel(item, found, true); }))
+{
+}
 
 CSceneManager::~CSceneManager()
 {
+    // No notice of an expelled item reaches a manager on its way out.
+    m_expelNotices.reset();
     // The play thread touches the play map and the items: it ends (joined)
     // before anything is deleted.
     EndPlayThread();
     JoinAbandonedThreads();
     m_tearingDown.store(true);
     ClearScene();
+    // The items expelled after a failure go last, as the play map's did.
+    std::vector<CPlayItem*> expelled;
+    {
+        std::lock_guard lock(m_expelledLock);
+        expelled.swap(m_expelled);
+    }
+    for (CPlayItem* item : expelled) {
+        item->SetSceneManager(nullptr);
+        if (m_frameBuffer) {
+            m_frameBuffer->DeleteCanvasItem(item);
+        } else {
+            delete item;
+        }
+    }
 }
 
 bool CSceneManager::IsPlaying() const
@@ -62,14 +84,25 @@ void CSceneManager::LogItem(const char* format, const CPlayItem* item, bool ok) 
     CLogger::Instance().Log(3, "OSG", "%s", ItemLogLine(format, item, ok).c_str());
 }
 
-void CSceneManager::SceneExceptionError(char site, CPlayItem* item)
+void CSceneManager::SceneExceptionError(char site, CPlayItem* item, bool notify)
 {
     const QString text = QString::asprintf("Scene Exception Error %c!", site);
     CLogger::Instance().Log(15, "Main", "%s", text.toUtf8().constData());
     if (m_frameBuffer) {
         m_frameBuffer->SetErrorMessage(text);
     }
-    (void)item;
+    if (!item) {
+        return;
+    }
+    // Off the air at once, so that it fails no second time; the operator is
+    // told from the user-interface thread's loop, where no lock of this
+    // manager is held and no play waits for the prompt.
+    const bool found = TakeOffFailedItem(item);
+    if (notify) {
+        m_expelNotices->Post(item, found);
+    } else {
+        AnnounceExpel(item, found, false);
+    }
 }
 
 // ---- the play map ----
@@ -79,6 +112,8 @@ void CSceneManager::InsertLocked(CPlayItem* item, int32_t key)
     // A multimap inserts behind the entries of an equal key: equal
     // priorities stay in insertion order.
     m_playMap.emplace(key, item);
+    // Filed again after it was expelled: the play map holds it now.
+    ForgetExpelled(item);
 }
 
 CSceneManager::PlayMap::iterator CSceneManager::FindLocked(const CPlayItem* item)
@@ -96,15 +131,23 @@ bool CSceneManager::AddToPlayMap(CPlayItem* item, CPlayItem* before)
     // its log line is made under the lock and written after it.
     std::string line;
     bool ok = false;
+    bool failed = false;
     // The scene's objects refresh what they drew for another output (their
     // object textures). Done before the lock: the scene's lock is never
     // taken under a lock of this manager.
     if (CSceneGraph* scene = item->GetScene(); scene && item->GetSceneManager() != this) {
-        scene->ForEachNodeSetFlag();
+        try {
+            scene->ForEachNodeSetFlag();
+        } catch (...) {
+            SceneExceptionError('A', item, true);
+            failed = true;
+        }
     }
     std::unique_lock lock(m_playMapLock);
     try {
-        if (FindLocked(item) != m_playMap.end()) {
+        if (failed) {
+            // Not filed: a scene that fails here does not go to its output.
+        } else if (FindLocked(item) != m_playMap.end()) {
             // An item is held once: adding it again changes nothing.
             ok = true;
         } else {
@@ -113,13 +156,14 @@ bool CSceneManager::AddToPlayMap(CPlayItem* item, CPlayItem* before)
             if (before && beforeEntry != m_playMap.end() && beforeEntry->first == key && !item->GetSwapUpdatePriority()) {
                 // Directly in front of `before`, among the equal keys.
                 m_playMap.emplace_hint(beforeEntry, key, item);
+                ForgetExpelled(item);
             } else {
                 InsertLocked(item, key);
             }
             ok = FindLocked(item) != m_playMap.end();
         }
     } catch (...) {
-        SceneExceptionError('A', item);
+        SceneExceptionError('A', item, true);
     }
     line = ItemLogLine("AddToPlayMap => %s (%s) to FB%d %s %s", item, ok);
     lock.unlock();
@@ -133,6 +177,12 @@ int32_t CSceneManager::AddScene(CPlayItem* item, uint32_t flags, bool forceSynch
         return -1;
     }
     const bool besideCurrent = (flags & kAddBesideCurrent) != 0;
+    // The scene's length is measured again for its new place.
+    try {
+        item->GetScene()->GetCachedAnimationLength(true);
+    } catch (...) {
+        SceneExceptionError('L', item, true);
+    }
     if (!m_output) {
         DeleteItemsSparing(true, item, besideCurrent);
         // Ready for a play from the canvas: media back to their start, text
@@ -185,7 +235,7 @@ int32_t CSceneManager::AddScene(CPlayItem* item, uint32_t flags, bool forceSynch
             ok = m_nonPersistent.emplace(item->GetId(), item).second || m_nonPersistent[item->GetId()] == item;
         }
     } catch (...) {
-        SceneExceptionError('S', item);
+        SceneExceptionError('S', item, true);
         ok = false;
     }
     const std::string line = ItemLogLine("AddScene => %s (%s) to FB%d %s Play Map %s", item, ok);
@@ -207,7 +257,7 @@ bool CSceneManager::MoveLocked(CPlayItem* item, int32_t priority)
         InsertLocked(item, priority);
         return true;
     } catch (...) {
-        SceneExceptionError('Y', item);
+        SceneExceptionError('Y', item, true);
     }
     return false;
 }
@@ -297,7 +347,7 @@ bool CSceneManager::RemoveSceneNoWait(CPlayItem* item)
         found = RemoveLocked(item);
         line = ItemLogLine("RemoveScene => %s (%s) from FB%d %s %s", item, found);
     } catch (...) {
-        SceneExceptionError('M', item);
+        SceneExceptionError('M', item, true);
     }
     CLogger::Instance().Log(3, "OSG", "%s", line.c_str());
     if (found) {
@@ -429,7 +479,7 @@ int32_t CSceneManager::DeleteItemsSparing(bool onlyUnsaved, CPlayItem* keep, boo
             }
         }
     } catch (...) {
-        SceneExceptionError('D', nullptr);
+        SceneExceptionError('D', nullptr, false);
     }
     WaitForFrameInUse();
     for (CPlayItem* item : doomed) {
@@ -658,7 +708,13 @@ bool CSceneManager::WithItemLocked(CPlayItem* item, const std::function<void(CPl
     if (!item || FindLocked(item) == m_playMap.end()) {
         return false;
     }
-    action(*item);
+    try {
+        action(*item);
+    } catch (...) {
+        // The scene found failed what was asked of it: it leaves the output.
+        SceneExceptionError('F', item, true);
+        return false;
+    }
     return true;
 }
 

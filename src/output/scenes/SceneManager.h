@@ -53,6 +53,7 @@ class CFrameBuffer;
 class CFrameBufferObject;
 class COutputChannel;
 class COutputPlayThread;
+class CExpelNotices;
 class CPlayItem;
 class IOutputCompositor;
 class IOutputStage;
@@ -183,7 +184,8 @@ public:
     bool ContainsItem(const CPlayItem* item) const;
     // Runs the action on the item under the play-map lock when the item is in
     // the play map (no other thread can take it away meanwhile); false when
-    // it is not there.
+    // it is not there. An item whose action throws is expelled (site 'F'),
+    // and the answer is false.
     bool WithItemLocked(CPlayItem* item, const std::function<void(CPlayItem&)>& action);
     // Runs the action under the play-map lock on the current item when it
     // is in the play map, or, with no current item, on the first item (not
@@ -248,7 +250,9 @@ public:
     // The priority the setting "OSG Priority" (section "Settings") names.
     static ThreadPriority ReadPrioritySetting();
     // The templates of every scene on this manager prepared for a start.
-    void PrepareItemsOnOutput();
+    // `examined` and `holder` name the item being prepared and the manager
+    // that holds it (for the report of a scene that fails).
+    void PrepareItemsOnOutput(CPlayItem*& examined, CSceneManager*& holder);
     // Starts (resumes) a play. A buffer with an alternate buffer starts the
     // alternate's output first (once per pair: a pair that links back is
     // not gone round again); a buffer with a clone parent starts its slave
@@ -382,8 +386,30 @@ public:
     // Every non-persistent item but `except` leaves the output; the
     // registry forgets them all.
     void AlertNonPersistent(CPlayItem* except, bool commit);
-    // Takes a failed item out of the play map (not deleted); whether it was there.
+    // Takes a failed item out of the play map; whether it was there. The
+    // item is neither deleted nor unbound: the manager keeps it until it
+    // goes (or the item is deleted or filed elsewhere, ForgetExpelled). With
+    // `notify` the main window hears of it (UWM_SCENES_ADDED) and, when it
+    // was found, the operator is told "A problem was found with a scene
+    // previously sent to output\nThis scene has been deleted"; without, the
+    // line "ExpelScene => %p from FB%d %s %s" is logged. Called without
+    // this manager's locks held (it may prompt).
     bool ExpelScene(CPlayItem* item, bool notify);
+    // An exception caught at a site of the manager (a letter): "Scene
+    // Exception Error %c!" becomes the buffer's error message and is logged
+    // at level 15 on "Main"; with an item, the item is expelled at once on
+    // the calling thread (locks held or not), and the notice that ExpelScene
+    // gives runs on the user-interface thread (CExpelNotices).
+    void SceneExceptionError(char site, CPlayItem* item, bool notify);
+    // The items whose drawing failed in the manager's frames so far
+    // (COutputChannel::TakeFailedItems) are expelled without a notice; the
+    // play thread, between frames.
+    void ExpelFailedItems();
+    // The item kept since it was expelled is deleted or filed by another
+    // manager: this one forgets it (CPlayItem calls it).
+    void ForgetExpelled(const CPlayItem* item);
+    // How many expelled items the manager keeps (tests).
+    size_t GetExpelledCount() const;
     // A take whose output could not start hands its item back: the item
     // leaves this manager (queued or filed) and returns to the buffer's
     // canvas (message UWM_ITEM_BACK_TO_CANVAS first); the other queued adds, which that
@@ -409,6 +435,12 @@ public:
     // Activates a transform on every item whose description matches; queued
     // while a play runs (applied between frames), else applied at once.
     bool GlobalActivation(const QString& pattern, const QString& transform, int32_t mode, int32_t transformMode);
+    // An external activation of a message on `buffer`: its output scene
+    // manager's GlobalActivation (its answer), or with `allOutputs` that of
+    // every buffer from FB1 to the manager's last whose output plays
+    // (answer false).
+    static bool ActivateOnOutputs(CFrameBuffer& buffer, bool allOutputs, const QString& pattern,
+                                  const QString& transform, int32_t mode, int32_t transformMode);
     bool ApplyGlobalActivation(const QString& pattern, const QString& transform, int32_t mode, int32_t transformMode);
     bool RunGlobalActivations();
     size_t GetQueuedActivationCount() const;
@@ -444,7 +476,11 @@ private:
     // number, kind word, outcome), and the same written to channel "OSG".
     std::string ItemLogLine(const char* format, const CPlayItem* item, bool ok) const;
     void LogItem(const char* format, const CPlayItem* item, bool ok) const;
-    void SceneExceptionError(char site, CPlayItem* item);
+    // Takes the failed item out of the play map, the registry and the
+    // current and active items, and keeps it; whether the play map held it.
+    bool TakeOffFailedItem(CPlayItem* item);
+    // What ExpelScene tells of an item taken off (`item` only logged).
+    void AnnounceExpel(const void* item, bool found, bool notify);
     void RunPlay(COutputPlayThread& thread);
     // The slave entry's body: the buffer's slave side with this manager.
     void RunSlavePlay();
@@ -530,6 +566,10 @@ private:
     // first use; the output manager's is its buffer's (OutputChannel()).
     mutable std::once_flag m_ownChannelMade;
     mutable std::unique_ptr<COutputChannel> m_ownChannel;
+    // The items expelled after a failure, kept (owned) until the manager goes.
+    mutable std::mutex m_expelledLock; // a leaf: guards m_expelled
+    std::vector<CPlayItem*> m_expelled;
+    std::unique_ptr<CExpelNotices> m_expelNotices;
 };
 
 } // namespace orvia

@@ -214,6 +214,8 @@ bool CSceneManager::StartOutputLinked(std::vector<const CSceneManager*>& started
         m_restart.store(false);
         return true;
     }
+    CPlayItem* examined = nullptr;
+    CSceneManager* holder = this;
     try {
         if (!m_frameBuffer->SizePBufferContext(m_frameBuffer->GetStandardNumber())) {
             busy.unlock();
@@ -227,7 +229,7 @@ bool CSceneManager::StartOutputLinked(std::vector<const CSceneManager*>& started
             m_restart.store(false);
             return false;
         }
-        PrepareItemsOnOutput();
+        PrepareItemsOnOutput(examined, holder);
         // Whatever this thread still has current is let go before the play
         // thread draws.
         ReleaseStartingThreadContext();
@@ -240,21 +242,22 @@ bool CSceneManager::StartOutputLinked(std::vector<const CSceneManager*>& started
         m_playThread->Resume();
         return true;
     } catch (...) {
-        SceneExceptionError('B', nullptr);
+        // The scene being readied failed: it leaves its manager's play map.
+        holder->SceneExceptionError('B', examined, true);
         m_restart.store(false);
         return false;
     }
 }
 
-void CSceneManager::PrepareItemsOnOutput()
+void CSceneManager::PrepareItemsOnOutput(CPlayItem*& examined, CSceneManager*& holder)
 {
     // Called under the busy lock with no play running: the scenes already on
     // the output (for an editing system: on the canvas, which it plays) are
     // readied before the thread resumes. Their manager's frame lock keeps
     // the items alive (every deletion waits for it) and its play out of a
     // frame; no manager lock is held while a scene is prepared.
-    CSceneManager* holder = CSceneGraph::IsEditingSystemMode() ? m_frameBuffer->GetCanvasSceneManager()
-                                                               : m_frameBuffer->GetOutputSceneManager();
+    holder = CSceneGraph::IsEditingSystemMode() ? m_frameBuffer->GetCanvasSceneManager()
+                                                : m_frameBuffer->GetOutputSceneManager();
     if (!holder) {
         holder = this;
     }
@@ -266,10 +269,12 @@ void CSceneManager::PrepareItemsOnOutput()
     }
     CLogger::Instance().Log(3, "OSG", "Checking %d scenes already on output", static_cast<int>(items.size()));
     for (CPlayItem* item : items) {
+        examined = item;
         if (CSceneGraph* scene = item->GetScene()) {
             scene->PrepareTemplatesDirect(true);
         }
     }
+    examined = nullptr;
 }
 
 CPlayItem* CSceneManager::ProcessPendingAdds()
@@ -312,6 +317,7 @@ CPlayItem* CSceneManager::ProcessPendingAdds()
             if (old != m_playMap.end()) {
                 // Directly in front of the message it updates.
                 m_playMap.emplace_hint(old, old->first, item);
+                ForgetExpelled(item);
             } else {
                 InsertLocked(item, item->GetPriority());
             }

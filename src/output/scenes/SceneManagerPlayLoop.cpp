@@ -164,13 +164,18 @@ void CSceneManager::EndSceneOutput(CPlayItem& item)
 CPlayItem* CSceneManager::FindActiveTransitionItem()
 {
     std::lock_guard lock(m_playMapLock);
-    for (const auto& entry : m_playMap) {
-        CPlayItem* item = entry.second;
-        const CSceneGraph* scene = item->GetScene();
-        if (scene && (item->GetPlayState() & PlayState::kOnAir) != 0 && !scene->GetStatusText().isEmpty()) {
-            m_active.store(item);
-            return item;
+    CPlayItem* examined = nullptr;
+    try {
+        for (const auto& entry : m_playMap) {
+            examined = entry.second;
+            const CSceneGraph* scene = examined->GetScene();
+            if (scene && (examined->GetPlayState() & PlayState::kOnAir) != 0 && !scene->GetStatusText().isEmpty()) {
+                m_active.store(examined);
+                return examined;
+            }
         }
+    } catch (...) {
+        SceneExceptionError('P', examined, true);
     }
     return nullptr;
 }
@@ -334,6 +339,9 @@ void CSceneManager::PreloadAndPlay()
                 ended = true;
             }
             ServiceScenes(items);
+            // A message whose drawing threw leaves at once, rather than
+            // failing again every frame.
+            ExpelFailedItems();
             HandlePlayStates();
             m_frameGuard.unlock();
             const int64_t step = std::chrono::duration_cast<std::chrono::microseconds>(

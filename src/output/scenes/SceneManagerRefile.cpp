@@ -68,7 +68,7 @@ void CSceneManager::RefileItem(CPlayItem* item, bool wasCurrent)
         SetCurrentItem(item, !wasCurrent);
         ok = true;
     } catch (...) {
-        SceneExceptionError('S', item);
+        SceneExceptionError('S', item, true);
     }
     const std::string line = ItemLogLine("AddScene => %s (%s) to FB%d %s Play Map %s", item, ok);
     lock.unlock();

@@ -5,6 +5,7 @@
 
 #include "output/scenes/SceneManager.h"
 
+#include "output/OutputChannel.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputPreferences.h"
@@ -14,7 +15,9 @@
 #include "scene/ports/PluginEvents.h"
 #include "scene/graph/SceneGraph.h"
 
+#include <algorithm>
 #include <deque>
+#include <iterator>
 
 namespace orvia {
 
@@ -336,13 +339,54 @@ void CSceneManager::DropNonPersistentFromCanvas(CPlayItem* except)
 
 bool CSceneManager::ExpelScene(CPlayItem* item, bool notify)
 {
+    const bool found = TakeOffFailedItem(item);
+    AnnounceExpel(item, found, notify);
+    return found;
+}
+
+bool CSceneManager::TakeOffFailedItem(CPlayItem* item)
+{
+    if (!item) {
+        return false;
+    }
+    // The item is compared, never read: a notice may name one that has gone.
     bool found = false;
-    {
-        std::lock_guard lock(m_playMapLock);
-        if (item) {
-            found = RemoveLocked(item);
+    std::lock_guard lock(m_playMapLock);
+    for (auto entry = m_playMap.begin(); entry != m_playMap.end();) {
+        if (entry->second == item) {
+            entry = m_playMap.erase(entry);
+            found = true;
+        } else {
+            ++entry;
         }
     }
+    for (auto entry = m_nonPersistent.begin(); entry != m_nonPersistent.end();) {
+        entry = entry->second == item ? m_nonPersistent.erase(entry) : std::next(entry);
+    }
+    CPlayItem* expected = item;
+    m_current.compare_exchange_strong(expected, nullptr);
+    expected = item;
+    m_active.compare_exchange_strong(expected, nullptr);
+    if (m_lastRemoved == item) {
+        m_lastRemoved = nullptr;
+    }
+    if (found) {
+        // Kept, still bound here: whoever shows the scene still finds it.
+        {
+            std::lock_guard kept(m_expelledLock);
+            if (std::find(m_expelled.begin(), m_expelled.end(), item) == m_expelled.end()) {
+                m_expelled.push_back(item);
+            }
+        }
+        if (item->GetSceneManager() != this) {
+            item->SetSceneManager(this);
+        }
+    }
+    return found;
+}
+
+void CSceneManager::AnnounceExpel(const void* item, bool found, bool notify)
+{
     if (notify && m_frameBuffer) {
         m_frameBuffer->NotifyMainWindow(msg::UWM_SCENES_ADDED, nullptr, QString());
         if (found) {
@@ -351,12 +395,40 @@ bool CSceneManager::ExpelScene(CPlayItem* item, bool notify)
             request.icon = PromptIcon::Error;
             m_frameBuffer->Prompt(request);
         }
-        return found;
+        return;
     }
-    CLogger::Instance().Log(3, "OSG", "ExpelScene => %p from FB%d %s %s", static_cast<void*>(item),
+    CLogger::Instance().Log(3, "OSG", "ExpelScene => %p from FB%d %s %s", item,
                             m_frameBuffer ? m_frameBuffer->GetNumber() : -1, GetKindName(),
                             found ? "Succeeded" : "Failed");
-    return found;
+}
+
+void CSceneManager::ForgetExpelled(const CPlayItem* item)
+{
+    std::lock_guard lock(m_expelledLock);
+    const auto kept = std::find(m_expelled.begin(), m_expelled.end(), item);
+    if (kept != m_expelled.end()) {
+        m_expelled.erase(kept);
+    }
+}
+
+size_t CSceneManager::GetExpelledCount() const
+{
+    std::lock_guard lock(m_expelledLock);
+    return m_expelled.size();
+}
+
+void CSceneManager::ExpelFailedItems()
+{
+    COutputChannel* channel = FrameChannel();
+    if (!channel) {
+        return;
+    }
+    // Nothing failed, nothing allocated.
+    std::vector<CPlayItem*> failed;
+    channel->TakeFailedItems(failed);
+    for (CPlayItem* item : failed) {
+        ExpelScene(item, false);
+    }
 }
 
 bool CSceneManager::DetachItem(CPlayItem* item)

@@ -53,6 +53,7 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
         return false;
     }
     bool allFinished = channel->Compose(*items, CompositeTarget{width, height, destination, format, flags});
+    ExpelFailedItems();
     if (GetPlayMapSize() == 0) {
         allFinished = true;
     }
