@@ -1,4 +1,5 @@
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 #include "output/framebuffer/FrameBufferLiveness.h"
 #include "output/framebuffer/FrameBufferPlayEffects.h"
 
@@ -56,32 +57,39 @@ constexpr OptionPair kOptionPairs[] = {{kTimingOn, kTimingOff, kTimingBit},     
 
 } // namespace
 
-CFrameBuffer::CFrameBuffer(IFrameBufferManager* manager) : m_manager(manager)
+CFrameBuffer::Data::Data(CFrameBuffer& owner, IFrameBufferManager* bufferManager)
+    : manager(bufferManager), masks(owner), targets(owner)
 {
-    m_number.store(manager ? manager->GetCount() : 0);
+}
+
+CFrameBuffer::Data::~Data() = default;
+
+CFrameBuffer::CFrameBuffer(IFrameBufferManager* manager) : m_state(std::make_unique<Data>(*this, manager))
+{
+    m_state->number.store(manager ? manager->GetCount() : 0);
     constexpr int32_t kinds[4] = {4, 1, 0, 3};
-    for (size_t i = 0; i < m_viewAngles.size(); ++i) {
-        m_viewAngles[i].SetKind(kinds[i]);
+    for (size_t i = 0; i < m_state->viewAngles.size(); ++i) {
+        m_state->viewAngles[i].SetKind(kinds[i]);
     }
-    m_operations = std::make_unique<CPairedOperations>();
-    m_pauseCheck = std::make_unique<CPauseCheck>(CPauseCheck::Hooks{
+    m_state->operations = std::make_unique<CPairedOperations>();
+    m_state->pauseCheck = std::make_unique<CPauseCheck>(CPauseCheck::Hooks{
         [this](const QString& text) { ShowStatus(text); }, [this](bool paused) { OnPauseStateChanged(paused); },
         [this] { return IsCancelRequested(); }});
     // The transport, bound to this buffer for its whole life.
     if (IOutputTransportFactory* transports = Service<IOutputTransportFactory>()) {
-        m_transport = transports->CreateTransport(*this);
+        m_state->transport = transports->CreateTransport(*this);
     }
     // Every buffer has a frame clock: its own when no factory made one.
-    if (!m_transport) {
-        m_transport = std::make_unique<CTransportMgr>(*this);
+    if (!m_state->transport) {
+        m_state->transport = std::make_unique<CTransportMgr>(*this);
     }
-    m_channel = std::make_unique<COutputChannel>(*this);
-    m_outputManager = std::make_unique<CSceneManager>(this, true);
-    m_canvasManager = std::make_unique<CSceneManager>(this, false);
+    m_state->channel = std::make_unique<COutputChannel>(*this);
+    m_state->outputManager = std::make_unique<CSceneManager>(this, true);
+    m_state->canvasManager = std::make_unique<CSceneManager>(this, false);
     // For an editing system the canvas messages play as clips from the
     // start: the canvas manager's play thread is made at once.
     if (CSceneGraph::IsEditingSystemMode()) {
-        m_canvasManager->ReadThreadPriority();
+        m_state->canvasManager->ReadThreadPriority();
     }
 }
 
@@ -92,10 +100,10 @@ CFrameBuffer::~CFrameBuffer()
     // The play threads end (joined) before the managers and what they touch go.
     StopPlayThreads();
     // The cached item no longer answers to this buffer.
-    ForgetCachedItem(m_cachedItem.load());
-    m_canvasManager.reset();
-    m_outputManager.reset();
-    m_transport.reset();
+    ForgetCachedItem(m_state->cachedItem.load());
+    m_state->canvasManager.reset();
+    m_state->outputManager.reset();
+    m_state->transport.reset();
     // Nothing draws the effects a play chose any more: the buffer's share goes.
     PlayEffectsDied(*this);
     // Automation clients hear that the output is gone (event 46, its number).
@@ -107,37 +115,37 @@ CFrameBuffer::~CFrameBuffer()
 void CFrameBuffer::StopPlayThreads()
 {
     SetCancelRequested(true);
-    m_asyncStopEvent.Set();
+    m_state->asyncStopEvent.Set();
     {
         std::unique_ptr<COutputPlayThread> thread;
         {
-            std::lock_guard lock(m_outputThreadLock);
-            thread = std::move(m_outputPlayThread);
+            std::lock_guard lock(m_state->outputThreadLock);
+            thread = std::move(m_state->outputPlayThread);
         }
         thread.reset();
         // The thread has ended: a play it was handed and never began leaves
         // it busy no longer.
-        m_outputThreadBusy.store(false);
+        m_state->outputThreadBusy.store(false);
     }
-    m_canvasPlayActive.store(false);
+    m_state->canvasPlayActive.store(false);
     {
         std::unique_ptr<COutputPlayThread> canvas;
         std::vector<std::unique_ptr<COutputPlayThread>> abandoned;
         {
-            std::lock_guard lock(m_canvasThreadLock);
-            canvas = std::move(m_canvasPlayThread);
-            abandoned = std::move(m_abandonedCanvasThreads);
+            std::lock_guard lock(m_state->canvasThreadLock);
+            canvas = std::move(m_state->canvasPlayThread);
+            abandoned = std::move(m_state->abandonedCanvasThreads);
         }
         canvas.reset();
         abandoned.clear();
     }
-    if (m_outputManager) {
-        m_outputManager->EndPlayThread();
-        m_outputManager->JoinAbandonedThreads();
+    if (m_state->outputManager) {
+        m_state->outputManager->EndPlayThread();
+        m_state->outputManager->JoinAbandonedThreads();
     }
-    if (m_canvasManager) {
-        m_canvasManager->EndPlayThread();
-        m_canvasManager->JoinAbandonedThreads();
+    if (m_state->canvasManager) {
+        m_state->canvasManager->EndPlayThread();
+        m_state->canvasManager->JoinAbandonedThreads();
     }
 }
 
@@ -168,14 +176,14 @@ QString CFrameBuffer::GetLongName() const
 
 void CFrameBuffer::CreatePreviewClone(int32_t number)
 {
-    m_number.store(number);
+    m_state->number.store(number);
 }
 
 // ---- standards ----
 
 bool CFrameBuffer::SetStandard(uint32_t word)
 {
-    m_standard.store(word);
+    m_state->standard.store(word);
     return SetVideoRes(StandardNumberOf(word));
 }
 
@@ -214,7 +222,7 @@ bool CFrameBuffer::GetStandard(uint32_t* word) const
     if (!word) {
         return false;
     }
-    *word = m_standard.load();
+    *word = m_state->standard.load();
     return true;
 }
 
@@ -283,32 +291,32 @@ int32_t CFrameBuffer::GetWidth()
 {
     CS standard;
     GetCS(&standard);
-    std::lock_guard lock(m_standardLock);
-    if (m_width < 1) {
-        m_width = standard.width;
-        CLogger::Instance().Log(3, "FB", "FB%d width uninitialized; forcing to %d", GetNumber(), m_width);
+    std::lock_guard lock(m_state->standardLock);
+    if (m_state->width < 1) {
+        m_state->width = standard.width;
+        CLogger::Instance().Log(3, "FB", "FB%d width uninitialized; forcing to %d", GetNumber(), m_state->width);
     }
-    return m_width;
+    return m_state->width;
 }
 
 int32_t CFrameBuffer::GetHeight()
 {
     CS standard;
     GetCS(&standard);
-    std::lock_guard lock(m_standardLock);
-    if (m_height < 1) {
-        m_height = standard.height;
-        CLogger::Instance().Log(3, "FB", "FB%d height uninitialized; forcing to %d", GetNumber(), m_height);
+    std::lock_guard lock(m_state->standardLock);
+    if (m_state->height < 1) {
+        m_state->height = standard.height;
+        CLogger::Instance().Log(3, "FB", "FB%d height uninitialized; forcing to %d", GetNumber(), m_state->height);
     }
-    return m_height;
+    return m_state->height;
 }
 
 CSceneManager* CFrameBuffer::GetItemSideManager() const
 {
-    if (m_outputManager && m_outputManager->IsPlayThread()) {
-        return m_outputManager.get();
+    if (m_state->outputManager && m_state->outputManager->IsPlayThread()) {
+        return m_state->outputManager.get();
     }
-    return m_canvasManager.get();
+    return m_state->canvasManager.get();
 }
 
 void CFrameBuffer::GetCS(CS* standard) const
@@ -325,9 +333,9 @@ void CFrameBuffer::GetCS(CS* standard) const
     if (fromItem) {
         return;
     }
-    std::lock_guard lock(m_standardLock);
-    if (m_standardRecord.height > 1) {
-        *standard = m_standardRecord;
+    std::lock_guard lock(m_state->standardLock);
+    if (m_state->standardRecord.height > 1) {
+        *standard = m_state->standardRecord;
         return;
     }
     *standard = GetMainFrameCanvasCS();
@@ -349,12 +357,12 @@ bool CFrameBuffer::SetResolution(const CS& standard)
     if (CSceneManager* side = GetItemSideManager()) {
         side->WithCurrentItemLocked([&](CPlayItem& item) { item.SetItemStandard(standard); });
     }
-    std::lock_guard lock(m_standardLock);
-    if (!m_standardRecord.IsEqual(standard)) {
+    std::lock_guard lock(m_state->standardLock);
+    if (!m_state->standardRecord.IsEqual(standard)) {
         // Text blocks laid out for the old picture are laid out again.
         RequestRelayout();
     }
-    m_standardRecord = standard;
+    m_state->standardRecord = standard;
     return true;
 }
 
@@ -362,22 +370,22 @@ bool CFrameBuffer::SetResolution(const CS& standard)
 
 bool CFrameBuffer::TestFlags(uint32_t mask) const
 {
-    return (m_options.load() & mask) == mask;
+    return (m_state->options.load() & mask) == mask;
 }
 
 bool CFrameBuffer::SetFlags(uint32_t mask, bool on)
 {
     if (on) {
-        m_options.fetch_or(mask);
+        m_state->options.fetch_or(mask);
     } else {
-        m_options.fetch_and(~mask);
+        m_state->options.fetch_and(~mask);
     }
     return true;
 }
 
 uint32_t CFrameBuffer::GetOption(int32_t number) const
 {
-    const uint32_t word = m_options.load();
+    const uint32_t word = m_state->options.load();
     for (const OptionPair& pair : kOptionPairs) {
         if (number == pair.on) {
             return (word & pair.bit) != 0 ? 1u : 0u;
@@ -419,7 +427,7 @@ uint32_t CFrameBuffer::GetFeature(int32_t number) const
     if (number < 0 || number >= OutputFeature::kCount) {
         return 0;
     }
-    return (m_features.load() >> number) & 1u;
+    return (m_state->features.load() >> number) & 1u;
 }
 
 void CFrameBuffer::SetFeature(int32_t number, bool on)
@@ -428,9 +436,9 @@ void CFrameBuffer::SetFeature(int32_t number, bool on)
         return;
     }
     if (on) {
-        m_features.fetch_or(1u << number);
+        m_state->features.fetch_or(1u << number);
     } else {
-        m_features.fetch_and(~(1u << number));
+        m_state->features.fetch_and(~(1u << number));
     }
     // Bit 9 draws through the feature target: made again on the context
     // current here (none without one; the next draw with a context makes it).
@@ -541,46 +549,46 @@ CViewAngle& CFrameBuffer::GetViewAngle(int32_t index)
     if (index < 0 || index > 3) {
         index = 0;
     }
-    return m_viewAngles[static_cast<size_t>(index)];
+    return m_state->viewAngles[static_cast<size_t>(index)];
 }
 
 void CFrameBuffer::SetPlaying(bool on)
 {
-    m_playing.store(on);
+    m_state->playing.store(on);
     if (on) {
-        m_playingEvent.Reset();
+        m_state->playingEvent.Reset();
     } else {
-        m_playingEvent.Set();
+        m_state->playingEvent.Set();
     }
 }
 
 double CFrameBuffer::GetFrameRate() const
 {
-    const float rate = m_manager ? m_manager->GetOutputFrameRate() : 0.0f;
+    const float rate = m_state->manager ? m_state->manager->GetOutputFrameRate() : 0.0f;
     return rate > 0.0f ? rate : 29.97;
 }
 
 void CFrameBuffer::SetErrorMessage(const QString& text)
 {
     {
-        std::lock_guard lock(m_statusLock);
-        m_errorMessage = text;
+        std::lock_guard lock(m_state->statusLock);
+        m_state->errorMessage = text;
     }
     PostStatusRefresh(false);
 }
 
 QString CFrameBuffer::GetErrorMessage() const
 {
-    std::lock_guard lock(m_statusLock);
-    return m_errorMessage;
+    std::lock_guard lock(m_state->statusLock);
+    return m_state->errorMessage;
 }
 
 bool CFrameBuffer::SignalStreamError(int32_t code)
 {
-    if (m_reportStreamErrors.load() < 0)
-        m_reportStreamErrors.store(
+    if (m_state->reportStreamErrors.load() < 0)
+        m_state->reportStreamErrors.store(
             CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("ReportStreamError"), 0));
-    if (m_reportStreamErrors.load() == 0)
+    if (m_state->reportStreamErrors.load() == 0)
         return true;
     IOutputMainWindow* window = Service<IOutputMainWindow>();
     if (!window)
@@ -591,7 +599,7 @@ bool CFrameBuffer::SignalStreamError(int32_t code)
 
 void CFrameBuffer::ReportStreamError()
 {
-    m_reportStreamErrors.store(
+    m_state->reportStreamErrors.store(
         CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("ReportStreamError"), 0));
     if (IOutputMainWindow* window = Service<IOutputMainWindow>())
         window->ReportStreamError(0, true, *this);
@@ -599,20 +607,20 @@ void CFrameBuffer::ReportStreamError()
 
 CPlayItem* CFrameBuffer::GetCurrentItem()
 {
-    if (m_outputManager && m_outputManager->IsPlayThread()) {
-        return m_outputManager->GetCurrentItem();
+    if (m_state->outputManager && m_state->outputManager->IsPlayThread()) {
+        return m_state->outputManager->GetCurrentItem();
     }
-    return m_canvasManager ? m_canvasManager->GetCurrentItem() : nullptr;
+    return m_state->canvasManager ? m_state->canvasManager->GetCurrentItem() : nullptr;
 }
 
 CSceneGraph* CFrameBuffer::GetScene()
 {
-    return m_canvasManager ? m_canvasManager->GetCurrentScene() : nullptr;
+    return m_state->canvasManager ? m_state->canvasManager->GetCurrentScene() : nullptr;
 }
 
 QString CFrameBuffer::GetMessagePath()
 {
-    CSceneManager* inUse = GetOutputSelected() ? m_outputManager.get() : m_canvasManager.get();
+    CSceneManager* inUse = GetOutputSelected() ? m_state->outputManager.get() : m_state->canvasManager.get();
     CPlayItem* item = inUse ? inUse->GetCurrentItem() : nullptr;
     QString path;
     // The item is read only while its play map still holds it.
@@ -635,7 +643,7 @@ bool CFrameBuffer::IsAnimating(const CSceneGraph& scene) const
 void CFrameBuffer::ForgetScene(CSceneGraph& scene)
 {
     CSceneGraph* expected = &scene;
-    m_lastAddedScene.compare_exchange_strong(expected, nullptr);
+    m_state->lastAddedScene.compare_exchange_strong(expected, nullptr);
 }
 
 // ---- hooks ----
@@ -649,7 +657,7 @@ bool CFrameBuffer::SizePBufferContext(int32_t standard)
 void CFrameBuffer::RenderPlayItem(CPlayItem& item, int32_t frame)
 {
     (void)item;
-    m_currentFrame.store(frame);
+    m_state->currentFrame.store(frame);
 }
 
 void CFrameBuffer::OnItemDropped(CPlayItem* item)

@@ -131,33 +131,33 @@ public:
     void StopPlayThreads();
 
     // ---- naming ----
-    int32_t GetNumber() const override { return m_number.load(); }
+    int32_t GetNumber() const override;
     // A new number (the manager's renumbering).
-    virtual void SetNumber(int32_t number) { m_number.store(number); }
+    virtual void SetNumber(int32_t number);
     virtual QString GetName() const;
     QString GetShortName() const;
     QString GetLongName() const;
     virtual void CreatePreviewClone(int32_t number);
 
     // ---- board, standards, picture size ----
-    int32_t GetBoardNum() const { return m_boardNumber; }
-    void SetBoardNum(int32_t board) { m_boardNumber = board; }
+    int32_t GetBoardNum() const;
+    void SetBoardNum(int32_t board);
     // The entry of the manager's output table (-1: none, the canvas buffer).
-    int32_t GetOutputIndex() const { return m_outputIndex.load(); }
+    int32_t GetOutputIndex() const;
     // An open link to a board of the older standard-definition family, which
     // chains its outputs; the other kinds have none.
     virtual bool HasBoardLink() const { return false; }
-    void SetOutputIndex(int32_t index) { m_outputIndex.store(index); }
-    int32_t GetBoardSlot() const { return m_boardSlot; }
-    void SetBoardSlot(int32_t slot) { m_boardSlot = slot; }
+    void SetOutputIndex(int32_t index);
+    int32_t GetBoardSlot() const;
+    void SetBoardSlot(int32_t slot);
     virtual bool SetStandard(uint32_t word);
     virtual bool ChangeStandard(uint32_t word, int32_t ignored = 0);
     virtual bool CanChangeStandard(int32_t number) const;
     virtual bool IsStandardSupported(int32_t number) const;
     virtual bool SetVideoRes(int32_t number);
     virtual bool GetStandard(uint32_t* word) const;
-    int32_t GetStandardNumber() const { return StandardNumberOf(m_standard.load()); }
-    int32_t GetScanCode() const { return static_cast<int32_t>((m_standard.load() >> kScanCodeShift) & kScanCodeBits); }
+    int32_t GetStandardNumber() const;
+    int32_t GetScanCode() const;
     virtual bool IsHD() const;
     virtual bool IsSD() const;
     virtual bool IsInterlaced() const;
@@ -213,30 +213,18 @@ public:
     virtual bool ApplyBoardSettings(const BoardSettings& settings);
     // The buffer's output offset pair: a board's settings set the second
     // one; an edit of the canvas clears both (ClearOffsets).
-    int32_t GetOffsetA() const { return m_offsetA; }
-    virtual bool SetOffsetA(int32_t value)
-    {
-        m_offsetA = value;
-        return true;
-    }
-    int32_t GetOffsetB() const { return m_offsetB; }
-    virtual bool SetOffsetB(int8_t value)
-    {
-        m_offsetB = value;
-        return true;
-    }
-    void ClearOffsets()
-    {
-        m_offsetA = 0;
-        m_offsetB = 0;
-    }
+    int32_t GetOffsetA() const;
+    virtual bool SetOffsetA(int32_t value);
+    int32_t GetOffsetB() const;
+    virtual bool SetOffsetB(int8_t value);
+    void ClearOffsets();
     // The board's genlock source; the base has none.
     virtual bool SetGenlock(int32_t source)
     {
         (void)source;
         return false;
     }
-    uint32_t GetOptionWord() const { return m_options.load(); }
+    uint32_t GetOptionWord() const;
     virtual uint32_t GetFeature(int32_t number) const;
     virtual void SetFeature(int32_t number, bool on);
 
@@ -252,37 +240,34 @@ public:
     // ---- view angles ----
     // Values outside 0 to 3 give the first record.
     CViewAngle& GetViewAngle(int32_t index);
-    uint32_t GetCurrentViewAngle() const { return m_currentViewAngle > 3 ? 0 : m_currentViewAngle; }
-    void SetCurrentViewAngle(uint32_t index) { m_currentViewAngle = index; }
+    uint32_t GetCurrentViewAngle() const;
+    void SetCurrentViewAngle(uint32_t index);
 
     // ---- play state ----
-    bool IsPlaying() const override
-    {
-        return m_playing.load() || m_playPending.load() || m_renderingMarks.load();
-    }
+    bool IsPlaying() const override;
     void SetPlaying(bool on);
     // Set while a back-end draws a frame outside a play (RedrawOutput):
     // meanwhile IsPlaying answers true, so no play, swap or second redraw
     // takes the buffer, and the scenes draw as on a playing output.
-    void SetRenderingMarks(bool on) { m_renderingMarks.store(on); }
-    bool HasRenderingMarks() const { return m_renderingMarks.load(); }
+    void SetRenderingMarks(bool on);
+    bool HasRenderingMarks() const;
     // The busy flag: set while a back-end renders one output frame of a play
     // (from before its render to after the frame is queued).
-    void SetBusy(bool on) { m_busy.store(on); }
-    bool IsBusy() const { return m_busy.load(); }
+    void SetBusy(bool on);
+    bool IsBusy() const;
     // The render mark of an output frame: set while a frame whose transport
     // moves on from the frame before (an interlaced frame of a play) is
     // rendered; cleared when it is done.
-    virtual void SetRenderMark(bool on) { m_renderMark.store(on); }
-    bool HasRenderMark() const { return m_renderMark.load(); }
-    void SetPlayPending(bool on) { m_playPending.store(on); }
-    bool IsRunning() const { return m_running.load(); }
-    void SetRunning(bool on) { m_running.store(on); }
-    bool IsCancelRequested() const { return m_cancelRequested.load(); }
-    void SetCancelRequested(bool on) { m_cancelRequested.store(on); }
-    bool IsOutputThreadBusy() const { return m_outputThreadBusy.load(); }
-    int32_t GetCurrentFrame() const { return m_currentFrame.load(); }
-    int32_t GetCueFrame() const override { return m_cueFrame.load(); }
+    virtual void SetRenderMark(bool on);
+    bool HasRenderMark() const;
+    void SetPlayPending(bool on);
+    bool IsRunning() const;
+    void SetRunning(bool on);
+    bool IsCancelRequested() const;
+    void SetCancelRequested(bool on);
+    bool IsOutputThreadBusy() const;
+    int32_t GetCurrentFrame() const;
+    int32_t GetCueFrame() const override;
     // Interlaced outputs draw every frame in two passes (fields 2 then 1),
     // so what counts or steps per field takes half a frame's step a pass.
     bool UsesFields() const override { return IsInterlaced(); }
@@ -291,16 +276,12 @@ public:
     double GetViewFrameRate() const override { return GetFrameRate(); }
     // The frame the output shows: the cue frame while it runs, else the
     // current frame (of the clone parent for a clone).
-    int32_t GetDisplayFrame() const override
-    {
-        const CFrameBuffer* root = m_cloneParent ? m_cloneParent : this;
-        return IsRunning() ? root->GetCueFrame() : root->GetCurrentFrame();
-    }
-    void SetCueFrame(int32_t frame) { m_cueFrame.store(frame); }
+    int32_t GetDisplayFrame() const override;
+    void SetCueFrame(int32_t frame);
     virtual double GetFrameRate() const;
     // The playing event: set whenever no play runs on the buffer.
-    ThreadEvent& GetPlayingEvent() { return m_playingEvent; }
-    ThreadEvent& GetAsyncStopEvent() { return m_asyncStopEvent; }
+    ThreadEvent& GetPlayingEvent();
+    ThreadEvent& GetAsyncStopEvent();
     // The end of an output play for whoever waits: the asynchronous stop is
     // signalled and, unless the canvas view captures the frames, the view is
     // told (UWM_CANVAS_PLAY with the buffer number and kCanvasPlayEnded).
@@ -309,7 +290,7 @@ public:
     static constexpr intptr_t kCanvasPlayEnded = 0;
     static constexpr intptr_t kCanvasPlayStarted = 1;
     void SignalAsyncStop();
-    bool IsAsyncStopSignalled() { return m_asyncStopEvent.Wait(0); }
+    bool IsAsyncStopSignalled();
     // The cue frame an output play starts from (0, or the current frame).
     void SetPlayStartFrame();
     // A back-end's play has ended: a cancelled run reports event 9; the
@@ -322,7 +303,7 @@ public:
     // Moves to `frame`: automation clients hear of it (frame event 1) and
     // the canvas message's current frame becomes it.
     void GoToFrame(int32_t frame);
-    ThreadEvent& GetAccelPlayEvent() { return m_accelPlayEvent; }
+    ThreadEvent& GetAccelPlayEvent();
 
     // ---- error and status ----
     void SetErrorMessage(const QString& text) override;
@@ -331,15 +312,15 @@ public:
     // The preview state: the canvas shows the buffer's message as a preview
     // of one of its frames (the main window's version pane says so while it
     // is on). Switching the preview mode off clears it.
-    void SetPreview(bool on) { m_previewShown.store(on); }
-    bool IsPreview() const { return m_previewShown.load(); }
+    void SetPreview(bool on);
+    bool IsPreview() const;
     // The buffer's own import settings of graphics: the pixel-aspect
     // correction and the automatic standards conversion; negative (the
     // default) when the buffer has none and the preferences apply.
-    void SetImportPixelAspect(int32_t value) { m_importPixelAspect.store(value); }
-    int32_t GetImportPixelAspect() const { return m_importPixelAspect.load(); }
-    void SetImportStandardsConversion(int32_t value) { m_importStandardsConversion.store(value); }
-    int32_t GetImportStandardsConversion() const { return m_importStandardsConversion.load(); }
+    void SetImportPixelAspect(int32_t value);
+    int32_t GetImportPixelAspect() const;
+    void SetImportStandardsConversion(int32_t value);
+    int32_t GetImportStandardsConversion() const;
     // A stream error `code` of this output goes to the main window when the
     // setting "ReportStreamError" (section "Settings", default 0) is on;
     // false only when it is on and there is no main window to tell.
@@ -352,19 +333,16 @@ public:
     virtual void SignalEvent(int32_t code) { (void)code; }
 
     // ---- scene managers and items ----
-    CSceneManager* GetCanvasSceneManager() const { return m_canvasManager.get(); }
-    CSceneManager* GetOutputSceneManager() const { return m_outputManager.get(); }
+    CSceneManager* GetCanvasSceneManager() const;
+    CSceneManager* GetOutputSceneManager() const;
     // The overlay (output) scene manager when `overlay`, else the main
     // (canvas) one; never the other one in place of a missing one.
-    CSceneManager* GetSceneManager(bool overlay) const
-    {
-        return overlay ? m_outputManager.get() : m_canvasManager.get();
-    }
+    CSceneManager* GetSceneManager(bool overlay) const;
     // The overlay-active flag: set, the output (overlay) scene manager is the
     // active one the scene-entry commands step through, else the canvas one
     // (FrameBufferActiveManager.cpp). Any thread.
-    bool IsOverlayActive() const { return m_overlayActive.load(); }
-    void SetOverlayActive(bool on) { m_overlayActive.store(on); }
+    bool IsOverlayActive() const;
+    void SetOverlayActive(bool on);
     CSceneManager* GetActiveSceneManager() const;
     // ISceneOutput: the canvas scene manager, where a renamed scene is filed
     // again (CSceneManager::ReinsertScene).
@@ -390,9 +368,9 @@ public:
     // choice of another; false when the back-end has no such buffer.
     virtual int32_t GetActiveOutputBuffer() const { return 0; }
     virtual bool SetActiveOutputBuffer(int32_t value) { return value == 0; }
-    bool GetOutputSelected() const { return m_outputSelected.load(); }
-    void SetOutputSelected(bool on) { m_outputSelected.store(on); }
-    CSceneGraph* GetLastAddedScene() const { return m_lastAddedScene.load(); }
+    bool GetOutputSelected() const;
+    void SetOutputSelected(bool on);
+    CSceneGraph* GetLastAddedScene() const;
 
     // ---- transfer between the canvas and the output ----
     bool AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool makeCurrent);
@@ -421,8 +399,8 @@ public:
     // (RedrawOutput with skipRender): width x height x 4 bytes, made by a
     // back-end that shows pictures (the virtual output sizes it with its
     // standard). An output without one has none (empty).
-    bool HasPixelBuffer() const { return !m_pixelBuffer.empty(); }
-    const std::vector<uint8_t>& GetPixelBuffer() const { return m_pixelBuffer; }
+    bool HasPixelBuffer() const;
+    const std::vector<uint8_t>& GetPixelBuffer() const;
     // Copies the picture the output shows now into `pixels` (`bytes` long);
     // false when it shows none, or one of another size. The base shows none.
     virtual bool ReadOutputImage(uint8_t* pixels, size_t bytes);
@@ -533,18 +511,18 @@ public:
     bool RemoveOutputConsumer(IOutputConsumer* consumer);
     // The output's frame step: its stage, compositor and consumers
     // (OutputChannel.h), made with the buffer and kept for its whole life.
-    COutputChannel& OutputChannel() { return *m_channel; }
-    virtual void SetStopRequested(bool on) { m_stopRequested.store(on); }
-    bool IsStopRequested() const { return m_stopRequested.load(); }
+    COutputChannel& OutputChannel();
+    virtual void SetStopRequested(bool on);
+    bool IsStopRequested() const;
     // The render-request word that RenderOutputFrame clears.
-    uint32_t GetRenderRequest() const { return m_renderRequest.load(); }
-    void SetRenderRequest(uint32_t word) { m_renderRequest.store(word); }
+    uint32_t GetRenderRequest() const;
+    void SetRenderRequest(uint32_t word);
     // The shared memory "OrviaFB%dFrameData" of `frameCount` frames of the
     // picture size (stride width x 4, the pixel format of GetPixelFormat);
     // false when it cannot be made. Delete drops it (readers keep their maps).
     virtual bool CreateSharedMemory(int32_t frameCount);
     virtual void DeleteSharedMemory();
-    CFrameBufferSharedMemory* GetSharedMemory() const { return m_sharedMemory.get(); }
+    CFrameBufferSharedMemory* GetSharedMemory() const;
     // The shared memory is made already as CreateSharedMemory(frameCount)
     // would make it: that call keeps it, pixels and all.
     bool SharedMemoryFits(int32_t frameCount);
@@ -562,8 +540,8 @@ public:
     // back-end that still shows a shared frame takes it out first.
     virtual void BeforeSharedFrameWritten() {}
     // GL_BGRA (0x80E1) unless a back-end says otherwise.
-    uint32_t GetPixelFormat() const { return m_pixelFormat.load(); }
-    void SetPixelFormat(uint32_t format) { m_pixelFormat.store(format); }
+    uint32_t GetPixelFormat() const;
+    void SetPixelFormat(uint32_t format);
     // The default cut effects into and out of air (a type name such as
     // "Dissolve"; empty for none). "None" or an empty name clears one.
     void SetDefaultEffectIn(const QString& type);
@@ -582,9 +560,9 @@ public:
     bool IsAnimating(const CSceneGraph& scene) const override;
     void ForgetScene(CSceneGraph& scene) override;
     void ClearTrackedPrimitive() override {}
-    bool IsClone() const override { return m_cloneParent != nullptr; }
-    bool IsPlayRequested() const override { return m_playPending.load(); }
-    bool IsOutputRunning() const override { return m_running.load(); }
+    bool IsClone() const override;
+    bool IsPlayRequested() const override;
+    bool IsOutputRunning() const override;
     // The raster the buffer shows its scenes on (false before it has one).
     bool GetCanvasStandard(const CSceneGraph& scene, CS* standard) const override;
     // The canvas the buffer's messages are laid out on (the editor's, which
@@ -623,7 +601,7 @@ public:
     // without a main frame).
     bool IsInvertingOption() const override;
     // The streaming texture sources that the media subsystem registers.
-    CTextureSourceList& GetTextureSources() { return m_textureSources; }
+    CTextureSourceList& GetTextureSources();
     // IOutputTextureSources: from the registered sources.
     bool GetStreamingTexture(const QString& name, StreamingTexture* texture) override;
     // An escape that is not turned into event 24: the notice goes to the
@@ -702,13 +680,13 @@ public:
     // length; its length without one), the document's timeline told with
     // `notify`, and redraws the canvas view.
     void ShowPreviewFrame(bool on, bool notify);
-    bool GetRestart() const { return m_restart.load(); }
+    bool GetRestart() const;
     // The buffer renders a frame range for an editing host (PlayRange).
-    void SetRangePlay(bool on) { m_rangePlay.store(on); }
-    bool IsRangePlay() const { return m_rangePlay.load(); }
+    void SetRangePlay(bool on);
+    bool IsRangePlay() const;
     // The play-state pair (preparing and play pending) of a preparation drawing.
     void SetPlayState(bool on);
-    bool IsPreparing() const { return m_preparing.load(); }
+    bool IsPreparing() const;
     // Flags of DrawToView.
     static constexpr uint32_t kDrawDepthOnly = 0x1;
     static constexpr uint32_t kDrawFlushOnly = 0x2;
@@ -721,25 +699,25 @@ public:
     bool DrawToView(uint32_t flags);
     // Preload state of a play.
     virtual int32_t GetDefaultPreloadFrames() const { return GetMinBufferDepth(); }
-    bool IsPreloading() const { return m_preloading.load(); }
-    void SetPreloading(bool on) { m_preloading.store(on); }
-    bool IsPreloaded() const { return m_preloaded.load(); }
+    bool IsPreloading() const;
+    void SetPreloading(bool on);
+    bool IsPreloaded() const;
     // The file kind of the message last read into the buffer (the main
     // frame's read records it; 0 before any read).
-    uint32_t GetLastReadKind() const { return m_lastReadKind.load(); }
-    void SetLastReadKind(uint32_t kind) { m_lastReadKind.store(kind); }
-    void SetPreloaded(bool on) { m_preloaded.store(on); }
-    int32_t GetPreloadedFrames() const { return m_preloadedFrames.load(); }
-    void SetPreloadedFrames(int32_t frames) { m_preloadedFrames.store(frames); }
+    uint32_t GetLastReadKind() const;
+    void SetLastReadKind(uint32_t kind);
+    void SetPreloaded(bool on);
+    int32_t GetPreloadedFrames() const;
+    void SetPreloadedFrames(int32_t frames);
     // Clears the preload when none is in progress.
     bool ClearPreload();
-    bool GetConfirmStartOption() const { return m_confirmStart.load(); }
-    void SetConfirmStartOption(bool on) { m_confirmStart.store(on); }
+    bool GetConfirmStartOption() const;
+    void SetConfirmStartOption(bool on);
     // The start gate: false when the play is cancelled or the operator refuses.
     bool PassStartGate(bool ask);
     // The field being rendered (2 then 1 for an interlaced frame, 0 progressive).
-    int32_t GetFieldWord() const { return m_fieldWord.load(); }
-    void SetTransportMode(int32_t field) { m_fieldWord.store(field); }
+    int32_t GetFieldWord() const;
+    void SetTransportMode(int32_t field);
     // The compositor's questions to the back-end (render/FrameCompositor.h).
     virtual bool IsOutputHeld() const { return false; }
     virtual int32_t GetReadbackStrips() const { return 1; }
@@ -754,15 +732,9 @@ public:
     virtual IOutputCutEffect* GetEffectOutFor(CPlayItem* item);
     // Held while a frame stages and draws its cut effects: the default
     // effects are replaced or released only between frames.
-    std::unique_lock<std::recursive_mutex> LockCutEffects() const
-    {
-        return std::unique_lock<std::recursive_mutex>(m_cutEffectLock);
-    }
+    std::unique_lock<std::recursive_mutex> LockCutEffects() const;
     // The same lock when no other thread holds it; an unowned lock otherwise.
-    std::unique_lock<std::recursive_mutex> LockCutEffects(std::try_to_lock_t) const
-    {
-        return std::unique_lock<std::recursive_mutex>(m_cutEffectLock, std::try_to_lock);
-    }
+    std::unique_lock<std::recursive_mutex> LockCutEffects(std::try_to_lock_t) const;
     // Renders one pass (field) of an item; true when the item has nothing
     // left to play. The base draws the scene and answers by its length. The
     // compositor's per-item draw: a back-end overrides it to draw an item
@@ -772,12 +744,12 @@ public:
     virtual void ReadOutputRows(int32_t y, int32_t rows, int32_t width, uint32_t format, uint8_t* address);
     // The clone parent (a preview clone renders but never advances effects);
     // the stage asks it, with IsInterlaced, before each frame.
-    CFrameBuffer* GetCloneParent() const { return m_cloneParent; }
-    void SetCloneParent(CFrameBuffer* parent) { m_cloneParent = parent; }
+    CFrameBuffer* GetCloneParent() const;
+    void SetCloneParent(CFrameBuffer* parent);
     // Paired buffers: operations sent to the alternate buffer, first in,
     // first out; the peer runs them with ServeOperations on its own thread.
-    CFrameBuffer* GetAlternateBuffer() const { return m_alternate.load(); }
-    void SetAlternateBuffer(CFrameBuffer* buffer) { m_alternate.store(buffer); }
+    CFrameBuffer* GetAlternateBuffer() const;
+    void SetAlternateBuffer(CFrameBuffer* buffer);
     bool CanTriggerOperation() const;
     bool TriggerOperation(int32_t operation, uintptr_t argument, uint32_t timeoutMs);
     // The pacing event of a linked pair, made once on the first call: the
@@ -792,13 +764,9 @@ public:
     // The two pairing words a back-end keeps while it paces a linked pair
     // (index 0 and 1); the leading buffer's start sets them to 0 and -1 on
     // its alternate buffer before that buffer's output starts.
-    int32_t GetPairingWord(int32_t index) const { return m_pairingWords[index & 1].load(); }
-    void SetPairingWord(int32_t index, int32_t value) { m_pairingWords[index & 1].store(value); }
-    void ResetPairingWords()
-    {
-        m_pairingWords[0].store(0);
-        m_pairingWords[1].store(-1);
-    }
+    int32_t GetPairingWord(int32_t index) const;
+    void SetPairingWord(int32_t index, int32_t value);
+    void ResetPairingWords();
     // The slave side of a linked pair's play: runs on the output play thread
     // of a buffer with a clone parent, with its output scene manager, until
     // the slave's part of the play is over. True when it played; the base
@@ -810,9 +778,9 @@ public:
     }
     virtual bool ReceiveOperation(int32_t operation, uintptr_t argument);
     int32_t ServeOperations();
-    CPairedOperations& GetOperationQueue() { return *m_operations; }
+    CPairedOperations& GetOperationQueue();
     // Pauses.
-    CPauseCheck& GetPauseCheck() { return *m_pauseCheck; }
+    CPauseCheck& GetPauseCheck();
     // The per-frame pause entry of a back-end's play loop (the polling
     // form): true when no pause holds.
     bool PollPause(const PauseEntry* entry);
@@ -833,8 +801,8 @@ public:
     void BuildLoops(std::vector<LoopEntry>& table);
     void ClearPlayTables();
     // A play that starts from the cue frame skips the pauses before it.
-    bool GetStartFromCue() const { return m_startFromCue.load(); }
-    void SetStartFromCue(bool on) { m_startFromCue.store(on); }
+    bool GetStartFromCue() const;
+    void SetStartFromCue(bool on);
     // Ends a held pause of a play (kind 1 and 2); false for other kinds.
     virtual bool ReleasePause(int32_t kind);
     virtual void OnPauseStateChanged(bool paused) { (void)paused; }
@@ -870,17 +838,17 @@ public:
     // steps) for it to end, then every message leaves the output.
     void StopAndEndOutput();
     virtual void Erase() {}
-    bool WasStopped() const { return m_stopped.load(); }
+    bool WasStopped() const;
     // The end of a cancelled play goes to the main window (UWM_PLAY_ENDED) only
     // while this is clear; the manager sets it when the buffer stops being
     // the current one and clears it when it becomes current again.
-    bool IsMainReportOff() const { return m_mainReportOff.load(); }
-    void SetMainReportOff(bool off) { m_mainReportOff.store(off); }
+    bool IsMainReportOff() const;
+    void SetMainReportOff(bool off);
     // The buffer's copy of the main frame's output flag: the main frame sets
     // it on the current buffer with its own, and a buffer that stops being
     // the current one keeps the value the flag had then.
-    bool GetMainOutputFlag() const { return m_mainOutputFlag.load(); }
-    void SetMainOutputFlag(bool on) { m_mainOutputFlag.store(on); }
+    bool GetMainOutputFlag() const;
+    void SetMainOutputFlag(bool on);
     // The end-of-play reset: the status line back to default, the playing
     // flag cleared (with clearPlaying), the play's prompts closed, a canvas
     // playback ended, the templates released, the pause release and the
@@ -903,8 +871,8 @@ public:
 
     // ---- canvas playback (output/playout/FrameBufferCanvasPlay.cpp) ----
     // The canvas view that shows this buffer (not owned; null: none).
-    void SetCanvasView(IOutputCanvasView* view) { m_canvasView.store(view); }
-    IOutputCanvasView* GetCanvasView() const { return m_canvasView.load(); }
+    void SetCanvasView(IOutputCanvasView* view);
+    IOutputCanvasView* GetCanvasView() const;
     // The canvas view as the scene's transport updates reach it (null
     // without a view, or for a view with no transport).
     ITransportView* GetCanvasTransportView() override;
@@ -927,19 +895,19 @@ public:
     // The pause argument of the message's "Events" node at the current
     // frame when it is a key pause (4 ends a canvas playback); else 0.
     int32_t DrawFrame();
-    bool IsCanvasPlayActive() const { return m_canvasPlayActive.load(); }
-    bool IsCanvasThreadBusy() const { return m_canvasThreadBusy.load(); }
+    bool IsCanvasPlayActive() const;
+    bool IsCanvasThreadBusy() const;
     // The frame that ends a canvas playback at the latest (the message's end).
-    int32_t GetEndFrame() const { return m_endFrame.load(); }
-    void SetEndFrame(int32_t frame) { m_endFrame.store(frame); }
-    void SetRestart(bool on) { m_restart.store(on); }
+    int32_t GetEndFrame() const;
+    void SetEndFrame(int32_t frame);
+    void SetRestart(bool on);
     // The per-frame timing of canvas playbacks, measured while switched on.
     // It stays the buffer's: the canvas play and the compositor both measure
     // into it, and the main frame's status shows it.
-    void SetTimingStatistics(bool on) { m_timingStatsOn.store(on); }
-    bool GetTimingStatistics() const { return m_timingStatsOn.load(); }
-    const CPlayTimingStats& GetTimingStats() const { return m_timingStats; }
-    CPlayTimingStats& GetTimingStats() { return m_timingStats; } // the playing thread measures
+    void SetTimingStatistics(bool on);
+    bool GetTimingStatistics() const;
+    const CPlayTimingStats& GetTimingStats() const;
+    CPlayTimingStats& GetTimingStats(); // the playing thread measures
     // Draws one frame of the canvas play item; true when it has nothing left to play.
     virtual bool RenderCanvasItem(CPlayItem& item, int32_t frame);
 
@@ -976,23 +944,18 @@ public:
     // angles. The mode changes only while the buffer is idle (not playing,
     // no play pending, not running): a running play keeps the one view it
     // started with.
-    void SetFourViewMode(bool on)
-    {
-        if (!m_playing.load() && !m_playPending.load() && !m_running.load()) {
-            m_fourViewMode.store(on);
-        }
-    }
-    bool GetFourViewMode() const { return m_fourViewMode.load(); }
+    void SetFourViewMode(bool on);
+    bool GetFourViewMode() const;
     // Full-scene antialiasing, as the buffer's output entry stores it ("FSA"
     // and "FSASETTING"): the switch and the multisample mode 0 to 8
     // (MultisampleModes.h: 1 and 2 give 2 samples, 3 and 4 four, 5 and 6
     // eight, 7 and 8 sixteen; the even modes ask for the nicest filter). A
     // mode outside 0 to 8 keeps the present one.
-    void SetAntialiasOn(bool on) { m_antialiasOn.store(on); }
-    bool GetAntialiasOn() const { return m_antialiasOn.load(); }
+    void SetAntialiasOn(bool on);
+    bool GetAntialiasOn() const;
     bool IsAntialiased() const override { return GetAntialiasOn(); }
     void SetAntialiasSetting(int32_t mode);
-    int32_t GetAntialiasSetting() const { return m_antialiasSetting.load(); }
+    int32_t GetAntialiasSetting() const;
     // The sample count of the mode (0 for mode 0); setting a count keeps
     // the nicest-filter choice, a count other than 2, 4, 8 or 16 gives mode 0.
     int32_t GetAntialiasSamples() const;
@@ -1010,8 +973,8 @@ public:
     virtual QString GetBufferName() const { return QString(); }
     // The views a canvas frame draws on `gl` now (4 or 1).
     int32_t GetCanvasViewCount(CGL& gl) const;
-    void SetCurrentFrame(int32_t frame) { m_currentFrame.store(frame); }
-    bool IsOutputPlayThreadBusy() const { return m_outputThreadBusy.load(); }
+    void SetCurrentFrame(int32_t frame);
+    bool IsOutputPlayThreadBusy() const;
 
     // ---- selection draws, field masks, accelerated play (output/compositor/FrameBufferSelection.cpp) ----
     // Draws the scene once for GL selection (or a capture at the output's
@@ -1022,7 +985,7 @@ public:
     // scene's render result; false without a scene.
     bool RenderSelection(int32_t argument, CPlayItem* item, bool direct);
     // The scene's select flags while RenderSelection draws (0 otherwise).
-    uint32_t GetSelectFlags() const { return m_selectFlags.load(); }
+    uint32_t GetSelectFlags() const;
 
     // ---- the current frame drawn off screen (output/compositor/FrameBufferOffscreen.cpp) ----
     // Draws the canvas's current frame once at `width` x `height` into the
@@ -1054,15 +1017,15 @@ public:
     // Accelerated-play requests: each adds one second of frames to the end
     // of the running play (or of the canvas message); AdvanceAcceleratedFrame
     // applies them between frames. It answers whether the new end was taken.
-    void AddAcceleratedPlay(int32_t delta) { m_accelPlayCount.fetch_add(delta); }
-    void SetAcceleratedPlay(int32_t value) { m_accelPlayCount.store(value); }
-    int32_t GetAcceleratedPlay() const { return m_accelPlayCount.load(); }
-    bool TakeAcceleratedPlay() { return m_accelPlayEvent.Wait(0); }
+    void AddAcceleratedPlay(int32_t delta);
+    void SetAcceleratedPlay(int32_t value);
+    int32_t GetAcceleratedPlay() const;
+    bool TakeAcceleratedPlay();
     bool AdvanceAcceleratedFrame();
-    int32_t GetPlayEndFrame() const { return m_playEndFrame.load(); }
-    void SetPlayEndFrame(int32_t frame) { m_playEndFrame.store(frame); }
-    double GetPlaySpeed() const { return m_playSpeed.load(); }
-    void SetPlaySpeed(double speed) { m_playSpeed.store(speed); }
+    int32_t GetPlayEndFrame() const;
+    void SetPlayEndFrame(int32_t frame);
+    double GetPlaySpeed() const;
+    void SetPlaySpeed(double speed);
 
     // ---- object captures and the page grab (output/compositor/FrameBufferCaptureSlots.cpp) ----
     // Flags of the object captures: 0x4 keeps the rows bottom-up (else top
@@ -1135,8 +1098,8 @@ public:
     // Renders one frame into the back-end's memory; false ends the preload.
     virtual bool PreloadFrame(int32_t frame, bool frameScan);
     // The pause and loop tables of the next play (ordered by frame).
-    std::list<PauseEntry>& GetPauseTable() { return m_pauseTable; }
-    std::vector<LoopEntry>& GetLoopTable() { return m_loopTable; }
+    std::list<PauseEntry>& GetPauseTable();
+    std::vector<LoopEntry>& GetLoopTable();
 
     // ---- touch (output/playout/FrameBufferTouch.cpp) ----
     // A touch at output coordinates, reported at `frame`, with its gesture or
@@ -1148,8 +1111,8 @@ public:
     // start, less the frames since the go-to frame, within 0 .. length - 1.
     static int32_t TouchFrame(int32_t current, int32_t start, int32_t length, int32_t touchFrame, int32_t goToFrame);
     // The frame last set by the back-end's go-to (-1 until then).
-    int32_t GetGoToFrame() const { return m_goToFrame.load(); }
-    void SetGoToFrame(int32_t frame) { m_goToFrame.store(frame); }
+    int32_t GetGoToFrame() const;
+    void SetGoToFrame(int32_t frame);
 
     // ---- masks (output/masks/FrameBufferMaskSlots.cpp) ----
     // The calling thread's mask resources (made on first use), its mask
@@ -1168,20 +1131,17 @@ public:
     CGLSLProgram* GetMaskTargetProgram();
     CGLSLProgram* GetShowMaskSourceProgram();
     void ReleaseMaskingData();
-    CFrameBufferMasks& GetMasks() { return m_masks; }
+    CFrameBufferMasks& GetMasks();
 
     // ---- the buffer's own frame-buffer objects (output/compositor/FrameBufferTargets.h) ----
     // The canvas target "Canvas FB%d" (format 0: from the current context),
     // kept while its size and format stay; true when it exists afterwards.
-    bool CreateCanvasFBO(int32_t width, int32_t height, bool rebuild, uint32_t format)
-    {
-        return m_targets.CreateCanvasFBO(width, height, rebuild, format);
-    }
-    CFrameBufferObject* GetCanvasFBO() const { return m_targets.GetCanvasFBO(); }
+    bool CreateCanvasFBO(int32_t width, int32_t height, bool rebuild, uint32_t format);
+    CFrameBufferObject* GetCanvasFBO() const;
     // The supersample target for the output or the canvas, of the size the
     // drawing needs; null when it cannot be made.
-    CFrameBufferObject* GetSupersampleFBO(bool forOutput) { return m_targets.GetSupersampleFBO(forOutput); }
-    CFrameBufferTargets& GetTargets() { return m_targets; }
+    CFrameBufferObject* GetSupersampleFBO(bool forOutput);
+    CFrameBufferTargets& GetTargets();
 
     // ---- render contexts, GL resources, input textures (output/compositor/FrameBufferGLResources.cpp) ----
     // The buffer's own off-screen render context: the base has none; a
@@ -1201,8 +1161,8 @@ public:
     // Nested users of the calling thread's context (CSavedContextStack):
     // SaveContext remembers the context current now, RestoreContext makes
     // the last one this thread saved current again (false without one).
-    void SaveContext() { m_savedContexts.Save(); }
-    bool RestoreContext() { return m_savedContexts.Restore(); }
+    void SaveContext();
+    bool RestoreContext();
     // make: when a context is current, "Context %x already current" (level
     // 3, "FB") and true; otherwise (with `save`, the empty context saved
     // first) the canvas view's context is made current: false without a
@@ -1217,8 +1177,8 @@ public:
     static bool HasFboTextures();
     // Makes the feature target again at the buffer's width and height (on
     // the current context); false when it cannot be made.
-    bool CreateFeatureFBO() { return m_targets.CreateFeatureFBO(); }
-    CFrameBufferObject* GetFeatureFBO() const { return m_targets.GetFeatureFBO(); }
+    bool CreateFeatureFBO();
+    CFrameBufferObject* GetFeatureFBO() const;
     // The target the output's frames draw each pass through (render flag
     // 0x4). Passes through to the channel's compositor.
     CFrameBufferObject* GetPassTarget() const;
@@ -1265,7 +1225,7 @@ public:
     virtual bool RenderPreviewFrame(uint8_t* pixels, int32_t width, int32_t height, uint32_t format);
     // The alternate context a preview renders in (for the log; null: none).
     virtual const void* GetPreviewContext() const { return nullptr; }
-    CFrameBufferPreview& GetPreview() { return m_preview; }
+    CFrameBufferPreview& GetPreview();
 
     // ---- the canvas message shown on the output while it is edited there (output/FrameBufferLiveRender.cpp) ----
     // Outputs that show pictures the program renders for them (kinds 2 to
@@ -1289,184 +1249,46 @@ public:
     // pixel, bottom row first); false without such a context.
     bool RenderCanvasStill(uint8_t* pixels, int32_t width, int32_t height, uint32_t format);
     // The manager of the buffers this one belongs to (null: none).
-    IFrameBufferManager* GetManager() const { return m_manager; }
+    IFrameBufferManager* GetManager() const;
 
 protected:
     // A back-end whose PlayHardware started a play that reports its own
     // end sets this in PlayHardware.
-    void SetHardwarePlayStarted(bool on) { m_hardwarePlayStarted.store(on); }
+    void SetHardwarePlayStarted(bool on);
     // Shows the item (the current one, or one just made) on the canvas.
     bool ShowItem(CPlayItem* item, bool setUp);
     // The back-end's pixel buffer (see HasPixelBuffer); SizePixelBuffer
     // makes it `bytes` long, zero-filled when its size changes (0 frees it).
-    std::vector<uint8_t>& PixelBuffer() { return m_pixelBuffer; }
+    std::vector<uint8_t>& PixelBuffer();
     // The consumers a back-end hands each composed frame to: its own, set
     // at construction, and those attached. Passes through to the channel.
     COutputConsumerList& OutputConsumers();
     void SizePixelBuffer(size_t bytes);
 
-private:
-    // ExchangeScenes' last step: the marks of the messages each buffer
-    // added for itself change places with them.
-    void ExchangeAddedScenes(CFrameBuffer& other);
-    // False when the message is too long for the board (the operator is told).
-    bool CheckAnimationLength();
-    // A canvas playback or the output's play thread draws now.
-    bool IsCanvasFramePlaying() const;
-    // The projection and view of one view angle of a canvas frame, with the
-    // scene enabled for it; the matrices are read back into the record.
-    void SetUpCanvasView(CGL& gl, CViewAngle& angle, CSceneGraph& scene, CPlayItem* item, bool playing);
-    // Whether the calling thread is a canvas play thread SuspendPlayThread set
-    // aside (m_canvasThreadLock held).
-    bool IsSetAsideCanvasThread() const;
-    // The same, taking the lock.
-    bool CanvasThreadWasSetAside();
-    // The end of a canvas playback on the buffer: the current frame, the
-    // active and playing flags; false (nothing touched) on a thread set aside.
-    bool EndCanvasPlayback(int32_t frame);
-
-    IFrameBufferManager* const m_manager;
-    std::atomic<int32_t> m_number{0};
-    CFrameBuffer* m_cloneParent = nullptr;
-    int32_t m_boardNumber = -1;
-    int32_t m_boardSlot = -1;
-    std::atomic<uint32_t> m_standard{0xFFFFFFFFu};
-    std::atomic<uint32_t> m_options{0};
-    int32_t m_offsetA = 0; // the output offset pair (user-interface thread)
-    int32_t m_offsetB = 0;
-    std::atomic<uint32_t> m_features{0};
-    mutable std::mutex m_standardLock; // guards m_standardRecord, m_width, m_height, m_layoutCanvas
-    CS m_standardRecord;
-    CS m_layoutCanvas{0, 0, 1, 1, 0, 0, 0.0f};
-    int32_t m_width = 0;
-    int32_t m_height = 0;
-    std::array<CViewAngle, 4> m_viewAngles;
-    uint32_t m_currentViewAngle = 0;
-    mutable std::mutex m_statusLock; // guards m_errorMessage, m_statusText and the default effects
-    QString m_errorMessage;
-    // The setting "ReportStreamError" as last read (-1: not read yet).
-    std::atomic<int32_t> m_reportStreamErrors{-1};
-    QString m_statusText;
-    QString m_defaultEffectIn;  // guarded by m_statusLock
-    QString m_defaultEffectOut; // guarded by m_statusLock
-    std::atomic<CSceneGraph*> m_lastAddedScene{nullptr};
-    std::vector<uint8_t> m_pixelBuffer; // user-interface thread (no play reads it)
-    std::unique_ptr<COutputChannel> m_channel; // never null
-    std::atomic<bool> m_renderingMarks{false};
-    std::atomic<bool> m_busy{false};
-    std::atomic<bool> m_renderMark{false};
-    std::atomic<bool> m_showPending{false};
-    std::atomic<bool> m_previewShown{false};
-    std::atomic<int32_t> m_importPixelAspect{-1};
-    std::atomic<int32_t> m_importStandardsConversion{-1};
-    std::atomic<bool> m_outputSelected{false};
-    std::atomic<bool> m_running{false};
-    std::atomic<bool> m_playing{false};
-    std::atomic<bool> m_playPending{false};
-    std::atomic<bool> m_cancelRequested{false};
-    std::atomic<bool> m_outputThreadBusy{false};
-    std::atomic<bool> m_inBoardCall{false};
-    std::atomic<int32_t> m_currentFrame{0};
-    std::atomic<int32_t> m_cueFrame{0};
-    std::atomic<bool> m_stopRequested{false};
-    std::atomic<uint32_t> m_renderRequest{0};
-    std::atomic<int32_t> m_outputIndex{-1};
-    std::atomic<uint32_t> m_pixelFormat{0x80E1};
-    std::unique_ptr<CFrameBufferSharedMemory> m_sharedMemory;
-    ThreadEvent m_asyncStopEvent{ThreadEvent::ResetMode::Manual, false};
-    ThreadEvent m_playingEvent{ThreadEvent::ResetMode::Manual, true};
-    ThreadEvent m_accelPlayEvent{ThreadEvent::ResetMode::Automatic, false};
-    std::atomic<bool> m_preloading{false};
-    std::atomic<bool> m_preloaded{false};
-    std::atomic<uint32_t> m_lastReadKind{0};
-    std::atomic<int32_t> m_preloadedFrames{0};
-    std::atomic<bool> m_confirmStart{true};
-    std::atomic<int32_t> m_fieldWord{0};
-    std::atomic<CFrameBuffer*> m_alternate{nullptr};
-    mutable std::mutex m_tagEventLock; // guards m_tagEvent and m_tagEventName (made once)
-    std::unique_ptr<ThreadEvent> m_tagEvent;
-    QString m_tagEventName;
-    std::array<std::atomic<int32_t>, 2> m_pairingWords{0, -1};
-    std::atomic<bool> m_stopped{false};
-    std::atomic<int32_t> m_goToFrame{-1};
-    std::atomic<bool> m_startFromCue{false};
-    std::atomic<bool> m_hardwarePlayStarted{true};
-    std::atomic<IOutputCanvasView*> m_canvasView{nullptr};
-    std::atomic<bool> m_canvasPlayActive{false};
-    std::atomic<bool> m_canvasThreadBusy{false};
-    std::atomic<int32_t> m_endFrame{0};
-    std::atomic<int32_t> m_playEndFrame{0};
-    std::atomic<int32_t> m_accelPlayCount{0};
-    std::atomic<double> m_playSpeed{1.0};
-    std::atomic<uint32_t> m_selectFlags{0};
-    std::atomic<bool> m_restart{false};
-    std::atomic<bool> m_preparing{false};
-    std::atomic<bool> m_rangePlay{false};
-    std::atomic<bool> m_fourViewMode{false};
-    std::atomic<bool> m_timingStatsOn{false};
-    CPlayTimingStats m_timingStats;
-    std::atomic<bool> m_mainReportOff{false};
-    std::atomic<bool> m_mainOutputFlag{false};
-    std::atomic<bool> m_antialiasOn{false};
-    std::atomic<int32_t> m_antialiasSetting{0};
-    // What PushOverlayState(true) found on (the drawing thread's).
-    bool m_overlayLighting = false;
-    bool m_overlayTexturing = false;
-    // Guards m_canvasPlayThread and m_abandonedCanvasThreads, and the hand-over
-    // of the canvas playback's flags between a thread set aside and the next.
-    std::mutex m_canvasThreadLock;
-    std::unique_ptr<COutputPlayThread> m_canvasPlayThread;
-    std::vector<std::unique_ptr<COutputPlayThread>> m_abandonedCanvasThreads;
-    std::list<PauseEntry> m_pauseTable; // the playout thread's and the preload's (one at a time)
-    std::vector<LoopEntry> m_loopTable;
-    std::atomic<bool> m_outputStartGate{false};
-    std::atomic<int32_t> m_playArgument{-1};
-    std::mutex m_outputThreadLock; // guards m_outputPlayThread
-    std::unique_ptr<COutputPlayThread> m_outputPlayThread;
-    std::unique_ptr<CPairedOperations> m_operations;
-    std::unique_ptr<CPauseCheck> m_pauseCheck;
-    std::unique_ptr<CSceneManager> m_outputManager;
-    std::unique_ptr<CSceneManager> m_canvasManager;
-    std::atomic<bool> m_overlayActive{false};
-    CFrameBufferMasks m_masks{*this};
-    CFrameBufferTargets m_targets{*this};
-    CSavedContextStack m_savedContexts; // SaveContext, RestoreContext, MakeCurrent with save
-    CFrameBufferPreview m_preview;
-    mutable std::mutex m_overlayLayerLock; // guards m_overlayLayer (held while it refreshes)
-    std::unique_ptr<IOverlayLayer> m_overlayLayer;
-    mutable std::mutex m_selectedSceneGuidLock; // guards m_selectedSceneGuid (scripts and the document write it)
-    QString m_selectedSceneGuid;
-    CTextureSourceList m_textureSources;
-
-    // ---- play runs, frame passes and the re-layout request (output/playout/PlayRunScope.h) ----
 public:
+    // ---- play runs, frame passes and the re-layout request (output/playout/PlayRunScope.h) ----
     // A play run: an output play (the software play loop or the back-end's
     // own play) or a scene manager's play loop is under way. Runs may
     // overlap; the buffer is in a play run until the last one ends.
-    bool IsInPlayRun() const override { return m_playRuns.load() > 0; }
+    bool IsInPlayRun() const override;
     // Busy rendering: in a play run.
     bool IsRenderBusy() const override { return IsInPlayRun(); }
-    void BeginPlayRun() { m_playRuns.fetch_add(1); }
+    void BeginPlayRun();
     // Ends one run; never below none.
-    void EndPlayRun()
-    {
-        int32_t runs = m_playRuns.load();
-        while (runs > 0 && !m_playRuns.compare_exchange_weak(runs, runs - 1)) {
-        }
-    }
+    void EndPlayRun();
     // A frame drawn twice (both fields of an interlaced frame at one frame):
     // 1 while an item is drawn in the first (record) pass, 2 in the second
     // (replay) pass, 0 otherwise. Text windows fetch their rows in the
     // record pass and draw the same rows again in the replay pass.
-    int32_t GetFramePass() const override { return m_framePass.load(); }
+    int32_t GetFramePass() const override;
     // The pass an item drawn for `field` (0: a whole frame) is in.
     static int32_t FramePassFor(int32_t field, bool firstPass) { return field == 0 ? 0 : (firstPass ? 1 : 2); }
     // Asks the text windows of the buffer's scenes to lay their text blocks
     // out again: raised when the picture geometry changes, lowered once the
     // next frame has been drawn (ConsumeRelayoutRequest).
-    bool IsRelayoutRequested() const override { return m_relayoutRequested.load(); }
-    void RequestRelayout() { m_relayoutRequested.store(true); }
-    void ConsumeRelayoutRequest() { m_relayoutRequested.store(false); }
+    bool IsRelayoutRequested() const override;
+    void RequestRelayout();
+    void ConsumeRelayoutRequest();
 
     // ---- the current message's resolution, scene managers replaced (FrameBufferItemResolution.cpp) ----
     // The resolution record of the current message (GetCurrentItem: the
@@ -1508,7 +1330,7 @@ public:
 
     // ---- the output's transport (FrameBufferTransport.cpp, through ports/OutputTransport.h) ----
     // The buffer always has one: the factory's, else its own frame clock.
-    bool HasTransport() const { return m_transport != nullptr; }
+    bool HasTransport() const;
     // Starts the transport's timer; needs a manager whose document has a
     // canvas view.
     bool StartTransportTimer(int32_t intervalMs, int32_t frame, bool callback);
@@ -1583,16 +1405,16 @@ public:
     // ---- small state every output shares (the back-ends read and set it) ----
     // Bits ORed into the render-request word that the output's frame takes
     // and clears.
-    void AddRequestBits(uint32_t bits) { m_renderRequest.fetch_or(bits); }
+    void AddRequestBits(uint32_t bits);
     // Set by a stop: the play that ends then reports no cancel.
-    void SetStopped(bool on) { m_stopped.store(on); }
-    void SetHoldFlag(bool on) { m_holdFlag.store(on); }
-    bool GetHoldFlag() const { return m_holdFlag.load(); }
-    int32_t GetAuxiliary2() const { return m_auxiliary2.load(); }
-    void SetAuxiliary2(int32_t value) { m_auxiliary2.store(value); }
+    void SetStopped(bool on);
+    void SetHoldFlag(bool on);
+    bool GetHoldFlag() const;
+    int32_t GetAuxiliary2() const;
+    void SetAuxiliary2(int32_t value);
     // The frame-capture lock a back-end keeps while it captures.
-    void SetCaptureLock(bool on) { m_captureLock.store(on); }
-    bool GetCaptureLock() const { return m_captureLock.load(); }
+    void SetCaptureLock(bool on);
+    bool GetCaptureLock() const;
     // A true argument releases a held pause (kind 1); the question answers
     // false (the release takes effect at once).
     void SetPauseReleased(bool on)
@@ -1707,7 +1529,7 @@ public:
     // row of the message status bar. `release` has no effect.
     // User-interface thread.
     void SetCachedItem(CPlayItem* item, bool release);
-    CPlayItem* GetCachedItem() const { return m_cachedItem.load(); }
+    CPlayItem* GetCachedItem() const;
     // The item is going: it is no longer the cached one.
     void ForgetCachedItem(CPlayItem* item);
 
@@ -1722,56 +1544,7 @@ public:
     // take too; nothing without a canvas view.
     void TakeShownRate(bool useManagerRate, const CS& standard);
 
-private:
-    // The document hears of a deletion: the active message set again (after
-    // a read) and, on the current buffer, the message gone; each failure is
-    // caught and logged on its own.
-    void TellDocumentSceneDeleted(IOutputDocument& document, int32_t flags, bool forgetPath, CPlayItem* item,
-                                  CSceneGraph* scene);
-    // The canvas view's context lent to a deletion when no context is
-    // current ("Context %x already current" otherwise); true when lent. It
-    // goes back flushed; a context the caller had current stays, flushed.
-    bool LendCanvasContext();
-    void GiveBackCanvasContext(bool lent);
-    std::atomic<CPlayItem*> m_cachedItem{nullptr};
-    std::atomic<bool> m_holdFlag{false};
-    std::atomic<int32_t> m_auxiliary2{0};
-    std::atomic<bool> m_captureLock{false};
-    std::unique_ptr<IOutputTransport> m_transport; // made at construction, kept for the buffer's life
-    mutable std::mutex m_timedEventLock; // guards m_timedEvents
-    std::unique_ptr<ITimedEventMap> m_timedEvents;
-
-    // The scene manager whose current message the picture questions read:
-    // the output's on its play thread, else the canvas's.
-    CSceneManager* GetItemSideManager() const;
-    std::atomic<int32_t> m_playRuns{0};
-    std::atomic<int32_t> m_framePass{0};
-    std::atomic<bool> m_relayoutRequested{false};
-    // A back-end's own play still runs after PlayHardware returned: its run
-    // ends with the end-of-play reset.
-    std::atomic<bool> m_hardwareRunOpen{false};
-
-    // The canvas play threads' frame claims (output/playout/FrameBufferCanvasPlay.cpp):
-    // a canvas play thread touches its message only while it holds a claim
-    // on it, and gets one only while it is not set aside (both under
-    // m_canvasThreadLock), so a thread set aside never starts drawing again.
-    // A message deleted while a thread that was set aside in the middle of
-    // a frame still holds its claim is deleted by that thread once the
-    // frame returns (DeleteCanvasItem, public), never under it.
-    struct CanvasFrameClaim
-    {
-        std::thread::id thread;
-        CPlayItem* item;
-        bool deleteAfter;
-    };
-    bool ClaimCanvasFrame(CPlayItem* item);
-    // Gives the calling thread's claim back; true when its message was
-    // deleted meanwhile (it is gone now: the thread must not touch it).
-    bool ReleaseCanvasFrame();
-    std::vector<CanvasFrameClaim> m_canvasFrameClaims; // guarded by m_canvasThreadLock
-
     // ---- the buffer's own view and its selection (output/manager/FrameBufferViews.cpp) ----
-public:
     // The buffer gets an output view of its own (ports/OutputViews.h) and
     // draws into it; true when it has a view afterwards ("Failed to create
     // canvas for FB%d" when none could be made).
@@ -1783,13 +1556,13 @@ public:
     // Whether its view is an output view of its own (not the canvas view).
     bool HasOwnView() const;
     // The number of the message the buffer shows (-1: none known).
-    int32_t GetMessageNumber() const { return m_messageNumber.load(); }
-    void SetMessageNumber(int32_t number) { m_messageNumber.store(number); }
+    int32_t GetMessageNumber() const;
+    void SetMessageNumber(int32_t number);
     // Scene-length mode: the canvas message plays to its own length (a
     // canvas playback ends at it) instead of the application's animation
     // length. Setting it on takes the current message's length; with
     // `notify` the canvas view is drawn again.
-    bool IsSceneLengthMode() const { return m_sceneLengthMode.load(); }
+    bool IsSceneLengthMode() const;
     void SetSceneLengthMode(bool on, bool notify);
     // The message this buffer added to its canvas itself (AddSceneToPlayMap)
     // is reset to the buffer's own standard: its resolution records take
@@ -1802,8 +1575,8 @@ public:
     // held none.
     bool EndPreview(bool redraw);
     // Set when the buffer shows a still of another buffer's message (PreviewTo).
-    void SetPreviewHeld(bool on) { m_previewHeld.store(on); }
-    bool IsPreviewHeld() const { return m_previewHeld.load(); }
+    void SetPreviewHeld(bool on);
+    bool IsPreviewHeld() const;
 
     // ---- rasters of render contexts, the card's formats (output/compositor/FrameBufferContextRaster.cpp) ----
     // The raster of the buffer's own context current on the calling thread
@@ -1843,12 +1616,9 @@ public:
     IOutputCutEffect* GetDefaultCutEffect(bool out) const;
     // The pair for the next transition (a playlist line's or automation's;
     // not owned).
-    void SetCurrentEffectIn(IOutputCutEffect* effect) { m_currentEffectIn.store(effect); }
-    void SetCurrentEffectOut(IOutputCutEffect* effect) { m_currentEffectOut.store(effect); }
-    IOutputCutEffect* GetCurrentEffect(bool out) const
-    {
-        return out ? m_currentEffectOut.load() : m_currentEffectIn.load();
-    }
+    void SetCurrentEffectIn(IOutputCutEffect* effect);
+    void SetCurrentEffectOut(IOutputCutEffect* effect);
+    IOutputCutEffect* GetCurrentEffect(bool out) const;
     // A scene's own effect in for the next cut (null: none), run in
     // preference to the current and the default one; replaced under the
     // cut-effect lock, so a frame that draws the old one finishes first.
@@ -1948,7 +1718,7 @@ public:
         (void)format;
         return false;
     }
-    bool IsEffectRendering() const { return m_effectRendering.load(); }
+    bool IsEffectRendering() const;
 
     // The start-up settings of the output's board (its record of the main
     // frame's block); false when the board refuses them. An output without
@@ -1960,25 +1730,51 @@ public:
     }
 
 private:
+    // ExchangeScenes' last step: the marks of the messages each buffer
+    // added for itself change places with them.
+    void ExchangeAddedScenes(CFrameBuffer& other);
+    // False when the message is too long for the board (the operator is told).
+    bool CheckAnimationLength();
+    // A canvas playback or the output's play thread draws now.
+    bool IsCanvasFramePlaying() const;
+    // The projection and view of one view angle of a canvas frame, with the
+    // scene enabled for it; the matrices are read back into the record.
+    void SetUpCanvasView(CGL& gl, CViewAngle& angle, CSceneGraph& scene, CPlayItem* item, bool playing);
+    // Whether the calling thread is a canvas play thread SuspendPlayThread set
+    // aside (the canvas thread lock held).
+    bool IsSetAsideCanvasThread() const;
+    // The same, taking the lock.
+    bool CanvasThreadWasSetAside();
+    // The end of a canvas playback on the buffer: the current frame, the
+    // active and playing flags; false (nothing touched) on a thread set aside.
+    bool EndCanvasPlayback(int32_t frame);
+    // The document hears of a deletion: the active message set again (after
+    // a read) and, on the current buffer, the message gone; each failure is
+    // caught and logged on its own.
+    void TellDocumentSceneDeleted(IOutputDocument& document, int32_t flags, bool forgetPath, CPlayItem* item,
+                                  CSceneGraph* scene);
+    // The canvas view's context lent to a deletion when no context is
+    // current ("Context %x already current" otherwise); true when lent. It
+    // goes back flushed; a context the caller had current stays, flushed.
+    bool LendCanvasContext();
+    void GiveBackCanvasContext(bool lent);
+
+    // The scene manager whose current message the picture questions read:
+    // the output's on its play thread, else the canvas's.
+    CSceneManager* GetItemSideManager() const;
+
+    // The canvas play threads' frame claims (FrameBufferPrivate.h).
+    bool ClaimCanvasFrame(CPlayItem* item);
+    // Gives the calling thread's claim back; true when its message was
+    // deleted meanwhile (it is gone now: the thread must not touch it).
+    bool ReleaseCanvasFrame();
     bool ReplaceDefaultEffect(const QString& name, bool out);
     void SwapEffectTarget(std::shared_ptr<CFrameBufferObject> target);
     void DrawEffectPair(int32_t frame, int32_t field, IOutputCutEffect* in, IOutputCutEffect* out);
-    // Guards the default effects: replaced on the user-interface thread,
-    // drawn on the output's thread while a frame holds it (LockCutEffects).
-    mutable std::recursive_mutex m_cutEffectLock;
-    std::shared_ptr<IOutputCutEffect> m_defaultCutEffectIn; // user-interface thread; drawn on the output's
-    std::shared_ptr<IOutputCutEffect> m_defaultCutEffectOut;
-    std::atomic<IOutputCutEffect*> m_currentEffectIn{nullptr};
-    std::atomic<IOutputCutEffect*> m_currentEffectOut{nullptr};
-    std::shared_ptr<IOutputCutEffect> m_pendingCutEffectIn; // guarded by m_cutEffectLock
-    mutable std::mutex m_effectTargetLock; // guards m_effectTarget (the user-interface and play threads)
-    std::shared_ptr<CFrameBufferObject> m_effectTarget;
-    std::atomic<bool> m_effectRendering{false};
 
-private:
-    std::atomic<bool> m_previewHeld{false};
-    std::atomic<int32_t> m_messageNumber{-1};
-    std::atomic<bool> m_sceneLengthMode{false};
+    // The buffer's state (FrameBufferPrivate.h), made with it and kept for its whole life.
+    struct Data;
+    std::unique_ptr<Data> m_state;
 };
 
 } // namespace orvia

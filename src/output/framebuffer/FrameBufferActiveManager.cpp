@@ -2,6 +2,7 @@
 // manager while the flag is set, the canvas scene manager otherwise.
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "output/scenes/SceneManager.h"
 
@@ -9,7 +10,7 @@ namespace orvia {
 
 CSceneManager* CFrameBuffer::GetActiveSceneManager() const
 {
-    return m_overlayActive.load() ? m_outputManager.get() : m_canvasManager.get();
+    return m_state->overlayActive.load() ? m_state->outputManager.get() : m_state->canvasManager.get();
 }
 
 } // namespace orvia

@@ -15,6 +15,7 @@
 // one.
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -108,21 +109,21 @@ void CFrameBuffer::SetUpCanvasView(CGL& gl, CViewAngle& angle, CSceneGraph& scen
 
 bool CFrameBuffer::IsCanvasFramePlaying() const
 {
-    return IsCanvasPlayActive() || (m_outputManager && m_outputManager->IsPlayThread());
+    return IsCanvasPlayActive() || (m_state->outputManager && m_state->outputManager->IsPlayThread());
 }
 
 int32_t CFrameBuffer::GetCanvasViewCount(CGL& gl) const
 {
     const bool withViews = GetCanvasView() != nullptr && &gl != GL(ContextTypePBuf);
     const bool idle = !IsCanvasFramePlaying() && !IsRunning();
-    return withViews && m_fourViewMode.load() && idle ? kFourViews : 1;
+    return withViews && m_state->fourViewMode.load() && idle ? kFourViews : 1;
 }
 
 bool CFrameBuffer::RenderCanvasFrame(bool clear, uint32_t displayList, CGL* gl, CPlayItem* item, bool direct)
 {
     const bool itemGiven = item != nullptr;
     if (!item) {
-        item = m_canvasManager ? m_canvasManager->GetCurrentItem() : nullptr;
+        item = m_state->canvasManager ? m_state->canvasManager->GetCurrentItem() : nullptr;
     }
     CSceneGraph* scene = item && item->GetScene() ? item->GetScene() : GetScene();
     if (!scene) {
@@ -137,11 +138,11 @@ bool CFrameBuffer::RenderCanvasFrame(bool clear, uint32_t displayList, CGL* gl, 
     const bool playing = IsCanvasFramePlaying();
     // The field drawn: the buffer's field word while a play is being
     // prepared, a whole frame otherwise.
-    int32_t field = m_playPending.load() ? GetFieldWord() : 0;
+    int32_t field = m_state->playPending.load() ? GetFieldWord() : 0;
     if (itemGiven && !playing) {
         field = 0;
     }
-    if ((playing || m_playPending.load()) && field != 1) {
+    if ((playing || m_state->playPending.load()) && field != 1) {
         AdvanceAcceleratedFrame();
     }
     const CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
@@ -154,14 +155,14 @@ bool CFrameBuffer::RenderCanvasFrame(bool clear, uint32_t displayList, CGL* gl, 
         gl->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     const int32_t views = direct ? 1 : GetCanvasViewCount(*gl);
-    const bool viewportSizing = m_masks.IsViewportSizing();
+    const bool viewportSizing = m_state->masks.IsViewportSizing();
     bool rendered = false;
     for (int32_t view = 0; view < views; ++view) {
         if (displayList != 0) {
             gl->NewList(displayList, GL_COMPILE);
         }
         const int32_t index = views == kFourViews ? view : (playing ? 0 : static_cast<int32_t>(GetCurrentViewAngle()));
-        CViewAngle& angle = m_viewAngles[static_cast<size_t>(index)];
+        CViewAngle& angle = m_state->viewAngles[static_cast<size_t>(index)];
         if (!viewportSizing) {
             angle.ApplyViewport(*gl);
         }
@@ -188,7 +189,7 @@ bool CFrameBuffer::RenderCanvasFrame(bool clear, uint32_t displayList, CGL* gl, 
         }
     }
     if (views == kFourViews && !viewportSizing) {
-        m_viewAngles[GetCurrentViewAngle()].ApplyViewport(*gl);
+        m_state->viewAngles[GetCurrentViewAngle()].ApplyViewport(*gl);
     }
     gl->PopMatrix();
     scene->BindFrameBuffer(nullptr);
@@ -214,7 +215,7 @@ void CFrameBuffer::SetupRenderState(bool on, CPlayItem* item)
     gl->FrontFace(GL_CCW);
     gl->Enable(GL_CULL_FACE, nullptr);
     gl->LightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
-    if (m_antialiasOn.load()) {
+    if (m_state->antialiasOn.load()) {
         gl->Enable(GL_MULTISAMPLE, nullptr);
     } else {
         gl->Disable(GL_MULTISAMPLE, nullptr);
@@ -241,18 +242,18 @@ void CFrameBuffer::PushOverlayState(bool begin)
         gl->MatrixMode(GL_MODELVIEW);
         gl->PushMatrix();
         gl->LoadIdentity();
-        m_overlayLighting = gl->IsEnabled(GL_LIGHTING) != 0;
-        m_overlayTexturing = gl->IsEnabled(GL_TEXTURE_2D) != 0;
+        m_state->overlayLighting = gl->IsEnabled(GL_LIGHTING) != 0;
+        m_state->overlayTexturing = gl->IsEnabled(GL_TEXTURE_2D) != 0;
         gl->Disable(GL_LIGHTING, nullptr);
         gl->Disable(GL_TEXTURE_2D, nullptr);
         gl->Disable(GL_CULL_FACE, nullptr);
         gl->DepthMask(GL_FALSE);
         return;
     }
-    if (m_overlayLighting) {
+    if (m_state->overlayLighting) {
         gl->Enable(GL_LIGHTING, nullptr);
     }
-    if (m_overlayTexturing) {
+    if (m_state->overlayTexturing) {
         gl->Enable(GL_TEXTURE_2D, nullptr);
     }
     gl->MatrixMode(GL_PROJECTION);

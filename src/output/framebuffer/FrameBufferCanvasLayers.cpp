@@ -3,6 +3,7 @@
 // the canvas view in a projection over the frame's viewport.
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "output/ports/OutputCanvasView.h"
 #include "output/scenes/PlayItem.h"
@@ -54,7 +55,7 @@ bool CFrameBuffer::RenderBackground(CPlayItem* item)
 bool CFrameBuffer::DrawCanvasOverlay()
 {
     IOutputCanvasView* view = GetCanvasView();
-    if (!view || m_masks.IsViewportSizing())
+    if (!view || m_state->masks.IsViewportSizing())
         return false;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);

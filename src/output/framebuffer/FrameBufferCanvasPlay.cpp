@@ -12,6 +12,7 @@
 
 #include "output/ports/OutputTransport.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "output/playout/FramePacer.h"
 #include "output/playout/TransportMgr.h"
@@ -61,33 +62,33 @@ bool CFrameBuffer::StartPlayThread()
     CSceneGraph* scene = GetScene();
     CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
     const int32_t end = GetEndFrame() > 0 ? GetEndFrame() : (scene ? scene->GetMaxEndFrame() : 0);
-    if (root->GetCurrentFrame() >= end || m_restart.load()) {
-        MoveFollowingTransport(*this, *m_transport, 0);
+    if (root->GetCurrentFrame() >= end || m_state->restart.load()) {
+        MoveFollowingTransport(*this, *m_state->transport, 0);
         root->SetCurrentFrame(0);
     }
     if (IsCanvasPlayActive()) {
         return false;
     }
     ShowStatus(QString());
-    m_playing.store(true);
-    m_playingEvent.Reset();
-    m_restart.store(false);
+    m_state->playing.store(true);
+    m_state->playingEvent.Reset();
+    m_state->restart.store(false);
     if (scene) {
         scene->PrepareTemplates(true, true);
     }
-    std::lock_guard lock(m_canvasThreadLock);
-    if (!m_canvasPlayThread) {
-        m_canvasPlayThread = std::make_unique<COutputPlayThread>(
+    std::lock_guard lock(m_state->canvasThreadLock);
+    if (!m_state->canvasPlayThread) {
+        m_state->canvasPlayThread = std::make_unique<COutputPlayThread>(
             [this](COutputPlayThread&) {
-                m_canvasThreadBusy.store(true);
+                m_state->canvasThreadBusy.store(true);
                 try {
                     PlayOnCanvas();
                 } catch (...) {
                     CLogger::Instance().Log(15, "FB", "FB%d canvas playback caught exception", GetNumber());
                     ReleaseCanvasFrame();
-                    std::lock_guard lock(m_canvasThreadLock);
+                    std::lock_guard lock(m_state->canvasThreadLock);
                     if (!IsSetAsideCanvasThread())
-                        m_canvasPlayActive.store(false);
+                        m_state->canvasPlayActive.store(false);
                 }
                 if (IOutputCanvasView* current = GetCanvasView()) {
                     current->MakeCurrent(false);
@@ -95,33 +96,33 @@ bool CFrameBuffer::StartPlayThread()
                 }
                 // A thread set aside no longer owns the flag: it is the
                 // thread's that serves the next start.
-                std::lock_guard lock(m_canvasThreadLock);
+                std::lock_guard lock(m_state->canvasThreadLock);
                 if (!IsSetAsideCanvasThread())
-                    m_canvasThreadBusy.store(false);
+                    m_state->canvasThreadBusy.store(false);
             },
             nullptr, ThreadPriority::Highest);
     }
-    m_canvasPlayActive.store(true);
-    m_canvasPlayThread->Resume();
+    m_state->canvasPlayActive.store(true);
+    m_state->canvasPlayThread->Resume();
     return true;
 }
 
 void CFrameBuffer::SuspendPlayThread()
 {
-    m_canvasPlayActive.store(false);
+    m_state->canvasPlayActive.store(false);
     {
-        std::lock_guard lock(m_canvasThreadLock);
-        const bool onPlayThread = m_canvasPlayThread && m_canvasPlayThread->IsThisThread();
-        if (m_canvasPlayThread && !onPlayThread) {
-            m_canvasPlayThread->Wake();
+        std::lock_guard lock(m_state->canvasThreadLock);
+        const bool onPlayThread = m_state->canvasPlayThread && m_state->canvasPlayThread->IsThisThread();
+        if (m_state->canvasPlayThread && !onPlayThread) {
+            m_state->canvasPlayThread->Wake();
         }
     }
     const auto deadline = std::chrono::steady_clock::now() + kSuspendWait;
     bool busy = false;
     while (true) {
         {
-            std::lock_guard lock(m_canvasThreadLock);
-            busy = m_canvasPlayThread && !m_canvasPlayThread->IsThisThread() && m_canvasThreadBusy.load();
+            std::lock_guard lock(m_state->canvasThreadLock);
+            busy = m_state->canvasPlayThread && !m_state->canvasPlayThread->IsThisThread() && m_state->canvasThreadBusy.load();
         }
         if (!busy || std::chrono::steady_clock::now() >= deadline) {
             break;
@@ -131,18 +132,18 @@ void CFrameBuffer::SuspendPlayThread()
     if (busy) {
         // A playback that does not end is never frozen from outside: it is
         // asked to quit and set aside; the next start makes a new thread.
-        std::lock_guard lock(m_canvasThreadLock);
+        std::lock_guard lock(m_state->canvasThreadLock);
         CLogger::Instance().Log(1, "FB", "FB%d canvas playback did not end within %d ms; its thread is set aside",
                                 GetNumber(), static_cast<int32_t>(kSuspendWait.count()));
-        m_canvasPlayThread->RequestQuit();
-        m_abandonedCanvasThreads.push_back(std::move(m_canvasPlayThread));
-        m_canvasThreadBusy.store(false);
+        m_state->canvasPlayThread->RequestQuit();
+        m_state->abandonedCanvasThreads.push_back(std::move(m_state->canvasPlayThread));
+        m_state->canvasThreadBusy.store(false);
     }
     if (CSceneGraph* scene = GetScene()) {
         scene->PrepareTemplates(false, false);
     }
-    m_playing.store(false);
-    m_playingEvent.Set();
+    m_state->playing.store(false);
+    m_state->playingEvent.Set();
 }
 
 int32_t CFrameBuffer::PlayOnCanvas()
@@ -160,7 +161,7 @@ int32_t CFrameBuffer::PlayOnCanvas()
         if (item) {
             ReleaseCanvasFrame();
         }
-        m_canvasPlayActive.store(false);
+        m_state->canvasPlayActive.store(false);
         return 0;
     }
     const bool still = scene->IsStatic(true);
@@ -185,15 +186,15 @@ int32_t CFrameBuffer::PlayOnCanvas()
     // next start may already have set the active flag again for its own.
     while (!itemGone && canvas->GetCurrentItem() == item && IsCanvasPlayActive() && !CanvasThreadWasSetAside()) {
         if (timing) {
-            if (frame == 0 && !m_timingStats.IsRunning()) {
-                m_timingStats.Reset();
+            if (frame == 0 && !m_state->timingStats.IsRunning()) {
+                m_state->timingStats.Reset();
             }
-            m_timingStats.Start();
+            m_state->timingStats.Start();
         }
         SetCurrentFrame(frame);
         // The transport bar's counter follows the playback.
-        m_transport->SetFrame(frame);
-        m_transport->Refresh();
+        m_state->transport->SetFrame(frame);
+        m_state->transport->Refresh();
         view->BeginFrame();
         // Set aside meanwhile (its message may be gone): nothing more is drawn.
         if (!ClaimCanvasFrame(item)) {
@@ -225,8 +226,8 @@ int32_t CFrameBuffer::PlayOnCanvas()
         }
         ++frame;
         if (timing) {
-            m_timingStats.Stop();
-            m_timingStats.Accumulate();
+            m_state->timingStats.Stop();
+            m_state->timingStats.Accumulate();
         }
         pacer.WaitFor(frame);
     }
@@ -235,7 +236,7 @@ int32_t CFrameBuffer::PlayOnCanvas()
     // once this one was set aside: only its own GL state and context go.
     if (!itemGone && ClaimCanvasFrame(item)) {
         if (timing) {
-            m_timingStats.Stop();
+            m_state->timingStats.Stop();
         }
         item->SetPlayState(PlayState::kReset, true);
         scene->PrepareTemplates(false, false);
@@ -254,14 +255,14 @@ int32_t CFrameBuffer::PlayOnCanvas()
         log.Log(1, "Main", "FB%d canvas playback of %d frames complete", GetNumber(), frame);
     }
     if (!IsPlaying()) {
-        m_playingEvent.Set();
+        m_state->playingEvent.Set();
     }
     return 1;
 }
 
 bool CFrameBuffer::IsSetAsideCanvasThread() const
 {
-    for (const auto& thread : m_abandonedCanvasThreads) {
+    for (const auto& thread : m_state->abandonedCanvasThreads) {
         if (thread->IsThisThread()) {
             return true;
         }
@@ -271,11 +272,11 @@ bool CFrameBuffer::IsSetAsideCanvasThread() const
 
 bool CFrameBuffer::ClaimCanvasFrame(CPlayItem* item)
 {
-    std::lock_guard lock(m_canvasThreadLock);
+    std::lock_guard lock(m_state->canvasThreadLock);
     if (IsSetAsideCanvasThread()) {
         return false;
     }
-    m_canvasFrameClaims.push_back({std::this_thread::get_id(), item, false});
+    m_state->canvasFrameClaims.push_back({std::this_thread::get_id(), item, false});
     return true;
 }
 
@@ -284,19 +285,19 @@ bool CFrameBuffer::ReleaseCanvasFrame()
     CPlayItem* deleted = nullptr;
     bool gone = false;
     {
-        std::lock_guard lock(m_canvasThreadLock);
+        std::lock_guard lock(m_state->canvasThreadLock);
         const std::thread::id self = std::this_thread::get_id();
-        const auto own = std::find_if(m_canvasFrameClaims.begin(), m_canvasFrameClaims.end(),
-                                      [self](const CanvasFrameClaim& claim) { return claim.thread == self; });
-        if (own == m_canvasFrameClaims.end()) {
+        const auto own = std::find_if(m_state->canvasFrameClaims.begin(), m_state->canvasFrameClaims.end(),
+                                      [self](const Data::CanvasFrameClaim& claim) { return claim.thread == self; });
+        if (own == m_state->canvasFrameClaims.end()) {
             return false;
         }
         CPlayItem* item = own->item;
         gone = own->deleteAfter;
-        m_canvasFrameClaims.erase(own);
+        m_state->canvasFrameClaims.erase(own);
         // The last claim on a deleted message deletes it.
-        const bool stillDrawn = std::any_of(m_canvasFrameClaims.begin(), m_canvasFrameClaims.end(),
-                                            [item](const CanvasFrameClaim& claim) { return claim.item == item; });
+        const bool stillDrawn = std::any_of(m_state->canvasFrameClaims.begin(), m_state->canvasFrameClaims.end(),
+                                            [item](const Data::CanvasFrameClaim& claim) { return claim.item == item; });
         if (gone && !stillDrawn) {
             deleted = item;
         }
@@ -312,15 +313,15 @@ bool CFrameBuffer::ReleaseCanvasFrame()
 void CFrameBuffer::DeleteCanvasItem(CPlayItem* item)
 {
     {
-        std::lock_guard lock(m_canvasThreadLock);
-        for (CanvasFrameClaim& claim : m_canvasFrameClaims) {
+        std::lock_guard lock(m_state->canvasThreadLock);
+        for (Data::CanvasFrameClaim& claim : m_state->canvasFrameClaims) {
             if (claim.item == item) {
                 claim.deleteAfter = true;
             }
         }
         // A frame of it is being drawn: the last thread drawing it deletes it.
-        if (std::any_of(m_canvasFrameClaims.begin(), m_canvasFrameClaims.end(),
-                        [item](const CanvasFrameClaim& claim) { return claim.item == item; })) {
+        if (std::any_of(m_state->canvasFrameClaims.begin(), m_state->canvasFrameClaims.end(),
+                        [item](const Data::CanvasFrameClaim& claim) { return claim.item == item; })) {
             return;
         }
     }
@@ -329,7 +330,7 @@ void CFrameBuffer::DeleteCanvasItem(CPlayItem* item)
 
 bool CFrameBuffer::CanvasThreadWasSetAside()
 {
-    std::lock_guard lock(m_canvasThreadLock);
+    std::lock_guard lock(m_state->canvasThreadLock);
     return IsSetAsideCanvasThread();
 }
 
@@ -337,13 +338,13 @@ bool CFrameBuffer::EndCanvasPlayback(int32_t frame)
 {
     // Under the lock that SuspendPlayThread sets a thread aside with: a
     // playback is either ended here or set aside, never both.
-    std::lock_guard lock(m_canvasThreadLock);
+    std::lock_guard lock(m_state->canvasThreadLock);
     if (IsSetAsideCanvasThread()) {
         return false;
     }
     SetCurrentFrame(frame);
-    m_canvasPlayActive.store(false);
-    m_playing.store(IsRunning());
+    m_state->canvasPlayActive.store(false);
+    m_state->playing.store(IsRunning());
     return true;
 }
 
@@ -379,12 +380,12 @@ bool CFrameBuffer::RenderCanvasItem(CPlayItem& item, int32_t frame)
 
 ITransportView* CFrameBuffer::GetCanvasTransportView()
 {
-    return dynamic_cast<ITransportView*>(m_canvasView.load());
+    return dynamic_cast<ITransportView*>(m_state->canvasView.load());
 }
 
 ICanvasEditorView* CFrameBuffer::GetEditorView()
 {
-    return dynamic_cast<ICanvasEditorView*>(m_canvasView.load());
+    return dynamic_cast<ICanvasEditorView*>(m_state->canvasView.load());
 }
 
 } // namespace orvia

@@ -5,6 +5,7 @@
 // target (RenderEffect), reading each frame back for the back-end.
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputCutEffect.h"
@@ -63,12 +64,12 @@ QString EffectText(const IOutputCutEffect* effect)
 
 IOutputCutEffect* CFrameBuffer::GetDefaultCutEffect(bool out) const
 {
-    return out ? m_defaultCutEffectOut.get() : m_defaultCutEffectIn.get();
+    return out ? m_state->defaultCutEffectOut.get() : m_state->defaultCutEffectIn.get();
 }
 
 bool CFrameBuffer::ReplaceDefaultEffect(const QString& name, bool out)
 {
-    std::shared_ptr<IOutputCutEffect>& slot = out ? m_defaultCutEffectOut : m_defaultCutEffectIn;
+    std::shared_ptr<IOutputCutEffect>& slot = out ? m_state->defaultCutEffectOut : m_state->defaultCutEffectIn;
     int32_t length = kDefaultEffectLength;
     bool outOnTop = out;
     {
@@ -118,15 +119,15 @@ void CFrameBuffer::SwapEffectTarget(std::shared_ptr<CFrameBufferObject> target)
 {
     std::shared_ptr<CFrameBufferObject> old;
     {
-        std::lock_guard lock(m_effectTargetLock);
-        old = std::exchange(m_effectTarget, std::move(target));
+        std::lock_guard lock(m_state->effectTargetLock);
+        old = std::exchange(m_state->effectTarget, std::move(target));
     }
 }
 
 CFrameBufferObject* CFrameBuffer::GetEffectTarget() const
 {
-    std::lock_guard lock(m_effectTargetLock);
-    return m_effectTarget.get();
+    std::lock_guard lock(m_state->effectTargetLock);
+    return m_state->effectTarget.get();
 }
 
 bool CFrameBuffer::CreateEffectTarget()
@@ -150,14 +151,14 @@ std::shared_ptr<CFrameBufferObject> CFrameBuffer::EnsureEffectTarget()
     if (!EglContext::Current())
         return nullptr;
     {
-        std::lock_guard lock(m_effectTargetLock);
-        if (m_effectTarget && m_effectTarget->IsValid() && m_effectTarget->IsOnCurrentContext())
-            return m_effectTarget;
+        std::lock_guard lock(m_state->effectTargetLock);
+        if (m_state->effectTarget && m_state->effectTarget->IsValid() && m_state->effectTarget->IsOnCurrentContext())
+            return m_state->effectTarget;
     }
     if (!CreateEffectTarget())
         return nullptr;
-    std::lock_guard lock(m_effectTargetLock);
-    return m_effectTarget;
+    std::lock_guard lock(m_state->effectTargetLock);
+    return m_state->effectTarget;
 }
 
 int32_t CFrameBuffer::SetupEffect(const CutEffectSet* set)
@@ -170,8 +171,8 @@ int32_t CFrameBuffer::SetupEffect(const CutEffectSet* set)
     const double extentHeight = 2.0 * kEffectPlaneDistance * std::tan(kEffectFieldOfView * kPi / 360.0);
     const double extentWidth = extentHeight; // aspect 1.0
     const auto lock = LockCutEffects();
-    IOutputCutEffect* out = set ? set->out : m_defaultCutEffectOut.get();
-    IOutputCutEffect* in = set ? set->in : m_defaultCutEffectIn.get();
+    IOutputCutEffect* out = set ? set->out : m_state->defaultCutEffectOut.get();
+    IOutputCutEffect* in = set ? set->in : m_state->defaultCutEffectIn.get();
     bool handled = false;
     auto prepare = [&](IOutputCutEffect* effect, bool incoming) {
         if (!effect || !effect->Prepare(*this, incoming))
@@ -199,23 +200,23 @@ int32_t CFrameBuffer::SetupEffect(const CutEffectSet* set)
 void CFrameBuffer::SetPendingCutEffectIn(std::shared_ptr<IOutputCutEffect> effect)
 {
     const auto lock = LockCutEffects();
-    m_pendingCutEffectIn = std::move(effect);
+    m_state->pendingCutEffectIn = std::move(effect);
 }
 
 IOutputCutEffect* CFrameBuffer::GetPendingCutEffectIn() const
 {
     const auto lock = LockCutEffects();
-    return m_pendingCutEffectIn.get();
+    return m_state->pendingCutEffectIn.get();
 }
 
 std::shared_ptr<IOutputCutEffect> CFrameBuffer::HandOverCutEffectIn()
 {
     const auto lock = LockCutEffects();
-    if (m_pendingCutEffectIn)
-        return std::exchange(m_pendingCutEffectIn, nullptr);
-    if (IOutputCutEffect* current = m_currentEffectIn.load())
+    if (m_state->pendingCutEffectIn)
+        return std::exchange(m_state->pendingCutEffectIn, nullptr);
+    if (IOutputCutEffect* current = m_state->currentEffectIn.load())
         return std::shared_ptr<IOutputCutEffect>(std::shared_ptr<void>(), current); // not ours to hold
-    return m_defaultCutEffectIn;
+    return m_state->defaultCutEffectIn;
 }
 
 bool CFrameBuffer::TakeSceneCutEffects(CPlayItem& item)
@@ -241,7 +242,7 @@ bool CFrameBuffer::TakeSceneCutEffects(CPlayItem& item)
 
 bool CFrameBuffer::SetupCurrentEffects()
 {
-    const CutEffectSet set{m_currentEffectOut.load(), m_currentEffectIn.load()};
+    const CutEffectSet set{m_state->currentEffectOut.load(), m_state->currentEffectIn.load()};
     return SetupEffect(&set) != 0;
 }
 
@@ -266,8 +267,8 @@ bool CFrameBuffer::RenderEffect(int32_t frame, uint8_t* pixels, uint32_t format,
     if (log.IsEnabled())
         log.Log(1, "Default Effect", "RenderEffect f=%d fld=%d pix=%p", frame, field, static_cast<void*>(pixels));
     const auto lock = LockCutEffects();
-    IOutputCutEffect* in = m_defaultCutEffectIn.get();
-    IOutputCutEffect* out = m_defaultCutEffectOut.get();
+    IOutputCutEffect* in = m_state->defaultCutEffectIn.get();
+    IOutputCutEffect* out = m_state->defaultCutEffectOut.get();
     if (!in && !out)
         return false;
     const IOutputCutEffect* sized = in ? in : out;
@@ -304,11 +305,11 @@ void CFrameBuffer::ReleaseCutEffects()
         editor->DropFrameBuffer(*this);
     {
         const auto lock = LockCutEffects();
-        m_currentEffectIn.store(nullptr);
-        m_currentEffectOut.store(nullptr);
-        m_pendingCutEffectIn.reset();
-        m_defaultCutEffectIn.reset();
-        m_defaultCutEffectOut.reset();
+        m_state->currentEffectIn.store(nullptr);
+        m_state->currentEffectOut.store(nullptr);
+        m_state->pendingCutEffectIn.reset();
+        m_state->defaultCutEffectIn.reset();
+        m_state->defaultCutEffectOut.reset();
     }
     SwapEffectTarget(nullptr);
 }
@@ -319,8 +320,8 @@ void CFrameBuffer::ResizeOutputDependents(const CS& raster, bool force, bool val
     const bool madeCurrent = !EglContext::Current() && view && view->MakeCurrent(true);
     bool stale = false;
     {
-        std::lock_guard lock(m_effectTargetLock);
-        stale = m_effectTarget && (force || !m_effectTarget->HasSize(raster.width, raster.height));
+        std::lock_guard lock(m_state->effectTargetLock);
+        stale = m_state->effectTarget && (force || !m_state->effectTarget->HasSize(raster.width, raster.height));
     }
     if (stale) {
         SwapEffectTarget(nullptr);
@@ -330,7 +331,7 @@ void CFrameBuffer::ResizeOutputDependents(const CS& raster, bool force, bool val
         SetCutEffectIn(in.isEmpty() ? QStringLiteral("None") : in);
         SetCutEffectOut(out.isEmpty() ? QStringLiteral("None") : out);
         SetupEffect(nullptr);
-        if (m_currentEffectIn.load() || m_currentEffectOut.load())
+        if (m_state->currentEffectIn.load() || m_state->currentEffectOut.load())
             SetupCurrentEffects();
         if (IOutputEffectEditor* editor = Service<IOutputEffectEditor>())
             editor->RefreshFrameBuffer(*this);

@@ -5,6 +5,7 @@
 // (RedrawCurrentFrame).
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputMainWindow.h"
@@ -40,9 +41,9 @@ bool CFrameBuffer::RenderCutEffect(const CutEffectSet* pair)
     SetCurrentEffectOut(pair->out);
     if (!GetEffectTarget() && (pair->in || pair->out))
         CreateEffectTarget();
-    m_effectRendering.store(true);
+    m_state->effectRendering.store(true);
     const bool rendered = RenderEffectFrame(1, 0, -1, 0);
-    m_effectRendering.store(false);
+    m_state->effectRendering.store(false);
     return rendered;
 }
 

@@ -4,6 +4,7 @@
 // clear; a read or copied message placed on the canvas.
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "gl/GLSelect.h"
 #include "output/ports/OutputCanvasView.h"
@@ -34,7 +35,7 @@ void CFrameBuffer::ResetViewAngles(CPlayItem* item)
     // on the canvas view's, lent for the reset and given back.
     const bool borrowed = !EglContext::Current() && view->MakeCurrent(true);
     CGL* gl = EglContext::Current() ? GL(ContextTypeWin) : nullptr;
-    for (CViewAngle& angle : m_viewAngles) {
+    for (CViewAngle& angle : m_state->viewAngles) {
         angle.Reset(false, gl);
     }
     if (borrowed) {
@@ -108,8 +109,8 @@ bool CFrameBuffer::DeleteScene(int32_t flags, int32_t ignored, CPlayItem* item)
         ClearMessagePath(item);
     }
     if (takeOff && (flags & kDeleteItem) != 0) {
-        if (m_canvasManager) {
-            m_canvasManager->RemoveScene(item);
+        if (m_state->canvasManager) {
+            m_state->canvasManager->RemoveScene(item);
         }
         DeleteCanvasItem(item);
         // Gone with its scene: nobody after this is handed either.
@@ -177,21 +178,21 @@ void CFrameBuffer::TellDocumentSceneDeleted(IOutputDocument& document, int32_t f
 
 bool CFrameBuffer::DeleteCanvasScene(int32_t flags)
 {
-    if (!m_canvasManager || !m_canvasManager->GetCurrentScene()) {
+    if (!m_state->canvasManager || !m_state->canvasManager->GetCurrentScene()) {
         return false;
     }
     DeleteScene(flags, 0, nullptr);
     if (flags & kDeleteTakeOff) {
         if (flags & kDeleteItem) {
-            if (m_canvasManager->GetPlayMapSize() == 0) {
+            if (m_state->canvasManager->GetPlayMapSize() == 0) {
                 AddSceneToPlayMap(true, 0, true);
             }
         } else {
             ShowCurrentItem(true);
         }
     }
-    if (IsCurrent() && m_canvasManager->GetCurrentScene()) {
-        CPlayItem* item = m_canvasManager->GetCurrentItem();
+    if (IsCurrent() && m_state->canvasManager->GetCurrentScene()) {
+        CPlayItem* item = m_state->canvasManager->GetCurrentItem();
         NotifyViews(kHintOutputsChanged, nullptr);
         NotifyViews(kHintSceneLeavesView, item);
         NotifyViews(kHintSceneArrives, item);
@@ -202,16 +203,16 @@ bool CFrameBuffer::DeleteCanvasScene(int32_t flags)
 
 void CFrameBuffer::PlaceItemOnCanvas(CPlayItem* item, const QString& title, bool replace)
 {
-    if (!m_canvasManager || !item) {
+    if (!m_state->canvasManager || !item) {
         return;
     }
-    if (replace && !m_canvasManager->IsSceneListLoading()) {
-        m_canvasManager->TakeOut(item);
-        m_canvasManager->DeleteItems(false, nullptr);
+    if (replace && !m_state->canvasManager->IsSceneListLoading()) {
+        m_state->canvasManager->TakeOut(item);
+        m_state->canvasManager->DeleteItems(false, nullptr);
     }
     item->SetTitle(title);
-    if (m_canvasManager->AddScene(item, CSceneManager::kAddBackToCanvas, true) >= 0) {
-        m_canvasManager->SetCurrentItem(item, false);
+    if (m_state->canvasManager->AddScene(item, CSceneManager::kAddBackToCanvas, true) >= 0) {
+        m_state->canvasManager->SetCurrentItem(item, false);
     }
 }
 

@@ -4,6 +4,7 @@
 // message of the selected scene manager.
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "output/playout/TransportMgr.h"
 
@@ -23,7 +24,7 @@ void CFrameBuffer::SetCurrentFrameOrCue(int32_t frame, bool cueWhenRunning)
         SetCueFrame(frame);
         return;
     }
-    MoveFollowingTransport(*this, *m_transport, frame);
+    MoveFollowingTransport(*this, *m_state->transport, frame);
     SetCurrentFrame(frame);
 }
 

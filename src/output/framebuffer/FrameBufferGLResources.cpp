@@ -4,6 +4,7 @@
 // windows and templates, and the draw-and-read of the output's frame.
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "gl/GLContext.h"
 #include "gl/GLContextRegistry.h"
@@ -105,8 +106,8 @@ bool CFrameBuffer::ReleaseGLResources()
     }
     // The cut effects first: their pictures and target are on this context.
     ReleaseCutEffects();
-    m_targets.Release();
-    m_channel->ReleaseTargets();
+    m_state->targets.Release();
+    m_state->channel->ReleaseTargets();
     if (CSceneManager* canvas = GetCanvasSceneManager())
         canvas->ReleaseFrameTargets();
     ReleaseMaskingData();
@@ -116,7 +117,7 @@ bool CFrameBuffer::ReleaseGLResources()
 
 CFrameBufferObject* CFrameBuffer::GetPassTarget() const
 {
-    return m_channel->GetPassTarget();
+    return m_state->channel->GetPassTarget();
 }
 
 bool CFrameBuffer::PrepareInputTexture(CNode* node, InputTexture* record)

@@ -2,6 +2,7 @@
 // message, and a scene manager put in place of the buffer's own.
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "gl/PBufferContext.h"
 #include "output/scenes/PlayItem.h"
@@ -70,10 +71,10 @@ bool CFrameBuffer::ReplaceSceneManager(std::unique_ptr<CSceneManager>& manager, 
     }
     // Nothing may still be drawing with the manager that goes.
     if (IsPlaying() || IsRunning() || IsCanvasPlayActive() || IsOutputThreadBusy()
-        || (m_outputManager && m_outputManager->IsPlaying()) || (m_canvasManager && m_canvasManager->IsPlaying())) {
+        || (m_state->outputManager && m_state->outputManager->IsPlaying()) || (m_state->canvasManager && m_state->canvasManager->IsPlaying())) {
         return false;
     }
-    std::unique_ptr<CSceneManager>& slot = output ? m_outputManager : m_canvasManager;
+    std::unique_ptr<CSceneManager>& slot = output ? m_state->outputManager : m_state->canvasManager;
     std::unique_ptr<CSceneManager> old = std::move(slot);
     if (old) {
         old->EndPlayThread();

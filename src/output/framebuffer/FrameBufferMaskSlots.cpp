@@ -3,6 +3,7 @@
 // buffer for, each the calling thread's own (CFrameBufferMasks).
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "output/masks/MaskingStructures.h"
 
@@ -10,53 +11,53 @@ namespace orvia {
 
 IMaskResources* CFrameBuffer::GetMaskResources()
 {
-    return &m_masks.ForThisThread();
+    return &m_state->masks.ForThisThread();
 }
 
 IFilterResources* CFrameBuffer::GetFilterResources()
 {
-    return &m_masks.ForThisThread().Filter();
+    return &m_state->masks.ForThisThread().Filter();
 }
 
 IObjectTextureResources* CFrameBuffer::GetObjectTextureResources()
 {
-    return &m_masks.ForThisThread().ObjectTextures();
+    return &m_state->masks.ForThisThread().ObjectTextures();
 }
 
 CMaskingStructures* CFrameBuffer::GetMaskingStructures()
 {
-    return &m_masks.ForThisThread();
+    return &m_state->masks.ForThisThread();
 }
 
 CFrameBufferObject* CFrameBuffer::GetMaskTarget()
 {
-    CMaskTarget* target = m_masks.GetMaskTarget();
+    CMaskTarget* target = m_state->masks.GetMaskTarget();
     return target ? &target->Object() : nullptr;
 }
 
 CGLSLProgram* CFrameBuffer::GetMaskSourceProgram()
 {
-    return m_masks.ForThisThread().Program(CMaskProgram::Kind::Source)->GetProgram();
+    return m_state->masks.ForThisThread().Program(CMaskProgram::Kind::Source)->GetProgram();
 }
 
 CGLSLProgram* CFrameBuffer::GetMaskSourceLumaProgram()
 {
-    return m_masks.ForThisThread().Program(CMaskProgram::Kind::SourceLuma)->GetProgram();
+    return m_state->masks.ForThisThread().Program(CMaskProgram::Kind::SourceLuma)->GetProgram();
 }
 
 CGLSLProgram* CFrameBuffer::GetMaskTargetProgram()
 {
-    return m_masks.ForThisThread().Program(CMaskProgram::Kind::Target)->GetProgram();
+    return m_state->masks.ForThisThread().Program(CMaskProgram::Kind::Target)->GetProgram();
 }
 
 CGLSLProgram* CFrameBuffer::GetShowMaskSourceProgram()
 {
-    return m_masks.ForThisThread().Program(CMaskProgram::Kind::ShowSource)->GetProgram();
+    return m_state->masks.ForThisThread().Program(CMaskProgram::Kind::ShowSource)->GetProgram();
 }
 
 void CFrameBuffer::ReleaseMaskingData()
 {
-    m_masks.ReleaseForThisThread();
+    m_state->masks.ReleaseForThisThread();
 }
 
 } // namespace orvia

@@ -5,6 +5,7 @@
 // back as it was (EndOffscreenRender).
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "gl/GLSelect.h"
 #include "output/compositor/FrameBufferObject.h"
@@ -47,8 +48,8 @@ bool CFrameBuffer::RenderFrame(int32_t width, int32_t height, uint8_t* pixels, u
     if (prepare) {
         scene->PrepareTemplates(true, false);
     }
-    const bool pendingBefore = m_playPending.load();
-    m_playPending.store(true);
+    const bool pendingBefore = m_state->playPending.load();
+    m_state->playPending.store(true);
     const int32_t x = origin ? origin[0] : 0;
     const int32_t y = origin ? origin[1] : 0;
     const int32_t w = size ? size[0] : width;
@@ -80,7 +81,7 @@ bool CFrameBuffer::RenderFrame(int32_t width, int32_t height, uint8_t* pixels, u
 void CFrameBuffer::EndOffscreenRender(CSceneGraph* scene, bool releaseTemplates, bool pendingBefore)
 {
     GetMasks().SetViewportSizing(false);
-    m_playPending.store(pendingBefore);
+    m_state->playPending.store(pendingBefore);
     if (releaseTemplates && scene) {
         scene->PrepareTemplates(false, false);
     }

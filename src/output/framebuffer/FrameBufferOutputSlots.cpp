@@ -4,6 +4,7 @@
 // hardware; the back-ends replace these with real rendering.
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "output/OutputChannel.h"
 #include "media/ipc/FrameBufferSharedMemory.h"
@@ -65,23 +66,23 @@ int32_t CFrameBuffer::RenderOutputFrame(int32_t frame, bool, const std::vector<C
 {
     // Nothing is rendered: the plug-ins hear of the frame, and one whose
     // frame handler fails ends the play.
-    m_renderRequest.store(0);
+    m_state->renderRequest.store(0);
     return FireFrameEventAll(frame, 4) != 0 ? kOutputFrameEnded : 0;
 }
 
 bool CFrameBuffer::AddOutputConsumer(IOutputConsumer* consumer)
 {
-    return m_channel->Consumers().Add(consumer);
+    return m_state->channel->Consumers().Add(consumer);
 }
 
 bool CFrameBuffer::RemoveOutputConsumer(IOutputConsumer* consumer)
 {
-    return m_channel->Consumers().Remove(consumer);
+    return m_state->channel->Consumers().Remove(consumer);
 }
 
 COutputConsumerList& CFrameBuffer::OutputConsumers()
 {
-    return m_channel->Consumers();
+    return m_state->channel->Consumers();
 }
 
 bool CFrameBuffer::FinishOutput(int32_t, uint32_t)
@@ -111,27 +112,27 @@ bool CFrameBuffer::CreateSharedMemory(int32_t frameCount)
 {
     const int32_t width = GetWidth();
     const int32_t height = GetHeight();
-    if (!m_sharedMemory)
-        m_sharedMemory = std::make_unique<CFrameBufferSharedMemory>();
+    if (!m_state->sharedMemory)
+        m_state->sharedMemory = std::make_unique<CFrameBufferSharedMemory>();
     if (SharedMemoryFits(frameCount))
         return true;
-    if (m_sharedMemory->Create(GetNumber(), frameCount, GetPixelFormat(), width, height, width * 4))
+    if (m_state->sharedMemory->Create(GetNumber(), frameCount, GetPixelFormat(), width, height, width * 4))
         return true;
     CLogger::Instance().Log(7, "FB", "FB%d: no shared frames (%s)", GetNumber(),
-                            qPrintable(m_sharedMemory->LastError()));
+                            qPrintable(m_state->sharedMemory->LastError()));
     return false;
 }
 
 bool CFrameBuffer::SharedMemoryFits(int32_t frameCount)
 {
-    return m_sharedMemory && m_sharedMemory->IsValid() && m_sharedMemory->GetNumber() == GetNumber() &&
-           m_sharedMemory->GetFrameCount() == frameCount && m_sharedMemory->GetWidth() == GetWidth() &&
-           m_sharedMemory->GetHeight() == GetHeight() && m_sharedMemory->GetPixelFormat() == GetPixelFormat();
+    return m_state->sharedMemory && m_state->sharedMemory->IsValid() && m_state->sharedMemory->GetNumber() == GetNumber() &&
+           m_state->sharedMemory->GetFrameCount() == frameCount && m_state->sharedMemory->GetWidth() == GetWidth() &&
+           m_state->sharedMemory->GetHeight() == GetHeight() && m_state->sharedMemory->GetPixelFormat() == GetPixelFormat();
 }
 
 void CFrameBuffer::DeleteSharedMemory()
 {
-    m_sharedMemory.reset();
+    m_state->sharedMemory.reset();
 }
 
 bool CFrameBuffer::CopyFrameToSharedMemory(int32_t width, int32_t height, int32_t rowLength)
@@ -177,10 +178,10 @@ bool CFrameBuffer::GetCanvasStandard(const CSceneGraph&, CS* standard) const
 
 bool CFrameBuffer::GetLayoutCanvas(CS* standard) const
 {
-    std::lock_guard lock(m_standardLock);
-    if (!standard || m_layoutCanvas.width < 1 || m_layoutCanvas.height < 1)
+    std::lock_guard lock(m_state->standardLock);
+    if (!standard || m_state->layoutCanvas.width < 1 || m_state->layoutCanvas.height < 1)
         return false;
-    *standard = m_layoutCanvas;
+    *standard = m_state->layoutCanvas;
     return true;
 }
 
@@ -189,7 +190,7 @@ bool CFrameBuffer::GetViewAngleViewport(int32_t viewport[4]) const
     if (!viewport)
         return false;
     // A record that was never given the raster (1 x 1) has no viewport.
-    const CViewAngle& angle = m_viewAngles[GetCurrentViewAngle()];
+    const CViewAngle& angle = m_state->viewAngles[GetCurrentViewAngle()];
     if (angle.Width() < 2 || angle.Height() < 2)
         return false;
     angle.GetViewport(viewport);
@@ -198,39 +199,39 @@ bool CFrameBuffer::GetViewAngleViewport(int32_t viewport[4]) const
 
 void CFrameBuffer::SetLayoutCanvas(const CS& canvas)
 {
-    std::lock_guard lock(m_standardLock);
-    m_layoutCanvas = canvas;
+    std::lock_guard lock(m_state->standardLock);
+    m_state->layoutCanvas = canvas;
 }
 
 void CFrameBuffer::SetPictureSize(int32_t width, int32_t height)
 {
-    std::lock_guard lock(m_standardLock);
-    m_width = width;
-    m_height = height;
+    std::lock_guard lock(m_state->standardLock);
+    m_state->width = width;
+    m_state->height = height;
 }
 
 void CFrameBuffer::SetDefaultEffectIn(const QString& type)
 {
-    std::lock_guard lock(m_statusLock);
-    m_defaultEffectIn = type == QStringLiteral("None") ? QString() : type;
+    std::lock_guard lock(m_state->statusLock);
+    m_state->defaultEffectIn = type == QStringLiteral("None") ? QString() : type;
 }
 
 void CFrameBuffer::SetDefaultEffectOut(const QString& type)
 {
-    std::lock_guard lock(m_statusLock);
-    m_defaultEffectOut = type == QStringLiteral("None") ? QString() : type;
+    std::lock_guard lock(m_state->statusLock);
+    m_state->defaultEffectOut = type == QStringLiteral("None") ? QString() : type;
 }
 
 QString CFrameBuffer::GetDefaultEffectIn() const
 {
-    std::lock_guard lock(m_statusLock);
-    return m_defaultEffectIn;
+    std::lock_guard lock(m_state->statusLock);
+    return m_state->defaultEffectIn;
 }
 
 QString CFrameBuffer::GetDefaultEffectOut() const
 {
-    std::lock_guard lock(m_statusLock);
-    return m_defaultEffectOut;
+    std::lock_guard lock(m_state->statusLock);
+    return m_state->defaultEffectOut;
 }
 
 void CFrameBuffer::FireFrameEventChain(int32_t frame, int32_t kind, int32_t extra)

@@ -2,14 +2,15 @@
 // each frame begins, output ends.
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 namespace orvia {
 
 void CFrameBuffer::NotifyOverlayLayer(IOverlayLayer::OutputEvent event)
 {
-    std::lock_guard<std::mutex> guard(m_overlayLayerLock);
-    if (m_overlayLayer) {
-        m_overlayLayer->OnOutputEvent(event);
+    std::lock_guard<std::mutex> guard(m_state->overlayLayerLock);
+    if (m_state->overlayLayer) {
+        m_state->overlayLayer->OnOutputEvent(event);
     }
 }
 

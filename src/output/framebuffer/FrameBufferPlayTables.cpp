@@ -9,6 +9,7 @@
 // node: each enabled loop is listed once, from its first frame to its last.
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "output/playout/PauseCheck.h"
 #include "output/ports/GpiPauses.h"
@@ -155,13 +156,13 @@ void CFrameBuffer::BuildLoops(std::vector<LoopEntry>& table)
 
 void CFrameBuffer::ClearPlayTables()
 {
-    m_pauseTable.clear();
-    m_loopTable.clear();
+    m_state->pauseTable.clear();
+    m_state->loopTable.clear();
 }
 
 bool CFrameBuffer::PollPause(const PauseEntry* entry)
 {
-    return m_pauseCheck->Poll(entry);
+    return m_state->pauseCheck->Poll(entry);
 }
 
 bool CFrameBuffer::CheckPause(const PauseEntry* entry)
@@ -169,7 +170,7 @@ bool CFrameBuffer::CheckPause(const PauseEntry* entry)
     if (!entry) {
         return true;
     }
-    return m_pauseCheck->Wait(*entry);
+    return m_state->pauseCheck->Wait(*entry);
 }
 
 bool CFrameBuffer::WaitPause(const PauseEntry* entry, CFrameBuffer* buffer)

@@ -3,6 +3,7 @@
 // sent to a paired buffer, and the release of a pause.
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -70,8 +71,8 @@ int32_t CFrameBuffer::FireFrameEventAll(int32_t frame, int32_t kind)
 
 QString CFrameBuffer::GetStatusText() const
 {
-    std::lock_guard lock(m_statusLock);
-    return m_statusText;
+    std::lock_guard lock(m_state->statusLock);
+    return m_state->statusText;
 }
 
 QString CFrameBuffer::GetDefaultStatusText()
@@ -101,11 +102,11 @@ QString CFrameBuffer::GetDefaultStatusText()
 bool CFrameBuffer::StoreStatusText(const QString& text)
 {
     {
-        std::lock_guard lock(m_statusLock);
-        if (m_statusText == text) {
+        std::lock_guard lock(m_state->statusLock);
+        if (m_state->statusText == text) {
             return false;
         }
-        m_statusText = text;
+        m_state->statusText = text;
     }
     OnStatusTextChanged(text);
     return true;
@@ -183,7 +184,7 @@ QString CFrameBuffer::GetViewTitle()
 void CFrameBuffer::SetAntialiasSetting(int32_t mode)
 {
     if (mode >= 0 && mode <= 8) {
-        m_antialiasSetting.store(mode);
+        m_state->antialiasSetting.store(mode);
     }
 }
 
@@ -195,7 +196,7 @@ int32_t CFrameBuffer::GetAntialiasSamples() const
 
 void CFrameBuffer::SetAntialiasSamples(int32_t samples)
 {
-    m_antialiasSetting.store(ModeForSamples(samples, GetAntialiasQuality()));
+    m_state->antialiasSetting.store(ModeForSamples(samples, GetAntialiasQuality()));
 }
 
 bool CFrameBuffer::GetAntialiasQuality() const
@@ -209,7 +210,7 @@ void CFrameBuffer::SetAntialiasQuality(bool nicest)
     const int32_t mode = GetAntialiasSetting();
     if (mode > 0) {
         // Odd modes are the fast filter of a sample count, the next even one its nicest.
-        m_antialiasSetting.store(mode - (mode % 2 == 0 ? 1 : 0) + (nicest ? 1 : 0));
+        m_state->antialiasSetting.store(mode - (mode % 2 == 0 ? 1 : 0) + (nicest ? 1 : 0));
     }
 }
 
@@ -275,8 +276,8 @@ bool CFrameBuffer::RenderItem(CPlayItem& item, int32_t frame, int32_t field, boo
     {
         std::atomic<int32_t>& word;
         ~PassWord() { word.store(0); }
-    } passWord{m_framePass};
-    m_framePass.store(FramePassFor(field, firstPass));
+    } passWord{m_state->framePass};
+    m_state->framePass.store(FramePassFor(field, firstPass));
     if (firstPass) {
         RenderPlayItem(item, frame);
     }
@@ -346,24 +347,24 @@ bool CFrameBuffer::TriggerOperation(int32_t operation, uintptr_t argument, uint3
 
 ThreadEvent& CFrameBuffer::EnsureTagEvent(const QString& name)
 {
-    std::lock_guard lock(m_tagEventLock);
-    if (!m_tagEvent) {
-        m_tagEvent = std::make_unique<ThreadEvent>(ThreadEvent::ResetMode::Automatic, false);
-        m_tagEventName = name;
+    std::lock_guard lock(m_state->tagEventLock);
+    if (!m_state->tagEvent) {
+        m_state->tagEvent = std::make_unique<ThreadEvent>(ThreadEvent::ResetMode::Automatic, false);
+        m_state->tagEventName = name;
     }
-    return *m_tagEvent;
+    return *m_state->tagEvent;
 }
 
 ThreadEvent* CFrameBuffer::GetTagEvent() const
 {
-    std::lock_guard lock(m_tagEventLock);
-    return m_tagEvent.get();
+    std::lock_guard lock(m_state->tagEventLock);
+    return m_state->tagEvent.get();
 }
 
 QString CFrameBuffer::GetTagEventName() const
 {
-    std::lock_guard lock(m_tagEventLock);
-    return m_tagEventName;
+    std::lock_guard lock(m_state->tagEventLock);
+    return m_state->tagEventName;
 }
 
 bool CFrameBuffer::ReceiveOperation(int32_t operation, uintptr_t argument)
@@ -375,7 +376,7 @@ bool CFrameBuffer::ReceiveOperation(int32_t operation, uintptr_t argument)
 
 int32_t CFrameBuffer::ServeOperations()
 {
-    return m_operations->Serve(
+    return m_state->operations->Serve(
         [this](const CPairedOperations::Operation& op) { ReceiveOperation(op.number, op.argument); });
 }
 
@@ -386,8 +387,8 @@ bool CFrameBuffer::ReleasePause(int32_t kind)
     if (kind != 1 && kind != 2) {
         return false;
     }
-    const bool held = m_pauseCheck->IsActive();
-    m_pauseCheck->Release();
+    const bool held = m_state->pauseCheck->IsActive();
+    m_state->pauseCheck->Release();
     return held;
 }
 

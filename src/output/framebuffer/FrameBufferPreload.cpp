@@ -3,6 +3,7 @@
 // begins without a gap.
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "output/playout/MessagePreload.h"
 #include "output/ports/OutputPreferences.h"
@@ -53,8 +54,8 @@ int32_t CFrameBuffer::Preload(bool prepareTemplates)
         start = currentFrame;
     }
     // The pauses and loops of this play, from the message.
-    BuildLoops(m_loopTable);
-    BuildPause(m_pauseTable);
+    BuildLoops(m_state->loopTable);
+    BuildPause(m_state->pauseTable);
     if (!scene->HasClocksOrTimers(false)) {
         // Timers added since the count was made are counted.
         scene->HasClocksOrTimers(true);
@@ -80,7 +81,7 @@ int32_t CFrameBuffer::Preload(bool prepareTemplates)
     request.startFromCue = GetStartFromCue();
     request.cueFrame = cueFrame;
     request.startFrame = start;
-    const PreloadPlan plan = PlanPreload(request, m_pauseTable, m_loopTable);
+    const PreloadPlan plan = PlanPreload(request, m_state->pauseTable, m_state->loopTable);
     PrepareOutputBuffers(plan.frames + plan.extraFrames);
     IPreloadStatusBar* bar = Service<IPreloadStatusBar>();
     const QString preloading = QString::asprintf("Preloading %df on FB%d", plan.frames, GetNumber());

@@ -2,17 +2,18 @@
 // another buffer (CFrameBufferPreview).
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 namespace orvia {
 
 void CFrameBuffer::ShowPreviewClone()
 {
-    m_preview.ShowPreviewClone(*this, GetManager());
+    m_state->preview.ShowPreviewClone(*this, GetManager());
 }
 
 bool CFrameBuffer::PreviewTo(CFrameBuffer* target)
 {
-    const bool shown = m_preview.PreviewTo(*this, target);
+    const bool shown = m_state->preview.PreviewTo(*this, target);
     // The target holds a still of this buffer's message until it leaves
     // its preview state (EndPreview).
     if (shown)

@@ -4,6 +4,7 @@
 // message drawn into the buffer's own canvas view.
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "output/playout/TransportMgr.h"
 
@@ -221,13 +222,13 @@ void CFrameBuffer::ApplyFrameToScene(CSceneElements& item)
 
 void CFrameBuffer::SetCurrentFrame(int32_t frame, bool reattach)
 {
-    MoveFollowingTransport(*this, *m_transport, frame);
+    MoveFollowingTransport(*this, *m_state->transport, frame);
     if (reattach) {
-        m_transport->SetFrame(frame);
-        if (!m_transport->IsTimerRunning() && IsRunning()) {
+        m_state->transport->SetFrame(frame);
+        if (!m_state->transport->IsTimerRunning() && IsRunning()) {
             TransportPlay(frame);
         }
-        m_transport->Refresh();
+        m_state->transport->Refresh();
     }
     SetCurrentFrame(frame);
 }
@@ -244,7 +245,7 @@ void CFrameBuffer::ShowPreviewFrame(bool on, bool notify)
     // length itself without one.
     const int32_t frame = scene->GetPreviewFrame(nullptr, nullptr);
     if (notify) {
-        if (IOutputDocument* document = m_manager ? m_manager->GetOutputDocument() : nullptr) {
+        if (IOutputDocument* document = m_state->manager ? m_state->manager->GetOutputDocument() : nullptr) {
             document->ShowTimelineFrame(frame);
         }
     }
@@ -256,7 +257,7 @@ void CFrameBuffer::ShowPreviewFrame(bool on, bool notify)
 
 void CFrameBuffer::SetPlayState(bool on)
 {
-    m_preparing.store(on);
+    m_state->preparing.store(on);
     SetPlayPending(on);
 }
 

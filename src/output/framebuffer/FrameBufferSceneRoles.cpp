@@ -3,6 +3,7 @@
 // inverting option, and the streaming textures of its registered sources.
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "output/ports/OutputPreferences.h"
 
@@ -14,43 +15,43 @@ void CFrameBuffer::SetOverlayLayer(std::unique_ptr<IOverlayLayer> layer)
 {
     std::unique_ptr<IOverlayLayer> previous;
     {
-        std::lock_guard<std::mutex> guard(m_overlayLayerLock);
-        previous = std::exchange(m_overlayLayer, std::move(layer));
+        std::lock_guard<std::mutex> guard(m_state->overlayLayerLock);
+        previous = std::exchange(m_state->overlayLayer, std::move(layer));
     }
     // The layer that was replaced goes outside the lock.
 }
 
 bool CFrameBuffer::HasOverlayLayer() const
 {
-    std::lock_guard<std::mutex> guard(m_overlayLayerLock);
-    return m_overlayLayer != nullptr;
+    std::lock_guard<std::mutex> guard(m_state->overlayLayerLock);
+    return m_state->overlayLayer != nullptr;
 }
 
 bool CFrameBuffer::WithOverlayLayer(const std::function<void(IOverlayLayer&)>& use) const
 {
-    std::lock_guard<std::mutex> guard(m_overlayLayerLock);
-    if (!m_overlayLayer)
+    std::lock_guard<std::mutex> guard(m_state->overlayLayerLock);
+    if (!m_state->overlayLayer)
         return false;
-    use(*m_overlayLayer);
+    use(*m_state->overlayLayer);
     return true;
 }
 
 bool CFrameBuffer::RefreshOverlayLayer()
 {
-    std::lock_guard<std::mutex> guard(m_overlayLayerLock);
-    return m_overlayLayer && m_overlayLayer->RefreshLayerObject();
+    std::lock_guard<std::mutex> guard(m_state->overlayLayerLock);
+    return m_state->overlayLayer && m_state->overlayLayer->RefreshLayerObject();
 }
 
 QString CFrameBuffer::GetSelectedSceneGUID() const
 {
-    std::lock_guard<std::mutex> guard(m_selectedSceneGuidLock);
-    return m_selectedSceneGuid;
+    std::lock_guard<std::mutex> guard(m_state->selectedSceneGuidLock);
+    return m_state->selectedSceneGuid;
 }
 
 void CFrameBuffer::SetSelectedSceneGUID(const QString& guid)
 {
-    std::lock_guard<std::mutex> guard(m_selectedSceneGuidLock);
-    m_selectedSceneGuid = guid;
+    std::lock_guard<std::mutex> guard(m_state->selectedSceneGuidLock);
+    m_state->selectedSceneGuid = guid;
 }
 
 bool CFrameBuffer::IsInvertingOption() const
@@ -60,7 +61,7 @@ bool CFrameBuffer::IsInvertingOption() const
 
 bool CFrameBuffer::GetStreamingTexture(const QString& name, StreamingTexture* texture)
 {
-    return m_textureSources.GetTexture(name, texture);
+    return m_state->textureSources.GetTexture(name, texture);
 }
 
 } // namespace orvia

@@ -3,6 +3,7 @@
 // frames (AdvanceAcceleratedFrame).
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "gl/GLSelect.h"
 #include "output/scenes/PlayItem.h"
@@ -33,7 +34,7 @@ bool CFrameBuffer::RenderSelection(int32_t argument, CPlayItem* item, bool direc
         flags = kSelectPairedPlay;
     else if (GetCloneParent() && plays)
         flags = kSelectClonePlay;
-    m_selectFlags.store(flags);
+    m_state->selectFlags.store(flags);
     EnableScene(kEnableSelection, 1, item);
     CGL* gl = GL(ContextTypeCurrent);
     glInitNames();
@@ -45,13 +46,13 @@ bool CFrameBuffer::RenderSelection(int32_t argument, CPlayItem* item, bool direc
     const bool result = RenderCanvasFrame(false, 0, gl, item, direct);
     SetupRenderState(false, item);
     glPopName();
-    m_selectFlags.store(0);
+    m_state->selectFlags.store(0);
     return result;
 }
 
 bool CFrameBuffer::AdvanceAcceleratedFrame()
 {
-    const int32_t count = m_accelPlayCount.exchange(0);
+    const int32_t count = m_state->accelPlayCount.exchange(0);
     if (count == 0)
         return false;
     const auto step = static_cast<int32_t>(std::lround(GetFrameRate()));
@@ -63,12 +64,12 @@ bool CFrameBuffer::AdvanceAcceleratedFrame()
     // The message must still end after where it starts.
     if (!GetScene() || newEnd <= start)
         return false;
-    m_endFrame.store(newEnd);
+    m_state->endFrame.store(newEnd);
     if (GetFieldWord() != 0)
-        m_playEndFrame.store(newEnd);
-    m_accelPlayEvent.Set();
+        m_state->playEndFrame.store(newEnd);
+    m_state->accelPlayEvent.Set();
     if (end != start)
-        m_playSpeed.store(static_cast<double>(newEnd - start) / static_cast<double>(end - start));
+        m_state->playSpeed.store(static_cast<double>(newEnd - start) / static_cast<double>(end - start));
     return true;
 }
 

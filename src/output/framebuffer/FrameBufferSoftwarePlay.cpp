@@ -8,6 +8,7 @@
 // (UWM_PLAY_ENDED, "FB number,-1") goes out once.
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "output/ports/OutputTransport.h"
 
@@ -117,24 +118,24 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
         scene->PrepareTemplatesDirect(true);
     }
     UpdateTransportState();
-    m_playing.store(true);
-    m_playingEvent.Reset();
+    m_state->playing.store(true);
+    m_state->playingEvent.Reset();
     SetConfirmStartOption(useConfirmSetting && GetConfirmStartOption());
     EnableScene(kEnableForOutput, 1, nullptr);
-    m_playArgument.store(playArgument);
-    m_stopped.store(false);
-    m_hardwarePlayStarted.store(true);
-    std::lock_guard lock(m_outputThreadLock);
-    if (!m_outputPlayThread) {
-        m_outputPlayThread = std::make_unique<COutputPlayThread>(
+    m_state->playArgument.store(playArgument);
+    m_state->stopped.store(false);
+    m_state->hardwarePlayStarted.store(true);
+    std::lock_guard lock(m_state->outputThreadLock);
+    if (!m_state->outputPlayThread) {
+        m_state->outputPlayThread = std::make_unique<COutputPlayThread>(
             [this](COutputPlayThread&) {
-                BusyFlag busy(m_outputThreadBusy);
+                BusyFlag busy(m_state->outputThreadBusy);
                 CPlayRunScope run(*this);
                 const bool hardware = (GetPlayCaps() & PlayCap::kPlaysByItself) != 0;
                 bool failed = false;
                 try {
                     if (hardware) {
-                        PlayHardware(m_playArgument.load());
+                        PlayHardware(m_state->playArgument.load());
                     } else {
                         PlayAnimation();
                     }
@@ -142,16 +143,16 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
                     failed = true;
                     CLogger::Instance().Log(15, "FB", "FB%d play caught exception", GetNumber());
                 }
-                if (hardware && !failed && m_hardwarePlayStarted.load()) {
+                if (hardware && !failed && m_state->hardwarePlayStarted.load()) {
                     // The back-end reports its own end; its run lasts until
                     // the end-of-play reset.
-                    if (!m_hardwareRunOpen.exchange(true)) {
+                    if (!m_state->hardwareRunOpen.exchange(true)) {
                         run.Release();
                     }
                     return;
                 }
-                m_playing.store(false);
-                m_playingEvent.Set();
+                m_state->playing.store(false);
+                m_state->playingEvent.Set();
                 if (failed) {
                     PromptRequest request;
                     request.text = QStringLiteral("Error on Play");
@@ -171,8 +172,8 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
     // The thread is busy from the hand-over: a stop that comes before the
     // thread has begun the play still waits for it, and nothing takes the
     // buffer for idle while a play it was handed is yet to run.
-    m_outputThreadBusy.store(true);
-    m_outputPlayThread->Resume();
+    m_state->outputThreadBusy.store(true);
+    m_state->outputPlayThread->Resume();
     return true;
 }
 
@@ -182,7 +183,7 @@ void CFrameBuffer::SetPlayStartFrame()
     // starts at the current frame while it lies before the message's end.
     CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
     const int32_t current = root->GetCurrentFrame();
-    const bool fromCurrent = GetStartFromCue() || (!m_restart.load() && (GetPlayCaps() & PlayCap::kPlaysByItself) != 0);
+    const bool fromCurrent = GetStartFromCue() || (!m_state->restart.load() && (GetPlayCaps() & PlayCap::kPlaysByItself) != 0);
     CSceneGraph* scene = GetScene();
     const int32_t end = scene ? scene->GetMaxEndFrame() : GetEndFrame();
     root->SetCueFrame(current < end && fromCurrent ? current : 0);
@@ -214,7 +215,7 @@ bool CFrameBuffer::PlayHardware(int32_t argument)
     (void)argument;
     // Nothing plays by itself here: the play ends at once and is reported
     // as every software play is.
-    m_hardwarePlayStarted.store(false);
+    m_state->hardwarePlayStarted.store(false);
     return false;
 }
 
@@ -271,11 +272,11 @@ bool CFrameBuffer::PlayAnimation()
     bool refused = false;
     while (!stop) {
         if (!gatePassed) {
-            m_outputStartGate.store(true);
+            m_state->outputStartGate.store(true);
             FireFrameBufferEvent(IPluginEvents::kPlayStartGate);
             const bool ask = (GetPlayCaps() & PlayCap::kStartsWithoutConfirmation) != 0 || PassStartGate(GetConfirmStartOption());
             if (!ask) {
-                m_outputStartGate.store(false);
+                m_state->outputStartGate.store(false);
                 refused = true;
                 break;
             }
@@ -285,7 +286,7 @@ bool CFrameBuffer::PlayAnimation()
             if (started) {
                 FireFrameBufferEvent(kEventStarted);
             } else {
-                m_outputStartGate.store(false);
+                m_state->outputStartGate.store(false);
                 stop = true;
             }
         }
@@ -307,7 +308,7 @@ bool CFrameBuffer::PlayAnimation()
     }
     SetCurrentFrame(refused ? first : frame);
     FireFrameBufferEvent(IsCancelRequested() ? kEventCancelled : kEventEnded);
-    m_outputStartGate.store(false);
+    m_state->outputStartGate.store(false);
     ShowStatus(QString());
     EndTransportPlay();
     SignalAsyncStop();
@@ -328,18 +329,18 @@ bool CFrameBuffer::PlayAnimation()
     }
     SetRunning(false);
     // The next play's frame changes leave the transport alone until asked.
-    m_transport->SetFollowing(false);
+    m_state->transport->SetFollowing(false);
     if (view) {
         view->Invalidate();
     }
-    m_playing.store(false);
+    m_state->playing.store(false);
     ClearPreload();
     return true;
 }
 
 void CFrameBuffer::SignalAsyncStop()
 {
-    m_asyncStopEvent.Set();
+    m_state->asyncStopEvent.Set();
     IOutputCanvasView* view = GetCanvasView();
     if (view && view->GetCaptureId() == 0) {
         view->PostPlayMessage(msg::UWM_CANVAS_PLAY, GetNumber(), kCanvasPlayEnded);
@@ -352,7 +353,7 @@ void CFrameBuffer::NotifyPlayFinished()
         FireFrameBufferEvent(kEventCancelled);
     }
     if (!IsCurrent() || (GetPlayCaps() & PlayCap::kPlaysByItself) == 0) {
-        m_playingEvent.Set();
+        m_state->playingEvent.Set();
     }
     SetStartFromCue(false);
 }
@@ -360,9 +361,9 @@ void CFrameBuffer::NotifyPlayFinished()
 void CFrameBuffer::SetPlayEvents(bool set)
 {
     if (set) {
-        m_playingEvent.Set();
+        m_state->playingEvent.Set();
     } else {
-        m_playingEvent.Reset();
+        m_state->playingEvent.Reset();
     }
 }
 
@@ -375,7 +376,7 @@ void CFrameBuffer::GoToFrame(int32_t frame)
 bool CFrameBuffer::Stop(bool erase)
 {
     // Marked first: the play that this stop ends must not report a cancel.
-    m_stopped.store(true);
+    m_state->stopped.store(true);
     StopBuffer(erase);
     FireFrameBufferEvent(kEventStopped);
     return true;
@@ -419,7 +420,7 @@ void CFrameBuffer::StopBuffer(bool erase)
     if (IsPlaying()) {
         SetCancelRequested(true);
         ResetAfterPlay(true);
-        m_playingEvent.Set();
+        m_state->playingEvent.Set();
     }
 }
 
@@ -466,7 +467,7 @@ bool CFrameBuffer::ResetAfterPlay(bool clearPlaying)
 {
     ShowStatus(QString());
     if (clearPlaying) {
-        m_playing.store(false);
+        m_state->playing.store(false);
     }
     AbortPlay(1);
     SuspendPlayThread();
@@ -475,8 +476,8 @@ bool CFrameBuffer::ResetAfterPlay(bool clearPlaying)
         scene->PrepareTemplates(false, false);
     }
     GetPauseCheck().ClearRelease();
-    m_asyncStopEvent.Reset();
-    if (m_hardwareRunOpen.exchange(false)) {
+    m_state->asyncStopEvent.Reset();
+    if (m_state->hardwareRunOpen.exchange(false)) {
         EndPlayRun();
     }
     return OnResetAfterPlay();
@@ -487,8 +488,8 @@ void CFrameBuffer::AbortPlay(int32_t argument)
     (void)argument;
     int32_t threadId = 0;
     {
-        std::lock_guard lock(m_outputThreadLock);
-        threadId = m_outputPlayThread ? m_outputPlayThread->GetThreadId() : 0;
+        std::lock_guard lock(m_state->outputThreadLock);
+        threadId = m_state->outputPlayThread ? m_state->outputPlayThread->GetThreadId() : 0;
     }
     if (threadId != 0) {
         // The play's own prompts are answered with their cancelling key.

@@ -2,6 +2,7 @@
 // its plays (ports/TimedEventMap.h).
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "output/scenes/SceneManager.h"
 #include "platform/services/ServiceSlot.h"
@@ -15,24 +16,24 @@ bool CFrameBuffer::BuildTimedEventMap()
     if (!scene) {
         return false;
     }
-    std::lock_guard lock(m_timedEventLock);
-    if (!m_timedEvents) {
+    std::lock_guard lock(m_state->timedEventLock);
+    if (!m_state->timedEvents) {
         ITimedEventMapFactory* factory = Service<ITimedEventMapFactory>();
-        m_timedEvents = factory ? factory->Create() : nullptr;
+        m_state->timedEvents = factory ? factory->Create() : nullptr;
     }
-    return m_timedEvents && m_timedEvents->Load(*scene);
+    return m_state->timedEvents && m_state->timedEvents->Load(*scene);
 }
 
 void CFrameBuffer::ReleaseTimedEventMap()
 {
-    std::lock_guard lock(m_timedEventLock);
-    m_timedEvents.reset();
+    std::lock_guard lock(m_state->timedEventLock);
+    m_state->timedEvents.reset();
 }
 
 bool CFrameBuffer::HasTimedEventMap() const
 {
-    std::lock_guard lock(m_timedEventLock);
-    return m_timedEvents != nullptr;
+    std::lock_guard lock(m_state->timedEventLock);
+    return m_state->timedEvents != nullptr;
 }
 
 } // namespace orvia

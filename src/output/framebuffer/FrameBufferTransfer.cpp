@@ -3,6 +3,7 @@
 // exchange of two buffers' messages and the copy to the paired output.
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 #include "output/OutputTextWindowHost.h"
 #include "platform/services/ServiceSlot.h"
 #include "text/ports/TextWindowHost.h"
@@ -31,17 +32,17 @@ namespace orvia {
 
 bool CFrameBuffer::IsCurrent() const
 {
-    return !m_manager || m_manager->GetCurrentNumber() == GetNumber();
+    return !m_state->manager || m_state->manager->GetCurrentNumber() == GetNumber();
 }
 
 CFrameBuffer* CFrameBuffer::GetStereoPartner() const
 {
-    return m_manager ? m_manager->GetStereoPartner(*this) : nullptr;
+    return m_state->manager ? m_state->manager->GetStereoPartner(*this) : nullptr;
 }
 
 IOutputDocument* CFrameBuffer::GetOutputDocument() const
 {
-    return m_manager ? m_manager->GetOutputDocument() : nullptr;
+    return m_state->manager ? m_state->manager->GetOutputDocument() : nullptr;
 }
 
 void CFrameBuffer::NotifyViews(uint32_t hint, CPlayItem* item)
@@ -69,7 +70,7 @@ bool CFrameBuffer::NewMessageStandard(bool reuse, CS* standard)
         GetCS(standard);
         return false;
     }
-    if (!m_manager) {
+    if (!m_state->manager) {
         // The main frame's canvas record (GetCS answers it), unless the
         // buffer was given a picture of its own.
         GetCS(standard);
@@ -77,7 +78,7 @@ bool CFrameBuffer::NewMessageStandard(bool reuse, CS* standard)
     }
     // The buffer's video formats as configured, then its picture.
     if (IOutputVideoFormats* formats = Service<IOutputVideoFormats>()) {
-        formats->LoadVideoFormats(GetNumber() - 1, *m_manager);
+        formats->LoadVideoFormats(GetNumber() - 1, *m_state->manager);
     }
     GetCS(standard);
     return false;
@@ -93,8 +94,8 @@ void CFrameBuffer::TakeShownRate(bool useManagerRate, const CS& standard)
     if (!useManagerRate && standard.frameRate > 0.0f) {
         // The message's own rate, which the outputs take as well.
         rate = standard.frameRate;
-        if (m_manager) {
-            m_manager->SetOutputFrameRate(standard.frameRate);
+        if (m_state->manager) {
+            m_state->manager->SetOutputFrameRate(standard.frameRate);
         }
     }
     view->SetViewFrameRate(rate);
@@ -112,20 +113,20 @@ bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool 
     auto* item = new CPlayItem(std::move(scene));
     // A running output that made a message before shows the new one at the
     // picture it has now.
-    const bool reuse = IsRunning() && m_lastAddedScene.load() != nullptr;
-    m_lastAddedScene.store(raw);
+    const bool reuse = IsRunning() && m_state->lastAddedScene.load() != nullptr;
+    m_state->lastAddedScene.store(raw);
     // The new message is shown at the buffer's picture: both of its
     // resolution records start from it.
     CS standard;
     const bool canvasRecord = NewMessageStandard(reuse, &standard);
     item->SetItemStandard(standard);
     item->SetItemResolution(standard);
-    m_canvasManager->ReplaceCurrentItem(item);
+    m_state->canvasManager->ReplaceCurrentItem(item);
     if (!IsCurrent()) {
-        m_showPending.store(true);
+        m_state->showPending.store(true);
         // Not current: the item waits on the canvas until the buffer shows it.
-        if (m_canvasManager->AddScene(item, CSceneManager::kAddBackToCanvas, true) < 0) {
-            m_canvasManager->ReplaceCurrentItem(nullptr);
+        if (m_state->canvasManager->AddScene(item, CSceneManager::kAddBackToCanvas, true) < 0) {
+            m_state->canvasManager->ReplaceCurrentItem(nullptr);
             DeleteCanvasItem(item);
             return false;
         }
@@ -133,12 +134,12 @@ bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool 
     }
     // The new message was current meanwhile: a playback may have begun on it.
     if (!ShowItem(item, useManagerRate)) {
-        m_canvasManager->ReplaceCurrentItem(nullptr);
+        m_state->canvasManager->ReplaceCurrentItem(nullptr);
         DeleteCanvasItem(item);
         return false;
     }
-    if (m_canvasManager->AddScene(item, makeCurrent ? CSceneManager::kAddBackToCanvas : (CSceneManager::kAddBackToCanvas | CSceneManager::kAddNotCurrent), true) < 0) {
-        m_canvasManager->ReplaceCurrentItem(nullptr);
+    if (m_state->canvasManager->AddScene(item, makeCurrent ? CSceneManager::kAddBackToCanvas : (CSceneManager::kAddBackToCanvas | CSceneManager::kAddNotCurrent), true) < 0) {
+        m_state->canvasManager->ReplaceCurrentItem(nullptr);
         DeleteCanvasItem(item);
         return false;
     }
@@ -155,12 +156,12 @@ bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool 
 
 CSceneGraph* CFrameBuffer::AddScene()
 {
-    return AddSceneToPlayMap(true, 0, true) ? m_lastAddedScene.load() : nullptr;
+    return AddSceneToPlayMap(true, 0, true) ? m_state->lastAddedScene.load() : nullptr;
 }
 
 bool CFrameBuffer::ShowCurrentItem(bool setUp)
 {
-    return ShowItem(m_canvasManager ? m_canvasManager->GetCurrentItem() : nullptr, setUp);
+    return ShowItem(m_state->canvasManager ? m_state->canvasManager->GetCurrentItem() : nullptr, setUp);
 }
 
 bool CFrameBuffer::ShowItem(CPlayItem* item, bool setUp)
@@ -168,7 +169,7 @@ bool CFrameBuffer::ShowItem(CPlayItem* item, bool setUp)
     if (!item || !item->GetScene()) {
         return false;
     }
-    m_showPending.store(false);
+    m_state->showPending.store(false);
     item->ClearStatusWords();
     IOutputDocument* document = GetOutputDocument();
     if (document) {
@@ -185,8 +186,8 @@ bool CFrameBuffer::ShowItem(CPlayItem* item, bool setUp)
         item->SetShownResolution(standard);
         item->SetDisplayPath(item->GetFilePath());
         // The outputs run at the shown message's rate.
-        if (m_manager && standard.frameRate > 0.0f) {
-            m_manager->SetOutputFrameRate(standard.frameRate);
+        if (m_state->manager && standard.frameRate > 0.0f) {
+            m_state->manager->SetOutputFrameRate(standard.frameRate);
         }
         // A message arrived while the output may play; the selection changed.
         NotifyViews(kHintSceneArrives, item);
@@ -215,10 +216,10 @@ int32_t CFrameBuffer::Take(bool confirm, CSceneManager* source, CSceneManager* t
     // Only a take that asks for it keeps the question before the first frame.
     SetConfirmStartOption(confirm && GetConfirmStartOption());
     if (!source) {
-        source = m_outputSelected.load() ? m_outputManager.get() : m_canvasManager.get();
+        source = m_state->outputSelected.load() ? m_state->outputManager.get() : m_state->canvasManager.get();
     }
     if (!target) {
-        target = m_outputManager.get();
+        target = m_state->outputManager.get();
     }
     if (!source || !target) {
         return kTransferFailed;
@@ -236,8 +237,8 @@ bool CFrameBuffer::TakeScene(bool confirm)
 int32_t CFrameBuffer::Swap()
 {
     PrepareGenlockForTransfer();
-    CSceneManager* to = m_outputSelected.load() ? m_canvasManager.get() : m_outputManager.get();
-    CSceneManager* from = m_outputSelected.load() ? m_outputManager.get() : m_canvasManager.get();
+    CSceneManager* to = m_state->outputSelected.load() ? m_state->canvasManager.get() : m_state->outputManager.get();
+    CSceneManager* from = m_state->outputSelected.load() ? m_state->outputManager.get() : m_state->canvasManager.get();
     if (!to || !from) {
         return kTransferFailed;
     }
@@ -252,19 +253,19 @@ int32_t CFrameBuffer::Swap()
 
 bool CFrameBuffer::SwapOutput()
 {
-    m_inBoardCall.store(true);
+    m_state->inBoardCall.store(true);
     const bool ok = Swap() == kTransferDone;
-    m_inBoardCall.store(false);
+    m_state->inBoardCall.store(false);
     return ok;
 }
 
 bool CFrameBuffer::RefreshAfterTransfer(CSceneManager* target)
 {
     (void)target;
-    if (m_canvasManager->GetPlayMapSize() > 0) {
+    if (m_state->canvasManager->GetPlayMapSize() > 0) {
         // The canvas message is the document's current one.
         if (IOutputDocument* document = GetOutputDocument()) {
-            document->ShowScene(m_canvasManager->GetCurrentItem());
+            document->ShowScene(m_state->canvasManager->GetCurrentItem());
         }
         return false;
     }
@@ -309,7 +310,7 @@ void ExchangeItems(CSceneManager& mine, CSceneManager& theirs)
 void CFrameBuffer::SetCachedItem(CPlayItem* item, bool release)
 {
     (void)release;
-    CPlayItem* previous = m_cachedItem.exchange(item);
+    CPlayItem* previous = m_state->cachedItem.exchange(item);
     if (previous && previous != item && previous->GetCachingBuffer() == this) {
         previous->SetCachingBuffer(nullptr);
     }
@@ -327,7 +328,7 @@ void CFrameBuffer::SetCachedItem(CPlayItem* item, bool release)
 void CFrameBuffer::ForgetCachedItem(CPlayItem* item)
 {
     CPlayItem* expected = item;
-    m_cachedItem.compare_exchange_strong(expected, nullptr);
+    m_state->cachedItem.compare_exchange_strong(expected, nullptr);
     if (item && item->GetCachingBuffer() == this) {
         item->SetCachingBuffer(nullptr);
     }
@@ -335,17 +336,17 @@ void CFrameBuffer::ForgetCachedItem(CPlayItem* item)
 
 bool CFrameBuffer::ExchangeScenes(CFrameBuffer* other)
 {
-    if (!other || !other->m_outputManager || !other->m_canvasManager || !m_outputManager || !m_canvasManager) {
+    if (!other || !other->m_state->outputManager || !other->m_state->canvasManager || !m_state->outputManager || !m_state->canvasManager) {
         return false;
     }
-    ExchangeItems(*m_outputManager, *other->m_outputManager);
-    if (m_outputSelected.load() && !m_outputManager->GetActiveItem()) {
-        m_outputSelected.store(false);
+    ExchangeItems(*m_state->outputManager, *other->m_state->outputManager);
+    if (m_state->outputSelected.load() && !m_state->outputManager->GetActiveItem()) {
+        m_state->outputSelected.store(false);
     }
-    if (other->m_outputSelected.load() && !other->m_outputManager->GetActiveItem()) {
-        other->m_outputSelected.store(false);
+    if (other->m_state->outputSelected.load() && !other->m_state->outputManager->GetActiveItem()) {
+        other->m_state->outputSelected.store(false);
     }
-    ExchangeItems(*m_canvasManager, *other->m_canvasManager);
+    ExchangeItems(*m_state->canvasManager, *other->m_state->canvasManager);
     CPlayItem* mine = GetCachedItem();
     CPlayItem* theirs = other->GetCachedItem();
     SetCachedItem(theirs, false);
@@ -359,14 +360,14 @@ void CFrameBuffer::ExchangeAddedScenes(CFrameBuffer& other)
     // The message each buffer made for itself now sits on the other: the
     // mark goes with it, and a message that answered to its old buffer
     // answers to its new one, so that its end clears the mark there.
-    CSceneGraph* mine = m_lastAddedScene.exchange(other.m_lastAddedScene.load());
-    other.m_lastAddedScene.store(mine);
+    CSceneGraph* mine = m_state->lastAddedScene.exchange(other.m_state->lastAddedScene.load());
+    other.m_state->lastAddedScene.store(mine);
     const auto follow = [](CSceneGraph* scene, CFrameBuffer& from, CFrameBuffer& to) {
         if (scene && scene->GetDefaultFrameBuffer() == static_cast<ISceneOutput*>(&from))
             scene->SetDefaultFrameBuffer(&to);
     };
     follow(mine, *this, other);
-    follow(m_lastAddedScene.load(), other, *this);
+    follow(m_state->lastAddedScene.load(), other, *this);
 }
 
 // ---- the pixel buffer ----
@@ -380,18 +381,18 @@ bool CFrameBuffer::ReadOutputImage(uint8_t* pixels, size_t bytes)
 
 bool CFrameBuffer::TakeOutputImage(CFrameBuffer& source)
 {
-    if (m_pixelBuffer.empty())
+    if (m_state->pixelBuffer.empty())
         return false;
-    if (source.ReadOutputImage(m_pixelBuffer.data(), m_pixelBuffer.size()))
+    if (source.ReadOutputImage(m_state->pixelBuffer.data(), m_state->pixelBuffer.size()))
         return true;
-    std::fill(m_pixelBuffer.begin(), m_pixelBuffer.end(), uint8_t{0});
+    std::fill(m_state->pixelBuffer.begin(), m_state->pixelBuffer.end(), uint8_t{0});
     return false;
 }
 
 void CFrameBuffer::SizePixelBuffer(size_t bytes)
 {
-    if (m_pixelBuffer.size() != bytes)
-        m_pixelBuffer.assign(bytes, 0);
+    if (m_state->pixelBuffer.size() != bytes)
+        m_state->pixelBuffer.assign(bytes, 0);
 }
 
 namespace {
@@ -453,16 +454,16 @@ private:
 
 bool CFrameBuffer::TransferSceneToOutput()
 {
-    CFrameBuffer* paired = m_manager ? m_manager->GetPairedOutput(*this) : nullptr;
-    CPlayItem* source = m_canvasManager ? m_canvasManager->GetCurrentItem() : nullptr;
+    CFrameBuffer* paired = m_state->manager ? m_state->manager->GetPairedOutput(*this) : nullptr;
+    CPlayItem* source = m_state->canvasManager ? m_state->canvasManager->GetCurrentItem() : nullptr;
     if (!source) {
         source = GetCurrentItem();
     }
-    if (!paired || !paired->m_canvasManager || !source || !source->GetScene()) {
+    if (!paired || !paired->m_state->canvasManager || !source || !source->GetScene()) {
         return false;
     }
     {
-        TransferFlag transferring(*m_manager);
+        TransferFlag transferring(*m_state->manager);
         // A failed copy takes nothing to air: the paired output keeps what
         // it shows rather than go out with a half-read message.
         MessageCopy copy = CopyMessage(*source->GetScene(), GetNumber());
@@ -475,7 +476,7 @@ bool CFrameBuffer::TransferSceneToOutput()
         auto* item = new CPlayItem(std::move(copy.scene), std::move(copy.properties));
         item->SetFilePath(source->GetFilePath());
         paired->PlaceItemOnCanvas(item, source->GetTitle(), true);
-        if (!paired->m_canvasManager->ContainsItem(item)) {
+        if (!paired->m_state->canvasManager->ContainsItem(item)) {
             delete item;
             return false;
         }

@@ -4,6 +4,7 @@
 // (playout/TransportMgr.h).
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "output/FrameBufferManager.h"
 #include "output/ports/OutputTransport.h"
@@ -12,21 +13,21 @@ namespace orvia {
 
 bool CFrameBuffer::StartTransportTimer(int32_t intervalMs, int32_t frame, bool callback)
 {
-    if (!m_manager || !m_manager->HasCanvasView()) {
+    if (!m_state->manager || !m_state->manager->HasCanvasView()) {
         return false;
     }
-    return m_transport->Start(intervalMs, frame, callback);
+    return m_state->transport->Start(intervalMs, frame, callback);
 }
 
 bool CFrameBuffer::StopTransportTimer()
 {
-    m_transport->Stop();
+    m_state->transport->Stop();
     return true;
 }
 
 bool CFrameBuffer::WaitTransportTimer(uint32_t timeoutMs)
 {
-    return m_transport->Wait(timeoutMs);
+    return m_state->transport->Wait(timeoutMs);
 }
 
 int32_t CFrameBuffer::WaitTransport(uint32_t timeoutMs)
@@ -34,27 +35,27 @@ int32_t CFrameBuffer::WaitTransport(uint32_t timeoutMs)
     if (!IsRunning()) {
         return -1;
     }
-    return m_transport->Wait(timeoutMs) ? 0 : 1;
+    return m_state->transport->Wait(timeoutMs) ? 0 : 1;
 }
 
 bool CFrameBuffer::SetTransportFrame(int32_t frame, bool post)
 {
-    m_transport->SetFrame(frame);
-    if (!m_transport->IsTimerRunning() && IsRunning()) {
-        m_transport->Refresh();
+    m_state->transport->SetFrame(frame);
+    if (!m_state->transport->IsTimerRunning() && IsRunning()) {
+        m_state->transport->Refresh();
     }
-    return post ? m_transport->PostFrame() : true;
+    return post ? m_state->transport->PostFrame() : true;
 }
 
 int32_t CFrameBuffer::GetTransportFrame() const
 {
-    return m_transport->GetFrame();
+    return m_state->transport->GetFrame();
 }
 
 bool CFrameBuffer::SetTransportPosition(int32_t frame)
 {
-    m_transport->SetFrame(frame);
-    m_transport->Reset();
+    m_state->transport->SetFrame(frame);
+    m_state->transport->Reset();
     return true;
 }
 
@@ -69,10 +70,10 @@ bool CFrameBuffer::TransportPlay(int32_t frame)
     const double rate = standard.frameRate > 0.0f ? standard.frameRate : 29.97;
     const auto intervalMs = static_cast<int32_t>(1000.0 / rate);
     const bool running = IsRunning();
-    if (!m_manager || !m_manager->HasCanvasView()) {
+    if (!m_state->manager || !m_state->manager->HasCanvasView()) {
         return false;
     }
-    if (!m_transport->Start(intervalMs, frame, running)) {
+    if (!m_state->transport->Start(intervalMs, frame, running)) {
         return false;
     }
     if (running && !IsRenderedOutputNotLight()) {
@@ -83,11 +84,11 @@ bool CFrameBuffer::TransportPlay(int32_t frame)
 
 bool CFrameBuffer::TransportStep(int32_t frame, int32_t value)
 {
-    if (m_transport->IsTimerRunning()) {
+    if (m_state->transport->IsTimerRunning()) {
         if (value == 0) {
-            m_transport->ClearPauseCountdown();
+            m_state->transport->ClearPauseCountdown();
         } else {
-            m_transport->AddPause(frame, value);
+            m_state->transport->AddPause(frame, value);
         }
     }
     return true;
@@ -95,21 +96,21 @@ bool CFrameBuffer::TransportStep(int32_t frame, int32_t value)
 
 bool CFrameBuffer::TransportStop()
 {
-    if (m_transport->IsTimerRunning()) {
-        m_transport->ClearPauseCountdown();
+    if (m_state->transport->IsTimerRunning()) {
+        m_state->transport->ClearPauseCountdown();
     }
     return true;
 }
 
 bool CFrameBuffer::TransportIsRunning()
 {
-    return m_transport->IsTimerRunning() && m_transport->Tick();
+    return m_state->transport->IsTimerRunning() && m_state->transport->Tick();
 }
 
 bool CFrameBuffer::EndTransportPlay()
 {
-    const bool stopped = m_transport->IsTimerRunning();
-    m_transport->Stop();
+    const bool stopped = m_state->transport->IsTimerRunning();
+    m_state->transport->Stop();
     ShowStatus(QString());
     if (stopped && IsRunning()) {
         FireFrameBufferEvent(IsCancelRequested() ? 9 : 13);

@@ -4,6 +4,7 @@
 // standard, the end of a preview still.
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "output/FrameBufferManager.h"
 #include "output/ports/OutputCanvasView.h"
@@ -54,7 +55,7 @@ bool CFrameBuffer::DestroyView()
 
 void CFrameBuffer::SetSceneLengthMode(bool on, bool notify)
 {
-    m_sceneLengthMode.store(on);
+    m_state->sceneLengthMode.store(on);
     if (on) {
         CSceneManager* canvas = GetCanvasSceneManager();
         if (const CPlayItem* item = canvas ? canvas->GetCurrentItem() : nullptr)
@@ -77,15 +78,15 @@ bool CFrameBuffer::ResetAddedScene(bool announce)
     GetCS(&standard);
     item->SetItemStandard(standard);
     item->SetItemResolution(standard);
-    if (announce && m_manager && standard.frameRate > 0.0f)
-        m_manager->SetOutputFrameRate(standard.frameRate);
-    m_lastAddedScene.store(nullptr);
+    if (announce && m_state->manager && standard.frameRate > 0.0f)
+        m_state->manager->SetOutputFrameRate(standard.frameRate);
+    m_state->lastAddedScene.store(nullptr);
     return true;
 }
 
 bool CFrameBuffer::EndPreview(bool redraw)
 {
-    if (!m_previewHeld.exchange(false))
+    if (!m_state->previewHeld.exchange(false))
         return false;
     if (redraw)
         RedrawOutput(false);

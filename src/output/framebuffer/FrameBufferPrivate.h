@@ -1,0 +1,197 @@
+#pragma once
+
+// CFrameBuffer::Data: the frame buffer's state, private to the files of
+// src/output/framebuffer/. The buffer reaches it through one pointer made
+// with the buffer and kept for its whole life. The fields are declared in
+// the order they are to be destroyed in reverse: the cut effects and the
+// cached item go first, the scene managers and play threads after them, the
+// manager link last.
+
+#include "gl/CS.h"
+#include "gl/SavedContextStack.h"
+#include "output/TextureSourceList.h"
+#include "output/ViewAngle.h"
+#include "output/compositor/FrameBufferTargets.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/masks/FrameBufferMasks.h"
+#include "output/playout/PlayTimingStats.h"
+#include "output/playout/PreloadPlan.h"
+#include "output/preview/FrameBufferPreview.h"
+#include "platform/threads/ThreadEvent.h"
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace orvia {
+
+struct CFrameBuffer::Data
+{
+    Data(CFrameBuffer& owner, IFrameBufferManager* bufferManager);
+    ~Data();
+    Data(const Data&) = delete;
+    Data& operator=(const Data&) = delete;
+
+    IFrameBufferManager* const manager;
+    std::atomic<int32_t> number{0};
+    CFrameBuffer* cloneParent = nullptr;
+    int32_t boardNumber = -1;
+    int32_t boardSlot = -1;
+    std::atomic<uint32_t> standard{0xFFFFFFFFu};
+    std::atomic<uint32_t> options{0};
+    int32_t offsetA = 0; // the output offset pair (user-interface thread)
+    int32_t offsetB = 0;
+    std::atomic<uint32_t> features{0};
+    std::mutex standardLock; // guards standardRecord, width, height, layoutCanvas
+    CS standardRecord;
+    CS layoutCanvas{0, 0, 1, 1, 0, 0, 0.0f};
+    int32_t width = 0;
+    int32_t height = 0;
+    std::array<CViewAngle, 4> viewAngles;
+    uint32_t currentViewAngle = 0;
+    std::mutex statusLock; // guards errorMessage, statusText and the default effects
+    QString errorMessage;
+    // The setting "ReportStreamError" as last read (-1: not read yet).
+    std::atomic<int32_t> reportStreamErrors{-1};
+    QString statusText;
+    QString defaultEffectIn;  // guarded by statusLock
+    QString defaultEffectOut; // guarded by statusLock
+    std::atomic<CSceneGraph*> lastAddedScene{nullptr};
+    std::vector<uint8_t> pixelBuffer; // user-interface thread (no play reads it)
+    std::unique_ptr<COutputChannel> channel; // never null
+    std::atomic<bool> renderingMarks{false};
+    std::atomic<bool> busy{false};
+    std::atomic<bool> renderMark{false};
+    std::atomic<bool> showPending{false};
+    std::atomic<bool> previewShown{false};
+    std::atomic<int32_t> importPixelAspect{-1};
+    std::atomic<int32_t> importStandardsConversion{-1};
+    std::atomic<bool> outputSelected{false};
+    std::atomic<bool> running{false};
+    std::atomic<bool> playing{false};
+    std::atomic<bool> playPending{false};
+    std::atomic<bool> cancelRequested{false};
+    std::atomic<bool> outputThreadBusy{false};
+    std::atomic<bool> inBoardCall{false};
+    std::atomic<int32_t> currentFrame{0};
+    std::atomic<int32_t> cueFrame{0};
+    std::atomic<bool> stopRequested{false};
+    std::atomic<uint32_t> renderRequest{0};
+    std::atomic<int32_t> outputIndex{-1};
+    std::atomic<uint32_t> pixelFormat{0x80E1};
+    std::unique_ptr<CFrameBufferSharedMemory> sharedMemory;
+    ThreadEvent asyncStopEvent{ThreadEvent::ResetMode::Manual, false};
+    ThreadEvent playingEvent{ThreadEvent::ResetMode::Manual, true};
+    ThreadEvent accelPlayEvent{ThreadEvent::ResetMode::Automatic, false};
+    std::atomic<bool> preloading{false};
+    std::atomic<bool> preloaded{false};
+    std::atomic<uint32_t> lastReadKind{0};
+    std::atomic<int32_t> preloadedFrames{0};
+    std::atomic<bool> confirmStart{true};
+    std::atomic<int32_t> fieldWord{0};
+    std::atomic<CFrameBuffer*> alternate{nullptr};
+    std::mutex tagEventLock; // guards tagEvent and tagEventName (made once)
+    std::unique_ptr<ThreadEvent> tagEvent;
+    QString tagEventName;
+    std::array<std::atomic<int32_t>, 2> pairingWords{0, -1};
+    std::atomic<bool> stopped{false};
+    std::atomic<int32_t> goToFrame{-1};
+    std::atomic<bool> startFromCue{false};
+    std::atomic<bool> hardwarePlayStarted{true};
+    std::atomic<IOutputCanvasView*> canvasView{nullptr};
+    std::atomic<bool> canvasPlayActive{false};
+    std::atomic<bool> canvasThreadBusy{false};
+    std::atomic<int32_t> endFrame{0};
+    std::atomic<int32_t> playEndFrame{0};
+    std::atomic<int32_t> accelPlayCount{0};
+    std::atomic<double> playSpeed{1.0};
+    std::atomic<uint32_t> selectFlags{0};
+    std::atomic<bool> restart{false};
+    std::atomic<bool> preparing{false};
+    std::atomic<bool> rangePlay{false};
+    std::atomic<bool> fourViewMode{false};
+    std::atomic<bool> timingStatsOn{false};
+    CPlayTimingStats timingStats;
+    std::atomic<bool> mainReportOff{false};
+    std::atomic<bool> mainOutputFlag{false};
+    std::atomic<bool> antialiasOn{false};
+    std::atomic<int32_t> antialiasSetting{0};
+    // What PushOverlayState(true) found on (the drawing thread's).
+    bool overlayLighting = false;
+    bool overlayTexturing = false;
+    // Guards canvasPlayThread and abandonedCanvasThreads, and the hand-over
+    // of the canvas playback's flags between a thread set aside and the next.
+    std::mutex canvasThreadLock;
+    std::unique_ptr<COutputPlayThread> canvasPlayThread;
+    std::vector<std::unique_ptr<COutputPlayThread>> abandonedCanvasThreads;
+    std::list<PauseEntry> pauseTable; // the playout thread's and the preload's (one at a time)
+    std::vector<LoopEntry> loopTable;
+    std::atomic<bool> outputStartGate{false};
+    std::atomic<int32_t> playArgument{-1};
+    std::mutex outputThreadLock; // guards outputPlayThread
+    std::unique_ptr<COutputPlayThread> outputPlayThread;
+    std::unique_ptr<CPairedOperations> operations;
+    std::unique_ptr<CPauseCheck> pauseCheck;
+    std::unique_ptr<CSceneManager> outputManager;
+    std::unique_ptr<CSceneManager> canvasManager;
+    std::atomic<bool> overlayActive{false};
+    CFrameBufferMasks masks;
+    CFrameBufferTargets targets;
+    CSavedContextStack savedContexts; // SaveContext, RestoreContext, MakeCurrent with save
+    CFrameBufferPreview preview;
+    std::mutex overlayLayerLock; // guards overlayLayer (held while it refreshes)
+    std::unique_ptr<IOverlayLayer> overlayLayer;
+    std::mutex selectedSceneGuidLock; // guards selectedSceneGuid (scripts and the document write it)
+    QString selectedSceneGuid;
+    CTextureSourceList textureSources;
+    std::atomic<CPlayItem*> cachedItem{nullptr};
+    std::atomic<bool> holdFlag{false};
+    std::atomic<int32_t> auxiliary2{0};
+    std::atomic<bool> captureLock{false};
+    std::unique_ptr<IOutputTransport> transport; // made at construction, kept for the buffer's life
+    std::mutex timedEventLock; // guards timedEvents
+    std::unique_ptr<ITimedEventMap> timedEvents;
+    std::atomic<int32_t> playRuns{0};
+    std::atomic<int32_t> framePass{0};
+    std::atomic<bool> relayoutRequested{false};
+    // A back-end's own play still runs after PlayHardware returned: its run
+    // ends with the end-of-play reset.
+    std::atomic<bool> hardwareRunOpen{false};
+    // The canvas play threads' frame claims (FrameBufferCanvasPlay.cpp):
+    // a canvas play thread touches its message only while it holds a claim
+    // on it, and gets one only while it is not set aside (both under
+    // canvasThreadLock), so a thread set aside never starts drawing again.
+    // A message deleted while a thread that was set aside in the middle of
+    // a frame still holds its claim is deleted by that thread once the
+    // frame returns (DeleteCanvasItem, public), never under it.
+    struct CanvasFrameClaim
+    {
+        std::thread::id thread;
+        CPlayItem* item;
+        bool deleteAfter;
+    };
+    std::vector<CanvasFrameClaim> canvasFrameClaims; // guarded by canvasThreadLock
+    // Guards the default effects: replaced on the user-interface thread,
+    // drawn on the output's thread while a frame holds it (LockCutEffects).
+    std::recursive_mutex cutEffectLock;
+    std::shared_ptr<IOutputCutEffect> defaultCutEffectIn; // user-interface thread; drawn on the output's
+    std::shared_ptr<IOutputCutEffect> defaultCutEffectOut;
+    std::atomic<IOutputCutEffect*> currentEffectIn{nullptr};
+    std::atomic<IOutputCutEffect*> currentEffectOut{nullptr};
+    std::shared_ptr<IOutputCutEffect> pendingCutEffectIn; // guarded by cutEffectLock
+    std::mutex effectTargetLock; // guards effectTarget (the user-interface and play threads)
+    std::shared_ptr<CFrameBufferObject> effectTarget;
+    std::atomic<bool> effectRendering{false};
+    std::atomic<bool> previewHeld{false};
+    std::atomic<int32_t> messageNumber{-1};
+    std::atomic<bool> sceneLengthMode{false};
+};
+
+} // namespace orvia

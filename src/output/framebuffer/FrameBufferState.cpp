@@ -1,0 +1,878 @@
+// CFrameBuffer's small state: the flags, counters, words and links every
+// output keeps, which the back-ends, the play loop and the compositor read
+// and set from any thread.
+
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
+
+#include "output/OutputChannel.h"
+#include "output/playout/PairedOperations.h"
+#include "output/playout/PauseCheck.h"
+
+namespace orvia {
+
+int32_t CFrameBuffer::GetNumber() const
+{
+    return m_state->number.load();
+}
+
+void CFrameBuffer::SetNumber(int32_t number)
+{
+    m_state->number.store(number);
+}
+
+int32_t CFrameBuffer::GetBoardNum() const
+{
+    return m_state->boardNumber;
+}
+
+void CFrameBuffer::SetBoardNum(int32_t board)
+{
+    m_state->boardNumber = board;
+}
+
+int32_t CFrameBuffer::GetOutputIndex() const
+{
+    return m_state->outputIndex.load();
+}
+
+void CFrameBuffer::SetOutputIndex(int32_t index)
+{
+    m_state->outputIndex.store(index);
+}
+
+int32_t CFrameBuffer::GetBoardSlot() const
+{
+    return m_state->boardSlot;
+}
+
+void CFrameBuffer::SetBoardSlot(int32_t slot)
+{
+    m_state->boardSlot = slot;
+}
+
+int32_t CFrameBuffer::GetStandardNumber() const
+{
+    return StandardNumberOf(m_state->standard.load());
+}
+
+int32_t CFrameBuffer::GetScanCode() const
+{
+    return static_cast<int32_t>((m_state->standard.load() >> kScanCodeShift) & kScanCodeBits);
+}
+
+int32_t CFrameBuffer::GetOffsetA() const
+{
+    return m_state->offsetA;
+}
+
+bool CFrameBuffer::SetOffsetA(int32_t value)
+{
+    m_state->offsetA = value;
+    return true;
+}
+
+int32_t CFrameBuffer::GetOffsetB() const
+{
+    return m_state->offsetB;
+}
+
+bool CFrameBuffer::SetOffsetB(int8_t value)
+{
+    m_state->offsetB = value;
+    return true;
+}
+
+void CFrameBuffer::ClearOffsets()
+{
+    m_state->offsetA = 0;
+    m_state->offsetB = 0;
+}
+
+uint32_t CFrameBuffer::GetOptionWord() const
+{
+    return m_state->options.load();
+}
+
+uint32_t CFrameBuffer::GetCurrentViewAngle() const
+{
+    return m_state->currentViewAngle > 3 ? 0 : m_state->currentViewAngle;
+}
+
+void CFrameBuffer::SetCurrentViewAngle(uint32_t index)
+{
+    m_state->currentViewAngle = index;
+}
+
+bool CFrameBuffer::IsPlaying() const
+{
+    return m_state->playing.load() || m_state->playPending.load() || m_state->renderingMarks.load();
+}
+
+void CFrameBuffer::SetRenderingMarks(bool on)
+{
+    m_state->renderingMarks.store(on);
+}
+
+bool CFrameBuffer::HasRenderingMarks() const
+{
+    return m_state->renderingMarks.load();
+}
+
+void CFrameBuffer::SetBusy(bool on)
+{
+    m_state->busy.store(on);
+}
+
+bool CFrameBuffer::IsBusy() const
+{
+    return m_state->busy.load();
+}
+
+void CFrameBuffer::SetRenderMark(bool on)
+{
+    m_state->renderMark.store(on);
+}
+
+bool CFrameBuffer::HasRenderMark() const
+{
+    return m_state->renderMark.load();
+}
+
+void CFrameBuffer::SetPlayPending(bool on)
+{
+    m_state->playPending.store(on);
+}
+
+bool CFrameBuffer::IsRunning() const
+{
+    return m_state->running.load();
+}
+
+void CFrameBuffer::SetRunning(bool on)
+{
+    m_state->running.store(on);
+}
+
+bool CFrameBuffer::IsCancelRequested() const
+{
+    return m_state->cancelRequested.load();
+}
+
+void CFrameBuffer::SetCancelRequested(bool on)
+{
+    m_state->cancelRequested.store(on);
+}
+
+bool CFrameBuffer::IsOutputThreadBusy() const
+{
+    return m_state->outputThreadBusy.load();
+}
+
+int32_t CFrameBuffer::GetCurrentFrame() const
+{
+    return m_state->currentFrame.load();
+}
+
+int32_t CFrameBuffer::GetCueFrame() const
+{
+    return m_state->cueFrame.load();
+}
+
+int32_t CFrameBuffer::GetDisplayFrame() const
+{
+    const CFrameBuffer* root = m_state->cloneParent ? m_state->cloneParent : this;
+    return IsRunning() ? root->GetCueFrame() : root->GetCurrentFrame();
+}
+
+void CFrameBuffer::SetCueFrame(int32_t frame)
+{
+    m_state->cueFrame.store(frame);
+}
+
+ThreadEvent& CFrameBuffer::GetPlayingEvent()
+{
+    return m_state->playingEvent;
+}
+
+ThreadEvent& CFrameBuffer::GetAsyncStopEvent()
+{
+    return m_state->asyncStopEvent;
+}
+
+bool CFrameBuffer::IsAsyncStopSignalled()
+{
+    return m_state->asyncStopEvent.Wait(0);
+}
+
+ThreadEvent& CFrameBuffer::GetAccelPlayEvent()
+{
+    return m_state->accelPlayEvent;
+}
+
+void CFrameBuffer::SetPreview(bool on)
+{
+    m_state->previewShown.store(on);
+}
+
+bool CFrameBuffer::IsPreview() const
+{
+    return m_state->previewShown.load();
+}
+
+void CFrameBuffer::SetImportPixelAspect(int32_t value)
+{
+    m_state->importPixelAspect.store(value);
+}
+
+int32_t CFrameBuffer::GetImportPixelAspect() const
+{
+    return m_state->importPixelAspect.load();
+}
+
+void CFrameBuffer::SetImportStandardsConversion(int32_t value)
+{
+    m_state->importStandardsConversion.store(value);
+}
+
+int32_t CFrameBuffer::GetImportStandardsConversion() const
+{
+    return m_state->importStandardsConversion.load();
+}
+
+CSceneManager* CFrameBuffer::GetCanvasSceneManager() const
+{
+    return m_state->canvasManager.get();
+}
+
+CSceneManager* CFrameBuffer::GetOutputSceneManager() const
+{
+    return m_state->outputManager.get();
+}
+
+CSceneManager* CFrameBuffer::GetSceneManager(bool overlay) const
+{
+    return overlay ? m_state->outputManager.get() : m_state->canvasManager.get();
+}
+
+bool CFrameBuffer::IsOverlayActive() const
+{
+    return m_state->overlayActive.load();
+}
+
+void CFrameBuffer::SetOverlayActive(bool on)
+{
+    m_state->overlayActive.store(on);
+}
+
+bool CFrameBuffer::GetOutputSelected() const
+{
+    return m_state->outputSelected.load();
+}
+
+void CFrameBuffer::SetOutputSelected(bool on)
+{
+    m_state->outputSelected.store(on);
+}
+
+CSceneGraph* CFrameBuffer::GetLastAddedScene() const
+{
+    return m_state->lastAddedScene.load();
+}
+
+bool CFrameBuffer::HasPixelBuffer() const
+{
+    return !m_state->pixelBuffer.empty();
+}
+
+const std::vector<uint8_t>& CFrameBuffer::GetPixelBuffer() const
+{
+    return m_state->pixelBuffer;
+}
+
+COutputChannel& CFrameBuffer::OutputChannel()
+{
+    return *m_state->channel;
+}
+
+void CFrameBuffer::SetStopRequested(bool on)
+{
+    m_state->stopRequested.store(on);
+}
+
+bool CFrameBuffer::IsStopRequested() const
+{
+    return m_state->stopRequested.load();
+}
+
+uint32_t CFrameBuffer::GetRenderRequest() const
+{
+    return m_state->renderRequest.load();
+}
+
+void CFrameBuffer::SetRenderRequest(uint32_t word)
+{
+    m_state->renderRequest.store(word);
+}
+
+CFrameBufferSharedMemory* CFrameBuffer::GetSharedMemory() const
+{
+    return m_state->sharedMemory.get();
+}
+
+uint32_t CFrameBuffer::GetPixelFormat() const
+{
+    return m_state->pixelFormat.load();
+}
+
+void CFrameBuffer::SetPixelFormat(uint32_t format)
+{
+    m_state->pixelFormat.store(format);
+}
+
+bool CFrameBuffer::IsClone() const
+{
+    return m_state->cloneParent != nullptr;
+}
+
+bool CFrameBuffer::IsPlayRequested() const
+{
+    return m_state->playPending.load();
+}
+
+bool CFrameBuffer::IsOutputRunning() const
+{
+    return m_state->running.load();
+}
+
+CTextureSourceList& CFrameBuffer::GetTextureSources()
+{
+    return m_state->textureSources;
+}
+
+bool CFrameBuffer::GetRestart() const
+{
+    return m_state->restart.load();
+}
+
+void CFrameBuffer::SetRangePlay(bool on)
+{
+    m_state->rangePlay.store(on);
+}
+
+bool CFrameBuffer::IsRangePlay() const
+{
+    return m_state->rangePlay.load();
+}
+
+bool CFrameBuffer::IsPreparing() const
+{
+    return m_state->preparing.load();
+}
+
+bool CFrameBuffer::IsPreloading() const
+{
+    return m_state->preloading.load();
+}
+
+void CFrameBuffer::SetPreloading(bool on)
+{
+    m_state->preloading.store(on);
+}
+
+bool CFrameBuffer::IsPreloaded() const
+{
+    return m_state->preloaded.load();
+}
+
+uint32_t CFrameBuffer::GetLastReadKind() const
+{
+    return m_state->lastReadKind.load();
+}
+
+void CFrameBuffer::SetLastReadKind(uint32_t kind)
+{
+    m_state->lastReadKind.store(kind);
+}
+
+void CFrameBuffer::SetPreloaded(bool on)
+{
+    m_state->preloaded.store(on);
+}
+
+int32_t CFrameBuffer::GetPreloadedFrames() const
+{
+    return m_state->preloadedFrames.load();
+}
+
+void CFrameBuffer::SetPreloadedFrames(int32_t frames)
+{
+    m_state->preloadedFrames.store(frames);
+}
+
+bool CFrameBuffer::GetConfirmStartOption() const
+{
+    return m_state->confirmStart.load();
+}
+
+void CFrameBuffer::SetConfirmStartOption(bool on)
+{
+    m_state->confirmStart.store(on);
+}
+
+int32_t CFrameBuffer::GetFieldWord() const
+{
+    return m_state->fieldWord.load();
+}
+
+void CFrameBuffer::SetTransportMode(int32_t field)
+{
+    m_state->fieldWord.store(field);
+}
+
+std::unique_lock<std::recursive_mutex> CFrameBuffer::LockCutEffects() const
+{
+    return std::unique_lock<std::recursive_mutex>(m_state->cutEffectLock);
+}
+
+std::unique_lock<std::recursive_mutex> CFrameBuffer::LockCutEffects(std::try_to_lock_t) const
+{
+    return std::unique_lock<std::recursive_mutex>(m_state->cutEffectLock, std::try_to_lock);
+}
+
+CFrameBuffer* CFrameBuffer::GetCloneParent() const
+{
+    return m_state->cloneParent;
+}
+
+void CFrameBuffer::SetCloneParent(CFrameBuffer* parent)
+{
+    m_state->cloneParent = parent;
+}
+
+CFrameBuffer* CFrameBuffer::GetAlternateBuffer() const
+{
+    return m_state->alternate.load();
+}
+
+void CFrameBuffer::SetAlternateBuffer(CFrameBuffer* buffer)
+{
+    m_state->alternate.store(buffer);
+}
+
+int32_t CFrameBuffer::GetPairingWord(int32_t index) const
+{
+    return m_state->pairingWords[index & 1].load();
+}
+
+void CFrameBuffer::SetPairingWord(int32_t index, int32_t value)
+{
+    m_state->pairingWords[index & 1].store(value);
+}
+
+void CFrameBuffer::ResetPairingWords()
+{
+    m_state->pairingWords[0].store(0);
+    m_state->pairingWords[1].store(-1);
+}
+
+CPairedOperations& CFrameBuffer::GetOperationQueue()
+{
+    return *m_state->operations;
+}
+
+CPauseCheck& CFrameBuffer::GetPauseCheck()
+{
+    return *m_state->pauseCheck;
+}
+
+bool CFrameBuffer::GetStartFromCue() const
+{
+    return m_state->startFromCue.load();
+}
+
+void CFrameBuffer::SetStartFromCue(bool on)
+{
+    m_state->startFromCue.store(on);
+}
+
+bool CFrameBuffer::WasStopped() const
+{
+    return m_state->stopped.load();
+}
+
+bool CFrameBuffer::IsMainReportOff() const
+{
+    return m_state->mainReportOff.load();
+}
+
+void CFrameBuffer::SetMainReportOff(bool off)
+{
+    m_state->mainReportOff.store(off);
+}
+
+bool CFrameBuffer::GetMainOutputFlag() const
+{
+    return m_state->mainOutputFlag.load();
+}
+
+void CFrameBuffer::SetMainOutputFlag(bool on)
+{
+    m_state->mainOutputFlag.store(on);
+}
+
+void CFrameBuffer::SetCanvasView(IOutputCanvasView* view)
+{
+    m_state->canvasView.store(view);
+}
+
+IOutputCanvasView* CFrameBuffer::GetCanvasView() const
+{
+    return m_state->canvasView.load();
+}
+
+bool CFrameBuffer::IsCanvasPlayActive() const
+{
+    return m_state->canvasPlayActive.load();
+}
+
+bool CFrameBuffer::IsCanvasThreadBusy() const
+{
+    return m_state->canvasThreadBusy.load();
+}
+
+int32_t CFrameBuffer::GetEndFrame() const
+{
+    return m_state->endFrame.load();
+}
+
+void CFrameBuffer::SetEndFrame(int32_t frame)
+{
+    m_state->endFrame.store(frame);
+}
+
+void CFrameBuffer::SetRestart(bool on)
+{
+    m_state->restart.store(on);
+}
+
+void CFrameBuffer::SetTimingStatistics(bool on)
+{
+    m_state->timingStatsOn.store(on);
+}
+
+bool CFrameBuffer::GetTimingStatistics() const
+{
+    return m_state->timingStatsOn.load();
+}
+
+const CPlayTimingStats& CFrameBuffer::GetTimingStats() const
+{
+    return m_state->timingStats;
+}
+
+CPlayTimingStats& CFrameBuffer::GetTimingStats()
+{
+    return m_state->timingStats;
+}
+
+void CFrameBuffer::SetFourViewMode(bool on)
+{
+    if (!m_state->playing.load() && !m_state->playPending.load() && !m_state->running.load()) {
+        m_state->fourViewMode.store(on);
+    }
+}
+
+bool CFrameBuffer::GetFourViewMode() const
+{
+    return m_state->fourViewMode.load();
+}
+
+void CFrameBuffer::SetAntialiasOn(bool on)
+{
+    m_state->antialiasOn.store(on);
+}
+
+bool CFrameBuffer::GetAntialiasOn() const
+{
+    return m_state->antialiasOn.load();
+}
+
+int32_t CFrameBuffer::GetAntialiasSetting() const
+{
+    return m_state->antialiasSetting.load();
+}
+
+void CFrameBuffer::SetCurrentFrame(int32_t frame)
+{
+    m_state->currentFrame.store(frame);
+}
+
+bool CFrameBuffer::IsOutputPlayThreadBusy() const
+{
+    return m_state->outputThreadBusy.load();
+}
+
+uint32_t CFrameBuffer::GetSelectFlags() const
+{
+    return m_state->selectFlags.load();
+}
+
+void CFrameBuffer::AddAcceleratedPlay(int32_t delta)
+{
+    m_state->accelPlayCount.fetch_add(delta);
+}
+
+void CFrameBuffer::SetAcceleratedPlay(int32_t value)
+{
+    m_state->accelPlayCount.store(value);
+}
+
+int32_t CFrameBuffer::GetAcceleratedPlay() const
+{
+    return m_state->accelPlayCount.load();
+}
+
+bool CFrameBuffer::TakeAcceleratedPlay()
+{
+    return m_state->accelPlayEvent.Wait(0);
+}
+
+int32_t CFrameBuffer::GetPlayEndFrame() const
+{
+    return m_state->playEndFrame.load();
+}
+
+void CFrameBuffer::SetPlayEndFrame(int32_t frame)
+{
+    m_state->playEndFrame.store(frame);
+}
+
+double CFrameBuffer::GetPlaySpeed() const
+{
+    return m_state->playSpeed.load();
+}
+
+void CFrameBuffer::SetPlaySpeed(double speed)
+{
+    m_state->playSpeed.store(speed);
+}
+
+std::list<PauseEntry>& CFrameBuffer::GetPauseTable()
+{
+    return m_state->pauseTable;
+}
+
+std::vector<LoopEntry>& CFrameBuffer::GetLoopTable()
+{
+    return m_state->loopTable;
+}
+
+int32_t CFrameBuffer::GetGoToFrame() const
+{
+    return m_state->goToFrame.load();
+}
+
+void CFrameBuffer::SetGoToFrame(int32_t frame)
+{
+    m_state->goToFrame.store(frame);
+}
+
+CFrameBufferMasks& CFrameBuffer::GetMasks()
+{
+    return m_state->masks;
+}
+
+bool CFrameBuffer::CreateCanvasFBO(int32_t width, int32_t height, bool rebuild, uint32_t format)
+{
+    return m_state->targets.CreateCanvasFBO(width, height, rebuild, format);
+}
+
+CFrameBufferObject* CFrameBuffer::GetCanvasFBO() const
+{
+    return m_state->targets.GetCanvasFBO();
+}
+
+CFrameBufferObject* CFrameBuffer::GetSupersampleFBO(bool forOutput)
+{
+    return m_state->targets.GetSupersampleFBO(forOutput);
+}
+
+CFrameBufferTargets& CFrameBuffer::GetTargets()
+{
+    return m_state->targets;
+}
+
+void CFrameBuffer::SaveContext()
+{
+    m_state->savedContexts.Save();
+}
+
+bool CFrameBuffer::RestoreContext()
+{
+    return m_state->savedContexts.Restore();
+}
+
+bool CFrameBuffer::CreateFeatureFBO()
+{
+    return m_state->targets.CreateFeatureFBO();
+}
+
+CFrameBufferObject* CFrameBuffer::GetFeatureFBO() const
+{
+    return m_state->targets.GetFeatureFBO();
+}
+
+CFrameBufferPreview& CFrameBuffer::GetPreview()
+{
+    return m_state->preview;
+}
+
+IFrameBufferManager* CFrameBuffer::GetManager() const
+{
+    return m_state->manager;
+}
+
+void CFrameBuffer::SetHardwarePlayStarted(bool on)
+{
+    m_state->hardwarePlayStarted.store(on);
+}
+
+std::vector<uint8_t>& CFrameBuffer::PixelBuffer()
+{
+    return m_state->pixelBuffer;
+}
+
+bool CFrameBuffer::IsInPlayRun() const
+{
+    return m_state->playRuns.load() > 0;
+}
+
+void CFrameBuffer::BeginPlayRun()
+{
+    m_state->playRuns.fetch_add(1);
+}
+
+void CFrameBuffer::EndPlayRun()
+{
+    int32_t runs = m_state->playRuns.load();
+    while (runs > 0 && !m_state->playRuns.compare_exchange_weak(runs, runs - 1)) {
+    }
+}
+
+int32_t CFrameBuffer::GetFramePass() const
+{
+    return m_state->framePass.load();
+}
+
+bool CFrameBuffer::IsRelayoutRequested() const
+{
+    return m_state->relayoutRequested.load();
+}
+
+void CFrameBuffer::RequestRelayout()
+{
+    m_state->relayoutRequested.store(true);
+}
+
+void CFrameBuffer::ConsumeRelayoutRequest()
+{
+    m_state->relayoutRequested.store(false);
+}
+
+bool CFrameBuffer::HasTransport() const
+{
+    return m_state->transport != nullptr;
+}
+
+void CFrameBuffer::AddRequestBits(uint32_t bits)
+{
+    m_state->renderRequest.fetch_or(bits);
+}
+
+void CFrameBuffer::SetStopped(bool on)
+{
+    m_state->stopped.store(on);
+}
+
+void CFrameBuffer::SetHoldFlag(bool on)
+{
+    m_state->holdFlag.store(on);
+}
+
+bool CFrameBuffer::GetHoldFlag() const
+{
+    return m_state->holdFlag.load();
+}
+
+int32_t CFrameBuffer::GetAuxiliary2() const
+{
+    return m_state->auxiliary2.load();
+}
+
+void CFrameBuffer::SetAuxiliary2(int32_t value)
+{
+    m_state->auxiliary2.store(value);
+}
+
+void CFrameBuffer::SetCaptureLock(bool on)
+{
+    m_state->captureLock.store(on);
+}
+
+bool CFrameBuffer::GetCaptureLock() const
+{
+    return m_state->captureLock.load();
+}
+
+CPlayItem* CFrameBuffer::GetCachedItem() const
+{
+    return m_state->cachedItem.load();
+}
+
+int32_t CFrameBuffer::GetMessageNumber() const
+{
+    return m_state->messageNumber.load();
+}
+
+void CFrameBuffer::SetMessageNumber(int32_t number)
+{
+    m_state->messageNumber.store(number);
+}
+
+bool CFrameBuffer::IsSceneLengthMode() const
+{
+    return m_state->sceneLengthMode.load();
+}
+
+void CFrameBuffer::SetPreviewHeld(bool on)
+{
+    m_state->previewHeld.store(on);
+}
+
+bool CFrameBuffer::IsPreviewHeld() const
+{
+    return m_state->previewHeld.load();
+}
+
+void CFrameBuffer::SetCurrentEffectIn(IOutputCutEffect* effect)
+{
+    m_state->currentEffectIn.store(effect);
+}
+
+void CFrameBuffer::SetCurrentEffectOut(IOutputCutEffect* effect)
+{
+    m_state->currentEffectOut.store(effect);
+}
+
+IOutputCutEffect* CFrameBuffer::GetCurrentEffect(bool out) const
+{
+    return out ? m_state->currentEffectOut.load() : m_state->currentEffectIn.load();
+}
+
+bool CFrameBuffer::IsEffectRendering() const
+{
+    return m_state->effectRendering.load();
+}
+
+} // namespace orvia
