@@ -57,8 +57,8 @@ constexpr OptionPair kOptionPairs[] = {{kTimingOn, kTimingOff, kTimingBit},     
 
 } // namespace
 
-CFrameBuffer::Data::Data(CFrameBuffer& owner, IFrameBufferManager* bufferManager)
-    : manager(bufferManager), masks(owner), targets(owner)
+CFrameBuffer::Data::Data(CFrameBuffer& buffer, IFrameBufferManager* bufferManager)
+    : owner(buffer), manager(bufferManager), masks(buffer), targets(buffer)
 {
 }
 
@@ -311,12 +311,12 @@ int32_t CFrameBuffer::GetHeight()
     return m_state->height;
 }
 
-CSceneManager* CFrameBuffer::GetItemSideManager() const
+CSceneManager* CFrameBuffer::Data::GetItemSideManager() const
 {
-    if (m_state->outputManager && m_state->outputManager->IsPlayThread()) {
-        return m_state->outputManager.get();
+    if (outputManager && outputManager->IsPlayThread()) {
+        return outputManager.get();
     }
-    return m_state->canvasManager.get();
+    return canvasManager.get();
 }
 
 void CFrameBuffer::GetCS(CS* standard) const
@@ -327,7 +327,7 @@ void CFrameBuffer::GetCS(CS* standard) const
     // The current message's own picture first (read under its manager's
     // play-map lock, so no other thread can delete it meanwhile).
     bool fromItem = false;
-    if (CSceneManager* side = GetItemSideManager()) {
+    if (CSceneManager* side = m_state->GetItemSideManager()) {
         side->WithCurrentItemLocked([&](CPlayItem& item) { fromItem = item.GetItemStandard(standard); });
     }
     if (fromItem) {
@@ -338,10 +338,10 @@ void CFrameBuffer::GetCS(CS* standard) const
         *standard = m_state->standardRecord;
         return;
     }
-    *standard = GetMainFrameCanvasCS();
+    *standard = m_state->GetMainFrameCanvasCS();
 }
 
-CS CFrameBuffer::GetMainFrameCanvasCS()
+CS CFrameBuffer::Data::GetMainFrameCanvasCS()
 {
     if (const CPreferences* preferences = Service<CPreferences>()) {
         return CS(preferences->ResolutionWidth(), preferences->ResolutionHeight(), preferences->PixelAspect(),
@@ -354,7 +354,7 @@ bool CFrameBuffer::SetResolution(const CS& standard)
 {
     // The current message takes the picture too (the width and height
     // fields stay: the render-context sizing sets them).
-    if (CSceneManager* side = GetItemSideManager()) {
+    if (CSceneManager* side = m_state->GetItemSideManager()) {
         side->WithCurrentItemLocked([&](CPlayItem& item) { item.SetItemStandard(standard); });
     }
     std::lock_guard lock(m_state->standardLock);

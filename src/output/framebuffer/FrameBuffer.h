@@ -291,8 +291,6 @@ public:
     static constexpr intptr_t kCanvasPlayStarted = 1;
     void SignalAsyncStop();
     bool IsAsyncStopSignalled();
-    // The cue frame an output play starts from (0, or the current frame).
-    void SetPlayStartFrame();
     // A back-end's play has ended: a cancelled run reports event 9; the
     // playing event is set (not for the current buffer when its play caps
     // have bit 0: that play reports through its own end); the next play
@@ -418,7 +416,6 @@ public:
     // that playback's thread when the frame returns. Every deletion of a
     // message of this buffer goes through here.
     void DeleteCanvasItem(CPlayItem* item);
-    void ClearMessagePath(CPlayItem* item);
     // Copies the canvas message to the paired output and takes it there;
     // false without a paired output. Despite its name it never takes the
     // message to this buffer's own output: the command "Transfer scene to
@@ -638,7 +635,7 @@ public:
     virtual void OnStatusTextChanged(const QString& text);
     // The label of the current message (the output's on its play thread).
     QString GetMessageLabel();
-    // Small frame and item services (output/playout/FrameBufferFrameServices.cpp):
+    // Small frame and item services (FrameBufferFrameServices.cpp):
     // whether the scenes on air ask for a status text now;
     bool HasStatusText();
     // the frame becomes the cue frame of a running output (with
@@ -660,7 +657,6 @@ public:
     // item plays on an output or a canvas playback runs, else at the root
     // buffer's current frame. False (nothing changed) without a scene.
     bool EnableScene(int32_t mask, int32_t ignored, CPlayItem* item);
-    bool EnableSceneOf(CSceneGraph* scene, int32_t mask, CPlayItem* item, const QString& title);
     // IOutputAutoFollow and IPlayItemOutput: the same for a scene or a
     // scene's play item.
     void EnableScene(CSceneGraph& scene, int32_t mask) override;
@@ -799,7 +795,6 @@ public:
     // looked up, never made: a message without them gets empty tables.
     bool BuildPause(std::list<PauseEntry>& table);
     void BuildLoops(std::vector<LoopEntry>& table);
-    void ClearPlayTables();
     // A play that starts from the cue frame skips the pauses before it.
     bool GetStartFromCue() const;
     void SetStartFromCue(bool on);
@@ -849,11 +844,6 @@ public:
     // the current one keeps the value the flag had then.
     bool GetMainOutputFlag() const;
     void SetMainOutputFlag(bool on);
-    // The end-of-play reset: the status line back to default, the playing
-    // flag cleared (with clearPlaying), the play's prompts closed, a canvas
-    // playback ended, the templates released, the pause release and the
-    // asynchronous stop cleared; answers the back-end's OnResetAfterPlay.
-    bool ResetAfterPlay(bool clearPlaying);
     virtual bool OnResetAfterPlay() { return true; }
     // Closes the prompts the output play thread has open.
     virtual void AbortPlay(int32_t argument);
@@ -926,20 +916,6 @@ public:
     // camera; its enable pass replaces this projection with the camera's.
     static constexpr double kRasterDepth = 2000.0;
     static void LoadProjectionWithoutCamera(CGL& gl, int32_t width, int32_t height);
-    // Loads the scene camera's view (the model-view it kept at its last
-    // enable) as the model-view; the identity, and false, without a camera.
-    static bool LoadSceneCameraView(CGL& gl, const CSceneGraph& scene);
-    // The GL state of scene rendering (blending, normals, filled
-    // counter-clockwise front faces culled, lighting and depth test with
-    // depth writes, separate specular colour, multisampling as the
-    // antialias switch says, a cleared stencil with its test on); off only
-    // switches the stencil test off.
-    void SetupRenderState(bool on, CPlayItem* item);
-    // Begin: identity projection and model-view pushed, lighting and
-    // texturing remembered and off, culling and depth writes off. End: the
-    // remembered switches back, both matrices popped, culling and depth
-    // writes on.
-    void PushOverlayState(bool begin);
     // Four-view mode: an idle canvas with a canvas view draws its four view
     // angles. The mode changes only while the buffer is idle (not playing,
     // no play pending, not running): a running play keeps the one view it
@@ -998,10 +974,6 @@ public:
     // context or without a scene.
     bool RenderFrame(int32_t width, int32_t height, uint8_t* pixels, uint32_t format, const int32_t* origin,
                      const int32_t* size, CFrameBufferObject* target, bool forwardOnly);
-    // The end of an off-screen draw: viewport sizing off, the play-state
-    // word as it was before (`pendingBefore`), and, with
-    // `releaseTemplates`, the scene's templates back to editing.
-    void EndOffscreenRender(CSceneGraph* scene, bool releaseTemplates, bool pendingBefore);
     // Whether one of the buffer's own render contexts is current on the
     // calling thread (the base has none).
     virtual bool IsOwnContextCurrent() const { return false; }
@@ -1068,11 +1040,6 @@ public:
     bool ReadMessageIntoCanvas(const QString& text, bool keepFrame, bool refreshOnFailure);
     // ReadMessageIntoCanvas, then GrabFullPage of what was read.
     bool ReadMessageAndGrab(const QString& text, bool keepFrame, bool refreshOnFailure);
-    // Draws the canvas background of the item's scene (null: the canvas
-    // message's) through the canvas view, in an orthographic projection
-    // over the current viewport with selection name 2000; false without a
-    // canvas view, a scene or a background (output/compositor/FrameBufferCanvasLayers.cpp).
-    bool RenderBackground(CPlayItem* item);
     // Draws the canvas view's overlay over a canvas frame (overlay state,
     // a pixel projection over the viewport, selection name 2500); never
     // into a capture or another target that sizes the viewport, so captured
@@ -1300,9 +1267,6 @@ public:
     // ("Preference" width, height, pixel aspect and frame rate), without a
     // main frame the default record (1 x 1 at 29.97).
     void GetResolution(CS* standard, CPlayItem* item = nullptr);
-    // The main frame's canvas record ("Preference" width, height, pixel
-    // aspect and frame rate); the default record without a main frame.
-    static CS GetMainFrameCanvasCS();
     // Installs `manager` (made for this buffer) as the output scene manager
     // (`output`) or the canvas one. The one it replaces ends its play
     // thread first; with `deleteOld` it is deleted, else it is handed back
@@ -1513,13 +1477,6 @@ public:
     // context current here, else the canvas view's, lent for it); nothing
     // without a canvas view or a document.
     void ResetViewAngles(CPlayItem* item);
-    // The item lets go of its held object: deleted (the current buffer's
-    // document forgets it first) while nothing plays, else kept out of
-    // reach until the item goes.
-    void ReleaseHeldObject(CPlayItem& item);
-    // Before a take or a swap: with video hardware of kind 14, or none
-    // (ports/VideoHardware.h), genlock source 3 (SetGenlock).
-    void PrepareGenlockForTransfer();
 
     // ---- the cached item (FrameBufferTransfer.cpp) ----
     // A play item the buffer keeps (not owned; null: none). It follows the
@@ -1533,16 +1490,6 @@ public:
     // The item is going: it is no longer the cached one.
     void ForgetCachedItem(CPlayItem* item);
 
-    // The picture of a new canvas message: with `reuse` (a running output
-    // that made one before) the buffer's GetCS; without a manager the main
-    // frame's canvas record through GetCS (a picture the buffer was given
-    // first) and true; else GetCS once the buffer's video formats are
-    // loaded (ports/OutputVideoFormats.h).
-    bool NewMessageStandard(bool reuse, CS* standard);
-    // The canvas view's rate after a new message was shown: the outputs'
-    // rate with `useManagerRate`, else the message's own, which the outputs
-    // take too; nothing without a canvas view.
-    void TakeShownRate(bool useManagerRate, const CS& standard);
 
     // ---- the buffer's own view and its selection (output/manager/FrameBufferViews.cpp) ----
     // The buffer gets an output view of its own (ports/OutputViews.h) and
@@ -1619,11 +1566,6 @@ public:
     void SetCurrentEffectIn(IOutputCutEffect* effect);
     void SetCurrentEffectOut(IOutputCutEffect* effect);
     IOutputCutEffect* GetCurrentEffect(bool out) const;
-    // A scene's own effect in for the next cut (null: none), run in
-    // preference to the current and the default one; replaced under the
-    // cut-effect lock, so a frame that draws the old one finishes first.
-    void SetPendingCutEffectIn(std::shared_ptr<IOutputCutEffect> effect);
-    IOutputCutEffect* GetPendingCutEffectIn() const;
     // The effect in of the next cut for a message that takes it over as its
     // own (one that comes on air while a transition renders): the pending
     // one (none is pending afterwards), else the current one (kept by
@@ -1696,9 +1638,6 @@ public:
     // refreshes its output once (RefreshOutputIfActive); false when the
     // output is not ready.
     virtual bool RenderEffectFrame(int32_t a, int32_t b, int32_t c, int32_t d);
-    // With an output scene manager: the output shows its current frame
-    // again unless it runs (then it draws its frames itself); true.
-    bool RefreshOutputIfActive();
     // With a render context of its own and clock or timer windows in the
     // current message: the take again, so that the output shows their
     // running time. False when there was nothing to redraw.
@@ -1730,47 +1669,8 @@ public:
     }
 
 private:
-    // ExchangeScenes' last step: the marks of the messages each buffer
-    // added for itself change places with them.
-    void ExchangeAddedScenes(CFrameBuffer& other);
-    // False when the message is too long for the board (the operator is told).
-    bool CheckAnimationLength();
-    // A canvas playback or the output's play thread draws now.
-    bool IsCanvasFramePlaying() const;
-    // The projection and view of one view angle of a canvas frame, with the
-    // scene enabled for it; the matrices are read back into the record.
-    void SetUpCanvasView(CGL& gl, CViewAngle& angle, CSceneGraph& scene, CPlayItem* item, bool playing);
-    // Whether the calling thread is a canvas play thread SuspendPlayThread set
-    // aside (the canvas thread lock held).
-    bool IsSetAsideCanvasThread() const;
-    // The same, taking the lock.
-    bool CanvasThreadWasSetAside();
-    // The end of a canvas playback on the buffer: the current frame, the
-    // active and playing flags; false (nothing touched) on a thread set aside.
-    bool EndCanvasPlayback(int32_t frame);
-    // The document hears of a deletion: the active message set again (after
-    // a read) and, on the current buffer, the message gone; each failure is
-    // caught and logged on its own.
-    void TellDocumentSceneDeleted(IOutputDocument& document, int32_t flags, bool forgetPath, CPlayItem* item,
-                                  CSceneGraph* scene);
-    // The canvas view's context lent to a deletion when no context is
-    // current ("Context %x already current" otherwise); true when lent. It
-    // goes back flushed; a context the caller had current stays, flushed.
-    bool LendCanvasContext();
-    void GiveBackCanvasContext(bool lent);
 
-    // The scene manager whose current message the picture questions read:
-    // the output's on its play thread, else the canvas's.
-    CSceneManager* GetItemSideManager() const;
 
-    // The canvas play threads' frame claims (FrameBufferPrivate.h).
-    bool ClaimCanvasFrame(CPlayItem* item);
-    // Gives the calling thread's claim back; true when its message was
-    // deleted meanwhile (it is gone now: the thread must not touch it).
-    bool ReleaseCanvasFrame();
-    bool ReplaceDefaultEffect(const QString& name, bool out);
-    void SwapEffectTarget(std::shared_ptr<CFrameBufferObject> target);
-    void DrawEffectPair(int32_t frame, int32_t field, IOutputCutEffect* in, IOutputCutEffect* out);
 
     // The buffer's state (FrameBufferPrivate.h), made with it and kept for its whole life.
     struct Data;

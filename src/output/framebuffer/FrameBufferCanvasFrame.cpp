@@ -69,7 +69,7 @@ void CFrameBuffer::LoadProjectionWithoutCamera(CGL& gl, int32_t width, int32_t h
     gl.LoadIdentity();
 }
 
-bool CFrameBuffer::LoadSceneCameraView(CGL& gl, const CSceneGraph& scene)
+bool CFrameBuffer::Data::LoadSceneCameraView(CGL& gl, const CSceneGraph& scene)
 {
     const auto* camera = dynamic_cast<const ICameraRole*>(scene.GetCamera());
     double view[16];
@@ -82,14 +82,14 @@ bool CFrameBuffer::LoadSceneCameraView(CGL& gl, const CSceneGraph& scene)
     return true;
 }
 
-void CFrameBuffer::SetUpCanvasView(CGL& gl, CViewAngle& angle, CSceneGraph& scene, CPlayItem* item, bool playing)
+void CFrameBuffer::Data::SetUpCanvasView(CGL& gl, CViewAngle& angle, CSceneGraph& scene, CPlayItem* item, bool playing)
 {
     const int32_t mask = playing ? kEnableCanvasPlay : kEnableEditing;
     int32_t viewport[4];
     angle.GetViewport(viewport);
     if (angle.IsCameraView()) {
         // Without a camera the scene is drawn as air draws it without one.
-        LoadProjectionWithoutCamera(gl, viewport[2], viewport[3]);
+        owner.LoadProjectionWithoutCamera(gl, viewport[2], viewport[3]);
         EnableSceneOf(&scene, mask, item, QString());
         // The enable pass leaves the projection the camera loaded; each
         // category after the camera's started from the identity view.
@@ -97,25 +97,25 @@ void CFrameBuffer::SetUpCanvasView(CGL& gl, CViewAngle& angle, CSceneGraph& scen
     } else {
         EnableSceneOf(&scene, mask, item, QString());
         CS standard;
-        GetCS(&standard);
+        owner.GetCS(&standard);
         const double pixelAspect = standard.GetPixelAspect() > 0.0 ? standard.GetPixelAspect() : 1.0;
         const double aspect = viewport[3] > 0 ? pixelAspect * viewport[2] / viewport[3] : 1.0;
         if (!angle.SetupParallelView(gl, aspect, kParallelHalfHeight)) {
-            LoadProjectionWithoutCamera(gl, viewport[2], viewport[3]);
+            owner.LoadProjectionWithoutCamera(gl, viewport[2], viewport[3]);
         }
     }
     angle.ReadMatrices(gl);
 }
 
-bool CFrameBuffer::IsCanvasFramePlaying() const
+bool CFrameBuffer::Data::IsCanvasFramePlaying() const
 {
-    return IsCanvasPlayActive() || (m_state->outputManager && m_state->outputManager->IsPlayThread());
+    return owner.IsCanvasPlayActive() || (outputManager && outputManager->IsPlayThread());
 }
 
 int32_t CFrameBuffer::GetCanvasViewCount(CGL& gl) const
 {
     const bool withViews = GetCanvasView() != nullptr && &gl != GL(ContextTypePBuf);
-    const bool idle = !IsCanvasFramePlaying() && !IsRunning();
+    const bool idle = !m_state->IsCanvasFramePlaying() && !IsRunning();
     return withViews && m_state->fourViewMode.load() && idle ? kFourViews : 1;
 }
 
@@ -135,7 +135,7 @@ bool CFrameBuffer::RenderCanvasFrame(bool clear, uint32_t displayList, CGL* gl, 
     if (!gl) {
         return false;
     }
-    const bool playing = IsCanvasFramePlaying();
+    const bool playing = m_state->IsCanvasFramePlaying();
     // The field drawn: the buffer's field word while a play is being
     // prepared, a whole frame otherwise.
     int32_t field = m_state->playPending.load() ? GetFieldWord() : 0;
@@ -172,8 +172,8 @@ bool CFrameBuffer::RenderCanvasFrame(bool clear, uint32_t displayList, CGL* gl, 
         gl->MatrixMode(GL_MODELVIEW);
         gl->LoadIdentity();
         ApplyCanvasDrawState(*gl);
-        RenderBackground(item);
-        SetUpCanvasView(*gl, angle, *scene, item, playing);
+        m_state->RenderBackground(item);
+        m_state->SetUpCanvasView(*gl, angle, *scene, item, playing);
         const int32_t passes = CCanvasFramePasses::Count(*scene);
         for (int32_t pass = 0; pass < passes; ++pass) {
             CCanvasFramePasses::Begin(*scene, pass, passes);
@@ -197,7 +197,7 @@ bool CFrameBuffer::RenderCanvasFrame(bool clear, uint32_t displayList, CGL* gl, 
     return rendered;
 }
 
-void CFrameBuffer::SetupRenderState(bool on, CPlayItem* item)
+void CFrameBuffer::Data::SetupRenderState(bool on, CPlayItem* item)
 {
     CGL* gl = GL(ContextTypeCurrent);
     if (!gl) {
@@ -215,7 +215,7 @@ void CFrameBuffer::SetupRenderState(bool on, CPlayItem* item)
     gl->FrontFace(GL_CCW);
     gl->Enable(GL_CULL_FACE, nullptr);
     gl->LightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
-    if (m_state->antialiasOn.load()) {
+    if (antialiasOn.load()) {
         gl->Enable(GL_MULTISAMPLE, nullptr);
     } else {
         gl->Disable(GL_MULTISAMPLE, nullptr);
@@ -229,7 +229,7 @@ void CFrameBuffer::SetupRenderState(bool on, CPlayItem* item)
     gl->Enable(GL_STENCIL_TEST, nullptr);
 }
 
-void CFrameBuffer::PushOverlayState(bool begin)
+void CFrameBuffer::Data::PushOverlayState(bool begin)
 {
     CGL* gl = GL(ContextTypeCurrent);
     if (!gl) {
@@ -242,18 +242,18 @@ void CFrameBuffer::PushOverlayState(bool begin)
         gl->MatrixMode(GL_MODELVIEW);
         gl->PushMatrix();
         gl->LoadIdentity();
-        m_state->overlayLighting = gl->IsEnabled(GL_LIGHTING) != 0;
-        m_state->overlayTexturing = gl->IsEnabled(GL_TEXTURE_2D) != 0;
+        overlayLighting = gl->IsEnabled(GL_LIGHTING) != 0;
+        overlayTexturing = gl->IsEnabled(GL_TEXTURE_2D) != 0;
         gl->Disable(GL_LIGHTING, nullptr);
         gl->Disable(GL_TEXTURE_2D, nullptr);
         gl->Disable(GL_CULL_FACE, nullptr);
         gl->DepthMask(GL_FALSE);
         return;
     }
-    if (m_state->overlayLighting) {
+    if (overlayLighting) {
         gl->Enable(GL_LIGHTING, nullptr);
     }
-    if (m_state->overlayTexturing) {
+    if (overlayTexturing) {
         gl->Enable(GL_TEXTURE_2D, nullptr);
     }
     gl->MatrixMode(GL_PROJECTION);

@@ -19,10 +19,10 @@ constexpr GLuint kOverlayName = 2500;
 
 } // namespace
 
-bool CFrameBuffer::RenderBackground(CPlayItem* item)
+bool CFrameBuffer::Data::RenderBackground(CPlayItem* item)
 {
-    IOutputCanvasView* view = GetCanvasView();
-    const CSceneGraph* scene = item && item->GetScene() ? item->GetScene() : GetScene();
+    IOutputCanvasView* view = owner.GetCanvasView();
+    const CSceneGraph* scene = item && item->GetScene() ? item->GetScene() : owner.GetScene();
     if (!view || !scene)
         return false;
     GLint viewport[4] = {0, 0, 0, 0};
@@ -61,14 +61,14 @@ bool CFrameBuffer::DrawCanvasOverlay()
     glGetIntegerv(GL_VIEWPORT, viewport);
     if (viewport[2] <= 0 || viewport[3] <= 0)
         return false;
-    PushOverlayState(true);
+    m_state->PushOverlayState(true);
     glMatrixMode(GL_PROJECTION);
     glOrtho(0.0, viewport[2], 0.0, viewport[3], -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glPushName(kOverlayName);
     const bool drawn = view->DrawCanvasOverlay(viewport[2], viewport[3]);
     glPopName();
-    PushOverlayState(false);
+    m_state->PushOverlayState(false);
     return drawn;
 }
 

@@ -85,9 +85,9 @@ bool CFrameBuffer::StartPlayThread()
                     PlayOnCanvas();
                 } catch (...) {
                     CLogger::Instance().Log(15, "FB", "FB%d canvas playback caught exception", GetNumber());
-                    ReleaseCanvasFrame();
+                    m_state->ReleaseCanvasFrame();
                     std::lock_guard lock(m_state->canvasThreadLock);
-                    if (!IsSetAsideCanvasThread())
+                    if (!m_state->IsSetAsideCanvasThread())
                         m_state->canvasPlayActive.store(false);
                 }
                 if (IOutputCanvasView* current = GetCanvasView()) {
@@ -97,7 +97,7 @@ bool CFrameBuffer::StartPlayThread()
                 // A thread set aside no longer owns the flag: it is the
                 // thread's that serves the next start.
                 std::lock_guard lock(m_state->canvasThreadLock);
-                if (!IsSetAsideCanvasThread())
+                if (!m_state->IsSetAsideCanvasThread())
                     m_state->canvasThreadBusy.store(false);
             },
             nullptr, ThreadPriority::Highest);
@@ -153,13 +153,13 @@ int32_t CFrameBuffer::PlayOnCanvas()
     CPlayItem* item = canvas ? canvas->GetCurrentItem() : nullptr;
     // The message is touched under a frame claim only (see ClaimCanvasFrame):
     // a thread set aside before it began leaves it alone.
-    if (item && !ClaimCanvasFrame(item)) {
+    if (item && !m_state->ClaimCanvasFrame(item)) {
         return 1;
     }
     CSceneGraph* scene = item ? item->GetScene() : nullptr;
     if (!view || !scene || !view->MakeCurrent(true)) {
         if (item) {
-            ReleaseCanvasFrame();
+            m_state->ReleaseCanvasFrame();
         }
         m_state->canvasPlayActive.store(false);
         return 0;
@@ -174,17 +174,17 @@ int32_t CFrameBuffer::PlayOnCanvas()
     if (captureId != 0) {
         FireCaptureEvent(kEventCaptureStarted, captureId);
     }
-    SetupRenderState(true, item);
+    m_state->SetupRenderState(true, item);
     scene->PrepareTemplates(true, false);
     item->SetPlayState(PlayState::kCanvasPlaying, true);
-    bool itemGone = ReleaseCanvasFrame();
+    bool itemGone = m_state->ReleaseCanvasFrame();
     CFramePacer pacer(ExactFrameRate(GetFrameRate()), false);
     pacer.Start();
     int32_t frame = 0;
     const bool timing = GetTimingStatistics();
     // A playback set aside by SuspendPlayThread stops at its next look: the
     // next start may already have set the active flag again for its own.
-    while (!itemGone && canvas->GetCurrentItem() == item && IsCanvasPlayActive() && !CanvasThreadWasSetAside()) {
+    while (!itemGone && canvas->GetCurrentItem() == item && IsCanvasPlayActive() && !m_state->CanvasThreadWasSetAside()) {
         if (timing) {
             if (frame == 0 && !m_state->timingStats.IsRunning()) {
                 m_state->timingStats.Reset();
@@ -197,13 +197,13 @@ int32_t CFrameBuffer::PlayOnCanvas()
         m_state->transport->Refresh();
         view->BeginFrame();
         // Set aside meanwhile (its message may be gone): nothing more is drawn.
-        if (!ClaimCanvasFrame(item)) {
+        if (!m_state->ClaimCanvasFrame(item)) {
             break;
         }
         // A static message ends by the two-frame rule below.
         const bool done = RenderCanvasItem(*item, frame) && !still;
-        itemGone = ReleaseCanvasFrame();
-        if (itemGone || CanvasThreadWasSetAside()) {
+        itemGone = m_state->ReleaseCanvasFrame();
+        if (itemGone || m_state->CanvasThreadWasSetAside()) {
             break; // a frame that returned too late is not shown
         }
         if (DrawFrame() == kEndPlaybackArgument && frame > 0) {
@@ -234,17 +234,17 @@ int32_t CFrameBuffer::PlayOnCanvas()
     // What the buffer's playback shares (the message's play state, the
     // current frame, the flags and the timing) belongs to the next playback
     // once this one was set aside: only its own GL state and context go.
-    if (!itemGone && ClaimCanvasFrame(item)) {
+    if (!itemGone && m_state->ClaimCanvasFrame(item)) {
         if (timing) {
             m_state->timingStats.Stop();
         }
         item->SetPlayState(PlayState::kReset, true);
         scene->PrepareTemplates(false, false);
-        ReleaseCanvasFrame();
+        m_state->ReleaseCanvasFrame();
     }
-    SetupRenderState(false, item);
+    m_state->SetupRenderState(false, item);
     view->MakeCurrent(false);
-    if (!EndCanvasPlayback(frame)) {
+    if (!m_state->EndCanvasPlayback(frame)) {
         log.Log(1, "Main", "FB%d canvas playback set aside after %d frames has ended", GetNumber(), frame);
         return 1;
     }
@@ -260,9 +260,9 @@ int32_t CFrameBuffer::PlayOnCanvas()
     return 1;
 }
 
-bool CFrameBuffer::IsSetAsideCanvasThread() const
+bool CFrameBuffer::Data::IsSetAsideCanvasThread() const
 {
-    for (const auto& thread : m_state->abandonedCanvasThreads) {
+    for (const auto& thread : abandonedCanvasThreads) {
         if (thread->IsThisThread()) {
             return true;
         }
@@ -270,33 +270,33 @@ bool CFrameBuffer::IsSetAsideCanvasThread() const
     return false;
 }
 
-bool CFrameBuffer::ClaimCanvasFrame(CPlayItem* item)
+bool CFrameBuffer::Data::ClaimCanvasFrame(CPlayItem* item)
 {
-    std::lock_guard lock(m_state->canvasThreadLock);
+    std::lock_guard lock(canvasThreadLock);
     if (IsSetAsideCanvasThread()) {
         return false;
     }
-    m_state->canvasFrameClaims.push_back({std::this_thread::get_id(), item, false});
+    canvasFrameClaims.push_back({std::this_thread::get_id(), item, false});
     return true;
 }
 
-bool CFrameBuffer::ReleaseCanvasFrame()
+bool CFrameBuffer::Data::ReleaseCanvasFrame()
 {
     CPlayItem* deleted = nullptr;
     bool gone = false;
     {
-        std::lock_guard lock(m_state->canvasThreadLock);
+        std::lock_guard lock(canvasThreadLock);
         const std::thread::id self = std::this_thread::get_id();
-        const auto own = std::find_if(m_state->canvasFrameClaims.begin(), m_state->canvasFrameClaims.end(),
+        const auto own = std::find_if(canvasFrameClaims.begin(), canvasFrameClaims.end(),
                                       [self](const Data::CanvasFrameClaim& claim) { return claim.thread == self; });
-        if (own == m_state->canvasFrameClaims.end()) {
+        if (own == canvasFrameClaims.end()) {
             return false;
         }
         CPlayItem* item = own->item;
         gone = own->deleteAfter;
-        m_state->canvasFrameClaims.erase(own);
+        canvasFrameClaims.erase(own);
         // The last claim on a deleted message deletes it.
-        const bool stillDrawn = std::any_of(m_state->canvasFrameClaims.begin(), m_state->canvasFrameClaims.end(),
+        const bool stillDrawn = std::any_of(canvasFrameClaims.begin(), canvasFrameClaims.end(),
                                             [item](const Data::CanvasFrameClaim& claim) { return claim.item == item; });
         if (gone && !stillDrawn) {
             deleted = item;
@@ -304,7 +304,7 @@ bool CFrameBuffer::ReleaseCanvasFrame()
     }
     if (deleted) {
         CLogger::Instance().Log(1, "FB", "FB%d message deleted during a frame of a playback set aside: deleted now",
-                                GetNumber());
+                                owner.GetNumber());
         delete deleted;
     }
     return gone;
@@ -328,23 +328,23 @@ void CFrameBuffer::DeleteCanvasItem(CPlayItem* item)
     delete item;
 }
 
-bool CFrameBuffer::CanvasThreadWasSetAside()
+bool CFrameBuffer::Data::CanvasThreadWasSetAside()
 {
-    std::lock_guard lock(m_state->canvasThreadLock);
+    std::lock_guard lock(canvasThreadLock);
     return IsSetAsideCanvasThread();
 }
 
-bool CFrameBuffer::EndCanvasPlayback(int32_t frame)
+bool CFrameBuffer::Data::EndCanvasPlayback(int32_t frame)
 {
     // Under the lock that SuspendPlayThread sets a thread aside with: a
     // playback is either ended here or set aside, never both.
-    std::lock_guard lock(m_state->canvasThreadLock);
+    std::lock_guard lock(canvasThreadLock);
     if (IsSetAsideCanvasThread()) {
         return false;
     }
-    SetCurrentFrame(frame);
-    m_state->canvasPlayActive.store(false);
-    m_state->playing.store(IsRunning());
+    owner.SetCurrentFrame(frame);
+    canvasPlayActive.store(false);
+    playing.store(owner.IsRunning());
     return true;
 }
 

@@ -67,60 +67,60 @@ IOutputCutEffect* CFrameBuffer::GetDefaultCutEffect(bool out) const
     return out ? m_state->defaultCutEffectOut.get() : m_state->defaultCutEffectIn.get();
 }
 
-bool CFrameBuffer::ReplaceDefaultEffect(const QString& name, bool out)
+bool CFrameBuffer::Data::ReplaceDefaultEffect(const QString& name, bool out)
 {
-    std::shared_ptr<IOutputCutEffect>& slot = out ? m_state->defaultCutEffectOut : m_state->defaultCutEffectIn;
+    std::shared_ptr<IOutputCutEffect>& slot = out ? defaultCutEffectOut : defaultCutEffectIn;
     int32_t length = kDefaultEffectLength;
     bool outOnTop = out;
     {
-        const auto lock = LockCutEffects();
+        const auto lock = owner.LockCutEffects();
         length = HasValidLength(slot.get()) ? slot->GetLength() : kDefaultEffectLength;
         outOnTop = slot ? slot->IsOutOnTop() : out;
     }
     if (out)
-        SetDefaultEffectOut(name);
+        owner.SetDefaultEffectOut(name);
     else
-        SetDefaultEffectIn(name);
+        owner.SetDefaultEffectIn(name);
     IOutputCutEffectFactory* factory = Service<IOutputCutEffectFactory>();
     std::shared_ptr<IOutputCutEffect> made = factory ? factory->CreateEffect(name, length, outOnTop) : nullptr;
     if (made) {
-        made->Prepare(*this, !out);
-        made->SetOwner(this);
+        made->Prepare(owner, !out);
+        made->SetOwner(&owner);
     }
     {
         // A frame that draws the old effect finishes first; the old one
         // goes with the lock held, so no frame sees it half gone.
-        const auto lock = LockCutEffects();
+        const auto lock = owner.LockCutEffects();
         slot = made;
     }
     if (made) {
-        if (!GetEffectTarget())
-            CreateEffectTarget();
+        if (!owner.GetEffectTarget())
+            owner.CreateEffectTarget();
         return true;
     }
-    if (!GetDefaultCutEffect(!out))
+    if (!owner.GetDefaultCutEffect(!out))
         SwapEffectTarget(nullptr);
     return false;
 }
 
 bool CFrameBuffer::SetCutEffectIn(const QString& name)
 {
-    return ReplaceDefaultEffect(name, false);
+    return m_state->ReplaceDefaultEffect(name, false);
 }
 
 bool CFrameBuffer::SetCutEffectOut(const QString& name)
 {
-    return ReplaceDefaultEffect(name, true);
+    return m_state->ReplaceDefaultEffect(name, true);
 }
 
 // The old target goes outside the lock (its GL objects are released on
 // its own context, now or later).
-void CFrameBuffer::SwapEffectTarget(std::shared_ptr<CFrameBufferObject> target)
+void CFrameBuffer::Data::SwapEffectTarget(std::shared_ptr<CFrameBufferObject> target)
 {
     std::shared_ptr<CFrameBufferObject> old;
     {
-        std::lock_guard lock(m_state->effectTargetLock);
-        old = std::exchange(m_state->effectTarget, std::move(target));
+        std::lock_guard lock(effectTargetLock);
+        old = std::exchange(effectTarget, std::move(target));
     }
 }
 
@@ -132,7 +132,7 @@ CFrameBufferObject* CFrameBuffer::GetEffectTarget() const
 
 bool CFrameBuffer::CreateEffectTarget()
 {
-    SwapEffectTarget(nullptr);
+    m_state->SwapEffectTarget(nullptr);
     const int32_t width = GetWidth();
     const int32_t height = GetHeight();
     if (!EglContext::Current() || width <= 0 || height <= 0)
@@ -142,7 +142,7 @@ bool CFrameBuffer::CreateEffectTarget()
     auto target = std::make_shared<CFrameBufferObject>(QStringLiteral("DefEff") + GetName());
     if (!target->Create(height, width, kEffectTargetFormat | CFrameBufferObject::SampleFlagsFor(samples)))
         return false;
-    SwapEffectTarget(std::move(target));
+    m_state->SwapEffectTarget(std::move(target));
     return true;
 }
 
@@ -197,16 +197,16 @@ int32_t CFrameBuffer::SetupEffect(const CutEffectSet* set)
     return std::max(FramesOf(in), FramesOf(out));
 }
 
-void CFrameBuffer::SetPendingCutEffectIn(std::shared_ptr<IOutputCutEffect> effect)
+void CFrameBuffer::Data::SetPendingCutEffectIn(std::shared_ptr<IOutputCutEffect> effect)
 {
-    const auto lock = LockCutEffects();
-    m_state->pendingCutEffectIn = std::move(effect);
+    const auto lock = owner.LockCutEffects();
+    pendingCutEffectIn = std::move(effect);
 }
 
-IOutputCutEffect* CFrameBuffer::GetPendingCutEffectIn() const
+IOutputCutEffect* CFrameBuffer::Data::GetPendingCutEffectIn() const
 {
-    const auto lock = LockCutEffects();
-    return m_state->pendingCutEffectIn.get();
+    const auto lock = owner.LockCutEffects();
+    return pendingCutEffectIn.get();
 }
 
 std::shared_ptr<IOutputCutEffect> CFrameBuffer::HandOverCutEffectIn()
@@ -235,7 +235,7 @@ bool CFrameBuffer::TakeSceneCutEffects(CPlayItem& item)
         const CutEffectSet set{out.get(), in.get()};
         SetupEffect(&set);
     }
-    SetPendingCutEffectIn(in);
+    m_state->SetPendingCutEffectIn(in);
     item.AdoptEffectOut(out);
     return in || out;
 }
@@ -246,7 +246,7 @@ bool CFrameBuffer::SetupCurrentEffects()
     return SetupEffect(&set) != 0;
 }
 
-void CFrameBuffer::DrawEffectPair(int32_t frame, int32_t field, IOutputCutEffect* in, IOutputCutEffect* out)
+void CFrameBuffer::Data::DrawEffectPair(int32_t frame, int32_t field, IOutputCutEffect* in, IOutputCutEffect* out)
 {
     // An outgoing "Static" stops once its frames are over.
     if (out && out->GetName() == QStringLiteral("Static") && frame > FramesOf(out))
@@ -284,13 +284,13 @@ bool CFrameBuffer::RenderEffect(int32_t frame, uint8_t* pixels, uint32_t format,
         for (int32_t p = 0; p < count; ++p) {
             SetTransportMode(passes[p]);
             DrawFieldMask(passes[p], width, height, mode);
-            DrawEffectPair(frame, passes[p], in, out);
+            m_state->DrawEffectPair(frame, passes[p], in, out);
             glDisable(GL_STENCIL_TEST);
         }
         SetTransportMode(0);
     } else {
         SetTransportMode(0);
-        DrawEffectPair(frame, 0, in, out);
+        m_state->DrawEffectPair(frame, 0, in, out);
     }
     if (pixels && width > 0 && height > 0)
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
@@ -311,7 +311,7 @@ void CFrameBuffer::ReleaseCutEffects()
         m_state->defaultCutEffectIn.reset();
         m_state->defaultCutEffectOut.reset();
     }
-    SwapEffectTarget(nullptr);
+    m_state->SwapEffectTarget(nullptr);
 }
 
 void CFrameBuffer::ResizeOutputDependents(const CS& raster, bool force, bool valid)
@@ -324,7 +324,7 @@ void CFrameBuffer::ResizeOutputDependents(const CS& raster, bool force, bool val
         stale = m_state->effectTarget && (force || !m_state->effectTarget->HasSize(raster.width, raster.height));
     }
     if (stale) {
-        SwapEffectTarget(nullptr);
+        m_state->SwapEffectTarget(nullptr);
         // The defaults are made again by name at the new size.
         const QString in = GetDefaultEffectIn();
         const QString out = GetDefaultEffectOut();

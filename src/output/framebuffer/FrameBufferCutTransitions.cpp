@@ -55,16 +55,16 @@ bool CFrameBuffer::RenderEffectFrame(int32_t a, int32_t b, int32_t c, int32_t d)
     (void)d;
     if (!IsOutputReady())
         return false;
-    return RefreshOutputIfActive();
+    return m_state->RefreshOutputIfActive();
 }
 
-bool CFrameBuffer::RefreshOutputIfActive()
+bool CFrameBuffer::Data::RefreshOutputIfActive()
 {
-    if (!GetOutputSceneManager())
+    if (!owner.GetOutputSceneManager())
         return false;
     // A running output draws its frames itself.
-    if (!IsRunning())
-        RedrawOutput(false);
+    if (!owner.IsRunning())
+        owner.RedrawOutput(false);
     return true;
 }
 

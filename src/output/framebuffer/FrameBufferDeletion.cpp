@@ -43,29 +43,29 @@ void CFrameBuffer::ResetViewAngles(CPlayItem* item)
     }
 }
 
-void CFrameBuffer::ReleaseHeldObject(CPlayItem& item)
+void CFrameBuffer::Data::ReleaseHeldObject(CPlayItem& item)
 {
     if (!item.GetHeldObject()) {
         return;
     }
-    if (IsPlaying()) {
+    if (owner.IsPlaying()) {
         // A play may still draw it: it leaves the item's reach now and goes
         // with the item.
         item.RetireHeldObject();
         return;
     }
     std::unique_ptr<CPrimitive> held = item.TakeHeldObject();
-    if (IsCurrent()) {
-        if (IOutputDocument* document = GetOutputDocument()) {
+    if (owner.IsCurrent()) {
+        if (IOutputDocument* document = owner.GetOutputDocument()) {
             document->ForgetHeldObject(held.get());
         }
     }
 }
 
-void CFrameBuffer::ClearMessagePath(CPlayItem* item)
+void CFrameBuffer::Data::ClearMessagePath(CPlayItem* item)
 {
     if (!item) {
-        item = GetCurrentItem();
+        item = owner.GetCurrentItem();
     }
     if (item) {
         item->SetFilePath(QString());
@@ -100,13 +100,13 @@ bool CFrameBuffer::DeleteScene(int32_t flags, int32_t ignored, CPlayItem* item)
     }
     // What the message frees of GL goes on a context: the one current here,
     // else the canvas view's, lent for the deletion.
-    const bool lent = LendCanvasContext();
+    const bool lent = m_state->LendCanvasContext();
     if (flags & kDeleteHeld) {
-        ReleaseHeldObject(*item);
+        m_state->ReleaseHeldObject(*item);
     }
     const bool forgetPath = takeOff && (flags & kDeleteHeld) != 0;
     if (forgetPath) {
-        ClearMessagePath(item);
+        m_state->ClearMessagePath(item);
     }
     if (takeOff && (flags & kDeleteItem) != 0) {
         if (m_state->canvasManager) {
@@ -124,23 +124,23 @@ bool CFrameBuffer::DeleteScene(int32_t flags, int32_t ignored, CPlayItem* item)
         }
     }
     if (document) {
-        TellDocumentSceneDeleted(*document, flags, forgetPath, item, scene);
+        m_state->TellDocumentSceneDeleted(*document, flags, forgetPath, item, scene);
     }
-    GiveBackCanvasContext(lent);
+    m_state->GiveBackCanvasContext(lent);
     return true;
 }
 
-bool CFrameBuffer::LendCanvasContext()
+bool CFrameBuffer::Data::LendCanvasContext()
 {
     if (EglContext* current = EglContext::Current()) {
         CLogger::Instance().Log(3, "FB", "Context %x already current", static_cast<unsigned>(current->Id()));
         return false;
     }
-    IOutputCanvasView* view = GetCanvasView();
+    IOutputCanvasView* view = owner.GetCanvasView();
     return view && view->MakeCurrent(true);
 }
 
-void CFrameBuffer::GiveBackCanvasContext(bool lent)
+void CFrameBuffer::Data::GiveBackCanvasContext(bool lent)
 {
     if (!EglContext::Current()) {
         return;
@@ -149,25 +149,25 @@ void CFrameBuffer::GiveBackCanvasContext(bool lent)
     // A context the caller had current stays current; only the view's lent
     // one goes back.
     if (lent) {
-        if (IOutputCanvasView* view = GetCanvasView()) {
+        if (IOutputCanvasView* view = owner.GetCanvasView()) {
             view->MakeCurrent(false);
         }
     }
 }
 
-void CFrameBuffer::TellDocumentSceneDeleted(IOutputDocument& document, int32_t flags, bool forgetPath,
+void CFrameBuffer::Data::TellDocumentSceneDeleted(IOutputDocument& document, int32_t flags, bool forgetPath,
                                             CPlayItem* item, CSceneGraph* scene)
 {
     if (forgetPath) {
         try {
-            CPlayItem* current = GetCurrentItem();
+            CPlayItem* current = owner.GetCurrentItem();
             const QString path = current ? current->GetFilePath() : QString();
             document.SetActiveScene(path.isEmpty() ? QStringLiteral("Untitled") : path, item);
         } catch (...) {
             CLogger::Instance().Log(7, "Main", "Exception occurred setting active scene after read");
         }
     }
-    if (IsCurrent()) {
+    if (owner.IsCurrent()) {
         try {
             document.OnSceneCleared(flags, scene);
         } catch (...) {

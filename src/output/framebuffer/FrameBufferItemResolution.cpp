@@ -32,7 +32,7 @@ void CFrameBuffer::GetResolution(CS* standard, CPlayItem* item)
     if (item && item->GetItemResolution(standard)) {
         return;
     }
-    *standard = GetMainFrameCanvasCS();
+    *standard = m_state->GetMainFrameCanvasCS();
 }
 
 CPBufferContext* CFrameBuffer::SetItemSizeFromContext(const int32_t* size, CPlayItem* item)

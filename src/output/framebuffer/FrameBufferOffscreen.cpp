@@ -73,15 +73,15 @@ bool CFrameBuffer::RenderFrame(int32_t width, int32_t height, uint8_t* pixels, u
     if (target) {
         target->Unbind();
     }
-    EndOffscreenRender(scene, prepare, pendingBefore);
+    m_state->EndOffscreenRender(scene, prepare, pendingBefore);
     (void)drawn; // the scene answers whether it finished, not whether it drew
     return read;
 }
 
-void CFrameBuffer::EndOffscreenRender(CSceneGraph* scene, bool releaseTemplates, bool pendingBefore)
+void CFrameBuffer::Data::EndOffscreenRender(CSceneGraph* scene, bool releaseTemplates, bool pendingBefore)
 {
-    GetMasks().SetViewportSizing(false);
-    m_state->playPending.store(pendingBefore);
+    owner.GetMasks().SetViewportSizing(false);
+    playPending.store(pendingBefore);
     if (releaseTemplates && scene) {
         scene->PrepareTemplates(false, false);
     }

@@ -154,10 +154,10 @@ void CFrameBuffer::BuildLoops(std::vector<LoopEntry>& table)
     }
 }
 
-void CFrameBuffer::ClearPlayTables()
+void CFrameBuffer::Data::ClearPlayTables()
 {
-    m_state->pauseTable.clear();
-    m_state->loopTable.clear();
+    pauseTable.clear();
+    loopTable.clear();
 }
 
 bool CFrameBuffer::PollPause(const PauseEntry* entry)

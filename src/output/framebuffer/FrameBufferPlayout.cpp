@@ -249,7 +249,7 @@ bool CFrameBuffer::PassStartGate(bool ask)
 
 IOutputCutEffect* CFrameBuffer::GetCutEffectIn()
 {
-    if (IOutputCutEffect* pending = GetPendingCutEffectIn()) {
+    if (IOutputCutEffect* pending = m_state->GetPendingCutEffectIn()) {
         return pending;
     }
     if (IOutputCutEffect* current = GetCurrentEffect(false)) {

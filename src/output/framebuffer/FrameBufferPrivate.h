@@ -39,6 +39,124 @@ struct CFrameBuffer::Data
     Data(const Data&) = delete;
     Data& operator=(const Data&) = delete;
 
+    // ---- steps only the buffer's own files take ----
+    // The scene manager whose current message the picture questions read:
+    // the output's on its play thread, else the canvas's (FrameBuffer.cpp).
+    CSceneManager* GetItemSideManager() const;
+    // The main frame's canvas record ("Preference" width, height, pixel
+    // aspect and frame rate); the default record without a main frame.
+    static CS GetMainFrameCanvasCS();
+
+    // Transfers and deletion (FrameBufferTransfer.cpp, FrameBufferDeletion.cpp).
+    // The picture of a new canvas message: with `reuse` (a running output
+    // that made one before) the buffer's GetCS; without a manager the main
+    // frame's canvas record through GetCS (a picture the buffer was given
+    // first) and true; else GetCS once the buffer's video formats are
+    // loaded (ports/OutputVideoFormats.h).
+    bool NewMessageStandard(bool reuse, CS* standard);
+    // The canvas view's rate after a new message was shown: the outputs'
+    // rate with `useManagerRate`, else the message's own, which the outputs
+    // take too; nothing without a canvas view.
+    void TakeShownRate(bool useManagerRate, const CS& standard);
+    // Before a take or a swap: with video hardware of kind 14, or none
+    // (ports/VideoHardware.h), genlock source 3 (SetGenlock).
+    void PrepareGenlockForTransfer();
+    // ExchangeScenes' last step: the marks of the messages each buffer
+    // added for itself change places with them.
+    void ExchangeAddedScenes(CFrameBuffer& other);
+    void ClearMessagePath(CPlayItem* item);
+    // The item lets go of its held object: deleted (the current buffer's
+    // document forgets it first) while nothing plays, else kept out of
+    // reach until the item goes.
+    void ReleaseHeldObject(CPlayItem& item);
+    // The document hears of a deletion: the active message set again (after
+    // a read) and, on the current buffer, the message gone; each failure is
+    // caught and logged on its own.
+    void TellDocumentSceneDeleted(IOutputDocument& document, int32_t flags, bool forgetPath, CPlayItem* item,
+                                  CSceneGraph* scene);
+    // The canvas view's context lent to a deletion when no context is
+    // current ("Context %x already current" otherwise); true when lent. It
+    // goes back flushed; a context the caller had current stays, flushed.
+    bool LendCanvasContext();
+    void GiveBackCanvasContext(bool lent);
+
+    // The output play (FrameBufferSoftwarePlay.cpp, FrameBufferPlayTables.cpp).
+    // The cue frame an output play starts from (0, or the current frame).
+    void SetPlayStartFrame();
+    // False when the message is too long for the board (the operator is told).
+    bool CheckAnimationLength();
+    // The end-of-play reset: the status line back to default, the playing
+    // flag cleared (with clearPlaying), the play's prompts closed, a canvas
+    // playback ended, the templates released, the pause release and the
+    // asynchronous stop cleared; answers the back-end's OnResetAfterPlay.
+    bool ResetAfterPlay(bool clearPlaying);
+    void ClearPlayTables();
+
+    // Canvas frames (FrameBufferCanvasFrame.cpp, FrameBufferCanvasLayers.cpp,
+    // FrameBufferSceneFrames.cpp, FrameBufferOffscreen.cpp).
+    // A canvas playback or the output's play thread draws now.
+    bool IsCanvasFramePlaying() const;
+    // The projection and view of one view angle of a canvas frame, with the
+    // scene enabled for it; the matrices are read back into the record.
+    void SetUpCanvasView(CGL& gl, CViewAngle& angle, CSceneGraph& scene, CPlayItem* item, bool playing);
+    // Loads the scene camera's view (the model-view it kept at its last
+    // enable) as the model-view; the identity, and false, without a camera.
+    static bool LoadSceneCameraView(CGL& gl, const CSceneGraph& scene);
+    // The GL state of scene rendering (blending, normals, filled
+    // counter-clockwise front faces culled, lighting and depth test with
+    // depth writes, separate specular colour, multisampling as the
+    // antialias switch says, a cleared stencil with its test on); off only
+    // switches the stencil test off.
+    void SetupRenderState(bool on, CPlayItem* item);
+    // Begin: identity projection and model-view pushed, lighting and
+    // texturing remembered and off, culling and depth writes off. End: the
+    // remembered switches back, both matrices popped, culling and depth
+    // writes on.
+    void PushOverlayState(bool begin);
+    // Draws the canvas background of the item's scene (null: the canvas
+    // message's) through the canvas view, in an orthographic projection
+    // over the current viewport with selection name 2000; false without a
+    // canvas view, a scene or a background.
+    bool RenderBackground(CPlayItem* item);
+    // EnableScene for a scene (false without one); the enable of an item on
+    // air is logged under `title` (empty: the item's title).
+    bool EnableSceneOf(CSceneGraph* scene, int32_t mask, CPlayItem* item, const QString& title);
+    // The end of an off-screen draw: viewport sizing off, the play-state
+    // word as it was before (`pendingBefore`), and, with
+    // `releaseTemplates`, the scene's templates back to editing.
+    void EndOffscreenRender(CSceneGraph* scene, bool releaseTemplates, bool pendingBefore);
+
+    // Canvas playback threads (FrameBufferCanvasPlay.cpp).
+    // Whether the calling thread is a canvas play thread SuspendPlayThread set
+    // aside (canvasThreadLock held).
+    bool IsSetAsideCanvasThread() const;
+    // The same, taking the lock.
+    bool CanvasThreadWasSetAside();
+    // The end of a canvas playback on the buffer: the current frame, the
+    // active and playing flags; false (nothing touched) on a thread set aside.
+    bool EndCanvasPlayback(int32_t frame);
+    // A frame claim (canvasFrameClaims below) for the calling thread; false
+    // on a thread set aside.
+    bool ClaimCanvasFrame(CPlayItem* item);
+    // Gives the calling thread's claim back; true when its message was
+    // deleted meanwhile (it is gone now: the thread must not touch it).
+    bool ReleaseCanvasFrame();
+
+    // Cut effects (FrameBufferCutEffects.cpp, FrameBufferCutTransitions.cpp).
+    bool ReplaceDefaultEffect(const QString& name, bool out);
+    void SwapEffectTarget(std::shared_ptr<CFrameBufferObject> target);
+    void DrawEffectPair(int32_t frame, int32_t field, IOutputCutEffect* in, IOutputCutEffect* out);
+    // A scene's own effect in for the next cut (null: none), run in
+    // preference to the current and the default one; replaced under the
+    // cut-effect lock, so a frame that draws the old one finishes first.
+    void SetPendingCutEffectIn(std::shared_ptr<IOutputCutEffect> effect);
+    IOutputCutEffect* GetPendingCutEffectIn() const;
+    // With an output scene manager: the output shows its current frame
+    // again unless it runs (then it draws its frames itself); true.
+    bool RefreshOutputIfActive();
+
+    // ---- the state ----
+    CFrameBuffer& owner; // the buffer this state is of
     IFrameBufferManager* const manager;
     std::atomic<int32_t> number{0};
     CFrameBuffer* cloneParent = nullptr;

@@ -123,23 +123,23 @@ bool CFrameBuffer::EnableScene(int32_t mask, int32_t ignored, CPlayItem* item)
         sceneItem = canvas ? canvas->GetCurrentItem() : nullptr;
         scene = sceneItem ? sceneItem->GetScene() : nullptr;
     }
-    return EnableSceneOf(scene, mask, sceneItem, item ? item->GetTitle() : QString());
+    return m_state->EnableSceneOf(scene, mask, sceneItem, item ? item->GetTitle() : QString());
 }
 
-bool CFrameBuffer::EnableSceneOf(CSceneGraph* scene, int32_t mask, CPlayItem* item, const QString& title)
+bool CFrameBuffer::Data::EnableSceneOf(CSceneGraph* scene, int32_t mask, CPlayItem* item, const QString& title)
 {
     if (!scene) {
         return false;
     }
     const bool onOutput = item && item->GetRingBufferState() != 0;
     const bool canvasRun =
-        IsCanvasPlayActive() || (CSceneGraph::IsPluginWorkflowActive() && scene->IsRunning(false, false));
+        owner.IsCanvasPlayActive() || (CSceneGraph::IsPluginWorkflowActive() && scene->IsRunning(false, false));
     int32_t frame = -1;
-    int32_t field = GetFieldWord();
+    int32_t field = owner.GetFieldWord();
     if (!onOutput) {
-        field = HasFieldSwitch() && IsPreparing() ? GetFieldWord() : 0;
+        field = HasFieldSwitch() && owner.IsPreparing() ? owner.GetFieldWord() : 0;
         if (!canvasRun) {
-            frame = RootOf(*this).GetCurrentFrame();
+            frame = RootOf(owner).GetCurrentFrame();
         }
     }
     scene->UpdatePlayableFlag(true);
@@ -183,12 +183,12 @@ void CFrameBuffer::EnableScene(CSceneGraph& scene, int32_t mask)
             break;
         }
     }
-    EnableSceneOf(&scene, mask, item, QString());
+    m_state->EnableSceneOf(&scene, mask, item, QString());
 }
 
 void CFrameBuffer::EnableItemScene(CSceneElements& item, int32_t mask)
 {
-    EnableSceneOf(item.GetScene(), mask, nullptr, item.GetTitle());
+    m_state->EnableSceneOf(item.GetScene(), mask, nullptr, item.GetTitle());
 }
 
 int32_t CFrameBuffer::GetGlobalCurrentFrame()

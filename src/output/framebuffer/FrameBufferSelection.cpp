@@ -39,12 +39,12 @@ bool CFrameBuffer::RenderSelection(int32_t argument, CPlayItem* item, bool direc
     CGL* gl = GL(ContextTypeCurrent);
     glInitNames();
     glPushName(0);
-    SetupRenderState(true, item);
+    m_state->SetupRenderState(true, item);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     const bool result = RenderCanvasFrame(false, 0, gl, item, direct);
-    SetupRenderState(false, item);
+    m_state->SetupRenderState(false, item);
     glPopName();
     m_state->selectFlags.store(0);
     return result;

@@ -82,7 +82,7 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
     if (IsPlaying() || IsRunning()) {
         return false;
     }
-    if (!CheckAnimationLength()) {
+    if (!m_state->CheckAnimationLength()) {
         return false;
     }
     // A document plays its canvas message only while it has a canvas view
@@ -90,7 +90,7 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
     if (IOutputDocument* document = GetOutputDocument(); document && !document->HasCanvasView()) {
         return false;
     }
-    SetPlayStartFrame();
+    m_state->SetPlayStartFrame();
     ShowStatus(QString());
     SetCancelRequested(false);
     // The last play's stop (the canvas view's tick past its end) ended that
@@ -177,28 +177,28 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
     return true;
 }
 
-void CFrameBuffer::SetPlayStartFrame()
+void CFrameBuffer::Data::SetPlayStartFrame()
 {
     // A play from the cue (or a back-end that plays on from where it stands)
     // starts at the current frame while it lies before the message's end.
-    CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
+    CFrameBuffer* root = owner.GetCloneParent() ? owner.GetCloneParent() : &owner;
     const int32_t current = root->GetCurrentFrame();
-    const bool fromCurrent = GetStartFromCue() || (!m_state->restart.load() && (GetPlayCaps() & PlayCap::kPlaysByItself) != 0);
-    CSceneGraph* scene = GetScene();
-    const int32_t end = scene ? scene->GetMaxEndFrame() : GetEndFrame();
+    const bool fromCurrent = owner.GetStartFromCue() || (!restart.load() && (owner.GetPlayCaps() & PlayCap::kPlaysByItself) != 0);
+    CSceneGraph* scene = owner.GetScene();
+    const int32_t end = scene ? scene->GetMaxEndFrame() : owner.GetEndFrame();
     root->SetCueFrame(current < end && fromCurrent ? current : 0);
 }
 
-bool CFrameBuffer::CheckAnimationLength()
+bool CFrameBuffer::Data::CheckAnimationLength()
 {
-    if ((GetPlayCaps() & PlayCap::kLengthLimited) == 0 || !IsAnimationLengthLimited()) {
+    if ((owner.GetPlayCaps() & PlayCap::kLengthLimited) == 0 || !owner.IsAnimationLengthLimited()) {
         return true;
     }
-    CSceneGraph* scene = GetScene();
+    CSceneGraph* scene = owner.GetScene();
     if (!scene) {
         return true;
     }
-    const double rate = std::max(GetFrameRate(), 1.0);
+    const double rate = std::max(owner.GetFrameRate(), 1.0);
     const double seconds = static_cast<double>(scene->GetMaxEndFrame() + 1) / rate;
     if (seconds <= kLimitedAnimationSeconds) {
         return true;
@@ -206,7 +206,7 @@ bool CFrameBuffer::CheckAnimationLength()
     PromptRequest request;
     request.text = QStringLiteral("Animation Length exceeds limits for this FrameBuffer.");
     request.icon = PromptIcon::Error;
-    Prompt(request);
+    owner.Prompt(request);
     return false;
 }
 
@@ -419,7 +419,7 @@ void CFrameBuffer::StopBuffer(bool erase)
     }
     if (IsPlaying()) {
         SetCancelRequested(true);
-        ResetAfterPlay(true);
+        m_state->ResetAfterPlay(true);
         m_state->playingEvent.Set();
     }
 }
@@ -463,24 +463,24 @@ void CFrameBuffer::StopAndEndOutput()
     }
 }
 
-bool CFrameBuffer::ResetAfterPlay(bool clearPlaying)
+bool CFrameBuffer::Data::ResetAfterPlay(bool clearPlaying)
 {
-    ShowStatus(QString());
+    owner.ShowStatus(QString());
     if (clearPlaying) {
-        m_state->playing.store(false);
+        playing.store(false);
     }
-    AbortPlay(1);
-    SuspendPlayThread();
-    CSceneGraph* scene = GetScene();
+    owner.AbortPlay(1);
+    owner.SuspendPlayThread();
+    CSceneGraph* scene = owner.GetScene();
     if (clearPlaying && scene) {
         scene->PrepareTemplates(false, false);
     }
-    GetPauseCheck().ClearRelease();
-    m_state->asyncStopEvent.Reset();
-    if (m_state->hardwareRunOpen.exchange(false)) {
-        EndPlayRun();
+    owner.GetPauseCheck().ClearRelease();
+    asyncStopEvent.Reset();
+    if (hardwareRunOpen.exchange(false)) {
+        owner.EndPlayRun();
     }
-    return OnResetAfterPlay();
+    return owner.OnResetAfterPlay();
 }
 
 void CFrameBuffer::AbortPlay(int32_t argument)

@@ -64,38 +64,38 @@ bool CFrameBuffer::HasTextWindowView() const
     return host && host->HasOutput(*this);
 }
 
-bool CFrameBuffer::NewMessageStandard(bool reuse, CS* standard)
+bool CFrameBuffer::Data::NewMessageStandard(bool reuse, CS* standard)
 {
     if (reuse) {
-        GetCS(standard);
+        owner.GetCS(standard);
         return false;
     }
-    if (!m_state->manager) {
+    if (!manager) {
         // The main frame's canvas record (GetCS answers it), unless the
         // buffer was given a picture of its own.
-        GetCS(standard);
+        owner.GetCS(standard);
         return true;
     }
     // The buffer's video formats as configured, then its picture.
     if (IOutputVideoFormats* formats = Service<IOutputVideoFormats>()) {
-        formats->LoadVideoFormats(GetNumber() - 1, *m_state->manager);
+        formats->LoadVideoFormats(owner.GetNumber() - 1, *manager);
     }
-    GetCS(standard);
+    owner.GetCS(standard);
     return false;
 }
 
-void CFrameBuffer::TakeShownRate(bool useManagerRate, const CS& standard)
+void CFrameBuffer::Data::TakeShownRate(bool useManagerRate, const CS& standard)
 {
-    IOutputCanvasView* view = GetCanvasView();
+    IOutputCanvasView* view = owner.GetCanvasView();
     if (!view) {
         return;
     }
-    double rate = GetFrameRate();
+    double rate = owner.GetFrameRate();
     if (!useManagerRate && standard.frameRate > 0.0f) {
         // The message's own rate, which the outputs take as well.
         rate = standard.frameRate;
-        if (m_state->manager) {
-            m_state->manager->SetOutputFrameRate(standard.frameRate);
+        if (manager) {
+            manager->SetOutputFrameRate(standard.frameRate);
         }
     }
     view->SetViewFrameRate(rate);
@@ -118,7 +118,7 @@ bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool 
     // The new message is shown at the buffer's picture: both of its
     // resolution records start from it.
     CS standard;
-    const bool canvasRecord = NewMessageStandard(reuse, &standard);
+    const bool canvasRecord = m_state->NewMessageStandard(reuse, &standard);
     item->SetItemStandard(standard);
     item->SetItemResolution(standard);
     m_state->canvasManager->ReplaceCurrentItem(item);
@@ -149,7 +149,7 @@ bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool 
         }
     }
     if (!canvasRecord) {
-        TakeShownRate(useManagerRate, standard);
+        m_state->TakeShownRate(useManagerRate, standard);
     }
     return true;
 }
@@ -201,18 +201,18 @@ bool CFrameBuffer::ShowItem(CPlayItem* item, bool setUp)
     return true;
 }
 
-void CFrameBuffer::PrepareGenlockForTransfer()
+void CFrameBuffer::Data::PrepareGenlockForTransfer()
 {
     const IVideoHardware* hardware = Service<IVideoHardware>();
     const int32_t kind = hardware ? hardware->GetHardwareKind() : IVideoHardware::kNoVideoHardware;
     if (kind == 14 || kind == IVideoHardware::kNoVideoHardware) {
-        SetGenlock(3);
+        owner.SetGenlock(3);
     }
 }
 
 int32_t CFrameBuffer::Take(bool confirm, CSceneManager* source, CSceneManager* target)
 {
-    PrepareGenlockForTransfer();
+    m_state->PrepareGenlockForTransfer();
     // Only a take that asks for it keeps the question before the first frame.
     SetConfirmStartOption(confirm && GetConfirmStartOption());
     if (!source) {
@@ -236,7 +236,7 @@ bool CFrameBuffer::TakeScene(bool confirm)
 
 int32_t CFrameBuffer::Swap()
 {
-    PrepareGenlockForTransfer();
+    m_state->PrepareGenlockForTransfer();
     CSceneManager* to = m_state->outputSelected.load() ? m_state->canvasManager.get() : m_state->outputManager.get();
     CSceneManager* from = m_state->outputSelected.load() ? m_state->outputManager.get() : m_state->canvasManager.get();
     if (!to || !from) {
@@ -351,23 +351,23 @@ bool CFrameBuffer::ExchangeScenes(CFrameBuffer* other)
     CPlayItem* theirs = other->GetCachedItem();
     SetCachedItem(theirs, false);
     other->SetCachedItem(mine, false);
-    ExchangeAddedScenes(*other);
+    m_state->ExchangeAddedScenes(*other);
     return true;
 }
 
-void CFrameBuffer::ExchangeAddedScenes(CFrameBuffer& other)
+void CFrameBuffer::Data::ExchangeAddedScenes(CFrameBuffer& other)
 {
     // The message each buffer made for itself now sits on the other: the
     // mark goes with it, and a message that answered to its old buffer
     // answers to its new one, so that its end clears the mark there.
-    CSceneGraph* mine = m_state->lastAddedScene.exchange(other.m_state->lastAddedScene.load());
+    CSceneGraph* mine = lastAddedScene.exchange(other.m_state->lastAddedScene.load());
     other.m_state->lastAddedScene.store(mine);
     const auto follow = [](CSceneGraph* scene, CFrameBuffer& from, CFrameBuffer& to) {
         if (scene && scene->GetDefaultFrameBuffer() == static_cast<ISceneOutput*>(&from))
             scene->SetDefaultFrameBuffer(&to);
     };
-    follow(mine, *this, other);
-    follow(m_state->lastAddedScene.load(), other, *this);
+    follow(mine, owner, other);
+    follow(lastAddedScene.load(), other, owner);
 }
 
 // ---- the pixel buffer ----
