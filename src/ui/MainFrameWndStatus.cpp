@@ -3,6 +3,7 @@
 
 #include "ui/MainFrameWnd.h"
 
+#include "output/playout/PlayTimingStats.h"
 #include "ui/FontDlgBar.h"
 
 #include "platform/log/Logger.h"

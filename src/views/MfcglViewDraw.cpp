@@ -13,6 +13,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/compositor/FrameBufferObject.h"
 #include "output/ViewAngle.h"
+#include "output/masks/FrameBufferMasks.h"
 #include "output/virtual/VirtualOutputWnd.h"
 #include "platform/egl/EglContext.h"
 #include "platform/log/Logger.h"

@@ -16,6 +16,7 @@
 #include "output/scenes/SceneManager.h"
 #include "platform/egl/EglContext.h"
 #include "platform/log/Logger.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
 

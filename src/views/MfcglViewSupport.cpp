@@ -13,6 +13,7 @@
 #include "gl/GLSelect.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/FrameWindow.h"
+#include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "platform/services/ServiceSlot.h"

@@ -3,6 +3,7 @@
 
 #include "document/TimelineDoc.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/OutputBoardSettings.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"

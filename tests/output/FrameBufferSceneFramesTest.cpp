@@ -7,6 +7,7 @@
 #include "output/EglTestSupport.h"
 #include "gl/PBufferContext.h"
 #include "output/FrameBufferManager.h"
+#include "output/ViewAngle.h"
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputDocument.h"

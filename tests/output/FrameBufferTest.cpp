@@ -2,9 +2,11 @@
 // features, view angles, user resolutions, and its scene output role.
 
 #include "gl/CustomCS.h"
+#include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/UserResolutions.h"
+#include "output/framebuffer/OutputBoardSettings.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/registry/RegistryStore.h"

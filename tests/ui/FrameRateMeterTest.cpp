@@ -7,6 +7,7 @@
 #include "mainframe/MainFrame.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "gl/DualGL.h"
+#include "output/playout/PlayTimingStats.h"
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"

@@ -7,6 +7,8 @@
 // applies. Real pixels on the view's render context.
 
 #include "../support/scene/SceneTestSupport.h"
+#include "output/compositor/CapturedPicture.h"
+#include "output/compositor/FrameBufferTargets.h"
 #include "support/LogCapture.h"
 
 #include "document/TimelineDoc.h"

@@ -1,6 +1,8 @@
 #include "output/compositor/FilterResources.h"
 
+#include "gl/CS.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/masks/FrameBufferMasks.h"
 #include "platform/egl/EglContext.h"
 #include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"

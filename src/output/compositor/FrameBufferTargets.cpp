@@ -1,8 +1,10 @@
 #include "output/compositor/FrameBufferTargets.h"
 
+#include "gl/CS.h"
 #include "gl/GLFunctionTable.h"
 #include "gl/GLSelect.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/masks/FrameBufferMasks.h"
 #include "platform/egl/EglContext.h"
 #include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"

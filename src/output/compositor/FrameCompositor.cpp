@@ -8,6 +8,7 @@
 #include "gl/GLSelect.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/playout/PairedOperations.h"
+#include "output/playout/PlayTimingStats.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputProfiler.h"
 #include "output/ports/StreamingInputs.h"

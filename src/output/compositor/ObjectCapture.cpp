@@ -1,7 +1,9 @@
 #include "output/compositor/ObjectCapture.h"
 
 #include "gl/GLSelect.h"
+#include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/masks/FrameBufferMasks.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/compositor/FrameBufferObject.h"
 #include "platform/egl/EglContext.h"

@@ -1,5 +1,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/framebuffer/FrameBufferPrivate.h"
+#include "output/framebuffer/OutputBoardSettings.h"
+#include "output/ports/TimedEventMap.h"
 #include "output/framebuffer/FrameBufferLiveness.h"
 #include "output/framebuffer/FrameBufferPlayEffects.h"
 
@@ -22,6 +24,7 @@
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "media/ipc/FrameBufferSharedMemory.h"
+#include "platform/messaging/WindowMessages.h"
 #include "scene/graph/SceneElements.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/PluginEvents.h"
@@ -261,6 +264,8 @@ bool CFrameBuffer::IsFrameScan() const
     return c == 2 || c == 3 || (c == 0 && GetStandardNumber() == 3);
 }
 
+// The raster of a standard number (6: the buffer's own); false for a
+// null output, a number above 8, or 6 without a buffer.
 bool CFrameBuffer::GetVideoStandardSize(int32_t number, int32_t* width, int32_t* height, const CFrameBuffer* buffer)
 {
     if (!width || !height || number < 0 || number > 8) {
@@ -495,6 +500,9 @@ void CFrameBuffer::DeleteUserResolutions()
     }
 }
 
+// Applies every field in the order of OutputBoardSettings, even after one
+// failed; true only when every call succeeded (the base has no board
+// options, so it answers false).
 bool CFrameBuffer::ApplyBoardSettings(const BoardSettings& settings)
 {
     // Every field is applied even after a failure; the result is the AND.
@@ -528,6 +536,9 @@ bool CFrameBuffer::IsQuadroFxRenderer(const QString& renderer)
            !upper.contains(QStringLiteral("360M"));
 }
 
+// Packed depth-stencil formats are asked for only on cards whose
+// renderer text, upper-cased, holds "QUADRO FX" but neither "350M" nor
+// "360M", once the driver has been probed (FrameBuffer.cpp).
 bool CFrameBuffer::IsQuadroFx()
 {
     if (!CWGLWnd::ProbeDone())
@@ -537,6 +548,8 @@ bool CFrameBuffer::IsQuadroFx()
 
 // ---- scene managers ----
 
+// ISceneOutput: the canvas scene manager, where a renamed scene is filed
+// again (CSceneManager::ReinsertScene).
 ISceneManager* CFrameBuffer::GetMainSceneManager()
 {
     return GetCanvasSceneManager();
@@ -583,6 +596,9 @@ QString CFrameBuffer::GetErrorMessage() const
     return m_state->errorMessage;
 }
 
+// A stream error `code` of this output goes to the main window when the
+// setting "ReportStreamError" (section "Settings", default 0) is on;
+// false only when it is on and there is no main window to tell.
 bool CFrameBuffer::SignalStreamError(int32_t code)
 {
     if (m_state->reportStreamErrors.load() < 0)
@@ -597,6 +613,8 @@ bool CFrameBuffer::SignalStreamError(int32_t code)
     return true;
 }
 
+// Reads the setting again and clears this output's stream-error report
+// (its and its alternate buffer's error message) through the main window.
 void CFrameBuffer::ReportStreamError()
 {
     m_state->reportStreamErrors.store(
@@ -605,6 +623,8 @@ void CFrameBuffer::ReportStreamError()
         window->ReportStreamError(0, true, *this);
 }
 
+// On the output scene manager's play thread its current item, else the
+// canvas scene manager's.
 CPlayItem* CFrameBuffer::GetCurrentItem()
 {
     if (m_state->outputManager && m_state->outputManager->IsPlayThread()) {
@@ -618,6 +638,9 @@ CSceneGraph* CFrameBuffer::GetScene()
     return m_state->canvasManager ? m_state->canvasManager->GetCurrentScene() : nullptr;
 }
 
+// The file of the message on the buffer: that of the current item of
+// the play map in use (the overlay's while the output is selected, else
+// the main one's); empty when it has none or was never saved.
 QString CFrameBuffer::GetMessagePath()
 {
     CSceneManager* inUse = GetOutputSelected() ? m_state->outputManager.get() : m_state->canvasManager.get();
@@ -666,6 +689,8 @@ void CFrameBuffer::OnItemDropped(CPlayItem* item)
     DeleteCanvasItem(item);
 }
 
+// A message to the main window (the read of a file, scenes added, a
+// message back on the canvas); the base logs it.
 void CFrameBuffer::NotifyMainWindow(uint32_t message, CPlayItem* item, const QString& text)
 {
     CLogger::Instance().Log(3, "FB", "FB%d message %u (item %d) %s", GetNumber(), message, item ? item->GetId() : -1,
@@ -697,6 +722,10 @@ void CFrameBuffer::OnCanvasItemSelected(CPlayItem* item)
     (void)item;
 }
 
+// Asks the operator "Animation Ready. Continue?" (also sent as a status
+// of level 2) before a play starts when the confirm-start option asks
+// for it (the start gate, PassStartGate); true: go on. Unattended the
+// output starts.
 bool CFrameBuffer::ConfirmPlayStart()
 {
     const QString text = QStringLiteral("Animation Ready. Continue?");
@@ -713,6 +742,8 @@ bool CFrameBuffer::ConfirmPlayStart()
     return Prompt(request) == IDOK;
 }
 
+// An escape that is not turned into event 24: the notice goes to the
+// log and to "EVENT24.txt".
 void CFrameBuffer::Event24Failed(const QString& notice)
 {
     orvia::Event24Failed(notice);

@@ -38,6 +38,10 @@ const CNode* MovieNodeOf(const CSceneGraph& scene, const CNode& clipNode, const 
 
 } // namespace
 
+// IAudioClipOutput: the clip node goes under the movie node's parent,
+// spans the movie node's frames and is named after it with " Audio"; the
+// movie node links to it (a node already linked to a clip has it
+// renewed).
 HRESULT CFrameBuffer::AddAudioClip(CNode& node, std::unique_ptr<CAudioBlock>& block, int32_t frameCount,
                                    int32_t inPoint, int32_t outPoint, bool loop, int32_t loopTo, float frameRate)
 {
@@ -96,6 +100,9 @@ HRESULT CFrameBuffer::SetAudioClipRange(CNode& node, int32_t inPoint, int32_t ou
     return S_OK;
 }
 
+// The audio clips of the items' scenes hand `device` their sound of the
+// frame each item is about to draw: the clips whose movie node still
+// links to them and spans that frame.
 void CFrameBuffer::PlayAudioClips(const std::vector<CPlayItem*>& items, IOutputAudio& device)
 {
     const auto rate = static_cast<float>(GetFrameRate());

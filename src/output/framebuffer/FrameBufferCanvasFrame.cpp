@@ -119,6 +119,13 @@ int32_t CFrameBuffer::GetCanvasViewCount(CGL& gl) const
     return withViews && m_state->fourViewMode.load() && idle ? kFourViews : 1;
 }
 
+// Draws one canvas frame of the item (null: the canvas's current item)
+// at the current frame (of the clone parent for a clone): each view's
+// viewport and projection, the scene enabled and rendered, compiled into
+// `displayList` when it is not 0; `clear` clears colour, depth and
+// stencil first; `direct` renders each node at its own frame in one
+// view. `gl` null: the calling thread's. The scene's render result;
+// false without a scene or GL.
 bool CFrameBuffer::RenderCanvasFrame(bool clear, uint32_t displayList, CGL* gl, CPlayItem* item, bool direct)
 {
     const bool itemGiven = item != nullptr;

@@ -52,6 +52,10 @@ bool CFrameBuffer::Data::RenderBackground(CPlayItem* item)
     return drawn;
 }
 
+// Draws the canvas view's overlay over a canvas frame (overlay state,
+// a pixel projection over the viewport, selection name 2500); never
+// into a capture or another target that sizes the viewport, so captured
+// pictures carry no guides. False when nothing was drawn.
 bool CFrameBuffer::DrawCanvasOverlay()
 {
     IOutputCanvasView* view = GetCanvasView();

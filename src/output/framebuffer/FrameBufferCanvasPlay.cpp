@@ -23,6 +23,7 @@
 #include "output/scenes/SceneManager.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
+#include "platform/messaging/WindowMessages.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/CanvasEditorView.h"
@@ -53,6 +54,9 @@ void FireCaptureEvent(int32_t event, int32_t captureId)
 
 } // namespace
 
+// Starts the canvas playback of the canvas message on the buffer's
+// canvas play thread; false without a canvas view, while one is active,
+// or when no thread could be had. At or past the end it restarts at 0.
 bool CFrameBuffer::StartPlayThread()
 {
     IOutputCanvasView* view = GetCanvasView();
@@ -107,6 +111,11 @@ bool CFrameBuffer::StartPlayThread()
     return true;
 }
 
+// Ends the canvas playback: the loop stops at its next frame; a thread
+// still busy after a second is asked to quit, logged and set aside (a
+// new one serves the next start). When the frame it was in returns, that
+// playback shows nothing more and leaves the buffer's current frame,
+// flags and timing to the playback that may run by then.
 void CFrameBuffer::SuspendPlayThread()
 {
     m_state->canvasPlayActive.store(false);
@@ -310,6 +319,10 @@ bool CFrameBuffer::Data::ReleaseCanvasFrame()
     return gone;
 }
 
+// Deletes a message that has left its scene manager: at once, or, while
+// a canvas playback (one set aside included) is inside a frame of it, by
+// that playback's thread when the frame returns. Every deletion of a
+// message of this buffer goes through here.
 void CFrameBuffer::DeleteCanvasItem(CPlayItem* item)
 {
     {
@@ -378,11 +391,16 @@ bool CFrameBuffer::RenderCanvasItem(CPlayItem& item, int32_t frame)
     return frame >= item.GetPlayLength() - 1;
 }
 
+// The canvas view as the scene's transport updates reach it (null
+// without a view, or for a view with no transport).
 ITransportView* CFrameBuffer::GetCanvasTransportView()
 {
     return dynamic_cast<ITransportView*>(m_state->canvasView.load());
 }
 
+// The canvas view as the objects' editor drawing (outlines, motion
+// paths, guides) reaches it; null without a view or for one that draws
+// no editor parts.
 ICanvasEditorView* CFrameBuffer::GetEditorView()
 {
     return dynamic_cast<ICanvasEditorView*>(m_state->canvasView.load());

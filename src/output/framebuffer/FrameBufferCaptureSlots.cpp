@@ -12,6 +12,7 @@
 #include "output/ports/OutputMainWindow.h"
 #include "output/compositor/ObjectCapture.h"
 #include "platform/log/Logger.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/services/ServiceSlot.h"
 #include "render/Dib.h"
 #include "scene/node/Node.h"
@@ -57,6 +58,12 @@ CapturedPicture CaptureWindow(CFrameBuffer& buffer, CNode& node, uint32_t flags,
 
 } // namespace
 
+// The picture of a text window as the canvas shows it, read from the
+// buffer's canvas target on the canvas view's render context (made
+// current when no context is). `context` null: the window drawn alone
+// at the canvas size; given: the whole canvas through RenderSelection.
+// The pixels keep the layout `flags` asks for; empty without a canvas
+// view, a text window, a context or a window rectangle inside the canvas.
 CapturedPicture CFrameBuffer::CaptureObjectPixels(CNode* node, uint32_t flags, CGL* context)
 {
     if (!GetCanvasView() || !IsTextWindow(node))
@@ -66,6 +73,9 @@ CapturedPicture CFrameBuffer::CaptureObjectPixels(CNode* node, uint32_t flags, C
     return CaptureWindow(*this, *node, flags, context == nullptr, context != nullptr);
 }
 
+// The same picture as a 32-bit bitmap named after the node (CDib keeps
+// B, G, R, A rows bottom-up whatever the flags); null when the capture
+// or the bitmap fails ("Could not create dib (%dx%d) for object texture: %s").
 std::unique_ptr<CDib> CFrameBuffer::CaptureObjectDib(CNode* node, uint32_t flags, CGL* context)
 {
     if (!GetCanvasView() || !IsTextWindow(node))
@@ -75,6 +85,8 @@ std::unique_ptr<CDib> CFrameBuffer::CaptureObjectDib(CNode* node, uint32_t flags
                  *node);
 }
 
+// The whole canvas drawn off screen with a cleared colour and depth, the
+// window's rectangle read from it.
 std::unique_ptr<CDib> CFrameBuffer::CaptureObjectDibOffscreen(CNode* node, uint32_t flags)
 {
     if (!GetCanvasView() || !IsTextWindow(node))
@@ -89,6 +101,11 @@ uint32_t CFrameBuffer::CaptureObjectTexture(CNode* node)
     return CObjectCapture::MakeTexture(CaptureWindow(*this, *node, kCaptureBgra | kCaptureBottomUp, false, false));
 }
 
+// Shows a text window's picture on another object: the window captured
+// off screen becomes the texture (attribute 13) of the target's image
+// (a 2D image or one of its kinds); the canvas view is drawn again. `a`
+// and `b` are kept for the texture owners that take them. False without
+// a canvas view, a text window source, an image target or a picture.
 bool CFrameBuffer::ApplyObjectTexture(CNode* source, CNode* target, int32_t a, int32_t b)
 {
     (void)a;
@@ -112,6 +129,9 @@ bool CFrameBuffer::ApplyObjectTexture(CNode* source, CNode* target, int32_t a, i
     return applied;
 }
 
+// The whole canvas as a still: read on the canvas view's context, handed
+// to the view as a new "Full Page" image (or the selected object's
+// picture). False without a canvas view, a scene or pixels.
 bool CFrameBuffer::GrabFullPage()
 {
     IOutputCanvasView* view = GetCanvasView();
@@ -133,6 +153,12 @@ bool CFrameBuffer::GrabFullPage()
     return view->InsertPageGrab(std::move(dib));
 }
 
+// Reads a message onto the canvas through the main window: text that is
+// a decimal number reads that message number, any other text the file
+// it names. On success the current frame moves to the message's end
+// (unless `keepFrame`) and the canvas view is drawn again; a failed read
+// with `refreshOnFailure` tells the views (0x10012, then 1). False
+// without a main window or when the read failed.
 bool CFrameBuffer::ReadMessageIntoCanvas(const QString& text, bool keepFrame, bool refreshOnFailure)
 {
     IOutputMainWindow* window = Service<IOutputMainWindow>();
@@ -163,6 +189,8 @@ bool CFrameBuffer::ReadMessageAndGrab(const QString& text, bool keepFrame, bool 
     return ReadMessageIntoCanvas(text, keepFrame, refreshOnFailure) && GrabFullPage();
 }
 
+// Draws a 3D template into a frame-buffer object; false (nothing
+// changed) for any other node.
 bool CFrameBuffer::RenderTemplateToFbo(CNode* node, CFrameBufferObject* fbo)
 {
     // Only 3D templates draw into a frame-buffer object of their own; every

@@ -2,6 +2,8 @@
 
 #include "output/framebuffer/FrameBuffer.h"
 
+#include "gl/CS.h"
+#include "output/masks/FrameBufferMasks.h"
 #include "platform/egl/EglContext.h"
 #include "platform/egl/GLHeaders.h"
 
@@ -13,6 +15,10 @@ constexpr float kContextRate = 29.97f;
 
 } // namespace
 
+// The raster of the buffer's own context current on the calling thread
+// (its size, square pixels, 29.97); with none of its own current, the
+// current viewport's while viewport sizing is on (its origin as the
+// offsets), else the buffer's resolution (GetResolution).
 CS CFrameBuffer::GetContextCS()
 {
     int32_t width = 0;

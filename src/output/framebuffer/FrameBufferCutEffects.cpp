@@ -7,6 +7,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/framebuffer/FrameBufferPrivate.h"
 
+#include "output/framebuffer/OutputKinds.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputCutEffectFactory.h"
@@ -103,6 +104,12 @@ bool CFrameBuffer::Data::ReplaceDefaultEffect(const QString& name, bool out)
     return false;
 }
 
+// Replaces the default effect of a direction by one made by name (the
+// old one's length, when valid, and layering flag kept; 15 frames and
+// the outgoing effect on top for a first one); the name is stored as
+// the default's (SetDefaultEffectIn/Out). A name that makes no effect
+// leaves the direction without one, and with neither direction left the
+// effect target goes. True when an effect was made.
 bool CFrameBuffer::SetCutEffectIn(const QString& name)
 {
     return m_state->ReplaceDefaultEffect(name, false);
@@ -124,12 +131,18 @@ void CFrameBuffer::Data::SwapEffectTarget(std::shared_ptr<CFrameBufferObject> ta
     }
 }
 
+// The target an item's scene is drawn into while its cut effect runs,
+// for the effect to composite. It stays the buffer's: a take makes it on
+// the user-interface thread; the compositor borrows it each frame.
 CFrameBufferObject* CFrameBuffer::GetEffectTarget() const
 {
     std::lock_guard lock(m_state->effectTargetLock);
     return m_state->effectTarget.get();
 }
 
+// The target "DefEff" + the buffer's name at its size with the current
+// context's samples (format 0x222 and the sample bits); false without a
+// current context or when it cannot be made.
 bool CFrameBuffer::CreateEffectTarget()
 {
     m_state->SwapEffectTarget(nullptr);
@@ -146,6 +159,11 @@ bool CFrameBuffer::CreateEffectTarget()
     return true;
 }
 
+// The render loop's target on the current context: the one held when
+// that context made it, else one made now (a target made on another
+// context, the canvas view's for instance, cannot be bound here). Null
+// without a current context or when none can be made. The caller's
+// reference keeps it alive while it draws.
 std::shared_ptr<CFrameBufferObject> CFrameBuffer::EnsureEffectTarget()
 {
     if (!EglContext::Current())
@@ -161,6 +179,8 @@ std::shared_ptr<CFrameBufferObject> CFrameBuffer::EnsureEffectTarget()
     return m_state->effectTarget;
 }
 
+// Prepares a cut effect of a playlist line on this buffer (the base
+// keeps no effect state: true for an effect).
 int32_t CFrameBuffer::SetupEffect(const CutEffectSet* set)
 {
     // The effects are prepared on a context: the canvas view's when none is current.
@@ -209,6 +229,11 @@ IOutputCutEffect* CFrameBuffer::Data::GetPendingCutEffectIn() const
     return pendingCutEffectIn.get();
 }
 
+// The effect in of the next cut for a message that takes it over as its
+// own (one that comes on air while a transition renders): the pending
+// one (none is pending afterwards), else the current one (kept by
+// whoever set it), else a hold on the default one, which then outlives
+// its replacement for as long as the message keeps it.
 std::shared_ptr<IOutputCutEffect> CFrameBuffer::HandOverCutEffectIn()
 {
     const auto lock = LockCutEffects();
@@ -219,6 +244,11 @@ std::shared_ptr<IOutputCutEffect> CFrameBuffer::HandOverCutEffectIn()
     return m_state->defaultCutEffectIn;
 }
 
+// A take of `item`: the effects its scene carries
+// (GetSceneCutEffectRecord, scene/graph/SceneCutEffects.h) made through the factory and prepared on this
+// buffer; the effect in becomes the pending one for this cut (a scene
+// without one leaves none pending), the effect out the item's own. True
+// when the scene brought either.
 bool CFrameBuffer::TakeSceneCutEffects(CPlayItem& item)
 {
     CSceneGraph* scene = item.GetScene();
@@ -260,6 +290,10 @@ void CFrameBuffer::Data::DrawEffectPair(int32_t frame, int32_t field, IOutputCut
         second->Render(frame, field, second == out);
 }
 
+// One transition frame of the default pair drawn into the current
+// target (cleared first; two fields on an interlaced output unless one
+// is given) and read back as RGBA into `pixels` at the incoming
+// effect's picture size. False without a default effect.
 bool CFrameBuffer::RenderEffect(int32_t frame, uint8_t* pixels, uint32_t format, bool interlaced, int32_t field)
 {
     (void)format; // the picture is read as RGBA whatever the caller's format
@@ -299,6 +333,8 @@ bool CFrameBuffer::RenderEffect(int32_t frame, uint8_t* pixels, uint32_t format,
     return true;
 }
 
+// The effects' part of ReleaseGLResources: the current pair forgotten,
+// the default effects and the effect target deleted.
 void CFrameBuffer::ReleaseCutEffects()
 {
     if (IOutputEffectEditor* editor = Service<IOutputEffectEditor>())
@@ -314,6 +350,10 @@ void CFrameBuffer::ReleaseCutEffects()
     m_state->SwapEffectTarget(nullptr);
 }
 
+// After the output's context took a new raster: the effect target is
+// made again when its size differs (or `force`) and the defaults with it,
+// the transcode of a board that takes YUVA frames is prepared again, the
+// feature target made again when feature 9 is on.
 void CFrameBuffer::ResizeOutputDependents(const CS& raster, bool force, bool valid)
 {
     IOutputCanvasView* view = GetCanvasView();

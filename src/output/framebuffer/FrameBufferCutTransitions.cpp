@@ -16,6 +16,8 @@
 
 namespace orvia {
 
+// Whether the back-end's output can show a transition: every back-end
+// that shows pictures (HasOutputMode); the plain output window cannot.
 bool CFrameBuffer::IsOutputReady() const
 {
     // Every back-end that shows pictures (the kinds of HasOutputMode: the
@@ -24,6 +26,11 @@ bool CFrameBuffer::IsOutputReady() const
     return kind >= 2 && kind <= 256 && (kind & (kind - 1)) == 0 && kind != 4;
 }
 
+// With a pair: both effects start from their first frame, become the
+// current pair (the effect target made when missing) and the back-end
+// renders the transition (RenderEffectFrame(1, 0, -1, 0)) while the
+// effect-rendering flag is set. Without a pair the take cuts
+// (TakeScene). False when the output is not ready.
 bool CFrameBuffer::RenderCutEffect(const CutEffectSet* pair)
 {
     if (!IsOutputReady())
@@ -47,6 +54,9 @@ bool CFrameBuffer::RenderCutEffect(const CutEffectSet* pair)
     return rendered;
 }
 
+// The back-end's rendering of the output during a transition: the base
+// refreshes its output once (RefreshOutputIfActive); false when the
+// output is not ready.
 bool CFrameBuffer::RenderEffectFrame(int32_t a, int32_t b, int32_t c, int32_t d)
 {
     (void)a;
@@ -68,6 +78,9 @@ bool CFrameBuffer::Data::RefreshOutputIfActive()
     return true;
 }
 
+// With a render context of its own and clock or timer windows in the
+// current message: the take again, so that the output shows their
+// running time. False when there was nothing to redraw.
 bool CFrameBuffer::RedrawCurrentFrame()
 {
     CPlayItem* item = GetCurrentItem();

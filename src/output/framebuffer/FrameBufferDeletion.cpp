@@ -22,6 +22,9 @@
 
 namespace orvia {
 
+// The four view angles reset for the message `item` leaves (on the
+// context current here, else the canvas view's, lent for it); nothing
+// without a canvas view or a document.
 void CFrameBuffer::ResetViewAngles(CPlayItem* item)
 {
     // The scenes keep no flat-view flag: every record takes the distance of

@@ -12,11 +12,15 @@
 
 namespace orvia {
 
+// Small frame and item services (FrameBufferFrameServices.cpp):
+// whether the scenes on air ask for a status text now;
 bool CFrameBuffer::HasStatusText()
 {
     return !GetDefaultStatusText().isEmpty();
 }
 
+// the frame becomes the cue frame of a running output (with
+// `cueWhenRunning`), else the current frame;
 void CFrameBuffer::SetCurrentFrameOrCue(int32_t frame, bool cueWhenRunning)
 {
     if (cueWhenRunning && IsRunning()) {
@@ -28,6 +32,9 @@ void CFrameBuffer::SetCurrentFrameOrCue(int32_t frame, bool cueWhenRunning)
     SetCurrentFrame(frame);
 }
 
+// the active message of the selected scene manager (the output's when
+// the last selection went to the output, else the canvas's); null
+// without that manager.
 CPlayItem* CFrameBuffer::GetActiveItem()
 {
     CSceneManager* manager = GetOutputSelected() ? GetOutputSceneManager() : GetCanvasSceneManager();

@@ -63,6 +63,14 @@ bool SkipsWindowSwap(int32_t boardKind)
 
 } // namespace
 
+// make: when a context is current, "Context %x already current" (level
+// 3, "FB") and true; otherwise (with `save`, the empty context saved
+// first) the canvas view's context is made current: false without a
+// canvas view or when it cannot be. make false: false when no context
+// is current; with `save` the saved context comes back (RestoreContext);
+// without, GL is flushed and the canvas view's context released, or,
+// without a canvas view, the thread's context is released ("Calling
+// wglMakeCurrent", level 7, "FB").
 bool CFrameBuffer::MakeCurrent(bool make, bool save)
 {
     EglContext* current = EglContext::Current();
@@ -92,11 +100,18 @@ bool CFrameBuffer::MakeCurrent(bool make, bool save)
     return true;
 }
 
+// Whether frame-buffer objects with texture attachments can be made on
+// the process's OpenGL.
 bool CFrameBuffer::HasFboTextures()
 {
     return CFrameBufferTargets::HasFboTextures();
 }
 
+// Before the GL layer shuts down: with the canvas view's context current
+// (made current when no context is, and released again), the buffer's
+// targets (canvas, supersample, feature) and the calling thread's mask,
+// filter and object-texture resources are deleted. False when no context
+// could be had (nothing is deleted then: the objects belong to a context).
 bool CFrameBuffer::ReleaseGLResources()
 {
     BorrowedViewContext context(*this);
@@ -115,11 +130,17 @@ bool CFrameBuffer::ReleaseGLResources()
     return true;
 }
 
+// The target the output's frames draw each pass through (render flag
+// 0x4). Passes through to the channel's compositor.
 CFrameBufferObject* CFrameBuffer::GetPassTarget() const
 {
     return m_state->channel->GetPassTarget();
 }
 
+// An input texture that shows a text window: with the canvas view's
+// context current, the window's picture becomes the record's texture
+// (the texture it held before is deleted). False without a canvas view,
+// a text window or a picture.
 bool CFrameBuffer::PrepareInputTexture(CNode* node, InputTexture* record)
 {
     if (!record || !node || !GetCanvasView())
@@ -134,6 +155,8 @@ bool CFrameBuffer::PrepareInputTexture(CNode* node, InputTexture* record)
     return texture != 0;
 }
 
+// An input rendered by a 3D template into the record's target (made and
+// named "InputTexture:%s" after the node when the record has none).
 bool CFrameBuffer::PrepareInputFbo(CNode* node, InputTexture* record)
 {
     if (!record || !node)

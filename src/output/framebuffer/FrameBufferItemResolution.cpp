@@ -11,6 +11,9 @@
 
 namespace orvia {
 
+// The resolution record of the current message (GetCurrentItem: the
+// output's on its play thread, the canvas's elsewhere) becomes
+// `standard`; false without a current message.
 bool CFrameBuffer::SetCurrentItemResolution(const CS& standard)
 {
     CPlayItem* item = GetCurrentItem();
@@ -21,6 +24,10 @@ bool CFrameBuffer::SetCurrentItemResolution(const CS& standard)
     return true;
 }
 
+// The resolution that applies to `item` (null: the current message):
+// its record; without an item or a record, the main frame's canvas
+// ("Preference" width, height, pixel aspect and frame rate), without a
+// main frame the default record (1 x 1 at 29.97).
 void CFrameBuffer::GetResolution(CS* standard, CPlayItem* item)
 {
     if (!standard) {
@@ -35,6 +42,13 @@ void CFrameBuffer::GetResolution(CS* standard, CPlayItem* item)
     *standard = m_state->GetMainFrameCanvasCS();
 }
 
+// The picture size from a render context: a context of `size` (width,
+// height; GetCaptureContext) or, with null, the primary one, made for the
+// output standard when there is none (GetRenderContext). The buffer's
+// width and height become the context's, and `item` (null: the current
+// message) takes that size; the context is released again when it was
+// not current before. Null (nothing changed) without an item or a
+// context; else the context.
 CPBufferContext* CFrameBuffer::SetItemSizeFromContext(const int32_t* size, CPlayItem* item)
 {
     if (!item) {
@@ -64,6 +78,12 @@ CPBufferContext* CFrameBuffer::SetItemSizeFromContext(const int32_t* size, CPlay
     return context;
 }
 
+// Installs `manager` (made for this buffer) as the output scene manager
+// (`output`) or the canvas one. The one it replaces ends its play
+// thread first; with `deleteOld` it is deleted, else it is handed back
+// in `manager`. Refused (false, nothing changed) for no manager, one of
+// another buffer or of the other kind, or while a play runs on the
+// buffer. Called on the user-interface thread.
 bool CFrameBuffer::ReplaceSceneManager(std::unique_ptr<CSceneManager>& manager, bool output, bool deleteOld)
 {
     if (!manager || manager->GetFrameBuffer() != this || manager->IsOutputManager() != output) {

@@ -4,6 +4,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 
 #include "output/compositor/FrameBufferObject.h"
+#include "output/framebuffer/OutputKinds.h"
 #include "platform/egl/EglContext.h"
 
 #include <GL/gl.h>
@@ -13,6 +14,10 @@
 
 namespace orvia {
 
+// The canvas frame at the output's raster (its camera, no editing
+// overlay) drawn on the context current on the calling thread (the
+// canvas view's or the buffer's own) and read into `pixels` (4 bytes a
+// pixel, bottom row first); false without such a context.
 bool CFrameBuffer::RenderCanvasStill(uint8_t* pixels, int32_t width, int32_t height, uint32_t format)
 {
     // The canvas frame as the output shows it: drawn on the context current
@@ -33,16 +38,28 @@ bool CFrameBuffer::RenderCanvasStill(uint8_t* pixels, int32_t width, int32_t hei
     return read;
 }
 
+// Outputs that show pictures the program renders for them (kinds 2 to
+// 256: every back-end but the plain output window) have an output mode
+// of their own; a started one refreshes itself.
 bool CFrameBuffer::HasOutputMode() const
 {
     return OutputKind::IsRendered(static_cast<uint32_t>(GetOutputKind()), true);
 }
 
+// Outputs that take a still rendered from the canvas (kinds 8 to 256:
+// the boards, the virtual output, GPU and external outputs; not the
+// light SD board). The canvas view's LIVE mode renders its edits to
+// such an output.
 bool CFrameBuffer::SupportsRenderToOutput() const
 {
     return OutputKind::IsRendered(static_cast<uint32_t>(GetOutputKind()), false);
 }
 
+// Renders the canvas's current message at the output's picture size
+// (RenderCanvasStill; without a context current, the back-end's preview
+// render) and shows it as the output's still picture. False while the output
+// runs, plays or plays in the canvas, for an output that does not take
+// such stills (the base), or when the render or the show fails.
 bool CFrameBuffer::RenderToOutput()
 {
     if (IsRunning() || IsPlaying() || IsCanvasPlayActive())

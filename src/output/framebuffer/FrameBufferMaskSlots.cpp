@@ -9,11 +9,17 @@
 
 namespace orvia {
 
+// The calling thread's mask resources (made on first use), its mask
+// target (made or replaced as the drawing needs; null on failure) and its
+// mask programs (built on first request). ReleaseMaskingData deletes the
+// calling thread's.
 IMaskResources* CFrameBuffer::GetMaskResources()
 {
     return &m_state->masks.ForThisThread();
 }
 
+// The calling thread's filter-pass resources (filter target and
+// programs) and object-texture targets, beside its masks.
 IFilterResources* CFrameBuffer::GetFilterResources()
 {
     return &m_state->masks.ForThisThread().Filter();

@@ -15,6 +15,11 @@
 
 namespace orvia {
 
+// The frame-buffer object of one texture layer (surface, layer) of the
+// node's primitive, made empty and named "%s:%d:%d" (node, surface,
+// layer) when the layer has none yet (its user sizes it); null when the
+// node has no primitive of a known kind or no such layer
+// (ports/ObjectTextureLayers.h).
 CFrameBufferObject* CFrameBuffer::GetObjectFbo(CNode* node, int32_t surface, int32_t layer)
 {
     const CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
@@ -30,6 +35,8 @@ CFrameBufferObject* CFrameBuffer::GetObjectFbo(CNode* node, int32_t surface, int
     return slot->get();
 }
 
+// That object, cleared first when the primitive asks for it, drawn by
+// the node's 3D template (RenderTemplateToFbo); false without one.
 bool CFrameBuffer::PrepareObjectFbo(CNode* node, int32_t surface, int32_t layer)
 {
     CFrameBufferObject* fbo = GetObjectFbo(node, surface, layer);

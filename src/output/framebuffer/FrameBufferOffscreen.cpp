@@ -15,6 +15,14 @@
 
 namespace orvia {
 
+// Draws the canvas's current frame once at `width` x `height` into the
+// current target (`target`: that frame-buffer object, read from its first
+// colour attachment) and reads the rectangle at `origin` (x, y; null:
+// 0, 0) of `size` (null: the whole frame) into `pixels` in `format`
+// (GL_RGBA, GL_BGRA) with unsigned bytes. A context must be current: the
+// buffer's own, or a canvas view's. `forwardOnly` draws one selection
+// frame instead and reads nothing. False for an empty size, without a
+// context or without a scene.
 bool CFrameBuffer::RenderFrame(int32_t width, int32_t height, uint8_t* pixels, uint32_t format,
                                const int32_t* origin, const int32_t* size, CFrameBufferObject* target,
                                bool forwardOnly)

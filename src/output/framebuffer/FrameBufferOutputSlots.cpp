@@ -15,6 +15,10 @@
 
 namespace orvia {
 
+// A back-end (the virtual output, a window output, a board) replaces
+// these; the base is an output that shows nothing ("Offline", kind 1).
+// The play loop calls PrepareOutputBuffers, StartOutput, RenderOutputFrame
+// once per frame and FinishOutput, in that order, on the playout thread.
 bool CFrameBuffer::Open(int32_t, int32_t, int32_t)
 {
     return false;
@@ -37,6 +41,8 @@ bool CFrameBuffer::GetVersion(QString*) const
     return false;
 }
 
+// The video modes the back-end can show, one bit a mode; false (and
+// nothing written) without an answer or without `mask`.
 bool CFrameBuffer::GetModeMask(uint32_t*) const
 {
     return false;
@@ -70,6 +76,11 @@ int32_t CFrameBuffer::RenderOutputFrame(int32_t frame, bool, const std::vector<C
     return FireFrameEventAll(frame, 4) != 0 ? kOutputFrameEnded : 0;
 }
 
+// Consumers attached to the frames the back-end hands on (not owned;
+// removed before they die): each takes every frame once, after the
+// back-end's own (OutputConsumerList.h). False for null or one already
+// attached, and on removal for one that was not. Both pass through to
+// the channel's consumer list.
 bool CFrameBuffer::AddOutputConsumer(IOutputConsumer* consumer)
 {
     return m_state->channel->Consumers().Add(consumer);
@@ -80,6 +91,8 @@ bool CFrameBuffer::RemoveOutputConsumer(IOutputConsumer* consumer)
     return m_state->channel->Consumers().Remove(consumer);
 }
 
+// The consumers a back-end hands each composed frame to: its own, set
+// at construction, and those attached. Passes through to the channel.
 COutputConsumerList& CFrameBuffer::OutputConsumers()
 {
     return m_state->channel->Consumers();
@@ -95,6 +108,10 @@ bool CFrameBuffer::RedrawOutput(bool)
     return false;
 }
 
+// The read-back of a frame in strips: the address the strip is read into
+// (null for a bound pixel-pack buffer), and the end of a strip. Both
+// answer E_INVALIDARG when no capture slot is current. They stay the
+// back-end's: the slots are its memory; the compositor only reads into them.
 HRESULT CFrameBuffer::GetCaptureTarget(int32_t, uint8_t** address)
 {
     if (address) {
@@ -108,6 +125,9 @@ HRESULT CFrameBuffer::FinishCaptureStrip(int32_t)
     return E_INVALIDARG;
 }
 
+// The shared memory "OrviaFB%dFrameData" of `frameCount` frames of the
+// picture size (stride width x 4, the pixel format of GetPixelFormat);
+// false when it cannot be made. Delete drops it (readers keep their maps).
 bool CFrameBuffer::CreateSharedMemory(int32_t frameCount)
 {
     const int32_t width = GetWidth();
@@ -123,6 +143,8 @@ bool CFrameBuffer::CreateSharedMemory(int32_t frameCount)
     return false;
 }
 
+// The shared memory is made already as CreateSharedMemory(frameCount)
+// would make it: that call keeps it, pixels and all.
 bool CFrameBuffer::SharedMemoryFits(int32_t frameCount)
 {
     return m_state->sharedMemory && m_state->sharedMemory->IsValid() && m_state->sharedMemory->GetNumber() == GetNumber() &&
@@ -135,6 +157,15 @@ void CFrameBuffer::DeleteSharedMemory()
     m_state->sharedMemory.reset();
 }
 
+// The current frame drawn into shared frame 0 and published there, for
+// a client that reads this buffer's frames (the image objects' captures):
+// the shared frames are made first when there are none of the picture
+// size. The frame is drawn on the context current here (RenderCanvasStill)
+// or, without one, in the back-end's alternate context
+// (RenderPreviewFrame), bottom row first in the shared frames' pixel
+// format. False for a size other than the picture's, a row length other
+// than width x 4, while the output runs or plays (its copy run owns the
+// frames), or when the frames cannot be made or the frame drawn.
 bool CFrameBuffer::CopyFrameToSharedMemory(int32_t width, int32_t height, int32_t rowLength)
 {
     if (width < 1 || height < 1 || width != GetWidth() || height != GetHeight() ||
@@ -176,6 +207,8 @@ bool CFrameBuffer::GetCanvasStandard(const CSceneGraph&, CS* standard) const
     return standard->width > 1 && standard->height > 1;
 }
 
+// The canvas the buffer's messages are laid out on (the editor's, which
+// the editor window gives every buffer); false until it is given.
 bool CFrameBuffer::GetLayoutCanvas(CS* standard) const
 {
     std::lock_guard lock(m_state->standardLock);
@@ -185,6 +218,8 @@ bool CFrameBuffer::GetLayoutCanvas(CS* standard) const
     return true;
 }
 
+// The current view angle's viewport (false before the record was given
+// the buffer's raster).
 bool CFrameBuffer::GetViewAngleViewport(int32_t viewport[4]) const
 {
     if (!viewport)
@@ -210,6 +245,8 @@ void CFrameBuffer::SetPictureSize(int32_t width, int32_t height)
     m_state->height = height;
 }
 
+// The default cut effects into and out of air (a type name such as
+// "Dissolve"; empty for none). "None" or an empty name clears one.
 void CFrameBuffer::SetDefaultEffectIn(const QString& type)
 {
     std::lock_guard lock(m_state->statusLock);
@@ -234,6 +271,8 @@ QString CFrameBuffer::GetDefaultEffectOut() const
     return m_state->defaultEffectOut;
 }
 
+// The frame event (1 shown, 4 rendered, 100 + n copied into shared frame
+// n) of this buffer, broadcast to automation clients and plug-ins.
 void CFrameBuffer::FireFrameEventChain(int32_t frame, int32_t kind, int32_t extra)
 {
     if (IOutputPluginEvents* events = Service<IOutputPluginEvents>())

@@ -6,6 +6,8 @@
 
 namespace orvia {
 
+// Tells the overlay layer, when there is one, where a play of the output
+// stands.
 void CFrameBuffer::NotifyOverlayLayer(IOverlayLayer::OutputEvent event)
 {
     std::lock_guard<std::mutex> guard(m_state->overlayLayerLock);

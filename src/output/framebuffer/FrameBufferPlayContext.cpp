@@ -12,12 +12,19 @@
 
 namespace orvia {
 
+// The render context of a play (FrameBufferPlayContext.cpp). A back-end
+// with a context of its own plays in it; a buffer without one (the base,
+// the simulated output) plays in the context its back-end makes current.
+// Usable: no own context, or one with its drawing surface.
 bool CFrameBuffer::IsPlayContextUsable()
 {
     CPBufferContext* context = GetRenderContext(false);
     return !context || context->HasDevice(0);
 }
 
+// Makes the own context current on the calling thread; a back-end with
+// its own context but no board (a negative board number) cannot play:
+// the context is released again and the answer is false.
 bool CFrameBuffer::BeginPlayContext()
 {
     CPBufferContext* context = GetRenderContext(false);
@@ -36,6 +43,8 @@ bool CFrameBuffer::BeginPlayContext()
     return true;
 }
 
+// Between frames: the own context current again on this thread (with the
+// viewport over the buffer) when something else took its place.
 void CFrameBuffer::KeepPlayContextCurrent()
 {
     CPBufferContext* context = GetRenderContext(false);
@@ -55,6 +64,9 @@ void CFrameBuffer::EndPlayContext()
     }
 }
 
+// A start hands the buffer's own context to its play thread: when it is
+// current on the calling thread it is made not current there and its
+// use ended (CGLContext slots 2 and 11). Whether it was current here.
 bool CFrameBuffer::ReleaseRenderContextHere()
 {
     CPBufferContext* context = GetRenderContext(false);
@@ -66,6 +78,11 @@ bool CFrameBuffer::ReleaseRenderContextHere()
     return true;
 }
 
+// Before a play thread takes over, the calling thread gives up whatever
+// render context it has current: a registered one (a frame buffer's)
+// through its make-current with false and its end of use, any other
+// through the platform context. Whether one was current (nothing is
+// current here afterwards).
 bool CFrameBuffer::ReleaseCallingThreadContext()
 {
     EglContext* current = EglContext::Current();

@@ -65,6 +65,10 @@ bool AcceptsPauses(const CPrimitive* primitive)
 
 } // namespace
 
+// Rebuild the pause and loop tables from the canvas message: the
+// "Pauses" node's keys and the text windows' pause keys (in frame
+// order), and the loops of the "Loops" node. The control nodes are
+// looked up, never made: a message without them gets empty tables.
 bool CFrameBuffer::BuildPause(std::list<PauseEntry>& table)
 {
     table.clear();
@@ -160,11 +164,17 @@ void CFrameBuffer::Data::ClearPlayTables()
     loopTable.clear();
 }
 
+// The per-frame pause entry of a back-end's play loop (the polling
+// form): true when no pause holds.
 bool CFrameBuffer::PollPause(const PauseEntry* entry)
 {
     return m_state->pauseCheck->Poll(entry);
 }
 
+// Services one pause and blocks until it is over (the blocking form):
+// a key or GPI pause waits, polling every 3 ms, until it is released,
+// its GPI fires or the play is cancelled; a delay counts one frame a
+// call (false while frames remain); a held pause answers false at once.
 bool CFrameBuffer::CheckPause(const PauseEntry* entry)
 {
     if (!entry) {
@@ -173,6 +183,8 @@ bool CFrameBuffer::CheckPause(const PauseEntry* entry)
     return m_state->pauseCheck->Wait(*entry);
 }
 
+// CheckPause on `buffer` (true at once without one); a cancelled play
+// also asks the back-end's cancel hook.
 bool CFrameBuffer::WaitPause(const PauseEntry* entry, CFrameBuffer* buffer)
 {
     if (!buffer) {

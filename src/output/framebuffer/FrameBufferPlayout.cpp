@@ -36,6 +36,10 @@ constexpr uint32_t kLongestOperationWaitMs = 1000;
 
 // ---- events ----
 
+// Frame-buffer events (7 start gate, 28 output start confirmed, 8 output
+// started, 9 cancelled, 13 ended, 29 play ended, 34 preload, 35 play loop,
+// 37 frame loop ended, 41 stopped) go to the plug-ins and automation
+// clients with the buffer number, then to the paired buffer.
 void CFrameBuffer::FireFrameBufferEvent(int32_t code)
 {
     IPluginEvents* events = Service<IPluginEvents>();
@@ -112,6 +116,9 @@ bool CFrameBuffer::StoreStatusText(const QString& text)
     return true;
 }
 
+// The status text: the empty text shows what the scenes ask for (the
+// default status). Every change is announced once ("FB%d %s", or
+// "FB%d Resumed" for the empty text).
 void CFrameBuffer::ShowStatus(const QString& text)
 {
     StoreStatusText(text.isEmpty() ? GetDefaultStatusText() : text);
@@ -141,6 +148,12 @@ QString CFrameBuffer::GetMessageLabel()
     return MessageLabelOf(item->GetFilePath(), OutputPreferenceDefaults::KeepMessageNumbers());
 }
 
+// The title line of the buffer's view: "Msg: %s  Base: %s%s   Dir: %s   "
+// (message label, base label, "*" for a modified message else " ", the
+// messages folder) on the current buffer, "Msg: %s%s  " on another (or
+// without a base label "Msg: %s%s  Dir: %s   "), then the buffer's name
+// and board name, " : Full Scene Antialias Active" with antialiasing on
+// and the mode's "- [Nx]".
 QString CFrameBuffer::GetViewTitle()
 {
     CSceneManager* manager = GetOutputSceneManager();
@@ -247,6 +260,10 @@ bool CFrameBuffer::PassStartGate(bool ask)
 
 // ---- rendering ----
 
+// The incoming cut effect of the next take: the current one. The stage
+// asks this and GetEffectOutFor before a frame is drawn
+// (output/scenes/FrameBufferStageOutput.h). Both stay here: a take sets the
+// effects from the user-interface thread, and a back-end may choose them.
 IOutputCutEffect* CFrameBuffer::GetCutEffectIn()
 {
     if (IOutputCutEffect* pending = m_state->GetPendingCutEffectIn()) {
@@ -258,6 +275,9 @@ IOutputCutEffect* CFrameBuffer::GetCutEffectIn()
     return GetDefaultCutEffect(false);
 }
 
+// The outgoing cut effect of an item: the item's own, else the current
+// one, else the default effect out (null item: the current one, else the
+// default).
 IOutputCutEffect* CFrameBuffer::GetEffectOutFor(CPlayItem* item)
 {
     if (IOutputCutEffect* own = item ? item->GetEffectOut() : nullptr) {
@@ -269,6 +289,10 @@ IOutputCutEffect* CFrameBuffer::GetEffectOutFor(CPlayItem* item)
     return GetDefaultCutEffect(true);
 }
 
+// Renders one pass (field) of an item; true when the item has nothing
+// left to play. The base draws the scene and answers by its length. The
+// compositor's per-item draw: a back-end overrides it to draw an item
+// its own way.
 bool CFrameBuffer::RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass)
 {
     // The pass holds while this item is drawn, whatever leaves the drawing.
@@ -345,6 +369,11 @@ bool CFrameBuffer::TriggerOperation(int32_t operation, uintptr_t argument, uint3
     return true;
 }
 
+// The pacing event of a linked pair, made once on the first call: the
+// buffer whose output leads the pair gets "TagMaster", its alternate
+// buffer "TagSlave" (automatic reset, not signalled; an object of this
+// process). The name of the first call stays. The back-ends wait on it
+// and signal it to keep the two outputs in step.
 ThreadEvent& CFrameBuffer::EnsureTagEvent(const QString& name)
 {
     std::lock_guard lock(m_state->tagEventLock);

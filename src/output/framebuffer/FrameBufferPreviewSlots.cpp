@@ -11,6 +11,8 @@ void CFrameBuffer::ShowPreviewClone()
     m_state->preview.ShowPreviewClone(*this, GetManager());
 }
 
+// Renders this buffer's current frame and shows it as a still on
+// `target`; true when shown.
 bool CFrameBuffer::PreviewTo(CFrameBuffer* target)
 {
     const bool shown = m_state->preview.PreviewTo(*this, target);
@@ -21,6 +23,9 @@ bool CFrameBuffer::PreviewTo(CFrameBuffer* target)
     return shown;
 }
 
+// Shows a still (width x height, 4 bytes a pixel, bottom row first; null:
+// this buffer's own current frame) while nothing plays; the base shows
+// nothing and answers false.
 bool CFrameBuffer::ShowPicture(const uint8_t* pixels)
 {
     (void)pixels;
@@ -32,6 +37,8 @@ void CFrameBuffer::StopForPreview()
     CFrameBufferPreview::StopForPreview(*this);
 }
 
+// The back-end's render of the current frame into `pixels` in its
+// alternate context (never the playout thread's); the base has none.
 bool CFrameBuffer::RenderPreviewFrame(uint8_t* pixels, int32_t width, int32_t height, uint32_t format)
 {
     (void)pixels;

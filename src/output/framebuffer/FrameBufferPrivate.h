@@ -1,11 +1,13 @@
 #pragma once
 
-// CFrameBuffer::Data: the frame buffer's state, private to the files of
-// src/output/framebuffer/. The buffer reaches it through one pointer made
-// with the buffer and kept for its whole life. The fields are declared in
-// the order they are to be destroyed in reverse: the cut effects and the
-// cached item go first, the scene managers and play threads after them, the
-// manager link last.
+// CFrameBuffer::Data: the frame buffer's state and the steps only the files
+// of src/output/framebuffer/ take, reached through the buffer's one pointer
+// (m_state), made with the buffer and kept for its whole life. The steps
+// reach the buffer's public side through `owner`.
+//
+// Fields go in reverse order of declaration when the buffer is destroyed,
+// after its destructor has ended both play threads and let the scene
+// managers and the transport go: a new field goes where its life fits.
 
 #include "gl/CS.h"
 #include "gl/SavedContextStack.h"
@@ -32,9 +34,13 @@
 
 namespace orvia {
 
+class COutputPlayThread;
+class IOutputTransport;
+class ITimedEventMap;
+
 struct CFrameBuffer::Data
 {
-    Data(CFrameBuffer& owner, IFrameBufferManager* bufferManager);
+    Data(CFrameBuffer& buffer, IFrameBufferManager* bufferManager);
     ~Data();
     Data(const Data&) = delete;
     Data& operator=(const Data&) = delete;

@@ -100,6 +100,8 @@ void DrawViewAnglesOf(CFrameBuffer& buffer, IOutputCanvasView& view)
 
 } // namespace
 
+// Asks the main frame to redraw the outputs' status (`statusText`) or
+// error text (ports/OutputStatusRefresh.h); nothing without it.
 void CFrameBuffer::PostStatusRefresh(bool statusText)
 {
     if (IOutputStatusRefresh* refresh = Service<IOutputStatusRefresh>()) {
@@ -113,6 +115,10 @@ void CFrameBuffer::SetStatusText(const QString& text)
     PostStatusRefresh(true);
 }
 
+// Enables the categories of `mask` of the item's scene (null: the canvas
+// message) for the next drawing: at the nodes' own frames (-1) while the
+// item plays on an output or a canvas playback runs, else at the root
+// buffer's current frame. False (nothing changed) without a scene.
 bool CFrameBuffer::EnableScene(int32_t mask, int32_t ignored, CPlayItem* item)
 {
     (void)ignored;
@@ -201,6 +207,8 @@ void CFrameBuffer::SetGlobalCurrentFrame(int32_t frame)
     CSceneGraph::SetGlobalCurrentFrame(frame);
 }
 
+// Publishes the root buffer's current frame as the process's current
+// frame for the scene (null: the canvas message); false without a scene.
 bool CFrameBuffer::ApplyFrameToScene(CSceneGraph* scene)
 {
     if (!scene) {
@@ -220,6 +228,8 @@ void CFrameBuffer::ApplyFrameToScene(CSceneElements& item)
     ApplyFrameToScene(item.GetScene());
 }
 
+// The current frame; with `reattach` the transport follows it (started
+// when the buffer runs and it is not active).
 void CFrameBuffer::SetCurrentFrame(int32_t frame, bool reattach)
 {
     MoveFollowingTransport(*this, *m_state->transport, frame);
@@ -233,6 +243,10 @@ void CFrameBuffer::SetCurrentFrame(int32_t frame, bool reattach)
     SetCurrentFrame(frame);
 }
 
+// Stores `on` as the restart flag; on the current buffer `on` moves the
+// canvas to the message's preview frame ("Preview Frame", at most its
+// length; its length without one), the document's timeline told with
+// `notify`, and redraws the canvas view.
 void CFrameBuffer::ShowPreviewFrame(bool on, bool notify)
 {
     SetRestart(on);
@@ -261,6 +275,10 @@ void CFrameBuffer::SetPlayState(bool on)
     SetPlayPending(on);
 }
 
+// Draws the canvas message into the buffer's canvas view on the view's
+// own context; true when it drew. False without a view or a message,
+// when the context cannot be made current, or while a canvas playback
+// owns the buffer; the play-state pair is clear afterwards in every case.
 bool CFrameBuffer::DrawToView(uint32_t flags)
 {
     IOutputCanvasView* view = GetCanvasView();

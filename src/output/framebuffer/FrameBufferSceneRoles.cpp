@@ -27,6 +27,8 @@ bool CFrameBuffer::HasOverlayLayer() const
     return m_state->overlayLayer != nullptr;
 }
 
+// Runs `use` on the overlay layer under its lock; false (nothing run)
+// without a layer. The layer is never handed out: it can be replaced.
 bool CFrameBuffer::WithOverlayLayer(const std::function<void(IOverlayLayer&)>& use) const
 {
     std::lock_guard<std::mutex> guard(m_state->overlayLayerLock);
@@ -42,6 +44,8 @@ bool CFrameBuffer::RefreshOverlayLayer()
     return m_state->overlayLayer && m_state->overlayLayer->RefreshLayerObject();
 }
 
+// The GUID of the scene a script last selected on the canvas document's
+// current output, as the document hands it on.
 QString CFrameBuffer::GetSelectedSceneGUID() const
 {
     std::lock_guard<std::mutex> guard(m_state->selectedSceneGuidLock);
@@ -54,6 +58,8 @@ void CFrameBuffer::SetSelectedSceneGUID(const QString& guid)
     m_state->selectedSceneGuid = guid;
 }
 
+// IOutputMainFrameOptions: the main frame's inverting option (off
+// without a main frame).
 bool CFrameBuffer::IsInvertingOption() const
 {
     return OutputPreferenceDefaults::InvertingOption();

@@ -22,6 +22,12 @@ constexpr uint32_t kSelectCanvas = 2;
 
 } // namespace
 
+// Draws the scene once for GL selection (or a capture at the output's
+// size): select flags 16 for a play on a paired buffer, 32 for a play of
+// a clone, else 2; the scene enabled, the render state set, depth
+// cleared, one canvas frame drawn (`direct`: each node at its own
+// frame), the stencil test off and the select flags cleared again. The
+// scene's render result; false without a scene.
 bool CFrameBuffer::RenderSelection(int32_t argument, CPlayItem* item, bool direct)
 {
     (void)argument;

@@ -10,6 +10,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/framebuffer/FrameBufferPrivate.h"
 
+#include "output/framebuffer/OutputKinds.h"
 #include "output/ports/OutputTransport.h"
 
 #include "output/Event24Notice.h"
@@ -26,6 +27,7 @@
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/log/Logger.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "scene/graph/SceneGraph.h"
@@ -77,6 +79,8 @@ private:
 
 } // namespace
 
+// Starts an output play on the buffer's own play thread; false while a
+// play is active or when no thread could be had.
 bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
 {
     if (IsPlaying() || IsRunning()) {
@@ -219,6 +223,8 @@ bool CFrameBuffer::PlayHardware(int32_t argument)
     return false;
 }
 
+// The software play loop: frame after frame of the canvas message until
+// the back-end or a cancel ends it; false when nothing could be played.
 bool CFrameBuffer::PlayAnimation()
 {
     if (GetOutputSceneManager() || !IsPreloaded()) {
@@ -347,6 +353,10 @@ void CFrameBuffer::SignalAsyncStop()
     }
 }
 
+// A back-end's play has ended: a cancelled run reports event 9; the
+// playing event is set (not for the current buffer when its play caps
+// have bit 0: that play reports through its own end); the next play
+// starts from the cue only when asked again.
 void CFrameBuffer::NotifyPlayFinished()
 {
     if (IsRunning() && IsCancelRequested()) {
@@ -367,12 +377,16 @@ void CFrameBuffer::SetPlayEvents(bool set)
     }
 }
 
+// Moves to `frame`: automation clients hear of it (frame event 1) and
+// the canvas message's current frame becomes it.
 void CFrameBuffer::GoToFrame(int32_t frame)
 {
     FireFrameEventChain(frame, 1, 0);
     SetCurrentFrame(frame);
 }
 
+// Stops the output (the ignore setting "IgnoreEvent24" leaves it alone),
+// marks it stopped and fires event 41.
 bool CFrameBuffer::Stop(bool erase)
 {
     // Marked first: the play that this stop ends must not report a cancel.
@@ -424,6 +438,11 @@ void CFrameBuffer::StopBuffer(bool erase)
     }
 }
 
+// Stops the messages on air: with kStopAllScenes every one is
+// cancelled; without it, the active one alone when others share the
+// output (all of them when it is the only one). Nothing happens, false,
+// when the last selection went to the canvas and
+// kStopEvenIfCanvasSelected is clear, or without an active message.
 bool CFrameBuffer::StopOutputScenes(uint32_t flags)
 {
     CSceneManager* output = GetOutputSceneManager();
@@ -444,6 +463,8 @@ bool CFrameBuffer::StopOutputScenes(uint32_t flags)
     return true;
 }
 
+// The active message on air is cancelled at once (play state 8,
+// committed); false without one.
 bool CFrameBuffer::CancelActiveOutputItem()
 {
     CSceneManager* output = GetOutputSceneManager();
@@ -451,6 +472,8 @@ bool CFrameBuffer::CancelActiveOutputItem()
     return item && output->WithItemLocked(item, [](CPlayItem& held) { held.SetPlayState(PlayState::kSceneEnded, true); });
 }
 
+// Stop(true), then, when the output was running, waits up to 3 s (100 ms
+// steps) for it to end, then every message leaves the output.
 void CFrameBuffer::StopAndEndOutput()
 {
     const bool wasRunning = IsRunning();
@@ -503,6 +526,10 @@ bool CFrameBuffer::SetupEffect(IOutputCutEffect* effect, bool out)
     return effect != nullptr;
 }
 
+// Plays a playlist line through the main frame: its cut effects are set
+// up on this buffer, then the main frame is asked to play the line's
+// message; an asynchronous request waits for the main frame's done
+// signal. True when the main frame accepted it.
 bool CFrameBuffer::PlayPlaylistLine(bool synchronous, PlaylistLineRequest* line)
 {
     if (!line) {

@@ -6,6 +6,7 @@
 #include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "output/OutputChannel.h"
+#include "output/compositor/FieldMask.h"
 #include "output/playout/PairedOperations.h"
 #include "output/playout/PauseCheck.h"
 
@@ -109,6 +110,9 @@ bool CFrameBuffer::IsPlaying() const
     return m_state->playing.load() || m_state->playPending.load() || m_state->renderingMarks.load();
 }
 
+// Set while a back-end draws a frame outside a play (RedrawOutput):
+// meanwhile IsPlaying answers true, so no play, swap or second redraw
+// takes the buffer, and the scenes draw as on a playing output.
 void CFrameBuffer::SetRenderingMarks(bool on)
 {
     m_state->renderingMarks.store(on);
@@ -119,6 +123,8 @@ bool CFrameBuffer::HasRenderingMarks() const
     return m_state->renderingMarks.load();
 }
 
+// The busy flag: set while a back-end renders one output frame of a play
+// (from before its render to after the frame is queued).
 void CFrameBuffer::SetBusy(bool on)
 {
     m_state->busy.store(on);
@@ -129,6 +135,9 @@ bool CFrameBuffer::IsBusy() const
     return m_state->busy.load();
 }
 
+// The render mark of an output frame: set while a frame whose transport
+// moves on from the frame before (an interlaced frame of a play) is
+// rendered; cleared when it is done.
 void CFrameBuffer::SetRenderMark(bool on)
 {
     m_state->renderMark.store(on);
@@ -210,6 +219,9 @@ ThreadEvent& CFrameBuffer::GetAccelPlayEvent()
     return m_state->accelPlayEvent;
 }
 
+// The preview state: the canvas shows the buffer's message as a preview
+// of one of its frames (the main window's version pane says so while it
+// is on). Switching the preview mode off clears it.
 void CFrameBuffer::SetPreview(bool on)
 {
     m_state->previewShown.store(on);
@@ -220,6 +232,9 @@ bool CFrameBuffer::IsPreview() const
     return m_state->previewShown.load();
 }
 
+// The buffer's own import settings of graphics: the pixel-aspect
+// correction and the automatic standards conversion; negative (the
+// default) when the buffer has none and the preferences apply.
 void CFrameBuffer::SetImportPixelAspect(int32_t value)
 {
     m_state->importPixelAspect.store(value);
@@ -250,11 +265,16 @@ CSceneManager* CFrameBuffer::GetOutputSceneManager() const
     return m_state->outputManager.get();
 }
 
+// The overlay (output) scene manager when `overlay`, else the main
+// (canvas) one; never the other one in place of a missing one.
 CSceneManager* CFrameBuffer::GetSceneManager(bool overlay) const
 {
     return overlay ? m_state->outputManager.get() : m_state->canvasManager.get();
 }
 
+// The overlay-active flag: set, the output (overlay) scene manager is the
+// active one the scene-entry commands step through, else the canvas one
+// (FrameBufferActiveManager.cpp). Any thread.
 bool CFrameBuffer::IsOverlayActive() const
 {
     return m_state->overlayActive.load();
@@ -280,6 +300,10 @@ CSceneGraph* CFrameBuffer::GetLastAddedScene() const
     return m_state->lastAddedScene.load();
 }
 
+// The picture an output redraws itself from while nothing plays
+// (RedrawOutput with skipRender): width x height x 4 bytes, made by a
+// back-end that shows pictures (the virtual output sizes it with its
+// standard). An output without one has none (empty).
 bool CFrameBuffer::HasPixelBuffer() const
 {
     return !m_state->pixelBuffer.empty();
@@ -290,6 +314,8 @@ const std::vector<uint8_t>& CFrameBuffer::GetPixelBuffer() const
     return m_state->pixelBuffer;
 }
 
+// The output's frame step: its stage, compositor and consumers
+// (OutputChannel.h), made with the buffer and kept for its whole life.
 COutputChannel& CFrameBuffer::OutputChannel()
 {
     return *m_state->channel;
@@ -430,6 +456,8 @@ void CFrameBuffer::SetTransportMode(int32_t field)
     m_state->fieldWord.store(field);
 }
 
+// Held while a frame stages and draws its cut effects: the default
+// effects are replaced or released only between frames.
 std::unique_lock<std::recursive_mutex> CFrameBuffer::LockCutEffects() const
 {
     return std::unique_lock<std::recursive_mutex>(m_state->cutEffectLock);
@@ -440,6 +468,8 @@ std::unique_lock<std::recursive_mutex> CFrameBuffer::LockCutEffects(std::try_to_
     return std::unique_lock<std::recursive_mutex>(m_state->cutEffectLock, std::try_to_lock);
 }
 
+// The clone parent (a preview clone renders but never advances effects);
+// the stage asks it, with IsInterlaced, before each frame.
 CFrameBuffer* CFrameBuffer::GetCloneParent() const
 {
     return m_state->cloneParent;
@@ -450,6 +480,8 @@ void CFrameBuffer::SetCloneParent(CFrameBuffer* parent)
     m_state->cloneParent = parent;
 }
 
+// Paired buffers: operations sent to the alternate buffer, first in,
+// first out; the peer runs them with ServeOperations on its own thread.
 CFrameBuffer* CFrameBuffer::GetAlternateBuffer() const
 {
     return m_state->alternate.load();
@@ -501,6 +533,9 @@ bool CFrameBuffer::WasStopped() const
     return m_state->stopped.load();
 }
 
+// The end of a cancelled play goes to the main window (UWM_PLAY_ENDED) only
+// while this is clear; the manager sets it when the buffer stops being
+// the current one and clears it when it becomes current again.
 bool CFrameBuffer::IsMainReportOff() const
 {
     return m_state->mainReportOff.load();
@@ -511,6 +546,9 @@ void CFrameBuffer::SetMainReportOff(bool off)
     m_state->mainReportOff.store(off);
 }
 
+// The buffer's copy of the main frame's output flag: the main frame sets
+// it on the current buffer with its own, and a buffer that stops being
+// the current one keeps the value the flag had then.
 bool CFrameBuffer::GetMainOutputFlag() const
 {
     return m_state->mainOutputFlag.load();
@@ -556,6 +594,9 @@ void CFrameBuffer::SetRestart(bool on)
     m_state->restart.store(on);
 }
 
+// The per-frame timing of canvas playbacks, measured while switched on.
+// It stays the buffer's: the canvas play and the compositor both measure
+// into it, and the main frame's status shows it.
 void CFrameBuffer::SetTimingStatistics(bool on)
 {
     m_state->timingStatsOn.store(on);
@@ -576,6 +617,10 @@ CPlayTimingStats& CFrameBuffer::GetTimingStats()
     return m_state->timingStats;
 }
 
+// Four-view mode: an idle canvas with a canvas view draws its four view
+// angles. The mode changes only while the buffer is idle (not playing,
+// no play pending, not running): a running play keeps the one view it
+// started with.
 void CFrameBuffer::SetFourViewMode(bool on)
 {
     if (!m_state->playing.load() && !m_state->playPending.load() && !m_state->running.load()) {
@@ -588,6 +633,11 @@ bool CFrameBuffer::GetFourViewMode() const
     return m_state->fourViewMode.load();
 }
 
+// Full-scene antialiasing, as the buffer's output entry stores it ("FSA"
+// and "FSASETTING"): the switch and the multisample mode 0 to 8
+// (MultisampleModes.h: 1 and 2 give 2 samples, 3 and 4 four, 5 and 6
+// eight, 7 and 8 sixteen; the even modes ask for the nicest filter). A
+// mode outside 0 to 8 keeps the present one.
 void CFrameBuffer::SetAntialiasOn(bool on)
 {
     m_state->antialiasOn.store(on);
@@ -618,6 +668,9 @@ uint32_t CFrameBuffer::GetSelectFlags() const
     return m_state->selectFlags.load();
 }
 
+// Accelerated-play requests: each adds one second of frames to the end
+// of the running play (or of the canvas message); AdvanceAcceleratedFrame
+// applies them between frames. It answers whether the new end was taken.
 void CFrameBuffer::AddAcceleratedPlay(int32_t delta)
 {
     m_state->accelPlayCount.fetch_add(delta);
@@ -683,6 +736,8 @@ CFrameBufferMasks& CFrameBuffer::GetMasks()
     return m_state->masks;
 }
 
+// The canvas target "Canvas FB%d" (format 0: from the current context),
+// kept while its size and format stay; true when it exists afterwards.
 bool CFrameBuffer::CreateCanvasFBO(int32_t width, int32_t height, bool rebuild, uint32_t format)
 {
     return m_state->targets.CreateCanvasFBO(width, height, rebuild, format);
@@ -693,6 +748,8 @@ CFrameBufferObject* CFrameBuffer::GetCanvasFBO() const
     return m_state->targets.GetCanvasFBO();
 }
 
+// The supersample target for the output or the canvas, of the size the
+// drawing needs; null when it cannot be made.
 CFrameBufferObject* CFrameBuffer::GetSupersampleFBO(bool forOutput)
 {
     return m_state->targets.GetSupersampleFBO(forOutput);
@@ -703,6 +760,9 @@ CFrameBufferTargets& CFrameBuffer::GetTargets()
     return m_state->targets;
 }
 
+// Nested users of the calling thread's context (CSavedContextStack):
+// SaveContext remembers the context current now, RestoreContext makes
+// the last one this thread saved current again (false without one).
 void CFrameBuffer::SaveContext()
 {
     m_state->savedContexts.Save();
@@ -713,6 +773,8 @@ bool CFrameBuffer::RestoreContext()
     return m_state->savedContexts.Restore();
 }
 
+// Makes the feature target again at the buffer's width and height (on
+// the current context); false when it cannot be made.
 bool CFrameBuffer::CreateFeatureFBO()
 {
     return m_state->targets.CreateFeatureFBO();
@@ -733,6 +795,8 @@ IFrameBufferManager* CFrameBuffer::GetManager() const
     return m_state->manager;
 }
 
+// A back-end whose PlayHardware started a play that reports its own
+// end sets this in PlayHardware.
 void CFrameBuffer::SetHardwarePlayStarted(bool on)
 {
     m_state->hardwarePlayStarted.store(on);
@@ -743,6 +807,9 @@ std::vector<uint8_t>& CFrameBuffer::PixelBuffer()
     return m_state->pixelBuffer;
 }
 
+// A play run: an output play (the software play loop or the back-end's
+// own play) or a scene manager's play loop is under way. Runs may
+// overlap; the buffer is in a play run until the last one ends.
 bool CFrameBuffer::IsInPlayRun() const
 {
     return m_state->playRuns.load() > 0;
@@ -765,6 +832,9 @@ int32_t CFrameBuffer::GetFramePass() const
     return m_state->framePass.load();
 }
 
+// Asks the text windows of the buffer's scenes to lay their text blocks
+// out again: raised when the picture geometry changes, lowered once the
+// next frame has been drawn (ConsumeRelayoutRequest).
 bool CFrameBuffer::IsRelayoutRequested() const
 {
     return m_state->relayoutRequested.load();
@@ -785,6 +855,8 @@ bool CFrameBuffer::HasTransport() const
     return m_state->transport != nullptr;
 }
 
+// Bits ORed into the render-request word that the output's frame takes
+// and clears.
 void CFrameBuffer::AddRequestBits(uint32_t bits)
 {
     m_state->renderRequest.fetch_or(bits);
@@ -840,6 +912,10 @@ void CFrameBuffer::SetMessageNumber(int32_t number)
     m_state->messageNumber.store(number);
 }
 
+// Scene-length mode: the canvas message plays to its own length (a
+// canvas playback ends at it) instead of the application's animation
+// length. Setting it on takes the current message's length; with
+// `notify` the canvas view is drawn again.
 bool CFrameBuffer::IsSceneLengthMode() const
 {
     return m_state->sceneLengthMode.load();
@@ -855,6 +931,8 @@ bool CFrameBuffer::IsPreviewHeld() const
     return m_state->previewHeld.load();
 }
 
+// The pair for the next transition (a playlist line's or automation's;
+// not owned).
 void CFrameBuffer::SetCurrentEffectIn(IOutputCutEffect* effect)
 {
     m_state->currentEffectIn.store(effect);
@@ -873,6 +951,39 @@ IOutputCutEffect* CFrameBuffer::GetCurrentEffect(bool out) const
 bool CFrameBuffer::IsEffectRendering() const
 {
     return m_state->effectRendering.load();
+}
+
+bool CFrameBuffer::GetVideoSize(int32_t* width, int32_t* height) const
+{
+    return GetVideoStandardSize(GetStandardNumber(), width, height, this);
+}
+
+void CFrameBuffer::DrawFieldMask(int32_t field, int32_t width, int32_t height, uint32_t flags)
+{
+    CFieldMask::Draw(field, width, height, flags);
+}
+
+bool CFrameBuffer::RenderTemplateToTarget(CNode& node, CFrameBufferObject& target)
+{
+    return RenderTemplateToFbo(&node, &target);
+}
+
+// A true argument releases a held pause (kind 1); the question answers
+// false (the release takes effect at once).
+void CFrameBuffer::SetPauseReleased(bool on)
+{
+    if (on) {
+        ReleasePause(1);
+    }
+}
+
+uint32_t CFrameBuffer::GetCapabilities() const
+{
+    uint32_t word = HasVideoInput() ? 895u : 894u;
+    word |= HasCapabilityA() ? 0x6u : 0u;
+    word |= HasCapabilityB() ? 0x18u : 0u;
+    word |= HasCapabilityC() ? 0x800u : 0u;
+    return word;
 }
 
 } // namespace orvia

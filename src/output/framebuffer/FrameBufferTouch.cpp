@@ -25,6 +25,9 @@ int32_t CFrameBuffer::TouchFrame(int32_t current, int32_t start, int32_t length,
     return static_cast<int32_t>(std::clamp<int64_t>(frame, 0, last));
 }
 
+// A touch at output coordinates, reported at `frame`, with its gesture or
+// sensor name: every hot spot it hits on the output's messages (the
+// canvas's without an output scene manager) is triggered.
 void CFrameBuffer::DoTouch(float x, float y, int32_t frame, const QString& name)
 {
     CLogger::Instance().Log(1, "Touch", "CFrameBuffer::DoTouch(%f, %f, %d, %s)\n", static_cast<double>(x),
@@ -69,6 +72,10 @@ void CFrameBuffer::DoTouch(const std::vector<QPointF>& points, int32_t frame, co
     }
 }
 
+// Binds the n-th touch screen (from 1) of the touch screens' map to the
+// layer, or none for n of 0 or less, and has the manager record the
+// assignments: E_POINTER without a layer, E_INVALIDARG when there is no
+// n-th screen or its device is gone.
 HRESULT CFrameBuffer::SetTouchscreenId(int32_t n)
 {
     if (!HasOverlayLayer())

@@ -35,11 +35,17 @@ bool CFrameBuffer::IsCurrent() const
     return !m_state->manager || m_state->manager->GetCurrentNumber() == GetNumber();
 }
 
+// The buffer its manager pairs with this one for stereo output (the
+// left eye it follows, else the right eye that follows it); null when
+// unpaired or without a manager.
 CFrameBuffer* CFrameBuffer::GetStereoPartner() const
 {
     return m_state->manager ? m_state->manager->GetStereoPartner(*this) : nullptr;
 }
 
+// The document this buffer tells about its canvas messages (its
+// manager's; null without one): the views' hints, the deletion and the
+// active message (ports/OutputDocument.h).
 IOutputDocument* CFrameBuffer::GetOutputDocument() const
 {
     return m_state->manager ? m_state->manager->GetOutputDocument() : nullptr;
@@ -307,6 +313,12 @@ void ExchangeItems(CSceneManager& mine, CSceneManager& theirs)
 
 } // namespace
 
+// A play item the buffer keeps (not owned; null: none). It follows the
+// buffer's messages when two buffers exchange them; an item that goes
+// while cached clears it. Setting one binds it to this buffer (its
+// scene answers this buffer as its output) and refreshes the buffer's
+// row of the message status bar. `release` has no effect.
+// User-interface thread.
 void CFrameBuffer::SetCachedItem(CPlayItem* item, bool release)
 {
     (void)release;
@@ -334,6 +346,10 @@ void CFrameBuffer::ForgetCachedItem(CPlayItem* item)
     }
 }
 
+// Exchanges all items of both scene managers with another buffer (two
+// outputs change places); false for a null buffer. The message each
+// added for itself goes with it (GetLastAddedScene names a message the
+// buffer holds, or none).
 bool CFrameBuffer::ExchangeScenes(CFrameBuffer* other)
 {
     if (!other || !other->m_state->outputManager || !other->m_state->canvasManager || !m_state->outputManager || !m_state->canvasManager) {
@@ -372,6 +388,8 @@ void CFrameBuffer::Data::ExchangeAddedScenes(CFrameBuffer& other)
 
 // ---- the pixel buffer ----
 
+// Copies the picture the output shows now into `pixels` (`bytes` long);
+// false when it shows none, or one of another size. The base shows none.
 bool CFrameBuffer::ReadOutputImage(uint8_t* pixels, size_t bytes)
 {
     (void)pixels;
@@ -379,6 +397,9 @@ bool CFrameBuffer::ReadOutputImage(uint8_t* pixels, size_t bytes)
     return false;
 }
 
+// Fills the pixel buffer with the picture `source` shows now; when that
+// cannot be read the pixel buffer is cleared (all zero). False without
+// a pixel buffer or when it was cleared.
 bool CFrameBuffer::TakeOutputImage(CFrameBuffer& source)
 {
     if (m_state->pixelBuffer.empty())
@@ -452,6 +473,10 @@ private:
 
 } // namespace
 
+// Copies the canvas message to the paired output and takes it there;
+// false without a paired output. Despite its name it never takes the
+// message to this buffer's own output: the command "Transfer scene to
+// output" (ICanvasView::TransferSceneToOutput, TakeScene) does that.
 bool CFrameBuffer::TransferSceneToOutput()
 {
     CFrameBuffer* paired = m_state->manager ? m_state->manager->GetPairedOutput(*this) : nullptr;

@@ -7,10 +7,13 @@
 #include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "output/FrameBufferManager.h"
+#include "output/framebuffer/OutputKinds.h"
 #include "output/ports/OutputTransport.h"
 
 namespace orvia {
 
+// Starts the transport's timer; needs a manager whose document has a
+// canvas view.
 bool CFrameBuffer::StartTransportTimer(int32_t intervalMs, int32_t frame, bool callback)
 {
     if (!m_state->manager || !m_state->manager->HasCanvasView()) {
@@ -38,6 +41,9 @@ int32_t CFrameBuffer::WaitTransport(uint32_t timeoutMs)
     return m_state->transport->Wait(timeoutMs) ? 0 : 1;
 }
 
+// Stores the frame; while the buffer runs with the timer stopped the
+// transport is refreshed; with `post`, whether the frame was posted to
+// the transport window, else true.
 bool CFrameBuffer::SetTransportFrame(int32_t frame, bool post)
 {
     m_state->transport->SetFrame(frame);
@@ -59,6 +65,9 @@ bool CFrameBuffer::SetTransportPosition(int32_t frame)
     return true;
 }
 
+// Runs the transport's timer from `frame` at the current message's rate
+// (its step drives the frames while the buffer runs); while running, an
+// output that is not a rendered one fires frame-buffer event 8.
 bool CFrameBuffer::TransportPlay(int32_t frame)
 {
     if (!GetCurrentItem()) {
@@ -82,6 +91,8 @@ bool CFrameBuffer::TransportPlay(int32_t frame)
     return true;
 }
 
+// While the timer runs: `value` 0 clears the pause countdown, any other
+// queues a pause of `value` at `frame`.
 bool CFrameBuffer::TransportStep(int32_t frame, int32_t value)
 {
     if (m_state->transport->IsTimerRunning()) {
@@ -107,6 +118,10 @@ bool CFrameBuffer::TransportIsRunning()
     return m_state->transport->IsTimerRunning() && m_state->transport->Tick();
 }
 
+// Ends a transport-driven play: the timer stops, the status line goes
+// back to the default (refreshed), and when a timer was stopped while the
+// buffer runs, event 9 (cancelled) or 13 (ended). Whether a timer was
+// stopped.
 bool CFrameBuffer::EndTransportPlay()
 {
     const bool stopped = m_state->transport->IsTimerRunning();
@@ -118,6 +133,8 @@ bool CFrameBuffer::EndTransportPlay()
     return stopped;
 }
 
+// The canvas view brings its transport controls up to date (nothing
+// without a view that has them).
 void CFrameBuffer::UpdateTransportState()
 {
     if (ITransportView* view = GetCanvasTransportView()) {
@@ -125,6 +142,8 @@ void CFrameBuffer::UpdateTransportState()
     }
 }
 
+// An output drawn by this program (every kind but the plain window), and
+// the same without the light SD model (GetPlayCaps).
 bool CFrameBuffer::IsRenderedOutput() const
 {
     return OutputKind::IsRendered(GetPlayCaps(), true);

@@ -23,6 +23,9 @@ bool CFrameBuffer::HasOwnView() const
     return view && views && views->IsOutputView(view);
 }
 
+// The buffer gets an output view of its own (ports/OutputViews.h) and
+// draws into it; true when it has a view afterwards ("Failed to create
+// canvas for FB%d" when none could be made).
 bool CFrameBuffer::CreateView()
 {
     if (GetCanvasView())
@@ -37,6 +40,9 @@ bool CFrameBuffer::CreateView()
     return true;
 }
 
+// The buffer lets go of its view (its canvas playback ended first); an
+// output view of its own is destroyed, the document's canvas view
+// stays. True when it had a view.
 bool CFrameBuffer::DestroyView()
 {
     IOutputCanvasView* view = GetCanvasView();
@@ -67,6 +73,11 @@ void CFrameBuffer::SetSceneLengthMode(bool on, bool notify)
     }
 }
 
+// The message this buffer added to its canvas itself (AddSceneToPlayMap)
+// is reset to the buffer's own standard: its resolution records take
+// the buffer's picture, and its frame rate becomes the manager's
+// (announced with `announce`). The buffer forgets that it added it.
+// False without such a message.
 bool CFrameBuffer::ResetAddedScene(bool announce)
 {
     CSceneGraph* added = GetLastAddedScene();
@@ -84,6 +95,9 @@ bool CFrameBuffer::ResetAddedScene(bool announce)
     return true;
 }
 
+// A preview output leaves its preview state: the still it shows of its
+// paired output is dropped (shown again with `redraw`). False when it
+// held none.
 bool CFrameBuffer::EndPreview(bool redraw)
 {
     if (!m_state->previewHeld.exchange(false))

@@ -1,5 +1,6 @@
 #include "output/playout/SimulatedFrameBuffer.h"
 
+#include "gl/CS.h"
 #include "output/OutputChannel.h"
 #include "scene/graph/SceneGraph.h"
 

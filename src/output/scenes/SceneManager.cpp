@@ -1,5 +1,6 @@
 #include "output/scenes/SceneManager.h"
 
+#include "output/playout/PlayTimingStats.h"
 #include "output/ports/SceneProxyFactory.h"
 
 #include "output/framebuffer/FrameBuffer.h"

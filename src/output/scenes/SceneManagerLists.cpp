@@ -8,6 +8,7 @@
 
 #include "platform/log/Logger.h"
 #include "platform/messaging/MessageNumbers.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/prompt/PromptService.h"
 
 #include <utility>

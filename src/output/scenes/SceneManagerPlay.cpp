@@ -3,12 +3,16 @@
 
 #include "output/scenes/SceneManager.h"
 
+#include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/framebuffer/FrameBufferPlayEffects.h"
+#include "output/playout/PlayTimingStats.h"
 #include "output/ports/OutputDocument.h"
 #include "output/ports/OutputMainWindow.h"
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
+#include "platform/messaging/WindowMessages.h"
+#include "platform/prompt/PromptRequest.h"
 #include "scene/graph/SceneGraph.h"
 
 #include "platform/log/Logger.h"

@@ -12,6 +12,8 @@
 #include "output/scenes/PlayItem.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
+#include "platform/messaging/WindowMessages.h"
+#include "platform/prompt/PromptRequest.h"
 #include "scene/ports/PluginEvents.h"
 #include "scene/graph/SceneGraph.h"
 

@@ -2,6 +2,8 @@
 
 #include "gl/PBufferContext.h"
 #include "output/OutputChannel.h"
+#include "output/masks/FrameBufferMasks.h"
+#include "output/preview/FrameBufferPreview.h"
 #include "output/virtual/FirstFrameWarmUp.h"
 #include "output/compositor/RenderOutputItems.h"
 #include "output/ports/OverlayLayer.h"

@@ -3,6 +3,7 @@
 
 #include "output/framebuffer/OutputConsumerList.h"
 #include "media/ipc/FrameBufferSharedMemory.h"
+#include "output/preview/FrameBufferPreview.h"
 #include "output/virtual/FrameBufferVirtual.h"
 
 #include "media/ipc/FastMemCopy.h"

@@ -7,7 +7,9 @@
 
 #include "../EglTestSupport.h"
 
+#include "gl/CS.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/masks/FrameBufferMasks.h"
 #include "output/ports/ObjectTextureLayers.h"
 #include "output/ports/OutputTemplates.h"
 #include "output/compositor/FrameBufferObject.h"

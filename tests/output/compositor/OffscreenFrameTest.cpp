@@ -7,7 +7,9 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/masks/FrameBufferMasks.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/compositor/FrameBufferObject.h"
 #include "output/scenes/PlayItem.h"

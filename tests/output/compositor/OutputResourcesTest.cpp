@@ -11,7 +11,9 @@
 #include "../../scene/draw/DrawTestSupport.h"
 
 #include "gl/GlewContext.h"
+#include "output/compositor/FrameBufferTargets.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/masks/FrameBufferMasks.h"
 #include "output/masks/MaskingStructures.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/compositor/FilterResources.h"

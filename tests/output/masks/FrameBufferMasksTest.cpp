@@ -10,6 +10,7 @@
 #include "gl/GlewContext.h"
 #include "gl/glsl/GLSLProgram.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/masks/FrameBufferMasks.h"
 #include "output/masks/MaskingStructures.h"
 #include "platform/egl/GLProc.h"
 #include "scene/ports/MaskResources.h"

@@ -6,6 +6,7 @@
 #include "../../support/scene/SolidBox.h"
 
 #include "gl/DualGL.h"
+#include "output/masks/FrameBufferMasks.h"
 #include "output/scenes/PlayItem.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "output/virtual/VirtualOutputWnd.h"

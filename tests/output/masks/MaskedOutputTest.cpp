@@ -10,6 +10,7 @@
 #include "gl/CGL.h"
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
+#include "output/masks/FrameBufferMasks.h"
 #include "output/scenes/PlayItem.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "platform/egl/EglContext.h"

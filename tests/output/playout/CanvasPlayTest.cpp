@@ -3,9 +3,11 @@
 // SuspendPlayThread.
 
 #include "output/playout/PlayoutTestSupport.h"
+#include "output/playout/PlayTimingStats.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/scenes/RecordingFrameBuffer.h"
 
+#include "platform/messaging/WindowMessages.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"

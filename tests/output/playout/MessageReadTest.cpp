@@ -3,6 +3,7 @@
 
 #include "output/ports/OutputMainWindow.h"
 #include "output/scenes/RecordingFrameBuffer.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/services/ServiceSlot.h"
 
 #include <gtest/gtest.h>

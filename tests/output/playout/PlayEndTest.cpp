@@ -4,10 +4,12 @@
 // line each, and the start gate of a program run by an automation client.
 
 #include "output/playout/PlayoutTestSupport.h"
+#include "output/playout/PlayTimingStats.h"
 #include "output/ports/AutomationRunMode.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/PreloadStatusBar.h"
 #include "output/scenes/RecordingFrameBuffer.h"
+#include "platform/messaging/WindowMessages.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"

@@ -8,6 +8,7 @@
 #include "output/ports/PlaylistLinePlay.h"
 #include "output/scenes/RecordingFrameBuffer.h"
 
+#include "platform/messaging/WindowMessages.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/threads/ThreadEvent.h"

@@ -3,6 +3,8 @@
 // check that a back-end's own play thread waits in.
 
 #include "output/playout/PlayoutTestSupport.h"
+#include "output/playout/PauseCheck.h"
+#include "output/playout/PreloadPlan.h"
 #include "output/ports/GpiPauses.h"
 #include "output/ports/OutputPreferences.h"
 #include "output/scenes/RecordingFrameBuffer.h"

@@ -4,6 +4,7 @@
 // plug-in (around each item's drawing) and the timing of the output's frames.
 
 #include "output/playout/PlayoutTestSupport.h"
+#include "output/playout/PlayTimingStats.h"
 #include "output/ports/OutputProfiler.h"
 #include "output/ports/OverlayLayer.h"
 #include "output/ports/StreamingInputs.h"

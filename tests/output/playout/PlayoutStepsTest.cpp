@@ -4,6 +4,7 @@
 
 #include "output/playout/MessagePreload.h"
 #include "output/playout/PlayoutTestSupport.h"
+#include "output/playout/PreloadPlan.h"
 #include "output/ports/OutputPreferences.h"
 #include "output/scenes/RecordingFrameBuffer.h"
 

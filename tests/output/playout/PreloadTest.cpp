@@ -1,6 +1,7 @@
 // The preload of an output before a play, reached through the frame buffer.
 
 #include "output/playout/PlayoutTestSupport.h"
+#include "output/playout/PreloadPlan.h"
 #include "output/ports/OutputPreferences.h"
 #include "output/scenes/RecordingFrameBuffer.h"
 

@@ -6,6 +6,7 @@
 #include "output/ports/OutputCanvasView.h"
 #include "output/scenes/RecordingFrameBuffer.h"
 
+#include "platform/messaging/WindowMessages.h"
 #include "platform/prompt/PromptCollector.h"
 #include "support/LogCapture.h"
 #include "scene/node/Node.h"

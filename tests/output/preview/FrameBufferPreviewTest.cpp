@@ -10,6 +10,7 @@
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
 #include "output/FrameBufferManager.h"
+#include "output/preview/FrameBufferPreview.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "output/virtual/FrameBufferVirtual.h"

@@ -5,6 +5,7 @@
 
 #include "output/scenes/RecordingFrameBuffer.h"
 #include "output/scenes/SceneManager.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/prompt/PromptCollector.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 
 #include "output/scenes/SceneManager.h"
 #include "output/scenes/RecordingFrameBuffer.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <gtest/gtest.h>

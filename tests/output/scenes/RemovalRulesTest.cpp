@@ -5,6 +5,7 @@
 #include "output/ports/OutputPreferences.h"
 #include "output/scenes/RecordingFrameBuffer.h"
 
+#include "platform/messaging/WindowMessages.h"
 #include "scene/graph/SceneGraph.h"
 #include "support/LogCapture.h"
 #include "support/scene/SceneTestSupport.h"

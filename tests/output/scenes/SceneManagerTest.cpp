@@ -5,6 +5,7 @@
 #include "output/scenes/SceneListFile.h"
 #include "output/ports/SceneProxyFactory.h"
 #include "output/scenes/SceneManager.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/AutomationProxy.h"
 #include "platform/prompt/PromptCollector.h"

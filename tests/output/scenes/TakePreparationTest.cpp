@@ -5,6 +5,7 @@
 // the four-view mode changing only while the buffer is idle.
 
 #include "output/scenes/RecordingFrameBuffer.h"
+#include "output/playout/PlayTimingStats.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/prompt/PromptCollector.h"
 #include "scene/animation/Transformation.h"
