@@ -17,7 +17,6 @@
 #include "mainframe/ports/CanvasView.h"
 #include "mainframe/ports/ExternalWaitPrompt.h"
 #include "mainframe/ports/RemoteControl.h"
-#include "output/framebuffer/FrameBuffer.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"

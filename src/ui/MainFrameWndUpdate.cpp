@@ -9,7 +9,6 @@
 #include "document/DocumentCommands.h"
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
-#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "ui/CanvasCommandForwarding.h"
 #include "ui/MainFrameIds.h"

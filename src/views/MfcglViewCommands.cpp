@@ -8,7 +8,6 @@
 #include "views/MfcglView.h"
 
 #include "document/commands/CommandIds.h"
-#include "output/framebuffer/FrameBuffer.h"
 #include "scene/graph/SceneGraph.h"
 #include "platform/services/ServiceSlot.h"
 #include "views/DefaultEffectsSetup.h"

@@ -12,7 +12,6 @@
 #include "effects/paths/SplineWindow.h"
 #include "mainframe/MainFrame.h"
 #include "objects2d/clocks/ClockTimer.h"
-#include "output/framebuffer/FrameBuffer.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"

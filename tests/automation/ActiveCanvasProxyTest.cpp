@@ -9,7 +9,6 @@
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/ports/RootObjectHost.h"
 #include "core/preferences/Preferences.h"
-#include "output/framebuffer/FrameBuffer.h"
 #include "output/ports/SceneProxyFactory.h"
 #include "scene/graph/SceneGraph.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"

@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "platform/archive/Exception.h"

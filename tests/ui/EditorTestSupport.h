@@ -9,7 +9,6 @@
 #include "document/message/DocumentStreamSections.h"
 #include "output/OutputTextWindowHost.h"
 #include "platform/services/ServiceSlot.h"
-#include "output/framebuffer/FrameBuffer.h"
 #include "views/CanvasOutputs.h"
 
 #include <QString>
@@ -18,6 +17,10 @@
 #include <string>
 
 class CWindow2D;
+
+namespace orvia {
+class CFrameBuffer;
+}
 
 namespace orvia::test {
 

@@ -7,7 +7,6 @@
 
 #include "output/scenes/SceneManager.h"
 
-#include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "scene/graph/SceneGraph.h"
 
