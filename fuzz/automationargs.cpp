@@ -13,6 +13,15 @@
 // a braced GUID with a usable key comes back whole, byte for byte; any
 // record HasSerialized finds comes back as the reader reads it; a call that
 // answers FALSE leaves the client's value as it was.
+//
+// And they drive the server's own calls as a client sends them to "/Orvia":
+// a member the bytes name (Shutdown, CreateObject or a near miss, under the
+// server's interface or another) with up to two random arguments. Shutdown
+// without arguments reaches the program's lifetime exactly once (here a
+// counter: the real one closes the program, and the fuzzer's process must
+// go on) and answers no value; CreateObject answers one object path; any
+// argument, another name or another interface is refused and reaches
+// nothing.
 
 #include "FuzzSupport.h"
 
@@ -20,12 +29,15 @@
 #include "automation/dispparams/VariantLists.h"
 #include "automation/root/OrviaObject.h"
 #include "automation/root/SerializedRecord.h"
+#include "automation/ports/ServerLifetime.h"
+#include "automation/server/AutomationServer.h"
 #include "automation/server/DBusValues.h"
 #include "automation/server/OutArguments.h"
 #include "platform/codepages/CodePage.h"
 #include "platform/dispatch/DispatchMap.h"
 #include "platform/dispatch/DispatchException.h"
 #include "platform/dispatch/Variant.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <QByteArray>
 #include <QDBusObjectPath>
@@ -40,6 +52,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <span>
 #include <vector>
 
@@ -237,6 +250,49 @@ void CheckSerializedOutValue(std::span<const uint8_t> data)
     }
 }
 
+// The program's side of Shutdown: counted, nothing closes.
+class CountedLifetime : public orvia::automation::IServerLifetime
+{
+public:
+    void ShutdownRequested() override { ++shutdowns; }
+    void LastObjectReleased() override {}
+    int shutdowns = 0;
+};
+
+void CheckServerCalls(std::span<const uint8_t> data)
+{
+    orvia::fuzz::ByteReader in(data);
+    static const char* const kMembers[] = {"Shutdown", "CreateObject", "shutdown", "Shutdown ", "", "Release"};
+    const uint8_t pick = in.Byte();
+    const QString member = QString::fromLatin1(kMembers[pick % std::size(kMembers)]);
+    const QString interface = (pick & 0x80) ? QStringLiteral("Orvia.Dispatch") : QStringLiteral("Orvia.Server");
+    QVariantList arguments;
+    for (int i = in.Byte() % 3; i > 0; --i)
+        arguments.push_back(ReadDBusTree(in, 0));
+    CountedLifetime lifetime;
+    orvia::ScopedService<orvia::automation::IServerLifetime> service(&lifetime);
+    orvia::automation::CAutomationServer server;
+    const orvia::automation::CAutomationServer::ServerAnswer answer =
+        server.AnswerServerCall(interface, member, arguments, QStringLiteral(":1.7"));
+    const bool serverCall = interface == QLatin1String("Orvia.Server") && arguments.isEmpty();
+    const bool shutdown = serverCall && member == QLatin1String("Shutdown");
+    const bool create = serverCall && member == QLatin1String("CreateObject");
+    orvia::fuzz::Note("%s.%s with %lld arguments: %s", interface.toUtf8().constData(), member.toUtf8().constData(),
+                      static_cast<long long>(arguments.size()),
+                      answer.IsError() ? answer.errorName.toUtf8().constData() : "answered");
+    if (lifetime.shutdowns != (shutdown ? 1 : 0))
+        orvia::fuzz::Fail("%d shutdowns for %s", lifetime.shutdowns, member.toUtf8().constData());
+    if ((shutdown || create) == answer.IsError())
+        orvia::fuzz::Fail("%s answered %s", member.toUtf8().constData(), answer.errorName.toUtf8().constData());
+    if (shutdown && !answer.values.isEmpty())
+        orvia::fuzz::Fail("Shutdown answered %lld values", static_cast<long long>(answer.values.size()));
+    if (create && (answer.values.size() != 1 || server.ObjectCount() != 1))
+        orvia::fuzz::Fail("CreateObject answered %lld values and made %zu objects",
+                          static_cast<long long>(answer.values.size()), server.ObjectCount());
+    if (!create && server.ObjectCount() != 0)
+        orvia::fuzz::Fail("%s made an object", member.toUtf8().constData());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -281,5 +337,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     orvia::automation::ToDBusValue(value, {});
     g_targets = nullptr;
     CheckSerializedOutValue({data, size});
+    CheckServerCalls({data, size});
     return 0;
 }

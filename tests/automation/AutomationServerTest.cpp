@@ -5,6 +5,7 @@
 #include "automation/ports/CustomFrames.h"
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/ports/MessageHost.h"
+#include "automation/ports/ServerLifetime.h"
 #include "automation/root/MessageDataBlock.h"
 #include "automation/root/OrviaObject.h"
 #include "automation/server/AutomationServer.h"
@@ -21,6 +22,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusConnectionInterface>
 #include <QDBusVariant>
 #include <QProcess>
 #include <QStandardPaths>
@@ -428,6 +430,103 @@ TEST_F(AutomationServerTest, AFramesControlGoesOnlyToTheConnectionThatOpenedIt)
     EXPECT_EQ(controlPath(other, CreateObject(other)), QStringLiteral("/")) << "another client, the same context text";
 }
 
+// What the program hears of its server's life.
+class NotedLifetime : public IServerLifetime
+{
+public:
+    void ShutdownRequested() override { ++shutdowns; }
+    void LastObjectReleased() override { ++lastReleases; }
+    int shutdowns = 0;
+    int lastReleases = 0;
+};
+
+// Shutdown answers at once and hands the program the close; the program
+// hears when no client holds an object any more, by a Release or by the
+// client leaving the bus, and not while one still does.
+TEST_F(AutomationServerTest, ShutdownAndTheLastObjectGivenBackReachTheProgram)
+{
+    orvia::test::LogCapture log;
+    NotedLifetime lifetime;
+    ScopedService<IServerLifetime> service(&lifetime);
+    QDBusMessage reply =
+        Call(*m_client, QStringLiteral("/Orvia"), QStringLiteral("Orvia.Server"), QStringLiteral("Shutdown"));
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_TRUE(reply.arguments().isEmpty());
+    EXPECT_EQ(lifetime.shutdowns, 1);
+    reply = Call(*m_client, QStringLiteral("/Orvia"), QStringLiteral("Orvia.Server"), QStringLiteral("Shutdown"), {1});
+    EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod")) << "Shutdown takes nothing";
+    EXPECT_EQ(lifetime.shutdowns, 1);
+
+    const QString first = CreateObject(*m_client);
+    const QString second = CreateObject(*m_client);
+    const auto release = [this](const QString& path) {
+        return Call(*m_client, path, QStringLiteral("Orvia.Dispatch"), QStringLiteral("Release")).type();
+    };
+    EXPECT_EQ(release(first), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(lifetime.lastReleases, 0) << "the second is still held";
+    EXPECT_EQ(release(second), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(lifetime.lastReleases, 1);
+
+    CreateObject(*m_client);
+    m_client.reset();
+    QDBusConnection::disconnectFromBus(QStringLiteral("client-a"));
+    QElapsedTimer waited;
+    waited.start();
+    while (lifetime.lastReleases < 2 && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(lifetime.lastReleases, 2) << "its client left the bus";
+    EXPECT_EQ(m_server.ObjectCount(), 0u);
+    EXPECT_EQ(log.Count("Plugin", "Server is shutting down..."), 1u);
+    EXPECT_EQ(log.Count("Plugin", "Client obtaining Orvia interface"), 3u);
+}
+
+// A single-use server gives the service's name up once it has made its
+// first client's root object; that client goes on on the unique name that
+// answered it, and the next client's call of the name finds nobody (on this
+// bus there is no activation file to start another program).
+TEST(AutomationServerSingleUseTest, TheFirstClientKeepsTheServerOnItsUniqueName)
+{
+    TestApplication();
+    PrivateBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    CAutomationServer server;
+    server.SetSingleUse(true);
+    ASSERT_TRUE(server.StartOn(bus.Address()));
+    EXPECT_TRUE(server.HoldsServiceName());
+    {
+        QDBusConnection first = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("single-first"));
+        QDBusConnection next = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("single-next"));
+        const auto call = [](QDBusConnection& connection, const QString& service, const QString& path,
+                             const QString& interface, const QString& member) {
+            return connection.call(QDBusMessage::createMethodCall(service, path, interface, member),
+                                   QDBus::BlockWithGui, 10000);
+        };
+        const QString name = QString::fromLatin1(CAutomationServer::kServiceName);
+        const QDBusMessage made =
+            call(first, name, QStringLiteral("/Orvia"), QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject"));
+        ASSERT_EQ(made.type(), QDBusMessage::ReplyMessage) << made.errorMessage().toStdString();
+        const QString unique = made.service();
+        ASSERT_TRUE(unique.startsWith(QLatin1Char(':')));
+        EXPECT_FALSE(server.HoldsServiceName());
+        EXPECT_FALSE(first.interface()->isServiceRegistered(name).value());
+        const QString root = made.arguments().value(0).value<QDBusObjectPath>().path();
+        EXPECT_EQ(call(first, unique, root, QStringLiteral("Orvia.Dispatch"), QStringLiteral("Members")).type(),
+                  QDBusMessage::ReplyMessage)
+            << "its objects answer on the unique name";
+        EXPECT_EQ(call(first, unique, QStringLiteral("/Orvia"), QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject"))
+                      .type(),
+                  QDBusMessage::ReplyMessage)
+            << "and so does the server";
+        EXPECT_EQ(call(next, name, QStringLiteral("/Orvia"), QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject"))
+                      .errorName(),
+                  QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"));
+        EXPECT_EQ(server.ObjectCount(), 2u);
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("single-first"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("single-next"));
+    server.Stop();
+}
+
 TEST(AutomationServerAddressTest, OnlyLocalSocketsServe)
 {
     EXPECT_TRUE(CAutomationServer::IsLocalBusAddress(QStringLiteral("unix:path=/run/user/1000/bus")));
@@ -446,20 +545,23 @@ TEST(AutomationServerAddressTest, OnlyLocalSocketsServe)
 }
 
 // A server that serves another user (as it would if a process of another
-// user reached the bus) refuses every call of this one, CreateObject and
-// calls on objects alike, before anything is made.
+// user reached the bus) refuses every call of this one, CreateObject,
+// Shutdown and calls on objects alike, before anything is made or closed.
 TEST(AutomationServerUserTest, CallsOfAnotherUserAreDenied)
 {
     TestApplication();
     PrivateBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     CAutomationServer server(::getuid() + 1);
+    NotedLifetime lifetime;
+    ScopedService<IServerLifetime> service(&lifetime);
     ASSERT_TRUE(server.StartOn(bus.Address()));
     {
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("client-other-user"));
         ASSERT_TRUE(client.isConnected());
         for (const auto& [path, interface, member] :
-             {std::tuple{"/Orvia", "Orvia.Server", "CreateObject"}, std::tuple{"/Orvia/Object/1", "Orvia.Dispatch", "Release"}}) {
+             {std::tuple{"/Orvia", "Orvia.Server", "CreateObject"}, std::tuple{"/Orvia", "Orvia.Server", "Shutdown"},
+              std::tuple{"/Orvia/Object/1", "Orvia.Dispatch", "Release"}}) {
             QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(CAutomationServer::kServiceName),
                                                                QString::fromLatin1(path), QString::fromLatin1(interface),
                                                                QString::fromLatin1(member));
@@ -468,6 +570,7 @@ TEST(AutomationServerUserTest, CallsOfAnotherUserAreDenied)
         }
     }
     EXPECT_EQ(server.ObjectCount(), 0u);
+    EXPECT_EQ(lifetime.shutdowns, 0) << "another user's Shutdown reaches nothing";
     QDBusConnection::disconnectFromBus(QStringLiteral("client-other-user"));
     server.Stop();
 }

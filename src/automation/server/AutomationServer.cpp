@@ -2,6 +2,7 @@
 
 #include "automation/root/OrviaObject.h"
 #include "automation/root/PlaylistLock.h"
+#include "automation/ports/ServerLifetime.h"
 #include "automation/server/ClientObjects.h"
 #include "automation/server/DBusValues.h"
 #include "automation/server/OutArguments.h"
@@ -54,6 +55,8 @@ namespace orvia::automation {
 namespace {
 
 constexpr const char* kLogChannel = "Automation";
+// The lines of the server's own two calls go where the plug-in host's do.
+constexpr const char* kClientChannel = "Plugin";
 const QString kServerInterface = QStringLiteral("Orvia.Server");
 const QString kDispatchInterface = QStringLiteral("Orvia.Dispatch");
 const QString kEventsInterface = QStringLiteral("Orvia.Events");
@@ -68,6 +71,7 @@ constexpr uint16_t kAllInvokeFlags = DISPATCH_METHOD | DISPATCH_PROPERTYGET | DI
 const char* const kServerIntrospection =
     "  <interface name=\"Orvia.Server\">\n"
     "    <method name=\"CreateObject\"><arg direction=\"out\" type=\"o\"/></method>\n"
+    "    <method name=\"Shutdown\"/>\n"
     "  </interface>\n"
     "  <interface name=\"Orvia.Events\">\n"
     "    <signal name=\"Event\"><arg type=\"s\"/><arg type=\"i\"/><arg type=\"av\"/></signal>\n"
@@ -199,12 +203,14 @@ bool CAutomationServer::StartOn(const QString& address)
         QDBusConnection::disconnectFromBus(m_connectionName);
         return false;
     }
+    m_holdsName = true;
     m_watcher = std::make_unique<QDBusServiceWatcher>(QString(), m_connection,
                                                       QDBusServiceWatcher::WatchForUnregistration);
     QObject::connect(m_watcher.get(), &QDBusServiceWatcher::serviceUnregistered, this,
                      [this](const QString& client) { ClientLeft(client); });
     m_running = true;
-    logger.Log(1, kLogChannel, "The automation server runs as %s", kServiceName);
+    logger.Log(1, kLogChannel, "The automation server runs as %s (%s use)", kServiceName,
+               m_singleUse ? "single" : "multiple");
     return true;
 }
 
@@ -214,7 +220,9 @@ void CAutomationServer::Stop()
         return;
     m_running = false;
     m_watcher.reset();
-    m_connection.unregisterService(QString::fromLatin1(kServiceName));
+    if (m_holdsName)
+        m_connection.unregisterService(QString::fromLatin1(kServiceName));
+    m_holdsName = false;
     m_connection.unregisterObject(QString::fromLatin1(kServerPath), QDBusConnection::UnregisterTree);
     m_objects->Clear();
     QDBusConnection::disconnectFromBus(m_connectionName);
@@ -267,16 +275,56 @@ void CAutomationServer::Serve(const QDBusMessage& message, const QDBusConnection
 
 void CAutomationServer::ServeServer(const QDBusMessage& message, const QDBusConnection& connection)
 {
-    if (message.interface() != kServerInterface || message.member() != QLatin1String("CreateObject")
-        || !message.arguments().isEmpty()) {
-        connection.send(message.createErrorReply(kUnknownMethod, QStringLiteral("Orvia.Server has CreateObject()")));
+    const ServerAnswer answer =
+        AnswerServerCall(message.interface(), message.member(), message.arguments(), message.service());
+    connection.send(answer.IsError() ? message.createErrorReply(answer.errorName, answer.errorText)
+                                     : message.createReply(answer.values));
+    // A single-use server has had its client: the next one starts another
+    // program. This client keeps calling the unique name that answered it.
+    const bool madeRoot = !answer.IsError() && message.member() == QLatin1String("CreateObject");
+    if (madeRoot && m_singleUse && m_holdsName)
+        GiveUpServiceName();
+}
+
+CAutomationServer::ServerAnswer CAutomationServer::AnswerServerCall(const QString& interface, const QString& member,
+                                                                    const QVariantList& arguments,
+                                                                    const QString& client)
+{
+    ServerAnswer answer;
+    const bool known = interface == kServerInterface && arguments.isEmpty()
+                       && (member == QLatin1String("CreateObject") || member == QLatin1String("Shutdown"));
+    if (!known) {
+        answer.errorName = kUnknownMethod;
+        answer.errorText = QStringLiteral("Orvia.Server has CreateObject() and Shutdown()");
+        return answer;
+    }
+    CLogger& logger = CLogger::Instance();
+    if (member == QLatin1String("Shutdown")) {
+        logger.Log(3, kClientChannel, "Server is shutting down...");
+        if (IServerLifetime* lifetime = ServerLifetime())
+            lifetime->ShutdownRequested();
+        return answer;
+    }
+    logger.Log(1, kClientChannel, "Client obtaining Orvia interface");
+    auto* root = new COrviaObject; // its context stays "::"
+    root->SetBusClient(client);
+    const QString path = m_objects->Add(root, client);
+    WatchClient(client);
+    answer.values.push_back(QVariant::fromValue(QDBusObjectPath(path)));
+    return answer;
+}
+
+void CAutomationServer::GiveUpServiceName()
+{
+    m_holdsName = false;
+    if (!m_connection.unregisterService(QString::fromLatin1(kServiceName))) {
+        CLogger::Instance().Log(7, kLogChannel, "The single-use automation server could not give up %s",
+                                kServiceName);
         return;
     }
-    auto* root = new COrviaObject; // its context stays "::"
-    root->SetBusClient(message.service());
-    const QString path = m_objects->Add(root, message.service());
-    WatchClient(message.service());
-    connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(path))));
+    CLogger::Instance().Log(1, kLogChannel,
+                            "The single-use automation server gave up %s: it serves its client as %s", kServiceName,
+                            m_connection.baseService().toUtf8().constData());
 }
 
 void CAutomationServer::ServeObject(const QDBusMessage& message, const QDBusConnection& connection)
@@ -298,6 +346,7 @@ void CAutomationServer::ServeObject(const QDBusMessage& message, const QDBusConn
     if (member == QLatin1String("Release") && signature.isEmpty()) {
         m_objects->Release(message.path(), client);
         connection.send(message.createReply());
+        NoteReleases();
         return;
     }
     if (member == QLatin1String("Members") && signature.isEmpty()) {
@@ -411,6 +460,17 @@ void CAutomationServer::ClientLeft(const QString& client)
     if (m_watcher)
         m_watcher->removeWatchedService(client);
     CLogger::Instance().Log(1, kLogChannel, "An automation client left the bus: %zu objects released", released);
+    if (released > 0)
+        NoteReleases();
+}
+
+void CAutomationServer::NoteReleases()
+{
+    if (!m_running || m_objects->Count() > 0)
+        return;
+    CLogger::Instance().Log(1, kLogChannel, "No automation client holds an object");
+    if (IServerLifetime* lifetime = ServerLifetime())
+        lifetime->LastObjectReleased();
 }
 
 int32_t CAutomationServer::EventId(const QString& name)

@@ -2,7 +2,9 @@
 
 // CAutomationServer: the automation server for other processes of the same
 // user: the D-Bus service "Orvia.OrviaServer" on the session bus. Its object
-// "/Orvia" (interface "Orvia.Server") makes root objects (CreateObject -> o);
+// "/Orvia" (interface "Orvia.Server") makes root objects (CreateObject -> o)
+// and shuts the program down (Shutdown: the program's IServerLifetime closes
+// its main window as the operator's close does, after the reply);
 // every object handed out lives at a path under "/Orvia/Object/" with the
 // interface "Orvia.Dispatch" (GetIDsOfNames, Invoke, InvokeById, Members,
 // Release). Invoke and InvokeById answer (v result, av out values): the
@@ -18,6 +20,14 @@
 // connection that got them: another client's path, also as an argument, is
 // an unknown object; a client's objects are released when it leaves the bus.
 //
+// Single use: a server told so gives up the well-known name once it has
+// answered its first CreateObject; that client goes on calling it on its
+// unique name (the replies' sender), and the next client's call of the name
+// starts another program (the bus's activation file). Multiple use (the
+// default) keeps the name for every client. When the last object any
+// client held is given back (Release, or its client leaving the bus), the
+// program's IServerLifetime hears of it.
+//
 // Events go to clients as targeted signals "Orvia.Events.Event" (s name,
 // i id, av arguments) from "/Orvia": the server is the main window's
 // ui::IAutomationClients.
@@ -30,6 +40,7 @@
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
 #include <QString>
+#include <QVariantList>
 
 #include <memory>
 #include <sys/types.h>
@@ -62,6 +73,23 @@ public:
     // Revokes the service and releases every object the clients hold.
     void Stop();
     bool IsRunning() const { return m_running; }
+    // Single use (see above); set before Start.
+    void SetSingleUse(bool singleUse) { m_singleUse = singleUse; }
+    bool IsSingleUse() const { return m_singleUse; }
+    // Whether the server holds the well-known name now.
+    bool HoldsServiceName() const { return m_running && m_holdsName; }
+
+    // What the server answers a call of `client` to "/Orvia" (whose sender
+    // passed the user check): an error name and text, or the reply's values.
+    struct ServerAnswer
+    {
+        QString errorName;
+        QString errorText;
+        QVariantList values;
+        bool IsError() const { return !errorName.isEmpty(); }
+    };
+    ServerAnswer AnswerServerCall(const QString& interface, const QString& member, const QVariantList& arguments,
+                                  const QString& client);
 
     // Whether every address of a session bus address text is a local socket.
     static bool IsLocalBusAddress(const QString& address);
@@ -82,6 +110,9 @@ private:
     void ServeObject(const QDBusMessage& message, const QDBusConnection& connection);
     void WatchClient(const QString& client);
     void ClientLeft(const QString& client);
+    void GiveUpServiceName();
+    // Tells the program when the last object went.
+    void NoteReleases();
     int32_t EventId(const QString& name);
 
     std::unique_ptr<CClientObjects> m_objects;
@@ -89,6 +120,8 @@ private:
     QDBusConnection m_connection;
     QString m_connectionName;
     bool m_running = false;
+    bool m_singleUse = false;
+    bool m_holdsName = false;
     uid_t m_owner;
     std::vector<QString> m_eventNames;
 };
