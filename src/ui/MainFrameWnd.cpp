@@ -250,6 +250,8 @@ void CMainFrameWnd::CreateMenuBar()
             return IsFullScreen();
         if (IsCommandChecked(command))
             return true;
+        if (m_applicationCommands.checked && m_applicationCommands.checked(command))
+            return true;
         const CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
         return command == orvia::cmd::ID_GLOBAL_KEYFRAMES && document && document->IsGlobalKeyframes();
     };

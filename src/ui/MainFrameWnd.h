@@ -24,7 +24,6 @@
 #include "gl/CS.h"
 #include "document/commands/CommandMap.h"
 #include "mainframe/ports/FrameWindow.h"
-#include "ui/KeyboardLockLights.h"
 #include "ui/VLConfigDlg.h"
 #include "ui/WindowLayout.h"
 #include "ui/ports/SceneWindows.h"
@@ -126,15 +125,17 @@ public:
     bool HasCommandHandler(uint32_t command) const;
     // The application's commands, asked for commands the window does not
     // handle itself: `run` carries one out (false when it is not the
-    // application's), `handles` tells whether the application has it.
+    // application's), `handles` tells whether the application has it,
+    // `checked` whether its menu item shows a check mark now.
     struct ApplicationCommands
     {
         std::function<bool(uint32_t)> run;
         std::function<bool(uint32_t)> handles;
+        std::function<bool(uint32_t)> checked;
     };
     void SetApplicationCommands(ApplicationCommands commands) { m_applicationCommands = std::move(commands); }
     // An application without a table of its commands: it may have any.
-    void SetApplicationCommands(std::function<bool(uint32_t)> run) { m_applicationCommands = {std::move(run), {}}; }
+    void SetApplicationCommands(std::function<bool(uint32_t)> run) { m_applicationCommands = {std::move(run), {}, {}}; }
     // Posts `command` to the canvas view, activating its frame first unless
     // `activate` is false; false without a canvas view.
     bool ForwardToCanvasView(uint32_t command, bool activate = true);
@@ -218,7 +219,7 @@ public:
     // processing calls it.
     void UpdateIndicators();
     // The "CAP" and "NUM" panes enabled while their lock is on (the
-    // keyboard's lights, or the states an IKeyboardLocks service knows);
+    // states the IKeyboardLocks service reads; both off without one);
     // the num-lock icon on "NUM" while num lock is on, none otherwise.
     void UpdateLockPanes();
     void UpdateNumLockIcon(bool numLockOn);
@@ -544,6 +545,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The status event and log line of a text about to show in `pane`.
+    void AnnounceStatusText(int pane, const QString& text, int32_t color);
     void CreateMenuBar();
     void LoadSqueezeLibrary();
     bool CreateStatusBar();
@@ -611,7 +614,6 @@ private:
     bool m_profileLoading = false;
     bool m_squeezeLibraryLoaded = false;
     QTimer* m_playlistClock = nullptr;
-    orvia::ui::CKeyboardLockLights m_lockLights;
     QToolBar* m_fontBar = nullptr; // made by the font bar's subsystem
 
     std::mutex m_postedLock; // guards m_postedText and m_postPending

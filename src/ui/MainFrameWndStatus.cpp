@@ -41,30 +41,33 @@ void CMainFrameWnd::SetStatusText(int pane, const QString& text, int32_t color, 
 {
     if (!m_statusBar)
         return;
-    if (color == orvia::ui::kColorDefault) {
-        m_statusBar->SetPaneTextColor(pane, orvia::ui::kColorDefault);
-        m_statusBar->SetPaneText(pane, text);
-        return;
-    }
     m_statusBar->SetPaneTextColor(pane, color);
-    const bool unchanged = m_inIdleUpdate && m_statusBar->GetPaneText(pane) == text;
-    if (!unchanged && !quiet) {
-        // The status event (kind 2) to plug-ins and automation clients.
-        ++m_statusEvents;
-        if (orvia::IOutputPluginEvents* events = orvia::Service<orvia::IOutputPluginEvents>())
-            events->FireStatus(2, text);
-        CLogger::Instance().Log(color == orvia::ui::kColorRed ? 7 : 3, "StatusText", "%s", text.toUtf8().constData());
-    }
+    if (color != orvia::ui::kColorDefault && !quiet)
+        AnnounceStatusText(pane, text, color);
     m_statusBar->SetPaneText(pane, text);
+}
+
+// The status event (kind 2) to plug-ins and automation clients and the log
+// line of a text about to show; a text that idle updates show again is not
+// announced again.
+void CMainFrameWnd::AnnounceStatusText(int pane, const QString& text, int32_t color)
+{
+    if (m_inIdleUpdate && m_statusBar->GetPaneText(pane) == text)
+        return;
+    ++m_statusEvents;
+    if (orvia::IOutputPluginEvents* events = orvia::Service<orvia::IOutputPluginEvents>())
+        events->FireStatus(2, text);
+    CLogger::Instance().Log(color == orvia::ui::kColorRed ? 7 : 3, "StatusText", "%s", text.toUtf8().constData());
 }
 
 void CMainFrameWnd::ShowStatusMessage(const QString& text)
 {
     if (!m_statusBar)
         return;
+    // In the pane's own colour, announced as a coloured text is.
     m_statusBar->SetPaneTextColor(0, orvia::ui::kColorDefault);
-    SetStatusText(0, text, 0, false);
-    m_statusBar->SetPaneTextColor(0, orvia::ui::kColorDefault);
+    AnnounceStatusText(0, text, orvia::ui::kColorDefault);
+    m_statusBar->SetPaneText(0, text);
 }
 
 void CMainFrameWnd::SetStatusText(const QString& text, uint32_t colour)
@@ -84,10 +87,12 @@ void CMainFrameWnd::SetPositionText(const QString& text, uint32_t colour)
     m_positionText = text;
     if (colour != 0)
         m_statusBar->SetPaneTextColor(pane, static_cast<int32_t>(colour & 0x00FFFFFFu));
-    m_statusBar->SetPaneText(pane, text);
-    // The text shows even while a load's progress covers the pane.
+    m_statusBar->SetPaneTextW(pane, text, false);
+    // The text shows even while a load's progress covers the pane: the whole
+    // bar is drawn with the progress held off, then the progress comes back.
     const bool progress = m_statusBar->IsProgressShown();
     m_statusBar->SetShowProgress(false);
+    m_statusBar->RefreshPane(-1);
     m_statusBar->repaint();
     m_statusBar->SetShowProgress(progress);
 }
@@ -410,11 +415,11 @@ void CMainFrameWnd::ShowCommandPrompt(const QAction* action)
 // the num-lock icon then.
 void CMainFrameWnd::UpdateLockPanes()
 {
+    // Without the program's reader of the locks both are off.
     const orvia::ui::IKeyboardLocks* locks = orvia::Service<orvia::ui::IKeyboardLocks>();
-    if (!locks)
-        locks = &m_lockLights;
-    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::cmd::ID_INDICATOR_CAPS), locks->IsCapsLockOn());
-    const bool numLock = locks->IsNumLockOn();
+    const bool capsLock = locks && locks->IsCapsLockOn();
+    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::cmd::ID_INDICATOR_CAPS), capsLock);
+    const bool numLock = locks && locks->IsNumLockOn();
     m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::cmd::ID_INDICATOR_NUM), numLock);
     UpdateNumLockIcon(numLock);
 }

@@ -69,18 +69,24 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                {0, nullptr},
                                                {orvia::cmd::ID_GLOBAL_KEYFRAMES, "&Global Keyframes"},
                                                {orvia::cmd::ID_SHORTCUT_KEYS, "Setup Shortcut &Keys..."}});
-    m_configuration = AddMenu(QStringLiteral("&Configuration"), {{orvia::cmd::ID_CONFIGURE_HARDWARE, "Har&dware"},
-                                                                 {orvia::cmd::ID_GLOBAL_GPIS, "&Global GPIs"},
-                                                                 {orvia::cmd::ID_DEFAULT_EFFECT_SETUP, "Default &Effect"},
-                                                                 {0, nullptr},
-                                                                 {orvia::cmd::ID_MODIFY_PREFERENCES, "&Preferences"},
-                                                                 {orvia::cmd::ID_VL_CONFIGURATION, "&Vexlan"}});
+    m_configuration = AddMenu(QStringLiteral("&Configuration"),
+                              {{orvia::cmd::ID_CONFIGURE_HARDWARE, "Har&dware"},
+                               {orvia::cmd::ID_GLOBAL_GPIS, "&Global GPIs"},
+                               {orvia::cmd::ID_DEFAULT_EFFECT_SETUP, "Default &Effect"},
+                               {0, nullptr},
+                               {orvia::cmd::ID_MODIFY_PREFERENCES, "&Preferences"},
+                               {orvia::cmd::ID_VL_CONFIGURATION, "&Vexlan"},
+                               {0, nullptr},
+                               {orvia::cmd::ID_TOGGLE_EVENT_LOGGING, "Toggle Event &Logging"},
+                               {orvia::cmd::ID_TOGGLE_MODAL_SUPPRESSOR, "Toggle &Suppression of Modal Dialogs"}});
     m_window = AddMenu(QStringLiteral("&Window"), {{orvia::cmd::ID_FULL_SCREEN, "&Full Screen"}});
     m_help = AddMenu(QStringLiteral("&Help"), {{orvia::cmd::ID_MORE_INFO, "&Information..."}});
-    for (QMenu* menu : {m_edit, m_window}) {
+    for (QMenu* menu : {m_edit, m_configuration, m_window}) {
         for (QAction* action : menu->actions()) {
             const uint32_t command = action->data().toUInt();
-            action->setCheckable(command == orvia::cmd::ID_GLOBAL_KEYFRAMES || command == orvia::cmd::ID_FULL_SCREEN);
+            action->setCheckable(command == orvia::cmd::ID_GLOBAL_KEYFRAMES || command == orvia::cmd::ID_FULL_SCREEN
+                                 || command == orvia::cmd::ID_TOGGLE_EVENT_LOGGING
+                                 || command == orvia::cmd::ID_TOGGLE_MODAL_SUPPRESSOR);
         }
     }
     FillRecentFiles();

@@ -11,7 +11,9 @@
 //           Paste in Place (ID_EDIT_PASTE_IN_PLACE), the shortcut keys (ID_SHORTCUT_KEYS);
 //   Configuration (the Config menu): the hardware configuration (ID_CONFIGURE_HARDWARE), the global
 //           GPIs (ID_GLOBAL_GPIS), the outputs' default cut effects (ID_DEFAULT_EFFECT_SETUP), the
-//           preferences (ID_MODIFY_PREFERENCES) and the remote interface (ID_VL_CONFIGURATION);
+//           preferences (ID_MODIFY_PREFERENCES), the remote interface (ID_VL_CONFIGURATION), the
+//           logging switch (ID_TOGGLE_EVENT_LOGGING, checked while logging) and the modal-dialog
+//           suppressor (ID_TOGGLE_MODAL_SUPPRESSOR, checked while on);
 //   Window: Full Screen (ID_FULL_SCREEN, checked while on) and the open child windows, numbered, the
 //           active one checked; choosing one activates it;
 //   Help:   the information dialog (ID_MORE_INFO).
@@ -54,7 +56,8 @@ public:
         std::function<bool(uint32_t)> enabled;
         // The recent files, newest first.
         std::function<QStringList()> recentFiles;
-        // The check mark of a checkable item (global keyframes, full screen).
+        // The check mark of a checkable item (global keyframes, full screen,
+        // the logging switch, the suppressor).
         std::function<bool(uint32_t)> checked;
         // The tool tip of an item whose command is not built yet (the item's
         // text given); empty for a built one.

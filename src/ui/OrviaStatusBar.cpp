@@ -7,8 +7,11 @@
 #include <QProgressBar>
 #include <QResizeEvent>
 
+#include <QFontInfo>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -111,26 +114,54 @@ void COrviaStatusBar::ApplyStyle(int index)
         style += QStringLiteral("color:%1;").arg(ColorName(pane.textColor));
     if (pane.backgroundColor != CStatusPaneInfo::kDefaultColor)
         style += QStringLiteral("background:%1;").arg(ColorName(pane.backgroundColor));
-    label->setStyleSheet(style);
-    label->setAlignment(pane.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    if (label->styleSheet() != style)
+        label->setStyleSheet(style);
+    const Qt::Alignment alignment = pane.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
+    if (label->alignment() != alignment)
+        label->setAlignment(alignment);
     if (pane.width > 0)
         label->setFixedWidth(pane.width);
     else
         label->setMinimumWidth(0);
     label->setEnabled(pane.enabled);
-    label->setFont(pane.font ? *pane.font : DefaultFont());
+    const QFont font = pane.font ? *pane.font : DefaultFont();
+    if (label->font() != font)
+        label->setFont(font);
 }
 
-bool COrviaStatusBar::SetPaneText(int index, const QString& text)
+bool COrviaStatusBar::SetPaneTextW(int index, const QString& text, bool update)
 {
     if (!Valid(index))
         return false;
     CStatusPaneInfo& pane = m_panes[static_cast<size_t>(index)];
     if (pane.text == text)
         return true;
-    pane.text = text;
-    m_labels[static_cast<size_t>(index)]->setText(text);
+    SetPaneRecordText(pane, text);
+    if (update)
+        m_labels[static_cast<size_t>(index)]->setText(text);
     return true;
+}
+
+void COrviaStatusBar::RefreshPane(int index)
+{
+    if (m_panes.empty())
+        return;
+    const auto show = [this](size_t pane) {
+        QLabel* label = m_labels[pane];
+        if (label->text() != m_panes[pane].text)
+            label->setText(m_panes[pane].text);
+        label->update();
+    };
+    if (index == -1) {
+        for (size_t pane = 0; pane < m_panes.size(); ++pane)
+            show(pane);
+        update();
+    } else if (Valid(index)) {
+        show(static_cast<size_t>(index));
+    } else {
+        return;
+    }
+    RefreshProgress();
 }
 
 QString COrviaStatusBar::GetPaneText(int index) const
@@ -246,6 +277,7 @@ bool COrviaStatusBar::ResetPane(int index)
     pane.textColor = CStatusPaneInfo::kDefaultColor;
     pane.backgroundColor = CStatusPaneInfo::kDefaultColor;
     pane.font.reset();
+    pane.logFont.reset();
     SetPaneText(index, QString());
     ApplyStyle(index);
     return true;
@@ -322,21 +354,88 @@ bool COrviaStatusBar::SetPaneFont(int index, const QFont& font)
     if (pane.font && *pane.font == font)
         return true;
     pane.font = font;
+    pane.logFont.reset();
+    ApplyStyle(index);
+    return true;
+}
+
+orvia::LogFontA COrviaStatusBar::GetPaneLogFont(int index) const
+{
+    if (Valid(index)) {
+        const CStatusPaneInfo& pane = m_panes[static_cast<size_t>(index)];
+        if (pane.logFont)
+            return *pane.logFont;
+    }
+    return LogFontOf(GetPaneFont(index));
+}
+
+bool COrviaStatusBar::SetPaneLogFont(int index, const orvia::LogFontA& font)
+{
+    if (!Valid(index))
+        return false;
+    CStatusPaneInfo& pane = m_panes[static_cast<size_t>(index)];
+    const orvia::LogFontA current = GetPaneLogFont(index);
+    if (std::memcmp(&current, &font, sizeof current) == 0)
+        return true;
+    pane.font = FontOf(font);
+    pane.logFont = font;
     ApplyStyle(index);
     return true;
 }
 
 bool COrviaStatusBar::SetPaneFontFace(int index, const QString& face, int height, int weight)
 {
-    QFont font(face);
+    orvia::LogFontA font;
+    font.lfHeight = height;
+    font.lfWeight = weight;
+    const QByteArray name = face.toLatin1().left(orvia::kFaceNameSize - 1);
+    std::memcpy(font.lfFaceName, name.constData(), static_cast<size_t>(name.size()));
+    return SetPaneLogFont(index, font);
+}
+
+namespace {
+
+// The record fields of the bar's fonts: the default character set,
+// antialiased, variable pitch in the Swiss family.
+constexpr uint8_t kDefaultCharSet = 1;
+constexpr uint8_t kAntialiasedQuality = 4;
+constexpr uint8_t kVariablePitchSwiss = 0x22;
+constexpr int kMinimumWeight = 100;
+constexpr int kMaximumWeight = 900;
+
+} // namespace
+
+orvia::LogFontA COrviaStatusBar::LogFontOf(const QFont& font)
+{
+    orvia::LogFontA record;
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    record.lfHeight = -pixels;
+    record.lfWeight = static_cast<int32_t>(font.weight());
+    record.lfItalic = font.italic() ? 1 : 0;
+    record.lfUnderline = font.underline() ? 1 : 0;
+    record.lfStrikeOut = font.strikeOut() ? 1 : 0;
+    record.lfCharSet = kDefaultCharSet;
+    record.lfQuality = kAntialiasedQuality;
+    record.lfPitchAndFamily = kVariablePitchSwiss;
+    const QByteArray name = font.family().toLatin1().left(orvia::kFaceNameSize - 1);
+    std::memcpy(record.lfFaceName, name.constData(), static_cast<size_t>(name.size()));
+    return record;
+}
+
+QFont COrviaStatusBar::FontOf(const orvia::LogFontA& record)
+{
+    const char* end = static_cast<const char*>(std::memchr(record.lfFaceName, 0, sizeof record.lfFaceName));
+    const qsizetype length = end ? end - record.lfFaceName : static_cast<qsizetype>(sizeof record.lfFaceName);
+    QFont font(QString::fromLatin1(record.lfFaceName, length));
     font.setStyleHint(QFont::SansSerif, QFont::PreferAntialias);
-    if (height != 0)
-        font.setPixelSize(std::abs(height));
-    else
-        font.setPixelSize(DefaultFont().pixelSize());
-    const int clamped = weight == 0 ? static_cast<int>(QFont::Normal) : std::clamp(weight, 100, 900);
-    font.setWeight(static_cast<QFont::Weight>(clamped));
-    return SetPaneFont(index, font);
+    font.setPixelSize(record.lfHeight != 0 ? std::abs(record.lfHeight) : DefaultFont().pixelSize());
+    const int weight = record.lfWeight == 0 ? static_cast<int>(QFont::Normal)
+                                            : std::clamp(record.lfWeight, kMinimumWeight, kMaximumWeight);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    font.setItalic(record.lfItalic != 0);
+    font.setUnderline(record.lfUnderline != 0);
+    font.setStrikeOut(record.lfStrikeOut != 0);
+    return font;
 }
 
 // ---- progress ----

@@ -38,9 +38,18 @@ public:
     // The index of the pane of `id`, or -1.
     int CommandToIndex(uint32_t id) const;
 
-    // The pane's text; unchanged text answers true at once.
-    bool SetPaneText(int index, const QString& text);
+    // The pane's text: a text equal to the pane record's answers true at
+    // once, with no repaint; else the record takes it and, with `update`,
+    // the pane shows it now (without, at the pane's next refresh).
+    bool SetPaneTextW(int index, const QString& text, bool update = true);
+    bool SetPaneText(int index, const QString& text) { return SetPaneTextW(index, text, true); }
     QString GetPaneText(int index) const;
+    // Sets (or, with an empty text, empties) a pane record's text.
+    static void SetPaneRecordText(CStatusPaneInfo& record, const QString& text) { record.text = text; }
+    // Repaints pane `index` with its record's text; -1 the whole bar. The
+    // progress control follows the position pane (shown over it while
+    // progress shows, hidden otherwise).
+    void RefreshPane(int index);
     // COLORREF; -1 restores the pane's default colour.
     bool SetPaneTextColor(int index, int32_t color);
     int32_t GetPaneTextColor(int index) const;
@@ -77,11 +86,20 @@ public:
     // The pane's own font, else the default font.
     QFont GetPaneFont(int index) const;
     bool SetPaneFont(int index, const QFont& font);
-    // A font of only a face, a height (negative: the characters' height in
-    // pixels; positive: the cell height; 0: the default size) and a weight
-    // (100 to 900; 0: normal). A font equal to the pane's is not installed
-    // again.
+    // The pane's font as a logical-font record (60 bytes): the record it was
+    // given as, else the one of its font.
+    orvia::LogFontA GetPaneLogFont(int index) const;
+    // Installs the font of a logical-font record (face, height, weight,
+    // italic, underline, strike-out) unless the pane's record equals it in
+    // every byte.
+    bool SetPaneLogFont(int index, const orvia::LogFontA& font);
+    // A logical font of only a face, a height (negative: the characters'
+    // height in pixels; positive: the cell height; 0: the default size) and
+    // a weight (100 to 900; 0: normal), installed as SetPaneLogFont does.
     bool SetPaneFontFace(int index, const QString& face, int height, int weight);
+    // The two forms of a font.
+    static orvia::LogFontA LogFontOf(const QFont& font);
+    static QFont FontOf(const orvia::LogFontA& font);
 
     // ---- progress ----
     // The progress shows (over the position pane) while this is on.
@@ -101,6 +119,8 @@ protected:
 private:
     bool Valid(int index) const { return index >= 0 && index < GetPaneCount(); }
     void Rebuild();
+    // The pane's label takes its record's look; what is unchanged is not
+    // set again (each change repaints the pane).
     void ApplyStyle(int index);
     // Shows the progress control over the position pane, or hides it.
     void RefreshProgress();

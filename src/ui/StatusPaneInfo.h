@@ -3,7 +3,10 @@
 // CStatusPaneInfo: what the status bar keeps for one pane: its command id,
 // text and background colours (COLORREF, 0x00BBGGRR; -1 the bar's default),
 // the pane's own text, its width (0: fitted to the text; -1: stretches),
-// its text alignment and its own font (none: the bar's default font).
+// its text alignment and its own font (none: the bar's default font), with
+// the logical-font record it was made from when it was given as one.
+
+#include "core/types/FontRecords.h"
 
 #include <QFont>
 #include <QString>
@@ -26,4 +29,5 @@ struct CStatusPaneInfo
     bool noPrefix = false;
     bool enabled = true;
     std::optional<QFont> font;
+    std::optional<orvia::LogFontA> logFont;
 };

@@ -1,6 +1,8 @@
 // The main frame's status bar: per-pane fonts (the macro indicator's bold
-// Arial "M", the default font elsewhere, a face set and reset) and the
-// progress shown over the position pane while a long operation runs.
+// Arial "M", the default font elsewhere, a face set and reset, a font given
+// as a logical-font record), texts shown at once or at the pane's next
+// refresh, and the progress shown over the position pane while a long
+// operation runs.
 
 #include "ui/OrviaStatusBar.h"
 
@@ -14,6 +16,8 @@
 
 #include <QLabel>
 #include <QProgressBar>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +88,60 @@ TEST_F(StatusBarPanes, AFaceIsSetOnAPaneAndAResetTakesItAway)
     EXPECT_TRUE(m_bar->ResetPane(lock));
     EXPECT_EQ(m_bar->GetPaneFont(lock), COrviaStatusBar::DefaultFont());
     EXPECT_FALSE(m_bar->SetPaneFontFace(99, QStringLiteral("Arial"), 10, 400)) << "no such pane";
+}
+
+TEST_F(StatusBarPanes, ALogicalFontIsInstalledAndGivenBackByteForByte)
+{
+    const int lock = m_bar->CommandToIndex(orvia::cmd::ID_INDICATOR_LOCK);
+    orvia::LogFontA font;
+    font.lfHeight = -18;
+    font.lfWeight = 700;
+    font.lfItalic = 1;
+    font.lfCharSet = 1;
+    std::strcpy(font.lfFaceName, "DejaVu Sans");
+    ASSERT_TRUE(m_bar->SetPaneLogFont(lock, font));
+    const QFont installed = m_bar->GetPaneFont(lock);
+    EXPECT_EQ(installed.family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(installed.pixelSize(), 18);
+    EXPECT_EQ(installed.weight(), QFont::Bold);
+    EXPECT_TRUE(installed.italic());
+    EXPECT_EQ(m_bar->GetPaneLabel(lock)->font(), installed);
+    const orvia::LogFontA back = m_bar->GetPaneLogFont(lock);
+    EXPECT_EQ(std::memcmp(&back, &font, sizeof font), 0) << "the record as it was given";
+    EXPECT_FALSE(m_bar->SetPaneLogFont(99, font)) << "no such pane";
+
+    // A pane's font set as a font: its record says the same font.
+    ASSERT_TRUE(m_bar->SetPaneFont(lock, COrviaStatusBar::DefaultFont()));
+    const orvia::LogFontA made = m_bar->GetPaneLogFont(lock);
+    EXPECT_EQ(made.lfHeight, -12);
+    EXPECT_EQ(made.lfWeight, 400);
+    EXPECT_STREQ(made.lfFaceName, "MS Shell Dlg");
+    EXPECT_EQ(COrviaStatusBar::FontOf(made), COrviaStatusBar::FontOf(COrviaStatusBar::LogFontOf(COrviaStatusBar::DefaultFont())));
+}
+
+TEST_F(StatusBarPanes, ATextSetWithoutItsRepaintShowsAtThePanesNextRefresh)
+{
+    const int lock = m_bar->CommandToIndex(orvia::cmd::ID_INDICATOR_LOCK);
+    const QLabel* label = m_bar->GetPaneLabel(lock);
+    ASSERT_TRUE(m_bar->SetPaneTextW(lock, QStringLiteral("LATER"), false));
+    EXPECT_EQ(m_bar->GetPaneText(lock), QStringLiteral("LATER")) << "the record has it";
+    EXPECT_NE(label->text(), QStringLiteral("LATER")) << "not shown yet";
+    m_bar->RefreshPane(lock);
+    EXPECT_EQ(label->text(), QStringLiteral("LATER"));
+    EXPECT_TRUE(m_bar->SetPaneTextW(lock, QStringLiteral("LATER"), true)) << "the same text answers true";
+
+    ASSERT_TRUE(m_bar->SetPaneTextW(0, QStringLiteral("Message"), false));
+    ASSERT_TRUE(m_bar->SetPaneTextW(lock, QStringLiteral("LOCK"), false));
+    m_bar->RefreshPane(-1);
+    EXPECT_EQ(m_bar->GetPaneLabel(0)->text(), QStringLiteral("Message")) << "-1 refreshes every pane";
+    EXPECT_EQ(label->text(), QStringLiteral("LOCK"));
+    EXPECT_FALSE(m_bar->SetPaneTextW(99, QStringLiteral("x"))) << "no such pane";
+
+    CStatusPaneInfo record;
+    COrviaStatusBar::SetPaneRecordText(record, QStringLiteral("text"));
+    EXPECT_EQ(record.text, QStringLiteral("text"));
+    COrviaStatusBar::SetPaneRecordText(record, QString());
+    EXPECT_TRUE(record.text.isEmpty());
 }
 
 TEST_F(StatusBarPanes, ProgressShowsOverThePositionPaneUntilItEnds)

@@ -4,8 +4,8 @@
 // "NUM" panes show them (enabled while the lock is on; "NUM" carries the
 // num-lock icon then).
 //
-// A service for windows that know the states another way; without it the
-// main window reads the keyboards' lock lights (CKeyboardLockLights).
+// The program installs the keyboards' lock lights (CKeyboardLockLights) at
+// start-up; without the service both panes are off.
 
 namespace orvia::ui {
 
