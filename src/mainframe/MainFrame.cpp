@@ -34,6 +34,7 @@
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/effectparams/ROVUColorGradient.h"
 #include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/WordManager.h"
 
 namespace orvia {
 
@@ -252,6 +253,9 @@ void CMainFrame::ApplyProcessWidePreferences(const CPreferences& prefs)
     CPelmar2dCGWnd::M_bRightToLeft.store(prefs.IsOn(PrefInt::RightToLeftMode));
     CPelmar2dCGWnd::M_bUsingExternalIME.store(prefs.IsOn(PrefInt::ExternalIme));
     CMyCharObj::M_bUnicodeOnly.store(prefs.IsOn(PrefInt::UnicodeOnly) ? 1 : 0);
+    // Complex-script shaping and the script's own digits.
+    CWordManager::Enabled(prefs.IsOn(PrefInt::ComplexScripting));
+    CWordManager::DigitSubstitute(prefs.IsOn(PrefInt::DigitSubstitution));
 }
 
 void CMainFrame::SetPixelAspectValue(double aspect)

@@ -3,7 +3,8 @@
 // stores the pages' values in the settings, hands new transformations'
 // length, new keys' interpolation and the text engine's switches to their
 // owners at once, and the remote interface takes the new message folder.
-// Closed otherwise, nothing is stored.
+// Closed otherwise, nothing is stored. The complex-script switches reach the
+// text engine as the program starts and again at the dialog's OK.
 
 #include "app/OrviaApp.h"
 
@@ -17,6 +18,7 @@
 #include "remote/VLCmdProcess.h"
 #include "scene/animation/KeyTrack.h"
 #include "scene/animation/Transformation.h"
+#include "text/engine2d/WordManager.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "ui/AnimationPreferencesPage.h"
 #include "ui/CgPreferencesPage.h"
@@ -113,6 +115,47 @@ TEST(OrviaAppPreferences, ModifyPreferencesStoresAndAppliesThePages)
 
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_EQ(orvia::Service<orvia::IPreferencePages>(), nullptr) << "withdrawn with the main window";
+}
+
+TEST(OrviaAppComplexScripts, TheSwitchesReachTheTextEngineAtStartAndAtTheDialogsOk)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    const QString key = QString::fromLatin1(orvia::CPreferences::kKey);
+    CRegistryStore::Instance().SetDword(key, QStringLiteral("COMPLEX SCRIPTING"), 1);
+    CRegistryStore::Instance().SetDword(key, QStringLiteral("DIGIT SUBSTITUTION"), 1);
+    CWordManager::Enabled(false);
+    CWordManager::DigitSubstitute(false);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    orvia::PromptService::Instance().SetHeadless(true);
+    EXPECT_TRUE(CWordManager::Enabled()) << "complex scripting from the stored preferences";
+    EXPECT_TRUE(CWordManager::DigitSubstitute());
+
+    auto* pages = dynamic_cast<orvia::CQtPreferencePages*>(orvia::Service<orvia::IPreferencePages>());
+    ASSERT_NE(pages, nullptr);
+    // Cancelled, the engine keeps its switches.
+    pages->SetRunner([](orvia::CPreferencesDlg& dialog) {
+        dialog.CgPage()->ComplexScripting()->setChecked(false);
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(app.GetMainWindow()->OnCommand(orvia::cmd::ID_MODIFY_PREFERENCES));
+    EXPECT_TRUE(CWordManager::Enabled());
+    pages->SetRunner([](orvia::CPreferencesDlg& dialog) {
+        dialog.CgPage()->DigitSubstitution()->setChecked(false);
+        dialog.CgPage()->ComplexScripting()->setChecked(false);
+        dialog.OkButton()->click();
+        return dialog.result();
+    });
+    ASSERT_TRUE(app.GetMainWindow()->OnCommand(orvia::cmd::ID_MODIFY_PREFERENCES));
+    EXPECT_FALSE(CWordManager::Enabled()) << "off at the dialog's OK";
+    EXPECT_FALSE(CWordManager::DigitSubstitute());
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace
