@@ -73,8 +73,17 @@ void CAutomationRootHost::SetStatusText(const QString& text)
 
 void CAutomationRootHost::ToggleLogging()
 {
-    CLogger& logger = CLogger::Instance();
-    logger.Enable(!logger.IsEnabled());
+    m_app.ToggleLogging();
+}
+
+void CAutomationRootHost::ShutdownRequested()
+{
+    m_app.OnServerShutdown();
+}
+
+void CAutomationRootHost::LastObjectReleased()
+{
+    m_app.OnLastAutomationObjectReleased();
 }
 
 bool CAutomationRootHost::IsModalSuppressorOn() const

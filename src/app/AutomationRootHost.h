@@ -9,7 +9,9 @@
 // main frame's frame-buffer reads and plays; and as the message members see
 // it (orvia::automation::IMessageHost, AutomationRootHostMessages.cpp): the
 // canvas as message data and its cache; and as the output-channel members
-// see it (orvia::automation::IOutputChannelHost, AutomationRootHostOutputs.cpp).
+// see it (orvia::automation::IOutputChannelHost, AutomationRootHostOutputs.cpp);
+// and as the automation server tells it of its clients
+// (orvia::automation::IServerLifetime: Shutdown, the last object given back).
 // Installed as these services
 // at the start-up step that registers the automation classes, withdrawn
 // when they are revoked.
@@ -18,6 +20,7 @@
 #include "automation/ports/MessageHost.h"
 #include "automation/ports/OutputChannelHost.h"
 #include "automation/ports/RootObjectHost.h"
+#include "automation/ports/ServerLifetime.h"
 
 #include "app/ActiveCanvasViewControl.h"
 #include "automation/appproxies/ActiveCanvasProxyList.h"
@@ -35,6 +38,7 @@ class CAutomationRootHost final : public automation::IRootObjectHost,
                                   public automation::IFrameBufferHost,
                                   public automation::IMessageHost,
                                   public automation::IOutputChannelHost,
+                                  public automation::IServerLifetime,
                                   public ui::IAdvancedModeClose
 {
 public:
@@ -43,6 +47,8 @@ public:
     CPreferences* MainWindowPreferences() override;
     void SetStatusText(const QString& text) override;
     void ToggleLogging() override;
+    void ShutdownRequested() override;
+    void LastObjectReleased() override;
     bool IsModalSuppressorOn() const override;
     void EnableModalSuppressor(bool on) override;
     bool FlexibleTemplates() const override;

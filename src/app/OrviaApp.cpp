@@ -66,6 +66,7 @@
 #include "ui/CanvasBulletParts.h"
 #include "ui/CanvasViewPort.h"
 #include "ui/FontDlgBarMaker.h"
+#include "ui/KeyboardLockLights.h"
 #include "app/TemplateCanvasView.h"
 #include "ui/DocumentDialogs.h"
 #include "ui/PreloadTimeDialog.h"

@@ -54,6 +54,7 @@ class CPlaybackEventCodec;
 class CCanvasBulletParts;
 class CAcceleratorManager;
 class CCrashHandler;
+class CLogger;
 class CCurrentTime;
 class CMainFrameWnd;
 class CMfcglView;
@@ -135,6 +136,7 @@ class SceneSettingCatalogue;
 class SurfaceTexturePoolService;
 namespace ui {
 class CFontDlgBarMaker;
+class CKeyboardLockLights;
 class CMessageBoxPresenter;
 class CTouchRouter;
 } // namespace ui
@@ -177,6 +179,15 @@ public:
     // The "Toggle Suppression of Modal Dialogs" command (checked while on).
     void OnToggleModalSuppressor() { EnableModalSuppressor(!IsModalSuppressorOn()); }
     static bool IsModalSuppressorOn();
+    // ---- the logging switch (OrviaAppLogging.cpp) ----
+    // "Toggle Event Logging" (the Config menu, checked while logging is on;
+    // also "ENABLE LOGGING" at start-up and the automation root's toggle).
+    // Switched on, it logs "Logger Initialized - Orvia Pro <version>
+    // <comments> for <model>" (the model named once for the run), shows
+    // "Logging to <file>" on the splash or in the main window's message pane
+    // and logs the system's version; a log that cannot start shows "Cannot
+    // enable logger!" with the reason and stays off.
+    void ToggleLogging();
     // The colour (COLORREF) of the texts of prompts the suppressor answered.
     static constexpr int32_t kSuppressedPromptColor = 0x0000E1;
     // Each idle pass of the loop (see OrviaGuiApplication): the remote
@@ -270,6 +281,15 @@ public:
     bool SetAutomatedClientProcess(int32_t pid);
     // True once the watched client went away and the program is closing for it.
     bool IsExitingForClient() const { return m_exitingForClient; }
+    // The automation server's Shutdown: the program is no longer hidden and
+    // its main window closes as the operator's close does, after the reply.
+    void OnServerShutdown();
+    // No automation client holds an object: a program the bus started for
+    // its clients closes so, unless the operator has taken it over (its main
+    // window shows).
+    void OnLastAutomationObjectReleased();
+    // Started by the session bus for a client (its activation file).
+    bool IsStartedByBus() const { return m_startedByBus; }
     orvia::CAutomatedClientWatch* GetClientWatch() const { return m_clientWatch.get(); }
 
     // ---- state ----
@@ -396,6 +416,11 @@ private:
     // The watched client went away (on the user-interface thread): the
     // program leaves automation and closes as its main window's close does.
     void OnClientGone();
+    // The main window's ordinary close, then the loop's end (a hidden window
+    // ends no loop by closing); nothing more when the close was refused.
+    void CloseAsOperatorWould();
+    // "Logging to <file>" where the operator sees it now.
+    void ShowLogFile(CLogger& logger);
 
     // Shutdown steps (OrviaAppShutdown.cpp).
     // Every step that takes the system down, in order, short of the clean
@@ -471,6 +496,8 @@ private:
     std::shared_ptr<orvia::ui::CMessageBoxPresenter> m_messageBoxes;
     // The keyboard and mouse state the document's selection and the reads ask for.
     std::unique_ptr<CQtInputState> m_inputState;
+    // The keyboards' lock lights the status bar shows (the IKeyboardLocks service).
+    std::unique_ptr<orvia::ui::CKeyboardLockLights> m_keyboardLocks;
     // The application's shortcut keys (made with the application).
     std::unique_ptr<CAcceleratorManager> m_accelerators;
     // Touches on the canvas view, handed to its outputs.
@@ -607,7 +634,10 @@ private:
     bool m_freshProfile = false;
     bool m_automated = false;
     bool m_uiHidden = false;
+    bool m_startedByBus = false;
     bool m_exitingForClient = false;
+    // The hardware model the log's first line names, read at the first switch-on.
+    QString m_systemModelName;
     bool m_basicWindowsOnly = true;
     bool m_inShellCommand = false;
     bool m_crashHandlerInstalled = false;

@@ -1,6 +1,8 @@
 // The canvas document's close while the program runs (its Close command,
 // through the application as the document's owner), and the program's close
-// when its automation client went away.
+// when its automation client went away, when a client shuts the server down
+// and when the clients of a program the bus started have given back every
+// object.
 
 #include "app/AutomationRootHost.h"
 #include "app/OrviaApp.h"
@@ -96,6 +98,34 @@ void COrviaApp::OnClientGone()
     CLogger::Instance().Log(3, "Plugin", "Released from automation: closing");
     if (m_mainFrame)
         m_mainFrame->close();
+    if (m_qtApp)
+        m_qtApp->quit();
+}
+
+void COrviaApp::OnServerShutdown()
+{
+    // The client's reply goes out first: the close runs on the loop.
+    QMetaObject::invokeMethod(m_qtApp.get(), [this] { CloseAsOperatorWould(); }, Qt::QueuedConnection);
+}
+
+void COrviaApp::OnLastAutomationObjectReleased()
+{
+    if (!m_startedByBus)
+        return;
+    if (!m_uiHidden || (m_mainFrame && m_mainFrame->isVisible())) {
+        CLogger::Instance().Log(1, "Plugin", "The last automation client let go; the operator has the program");
+        return;
+    }
+    CLogger::Instance().Log(3, "Plugin", "The last automation client let go: closing");
+    QMetaObject::invokeMethod(m_qtApp.get(), [this] { CloseAsOperatorWould(); }, Qt::QueuedConnection);
+}
+
+void COrviaApp::CloseAsOperatorWould()
+{
+    // No longer hidden: the close treats the window as the operator's.
+    m_uiHidden = false;
+    if (m_mainFrame && !m_mainFrame->close())
+        return;
     if (m_qtApp)
         m_qtApp->quit();
 }

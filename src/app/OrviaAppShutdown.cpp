@@ -41,6 +41,7 @@
 #include "automation/root/InstalledFonts.h"
 #include "automation/root/PlaylistLock.h"
 #include "automation/server/AutomationServer.h"
+#include "automation/ports/ServerLifetime.h"
 #include "automation/ports/ElementCanvas.h"
 #include "automation/ports/ImageObjects.h"
 #include "automation/ports/KeyboardLayouts.h"
@@ -178,6 +179,7 @@ void COrviaApp::RevokeClassObjects()
 {
     if (m_automationServer) {
         orvia::InstallService<orvia::ui::IAutomationClients>(nullptr);
+        orvia::InstallService<orvia::automation::IServerLifetime>(nullptr);
         m_automationServer->Stop();
         m_automationServer.reset();
     }

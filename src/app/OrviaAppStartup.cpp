@@ -38,6 +38,7 @@
 #include "automation/root/PlaylistLock.h"
 #include "automation/sceneproxy/SceneProxy.h"
 #include "automation/server/AutomationServer.h"
+#include "automation/ports/ServerLifetime.h"
 
 #include "app/CommandLineFile.h"
 #include "text/engine2d/glyphs/GlyphPageStore.h"
@@ -126,15 +127,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-const char* const kProductName = "Orvia";
 
 QString Section(const char* name)
 {
@@ -144,30 +142,6 @@ QString Section(const char* name)
 int ProfileInt(const char* section, const char* entry, int defaultValue)
 {
     return CRegistryStore::Instance().GetProfileInt(Section(section), Section(entry), defaultValue);
-}
-
-std::string PlatformText()
-{
-    struct utsname info {};
-    if (uname(&info) != 0)
-        return "Linux";
-    return std::string(info.sysname) + " " + info.release + " " + info.machine;
-}
-
-// "OS version %d.%d build %d %s": the kernel's release numbers (major, minor
-// and patch level as the build) and its version text.
-void LogOsVersion(CLogger& logger)
-{
-    struct utsname info {};
-    int major = 0;
-    int minor = 0;
-    int build = 0;
-    const char* text = "";
-    if (uname(&info) == 0) {
-        std::sscanf(info.release, "%d.%d.%d", &major, &minor, &build);
-        text = info.version;
-    }
-    logger.Log(1, "SplashScreen", "OS version %d.%d build %d %s", major, minor, build, text);
 }
 
 bool DisplayPresent()
@@ -271,29 +245,19 @@ void COrviaApp::FindProgramFolder()
     m_programFolder = exe.substr(0, exe.rfind('/') + 1);
 }
 
-// "ENABLE LOGGING" switches logging; the command line and the priority are
-// logged once it is on.
+// "ENABLE LOGGING" switches logging as the menu's switch does; the command
+// line and the priority are logged once it is on.
 void COrviaApp::StartLogging()
 {
     CLogger& logger = CLogger::Instance();
     const bool wanted = ProfileInt("Preference", "ENABLE LOGGING", logger.IsEnabled() ? 1 : 0) == 1;
-    if (wanted != logger.IsEnabled() && !logger.Enable(wanted)) {
-        std::fprintf(stderr, "Cannot enable logger!\n\n%s\n", logger.LastErrorText().c_str());
-        logger.Enable(false);
-    }
+    if (wanted != logger.IsEnabled())
+        ToggleLogging();
     if (!logger.IsEnabled())
         return;
-    char line[512];
-    std::snprintf(line, sizeof line, "Logger Initialized - %s %s %s for %s", kProductName, ORVIA_VERSION_STRING,
-                  __DATE__, PlatformText().c_str());
-    logger.LogToChannel(line, "Main", 1);
     logger.Log(1, "SplashScreen", "Command line = %s", m_commandLine.UpperCased().c_str());
     if (!m_priorityText.isEmpty())
         logger.Log(3, "SplashScreen", "Process priority %s", m_priorityText.toUtf8().constData());
-    std::string path;
-    if (logger.GetLogFile(&path, false))
-        std::printf("Logging to %s\n", path.c_str());
-    LogOsVersion(logger);
 }
 
 // "-REGISTER" / "-UNREGISTER": 1 when registered or unregistered, -1 when
@@ -335,6 +299,8 @@ void COrviaApp::DecideAutomation()
 {
     m_automated = m_commandLine.StartedByAutomation() || m_editingSystemMode || m_commandLine.ForceServer();
     m_uiHidden = m_automated;
+    // The session bus names itself to a program it starts for a client.
+    m_startedByBus = m_automated && qEnvironmentVariable("DBUS_STARTER_BUS_TYPE") == QLatin1String("session");
 }
 
 // Another Orvia of this user: "Orvia is already running!" with Abort, Retry
@@ -345,6 +311,14 @@ bool COrviaApp::CheckOtherInstance()
         return false;
     if (m_instanceLock.TryAcquire() || !m_instanceLock.OtherRunning())
         return false;
+    // The bus starts a program only for a client that no running one
+    // serves (a single-use server has its client): it runs beside the other.
+    if (m_startedByBus) {
+        CLogger::Instance().Log(3, "Main",
+                                "Another Orvia runs (process %d); this one was started for a client of the bus",
+                                static_cast<int>(m_instanceLock.OtherPid()));
+        return false;
+    }
     CLogger::Instance().Log(7, "Main", "Another Orvia runs (process %d)", static_cast<int>(m_instanceLock.OtherPid()));
     for (;;) {
         orvia::PromptRequest request = orvia::PromptRequest::FromType(
@@ -554,10 +528,16 @@ void COrviaApp::RegisterClassObjects()
     if (!m_automated)
         return;
     m_automationServer = std::make_unique<orvia::automation::CAutomationServer>();
-    if (m_automationServer->Start())
+    // "Multiple Use Server" 0: each client has a program of its own; the
+    // editing system always shares the one it started.
+    m_automationServer->SetSingleUse(!m_editingSystemMode && ProfileInt("Settings", "Multiple Use Server", 0) == 0);
+    orvia::InstallService<orvia::automation::IServerLifetime>(m_automationHost.get());
+    if (m_automationServer->Start()) {
         orvia::InstallService<orvia::ui::IAutomationClients>(m_automationServer.get());
-    else
+    } else {
+        orvia::InstallService<orvia::automation::IServerLifetime>(nullptr);
         m_automationServer.reset();
+    }
 }
 
 // The main frame. Its thread is the user-interface thread that the rest of

@@ -29,6 +29,7 @@
 #include "output/FrameBufferManager.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "plugins/host/PluginHost.h"
 #include "plugins/itv/ITVEventDocTemplate.h"
@@ -53,6 +54,7 @@
 #include "ui/effectdialogs/TextEffectsEditor.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MessageNumberField.h"
+#include "ui/KeyboardLockLights.h"
 #include "ui/KeypadKeyFilter.h"
 #include "ui/PlaybackKeyFilter.h"
 #include "ui/PropertiesWindow.h"
@@ -92,6 +94,10 @@ void COrviaApp::CreateMainWindow()
     }
     orvia::InstallService<orvia::IFrameWindow>(m_mainFrame.get());
     orvia::InstallService<orvia::views::ITextEntryFrame>(m_mainFrame.get());
+    // The status bar's CAP and NUM panes follow the keyboards' lock lights.
+    m_keyboardLocks = std::make_unique<orvia::ui::CKeyboardLockLights>(CRegistryStore::Instance().GetProfileString(
+        QStringLiteral("Settings"), QStringLiteral("Keyboard Lights Folder"), QStringLiteral("/sys/class/leds")));
+    orvia::InstallService<orvia::ui::IKeyboardLocks>(m_keyboardLocks.get());
     m_documentDialogs = std::make_unique<orvia::CDocumentDialogs>(m_mainFrame.get());
     m_docManager.SetParent(m_mainFrame.get());
     orvia::InstallService<orvia::IDocumentDialogs>(m_documentDialogs.get());
@@ -244,7 +250,11 @@ void COrviaApp::CreateWindowCommands()
     m_windowCommands->SetBasicWindowsOnly(m_basicWindowsOnly);
     if (m_mainFrame)
         m_mainFrame->SetApplicationCommands(CMainFrameWnd::ApplicationCommands{
-            [this](uint32_t command) { return OnCommand(command); }, &COrviaApp::HandlesCommand});
+            [this](uint32_t command) { return OnCommand(command); }, &COrviaApp::HandlesCommand,
+            [this](uint32_t command) {
+                const std::optional<orvia::CommandUpdate> update = OnUpdateCommand(command);
+                return update && update->checked;
+            }});
 }
 
 bool COrviaApp::CreatePropertiesWindow()
@@ -274,6 +284,7 @@ std::span<const COrviaApp::CommandMap::CommandRow> COrviaApp::CommandRows()
         Map::Row(ID_TOGGLE_FRAMEBUFFER_OPTION, Map::Run<&COrviaApp::ToggleFrameBufferOption>),
         Map::Row(ID_SHORTCUT_KEYS, Map::Run<&COrviaApp::OnShortcutKeysCommand>),
         Map::Row(ID_TOGGLE_MODAL_SUPPRESSOR, Map::Run<&COrviaApp::OnToggleModalSuppressor>),
+        Map::Row(ID_TOGGLE_EVENT_LOGGING, Map::Run<&COrviaApp::ToggleLogging>),
         Map::Row(ID_FILE_OPEN, Map::Run<&COrviaApp::OnFileOpen>),
         Map::Row(ID_ITV_EVENT_WINDOW, Map::Run<&COrviaApp::OnItvEventWindow>),
         Map::Range(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, Map::Run<&COrviaApp::OnOpenRecentFile>),
@@ -312,6 +323,8 @@ std::optional<orvia::CommandUpdate> COrviaApp::OnUpdateCommand(uint32_t command)
         return UpdateFrameBufferOption();
     if (command == orvia::cmd::ID_TOGGLE_MODAL_SUPPRESSOR)
         return orvia::CommandUpdate{true, IsModalSuppressorOn()};
+    if (command == orvia::cmd::ID_TOGGLE_EVENT_LOGGING)
+        return orvia::CommandUpdate{true, CLogger::Instance().IsEnabled()};
     return m_windowCommands ? m_windowCommands->OnUpdate(command) : std::nullopt;
 }
 
@@ -422,6 +435,8 @@ void COrviaApp::ReleaseMainFrame()
         m_inputState.reset();
         orvia::InstallService<orvia::IFrameWindow>(nullptr);
         orvia::InstallService<orvia::views::ITextEntryFrame>(nullptr);
+        orvia::InstallService<orvia::ui::IKeyboardLocks>(nullptr);
+        m_keyboardLocks.reset();
         orvia::InstallService<orvia::IDocumentDialogs>(nullptr);
         m_documentDialogs.reset();
         orvia::InstallService<orvia::views::IRowTabDialogs>(nullptr);

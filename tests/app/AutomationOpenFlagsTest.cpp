@@ -127,6 +127,8 @@ TEST(AutomationOpenFlags, OpenAndReadRaiseTheMainFramesFlagsForTheirLength)
             QDBus::BlockWithGui, 60000);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+        // The program's server is single use: its client calls the unique name that answered.
+        const QString server = created.service();
 
         const std::string areas = dir.file("areas.saf");
         std::ofstream(areas, std::ios::binary) << "x";
@@ -145,7 +147,7 @@ TEST(AutomationOpenFlags, OpenAndReadRaiseTheMainFramesFlagsForTheirLength)
         for (const auto& row : cases) {
             SCOPED_TRACE(std::string(row.member) + " with " + std::to_string(row.arguments.size()) + " arguments");
             const size_t before = row.seen->size();
-            const QDBusMessage reply = Invoke(client, root, row.member, 1, row.arguments);
+            const QDBusMessage reply = Invoke(client, server, root, row.member, 1, row.arguments);
             ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
             ASSERT_EQ(row.seen->size(), before + 1);
             EXPECT_EQ(row.seen->back(), row.during);
@@ -155,7 +157,7 @@ TEST(AutomationOpenFlags, OpenAndReadRaiseTheMainFramesFlagsForTheirLength)
         // a frame buffer's Load that does not append leaves no choice behind:
         // the next read decides as the operator's does (by the Shift key here).
         const QString fb1 =
-            Value(Invoke(client, root, "FrameBuffer", 1, {1})).value<QDBusObjectPath>().path();
+            Value(Invoke(client, server, root, "FrameBuffer", 1, {1})).value<QDBusObjectPath>().path();
         ASSERT_TRUE(fb1.startsWith(QStringLiteral("/Orvia/Object/"))) << fb1.toStdString();
         ShiftKey shift;
         orvia::ScopedService<orvia::IInputState> shiftService(&shift);
@@ -177,7 +179,7 @@ TEST(AutomationOpenFlags, OpenAndReadRaiseTheMainFramesFlagsForTheirLength)
                          + " arguments, Shift " + (row.shiftDown ? "down" : "up"));
             shift.down = row.shiftDown;
             const size_t before = log.Count("Main", "APPENDING to scene tree");
-            const QDBusMessage reply = Invoke(client, *row.path, row.member, 1, row.arguments);
+            const QDBusMessage reply = Invoke(client, server, *row.path, row.member, 1, row.arguments);
             ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
             EXPECT_EQ(log.Count("Main", "APPENDING to scene tree"), before + (row.appends ? 1 : 0));
         }
@@ -187,7 +189,7 @@ TEST(AutomationOpenFlags, OpenAndReadRaiseTheMainFramesFlagsForTheirLength)
         // logs it; no script runs to take it): the flags are back to 0 all the same.
         const size_t caught = log.Count("KOVA", "\"COrviaObject::Open\" caught exception");
         const QDBusMessage missing =
-            Invoke(client, root, "Open", 1, {QString::fromStdString(dir.file("gone.orv")), true});
+            Invoke(client, server, root, "Open", 1, {QString::fromStdString(dir.file("gone.orv")), true});
         EXPECT_EQ(missing.type(), QDBusMessage::ReplyMessage) << missing.errorMessage().toStdString();
         EXPECT_EQ(log.Count("KOVA", "\"COrviaObject::Open\" caught exception"), caught + 1);
         EXPECT_EQ(FlagsOf(*frame), Flags(false, 0));

@@ -56,7 +56,10 @@ TEST(AutomationPreviewPlay, APlayOnAPreviewOutputIsRefused)
             QDBus::BlockWithGui, 60000);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
-        const QString proxy = Value(Invoke(client, root, "FrameBuffer", 1, {1})).value<QDBusObjectPath>().path();
+        // The program's server is single use: its client calls the unique name that answered.
+        const QString server = created.service();
+        const QString proxy =
+            Value(Invoke(client, server, root, "FrameBuffer", 1, {1})).value<QDBusObjectPath>().path();
         ASSERT_TRUE(proxy.startsWith(QStringLiteral("/Orvia/Object/"))) << proxy.toStdString();
 
         const struct
@@ -67,7 +70,7 @@ TEST(AutomationPreviewPlay, APlayOnAPreviewOutputIsRefused)
         for (const auto& row : cases) {
             SCOPED_TRACE(row.options);
             const size_t before = log.Count("Automation", "PLAY ABORTED; FB not present or set for preview");
-            const QDBusMessage reply = Invoke(client, proxy, "Play", 1, {row.options});
+            const QDBusMessage reply = Invoke(client, server, proxy, "Play", 1, {row.options});
             ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
             EXPECT_EQ(Value(reply).toBool(), row.answer);
             EXPECT_EQ(log.Count("Automation", "PLAY ABORTED; FB not present or set for preview"), before + 1);

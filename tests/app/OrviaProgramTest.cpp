@@ -986,32 +986,34 @@ TEST(OrviaProgram, AReadSetTakeThroughTheBusSetsTheFieldOfAHeadlessProgram)
             QDBus::Block, 60000);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
-        const QString fb1 = BusObject(orvia::test::Invoke(client, root, "FrameBuffer", kBusMethod, {1}));
+        // The program's server is single use: its client calls the unique name that answered.
+        const QString server = created.service();
+        const QString fb1 = BusObject(orvia::test::Invoke(client, server, root, "FrameBuffer", kBusMethod, {1}));
         ASSERT_TRUE(fb1.startsWith(QStringLiteral("/Orvia/Object/"))) << fb1.toStdString();
 
         // Read.
-        QDBusMessage reply = orvia::test::Invoke(client, fb1, "Load", kBusMethod, {42, 0});
+        QDBusMessage reply = orvia::test::Invoke(client, server, fb1, "Load", kBusMethod, {42, 0});
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
         ASSERT_TRUE(orvia::test::Value(reply).toBool());
         // Set: the field of FB1's scene, found by its name.
-        const QString scene = BusObject(orvia::test::Invoke(client, fb1, "Scene", kBusGet, {}));
+        const QString scene = BusObject(orvia::test::Invoke(client, server, fb1, "Scene", kBusGet, {}));
         ASSERT_TRUE(scene.startsWith(QStringLiteral("/Orvia/Object/"))) << scene.toStdString();
         const QString guest =
-            BusObject(orvia::test::Invoke(client, scene, "Template", kBusMethod, {QStringLiteral("Guest")}));
+            BusObject(orvia::test::Invoke(client, server, scene, "Template", kBusMethod, {QStringLiteral("Guest")}));
         ASSERT_TRUE(guest.startsWith(QStringLiteral("/Orvia/Object/"))) << "the message read has the field";
-        const QString text = BusObject(orvia::test::Invoke(client, guest, "Text", kBusGet, {}));
-        EXPECT_EQ(orvia::test::Value(orvia::test::Invoke(client, text, "Text", kBusGet, {})).toString(),
+        const QString text = BusObject(orvia::test::Invoke(client, server, guest, "Text", kBusGet, {}));
+        EXPECT_EQ(orvia::test::Value(orvia::test::Invoke(client, server, text, "Text", kBusGet, {})).toString(),
                   QStringLiteral("Anna Berg"));
-        reply = orvia::test::Invoke(client, text, "Text", kBusPut, {QStringLiteral("Carl Dahl")});
+        reply = orvia::test::Invoke(client, server, text, "Text", kBusPut, {QStringLiteral("Carl Dahl")});
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-        EXPECT_EQ(orvia::test::Value(orvia::test::Invoke(client, text, "Text", kBusGet, {})).toString(),
+        EXPECT_EQ(orvia::test::Value(orvia::test::Invoke(client, server, text, "Text", kBusGet, {})).toString(),
                   QStringLiteral("Carl Dahl"))
             << "a program without a canvas view takes the text too";
         // Take.
-        reply = orvia::test::Invoke(client, fb1, "Play", kBusMethod, {kPlayToTheEnd});
+        reply = orvia::test::Invoke(client, server, fb1, "Play", kBusMethod, {kPlayToTheEnd});
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
         EXPECT_TRUE(orvia::test::Value(reply).toBool());
-        EXPECT_EQ(orvia::test::Value(orvia::test::Invoke(client, text, "Text", kBusGet, {})).toString(),
+        EXPECT_EQ(orvia::test::Value(orvia::test::Invoke(client, server, text, "Text", kBusGet, {})).toString(),
                   QStringLiteral("Carl Dahl"))
             << "the played scene keeps the name";
         // The still holds its frame once played: the new name, not the old, is on air.
@@ -1079,19 +1081,25 @@ TEST(OrviaProgram, TheElementsOfAMessageReadAreReachedOverTheBus)
     {
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("elements-client"));
         ASSERT_TRUE(client.isConnected());
-        const auto call = [&client](const QString& path, const char* member, uint flags, const QVariantList& values = {}) {
-            const QDBusMessage reply = orvia::test::Invoke(client, path, member, flags, values);
+        // The program's server is single use: its client calls the unique
+        // name that answered its CreateObject.
+        QString server;
+        const auto call = [&client, &server](const QString& path, const char* member, uint flags,
+                                             const QVariantList& values = {}) {
+            const QDBusMessage reply = orvia::test::Invoke(client, server, path, member, flags, values);
             EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << member << ": " << reply.errorMessage().toStdString();
             return orvia::test::Value(reply);
         };
-        const auto object = [&client](const QString& path, const char* member, uint flags, const QVariantList& values = {}) {
-            return BusObject(orvia::test::Invoke(client, path, member, flags, values));
+        const auto object = [&client, &server](const QString& path, const char* member, uint flags,
+                                               const QVariantList& values = {}) {
+            return BusObject(orvia::test::Invoke(client, server, path, member, flags, values));
         };
         const QDBusMessage created = client.call(
             QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
                                            QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
             QDBus::Block, 60000);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+        server = created.service();
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
         const QString fb1 = object(root, "FrameBuffer", kBusMethod, {1});
         ASSERT_TRUE(fb1.startsWith(QStringLiteral("/Orvia/Object/"))) << fb1.toStdString();
@@ -1121,7 +1129,7 @@ TEST(OrviaProgram, TheElementsOfAMessageReadAreReachedOverTheBus)
         call(batch, "EndUpdate", kBusMethod);
         EXPECT_EQ(call(batch, "Justification", kBusGet).toInt(), justification);
         EXPECT_EQ(call(batch, "TemplateID", kBusGet).toInt(), 1) << "10000 is refused";
-        client.call(QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), batch,
+        client.call(QDBusMessage::createMethodCall(server, batch,
                                                    QStringLiteral("Orvia.Dispatch"), QStringLiteral("Release")),
                     QDBus::Block, 60000);
 

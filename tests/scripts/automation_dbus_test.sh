@@ -2,7 +2,8 @@
 # The automation server as a client of another process meets it: runs under
 # its own session bus (dbus-run-session), starts "orvia --headless
 # -FORCESERVER" in a private home, waits for the bus name, makes a root
-# object and checks that it belongs to the connection that made it.
+# object and checks that it belongs to the connection that made it, and that
+# the program (single use) gave the service's name up after that client.
 #
 # Usage: automation_dbus_test.sh <orvia program>
 set -euo pipefail
@@ -45,7 +46,15 @@ for _ in $(seq 1 600); do
 done
 [ -n "$owned" ] || fail "Orvia.OrviaServer never appeared on the bus"
 
-call() { gdbus call --session --dest Orvia.OrviaServer "$@"; }
+# A single-use program (the default) gives the service's name up after its
+# first client: every call goes to its unique name.
+server="$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+            --method org.freedesktop.DBus.GetNameOwner Orvia.OrviaServer | sed -n "s/^('\(.*\)',)$/\1/p")"
+case "$server" in
+  :*) ;;
+  *) fail "no unique name behind Orvia.OrviaServer: '$server'" ;;
+esac
+call() { gdbus call --session --dest "$server" "$@"; }
 
 root="$(call --object-path /Orvia --method Orvia.Server.CreateObject)"
 path="$(printf '%s' "$root" | sed -n "s/^(objectpath '\(.*\)',)$/\1/p")"
@@ -53,6 +62,11 @@ case "$path" in
   /Orvia/Object/*) ;;
   *) fail "CreateObject answered '$root'" ;;
 esac
+
+if gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+     --method org.freedesktop.DBus.NameHasOwner Orvia.OrviaServer | grep -q true; then
+  fail "the single-use program kept Orvia.OrviaServer after its first client"
+fi
 
 # Each gdbus call is a connection of its own: the object belonged to the
 # connection that made it, which has left the bus, so the server released it

@@ -28,6 +28,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace orvia::test::session {
@@ -124,6 +125,22 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     bool Running() const { return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0; }
+    // Waits up to `seconds` for the program to end on its own; its exit code
+    // (as Stop gives it), or -1 when it still runs (it is left running).
+    int WaitForExit(int seconds)
+    {
+        if (m_pid <= 0)
+            return -1;
+        int status = 0;
+        for (int i = 0; i < seconds * 10; ++i) {
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return -1;
+    }
     std::string MessagesFolder() const { return m_messages.path(); }
 
 private:
@@ -132,10 +149,14 @@ private:
 };
 
 // A client's one connection to the session bus, calling the server's objects.
+// Its first call goes to the service's name; every later one to the unique
+// name that answered it, as a client of a single-use program must (the
+// program gives the service's name up after its first client).
 class Client
 {
 public:
     Client() : m_bus(QDBusConnection::sessionBus()) {}
+    explicit Client(QDBusConnection bus) : m_bus(std::move(bus)) {}
 
     bool WaitForServer(const AutomatedProgram& program)
     {
@@ -192,13 +213,21 @@ public:
     QDBusMessage Call(const QString& path, const QString& interface, const QString& member,
                       const QVariantList& arguments)
     {
-        QDBusMessage call = QDBusMessage::createMethodCall(kService, path, interface, member);
+        QDBusMessage call = QDBusMessage::createMethodCall(m_server.isEmpty() ? kService : m_server, path, interface,
+                                                           member);
         call.setArguments(arguments);
-        return m_bus.call(call, QDBus::Block, 120000);
+        const QDBusMessage reply = m_bus.call(call, QDBus::Block, 120000);
+        if (m_server.isEmpty() && reply.type() == QDBusMessage::ReplyMessage)
+            m_server = reply.service();
+        return reply;
     }
+    // The unique name of the program that answered (empty before).
+    const QString& Server() const { return m_server; }
+    QDBusConnection& Bus() { return m_bus; }
 
 private:
     QDBusConnection m_bus;
+    QString m_server;
 };
 
 // The bytes of a message data block as the server hands it out: an array
