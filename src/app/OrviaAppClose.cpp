@@ -105,7 +105,8 @@ void COrviaApp::OnClientGone()
 void COrviaApp::OnServerShutdown()
 {
     // The client's reply goes out first: the close runs on the loop.
-    QMetaObject::invokeMethod(m_qtApp.get(), [this] { CloseAsOperatorWould(); }, Qt::QueuedConnection);
+    if (m_qtApp)
+        QMetaObject::invokeMethod(m_qtApp.get(), [this] { CloseAsOperatorWould(); }, Qt::QueuedConnection);
 }
 
 void COrviaApp::OnLastAutomationObjectReleased()
@@ -117,7 +118,8 @@ void COrviaApp::OnLastAutomationObjectReleased()
         return;
     }
     CLogger::Instance().Log(3, "Plugin", "The last automation client let go: closing");
-    QMetaObject::invokeMethod(m_qtApp.get(), [this] { CloseAsOperatorWould(); }, Qt::QueuedConnection);
+    if (m_qtApp)
+        QMetaObject::invokeMethod(m_qtApp.get(), [this] { CloseAsOperatorWould(); }, Qt::QueuedConnection);
 }
 
 void COrviaApp::CloseAsOperatorWould()
