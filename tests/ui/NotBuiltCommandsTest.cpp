@@ -44,7 +44,8 @@ protected:
             [](uint32_t) { return false; },
             [](uint32_t command) {
                 return command == ID_SHOW_BASIC_WINDOWS || command == ID_FILE_OPEN || command == ID_SHORTCUT_KEYS;
-            }});
+            },
+            [](uint32_t) { return false; }});
         ASSERT_TRUE(m_window->OnCreate());
         m_window->AddCanvasView(new CMfcglView(&m_document));
         m_window->OnIdleUpdate();

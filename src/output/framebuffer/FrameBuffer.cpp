@@ -43,7 +43,7 @@ namespace orvia {
 namespace {
 
 // The rasters of standards 0 to 8 (6, the user resolution, comes from the buffer).
-constexpr int32_t kRasters[9][2] = {{720, 486},   {720, 576},   {1920, 1080}, {1280, 720}, {2048, 1556},
+constexpr int32_t kBoardRasters[9][2] = {{720, 486},   {720, 576},   {1920, 1080}, {1280, 720}, {2048, 1556},
                                     {3840, 2160}, {0, 0},       {720, 486},   {720, 576}};
 
 // The option pairs that turn one bit on (first) and off (second).
@@ -281,8 +281,8 @@ bool CFrameBuffer::GetVideoStandardSize(int32_t number, int32_t* width, int32_t*
         *height = standard.height;
         return true;
     }
-    *width = kRasters[number][0];
-    *height = kRasters[number][1];
+    *width = kBoardRasters[number][0];
+    *height = kBoardRasters[number][1];
     return true;
 }
 
