@@ -87,6 +87,7 @@ public:
     void ApplyColorKey(int32_t key) override;
     QStringList FontBoxNames() const override;
     CDispatchObject* FontBarObject() override;
+    int32_t FindFaceSwatchColor(uint32_t color) const override;
     bool ConfigMenuItems(std::vector<ConfigMenuItem>* items) const override;
     int32_t RunConfigureCommand(uint32_t command) override;
     void InputLocaleNames(int32_t localeId, QString* country, QString* language) const override;

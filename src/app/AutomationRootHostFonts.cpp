@@ -11,6 +11,7 @@
 #include "mainframe/MainFrame.h"
 #include "text/richtext/KeyboardLayout.h"
 #include "ui/FontDlgBar.h"
+#include "ui/SwatchCbox.h"
 #include "ui/MainFrameWnd.h"
 
 #include <QLocale>
@@ -49,6 +50,14 @@ CDispatchObject* CAutomationRootHost::FontBarObject()
     CMainFrameWnd* window = m_app.GetMainWindow();
     auto* bar = window ? dynamic_cast<ui::CFontDlgBar*>(window->GetFontBar()) : nullptr;
     return bar ? bar->Automation() : nullptr;
+}
+
+int32_t CAutomationRootHost::FindFaceSwatchColor(uint32_t color) const
+{
+    CMainFrameWnd* window = m_app.GetMainWindow();
+    auto* bar = window ? dynamic_cast<ui::CFontDlgBar*>(window->GetFontBar()) : nullptr;
+    ui::CSwatchCbox* swatch = bar ? bar->FaceSwatch() : nullptr;
+    return swatch ? swatch->FindColor(color, false, 0) : -1;
 }
 
 bool CAutomationRootHost::ConfigMenuItems(std::vector<ConfigMenuItem>* items) const

@@ -1,4 +1,5 @@
 #include "app/OrviaApp.h"
+#include "app/CanvasTimelineControl.h"
 #include "plugins/host/PluginHost.h"
 #include "plugins/html/HTMLBrowserTemplate.h"
 #include "plugins/objects/CustomObjectEvents.h"
@@ -81,6 +82,7 @@
 #include "ui/TallMovieWarningDialog.h"
 #include "ui/KeypadKeyFilter.h"
 #include "ui/PlaybackKeyFilter.h"
+#include "ui/DataSourceSetup.h"
 #include "ui/QtInputState.h"
 #include "ui/TouchRouter.h"
 #include "ui/accel/AcceleratorManager.h"

@@ -77,6 +77,7 @@ class CMovieServices;
 class CMovieLayerSlots;
 class CCharacterMovieSource;
 class CAutomationRootHost;
+class CCanvasTimelineControl;
 namespace automation {
 class CAutomationServer;
 }
@@ -121,6 +122,7 @@ class CKeypadKeyFilter;
 class CClockTimerControl;
 namespace ui {
 class CAssetFileChooser;
+class CDataSourceSetup;
 class CDefaultEffectsEditor;
 class CTextEffectsEditor;
 class CMoviePropertiesEditor;
@@ -494,10 +496,16 @@ private:
     std::unique_ptr<orvia::CUnattendedDialogs> m_unattendedDialogs;
     // Shows the prompts as message boxes while the main window exists.
     std::shared_ptr<orvia::ui::CMessageBoxPresenter> m_messageBoxes;
-    // The keyboard and mouse state the document's selection and the reads ask for.
+    // The keyboard and mouse state the document's selection and the reads
+    // ask for (with windows), and the modifier keys the animation model
+    // asks for (the whole run).
     std::unique_ptr<CQtInputState> m_inputState;
     // The keyboards' lock lights the status bar shows (the IKeyboardLocks service).
     std::unique_ptr<orvia::ui::CKeyboardLockLights> m_keyboardLocks;
+    // The operator's choice of a data object's source (the data source dialog).
+    std::unique_ptr<orvia::ui::CDataSourceSetup> m_dataSourceSetup;
+    // The canvas as the ITV event and SD mix objects ask about it.
+    std::unique_ptr<orvia::CCanvasTimelineControl> m_timelineControl;
     // The application's shortcut keys (made with the application).
     std::unique_ptr<CAcceleratorManager> m_accelerators;
     // Touches on the canvas view, handed to its outputs.

@@ -20,6 +20,7 @@
 #include "media/decoders/grabbers/FfmpegStartup.h"
 
 #include "app/AutomationRootHost.h"
+#include "app/CanvasTimelineControl.h"
 #include "app/CaptureCanvasHost.h"
 #include "app/ElementCanvasHost.h"
 #include "app/FbxImportViewHost.h"
@@ -43,6 +44,8 @@
 #include "app/CommandLineFile.h"
 #include "text/engine2d/glyphs/GlyphPageStore.h"
 #include "ui/AssetFileChooser.h"
+#include "ui/DataSourceSetup.h"
+#include "ui/QtInputState.h"
 #include "ui/ClockTimerControl.h"
 #include "ui/MoviePropertiesEditor.h"
 #include "ui/TallMovieWarningDialog.h"
@@ -79,6 +82,9 @@
 #include "core/crash/CrashHandler.h"
 #include "core/lock/LockSettings.h"
 #include "document/CurrentTime.h"
+#include "objects2d/ports/DataSourceSetup.h"
+#include "scene/ports/ModifierKeys.h"
+#include "scene/ports/TimelineControlHost.h"
 #include "document/TimelineDoc.h"
 #include "document/export/ExportFileTypes.h"
 #include "document/message/DocumentStreamSections.h"
@@ -571,6 +577,12 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::ITallMovieWarning>(m_tallMovieWarning.get());
     m_assetFiles = std::make_unique<orvia::ui::CAssetFileChooser>();
     orvia::InstallService<orvia::views::IAssetFileChooser>(m_assetFiles.get());
+    m_dataSourceSetup = std::make_unique<orvia::ui::CDataSourceSetup>();
+    orvia::InstallService<orvia::IDataSourceSetup>(m_dataSourceSetup.get());
+    m_timelineControl = std::make_unique<orvia::CCanvasTimelineControl>(*this);
+    orvia::InstallService<orvia::ITimelineControlHost>(m_timelineControl.get());
+    m_inputState = std::make_unique<CQtInputState>(QCoreApplication::instance());
+    orvia::InstallService<orvia::IModifierKeys>(m_inputState.get());
     m_defaultEffects = std::make_unique<orvia::ui::CDefaultEffectsEditor>();
     orvia::InstallService<orvia::views::IDefaultEffectsDialog>(m_defaultEffects.get());
     orvia::InstallService<orvia::IOutputEffectEditor>(m_defaultEffects.get());

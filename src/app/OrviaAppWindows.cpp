@@ -36,6 +36,9 @@
 #include "mainframe/ports/CanvasView.h"
 #include "mainframe/ports/ExternalWaitPrompt.h"
 #include "document/ports/InputState.h"
+#include "objects2d/ports/DataSourceSetup.h"
+#include "scene/ports/ModifierKeys.h"
+#include "scene/ports/TimelineControlHost.h"
 #include "ui/AssetFileChooser.h"
 #include "ui/CanvasBulletParts.h"
 #include "ui/CanvasViewPort.h"
@@ -58,6 +61,7 @@
 #include "ui/KeypadKeyFilter.h"
 #include "ui/PlaybackKeyFilter.h"
 #include "ui/PropertiesWindow.h"
+#include "ui/DataSourceSetup.h"
 #include "ui/QtInputState.h"
 #include "ui/StatusBarLoadProgress.h"
 #include "ui/StatusBarPreload.h"
@@ -114,8 +118,11 @@ void COrviaApp::CreateMainWindow()
     orvia::InstallService<orvia::ILoadProgress>(m_mainFrame->GetLoadProgress());
     orvia::InstallService<orvia::IPreloadStatusBar>(m_mainFrame->GetPreloadStatusBar());
     orvia::InstallService<orvia::IExternalWaitPrompt>(m_mainFrame->GetExternalWaitPrompt());
-    m_inputState = std::make_unique<CQtInputState>(QApplication::instance());
-    orvia::InstallService<orvia::IInputState>(m_inputState.get());
+    // Made at the main frame's start, with or without windows.
+    if (m_inputState)
+        orvia::InstallService<orvia::IInputState>(m_inputState.get());
+    if (m_dataSourceSetup)
+        m_dataSourceSetup->SetParent(m_mainFrame.get());
     SetUpShortcutKeys();
     InstallMessageBoxes();
     m_keyFilter = std::make_unique<orvia::CPlaybackKeyFilter>();
@@ -432,7 +439,8 @@ void COrviaApp::ReleaseMainFrame()
         orvia::InstallService<orvia::IPreloadStatusBar>(nullptr);
         orvia::InstallService<orvia::IExternalWaitPrompt>(nullptr);
         orvia::InstallService<orvia::IInputState>(nullptr);
-        m_inputState.reset();
+        if (m_dataSourceSetup)
+            m_dataSourceSetup->SetParent(nullptr);
         orvia::InstallService<orvia::IFrameWindow>(nullptr);
         orvia::InstallService<orvia::views::ITextEntryFrame>(nullptr);
         orvia::InstallService<orvia::ui::IKeyboardLocks>(nullptr);
@@ -483,6 +491,12 @@ void COrviaApp::ReleaseMainFrame()
     orvia::InstallService<orvia::views::IMovieProperties>(nullptr);
     orvia::InstallService<orvia::views::IAssetFileChooser>(nullptr);
     m_assetFiles.reset();
+    orvia::InstallService<orvia::IDataSourceSetup>(nullptr);
+    m_dataSourceSetup.reset();
+    orvia::InstallService<orvia::ITimelineControlHost>(nullptr);
+    m_timelineControl.reset();
+    orvia::InstallService<orvia::IModifierKeys>(nullptr);
+    m_inputState.reset();
     m_movieProperties.reset();
     orvia::InstallService<orvia::ITallMovieWarning>(nullptr);
     m_tallMovieWarning.reset();

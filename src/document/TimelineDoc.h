@@ -23,6 +23,7 @@
 #include "document/commands/CommandMap.h"
 #include "document/undo/UndoHost.h"
 #include "objects2d/ports/ClockNameCounter.h"
+#include "objects2d/ports/SceneBackground.h"
 #include "platform/messaging/MessageMap.h"
 #include "platform/messaging/MessageReceiver.h"
 #include "scene/ports/CanvasViewRoles.h"
@@ -89,7 +90,8 @@ class CTimelineDoc : public orvia::ISceneDocument,
                      public orvia::IUndoHost,
                      public orvia::IClockNameCounter,
                      public orvia::ICanvasViewOwner,
-                     public orvia::IStyleWindowPoster
+                     public orvia::IStyleWindowPoster,
+                     public orvia::ISceneBackgroundSource
 {
 public:
     static constexpr uint32_t kFileVersion = 17;
@@ -537,6 +539,10 @@ public:
     // `cache` the document keeps its kind as the cached background kind.
     void SetBackgroundPrimitive(std::unique_ptr<CPrimitive> background, bool cache, CSceneGraph* scene = nullptr);
     int32_t GetCachedBackgroundKind() const { return m_backgroundKind; }
+    // ISceneBackgroundSource: the raster the scene's message is made for
+    // (its canvas standard), the background's kind as its number, and the
+    // background picture; false without a scene.
+    bool GetSceneBackground(const CSceneGraph* scene, orvia::SceneBackgroundRecord* record) const override;
     // The scene's background taken out (the scene then has none).
     std::unique_ptr<CPrimitive> TakeBackgroundPrimitive(CSceneGraph* scene = nullptr);
     // The current scene's background becomes the colour background object

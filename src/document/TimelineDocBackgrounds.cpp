@@ -29,6 +29,24 @@ int32_t CanvasBackgroundKind(const CPrimitive* background)
 
 } // namespace
 
+bool CTimelineDoc::GetSceneBackground(const CSceneGraph* scene, orvia::SceneBackgroundRecord* record) const
+{
+    // The look-ups make the scene's record when it has none yet: logically
+    // a read.
+    auto& self = const_cast<CTimelineDoc&>(*this);
+    CSceneGraph* target = self.SceneOr(const_cast<CSceneGraph*>(scene));
+    if (!target || !record)
+        return false;
+    const orvia::MessageEntry& entry = self.GetMessageEntry(target);
+    record->number = CanvasBackgroundKind(entry.background.get());
+    record->width = entry.canvas.width;
+    record->height = entry.canvas.height;
+    record->aspectNumerator = entry.canvas.aspectNumerator;
+    record->aspectDenominator = entry.canvas.aspectDenominator;
+    record->image = dynamic_cast<const C2DObjectPrimitive*>(entry.background.get());
+    return true;
+}
+
 std::unique_ptr<CPrimitive> CTimelineDoc::TakeBackgroundPrimitive(CSceneGraph* scene)
 {
     scene = SceneOr(scene);

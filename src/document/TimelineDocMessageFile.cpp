@@ -345,9 +345,11 @@ void CTimelineDoc::LoadSceneGuarded(CArchive& ar, CSceneGraph* scene, orvia::Mes
         // Older writers' meanings are brought to the present ones before
         // anyone hears of the message (the writer version is known by now).
         scene->ApplyLoadFixups();
-        // The message is read: plug-ins hear of it and the scene's
-        // embedded macro runs.
+        // The message is read: its data objects that preview on read show
+        // their first record (the preview completes before the read goes
+        // on), plug-ins hear of it and the scene's embedded macro runs.
         if (!m_restoringCanvas) {
+            scene->PreviewDataObjects(false);
             FireProgramEvent(kEventMessageRead, m_frameBuffers->GetCurrentNumber());
             OnSceneEvent(kEventMessageRead, scene);
         }

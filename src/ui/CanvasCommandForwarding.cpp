@@ -40,8 +40,9 @@ constexpr std::array<uint32_t, 20> kOwnId = {
     ID_LEFT_JUSTIFY, ID_CENTER_JUSTIFY, ID_RIGHT_JUSTIFY, ID_VERTICAL_CENTER,
 };
 
-// The generic forwarder's commands, in ascending order.
-constexpr std::array<uint32_t, 61> kGeneric = {
+// The generic forwarder's commands, in ascending order (with this
+// program's "Preview Data" beside the data object's).
+constexpr std::array<uint32_t, 62> kGeneric = {
     ID_ERASE,
     ID_RECORD_MESSAGE,
     ID_IMPORT_GRAPHIC,
@@ -90,6 +91,7 @@ constexpr std::array<uint32_t, 61> kGeneric = {
     ID_INSERT_3D_PRIMITIVE,
     ID_UPDATE_DATA_OBJECT_FIELDS,
     ID_INSERT_DATA_OBJECT,
+    ID_PREVIEW_DATA,
     ID_INSERT_VIDEO_OBJECT,
     ID_END_OUTPUT,
     ID_DATA_OBJECT_PARAMETERS,

@@ -2,12 +2,14 @@
 
 #include "ui/TransportBar.h"
 
+#include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "views/MfcglView.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QToolBar>
@@ -176,4 +178,14 @@ void CChildFrame::resizeEvent(QResizeEvent* event)
 {
     LayOutMessageNumberField();
     QMainWindow::resizeEvent(event);
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event)
+{
+    CTimelineDoc* document = m_view ? m_view->GetDocument() : nullptr;
+    if (document && !document->CanCloseFrame(*this)) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }

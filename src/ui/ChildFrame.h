@@ -16,9 +16,13 @@
 // window too. The bars' other buttons go to the canvas view as commands.
 // The view reaches its frame as its orvia::views::ICanvasFrame: its
 // transport state, and "Go to end", which the view routes on to the frame
-// after moving there (the transport bar shows the scene's end).
+// after moving there (the transport bar shows the scene's end). It is the
+// canvas document's frame of the view (orvia::IDocumentFrame): closing it
+// asks the document first, which may keep it open (Cancel when asked to
+// save the message).
 // User-interface thread only.
 
+#include "document/ports/DocumentFrame.h"
 #include "views/ports/CanvasFrame.h"
 
 #include <QMainWindow>
@@ -31,7 +35,7 @@ class CTransportBar;
 class QLineEdit;
 class QToolBar;
 
-class CChildFrame : public QMainWindow, public orvia::views::ICanvasFrame
+class CChildFrame : public QMainWindow, public orvia::views::ICanvasFrame, public orvia::IDocumentFrame
 {
 public:
     // Takes the view as its central widget (the frame owns it from now on).
@@ -59,6 +63,8 @@ public:
     int32_t GetTransportState() const { return m_transportState; }
     // The commands the view routes on to its frame: "Go to end".
     bool OnFrameCommand(uint32_t command) override;
+    // The canvas frame is not the all-scenes view's.
+    bool IsSceneFrame() const override { return false; }
 
     // Saves (loads) which bars show and where, under "ChildToolBar".
     void SaveBarState() const;
@@ -72,6 +78,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The document decides (CTimelineDoc::CanCloseFrame).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QToolBar* MakeBar(uint32_t id, const QString& title);

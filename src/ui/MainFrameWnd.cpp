@@ -98,6 +98,7 @@ const std::vector<Button>& ToolsButtons()
                                                 {ID_CHANGE_BACKGROUND, "Background"},
                                                 {ID_INSERT_TEMPLATE_FIELD, "Field"},
                                                 {ID_INSERT_DATA_OBJECT, "Data"},
+                                                {ID_PREVIEW_DATA, "Preview Data"},
                                                 {0, nullptr},
                                                 {ID_GROUP, "Group"},
                                                 {ID_UNGROUP, "Ungroup"},

@@ -5,15 +5,17 @@
 // the main frame's reads (Shift held appends): the modifier keys and the
 // primary mouse button are asked at once; the arrow keys and Escape, which
 // the window system does not report that way, are followed through the
-// application's key presses and releases. The application installs it as the document's
-// orvia::IInputState while the main window lives. User-interface thread
-// only.
+// application's key presses and releases. The application installs it as
+// the document's orvia::IInputState while the main window lives, and as the
+// animation model's orvia::IModifierKeys (Ctrl held while a transformation
+// is resized) for the whole run. User-interface thread only.
 
 #include "document/ports/InputState.h"
+#include "scene/ports/ModifierKeys.h"
 
 #include <QObject>
 
-class CQtInputState : public QObject, public orvia::IInputState
+class CQtInputState : public QObject, public orvia::IInputState, public orvia::IModifierKeys
 {
 public:
     // Follows the arrow keys through `application`'s events.
@@ -21,6 +23,7 @@ public:
     ~CQtInputState() override;
 
     bool ControlDown() const override;
+    bool IsCtrlHeld() const override { return ControlDown(); }
     bool ShiftDown() const override;
     bool PrimaryButtonDown() const override;
     bool ArrowKeyDown() const override { return m_arrowsHeld != 0; }

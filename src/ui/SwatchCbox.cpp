@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QPixmap>
 
+#include <algorithm>
+
 namespace orvia::ui {
 
 namespace {
@@ -86,6 +88,20 @@ bool CSwatchCbox::RefreshItem(int32_t item)
         return false;
     ShowEntry(item);
     return true;
+}
+
+int32_t CSwatchCbox::FindColor(uint32_t color, bool select, int32_t first)
+{
+    for (int32_t item = std::max(first, 0); item < count(); ++item) {
+        bool known = false;
+        const int32_t data = itemData(item).toInt(&known);
+        if (!known || data < 0 || static_cast<uint32_t>(data) != color)
+            continue;
+        if (select)
+            setCurrentIndex(item);
+        return item;
+    }
+    return -1;
 }
 
 CDispatchObject* CSwatchCbox::Automation()

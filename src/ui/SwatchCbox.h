@@ -36,6 +36,10 @@ public:
     void Rebuild();
     // Item `item` (1 to 16) from its palette entry; false outside 1 to 16.
     bool RefreshItem(int32_t item);
+    // The first item from `first` on whose data is `color` (a solid
+    // entry's colour), -1 when none (or `first` is past the end); with
+    // `select` it becomes the box's current item.
+    int32_t FindColor(uint32_t color, bool select, int32_t first);
     // The box's automation object, with a new reference.
     CDispatchObject* Automation();
 

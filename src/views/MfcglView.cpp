@@ -8,6 +8,7 @@
 
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
+#include "document/ports/DocumentFrame.h"
 #include "document/ports/MessageFrame.h"
 #include "document/undo/UndoEvent.h"
 #include "mainframe/MainFrame.h"
@@ -268,6 +269,15 @@ void CMfcglView::OnModifiedChanged(bool modified)
             return;
         }
     }
+}
+
+orvia::IDocumentFrame* CMfcglView::GetParentFrame() const
+{
+    for (QWidget* frame = parentWidget(); frame; frame = frame->parentWidget()) {
+        if (auto* documentFrame = dynamic_cast<orvia::IDocumentFrame*>(frame))
+            return documentFrame;
+    }
+    return nullptr;
 }
 
 bool CMfcglView::LendContext()

@@ -63,6 +63,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <utility>
 
 class C3DTemplate;
 class CAnimationState;
@@ -131,6 +132,10 @@ public:
     int32_t GetCurrentFrame() const override;
     void SetCurrentFrame(int32_t frame);
     bool IsFrameBufferPlaying() const;
+    // The two display options an SD mix carries with its mix, set while it
+    // loads or plays a field.
+    void SetMixDisplayOptions(bool first, bool second) { m_mixDisplayOptions = {first, second}; }
+    std::pair<bool, bool> GetMixDisplayOptions() const { return m_mixDisplayOptions; }
     void SetPlayState(bool on);
     bool GetPlayState() const { return m_bPlayState; }
     // The selected node's text window (render-pass category 16); null while
@@ -268,18 +273,24 @@ public:
     // A data object on a new node named "Data Object <n>", the first n
     // from 1 that no node of the scene bears, its targets collected from the
     // scene and its On Update command on; S_OK, E_FAIL without a scene or
-    // node, or, when openSource asks for its data source to be opened first,
-    // the failure of that open (nothing is placed then).
+    // node, or, when openSource asks for its data source to be chosen and
+    // opened first (the data source dialog), the failure of that open
+    // (E_ABORT for Cancel; nothing is placed then).
     orvia::HRESULT InsertDataObject(bool openSource = false);
     // A picture card on a new node "Video Object", sized to span the view
     // (the current viewport at the card's depth) with its target made at
     // the output's video size; false without a scene or node.
     bool InsertVideoObject();
-    // "Import Graphic", "Import a 3D Object from file" (recorded), "Create a
-    // data object": the file the operator picks is imported.
+    // "Import Graphic", "Import a 3D Object from file" (recorded): the file
+    // the operator picks is imported. "Create a data object": the operator
+    // chooses its source, then it is placed.
     void OnImportGraphic();
     void OnImport3DObject();
     void OnInsertDataObject();
+    // "Preview Data": every data object of the current scene shows its
+    // first record (with the view's context current), then the view is
+    // drawn again. Enabled while the scene holds a data object.
+    void OnPreviewData();
     // "Add a Video Object".
     void OnInsertVideoObject();
 
@@ -944,6 +955,9 @@ public:
     void ReleaseContext() override { ReleaseContext(true); }
     // The canvas child window's title marks a modified message.
     void OnModifiedChanged(bool modified) override;
+    // The canvas frame the view sits in (the first window around it that is
+    // a document frame); null while it sits in none.
+    orvia::IDocumentFrame* GetParentFrame() const override;
     // The focus window is the view or the frame it sits in.
     bool HasKeyboardFocus() const override;
     // The Delete key pressed in the view (MfcglViewDeleteKey.cpp): in the
@@ -1311,6 +1325,7 @@ private:
     // enabled while a scene is shown that does not run.
     void OnUpdatePlay(orvia::cmd::CommandState& state);
     void OnUpdateInsert(orvia::cmd::CommandState& state);
+    void OnUpdatePreviewData(orvia::cmd::CommandState& state);
     // The squeezeback designer is enabled while a buffer supports squeezeback.
     void OnUpdateSqueezeBackDesigner(orvia::cmd::CommandState& state);
     // The document's change `hint` that moves the camera the 3D cursor is
@@ -1558,6 +1573,7 @@ private:
     class QTimer* m_viewTimer = nullptr;
     bool m_inTimeViews = false;
     double m_dFrameRate = 30.0;
+    std::pair<bool, bool> m_mixDisplayOptions{false, false};
     bool m_bStatusOutput = true;
     std::atomic<bool> m_bShowOutlines{false};
     std::atomic<bool> m_bSuppressOutlines{false};

@@ -46,6 +46,7 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Row(ID_IMPORT_GRAPHIC, Map::Run<&CMfcglView::OnImportGraphic>),
         Map::Row(ID_IMPORT_3D_OBJECT, Map::Run<&CMfcglView::OnImport3DObject>),
         Map::Row(ID_INSERT_DATA_OBJECT, Map::Run<&CMfcglView::OnInsertDataObject>),
+        Map::Row(ID_PREVIEW_DATA, Map::Run<&CMfcglView::OnPreviewData>),
         Map::Row(ID_INSERT_VIDEO_OBJECT, Map::Run<&CMfcglView::OnInsertVideoObject>),
         Map::Row(ID_SHOW_MEDIA_PROPERTIES, Map::Run<&CMfcglView::OnShowMediaProperties>),
         // Display and editing.
@@ -76,6 +77,7 @@ std::span<const CMfcglView::CommandMap::UpdateRow> CMfcglView::UpdateRows()
         Map::Update(ID_IMPORT_GRAPHIC, Map::State<&CMfcglView::OnUpdateInsert>),
         Map::Update(ID_IMPORT_3D_OBJECT, Map::State<&CMfcglView::OnUpdateInsert>),
         Map::Update(ID_INSERT_DATA_OBJECT, Map::State<&CMfcglView::OnUpdateInsert>),
+        Map::Update(ID_PREVIEW_DATA, Map::State<&CMfcglView::OnUpdatePreviewData>),
         Map::Update(ID_INSERT_VIDEO_OBJECT, Map::State<&CMfcglView::OnUpdateInsert>),
         Map::Update(ID_ANIMATE_ELEMENTS, Map::State<&CMfcglView::OnUpdateAnimateElements>),
         Map::Update(ID_ADVANCED_TEXT_EFFECTS, Map::State<&CMfcglView::OnUpdateAdvancedTextEffects>),

@@ -15,6 +15,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "scene/ports/MacroRecording.h"
 #include "text/window/Window2D.h"
 #include "views/ports/AssetFileChooser.h"
@@ -163,8 +164,10 @@ orvia::HRESULT CMfcglView::InsertDataObject(bool openSource)
     if (!AddImportedNode(std::move(object), name))
         return orvia::E_FAIL;
     // The targets are the scene's elements, so they are collected once the
-    // object is in the scene.
+    // object is in the scene; its configuration is kept with it from then on.
     data->RefreshTargets();
+    if (openSource)
+        data->StoreConfiguration();
     data->EnableOnUpdateCommand();
     return orvia::S_OK;
 }
@@ -218,5 +221,25 @@ void CMfcglView::OnImport3DObject()
 
 void CMfcglView::OnInsertDataObject()
 {
-    InsertDataObject();
+    // The operator chooses the source first; Cancel places nothing.
+    const orvia::HRESULT result = InsertDataObject(true);
+    if (orvia::Failed(result) && result != orvia::E_ABORT)
+        CLogger::Instance().Log(7, "Main", "Data object not inserted: its data source did not open");
+}
+
+void CMfcglView::OnPreviewData()
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene)
+        return;
+    if (m_pContext)
+        EnsureContextCurrent();
+    scene->PreviewDataObjects(true);
+    InvalidateWhole();
+}
+
+void CMfcglView::OnUpdatePreviewData(orvia::cmd::CommandState& state)
+{
+    const CSceneGraph* scene = GetCurrentScene();
+    state.enabled = scene && scene->FindNodeByPrimitiveId(orvia::ptype::DataObject, nullptr, nullptr) != nullptr;
 }

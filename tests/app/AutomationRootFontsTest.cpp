@@ -3,11 +3,14 @@
 // platform): colour keys by name and by key press reach the selected text
 // object through the main frame, font keys reach the font browser, the font
 // names are the font bar's, the Config menu's commands run by text and by
-// position, and an input language is taken in basic mode only.
+// position, an input language is taken in basic mode only, and a font
+// object's ColorIndex is found among the font bar's face swatches.
 
 #include "app/OrviaApp.h"
 #include "automation/ports/RootObjectHost.h"
 #include "automation/root/OrviaObject.h"
+#include "automation/textproxies/FontProxy.h"
+#include "automation/textproxies/FontRecords.h"
 #include "core/preferences/Preferences.h"
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
@@ -407,6 +410,37 @@ TEST(AutomationRootFonts, FontNamesConfigMenuAndInputLanguage)
         EXPECT_EQ(fonts->EdgeSwatch()->itemData(7).toInt(), 0x010203);
     }
     bar->Release();
+}
+
+// A font object's ColorIndex is where its face colour stands in the font
+// bar's face swatches (0-based, item 0 being the colour in use), -1 for a
+// colour not listed; setting it takes that swatch's palette entry.
+TEST(AutomationRootFonts, ColorIndexIsTheFaceColoursPlaceInTheFontBar)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    ProgramUnderTest program;
+    ASSERT_TRUE(program.Start());
+    CMainFrameWnd* window = program.app.GetMainWindow();
+    orvia::CMainFrame* frame = program.app.GetMainFrame();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(frame, nullptr);
+    auto* fonts = dynamic_cast<orvia::ui::CFontDlgBar*>(window->GetFontBar());
+    ASSERT_NE(fonts, nullptr);
+    for (int32_t entry = 0; entry < ROVUColorGradient::kEntries; ++entry)
+        frame->GetPalettes().SetPaletteEntryColor(0, entry, FaceOf(entry));
+    fonts->FaceSwatch()->Rebuild();
+
+    EFFPAR effects;
+    effects.SetFaceColorWithAlpha(FaceOf(2) | 0xFF000000u);
+    auto* font = new orvia::automation::CFontProxy(orvia::automation::CFontRecords::Copy(LogFontA{}, effects));
+    EXPECT_EQ(Call(font, "ColorIndex", orvia::DISPATCH_PROPERTYGET).Int64(), 3) << "entry 2 shows in swatch item 3";
+    Call(font, "Color", orvia::DISPATCH_PROPERTYPUT, {Variant::FromI4(0x123456)});
+    EXPECT_EQ(Call(font, "ColorIndex", orvia::DISPATCH_PROPERTYGET).Int64(), -1) << "not in the swatches";
+    Call(font, "ColorIndex", orvia::DISPATCH_PROPERTYPUT, {Variant::FromI4(7)});
+    EXPECT_EQ(Call(font, "ColorIndex", orvia::DISPATCH_PROPERTYGET).Int64(), 7) << "the swatch it was set from";
+    font->Release();
 }
 
 } // namespace

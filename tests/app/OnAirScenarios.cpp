@@ -1,5 +1,6 @@
 #include "OnAirScenarios.h"
 
+#include "LoopbackTelnet.h"
 #include "OnAirReferenceStore.h"
 
 #include "app/OrviaApp.h"
@@ -40,6 +41,11 @@ namespace orvia::test::onair {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using telnet::ConnectTo;
+using telnet::Exchange;
+using telnet::FreePort;
+using telnet::ReadFor;
+using telnet::WhileServing;
 
 // Two frames show the same picture when no cell differs by more.
 constexpr int kCellTolerance = 8;
@@ -66,83 +72,6 @@ const char* const kReadyWithWindowsText = "Orvia is ready: its main window is sh
 // The remote stop of FB1 with the erase of its picture: takes everything off.
 const char* const kTakeOffKeys = "Y\\\xD5\xFE" "1\\\\\\\r";
 
-// Reads `fd` until `text` shows, it closes or the time is up.
-std::string ReadFor(int fd, const std::string& text, std::chrono::milliseconds wait)
-{
-    std::string got;
-    const auto deadline = Clock::now() + wait;
-    while (got.find(text) == std::string::npos && Clock::now() < deadline) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 50) <= 0)
-            continue;
-        char buffer[512];
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        got.append(buffer, static_cast<size_t>(n));
-    }
-    return got;
-}
-
-uint16_t FreePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
-int ConnectTo(uint16_t port)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    // Up to 30 s: a program that starts its editor on a busy machine opens
-    // its telnet port late.
-    for (int attempt = 0; attempt < 600; ++attempt) {
-        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
-            return fd;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    close(fd);
-    return -1;
-}
-
-// One command on a connection: its reply line.
-std::string Exchange(int fd, const std::string& bytes)
-{
-    send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    return ReadFor(fd, "\r\n", std::chrono::seconds(60));
-}
-
-// Runs `work` on a thread of its own while this thread serves its events;
-// the worker wakes this thread's wait when it is done, so that a reply is
-// taken as it comes, not at the wait's next step.
-bool WhileServing(const std::function<void()>& work)
-{
-    std::atomic<bool> done{false};
-    const std::shared_ptr<MessageQueue> serving = MessageQueue::ForCurrentThread();
-    std::thread worker([&] {
-        work();
-        done = true;
-        serving->Notify();
-    });
-    const bool finished = WaitPumping(
-        [&] {
-            QCoreApplication::processEvents();
-            return done.load();
-        },
-        120000);
-    worker.join();
-    return finished;
-}
 
 // An `orvia --headless` of its own: its settings, state and IPC namespace.
 class FreshProgram

@@ -16,6 +16,8 @@
 #include "output/ports/OutputViews.h"
 #include "platform/messaging/Messaging.h"
 #include "objects2d/ports/BulletPartMaker.h"
+#include "objects2d/ports/DataSourceSetup.h"
+#include "objects2d/ports/SceneBackground.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "objects2d/ports/LoadProgress.h"
 #include "objects2d/spacing/SpacingAreaMemory.h"
@@ -25,10 +27,12 @@
 #include "scene/graph/SceneSettingCatalogue.h"
 #include "scene/graph/SceneSettingNames.h"
 #include "scene/ports/MainFrameStatus.h"
+#include "scene/ports/ModifierKeys.h"
 #include "scene/ports/PauseGpi.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/SurfaceTexturePool.h"
 #include "scene/ports/SceneStreamSections.h"
+#include "scene/ports/TimelineControlHost.h"
 #include "scene/ports/XmpRuleLibrary.h"
 #include "support/LogCapture.h"
 #include "text/ports/EmbeddedMovieSource.h"
@@ -92,6 +96,23 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_NE(orvia::Service<orvia::CSpacingAreaMemory>(), nullptr);
         EXPECT_EQ(orvia::Service<orvia::IBulletPartMaker>(), nullptr) << "headless: no canvas view";
         EXPECT_EQ(orvia::Service<orvia::ILoadProgress>(), nullptr) << "headless: no status bar";
+        // The ports the data objects, 2D images, ITV and SD mix objects and
+        // the animation model call out through are served headless too.
+        EXPECT_NE(orvia::Service<orvia::IDataSourceSetup>(), nullptr);
+        const auto* backgrounds = dynamic_cast<const orvia::ISceneBackgroundSource*>(orvia::Service<orvia::ISceneDocument>());
+        ASSERT_NE(backgrounds, nullptr);
+        orvia::SceneBackgroundRecord background;
+        ASSERT_TRUE(backgrounds->GetSceneBackground(nullptr, &background));
+        EXPECT_GT(background.width, 0);
+        EXPECT_EQ(background.image, nullptr);
+        const orvia::ITimelineControlHost* timeline = orvia::Service<orvia::ITimelineControlHost>();
+        ASSERT_NE(timeline, nullptr);
+        EXPECT_EQ(timeline->GetShownScene(), document->GetCurrentScene());
+        EXPECT_FALSE(timeline->IsFrameBufferPlaying());
+        EXPECT_GT(timeline->GetFramesPerSecond(), 0.0);
+        const orvia::IModifierKeys* keys = orvia::Service<orvia::IModifierKeys>();
+        ASSERT_NE(keys, nullptr);
+        EXPECT_FALSE(keys->IsCtrlHeld());
         // The main frame answers the message file and hands out its preferences.
         orvia::CMainFrame* mainFrame = orvia::Service<orvia::CMainFrame>();
         ASSERT_NE(mainFrame, nullptr);
@@ -195,6 +216,9 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_EQ(orvia::Service<orvia::ISurfaceTexturePool>(), nullptr);
         EXPECT_EQ(orvia::Service<orvia::IEmbeddedMovieSource>(), nullptr);
         EXPECT_EQ(orvia::Service<orvia::IEffectCanvasView>(), nullptr);
+        EXPECT_EQ(orvia::Service<orvia::IDataSourceSetup>(), nullptr);
+        EXPECT_EQ(orvia::Service<orvia::ITimelineControlHost>(), nullptr);
+        EXPECT_EQ(orvia::Service<orvia::IModifierKeys>(), nullptr);
         EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), 0), 1)
             << "the clean exit is the last step";
     }

@@ -401,10 +401,27 @@ TEST_F(Template3DElements, TheRectanglesOnTheOutput)
     EXPECT_NEAR(reference.top, text.top - kRasterHeight / 2.0, 1.0);
 }
 
+TEST_F(Template3DElements, NDCRectIsTheFrameInFractionsOfTheRaster)
+{
+    // A frame as large as the raster around the template's origin, which
+    // shows at the raster's middle.
+    ASSERT_EQ(Put(*m_element, "Width", Variant::FromI4(kRasterWidth)), S_OK);
+    ASSERT_EQ(Put(*m_element, "Height", Variant::FromI4(kRasterHeight)), S_OK);
+    const Edges frame = EdgesOf(Get(*m_element, "NDCRect"));
+    EXPECT_NEAR(frame.left, 0.0, 1e-3);
+    EXPECT_NEAR(frame.right, 1.0, 1e-3);
+    EXPECT_NEAR(frame.top, 1.0, 1e-3) << "Top holds the lower edge";
+    EXPECT_NEAR(frame.bottom, 0.0, 1e-3);
+    // The text's extents lie inside the frame.
+    const Edges text = EdgesOf(Get(*m_element, "NDCTemplateRect"));
+    EXPECT_GT(text.left, frame.left);
+    EXPECT_LT(text.right, frame.right);
+}
+
 TEST_F(Template3DElements, WithoutACameraTheRectanglesAreNull)
 {
     m_scene.SetDefaultFrameBuffer(nullptr);
-    for (const char* member : {"TemplateRect", "Rect", "NDCTemplateRect", "RectReference"}) {
+    for (const char* member : {"TemplateRect", "Rect", "NDCTemplateRect", "RectReference", "NDCRect"}) {
         SCOPED_TRACE(member);
         EXPECT_EQ(DispatchOf(Get(*m_element, member)), nullptr);
     }

@@ -3,8 +3,9 @@
 // the selected text window (asked first unless "CONFIRM_EMBEDDED_IMAGES" is
 // 0; never a picture named "TVObject"); Paste with a picture on the
 // clipboard and no text window selected adds a "Graphic" node, and a
-// damaged picture adds nothing and says so; "Data" numbers its objects
-// from the first free number.
+// damaged picture adds nothing and says so; "Data" asks for the source,
+// places nothing on Cancel and numbers its objects from the first free
+// number; "Preview Data" shows every data object's first record.
 
 #include "ui/MainFrameWnd.h"
 
@@ -15,6 +16,9 @@
 #include "mainframe/MainFrame.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/data/DataObjectPrimitive.h"
+#include "objects2d/data/DataSourceConfig.h"
+#include "objects2d/ports/DataSourceSetup.h"
+#include "platform/dispatch/Variant.h"
 #include "text/engine2d/elements/MyElementObj.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "platform/egl/EglContext.h"
@@ -24,6 +28,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 #include "text/engine2d/elements/MyDisplayData.h"
@@ -40,6 +45,8 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace orvia::test {
@@ -59,6 +66,22 @@ public:
     }
     QString file;
     std::vector<Kind> kinds;
+};
+
+// The operator's answer in the "Data Source" dialog (none: Cancel).
+class ChosenSource : public IDataSourceSetup
+{
+public:
+    bool ChooseDataSource(DataSourceConfig* config) override
+    {
+        ++asked;
+        if (!choice)
+            return false;
+        *config = *choice;
+        return true;
+    }
+    std::optional<DataSourceConfig> choice;
+    int asked = 0;
 };
 
 class PictureClipboard : public IImageClipboard
@@ -167,9 +190,21 @@ protected:
         return pictures;
     }
 
+    // The "Data Source" dialog's answer: a CSV file of `text`.
+    void ChooseCsv(const std::string& text)
+    {
+        writeFile(m_dir.file("scores.csv"), text);
+        DataSourceConfig csv;
+        csv.kind = DataSourceConfig::Kind::Csv;
+        csv.file = QString::fromStdString(m_dir.file("scores.csv"));
+        m_sources.choice = csv;
+    }
+
     TempDir m_dir;
     QString m_picture;
     ChosenFiles m_files;
+    ChosenSource m_sources;
+    ScopedService<IDataSourceSetup> m_sourcesService{&m_sources};
     ScopedService<views::IAssetFileChooser> m_filesService{&m_files};
     std::unique_ptr<CMainFrame> m_core;
     std::unique_ptr<ScopedService<CMainFrame>> m_coreService;
@@ -271,6 +306,7 @@ TEST_F(CanvasImportCommands, APastedPictureBecomesAGraphicAndADamagedOneSaysSo)
 
 TEST_F(CanvasImportCommands, ADataObjectTakesTheFirstFreeNumber)
 {
+    ChooseCsv("Team\nReds\n");
     ASSERT_TRUE(PressTool(ID_INSERT_TEXT_WINDOW));
     ASSERT_TRUE(PressTool(ID_INSERT_TEXT_WINDOW));
     Named(QStringLiteral("2D Text 1"))->SetName(QStringLiteral("Data Object 1"));
@@ -285,6 +321,51 @@ TEST_F(CanvasImportCommands, ADataObjectTakesTheFirstFreeNumber)
     // elements as targets holds its node's last frame.
     EXPECT_TRUE(data->HasOnUpdateCommand());
     EXPECT_TRUE(made->GetHoldLastFrame());
+}
+
+TEST_F(CanvasImportCommands, ADataObjectIsPlacedWithTheSourceChosenAndCancelPlacesNothing)
+{
+    const int32_t nodes = m_scene->NodeCount();
+    ASSERT_TRUE(PressTool(ID_INSERT_DATA_OBJECT));
+    EXPECT_EQ(m_sources.asked, 1);
+    EXPECT_EQ(m_scene->NodeCount(), nodes) << "Cancel";
+    EXPECT_EQ(Named(QStringLiteral("Data Object 1")), nullptr);
+
+    ChooseCsv("Team,Score\nReds,3\nBlues,1\n");
+    ASSERT_TRUE(PressTool(ID_INSERT_DATA_OBJECT));
+    CNode* made = Named(QStringLiteral("Data Object 1"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(m_scene->NodeCount(), nodes + 1);
+    auto* data = dynamic_cast<DataObjectPrimitive*>(made->GetPrimitive());
+    ASSERT_NE(data, nullptr);
+    Variant stored;
+    ASSERT_TRUE(data->GetPropertyValue(QString(), QStringLiteral("_Configuration"), &stored, -1));
+    EXPECT_EQ(stored.String(), m_sources.choice->Format());
+    ASSERT_TRUE(data->GetPropertyValue(QString(), QStringLiteral("_Data Source"), &stored, -1));
+    EXPECT_EQ(stored.String(), QStringLiteral("scores.csv"));
+}
+
+TEST_F(CanvasImportCommands, PreviewDataShowsTheFirstRecordOfEveryDataObject)
+{
+    m_window->OnIdleUpdate();
+    EXPECT_FALSE(m_window->IsCommandEnabled(ID_PREVIEW_DATA)) << "no data object in the scene";
+    ASSERT_TRUE(PressTool(ID_IMPORT_GRAPHIC));
+    CNode* logo = Named(QStringLiteral("Logo.png"));
+    ASSERT_NE(logo, nullptr);
+    logo->SetName(QStringLiteral("Team"));
+    // Row 1 hides the picture ("-"), row 2 would show it again.
+    ChooseCsv("Team\n-\nLogo.png\n");
+    ASSERT_TRUE(PressTool(ID_INSERT_DATA_OBJECT));
+    auto* data = dynamic_cast<DataObjectPrimitive*>(Named(QStringLiteral("Data Object 1"))->GetPrimitive());
+    ASSERT_NE(data, nullptr);
+    data->SetPreviewOnRead(false);
+
+    orvia::test::LogCapture log;
+    ASSERT_TRUE(PressTool(ID_PREVIEW_DATA));
+    EXPECT_EQ(log.Count("Main", "Previewing \"Data Object 1\""), 1u) << "forced, though it does not preview on read";
+    auto* image = dynamic_cast<C2DObjectPrimitive*>(logo->GetPrimitive());
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->IsShown());
 }
 
 TEST_F(CanvasImportCommands, ADataObjectWhoseSourceDoesNotOpenIsNotPlaced)

@@ -1,6 +1,7 @@
 // The canvas view's frame: its four bars, their show/hide commands reached
 // through the main window, the number field's width rule, the bars' saved
-// state, and the bar buttons that go to the canvas view.
+// state, the bar buttons that go to the canvas view, and the document's say
+// in the frame's close.
 
 #include "ui/ChildFrame.h"
 
@@ -8,11 +9,16 @@
 #include "mainframe/MainFrame.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/MacroRecording.h"
+#include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "ui/MainFrameWnd.h"
 #include "views/MfcglView.h"
 
+#include "EditorTestSupport.h"
+
+#include "platform/egl/EglContext.h"
+#include "support/AnsweringPresenter.h"
 #include "support/WidgetApplication.h"
 
 #include <QAction>
@@ -188,6 +194,39 @@ TEST_F(ChildFrameTest, TransportStepsMoveTheCanvasFrameAndAreRecorded)
     }
     EXPECT_EQ(macro.lines.size(), 4u);
     EXPECT_EQ(window->GetCanvasView()->GetLastCommand(), 0u) << "the steps are the frame's, not the view's";
+}
+
+// The frame is the canvas document's frame of its view: closing it asks the
+// document, which keeps it open while a modified message's question is
+// answered Cancel.
+TEST_F(ChildFrameTest, TheDocumentDecidesWhetherTheCanvasFrameCloses)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    orvia::test::EditorCanvas editor(CS(720, 486, 9, 10, 0, 0, 29.97f));
+    auto window = std::make_unique<CMainFrameWnd>(*m_core);
+    ASSERT_TRUE(window->OnCreate());
+    auto* view = new CMfcglView(&editor.Document());
+    ASSERT_TRUE(view->OnCreate());
+    window->AddCanvasView(view);
+    CChildFrame* frame = window->GetChildFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(view->GetParentFrame(), frame);
+    EXPECT_FALSE(frame->IsSceneFrame());
+
+    orvia::PromptService& prompts = orvia::PromptService::Instance();
+    prompts.SetHeadless(false);
+    auto answers = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDCANCEL);
+    prompts.SetPresenter(answers);
+    editor.Document().SetModified(true);
+    EXPECT_FALSE(frame->close()) << "Cancel keeps the frame";
+    ASSERT_EQ(answers->texts.size(), 1);
+    EXPECT_TRUE(answers->texts[0].startsWith(QStringLiteral("Save changes to "))) << answers->texts[0].toStdString();
+    answers->answer = orvia::IDNO;
+    EXPECT_TRUE(frame->close()) << "not saved, and closed";
+    prompts.SetPresenter(nullptr);
+    prompts.SetHeadless(true);
+    view->DetachDocument();
 }
 
 } // namespace

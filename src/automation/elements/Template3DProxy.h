@@ -14,9 +14,10 @@
 // eight. Values outside a table change nothing and redraw nothing.
 //
 // Rectangles: integer rectangles are output pixels with top the upper edge;
-// the fraction rectangle NDCTemplateRect is over the frame buffer's raster
-// with Top the lower edge and Bottom the upper one (Top > Bottom for an
-// upright template). Without a scene camera or an output they are null.
+// the fraction rectangles NDCTemplateRect (the text's extents) and NDCRect
+// (the template's frame) are over the frame buffer's raster with Top the
+// lower edge and Bottom the upper one (Top > Bottom for an upright
+// template). Without a scene camera or an output they are null.
 //
 // The template is reached through its node's liveness token: once it is
 // gone every member raises "invalid item".
@@ -30,7 +31,7 @@
 // TemplateRectReference, Supersample, CorrectForOverlap, TilingMode,
 // NDCTemplateRect, UseTemplateRect, Region, UseOutlineAA, RowCount,
 // MaxRows, SizeToFitMinimum, SizeToFitScaleWidth, SizeToFitScaleHeight,
-// IsEmpty, CopyContents, DigitSubstitution.
+// IsEmpty, CopyContents, DigitSubstitution, NDCRect.
 //
 // Files: Template3DProxy.cpp (settings), Template3DProxyRects.cpp (the
 // rectangles), Template3DProxyMap.cpp (the member table).
@@ -100,6 +101,7 @@ public:
     int32_t GetTilingMode();
     void SetTilingMode(int32_t mode);
     CDispatchObject* NDCTemplateRect();
+    CDispatchObject* NDCRect();
     int32_t GetRegion();
     int32_t RowCount();
     int32_t GetMaxRows();

@@ -94,6 +94,8 @@ CDispatchMap MakeTemplate3DMap()
     AddMethod<T3P>(map, "CopyContents", {VT_VARIANT}, VT_BOOL,
                    [](T3P& p, DispatchCall& c) { return Variant::FromBool(p.CopyContents(c.Arg(0))); });
     AddLong(map, "DigitSubstitution", &T3P::GetDigitSubstitution, &T3P::SetDigitSubstitution);
+    // After the others, so that every earlier member keeps its number.
+    AddObject(map, "NDCRect", &T3P::NDCRect);
     return map;
 }
 

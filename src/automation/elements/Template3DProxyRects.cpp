@@ -129,6 +129,12 @@ CDispatchObject* C3DTemplateProxy::NDCTemplateRect()
                      [this] { return FractionRect(false); });
 }
 
+CDispatchObject* C3DTemplateProxy::NDCRect()
+{
+    return RunMember(this, "C3DTemplateProxy::NDCRect", EntryLine("C3DTemplateProxy::NDCRect", this),
+                     [this] { return FractionRect(true); });
+}
+
 int32_t C3DTemplateProxy::TextWidth()
 {
     return RunMember(this, "C3DTemplateProxy::TextWidth", EntryLine("C3DTemplateProxy::TextWidth", this), [this] {

@@ -316,6 +316,14 @@ public:
     // new reference; null without a main frame or without the object.
     virtual CDispatchObject* FontBarObject() { return nullptr; }
     virtual CDispatchObject* PaletteObject() { return nullptr; }
+    // The 0-based position of the first item of the font bar's face colour
+    // list that carries `color` (0x00BBGGRR); -1 when none does or without
+    // a font bar.
+    virtual int32_t FindFaceSwatchColor(uint32_t color) const
+    {
+        (void)color;
+        return -1;
+    }
     // The fonts of the system changed: the main window follows.
     virtual void AnnounceFontChange() {}
     // The process-heap and open-handle reports written; false when not.

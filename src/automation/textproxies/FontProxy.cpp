@@ -1,6 +1,7 @@
 #include "automation/textproxies/FontProxy.h"
 
 #include "automation/ports/ElementCanvas.h"
+#include "automation/ports/RootObjectHost.h"
 #include "automation/textproxies/FontEdgeProxy.h"
 #include "core/strings/StringConversions.h"
 #include "platform/services/ServiceSlot.h"
@@ -22,6 +23,8 @@ constexpr const char* kDefaultFace = "Arial";
 constexpr int32_t kDefaultHeight = 50;
 constexpr uint8_t kDefaultCharSet = 1;
 constexpr uint32_t kDefaultFaceColor = 0xFFFFFF;
+// The colour part of a face colour (its top byte is the alpha).
+constexpr uint32_t kRgbMask = 0xFFFFFF;
 
 // A variant's style (UTF-8) against the object's style name (ANSI page).
 bool SameStyleName(const std::string& variantStyle, const std::string& style)
@@ -190,9 +193,12 @@ void CFontProxy::SetColor(int32_t color)
 
 int32_t CFontProxy::GetColorIndex()
 {
-    // The main frame's font bar and its colour list are not built: no
-    // colour is listed there.
-    return WithRecords("CFontProxy::GetColorIndex", [](LogFontA&, EFFPAR&) { return -1; });
+    // The face colour's place in the main frame's font bar (its colour
+    // list), the position SetColorIndex takes.
+    return WithRecords("CFontProxy::GetColorIndex", [](LogFontA&, EFFPAR& effects) {
+        const IRootObjectHost* host = Service<IRootObjectHost>();
+        return host ? host->FindFaceSwatchColor(effects.faceColor & kRgbMask) : -1;
+    });
 }
 
 void CFontProxy::SetColorIndex(int32_t index)

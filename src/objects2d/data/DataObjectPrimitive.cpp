@@ -18,6 +18,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneOutput.h"
+#include "scene/ports/ScenePlayEntry.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/window/Window2D.h"
@@ -470,6 +471,14 @@ void DataObjectPrimitive::OnDataEvent(int32_t code)
         const std::lock_guard<std::mutex> lock(m_pendingLock);
         m_lstPendingEvents.clear();
         return;
+    }
+    if (trigger == kOnDisplayTrigger) {
+        // The scene hears of the display at once; the trigger's own events
+        // fire on the next render.
+        const CSceneGraph* scene = GetSceneGraph();
+        if (orvia::IScenePlayEntry* entry = scene ? scene->GetPlayEntry() : nullptr) {
+            entry->SendSceneEvent(kOnDisplaySceneEvent);
+        }
     }
     NotifyTrigger(trigger);
 }

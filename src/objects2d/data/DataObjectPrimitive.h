@@ -6,7 +6,8 @@
 // element) with the fields of its current record and reports its data
 // events here; each data trigger (3 "End of Data", 4 to 14 "On MoveEnd" ...
 // "On StopRepeat": event code + 4) holds playback events, queued when the
-// event arrives and fired on the next render. The provider's configuration
+// event arrives and fired on the next render ("On Display" also sends scene
+// event 12 to the scene's play item at once). The provider's configuration
 // travels with the message in the named properties "_Configuration" and
 // "_Data Source"; "_Data Preview Command" names the command a preview runs
 // when a message is read.
@@ -49,6 +50,8 @@ public:
     static constexpr int32_t kEndOfDataTrigger = 3;
     static constexpr int32_t kOnUpdateTrigger = 11;
     static constexpr int32_t kOnDisplayTrigger = 12;
+    // The scene event an "On Display" sends to the scene's play item.
+    static constexpr int32_t kOnDisplaySceneEvent = 12;
     static constexpr int32_t kLastDataTrigger = 14;
     // A data event code n is trigger n + kEventTriggerOffset.
     static constexpr int32_t kEventTriggerOffset = 4;

@@ -7,6 +7,8 @@
 #include "objects2d/data/OrviaDataTarget.h"
 #include "objects2d/data/SqlRecordReader.h"
 #include "objects2d/data/XmlRecordReader.h"
+#include "objects2d/ports/DataSourceSetup.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <algorithm>
 
@@ -87,14 +89,25 @@ bool CDataProvider::HasPendingUpdates() const
 
 orvia::HRESULT CDataProvider::Open()
 {
+    orvia::IDataSourceSetup* setup = orvia::Service<orvia::IDataSourceSetup>();
+    DataSourceConfig config;
     {
         const std::lock_guard<std::mutex> lock(m_lock);
-        if (!m_configured) {
-            m_lastError = QStringLiteral("no data source configured");
+        if (!setup) {
+            m_lastError = QStringLiteral("no data source set-up");
             return orvia::E_FAIL;
         }
+        if (m_configured) {
+            config = m_config;
+        }
     }
-    return Reload();
+    // The dialog runs without the lock: the provider's events go on meanwhile.
+    if (!setup->ChooseDataSource(&config)) {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_lastError = QStringLiteral("data source set-up cancelled");
+        return orvia::E_ABORT;
+    }
+    return Configure(config.Format());
 }
 
 void CDataProvider::AddTarget(IOrviaDataTarget* target)

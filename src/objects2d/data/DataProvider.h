@@ -9,11 +9,12 @@
 // and MoveEnd to before the first and after the last; MoveNext and
 // MovePrevious one step, MoveNext from the last record (or from after it)
 // reporting the end of data (OnEndOfData) instead of its own event.
-// Refresh reads the source again, keeping the position. Update sends the
-// current record's fields to the bound targets and reports its event once
-// every target has applied its value (through the targets' done call), at
-// once when none was sent. Clear sends the empty text. Display only
-// reports. StopRepeat ends a repeat.
+// Refresh reads the source again, keeping the position. Open lets the
+// operator choose the source (IDataSourceSetup) and configures it. Update
+// sends the current record's fields to the bound targets and reports its
+// event once every target has applied its value (through the targets' done
+// call), at once when none was sent. Clear sends the empty text. Display
+// only reports. StopRepeat ends a repeat.
 //
 // Events are reported on the thread that runs the command (or the
 // user-interface thread that applies the last value of an Update).

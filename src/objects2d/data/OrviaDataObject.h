@@ -60,7 +60,9 @@ public:
     virtual void Tick(int32_t frame) = 0;
     // True while values sent to targets are not applied yet.
     virtual bool HasPendingUpdates() const = 0;
-    // Opens the configured source again; failure leaves the configuration.
+    // The configuring step: the operator chooses the source (the set-up
+    // service, IDataSourceSetup), which is then read; E_ABORT when the
+    // operator cancelled, a failure leaves the configuration as it was.
     virtual HRESULT Open() = 0;
     virtual void AddTarget(IOrviaDataTarget* target) = 0;
     virtual void ClearTargets() = 0;

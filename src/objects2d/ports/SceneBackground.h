@@ -9,7 +9,7 @@
 // dynamic_cast. A document without the role, or no document, has no
 // background records.
 //
-// Implemented by: the canvas document (CTimelineDoc), not built yet
+// Implemented by: the canvas document (CTimelineDoc)
 
 #include "scene/ports/SceneDocument.h"
 

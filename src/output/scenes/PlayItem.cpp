@@ -4,7 +4,9 @@
 #include "output/ports/OutputCutEffect.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/services/ServiceSlot.h"
+#include "platform/dispatch/Variant.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/PluginEvents.h"
 #include "scene/ports/PropertyManagerFactory.h"
 #include "scene/primitive/Primitive.h"
 
@@ -244,6 +246,13 @@ bool CPlayItem::IsIdle() const
 bool CPlayItem::IsEffectIdle() const
 {
     return PlayState::IsIdle(GetPendingState());
+}
+
+void CPlayItem::SendSceneEvent(int32_t event)
+{
+    if (orvia::IPluginEvents* events = orvia::Service<orvia::IPluginEvents>()) {
+        events->FireEventEx(event, orvia::Variant::FromString(QString::number(m_id)));
+    }
 }
 
 void CPlayItem::SetSceneManager(CSceneManager* manager)

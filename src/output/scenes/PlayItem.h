@@ -105,6 +105,9 @@ public:
     bool IsIdle() const;
     // The pending word is 0 (the item has been sent out) or final.
     bool IsEffectIdle() const override;
+    // The event goes to the plug-ins and automation clients with the item's
+    // id as its text.
+    void SendSceneEvent(int32_t event) override;
 
     bool GetSwapUpdatePriority() const { return m_swapUpdatePriority.load(); }
     void SetSwapUpdatePriority(bool on) { m_swapUpdatePriority.store(on); }

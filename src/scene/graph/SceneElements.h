@@ -107,7 +107,7 @@ public:
     orvia::ISceneManager* GetSceneManager() const { return m_sceneManager; }
     // Sends a play-state event (the serial number as its text) to the
     // timeline, the plug-ins and the automation clients, and tells the output.
-    void SendSceneEvent(int32_t event);
+    void SendSceneEvent(int32_t event) override;
     // Word 0 or the final bit.
     bool IsIdle() const;
     // The pending word is 0 (the item has been sent out) or final: an

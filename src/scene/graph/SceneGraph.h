@@ -1205,8 +1205,9 @@ public:
     // scene counts as loading meanwhile); a hidden primitive stays hidden.
     // 0 without a primitive, an output or a node of this scene.
     int32_t RenderNodeImage(CPrimitive* primitive, void* argument);
-    // The OR of every data object's preview in the render set.
-    bool PreviewDataObjects(bool on);
+    // Every data object of the render set previews (`force`: its first
+    // record even when it does not preview on read); whether any did.
+    bool PreviewDataObjects(bool force);
     // Render set: every text window takes the byte.
     void SetTextWindowsFlag(uint8_t value);
     // Text windows of kind 4 or 5 / 3 (visible ones only when asked).

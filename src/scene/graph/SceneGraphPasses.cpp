@@ -632,7 +632,7 @@ int32_t CSceneGraph::RenderNodeImage(CPrimitive* primitive, void* argument)
     return result;
 }
 
-bool CSceneGraph::PreviewDataObjects(bool on)
+bool CSceneGraph::PreviewDataObjects(bool force)
 {
     bool any = false;
     ScopedReadLock guard(m_renderSet);
@@ -641,7 +641,7 @@ bool CSceneGraph::PreviewDataObjects(bool on)
     }
     for (CNode* node = m_renderSet.First(); node; node = m_renderSet.Next(node)) {
         if (auto* data = dynamic_cast<orvia::IDataObjectSceneRole*>(node->GetPrimitive())) {
-            any = data->Preview(on) || any;
+            any = data->Preview(force) || any;
         }
     }
     return any;

@@ -5,7 +5,7 @@
 // transformation is resized). The user interface installs it as a service
 // (Service<IModifierKeys>()); without one no key is held.
 //
-// Implemented by: the user interface, not built yet
+// Implemented by: the user interface (CQtInputState)
 
 #include "platform/services/ServiceSlot.h"
 

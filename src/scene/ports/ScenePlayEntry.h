@@ -10,7 +10,8 @@
 // not switch the nodes itself: it clears the entry's play state, which
 // sends the scene out, and the going out starts the "Effect Out" transform
 // (CSceneElements::ApplyPendingState). That second activation finds the
-// entry effect-idle and switches the nodes.
+// entry effect-idle and switches the nodes. The scene's objects send their
+// own scene events through it (a data object's "On Display").
 
 #include <QString>
 
@@ -32,6 +33,9 @@ public:
     // The message file the entry's scene was read from or saved to (its
     // path); empty when it never was. Any thread.
     virtual QString GetMessageFilePath() const { return QString(); }
+    // Sends a scene event for the item (its serial or id as the event's
+    // text) to the timeline, the plug-ins and the automation clients.
+    virtual void SendSceneEvent(int32_t event) = 0;
 };
 
 } // namespace orvia

@@ -2,6 +2,10 @@
 
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "document/ports/CanvasCommandTarget.h"
+#include "objects2d/data/DataObjectPrimitive.h"
+#include "platform/dispatch/HResult.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -23,6 +27,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,6 +45,14 @@ constexpr uint32_t kHintSelectionChanged = 1;
 int32_t ListedType(int32_t listChoice)
 {
     return listChoice == 0 ? orvia::ptype::Events : orvia::ptype::DataObject;
+}
+
+int32_t NodesOfType(CSceneGraph& scene, int32_t type)
+{
+    int32_t count = 0;
+    for (CNode* node = scene.GetNextNode(nullptr); node; node = scene.GetNextNode(node))
+        count += node->GetPrimitive() && node->GetPrimitive()->GetTypeId() == type ? 1 : 0;
+    return count;
 }
 
 } // namespace
@@ -141,8 +154,6 @@ QWidget* CLoopPropPage::BuildNodes()
     choices->addWidget(m_eventNodes);
     choices->addWidget(m_dataObjects);
     choices->addWidget(m_new);
-    m_triggers = new QPushButton(QStringLiteral("Triggers"), box);
-    choices->addWidget(m_triggers);
     layout->addLayout(choices);
     m_nodes = new QListWidget(box);
     m_nodes->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -155,6 +166,7 @@ QWidget* CLoopPropPage::BuildNodes()
     stepLayout->addWidget(m_previousKey);
     stepLayout->addWidget(m_nextKey);
     layout->addWidget(steps);
+    layout->addWidget(BuildDataObject(box));
     m_events = new ChildEventsDlg(m_document, box);
     // The events and their panels scroll inside the page, which keeps the
     // size of the other pages of the window.
@@ -172,8 +184,26 @@ QWidget* CLoopPropPage::BuildNodes()
     connect(m_nodes, &QListWidget::itemSelectionChanged, this, &CLoopPropPage::OnNodeChosen);
     connect(m_previousKey, &QPushButton::clicked, this, [this] { Step(false); });
     connect(m_nextKey, &QPushButton::clicked, this, [this] { Step(true); });
-    connect(m_triggers, &QPushButton::clicked, this, &CLoopPropPage::OnTriggers);
     return box;
+}
+
+QWidget* CLoopPropPage::BuildDataObject(QWidget* parent)
+{
+    m_dataGroup = new QGroupBox(QStringLiteral("Data Object"), parent);
+    auto* layout = new QHBoxLayout(m_dataGroup);
+    m_dataName = new QLineEdit(m_dataGroup);
+    m_dataName->setReadOnly(true);
+    m_bindings = new QPushButton(QStringLiteral("Bindings"), m_dataGroup);
+    m_triggers = new QPushButton(QStringLiteral("Triggers"), m_dataGroup);
+    m_previewOnRead = new QCheckBox(QStringLiteral("Preview on Read"), m_dataGroup);
+    layout->addWidget(m_dataName, 1);
+    layout->addWidget(m_bindings);
+    layout->addWidget(m_triggers);
+    layout->addWidget(m_previewOnRead);
+    connect(m_bindings, &QPushButton::clicked, this, &CLoopPropPage::OnBindings);
+    connect(m_triggers, &QPushButton::clicked, this, &CLoopPropPage::OnTriggers);
+    connect(m_previewOnRead, &QCheckBox::clicked, this, &CLoopPropPage::OnPreviewOnRead);
+    return m_dataGroup;
 }
 
 void CLoopPropPage::SetValues(const LoopPageValues& values)
@@ -202,9 +232,49 @@ void CLoopPropPage::ShowValues()
     const bool chosen = ChosenNode() != nullptr;
     m_previousKey->setEnabled(chosen);
     m_nextKey->setEnabled(chosen);
-    // New data objects are made by the canvas view, which offers no way yet.
-    m_new->setEnabled(m_values.listChoice == 0);
-    m_triggers->setEnabled(chosen && m_values.listChoice == 1);
+    // New data objects are made by the canvas view.
+    m_new->setEnabled(m_values.listChoice == 0 || dynamic_cast<orvia::ICanvasCommandTarget*>(
+                                                      m_document ? m_document->GetMfcglView() : nullptr));
+    ShowDataObject();
+}
+
+void CLoopPropPage::ShowDataObject()
+{
+    const DataObjectPrimitive* data = ChosenDataObject();
+    const QSignalBlocker quiet(m_previewOnRead);
+    m_dataGroup->setEnabled(data != nullptr);
+    m_dataName->setText(data ? QString::fromStdString(ChosenNode()->GetName()) : QString());
+    m_previewOnRead->setChecked(data && data->GetPreviewOnRead());
+}
+
+DataObjectPrimitive* CLoopPropPage::ChosenDataObject() const
+{
+    CNode* node = ChosenNode();
+    return node ? dynamic_cast<DataObjectPrimitive*>(node->GetPrimitive()) : nullptr;
+}
+
+void CLoopPropPage::OnBindings()
+{
+    DataObjectPrimitive* data = ChosenDataObject();
+    if (!data)
+        return;
+    // A source that does not open (or Cancel) keeps the one stored.
+    if (orvia::Failed(data->OpenDataSource()))
+        return;
+    if (m_document)
+        m_document->SetModified(true);
+    ShowDataObject();
+}
+
+void CLoopPropPage::OnPreviewOnRead(bool on)
+{
+    DataObjectPrimitive* data = ChosenDataObject();
+    if (!data)
+        return;
+    data->SetPreviewOnRead(on);
+    if (m_document)
+        m_document->SetModified(true);
+    ShowDataObject();
 }
 
 void CLoopPropPage::Notify(int32_t code)
@@ -391,10 +461,20 @@ void CLoopPropPage::OnNodeChosen()
 void CLoopPropPage::OnNew()
 {
     CSceneGraph* scene = Scene();
-    if (!scene || m_values.listChoice != 0)
+    if (!scene)
         return;
-    scene->AddEventNode(QString());
-    FillNodeList(false);
+    if (m_values.listChoice == 0) {
+        scene->AddEventNode(QString());
+        FillNodeList(false);
+        return;
+    }
+    // A data object is the canvas view's to make (the operator chooses its
+    // source there); the list follows when it made one.
+    auto* canvas = dynamic_cast<orvia::ICanvasCommandTarget*>(m_document->GetMfcglView());
+    const int32_t before = NodesOfType(*scene, orvia::ptype::DataObject);
+    if (canvas && canvas->HandleCommand(orvia::cmd::ID_INSERT_DATA_OBJECT) &&
+        NodesOfType(*scene, orvia::ptype::DataObject) != before)
+        FillNodeList(true);
 }
 
 void CLoopPropPage::Step(bool later)

@@ -7,9 +7,13 @@
 // frame, 20 iterations or endless, 21 pause switched, 22 pause kind, 23
 // pause timeout or GPI); it writes no keys itself (CEventsPageKeys does). It lists the current scene's events nodes or data objects, makes
 // the chosen one the document's selected node, steps the current frame to
-// that node's previous or next key frame, adds events nodes, edits the
-// chosen node's events at the current frame ("Event Actions") and opens the
-// chosen data object's "Data Triggers". "Modify Pause" edits the pause in
+// that node's previous or next key frame, adds events nodes (and data
+// objects, through the canvas view's "Create a data object"), edits the
+// chosen node's events at the current frame ("Event Actions"). Its "Data
+// Object" group, enabled while the chosen node is a data object, shows the
+// object's name, lets the operator choose its source again ("Bindings"),
+// opens its "Data Triggers" and switches its "Preview on Read". "Modify
+// Pause" edits the pause in
 // the pause options dialog (IPauseDialog), which also gives the words the
 // page describes the pause with.
 //
@@ -34,9 +38,12 @@ class CSaveAsActivationEventParamsDlg;
 class ChildEventsDlg;
 class CNode;
 class CSceneGraph;
+class DataObjectPrimitive;
 class CTimelineDoc;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -129,8 +136,14 @@ public:
     QPushButton* NewButton() const { return m_new; }
     QPushButton* PreviousKeyButton() const { return m_previousKey; }
     QPushButton* NextKeyButton() const { return m_nextKey; }
-    // "Triggers": the chosen data object's data triggers, in a modal dialog.
+    // The data-object group: the chosen data object's name, "Bindings" (its
+    // data source chosen again and read), "Triggers" (its data triggers, in
+    // a modal dialog) and "Preview on Read".
+    QGroupBox* DataObjectGroup() const { return m_dataGroup; }
+    QLineEdit* DataObjectName() const { return m_dataName; }
+    QPushButton* BindingsButton() const { return m_bindings; }
     QPushButton* TriggersButton() const { return m_triggers; }
+    QCheckBox* PreviewOnReadBox() const { return m_previewOnRead; }
     // The chosen node's events at the current key frame, with the panel of
     // the selected one.
     ChildEventsDlg* EventActions() const { return m_events; }
@@ -146,6 +159,12 @@ private:
     QWidget* BuildLoops();
     QWidget* BuildPauses();
     QWidget* BuildNodes();
+    QWidget* BuildDataObject(QWidget* parent);
+    // The group follows the chosen node: enabled with its name and flag for
+    // a data object, else disabled and empty.
+    void ShowDataObject();
+    void OnBindings();
+    void OnPreviewOnRead(bool on);
     // The values into the controls, without notices.
     void ShowValues();
     void Notify(int32_t code);
@@ -162,6 +181,8 @@ private:
     void OnTriggers();
     CSceneGraph* Scene() const;
     CNode* ChosenNode() const;
+    // The chosen node's data object, or null.
+    DataObjectPrimitive* ChosenDataObject() const;
     // The nodes of the list choice's type; with `selectionChooses` the
     // document's selected node, when an events node or data object, first
     // decides the choice.
@@ -190,6 +211,10 @@ private:
     QPushButton* m_new = nullptr;
     QPushButton* m_previousKey = nullptr;
     QPushButton* m_nextKey = nullptr;
+    QGroupBox* m_dataGroup = nullptr;
+    QLineEdit* m_dataName = nullptr;
+    QPushButton* m_bindings = nullptr;
     QPushButton* m_triggers = nullptr;
+    QCheckBox* m_previewOnRead = nullptr;
     ChildEventsDlg* m_events = nullptr;
 };

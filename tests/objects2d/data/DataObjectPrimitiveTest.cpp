@@ -1,7 +1,8 @@
 // The data-driven object (type 41) in its scene: made by the primitive
 // factory, its record, its trigger options, its data events and their log
 // lines, the configuration it applies on Refresh, the targets it offers
-// (UpdateEntry) and the preview that waits for their values.
+// (UpdateEntry), the preview that waits for their values, and the scene
+// event an "On Display" sends.
 
 #include "objects2d/Objects2dTestSupport.h"
 
@@ -11,6 +12,7 @@
 #include "events/kinds/DataCommandEvent.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/data/DataObjectPrimitive.h"
+#include "objects2d/data/DataProvider.h"
 #include "objects2d/data/OrviaDataObject.h"
 #include "objects2d/data/UpdateEntry.h"
 #include "objects2d/ports/DataTargetUpdates.h"
@@ -21,6 +23,7 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "scene/ports/ScenePlayEntry.h"
 
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -41,6 +44,14 @@ using orvia::test::LogCapture;
 using orvia::test::StoreBytes;
 using orvia::test::TempDir;
 using orvia::test::writeFile;
+
+// The packed word of one command.
+uint32_t PackedCommand(int32_t id)
+{
+    DataCommand commands;
+    commands.SetAt(0, id);
+    return commands.GetPacked();
+}
 
 // The main window's queue: requests wait until the test (or a preview)
 // handles them.
@@ -289,6 +300,44 @@ TEST_F(DataObjectSceneTest, PreviewWaitsOnlyForItsOwnUpdate)
     m_data->SetPreviewOnRead(false);
     EXPECT_EQ(m_data->LoadPreviewCommand(), DataObjectPrimitive::kPreviewOff);
     EXPECT_FALSE(m_data->Preview(false));
+}
+
+// The play item that holds the scene: the scene events it was asked to send.
+class NotedPlayEntry : public orvia::IScenePlayEntry
+{
+public:
+    bool IsEffectIdle() const override { return false; }
+    void SetPlayState(uint32_t, bool) override {}
+    void SendSceneEvent(int32_t event) override { events.push_back(event); }
+    std::vector<int32_t> events;
+};
+
+TEST_F(DataObjectSceneTest, OnDisplayTellsTheSceneAtOnceAndItsEventsFireOnTheNextRender)
+{
+    AddImage("Team");
+    Configure("Team\nReds\nBlues\n");
+    m_data->Refresh();
+    NotedPlayEntry entry;
+    m_scene->SetPlayEntry(&entry);
+    auto* next = dynamic_cast<DataCommandEvent*>(
+        m_data->AddEvent(DataObjectPrimitive::kOnDisplayTrigger, orvia::events::kDataCommand, 0));
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(next->AppendCommand(IOrviaDataObject::kMoveNext));
+    const auto* provider = static_cast<const CDataProvider*>(m_data->GetDataObject(false));
+
+    ASSERT_GE(m_data->ExecuteCommand(PackedCommand(IOrviaDataObject::kMoveFirst), 0), 0);
+    EXPECT_TRUE(entry.events.empty()) << "only Display tells the scene";
+    ASSERT_GE(m_data->ExecuteCommand(PackedCommand(IOrviaDataObject::kDisplay), 0), 0);
+    EXPECT_EQ(entry.events, std::vector<int32_t>({DataObjectPrimitive::kOnDisplaySceneEvent}));
+    EXPECT_EQ(provider->GetPosition(), 0) << "the trigger's command waits for the render";
+    EXPECT_EQ(m_data->GetPendingEventCount(), 1u);
+    m_data->FirePendingEvents();
+    EXPECT_EQ(provider->GetPosition(), 1);
+
+    // A scene that no play item holds hears nothing.
+    m_scene->SetPlayEntry(nullptr);
+    ASSERT_GE(m_data->ExecuteCommand(PackedCommand(IOrviaDataObject::kDisplay), 0), 0);
+    EXPECT_EQ(entry.events.size(), 1u);
 }
 
 TEST_F(DataObjectSceneTest, AnEntryAppliesItsLatestValueAndGoesWithItsLastReference)

@@ -1,7 +1,8 @@
 // The data provider as a data object drives it: configured from its text,
 // its targets bound by field name, its commands run from packed command
 // words, and its data events; the same records from a CSV file, an XML
-// file and a SQLite table through ODBC.
+// file and a SQLite table through ODBC; and Open, where the operator
+// chooses the source.
 
 #include "events/kinds/DataCommand.h"
 #include "objects2d/data/DataEventHandler.h"
@@ -9,6 +10,8 @@
 #include "objects2d/data/DataSourceConfig.h"
 #include "objects2d/data/OrviaDataTarget.h"
 #include "objects2d/data/SqlRecordReader.h"
+#include "objects2d/ports/DataSourceSetup.h"
+#include "platform/services/ServiceSlot.h"
 
 #include "support/TempDir.h"
 
@@ -19,6 +22,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -305,6 +309,66 @@ TEST(DataProvider, UpdateReportsOnceEveryValueIsApplied)
     EXPECT_EQ(team.values.back(), QString());
     provider->ClearTargets();
     EXPECT_EQ(team.m_pfnDone, nullptr);
+}
+
+// The operator's side of Open: what the set-up was shown, and the source
+// chosen (none: Cancel).
+class ChosenSource : public orvia::IDataSourceSetup
+{
+public:
+    bool ChooseDataSource(DataSourceConfig* config) override
+    {
+        shown.push_back(config->Format());
+        if (!choice) {
+            return false;
+        }
+        *config = *choice;
+        return true;
+    }
+    std::optional<DataSourceConfig> choice;
+    QStringList shown;
+};
+
+TEST(DataProvider, OpenReadsTheSourceTheOperatorChoosesAndKeepsTheStoredOneOtherwise)
+{
+    const TempDir dir;
+    writeFile(dir.file("scores.csv"), kScoresCsv);
+    ProviderPtr provider(IOrviaDataObject::Create());
+    auto* data = static_cast<CDataProvider*>(provider.get());
+    EXPECT_EQ(provider->Open(), orvia::E_FAIL) << "no one to choose a source";
+
+    ChosenSource setup;
+    const orvia::ScopedService<orvia::IDataSourceSetup> service(&setup);
+    EXPECT_EQ(provider->Open(), orvia::E_ABORT) << "Cancel";
+    QString stored;
+    EXPECT_EQ(provider->GetConfiguration(&stored), orvia::E_FAIL) << "still nothing configured";
+
+    DataSourceConfig csv;
+    csv.kind = DataSourceConfig::Kind::Csv;
+    csv.file = QString::fromStdString(dir.file("scores.csv"));
+    setup.choice = csv;
+    ASSERT_EQ(provider->Open(), orvia::S_OK) << data->GetLastError().toStdString();
+    ASSERT_EQ(provider->GetConfiguration(&stored), orvia::S_OK);
+    EXPECT_EQ(stored, FileConfig("csv", dir.file("scores.csv")));
+    orvia::Variant count;
+    ASSERT_EQ(provider->GetProperty(QStringLiteral("RecordCount"), &count), orvia::S_OK);
+    EXPECT_EQ(count.Int64(), 3);
+
+    // The next Open shows the stored source; a file that cannot be read,
+    // and Cancel, leave it as it was.
+    DataSourceConfig missing = csv;
+    missing.file = QString::fromStdString(dir.file("missing.csv"));
+    setup.choice = missing;
+    EXPECT_EQ(provider->Open(), orvia::E_FAIL);
+    setup.choice.reset();
+    EXPECT_EQ(provider->Open(), orvia::E_ABORT);
+    ASSERT_EQ(setup.shown.size(), 4u);
+    EXPECT_EQ(setup.shown[2], stored);
+    EXPECT_EQ(setup.shown[3], stored);
+    QString after;
+    ASSERT_EQ(provider->GetConfiguration(&after), orvia::S_OK);
+    EXPECT_EQ(after, stored);
+    EXPECT_EQ(provider->GetDataSourceName(), QStringLiteral("scores.csv"));
 }
 
 TEST(DataProvider, CommandTableNamesTheElevenCommands)

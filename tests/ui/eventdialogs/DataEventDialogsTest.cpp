@@ -2,7 +2,8 @@
 // dialog its "Triggers" button opens for a data object, and the data
 // command panel inside both: adding and removing events through the page,
 // the question for a node outside the active transition, the kinds each
-// trigger offers, the four-command limit and the reordering arrows.
+// trigger offers, the four-command limit and the reordering arrows; the
+// page's data-object group (its name, "Bindings", "Preview on Read").
 
 #include "ui/eventdialogs/ChildEventsDlg.h"
 #include "ui/eventdialogs/DataCommandDlg.h"
@@ -24,7 +25,10 @@
 #include "events/kinds/DataCommand.h"
 #include "events/kinds/DataCommandEvent.h"
 #include "objects2d/data/DataObjectPrimitive.h"
+#include "objects2d/data/DataSourceConfig.h"
 #include "objects2d/data/OrviaDataObject.h"
+#include "objects2d/ports/DataSourceSetup.h"
+#include "platform/dispatch/Variant.h"
 #include "platform/prompt/PromptPresenter.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
@@ -34,11 +38,14 @@
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
+#include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 #include "support/scene/SceneTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,6 +56,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -297,6 +305,68 @@ TEST_F(DataEventDialogsTest, TheTriggersDialogShowsEndOfDataAndItsLoopCommand)
         EXPECT_EQ(dialog.GetSelectedTrigger(), DataObjectPrimitive::kOnUpdateTrigger);
         EXPECT_TRUE(DataEventsLines(*dialog.EventActions()->ActiveList()).isEmpty());
     });
+}
+
+// The operator's answer in the "Data Source" dialog (none: Cancel).
+class DataSourceAnswer : public orvia::IDataSourceSetup
+{
+public:
+    bool ChooseDataSource(DataSourceConfig* config) override
+    {
+        ++asked;
+        if (!choice)
+            return false;
+        *config = *choice;
+        return true;
+    }
+    std::optional<DataSourceConfig> choice;
+    int asked = 0;
+};
+
+TEST_F(DataEventDialogsTest, TheDataObjectGroupChoosesTheSourceAndSwitchesPreviewOnRead)
+{
+    EXPECT_FALSE(m_page->DataObjectGroup()->isEnabled()) << "nothing chosen";
+    DataObjectPrimitive* data = ChooseNewDataObject();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(m_page->DataObjectGroup()->isEnabled());
+    EXPECT_EQ(m_page->DataObjectName()->text(), QStringLiteral("Scores"));
+    EXPECT_TRUE(m_page->PreviewOnReadBox()->isChecked()) << "a new object previews on read";
+
+    // "Preview on Read" off: stored as the empty command name.
+    m_page->PreviewOnReadBox()->click();
+    EXPECT_FALSE(data->GetPreviewOnRead());
+    orvia::Variant command;
+    ASSERT_TRUE(data->GetPropertyValue(QString(), QStringLiteral("_Data Preview Command"), &command, -1));
+    EXPECT_EQ(command.String(), QString());
+    m_page->PreviewOnReadBox()->click();
+    EXPECT_TRUE(data->GetPreviewOnRead());
+    ASSERT_TRUE(data->GetPropertyValue(QString(), QStringLiteral("_Data Preview Command"), &command, -1));
+    EXPECT_EQ(command.String(), QStringLiteral("MoveFirst"));
+
+    // "Bindings": the source chosen is read and stored; Cancel keeps it.
+    DataSourceAnswer answer;
+    const orvia::ScopedService<orvia::IDataSourceSetup> setup(&answer);
+    const orvia::test::TempDir dir;
+    orvia::test::writeFile(dir.file("teams.csv"), "Team\nReds\n");
+    DataSourceConfig csv;
+    csv.kind = DataSourceConfig::Kind::Csv;
+    csv.file = QString::fromStdString(dir.file("teams.csv"));
+    answer.choice = csv;
+    m_page->BindingsButton()->click();
+    EXPECT_EQ(answer.asked, 1);
+    EXPECT_EQ(data->GetDataSourceName(), QStringLiteral("teams.csv"));
+    orvia::Variant stored;
+    ASSERT_TRUE(data->GetPropertyValue(QString(), QStringLiteral("_Configuration"), &stored, -1));
+    EXPECT_EQ(stored.String(), csv.Format());
+    answer.choice.reset();
+    m_page->BindingsButton()->click();
+    EXPECT_EQ(answer.asked, 2);
+    EXPECT_EQ(data->GetDataSourceName(), QStringLiteral("teams.csv"));
+
+    // An events node has no data-object group.
+    m_page->EventNodeButton()->click();
+    EXPECT_FALSE(m_page->DataObjectGroup()->isEnabled());
+    EXPECT_TRUE(m_page->DataObjectName()->text().isEmpty());
 }
 
 class DataCommandPanelTest : public ::testing::Test
