@@ -345,6 +345,9 @@ void CTimelineDoc::LoadSceneGuarded(CArchive& ar, CSceneGraph* scene, orvia::Mes
         // Older writers' meanings are brought to the present ones before
         // anyone hears of the message (the writer version is known by now).
         scene->ApplyLoadFixups();
+        // The data objects take their stored source only now: the message's
+        // named properties came in after its objects.
+        scene->RefreshDataObjects();
         // The message is read: its data objects that preview on read show
         // their first record (the preview completes before the read goes
         // on), plug-ins hear of it and the scene's embedded macro runs.

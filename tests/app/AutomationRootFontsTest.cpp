@@ -434,7 +434,7 @@ TEST(AutomationRootFonts, ColorIndexIsTheFaceColoursPlaceInTheFontBar)
 
     EFFPAR effects;
     effects.SetFaceColorWithAlpha(FaceOf(2) | 0xFF000000u);
-    auto* font = new orvia::automation::CFontProxy(orvia::automation::CFontRecords::Copy(LogFontA{}, effects));
+    auto* font = new orvia::automation::CFontProxy(orvia::automation::CFontRecords::Copy(orvia::LogFontA{}, effects));
     EXPECT_EQ(Call(font, "ColorIndex", orvia::DISPATCH_PROPERTYGET).Int64(), 3) << "entry 2 shows in swatch item 3";
     Call(font, "Color", orvia::DISPATCH_PROPERTYPUT, {Variant::FromI4(0x123456)});
     EXPECT_EQ(Call(font, "ColorIndex", orvia::DISPATCH_PROPERTYGET).Int64(), -1) << "not in the swatches";

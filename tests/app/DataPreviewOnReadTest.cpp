@@ -1,7 +1,8 @@
 // A message's data object read over telnet by the program of this process
 // (headless), as an automation system reads a message before it takes it:
 // the read previews every data object that previews on read, so that the
-// message shows its source's first record before the take; an object with
+// message that goes on air shows its source's first record (the preview
+// completes before the read hands the message to the take); an object with
 // preview on read off shows what the message stored, and one without
 // targets says so.
 
@@ -9,7 +10,11 @@
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
 #include "objects2d/data/DataObjectPrimitive.h"
+#include "objects2d/data/OrviaDataObject.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
@@ -138,8 +143,10 @@ TEST(DataPreviewOnRead, ATelnetReadShowsTheFirstRecordBeforeTheTake)
         ASSERT_EQ(app.OpenDocumentFileW(empty, true), COrviaApp::OpenResult::Document);
         CSceneGraph* scene = document->GetCurrentScene();
         ASSERT_NE(scene, nullptr);
-        if (m.window)
+        if (m.window) {
             AddTeamWindow(*scene);
+            ASSERT_EQ(FieldText(scene), QString::fromLatin1(kFieldText));
+        }
         AddDataObject(*scene, configuration, m.previewOnRead);
         ASSERT_TRUE(document->SaveMessage(document->GetMessageFilePath(m.number, QStringLiteral(".orv"))));
     }
@@ -158,14 +165,22 @@ TEST(DataPreviewOnRead, ATelnetReadShowsTheFirstRecordBeforeTheTake)
         EXPECT_EQ(reply, "*\r\n") << "message " << number;
     };
     const std::string previewing = "Previewing \"Data Object 1\"";
+    // The read plays the message on the current output (FB1): the scene
+    // that was read and previewed is the one on air.
+    auto* output = dynamic_cast<orvia::CFrameBuffer*>(document->GetFrameBuffer());
+    ASSERT_NE(output, nullptr);
+    const auto OnAirScene = [output]() -> CSceneGraph* {
+        orvia::CPlayItem* item = output->GetOutputSceneManager()->GetActiveItem();
+        return item ? item->GetScene() : nullptr;
+    };
 
     read(kPreviewed);
     EXPECT_EQ(log.Count("Main", previewing), 1u);
-    EXPECT_EQ(FieldText(document->GetCurrentScene()), QStringLiteral("Reds")) << "row 1, before any take";
+    EXPECT_EQ(FieldText(OnAirScene()), QStringLiteral("Reds")) << "row 1, shown before the take";
 
     read(kNotPreviewed);
     EXPECT_EQ(log.Count("Main", previewing), 1u) << "no preview";
-    EXPECT_EQ(FieldText(document->GetCurrentScene()), QString::fromLatin1(kFieldText));
+    EXPECT_EQ(FieldText(OnAirScene()), QString::fromLatin1(kFieldText));
 
     read(kWithoutTargets);
     EXPECT_EQ(log.Count("Main", previewing), 1u);

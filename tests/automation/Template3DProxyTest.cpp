@@ -403,15 +403,21 @@ TEST_F(Template3DElements, TheRectanglesOnTheOutput)
 
 TEST_F(Template3DElements, NDCRectIsTheFrameInFractionsOfTheRaster)
 {
-    // A frame as large as the raster around the template's origin, which
-    // shows at the raster's middle.
-    ASSERT_EQ(Put(*m_element, "Width", Variant::FromI4(kRasterWidth)), S_OK);
-    ASSERT_EQ(Put(*m_element, "Height", Variant::FromI4(kRasterHeight)), S_OK);
+    // The frame in output pixels (Rect while the frame is in use), over the
+    // raster the camera shows whole.
+    ASSERT_EQ(Put(*m_element, "JustifyClipBounds", Variant::FromBool(true)), S_OK);
+    ASSERT_EQ(Put(*m_element, "UseTemplateRect", Variant::FromBool(true)), S_OK);
+    ASSERT_EQ(Put(*m_element, "Width", Variant::FromI4(800)), S_OK);
+    ASSERT_EQ(Put(*m_element, "Height", Variant::FromI4(400)), S_OK);
+    const Edges pixels = EdgesOf(Get(*m_element, "Rect"));
     const Edges frame = EdgesOf(Get(*m_element, "NDCRect"));
-    EXPECT_NEAR(frame.left, 0.0, 1e-3);
-    EXPECT_NEAR(frame.right, 1.0, 1e-3);
-    EXPECT_NEAR(frame.top, 1.0, 1e-3) << "Top holds the lower edge";
-    EXPECT_NEAR(frame.bottom, 0.0, 1e-3);
+    // The pixels are truncated; the fractions are not.
+    EXPECT_NEAR(frame.left, pixels.left / kRasterWidth, 1.5 / kRasterWidth);
+    EXPECT_NEAR(frame.right, pixels.right / kRasterWidth, 1.5 / kRasterWidth);
+    EXPECT_NEAR(frame.top, pixels.bottom / kRasterHeight, 1.5 / kRasterHeight) << "Top holds the lower edge";
+    EXPECT_NEAR(frame.bottom, pixels.top / kRasterHeight, 1.5 / kRasterHeight);
+    EXPECT_NEAR((frame.right - frame.left) * kRasterWidth, 800.0, 1.0);
+    EXPECT_NEAR((frame.top - frame.bottom) * kRasterHeight, 400.0, 1.0);
     // The text's extents lie inside the frame.
     const Edges text = EdgesOf(Get(*m_element, "NDCTemplateRect"));
     EXPECT_GT(text.left, frame.left);

@@ -17,7 +17,9 @@
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/data/DataObjectPrimitive.h"
 #include "objects2d/data/DataSourceConfig.h"
+#include "objects2d/data/UpdateEntry.h"
 #include "objects2d/ports/DataSourceSetup.h"
+#include "objects2d/ports/DataTargetUpdates.h"
 #include "platform/dispatch/Variant.h"
 #include "text/engine2d/elements/MyElementObj.h"
 #include "objects2d/ports/ImageClipboard.h"
@@ -29,6 +31,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"
+#include "support/scene/FakePropertyManager.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 #include "text/engine2d/elements/MyDisplayData.h"
@@ -44,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,6 +86,31 @@ public:
     }
     std::optional<DataSourceConfig> choice;
     int asked = 0;
+};
+
+// The main window's queue of data-target values; a preview applies them
+// itself while it waits.
+class AppliedUpdates : public IDataTargetUpdates
+{
+public:
+    ~AppliedUpdates() override { ProcessPosted(0); }
+    bool Post(UpdateEntry& entry) override
+    {
+        queue.push_back(&entry);
+        return true;
+    }
+    bool ProcessPosted(int32_t) override
+    {
+        if (queue.empty())
+            return false;
+        while (!queue.empty()) {
+            UpdateEntry* entry = queue.front();
+            queue.pop_front();
+            entry->Update();
+        }
+        return true;
+    }
+    std::deque<UpdateEntry*> queue;
 };
 
 class PictureClipboard : public IImageClipboard
@@ -205,6 +234,7 @@ protected:
     ChosenFiles m_files;
     ChosenSource m_sources;
     ScopedService<IDataSourceSetup> m_sourcesService{&m_sources};
+    FakePropertyManager m_properties;
     ScopedService<views::IAssetFileChooser> m_filesService{&m_files};
     std::unique_ptr<CMainFrame> m_core;
     std::unique_ptr<ScopedService<CMainFrame>> m_coreService;
@@ -325,6 +355,8 @@ TEST_F(CanvasImportCommands, ADataObjectTakesTheFirstFreeNumber)
 
 TEST_F(CanvasImportCommands, ADataObjectIsPlacedWithTheSourceChosenAndCancelPlacesNothing)
 {
+    // The objects' named properties, as a play item keeps them.
+    m_scene->SetPropertyManager(&m_properties);
     const int32_t nodes = m_scene->NodeCount();
     ASSERT_TRUE(PressTool(ID_INSERT_DATA_OBJECT));
     EXPECT_EQ(m_sources.asked, 1);
@@ -353,6 +385,7 @@ TEST_F(CanvasImportCommands, PreviewDataShowsTheFirstRecordOfEveryDataObject)
     CNode* logo = Named(QStringLiteral("Logo.png"));
     ASSERT_NE(logo, nullptr);
     logo->SetName(QStringLiteral("Team"));
+    m_scene->SetPropertyManager(&m_properties);
     // Row 1 hides the picture ("-"), row 2 would show it again.
     ChooseCsv("Team\n-\nLogo.png\n");
     ASSERT_TRUE(PressTool(ID_INSERT_DATA_OBJECT));
@@ -360,6 +393,8 @@ TEST_F(CanvasImportCommands, PreviewDataShowsTheFirstRecordOfEveryDataObject)
     ASSERT_NE(data, nullptr);
     data->SetPreviewOnRead(false);
 
+    AppliedUpdates updates;
+    const ScopedService<IDataTargetUpdates> updatesService(&updates);
     orvia::test::LogCapture log;
     ASSERT_TRUE(PressTool(ID_PREVIEW_DATA));
     EXPECT_EQ(log.Count("Main", "Previewing \"Data Object 1\""), 1u) << "forced, though it does not preview on read";

@@ -1208,6 +1208,10 @@ public:
     // Every data object of the render set previews (`force`: its first
     // record even when it does not preview on read); whether any did.
     bool PreviewDataObjects(bool force);
+    // Every data object of the render set takes its stored source and its
+    // targets again (CPrimitive::Refresh), as a read does once the
+    // message's named properties are in place; whether there was one.
+    bool RefreshDataObjects();
     // Render set: every text window takes the byte.
     void SetTextWindowsFlag(uint8_t value);
     // Text windows of kind 4 or 5 / 3 (visible ones only when asked).

@@ -647,6 +647,28 @@ bool CSceneGraph::PreviewDataObjects(bool force)
     return any;
 }
 
+bool CSceneGraph::RefreshDataObjects()
+{
+    // Collected under the lock and refreshed after it: a refresh walks the
+    // scene's nodes for its targets.
+    std::vector<CPrimitive*> objects;
+    {
+        ScopedReadLock guard(m_renderSet);
+        if (!guard) {
+            return false;
+        }
+        for (CNode* node = m_renderSet.First(); node; node = m_renderSet.Next(node)) {
+            if (dynamic_cast<orvia::IDataObjectSceneRole*>(node->GetPrimitive())) {
+                objects.push_back(node->GetPrimitive());
+            }
+        }
+    }
+    for (CPrimitive* object : objects) {
+        object->Refresh();
+    }
+    return !objects.empty();
+}
+
 // ---------------------------------------------------------------------------
 // Text windows
 

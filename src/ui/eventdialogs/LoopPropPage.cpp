@@ -4,6 +4,7 @@
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
 #include "document/ports/CanvasCommandTarget.h"
+#include "document/ports/DocumentView.h"
 #include "objects2d/data/DataObjectPrimitive.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/services/ServiceSlot.h"

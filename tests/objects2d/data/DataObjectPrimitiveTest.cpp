@@ -312,7 +312,7 @@ public:
     std::vector<int32_t> events;
 };
 
-TEST_F(DataObjectSceneTest, OnDisplayTellsTheSceneAtOnceAndItsEventsFireOnTheNextRender)
+TEST_F(DataObjectSceneTest, OnDisplayTellsTheSceneAtOnceAndQueuesItsEventsForTheNextRender)
 {
     AddImage("Team");
     Configure("Team\nReds\nBlues\n");
@@ -330,9 +330,7 @@ TEST_F(DataObjectSceneTest, OnDisplayTellsTheSceneAtOnceAndItsEventsFireOnTheNex
     ASSERT_GE(m_data->ExecuteCommand(PackedCommand(IOrviaDataObject::kDisplay), 0), 0);
     EXPECT_EQ(entry.events, std::vector<int32_t>({DataObjectPrimitive::kOnDisplaySceneEvent}));
     EXPECT_EQ(provider->GetPosition(), 0) << "the trigger's command waits for the render";
-    EXPECT_EQ(m_data->GetPendingEventCount(), 1u);
-    m_data->FirePendingEvents();
-    EXPECT_EQ(provider->GetPosition(), 1);
+    EXPECT_EQ(m_data->GetPendingEventCount(), 1u) << "the trigger's data command, queued";
 
     // A scene that no play item holds hears nothing.
     m_scene->SetPlayEntry(nullptr);

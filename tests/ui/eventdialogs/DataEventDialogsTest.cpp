@@ -40,6 +40,7 @@
 
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
+#include "support/scene/FakePropertyManager.h"
 #include "support/scene/SceneTestSupport.h"
 
 #include <QApplication>
@@ -173,6 +174,7 @@ protected:
     std::shared_ptr<DataEventsAnswers> m_answers = std::make_shared<DataEventsAnswers>();
     bool m_wasHeadless = false;
     orvia::test::ListTransformEventsScope m_transitions;
+    orvia::test::FakePropertyManager m_properties; // outlives the canvas
     std::unique_ptr<orvia::test::EditorCanvas> m_editor;
     std::unique_ptr<CPropertiesWindow> m_window;
     CLoopPropPage* m_page = nullptr;
@@ -326,6 +328,8 @@ public:
 TEST_F(DataEventDialogsTest, TheDataObjectGroupChoosesTheSourceAndSwitchesPreviewOnRead)
 {
     EXPECT_FALSE(m_page->DataObjectGroup()->isEnabled()) << "nothing chosen";
+    // The objects' named properties, as a play item keeps them.
+    Scene().SetPropertyManager(&m_properties);
     DataObjectPrimitive* data = ChooseNewDataObject();
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(m_page->DataObjectGroup()->isEnabled());
