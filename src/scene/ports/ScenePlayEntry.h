@@ -34,8 +34,9 @@ public:
     // path); empty when it never was. Any thread.
     virtual QString GetMessageFilePath() const { return QString(); }
     // Sends a scene event for the item (its serial or id as the event's
-    // text) to the timeline, the plug-ins and the automation clients.
-    virtual void SendSceneEvent(int32_t event) = 0;
+    // text) to the timeline, the plug-ins and the automation clients; an
+    // entry that reports to none sends nothing.
+    virtual void SendSceneEvent(int32_t event) { (void)event; }
 };
 
 } // namespace orvia
