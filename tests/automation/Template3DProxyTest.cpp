@@ -422,6 +422,21 @@ TEST_F(Template3DElements, NDCRectIsTheFrameInFractionsOfTheRaster)
     const Edges text = EdgesOf(Get(*m_element, "NDCTemplateRect"));
     EXPECT_GT(text.left, frame.left);
     EXPECT_LT(text.right, frame.right);
+
+}
+
+TEST_F(Template3DElements, NDCRectOfAFrameFillingTheRasterIsTheWholeRaster)
+{
+    // The frame's edges on the raster's, in world units around the camera's
+    // axis (as the operator drags them on the canvas).
+    const double halfWidth = kRasterWidth / 2.0 / kPixelsPerUnit;
+    const double halfHeight = kRasterHeight / 2.0 / kPixelsPerUnit;
+    m_template->Editor().SetBox(-halfWidth, halfWidth, halfHeight, -halfHeight);
+    const Edges whole = EdgesOf(Get(*m_element, "NDCRect"));
+    EXPECT_NEAR(whole.left, 0.0, 1e-4);
+    EXPECT_NEAR(whole.bottom, 0.0, 1e-4) << "the upper edge";
+    EXPECT_NEAR(whole.right, 1.0, 1e-4);
+    EXPECT_NEAR(whole.top, 1.0, 1e-4) << "the lower edge";
 }
 
 TEST_F(Template3DElements, WithoutACameraTheRectanglesAreNull)
