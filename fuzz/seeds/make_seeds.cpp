@@ -1384,6 +1384,28 @@ void Template3dSeeds()
         record.back() = 0;     // a format character
         Save("character3d", std::string(name) + "_format_character", record);
     }
+    // A face layer of each kind that the load resolves or names again: an
+    // image file, a movie file and a plug-in's live texture.
+    const struct
+    {
+        int32_t type;
+        const char* file;
+        const char* name;
+    } layers[] = {
+        {orvia::SurfaceLayer::kImageFile, "C:\\Media\\gold.png", "A_image_layer"},
+        {orvia::SurfaceLayer::kMovieFile, "/media/waves.mov", "A_movie_layer"},
+        {orvia::SurfaceLayer::kLiveSource, "Ticker{0F8B1E2A-5C11-4D2B-9A3E-7B61C0D4E5F6}", "A_plugin_layer"},
+    };
+    for (const auto& l : layers) {
+        CCharacterPrimitive character('A', fontData, nullptr, CCharacterPrimitive::kNoGlyphId,
+                                      CCharacterPrimitive::kNoBuildParameter, 1.0, 0);
+        orvia::SurfaceLayer* face = character.Surfaces().Surface(0);
+        face->textureType = l.type;
+        face->fileName = QString::fromLatin1(l.file);
+        Bytes record = Stored([&](CArchive& ar) { character.Serialize(ar); });
+        record.push_back(1);   // a scene glyph
+        Save("character3d", l.name, record);
+    }
     ReleaseCachedFont(fontData);
 
     C3DTemplate plain;

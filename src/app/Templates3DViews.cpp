@@ -7,6 +7,9 @@
 #include "templates3d/template/Template3D.h"
 #include "text/richtext/RichTextChar.h"
 #include "text/richtext/RichTextGlyph.h"
+#include "views/MfcglView.h"
+
+#include <memory>
 
 namespace orvia {
 
@@ -69,6 +72,15 @@ bool CTemplates3DViews::PickTemplateGlyph(C3DTemplate& active, CNode& glyph)
     const int32_t index = c ? c->GetIndex() : 0;
     active.SelectRange(index, index);
     return true;
+}
+
+bool CTemplates3DViews::InsertTemplate(CMfcglView& view, CSceneGraph& scene, int32_t kind)
+{
+    if (view.GetCurrentScene() != &scene)
+        return false;
+    auto made = std::make_unique<C3DTemplate>(kind);
+    C3DTemplate* active = made.get();
+    return view.InsertTemplateObject(std::move(made), active, kind);
 }
 
 } // namespace orvia

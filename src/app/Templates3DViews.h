@@ -4,7 +4,8 @@
 // (orvia::views::I3DTemplates): the template a node is or belongs to, the
 // template's text-frame hit test, a font given to every template of a
 // scene whose effect record is the one of the style changed, and the row
-// shifts, nudges and typed keys of the template under edit. The
+// shifts, nudges and typed keys of the template under edit, and a new
+// template of a kind inserted at the view's insert point. The
 // application installs it at start-up; it keeps no state.
 
 #include "views/ports/Templates3D.h"
@@ -35,6 +36,9 @@ public:
     // The template takes the key into its text (and its edit into the
     // canvas document's history).
     bool TypeIntoTemplate(C3DTemplate& active, char16_t key) override;
+    // A template of the kind (its animation mode) through the view's insert
+    // of a template object: named, keyed at the insert point, selected.
+    bool InsertTemplate(CMfcglView& view, CSceneGraph& scene, int32_t kind) override;
 };
 
 } // namespace orvia

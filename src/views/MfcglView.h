@@ -249,6 +249,14 @@ public:
     // is recorded, then inserts its kind; with Ctrl held the text, crawl,
     // roll and type-on commands insert a 3D text template instead and
     // record nothing. Clock and timer bring up the clock/timer dialog.
+    // A new 3D text template (made by the 3D text subsystem for `kind`: 0
+    // text, 1 crawl, 2 roll, 3 type-on) goes on a node "3D Template N" (the
+    // document's next template number) keyed at the insert point, into the
+    // current scene with its undo event; it is selected, the 3D template bar
+    // follows it and a macro being recorded gets its statement. False, the
+    // template deleted, without a document or scene. `active` is the same
+    // object as the template it edits.
+    bool InsertTemplateObject(std::unique_ptr<CPrimitive> textTemplate, C3DTemplate* active, int32_t kind);
     void OnInsertTextWindow();
     void OnInsertCrawl();
     void OnInsertRoll();

@@ -22,6 +22,7 @@
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
 #include "text/window/Window2D.h"
+#include "views/LegacyModeText.h"
 #include "views/ports/Templates3D.h"
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace attr = orvia::attr;
 
@@ -63,10 +65,17 @@ constexpr double kInsertFullPercent = 100.0;
 constexpr double kInsertDefaultMargin = 0.1;
 constexpr int32_t kInsertLeastWidth = 200;
 constexpr int32_t kInsertDefaultTabSpacing = 100;
+// CreateNode's start at the current frame, and its default end.
+constexpr int32_t kInsertAtCurrentFrame = -1;
+constexpr int32_t kInsertDefaultEnd = -1;
 constexpr double kInsertEffectStart = 0.0;
 constexpr double kInsertEffectEnd = 100.0;
 // The counter timers counting up and down share.
 constexpr int32_t kInsertTimerCounter = CWindow2D::kTimerUp;
+
+// The script type names of the 3D template kinds (any other kind records
+// the plain template's).
+constexpr std::array<const char*, 4> kTemplateScriptNames = {"ot3DTemplate", "ot3DCrawl", "ot3DRoll", "ot3DTypeOn"};
 
 const char* const kInsertTimerLimitText = "The maximum number of timers in a scene \n is limited to 8";
 
@@ -87,6 +96,15 @@ bool IsInsertTimerKind(int32_t kind)
 {
     return kind == CWindow2D::kTimerUp || kind == CWindow2D::kTimerDown;
 }
+
+// The global tab spacing of new text windows: the main frame's setting, or
+// its default without a main frame.
+int32_t InsertTabSpacing()
+{
+    const orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
+    return frame ? frame->Preferences().Get(orvia::PrefInt::GlobalTabSpacing) : kInsertDefaultTabSpacing;
+}
+
 
 } // namespace
 
@@ -241,13 +259,19 @@ CPrimitive* CMfcglView::InsertObject(int32_t kind, const EFFPAR* effects, const 
         return nullptr;
     }
     window->SetParentView(this);
+    // A window inserted into an old message follows that message's rules.
+    QString version;
+    if (scene->GetVersionAndBuild(&version)) {
+        if (const std::optional<bool> legacy = orvia::views::LegacyModeOfVersionText(version))
+            window->SetLegacyMode(*legacy);
+    }
     CPelmar2dCGWnd& engine = window->LegacyWindow();
     engine.SetEffectData(effects ? *effects : m_pDocument->GetCurrentTextEffects());
     if (font)
         engine.SetFontData(*font);
     else if (m_pDocument->GetCurrentTextFont().lfFaceName[0] != '\0')
         engine.SetFontData(m_pDocument->GetCurrentTextFont());
-    engine.SetGlobalTabSpacing(kInsertDefaultTabSpacing);
+    engine.SetGlobalTabSpacing(InsertTabSpacing());
 
     const int32_t current = GetCurrentFrame();
     CNode* node = new CNode(window.get(), nullptr, true);
@@ -274,6 +298,41 @@ CPrimitive* CMfcglView::InsertObject(int32_t kind, const EFFPAR* effects, const 
     if (!temporary)
         InvalidateWhole();
     return raw;
+}
+
+bool CMfcglView::InsertTemplateObject(std::unique_ptr<CPrimitive> owned, C3DTemplate* active, int32_t kind)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!owned || !m_pDocument || !scene)
+        return false;
+    if (IsCanvasPlaybackRunning())
+        StopPlay(true);
+    const QString name = QStringLiteral("3D Template %1").arg(m_pDocument->NextTemplateNumber());
+    CNode* node = CreateNode(owned.get(), name, m_insertPoint[0], m_insertPoint[1], 1.0, 1.0, false, kInsertAtCurrentFrame,
+                             kInsertDefaultEnd);
+    if (!node)
+        return false;
+    owned.release(); // the node's now
+    node->AddRef();
+    const bool added = scene->AddLink(node, nullptr, -1, true) >= 0;
+    if (added) {
+        m_pDocument->RecordNodeAdded(node);
+        // The template takes the characters its own set-up makes until it
+        // is the selection.
+        SetTemplateOverride(active);
+        const char* type = kind >= 0 && kind < static_cast<int32_t>(kTemplateScriptNames.size())
+            ? kTemplateScriptNames[static_cast<size_t>(kind)]
+            : kTemplateScriptNames[0];
+        if (orvia::IsMacroRecording())
+            orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.InsertObject(%1)\r\n").arg(QLatin1String(type)));
+        UpdateEndFrame();
+        m_pDocument->SelectNode(node, true, false, false, scene);
+        SetTemplateBarTarget();
+        SetTemplateOverride(nullptr);
+        InvalidateWhole();
+    }
+    node->Release();
+    return added;
 }
 
 bool CMfcglView::InsertTextCommand(int32_t kind, int32_t templateKind)

@@ -28,6 +28,8 @@
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
 #include "support/WidgetApplication.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
 #include "views/MfcglView.h"
 #include "views/ports/Templates3D.h"
@@ -195,6 +197,53 @@ TEST_F(CanvasInsertCommands, TextButtonsPutNumberedWindowsOnNewSelectedNodes)
     const LOGFONTA font = m_editor->Document().GetCurrentTextFont();
     ASSERT_NE(m_view->InsertObject(CWindow2D::kText, nullptr, &font, 0), nullptr);
     EXPECT_NE(Named("2D Text Temp"), nullptr);
+}
+
+// A window inserted into an old message follows its rules: the version
+// text the message carries decides, and without a readable one the window
+// keeps its default.
+TEST_F(CanvasInsertCommands, AWindowInAnOldMessageIsInLegacyMode)
+{
+    const struct
+    {
+        const char* version;   // null: the message has none
+        bool legacy;
+    } messages[] = {
+        {"Orvia Version 6.5", true},
+        {"Orvia Version 7.0 Build 1200", false},
+        {"Orvia Version 12.1", false},
+        {"Orvia Version beta", false},
+        {"Orvia 6.5", false},
+        {nullptr, false},
+    };
+    int32_t number = 0;
+    for (const auto& m : messages) {
+        SCOPED_TRACE(m.version ? m.version : "none");
+        if (m.version)
+            ASSERT_TRUE(m_scene->SetSceneSettingText(QStringLiteral("_VersionAndBuild"), QString::fromLatin1(m.version)));
+        else
+            m_scene->SetSceneSettingText(QStringLiteral("_VersionAndBuild"), QString());
+        ASSERT_TRUE(Press(ID_INSERT_TEXT_WINDOW));
+        CNode* node = Named(QStringLiteral("2D Text %1").arg(++number).toLatin1().constData());
+        ASSERT_NE(node, nullptr);
+        const CPrimitive* window = node->GetPrimitive();
+        EXPECT_EQ(window->GetLegacyMode(), m.legacy);
+        EXPECT_EQ(dynamic_cast<const CWindow2D*>(window)->GetApplyNodeScale(), !m.legacy)
+            << "a legacy window keeps the node's scale out of its layout";
+    }
+}
+
+// The canvas's tab spacing setting reaches every new text window.
+TEST_F(CanvasInsertCommands, ANewWindowTakesTheTabSpacingSetting)
+{
+    for (const int32_t spacing : {250, 100}) {
+        SCOPED_TRACE(spacing);
+        m_core->Preferences().Set(PrefInt::GlobalTabSpacing, spacing);
+        ASSERT_TRUE(Press(ID_INSERT_TEXT_WINDOW));
+        auto* window = dynamic_cast<CWindow2D*>(Selected()->GetPrimitive());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->LegacyWindow().DisplayData().TabSpacing(), spacing);
+    }
 }
 
 TEST_F(CanvasInsertCommands, TimersShareOneCountAndStopAtEight)

@@ -318,8 +318,16 @@ private:
     void ReleaseTextureOf(orvia::SurfaceLayer& layer, int32_t surfaceIndex, int32_t layerIndex);
     void StoreSurfaces(CArchive& ar) const;
     void LoadSurfaces(CArchive& ar, uint32_t version, uint32_t embedTextures);
+    // A layer's texture after the record: image files resolved when the
+    // message does not carry them and fetched from the pool, movie files
+    // resolved, plug-in textures named for this run and fetched.
     void LoadLayerTexture(orvia::SurfaceLayer& layer, int32_t surface, int32_t index, uint32_t version,
                           uint32_t embedTextures);
+    // A texture file not where the message names it: its entry in the
+    // primitive's texture file list, else its name in the media folder of
+    // `category` ("IMAGES", "MOVIES"); false, the path unchanged, when it is
+    // where it is named or found nowhere.
+    bool ResolveMovedTexture(QString& path, const QString& category);
 
     CCharacterObject m_CharObject;
     int32_t m_nCharCode = 0;

@@ -19,10 +19,16 @@
 #include "render/TextureManager.h"
 #include "templates3d/characters/CharacterObjectRecord.h"
 #include "templates3d/characters/GlyphSource.h"
+#include "scene/node/Node.h"
+#include "scene/ports/PluginTextures.h"
+#include "templates3d/common/EmbeddedMediaPath.h"
 #include "templates3d/common/RecordIo.h"
 #include "templates3d/ports/CharacterMovies.h"
+#include "templates3d/ports/TemplateMediaFolders.h"
 #include "text/fonts/GlyphFontCache.h"
 #include "text/richtext/RichTextGlyph.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -198,33 +204,85 @@ void CCharacterPrimitive::StoreSurfaces(CArchive& ar) const
     }
 }
 
+bool CCharacterPrimitive::ResolveMovedTexture(QString& path, const QString& category)
+{
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return false;
+    // The message's own list of its texture files first, then the file's
+    // name in the media folder of its kind.
+    QString listed = path;
+    if (ResolveTextureFileNameW(listed) && listed != path && QFileInfo::exists(listed)) {
+        path = listed;
+        return true;
+    }
+    const orvia::ITemplateMediaFolders* folders = orvia::Service<orvia::ITemplateMediaFolders>();
+    if (!folders)
+        return false;
+    QString bare = path;
+    bare.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    bare = bare.mid(bare.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString found = ResolveEmbeddedMedia(bare, folders->GetMediaFolder(category));
+    if (found.isEmpty())
+        return false;
+    CLogger::Instance().Log(3, "Primitive Load", "Updating texture path from \"%s\" to \"%s\"",
+                            path.toUtf8().constData(), found.toUtf8().constData());
+    path = found;
+    return true;
+}
+
 void CCharacterPrimitive::LoadLayerTexture(SurfaceLayer& layer, int32_t surface, int32_t index, uint32_t version,
                                            uint32_t embedTextures)
 {
     if (layer.fileName.isEmpty())
         return;
-    switch (layer.textureType) {
-    case SurfaceLayer::kImageFile: {
+    auto fetch = [&] {
         TexData record;
         uint32_t flags = 0;
-        if (LoadPoolTexture(layer.fileName, &record, layer.rgba, &flags)) {
-            layer.texture = record.TextureName();
-            layer.hasTexture = layer.texture != 0;
-            layer.pooled = true;
-            layer.realised = layer.hasTexture;
-            CLogger::Instance().Log(1, "Textures", "Retrieved %s for character %d surf=%d,layer=%d",
-                                    layer.fileName.toLatin1().constData(), m_nCharCode, surface, index);
+        if (!LoadPoolTexture(layer.fileName, &record, layer.rgba, &flags))
+            return;
+        layer.texture = record.TextureName();
+        layer.hasTexture = layer.texture != 0;
+        layer.pooled = true;
+        layer.realised = layer.hasTexture;
+        CLogger::Instance().Log(1, "Textures", "Retrieved %s for character %d surf=%d,layer=%d",
+                                layer.fileName.toLatin1().constData(), m_nCharCode, surface, index);
+    };
+    switch (layer.textureType) {
+    case SurfaceLayer::kImageFile:
+        // A file the message carries is looked up in the pool by its name
+        // as stored; any other may have moved with the media.
+        if (embedTextures == 0)
+            ResolveMovedTexture(layer.fileName, QStringLiteral("IMAGES"));
+        fetch();
+        break;
+    case SurfaceLayer::kMovieFile:
+        ResolveMovedTexture(layer.fileName, QStringLiteral("MOVIES"));
+        break;
+    case SurfaceLayer::kLiveSource: {
+        // "Name{GUID}": the plug-in's texture under the GUID the host gives
+        // it for this run; the plug-in object may turn the picture over.
+        orvia::IPluginTextureHost* host = orvia::Service<orvia::IPluginTextureHost>();
+        if (host) {
+            QString name, guid;
+            if (orvia::SplitNameAndGuid(layer.fileName, &name, &guid)) {
+                if (const orvia::IPluginTextureSource* source = host->FindPluginObjectByName(name)) {
+                    const uint32_t flags = source->GetFlags();
+                    if (flags & orvia::IPluginTextureSource::kFlipVToggle)
+                        layer.verticalFlip = !layer.verticalFlip;
+                    if (flags & orvia::IPluginTextureSource::kFlipHToggle)
+                        layer.horizontalFlip = !layer.horizontalFlip;
+                }
+            }
+            layer.fileName = host->ResolvePluginTextureName(layer.fileName);
         }
+        layer.flags |= SurfaceLayer::kPluginLayer;
+        fetch();
         break;
     }
-    case SurfaceLayer::kLiveSource:
-        layer.flags |= SurfaceLayer::kPluginLayer;
-        break;
     default:
         break;
     }
     (void)version;
-    (void)embedTextures;
 }
 
 void CCharacterPrimitive::LoadSurfaces(CArchive& ar, uint32_t version, uint32_t embedTextures)
@@ -436,6 +494,9 @@ void CCharacterPrimitive::Serialize(CArchive& ar)
         movie->Serialize(ar);
         movie->SetMovieWord(orvia::record::Read<uint32_t>(ar));
         SetMovie(std::move(movie));
+        // The movie moves the character's picture frame by frame.
+        if (CNode* node = GetOwnerNode())
+            node->ClearStaticFlag();
     }
     if (version >= kBufferVersion && orvia::record::Read<uint32_t>(ar) == 1) {
         auto buffer = std::make_unique<C3DTextVBO>(this);

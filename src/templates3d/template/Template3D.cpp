@@ -28,6 +28,7 @@
 #include "templates3d/template/TemplateVBO.h"
 #include "templates3d/template/TemplateUiRelay.h"
 #include "templates3d/textmgr/TextManager.h"
+#include "text/richtext/RichTextChar.h"
 #include "text/richtext/RichTextPara.h"
 
 #include <algorithm>
@@ -73,6 +74,16 @@ C3DTemplate::C3DTemplate()
     SetRenderPassMask(kRenderPassMask);
     SetCenter(0.0, 0.0, C3DTemplateEditor::kDefaultDepth);
     SetOverrideScale(1.0, 1.0);
+    m_editor.SetJustificationCopy(kDefaultJustification);
+}
+
+C3DTemplate::C3DTemplate(int32_t animationMode) : C3DTemplate()
+{
+    // The format characters start from the character defaults at once (the
+    // constructors give them the default look); the mode follows the rule
+    // of SetAnimationMode.
+    if (animationMode > C3DTemplateEditor::kStatic && animationMode <= C3DTemplateEditor::kTypeOn)
+        SetAnimationMode(animationMode);
     m_editor.SetJustificationCopy(kDefaultJustification);
 }
 
@@ -258,13 +269,35 @@ bool C3DTemplate::Select()
     return true;
 }
 
+bool C3DTemplate::IsHeldForOutput() const
+{
+    const CSceneGraph* scene = GetSceneGraph();
+    const orvia::ISceneOutput* output = GetFrameBuffer();
+    return (scene && scene->IsRunning()) || (scene && scene->IsOnOutput()) || (output && output->IsPlaying());
+}
+
+void C3DTemplate::ReloadTextManagerForOutput()
+{
+    if (!UseTextManager() || !m_pTextMgr->TryLock())
+        return;
+    try {
+        // A crawl or roll keeps its units running across the enable; any
+        // other mode that has none left starts again from its text.
+        const int32_t mode = m_editor.GetMode();
+        if (m_pTextMgr->GetRenderUnitCount() == 0 && mode != C3DTemplateEditor::kCrawl
+            && mode != C3DTemplateEditor::kRoll)
+            m_pTextMgr->Load();
+    } catch (...) {
+        CLogger::Instance().Log(15, "Main", "Caught exception in C3DTemplate::Enable");
+    }
+    m_pTextMgr->Unlock();
+}
+
 void C3DTemplate::Enable(int32_t argument)
 {
     CPrimitive::Enable(argument);
     CSceneGraph* scene = GetSceneGraph();
-    const orvia::ISceneOutput* output = GetFrameBuffer();
-    const bool outputCase = (scene && scene->IsRunning()) || (output && scene && output->IsAnimating(*scene))
-        || GL(ContextTypeCurrent) == GL(ContextTypePBuf);
+    const bool outputCase = IsHeldForOutput() || GL(ContextTypeCurrent) == GL(ContextTypePBuf);
     if (!m_bInitialised) {
         if (!outputCase)
             ResetEffects();
@@ -272,28 +305,52 @@ void C3DTemplate::Enable(int32_t argument)
             return;
     }
     if (outputCase && m_bOutputEnabled) {
+        ReloadTextManagerForOutput();
+        // The rate stands while the node plays the transformation it was
+        // computed from; another one gives the rate afresh.
+        CNode* node = GetOwnerNode();
+        const CTransformation* playing = node ? node->GetTransformation() : nullptr;
+        if (playing == m_editor.GetRateTransformation()) {
+            if (!UseTextManager())
+                m_pTextMgr->Clear(0);
+            return;
+        }
+        m_editor.SetRateTransformation(playing);
         m_editor.SetRateComputed(true);
+        if (!UseTextManager()) {
+            m_editor.SetRate(GetCurrentRate());
+            m_pTextMgr->Clear(0);
+        }
         return;
     }
     m_bOutputEnabled = outputCase;
+    UpdateBoundingBox();
     UpdateRate(true, true);
-    // On air a template that draws through its manager starts it from its
-    // text; while the playout thread holds the manager the reload is skipped.
-    if (outputCase && m_bDrawsThroughTextManager && m_pTextMgr->TryLock()) {
+    // The template that draws through its manager starts it from its text;
+    // while the playout thread holds the manager the load is skipped.
+    if (UseTextManager() && m_pTextMgr->TryLock()) {
         m_pTextMgr->Load();
         m_pTextMgr->Unlock();
     }
     if (scene && !scene->GetElementsStateBit0())
         m_editor.SetLastTestedFrame(-1);
     RefreshPlainText();
+    // A template that draws its glyph nodes keeps no units.
+    if (!UseTextManager())
+        m_pTextMgr->Clear(0);
+}
+
+bool C3DTemplate::DisableForOutput()
+{
+    const bool held = IsHeldForOutput();
+    if (!held)
+        m_bOutputEnabled = false;
+    return held;
 }
 
 void C3DTemplate::Disable()
 {
-    CSceneGraph* scene = GetSceneGraph();
-    const bool running = scene && scene->IsRunning();
-    if (!running)
-        m_bOutputEnabled = false;
+    DisableForOutput();
 }
 
 // ---------------------------------------------------------------------------
@@ -597,6 +654,14 @@ void C3DTemplate::GetTemplateText(QString* text, const C3DTemplate* asking) cons
     }
     std::lock_guard<std::recursive_mutex> guard(m_csPara);
     *text = m_pPara ? m_pPara->GetText() : QString();
+    if (!m_bWordWrap || !m_pPara)
+        return;
+    // Laid out: the breaks of the wrap are the lines' ends.
+    for (int32_t i = 0; i < m_pPara->GetCharCount() && i < text->size(); ++i) {
+        const CRichTextChar* c = m_pPara->GetChar(i);
+        if (c && c->GetCode() == CRichTextChar::kSoftLineBreak && !c->IsEmbeddedObject())
+            (*text)[i] = QChar(CRichTextChar::kParagraphEnd);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -615,6 +680,7 @@ void C3DTemplate::SetOffset(const double* x, const double* y, const double* z)
         m_vOffset[1] = *y;
     if (z)
         m_vOffset[2] = *z;
+    m_changeOffset = {-m_vOffset[1], m_vOffset[0], m_vOffset[2]};
 }
 
 void C3DTemplate::SetSizeToFitWidth(bool on)

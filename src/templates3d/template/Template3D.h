@@ -36,6 +36,7 @@
 #include "scene/ports/MediaFrameRole.h"
 #include "scene/ports/ObjectTextureRoles.h"
 #include "scene/ports/RenderRoles.h"
+#include "scene/ports/SceneGraphRoles.h"
 #include "scene/ports/XmpRuleRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "templates3d/template/TemplateEditor.h"
@@ -91,7 +92,8 @@ class C3DTemplate : public CPrimitive,
                     public orvia::ITemplateLayoutRole,
                     public orvia::ITemplateRenderRole,
                     public orvia::ITemplateObjectTextureRole,
-                    public orvia::IXmpTargetRole
+                    public orvia::IXmpTargetRole,
+                    public orvia::IMultiRegionTextRole
 {
 public:
     using HRESULT = orvia::HRESULT;
@@ -142,6 +144,10 @@ public:
     };
 
     C3DTemplate();
+    // The canvas view's insert: a template of `animationMode` (0 Static, 1
+    // Crawl, 2 Roll, 3 Type On; others give a static one) whose format
+    // characters are ready at once.
+    explicit C3DTemplate(int32_t animationMode);
     ~C3DTemplate() override;
 
     // Registers type 24 with the primitive factory.
@@ -151,8 +157,16 @@ public:
     // The deferred initialisation (once after a load; Select runs it too).
     void ResetEffects() override;
     bool Select() override;
+    // On an output (the frame buffer on air or playing, the scene running,
+    // or a pbuffer drawing) the first enable latches the output and loads
+    // the text manager; a later one reloads a manager left without units
+    // (not in Crawl or Roll) and takes the node's transformation as the
+    // rate's. Off the output the latch is cleared.
     void Enable(int32_t argument) override;
     void Disable() override;
+    // The template stays held for output (its frame buffer on air or
+    // playing, or its scene running); when not, the latch is cleared.
+    bool DisableForOutput();
     bool IsInitialised() const { return m_bInitialised; }
     bool IsOutputEnabled() const { return m_bOutputEnabled; }
 
@@ -190,7 +204,11 @@ public:
     // The plain text as stored, blanks at its ends kept.
     QString GetUntrimmedText() const;
     QString GetPreviousText() const;
+    // The text as laid out: with word wrap each soft break as a line break
+    // (13); empty when another template asks.
     void GetTemplateText(QString* text, const C3DTemplate* asking) const;
+    // A wrapped template lays its text out in several line regions.
+    bool HasMultiRegionText() const override { return m_bWordWrap; }
 
     // ---- text edits from outside the editor (TemplateTextEdit.cpp) ----
     // The whole text replaced (in the current character format) and laid
@@ -409,8 +427,11 @@ public:
     double GetDefaultDepth() const { return TestFlag(kDefaultDepthFlag) ? -2.0 : 0.0; }
     const std::array<double, 3>& GetCenter() const { return m_vCenter; }
     void SetCenter(double x, double y, double z) { m_vCenter = {x, y, z}; }
+    // Each given component of the offset; the effect record's change block
+    // takes it as (-Y, X, Z).
     void SetOffset(const double* x, const double* y, const double* z);
     const std::array<double, 3>& GetOffset() const { return m_vOffset; }
+    const std::array<double, 3>& GetChangeBlockOffset() const { return m_changeOffset; }
     C3DTemplateEditor& Editor() { return m_editor; }
     const C3DTemplateEditor& Editor() const { return m_editor; }
     orvia::ICharacterMovie* GetMovie() const { return m_pMovie.get(); }
@@ -972,9 +993,12 @@ public:
     // wherever a line crosses the frame, restarting from the first line
     // while the fit scale shrinks. Always S_OK.
     HRESULT WrapLines(bool unwrapOnly);
-    // Removes the soft line breaks from line m_nWrapFromLine on; returns how
-    // many went before the selection's start and end.
-    std::pair<int32_t, int32_t> RemoveSoftBreaks();
+    // Removes the soft line breaks of earlier wrap passes from line
+    // m_nWrapFromLine on (paragraph ends and embedded objects stay); returns
+    // how many went before the selection's start and end. Without
+    // `keepParagraph` the text is laid out afresh into a new paragraph with
+    // its glyph nodes; with it the paragraph is edited in place.
+    std::pair<int32_t, int32_t> RemoveSoftBreaks(bool keepParagraph = false);
     // The whole template laid out again (wrapped when word wrap is on).
     int32_t Rewrap(bool skipWrap);
     // When the relayout after new text measures the template's box: at its
@@ -1278,6 +1302,12 @@ private:
     // Caches" (the glyph cache's names of the fonts it holds, a comma after
     // each), set before the record is stored.
     void RefreshFontProperties();
+    // Enable's output test: the scene runs or is on an output, or its frame
+    // buffer plays.
+    bool IsHeldForOutput() const;
+    // Enable on an output already latched: a manager left without units
+    // loads again (not in Crawl or Roll); a throw is logged and swallowed.
+    void ReloadTextManagerForOutput();
 
     int32_t m_nCaretSide = 0;
     int32_t m_nCaretIndex = 0;
@@ -1288,6 +1318,8 @@ private:
     double m_dWorldPerPixel = 0.0;
     std::array<double, 3> m_vOffset{0.0, 0.0, 0.0};
     std::array<double, 3> m_vDefaultOffset{0.0, 0.0, 0.0};
+    // The offset as the effect record's change block carries it: -Y, X, Z.
+    std::array<double, 3> m_changeOffset{0.0, 0.0, 0.0};
     int32_t m_bHasDefaultOffset = 0;
     int32_t m_nQuality = kInitialQuality;
     int32_t m_bSizeToFitWidth = 0;

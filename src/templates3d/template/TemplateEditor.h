@@ -26,6 +26,7 @@
 
 class CArchive;
 class CNode;
+class CTransformation;
 
 class C3DTemplateEditor
 {
@@ -133,6 +134,10 @@ public:
     // The rate was computed from a node's transformation since it last changed.
     bool IsRateComputed() const { return m_rateComputed != 0; }
     void SetRateComputed(bool computed) { m_rateComputed = computed ? 1 : 0; }
+    // The node's transformation the rate was last computed from (compared
+    // only, never followed).
+    const CTransformation* GetRateTransformation() const { return m_rateTransformation; }
+    void SetRateTransformation(const CTransformation* transformation) { m_rateTransformation = transformation; }
     int32_t GetLastTestedFrame() const { return m_lastTestedFrame; }
     void SetLastTestedFrame(int32_t frame) { m_lastTestedFrame = frame; }
     // The scroll offset of the last transformation that kept its matrix.
@@ -160,6 +165,7 @@ private:
     std::array<int32_t, kOptionCount> m_options{0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
     float m_frameRate = kDefaultFrameRate;
     int32_t m_lastTestedFrame = -1;
+    const CTransformation* m_rateTransformation = nullptr;
     int32_t m_clipPlanesLatch = 1;
     double m_rate = 0.0;
     int32_t m_rateComputed = 0;

@@ -78,8 +78,12 @@ int32_t C3DTemplate::ApplyTextEffects(const TextFXParams* in, const TextFXParams
     if (m_pPara && m_pPara->GetLineCount() > 0)
         LayoutLines(0, -1, nullptr);
 
-    if (std::unique_ptr<orvia::ITextEffect> effect = MakeTemplateTextEffect(in, out))
+    if (std::unique_ptr<orvia::ITextEffect> effect = MakeTemplateTextEffect(in, out)) {
+        // The template's node owns the characters: zooms start from the
+        // screen points its scene's camera shows, positions count from it.
+        effect->SetOwner(GetOwnerNode());
         KeyTextEffectNodes(*effect, in && in->bRandom > 0);
+    }
     SetTextEffects(in, out);
     return kTextEffectsApplied;
 }

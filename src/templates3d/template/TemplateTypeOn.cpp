@@ -73,8 +73,10 @@ void C3DTemplate::UpdateRate(bool resetTypeOn, bool honourFreeze)
         state.Clear();
         FillTypeOnState(true, &state);
     }
-    if (GetOwnerNode())
+    if (CNode* node = GetOwnerNode()) {
+        m_editor.SetRateTransformation(node->GetTransformation());
         m_editor.SetRateComputed(true);
+    }
     m_editor.SetRate(GetCurrentRate());
 }
 

@@ -12,6 +12,8 @@
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/JustificationWord.h"
 #include "templates3d/template/TemplateTextState.h"
+#include "text/richtext/RichTextChar.h"
+#include "text/richtext/RichTextLine.h"
 #include "text/richtext/RichTextPara.h"
 
 #include <algorithm>
@@ -157,7 +159,18 @@ void C3DTemplate::InsertWrapBreaks(const std::vector<int32_t>& positions)
     RelayoutText(std::move(broken), false);
 }
 
-std::pair<int32_t, int32_t> C3DTemplate::RemoveSoftBreaks()
+namespace {
+
+// A soft line break an earlier wrap pass put in (code 2 of kind text; an
+// embedded picture or movie shares the code and is never a break).
+bool IsWrapBreak(const CRichTextChar& c)
+{
+    return c.GetCode() == CRichTextChar::kSoftLineBreak && !c.IsEmbeddedObject();
+}
+
+} // namespace
+
+std::pair<int32_t, int32_t> C3DTemplate::RemoveSoftBreaks(bool keepParagraph)
 {
     std::pair<int32_t, int32_t> before{0, 0};
     if (!m_pPara)
@@ -169,14 +182,38 @@ std::pair<int32_t, int32_t> C3DTemplate::RemoveSoftBreaks()
     }
     int32_t selStart = 0, selEnd = 0;
     m_pPara->GetSelection(&selStart, &selEnd);
+    // The walk: every wrap break from the first character of the wrap line
+    // on goes. A paragraph end right after a removed break closes the run
+    // of breaks and stays where it is, in its own format: the break before
+    // it was the wrap's, the paragraph end the operator's.
     std::vector<int32_t> breaks;
     for (int32_t i = from; i < m_pPara->GetCharCount(); ++i) {
         const CRichTextChar* c = m_pPara->GetChar(i);
-        if (c->GetCode() == CRichTextChar::kSoftLineBreak && !c->IsEmbeddedObject())
+        if (c && IsWrapBreak(*c))
             breaks.push_back(i);
     }
     if (breaks.empty())
         return before;
+    for (const int32_t index : breaks) {
+        if (index < selStart)
+            ++before.first;
+        if (index < selEnd)
+            ++before.second;
+    }
+    const int32_t newStart = std::max(0, selStart - before.first);
+    const int32_t newEnd = std::max(0, selEnd - before.second);
+    if (keepParagraph) {
+        // The paragraph itself loses its breaks and is laid out again in
+        // the text model; its glyph nodes stay as they are.
+        std::lock_guard<std::recursive_mutex> guard(m_csPara);
+        for (auto index = breaks.rbegin(); index != breaks.rend(); ++index) {
+            m_pPara->DeleteChars(*index, 1);
+            ShiftCharOffsets(*index + 1, -1);
+        }
+        m_pPara->SetSelection(newStart, newEnd);
+        m_pPara->Layout(0.0);
+        return before;
+    }
     // A break that leaves the text lets go of its glyph node (a break read
     // with the text has one), which would otherwise stay under the template
     // with no glyph.
@@ -186,12 +223,8 @@ std::pair<int32_t, int32_t> C3DTemplate::RemoveSoftBreaks()
     for (auto index = breaks.rbegin(); index != breaks.rend(); ++index) {
         joined->DeleteChars(*index, 1);
         ShiftCharOffsets(*index + 1, -1);
-        if (*index < selStart)
-            ++before.first;
-        if (*index < selEnd)
-            ++before.second;
     }
-    joined->SetSelection(std::max(0, selStart - before.first), std::max(0, selEnd - before.second));
+    joined->SetSelection(newStart, newEnd);
     RelayoutText(std::move(joined), false);
     return before;
 }

@@ -10,7 +10,13 @@
 #include "platform/services/ServiceSlot.h"
 #include "templates3d/FakeCharacterMovie.h"
 #include "templates3d/RecordBytes.h"
+#include "scene/ports/PluginTextures.h"
 #include "templates3d/characters/CharacterObjectRecord.h"
+#include "templates3d/ports/TemplateMediaFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +175,93 @@ TEST_F(CharacterRecords, AMovieLoadsThroughTheMediaServiceOrTheRecordIsRefused)
     ASSERT_NE(loaded.GetMovie(), nullptr);
     EXPECT_EQ(loaded.GetMovie()->MovieWord(), 0x51u);
     EXPECT_EQ(static_cast<FakeCharacterMovie*>(loaded.GetMovie())->recordWord, 0x4D4F5649u);
+}
+
+// The media folders of a message moved to another machine.
+class MovedMedia : public ITemplateMediaFolders
+{
+public:
+    explicit MovedMedia(const QString& root) : m_root(root) {}
+    QString GetMediaFolder(const QString& category) const override { return m_root + QLatin1Char('/') + category; }
+
+private:
+    QString m_root;
+};
+
+// A plug-in object that turns its texture upside down.
+class FlippingPlugin : public IPluginTextureSource, public IPluginTextureHost
+{
+public:
+    bool TakeTextureChanged() override { return false; }
+    bool AlwaysUpdates() const override { return false; }
+    QStringList GetTextureNodeNames(const QString&) const override { return {}; }
+    void UpdateTexture(const PluginTextureUpdate&) override {}
+    uint32_t GetFlags() const override { return kFlipVToggle; }
+    IPluginTextureSource* FindPluginObjectByName(const QString& name) override
+    {
+        return name == QStringLiteral("Ticker") ? this : nullptr;
+    }
+    QString ResolvePluginTextureName(const QString& textureName) override
+    {
+        return textureName.left(textureName.indexOf(QLatin1Char('{'))) + QStringLiteral("{run}");
+    }
+};
+
+// A message whose textures were moved with its media: image and movie
+// layers are found in the media folders by their file names; a file where
+// it is named, or found nowhere, keeps its name; a plug-in layer takes the
+// name the host gives it and the plug-in's flip.
+TEST_F(CharacterRecords, TexturesThatMovedWithTheMediaAreFoundInTheMediaFolders)
+{
+    QTemporaryDir media;
+    ASSERT_TRUE(media.isValid());
+    ASSERT_TRUE(QDir(media.path()).mkpath(QStringLiteral("IMAGES")));
+    ASSERT_TRUE(QDir(media.path()).mkpath(QStringLiteral("MOVIES")));
+    const auto touch = [&](const QString& relative) {
+        QFile file(media.path() + QLatin1Char('/') + relative);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    };
+    touch(QStringLiteral("IMAGES/gold.png"));
+    touch(QStringLiteral("MOVIES/waves.mov"));
+    touch(QStringLiteral("here.png"));
+    const QString here = media.path() + QStringLiteral("/here.png");
+    const struct
+    {
+        const char* name;
+        int32_t type;
+        QString stored;
+        QString loaded;
+    } layers[] = {
+        {"an image moved", SurfaceLayer::kImageFile, QStringLiteral("C:\\Old\\gold.png"),
+         QDir(media.path()).canonicalPath() + QStringLiteral("/IMAGES/gold.png")},
+        {"a movie moved", SurfaceLayer::kMovieFile, QStringLiteral("/old/waves.mov"),
+         QDir(media.path()).canonicalPath() + QStringLiteral("/MOVIES/waves.mov")},
+        {"an image where it is named", SurfaceLayer::kImageFile, here, here},
+        {"an image found nowhere", SurfaceLayer::kImageFile, QStringLiteral("/old/lost.png"),
+         QStringLiteral("/old/lost.png")},
+        {"a movie is not an image", SurfaceLayer::kImageFile, QStringLiteral("/old/waves.mov"),
+         QStringLiteral("/old/waves.mov")},
+        {"a plug-in texture", SurfaceLayer::kLiveSource, QStringLiteral("Ticker{1234}"), QStringLiteral("Ticker{run}")},
+    };
+    MovedMedia folders(media.path());
+    ScopedService<ITemplateMediaFolders> installedFolders(&folders);
+    FlippingPlugin plugin;
+    ScopedService<IPluginTextureHost> installedPlugin(&plugin);
+    for (const auto& l : layers) {
+        SCOPED_TRACE(l.name);
+        auto source = MakeCharacter('Q', m_font);
+        SurfaceLayer* face = source->Surfaces().Surface(0);
+        face->textureType = l.type;
+        face->fileName = l.stored;
+        const RecordBytes stored = StoreRecord([&](CArchive& ar) { source->Serialize(ar); });
+        CCharacterPrimitive loaded(0, 1);
+        LoadRecord(stored, [&](CArchive& ar) { loaded.Serialize(ar); });
+        const SurfaceLayer* read = loaded.Surfaces().Surface(0);
+        EXPECT_EQ(read->fileName, l.loaded);
+        EXPECT_EQ(read->verticalFlip, l.type == SurfaceLayer::kLiveSource) << "the plug-in turns its texture over";
+        EXPECT_EQ((read->flags & SurfaceLayer::kPluginLayer) != 0, l.type == SurfaceLayer::kLiveSource);
+    }
 }
 
 // The character-object record alone: a table of damaged records, each refused

@@ -75,6 +75,43 @@ TEST(Template3D, ANewTemplateHoldsItsDefaults)
     EXPECT_TRUE(plain->IsGeometryPending());
 }
 
+// The canvas view's insert: each kind's mode, drawn through the manager
+// from the start unless static; a kind out of range is a static template.
+TEST(Template3D, ATemplateMadeForAnInsertTakesItsAnimationMode)
+{
+    const struct
+    {
+        int32_t kind;
+        int32_t mode;
+    } kinds[] = {
+        {0, C3DTemplateEditor::kStatic}, {1, C3DTemplateEditor::kCrawl}, {2, C3DTemplateEditor::kRoll},
+        {3, C3DTemplateEditor::kTypeOn}, {4, C3DTemplateEditor::kStatic}, {-1, C3DTemplateEditor::kStatic},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        C3DTemplate made(k.kind);
+        EXPECT_EQ(made.GetAnimationMode(), k.mode);
+        EXPECT_EQ(made.DrawsThroughTextManager(), k.mode != C3DTemplateEditor::kStatic);
+        EXPECT_EQ(made.GetJustification(), 0x80001);
+        EXPECT_EQ(made.Editor().GetJustificationCopy(), 0x80001);
+        EXPECT_TRUE(made.IsInitialised());
+    }
+}
+
+// The offset of typed text, and its copy in the effect record's change
+// block: (-Y, X, Z); a component not given stays.
+TEST(Template3D, TheOffsetGoesIntoTheChangeBlockAsMinusYXZ)
+{
+    C3DTemplate made;
+    const double x = 1.0, y = 2.0, z = 3.0;
+    made.SetOffset(&x, &y, &z);
+    EXPECT_EQ(made.GetOffset(), (std::array<double, 3>{1.0, 2.0, 3.0}));
+    EXPECT_EQ(made.GetChangeBlockOffset(), (std::array<double, 3>{-2.0, 1.0, 3.0}));
+    const double y2 = -4.0;
+    made.SetOffset(nullptr, &y2, nullptr);
+    EXPECT_EQ(made.GetChangeBlockOffset(), (std::array<double, 3>{4.0, 1.0, 3.0}));
+}
+
 TEST(Template3D, TheSizeToFitScaleFollowsTheOverrideThenTheUniformScale)
 {
     const struct

@@ -164,6 +164,94 @@ TEST_F(TemplateWrap, AnRtfOffsetFollowsItsCharacterThroughTheWrap)
     EXPECT_EQ(m_template->GetCharOffsets().begin()->first, last) << "back where the text has it";
 }
 
+// A headline wrapped narrower, then wider, then on one line: each pass
+// takes the breaks of the one before out before it breaks again; the
+// operator's paragraph end and the caret's character stay.
+TEST_F(TemplateWrap, RewrappingNarrowerAndWiderKeepsTheParagraphEndAndTheCaret)
+{
+    Parse("AB CD\\par EF");
+    const std::array<float, 6> box = m_template->GetExtents();
+    const double perChar = (box[1] - box[0]) / 5.0;   // "AB CD", the widest line
+    ASSERT_GT(perChar, 0.0);
+    const QString typed = QStringLiteral("AB CD\rEF");
+    ASSERT_EQ(Para().GetText(), typed);
+    const int32_t caret = typed.indexOf(QLatin1Char('E'));
+    const struct
+    {
+        double chars;
+        int32_t softBreaks;
+    } widths[] = {{2.0, 1}, {4.0, 1}, {9.0, 0}};
+    m_template->SetWordWrap(true);
+    for (const auto& w : widths) {
+        SCOPED_TRACE(w.chars);
+        m_template->Editor().SetBox(0.0, perChar * w.chars, 1.0, -100.0);
+        // The caret before "EF", counted in the text as it stands.
+        int32_t at = caret;
+        for (int32_t i = 0; i < Para().GetCharCount() && i <= at; ++i) {
+            if (Para().GetChar(i)->GetCode() == CRichTextChar::kSoftLineBreak)
+                ++at;
+        }
+        m_template->SetSelection(at, at);
+        m_template->Rewrap(false);
+        EXPECT_EQ(TextWithoutSoftBreaks(), typed) << "nothing lost, the paragraph end kept";
+        EXPECT_EQ(Para().GetText().count(QChar(CRichTextChar::kSoftLineBreak)), w.softBreaks);
+        int32_t from = -1, to = -1;
+        m_template->GetSelectionRange(&from, &to);
+        ASSERT_GE(from, 0);
+        ASSERT_LT(from, Para().GetCharCount());
+        EXPECT_EQ(Para().GetChar(from)->GetCode(), u'E') << "the caret stays before its character";
+        EXPECT_EQ(from, to);
+        // The laid-out text ends a line at every break; another template
+        // asking gets nothing.
+        QString laidOut;
+        m_template->GetTemplateText(&laidOut, nullptr);
+        EXPECT_EQ(laidOut.count(QLatin1Char('\r')), 1 + w.softBreaks);
+        C3DTemplate other;
+        m_template->GetTemplateText(&laidOut, &other);
+        EXPECT_TRUE(laidOut.isEmpty());
+    }
+    const orvia::IMultiRegionTextRole& regions = *m_template;
+    EXPECT_TRUE(regions.HasMultiRegionText()) << "wrapped, the text takes several line regions";
+    m_template->SetWordWrap(false);
+    EXPECT_FALSE(regions.HasMultiRegionText());
+}
+
+// A break that stands right before a paragraph end (a message written so)
+// goes; the paragraph end stays, and the breaks before the selection are
+// counted against its start and its end.
+TEST_F(TemplateWrap, RemovingTheBreaksKeepsAParagraphEndAfterOneAndCountsThemAgainstTheSelection)
+{
+    Parse("AB CD\\par EF");
+    // "AB \x02CD\x02\rEF": one break inside the line, one before the paragraph end.
+    Para().InsertSoftBreaks({3, 5});
+    ASSERT_EQ(Para().GetText(), QStringLiteral("AB \x02" "CD\x02\rEF"));
+    const struct
+    {
+        int32_t from;
+        int32_t to;
+        std::pair<int32_t, int32_t> counted;
+        bool keepParagraph;
+    } cases[] = {
+        {0, 0, {0, 0}, false},
+        {4, 9, {1, 2}, false},
+        {9, 9, {2, 2}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        Parse("AB CD\\par EF");
+        Para().InsertSoftBreaks({3, 5});
+        Para().SetSelection(c.from, c.to);
+        const CRichTextPara* before = m_template->GetPara();
+        EXPECT_EQ(m_template->RemoveSoftBreaks(c.keepParagraph), c.counted);
+        EXPECT_EQ(Para().GetText(), QStringLiteral("AB CD\rEF"));
+        EXPECT_EQ(m_template->GetPara() == before, c.keepParagraph) << "a new paragraph unless kept";
+        int32_t from = -1, to = -1;
+        Para().GetSelection(&from, &to);
+        EXPECT_EQ(from, c.from - c.counted.first);
+        EXPECT_EQ(to, c.to - c.counted.second);
+    }
+}
+
 TEST_F(TemplateWrap, FitScalesStayBetweenTheFloorAndOne)
 {
     const double oneLine = OneLineWidth();

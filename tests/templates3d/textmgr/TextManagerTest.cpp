@@ -122,6 +122,46 @@ TEST_F(TextManagerOnAir, TheEditorsModeAndDirectionGiveTheManagersMode)
     }
 }
 
+// Enabled again while on air, a manager that has run out of units starts
+// again from the text, except in a crawl or a roll, whose units run on;
+// the latch holds while the output plays and goes once it stops.
+TEST_F(TextManagerOnAir, AnEnableOnAirReloadsAnEmptyManagerExceptInACrawlOrRoll)
+{
+    const struct
+    {
+        int32_t mode;
+        int32_t unitsAfter;
+    } cases[] = {
+        {C3DTemplateEditor::kTypeOn, 1},
+        {C3DTemplateEditor::kCrawl, 0},
+        {C3DTemplateEditor::kRoll, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        m_scene.SetPlayStateWord(0);
+        m_template->Disable();
+        C3DTextMgr& manager = GoOnAir(c.mode);
+        ASSERT_TRUE(m_template->IsOutputEnabled());
+        ASSERT_EQ(manager.GetRenderUnitCount(), 1);
+        manager.FlushUnits(true);
+        ASSERT_EQ(manager.GetRenderUnitCount(), 0);
+        m_template->Enable(1);
+        EXPECT_EQ(manager.GetRenderUnitCount(), c.unitsAfter);
+        EXPECT_TRUE(m_template->IsOutputEnabled());
+    }
+    // A disable while the scene plays keeps the latch, and says so.
+    EXPECT_TRUE(m_template->DisableForOutput());
+    EXPECT_TRUE(m_template->IsOutputEnabled());
+    // The frame buffer still playing holds it too.
+    m_scene.SetPlayStateWord(0);
+    m_output.playing = true;
+    EXPECT_TRUE(m_template->DisableForOutput());
+    EXPECT_TRUE(m_template->IsOutputEnabled());
+    m_output.playing = false;
+    EXPECT_FALSE(m_template->DisableForOutput());
+    EXPECT_FALSE(m_template->IsOutputEnabled());
+}
+
 TEST_F(TextManagerOnAir, ACrawlTheSceneDrawsFieldByFieldMovesItsSpeedEveryFrame)
 {
     // Ten seconds at 29.97 frames, two fields each, drawn by the scene's

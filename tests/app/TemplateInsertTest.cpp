@@ -1,0 +1,121 @@
+// Ctrl with the Text, Crawl, Roll and Type On commands of the canvas view
+// in the running program: each puts a 3D template of its kind on a new
+// numbered node at the view's insert point, selected and ready for typing;
+// the program's installed template service answers the same insert.
+
+#include "app/OrviaApp.h"
+#include "document/TimelineDoc.h"
+#include "document/ports/InputState.h"
+#include "document/undo/UndoList.h"
+#include "platform/egl/EglContext.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "support/LogCapture.h"
+#include "templates3d/template/Template3D.h"
+#include "templates3d/template/TemplateEditor.h"
+#include "text/richtext/RichTextPara.h"
+#include "ui/MainFrameWnd.h"
+#include "views/MfcglView.h"
+#include "views/ports/Templates3D.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+// The keyboard with Ctrl held.
+class CtrlHeld : public orvia::IInputState
+{
+public:
+    bool ControlDown() const override { return true; }
+    bool ShiftDown() const override { return false; }
+    bool PrimaryButtonDown() const override { return false; }
+    bool ArrowKeyDown() const override { return false; }
+};
+
+TEST(TemplateInsert, CtrlWithTheTextCommandsInsertsATemplateOfEachKindAtTheInsertPoint)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    orvia::test::LogCapture log;
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
+    CMfcglView* view = app.GetCanvasView();
+    CTimelineDoc* document = app.GetTimelineDoc();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(document, nullptr);
+    CSceneGraph* scene = document->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    CtrlHeld ctrl;
+    orvia::ScopedService<orvia::IInputState> keyboard(&ctrl);
+
+    const struct
+    {
+        void (CMfcglView::*command)();
+        int32_t mode;
+    } commands[] = {
+        {&CMfcglView::OnInsertTextWindow, C3DTemplateEditor::kStatic},
+        {&CMfcglView::OnInsertCrawl, C3DTemplateEditor::kCrawl},
+        {&CMfcglView::OnInsertRoll, C3DTemplateEditor::kRoll},
+        {&CMfcglView::OnInsertTypeOn, C3DTemplateEditor::kTypeOn},
+    };
+    int32_t number = 0;
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.mode);
+        const int32_t eventsBefore = document->GetUndoList().Count();
+        (view->*c.command)();
+        const QString expected = QStringLiteral("3D Template %1").arg(++number);
+        CNode* node = scene->FindNodeW(expected, nullptr);
+        ASSERT_NE(node, nullptr) << expected.toStdString();
+        ASSERT_NE(node->GetPrimitive(), nullptr);
+        EXPECT_EQ(node->GetPrimitive()->GetTypeId(), 24);
+        auto* made = dynamic_cast<C3DTemplate*>(node->GetPrimitive());
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetAnimationMode(), c.mode);
+        EXPECT_EQ(document->GetSelectedNode(scene), node);
+        EXPECT_EQ(view->GetActiveTemplate(), made) << "the new template is the one typed into";
+        EXPECT_EQ(document->GetUndoList().Count(), eventsBefore + 1) << "one step of the history";
+        CAnimationState* state = node->GetAnimationState(node->GetStartFrame(), 0);
+        ASSERT_NE(state, nullptr);
+        EXPECT_DOUBLE_EQ(state->GetAttribute(orvia::attr::XPosition, false), view->GetInsertPoint()[0]);
+        EXPECT_DOUBLE_EQ(state->GetAttribute(orvia::attr::YPosition, false), view->GetInsertPoint()[1]);
+        EXPECT_EQ(scene->FindNodeW(QStringLiteral("2D Text %1").arg(number), nullptr), nullptr)
+            << "no text window beside it";
+    }
+
+    // Typed into at once: the keys go into the last template inserted.
+    auto* typed = dynamic_cast<C3DTemplate*>(document->GetSelectedNode(scene)->GetPrimitive());
+    for (const auto& [code, text] : {std::pair{Qt::Key_O, "O"}, std::pair{Qt::Key_N, "n"}}) {
+        QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(view, &event);
+    }
+    ASSERT_NE(typed->GetPara(), nullptr);
+    EXPECT_EQ(typed->GetPara()->GetText(), QStringLiteral("On"));
+    EXPECT_GT(typed->GetOwnerNode()->GetChildCount(), 0) << "its characters have their glyph nodes";
+
+    // The program's installed service makes the same insert.
+    auto* templates = orvia::Service<orvia::views::I3DTemplates>();
+    ASSERT_NE(templates, nullptr);
+    ASSERT_TRUE(templates->InsertTemplate(*view, *scene, C3DTemplateEditor::kRoll));
+    CNode* fifth = scene->FindNodeW(QStringLiteral("3D Template 5"), nullptr);
+    ASSERT_NE(fifth, nullptr);
+    EXPECT_EQ(dynamic_cast<C3DTemplate*>(fifth->GetPrimitive())->GetAnimationMode(), C3DTemplateEditor::kRoll);
+
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
