@@ -65,6 +65,10 @@ constexpr double kInsertFullPercent = 100.0;
 constexpr double kInsertDefaultMargin = 0.1;
 constexpr int32_t kInsertLeastWidth = 200;
 constexpr int32_t kInsertDefaultTabSpacing = 100;
+// The scaling mode word of a window in legacy mode (the node's scale kept
+// out of its layout), and of one that is not.
+constexpr int32_t kLegacyScalingMode = 1;
+constexpr int32_t kPlainScalingMode = 0;
 // CreateNode's start at the current frame, and its default end.
 constexpr int32_t kInsertAtCurrentFrame = -1;
 constexpr int32_t kInsertDefaultEnd = -1;
@@ -263,7 +267,7 @@ CPrimitive* CMfcglView::InsertObject(int32_t kind, const EFFPAR* effects, const 
     QString version;
     if (scene->GetVersionAndBuild(&version)) {
         if (const std::optional<bool> legacy = orvia::views::LegacyModeOfVersionText(version))
-            window->SetLegacyMode(*legacy);
+            window->SetScalingMode(*legacy ? kLegacyScalingMode : kPlainScalingMode);
     }
     CPelmar2dCGWnd& engine = window->LegacyWindow();
     engine.SetEffectData(effects ? *effects : m_pDocument->GetCurrentTextEffects());

@@ -227,7 +227,7 @@ TEST_F(CanvasInsertCommands, AWindowInAnOldMessageIsInLegacyMode)
         CNode* node = Named(QStringLiteral("2D Text %1").arg(++number).toLatin1().constData());
         ASSERT_NE(node, nullptr);
         const CPrimitive* window = node->GetPrimitive();
-        EXPECT_EQ(window->GetLegacyMode(), m.legacy);
+        EXPECT_EQ(window->GetScalingMode() == 1, m.legacy) << "legacy mode is the scaling mode word 1";
         EXPECT_EQ(dynamic_cast<const CWindow2D*>(window)->GetApplyNodeScale(), !m.legacy)
             << "a legacy window keeps the node's scale out of its layout";
     }

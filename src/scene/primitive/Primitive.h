@@ -656,12 +656,6 @@ public:
     // text window's layout.
     virtual void SetScalingMode(int32_t mode) { m_scalingMode = mode; }
     int32_t GetScalingMode() const { return m_scalingMode; }
-    // The legacy mode: the object follows the rules of messages older than
-    // version 7.0 (a text window keeps the node's scale out of its layout),
-    // which the scaling mode word 1 stands for.
-    static constexpr int32_t kLegacyScalingMode = 1;
-    void SetLegacyMode(bool on) { SetScalingMode(on ? kLegacyScalingMode : 0); }
-    bool GetLegacyMode() const { return m_scalingMode == kLegacyScalingMode; }
     // The primitive's extents for a caller that places it: six floats (x from,
     // x to, y from or bottom, y to or top, two depths). A positive answer gives
     // them in the primitive's own units, a negative one in window pixels that

@@ -19,7 +19,6 @@
 #include "render/TextureManager.h"
 #include "templates3d/characters/CharacterObjectRecord.h"
 #include "templates3d/characters/GlyphSource.h"
-#include "scene/node/Node.h"
 #include "scene/ports/PluginTextures.h"
 #include "templates3d/common/EmbeddedMediaPath.h"
 #include "templates3d/common/RecordIo.h"
@@ -494,9 +493,6 @@ void CCharacterPrimitive::Serialize(CArchive& ar)
         movie->Serialize(ar);
         movie->SetMovieWord(orvia::record::Read<uint32_t>(ar));
         SetMovie(std::move(movie));
-        // The movie moves the character's picture frame by frame.
-        if (CNode* node = GetOwnerNode())
-            node->ClearStaticFlag();
     }
     if (version >= kBufferVersion && orvia::record::Read<uint32_t>(ar) == 1) {
         auto buffer = std::make_unique<C3DTextVBO>(this);
