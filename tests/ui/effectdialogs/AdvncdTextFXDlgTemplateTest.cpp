@@ -12,7 +12,9 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "scene/animation/AttributeIds.h"
 #include "support/AnsweringPresenter.h"
+#include "support/CanvasCamera.h"
 #include "support/WidgetApplication.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/Template3D.h"
@@ -22,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +137,39 @@ TEST_F(TemplateTextEffectsDialog, AnEffectKeysTheGlyphsOnceAndTheTemplateKeepsIt
     TextFXParams shown = TextFXParams::Defaults();
     std::memcpy(&shown, &again.InRecord(), sizeof shown);
     EXPECT_EQ(shown.nDirection, 3);
+}
+
+// "Zoom In" from the left on a template standing at x = 3: the characters
+// start at the screen's left edge as the template's scene camera shows it,
+// counted from the template's node, not from the world's origin.
+TEST_F(TemplateTextEffectsDialog, AZoomFromTheLeftStartsAtTheScreensLeftAsTheTemplatesCameraShowsIt)
+{
+    ASSERT_NE(orvia::test::AddCanvasCamera(m_scene), nullptr);
+    const CS raster = orvia::test::CameraRaster(m_scene);
+    const double left = orvia::test::SceneAtPixel(raster, 0.0, raster.height / 2.0)[0];
+    ASSERT_LT(left, -1.0);
+    constexpr double kTemplateX = 3.0;
+    m_node->SetKeyFrame(orvia::attr::XPosition, m_node->GetStartFrame(), kTemplateX, -1, 1, nullptr, false);
+    CAdvncdTextFXDlg dialog(m_template, 1920);
+    Choose(dialog, QStringLiteral("Zoom In"));
+    QRadioButton* fromLeft = nullptr;
+    for (QRadioButton* radio : dialog.findChildren<QRadioButton*>())
+        fromLeft = radio->text() == QStringLiteral("L") ? radio : fromLeft;
+    ASSERT_NE(fromLeft, nullptr);
+    fromLeft->click();
+    dialog.OnOK();
+    ASSERT_TRUE(m_template->HasTextEffects());
+    EXPECT_EQ(KeptIn().nZoomFrom, TextFXParams::kAnchorLeft);
+    CNode* first = nullptr;
+    for (CNode* child = m_node->GetNextChild(nullptr); child && !first; child = m_node->GetNextChild(child)) {
+        auto* character = dynamic_cast<CCharacterPrimitive*>(child->GetPrimitive());
+        first = character && !character->IsBlankGlyph() ? child : nullptr;
+    }
+    ASSERT_NE(first, nullptr);
+    double x = 0.0;
+    int32_t interpolation = 0;
+    ASSERT_TRUE(first->GetKey(orvia::attr::XPosition, 0, &x, &interpolation, nullptr));
+    EXPECT_NEAR(kTemplateX + x, left, 1e-6) << "the first key stands at the screen's left edge";
 }
 
 TEST_F(TemplateTextEffectsDialog, RandomIsOfferedOnTheOutSideOnlyWithoutAnEffectIn)
