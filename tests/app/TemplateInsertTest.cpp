@@ -1,7 +1,8 @@
 // Ctrl with the Text, Crawl, Roll and Type On commands of the canvas view
 // in the running program: each puts a 3D template of its kind on a new
 // numbered node at the view's insert point, selected and ready for typing;
-// the program's installed template service answers the same insert.
+// the program's installed template service answers the same insert; a
+// text window inserted into an old message is in legacy mode.
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
@@ -17,6 +18,7 @@
 #include "templates3d/template/Template3D.h"
 #include "templates3d/template/TemplateEditor.h"
 #include "text/richtext/RichTextPara.h"
+#include "text/window/Window2D.h"
 #include "ui/MainFrameWnd.h"
 #include "views/MfcglView.h"
 #include "views/ports/Templates3D.h"
@@ -31,14 +33,15 @@
 
 namespace {
 
-// The keyboard with Ctrl held.
+// The keyboard, with Ctrl held or not.
 class CtrlHeld : public orvia::IInputState
 {
 public:
-    bool ControlDown() const override { return true; }
+    bool ControlDown() const override { return held; }
     bool ShiftDown() const override { return false; }
     bool PrimaryButtonDown() const override { return false; }
     bool ArrowKeyDown() const override { return false; }
+    bool held = true;
 };
 
 TEST(TemplateInsert, CtrlWithTheTextCommandsInsertsATemplateOfEachKindAtTheInsertPoint)
@@ -114,6 +117,32 @@ TEST(TemplateInsert, CtrlWithTheTextCommandsInsertsATemplateOfEachKindAtTheInser
     CNode* fifth = scene->FindNodeW(QStringLiteral("3D Template 5"), nullptr);
     ASSERT_NE(fifth, nullptr);
     EXPECT_EQ(dynamic_cast<C3DTemplate*>(fifth->GetPrimitive())->GetAnimationMode(), C3DTemplateEditor::kRoll);
+
+    // Without Ctrl the command inserts a text window, which follows the
+    // rules of the message's version: older than 7.0 it keeps the node's
+    // scale out of its layout; a version text without a number, or none,
+    // leaves the window as it comes.
+    ctrl.held = false;
+    const struct
+    {
+        const char* version;
+        bool legacy;
+    } messages[] = {
+        {"Orvia Version 6.5", true},        {"Orvia Version 7.0 Build 1200", false}, {"Orvia Version 12.1", false},
+        {"Orvia Version beta", false},      {"Orvia 6.5", false},                    {"", false},
+    };
+    int32_t windows = 0;
+    for (const auto& m : messages) {
+        SCOPED_TRACE(m.version);
+        ASSERT_TRUE(scene->SetSceneSettingText(QStringLiteral("_VersionAndBuild"), QString::fromLatin1(m.version)));
+        view->OnInsertTextWindow();
+        CNode* node = scene->FindNodeW(QStringLiteral("2D Text %1").arg(++windows), nullptr);
+        ASSERT_NE(node, nullptr);
+        auto* window = dynamic_cast<CWindow2D*>(node->GetPrimitive());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->GetScalingMode() == 1, m.legacy) << "legacy mode is the scaling mode word 1";
+        EXPECT_EQ(window->GetApplyNodeScale(), !m.legacy);
+    }
 
     EXPECT_EQ(app.ExitInstance(), 0);
 }

@@ -199,40 +199,6 @@ TEST_F(CanvasInsertCommands, TextButtonsPutNumberedWindowsOnNewSelectedNodes)
     EXPECT_NE(Named("2D Text Temp"), nullptr);
 }
 
-// A window inserted into an old message follows its rules: the version
-// text the message carries decides, and without a readable one the window
-// keeps its default.
-TEST_F(CanvasInsertCommands, AWindowInAnOldMessageIsInLegacyMode)
-{
-    const struct
-    {
-        const char* version;   // null: the message has none
-        bool legacy;
-    } messages[] = {
-        {"Orvia Version 6.5", true},
-        {"Orvia Version 7.0 Build 1200", false},
-        {"Orvia Version 12.1", false},
-        {"Orvia Version beta", false},
-        {"Orvia 6.5", false},
-        {nullptr, false},
-    };
-    int32_t number = 0;
-    for (const auto& m : messages) {
-        SCOPED_TRACE(m.version ? m.version : "none");
-        if (m.version)
-            ASSERT_TRUE(m_scene->SetSceneSettingText(QStringLiteral("_VersionAndBuild"), QString::fromLatin1(m.version)));
-        else
-            m_scene->SetSceneSettingText(QStringLiteral("_VersionAndBuild"), QString());
-        ASSERT_TRUE(Press(ID_INSERT_TEXT_WINDOW));
-        CNode* node = Named(QStringLiteral("2D Text %1").arg(++number).toLatin1().constData());
-        ASSERT_NE(node, nullptr);
-        const CPrimitive* window = node->GetPrimitive();
-        EXPECT_EQ(window->GetScalingMode() == 1, m.legacy) << "legacy mode is the scaling mode word 1";
-        EXPECT_EQ(dynamic_cast<const CWindow2D*>(window)->GetApplyNodeScale(), !m.legacy)
-            << "a legacy window keeps the node's scale out of its layout";
-    }
-}
-
 // The canvas's tab spacing setting reaches every new text window.
 TEST_F(CanvasInsertCommands, ANewWindowTakesTheTabSpacingSetting)
 {
