@@ -324,7 +324,12 @@ void C3DTemplate::Enable(int32_t argument)
         return;
     }
     m_bOutputEnabled = outputCase;
-    UpdateBoundingBox();
+    // The box over the laid-out lines; the glyph nodes of a stored scene
+    // keep the places they came with, and the box is measured over them.
+    if (m_text->laidOutOwnText)
+        UpdateBoundingBox();
+    else
+        MeasureStoredGlyphs();
     UpdateRate(true, true);
     // The template that draws through its manager starts it from its text;
     // while the playout thread holds the manager the load is skipped.
