@@ -109,6 +109,16 @@ int32_t InsertTabSpacing()
     return frame ? frame->Preferences().Get(orvia::PrefInt::GlobalTabSpacing) : kInsertDefaultTabSpacing;
 }
 
+// The version text of the program that wrote the scene's message: its
+// "_VersionAndBuild" setting, else the one the loader read from the file
+// (a message read keeps it there).
+QString InsertWriterVersion(const CSceneGraph& scene)
+{
+    QString version;
+    if (scene.GetVersionAndBuild(&version))
+        return version;
+    return scene.GetVersionAndBuild();
+}
 
 } // namespace
 
@@ -264,11 +274,8 @@ CPrimitive* CMfcglView::InsertObject(int32_t kind, const EFFPAR* effects, const 
     }
     window->SetParentView(this);
     // A window inserted into an old message follows that message's rules.
-    QString version;
-    if (scene->GetVersionAndBuild(&version)) {
-        if (const std::optional<bool> legacy = orvia::views::LegacyModeOfVersionText(version))
-            window->SetScalingMode(*legacy ? kLegacyScalingMode : kPlainScalingMode);
-    }
+    if (const std::optional<bool> legacy = orvia::views::LegacyModeOfVersionText(InsertWriterVersion(*scene)))
+        window->SetScalingMode(*legacy ? kLegacyScalingMode : kPlainScalingMode);
     CPelmar2dCGWnd& engine = window->LegacyWindow();
     engine.SetEffectData(effects ? *effects : m_pDocument->GetCurrentTextEffects());
     if (font)

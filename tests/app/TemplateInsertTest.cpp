@@ -121,20 +121,30 @@ TEST(TemplateInsert, CtrlWithTheTextCommandsInsertsATemplateOfEachKindAtTheInser
     // Without Ctrl the command inserts a text window, which follows the
     // rules of the message's version: older than 7.0 it keeps the node's
     // scale out of its layout; a version text without a number, or none,
-    // leaves the window as it comes.
+    // leaves the window as it comes. A message read from a file carries the
+    // version its loader read (the setting is not there).
     ctrl.held = false;
     const struct
     {
         const char* version;
+        bool fromFile;
         bool legacy;
     } messages[] = {
-        {"Orvia Version 6.5", true},        {"Orvia Version 7.0 Build 1200", false}, {"Orvia Version 12.1", false},
-        {"Orvia Version beta", false},      {"Orvia 6.5", false},                    {"", false},
+        {"Orvia Version 6.5", false, true},   {"Orvia Version 7.0 Build 1200", false, false},
+        {"Orvia Version 12.1", false, false}, {"Orvia Version beta", false, false},
+        {"Orvia 6.5", false, false},          {"", false, false},
+        {"Orvia Version 6.5 Build 1200", true, true}, {"Orvia Version 7.1", true, false},
+        {"0.1.0 (Linux)", true, false},
     };
     int32_t windows = 0;
     for (const auto& m : messages) {
         SCOPED_TRACE(m.version);
-        ASSERT_TRUE(scene->SetSceneSettingText(QStringLiteral("_VersionAndBuild"), QString::fromLatin1(m.version)));
+        if (m.fromFile) {
+            scene->RemoveSceneSetting(QStringLiteral("_VersionAndBuild"));
+            scene->SetVersionAndBuild(QString::fromLatin1(m.version));
+        } else {
+            ASSERT_TRUE(scene->SetSceneSettingText(QStringLiteral("_VersionAndBuild"), QString::fromLatin1(m.version)));
+        }
         view->OnInsertTextWindow();
         CNode* node = scene->FindNodeW(QStringLiteral("2D Text %1").arg(++windows), nullptr);
         ASSERT_NE(node, nullptr);
