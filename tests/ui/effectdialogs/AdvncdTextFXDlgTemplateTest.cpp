@@ -139,9 +139,10 @@ TEST_F(TemplateTextEffectsDialog, AnEffectKeysTheGlyphsOnceAndTheTemplateKeepsIt
     EXPECT_EQ(shown.nDirection, 3);
 }
 
-// "Zoom In" from the left on a template standing at x = 3: the characters
-// start at the screen's left edge as the template's scene camera shows it,
-// counted from the template's node, not from the world's origin.
+// "Zoom In" from the left on a template standing at x = 3, chosen in the
+// dialog the "Effects" page opens: the characters start at the screen's
+// left edge as the template's scene camera shows it, counted from the
+// template's node, not from the world's origin.
 TEST_F(TemplateTextEffectsDialog, AZoomFromTheLeftStartsAtTheScreensLeftAsTheTemplatesCameraShowsIt)
 {
     ASSERT_NE(orvia::test::AddCanvasCamera(m_scene), nullptr);
@@ -150,14 +151,32 @@ TEST_F(TemplateTextEffectsDialog, AZoomFromTheLeftStartsAtTheScreensLeftAsTheTem
     ASSERT_LT(left, -1.0);
     constexpr double kTemplateX = 3.0;
     m_node->SetKeyFrame(orvia::attr::XPosition, m_node->GetStartFrame(), kTemplateX, -1, 1, nullptr, false);
-    CAdvncdTextFXDlg dialog(m_template, 1920);
-    Choose(dialog, QStringLiteral("Zoom In"));
-    QRadioButton* fromLeft = nullptr;
-    for (QRadioButton* radio : dialog.findChildren<QRadioButton*>())
-        fromLeft = radio->text() == QStringLiteral("L") ? radio : fromLeft;
-    ASSERT_NE(fromLeft, nullptr);
-    fromLeft->click();
-    dialog.OnOK();
+    class Canvas : public orvia::IDocumentView
+    {
+    public:
+        void OnUpdate(orvia::IDocumentView*, uint32_t, void*) override {}
+        bool IsCanvasView() const override { return true; }
+    } canvas;
+    CTimelineDoc document;
+    document.AddView(&canvas);
+    {
+        CEffectsPropPage page(&document);
+        page.show();
+        page.SetSelectedObject(m_template);
+        ASSERT_TRUE(page.TextEffectsButton()->isVisible());
+        page.TextEffectsButton()->click();
+        CAdvncdTextFXDlg* dialog = page.TextEffectsDialog();
+        ASSERT_NE(dialog, nullptr);
+        Choose(*dialog, QStringLiteral("Zoom In"));
+        QRadioButton* fromLeft = nullptr;
+        for (QRadioButton* radio : dialog->findChildren<QRadioButton*>())
+            fromLeft = radio->text() == QStringLiteral("L") ? radio : fromLeft;
+        ASSERT_NE(fromLeft, nullptr);
+        fromLeft->click();
+        dialog->OnOK();
+        page.SetSelectedObject(nullptr);
+    }
+    document.RemoveView(&canvas);
     ASSERT_TRUE(m_template->HasTextEffects());
     EXPECT_EQ(KeptIn().nZoomFrom, TextFXParams::kAnchorLeft);
     CNode* first = nullptr;
