@@ -255,6 +255,25 @@ TEST_F(TemplateWrap, RemovingTheBreaksKeepsAParagraphEndAfterOneAndCountsThemAga
     }
 }
 
+// A picture the text embeds shares the soft break's code: one that follows
+// a break of the wrap stays where it is, in its kind, when the break goes.
+TEST_F(TemplateWrap, RemovingTheBreaksKeepsAPictureThatFollowsOne)
+{
+    Parse("AB CD\\par EF");
+    Para().InsertSoftBreaks({3});
+    Para().InsertSoftBreaks({3});
+    ASSERT_EQ(Para().GetText(), QStringLiteral("AB \x02\x02" "CD\rEF"));
+    Para().GetChar(4)->SetKind(CRichTextChar::kPicture);
+    Para().SetSelection(5, 5);
+    EXPECT_EQ(m_template->RemoveSoftBreaks(false), std::make_pair(1, 1));
+    ASSERT_EQ(Para().GetText(), QStringLiteral("AB \x02" "CD\rEF"));
+    EXPECT_TRUE(Para().GetChar(3)->IsEmbeddedObject()) << "the picture is kept";
+    int32_t from = -1, to = -1;
+    Para().GetSelection(&from, &to);
+    EXPECT_EQ(from, 4);
+    EXPECT_EQ(to, 4);
+}
+
 TEST_F(TemplateWrap, FitScalesStayBetweenTheFloorAndOne)
 {
     const double oneLine = OneLineWidth();
