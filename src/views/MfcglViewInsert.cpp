@@ -319,8 +319,8 @@ bool CMfcglView::InsertTemplateObject(std::unique_ptr<CPrimitive> owned, C3DTemp
     if (IsCanvasPlaybackRunning())
         StopPlay(true);
     const QString name = QStringLiteral("3D Template %1").arg(m_pDocument->NextTemplateNumber());
-    CNode* node = CreateNode(owned.get(), name, m_insertPoint[0], m_insertPoint[1], 1.0, 1.0, false, kInsertAtCurrentFrame,
-                             kInsertDefaultEnd);
+    CNode* node = CreateNode(owned.get(), name, m_insertPoint[0], m_insertPoint[1], 1.0, 1.0, false,
+                             kInsertAtCurrentFrame, kInsertDefaultEnd);
     if (!node)
         return false;
     owned.release(); // the node's now

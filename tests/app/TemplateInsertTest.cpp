@@ -14,6 +14,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/MacroRecording.h"
 #include "support/LogCapture.h"
 #include "templates3d/template/Template3D.h"
 #include "templates3d/template/TemplateEditor.h"
@@ -29,7 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,6 +45,15 @@ public:
     bool PrimaryButtonDown() const override { return false; }
     bool ArrowKeyDown() const override { return false; }
     bool held = true;
+};
+
+// A macro being recorded.
+class RecordedMacro : public orvia::IMacroRecorder
+{
+public:
+    bool IsRecording() const override { return true; }
+    void RecordLine(const QString& line) override { lines.push_back(line); }
+    std::vector<QString> lines;
 };
 
 TEST(TemplateInsert, CtrlWithTheTextCommandsInsertsATemplateOfEachKindAtTheInsertPoint)
@@ -65,16 +77,19 @@ TEST(TemplateInsert, CtrlWithTheTextCommandsInsertsATemplateOfEachKindAtTheInser
     ASSERT_NE(scene, nullptr);
     CtrlHeld ctrl;
     orvia::ScopedService<orvia::IInputState> keyboard(&ctrl);
+    RecordedMacro macro;
+    auto recording = std::make_unique<orvia::ScopedService<orvia::IMacroRecorder>>(&macro);
 
     const struct
     {
         void (CMfcglView::*command)();
         int32_t mode;
+        const char* statement;
     } commands[] = {
-        {&CMfcglView::OnInsertTextWindow, C3DTemplateEditor::kStatic},
-        {&CMfcglView::OnInsertCrawl, C3DTemplateEditor::kCrawl},
-        {&CMfcglView::OnInsertRoll, C3DTemplateEditor::kRoll},
-        {&CMfcglView::OnInsertTypeOn, C3DTemplateEditor::kTypeOn},
+        {&CMfcglView::OnInsertTextWindow, C3DTemplateEditor::kStatic, "ot3DTemplate"},
+        {&CMfcglView::OnInsertCrawl, C3DTemplateEditor::kCrawl, "ot3DCrawl"},
+        {&CMfcglView::OnInsertRoll, C3DTemplateEditor::kRoll, "ot3DRoll"},
+        {&CMfcglView::OnInsertTypeOn, C3DTemplateEditor::kTypeOn, "ot3DTypeOn"},
     };
     int32_t number = 0;
     for (const auto& c : commands) {
@@ -98,7 +113,11 @@ TEST(TemplateInsert, CtrlWithTheTextCommandsInsertsATemplateOfEachKindAtTheInser
         EXPECT_DOUBLE_EQ(state->GetAttribute(orvia::attr::YPosition, false), view->GetInsertPoint()[1]);
         EXPECT_EQ(scene->FindNodeW(QStringLiteral("2D Text %1").arg(number), nullptr), nullptr)
             << "no text window beside it";
+        ASSERT_EQ(macro.lines.size(), static_cast<size_t>(number));
+        const QString statement = QStringLiteral("ActiveCanvas.Scene.InsertObject(%1)\r\n").arg(QLatin1String(c.statement));
+        EXPECT_EQ(macro.lines.back(), statement) << "the template's statement, not the text window's";
     }
+    recording.reset();
 
     // Typed into at once: the keys go into the last template inserted.
     auto* typed = dynamic_cast<C3DTemplate*>(document->GetSelectedNode(scene)->GetPrimitive());
