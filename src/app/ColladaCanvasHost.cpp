@@ -61,7 +61,12 @@ bool ImportColladaScene(const QString& path)
     CMissingImageList& missing = CMissingImageList::Instance();
     missing.Clear();
     CColladaCanvasHost host(*view);
+    // Groups are centred on their children's boxes, measured in the view's
+    // render context.
+    const bool madeCurrent = !view->IsContextCurrent() && view->MakeContextCurrent();
     const CColladaImporter importer(path, &host);
+    if (madeCurrent)
+        view->ReleaseContext();
     if (importer.Imported() && !missing.IsEmpty())
         missing.Report(path);
     return importer.Imported();

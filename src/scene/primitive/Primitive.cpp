@@ -978,11 +978,6 @@ bool CPrimitive::SetReservedWord218(int32_t value)
     return true;
 }
 
-bool CPrimitive::ComputeChildBounds(uint32_t)
-{
-    return false;
-}
-
 void CPrimitive::GetBoundingBox(float* x0, float* x1, float* y0, float* y1, float* z0, float* z1, bool)
 {
     float* out[6] = {x0, x1, y0, y1, z0, z1};

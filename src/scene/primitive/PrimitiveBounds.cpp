@@ -17,6 +17,7 @@
 #include "scene/ports/SceneOutput.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <mutex>
 
@@ -90,6 +91,30 @@ double NodeZ(CNode* node, int32_t frame, int32_t field)
 {
     CAnimationState* state = node ? node->GetAnimationState(frame, field, false) : nullptr;
     return state ? state->GetAttribute(orvia::attr::ZPosition, true) : 0.0;
+}
+
+// Flags of ComputeChildBounds: 0x20 visible children only, 0x40 drawn
+// (visual or animated) children only, 0x100 nested groups' boxes taken as
+// they are, 0x200 nested groups measured first.
+constexpr uint32_t kChildBoundsVisibleOnly = 0x20;
+constexpr uint32_t kChildBoundsDrawnOnly = 0x40;
+constexpr uint32_t kChildBoundsUntransformed = 0x100;
+constexpr uint32_t kChildBoundsNested = 0x200;
+
+// A child's extents under its own transform at the group's frame and field,
+// the group's frame of reference being the current modelview matrix.
+std::array<float, 6> TransformedChildBox(CNode& child, CPrimitive& primitive, int32_t frame, int32_t field)
+{
+    CGL* gl = GL(ContextTypeCurrent);
+    CAnimationState* state = child.GetAnimationState(frame, field, false);
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->PushMatrix();
+    primitive.Transform(state, frame, field, false, true, true, true);
+    std::array<float, 6> box = primitive.GetExtents();
+    primitive.TransformBoundingBox(box.data());
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->PopMatrix();
+    return box;
 }
 
 std::mutex s_defaultRectLock; // guards s_defaultRect
@@ -193,6 +218,50 @@ int32_t CPrimitive::GetChildrenBounds(float box[6], uint32_t flags)
         UnionBox(box, childBox);
     }
     return 0;
+}
+
+bool CPrimitive::ComputeChildBounds(uint32_t flags)
+{
+    if (!m_ownerNode || m_ownerNode->GetChildCount() == 0) {
+        return false;
+    }
+    CGL* gl = GL(ContextTypeCurrent);
+    if (!gl || !gl->GetCurrentContext()) {
+        return false;
+    }
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->PushMatrix();
+    gl->LoadIdentity();
+    MakeEmptyBox(m_extents.data());
+    const int32_t frame = GetCurrentFrame();
+    const int32_t field = GetCurrentField();
+    bool measured = false;
+    for (CNode* child = m_ownerNode->GetNextChild(nullptr); child; child = m_ownerNode->GetNextChild(child)) {
+        CPrimitive* primitive = child->GetPrimitive();
+        if (!primitive || ((flags & kChildBoundsVisibleOnly) && !primitive->IsVisible())) {
+            continue;
+        }
+        const bool nested = (flags & kChildBoundsNested) && child->GetChildCount() > 0;
+        if (nested) {
+            const bool childMeasured = primitive->ComputeChildBounds(flags);
+            if ((flags & kChildBoundsUntransformed) == 0) {
+                UnionBox(m_extents.data(), TransformedChildBox(*child, *primitive, frame, field).data());
+            } else if (childMeasured) {
+                UnionBox(m_extents.data(), primitive->GetExtents().data());
+            }
+            measured |= childMeasured;
+            continue;
+        }
+        const int32_t mask = primitive->GetRenderPassMask();
+        if ((flags & kChildBoundsDrawnOnly) == 0 || mask == orvia::ptype::kMaskVisual
+            || mask == orvia::ptype::kMaskAnimatedElement) {
+            UnionBox(m_extents.data(), TransformedChildBox(*child, *primitive, frame, field).data());
+            measured = true;
+        }
+    }
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->PopMatrix();
+    return measured;
 }
 
 int32_t CPrimitive::DrawBoundingBox(float box[6], uint32_t flags, CAnimationState* state)
