@@ -66,10 +66,12 @@ bool CMfcglView::OnInsertMedia()
     CNode* node = CreateNode(movie.get(), name, 0.0, 0.0, 1.0, 1.0, true, kMovieAtCurrentFrame, kMovieDefaultEnd);
     if (!node)
         return false;
-    movie.release(); // the node's now
+    orvia::CMoviePrimitive* inserted = movie.release(); // the node's now
     node->AddRef();
     const bool added = scene->AddLink(node, nullptr, -1, true) >= 0;
     if (added) {
+        // The node lasts as long as the clip plays at the output's rate.
+        inserted->RefitTimeline();
         m_pDocument->SelectNode(node, true, false, false, scene);
         InvalidateWhole();
     }

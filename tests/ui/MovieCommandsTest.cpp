@@ -43,8 +43,10 @@ namespace {
 using namespace orvia::cmd;
 
 constexpr int32_t kMovieFrames = 40;
+constexpr int32_t kLongMovieFrames = 300;
 
-// A 40-frame movie at 25 frames a second for any path without "missing".
+// A 40-frame movie at 25 frames a second for any path without "missing"
+// (300 frames for a path with "long").
 class ClipGrabber : public CGrabber
 {
 public:
@@ -54,7 +56,7 @@ public:
         if (GetFileName().contains(QStringLiteral("missing")))
             return false;
         SetShape(64, 48, 32);
-        SetFrameCount(kMovieFrames);
+        SetFrameCount(GetFileName().contains(QStringLiteral("long")) ? kLongMovieFrames : kMovieFrames);
         SetFrameRate(25.0f);
         m_pixels.assign(GetImageSize(), 0);
         return CGrabber::Open();
@@ -191,6 +193,35 @@ TEST_F(MovieCommands, InsertPutsTheChosenMovieOnANewSelectedNode)
     EXPECT_EQ(m_document->GetSelectedNode(m_scene), movies[0]);
     auto* movie = dynamic_cast<CMoviePrimitive*>(movies[0]->GetPrimitive());
     EXPECT_EQ(movie->GetTotalFrames(), kMovieFrames);
+}
+
+TEST_F(MovieCommands, TheInsertedNodeLastsAsLongAsTheClipAtTheOutputsRate)
+{
+    m_file = QStringLiteral("/clips/long.mov");
+    m_onDialog = [](ui::CMovieDialog& dialog) {
+        const QList<QSpinBox*> boxes = dialog.findChildren<QSpinBox*>();
+        ASSERT_GE(boxes.size(), 3);
+        boxes[boxes.size() - 3]->setValue(0);
+        boxes[boxes.size() - 2]->setValue(kLongMovieFrames - 1);
+    };
+    m_view->OnCommand(ID_INSERT_MEDIA);
+    std::vector<CNode*> movies = Movies();
+    ASSERT_EQ(movies.size(), 1u);
+    auto* movie = dynamic_cast<CMoviePrimitive*>(movies[0]->GetPrimitive());
+    ASSERT_EQ(movie->GetMovieMgr().GetOutPoint() - movie->GetMovieMgr().GetInPoint() + 1, kLongMovieFrames);
+    const int32_t start = movies[0]->GetStartFrame();
+    // 300 frames at 25 a second last 359 frames at 29.97 a second.
+    EXPECT_EQ(movies[0]->GetEndFrame(), static_cast<int32_t>(29.97 / 25.0 * kLongMovieFrames) + start - 1);
+
+    // With play to end the end already set stays.
+    const int32_t end = movies[0]->GetEndFrame();
+    movie->GetMovieMgr().SetPlayToEnd(true);
+    movie->GetMovieMgr().SetRange(0, 99, 0);
+    movie->RefitTimeline();
+    EXPECT_EQ(movies[0]->GetEndFrame(), end);
+    movie->GetMovieMgr().SetPlayToEnd(false);
+    movie->RefitTimeline();
+    EXPECT_EQ(movies[0]->GetEndFrame(), static_cast<int32_t>(29.97 / 25.0 * 100) + start - 1);
 }
 
 TEST_F(MovieCommands, NothingIsAddedWhenTheOperatorCancelsOrTheMovieDoesNotOpen)

@@ -10,6 +10,8 @@
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace orvia {
@@ -18,6 +20,9 @@ namespace {
 
 constexpr const char* kMovieLog = "Movies";
 constexpr const char* kMovieMainLog = "Main";
+// Movie and output rates closer than this play frame for frame.
+constexpr double kMovieFitRateTolerance = 0.01;
+constexpr const char* kMovieDefaultTransformation = "Default";
 
 std::unique_ptr<CPrimitive> MakeMovie(int32_t, int32_t)
 {
@@ -87,10 +92,17 @@ bool CMoviePrimitive::LoadMovieFile(const QString& path, bool revert, bool suppr
             ReleaseImage();
             result = true;
         } else {
+            const int32_t oldLength = m_manager->GetRangeLength();
             result = AssignMovieToTexture(extractAudio);
             CSceneGraph* scene = GetSceneGraph();
-            if (result && scene && scene->IsRunning() && !m_deferredLoad)
+            const bool running = scene && scene->IsRunning();
+            if (result && running && !m_deferredLoad)
                 ResetRangeToMovie();
+            // Auto trim off: a new movie of another length takes the
+            // timeline with it.
+            const bool autoTrim = !m_manager->GetResetOutPoint();
+            if (result && !running && !autoTrim && oldLength != 0 && oldLength != m_manager->GetRangeLength())
+                RefitTimeline();
             if (!result && revert && !remembered.isEmpty() && remembered.compare(path, Qt::CaseInsensitive) != 0) {
                 // The old movie comes back, but the load asked for still
                 // failed: the caller hears false either way.
@@ -203,6 +215,44 @@ void CMoviePrimitive::ResetRangeToMovie()
 {
     m_manager->SetRange(0, m_manager->GetFrameCount(), 0);
     m_manager->ApplyRange();
+}
+
+void CMoviePrimitive::FitTimelineToMovie(int32_t start, int32_t end, double outputRate, int32_t length)
+{
+    CNode* node = GetOwnerNode();
+    if (!node)
+        return;
+    int32_t fitted = 0;
+    if (m_manager->GetPlayToEnd()) {
+        fitted = start < end ? end : std::max(start + length - 1, start + 1);
+    } else {
+        float movieRate = m_manager->GetFrameRate();
+        if (std::isnan(movieRate) || movieRate == 0.0f)
+            movieRate = m_manager->GetRate();
+        const int32_t frames = m_manager->GetOutPoint() - m_manager->GetInPoint() + 1;
+        if (movieRate > 0.0f && std::fabs(outputRate - movieRate) > kMovieFitRateTolerance)
+            fitted = static_cast<int32_t>(outputRate / movieRate * frames) + start - 1;
+        else
+            fitted = frames - 1 + start;
+    }
+    node->ResizeTransformation(static_cast<float>(fitted), 0, 0);
+}
+
+void CMoviePrimitive::RefitTimeline()
+{
+    CNode* node = GetOwnerNode();
+    if (!node)
+        return;
+    CSceneGraph* scene = GetSceneGraph();
+    QString wanted = scene ? scene->GetActiveTransformName() : QString();
+    if (wanted.isEmpty())
+        wanted = QString::fromLatin1(kMovieDefaultTransformation);
+    QString previous;
+    node->GetActiveTransformationName(previous);
+    const bool switched = previous != wanted && node->SetActiveTransformation(wanted);
+    FitTimelineToMovie(node->GetStartFrame(), node->GetEndFrame(), m_manager->GetOutputFrameRate(), node->GetLength());
+    if (switched)
+        node->SetActiveTransformation(previous);
 }
 
 bool CMoviePrimitive::IsPreloadMovie()

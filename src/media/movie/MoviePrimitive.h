@@ -80,6 +80,15 @@ public:
     int32_t GetTotalFrames() const { return m_manager->GetFrameCount(); }
     int32_t GetRangeLength() const { return m_manager->GetRangeLength(); }
     void ResetRangeToMovie();
+    // Sets the node's transformation end from the movie: with play to end
+    // the current end is kept (start + length - 1, at least start + 1, when
+    // the end is not after the start); otherwise the trim's length at the
+    // output rate (scaled by output rate / movie rate when they differ by
+    // more than 0.01 frames a second). Nothing without a node.
+    void FitTimelineToMovie(int32_t start, int32_t end, double outputRate, int32_t length);
+    // FitTimelineToMovie at the output's rate for the node's start, end and
+    // length, under the scene's active transformation ("Default" without).
+    void RefitTimeline();
 
     // ---- playback ----
     int32_t GetRunningFrame() const { return static_cast<int32_t>(m_manager->GetRunningFrame()); }
