@@ -252,6 +252,24 @@ TEST_F(MovieAudioClipOnAir, TheClipPlaysItsTrimAFrameAtATime)
     }
 }
 
+TEST_F(MovieAudioClipOnAir, UnderIgnorePausesTheClipFollowsTheMoviesRunningFrame)
+{
+    AudioClipMessage message(790);
+    CNode* node = message.AddMovie({0, 49, 0, true}, 4);
+    CMovieMgr& manager = dynamic_cast<CMoviePrimitive*>(node->GetPrimitive())->GetMovieMgr();
+    manager.SetIgnorePauses(true);
+    // The movie ran on 20 frames while the scene held still.
+    manager.SetRunningFrame(20);
+    const COutputAudioCapture::Capture heard = message.Play();
+    ASSERT_EQ(heard.buffers, 4);
+    ASSERT_EQ(heard.samples.size(), 4 * kFrameSamples);
+    for (int32_t i = 0; i < 4; ++i) {
+        const std::vector<int16_t> expected = RawFrame(20 + i);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), heard.samples.begin() + i * kFrameSamples))
+            << "output frame " << i << " plays the movie's frame " << 20 + i << ", not the scene's";
+    }
+}
+
 TEST_F(MovieAudioClipOnAir, TwoMoviesPlayingAtOnceAreMixedAndClipped)
 {
     constexpr int32_t kFrames = 12;

@@ -6,6 +6,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 
 #include "media/decoders/AudioBlock.h"
+#include "media/movie/MoviePrimitive.h"
 #include "output/audio/AudioClipPrimitive.h"
 #include "output/scenes/PlayItem.h"
 #include "platform/log/Logger.h"
@@ -34,6 +35,20 @@ const CNode* MovieNodeOf(const CSceneGraph& scene, const CNode& clipNode, const 
 {
     const CNode* source = scene.GetNodeById(clip.GetSourceNodeId());
     return source && source->GetLinkedNode() == &clipNode ? source : nullptr;
+}
+
+// The clip's frame for the output frame: the movie's own running frame when
+// it ignores the scene's pauses and runs, else the frame's place on the
+// movie node's timeline.
+int32_t ClipFrameOf(const CNode& movie, int32_t frame)
+{
+    const auto* primitive = dynamic_cast<const CMoviePrimitive*>(movie.GetPrimitive());
+    if (primitive) {
+        const CMovieMgr& manager = primitive->GetMovieMgr();
+        if (manager.GetIgnorePauses() && manager.GetRunningFrame() >= 0.0f)
+            return static_cast<int32_t>(manager.GetRunningFrame());
+    }
+    return frame - movie.GetStartFrame();
 }
 
 } // namespace
@@ -116,7 +131,7 @@ void CFrameBuffer::PlayAudioClips(const std::vector<CPlayItem*>& items, IOutputA
             const CNode* movie = clip ? MovieNodeOf(*scene, *node, *clip) : nullptr;
             // The clip plays within its movie's frames, as the movie does.
             if (movie && frame >= movie->GetStartFrame() && frame <= movie->GetEndFrame())
-                clip->PlayFrame(frame - movie->GetStartFrame(), device, rate);
+                clip->PlayFrame(ClipFrameOf(*movie, frame), device, rate);
         }
     }
 }
