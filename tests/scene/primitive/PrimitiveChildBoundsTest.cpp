@@ -20,10 +20,10 @@ namespace {
 
 using Box = std::array<float, 6>;
 constexpr float kChildBoundsTestMax = std::numeric_limits<float>::max();
-constexpr uint32_t kVisibleOnly = 0x20;
-constexpr uint32_t kNested = 0x200;
-constexpr uint32_t kNestedUntransformed = 0x300;
-const float kUnitCube[6] = {-0.5f, 0.5f, -0.5f, 0.5f, -0.5f, 0.5f};
+constexpr uint32_t kChildBoundsTestVisibleOnly = 0x20;
+constexpr uint32_t kChildBoundsTestNested = 0x200;
+constexpr uint32_t kChildBoundsTestNestedAsIs = 0x300;
+const float kChildBoundsTestCube[6] = {-0.5f, 0.5f, -0.5f, 0.5f, -0.5f, 0.5f};
 
 class PrimitiveChildBounds : public orvia::test::HostGLSurfaceTest<orvia::test::SceneTest>
 {
@@ -51,7 +51,7 @@ protected:
     {
         auto* primitive = new orvia::test::TestPrimitive(0);
         primitive->SetMask(2);
-        primitive->SetExtents(kUnitCube);
+        primitive->SetExtents(kChildBoundsTestCube);
         auto* node = new CNode(primitive, m_scene.get(), true);
         EXPECT_GE(m_scene->AddLink(node, parent, -1, true), 0);
         node->SetKeyFrame(orvia::attr::XPosition, node->GetStartFrame(), x, -1, 1, nullptr, false);
@@ -83,7 +83,7 @@ TEST_F(PrimitiveChildBounds, TwoCubesSpanBothAndAHiddenOneIsSkipped)
     EXPECT_FLOAT_EQ(both[3], 0.5f);
 
     right->GetPrimitive()->SetVisibleFlag(false);
-    ASSERT_TRUE(group->ComputeChildBounds(kVisibleOnly));
+    ASSERT_TRUE(group->ComputeChildBounds(kChildBoundsTestVisibleOnly));
     EXPECT_FLOAT_EQ(Extents(m_group)[0], -2.5f);
     EXPECT_FLOAT_EQ(Extents(m_group)[1], -1.5f);
 }
@@ -94,7 +94,7 @@ TEST_F(PrimitiveChildBounds, AllChildrenHiddenLeavesTheEmptyBox)
         return;
     }
     AddNode(m_group, 1.0)->GetPrimitive()->SetVisibleFlag(false);
-    EXPECT_FALSE(m_group->GetPrimitive()->ComputeChildBounds(kVisibleOnly));
+    EXPECT_FALSE(m_group->GetPrimitive()->ComputeChildBounds(kChildBoundsTestVisibleOnly));
     EXPECT_EQ(Extents(m_group), (Box{kChildBoundsTestMax, -kChildBoundsTestMax, kChildBoundsTestMax,
                                      -kChildBoundsTestMax, kChildBoundsTestMax, -kChildBoundsTestMax}));
 }
@@ -107,13 +107,13 @@ TEST_F(PrimitiveChildBounds, NestedGroupsAreMeasuredFirst)
     // The inner group sits at x = 10; its child at x = 1 inside it.
     CNode* inner = AddNode(m_group, 10.0);
     AddNode(inner, 1.0);
-    ASSERT_TRUE(m_group->GetPrimitive()->ComputeChildBounds(kNested));
+    ASSERT_TRUE(m_group->GetPrimitive()->ComputeChildBounds(kChildBoundsTestNested));
     EXPECT_FLOAT_EQ(Extents(inner)[0], 0.5f);
     EXPECT_FLOAT_EQ(Extents(m_group)[0], 10.5f);
     EXPECT_FLOAT_EQ(Extents(m_group)[1], 11.5f);
 
     // Under 0x100 the inner group's box is taken as it is.
-    ASSERT_TRUE(m_group->GetPrimitive()->ComputeChildBounds(kNestedUntransformed));
+    ASSERT_TRUE(m_group->GetPrimitive()->ComputeChildBounds(kChildBoundsTestNestedAsIs));
     EXPECT_FLOAT_EQ(Extents(m_group)[0], 0.5f);
     EXPECT_FLOAT_EQ(Extents(m_group)[1], 1.5f);
 }
@@ -130,7 +130,7 @@ TEST_F(PrimitiveChildBoundsWithoutContext, AnswersFalse)
     ASSERT_GE(scene.AddLink(parent, nullptr, -1, true), 0);
     auto* child = new CNode(new orvia::test::TestPrimitive(0), &scene, true);
     ASSERT_GE(scene.AddLink(child, parent, -1, true), 0);
-    parentPrimitive->SetExtents(kUnitCube);
+    parentPrimitive->SetExtents(kChildBoundsTestCube);
     EXPECT_FALSE(parentPrimitive->ComputeChildBounds(0));
     EXPECT_FLOAT_EQ(parentPrimitive->GetExtents()[0], -0.5f) << "extents untouched";
 }
