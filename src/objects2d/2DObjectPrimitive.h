@@ -268,6 +268,13 @@ public:
     bool SyncAlphaBorderState(bool onlyWhenShared, bool unused, TextureDroplet* entry);
     void UpdateMaskUse(bool adding, TextureDroplet* entry);
     int32_t ToggleAlphaBorder(bool force);
+    // Has the object's pool entry rewrite its alpha border (toggling the
+    // entry's border state with `toggle`), e.g. around an effect that maps
+    // the picture onto a closed surface. Without `params` the entry is the
+    // one of the object's own texture parameters. With `onlySingleUse` a
+    // picture other objects share is left alone. False without an entry or
+    // when the entry cannot rewrite its border.
+    virtual bool ToggleTextureBorder(bool toggle, bool onlySingleUse, const TexParams* params);
     bool CreateOwnTexture(CGL* gl);
     bool IsInPool();
     void ReloadImage();
@@ -279,6 +286,8 @@ public:
     // made from the object's own pixels).
     uint32_t PixelDepthFlag() const;
     TextureDroplet* FindPoolEntry();
+    // The flags that key the object's own pixels in the pool.
+    uint32_t PoolKeyFlags() const;
     // Whether the scene that holds the image (its own, else its output's)
     // was written by a release whose version-21 and -22 records carried the
     // alpha border frame with the pool (6.14 or later, builds 1228 to 1238).

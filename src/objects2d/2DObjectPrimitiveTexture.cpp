@@ -60,9 +60,13 @@ bool C2DObjectPrimitive::GetTextureSize(int32_t* width, int32_t* height)
 TextureDroplet* C2DObjectPrimitive::FindPoolEntry()
 {
     const TexParams params = MakeTexParams();
-    const uint32_t flags = (m_bRGBOrder ? orvia::kTexRGBOrder : 0) | (m_bNonPow2 ? orvia::kTexExactSize : 0) |
-                           (m_bRectTexture ? orvia::kTexRectangle : 0) | PixelDepthFlag();
-    return CTextureManager::Instance().FindTexture(m_strPath, flags, &params);
+    return CTextureManager::Instance().FindTexture(m_strPath, PoolKeyFlags(), &params);
+}
+
+uint32_t C2DObjectPrimitive::PoolKeyFlags() const
+{
+    return (m_bRGBOrder ? orvia::kTexRGBOrder : 0) | (m_bNonPow2 ? orvia::kTexExactSize : 0) |
+           (m_bRectTexture ? orvia::kTexRectangle : 0) | PixelDepthFlag();
 }
 
 int32_t C2DObjectPrimitive::AttachTexture(const QString* name, uint32_t flags)
@@ -320,6 +324,23 @@ int32_t C2DObjectPrimitive::ToggleAlphaBorder(bool force)
     if (outOfStep)
         m_bAlphaBorderAbsent = !m_bAlphaBorderAbsent;
     return ok ? 1 : 0;
+}
+
+bool C2DObjectPrimitive::ToggleTextureBorder(bool toggle, bool onlySingleUse, const TexParams* params)
+{
+    const TexParams own = MakeTexParams();
+    if (!params)
+        params = &own;
+    TextureDroplet* entry = CTextureManager::Instance().FindTexture(m_strPath, PoolKeyFlags(), params);
+    if (!entry)
+        return false;
+    if (onlySingleUse && entry->nRefCount.load() > 1)
+        return false;
+    if (!entry->ApplyAlphaBorder(toggle, nullptr))
+        return false;
+    if (IsContextCurrent())
+        return entry->Upload();
+    return true;
 }
 
 bool C2DObjectPrimitive::CreateOwnTexture(CGL* gl)

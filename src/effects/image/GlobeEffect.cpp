@@ -2,6 +2,7 @@
 
 #include "effects/image/GlobeParams.h"
 #include "effects/image/SurfaceGeometry.h"
+#include "objects2d/2DObjectPrimitive.h"
 #include "platform/egl/GLHeaders.h"
 
 namespace orvia {
@@ -19,6 +20,25 @@ bool CGlobeEffect::PrepareLayout(const ImageInfo& info, int32_t firstIndex, int3
     (void)info;
     m_steps = lastIndex - firstIndex;
     return true;
+}
+
+void CGlobeEffect::BeginBuild(int32_t firstIndex, int32_t lastIndex)
+{
+    (void)firstIndex;
+    (void)lastIndex;
+    C2DObjectPrimitive* image = GetImage();
+    if (!m_bBorderToggled && image) {
+        image->ToggleTextureBorder(true, false, nullptr);
+        m_bBorderToggled = true;
+    }
+}
+
+void CGlobeEffect::EndBuild()
+{
+    C2DObjectPrimitive* image = GetImage();
+    if (m_bBorderToggled && image)
+        image->ToggleTextureBorder(true, false, nullptr);
+    m_bBorderToggled = false;
 }
 
 void CGlobeEffect::BuildField(int32_t fieldIndex, double p, const ImageInfo& info)

@@ -18,9 +18,14 @@ public:
 protected:
     void BuildField(int32_t fieldIndex, double p, const ImageInfo& info) override;
     bool PrepareLayout(const ImageInfo& info, int32_t firstIndex, int32_t lastIndex) override;
+    // The picture's texture border is toggled while the sphere's fields are
+    // built, and toggled back after the last one.
+    void BeginBuild(int32_t firstIndex, int32_t lastIndex) override;
+    void EndBuild() override;
 
 private:
     int32_t m_steps = 0;
+    bool m_bBorderToggled = false;  // the owner's texture border is toggled for the build
 };
 
 } // namespace orvia

@@ -3,6 +3,7 @@
 #include "effects/EffectGL.h"
 #include "effects/EffectProgramShare.h"
 #include "effects/softmask/SoftMaskTarget.h"
+#include "models3d/cameras_lights/CameraPrimitive.h"
 #include "gl/GLFunctionTable.h"
 #include "gl/glsl/GLSLFragmentShader.h"
 #include "gl/glsl/GLSLProgram.h"
@@ -24,6 +25,47 @@ namespace {
 
 // Interpolation codes of the keys: continuous parameters ramp, switches step.
 constexpr int32_t kLinearKey = -1;
+constexpr int32_t kSoftMaskTextWindowType = 11;
+// The composite's depth range without a scene camera.
+constexpr double kSoftMaskDefaultNear = 0.01;
+constexpr double kSoftMaskDefaultFar = 1000.0;
+
+// A target's settings while the mask draws it, given back as they were:
+// with Force Optimal Depth it tests and writes depth; it draws although
+// its normal pass is withdrawn, with its own drawing on.
+class CSoftMaskTargetOverrides
+{
+public:
+    CSoftMaskTargetOverrides(CPrimitive& primitive, bool optimalDepth)
+        : m_primitive(primitive), m_optimalDepth(optimalDepth), m_depthTest(primitive.GetDepthTest()),
+          m_depthWrite(primitive.GetDepthWrite()), m_drawObject(primitive.GetDrawObject())
+    {
+        if (m_optimalDepth) {
+            m_primitive.SetDepthTest(true);
+            m_primitive.SetDepthWrite(true);
+        }
+        m_primitive.SetDrawObject(true);
+        m_primitive.SetSuppressionOverride(true);
+    }
+    ~CSoftMaskTargetOverrides()
+    {
+        m_primitive.SetSuppressionOverride(false);
+        m_primitive.SetDrawObject(m_drawObject);
+        if (m_optimalDepth) {
+            m_primitive.SetDepthTest(m_depthTest);
+            m_primitive.SetDepthWrite(m_depthWrite);
+        }
+    }
+    CSoftMaskTargetOverrides(const CSoftMaskTargetOverrides&) = delete;
+    CSoftMaskTargetOverrides& operator=(const CSoftMaskTargetOverrides&) = delete;
+
+private:
+    CPrimitive& m_primitive;
+    const bool m_optimalDepth;
+    const bool m_depthTest;
+    const bool m_depthWrite;
+    const bool m_drawObject;
+};
 constexpr int32_t kStepKey = 2;
 // The effect-pass words of a withdrawn target: with render pass 16 its own
 // drawing and pre-render effects are skipped (its post-render effects
@@ -484,6 +526,8 @@ void CSoftMaskEffect::DrawTarget(CNode& node, int32_t frame, int32_t field)
     if (!p) {
         return;
     }
+    const bool textWindow = p->GetTypeId() == kSoftMaskTextWindowType;
+    CSoftMaskTargetOverrides overrides(*p, (m_options & kOptionForceOptimalDepth) != 0);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
@@ -498,12 +542,26 @@ void CSoftMaskEffect::DrawTarget(CNode& node, int32_t frame, int32_t field)
     } else {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    p->SetSuppressionOverride(true);
+    if (textWindow) {
+        // A text window's glyph quads are transparent around the glyphs.
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.0f);
+    }
     node.RenderPrimitive(frame, field);
-    p->SetSuppressionOverride(false);
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glPopAttrib();
+}
+
+void CSoftMaskEffect::UpdateDepthRange()
+{
+    m_nearPlane = kSoftMaskDefaultNear;
+    m_farPlane = kSoftMaskDefaultFar;
+    CSceneGraph* scene = m_pOwner ? m_pOwner->GetSceneGraph() : nullptr;
+    if (const auto* camera = scene ? dynamic_cast<const CCameraPrimitive*>(scene->GetCamera()) : nullptr) {
+        m_nearPlane = camera->GetNearPlane();
+        m_farPlane = camera->GetFarPlane();
+    }
 }
 
 void CSoftMaskEffect::Apply(int32_t frame, int32_t field)
@@ -513,6 +571,7 @@ void CSoftMaskEffect::Apply(int32_t frame, int32_t field)
     }
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
+    UpdateDepthRange();
     const int width = viewport[2];
     const int height = viewport[3];
     CGLSLProgram* program = SharedProgram(ChooseProgram(m_options, m_colourMode));
@@ -620,7 +679,7 @@ void CSoftMaskEffect::Composite(CSoftMaskTarget& target, CGLSLProgram& program, 
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0, width, 0, height, -0.01, 1000.0);
+    glOrtho(0, width, 0, height, -m_nearPlane, m_farPlane);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();

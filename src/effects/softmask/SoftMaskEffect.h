@@ -40,6 +40,10 @@ class CSoftMaskTarget;
 class CSoftMaskEffect : public CObjectEffect
 {
 public:
+    // The depth range of the last composite: the scene camera's near and
+    // far planes, else 0.01 and 1000.
+    double GetCompositeNear() const { return m_nearPlane; }
+    double GetCompositeFar() const { return m_farPlane; }
     static constexpr int32_t kAttributeCount = 9;
     static constexpr uint32_t kStoredVersion = 7;
     static constexpr const char* kName = "Soft Mask";
@@ -151,6 +155,8 @@ private:
     static CEffectProgramShare& Share();
     bool SetupFbo();
     bool EnsureFboSize(int width, int height, bool force);
+    // The composite's near and far planes: the scene camera's.
+    void UpdateDepthRange();
     void CleanUpFbo();
     void GiveTargetsBack();
     void DrawTarget(CNode& node, int32_t frame, int32_t field);
@@ -171,5 +177,7 @@ private:
     bool m_holdsShare = false;
     bool m_targetsWithdrawn = false;
     std::multimap<int32_t, PendingKey> m_pendingKeys;
+    double m_nearPlane = 0.01;
+    double m_farPlane = 1000.0;
     double m_cameraView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };

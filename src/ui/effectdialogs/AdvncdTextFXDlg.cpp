@@ -122,6 +122,8 @@ QString CAdvncdTextFXDlg::EffectsFolder()
 void CAdvncdTextFXDlg::SetFrameRate(float framesPerSecond)
 {
     m_duration->SetFrameRate(framesPerSecond);
+    m_charDelay->SetFrameRate(framesPerSecond);
+    m_rowDelay->SetFrameRate(framesPerSecond);
 }
 
 float CAdvncdTextFXDlg::GetFrameRate() const
@@ -132,6 +134,16 @@ float CAdvncdTextFXDlg::GetFrameRate() const
 QSpinBox* CAdvncdTextFXDlg::DurationField() const
 {
     return m_duration;
+}
+
+QSpinBox* CAdvncdTextFXDlg::CharDelayField() const
+{
+    return m_charDelay;
+}
+
+QSpinBox* CAdvncdTextFXDlg::RowDelayField() const
+{
+    return m_rowDelay;
 }
 
 void CAdvncdTextFXDlg::Build()
@@ -155,8 +167,11 @@ void CAdvncdTextFXDlg::Build()
     // The duration is shown as a time code; the delays in frames.
     m_duration = new orvia::ui::CTimeCode(this);
     m_duration->setRange(0, kTextFXMaxFrames);
-    m_charDelay = TextFXSpin(this, 0, kTextFXMaxFrames, 1);
-    m_rowDelay = TextFXSpin(this, 0, kTextFXMaxFrames, 1);
+    // The delays are time codes at the dialog's frame rate, as the duration.
+    m_charDelay = new orvia::ui::CTimeCode(this);
+    m_charDelay->setRange(0, kTextFXMaxFrames);
+    m_rowDelay = new orvia::ui::CTimeCode(this);
+    m_rowDelay->setRange(0, kTextFXMaxFrames);
     top->addRow(tr("&Duration of"), m_duration);
     top->addRow(tr("Character Dela&y"), m_charDelay);
     top->addRow(tr("Ro&w Delay"), m_rowDelay);

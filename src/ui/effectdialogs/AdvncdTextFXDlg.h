@@ -90,8 +90,8 @@ public:
     QComboBox* EffectList() const { return m_effect; }
     QSpinBox* OffsetField() const { return m_offset; }
     QSpinBox* DurationField() const;
-    QSpinBox* CharDelayField() const { return m_charDelay; }
-    QSpinBox* RowDelayField() const { return m_rowDelay; }
+    QSpinBox* CharDelayField() const;
+    QSpinBox* RowDelayField() const;
     QSpinBox* FadeField() const { return m_fade; }
     QSpinBox* KernField() const { return m_kern; }
     QAbstractButton* DirectionButton(int32_t direction) const;
@@ -142,8 +142,8 @@ private:
     QRadioButton* m_outSide = nullptr;
     QButtonGroup* m_scope = nullptr;
     orvia::ui::CTimeCode* m_duration = nullptr;
-    QSpinBox* m_charDelay = nullptr;
-    QSpinBox* m_rowDelay = nullptr;
+    orvia::ui::CTimeCode* m_charDelay = nullptr;
+    orvia::ui::CTimeCode* m_rowDelay = nullptr;
     QCheckBox* m_eachRow = nullptr;
     QCheckBox* m_random = nullptr;
     QButtonGroup* m_direction = nullptr;

@@ -861,6 +861,7 @@ void CEffectsPropPage::OnTextEffects()
     }
     delete m_textEffectsDialog.data();
     m_textEffectsDialog = new CAdvncdTextFXDlg(m_object, canvasWidth, this);
+    m_textEffectsDialog->SetFrameRate(FrameRate());
     m_textEffectsDialog->setAttribute(Qt::WA_DeleteOnClose);
     m_textEffectsDialog->show();
 }

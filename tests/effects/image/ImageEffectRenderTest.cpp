@@ -30,6 +30,7 @@
 #include "platform/egl/PngFile.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
+#include "render/TextureDroplet.h"
 #include "render/TextureManager.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
@@ -222,6 +223,61 @@ TEST_F(ImageEffectRender, PreparingTheFieldsShowsItsProgressOnTheUserInterfaceTh
     EXPECT_TRUE(other.texts.empty());
     EXPECT_TRUE(other.positions.empty());
     EXPECT_EQ(other.ends, 0);
+}
+
+// The border state of an image's pool entry while the status bar shows the
+// fields being prepared.
+class BorderWhilePreparing : public orvia::ILoadProgress
+{
+public:
+    void BeginLoad(const QString&) override
+    {
+        TextureDroplet* entry = image ? image->FindPoolEntry() : nullptr;
+        during.push_back(entry ? (entry->nFlags & orvia::kTexAlphaBorder) != 0 : -1);
+    }
+    void SendProgress(int32_t) override {}
+    void EndProgress() override {}
+    C2DObjectPrimitive* image = nullptr;
+    std::vector<int> during;
+};
+
+// A Globe toggles its picture's texture border in the pool before its
+// first field and back after its last: the entry's border state is flipped
+// while the fields are prepared, and as before once the draw is done. A
+// build that stops without image information toggles nothing.
+TEST_F(ImageEffectRender, AGlobeTogglesItsPictureBorderWhileItsFieldsArePrepared)
+{
+    orvia::UiThread::Initialize();
+    ASSERT_TRUE(orvia::UiThread::IsUiThread());
+    BorderWhilePreparing progress;
+    orvia::ScopedService<orvia::ILoadProgress> service{&progress};
+    int before = -1;
+    int after = -1;
+    auto borderOf = [](C2DObjectPrimitive* image) {
+        TextureDroplet* entry = image->FindPoolEntry();
+        return entry ? static_cast<int>((entry->nFlags & orvia::kTexAlphaBorder) != 0) : -1;
+    };
+    DrawKind(14, [&](CImageEffect& e) {
+        progress.image = dynamic_cast<C2DObjectPrimitive*>(e.GetOwner());
+        ASSERT_NE(progress.image, nullptr);
+        before = borderOf(progress.image);
+    }, {}, kMiddleFrame, [&](CImageEffect& e) {
+        auto* image = dynamic_cast<C2DObjectPrimitive*>(e.GetOwner());
+        after = borderOf(image);
+        // Taken out of its node the image gives the effect no image
+        // information: the build stops before its first field.
+        CNode* node = image->GetOwnerNode();
+        image->SetOwnerNode(nullptr);
+        EXPECT_FALSE(e.Build());
+        image->SetOwnerNode(node);
+        EXPECT_EQ(borderOf(image), after);
+    });
+    ASSERT_NE(before, -1) << "the picture is in the pool";
+    ASSERT_EQ(progress.during.size(), 1u);
+    EXPECT_EQ(progress.during[0], 1 - before) << "toggled before the first field";
+    EXPECT_EQ(after, before) << "toggled back after the last field";
+
+    EXPECT_EQ(progress.during.size(), 1u);
 }
 
 // The random layouts of the kinds that break the picture up, fixed for

@@ -11,6 +11,7 @@
 #include "effects/softmask/SoftMaskShading.h"
 #include "effects/softmask/SoftMaskTarget.h"
 #include "gl/glsl/GLSLProgram.h"
+#include "models3d/cameras_lights/OrthographicCameraPrimitive.h"
 #include "platform/egl/GLHeaders.h"
 #include "platform/messaging/MessageQueue.h"
 #include "scene/graph/SceneGraph.h"
@@ -169,6 +170,46 @@ TEST_F(SoftMaskImages, MaskAtTheCentreRevealsTheLeftHalf)
     // are back in the normal drawing.
     for (BandPrimitive* band : bands) {
         EXPECT_EQ(band->draws, 1);
+        EXPECT_EQ(band->GetPassSuppression(), 1u);
+    }
+}
+
+// Under the scene's own camera the composite's depth range is the camera's
+// near and far planes; the picture it masks is the same as with the
+// camera's default planes. With Force Optimal Depth each object drawn by
+// the mask has its depth settings back as they were before the frame.
+TEST_F(SoftMaskImages, UnderTheScenesCameraTheCompositeUsesItsPlanes)
+{
+    auto* camera = new COrthographicCameraPrimitive();
+    auto* cameraNode = new CNode(camera, &scene, true);
+    ASSERT_GE(scene.AddLink(cameraNode, nullptr, -1, true), 0);
+    ASSERT_EQ(scene.GetCamera(), camera);
+    CSoftMaskEffect* mask = AddMask(0.0f, 0.0f);
+    ASSERT_NE(mask, nullptr);
+    mask->SetOption(kOptionCompositeDepth, true);
+    mask->SetOption(kOptionForceOptimalDepth, true);
+    bands[1]->SetDepthTest(false);
+    bands[1]->SetDepthWrite(false);
+
+    camera->SetNearPlane(0.01f);
+    camera->SetFarPlane(1000.0f);
+    glEnable(GL_DEPTH_TEST);
+    const auto defaults = Frame();
+    EXPECT_DOUBLE_EQ(mask->GetCompositeNear(), 0.01f);
+    EXPECT_DOUBLE_EQ(mask->GetCompositeFar(), 1000.0f);
+    camera->SetNearPlane(0.5f);
+    camera->SetFarPlane(50.0f);
+    const auto own = Frame();
+    glDisable(GL_DEPTH_TEST);
+    EXPECT_DOUBLE_EQ(mask->GetCompositeNear(), 0.5);
+    EXPECT_DOUBLE_EQ(mask->GetCompositeFar(), 50.0);
+    EXPECT_EQ(own, defaults);
+    EXPECT_NE(At(own, 58, 50), At(own, 5, 32)) << "the mask hides the right half";
+
+    EXPECT_FALSE(bands[1]->GetDepthTest());
+    EXPECT_FALSE(bands[1]->GetDepthWrite());
+    EXPECT_TRUE(bands[0]->GetDepthTest());
+    for (BandPrimitive* band : bands) {
         EXPECT_EQ(band->GetPassSuppression(), 1u);
     }
 }

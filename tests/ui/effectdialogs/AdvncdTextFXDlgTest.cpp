@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -97,6 +98,33 @@ TEST_F(AdvancedTextEffects, ThePageOpensItForATextWindowWithThePresets)
     CAdvncdTextFXDlg narrow(window, 720);
     EXPECT_EQ(narrow.DefaultOffset(), 35);
     EXPECT_EQ(narrow.OffsetField()->value(), 35);
+}
+
+// The two delays are time codes at the main frame's rate: one second typed
+// at 29.97 is 30 frames in the record; the page opens the dialog at the
+// output's rate.
+TEST_F(AdvancedTextEffects, TheDelaysAreTypedAsTimeCodes)
+{
+    CAdvncdTextFXDlg dialog(window, 1920);
+    dialog.SetFrameRate(29.97f);
+    using Params = CAdvncdTextFXDlg::Params;
+    struct Case
+    {
+        QSpinBox* field;
+        int32_t Params::*delay;
+    };
+    for (const Case& c : {Case{dialog.CharDelayField(), &Params::nCharDelay},
+                          Case{dialog.RowDelayField(), &Params::nRowDelay}}) {
+        auto* edit = c.field->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("00:00:01:00"));
+        c.field->interpretText();
+        EXPECT_EQ(c.field->value(), 30);
+        dialog.ExchangeRecord(false);
+        EXPECT_EQ(dialog.InRecord().*c.delay, 30);
+        c.field->setValue(45);
+        EXPECT_EQ(edit->text(), QStringLiteral("00:00:01:15"));
+    }
 }
 
 TEST_F(AdvancedTextEffects, ASlideIsAppliedOnceWithTheTransformationFitted)
