@@ -1,6 +1,8 @@
 #include "ui/effectdialogs/AdvncdTextFXDlg.h"
 
 #include "effects/textfx/AdvncdTextFX.h"
+#include "mainframe/ports/CanvasView.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/prompt/PromptService.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
@@ -22,6 +24,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -239,7 +242,9 @@ void CAdvncdTextFXDlg::Build()
     auto* recall = new QPushButton(tr("&Recall"), this);
     auto* clear = new QPushButton(tr("Clear"), this);
     auto* close = new QPushButton(tr("Close"), this);
-    for (QPushButton* button : {ok, save, recall, clear, close}) {
+    m_executeButton = new QPushButton(tr("E&xecute"), this);
+    m_stopButton = new QPushButton(tr("Stop"), this);
+    for (QPushButton* button : {ok, m_executeButton, m_stopButton, save, recall, clear, close}) {
         button->setAutoDefault(false);
         buttons->addWidget(button);
     }
@@ -254,6 +259,8 @@ void CAdvncdTextFXDlg::Build()
     m_scope->button(Params::kCurrentTemplate)->setEnabled(false);
 
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(m_executeButton, &QPushButton::clicked, this, [this] { OnExecute(); });
+    connect(m_stopButton, &QPushButton::clicked, this, [this] { OnStop(); });
     connect(save, &QPushButton::clicked, this, [this] { OnSave(); });
     connect(recall, &QPushButton::clicked, this, [this] { OnRecall(); });
     connect(clear, &QPushButton::clicked, this, [this] { OnClear(); });
@@ -270,6 +277,32 @@ void CAdvncdTextFXDlg::Build()
             m_vertical->setChecked(true);
         }
     });
+}
+
+bool CAdvncdTextFXDlg::OnExecute()
+{
+    Apply();
+    orvia::ICanvasView* view = orvia::Service<orvia::ICanvasView>();
+    return view && view->StartPlay();
+}
+
+void CAdvncdTextFXDlg::OnStop()
+{
+    if (orvia::ICanvasView* view = orvia::Service<orvia::ICanvasView>()) {
+        view->PostStopCommand();
+    }
+}
+
+// ESC while the canvas plays stops the play and keeps the dialog open.
+void CAdvncdTextFXDlg::keyPressEvent(QKeyEvent* event)
+{
+    orvia::ICanvasView* view = orvia::Service<orvia::ICanvasView>();
+    if (event->key() == Qt::Key_Escape && view && view->IsFrameBufferPlaying()) {
+        view->PostStopCommand();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QAbstractButton* CAdvncdTextFXDlg::DirectionButton(int32_t direction) const

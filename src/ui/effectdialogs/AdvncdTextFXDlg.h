@@ -31,6 +31,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QKeyEvent;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -77,6 +78,12 @@ public:
     // Applies both records to the window; false when nothing was applied.
     bool Apply();
     void OnOK();
+    // "E&xecute": applies, then plays the canvas from its start; true when
+    // a play started. "Stop" sends the canvas view its stop command.
+    bool OnExecute();
+    void OnStop();
+    QPushButton* ExecuteButton() const { return m_executeButton; }
+    QPushButton* StopButton() const { return m_stopButton; }
     void OnSave();
     void OnRecall();
     void OnClear();
@@ -98,6 +105,9 @@ public:
     int32_t DefaultOffset() const { return m_defaultOffset; }
     // How many times the window took records from the dialog.
     int32_t GetApplyCount() const { return m_applied; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Entry
@@ -138,6 +148,8 @@ private:
     bool m_loading = false;
 
     QComboBox* m_effect = nullptr;
+    QPushButton* m_executeButton = nullptr;
+    QPushButton* m_stopButton = nullptr;
     QRadioButton* m_inSide = nullptr;
     QRadioButton* m_outSide = nullptr;
     QButtonGroup* m_scope = nullptr;

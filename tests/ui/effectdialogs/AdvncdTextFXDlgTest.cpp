@@ -10,6 +10,8 @@
 #include "output/FrameBufferManager.h"
 #include "document/ports/DocumentView.h"
 #include "effects/textfx/AdvncdTextFX.h"
+#include "mainframe/ports/CanvasView.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/prompt/PromptCollector.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -23,7 +25,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -98,6 +102,72 @@ TEST_F(AdvancedTextEffects, ThePageOpensItForATextWindowWithThePresets)
     CAdvncdTextFXDlg narrow(window, 720);
     EXPECT_EQ(narrow.DefaultOffset(), 35);
     EXPECT_EQ(narrow.OffsetField()->value(), 35);
+}
+
+// The canvas view the dialog plays and stops.
+class PlayingCanvas : public orvia::ICanvasView
+{
+public:
+    bool IsLive() const override { return false; }
+    void SetLive(bool) override {}
+    void DrawNow() override {}
+    void ClearPendingText() override {}
+    bool StartPlay() override
+    {
+        ++plays;
+        playing = true;
+        return true;
+    }
+    void TransferSceneToOutput() override {}
+    void SetCurrentFrame(int32_t) override {}
+    bool HasFocus() const override { return false; }
+    void TakeFocus() override {}
+    void ActivateFrame() override {}
+    bool IsFrameBufferPlaying() const override { return playing; }
+    void PostStopCommand() override { ++stops; }
+    void SendEscape() override {}
+    bool GetMaximumViewport(int32_t*, int32_t*) const override { return false; }
+    bool playing = false;
+    int plays = 0;
+    int stops = 0;
+};
+
+// "E&xecute" in the dialog the page opens applies the effect to the text
+// window and plays the canvas; ESC while it plays sends the stop command
+// and the dialog stays, as does "Stop"; ESC with the canvas still closes.
+TEST_F(AdvancedTextEffects, ExecutePlaysTheCanvasAndEscapeStopsItWhilePlaying)
+{
+    PlayingCanvas canvas;
+    orvia::ScopedService<orvia::ICanvasView> installed(&canvas);
+    CTimelineDoc document;
+    CEffectsPropPage page(&document);
+    page.show();
+    page.SetSelectedObject(window);
+    page.TextEffectsButton()->click();
+    CAdvncdTextFXDlg* dialog = page.TextEffectsDialog();
+    ASSERT_NE(dialog, nullptr);
+    Choose(*dialog, QStringLiteral("Slide Right"));
+    ASSERT_NE(dialog->ExecuteButton(), nullptr);
+    EXPECT_EQ(dialog->ExecuteButton()->text(), QStringLiteral("E&xecute"));
+    dialog->ExecuteButton()->click();
+    EXPECT_EQ(dialog->GetApplyCount(), 1);
+    EXPECT_EQ(canvas.plays, 1);
+
+    auto escape = [dialog] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(dialog, &press);
+    };
+    escape();
+    EXPECT_EQ(canvas.stops, 1);
+    EXPECT_TRUE(dialog->isVisible()) << "ESC while the canvas plays stops it";
+    dialog->StopButton()->click();
+    EXPECT_EQ(canvas.stops, 2);
+    EXPECT_TRUE(dialog->isVisible());
+
+    canvas.playing = false;
+    escape();
+    EXPECT_EQ(canvas.stops, 2);
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 // The two delays are time codes at the main frame's rate: one second typed
