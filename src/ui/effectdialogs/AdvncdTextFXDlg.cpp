@@ -4,7 +4,9 @@
 #include "mainframe/ports/CanvasView.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/prompt/PromptService.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/node/NodeList.h"
 #include "scene/primitive/Primitive.h"
 #include "templates3d/template/Template3D.h"
 #include "text/engine2d/elements/MyDisplayData.h"
@@ -29,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -166,6 +169,28 @@ void CAdvncdTextFXDlg::Build()
     top->addRow(sides);
     auto* scopes = new QHBoxLayout;
     m_scope = TextFXRadios(this, scopes, {tr("Curre&nt Row"), tr("Current Te&mplate"), tr("&All Elements")});
+    // The up-downs beside "Curre&nt Row" and "Current Te&mplate".
+    for (int side = 0; side < 2; ++side) {
+        const bool rows = side == 0;
+        auto* upDown = new QVBoxLayout;
+        upDown->setSpacing(0);
+        for (int next = 0; next < 2; ++next) {
+            auto* button = new QToolButton(this);
+            button->setArrowType(next ? Qt::DownArrow : Qt::UpArrow);
+            button->setAutoRaise(true);
+            upDown->addWidget(button);
+            (rows ? m_rowSteps : m_templateSteps)[next] = button;
+            const int32_t step = next ? 1 : -1;
+            connect(button, &QToolButton::clicked, this, [this, rows, step] {
+                if (rows) {
+                    StepRow(step);
+                } else {
+                    StepTemplate(step);
+                }
+            });
+        }
+        scopes->insertLayout(rows ? 1 : 3, upDown);
+    }
     top->addRow(scopes);
     // The duration is shown as a time code; the delays in frames.
     m_duration = new orvia::ui::CTimeCode(this);
@@ -290,6 +315,71 @@ void CAdvncdTextFXDlg::OnStop()
 {
     if (orvia::ICanvasView* view = orvia::Service<orvia::ICanvasView>()) {
         view->PostStopCommand();
+    }
+}
+
+QAbstractButton* CAdvncdTextFXDlg::ScopeButton(int32_t scope) const
+{
+    return m_scope->button(scope);
+}
+
+bool CAdvncdTextFXDlg::StepRow(int32_t step)
+{
+    if (!m_window) {
+        return false;
+    }
+    Apply();
+    const bool moved = m_window->LegacyWindow().DLObject().CursorUpDown(step);
+    ReadTargetEffects();
+    RefreshCanvas();
+    return moved;
+}
+
+bool CAdvncdTextFXDlg::StepTemplate(int32_t step)
+{
+    CSceneGraph* scene = m_primitive ? m_primitive->GetSceneGraph() : nullptr;
+    if (!scene) {
+        return false;
+    }
+    CNodeList nodes;
+    scene->CollectNodes(nodes, CSceneGraph::kTemplates, false, nullptr);
+    std::vector<C3DTemplate*> templates;
+    for (CNode* node : nodes.Nodes()) {
+        if (auto* found = node ? dynamic_cast<C3DTemplate*>(node->GetPrimitive()) : nullptr) {
+            templates.push_back(found);
+        }
+    }
+    if (templates.empty()) {
+        return false;
+    }
+    const auto at = std::find(templates.begin(), templates.end(), m_template);
+    const auto last = static_cast<int32_t>(templates.size()) - 1;
+    int32_t index = step > 0 ? 0 : last;
+    if (at != templates.end()) {
+        index = std::clamp(static_cast<int32_t>(at - templates.begin()) + step, 0, last);
+    }
+    Apply();
+    Retarget(templates[static_cast<size_t>(index)]);
+    return true;
+}
+
+void CAdvncdTextFXDlg::Retarget(C3DTemplate* target)
+{
+    m_primitive = target;
+    m_window = nullptr;
+    m_template = target;
+    m_blurH->setEnabled(false);
+    m_blurV->setEnabled(false);
+    m_random->setEnabled(true);
+    m_scope->button(Params::kCurrentTemplate)->setEnabled(true);
+    ReadTargetEffects();
+    RefreshCanvas();
+}
+
+void CAdvncdTextFXDlg::RefreshCanvas()
+{
+    if (orvia::ICanvasView* view = orvia::Service<orvia::ICanvasView>()) {
+        view->DrawNow();
     }
 }
 

@@ -35,6 +35,7 @@ class QKeyEvent;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QToolButton;
 
 namespace orvia::ui {
 class CTimeCode;
@@ -82,6 +83,17 @@ public:
     // a play started. "Stop" sends the canvas view its stop command.
     bool OnExecute();
     void OnStop();
+    // The up-down beside "Curre&nt Row" moves a text window's edit row by
+    // `step`; the one beside "Current Te&mplate" steps to the previous or
+    // next template of the scene and retargets the dialog to it (enabling
+    // that radio). Both apply first, then re-read the target's records and
+    // refresh the canvas. False when there was nothing to step to.
+    bool StepRow(int32_t step);
+    bool StepTemplate(int32_t step);
+    // The two buttons of each up-down: [0] up (previous), [1] down (next).
+    QToolButton* RowStepButton(bool next) const { return m_rowSteps[next ? 1 : 0]; }
+    QToolButton* TemplateStepButton(bool next) const { return m_templateSteps[next ? 1 : 0]; }
+    CPrimitive* Target() const { return m_primitive; }
     QPushButton* ExecuteButton() const { return m_executeButton; }
     QPushButton* StopButton() const { return m_stopButton; }
     void OnSave();
@@ -102,6 +114,8 @@ public:
     QSpinBox* FadeField() const { return m_fade; }
     QSpinBox* KernField() const { return m_kern; }
     QAbstractButton* DirectionButton(int32_t direction) const;
+    // The radio of an apply-to scope (Params::kCurrentTemplate, ...).
+    QAbstractButton* ScopeButton(int32_t scope) const;
     int32_t DefaultOffset() const { return m_defaultOffset; }
     // How many times the window took records from the dialog.
     int32_t GetApplyCount() const { return m_applied; }
@@ -130,6 +144,8 @@ private:
     bool ReadTemplateRecords(Params* in, Params* out) const;
     void CountTemplateRows(int32_t* maxChars, int32_t* rows) const;
     void ApplyToTemplate();
+    void Retarget(C3DTemplate* target);
+    void RefreshCanvas();
     Params& Edited() { return m_editingOut ? m_out : m_in; }
     QString ChooseFile(bool save);
 
@@ -149,6 +165,8 @@ private:
 
     QComboBox* m_effect = nullptr;
     QPushButton* m_executeButton = nullptr;
+    std::array<QToolButton*, 2> m_rowSteps{};
+    std::array<QToolButton*, 2> m_templateSteps{};
     QPushButton* m_stopButton = nullptr;
     QRadioButton* m_inSide = nullptr;
     QRadioButton* m_outSide = nullptr;

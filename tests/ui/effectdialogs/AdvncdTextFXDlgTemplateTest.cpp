@@ -21,7 +21,9 @@
 #include "ui/effectdialogs/AdvncdTextFXDlg.h"
 #include "ui/effectdialogs/EffectsPropPage.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QToolButton>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,6 +32,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -76,6 +79,40 @@ protected:
     CTextEffectMaker m_maker;
     orvia::ScopedService<orvia::ITextEffectMaker> m_installed{&m_maker};
 };
+
+// The up-down beside "Current Te&mplate" steps through the scene's three
+// templates in order, retargeting the dialog (which enables the radio),
+// and stays at the last.
+TEST_F(TemplateTextEffectsDialog, TheTemplateUpDownStepsThroughTheScenesTemplates)
+{
+    std::vector<C3DTemplate*> templates{m_template};
+    for (const char* text : {"Second", "Third"}) {
+        auto* another = new C3DTemplate;
+        auto* node = new CNode(another, &m_scene, true);
+        ASSERT_GE(m_scene.AddLink(node, nullptr, -1, true), 0);
+        orvia::LogFontA font;
+        font.lfHeight = -48;
+        std::strcpy(font.lfFaceName, "DejaVu Sans");
+        another->ApplyDefaultFont(font);
+        another->ReplaceText(QString::fromLatin1(text));
+        templates.push_back(another);
+    }
+    CAdvncdTextFXDlg dialog(m_template, 1920);
+    QAbstractButton* current = dialog.ScopeButton(TextFXParams::kCurrentTemplate);
+    ASSERT_NE(current, nullptr);
+    ASSERT_NE(dialog.TemplateStepButton(true), nullptr);
+    EXPECT_EQ(dialog.Target(), templates[0]);
+    EXPECT_FALSE(current->isEnabled()) << "until the up-down found a template";
+    dialog.TemplateStepButton(true)->click();
+    EXPECT_EQ(dialog.Target(), templates[1]);
+    EXPECT_TRUE(current->isEnabled());
+    dialog.TemplateStepButton(true)->click();
+    EXPECT_EQ(dialog.Target(), templates[2]);
+    dialog.TemplateStepButton(true)->click();
+    EXPECT_EQ(dialog.Target(), templates[2]) << "stays at the last";
+    dialog.TemplateStepButton(false)->click();
+    EXPECT_EQ(dialog.Target(), templates[1]);
+}
 
 TEST_F(TemplateTextEffectsDialog, ThePageOpensItForATemplateWithRandomOffered)
 {

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,26 @@ TEST_F(AdvancedTextEffects, ExecutePlaysTheCanvasAndEscapeStopsItWhilePlaying)
     escape();
     EXPECT_EQ(canvas.stops, 2);
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// The up-down beside "Curre&nt Row" moves the text window's edit row down
+// and up, within the window's rows.
+TEST_F(AdvancedTextEffects, TheRowUpDownMovesTheEditRow)
+{
+    orvia::test::PrepareText(*window, 320, 160, QStringLiteral("Top\rBottom"));
+    auto& lines = window->LegacyWindow().DLObject();
+    lines.CursorUpDown(-10);
+    const int top = lines.CurrentRow();
+    CAdvncdTextFXDlg dialog(window, 1920);
+    ASSERT_NE(dialog.RowStepButton(true), nullptr);
+    dialog.RowStepButton(true)->click();
+    const int bottom = lines.CurrentRow();
+    EXPECT_NE(bottom, top);
+    dialog.RowStepButton(true)->click();
+    EXPECT_EQ(lines.CurrentRow(), bottom) << "no row below the last";
+    dialog.RowStepButton(false)->click();
+    EXPECT_EQ(lines.CurrentRow(), top);
+    EXPECT_FALSE(dialog.StepTemplate(1)) << "no template in the window's scene";
 }
 
 // The two delays are time codes at the main frame's rate: one second typed
