@@ -1,4 +1,5 @@
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "platform/threads/ThreadEvent.h"
 #include "scene/primitive/PrimitiveFactory.h"
@@ -82,7 +83,7 @@ CPrimitive* CWindow2D::AdoptObject(std::unique_ptr<CPrimitive> object)
     CPrimitive* raw = object.get();
     if (raw) {
         raw->SetParentPrimitive(this);
-        m_adoptedObjects.push_back(std::move(object));
+        m_state->adoptedObjects.push_back(std::move(object));
     }
     return raw;
 }
@@ -90,45 +91,54 @@ CPrimitive* CWindow2D::AdoptObject(std::unique_ptr<CPrimitive> object)
 void CWindow2D::ReleaseAdoptedObjects()
 {
     // The engine window and its templates let go of the objects first.
-    m_wnd.DeleteEmbedded(false);
-    m_wnd.SetBKG(nullptr);
-    m_wnd.SetBackground(nullptr, 0);
-    CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    m_state->engineWindow.DeleteEmbedded(false);
+    m_state->engineWindow.SetBKG(nullptr);
+    m_state->engineWindow.SetBackground(nullptr, 0);
+    CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
     for (int32_t region = 1; region < list.GetNumberOfTextRegions(); ++region) {
         if (CLegacyRowBased* rowBased = list.GetTextRegionPtr(region))
             rowBased->SetBackground(0, nullptr, nullptr);
     }
-    m_adoptedObjects.clear();
+    m_state->adoptedObjects.clear();
 }
 
 // ---------------------------------------------------------------------------
 // Construction and destruction
 
+CWindow2D::Data::Data(CWindow2D& window)
+    : owner(window)
+{
+}
+
+CWindow2D::Data::~Data() = default;
+
 CWindow2D::CWindow2D()
-    : CPrimitive(false)
+    : CPrimitive(false),
+      m_state(std::make_unique<Data>(*this))
 {
     Construct(kText);
     VnxYOffsetReset(0);
-    m_nWidth = m_rcWindow.Width();
-    m_nHeight = m_rcWindow.Height();
+    m_state->width = m_state->windowRect.Width();
+    m_state->height = m_state->windowRect.Height();
 }
 
 CWindow2D::CWindow2D(int32_t kind)
-    : CPrimitive(false)
+    : CPrimitive(false),
+      m_state(std::make_unique<Data>(*this))
 {
     Construct(kind);
-    m_fontData.lfUnderline = 1;
+    m_state->fontData.lfUnderline = 1;
     if (kind == kCrawl)
-        m_nHScrollRange = kScrollRange;
+        m_state->hScrollRange = kScrollRange;
     if (kind == kRoll)
-        m_nVScrollRange = kScrollRange;
+        m_state->vScrollRange = kScrollRange;
     const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
     const int32_t outputWidth = host ? host->OutputWidth(*this) : 0;
-    m_rcWindow = outputWidth >= kWideOutputWidth ? Rect32{0, 0, 500, 250} : Rect32{0, 0, 200, 100};
+    m_state->windowRect = outputWidth >= kWideOutputWidth ? Rect32{0, 0, 500, 250} : Rect32{0, 0, 200, 100};
     // The size at scale 1 starts as the rectangle's, so that a record of a new
     // window reads back with its rectangle.
-    m_nWidth = m_rcWindow.Width();
-    m_nHeight = m_rcWindow.Height();
+    m_state->width = m_state->windowRect.Width();
+    m_state->height = m_state->windowRect.Height();
     SetCullMode(kGlBack);
     SetLighting(false);
     SetDepthTest(true);
@@ -141,19 +151,19 @@ void CWindow2D::Construct(int32_t kind)
     SetRenderPassMask(orvia::ptype::kMaskTextWindow);
     SetFlagsWord(GetFlags() & ~kFlagNotTextWindow);
 
-    m_nKind = kind;
-    m_nCrawlDirection = KeyboardLTR() ? 1 : 0;
+    m_state->kind = kind;
+    m_state->crawlDirection = KeyboardLTR() ? 1 : 0;
     CMyElementObj::SetTriggerChainReleaser(&orvia::RtfEvent::DeleteChain);
-    m_wnd.SetOwner(this);
-    m_wnd.SetKind(kind);
-    m_fontData = m_wnd.DefaultFont();
-    m_effpar = m_wnd.DefaultEffects();
+    m_state->engineWindow.SetOwner(this);
+    m_state->engineWindow.SetKind(kind);
+    m_state->fontData = m_state->engineWindow.DefaultFont();
+    m_state->effectData = m_state->engineWindow.DefaultEffects();
 
     EnsureTextBlocks();
-    m_pTemplateUpdateEvent = std::make_unique<orvia::ThreadEvent>(orvia::ThreadEvent::ResetMode::Automatic, false);
+    m_state->templateUpdateEvent = std::make_unique<orvia::ThreadEvent>(orvia::ThreadEvent::ResetMode::Automatic, false);
     EnsureTextMgr();
-    m_itRowReplay = m_lstRowReplay.end();
-    m_nTypeOnRandomState = 0;
+    m_state->rowReplayNext = m_state->rowReplay.end();
+    m_state->typeOnRandomState = 0;
     SetLegacyPixelAspect();
 }
 
@@ -161,19 +171,19 @@ CWindow2D::~CWindow2D()
 {
     // The elements give back their character nodes (Window2DCharNodes.cpp).
     ReleaseCharNodes(0);
-    m_pVScrollBar.reset();
-    m_pHScrollBar.reset();
-    for (auto& region : m_aRgn)
+    m_state->vScrollBar.reset();
+    m_state->hScrollBar.reset();
+    for (auto& region : m_state->handleRegions)
         region.clear();
-    m_pTextBlocks.reset();
-    m_pOwnAnimState.reset();
+    m_state->textBlocks.reset();
+    m_state->ownAnimState.reset();
     ClearTextFX();
-    m_pTemplateUpdateEvent.reset();
-    m_pTextMgr.reset();
-    orvia::RtfEvent::DeleteChain(m_pTriggerList);
-    m_pTriggerList = nullptr;
+    m_state->templateUpdateEvent.reset();
+    m_state->textMgr.reset();
+    orvia::RtfEvent::DeleteChain(m_state->triggerList);
+    m_state->triggerList = nullptr;
     ReleaseAdoptedObjects();
-    m_wnd.SetOwner(nullptr);
+    m_state->engineWindow.SetOwner(nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -188,14 +198,14 @@ bool CWindow2D::SetKind(int32_t kind)
 {
     if (!IsValidKind(kind))
         return false;
-    m_nKind = kind;
-    m_wnd.SetKind(kind);
+    m_state->kind = kind;
+    m_state->engineWindow.SetKind(kind);
     return true;
 }
 
 bool CWindow2D::IsScrollingKind() const
 {
-    return m_nKind == kCrawl || m_nKind == kRoll || m_nKind == kTypeOn;
+    return m_state->kind == kCrawl || m_state->kind == kRoll || m_state->kind == kTypeOn;
 }
 
 QString CWindow2D::KindName(int32_t kind)
@@ -221,23 +231,23 @@ QString CWindow2D::KindName(int32_t kind)
 
 QString CWindow2D::GetTypeName() const
 {
-    return KindName(m_nKind);
+    return KindName(m_state->kind);
 }
 
 orvia::RtfEvent* CWindow2D::TakeTriggerList()
 {
-    orvia::RtfEvent* chain = m_pTriggerList;
-    m_pTriggerList = nullptr;
+    orvia::RtfEvent* chain = m_state->triggerList;
+    m_state->triggerList = nullptr;
     return chain;
 }
 
 const uint32_t* CWindow2D::GetLegacyPalette() const
 {
-    return m_pLegacyPalette;
+    return m_state->legacyPalette;
 }
 
 void CWindow2D::SetTypeOnProgress(int32_t position, int32_t total)
 {
-    m_nTypeOnPos.store(position);
-    m_nTypeOnTotal.store(total);
+    m_state->typeOnPos.store(position);
+    m_state->typeOnTotal.store(total);
 }

@@ -160,20 +160,8 @@ public:
     static const QString& AnimationRatePropertyName();
     static const char* const kFontNamesProperty;      // "_2D Font Names"
 
-    // A pair of advanced text-effect parameter blocks (either may be absent).
+    // One advanced text-effect parameter block.
     using TextFXBlock = std::array<uint8_t, kTextFXBlockSize>;
-    struct TextFXEntry
-    {
-        std::unique_ptr<TextFXBlock> first;
-        std::unique_ptr<TextFXBlock> second;
-    };
-
-    // An owned object of a class built elsewhere: the code that makes it
-    // passes its deleter, so that this header needs only a declaration.
-    template <class T>
-    using OwnedPtr = std::unique_ptr<T, void (*)(T*)>;
-    template <class T>
-    static OwnedPtr<T> NoObject() { return OwnedPtr<T>(nullptr, [](T*) {}); }
 
     // Makes the background object of kind 2 or 3 (solid or ramp) that a
     // record carries; installed by the subsystem that owns the class.
@@ -215,7 +203,7 @@ public:
     // target, rows counted from the bottom: `left` and `top` hold the
     // left column and the bottom row, `right` and `bottom` one past the
     // right column and the top row. Empty before the first placement.
-    const Rect32& GetTargetRect() const { return m_placement.target; }
+    const Rect32& GetTargetRect() const;
     // Per-frame preparation before drawing: the enabled mark of a play run,
     // the refresh of every element and the text blocks (or the text manager's
     // start) of its first frame (Window2DEnable.cpp).
@@ -322,15 +310,15 @@ public:
     void EndGlyphBatch(CGL* gl);
     // Mask: GL_REPLACE and blending off; else GL_MODULATE and blending on.
     void SetGlyphTexEnv(bool mask, CGL* gl);
-    float GetOpacity() const { return m_fOpacity.load(); }
-    bool IsScaleUnchanged() const { return m_bScaleUnchanged; }
-    void SetScaleUnchanged(bool unchanged) { m_bScaleUnchanged = unchanged; }
-    const std::array<double, 3>& GetLastScale() const { return m_adLastScale; }
-    bool IsGlyphBatchOpen() const { return m_bInBegin; }
-    uint32_t GetBoundGlyphTexture() const { return m_nBoundGlyphTexture.load(); }
-    void ResetGlyphBatchState() { m_nBoundGlyphTexture = 0; m_bInBegin = false; }
-    bool GetCullEnabled() const { return m_bCullEnabled; }
-    void SetCullEnabled(bool on) { m_bCullEnabled = on; }
+    float GetOpacity() const;
+    bool IsScaleUnchanged() const;
+    void SetScaleUnchanged(bool unchanged);
+    const std::array<double, 3>& GetLastScale() const;
+    bool IsGlyphBatchOpen() const;
+    uint32_t GetBoundGlyphTexture() const;
+    void ResetGlyphBatchState();
+    bool GetCullEnabled() const;
+    void SetCullEnabled(bool on);
 
     // =====================================================================
     // Glyph caching (Window2DGlyphCache.cpp)
@@ -492,10 +480,10 @@ public:
     void SetTextFXForRow(int32_t row, const TextFXBlock& params, bool first);
     void ClearTextFXForRow(int32_t row);
     // The window's mask settings, which its character nodes copy.
-    bool IsMaskInside() const { return m_bMaskInside; }
-    void SetMaskInside(bool inside) { m_bMaskInside = inside; }
-    uint8_t GetMaskGroup() const { return m_nMaskGroup; }
-    void SetMaskGroup(uint8_t group) { m_nMaskGroup = group; }
+    bool IsMaskInside() const;
+    void SetMaskInside(bool inside);
+    uint8_t GetMaskGroup() const;
+    void SetMaskGroup(uint8_t group);
 
     // =====================================================================
     // Drawing the element list and the text blocks (Window2DDrawBlocks.cpp)
@@ -531,7 +519,7 @@ public:
     // =====================================================================
     // Kinds, engine window and plain state
     // =====================================================================
-    int32_t GetKind() const { return m_nKind; }
+    int32_t GetKind() const;
     // Whether the user may edit the window's text: never in windows of kinds
     // 3, 4, 5 and 7; in the others always, unless editing is restricted, when
     // only a node of edit level below 3 may be.
@@ -543,31 +531,31 @@ public:
     // Crawl, roll and type-on.
     bool IsScrollingKind() const;
     static QString KindName(int32_t kind);
-    CPelmar2dCGWnd& LegacyWindow() { return m_wnd; }
-    const CPelmar2dCGWnd& LegacyWindow() const { return m_wnd; }
-    const QString& GetName() const { return m_strName; }
-    void SetName(const QString& name) { m_strName = name; }
-    const Rect32& GetWindowRect() const { return m_rcWindow; }
-    void SetWindowRect(const Rect32& rect) { m_rcWindow = rect; }
-    const Rect32& GetCanvasRect() const { return m_rcCanvas; }
-    void SetCanvasRect(const Rect32& rect) { m_rcCanvas = rect; }
-    const Rect32& GetCaptionRect() const { return m_rcCaption; }
-    void SetCaptionRect(const Rect32& rect) { m_rcCaption = rect; }
-    int32_t GetHScrollRange() const { return m_nHScrollRange; }
-    int32_t GetVScrollRange() const { return m_nVScrollRange; }
-    int32_t GetCrawlDirection() const { return m_nCrawlDirection; }
-    void SetCrawlDirection(int32_t direction) { m_nCrawlDirection = direction; }
-    int32_t GetRollDirection() const { return m_nRollDirection; }
-    void SetRollDirection(int32_t direction) { m_nRollDirection = direction; }
-    const LOGFONTA& GetFontData() const { return m_fontData; }
-    const EFFPAR& GetEffectData() const { return m_effpar; }
-    int32_t GetLoadedVersion() const { return m_nLoadedVersion; }
-    int32_t GetTemplateLock() const { return m_nTemplateLock; }
-    void SetTemplateLock(int32_t lock) { m_nTemplateLock = lock; }
-    bool IsEnabledInCG() const { return m_bEnabledInCG.load(); }
-    float GetTextScale() const { return m_fTextScale.load(); }
-    void SetTextScale(float scale) { m_fTextScale.store(scale); }
-    bool GetUseSceneCamera() const { return m_bUseSceneCamera; }
+    CPelmar2dCGWnd& LegacyWindow();
+    const CPelmar2dCGWnd& LegacyWindow() const;
+    const QString& GetName() const;
+    void SetName(const QString& name);
+    const Rect32& GetWindowRect() const;
+    void SetWindowRect(const Rect32& rect);
+    const Rect32& GetCanvasRect() const;
+    void SetCanvasRect(const Rect32& rect);
+    const Rect32& GetCaptionRect() const;
+    void SetCaptionRect(const Rect32& rect);
+    int32_t GetHScrollRange() const;
+    int32_t GetVScrollRange() const;
+    int32_t GetCrawlDirection() const;
+    void SetCrawlDirection(int32_t direction);
+    int32_t GetRollDirection() const;
+    void SetRollDirection(int32_t direction);
+    const LOGFONTA& GetFontData() const;
+    const EFFPAR& GetEffectData() const;
+    int32_t GetLoadedVersion() const;
+    int32_t GetTemplateLock() const;
+    void SetTemplateLock(int32_t lock);
+    bool IsEnabledInCG() const;
+    float GetTextScale() const;
+    void SetTextScale(float scale);
+    bool GetUseSceneCamera() const;
     // Switches between the window's own flat camera and the scene's camera
     // (Window2DNodeServices.cpp): on a change the window is laid out again at
     // its node's start frame and its camera text scale measured; when on, the
@@ -578,59 +566,59 @@ public:
     // scene camera is picked in the render pass, one under its own camera by
     // its rectangle; after a draw that switched it to the scene camera the
     // render pass gives it back this flag.
-    bool GetPickFlag() const override { return m_bUseSceneCamera; }
+    bool GetPickFlag() const override;
     // The layout words are the sub-pixel correction pair the layout writes,
     // as their 32-bit patterns: a draw under the scene camera leaves the
     // editing frame where the window's own layout put it.
     void GetLayoutWords(int32_t& first, int32_t& second) const override;
     void SetLayoutWords(int32_t first, int32_t second) override;
-    bool GetApplyNodeScale() const { return m_bApplyNodeScale; }
-    void SetApplyNodeScale(bool on) { m_bApplyNodeScale = on; }
-    bool GetShowScrollBars() const { return m_bShowScrollBars; }
+    bool GetApplyNodeScale() const;
+    void SetApplyNodeScale(bool on);
+    bool GetShowScrollBars() const;
     // Stores the wish and shows (on) or hides (off) the bars at once, unless
     // the window is an object texture or has no bars; returns `on`.
     bool SetShowScrollBars(bool on);
-    bool GetScaleToView() const { return m_bScaleToView; }
-    void SetScaleToView(bool on) { m_bScaleToView = on; }
-    bool IsJustLoaded() const { return m_bJustLoaded.load(); }
+    bool GetScaleToView() const;
+    void SetScaleToView(bool on);
+    bool IsJustLoaded() const;
     // Takes the just-loaded mark (the next enable consumes it).
-    bool TakeJustLoaded() { return m_bJustLoaded.exchange(false); }
-    bool IsObjectTexture() const { return m_bObjectTexture.load(); }
-    void SetObjectTexture(bool on) { m_bObjectTexture.store(on); }
-    bool GetAdvancedTextFX() const { return m_bAdvancedTextFX.load(); }
-    void SetAdvancedTextFX(bool on) { m_bAdvancedTextFX.store(on); }
-    bool GetTypeOnOption1() const { return m_bTypeOnOption1; }
-    void SetTypeOnOption1(bool on) { m_bTypeOnOption1 = on; }
-    bool GetRandomTypeOn() const { return m_bRandomTypeOn; }
-    void SetRandomTypeOn(bool on) { m_bRandomTypeOn = on; }
-    int32_t GetRandomSeed() const { return m_nRandomSeed; }
-    void SetRandomSeed(int32_t seed) { m_nRandomSeed = seed; }
-    int32_t GetWidth() const { return m_nWidth; }
-    int32_t GetHeight() const { return m_nHeight; }
-    void SetSize(int32_t width, int32_t height) { m_nWidth = width; m_nHeight = height; }
-    const Rect32& GetTextRect() const { return m_rcText; }
-    void SetTextRect(const Rect32& rect) { m_rcText = rect; }
-    const std::array<int32_t, 4>& GetScissor() const { return m_anScissor; }
-    void SetScissor(const std::array<int32_t, 4>& box) { m_anScissor = box; }
-    const std::array<int32_t, 2>& GetSpare() const { return m_anSpare; }
-    void SetSpare(const std::array<int32_t, 2>& spare) { m_anSpare = spare; }
-    uint16_t GetChangeCount() const { return m_wChangeCount.load(); }
-    orvia::ITextWindowView* GetParentView() const { return m_pParentWnd; }
-    void SetParentView(orvia::ITextWindowView* view) { m_pParentWnd = view; }
-    CPrimitive* GetLastMedia() const { return m_pLastMedia; }
-    orvia::RtfEvent* GetTriggerList() const { return m_pTriggerList; }
+    bool TakeJustLoaded();
+    bool IsObjectTexture() const;
+    void SetObjectTexture(bool on);
+    bool GetAdvancedTextFX() const;
+    void SetAdvancedTextFX(bool on);
+    bool GetTypeOnOption1() const;
+    void SetTypeOnOption1(bool on);
+    bool GetRandomTypeOn() const;
+    void SetRandomTypeOn(bool on);
+    int32_t GetRandomSeed() const;
+    void SetRandomSeed(int32_t seed);
+    int32_t GetWidth() const;
+    int32_t GetHeight() const;
+    void SetSize(int32_t width, int32_t height);
+    const Rect32& GetTextRect() const;
+    void SetTextRect(const Rect32& rect);
+    const std::array<int32_t, 4>& GetScissor() const;
+    void SetScissor(const std::array<int32_t, 4>& box);
+    const std::array<int32_t, 2>& GetSpare() const;
+    void SetSpare(const std::array<int32_t, 2>& spare);
+    uint16_t GetChangeCount() const;
+    orvia::ITextWindowView* GetParentView() const;
+    void SetParentView(orvia::ITextWindowView* view);
+    CPrimitive* GetLastMedia() const;
+    orvia::RtfEvent* GetTriggerList() const;
     // Takes the chain of triggers not bound to an element (the caller owns it).
     orvia::RtfEvent* TakeTriggerList();
-    bool HasLegacyFonts() const { return m_bLegacyFonts; }
-    const std::array<std::string, 16>& GetLegacyFontNames() const { return m_astrLegacyFontNames; }
+    bool HasLegacyFonts() const;
+    const std::array<std::string, 16>& GetLegacyFontNames() const;
     // The legacy palette (257 entries, colours at 1..256), or null.
     const uint32_t* GetLegacyPalette() const;
-    int32_t GetTypeOnPos() const { return m_nTypeOnPos.load(); }
-    int32_t GetTypeOnTotal() const { return m_nTypeOnTotal.load(); }
+    int32_t GetTypeOnPos() const;
+    int32_t GetTypeOnTotal() const;
     void SetTypeOnProgress(int32_t position, int32_t total);
     // The highest block key drawn by the last text-block pass.
-    int32_t GetLastTypeOnPos() const { return m_nLastTypeOnPos.load(); }
-    void SetLastTypeOnPos(int32_t key) { m_nLastTypeOnPos.store(key); }
+    int32_t GetLastTypeOnPos() const;
+    void SetLastTypeOnPos(int32_t key);
 
     // ---- advanced text effects (the map of Window2DContent.cpp)
     // Number of entries, and a copy of one entry's blocks (false when absent).
@@ -767,10 +755,10 @@ public:
     float* GetRunOutOffset(float out[2], const int32_t extent[4]);
     bool FitLengthToRate();
     bool PlacePauseKeys(bool rebuild);
-    int32_t GetPauseFrame() const { return m_nPauseFrame; }
+    int32_t GetPauseFrame() const;
 
     // ---- text blocks (Window2DBlocks.cpp)
-    CTextBlockMap* GetTextBlocks() const { return m_pTextBlocks.get(); }
+    CTextBlockMap* GetTextBlocks() const;
     // The window's text block map, made (empty) when it has none.
     CTextBlockMap* EnsureTextBlocks();
 
@@ -785,8 +773,8 @@ public:
     HRESULT GroupRegionElements(ElementGroups* out, int32_t region, bool includeSpaces);
 
     // ---- dynamic crawl and roll text (Window2DCrawlLayout.cpp)
-    const std::array<float, 4>& GetProjectionRect() const { return m_rcfProjection; }
-    C2DTextMgr* GetTextMgr() const { return m_pTextMgr.get(); }
+    const std::array<float, 4>& GetProjectionRect() const;
+    C2DTextMgr* GetTextMgr() const;
     // The window's text manager, made when it has none.
     C2DTextMgr* EnsureTextMgr();
 
@@ -796,7 +784,7 @@ public:
     // Whether the window shows its editing decorations (needs the view's
     // settings: false until the canvas view tells the window).
     bool ShowsEditDecorations() const;
-    void SetEditDecorationsShown(bool shown) { m_bDecorationsShown = shown; }
+    void SetEditDecorationsShown(bool shown);
     bool UsesTextManager(bool fromOtherThread) const;
     void HideScrollBars();
     void UpdateScrollBars(double ignoredX, double ignoredY, bool redraw);
@@ -814,10 +802,10 @@ public:
     // The editing scroll bars (a roll's vertical, a crawl's horizontal one;
     // null before the legacy window is made) and their shown states (-1 not
     // known yet, 0 hidden, 1 shown).
-    CGDIScroll* GetHScrollBar() const { return m_pHScrollBar.get(); }
-    CGDIScroll* GetVScrollBar() const { return m_pVScrollBar.get(); }
-    int32_t GetHScrollShown() const { return m_nHScrollShown; }
-    int32_t GetVScrollShown() const { return m_nVScrollShown; }
+    CGDIScroll* GetHScrollBar() const;
+    CGDIScroll* GetVScrollBar() const;
+    int32_t GetHScrollShown() const;
+    int32_t GetVScrollShown() const;
     // The union of element boxes: index >= 0 one template, -1 all from the
     // window rectangle, -2 all from empty, -3 all with the entry edge pinned.
     // While the scene runs, the whole-text modes are remembered by the
@@ -843,23 +831,23 @@ public:
     void SetAnimatedNode(CNode* node);
     // The handle regions (polygons in view pixels) of the editing frame.
     void SetHandleRegion(int32_t index, std::vector<Point32> polygon);
-    int32_t GetRowHandleMode() const { return m_nRowHandleMode; }
-    void SetSelectMode(int32_t mode) { m_nSelectMode = mode; }
-    int32_t GetSelectMode() const { return m_nSelectMode; }
+    int32_t GetRowHandleMode() const;
+    void SetSelectMode(int32_t mode);
+    int32_t GetSelectMode() const;
     // The steps of editing a window in the canvas: selected (an undo or a
     // redo of its text puts it back there), then typed into once a click
     // in its text placed the caret.
     static constexpr int32_t kEditStateNone = 0;
     static constexpr int32_t kEditStateSelected = 1;
     static constexpr int32_t kEditStateTyping = 2;
-    int32_t GetEditState() const { return m_nEditState; }
-    void SetEditState(int32_t state) { m_nEditState = state; }
-    bool IsRotated() const { return m_bRotated; }
-    void SetRotated(bool rotated) { m_bRotated = rotated; }
-    bool GetFixedScrollPos() const { return m_bFixedScrollPos.load(); }
-    void SetFixedScrollPos(bool fixed) { m_bFixedScrollPos.store(fixed); }
-    void SetProjectionRect(const std::array<float, 4>& rect) { m_rcfProjection = rect; }
-    void SetViewport(const std::array<int32_t, 4>& viewport) { m_anViewport = viewport; }
+    int32_t GetEditState() const;
+    void SetEditState(int32_t state);
+    bool IsRotated() const;
+    void SetRotated(bool rotated);
+    bool GetFixedScrollPos() const;
+    void SetFixedScrollPos(bool fixed);
+    void SetProjectionRect(const std::array<float, 4>& rect);
+    void SetViewport(const std::array<int32_t, 4>& viewport);
 
     // =====================================================================
     // The editing frame of a selected window (Window2DEditFrame.cpp)
@@ -888,8 +876,8 @@ public:
     // The 13 hit regions of the sizing frame (user-interface thread only).
     void BuildHandleRegions();
     const std::vector<Point32>& GetHandleRegion(int32_t index) const;
-    int32_t GetFirstFieldPickName() const { return m_nFirstFieldPickName; }
-    int32_t GetFieldPickNameCount() const { return m_nFieldPickNameCount; }
+    int32_t GetFirstFieldPickName() const;
+    int32_t GetFieldPickNameCount() const;
 
     // =====================================================================
     // Editing geometry: resizing by a handle, picking, template outlines,
@@ -918,19 +906,15 @@ public:
     // (px, py) window pixels: projected into the window, moved and
     // projected back at its depth; false when the projection fails.
     bool ShiftedPosition(CAnimationState& state, CGL& gl, double px, double py, double object[3]);
-    void SetRowHandleMode(int32_t mode) { m_nRowHandleMode = mode; }
+    void SetRowHandleMode(int32_t mode);
     // What a GL pick name selects: 310 + i row handle i (i below the row
     // count; the field flag stays clear), 309 the window, the field names
     // (GetFirstFieldPickName + j) template field j; anything else nothing.
     // Every earlier selection is dropped first. True when something was selected.
     bool PickSelection(int32_t pickName, int32_t x, int32_t y);
-    bool IsFieldSelected() const { return m_bFieldSelected; }
+    bool IsFieldSelected() const;
     // The range of the template-field pick names the frame hands out.
-    void SetFieldPickNames(int32_t first, int32_t count)
-    {
-        m_nFirstFieldPickName = first;
-        m_nFieldPickNameCount = count;
-    }
+    void SetFieldPickNames(int32_t first, int32_t count);
     // The pick names and markers of the baselines of a template's rows that
     // lie inside the canvas, between the sides of `rect` (the outline of
     // DrawFieldOutline: a side of 0 is cut by the window). Returns the rows marked.
@@ -951,8 +935,8 @@ public:
     bool SetScreenRect(const Rect32* rc);
     // The full-screen mark: set while the window is expanded over the whole
     // canvas (the canvas view's "Make Full Screen").
-    bool IsFullScreen() const { return m_bFullScreen; }
-    void SetFullScreen(bool on) { m_bFullScreen = on; }
+    bool IsFullScreen() const;
+    void SetFullScreen(bool on);
     // The node's X and Y position at `frame` that moves the window's frame
     // rectangle onto `full` (window pixels), found as a drag of the frame's
     // handles finds it; false without a node, its state or a GL, or when the
@@ -1097,7 +1081,7 @@ public:
     // fields, turned characters, a glyph that cannot be cached).
     bool CrawlStripKey(const Rect32& clip, bool renderFlag, CGL* gl, CCrawlStripKey* key) const;
     // Display data for the next render (another thread's update).
-    void SetPendingTlsData(std::shared_ptr<const CDioTlsData> data) { m_pPendingTlsData.store(std::move(data)); }
+    void SetPendingTlsData(std::shared_ptr<const CDioTlsData> data);
 
     // =====================================================================
     // Layout switches (Window2DLayout.cpp)
@@ -1120,19 +1104,15 @@ public:
     float* ComputeLayout(float out[2], CAnimationState* state, int32_t frame, bool keepProjection, bool clipPlanes);
     // Whether the last ComputeLayout laid the window out (false: it stopped
     // for want of a view, a state or a depth, and set no projection).
-    bool IsLaidOut() const { return m_bLaidOut; }
+    bool IsLaidOut() const;
     // The editing-view scale factors from the view's client and canvas sizes.
     void UpdateViewScale();
-    const std::array<float, 2>& GetSubPixelOffset() const { return m_afSubPixelOffset; }
-    const std::array<int32_t, 4>& GetViewport() const { return m_anViewport; }
-    std::array<float, 4> GetViewScales() const { return {m_fViewScaleX, m_fViewScaleY, m_fViewScale2X, m_fViewScale2Y}; }
+    const std::array<float, 2>& GetSubPixelOffset() const;
+    const std::array<int32_t, 4>& GetViewport() const;
+    std::array<float, 4> GetViewScales() const;
     // Output pixels per window unit, as a layout for the view computes them
     // (UpdateViewScale); set directly by a caller that knows them.
-    void SetViewScales(float x, float y)
-    {
-        m_fViewScaleX = x;
-        m_fViewScaleY = y;
-    }
+    void SetViewScales(float x, float y);
 
     // =====================================================================
     // Updates and commands (Window2DEnable.cpp)
@@ -1152,14 +1132,14 @@ public:
     HRESULT ExecuteCommand(orvia::RtfEvent* command);
     // Records the event at the output's cue frame; E_POINTER without output.
     HRESULT AddEvent(int32_t event);
-    const std::multimap<int32_t, int32_t>& GetEvents() const { return m_mapEvents; }
+    const std::multimap<int32_t, int32_t>& GetEvents() const;
     // Set by the first enable of a play run, cleared by an enable while not playing.
-    bool IsPlayEnabled() const { return m_bEnabled.load(); }
+    bool IsPlayEnabled() const;
     // The measuring of a just-loaded window with advanced text effects in its
     // view (once; the mark stays until a view is there).
     void EnableFor(const CAnimationState* state, int32_t argument);
     void MeasureAfterLoad(CGL* gl);
-    void SetJustLoaded(bool on) { m_bJustLoaded.store(on); }
+    void SetJustLoaded(bool on);
     // Whether the position keys of a window whose legacy window is created
     // now lie in the old depth and move to the flat depth: the scene's writer
     // version is 6.0 or later with a build of 1001 to 1030, or a dotted
@@ -1169,11 +1149,11 @@ public:
     // The legacy window's report on its positions: they lie in the old depth
     // until the window's position keys were moved to the flat depth once
     // (ResetEffects), so that no reset moves them twice.
-    bool LegacyPositionsInOldDepth() const { return !m_bPositionsAtFlatDepth; }
+    bool LegacyPositionsInOldDepth() const;
     // The shown state of the horizontal or vertical editing scroll bar
     // (-1 not yet known, 0 hidden, 1 shown).
-    int32_t GetScrollBarShown(bool horizontal) const { return horizontal ? m_nHScrollShown : m_nVScrollShown; }
-    void SetScrollBarShown(bool horizontal, int32_t shown) { (horizontal ? m_nHScrollShown : m_nVScrollShown) = shown; }
+    int32_t GetScrollBarShown(bool horizontal) const;
+    void SetScrollBarShown(bool horizontal, int32_t shown);
 
     // =====================================================================
     // Template field updates and the record of their texts (Window2DTemplates.cpp)
@@ -1249,7 +1229,7 @@ public:
     void RefreshLinks() override;
     bool HasEmbeddedNodes() const override;
     void CollectEmbeddedNodes(int32_t mode, CNodeList& list) override;
-    bool UsesAdvancedEffects() const override { return m_bAdvancedTextFX.load(); }
+    bool UsesAdvancedEffects() const override;
     CNode* GetLinkedNode() const override;
     void DropLink() override;
     void SetWindowsFlag(uint8_t value) override;
@@ -1319,7 +1299,7 @@ protected:
 private:
     // The engine window's display-list object from const operations (the
     // engine offers it only non-const).
-    CPelmar2dCGDLObject& DL() const { return const_cast<CPelmar2dCGWnd&>(m_wnd).DLObject(); }
+    CPelmar2dCGDLObject& DL() const;
     void Construct(int32_t kind);
     void ClampScroll(int32_t& position, bool horizontal) const;
     void SetScrollPosition(bool horizontal, int32_t position, bool redraw);
@@ -1362,162 +1342,6 @@ private:
     // The outlines of the template elements the frame shows.
     void DrawFieldOutlines(CGL& gl);
 
-    // ---- members in the order of the class description ----
-    bool m_bApplyNodeScale = true;
-    std::list<CLegacyRow*> m_lstRowReplay;
-    std::list<CLegacyRow*>::iterator m_itRowReplay;
-    int32_t m_nFirstFieldPickName = -1;
-    int32_t m_nFieldPickNameCount = 0;
-    float m_fViewScaleX = 1.0f;
-    float m_fViewScaleY = 1.0f;
-    float m_fViewScale2X = 1.0f;
-    float m_fViewScale2Y = 1.0f;
-    std::unique_ptr<orvia::ThreadEvent> m_pTemplateUpdateEvent;   // auto-reset, not signalled
-    std::atomic<std::shared_ptr<const CDioTlsData>> m_pPendingTlsData;
-    std::atomic<float> m_fTextScale{1.0f};
-    OwnedPtr<CAnimationState> m_pOwnAnimState = NoObject<CAnimationState>();
-    QString m_strName;
-    std::atomic<uint16_t> m_wChangeCount{0};
-    std::atomic<bool> m_bAdvancedTextFX{false};
-    std::atomic<CNode*> m_pAnimatedNode{nullptr};   // not owned
-    std::atomic<bool> m_bHasFXNodes{false};
-    int32_t m_nLoadedVersion = 11;
-    bool m_bShowScrollBars = true;
-    int32_t m_nCrawlDirection = 1;
-    int32_t m_nRollDirection = 1;
-    std::atomic<bool> m_bObjectTexture{false};
-    OwnedPtr<CGDIScroll> m_pVScrollBar = NoObject<CGDIScroll>();
-    OwnedPtr<CGDIScroll> m_pHScrollBar = NoObject<CGDIScroll>();
-    int32_t m_nHScrollShown = -1;
-    int32_t m_nVScrollShown = -1;
-    std::atomic<bool> m_bEnabledInCG{true};
-    int32_t m_nTemplateLock = 0;
-    std::array<int32_t, 4> m_anRenderViewport{};
-    // What SetupTransform found for the DrawContents that follows it.
-    struct Placement
-    {
-        Rect32 target{};
-        int32_t x0 = 0;          // scroll offset of the contents, text pixels
-        int32_t y0 = 0;
-        bool renderFlag = true;  // the output's scene render flag
-        bool generatingTextures = false;
-    };
-    Placement m_placement;
-    Rect32 m_rcWindow{0, 0, 200, 100};
-    bool m_bFullScreen = false; // expanded over the whole canvas
-    Rect32 m_rcText{};
-    std::array<int32_t, 2> m_anSpare{};
-    orvia::ITextWindowView* m_pParentWnd = nullptr;   // not owned
-    std::array<int32_t, 4> m_anViewport{};
-    std::array<std::vector<Point32>, 13> m_aRgn;
-    std::atomic<bool> m_bSkipEmpty{false};
-    int32_t m_nWidth = 0;
-    int32_t m_nHeight = 0;
-    int32_t m_nRowHandleMode = -1;
-    CPelmar2dCGWnd m_wnd;
-    int32_t m_nKind = kText;
-    int32_t m_nSelectMode = 0;
-    int32_t m_nEditState = kEditStateNone;
-    Rect32 m_rcCaption{};
-    bool m_bRotated = false;
-    bool m_bScaleUnchanged = false;
-    std::atomic<bool> m_bFixedScrollPos{false};
-    LOGFONTA m_fontData;
-    EFFPAR m_effpar;
-    Rect32 m_rcCanvas{};
-    int32_t m_nHScrollRange = 0;
-    int32_t m_nVScrollRange = 0;
-    // GetTextExtents' last whole-text answer while the scene ran, with what it
-    // was measured from.
-    struct TextExtentsMemo
-    {
-        bool valid = false;
-        int32_t mode = 0;
-        bool withLastBox = false;
-        uint64_t contentVersion = 0;
-        uint64_t layoutCount = 0;
-        int32_t width = 0;
-        int32_t height = 0;
-        int32_t kind = 0;
-        int32_t direction = 0;
-        Rect32 result{};
-        bool lastBoxSet = false;
-        Rect32 lastBox{};
-        int32_t hRange = 0;
-        int32_t vRange = 0;
-    };
-    TextExtentsMemo m_extentsMemo;
-    std::array<int32_t, 4> m_anScissor{};
-    bool m_bScaleToView = true;
-    std::array<double, 3> m_adLastScale = {1.0, 1.0, 1.0};
-    std::atomic<uint32_t> m_nBoundGlyphTexture{0};
-    // The page layout of the bound glyph page (the drawing thread's only).
-    uint64_t m_nBoundGlyphLayout = 0;
-    bool m_bInBegin = false;
-    // Lists the drawing thread fills and empties within one draw, kept so
-    // that their storage serves every frame (no allocation per frame).
-    struct DrawScratch
-    {
-        std::vector<CMyElementObj*> elements;                 // deferred elements of a row
-        std::vector<std::pair<int32_t, CTextBlock*>> blocks;  // deferred blocks by drawing key
-        std::vector<CMyCharObj*> rowCharacters;               // deferred characters of a template row
-        std::vector<std::pair<int16_t, CMyElementObj*>> lines; // a legacy-font window's elements by line
-        std::vector<CLegacy2DElement*> templates;             // templates in the window by drawing order
-    };
-    DrawScratch m_drawScratch;
-    // The strip a playing crawl is copied from (made on its first use).
-    std::unique_ptr<CCrawlStrip> m_pCrawlStrip;
-    std::array<double, 3> m_adTextOrigin{};
-    OwnedPtr<CTextBlockMap> m_pTextBlocks = NoObject<CTextBlockMap>();
-    orvia::ILegacyFontTable* m_pLegacyFontTable = nullptr;   // not owned
-    bool m_bLegacyFonts = false;
-    std::array<std::string, 16> m_astrLegacyFontNames;
-    std::unique_ptr<uint32_t[]> m_pOwnLegacyPalette;   // the window's own copy (no table)
-    uint32_t* m_pLegacyPalette = nullptr;              // own copy or the table's palette
-    std::atomic<int32_t> m_nTypeOnPos{-1};
-    std::atomic<int32_t> m_nTypeOnTotal{-1};
-    std::atomic<int32_t> m_nLastTypeOnPos{0};
-    std::array<float, 4> m_rcfProjection{};
-    std::array<float, 2> m_afSubPixelOffset{};
-    bool m_bTypeOnOption1 = false;
-    bool m_bRandomTypeOn = false;
-    int32_t m_nRandomSeed = -1;
-    std::atomic<bool> m_bEnabled{false};
-    std::atomic<float> m_fOpacity{1.0f};
-    bool m_bReplaceTexEnv = false;
-    bool m_bUseSceneCamera = false;
-    bool m_bCullEnabled = false;
-    double m_dRefWidth = 1.0;
-    double m_dRefHeight = 1.0;
-    bool m_bFieldSelected = false;
-    std::atomic<bool> m_bJustLoaded{false};
-    bool m_bPositionsAtFlatDepth = false;   // position keys moved to the flat depth (ResetEffects)
-    std::atomic<int32_t> m_nLastPlayCounter{-1};
-    std::map<int32_t, TextFXEntry> m_mapTextFX;           // guarded by m_csTextFX
-    std::map<int32_t, QString> m_mapTemplateText;         // guarded by m_csTemplateText
-    std::map<int32_t, QString> m_mapTemplatePrevText;     // guarded by m_csTemplateText
-    mutable std::recursive_mutex m_csTemplateText;        // the two template-text maps
-    mutable std::mutex m_csTextFX;                        // m_mapTextFX
-    std::multimap<int32_t, int32_t> m_mapEvents;          // frame -> event, guarded by m_csEvents
-    mutable std::mutex m_csEvents;                        // m_mapEvents
-    int32_t m_nPauseFrame = 0;
-    OwnedPtr<C2DTextMgr> m_pTextMgr = NoObject<C2DTextMgr>();
-    orvia::RtfEvent* m_pTriggerList = nullptr;            // owned chain
-    CPrimitive* m_pLastMedia = nullptr;                   // not owned
-
-    // ---- state of this implementation ----
-    // Objects a record made for the engine window (backgrounds and embedded
-    // primitives): the engine holds them by plain pointer, the window owns them.
-    std::vector<std::unique_ptr<CPrimitive>> m_adoptedObjects;
-    // The window's own type-on random generator (compatible with the stored seeds).
-    uint32_t m_nTypeOnRandomState = 0;
-    // Set by the canvas view while its decoration settings let this window show them.
-    bool m_bDecorationsShown = false;
-    // Set when the last layout placed the window (ComputeLayout).
-    bool m_bLaidOut = false;
-    // The quads of the text regions for the text manager's vertex buffers.
-    std::unique_ptr<CWindow2DQuadSource> m_pQuadSource;
-    // The mask settings the character nodes copy (IsMaskInside, GetMaskGroup).
-    bool m_bMaskInside = false;
-    uint8_t m_nMaskGroup = 0;
+    struct Data;
+    std::unique_ptr<Data> m_state; // never null
 };

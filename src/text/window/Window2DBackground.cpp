@@ -9,6 +9,7 @@
 // enabled; it is switched back to 2D textures afterwards.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -47,21 +48,21 @@ void BackToTexture2D(CGL& gl)
 void CWindow2D::DrawWindowBackground(CAnimationState* state, int32_t x0, int32_t y0)
 {
     // Only a window created in a view has a client area to fill.
-    if (!m_pParentWnd)
+    if (!m_state->parentView)
         return;
-    const int32_t mode = m_wnd.BackgroundMode();
+    const int32_t mode = m_state->engineWindow.BackgroundMode();
     if (mode == 2 || mode == 3) {
-        if (SolidOrRamp(m_wnd.BackgroundObject()))
+        if (SolidOrRamp(m_state->engineWindow.BackgroundObject()))
             DrawBackgroundObject(state, x0, y0);
         return;
     }
-    C2DTextImage* image = mode == 4 ? ImageOf(m_wnd.BackgroundImage()) : nullptr;
+    C2DTextImage* image = mode == 4 ? ImageOf(m_state->engineWindow.BackgroundImage()) : nullptr;
     CGL* gl = GL(ContextTypeCurrent);
     if (!image || !gl)
         return;
-    const Rect32& client = m_wnd.DisplayRect();
+    const Rect32& client = m_state->engineWindow.DisplayRect();
     EndGlyphBatch(gl);
-    m_nBoundGlyphTexture = 0;
+    m_state->boundGlyphTexture = 0;
     image->DrawInRect(this, state, x0, y0, x0 + client.Width(), y0 + client.Height(), client.Width(),
                       client.Height());
     BackToTexture2D(*gl);
@@ -69,13 +70,13 @@ void CWindow2D::DrawWindowBackground(CAnimationState* state, int32_t x0, int32_t
 
 void CWindow2D::DrawBackgroundObject(CAnimationState* state, int32_t x0, int32_t y0)
 {
-    C2DTextBackground* background = SolidOrRamp(m_wnd.BackgroundObject());
+    C2DTextBackground* background = SolidOrRamp(m_state->engineWindow.BackgroundObject());
     CGL* gl = GL(ContextTypeCurrent);
     if (!background || !gl)
         return;
-    const Rect32& client = m_wnd.DisplayRect();
+    const Rect32& client = m_state->engineWindow.DisplayRect();
     EndGlyphBatch(gl);
-    m_nBoundGlyphTexture = 0;
+    m_state->boundGlyphTexture = 0;
     gl->PushAttrib(GL_ENABLE_BIT);
     gl->Disable(GL_LIGHTING, nullptr);
     background->Render(state, static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(client.Width()),
@@ -94,11 +95,11 @@ bool CWindow2D::DrawRowBasedBackground(CLegacy2DElement* element)
     C2DTextBackground* solid = (kind == 2 || kind == 3) ? SolidOrRamp(rb->BackgroundObject()) : nullptr;
     if (!image && !solid)
         return false;
-    const Point32 origin = element->GetX0Y0(&m_wnd.DisplayData());
+    const Point32 origin = element->GetX0Y0(&m_state->engineWindow.DisplayData());
     const int32_t width = element->Width();
     const int32_t height = element->Height();
     EndGlyphBatch(gl);
-    m_nBoundGlyphTexture = 0;
+    m_state->boundGlyphTexture = 0;
     if (image)
         image->DrawInRect(this, nullptr, origin.x, origin.y, origin.x + width, origin.y + height, width, height);
     else

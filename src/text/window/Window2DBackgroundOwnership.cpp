@@ -2,6 +2,7 @@
 // undo event puts back stays alive as long as the window shows it.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include <algorithm>
 
@@ -14,12 +15,12 @@ std::unique_ptr<CPrimitive> CWindow2D::ReleaseBackgroundObject(CPrimitive* objec
 {
     if (!object)
         return nullptr;
-    auto owned = std::find_if(m_adoptedObjects.begin(), m_adoptedObjects.end(),
+    auto owned = std::find_if(m_state->adoptedObjects.begin(), m_state->adoptedObjects.end(),
                               [object](const std::unique_ptr<CPrimitive>& each) { return each.get() == object; });
-    if (owned == m_adoptedObjects.end())
+    if (owned == m_state->adoptedObjects.end())
         return nullptr;
     std::unique_ptr<CPrimitive> released = std::move(*owned);
-    m_adoptedObjects.erase(owned);
+    m_state->adoptedObjects.erase(owned);
     released->SetParentPrimitive(nullptr);
     return released;
 }

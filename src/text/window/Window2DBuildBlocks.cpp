@@ -9,6 +9,7 @@
 // added after the others of its block or group, so that it is drawn last.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "gl/GLSelect.h"
 #include "text/engine2d/elements/MyCharObj.h"
@@ -101,13 +102,13 @@ bool CWindow2D::RebuildTextBlocks(CGL* gl)
     // The old blocks go first; without a view to release them through, the
     // map is emptied here, so that no old block stays among the new ones.
     ReleaseTextBlocks(gl);
-    if (m_pTextBlocks)
-        m_pTextBlocks->Clear(true, true, gl);
+    if (m_state->textBlocks)
+        m_state->textBlocks->Clear(true, true, gl);
     CTextBlockMap* map = EnsureTextBlocks();
-    map->SetTopFirst(m_nRollDirection == 1);
-    map->SetLeftFirst(m_nCrawlDirection == 1);
+    map->SetTopFirst(m_state->rollDirection == 1);
+    map->SetLeftFirst(m_state->crawlDirection == 1);
 
-    CMyDisplayData& data = m_wnd.DisplayData();
+    CMyDisplayData& data = m_state->engineWindow.DisplayData();
     const bool frontFirst = IsFrontFirst();
     std::unique_ptr<CTextBlock> block;
     int32_t counter = 0;
@@ -141,14 +142,14 @@ bool CWindow2D::RebuildTextBlocks(CGL* gl)
         if (kind == orvia::engine2d::kElementCharacter) {
             const auto* c = static_cast<const CMyCharObj*>(e);
             if (c->IsSpace()) {
-                if (m_nKind == kCrawl || m_nKind == kSpline)
+                if (m_state->kind == kCrawl || m_state->kind == kSpline)
                     startNew = true;
                 continue;
             }
             if (e->Line() == lastLine) {
-                if (m_nKind == kTypeOn || m_nKind == kSpline)
+                if (m_state->kind == kTypeOn || m_state->kind == kSpline)
                     startNew = true;
-                else if (m_nKind == kCrawl && (!lastChar || !c->IsNextTo(lastChar)))
+                else if (m_state->kind == kCrawl && (!lastChar || !c->IsNextTo(lastChar)))
                     startNew = true;
             } else {
                 startNew = true;
@@ -174,7 +175,7 @@ bool CWindow2D::RebuildTextBlocks(CGL* gl)
                 block->m_elements.push_back(e);
         } else if (kind == orvia::engine2d::kElementRowBased) {
             AddRowBlocks(block.get(), e);
-            if (m_nKind == kTypeOn && block->Children())
+            if (m_state->kind == kTypeOn && block->Children())
                 counter += static_cast<int32_t>(block->Children()->size());
             startNew = true;
         } else if (e->IsImage()) {
@@ -191,20 +192,20 @@ bool CWindow2D::RebuildTextBlocks(CGL* gl)
     }
     finish();
 
-    if (m_bRandomTypeOn) {
+    if (m_state->randomTypeOn) {
         const bool inPbuffer = orvia::CurrentContextType() == ContextTypePBuf;
         SeedTypeOnRandom(inPbuffer, TickCount());
         map->ShuffleOrder([this]() { return NextTypeOnRandom(); });
-        if (m_nKind == kTypeOn)
+        if (m_state->kind == kTypeOn)
             map->Renumber(1);
     } else {
-        map->BuildEntryChain(m_nKind == kCrawl   ? CTextBlockMap::kHorizontal
-                             : m_nKind == kRoll ? CTextBlockMap::kVertical
+        map->BuildEntryChain(m_state->kind == kCrawl   ? CTextBlockMap::kHorizontal
+                             : m_state->kind == kRoll ? CTextBlockMap::kVertical
                                                 : 0);
     }
 
     PlacePauseKeys(false);
-    m_nLastTypeOnPos = 0;
+    m_state->lastTypeOnPos = 0;
     return true;
 }
 
@@ -217,9 +218,9 @@ bool CWindow2D::AddRowBlocks(CTextBlock* parent, CMyElementObj* rowBased)
     if (!rb)
         return false;
     CTextBlockMap* children = parent->Children();
-    const CMyDisplayData& data = m_wnd.DisplayData();
+    const CMyDisplayData& data = m_state->engineWindow.DisplayData();
     const bool frontFirst = IsFrontFirst();
-    int32_t nextKey = m_nKind == kTypeOn ? parent->m_nSequenceKey : 0;
+    int32_t nextKey = m_state->kind == kTypeOn ? parent->m_nSequenceKey : 0;
     std::unique_ptr<CTextBlock> block;
     std::list<CMyElementObj*> deferred;
 
@@ -250,7 +251,7 @@ bool CWindow2D::AddRowBlocks(CTextBlock* parent, CMyElementObj* rowBased)
                     block->m_nGroup = i;
                     startNew = false;
                 }
-                if (m_nKind == kTypeOn) {
+                if (m_state->kind == kTypeOn) {
                     startNew = true;
                     block->m_elements.push_back(c);
                 } else if (IsDeferred(c, data, frontFirst, !underlines)) {
@@ -286,22 +287,22 @@ bool CWindow2D::FinishTextBlock(CTextBlockMap* map, CTextBlock* block, std::list
              std::max(r.bottom, inner.bottom)};
     }
     map->AddBounds(block->m_rect);
-    if (m_bTypeOnOption1)
+    if (m_state->typeOnOption1)
         block->m_fFade = 0.0f;
-    m_nTypeOnPos = -1;
-    m_nTypeOnTotal = -1;
+    m_state->typeOnPos = -1;
+    m_state->typeOnTotal = -1;
     if (compile && !block->HasChildren())
         DrawTextBlock(block, nullptr, compile, gl);
 
     int32_t key = block->m_nSequenceKey;
     const Rect32& r = block->m_rect;
-    if (m_nKind == kText || m_nKind == kRoll) {
-        if (m_pLegacyFontTable)
+    if (m_state->kind == kText || m_state->kind == kRoll) {
+        if (m_state->legacyFontTable)
             key = block->m_nGroup;
         else
-            key = m_nRollDirection == 1 ? r.bottom : -r.top;
-    } else if (m_nKind == kCrawl || m_nKind == kSpline) {
-        key = m_nCrawlDirection == 1 ? r.right : -r.left;
+            key = m_state->rollDirection == 1 ? r.bottom : -r.top;
+    } else if (m_state->kind == kCrawl || m_state->kind == kSpline) {
+        key = m_state->crawlDirection == 1 ? r.right : -r.left;
     }
     map->Insert(key, block);
     return true;
@@ -311,10 +312,10 @@ CWindow2D::HRESULT CWindow2D::GroupElements(ElementGroups* out, bool includeRowB
 {
     if (!out)
         return orvia::E_POINTER;
-    const CMyDisplayData& data = m_wnd.DisplayData();
+    const CMyDisplayData& data = m_state->engineWindow.DisplayData();
     const bool frontFirst = IsFrontFirst();
-    const bool wordWise = m_nKind == kCrawl || m_nKind == kSpline;
-    const bool oneEach = m_nKind == kTypeOn || m_nKind == kSpline;
+    const bool wordWise = m_state->kind == kCrawl || m_state->kind == kSpline;
+    const bool oneEach = m_state->kind == kTypeOn || m_state->kind == kSpline;
     GroupCollector groups(*out);
 
     for (const auto& owned : data.ElementList().Elements()) {
@@ -368,7 +369,7 @@ CWindow2D::HRESULT CWindow2D::GroupRegionElements(ElementGroups* out, int32_t re
     CLegacyRowBased* rb = element ? element->RowBased() : nullptr;
     if (!rb)
         return orvia::E_POINTER;
-    const CMyDisplayData& data = m_wnd.DisplayData();
+    const CMyDisplayData& data = m_state->engineWindow.DisplayData();
     const bool frontFirst = IsFrontFirst();
     GroupCollector groups(*out);
 
@@ -382,7 +383,7 @@ CWindow2D::HRESULT CWindow2D::GroupRegionElements(ElementGroups* out, int32_t re
                 CMyCharObj* c = entry.GetCharacter();
                 if (!c || entry.IsHidden() || (c->IsSpace() && !includeSpaces))
                     continue;
-                if (startNew || m_nKind == kTypeOn)
+                if (startNew || m_state->kind == kTypeOn)
                     groups.Close();
                 startNew = false;
                 groups.Add(c, IsDeferred(c, data, frontFirst, !underlines));

@@ -9,6 +9,7 @@
 // the window first, so that it never reaches them after they are gone.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "platform/log/Logger.h"
 #include "scene/animation/Transformation.h"
@@ -80,7 +81,7 @@ CNode* CWindow2D::GetCharNode(CMyElementObj* element, bool* isSpecial, bool allC
     if (character && static_cast<const CMyCharObj*>(element)->IsSpace())
         return nullptr;
 
-    CMyDisplayData& data = m_wnd.DisplayData();
+    CMyDisplayData& data = m_state->engineWindow.DisplayData();
     CNode* node = element->Node();
     if (!node) {
         std::unique_ptr<CPrimitive> made;
@@ -92,7 +93,7 @@ CNode* CWindow2D::GetCharNode(CMyElementObj* element, bool* isSpecial, bool allC
         auto* animated = dynamic_cast<orvia::ICharElementPrimitive*>(made.get());
         if (!animated) {
             CLogger::Instance().Log(3, "Main", "Text window \"%s\": no character node for an element",
-                                    m_strName.toUtf8().constData());
+                                    m_state->name.toUtf8().constData());
             return nullptr;
         }
         try {
@@ -146,7 +147,7 @@ void CWindow2D::ReleaseCharNode(CMyElementObj* element)
 
 void CWindow2D::ReleaseCharNodes(size_t position)
 {
-    const auto& elements = m_wnd.DisplayData().ElementList().Elements();
+    const auto& elements = m_state->engineWindow.DisplayData().ElementList().Elements();
     for (size_t i = position; i < elements.size(); ++i) {
         CMyElementObj* element = elements[i].get();
         if (!element)

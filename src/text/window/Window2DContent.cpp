@@ -2,6 +2,7 @@
 // type-on seeding and the advanced text-effect map.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 
 #include "platform/dispatch/Variant.h"
@@ -54,8 +55,8 @@ bool CWindow2D::SetTextProperty(int32_t id, int32_t, const QString* text)
 {
     if (id != kFontNameProperty || !text)
         return false;
-    e2d::SetFaceName(m_fontData, *text);
-    m_wnd.SetFontData(m_fontData);
+    e2d::SetFaceName(m_state->fontData, *text);
+    m_state->engineWindow.SetFontData(m_state->fontData);
     return true;
 }
 
@@ -63,7 +64,7 @@ bool CWindow2D::GetTextProperty(int32_t id, int32_t, QString* text) const
 {
     if (id != kFontNameProperty || !text)
         return false;
-    *text = e2d::FaceNameOf(m_fontData);
+    *text = e2d::FaceNameOf(m_state->fontData);
     return true;
 }
 
@@ -71,18 +72,18 @@ void CWindow2D::SyncCaretFont(LOGFONTA* font, EFFPAR* effects)
 {
     if (!font || !effects)
         return;
-    CPelmar2dCGDLObject& dl = m_wnd.DLObject();
+    CPelmar2dCGDLObject& dl = m_state->engineWindow.DLObject();
     CMyElementObj* current = dl.CurrentElement();
     if (!current || !dl.InTemplate()) {
-        if (HasFaceName(m_wnd.DefaultFont())) {
-            *font = m_wnd.DefaultFont();
-            *effects = m_wnd.DefaultEffects();
+        if (HasFaceName(m_state->engineWindow.DefaultFont())) {
+            *font = m_state->engineWindow.DefaultFont();
+            *effects = m_state->engineWindow.DefaultEffects();
         } else if (HasFaceName(*font)) {
-            m_wnd.SetFontEffectData(*font, *effects);
+            m_state->engineWindow.SetFontEffectData(*font, *effects);
         } else {
-            m_wnd.SetFontEffectData(e2d::DefaultLogFont(), m_wnd.DefaultEffects());
-            *font = m_wnd.DefaultFont();
-            *effects = m_wnd.DefaultEffects();
+            m_state->engineWindow.SetFontEffectData(e2d::DefaultLogFont(), m_state->engineWindow.DefaultEffects());
+            *font = m_state->engineWindow.DefaultFont();
+            *effects = m_state->engineWindow.DefaultEffects();
         }
         return;
     }
@@ -92,16 +93,16 @@ void CWindow2D::SyncCaretFont(LOGFONTA* font, EFFPAR* effects)
     if (!rowBased)
         return;
     if (!rowBased->HasOwnFont()) {
-        if (!HasFaceName(m_wnd.DefaultFont()) && !HasFaceName(*font))
-            m_wnd.SetFontEffectData(e2d::DefaultLogFont(), m_wnd.DefaultEffects());
-        const LOGFONTA fontCopy = m_wnd.DefaultFont();
-        const EFFPAR effectsCopy = m_wnd.DefaultEffects();
+        if (!HasFaceName(m_state->engineWindow.DefaultFont()) && !HasFaceName(*font))
+            m_state->engineWindow.SetFontEffectData(e2d::DefaultLogFont(), m_state->engineWindow.DefaultEffects());
+        const LOGFONTA fontCopy = m_state->engineWindow.DefaultFont();
+        const EFFPAR effectsCopy = m_state->engineWindow.DefaultEffects();
         rowBased->SetColorFontProperties(fontCopy, effectsCopy);
     }
     *font = rowBased->Font();
     *effects = rowBased->Effects();
     // The colour controls show the template's colours.
-    m_wnd.SetTemplateColorWords(rowBased->ColorWord(0), rowBased->ColorWord(1));
+    m_state->engineWindow.SetTemplateColorWords(rowBased->ColorWord(0), rowBased->ColorWord(1));
 }
 
 QStringList CWindow2D::CollectFontNames() const
@@ -112,8 +113,8 @@ QStringList CWindow2D::CollectFontNames() const
         if (!name.isEmpty() && !names.contains(name))
             names.append(name);
     };
-    add(m_fontData);
-    const CMyDisplayData& data = m_wnd.DisplayData();
+    add(m_state->fontData);
+    const CMyDisplayData& data = m_state->engineWindow.DisplayData();
     const CMyElementOL& list = data.ElementList();
     for (int32_t region = 1; region < list.GetNumberOfTextRegions(); ++region) {
         if (const CLegacyRowBased* rowBased = list.GetTextRegionPtr(region))
@@ -156,8 +157,8 @@ bool CWindow2D::FindFontFileForBackup(const std::vector<LOGFONTA>& fonts, QStrin
 void CWindow2D::CollectFontFiles(QStringList* files)
 {
     std::vector<LOGFONTA> fonts;
-    fonts.push_back(m_fontData);
-    const CMyDisplayData& data = m_wnd.DisplayData();
+    fonts.push_back(m_state->fontData);
+    const CMyDisplayData& data = m_state->engineWindow.DisplayData();
     const CMyElementOL& list = data.ElementList();
     for (int32_t region = 1; region < list.GetNumberOfTextRegions(); ++region) {
         if (const CLegacyRowBased* rowBased = list.GetTextRegionPtr(region))
@@ -182,7 +183,7 @@ void CWindow2D::CollectEffectTextureNames(QStringList* names) const
                 AddUniqueString(names, QString::fromStdString(effects.EdgeTextureName(edge)));
         }
     };
-    m_wnd.DisplayData().EffectMap().ForEach([&](uint16_t, const auto& entry) {
+    m_state->engineWindow.DisplayData().EffectMap().ForEach([&](uint16_t, const auto& entry) {
         if (entry.m_pData)
             addFrom(entry.m_pData->m_effects);
     });
@@ -206,7 +207,7 @@ void CWindow2D::ForEachEffectTexture(EFFPAR& effects)
 
 void CWindow2D::RefreshEffectData()
 {
-    CMyDisplayData& data = m_wnd.DisplayData();
+    CMyDisplayData& data = m_state->engineWindow.DisplayData();
     data.EffectMap().ForEach([&](uint16_t, const auto& entry) {
         if (entry.m_nRefCount > 0 && entry.m_pData)
             ForEachEffectTexture(entry.m_pData->m_effects);
@@ -216,8 +217,8 @@ void CWindow2D::RefreshEffectData()
         if (CLegacyRowBased* rowBased = list.GetTextRegionPtr(region))
             ForEachEffectTexture(rowBased->Effects());
     }
-    ForEachEffectTexture(m_effpar);
-    ForEachEffectTexture(m_wnd.DefaultEffects());
+    ForEachEffectTexture(m_state->effectData);
+    ForEachEffectTexture(m_state->engineWindow.DefaultEffects());
 }
 
 // ---------------------------------------------------------------------------
@@ -225,25 +226,25 @@ void CWindow2D::RefreshEffectData()
 
 void CWindow2D::SetBackground(CPrimitive* background, int32_t type)
 {
-    m_wnd.SetBackground(background, type);
+    m_state->engineWindow.SetBackground(background, type);
 }
 
 void CWindow2D::SetBackgroundImage(CPrimitive* image)
 {
-    m_wnd.SetBKG(image);
+    m_state->engineWindow.SetBKG(image);
 }
 
 CPrimitive* CWindow2D::GetActiveTemplateBkg() const
 {
-    return m_wnd.GetActiveTemplateBKG();
+    return m_state->engineWindow.GetActiveTemplateBKG();
 }
 
 CPrimitive* CWindow2D::GetBackgroundPrimitive() const
 {
-    const int32_t mode = m_wnd.BackgroundMode();
+    const int32_t mode = m_state->engineWindow.BackgroundMode();
     if (mode == 4)
-        return m_wnd.BackgroundImage();
-    return mode != 0 ? m_wnd.BackgroundObject() : nullptr;
+        return m_state->engineWindow.BackgroundImage();
+    return mode != 0 ? m_state->engineWindow.BackgroundObject() : nullptr;
 }
 
 bool CWindow2D::HasBackground() const
@@ -258,51 +259,51 @@ bool CWindow2D::HasBackground() const
 
 bool CWindow2D::IsBlank(bool withTemplates)
 {
-    if (withTemplates && m_wnd.BackgroundImage())
+    if (withTemplates && m_state->engineWindow.BackgroundImage())
         return false;
-    return !m_wnd.DisplayData().Displayable(withTemplates);
+    return !m_state->engineWindow.DisplayData().Displayable(withTemplates);
 }
 
 void CWindow2D::SetJustify(int32_t justification)
 {
     if (justification > 0)
-        m_wnd.DLObject().RowJustifyOneShot(justification);
+        m_state->engineWindow.DLObject().RowJustifyOneShot(justification);
 }
 
 bool CWindow2D::SwapRows(int32_t direction)
 {
-    const bool swapped = m_wnd.DLObject().SwapRows(direction);
-    if (swapped && m_pParentWnd)
-        m_pParentWnd->Invalidate();
+    const bool swapped = m_state->engineWindow.DLObject().SwapRows(direction);
+    if (swapped && m_state->parentView)
+        m_state->parentView->Invalidate();
     return swapped;
 }
 
 bool CWindow2D::UpdateLegacy2D(CLegacyRowBased* rowBased, const tagTemplate0& settings, const QString* text)
 {
-    const bool updated = m_wnd.UpdateLegacy2D(rowBased, settings, text);
-    if (m_pParentWnd)
-        m_pParentWnd->Invalidate();
+    const bool updated = m_state->engineWindow.UpdateLegacy2D(rowBased, settings, text);
+    if (m_state->parentView)
+        m_state->parentView->Invalidate();
     return updated;
 }
 
 CLegacyRowBased* CWindow2D::GetLegacyRows(const QString& name) const
 {
-    return m_wnd.DisplayData().GetLegacyPtr(name);
+    return m_state->engineWindow.DisplayData().GetLegacyPtr(name);
 }
 
 CLegacyRowBased* CWindow2D::GetLegacyRowsByNumber(int32_t number) const
 {
-    return m_wnd.DisplayData().GetLegacyPtrByNumber(number);
+    return m_state->engineWindow.DisplayData().GetLegacyPtrByNumber(number);
 }
 
 CLegacy2DElement* CWindow2D::GetTemplateElement(int32_t region) const
 {
-    return m_wnd.DisplayData().ElementList().Get2DElementForTemplate(region);
+    return m_state->engineWindow.DisplayData().ElementList().Get2DElementForTemplate(region);
 }
 
 int32_t CWindow2D::FindTemplateIndex(const CMyElementObj* element) const
 {
-    const CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    const CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
     for (int32_t region = 1; element && region < list.GetNumberOfTextRegions(); ++region) {
         if (list.Get2DElementForTemplate(region) == element)
             return region;
@@ -313,23 +314,23 @@ int32_t CWindow2D::FindTemplateIndex(const CMyElementObj* element) const
 bool CWindow2D::RegionHasContent(int32_t region) const
 {
     if (region == 0) {
-        const int32_t mode = m_wnd.BackgroundMode();
-        return ((mode == 2 || mode == 3) && m_wnd.BackgroundObject()) || (mode == 4 && m_wnd.BackgroundImage());
+        const int32_t mode = m_state->engineWindow.BackgroundMode();
+        return ((mode == 2 || mode == 3) && m_state->engineWindow.BackgroundObject()) || (mode == 4 && m_state->engineWindow.BackgroundImage());
     }
     if (region < 0)
         return false;
-    const CLegacyRowBased* rowBased = m_wnd.DisplayData().ElementList().GetTextRegionPtr(region);
+    const CLegacyRowBased* rowBased = m_state->engineWindow.DisplayData().ElementList().GetTextRegionPtr(region);
     return rowBased && (rowBased->BackgroundObject() || rowBased->BackgroundImage());
 }
 
 void CWindow2D::MarkContentChanged()
 {
-    const uint16_t count = static_cast<uint16_t>(m_wChangeCount.fetch_add(1) + 1);
-    m_wnd.SetChangeCount(count);
+    const uint16_t count = static_cast<uint16_t>(m_state->changeCount.fetch_add(1) + 1);
+    m_state->engineWindow.SetChangeCount(count);
     PurgeElements();
     // The templates' selections go; their text stays (an update that
     // replaces a template's text empties its rows itself).
-    CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
     for (int32_t region = 1; region < list.GetNumberOfTextRegions(); ++region) {
         if (CLegacyRowBased* rowBased = list.GetTextRegionPtr(region))
             rowBased->ClearSelection(true);
@@ -338,16 +339,16 @@ void CWindow2D::MarkContentChanged()
 
 void CWindow2D::MarkAppearanceChanged()
 {
-    const uint16_t count = static_cast<uint16_t>(m_wChangeCount.fetch_add(1) + 1);
-    m_wnd.SetChangeCount(count);
+    const uint16_t count = static_cast<uint16_t>(m_state->changeCount.fetch_add(1) + 1);
+    m_state->engineWindow.SetChangeCount(count);
 }
 
 void CWindow2D::PurgeElements()
 {
     // Only characters marked deleted go: they are kept for undo until the
     // content is marked changed. Live text stays.
-    CPelmar2dCGDLObject& dl = m_wnd.DLObject();
-    CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    CPelmar2dCGDLObject& dl = m_state->engineWindow.DLObject();
+    CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
     std::vector<CMyElementObj*> purge;
     for (const auto& element : list.Elements()) {
         if (element->Kind() == e2d::kElementCharacter && element->IsDeleted())
@@ -360,7 +361,7 @@ void CWindow2D::PurgeElements()
 
 void CWindow2D::ClearRegionSelection(int32_t region)
 {
-    CLegacyRowBased* rowBased = m_wnd.DisplayData().ElementList().GetTextRegionPtr(region);
+    CLegacyRowBased* rowBased = m_state->engineWindow.DisplayData().ElementList().GetTextRegionPtr(region);
     if (!rowBased)
         return;
     rowBased->ClearSelection(true);
@@ -374,30 +375,30 @@ void CWindow2D::ClearRegionSelection(int32_t region)
 
 void CWindow2D::ClearRegionSelections()
 {
-    const int32_t count = m_wnd.DisplayData().ElementList().GetNumberOfTextRegions();
+    const int32_t count = m_state->engineWindow.DisplayData().ElementList().GetNumberOfTextRegions();
     for (int32_t region = 1; region < count; ++region)
         ClearRegionSelection(region);
 }
 
 void CWindow2D::DeleteEmbeddedElements(bool alsoObjects)
 {
-    ViewAngleScope view(m_pParentWnd);
+    ViewAngleScope view(m_state->parentView);
     if (alsoObjects)
-        m_wnd.DeleteEmbedded(true);
-    CMyElementOL& list = m_wnd.DisplayData().ElementList();
+        m_state->engineWindow.DeleteEmbedded(true);
+    CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
     std::vector<CMyElementObj*> embedded;
     for (const auto& element : list.Elements()) {
         if (!element->IsDeleted() && element->IsImage())
             embedded.push_back(element.get());
     }
     for (CMyElementObj* element : embedded)
-        m_wnd.DLObject().DeleteElement(element, false, alsoObjects);
-    m_pLastMedia = nullptr;
+        m_state->engineWindow.DLObject().DeleteElement(element, false, alsoObjects);
+    m_state->lastMedia = nullptr;
 }
 
 void CWindow2D::DeferRowUpdates()
 {
-    CMyDisplayData& data = m_wnd.DisplayData();
+    CMyDisplayData& data = m_state->engineWindow.DisplayData();
     CMyElementOL& list = data.ElementList();
     bool first = true;
     for (int32_t region = 1; region < list.GetNumberOfTextRegions(); ++region) {
@@ -414,7 +415,7 @@ void CWindow2D::DeferRowUpdates()
 
 void CWindow2D::FlushRowUpdates()
 {
-    CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
     for (int32_t region = 1; region < list.GetNumberOfTextRegions(); ++region) {
         CLegacyRowBased* rowBased = list.GetTextRegionPtr(region);
         if (rowBased && rowBased->GetTlsData())
@@ -431,14 +432,14 @@ void CWindow2D::SetLegacyPixelAspect()
 
 bool CWindow2D::ReleaseTextBlocks(CGL*)
 {
-    if (!m_pTextBlocks)
+    if (!m_state->textBlocks)
         return true;
-    if (!m_pParentWnd)
+    if (!m_state->parentView)
         return false;
     // The text blocks hold display lists: emptying them belongs to the text
     // block map, which deletes its lists through the GL at hand.
-    ViewAngleScope view(m_pParentWnd);
-    m_pTextBlocks.reset();
+    ViewAngleScope view(m_state->parentView);
+    m_state->textBlocks.reset();
     return true;
 }
 
@@ -468,20 +469,20 @@ bool CWindow2D::SetAnimationRate(double rate)
 
 int32_t CWindow2D::SeedTypeOnRandom(bool inPbufferContext, uint32_t now)
 {
-    if (m_nKind != kTypeOn)
+    if (m_state->kind != kTypeOn)
         return -1;
     if (!inPbufferContext)
-        m_nRandomSeed = static_cast<int32_t>(now & 0x7FFFFFFFu);
-    if (m_nRandomSeed == -1)
+        m_state->randomSeed = static_cast<int32_t>(now & 0x7FFFFFFFu);
+    if (m_state->randomSeed == -1)
         return -1;
-    m_nTypeOnRandomState = static_cast<uint32_t>(m_nRandomSeed);
-    return m_nRandomSeed;
+    m_state->typeOnRandomState = static_cast<uint32_t>(m_state->randomSeed);
+    return m_state->randomSeed;
 }
 
 int32_t CWindow2D::NextTypeOnRandom()
 {
-    m_nTypeOnRandomState = m_nTypeOnRandomState * 214013u + 2531011u;
-    return static_cast<int32_t>((m_nTypeOnRandomState >> 16) & 0x7FFFu);
+    m_state->typeOnRandomState = m_state->typeOnRandomState * 214013u + 2531011u;
+    return static_cast<int32_t>((m_state->typeOnRandomState >> 16) & 0x7FFFu);
 }
 
 bool CWindow2D::IsAtPause(int32_t* mode, int32_t* type, int32_t* timeout)
@@ -506,7 +507,7 @@ bool CWindow2D::CrossedPauseType5()
     if (!node || GetCurrentField() == 1)
         return false;
     const int32_t frame = GetCurrentFrame();
-    const int32_t last = m_nLastPlayCounter.exchange(frame);
+    const int32_t last = m_state->lastPlayCounter.exchange(frame);
     if (frame <= last)
         return false;
     CAnimationState* state = node->GetAnimationState(frame, 0);
@@ -518,15 +519,15 @@ bool CWindow2D::CrossedPauseType5()
 
 size_t CWindow2D::GetTextFXCount() const
 {
-    std::lock_guard<std::mutex> guard(m_csTextFX);
-    return m_mapTextFX.size();
+    std::lock_guard<std::mutex> guard(m_state->textFXLock);
+    return m_state->textFX.size();
 }
 
 bool CWindow2D::GetTextFX(int32_t key, TextFXBlock* first, TextFXBlock* second) const
 {
-    std::lock_guard<std::mutex> guard(m_csTextFX);
-    const auto it = m_mapTextFX.find(key);
-    if (it == m_mapTextFX.end())
+    std::lock_guard<std::mutex> guard(m_state->textFXLock);
+    const auto it = m_state->textFX.find(key);
+    if (it == m_state->textFX.end())
         return false;
     if (first)
         *first = it->second.first ? *it->second.first : TextFXBlock{};
@@ -537,36 +538,36 @@ bool CWindow2D::GetTextFX(int32_t key, TextFXBlock* first, TextFXBlock* second) 
 
 void CWindow2D::SetTextFX(int32_t key, const TextFXBlock* first, const TextFXBlock* second)
 {
-    TextFXEntry entry;
+    Data::TextFXEntry entry;
     if (first)
         entry.first = std::make_unique<TextFXBlock>(*first);
     if (second)
         entry.second = std::make_unique<TextFXBlock>(*second);
-    std::lock_guard<std::mutex> guard(m_csTextFX);
-    m_mapTextFX[key] = std::move(entry);
+    std::lock_guard<std::mutex> guard(m_state->textFXLock);
+    m_state->textFX[key] = std::move(entry);
 }
 
 std::vector<int32_t> CWindow2D::GetTextFXKeys() const
 {
-    std::lock_guard<std::mutex> guard(m_csTextFX);
+    std::lock_guard<std::mutex> guard(m_state->textFXLock);
     std::vector<int32_t> keys;
-    keys.reserve(m_mapTextFX.size());
-    for (const auto& [key, entry] : m_mapTextFX)
+    keys.reserve(m_state->textFX.size());
+    for (const auto& [key, entry] : m_state->textFX)
         keys.push_back(key);
     return keys;
 }
 
 void CWindow2D::ClearTextFX()
 {
-    std::lock_guard<std::mutex> guard(m_csTextFX);
-    m_mapTextFX.clear();
+    std::lock_guard<std::mutex> guard(m_state->textFXLock);
+    m_state->textFX.clear();
 }
 
 void CWindow2D::PruneTextFX()
 {
-    const CMyDisplayData& data = m_wnd.DisplayData();
-    std::lock_guard<std::mutex> guard(m_csTextFX);
-    for (auto it = m_mapTextFX.begin(); it != m_mapTextFX.end();) {
+    const CMyDisplayData& data = m_state->engineWindow.DisplayData();
+    std::lock_guard<std::mutex> guard(m_state->textFXLock);
+    for (auto it = m_state->textFX.begin(); it != m_state->textFX.end();) {
         const int32_t key = it->first;
         const uint32_t bits = static_cast<uint32_t>(key);
         bool keep = true;
@@ -576,14 +577,14 @@ void CWindow2D::PruneTextFX()
             else
                 keep = data.GetRow(static_cast<uint16_t>(bits & 0xFFFFu)) != nullptr;
         }
-        it = keep ? std::next(it) : m_mapTextFX.erase(it);
+        it = keep ? std::next(it) : m_state->textFX.erase(it);
     }
 }
 
 QStringList CWindow2D::CollectEmbeddedGraphicNames() const
 {
     QStringList names;
-    for (const auto& element : m_wnd.DisplayData().ElementList().Elements()) {
+    for (const auto& element : m_state->engineWindow.DisplayData().ElementList().Elements()) {
         if (!element || element->IsDeleted() || element->Kind() != e2d::kElementImage)
             continue;
         if (const auto* image = dynamic_cast<const C2DTextImage*>(GetEmbeddedPrimitive(element.get())))
@@ -596,7 +597,7 @@ void CWindow2D::CollectTextureNames(QStringList* names)
 {
     // The pictures in the text (images, flipbooks, movies), then the
     // window's background picture, then its effects'.
-    for (const auto& element : m_wnd.DisplayData().ElementList().Elements()) {
+    for (const auto& element : m_state->engineWindow.DisplayData().ElementList().Elements()) {
         if (!element || element->IsDeleted())
             continue;
         CPrimitive* holder = nullptr;

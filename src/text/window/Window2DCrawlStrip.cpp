@@ -5,6 +5,7 @@
 // moved onto the same whole pixels.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "platform/egl/GLHeaders.h"
 #include "platform/registry/RegistryStore.h"
@@ -50,13 +51,13 @@ double DrawingAspect(const CMyDisplayData& data)
 
 bool CWindow2D::DrawCrawlFromStrip(CAnimationState* state, const Rect32& clip, bool renderFlag, CGL* gl)
 {
-    if (m_nKind != kCrawl || !gl || m_pLegacyFontTable || UsesTextBlocks())
+    if (m_state->kind != kCrawl || !gl || m_state->legacyFontTable || UsesTextBlocks())
         return false;
-    if (!m_pCrawlStrip)
-        m_pCrawlStrip = std::make_unique<CCrawlStrip>();
-    if (m_pCrawlStrip->SettingsChanged(CRegistryStore::Instance().Revision()))
-        m_pCrawlStrip->SetEnabled(WholePixelCrawls());
-    if (!m_pCrawlStrip->IsEnabled())
+    if (!m_state->crawlStrip)
+        m_state->crawlStrip = std::make_unique<CCrawlStrip>();
+    if (m_state->crawlStrip->SettingsChanged(CRegistryStore::Instance().Revision()))
+        m_state->crawlStrip->SetEnabled(WholePixelCrawls());
+    if (!m_state->crawlStrip->IsEnabled())
         return false;
     // A crawl seen through a camera, turned or scaled by its node is drawn
     // where it stands, between pixels.
@@ -65,7 +66,7 @@ bool CWindow2D::DrawCrawlFromStrip(CAnimationState* state, const Rect32& clip, b
         return false;
     // The strip's range is in the drawing's units: text pixels widened by
     // the output's pixel aspect.
-    const double aspect = DrawingAspect(m_wnd.DisplayData());
+    const double aspect = DrawingAspect(m_state->engineWindow.DisplayData());
     const auto clipOf = [&](const CCrawlStrip::Range& range) {
         return Rect32{static_cast<int32_t>(std::floor(range.left / aspect)) - kClipMargin, clip.top,
                       static_cast<int32_t>(std::ceil(range.right / aspect)) + kClipMargin, clip.bottom};
@@ -76,8 +77,8 @@ bool CWindow2D::DrawCrawlFromStrip(CAnimationState* state, const Rect32& clip, b
     };
     CCrawlStripKey key;
     // Handed by reference: a frame allocates nothing.
-    if (CCrawlStrip::StateAllows(&key) && CrawlStripKey(clipOf(m_pCrawlStrip->RangeFor(frame)), renderFlag, gl, &key)
-        && m_pCrawlStrip->Draw(frame, key.Value(), std::cref(drawContent)))
+    if (CCrawlStrip::StateAllows(&key) && CrawlStripKey(clipOf(m_state->crawlStrip->RangeFor(frame)), renderFlag, gl, &key)
+        && m_state->crawlStrip->Draw(frame, key.Value(), std::cref(drawContent)))
         return true;
     // Drawn directly, on whole pixels as the strip's copies are: a frame
     // drawn either way shows the text in the same place.
@@ -90,11 +91,11 @@ bool CWindow2D::DrawCrawlFromStrip(CAnimationState* state, const Rect32& clip, b
 
 bool CWindow2D::CrawlStripKey(const Rect32& clip, bool renderFlag, CGL* gl, CCrawlStripKey* key) const
 {
-    CMyDisplayData& data = const_cast<CMyDisplayData&>(m_wnd.DisplayData());
+    CMyDisplayData& data = const_cast<CMyDisplayData&>(m_state->engineWindow.DisplayData());
     CCrawlStripKey& sum = *key;
     sum.Add(renderFlag);
     sum.Add(IsFrontFirst());
-    sum.Add(m_bCullEnabled);
+    sum.Add(m_state->cullEnabled);
     sum.Add(DrawingAspect(data));
     // The colour the glyphs are drawn with (the window's opacity).
     GLfloat colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};

@@ -12,6 +12,7 @@
 // as it has passed the visible region.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -78,13 +79,13 @@ bool CWindow2D::IsFrontFirst() const
 void CWindow2D::DrawElementList(CAnimationState* state, const Rect32* clip, CGL* gl)
 {
     CGL& g = gl ? *gl : *GL(ContextTypeCurrent);
-    CMyDisplayData& data = m_wnd.DisplayData();
+    CMyDisplayData& data = m_state->engineWindow.DisplayData();
     const bool frontFirst = IsFrontFirst();
     // Reused from frame to frame: drawing a frame allocates nothing.
-    std::vector<CMyElementObj*>& deferred = m_drawScratch.elements;
+    std::vector<CMyElementObj*>& deferred = m_state->drawScratch.elements;
     deferred.clear();
-    m_nBoundGlyphTexture.store(0);
-    m_bInBegin = false;
+    m_state->boundGlyphTexture.store(0);
+    m_state->glyphBatchOpen = false;
 
     auto flush = [&]() {
         for (CMyElementObj* element : deferred) {
@@ -190,13 +191,13 @@ bool HasLeftTheClip(int32_t kind, int32_t crawlDirection, int32_t rollDirection,
 
 bool CWindow2D::DrawTextBlocks(uint8_t pass, CAnimationState* state, const Rect32* clip, CGL* gl)
 {
-    if (!m_pTextBlocks)
+    if (!m_state->textBlocks)
         return false;
-    CTextBlockMap& map = *m_pTextBlocks;
+    CTextBlockMap& map = *m_state->textBlocks;
     CGL& g = gl ? *gl : *GL(ContextTypeCurrent);
     // Blocks drawn after the walk, sorted by drawing key (they stay the
     // map's); the list is reused from frame to frame.
-    std::vector<std::pair<int32_t, CTextBlock*>>& deferred = m_drawScratch.blocks;
+    std::vector<std::pair<int32_t, CTextBlock*>>& deferred = m_state->drawScratch.blocks;
     deferred.clear();
     const auto byKey = [](const std::pair<int32_t, CTextBlock*>& a, const std::pair<int32_t, CTextBlock*>& b) {
         return a.first < b.first;
@@ -206,19 +207,19 @@ bool CWindow2D::DrawTextBlocks(uint8_t pass, CAnimationState* state, const Rect3
         const std::pair<int32_t, CTextBlock*> entry{key, block};
         deferred.insert(std::upper_bound(deferred.begin(), deferred.end(), entry, byKey), entry);
     };
-    m_nTypeOnPos = -1;
-    m_nTypeOnTotal = -1;
-    const bool legacy = m_pLegacyFontTable != nullptr;
+    m_state->typeOnPos = -1;
+    m_state->typeOnTotal = -1;
+    const bool legacy = m_state->legacyFontTable != nullptr;
 
     int32_t startKey = 0;
     if (clip) {
-        switch (m_nKind) {
+        switch (m_state->kind) {
         case kText:
         case kRoll:
-            startKey = legacy ? 0 : (m_nRollDirection == 1 ? clip->top : -clip->bottom);
+            startKey = legacy ? 0 : (m_state->rollDirection == 1 ? clip->top : -clip->bottom);
             break;
         case kCrawl:
-            startKey = m_nCrawlDirection == 1 ? clip->left : -clip->right;
+            startKey = m_state->crawlDirection == 1 ? clip->left : -clip->right;
             break;
         case kTypeOn:
             if (state && !map.empty()) {
@@ -227,8 +228,8 @@ bool CWindow2D::DrawTextBlocks(uint8_t pass, CAnimationState* state, const Rect3
                                       + (last->HasChildren() ? static_cast<int32_t>(last->Children()->size()) : 0);
                 // The single-precision epsilon lets 100 % reach the total.
                 const double percent = state->GetAttribute(orvia::attr::EffectPct, true);
-                m_nTypeOnPos = static_cast<int32_t>(std::floor((percent + 1.1920928955078125e-7) * 0.01 * total));
-                m_nTypeOnTotal = total;
+                m_state->typeOnPos = static_cast<int32_t>(std::floor((percent + 1.1920928955078125e-7) * 0.01 * total));
+                m_state->typeOnTotal = total;
             }
             break;
         default:
@@ -241,17 +242,17 @@ bool CWindow2D::DrawTextBlocks(uint8_t pass, CAnimationState* state, const Rect3
             ++position;
     }
 
-    m_nBoundGlyphTexture = 0;
-    m_bInBegin = false;
+    m_state->boundGlyphTexture = 0;
+    m_state->glyphBatchOpen = false;
     const bool frontFirst = IsFrontFirst();
     const int32_t rows = GetRowCount();
     UpdatePauseState();
 
-    const bool chain = m_nKind == kCrawl || m_nKind == kRoll;
+    const bool chain = m_state->kind == kCrawl || m_state->kind == kRoll;
     CTextBlock* block = nullptr;
     if (chain) {
         const Rect32 everywhere{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
-        block = map.FindAt(m_nKind, startKey, clip ? *clip : everywhere);
+        block = map.FindAt(m_state->kind, startKey, clip ? *clip : everywhere);
     } else if (position != map.end()) {
         block = position->second;
     }
@@ -259,21 +260,21 @@ bool CWindow2D::DrawTextBlocks(uint8_t pass, CAnimationState* state, const Rect3
         const int32_t key = chain ? block->m_nSequenceKey : position->first;
         bool skip = false;
         if (clip && !block->m_rect.Intersects(*clip)) {
-            if (m_nKind == kText || HasLeftTheClip(m_nKind, m_nCrawlDirection, m_nRollDirection, block->m_rect, *clip))
+            if (m_state->kind == kText || HasLeftTheClip(m_state->kind, m_state->crawlDirection, m_state->rollDirection, block->m_rect, *clip))
                 skip = true;
             else if (legacy)
                 skip = true;
             else
                 break;
         }
-        if (!skip && m_nKind == kTypeOn && m_nTypeOnPos >= 0 && key > m_nTypeOnPos && !block->HasChildren())
+        if (!skip && m_state->kind == kTypeOn && m_state->typeOnPos >= 0 && key > m_state->typeOnPos && !block->HasChildren())
             skip = true;
         if (!skip) {
             if (legacy) {
                 defer(block->m_nGroup, block);
             } else if (!block->HasChildren() && pass == 0) {
                 defer(rows - block->m_nGroup, block);
-            } else if (m_nKind == kTypeOn) {
+            } else if (m_state->kind == kTypeOn) {
                 DrawTextBlock(block, clip, 0, &g);
             } else if (pass == 1 && block->HasChildren() && !block->m_elements.empty()) {
                 const auto* first = dynamic_cast<const CLegacy2DElement*>(block->m_elements.front());
@@ -298,7 +299,7 @@ bool CWindow2D::DrawTextBlocks(uint8_t pass, CAnimationState* state, const Rect3
         for (const auto& entry : deferred)
             DrawTextBlock(entry.second, clip, 0, &g);
     }
-    m_nLastTypeOnPos = m_nTypeOnPos.load();
+    m_state->lastTypeOnPos = m_state->typeOnPos.load();
     EndGlyphBatch(&g);
     return true;
 }
@@ -308,15 +309,15 @@ bool CWindow2D::DrawTextBlock(CTextBlock* block, const Rect32* region, int32_t c
     if (!block || block->m_elements.empty())
         return false;
     CGL& g = gl ? *gl : *GL(ContextTypeCurrent);
-    if (m_bTypeOnOption1 && region) {
-        const float v = m_nKind == kTypeOn ? GetTypeOnBlockFade(GetFrameBuffer(), block, &g)
-                                           : VisiblePart(m_nKind, block->m_rect, *region);
-        g.Color4f(1.0f, 1.0f, 1.0f, v * m_fOpacity.load());
+    if (m_state->typeOnOption1 && region) {
+        const float v = m_state->kind == kTypeOn ? GetTypeOnBlockFade(GetFrameBuffer(), block, &g)
+                                           : VisiblePart(m_state->kind, block->m_rect, *region);
+        g.Color4f(1.0f, 1.0f, 1.0f, v * m_state->opacity.load());
     }
     if (block->HasChildren())
         return DrawBlockAndChildren(block, region, compile != 0, &g);
 
-    CMyDisplayData& data = m_wnd.DisplayData();
+    CMyDisplayData& data = m_state->engineWindow.DisplayData();
     if (block->m_nDisplayList == 0) {
         uint32_t list = 0;
         if (compile) {
@@ -339,8 +340,8 @@ bool CWindow2D::DrawTextBlock(CTextBlock* block, const Rect32* region, int32_t c
             }
             list = g.GenLists(1);
             g.NewList(list, GL_COMPILE);
-            m_nBoundGlyphTexture.store(0);
-            m_bInBegin = false;
+            m_state->boundGlyphTexture.store(0);
+            m_state->glyphBatchOpen = false;
         }
         for (CMyElementObj* element : block->m_elements) {
             if (!element)
@@ -396,12 +397,12 @@ bool CWindow2D::DrawBlockAndChildren(CTextBlock* block, const Rect32* region, bo
         g.CullFace(GL_BACK);
     }
     DrawChildBlocks(block, region, compile, &g);
-    if (m_bTypeOnOption1)
+    if (m_state->typeOnOption1)
         g.Color4f(1.0f, 1.0f, 1.0f, 1.0f);
     if (background && frontFirst)
         drawBackground();
     EndGlyphBatch(&g);
-    if (m_bCullEnabled)
+    if (m_state->cullEnabled)
         g.Enable(GL_CULL_FACE, nullptr);
     else
         g.Disable(GL_CULL_FACE, nullptr);
@@ -414,19 +415,19 @@ bool CWindow2D::DrawChildBlocks(CTextBlock* block, const Rect32* region, bool co
         return false;
     CGL& g = gl ? *gl : *GL(ContextTypeCurrent);
     CTextBlockMap& map = *block->Children();
-    const bool crawl = m_nKind == kCrawl;
-    const bool roll = m_nKind == kRoll || m_nKind == kText;
-    const bool chained = m_nKind == kCrawl || m_nKind == kRoll;
+    const bool crawl = m_state->kind == kCrawl;
+    const bool roll = m_state->kind == kRoll || m_state->kind == kText;
+    const bool chained = m_state->kind == kCrawl || m_state->kind == kRoll;
 
     CTextBlock* first = nullptr;
     if (!region) {
         first = map.empty() ? nullptr : map.begin()->second;
     } else {
         int32_t key = 0;
-        if (roll && !m_pLegacyFontTable)
-            key = m_nRollDirection == 1 ? region->top : -region->bottom;
+        if (roll && !m_state->legacyFontTable)
+            key = m_state->rollDirection == 1 ? region->top : -region->bottom;
         else if (crawl)
-            key = m_nCrawlDirection == 1 ? region->left : -region->right;
+            key = m_state->crawlDirection == 1 ? region->left : -region->right;
         if (chained) {
             first = map.FindAt(crawl ? CTextBlockMap::kHorizontal : CTextBlockMap::kVertical, key, *region);
         } else {
@@ -440,8 +441,8 @@ bool CWindow2D::DrawChildBlocks(CTextBlock* block, const Rect32* region, bool co
             first = it == map.end() ? nullptr : it->second;
         }
     }
-    m_nBoundGlyphTexture.store(0);
-    m_bInBegin = false;
+    m_state->boundGlyphTexture.store(0);
+    m_state->glyphBatchOpen = false;
 
     // Map order for kinds without an entry chain.
     auto mapPos = map.begin();
@@ -449,22 +450,22 @@ bool CWindow2D::DrawChildBlocks(CTextBlock* block, const Rect32* region, bool co
         while (mapPos != map.end() && mapPos->second != first)
             ++mapPos;
     }
-    const int32_t typed = m_nTypeOnPos.load();
+    const int32_t typed = m_state->typeOnPos.load();
     for (CTextBlock* b = first; b;) {
         int32_t key = 0;
         if (!chained) {
             key = mapPos->first;
         }
-        if (m_nKind == kTypeOn && typed >= 0 && key > typed)
+        if (m_state->kind == kTypeOn && typed >= 0 && key > typed)
             break;
         bool draw = true;
         if (region && !Intersects(b->m_rect, *region)) {
             draw = false;
             bool passed = false;
             if (roll)
-                passed = m_nRollDirection == 1 ? b->m_rect.top > region->bottom : b->m_rect.bottom < region->top;
+                passed = m_state->rollDirection == 1 ? b->m_rect.top > region->bottom : b->m_rect.bottom < region->top;
             else if (crawl)
-                passed = m_nCrawlDirection == 1 ? b->m_rect.left > region->right : b->m_rect.right < region->left;
+                passed = m_state->crawlDirection == 1 ? b->m_rect.left > region->right : b->m_rect.right < region->left;
             else
                 passed = true;
             if (passed)
@@ -487,10 +488,10 @@ bool CWindow2D::DrawScaledTextBlock(CPrimitive* owner, CTextBlock* block, bool c
     if (!owner || !block)
         return false;
     CGL& g = gl ? *gl : *GL(ContextTypeCurrent);
-    if (m_bTypeOnOption1 && region) {
-        const float v = m_nKind == kTypeOn ? GetTypeOnBlockFade(GetFrameBuffer(), block, &g)
-                                           : VisiblePart(m_nKind, block->m_rect, *region);
-        g.Color4f(1.0f, 1.0f, 1.0f, v * m_fOpacity.load());
+    if (m_state->typeOnOption1 && region) {
+        const float v = m_state->kind == kTypeOn ? GetTypeOnBlockFade(GetFrameBuffer(), block, &g)
+                                           : VisiblePart(m_state->kind, block->m_rect, *region);
+        g.Color4f(1.0f, 1.0f, 1.0f, v * m_state->opacity.load());
     }
     // The block's list holds its unscaled content, so that the row scale is
     // applied once on every draw, never compiled into the list as well.
@@ -499,7 +500,7 @@ bool CWindow2D::DrawScaledTextBlock(CPrimitive* owner, CTextBlock* block, bool c
         g.PushMatrix();
         g.Scalef(static_cast<float>(block->m_dScale), 1.0f, 1.0f);
     }
-    m_nBoundGlyphTexture.store(0);
+    m_state->boundGlyphTexture.store(0);
     DrawTextBlock(block, nullptr, compile ? 1 : 0, &g);
     EndGlyphBatch(&g);
     if (scaled)

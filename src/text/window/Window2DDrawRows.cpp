@@ -4,10 +4,11 @@
 // Some characters are held back and drawn after the others of their row
 // (embedded objects when the output draws front first, upside-down rotated
 // characters). A frame buffer that draws one frame twice takes the rows in
-// its record pass (m_lstRowReplay) and draws the same rows in its replay
+// its record pass (rowReplay) and draws the same rows in its replay
 // pass, even when the template changed in between.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -65,7 +66,7 @@ void CWindow2D::SetCullFace(bool on, CGL& gl)
 void CWindow2D::DrawRowsBackground(CLegacy2DElement* element, CGL& gl)
 {
     EndGlyphBatch(&gl);
-    m_nBoundGlyphTexture.store(0);
+    m_state->boundGlyphTexture.store(0);
     DrawRowBasedBackground(element);
 }
 
@@ -74,7 +75,7 @@ bool CWindow2D::DrawRows(CLegacy2DElement* element, const CDioTlsData*, CGL* gl)
     if (!element || !element->RowBased())
         return false;
     CGL& g = gl ? *gl : *GL(ContextTypeCurrent);
-    CMyDisplayData& data = m_wnd.DisplayData();
+    CMyDisplayData& data = m_state->engineWindow.DisplayData();
     const bool frontFirst = IsFrontFirst();
     orvia::ISceneOutput* output = GetFrameBuffer();
     const bool replayMode = output && GL(ContextTypeCurrent) == GL(ContextTypePBuf) && output->IsInPlayRun();
@@ -82,7 +83,7 @@ bool CWindow2D::DrawRows(CLegacy2DElement* element, const CDioTlsData*, CGL* gl)
 
     CLegacyRowBased& rb = *element->RowBased();
     const bool background = HasRowBackground(rb);
-    bool cullOn = m_bCullEnabled;
+    bool cullOn = m_state->cullEnabled;
     if (background) {
         if (!frontFirst) {
             if (cullOn) {
@@ -98,13 +99,13 @@ bool CWindow2D::DrawRows(CLegacy2DElement* element, const CDioTlsData*, CGL* gl)
     }
 
     if (pass == 1) {
-        m_itRowReplay = m_lstRowReplay.end();
-    } else if (pass == 2 && (m_itRowReplay == m_lstRowReplay.end() || m_lstRowReplay.empty())) {
-        m_itRowReplay = m_lstRowReplay.begin();
+        m_state->rowReplayNext = m_state->rowReplay.end();
+    } else if (pass == 2 && (m_state->rowReplayNext == m_state->rowReplay.end() || m_state->rowReplay.empty())) {
+        m_state->rowReplayNext = m_state->rowReplay.begin();
     }
 
     // Reused from frame to frame (drawing a row allocates nothing).
-    std::vector<CMyCharObj*>& deferred = m_drawScratch.rowCharacters;
+    std::vector<CMyCharObj*>& deferred = m_state->drawScratch.rowCharacters;
     deferred.clear();
     auto drawNow = [&](CMyCharObj* c) { DrawCachedGlyphQuad(c, &data, &g); };
     auto upsideDown = [&](const CMyCharObj* c) {
@@ -116,10 +117,10 @@ bool CWindow2D::DrawRows(CLegacy2DElement* element, const CDioTlsData*, CGL* gl)
         CLegacyRow* row = nullptr;
         if (pass == 1) {
             row = rb.GetRow(i, false);
-            m_lstRowReplay.push_back(row);
+            m_state->rowReplay.push_back(row);
         } else if (pass == 2) {
-            if (m_itRowReplay != m_lstRowReplay.end())
-                row = *m_itRowReplay++;
+            if (m_state->rowReplayNext != m_state->rowReplay.end())
+                row = *m_state->rowReplayNext++;
         } else {
             row = rb.GetRow(i, true);
         }
@@ -190,22 +191,22 @@ bool CWindow2D::DrawRows(CLegacy2DElement* element, const CDioTlsData*, CGL* gl)
         }
         DrawRowsBackground(element, g);
     }
-    if (cullOn != m_bCullEnabled)
-        SetCullFace(m_bCullEnabled, g);
+    if (cullOn != m_state->cullEnabled)
+        SetCullFace(m_state->cullEnabled, g);
     return true;
 }
 
 void CWindow2D::DrawLegacyElements(CAnimationState* state, const Rect32* clip, CGL* gl)
 {
     CGL& g = gl ? *gl : *GL(ContextTypeCurrent);
-    CMyDisplayData& data = m_wnd.DisplayData();
+    CMyDisplayData& data = m_state->engineWindow.DisplayData();
     const bool frontFirst = IsFrontFirst();
-    m_nBoundGlyphTexture.store(0);
-    m_bInBegin = false;
+    m_state->boundGlyphTexture.store(0);
+    m_state->glyphBatchOpen = false;
 
     // The elements by line, each line in the order they were taken (a
     // stable sort of the list kept from frame to frame).
-    std::vector<std::pair<int16_t, CMyElementObj*>>& lines = m_drawScratch.lines;
+    std::vector<std::pair<int16_t, CMyElementObj*>>& lines = m_state->drawScratch.lines;
     lines.clear();
     const auto& elements = data.ElementList().Elements();
     auto add = [&](CMyElementObj* e) {
@@ -223,7 +224,7 @@ void CWindow2D::DrawLegacyElements(CAnimationState* state, const Rect32* clip, C
     std::stable_sort(lines.begin(), lines.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    std::vector<CMyElementObj*>& deferred = m_drawScratch.elements;
+    std::vector<CMyElementObj*>& deferred = m_state->drawScratch.elements;
     deferred.clear();
     auto flush = [&]() {
         for (CMyElementObj* e : deferred) {

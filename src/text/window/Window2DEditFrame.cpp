@@ -12,6 +12,7 @@
 // The 13 hit regions of the sizing frame are built here as well.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -97,34 +98,34 @@ void CWindow2D::BuildHandleRegions()
 {
     if (orvia::UiThread::IsInitialized() && !orvia::UiThread::IsUiThread())
         return;
-    const int32_t L = m_rcCanvas.left;
-    const int32_t R = m_rcCanvas.right;
-    const int32_t Y0 = m_rcWindow.top;
-    const int32_t Y1 = Y0 + m_rcCanvas.Height();
+    const int32_t L = m_state->canvasRect.left;
+    const int32_t R = m_state->canvasRect.right;
+    const int32_t Y0 = m_state->windowRect.top;
+    const int32_t Y1 = Y0 + m_state->canvasRect.Height();
     auto square = [](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         return std::vector<Point32>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     };
-    m_aRgn[0] = {{L - 3, Y0 + 15}, {L - 3, Y0 - 3}, {L + 15, Y0 - 3}, {L + 15, Y0 + 3}, {L + 3, Y0 + 3}, {L + 3, Y0 + 15}};
-    m_aRgn[1] = {{L + 15, Y0 - 3}, {R - 15, Y0 - 3}, {R - 15, Y0 + 3}, {L + 15, Y0 + 3}};
-    m_aRgn[2] = {{R - 15, Y0 - 3}, {R + 3, Y0 - 3}, {R + 3, Y0 + 15}, {R - 3, Y0 + 15}, {R - 3, Y0 + 3}, {R - 15, Y0 + 3}};
-    m_aRgn[3] = {{R - 3, Y0 + 15}, {R + 3, Y0 + 15}, {R + 3, Y1 - 15}, {R - 3, Y1 - 15}};
-    m_aRgn[4] = {{R - 3, Y1 - 15}, {R + 3, Y1 - 15}, {R + 3, Y1 + 3}, {R - 15, Y1 + 3}, {R - 15, Y1 - 3}, {R - 3, Y1 - 3}};
-    m_aRgn[5] = {{L + 15, Y1 - 3}, {R - 15, Y1 - 3}, {R - 15, Y1 + 3}, {L + 15, Y1 + 3}};
-    m_aRgn[6] = {{L - 3, Y1 - 15}, {L + 3, Y1 - 15}, {L + 3, Y1 - 3}, {L + 15, Y1 - 3}, {L + 15, Y1 + 3}, {L - 3, Y1 + 3}};
-    m_aRgn[7] = {{L - 3, Y0 + 15}, {L + 3, Y0 + 15}, {L + 3, Y1 - 15}, {L - 3, Y1 - 15}};
-    m_aRgn[8] = {{L, Y1}, {R, Y1}, {R, Y1 + 20}, {L, Y1 + 20}};
-    m_aRgn[9] = square(L + 3, Y0 + 3, L + 15, Y0 + 15);
-    m_aRgn[10] = square(R - 15, Y0 + 3, R - 3, Y0 + 15);
-    m_aRgn[11] = square(R - 15, Y1 - 15, R - 3, Y1 - 3);
-    m_aRgn[12] = square(L + 3, Y1 - 15, L + 15, Y1 - 3);
+    m_state->handleRegions[0] = {{L - 3, Y0 + 15}, {L - 3, Y0 - 3}, {L + 15, Y0 - 3}, {L + 15, Y0 + 3}, {L + 3, Y0 + 3}, {L + 3, Y0 + 15}};
+    m_state->handleRegions[1] = {{L + 15, Y0 - 3}, {R - 15, Y0 - 3}, {R - 15, Y0 + 3}, {L + 15, Y0 + 3}};
+    m_state->handleRegions[2] = {{R - 15, Y0 - 3}, {R + 3, Y0 - 3}, {R + 3, Y0 + 15}, {R - 3, Y0 + 15}, {R - 3, Y0 + 3}, {R - 15, Y0 + 3}};
+    m_state->handleRegions[3] = {{R - 3, Y0 + 15}, {R + 3, Y0 + 15}, {R + 3, Y1 - 15}, {R - 3, Y1 - 15}};
+    m_state->handleRegions[4] = {{R - 3, Y1 - 15}, {R + 3, Y1 - 15}, {R + 3, Y1 + 3}, {R - 15, Y1 + 3}, {R - 15, Y1 - 3}, {R - 3, Y1 - 3}};
+    m_state->handleRegions[5] = {{L + 15, Y1 - 3}, {R - 15, Y1 - 3}, {R - 15, Y1 + 3}, {L + 15, Y1 + 3}};
+    m_state->handleRegions[6] = {{L - 3, Y1 - 15}, {L + 3, Y1 - 15}, {L + 3, Y1 - 3}, {L + 15, Y1 - 3}, {L + 15, Y1 + 3}, {L - 3, Y1 + 3}};
+    m_state->handleRegions[7] = {{L - 3, Y0 + 15}, {L + 3, Y0 + 15}, {L + 3, Y1 - 15}, {L - 3, Y1 - 15}};
+    m_state->handleRegions[8] = {{L, Y1}, {R, Y1}, {R, Y1 + 20}, {L, Y1 + 20}};
+    m_state->handleRegions[9] = square(L + 3, Y0 + 3, L + 15, Y0 + 15);
+    m_state->handleRegions[10] = square(R - 15, Y0 + 3, R - 3, Y0 + 15);
+    m_state->handleRegions[11] = square(R - 15, Y1 - 15, R - 3, Y1 - 3);
+    m_state->handleRegions[12] = square(L + 3, Y1 - 15, L + 15, Y1 - 3);
 }
 
 const std::vector<CWindow2D::Point32>& CWindow2D::GetHandleRegion(int32_t index) const
 {
     static const std::vector<Point32> kNone;
-    if (index < 0 || index >= static_cast<int32_t>(m_aRgn.size()))
+    if (index < 0 || index >= static_cast<int32_t>(m_state->handleRegions.size()))
         return kNone;
-    return m_aRgn[static_cast<size_t>(index)];
+    return m_state->handleRegions[static_cast<size_t>(index)];
 }
 
 // ---------------------------------------------------------------------------
@@ -132,10 +133,10 @@ const std::vector<CWindow2D::Point32>& CWindow2D::GetHandleRegion(int32_t index)
 
 bool CWindow2D::CanEditFields() const
 {
-    if (m_nKind == kClock || m_nKind == kTimerUp || m_nKind == kTimerDown || m_nKind == kSpline)
+    if (m_state->kind == kClock || m_state->kind == kTimerUp || m_state->kind == kTimerDown || m_state->kind == kSpline)
         return false;
-    if (m_pParentWnd && m_pParentWnd->IsRestrictedEditing())
-        return m_pParentWnd->GetNodeAccessLevel(*this) < kRestrictedAccessLevel;
+    if (m_state->parentView && m_state->parentView->IsRestrictedEditing())
+        return m_state->parentView->GetNodeAccessLevel(*this) < kRestrictedAccessLevel;
     return true;
 }
 
@@ -143,10 +144,10 @@ void CWindow2D::SetEditFrame(const QString* nodeName, int32_t, int32_t selectMod
 {
     if (InPbufferContext())
         return;
-    if (nodeName && *nodeName != m_strName)
-        m_strName = *nodeName;
-    m_nSelectMode = selectMode;
-    if (m_bUseSceneCamera && !m_bScaleUnchanged)
+    if (nodeName && *nodeName != m_state->name)
+        m_state->name = *nodeName;
+    m_state->selectMode = selectMode;
+    if (m_state->useSceneCamera && !m_state->scaleUnchanged)
         return;
     DrawEditFrame();
 }
@@ -160,14 +161,14 @@ void CWindow2D::DrawEditFrame()
     gl.Disable(GL_LIGHTING, nullptr);
     if (InPbufferContext())
         return;
-    if (!ShowsEditDecorations() || !m_pParentWnd) {
+    if (!ShowsEditDecorations() || !m_state->parentView) {
         HideScrollBars();
         return;
     }
-    const Rect32 client = m_pParentWnd->GetClientRect();
+    const Rect32 client = m_state->parentView->GetClientRect();
     const CNode* node = GetOwnerNode();
     const uint32_t windowName = static_cast<uint32_t>((node ? node->GetId() : 0) + kWindowPickOffset);
-    const bool screen = m_bScaleUnchanged || !m_bUseSceneCamera;
+    const bool screen = m_state->scaleUnchanged || !m_state->useSceneCamera;
 
     // Set-up: the view's pixels (y down), or the scene camera's text pixels.
     gl.PushName(windowName);
@@ -182,8 +183,8 @@ void CWindow2D::DrawEditFrame()
         gl.LoadIdentity();
     } else {
         gl.Disable(GL_TEXTURE_2D, nullptr);
-        gl.Scalef(static_cast<float>(m_wnd.InverseScaleX()), static_cast<float>(m_wnd.InverseScaleY()), 1.0f);
-        gl.Translatef(static_cast<float>(-m_rcCanvas.left), static_cast<float>(-m_rcCanvas.top), 0.0f);
+        gl.Scalef(static_cast<float>(m_state->engineWindow.InverseScaleX()), static_cast<float>(m_state->engineWindow.InverseScaleY()), 1.0f);
+        gl.Translatef(static_cast<float>(-m_state->canvasRect.left), static_cast<float>(-m_state->canvasRect.top), 0.0f);
     }
 
     // What is restored at the end (lighting stays off: it was switched off above).
@@ -194,18 +195,18 @@ void CWindow2D::DrawEditFrame()
     // The engine's scissor box sits one pixel lower than the layout's (none
     // for an old record that does not scale to the view). It is a copy: the
     // layout's box stays as laid out, however often the frame is drawn.
-    std::array<int32_t, 4> scissor = m_anScissor;
-    scissor[1] += (m_nLoadedVersion < 9 && !m_bScaleToView) ? 0 : 1;
-    m_wnd.SetDIOWndRect(m_rcCanvas);
+    std::array<int32_t, 4> scissor = m_state->scissor;
+    scissor[1] += (m_state->loadedVersion < 9 && !m_state->scaleToView) ? 0 : 1;
+    m_state->engineWindow.SetDIOWndRect(m_state->canvasRect);
     BuildHandleRegions();
 
     // The engine selects only while the view (or its frame) has the focus.
-    m_wnd.SetSelectionMode(m_pParentWnd->HasEditingFocus() ? m_nSelectMode : 0);
+    m_state->engineWindow.SetSelectionMode(m_state->parentView->HasEditingFocus() ? m_state->selectMode : 0);
 
     gl.LineWidth(1.0f);
     const bool cull = gl.IsEnabled(GL_CULL_FACE) != 0;
     gl.Disable(GL_CULL_FACE, nullptr);
-    if (!m_bRotated || m_bScaleUnchanged)
+    if (!m_state->rotated || m_state->scaleUnchanged)
         UpdateScrollBarVisibility();
     else
         HideScrollBars();
@@ -215,25 +216,25 @@ void CWindow2D::DrawEditFrame()
 
     if (cull)
         gl.Enable(GL_CULL_FACE, nullptr);
-    gl.Translatef(m_afSubPixelOffset[0], m_afSubPixelOffset[1], 0.0f);
+    gl.Translatef(m_state->subPixelOffset[0], m_state->subPixelOffset[1], 0.0f);
 
     // Template fields.
-    if (CanEditFields() && (!m_bAdvancedTextFX.load() || m_pParentWnd->IsForegroundWindowTitled(kAdvancedTextFXTitle))) {
-        const int32_t fields = std::max(0, m_wnd.DisplayData().ElementList().GetNumberOfTextRegions() - 1);
+    if (CanEditFields() && (!m_state->advancedTextFX.load() || m_state->parentView->IsForegroundWindowTitled(kAdvancedTextFXTitle))) {
+        const int32_t fields = std::max(0, m_state->engineWindow.DisplayData().ElementList().GetNumberOfTextRegions() - 1);
         for (int32_t field = 0; field < fields; ++field) {
             Rect32 line;
             DrawFieldMarker(field, &line);
         }
-        m_nFirstFieldPickName = fields + kFirstFieldPickName;
-        m_nFieldPickNameCount = 0;
+        m_state->firstFieldPickName = fields + kFirstFieldPickName;
+        m_state->fieldPickNameCount = 0;
         DrawFieldOutlines(gl);
     }
 
     // The engine's caret and selection.
-    if (m_nSelectMode) {
+    if (m_state->selectMode) {
         gl.Disable(GL_CULL_FACE, nullptr);
-        std::copy(scissor.begin(), scissor.end(), m_wnd.m_anScissor);
-        m_wnd.PelPaintGL(&gl);
+        std::copy(scissor.begin(), scissor.end(), m_state->engineWindow.m_anScissor);
+        m_state->engineWindow.PelPaintGL(&gl);
         if (cull)
             gl.Enable(GL_CULL_FACE, nullptr);
     }
@@ -257,12 +258,12 @@ void CWindow2D::DrawEditFrame()
 
 void CWindow2D::DrawFrameHandles(CGL& gl)
 {
-    const int32_t L = m_rcCanvas.left;
-    const int32_t T = m_rcCanvas.top;
-    const int32_t R = m_rcCanvas.right;
-    const int32_t B = m_rcCanvas.bottom;
-    const int32_t hx = Trunc(0.1 * m_rcWindow.Width());
-    const int32_t hy = Trunc(0.1 * m_rcWindow.Height());
+    const int32_t L = m_state->canvasRect.left;
+    const int32_t T = m_state->canvasRect.top;
+    const int32_t R = m_state->canvasRect.right;
+    const int32_t B = m_state->canvasRect.bottom;
+    const int32_t hx = Trunc(0.1 * m_state->windowRect.Width());
+    const int32_t hy = Trunc(0.1 * m_state->windowRect.Height());
     // The top corners reach down no further than the canvas bottom.
     const int32_t topY = std::min(T + hy, B);
 
@@ -291,7 +292,7 @@ void CWindow2D::DrawFrameHandles(CGL& gl)
     gl.Enable(GL_BLEND, nullptr);
     gl.Color4f(0.0f, 0.0f, 1.0f, 0.0f);
     gl.LoadName(kWindowAreaPickName);
-    Quad(gl, m_rcCanvas, GL_QUADS);
+    Quad(gl, m_state->canvasRect, GL_QUADS);
     gl.DepthMask(GL_TRUE);
     if (!blend)
         gl.Disable(GL_BLEND, nullptr);
@@ -299,21 +300,21 @@ void CWindow2D::DrawFrameHandles(CGL& gl)
 
 void CWindow2D::DrawCaptionBar(CGL& gl, uint32_t windowName)
 {
-    const int32_t height = m_pParentWnd ? m_pParentWnd->GetCaptionHeight() : 0;
-    m_rcCaption = {m_rcCanvas.left, m_rcCanvas.top - height, m_rcCanvas.right, m_rcCanvas.top};
+    const int32_t height = m_state->parentView ? m_state->parentView->GetCaptionHeight() : 0;
+    m_state->captionRect = {m_state->canvasRect.left, m_state->canvasRect.top - height, m_state->canvasRect.right, m_state->canvasRect.top};
     gl.Color4f(0.0f, 0.0f, 1.0f, 1.0f);
     gl.PolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     gl.LoadName(windowName);
-    Quad(gl, m_rcCaption, GL_POLYGON);
+    Quad(gl, m_state->captionRect, GL_POLYGON);
 
-    const Rect32 inner{m_rcCaption.left + 1, m_rcCaption.top + 1, m_rcCaption.right - 1, m_rcCaption.bottom - 1};
+    const Rect32 inner{m_state->captionRect.left + 1, m_state->captionRect.top + 1, m_state->captionRect.right - 1, m_state->captionRect.bottom - 1};
     gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     gl.LoadName(kCaptionPickName);
-    if (m_nSelectMode == 1 && m_bRotated)
+    if (m_state->selectMode == 1 && m_state->rotated)
         gl.Color4f(1.0f, 0.0f, 0.0f, 1.0f);
-    else if (m_nSelectMode == 1 && m_bScaleUnchanged)
+    else if (m_state->selectMode == 1 && m_state->scaleUnchanged)
         gl.Color4f(1.0f, 1.0f, 0.0f, 1.0f);
-    else if (m_nSelectMode == 1)
+    else if (m_state->selectMode == 1)
         gl.Color4f(0.75f, 0.75f, 0.75f, 1.0f);
     else
         gl.Color4f(0.25f, 0.25f, 0.25f, 1.0f);
@@ -323,7 +324,7 @@ void CWindow2D::DrawCaptionBar(CGL& gl, uint32_t windowName)
 void CWindow2D::DrawFieldMarker(int32_t field, Rect32* out)
 {
     CGL* glp = GL(ContextTypeCurrent);
-    const CLegacyRowBased* rowBased = m_wnd.DisplayData().ElementList().GetTextRegionPtr(field + 1);
+    const CLegacyRowBased* rowBased = m_state->engineWindow.DisplayData().ElementList().GetTextRegionPtr(field + 1);
     const CLegacy2DElement* element = rowBased ? rowBased->Element() : nullptr;
     if (!glp || field < 0 || !element)
         return;
@@ -331,18 +332,18 @@ void CWindow2D::DrawFieldMarker(int32_t field, Rect32* out)
 
     // The first row's baseline (the engine keeps it in client pixels, the
     // template's top included), in view pixels.
-    const double zy = m_wnd.ScaleY();
+    const double zy = m_state->engineWindow.ScaleY();
     const double y0 = rowBased->GetBaselineY(0);
-    const int32_t y = Trunc(Trunc(y0 * zy) - m_wnd.VScroll() * zy) + m_rcCanvas.top;
-    if (y < m_rcCanvas.top || y > m_rcCanvas.bottom)
+    const int32_t y = Trunc(Trunc(y0 * zy) - m_state->engineWindow.VScroll() * zy) + m_state->canvasRect.top;
+    if (y < m_state->canvasRect.top || y > m_state->canvasRect.bottom)
         return;
-    Rect32 line{m_rcCanvas.left, y, m_rcCanvas.right - (m_nKind == kRoll ? kScrollBarThickness : 0), y};
+    Rect32 line{m_state->canvasRect.left, y, m_state->canvasRect.right - (m_state->kind == kRoll ? kScrollBarThickness : 0), y};
     if (out)
         *out = line;
 
     const CNode* node = GetOwnerNode();
     const uint32_t windowName = static_cast<uint32_t>((node ? node->GetId() : 0) + kWindowPickOffset);
-    if (m_nTemplateLock == 0)
+    if (m_state->templateLock == 0)
         gl.Color4f(0.0f, 1.0f, 0.0f, 1.0f);
     else
         gl.Color4f(1.0f, 0.0f, 0.0f, 1.0f);
@@ -373,7 +374,7 @@ void CWindow2D::DrawFieldMarker(int32_t field, Rect32* out)
     }
     if (tickX != kUnsetCoordinate) {
         Point32 tick{tickX, 0};
-        m_wnd.MyClientToScreen(tick);
+        m_state->engineWindow.MyClientToScreen(tick);
         gl.Begin(GL_LINES);
         Vertex(gl, tick.x, y - 3);
         Vertex(gl, tick.x, y + 3);
@@ -382,18 +383,18 @@ void CWindow2D::DrawFieldMarker(int32_t field, Rect32* out)
 
     // The end triangles: magenta while pressed under the mouse, red for the
     // engine's current field, green for the others.
-    const int32_t w = Trunc(10.0 * m_wnd.InverseScaleX());
-    const int32_t h = Trunc(5.0 * m_wnd.InverseScaleY());
+    const int32_t w = Trunc(10.0 * m_state->engineWindow.InverseScaleX());
+    const int32_t h = Trunc(5.0 * m_state->engineWindow.InverseScaleY());
     auto toClient = [this](Point32 p) {
-        m_wnd.MyScreenToClient(p);
-        return Point32{p.x + m_rcCanvas.left, p.y + m_rcCanvas.top};
+        m_state->engineWindow.MyScreenToClient(p);
+        return Point32{p.x + m_state->canvasRect.left, p.y + m_state->canvasRect.top};
     };
     const Point32 leftEnd = toClient({line.left, y});
     const Point32 rightEnd = toClient({line.right, y});
-    const Point32 mouse = toClient(m_pParentWnd ? m_pParentWnd->GetLastMousePoint() : Point32{});
+    const Point32 mouse = toClient(m_state->parentView ? m_state->parentView->GetLastMousePoint() : Point32{});
     const bool over = PtInRect({leftEnd.x, leftEnd.y - h, leftEnd.x + w, leftEnd.y + h}, mouse)
                       || PtInRect({rightEnd.x - w, rightEnd.y - h, rightEnd.x, rightEnd.y + h}, mouse);
-    const bool pressed = m_pParentWnd && (m_pParentWnd->GetMouseButtonFlags() & 1u) != 0;
+    const bool pressed = m_state->parentView && (m_state->parentView->GetMouseButtonFlags() & 1u) != 0;
     if (over && pressed)
         gl.Color4f(1.0f, 0.0f, 1.0f, 1.0f);
     else if (DL().ActiveTemplate() == rowBased)
@@ -401,7 +402,7 @@ void CWindow2D::DrawFieldMarker(int32_t field, Rect32* out)
     else
         gl.Color4f(0.0f, 1.0f, 0.0f, 1.0f);
 
-    if (2 * int64_t{line.left} + 10 >= 0 || m_bUseSceneCamera) {
+    if (2 * int64_t{line.left} + 10 >= 0 || m_state->useSceneCamera) {
         gl.LoadName(static_cast<uint32_t>(kFirstFieldPickName + field));
         gl.Begin(GL_TRIANGLES);
         Vertex(gl, line.left, y + 5);
@@ -409,7 +410,7 @@ void CWindow2D::DrawFieldMarker(int32_t field, Rect32* out)
         Vertex(gl, line.left, y - 5);
         gl.End();
     }
-    if (line.right > 0 || m_bUseSceneCamera) {
+    if (line.right > 0 || m_state->useSceneCamera) {
         gl.Begin(GL_TRIANGLES);
         Vertex(gl, line.right - 11, y);
         Vertex(gl, line.right - 1, y + 5);
@@ -426,23 +427,23 @@ void CWindow2D::DrawFieldOutlines(CGL& gl)
     CMyElementObj* current = DL().CurrentElement();
     // The outline of the element being edited, for its row baselines.
     Rect32 currentOutline{};
-    for (const auto& owned : m_wnd.DisplayData().ElementList().Elements()) {
+    for (const auto& owned : m_state->engineWindow.DisplayData().ElementList().Elements()) {
         CMyElementObj* element = owned.get();
         if (!element || element->Kind() != e2d::kElementRowBased || element->IsDeleted())
             continue;
-        const bool selected = m_nSelectMode && element == current;
-        if (m_bRotated && !m_bUseSceneCamera && !selected)
+        const bool selected = m_state->selectMode && element == current;
+        if (m_state->rotated && !m_state->useSceneCamera && !selected)
             continue;
         Rect32 outline;
         const bool drawn = DrawFieldOutline(element, &outline);
-        if (selected && m_wnd.CaretEnabled())
+        if (selected && m_state->engineWindow.CaretEnabled())
             currentOutline = outline;
-        if (!drawn || m_bUseSceneCamera || outline.left <= 0)
+        if (!drawn || m_state->useSceneCamera || outline.left <= 0)
             continue;
         // The left side again, from the visible top to the visible bottom.
         gl.Begin(GL_LINES);
-        Vertex(gl, outline.left, outline.top != 0 ? outline.top : m_rcCanvas.top + 1);
-        Vertex(gl, outline.left, outline.bottom != 0 ? outline.bottom : m_rcCanvas.bottom - 1);
+        Vertex(gl, outline.left, outline.top != 0 ? outline.top : m_state->canvasRect.top + 1);
+        Vertex(gl, outline.left, outline.bottom != 0 ? outline.bottom : m_state->canvasRect.bottom - 1);
         gl.End();
     }
     // The baselines of the current template's rows get their pick names.
@@ -461,13 +462,13 @@ bool CWindow2D::DrawFieldOutline(CMyElementObj* element, Rect32* rect)
     GetElementScreenRect(&r, element);
     if (rect)
         *rect = r;
-    const Rect32& window = m_rcCanvas;
+    const Rect32& window = m_state->canvasRect;
     const bool overlaps = r.left < window.right && r.right > window.left && r.top < window.bottom
                           && r.bottom > window.top;
     if (!overlaps)
         return false;
 
-    if (!m_bUseSceneCamera) {
+    if (!m_state->useSceneCamera) {
         if (r.right <= 0 || r.bottom <= 0)
             return false;
         // Sides on or outside the window are not drawn (0); the others span
@@ -506,7 +507,7 @@ bool CWindow2D::DrawFieldOutline(CMyElementObj* element, Rect32* rect)
     // sides in white (those on the window's edge a pixel inside).
     const Rect32 clipped{std::max(r.left, window.left), std::max(r.top, window.top), std::min(r.right, window.right),
                          std::min(r.bottom, window.bottom)};
-    gl.LoadName(static_cast<uint32_t>(m_nFirstFieldPickName + m_nFieldPickNameCount));
+    gl.LoadName(static_cast<uint32_t>(m_state->firstFieldPickName + m_state->fieldPickNameCount));
     gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     gl.Color4f(0.0f, 0.0f, 0.0f, 1.0f);
     Quad(gl, clipped, GL_QUADS);

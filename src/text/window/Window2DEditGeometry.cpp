@@ -11,6 +11,7 @@
 // the drag, and projected back at its depth.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -110,8 +111,8 @@ CWindow2D::Rect32* CWindow2D::GetWindowRect(Rect32* out) const
 {
     if (!out)
         return out;
-    Rect32 rect{m_rcCanvas.left, m_rcCanvas.top, Add(m_rcCanvas.left, m_anScissor[2]),
-                Add(m_rcCanvas.top, m_anScissor[3])};
+    Rect32 rect{m_state->canvasRect.left, m_state->canvasRect.top, Add(m_state->canvasRect.left, m_state->scissor[2]),
+                Add(m_state->canvasRect.top, m_state->scissor[3])};
     ClipToViewport(rect);
     *out = rect;
     return out;
@@ -142,7 +143,7 @@ CWindow2D::Rect32* CWindow2D::GetRowBasedTextBounds(Rect32* out, const CLegacyRo
     int32_t top = std::numeric_limits<int32_t>::max();
     int32_t right = std::numeric_limits<int32_t>::min();
     int32_t bottom = std::numeric_limits<int32_t>::min();
-    const CMyDisplayData& data = m_wnd.DisplayData();
+    const CMyDisplayData& data = m_state->engineWindow.DisplayData();
     for (const auto& row : rowBased->LegacyRowArray()) {
         if (!row)
             continue;
@@ -159,8 +160,8 @@ CWindow2D::Rect32* CWindow2D::GetRowBasedTextBounds(Rect32* out, const CLegacyRo
     }
     // The empty start values stay as they are when nothing widened them
     // (scaling them would overflow).
-    const double sx = m_wnd.ScaleX();
-    const double sy = m_wnd.ScaleY();
+    const double sx = m_state->engineWindow.ScaleX();
+    const double sy = m_state->engineWindow.ScaleY();
     *out = {Saturate(std::ceil(left * sx)), Saturate(std::ceil(top * sy)), Saturate(std::ceil(right * sx)),
             Saturate(std::ceil(bottom * sy))};
     return out;
@@ -180,8 +181,8 @@ bool CWindow2D::ShiftedPosition(CAnimationState& state, CGL& gl, double px, doub
     object[2] = state.GetAttribute(attr::ZPosition, true);
     const CSceneGraph* scene = GetSceneGraph();
     const bool sceneCamera = scene && scene->GetCamera();
-    const bool ownCamera = !m_bUseSceneCamera && !sceneCamera;
-    const orvia::ViewAngleScope cameraView(sceneCamera ? m_pParentWnd : nullptr);
+    const bool ownCamera = !m_state->useSceneCamera && !sceneCamera;
+    const orvia::ViewAngleScope cameraView(sceneCamera ? m_state->parentView : nullptr);
     if (ownCamera) {
         gl.MatrixMode(GL_MODELVIEW);
         gl.PushMatrix();
@@ -191,9 +192,9 @@ bool CWindow2D::ShiftedPosition(CAnimationState& state, CGL& gl, double px, doub
     double window[3] = {0.0, 0.0, 0.0};
     bool projected = ProjectPoint(0, &object[0], &object[1], &object[2], &window[0], &window[1], &window[2]);
     if (projected) {
-        m_adTextOrigin = {window[0], window[1], window[2]};
-        window[0] += px * m_wnd.ScaleX();
-        window[1] += py * m_wnd.ScaleY();
+        m_state->textOrigin = {window[0], window[1], window[2]};
+        window[0] += px * m_state->engineWindow.ScaleX();
+        window[1] += py * m_state->engineWindow.ScaleY();
         // Back at the depth the position was projected to.
         projected = ProjectPoint(kProjectToObject | kProjectGivenDepth, &object[0], &object[1], &object[2], &window[0],
                                  &window[1], &window[2]);
@@ -215,12 +216,12 @@ bool CWindow2D::ResizeByHandle(int32_t dx, int32_t dy, int32_t frame)
         return false;
 
     // View pixels to the window's pixels.
-    dx = ToWindowPixels(dx, m_wnd.InverseScaleX());
-    dy = ToWindowPixels(dy, m_wnd.InverseScaleY());
-    Rect32 rect = m_rcWindow;
+    dx = ToWindowPixels(dx, m_state->engineWindow.InverseScaleX());
+    dy = ToWindowPixels(dy, m_state->engineWindow.InverseScaleY());
+    Rect32 rect = m_state->windowRect;
     int32_t px = 0;
     int32_t py = 0;
-    switch (m_nRowHandleMode) {
+    switch (m_state->rowHandleMode) {
     case 0:
         rect.left = Add(rect.left, dx);
         rect.bottom = Add(rect.bottom, -int64_t{dy});
@@ -270,12 +271,12 @@ bool CWindow2D::ResizeByHandle(int32_t dx, int32_t dy, int32_t frame)
     // The least size; the handles that move the node move it only as far as
     // the window really shrank.
     if (int64_t{rect.bottom} < int64_t{rect.top} + kMinWindowSize) {
-        if (m_nRowHandleMode <= 2)
+        if (m_state->rowHandleMode <= 2)
             py = Saturate(static_cast<double>(py) + kMinWindowSize + rect.top - rect.bottom);
         rect.bottom = Add(rect.top, kMinWindowSize);
     }
     if (int64_t{rect.right} < int64_t{rect.left} + kMinWindowSize) {
-        if (m_nRowHandleMode == 0 || m_nRowHandleMode == 6 || m_nRowHandleMode == 7)
+        if (m_state->rowHandleMode == 0 || m_state->rowHandleMode == 6 || m_state->rowHandleMode == 7)
             px = Saturate(static_cast<double>(px) - (static_cast<double>(rect.left) - rect.right + kMinWindowSize));
         rect.right = Add(rect.left, kMinWindowSize);
     }
@@ -284,8 +285,8 @@ bool CWindow2D::ResizeByHandle(int32_t dx, int32_t dy, int32_t frame)
     if (!ShiftedPosition(*state, *gl, px, py, object))
         return false;
 
-    m_rcWindow = rect;
-    if (rect.Width() == m_nWidth && rect.Height() == m_nHeight) {
+    m_state->windowRect = rect;
+    if (rect.Width() == m_state->width && rect.Height() == m_state->height) {
         // A move: the position is keyed at the frame.
         node->SetKeyFrame(attr::XPosition, frame, object[0], -1, 1, nullptr, false);
         node->SetKeyFrame(attr::YPosition, frame, object[1], -1, 1, nullptr, false);
@@ -297,22 +298,22 @@ bool CWindow2D::ResizeByHandle(int32_t dx, int32_t dy, int32_t frame)
         // camera keeps its size in unscaled units.
         double sx = 1.0;
         double sy = 1.0;
-        if (GetScalingMode() == 1 && m_bUseSceneCamera) {
+        if (GetScalingMode() == 1 && m_state->useSceneCamera) {
             if (CAnimationState* scaled = node->GetAnimationState(frame, 0)) {
                 sx = scaled->GetAttribute(attr::XScale, true);
                 sy = scaled->GetAttribute(attr::YScale, true);
             }
         }
-        m_nWidth = sx != 0.0 ? Trunc(rect.Width() / sx) : rect.Width();
-        m_nHeight = sy != 0.0 ? Trunc(rect.Height() / sy) : rect.Height();
+        m_state->width = sx != 0.0 ? Trunc(rect.Width() / sx) : rect.Width();
+        m_state->height = sy != 0.0 ? Trunc(rect.Height() / sy) : rect.Height();
     }
 
     BuildHandleRegions();
-    if ((m_nKind == kCrawl && node->GetAnimationState(frame, 0)) || m_nKind == kRoll)
+    if ((m_state->kind == kCrawl && node->GetAnimationState(frame, 0)) || m_state->kind == kRoll)
         UpdateScrollBars(0.0, 0.0, true);
-    m_wnd.Resize(m_rcWindow);
-    if (m_pParentWnd)
-        m_pParentWnd->Invalidate();
+    m_state->engineWindow.Resize(m_state->windowRect);
+    if (m_state->parentView)
+        m_state->parentView->Invalidate();
     return true;
 }
 
@@ -326,8 +327,8 @@ bool CWindow2D::GetFullCanvasPosition(const Rect32& full, int32_t frame, double*
     // The node follows the frame's left and bottom edges, as in a drag of
     // the frame's lower-left handle.
     double object[3] = {0.0, 0.0, 0.0};
-    if (!ShiftedPosition(*state, *gl, static_cast<double>(full.left) - m_rcWindow.left,
-                         static_cast<double>(full.bottom) - m_rcWindow.bottom, object))
+    if (!ShiftedPosition(*state, *gl, static_cast<double>(full.left) - m_state->windowRect.left,
+                         static_cast<double>(full.bottom) - m_state->windowRect.bottom, object))
         return false;
     *x = object[0];
     *y = object[1];
@@ -349,12 +350,12 @@ bool CWindow2D::SetScreenRect(const Rect32* rc)
             return false;
     }
 
-    orvia::ViewAngleScope viewAngle(m_pParentWnd);
+    orvia::ViewAngleScope viewAngle(m_state->parentView);
     CGL* gl = GL(kGLSelectCurrent);
     if (!gl)
         return false;
-    const bool sceneCamera = m_bUseSceneCamera;
-    const int32_t handleMode = m_nRowHandleMode;
+    const bool sceneCamera = m_state->useSceneCamera;
+    const int32_t handleMode = m_state->rowHandleMode;
     SetUseSceneCamera(true);
 
     gl->MatrixMode(GL_MODELVIEW);
@@ -368,14 +369,14 @@ bool CWindow2D::SetScreenRect(const Rect32* rc)
         const double scaleY = state->GetAttribute(attr::YScale, true);
         float offset[2] = {0.0f, 0.0f};
         ComputeLayout(offset, state, start, true, true);
-        const Rect32 canvas = m_rcCanvas;
+        const Rect32 canvas = m_state->canvasRect;
         state->SetAttribute(attr::XScale, 1.0);
         state->SetAttribute(attr::YScale, 1.0);
         ComputeLayout(offset, state, start, true, true);
-        placed = m_bLaidOut;
+        placed = m_state->laidOut;
         if (placed) {
             auto drag = [this, start](int32_t handle, int32_t dx, int32_t dy) {
-                m_nRowHandleMode = handle;
+                m_state->rowHandleMode = handle;
                 ResizeByHandle(dx, dy, start);
             };
             // Each pair is dragged in the order that never squeezes the
@@ -406,7 +407,7 @@ bool CWindow2D::SetScreenRect(const Rect32* rc)
     }
     gl->MatrixMode(GL_MODELVIEW);
     gl->PopMatrix();
-    m_nRowHandleMode = handleMode;
+    m_state->rowHandleMode = handleMode;
     SetUseSceneCamera(sceneCamera);
     return placed;
 }
@@ -417,22 +418,22 @@ bool CWindow2D::SetScreenRect(const Rect32* rc)
 bool CWindow2D::PickSelection(int32_t pickName, int32_t x, int32_t y)
 {
     const Point32 point{x, y};
-    m_wnd.SelectRowHandleOpenGL(point, -1);
-    m_bFieldSelected = false;
-    m_wnd.SetSelectedField(0);
-    const int32_t handles = m_wnd.DisplayData().GetRowCount();
+    m_state->engineWindow.SelectRowHandleOpenGL(point, -1);
+    m_state->fieldSelected = false;
+    m_state->engineWindow.SetSelectedField(0);
+    const int32_t handles = m_state->engineWindow.DisplayData().GetRowCount();
     if (pickName >= kFirstFieldPickName && pickName - kFirstFieldPickName < handles)
-        return m_wnd.SelectRowHandleOpenGL(point, pickName - kFirstFieldPickName);
+        return m_state->engineWindow.SelectRowHandleOpenGL(point, pickName - kFirstFieldPickName);
     if (pickName == kWindowAreaPickName) {
-        m_bFieldSelected = true;
+        m_state->fieldSelected = true;
         return true;
     }
-    const int64_t field = int64_t{pickName} - m_nFirstFieldPickName;
-    if (m_nFirstFieldPickName < 0 || field < 0 || field >= m_nFieldPickNameCount)
+    const int64_t field = int64_t{pickName} - m_state->firstFieldPickName;
+    if (m_state->firstFieldPickName < 0 || field < 0 || field >= m_state->fieldPickNameCount)
         return false;
     // Field j is the template of region j + 1 (region 0 is the free text).
-    m_wnd.SelectTemplateFieldOpenGL(static_cast<int32_t>(field) + 1);
-    m_bFieldSelected = true;
+    m_state->engineWindow.SelectTemplateFieldOpenGL(static_cast<int32_t>(field) + 1);
+    m_state->fieldSelected = true;
     return true;
 }
 
@@ -444,17 +445,17 @@ int32_t CWindow2D::PickRowBaselines(CMyElementObj* element, const Rect32* rect)
     const CLegacyRowBased* rowBased = static_cast<CLegacy2DElement*>(element)->RowBased();
     if (!rowBased)
         return 0;
-    const double zy = m_wnd.ScaleY();
-    const int32_t x0 = rect->left != 0 ? rect->left + 1 : m_rcCanvas.left + 2;
-    const int32_t x1 = rect->right != 0 ? rect->right : m_rcCanvas.right - 1;
-    const Point32 mouse = m_pParentWnd ? m_pParentWnd->GetLastMousePoint() : Point32{};
+    const double zy = m_state->engineWindow.ScaleY();
+    const int32_t x0 = rect->left != 0 ? rect->left + 1 : m_state->canvasRect.left + 2;
+    const int32_t x1 = rect->right != 0 ? rect->right : m_state->canvasRect.right - 1;
+    const Point32 mouse = m_state->parentView ? m_state->parentView->GetLastMousePoint() : Point32{};
     int32_t marked = 0;
     for (int32_t index = 0; index < rowBased->RowCount(); ++index) {
         // The baseline in view pixels, at the view's scroll position.
-        const int32_t y = Trunc(Trunc(rowBased->GetBaselineY(index) * zy) - m_wnd.VScroll() * zy) + m_rcCanvas.top;
-        if (y <= m_rcCanvas.top || y >= m_rcCanvas.bottom)
+        const int32_t y = Trunc(Trunc(rowBased->GetBaselineY(index) * zy) - m_state->engineWindow.VScroll() * zy) + m_state->canvasRect.top;
+        if (y <= m_state->canvasRect.top || y >= m_state->canvasRect.bottom)
             continue;
-        gl->LoadName(static_cast<uint32_t>(m_nFirstFieldPickName + m_nFieldPickNameCount + index));
+        gl->LoadName(static_cast<uint32_t>(m_state->firstFieldPickName + m_state->fieldPickNameCount + index));
         // A template row has no indents of its own: its markers are those of a plain row.
         const CMyElementRow row(static_cast<uint16_t>(index + 1));
         DrawRowMarkers(row, {x0, y, x1, y}, mouse, gl);
@@ -468,20 +469,20 @@ int32_t CWindow2D::DrawTabStops(int32_t rowKey, const Rect32* rect)
     CGL* glp = GL(kGLSelectCurrent);
     if (!glp || !rect || rowKey < 0 || rowKey > std::numeric_limits<uint16_t>::max())
         return 0;
-    const CMyElementRow* row = m_wnd.DisplayData().GetRow(static_cast<uint16_t>(rowKey));
+    const CMyElementRow* row = m_state->engineWindow.DisplayData().GetRow(static_cast<uint16_t>(rowKey));
     if (!row)
         return 0;
     CGL& gl = *glp;
     const bool caretRow = DL().CurrentRow() == row->Key();
-    const int32_t selected = caretRow ? m_wnd.GetRowTab() : -1;
-    const bool tabMove = m_wnd.TabMoveMode();
-    const Point32 mouse = m_pParentWnd ? m_pParentWnd->GetLastMousePoint() : Point32{};
+    const int32_t selected = caretRow ? m_state->engineWindow.GetRowTab() : -1;
+    const bool tabMove = m_state->engineWindow.TabMoveMode();
+    const Point32 mouse = m_state->parentView ? m_state->parentView->GetLastMousePoint() : Point32{};
     const int32_t top = rect->top;
-    const int32_t bottom = std::max(rect->bottom - kTabLineDrop, m_wnd.LowestLinePosition());
+    const int32_t bottom = std::max(rect->bottom - kTabLineDrop, m_state->engineWindow.LowestLinePosition());
     int32_t drawn = 0;
     for (int32_t i = 0; i < row->GetNumberOfTabs(); ++i) {
-        const int32_t x = Add(m_rcCanvas.left, Trunc(row->GetTabXPos(i) * m_wnd.ScaleX()));
-        if (x < m_rcCanvas.left || x >= m_rcCanvas.right)
+        const int32_t x = Add(m_state->canvasRect.left, Trunc(row->GetTabXPos(i) * m_state->engineWindow.ScaleX()));
+        if (x < m_state->canvasRect.left || x >= m_state->canvasRect.right)
             continue;
         const bool magenta = selected >= 0 && (i == selected || (tabMove && i > selected));
         const bool underMouse = caretRow && mouse.x >= x - kTabHalfWidth && mouse.x <= x + kTabHalfWidth

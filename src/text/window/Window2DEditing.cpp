@@ -2,6 +2,7 @@
 // hit tests of the editing frame, caret elements and line counts.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -94,14 +95,14 @@ bool CWindow2D::ShowsEditDecorations() const
     const orvia::ISceneOutput* output = GetFrameBuffer();
     if (output && GetSceneGraph() && output->IsAnimating(*GetSceneGraph()))
         return false;
-    return m_bDecorationsShown && m_bShowScrollBars && GetVisibleFlag();
+    return m_state->decorationsShown && m_state->showScrollBars && GetVisibleFlag();
 }
 
 bool CWindow2D::UsesTextManager(bool fromOtherThread) const
 {
-    if (!m_pTextMgr || !const_cast<CWindow2D*>(this)->IsAnimated())
+    if (!m_state->textMgr || !const_cast<CWindow2D*>(this)->IsAnimated())
         return false;
-    if (m_nKind != kText && m_nKind != kCrawl && m_nKind != kRoll)
+    if (m_state->kind != kText && m_state->kind != kCrawl && m_state->kind != kRoll)
         return false;
     const orvia::ISceneOutput* output = GetFrameBuffer();
     if (output && output->IsFieldPlay())
@@ -114,9 +115,9 @@ bool CWindow2D::UsesTextManager(bool fromOtherThread) const
 
 std::pair<int32_t, int32_t> CWindow2D::HScrollLimits() const
 {
-    if (m_nCrawlDirection != 1)
-        return {-m_nHScrollRange, 0};
-    return {0, m_nHScrollRange};
+    if (m_state->crawlDirection != 1)
+        return {-m_state->hScrollRange, 0};
+    return {0, m_state->hScrollRange};
 }
 
 std::pair<int32_t, int32_t> CWindow2D::VScrollLimits() const
@@ -124,9 +125,9 @@ std::pair<int32_t, int32_t> CWindow2D::VScrollLimits() const
     // Like a right-to-left crawl, a roll whose text enters from the other
     // side scrolls on the negative side of 0, so that its bar's range and the
     // clamping of its scroll codes agree.
-    if (m_nRollDirection != 1)
-        return {-m_nVScrollRange, 0};
-    return {0, m_nVScrollRange};
+    if (m_state->rollDirection != 1)
+        return {-m_state->vScrollRange, 0};
+    return {0, m_state->vScrollRange};
 }
 
 void CWindow2D::ClampScroll(int32_t& position, bool horizontal) const
@@ -138,22 +139,22 @@ void CWindow2D::ClampScroll(int32_t& position, bool horizontal) const
 void CWindow2D::SetScrollPosition(bool horizontal, int32_t position, bool redraw)
 {
     if (horizontal)
-        m_wnd.SetScrollPositions(position, m_wnd.VScroll());
+        m_state->engineWindow.SetScrollPositions(position, m_state->engineWindow.VScroll());
     else
-        m_wnd.SetScrollPositions(m_wnd.HScroll(), position);
-    CGDIScroll* bar = horizontal ? m_pHScrollBar.get() : m_pVScrollBar.get();
+        m_state->engineWindow.SetScrollPositions(m_state->engineWindow.HScroll(), position);
+    CGDIScroll* bar = horizontal ? m_state->hScrollBar.get() : m_state->vScrollBar.get();
     if (bar && MayTouchScrollBars())
         bar->SetScrollPos(position);
-    m_wnd.DisplayCaret();
-    if (redraw && m_pParentWnd)
-        m_pParentWnd->Invalidate();
+    m_state->engineWindow.DisplayCaret();
+    if (redraw && m_state->parentView)
+        m_state->parentView->Invalidate();
 }
 
 void CWindow2D::CreateScrollBars()
 {
-    if (!m_pParentWnd || (m_nKind != kRoll && m_nKind != kCrawl) || !MayTouchScrollBars())
+    if (!m_state->parentView || (m_state->kind != kRoll && m_state->kind != kCrawl) || !MayTouchScrollBars())
         return;
-    const Rect32 text = m_wnd.DisplayRect();
+    const Rect32 text = m_state->engineWindow.DisplayRect();
     // Text pixels to view pixels, truncated.
     auto scaled = [](int32_t value, double scale) {
         const double v = value * scale;
@@ -162,28 +163,28 @@ void CWindow2D::CreateScrollBars()
         return static_cast<int32_t>(std::clamp<double>(std::trunc(v), std::numeric_limits<int32_t>::min(),
                                                        std::numeric_limits<int32_t>::max()));
     };
-    const bool roll = m_nKind == kRoll;
-    OwnedPtr<CGDIScroll> bar(new CGDIScroll, [](CGDIScroll* b) { delete b; });
+    const bool roll = m_state->kind == kRoll;
+    Data::OwnedPtr<CGDIScroll> bar(new CGDIScroll, [](CGDIScroll* b) { delete b; });
     if (roll) {
         // Inside the right edge of the text, in view pixels.
-        const double sx = m_wnd.ScaleX(), sy = m_wnd.ScaleY();
+        const double sx = m_state->engineWindow.ScaleX(), sy = m_state->engineWindow.ScaleY();
         bar->Create(CGDIScroll::kVertical,
                     {scaled(text.right - kScrollBarThickness, sx), scaled(text.top, sy), scaled(text.right, sx),
                      scaled(text.bottom, sy)},
-                    m_pParentWnd, CGDIScroll::kVerticalId);
+                    m_state->parentView, CGDIScroll::kVerticalId);
     } else {
         // Below the text.
         bar->Create(CGDIScroll::kHorizontal, {text.left, text.bottom, text.right, text.bottom + kScrollBarThickness},
-                    m_pParentWnd, CGDIScroll::kHorizontalId);
+                    m_state->parentView, CGDIScroll::kHorizontalId);
     }
     bar->ShowScrollBar(ShowsEditDecorations());
     bar->m_pOwner = this;
     if (roll) {
-        m_pVScrollBar = std::move(bar);
-        m_nVScrollShown = -1;
+        m_state->vScrollBar = std::move(bar);
+        m_state->vScrollShown = -1;
     } else {
-        m_pHScrollBar = std::move(bar);
-        m_nHScrollShown = -1;
+        m_state->hScrollBar = std::move(bar);
+        m_state->hScrollShown = -1;
     }
     PlaceScrollBars();
 }
@@ -200,23 +201,23 @@ void CWindow2D::HideScrollBars()
             shown = 0;
         }
     };
-    hide(m_pHScrollBar.get(), m_nHScrollShown);
-    hide(m_pVScrollBar.get(), m_nVScrollShown);
+    hide(m_state->hScrollBar.get(), m_state->hScrollShown);
+    hide(m_state->vScrollBar.get(), m_state->vScrollShown);
 }
 
 void CWindow2D::UpdateScrollBarVisibility()
 {
     if (!MayTouchScrollBars())
         return;
-    const bool show = ShowsEditDecorations() && m_pParentWnd && m_pParentWnd->ScrollBarsEnabled();
+    const bool show = ShowsEditDecorations() && m_state->parentView && m_state->parentView->ScrollBarsEnabled();
     auto apply = [show](CGDIScroll* bar, int32_t& shown) {
         if (!bar || shown == (show ? 1 : 0))
             return;
         bar->ShowScrollBar(show);
         shown = show ? 1 : 0;
     };
-    apply(m_pHScrollBar.get(), m_nHScrollShown);
-    apply(m_pVScrollBar.get(), m_nVScrollShown);
+    apply(m_state->hScrollBar.get(), m_state->hScrollShown);
+    apply(m_state->vScrollBar.get(), m_state->vScrollShown);
 }
 
 CWindow2D::ScrollSteps CWindow2D::GetScrollSteps(bool horizontal) const
@@ -228,14 +229,14 @@ CWindow2D::ScrollSteps CWindow2D::GetScrollSteps(bool horizontal) const
     ScrollSteps steps;
     if (horizontal) {
         steps.line = std::max(1, metrics[1]);
-        steps.page = std::max(1, m_rcWindow.Width());
-    } else if (m_nKind == kRoll && metrics[0] > 0) {
+        steps.page = std::max(1, m_state->windowRect.Width());
+    } else if (m_state->kind == kRoll && metrics[0] > 0) {
         steps.line = metrics[0];
         steps.page = metrics[0];   // one row
         steps.wholePages = true;
     } else {
         steps.line = std::max(1, metrics[0]);
-        steps.page = std::max(1, m_rcWindow.Height());
+        steps.page = std::max(1, m_state->windowRect.Height());
     }
     return steps;
 }
@@ -245,7 +246,7 @@ void CWindow2D::PlaceScrollBars()
     if (!MayTouchScrollBars())
         return;
     // 15 pixels thick along the legacy window's display rectangle.
-    const Rect32 display = m_wnd.DisplayRect();
+    const Rect32 display = m_state->engineWindow.DisplayRect();
     auto place = [this](CGDIScroll* bar, bool horizontal, const Rect32& rect) {
         if (!bar)
             return;
@@ -254,11 +255,11 @@ void CWindow2D::PlaceScrollBars()
         bar->SetScrollRange(low, high);
         const ScrollSteps steps = GetScrollSteps(horizontal);
         bar->SetSteps(steps.line, steps.page);
-        bar->SetScrollPos(horizontal ? m_wnd.HScroll() : m_wnd.VScroll());
+        bar->SetScrollPos(horizontal ? m_state->engineWindow.HScroll() : m_state->engineWindow.VScroll());
     };
-    place(m_pVScrollBar.get(), false,
+    place(m_state->vScrollBar.get(), false,
           {display.right - kScrollBarThickness, display.top, display.right, display.bottom});
-    place(m_pHScrollBar.get(), true,
+    place(m_state->hScrollBar.get(), true,
           {display.left, display.bottom, display.right, display.bottom + kScrollBarThickness});
 }
 
@@ -293,34 +294,34 @@ int32_t FollowPosition(int32_t position, int32_t pending, bool fixed, bool hasCa
 
 void CWindow2D::UpdateScrollBars(double, double, bool redraw)
 {
-    Point32 pending = m_wnd.PendingScroll();
-    m_nHScrollRange = ScaledScrollRange(m_wnd.InverseScaleX());
-    m_nVScrollRange = ScaledScrollRange(m_wnd.InverseScaleY());
-    if (m_nCrawlDirection != 1)
+    Point32 pending = m_state->engineWindow.PendingScroll();
+    m_state->hScrollRange = ScaledScrollRange(m_state->engineWindow.InverseScaleX());
+    m_state->vScrollRange = ScaledScrollRange(m_state->engineWindow.InverseScaleY());
+    if (m_state->crawlDirection != 1)
         pending.x = static_cast<int32_t>(Saturated(-int64_t{pending.x}));
 
-    const Rect32 caret = m_wnd.DisplayCaret();
-    const bool fixed = m_bFixedScrollPos.load();
-    int32_t h = FollowPosition(m_wnd.HScroll(), pending.x, fixed, !caret.IsEmpty(), caret.left, caret.right,
-                               m_rcWindow.Width());
-    int32_t v = FollowPosition(m_wnd.VScroll(), pending.y, fixed, !caret.IsEmpty(), caret.top, caret.bottom,
-                               m_rcWindow.Height());
+    const Rect32 caret = m_state->engineWindow.DisplayCaret();
+    const bool fixed = m_state->fixedScrollPos.load();
+    int32_t h = FollowPosition(m_state->engineWindow.HScroll(), pending.x, fixed, !caret.IsEmpty(), caret.left, caret.right,
+                               m_state->windowRect.Width());
+    int32_t v = FollowPosition(m_state->engineWindow.VScroll(), pending.y, fixed, !caret.IsEmpty(), caret.top, caret.bottom,
+                               m_state->windowRect.Height());
     ClampScroll(h, true);
     ClampScroll(v, false);
-    if (h != m_wnd.HScroll())
+    if (h != m_state->engineWindow.HScroll())
         SetScrollPosition(true, h, redraw);
-    if (v != m_wnd.VScroll())
+    if (v != m_state->engineWindow.VScroll())
         SetScrollPosition(false, v, redraw);
-    m_wnd.ClearPendingScroll();
+    m_state->engineWindow.ClearPendingScroll();
     PlaceScrollBars();
-    m_wnd.SetScrollPositions(h, v);
-    if (m_nSelectMode && !m_bUseSceneCamera)
-        m_wnd.DisplayCaret();
+    m_state->engineWindow.SetScrollPositions(h, v);
+    if (m_state->selectMode && !m_state->useSceneCamera)
+        m_state->engineWindow.DisplayCaret();
 }
 
 void CWindow2D::ScrollAxis(bool horizontal, const ScrollSteps& steps, int32_t code, int32_t position, bool redraw)
 {
-    const int32_t current = horizontal ? m_wnd.HScroll() : m_wnd.VScroll();
+    const int32_t current = horizontal ? m_state->engineWindow.HScroll() : m_state->engineWindow.VScroll();
     int64_t next = current;
     switch (code) {
     case kLineUp:
@@ -369,20 +370,20 @@ void CWindow2D::ScrollHorizontal(int32_t code, int32_t position, bool redraw)
 
 void CWindow2D::EnsureCaretVisible()
 {
-    const Rect32 caret = m_wnd.DisplayCaret();
+    const Rect32 caret = m_state->engineWindow.DisplayCaret();
     if (caret.IsEmpty())
         return;
-    if (m_nKind == kCrawl && m_pHScrollBar) {
-        const int32_t h = m_wnd.HScroll();
-        const int32_t width = m_rcWindow.Width();
+    if (m_state->kind == kCrawl && m_state->hScrollBar) {
+        const int32_t h = m_state->engineWindow.HScroll();
+        const int32_t width = m_state->windowRect.Width();
         if (caret.left < h || caret.right > h + width) {
             int32_t centred = caret.left + caret.Width() / 2 - width / 2;
             ClampScroll(centred, true);
             SetScrollPosition(true, centred, false);
         }
-    } else if (m_nKind == kRoll && m_pVScrollBar) {
-        const int32_t v = m_wnd.VScroll();
-        const int32_t height = m_rcWindow.Height();
+    } else if (m_state->kind == kRoll && m_state->vScrollBar) {
+        const int32_t v = m_state->engineWindow.VScroll();
+        const int32_t height = m_state->windowRect.Height();
         if (caret.top < v || caret.bottom > v + height) {
             int32_t centred = caret.top + caret.Height() / 2 - height / 2;
             ClampScroll(centred, false);
@@ -393,7 +394,7 @@ void CWindow2D::EnsureCaretVisible()
 
 void CWindow2D::RefreshEditFrame()
 {
-    if (!m_bObjectTexture.load())
+    if (!m_state->objectTexture.load())
         UpdateScrollBars(0.0, 0.0, false);
 }
 
@@ -402,21 +403,21 @@ void CWindow2D::RefreshEditFrame()
 
 CWindow2D::Rect32 CWindow2D::GetTextExtents(int32_t templateIndex, Rect32* out, Rect32* lastBox)
 {
-    const int32_t width = m_rcWindow.Width();
-    const int32_t height = m_rcWindow.Height();
+    const int32_t width = m_state->windowRect.Width();
+    const int32_t height = m_state->windowRect.Height();
     // The whole text while the scene runs: the last answer holds while the
     // elements, their layout and what the mode reads are unchanged.
-    const CMyDisplayData& data = m_wnd.DisplayData();
+    const CMyDisplayData& data = m_state->engineWindow.DisplayData();
     const CSceneGraph* scene = templateIndex < 0 ? GetSceneGraph() : nullptr;
     const bool remember = scene && scene->IsRunning();
-    const int32_t direction = m_nKind == kCrawl ? m_nCrawlDirection : m_nKind == kRoll ? m_nRollDirection : 0;
-    TextExtentsMemo& memo = m_extentsMemo;
+    const int32_t direction = m_state->kind == kCrawl ? m_state->crawlDirection : m_state->kind == kRoll ? m_state->rollDirection : 0;
+    Data::TextExtentsMemo& memo = m_state->extentsMemo;
     if (remember && memo.valid && memo.mode == templateIndex && memo.withLastBox == (lastBox != nullptr)
         && memo.contentVersion == data.ContentVersion() && memo.layoutCount == data.LayoutCount()
-        && memo.width == width && memo.height == height && memo.kind == m_nKind && memo.direction == direction) {
-        m_nHScrollRange = memo.hRange;
-        m_nVScrollRange = memo.vRange;
-        m_wnd.SetExtents(m_nHScrollRange, m_nVScrollRange);
+        && memo.width == width && memo.height == height && memo.kind == m_state->kind && memo.direction == direction) {
+        m_state->hScrollRange = memo.hRange;
+        m_state->vScrollRange = memo.vRange;
+        m_state->engineWindow.SetExtents(m_state->hScrollRange, m_state->vScrollRange);
         if (lastBox && memo.lastBoxSet)
             *lastBox = memo.lastBox;
         if (out)
@@ -427,7 +428,7 @@ CWindow2D::Rect32 CWindow2D::GetTextExtents(int32_t templateIndex, Rect32* out, 
     bool lastBoxSet = false;
     bool empty = templateIndex != -1;
     int64_t left = 0, top = 0, right = empty ? 0 : width, bottom = empty ? 0 : height;
-    const bool crawl = m_nKind == kCrawl;
+    const bool crawl = m_state->kind == kCrawl;
 
     auto add = [&](const CMyElementObj* element) {
         if (!element || element->IsDeleted())
@@ -465,7 +466,7 @@ CWindow2D::Rect32 CWindow2D::GetTextExtents(int32_t templateIndex, Rect32* out, 
         }
     };
 
-    const CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    const CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
     if (templateIndex >= 0) {
         const CLegacyRowBased* rowBased = list.GetTextRegionPtr(templateIndex + 1);
         if (rowBased) {
@@ -481,12 +482,12 @@ CWindow2D::Rect32 CWindow2D::GetTextExtents(int32_t templateIndex, Rect32* out, 
             add(element.get());
         if (templateIndex == -3) {
             if (crawl) {
-                if (m_nCrawlDirection == 1)
+                if (m_state->crawlDirection == 1)
                     left = 0;
                 else
                     right = width;
-            } else if (m_nKind == kRoll) {
-                if (m_nRollDirection == 1)
+            } else if (m_state->kind == kRoll) {
+                if (m_state->rollDirection == 1)
                     top = 0;
                 else
                     bottom = height;
@@ -496,14 +497,14 @@ CWindow2D::Rect32 CWindow2D::GetTextExtents(int32_t templateIndex, Rect32* out, 
 
     const Rect32 result{static_cast<int32_t>(Saturated(left)), static_cast<int32_t>(Saturated(top)),
                         static_cast<int32_t>(Saturated(right)), static_cast<int32_t>(Saturated(bottom))};
-    m_nVScrollRange = static_cast<int32_t>(std::max<int64_t>(kScrollRange, Saturated(bottom - top)));
-    m_nHScrollRange = static_cast<int32_t>(std::max<int64_t>(kScrollRange, Saturated(right - left)));
-    m_wnd.SetExtents(m_nHScrollRange, m_nVScrollRange);
+    m_state->vScrollRange = static_cast<int32_t>(std::max<int64_t>(kScrollRange, Saturated(bottom - top)));
+    m_state->hScrollRange = static_cast<int32_t>(std::max<int64_t>(kScrollRange, Saturated(right - left)));
+    m_state->engineWindow.SetExtents(m_state->hScrollRange, m_state->vScrollRange);
     if (lastBoxSet)
         *lastBox = lastBoxFound;
     if (remember) {
         memo = {true,  templateIndex, lastBox != nullptr, data.ContentVersion(), data.LayoutCount(), width, height,
-                m_nKind, direction, result, lastBoxSet, lastBoxFound, m_nHScrollRange, m_nVScrollRange};
+                m_state->kind, direction, result, lastBoxSet, lastBoxFound, m_state->hScrollRange, m_state->vScrollRange};
     }
     if (out)
         *out = result;
@@ -514,10 +515,10 @@ CWindow2D::Rect32 CWindow2D::GetElementScreenRect(Rect32* out, CMyElementObj* el
 {
     Rect32 rect;
     if (element) {
-        const double sx = m_wnd.ScaleX();
-        const double sy = m_wnd.ScaleY();
-        const int32_t dx = m_rcCanvas.left - RoundHalfAway(m_wnd.HScroll() * sx);
-        const int32_t dy = m_rcCanvas.top - RoundHalfAway(m_wnd.VScroll() * sy);
+        const double sx = m_state->engineWindow.ScaleX();
+        const double sy = m_state->engineWindow.ScaleY();
+        const int32_t dx = m_state->canvasRect.left - RoundHalfAway(m_state->engineWindow.HScroll() * sx);
+        const int32_t dy = m_state->canvasRect.top - RoundHalfAway(m_state->engineWindow.VScroll() * sy);
         rect.left = RoundHalfAway(element->GetX() * sx) + dx;
         rect.top = RoundHalfAway(element->GetY() * sy) + dy;
         rect.right = rect.left + RoundHalfAway(element->Width() * sx);
@@ -530,48 +531,48 @@ CWindow2D::Rect32 CWindow2D::GetElementScreenRect(Rect32* out, CMyElementObj* el
 
 void CWindow2D::SetHandleRegion(int32_t index, std::vector<Point32> polygon)
 {
-    if (index >= 0 && index < static_cast<int32_t>(m_aRgn.size()))
-        m_aRgn[static_cast<size_t>(index)] = std::move(polygon);
+    if (index >= 0 && index < static_cast<int32_t>(m_state->handleRegions.size()))
+        m_state->handleRegions[static_cast<size_t>(index)] = std::move(polygon);
 }
 
 int32_t CWindow2D::HitTestHandles(int32_t x, int32_t y)
 {
-    if (!m_nSelectMode)
+    if (!m_state->selectMode)
         return -1;
     static constexpr int32_t kCodes[8] = {5, 7, 4, 6, 5, 7, 4, 6};
-    for (int32_t index = 0; index < static_cast<int32_t>(m_aRgn.size()); ++index) {
-        if (!PolygonContains(m_aRgn[static_cast<size_t>(index)], x, y))
+    for (int32_t index = 0; index < static_cast<int32_t>(m_state->handleRegions.size()); ++index) {
+        if (!PolygonContains(m_state->handleRegions[static_cast<size_t>(index)], x, y))
             continue;
-        m_nRowHandleMode = index;
+        m_state->rowHandleMode = index;
         if (index >= 8)
             return 8;
-        return m_bRotated ? -1 : kCodes[index];
+        return m_state->rotated ? -1 : kCodes[index];
     }
     return -1;
 }
 
 bool CWindow2D::HitTestFrame(Point32 point) const
 {
-    if (m_rcCaption.Contains(point.x, point.y))
+    if (m_state->captionRect.Contains(point.x, point.y))
         return true;
-    const Rect32 grown{m_rcCanvas.left - kFrameHitMargin, m_rcCanvas.top - kFrameHitMargin,
-                       m_rcCanvas.right + kFrameHitMargin, m_rcCanvas.bottom + kFrameHitMargin};
+    const Rect32 grown{m_state->canvasRect.left - kFrameHitMargin, m_state->canvasRect.top - kFrameHitMargin,
+                       m_state->canvasRect.right + kFrameHitMargin, m_state->canvasRect.bottom + kFrameHitMargin};
     return grown.Contains(point.x, point.y);
 }
 
 int32_t CWindow2D::FlipY(int32_t y) const
 {
-    return m_anViewport[3] - y;
+    return m_state->viewport[3] - y;
 }
 
 float CWindow2D::GetTextBoundsWidth() const
 {
-    return std::fabs(m_rcfProjection[2] - m_rcfProjection[0]);
+    return std::fabs(m_state->projectionRect[2] - m_state->projectionRect[0]);
 }
 
 float CWindow2D::GetTextBoundsHeight() const
 {
-    return std::fabs(m_rcfProjection[3] - m_rcfProjection[1]);
+    return std::fabs(m_state->projectionRect[3] - m_state->projectionRect[1]);
 }
 
 void CWindow2D::CountLinesAndColumns(int32_t modeWord, int32_t* currentLine, int32_t* longestLine,
@@ -583,7 +584,7 @@ void CWindow2D::CountLinesAndColumns(int32_t modeWord, int32_t* currentLine, int
     if (modeWord != 1) {
         bool first = true;
         int16_t previousRow = 0;
-        for (const auto& element : m_wnd.DisplayData().ElementList().Elements()) {
+        for (const auto& element : m_state->engineWindow.DisplayData().ElementList().Elements()) {
             if (first || element->Line() != previousRow) {
                 longest = std::max(longest, count);
                 count = 1;
@@ -627,7 +628,7 @@ CMyElementObj* CWindow2D::GetInsertionElement() const
         return dl.InsertionElement();
     if (current->Kind() == e2d::kElementRowBased)
         return current;
-    if (m_wnd.DisplayData().ElementList().GetLastInRow(current))
+    if (m_state->engineWindow.DisplayData().ElementList().GetLastInRow(current))
         return nullptr;
     return dl.InsertionElement();
 }
@@ -646,33 +647,33 @@ CMyElementObj* CWindow2D::GetCaretCharElement() const
 
 void CWindow2D::ShowCaret()
 {
-    m_wnd.SetCaretEnabled(true);
-    m_wnd.DisplayCaret();
+    m_state->engineWindow.SetCaretEnabled(true);
+    m_state->engineWindow.DisplayCaret();
 }
 
 void CWindow2D::HideCaret()
 {
-    m_wnd.SetCaretEnabled(false);
+    m_state->engineWindow.SetCaretEnabled(false);
 }
 
 uint32_t CWindow2D::GetSelectionKey() const
 {
-    return kTemplateKeyMark | m_wnd.SelectedField();
+    return kTemplateKeyMark | m_state->engineWindow.SelectedField();
 }
 
 CNode* CWindow2D::GetAnimatedNode()
 {
-    if (!m_bAdvancedTextFX.load()) {
-        m_pAnimatedNode.store(nullptr);
+    if (!m_state->advancedTextFX.load()) {
+        m_state->animatedNode.store(nullptr);
         return nullptr;
     }
-    return m_pAnimatedNode.load();
+    return m_state->animatedNode.load();
 }
 
 void CWindow2D::SetAnimatedNode(CNode* node)
 {
-    if (m_bAdvancedTextFX.load())
-        m_pAnimatedNode.store(node);
+    if (m_state->advancedTextFX.load())
+        m_state->animatedNode.store(node);
 }
 
 namespace {
@@ -705,38 +706,38 @@ bool CWindow2D::CreateLegacyWindow(orvia::ITextWindowView* parent, const Point32
     if (CGL* gl = GL(kGLSelectCurrent); gl && gl->GetCurrentContext()) {
         int viewport[4] = {0, 0, 0, 0};
         gl->GetIntegerv(GL_VIEWPORT, viewport);
-        m_anViewport = {viewport[0], viewport[1], viewport[2], viewport[3]};
+        m_state->viewport = {viewport[0], viewport[1], viewport[2], viewport[3]};
         viewportHeight = viewport[3];
     }
-    m_pParentWnd = parent;
+    m_state->parentView = parent;
 
-    int32_t cx = size ? size->x : m_rcWindow.Width();
-    int32_t cy = size ? size->y : m_rcWindow.Height();
-    m_wnd.Create(parent, {0, 0, cx, cy}, g_nextChildWindowId.fetch_add(1));
-    if (m_bScaleToView) {
+    int32_t cx = size ? size->x : m_state->windowRect.Width();
+    int32_t cy = size ? size->y : m_state->windowRect.Height();
+    m_state->engineWindow.Create(parent, {0, 0, cx, cy}, g_nextChildWindowId.fetch_add(1));
+    if (m_state->scaleToView) {
         // The size comes in view pixels; the window keeps canvas pixels.
         UpdateViewScale();
-        if (m_fViewScaleX > 0.0f)
-            cx = TruncToInt(cx / static_cast<double>(m_fViewScaleX));
-        if (m_fViewScaleY > 0.0f)
-            cy = TruncToInt(cy / static_cast<double>(m_fViewScaleY));
+        if (m_state->viewScaleX > 0.0f)
+            cx = TruncToInt(cx / static_cast<double>(m_state->viewScaleX));
+        if (m_state->viewScaleY > 0.0f)
+            cy = TruncToInt(cy / static_cast<double>(m_state->viewScaleY));
     }
     cx = std::max(0, cx);
     cy = std::max(0, cy);
 
-    m_rcWindow = {0, 0, cx, cy};
-    m_rcText = m_rcWindow;
-    m_nWidth = cx;
-    m_nHeight = cy;
+    m_state->windowRect = {0, 0, cx, cy};
+    m_state->textRect = m_state->windowRect;
+    m_state->width = cx;
+    m_state->height = cy;
     if (viewportHeight != 0)
-        m_rcText.top = viewportHeight - cy;
+        m_state->textRect.top = viewportHeight - cy;
     // The 15 pixels below the text hold a crawl's scroll bar (a window lower
     // than that keeps an empty text rectangle, not an upside-down one).
-    m_rcText.bottom = m_rcText.top + std::max(0, cy - kScrollBarThickness);
-    m_wnd.Resize(m_rcText);
-    if (m_bScaleToView)
-        m_wnd.SetDIOWndRect({0, 0, m_rcText.Width(), m_rcText.Height()});
-    m_wnd.SetModeWord(2);
+    m_state->textRect.bottom = m_state->textRect.top + std::max(0, cy - kScrollBarThickness);
+    m_state->engineWindow.Resize(m_state->textRect);
+    if (m_state->scaleToView)
+        m_state->engineWindow.SetDIOWndRect({0, 0, m_state->textRect.Width(), m_state->textRect.Height()});
+    m_state->engineWindow.SetModeWord(2);
 
     // A roll scrolls with a vertical bar, a crawl with a horizontal one.
     // An output's own view shows no editing bars (and may go before the
@@ -747,12 +748,12 @@ bool CWindow2D::CreateLegacyWindow(orvia::ITextWindowView* parent, const Point32
     // laid out in the window's own pixels, from its top-left corner (the
     // view's position would push the rows out of the window on an output,
     // where no editing frame moves them back).
-    m_wnd.Resize({0, 0, m_rcText.Width(), m_rcText.Height()});
+    m_state->engineWindow.Resize({0, 0, m_state->textRect.Width(), m_state->textRect.Height()});
 
-    if (m_bScaleToView) {
-        m_rcCanvas = m_rcWindow;
+    if (m_state->scaleToView) {
+        m_state->canvasRect = m_state->windowRect;
     } else {
-        GetTextExtents(-1, &m_rcCanvas);
+        GetTextExtents(-1, &m_state->canvasRect);
         UpdateViewScale();
     }
     BuildHandleRegions();
@@ -763,8 +764,8 @@ bool CWindow2D::CreateLegacyWindow(orvia::ITextWindowView* parent, const Point32
 
 bool CWindow2D::SetShowScrollBars(bool on)
 {
-    m_bShowScrollBars = on;
-    if (m_bObjectTexture.load() || (!m_pHScrollBar && !m_pVScrollBar))
+    m_state->showScrollBars = on;
+    if (m_state->objectTexture.load() || (!m_state->hScrollBar && !m_state->vScrollBar))
         return on;
     if (on)
         UpdateScrollBarVisibility();

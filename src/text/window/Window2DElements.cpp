@@ -7,6 +7,7 @@
 // flipbook or movie's is its embedded primitive's mask-object flag.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -35,7 +36,7 @@ bool CWindow2D::IsElementMatte(CMyElementObj* element) const
     if (!element)
         return false;
     if (element->Kind() == e2d::kElementCharacter)
-        return static_cast<const CMyCharObj*>(element)->IsMask(&m_wnd.DisplayData());
+        return static_cast<const CMyCharObj*>(element)->IsMask(&m_state->engineWindow.DisplayData());
     const CPrimitive* primitive = element->IsImage() ? GetEmbeddedPrimitive(element) : nullptr;
     return primitive && primitive->IsMaskObject();
 }
@@ -45,7 +46,7 @@ bool CWindow2D::CanElementMatte(CMyElementObj* element) const
     if (!element)
         return false;
     if (element->Kind() == e2d::kElementCharacter)
-        return static_cast<const CMyCharObj*>(element)->CanMask(&m_wnd.DisplayData());
+        return static_cast<const CMyCharObj*>(element)->CanMask(&m_state->engineWindow.DisplayData());
     return element->IsImage() && GetEmbeddedPrimitive(element);
 }
 
@@ -55,7 +56,7 @@ bool CWindow2D::ToggleElementMatte(CMyElementObj* element)
         return false;
     if (element->Kind() == e2d::kElementCharacter) {
         auto* character = static_cast<CMyCharObj*>(element);
-        CMyDisplayData* data = &m_wnd.DisplayData();
+        CMyDisplayData* data = &m_state->engineWindow.DisplayData();
         character->Mask(!character->IsMask(data), data);
         return true;
     }
@@ -81,7 +82,7 @@ int32_t CWindow2D::GetElementType(const CMyElementObj* element) const
 
 int32_t CWindow2D::GetCurrentElementType()
 {
-    return GetElementType(m_wnd.DLObject().CurrentElement());
+    return GetElementType(m_state->engineWindow.DLObject().CurrentElement());
 }
 
 bool CWindow2D::GetEmbeddedTextureRect(CMyElementObj* element, CMyDisplayData* data, float rc[8], uint32_t* texture)
@@ -141,9 +142,9 @@ orvia::IAutomationProxy* CWindow2D::GetCurrentElementDispatch()
     orvia::IElementProxyMaker* maker = orvia::Service<orvia::IElementProxyMaker>();
     if (!maker)
         return nullptr;
-    if (m_nKind == kClock || m_nKind == kTimerUp || m_nKind == kTimerDown)
+    if (m_state->kind == kClock || m_state->kind == kTimerUp || m_state->kind == kTimerDown)
         return maker->MakeClockTimerProxy(*this);
-    CMyElementObj* element = m_wnd.DLObject().CurrentElement();
+    CMyElementObj* element = m_state->engineWindow.DLObject().CurrentElement();
     if (element && element->Kind() == e2d::kElementRowBased) {
         if (CLegacyRowBased* field = static_cast<CLegacy2DElement*>(element)->RowBased())
             return maker->MakeFieldProxy(*this, *field);

@@ -2,7 +2,7 @@
 // are drawn by, reached through the reference-counted embedded-object map of
 // the engine window (key -> CMyBitmapDWord payload naming the primitive).
 //
-// The window owns its embedded primitives (m_adoptedObjects); the map only
+// The window owns its embedded primitives (adoptedObjects); the map only
 // names them.
 //
 // Refreshing elements (UpdateEmbeddedElements and the two walks over it)
@@ -12,6 +12,7 @@
 // naming the deleted primitive, so no later look-up reaches freed memory.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -76,7 +77,7 @@ CPrimitive* CWindow2D::GetEmbeddedPrimitive(const CMyElementObj* element) const
 {
     if (!element || !element->IsImage())
         return nullptr;
-    const CMyBitmapDWord* payload = m_wnd.DisplayData().EmbeddedMap().Lookup(element->Key());
+    const CMyBitmapDWord* payload = m_state->engineWindow.DisplayData().EmbeddedMap().Lookup(element->Key());
     return payload ? payload->Value() : nullptr;
 }
 
@@ -85,7 +86,7 @@ int32_t CWindow2D::FindEmbeddedKey(const CPrimitive* primitive) const
     int32_t foundKey = -1;
     if (!primitive)
         return foundKey;
-    m_wnd.DisplayData().EmbeddedMap().ForEach([&](uint16_t key, const CMyDataTemp<CMyBitmapDWord>& entry) {
+    m_state->engineWindow.DisplayData().EmbeddedMap().ForEach([&](uint16_t key, const CMyDataTemp<CMyBitmapDWord>& entry) {
         if (foundKey < 0 && entry.m_pData && entry.m_pData->Value() == primitive)
             foundKey = key;
     });
@@ -97,7 +98,7 @@ CMyElementObj* CWindow2D::FindEmbeddingElement(const CPrimitive* primitive) cons
     const int32_t key = FindEmbeddedKey(primitive);
     if (key < 0)
         return nullptr;
-    for (const auto& element : m_wnd.DisplayData().ElementList().Elements()) {
+    for (const auto& element : m_state->engineWindow.DisplayData().ElementList().Elements()) {
         if (element && element->IsImage() && !element->IsDeleted() && element->Key() == key)
             return element.get();
     }
@@ -109,7 +110,7 @@ uint16_t CWindow2D::AddEmbeddedPrimitive(std::unique_ptr<CPrimitive> primitive, 
     if (!primitive)
         return CMyMapWordToObj<CMyBitmapDWord>::kNoKey;
     CPrimitive* raw = primitive.get();
-    const uint16_t key = m_wnd.DisplayData().EmbeddedMap().Add(std::make_unique<CMyBitmapDWord>(raw, kind));
+    const uint16_t key = m_state->engineWindow.DisplayData().EmbeddedMap().Add(std::make_unique<CMyBitmapDWord>(raw, kind));
     if (key != CMyMapWordToObj<CMyBitmapDWord>::kNoKey)
         AdoptObject(std::move(primitive));
     return key;
@@ -118,8 +119,8 @@ uint16_t CWindow2D::AddEmbeddedPrimitive(std::unique_ptr<CPrimitive> primitive, 
 bool CWindow2D::EraseEmbeddedPrimitive(CPrimitive* primitive)
 {
     CLogger& log = CLogger::Instance();
-    auto& map = m_wnd.DisplayData().EmbeddedMap();
-    const QByteArray name = m_strName.toUtf8();
+    auto& map = m_state->engineWindow.DisplayData().EmbeddedMap();
+    const QByteArray name = m_state->name.toUtf8();
     if (log.IsEnabled())
         log.Log(1, "Textures", "Erasing embedded primitive %p from \"%s\" (%d embedded, maxkey %d)",
                 static_cast<void*>(primitive), name.constData(), map.GetCount(), static_cast<int>(map.NextKey()));
@@ -140,18 +141,18 @@ bool CWindow2D::EraseEmbeddedPrimitive(CPrimitive* primitive)
         payload->SetValue(nullptr);
 
     const QString objectName = primitive->GetObjectName();
-    if (m_pLastMedia == primitive)
-        m_pLastMedia = nullptr;
+    if (m_state->lastMedia == primitive)
+        m_state->lastMedia = nullptr;
 
-    auto owned = std::find_if(m_adoptedObjects.begin(), m_adoptedObjects.end(),
+    auto owned = std::find_if(m_state->adoptedObjects.begin(), m_state->adoptedObjects.end(),
                               [&](const std::unique_ptr<CPrimitive>& p) { return p.get() == primitive; });
-    if (owned != m_adoptedObjects.end()) {
+    if (owned != m_state->adoptedObjects.end()) {
         std::unique_ptr<CPrimitive> doomed = std::move(*owned);
-        m_adoptedObjects.erase(owned);
+        m_state->adoptedObjects.erase(owned);
         // Off the user-interface thread the view deletes it there.
-        const bool posted = !orvia::UiThread::IsUiThread() && m_pParentWnd && m_pParentWnd->PostDeletePrimitive(doomed);
+        const bool posted = !orvia::UiThread::IsUiThread() && m_state->parentView && m_state->parentView->PostDeletePrimitive(doomed);
         if (!posted && doomed) {
-            ViewContextScope context(m_pParentWnd);
+            ViewContextScope context(m_state->parentView);
             doomed.reset();
         }
     } else if (log.IsEnabled()) {
@@ -170,12 +171,12 @@ void CWindow2D::DrawEmbeddedImage(CAnimationState* state, CMyElementObj* element
 {
     CGL& g = gl ? *gl : *GL(ContextTypeCurrent);
     if (element && element->IsImage()) {
-        CMyDisplayData& data = m_wnd.DisplayData();
+        CMyDisplayData& data = m_state->engineWindow.DisplayData();
         CPrimitive* primitive = GetEmbeddedPrimitive(element);
         if (primitive) {
             const Rect32 rc = element->GetRect(&data);
             EndGlyphBatch(&g);
-            m_nBoundGlyphTexture.store(0);
+            m_state->boundGlyphTexture.store(0);
             if (auto* image = dynamic_cast<C2DTextImage*>(primitive))
                 image->DrawInRect(this, state, rc.left, rc.top, rc.right, rc.bottom, rc.right - rc.left,
                                   rc.bottom - rc.top);
@@ -188,7 +189,7 @@ QString CWindow2D::ElementDisplayText(const CMyElementObj* element) const
 {
     if (!element)
         return QString();
-    QString text = element->NameW(&m_wnd.DisplayData());
+    QString text = element->NameW(&m_state->engineWindow.DisplayData());
     if (text.isEmpty()) {
         if (auto* image = dynamic_cast<C2DTextImage*>(GetEmbeddedPrimitive(element)))
             text = QString::fromLatin1(image->GetName().c_str());
@@ -230,7 +231,7 @@ bool CWindow2D::UpdateRowBasedElements(CMyElementObj* element)
             int32_t width = 0;
             int32_t height = 0;
             const int32_t elementWidth = element->Width();
-            const int32_t elementBottom = element->GetRect(&m_wnd.DisplayData()).bottom;
+            const int32_t elementBottom = element->GetRect(&m_state->engineWindow.DisplayData()).bottom;
             if (image->GetFirstImageSize(&width, &height) && (width != elementWidth || height != elementBottom)) {
                 image->SetFirstImageSize(elementWidth, elementBottom);
                 image->ResetViewport();
@@ -251,8 +252,8 @@ bool CWindow2D::UpdateRowBasedElements(CMyElementObj* element)
 
 bool CWindow2D::UpdateTemplateElements(int32_t field)
 {
-    ViewContextScope context(m_pParentWnd);
-    const CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    ViewContextScope context(m_state->parentView);
+    const CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
     if (field != -1 && field != 0)
         return UpdateRowBasedElements(list.Get2DElementForTemplate(field));
     // Collected first: a refresh may not change the list, but the walk does
@@ -273,7 +274,7 @@ void CWindow2D::RefreshAllElements(bool hasContext)
     // refresh (the glyphs go into textures of that context).
     std::optional<ViewContextScope> context;
     if (!hasContext)
-        context.emplace(m_pParentWnd);
+        context.emplace(m_state->parentView);
     CGL* gl = GL(ContextTypeCurrent);
     if (gl)
         gl->Enable(GL_TEXTURE_2D, nullptr);
@@ -283,6 +284,6 @@ void CWindow2D::RefreshAllElements(bool hasContext)
         gl->Disable(GL_TEXTURE_2D, nullptr);
     }
     // The fonts of a table loaded from a record are cached now.
-    if (m_pLegacyFontTable)
-        m_pLegacyFontTable->SetLoaded(false);
+    if (m_state->legacyFontTable)
+        m_state->legacyFontTable->SetLoaded(false);
 }

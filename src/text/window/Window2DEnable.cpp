@@ -10,6 +10,7 @@
 // transitions and loop switches are for local automation only).
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/CS.h"
@@ -131,7 +132,7 @@ int32_t CWindow2D::Update(int32_t region, int32_t source, int32_t operation, voi
 
     // The target is checked before anything changes: a missing template
     // leaves the window as it was.
-    CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
     CLegacyRowBased* rowBased = nullptr;
     if (region > 0) {
         CLegacy2DElement* element = list.Get2DElementForTemplate(region);
@@ -142,19 +143,19 @@ int32_t CWindow2D::Update(int32_t region, int32_t source, int32_t operation, voi
 
     // While the scene runs the text is parsed into fresh display data; the
     // data on air stays untouched and comes back afterwards.
-    CMyDisplayData& display = m_wnd.DisplayData();
+    CMyDisplayData& display = m_state->engineWindow.DisplayData();
     int32_t memMark = -1;
     std::shared_ptr<const CDioTlsData> onAir;
     const bool isolate = playing && IsVisible();
     if (isolate) {
-        memMark = m_wnd.DLObject().GetMemMark();
+        memMark = m_state->engineWindow.DLObject().GetMemMark();
         onAir = display.SetTlsData(display.NewTlsData());
     }
 
     if (KeyboardLTR())
-        m_wnd.DLObject().CtrlHomeCursor();
+        m_state->engineWindow.DLObject().CtrlHomeCursor();
     else
-        m_wnd.DLObject().CtrlEndCursor();
+        m_state->engineWindow.DLObject().CtrlEndCursor();
 
     if (operation == kUpdateReplace || !playing)
         DeleteEmbeddedElements(!playing);
@@ -169,14 +170,14 @@ int32_t CWindow2D::Update(int32_t region, int32_t source, int32_t operation, voi
                 freeText.push_back(element.get());
         }
         if (!freeText.empty())
-            m_wnd.DLObject().DeleteAction(freeText, false);
+            m_state->engineWindow.DLObject().DeleteAction(freeText, false);
     }
 
     EFFPAR scratch;
     int32_t saved = 0;
     if (region == -1) {
-        const uint16_t count = static_cast<uint16_t>(m_wChangeCount.fetch_add(1) + 1);
-        m_wnd.SetChangeCount(count);
+        const uint16_t count = static_cast<uint16_t>(m_state->changeCount.fetch_add(1) + 1);
+        m_state->engineWindow.SetChangeCount(count);
         PurgeElements();
         ClearRegionSelections();
     } else if (region == 0) {
@@ -197,23 +198,23 @@ int32_t CWindow2D::Update(int32_t region, int32_t source, int32_t operation, voi
 
     // A running crawl or roll places the new text itself; it takes copies of
     // the triggers that no element took.
-    if (C2DTextMgr* manager = m_pTextMgr.get()) {
+    if (C2DTextMgr* manager = m_state->textMgr.get()) {
         std::vector<orvia::TextTrigger> triggers;
-        for (const orvia::RtfEvent* event = m_pTriggerList; event; event = event->pNext)
+        for (const orvia::RtfEvent* event = m_state->triggerList; event; event = event->pNext)
             triggers.push_back({0.0f, 0.0f, static_cast<uint32_t>(event->nKind), true});
         if (manager->UpdateRegion(region, operation, &triggers) >= 0) {
-            orvia::RtfEvent::DeleteChain(m_pTriggerList);
-            m_pTriggerList = nullptr;
+            orvia::RtfEvent::DeleteChain(m_state->triggerList);
+            m_state->triggerList = nullptr;
         }
     }
-    if (m_pTriggerList) {
+    if (m_state->triggerList) {
         CLogger::Instance().Log(3, "Main", "Text window deleting one or more unattached triggers");
-        orvia::RtfEvent::DeleteChain(m_pTriggerList);
-        m_pTriggerList = nullptr;
+        orvia::RtfEvent::DeleteChain(m_state->triggerList);
+        m_state->triggerList = nullptr;
     }
 
     if (isolate) {
-        m_wnd.DLObject().ClearMem(memMark);
+        m_state->engineWindow.DLObject().ClearMem(memMark);
         display.SetTlsData(onAir);
     }
     return result;
@@ -221,7 +222,7 @@ int32_t CWindow2D::Update(int32_t region, int32_t source, int32_t operation, voi
 
 orvia::HRESULT CWindow2D::ExecuteCommand(orvia::RtfEvent* command)
 {
-    if (!command || !m_pTextMgr || command->nKind < orvia::kRtfEventEvent || command->nKind > orvia::kRtfEventLoop)
+    if (!command || !m_state->textMgr || command->nKind < orvia::kRtfEventEvent || command->nKind > orvia::kRtfEventLoop)
         return orvia::E_FAIL;
     return ApplyCommand(command);
 }
@@ -229,7 +230,7 @@ orvia::HRESULT CWindow2D::ExecuteCommand(orvia::RtfEvent* command)
 orvia::HRESULT CWindow2D::ApplyCommand(orvia::RtfEvent* command)
 {
     const int64_t number = command->value.Int64();
-    C2DTextMgr* manager = m_pTextMgr.get();
+    C2DTextMgr* manager = m_state->textMgr.get();
     switch (command->nKind) {
     case orvia::kRtfEventEvent:
         AddEvent(static_cast<int32_t>(number));
@@ -312,7 +313,7 @@ orvia::HRESULT CWindow2D::AddEvent(int32_t event)
 bool CWindow2D::ResetEffectKeys()
 {
     CNode* node = GetOwnerNode();
-    if (!node || (m_nKind != kCrawl && m_nKind != kRoll && m_nKind != kTypeOn))
+    if (!node || (m_state->kind != kCrawl && m_state->kind != kRoll && m_state->kind != kTypeOn))
         return false;
     // The motion runs from 0 % at the node's first frame to 100 % at its last.
     const CTransformation* transformation = node->GetActiveTransformation();
@@ -360,28 +361,28 @@ void CWindow2D::EnableFor(const CAnimationState* state, int32_t argument)
         if (pass == 2)
             return;
         if (pass == 1) {
-            m_lstRowReplay.clear();
-            m_itRowReplay = m_lstRowReplay.end();
+            m_state->rowReplay.clear();
+            m_state->rowReplayNext = m_state->rowReplay.end();
         }
     }
 
-    bool blocks = m_nKind != kText && UsesTextBlocks();
+    bool blocks = m_state->kind != kText && UsesTextBlocks();
     const bool started = frameBuffer && frameBuffer->IsOutputRunning();
     const bool pending = frameBuffer && frameBuffer->IsPlayRequested() && frameBuffer->IsRenderBusy();
     const bool sceneRuns = scene && scene->IsRunning() && (inPbuffer || !orvia::UiThread::IsUiThread());
     const bool playing = started || pending || sceneRuns;
 
     // Template fields take the data other threads handed over.
-    if (!(m_bObjectTexture && orvia::UiThread::IsUiThread() && !inPbuffer))
+    if (!(m_state->objectTexture && orvia::UiThread::IsUiThread() && !inPbuffer))
         UpdateDynamicTemplates();
 
     // The first enable of a play run fixes the scroll position; any enable
     // while not playing clears the mark.
     bool first = true;
     if (!playing) {
-        m_bEnabled = false;
-    } else if (!m_bEnabled.exchange(true)) {
-        m_bFixedScrollPos = true;
+        m_state->playEnabled = false;
+    } else if (!m_state->playEnabled.exchange(true)) {
+        m_state->fixedScrollPos = true;
     } else {
         first = false;
     }
@@ -393,9 +394,9 @@ void CWindow2D::EnableFor(const CAnimationState* state, int32_t argument)
     // The output's re-layout request lays the blocks out again, unless they
     // exist and belong to a play run or to another frame than the node's
     // first.
-    if (frameBuffer && frameBuffer->IsRelayoutRequested() && m_nKind != kText) {
+    if (frameBuffer && frameBuffer->IsRelayoutRequested() && m_state->kind != kText) {
         const CNode* node = GetOwnerNode();
-        const bool keep = m_pTextBlocks && m_pTextBlocks->size() > 0
+        const bool keep = m_state->textBlocks && m_state->textBlocks->size() > 0
             && (frameBuffer->IsInPlayRun() || (node && node->GetStartFrame() != frameBuffer->GetDisplayFrame()));
         blocks = !keep;
     }
@@ -412,7 +413,7 @@ void CWindow2D::EnableFor(const CAnimationState* state, int32_t argument)
             RefreshAllElements(gl != nullptr && gl->GetCurrentContext() != nullptr);
         }
         if (textManager) {
-            if (C2DTextMgr* manager = m_pTextMgr.get(); manager && manager->IsIdle())
+            if (C2DTextMgr* manager = m_state->textMgr.get(); manager && manager->IsIdle())
                 manager->GetProjection();
         } else if (blocks) {
             RebuildTextBlocks(gl);
@@ -426,17 +427,17 @@ void CWindow2D::MeasureAfterLoad(CGL* gl)
 {
     // After loading, a window without advanced text effects needs no
     // measuring in its view.
-    if (!m_bJustLoaded)
+    if (!m_state->justLoaded)
         return;
-    if (!m_bAdvancedTextFX) {
-        m_bJustLoaded = false;
+    if (!m_state->advancedTextFX) {
+        m_state->justLoaded = false;
         return;
     }
     // The effect nodes need the window's place in its view: lay it out once
     // there, at the node's first frame. Without a view, or while the frame
     // buffer cannot take its context, the next enable tries again.
     CNode* node = GetOwnerNode();
-    if (!m_pParentWnd || !gl || !node)
+    if (!m_state->parentView || !gl || !node)
         return;
     const int32_t start = node->GetStartFrame();
     const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
@@ -450,16 +451,16 @@ void CWindow2D::MeasureAfterLoad(CGL* gl)
 
     int32_t viewport[4] = {0, 0, 0, 0};
     gl->GetIntegerv(GL_VIEWPORT, viewport);
-    const bool applyView = m_pParentWnd->HasViewAngle();
+    const bool applyView = m_state->parentView->HasViewAngle();
     if (applyView)
-        m_pParentWnd->ApplyViewAngle(true);
+        m_state->parentView->ApplyViewAngle(true);
     gl->MatrixMode(GL_MODELVIEW);
     gl->PushMatrix();
     const CS standard = GetOutputRect();
     const double aspect = standard.GetPixelAspect() > 0.0 ? standard.GetPixelAspect() : 1.0;
     // Object textures and off-screen outputs measure where they draw; a view
     // measures in its own frame-buffer object when it has one.
-    const bool boundObject = !objectTextures && !offscreen && m_pParentWnd->BindFrameBufferObject();
+    const bool boundObject = !objectTextures && !offscreen && m_state->parentView->BindFrameBufferObject();
     gl->Viewport(viewport[0], viewport[1], static_cast<int32_t>(viewport[2] * aspect), viewport[3]);
     if (boundObject) {
         // The measuring render sets up no stencil: a scene in output mode 1
@@ -470,18 +471,18 @@ void CWindow2D::MeasureAfterLoad(CGL* gl)
             scene->SetMaskingMode(3);
         int32_t frame = start;
         Render(state, &frame, 0);
-        m_pParentWnd->UnbindFrameBufferObject();
+        m_state->parentView->UnbindFrameBufferObject();
         if (maskMode)
             scene->SetMaskingMode(1);
     } else {
         float offset[2];
         ComputeLayout(offset, state, start, true, true);
     }
-    m_bJustLoaded = false;
+    m_state->justLoaded = false;
     gl->MatrixMode(GL_MODELVIEW);
     gl->PopMatrix();
     if (applyView)
-        m_pParentWnd->ApplyViewAngle(false);
+        m_state->parentView->ApplyViewAngle(false);
     if (frameView)
         frameView->RestoreFrameBufferContext();
     gl->Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
@@ -513,7 +514,7 @@ void CWindow2D::ResetEffects()
         state = node->GetAnimationState(node->GetStartFrame(), 0);
     if (state) {
         const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
-        if (m_pParentWnd) {
+        if (m_state->parentView) {
             if (host && !host->KeepsScrollBars())
                 HideScrollBars();
         } else if (orvia::ITextWindowView* view = host ? host->DocumentView(*this) : nullptr) {
@@ -522,16 +523,16 @@ void CWindow2D::ResetEffects()
             // depth flat windows are drawn at, once: a window made again
             // (another view) keeps the keys it has.
             const bool convert = WriterUsesOldDepth(GetSceneGraph());
-            const Point32 size{m_rcWindow.Width(), m_rcWindow.Height()};
+            const Point32 size{m_state->windowRect.Width(), m_state->windowRect.Height()};
             const bool made = CreateLegacyWindow(view, &size, 0);
             if (made && convert && LegacyPositionsInOldDepth()) {
-                orvia::ViewAngleScope scope(m_pParentWnd);
+                orvia::ViewAngleScope scope(m_state->parentView);
                 ConvertPositionKeysForCamera();
-                m_bPositionsAtFlatDepth = true;
+                m_state->positionsAtFlatDepth = true;
             }
         }
     }
-    CMyDisplayData& data = m_wnd.DisplayData();
+    CMyDisplayData& data = m_state->engineWindow.DisplayData();
     data.ElementList().CheckSort(data);
     RecordAllTemplateTexts();
 }

@@ -5,6 +5,7 @@
 // same entries out again. The free text is never erased here.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/engine2d/elements/MyDisplayData.h"
@@ -52,19 +53,19 @@ size_t CWindow2D::ErasedRows::EntryCount() const
 
 int32_t CWindow2D::GetEraseGeneration() const
 {
-    return m_wnd.DisplayData().EraseGeneration() & kEraseGenerationMask;
+    return m_state->engineWindow.DisplayData().EraseGeneration() & kEraseGenerationMask;
 }
 
 void CWindow2D::StepEraseGeneration(int32_t step)
 {
-    m_wnd.DisplayData().SetEraseGeneration((GetEraseGeneration() + step) & kEraseGenerationMask);
+    m_state->engineWindow.DisplayData().SetEraseGeneration((GetEraseGeneration() + step) & kEraseGenerationMask);
 }
 
 int32_t CWindow2D::EraseText()
 {
     StepEraseGeneration(1);
     const int32_t generation = GetEraseGeneration();
-    CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
     const int32_t erased = ChangeTemplateRows(list, [generation](CLegacyRowBased& rowBased, int32_t row, size_t) {
         return rowBased.EraseRowEntries(row, generation);
     });
@@ -78,7 +79,7 @@ CWindow2D::ErasedRows CWindow2D::CaptureErasedRows() const
 {
     ErasedRows rows;
     const int32_t generation = GetEraseGeneration();
-    const CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    const CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
     for (int32_t region = 1; region < list.GetNumberOfTextRegions(); ++region) {
         const CLegacyRowBased* rowBased = list.GetTextRegionPtr(region);
         for (int32_t r = 0; rowBased && r < rowBased->RowCount(); ++r) {
@@ -94,7 +95,7 @@ int32_t CWindow2D::RestoreErasedRows(const ErasedRows& rows)
 {
     const int32_t generation = (GetEraseGeneration() + 1) & kEraseGenerationMask;
     static const std::vector<int32_t> kNone;
-    CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
     const int32_t restored = ChangeTemplateRows(list, [&](CLegacyRowBased& rowBased, int32_t row, size_t n) {
         const bool recorded = n < rows.positions.size() && n < rows.indices.size();
         const int32_t back = rowBased.RestoreRowEntries(row, generation, recorded ? rows.positions[n] : kNone,
@@ -114,7 +115,7 @@ int32_t CWindow2D::RestoreErasedRows(const ErasedRows& rows)
 int32_t CWindow2D::EraseRecordedRows(const ErasedRows& rows)
 {
     const int32_t generation = GetEraseGeneration();
-    CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
     const int32_t erased = ChangeTemplateRows(list, [&](CLegacyRowBased& rowBased, int32_t row, size_t n) {
         return n < rows.indices.size() ? rowBased.EraseRowEntriesAt(row, generation, rows.indices[n]) : 0;
     });

@@ -5,10 +5,11 @@
 // once to the plug-ins and automation clients, and to the remote-control
 // link as "*U\@<scene file>\<node>\E<event>\\".
 //
-// `m_csEvents` separates the thread that parses text from the playout
+// `frameEventLock` separates the thread that parses text from the playout
 // thread; it is never held while an event goes out.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "platform/dispatch/Variant.h"
 #include "platform/codepages/CodePage.h"
@@ -45,14 +46,14 @@ std::string CWindow2D::RemoteUpdateEventCommand(const std::string& sceneFile, co
 
 void CWindow2D::QueueFrameEvent(int32_t frame, int32_t event)
 {
-    std::lock_guard<std::mutex> guard(m_csEvents);
-    m_mapEvents.emplace(frame, event);
+    std::lock_guard<std::mutex> guard(m_state->frameEventLock);
+    m_state->frameEvents.emplace(frame, event);
 }
 
 size_t CWindow2D::GetPendingEventCount() const
 {
-    std::lock_guard<std::mutex> guard(m_csEvents);
-    return m_mapEvents.size();
+    std::lock_guard<std::mutex> guard(m_state->frameEventLock);
+    return m_state->frameEvents.size();
 }
 
 bool CWindow2D::OnFrameReached(int32_t frame)
@@ -62,13 +63,13 @@ bool CWindow2D::OnFrameReached(int32_t frame)
     for (;;) {
         int32_t event = 0;
         {
-            std::lock_guard<std::mutex> guard(m_csEvents);
+            std::lock_guard<std::mutex> guard(m_state->frameEventLock);
             // The first queued of the frame's entries.
-            const auto it = m_mapEvents.lower_bound(frame);
-            if (it == m_mapEvents.end() || it->first != frame)
+            const auto it = m_state->frameEvents.lower_bound(frame);
+            if (it == m_state->frameEvents.end() || it->first != frame)
                 return true;
             event = it->second;
-            m_mapEvents.erase(it);
+            m_state->frameEvents.erase(it);
         }
         RaiseFrameEvent(event);
     }
@@ -76,7 +77,7 @@ bool CWindow2D::OnFrameReached(int32_t frame)
 
 void CWindow2D::RaiseFrameEvent(int32_t event)
 {
-    if (!m_pParentWnd || !m_pParentWnd->PostFrameEvent(event)) {
+    if (!m_state->parentView || !m_state->parentView->PostFrameEvent(event)) {
         if (orvia::IPluginEvents* events = orvia::Service<orvia::IPluginEvents>())
             events->FireEvent(event);
     }

@@ -2,13 +2,14 @@
 // drawing cached characters as quads of one open GL_QUADS batch.
 //
 // The cache texture is bound only when it changes from one character to the
-// next (m_nBoundGlyphTexture) or the pages change their layout
-// (m_nBoundGlyphLayout); drawing a background or an embedded image resets it
+// next (boundGlyphTexture) or the pages change their layout
+// (boundGlyphLayout); drawing a background or an embedded image resets it
 // to 0 so that the next glyph binds its texture again. A glyph the pages have
 // forgotten (they forget every glyph when they are full) is cached again as
 // it is drawn.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -39,7 +40,7 @@ bool CWindow2D::CacheChar(CMyCharObj* character)
 {
     if (!character || character->IsSpace())
         return false;
-    CMyDisplayData& data = m_wnd.DisplayData();
+    CMyDisplayData& data = m_state->engineWindow.DisplayData();
     if (character->FontCacheID() < -1)
         character->GetCharPars(&data);
     if (character->FontCacheID() == -1)
@@ -73,8 +74,8 @@ bool CWindow2D::BindGlyphPage(const CCacheChar& glyph, CMyDisplayData& data, CGL
     std::shared_ptr<const void> hold;
     if (!data.FontCache().LoadTex(glyph, gl, holds ? &hold : nullptr))
         return false;
-    m_nBoundGlyphTexture.store(static_cast<uint32_t>(glyph.m_nTexture) + 1);
-    m_nBoundGlyphLayout = glyph.m_nPageLayout;
+    m_state->boundGlyphTexture.store(static_cast<uint32_t>(glyph.m_nTexture) + 1);
+    m_state->boundGlyphLayout = glyph.m_nPageLayout;
     if (holds && std::find(holds->begin(), holds->end(), hold) == holds->end())
         holds->push_back(std::move(hold));
     return true;
@@ -84,7 +85,7 @@ void CWindow2D::DrawCachedGlyphQuad(CMyCharObj* character, CMyDisplayData* data,
                                     std::vector<std::shared_ptr<const void>>* holds)
 {
     CGL& g = gl ? *gl : *GL(ContextTypeCurrent);
-    CMyDisplayData& dd = data ? *data : m_wnd.DisplayData();
+    CMyDisplayData& dd = data ? *data : m_state->engineWindow.DisplayData();
     CCacheChar glyph;
     float quad[8];
     bool bound = false;
@@ -94,7 +95,7 @@ void CWindow2D::DrawCachedGlyphQuad(CMyCharObj* character, CMyDisplayData* data,
         if (cachedNow && !GetCachedCharQuad(&glyph, character, dd, quad, &g, true))
             return;
         const uint32_t texture = static_cast<uint32_t>(glyph.m_nTexture) + 1;   // 0 stands for none
-        bound = !cachedNow && texture == m_nBoundGlyphTexture.load() && glyph.m_nPageLayout == m_nBoundGlyphLayout;
+        bound = !cachedNow && texture == m_state->boundGlyphTexture.load() && glyph.m_nPageLayout == m_state->boundGlyphLayout;
         if (!bound) {
             EndGlyphBatch(&g);
             bound = BindGlyphPage(glyph, dd, &g, holds);
@@ -104,9 +105,9 @@ void CWindow2D::DrawCachedGlyphQuad(CMyCharObj* character, CMyDisplayData* data,
         return;
     SetGlyphTexEnv(character->IsMask(&dd), &g);
     const float p = static_cast<float>(character->PixelAspectScale(&dd));
-    if (!m_bInBegin) {
+    if (!m_state->glyphBatchOpen) {
         g.Begin(GL_QUADS);
-        m_bInBegin = true;
+        m_state->glyphBatchOpen = true;
     }
     g.TexCoord2f(quad[4], quad[5]);
     g.Vertex2f(quad[0] * p, quad[1]);
@@ -121,20 +122,20 @@ void CWindow2D::DrawCachedGlyphQuad(CMyCharObj* character, CMyDisplayData* data,
 bool CWindow2D::HasSpecialGlyph(const CMyCharObj* character, bool argument)
 {
     // Only characters of legacy bitmap fonts have special glyphs.
-    if (!character || !m_bLegacyFonts)
+    if (!character || !m_state->legacyFonts)
         return false;
     const uint16_t rotationKey = character->Key();
     if (rotationKey == 0xFFFF) {
-        if (!m_pLegacyFontTable)
+        if (!m_state->legacyFontTable)
             return false;
         const int32_t index = LegacyGlyphSelection::NormaliseIndex(character->CALFontID());
         if (!orvia::ILegacyFontTable::IsValidFontIndex(index))
             return false;
-        const orvia::ILegacyFontTable::BitmapFont* font = m_pLegacyFontTable->GetBitmapFont(index);
+        const orvia::ILegacyFontTable::BitmapFont* font = m_state->legacyFontTable->GetBitmapFont(index);
         if (!font || !font->dib)
             return false;
-        return m_pLegacyFontTable->HasSpecialChar(index, static_cast<uint32_t>(character->Code()));
+        return m_state->legacyFontTable->HasSpecialChar(index, static_cast<uint32_t>(character->Code()));
     }
-    const CMyRotationRecord* record = m_wnd.DisplayData().RotationMap().Lookup(rotationKey);
+    const CMyRotationRecord* record = m_state->engineWindow.DisplayData().RotationMap().Lookup(rotationKey);
     return record ? record->IsUpsideDown(argument) : false;
 }

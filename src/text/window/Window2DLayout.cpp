@@ -12,6 +12,7 @@
 // to whole pixels.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/CS.h"
@@ -100,7 +101,7 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
     namespace attr = orvia::attr;
     out[0] = 0.0f;
     out[1] = 0.0f;
-    m_bLaidOut = false;
+    m_state->laidOut = false;
     CGL* gl = GL(ContextTypeCurrent);
     if (!gl)
         return out;
@@ -119,13 +120,13 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
 
     int32_t viewport[4] = {0, 0, 0, 0};
     gl->GetIntegerv(GL_VIEWPORT, viewport);
-    m_anViewport = {viewport[0], viewport[1], viewport[2], viewport[3]};
+    m_state->viewport = {viewport[0], viewport[1], viewport[2], viewport[3]};
     int32_t renderMode = GL_RENDER;
     gl->GetIntegerv(GL_RENDER_MODE, &renderMode);
     double model[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     double projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     gl->GetDoublev(GL_MODELVIEW_MATRIX, model);
-    if (renderMode == GL_SELECT && m_bUseSceneCamera && view) {
+    if (renderMode == GL_SELECT && m_state->useSceneCamera && view) {
         // Picking: the pick matrix stands in the projection; the camera's own
         // projection places the window.
         gl->MatrixMode(GL_PROJECTION);
@@ -139,7 +140,7 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
         gl->GetDoublev(GL_PROJECTION_MATRIX, projection);
     }
 
-    const bool camScaled = m_bUseSceneCamera && !m_bScaleUnchanged;
+    const bool camScaled = m_state->useSceneCamera && !m_state->scaleUnchanged;
     if (!keepProjection) {
         gl->MatrixMode(GL_PROJECTION);
         gl->PushMatrix();
@@ -158,14 +159,14 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
     double sx = state->GetAttribute(attr::XScale, true);
     double sy = state->GetAttribute(attr::YScale, true);
     double sz = state->GetAttribute(attr::ZScale, true);
-    const bool unitScaleUnderCamera = m_bUseSceneCamera && GetScalingMode() != 1;
+    const bool unitScaleUnderCamera = m_state->useSceneCamera && GetScalingMode() != 1;
     std::array<double, 3> anchor{};
     if (camScaled || keepProjection) {
         if (unitScaleUnderCamera)
             sx = sy = sz = 1.0;
         anchor = {posX * (sx + 1.0) * 0.5, posY * (sy + 1.0) * 0.5, posZ * (sz + 1.0) * 0.5};
     } else {
-        if (m_bUseSceneCamera)
+        if (m_state->useSceneCamera)
             sx = sy = sz = 1.0;
         // A scale of 0 leaves nothing to place (and no anchor to divide by).
         if (sx == 0.0 || sy == 0.0 || sz == 0.0)
@@ -177,7 +178,7 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
     double winZ = 0.0;
     if (!gl->Project(anchor[0], anchor[1], anchor[2], model, projection, viewport, &winX, &winY, &winZ))
         return out;
-    const double topAdjust = (m_nLoadedVersion < 9 && !m_bScaleToView) ? 0.0 : 1.0;
+    const double topAdjust = (m_state->loadedVersion < 9 && !m_state->scaleToView) ? 0.0 : 1.0;
     double left = winX;
     double top = winY;
     if (templateScene) {
@@ -186,18 +187,18 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
     }
 
     // The size: scaled by the node unless the text is already laid out at its scale.
-    double width = m_nWidth;
-    double height = m_nHeight;
-    if (!m_bScaleUnchanged || m_bObjectTexture) {
+    double width = m_state->width;
+    double height = m_state->height;
+    if (!m_state->scaleUnchanged || m_state->objectTexture) {
         width *= unitScaleUnderCamera ? 1.0 : sx;
         height *= unitScaleUnderCamera ? 1.0 : sy;
     }
 
     // The scroll offset: the scroll bars while editing, the motion while playing.
-    if (!m_bObjectTexture && !m_bFixedScrollPos) {
+    if (!m_state->objectTexture && !m_state->fixedScrollPos) {
         if (orvia::UiThread::IsUiThread()) {
-            out[0] = static_cast<float>(m_wnd.HScroll());
-            out[1] = static_cast<float>(m_wnd.VScroll());
+            out[0] = static_cast<float>(m_state->engineWindow.HScroll());
+            out[1] = static_cast<float>(m_state->engineWindow.VScroll());
         } else {
             CLogger::Instance().Log(1, "Main", "%s", "Ignoring scrollbar roll/crawl position outside of UI thread");
         }
@@ -205,7 +206,7 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
         const std::array<float, 2> offset = ComputePlayScrollOffset(state);
         out[0] = offset[0];
         out[1] = offset[1];
-        if (!m_bObjectTexture && orvia::UiThread::IsUiThread() && (m_nKind == kCrawl || m_nKind == kRoll)) {
+        if (!m_state->objectTexture && orvia::UiThread::IsUiThread() && (m_state->kind == kCrawl || m_state->kind == kRoll)) {
             SetScrollPosition(true, static_cast<int32_t>(std::lround(out[0])), true);
             SetScrollPosition(false, static_cast<int32_t>(std::lround(out[1])), true);
         }
@@ -237,8 +238,8 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
     }
     top -= topAdjust;
 
-    const Rect32 previousWindow = m_rcWindow;
-    m_rcWindow = {RoundToInt(left), RoundToInt(top), RoundToInt(left + width), RoundToInt(top + height)};
+    const Rect32 previousWindow = m_state->windowRect;
+    m_state->windowRect = {RoundToInt(left), RoundToInt(top), RoundToInt(left + width), RoundToInt(top + height)};
 
     // The scissor and viewport box.
     double vx = 0.0;
@@ -248,16 +249,16 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
     const double pixelAspect = PixelAspectOf(outputRect);
     if (!inPbuffer && !templateScene && !offscreen) {
         UpdateViewScale();
-        vx = Round4(m_fViewScale2X * left);
-        vy = Round4(m_fViewScale2Y * top);
-        vw = Round4(m_fViewScaleX * width);
-        vh = Round4(m_fViewScaleY * height);
-        m_rcCanvas = view->ProjectBox(vx, vy, vw, vh);
+        vx = Round4(m_state->viewScale2X * left);
+        vy = Round4(m_state->viewScale2Y * top);
+        vw = Round4(m_state->viewScaleX * width);
+        vh = Round4(m_state->viewScaleY * height);
+        m_state->canvasRect = view->ProjectBox(vx, vy, vw, vh);
         if (camScaled)
             gl->Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-        m_anScissor = {static_cast<int32_t>(std::floor(vx)), static_cast<int32_t>(std::floor(vy)),
-                       m_rcCanvas.Width(), m_rcCanvas.Height()};
-        m_bJustLoaded = false;
+        m_state->scissor = {static_cast<int32_t>(std::floor(vx)), static_cast<int32_t>(std::floor(vy)),
+                       m_state->canvasRect.Width(), m_state->canvasRect.Height()};
+        m_state->justLoaded = false;
     } else {
         vx = Round4(left);
         vy = Round4(top);
@@ -266,57 +267,57 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
         vh = Round4(outputScaleY * height);
         const int32_t scissorX = static_cast<int32_t>(std::floor(vx));
         const int32_t scissorY = static_cast<int32_t>(std::floor(vy));
-        m_anScissor = {scissorX, scissorY, static_cast<int32_t>(std::ceil(vw + vx)) - scissorX,
+        m_state->scissor = {scissorX, scissorY, static_cast<int32_t>(std::ceil(vw + vx)) - scissorX,
                        static_cast<int32_t>(std::ceil(vh + vy)) - scissorY};
         // The box in the output's own pixels, y from the top, as an editing
         // view's box is kept: the view that shows the output pixel for pixel
         // finds the window under the mouse, its frame and its caret by it.
         if (!inPbuffer && !templateScene)
-            m_rcCanvas = OutputPixelBox(m_anScissor, viewport[3]);
+            m_state->canvasRect = OutputPixelBox(m_state->scissor, viewport[3]);
         if (!camScaled)
-            gl->Viewport(m_anScissor[0], m_anScissor[1], m_anScissor[2], m_anScissor[3]);
+            gl->Viewport(m_state->scissor[0], m_state->scissor[1], m_state->scissor[2], m_state->scissor[3]);
     }
     // The engine's client pixels are the window's own: its caret, its
     // selection and the clicks map between them and the view through the
     // box the window shows in.
-    if (!inPbuffer && !templateScene && m_rcWindow.Width() > 0 && m_rcWindow.Height() > 0)
-        m_wnd.SetViewTransform(static_cast<double>(m_rcCanvas.Width()) / m_rcWindow.Width(),
-                               static_cast<double>(m_rcCanvas.Height()) / m_rcWindow.Height(),
-                               {m_rcCanvas.left, m_rcCanvas.top});
-    m_bLaidOut = true;
+    if (!inPbuffer && !templateScene && m_state->windowRect.Width() > 0 && m_state->windowRect.Height() > 0)
+        m_state->engineWindow.SetViewTransform(static_cast<double>(m_state->canvasRect.Width()) / m_state->windowRect.Width(),
+                               static_cast<double>(m_state->canvasRect.Height()) / m_state->windowRect.Height(),
+                               {m_state->canvasRect.left, m_state->canvasRect.top});
+    m_state->laidOut = true;
     if (keepProjection)
         return out;
 
-    if (rotation && (!m_bScaleUnchanged || m_bObjectTexture) && !m_bUseSceneCamera) {
+    if (rotation && (!m_state->scaleUnchanged || m_state->objectTexture) && !m_state->useSceneCamera) {
         const double rx = state->GetAttribute(attr::XRotation, true);
         const double ry = state->GetAttribute(attr::YRotation, true);
         const double rz = state->GetAttribute(attr::ZRotation, true);
         if (rx != 0.0 || ry != 0.0 || rz != 0.0) {
-            m_bRotated = true;
+            m_state->rotated = true;
             gl->XYZRotatef(static_cast<float>(rx), static_cast<float>(ry), static_cast<float>(rz));
         }
     }
 
     // The sub-pixel part of the placement moves the projection's edges.
-    const double dx = DropNoise(m_anScissor[0] - vx);
-    const double dy = DropNoise((vy + vh) - (m_anScissor[1] + m_anScissor[3]));
+    const double dx = DropNoise(m_state->scissor[0] - vx);
+    const double dy = DropNoise((vy + vh) - (m_state->scissor[1] + m_state->scissor[3]));
     const double kx = vw != 0.0 ? width / vw : 1.0;
     const double ky = vh != 0.0 ? height / vh : 1.0;
     const double ox = Round4(dx * kx);
     const double oy = Round4(ky * dy);
-    m_afSubPixelOffset = {static_cast<float>(-ox), static_cast<float>(-oy)};
-    m_rcfProjection = {out[0], out[1], static_cast<float>(Round4(m_anScissor[2] * kx) + out[0]),
-                       static_cast<float>(Round4(m_anScissor[3] * ky) + out[1])};
+    m_state->subPixelOffset = {static_cast<float>(-ox), static_cast<float>(-oy)};
+    m_state->projectionRect = {out[0], out[1], static_cast<float>(Round4(m_state->scissor[2] * kx) + out[0]),
+                       static_cast<float>(Round4(m_state->scissor[3] * ky) + out[1])};
 
-    if (m_bScaleUnchanged || !m_bUseSceneCamera) {
-        gl->Ortho(ox + m_rcfProjection[0], m_rcfProjection[2] + ox, m_rcfProjection[3] + oy, m_rcfProjection[1] + oy,
+    if (m_state->scaleUnchanged || !m_state->useSceneCamera) {
+        gl->Ortho(ox + m_state->projectionRect[0], m_state->projectionRect[2] + ox, m_state->projectionRect[3] + oy, m_state->projectionRect[1] + oy,
                   -2000.0, 2000.0);
         gl->MatrixMode(GL_MODELVIEW);
     } else {
         // Under the scene camera the window is a flat object of the scene: the
         // node's transform, then text pixels mapped onto the projected box.
-        const double rx = viewport[2] != 0 ? m_dRefWidth / viewport[2] : 1.0;
-        const double ry = viewport[3] != 0 ? m_dRefHeight / viewport[3] : 1.0;
+        const double rx = viewport[2] != 0 ? m_state->refWidth / viewport[2] : 1.0;
+        const double ry = viewport[3] != 0 ? m_state->refHeight / viewport[3] : 1.0;
         const double cameraScaleX = rx / kx;
         const double cameraScaleY = ry / ky;
         const double cameraHeight = cameraScaleY * vh;
@@ -325,7 +326,7 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
         double ux = 0.0;
         double uy = 0.0;
         double uz = 0.0;
-        gl->UnProject(m_anScissor[0], m_anScissor[1], winZ, model, projection, viewport, &ux, &uy, &uz);
+        gl->UnProject(m_state->scissor[0], m_state->scissor[1], winZ, model, projection, viewport, &ux, &uy, &uz);
         const bool centred = GetCentreRelative();
         const double savedCentreX = state->GetAttribute(attr::XCenter, true);
         const double savedCentreY = state->GetAttribute(attr::YCenter, true);
@@ -343,9 +344,9 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
                        static_cast<float>(uy - (1.0 + ry) * anchor[1] + ry * topAdjust + cameraHeight * ky), 0.0f);
         gl->Scalef(static_cast<float>(cameraScaleX), static_cast<float>(-cameraScaleY), 1.0f);
         gl->Translatef(static_cast<float>(-ox), static_cast<float>(-oy), 0.0f);
-        if (m_bApplyNodeScale) {
+        if (m_state->applyNodeScale) {
             gl->Scalef(static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(sz));
-            const float textScale = m_fTextScale.load();
+            const float textScale = m_state->textScale.load();
             gl->Scalef(textScale, textScale, 1.0f);
         }
         if (clipPlanes) {
@@ -358,10 +359,10 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
         }
     }
 
-    if (!inPbuffer && !m_bObjectTexture) {
-        if (!(previousWindow == m_rcWindow))
+    if (!inPbuffer && !m_state->objectTexture) {
+        if (!(previousWindow == m_state->windowRect))
             RefreshEditFrame();
-        m_wnd.SetDIOWndRect(m_rcCanvas);
+        m_state->engineWindow.SetDIOWndRect(m_state->canvasRect);
     }
     return out;
 }
@@ -400,17 +401,17 @@ void CWindow2D::UpdateViewScale()
         if (outHeight != refHeight)
             yScale *= clientHeight / refHeight;
     }
-    m_fViewScaleX = static_cast<float>(viewScaleX);
-    m_fViewScaleY = static_cast<float>(viewScaleY);
-    m_fViewScale2X = static_cast<float>(canvasWidth / clientWidth);
-    m_fViewScale2Y = static_cast<float>(canvasHeight / clientHeight);
-    m_wnd.SetViewTransform(xScale, yScale, {m_rcCanvas.left, m_rcCanvas.top});
+    m_state->viewScaleX = static_cast<float>(viewScaleX);
+    m_state->viewScaleY = static_cast<float>(viewScaleY);
+    m_state->viewScale2X = static_cast<float>(canvasWidth / clientWidth);
+    m_state->viewScale2Y = static_cast<float>(canvasHeight / clientHeight);
+    m_state->engineWindow.SetViewTransform(xScale, yScale, {m_state->canvasRect.left, m_state->canvasRect.top});
 }
 
 std::array<float, 2> CWindow2D::ComputePlayScrollOffset(const CAnimationState* state)
 {
     std::array<float, 2> out{0.0f, 0.0f};
-    if (!state || (m_nKind != kCrawl && m_nKind != kRoll))
+    if (!state || (m_state->kind != kCrawl && m_state->kind != kRoll))
         return out;
     if (UsesTextManager(InPbufferContext()))
         return out;
@@ -423,43 +424,43 @@ std::array<float, 2> CWindow2D::ComputePlayScrollOffset(const CAnimationState* s
     const CNode* node = GetOwnerNode();
     const CSceneGraph* scene = GetSceneGraph();
     Rect32 extent{};
-    if ((!node || (scene && scene->IsRunning())) && m_pTextBlocks && !m_pTextBlocks->empty()) {
-        extent = m_pTextBlocks->Bounds();
+    if ((!node || (scene && scene->IsRunning())) && m_state->textBlocks && !m_state->textBlocks->empty()) {
+        extent = m_state->textBlocks->Bounds();
     } else {
         GetTextExtents(-1, &extent);
     }
     if (extent.right <= extent.left || extent.bottom <= extent.top)
-        extent = {0, 0, m_nWidth, m_nHeight};
+        extent = {0, 0, m_state->width, m_state->height};
     const int32_t box[4] = {extent.left, extent.top, extent.right, extent.bottom};
     float runOut[2] = {0.0f, 0.0f};
     GetRunOutOffset(runOut, box);
 
-    const float projectionWidth = m_rcfProjection[2] - m_rcfProjection[0];
-    const float projectionHeight = m_rcfProjection[3] - m_rcfProjection[1];
-    if (m_nKind == kCrawl) {
-        const double edge = m_nCrawlDirection == 1 ? extent.right : extent.left - projectionWidth;
+    const float projectionWidth = m_state->projectionRect[2] - m_state->projectionRect[0];
+    const float projectionHeight = m_state->projectionRect[3] - m_state->projectionRect[1];
+    if (m_state->kind == kCrawl) {
+        const double edge = m_state->crawlDirection == 1 ? extent.right : extent.left - projectionWidth;
         out[0] = static_cast<float>(pct * (edge + runOut[0]));
     } else {
-        const double edge = m_nRollDirection == 1 ? extent.bottom : extent.top - projectionHeight;
+        const double edge = m_state->rollDirection == 1 ? extent.bottom : extent.top - projectionHeight;
         out[1] = static_cast<float>(pct * (edge + runOut[1]));
     }
     // The legacy window keeps the rounded offsets as its scroll position.
-    m_wnd.SetScrollPositions(static_cast<int32_t>(std::lround(out[0])), static_cast<int32_t>(std::lround(out[1])));
+    m_state->engineWindow.SetScrollPositions(static_cast<int32_t>(std::lround(out[0])), static_cast<int32_t>(std::lround(out[1])));
     return out;
 }
 
 void CWindow2D::SetObjectTextureMode(bool on)
 {
-    m_bObjectTexture = on;
+    m_state->objectTexture = on;
     const bool inPbuffer = InPbufferContext();
     if (!on) {
         if (!inPbuffer)
             UpdateScrollBarVisibility();
         IsStoppedAtPause();
         ReleaseTextBlocks(nullptr);
-        if (m_pTextMgr)
-            m_pTextMgr->Reset();
-        m_bEnabled = false;
+        if (m_state->textMgr)
+            m_state->textMgr->Reset();
+        m_state->playEnabled = false;
     } else if (!inPbuffer) {
         HideScrollBars();
     }
@@ -467,10 +468,10 @@ void CWindow2D::SetObjectTextureMode(bool on)
 
 void CWindow2D::ToggleScrollBars()
 {
-    m_bShowScrollBars = !m_bShowScrollBars;
-    if (m_bObjectTexture)
+    m_state->showScrollBars = !m_state->showScrollBars;
+    if (m_state->objectTexture)
         return;
-    if (m_bShowScrollBars)
+    if (m_state->showScrollBars)
         UpdateScrollBarVisibility();
     else
         HideScrollBars();
@@ -480,7 +481,7 @@ void CWindow2D::Refresh()
 {
     // A moving window without a rate of its own gets the one that passes its
     // text in the node's length (a stored "_Animation Rate" wins).
-    if ((m_nKind == kCrawl || m_nKind == kRoll || m_nKind == kTypeOn) && GetAnimationRate(false) == 0.0) {
+    if ((m_state->kind == kCrawl || m_state->kind == kRoll || m_state->kind == kTypeOn) && GetAnimationRate(false) == 0.0) {
         orvia::Variant stored;
         const bool present = GetInternalProperty(AnimationRatePropertyName(), &stored, 0);
         if (!present && GetOwnerNode())

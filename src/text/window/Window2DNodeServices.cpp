@@ -6,6 +6,7 @@
 // camera, which lays the window out again and measures its text scale.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -63,10 +64,10 @@ float CWindow2D::GetTypeOnReveal(const CTextBlock* block, const orvia::ISceneOut
 {
     CWindowNodeServices::TypeOnInputs in;
     in.hasRecord = block != nullptr;
-    in.kind = m_nKind;
-    in.fadeOption = m_bTypeOnOption1;
-    in.typeOnTotal = m_nTypeOnTotal.load();
-    in.typeOnPos = m_nTypeOnPos.load();
+    in.kind = m_state->kind;
+    in.fadeOption = m_state->typeOnOption1;
+    in.typeOnTotal = m_state->typeOnTotal.load();
+    in.typeOnPos = m_state->typeOnPos.load();
     in.unitNumber = block ? block->m_nSequenceKey : 0;
     in.hasFrameBuffer = frameBuffer != nullptr;
     if (frameBuffer) {
@@ -80,7 +81,7 @@ float CWindow2D::GetTypeOnReveal(const CTextBlock* block, const orvia::ISceneOut
 
 bool CWindow2D::IsStoppedAtPause()
 {
-    return CWindowNodeServices::IsStoppedAtPause(GetOwnerNode(), m_nLastPlayCounter);
+    return CWindowNodeServices::IsStoppedAtPause(GetOwnerNode(), m_state->lastPlayCounter);
 }
 
 bool CWindow2D::ProjectPoint(int32_t flags, double* objX, double* objY, double* objZ, double* winX, double* winY,
@@ -95,7 +96,7 @@ bool CWindow2D::ProjectPoint(int32_t flags, double* objX, double* objY, double* 
     // The height that turns GL's bottom-up window y into top-down pixels: the
     // client height of the canvas view (its viewport applied), else the GL
     // viewport's.
-    orvia::ITextLayoutView* view = m_bAdvancedTextFX.load() ? nullptr : LayoutViewOf(*this);
+    orvia::ITextLayoutView* view = m_state->advancedTextFX.load() ? nullptr : LayoutViewOf(*this);
     double clientWidth = 0.0;
     double clientHeight = 0.0;
     if (view) {
@@ -108,8 +109,8 @@ bool CWindow2D::ProjectPoint(int32_t flags, double* objX, double* objY, double* 
     gl->GetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
     // A viewport of the largest size is an off-screen target: the view's scale gives its size.
     if ((maxViewport[0] > 0 && viewport[2] == maxViewport[0]) || (maxViewport[1] > 0 && viewport[3] == maxViewport[1])) {
-        viewport[2] = static_cast<int32_t>(std::lround(viewport[2] * static_cast<double>(m_fViewScale2X)));
-        viewport[3] = static_cast<int32_t>(std::lround(viewport[3] * static_cast<double>(m_fViewScale2Y)));
+        viewport[2] = static_cast<int32_t>(std::lround(viewport[2] * static_cast<double>(m_state->viewScale2X)));
+        viewport[3] = static_cast<int32_t>(std::lround(viewport[3] * static_cast<double>(m_state->viewScale2Y)));
     }
     const double height = view && clientHeight > 0.0 ? clientHeight : viewport[3];
 
@@ -182,7 +183,7 @@ void CWindow2D::UpdateCameraTextScale()
     orvia::ITextLayoutView* view = LayoutViewOf(*this);
     if (!gl || !view || !view->HasViewAngle() || !GetSceneGraph())
         return;
-    const bool camera = m_bUseSceneCamera;
+    const bool camera = m_state->useSceneCamera;
     gl->MatrixMode(GL_PROJECTION);
     gl->PushMatrix();
     gl->LoadIdentity();
@@ -208,10 +209,10 @@ void CWindow2D::UpdateCameraTextScale()
     double wz = 0.0;
     double left[3] = {0.0, 0.0, 0.0};
     double right[3] = {0.0, 0.0, 0.0};
-    const double bottom = viewport[3] - m_rcCanvas.bottom - 1.0;
+    const double bottom = viewport[3] - m_state->canvasRect.bottom - 1.0;
     const bool measured = gl->Project(0.0, 0.0, 0.0, model, projection, viewport, &wx, &wy, &wz)
-        && gl->UnProject(m_rcCanvas.left, bottom, wz, model, projection, viewport, &left[0], &left[1], &left[2])
-        && gl->UnProject(m_rcCanvas.right, bottom, wz, model, projection, viewport, &right[0], &right[1], &right[2]);
+        && gl->UnProject(m_state->canvasRect.left, bottom, wz, model, projection, viewport, &left[0], &left[1], &left[2])
+        && gl->UnProject(m_state->canvasRect.right, bottom, wz, model, projection, viewport, &right[0], &right[1], &right[2]);
     gl->PopMatrix();
     gl->MatrixMode(GL_PROJECTION);
     gl->PopMatrix();
@@ -227,7 +228,7 @@ void CWindow2D::UpdateCameraTextScale()
     const float cameraWidth = g_cameraCanvasWidth.load();
     // Until both are measured the scale stays as it is.
     if (flat > 0.0f && cameraWidth > 0.0f)
-        m_fTextScale = flat / cameraWidth;
+        m_state->textScale = flat / cameraWidth;
 }
 
 void CWindow2D::SetGlyphTextureFilter(uint32_t packedFilter)
@@ -236,16 +237,16 @@ void CWindow2D::SetGlyphTextureFilter(uint32_t packedFilter)
     const uint32_t minification = CTexFilter(packedFilter).GetFilter(0);
     const bool nearest = minification == GL_NEAREST || minification == GL_NEAREST_MIPMAP_NEAREST
         || minification == GL_NEAREST_MIPMAP_LINEAR;
-    m_wnd.DisplayData().FontCache().TextureFilter(nearest ? 0 : 1);
+    m_state->engineWindow.DisplayData().FontCache().TextureFilter(nearest ? 0 : 1);
 }
 
 void CWindow2D::SetUseSceneCamera(bool on)
 {
-    const bool changed = on != m_bUseSceneCamera;
+    const bool changed = on != m_state->useSceneCamera;
     if (changed) {
         // Refresh the window's rectangles for its node's first frame on the
         // view's context, leaving the matrices and clip planes as they were.
-        orvia::ViewAngleScope scope(m_pParentWnd);
+        orvia::ViewAngleScope scope(m_state->parentView);
         CGL* gl = GL(kGLSelectCurrent);
         CNode* node = GetOwnerNode();
         if (gl && node) {
@@ -263,7 +264,7 @@ void CWindow2D::SetUseSceneCamera(bool on)
         }
         UpdateCameraTextScale();
     }
-    m_bUseSceneCamera = on;
+    m_state->useSceneCamera = on;
     if (changed)
         UpdateCameraTextScale();
     if (on) {
@@ -280,11 +281,11 @@ void CWindow2D::SetUseSceneCamera(bool on)
 int32_t CWindow2D::DrawRowMarkers(const CMyElementRow& row, const Rect32& rect, Point32 mouse, CGL* gl)
 {
     CRowMarkers::Settings settings;
-    settings.useSceneCamera = m_bUseSceneCamera;
-    settings.highlightLeft = m_pParentWnd && m_pParentWnd->IsMarkerHighlightOn();
-    settings.inverseScaleX = m_wnd.InverseScaleX();
-    settings.inverseScaleY = m_wnd.InverseScaleY();
-    settings.window = {0, 0, m_rcWindow.Width(), m_rcWindow.Height()};
+    settings.useSceneCamera = m_state->useSceneCamera;
+    settings.highlightLeft = m_state->parentView && m_state->parentView->IsMarkerHighlightOn();
+    settings.inverseScaleX = m_state->engineWindow.InverseScaleX();
+    settings.inverseScaleY = m_state->engineWindow.InverseScaleY();
+    settings.window = {0, 0, m_state->windowRect.Width(), m_state->windowRect.Height()};
     if (!gl)
         return CRowMarkers::HitTest(row, rect, mouse, settings);
     return CRowMarkers::Draw(row, rect, mouse, settings, *gl);

@@ -7,6 +7,7 @@
 // relative to the node's start frame.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "platform/dispatch/Variant.h"
 #include "scene/animation/AnimationState.h"
@@ -113,7 +114,7 @@ bool IsTangentKind(int32_t kind)
 
 double CWindow2D::GetAnimationRate(bool nonZero)
 {
-    if (m_nKind != kCrawl && m_nKind != kRoll && m_nKind != kTypeOn)
+    if (m_state->kind != kCrawl && m_state->kind != kRoll && m_state->kind != kTypeOn)
         return 0.0;
     orvia::Variant value;
     if (GetInternalProperty(AnimationRatePropertyName(), &value, 0)) {
@@ -140,16 +141,16 @@ float* CWindow2D::GetRunOutOffset(float out[2], const int32_t extent[4])
     if (rate == 0.0 || !node)
         return out;
     const double distance = static_cast<double>(node->GetLength() - 1) * rate;
-    if (m_nKind == kCrawl)
+    if (m_state->kind == kCrawl)
         out[0] = static_cast<float>(distance - extent[2]);
-    else if (m_nKind == kRoll)
+    else if (m_state->kind == kRoll)
         out[1] = static_cast<float>(distance - extent[3]);
     return out;
 }
 
 bool CWindow2D::FitLengthToRate()
 {
-    if (m_nKind != kCrawl && m_nKind != kRoll && m_nKind != kTypeOn)
+    if (m_state->kind != kCrawl && m_state->kind != kRoll && m_state->kind != kTypeOn)
         return false;
     CNode* node = GetOwnerNode();
     const double rate = GetAnimationRate(false);
@@ -168,14 +169,14 @@ bool CWindow2D::FitLengthToRate()
 
 bool CWindow2D::PlacePauseKeys(bool rebuild)
 {
-    if (m_nKind != kCrawl && m_nKind != kRoll && m_nKind != kTypeOn)
+    if (m_state->kind != kCrawl && m_state->kind != kRoll && m_state->kind != kTypeOn)
         return false;
     if (CSceneGraph::IsEditingSystemMode())
         return false;
     if (rebuild)
         return RebuildTextBlocks(nullptr);
     CNode* node = GetOwnerNode();
-    CTextBlockMap* blocks = m_pTextBlocks.get();
+    CTextBlockMap* blocks = m_state->textBlocks.get();
     CTransformation* t = node ? node->GetTransformation() : nullptr;
     if (!blocks || !t)
         return false;
@@ -191,11 +192,11 @@ bool CWindow2D::PlacePauseKeys(bool rebuild)
 
     switch (pause.mode) {
     case kPauseAtGroups:
-        if (m_nKind == kTypeOn)
+        if (m_state->kind == kTypeOn)
             PlaceGroupPauses(*node, *t, *blocks);
         return true;
     case kPauseEveryWindow:
-        if (m_nKind != kTypeOn)
+        if (m_state->kind != kTypeOn)
             PlaceWindowPauses(*node, *t, *blocks);
         return true;
     case kPauseAtCentre:
@@ -232,12 +233,12 @@ void CWindow2D::PlaceWindowPauses(CNode& node, CTransformation& t, CTextBlockMap
     const Rect32 bounds = blocks.Bounds();
     if (blocks.empty() || bounds.left > bounds.right || bounds.top > bounds.bottom)
         return;
-    const double visible = m_nKind == kCrawl ? static_cast<double>(m_rcfProjection[2]) - m_rcfProjection[0]
-                                             : static_cast<double>(m_rcfProjection[3]) - m_rcfProjection[1];
+    const double visible = m_state->kind == kCrawl ? static_cast<double>(m_state->projectionRect[2]) - m_state->projectionRect[0]
+                                             : static_cast<double>(m_state->projectionRect[3]) - m_state->projectionRect[1];
     // A window that shows nothing has no windows of text to count.
     if (!(visible > 0.0))
         return;
-    const double span = m_nKind == kCrawl ? static_cast<double>(bounds.right) - bounds.left
+    const double span = m_state->kind == kCrawl ? static_cast<double>(bounds.right) - bounds.left
                                           : static_cast<double>(bounds.bottom) - bounds.top;
     const double k = span / visible;
     const int32_t start = node.GetStartFrame();
@@ -258,7 +259,7 @@ void CWindow2D::PlaceWindowPauses(CNode& node, CTransformation& t, CTextBlockMap
 
 double CWindow2D::GetCentrePausePercent(CTextBlockMap& blocks)
 {
-    if (m_nKind == kTypeOn)
+    if (m_state->kind == kTypeOn)
         return 100.0;
     Rect32 lastBlock{};
     if (!blocks.empty()) {
@@ -273,12 +274,12 @@ double CWindow2D::GetCentrePausePercent(CTextBlockMap& blocks)
     const double pauseData = GetPauseData();
     double offset = 0.0;
     double travel = 0.0;
-    if (m_nKind == kRoll) {
-        const double visible = static_cast<double>(m_rcfProjection[3]) - m_rcfProjection[1];
+    if (m_state->kind == kRoll) {
+        const double visible = static_cast<double>(m_state->projectionRect[3]) - m_state->projectionRect[1];
         offset = (static_cast<double>(lastBlock.top) + lastBlock.bottom - visible) * 0.5 - pauseData;
         travel = static_cast<double>(bounds.bottom) + runOut[1];
     } else {
-        const double visible = static_cast<double>(m_rcfProjection[2]) - m_rcfProjection[0];
+        const double visible = static_cast<double>(m_state->projectionRect[2]) - m_state->projectionRect[0];
         offset = (static_cast<double>(lastBlock.left) + lastBlock.right - visible) * 0.5 - pauseData;
         travel = static_cast<double>(bounds.right) + runOut[0];
     }
@@ -317,7 +318,7 @@ void CWindow2D::PlaceCentrePause(CNode& node, CTransformation& t, CTextBlockMap&
         PutPause(t, start, pause, 0);
         RestoreKeyParams(t, 0, kAttrPauseType, typeKey);
         node.InvalidateStateCaches();
-        m_nPauseFrame = end;
+        m_state->pauseFrame = end;
         return;
     }
 
@@ -338,7 +339,7 @@ void CWindow2D::PlaceCentrePause(CNode& node, CTransformation& t, CTextBlockMap&
         Key(t, start, kAttrPauseType, frame, type, kSteppedInterpolation);
         Key(t, start, kAttrPauseTimeout, frame, timeout, kSteppedInterpolation);
         Key(t, start, kAttrEffectPct, end, 100.0, 0);
-        m_nPauseFrame = frame;
+        m_state->pauseFrame = frame;
         node.InvalidateStateCaches();
         break;
     }

@@ -4,6 +4,7 @@
 // as a texture, showing and hiding, and the preparation of a placed window.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "platform/dispatch/HResult.h"
 #include "scene/graph/SceneGraph.h"
@@ -14,9 +15,9 @@
 
 bool CWindow2D::TakesPendingUpdates() const
 {
-    if (!m_pTextMgr || !IsDynamic())
+    if (!m_state->textMgr || !IsDynamic())
         return false;
-    if (m_nKind != kText && m_nKind != kCrawl && m_nKind != kRoll)
+    if (m_state->kind != kText && m_state->kind != kCrawl && m_state->kind != kRoll)
         return false;
     const orvia::ISceneOutput* output = GetFrameBuffer();
     return output && output->IsFieldPlay();
@@ -26,7 +27,7 @@ int32_t CWindow2D::DeferUpdate(int32_t, int32_t, int32_t, void*)
 {
     if (!TakesPendingUpdates())
         return orvia::E_FAIL;
-    m_pTextMgr->BeginBatch();
+    m_state->textMgr->BeginBatch();
     return orvia::S_OK;
 }
 
@@ -34,12 +35,12 @@ int32_t CWindow2D::ApplyPendingUpdate()
 {
     if (!TakesPendingUpdates())
         return orvia::E_FAIL;
-    return m_pTextMgr->FlushPending() ? orvia::S_OK : orvia::S_FALSE;
+    return m_state->textMgr->FlushPending() ? orvia::S_OK : orvia::S_FALSE;
 }
 
 bool CWindow2D::HasPendingUpdate()
 {
-    return TakesPendingUpdates() && m_pTextMgr->IsBatching();
+    return TakesPendingUpdates() && m_state->textMgr->IsBatching();
 }
 
 void CWindow2D::RequestRebuild()
@@ -75,7 +76,7 @@ bool CWindow2D::Prepare()
 {
     CNode* node = GetOwnerNode();
     const CSceneGraph* scene = GetSceneGraph();
-    if (node && scene && m_pParentWnd && node->GetTransformationName() != scene->GetTransformSetName())
-        return m_pParentWnd->LayOutForNode(*this, *node);
+    if (node && scene && m_state->parentView && node->GetTransformationName() != scene->GetTransformSetName())
+        return m_state->parentView->LayOutForNode(*this, *node);
     return CPrimitive::Prepare();
 }

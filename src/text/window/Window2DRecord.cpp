@@ -3,6 +3,7 @@
 // record, the backgrounds, the embedded primitives and the element nodes.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
@@ -97,7 +98,7 @@ int32_t StoredBackgroundKind(int32_t kind, const CPrimitive* object, const CPrim
 void CWindow2D::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        SetInternalProperty(QString::fromLatin1(kTemplateLockProperty), orvia::Variant::FromI4(m_nTemplateLock), 0);
+        SetInternalProperty(QString::fromLatin1(kTemplateLockProperty), orvia::Variant::FromI4(m_state->templateLock), 0);
         CPrimitive::Serialize(ar);
         StoreWindowBlock(ar);
         QString joined;
@@ -106,25 +107,25 @@ void CWindow2D::Serialize(CArchive& ar)
         SetInternalProperty(QString::fromLatin1(kFontNamesProperty), orvia::Variant::FromString(joined), 0);
     } else {
         CPrimitive::Serialize(ar);
-        m_bJustLoaded.store(true);
-        m_bScaleToView = false;
+        m_state->justLoaded.store(true);
+        m_state->scaleToView = false;
         LoadWindowBlock(ar);
-        m_wnd.SetKind(m_nKind);
+        m_state->engineWindow.SetKind(m_state->kind);
         orvia::Variant lock;
-        m_nTemplateLock = GetInternalProperty(QString::fromLatin1(kTemplateLockProperty), &lock, 0)
+        m_state->templateLock = GetInternalProperty(QString::fromLatin1(kTemplateLockProperty), &lock, 0)
             ? static_cast<int32_t>(lock.Int64())
             : 0;
     }
-    const int32_t version = ar.IsStoring() ? static_cast<int32_t>(kRecordVersion) : m_nLoadedVersion;
+    const int32_t version = ar.IsStoring() ? static_cast<int32_t>(kRecordVersion) : m_state->loadedVersion;
 
     // The engine window's own record; the text manager and the deferred
     // deletions are settled first (the text manager is cleared with the
     // crawl and roll layout).
-    if (!m_bObjectTexture.load())
-        m_wnd.DisplayData().DeferredDelete();
-    m_wnd.Serialize(ar);
+    if (!m_state->objectTexture.load())
+        m_state->engineWindow.DisplayData().DeferredDelete();
+    m_state->engineWindow.Serialize(ar);
     if (ar.IsLoading())
-        m_wnd.SetKind(m_nKind);
+        m_state->engineWindow.SetKind(m_state->kind);
 
     if (version >= 5 && version <= 12)
         SerializeBackgroundImages(ar);
@@ -134,9 +135,9 @@ void CWindow2D::Serialize(CArchive& ar)
         SerializeEmbeddedObjects(ar);
     if (version >= 9) {
         if (ar.IsStoring())
-            WriteFlag(ar, m_bAdvancedTextFX.load());
+            WriteFlag(ar, m_state->advancedTextFX.load());
         else
-            m_bAdvancedTextFX.store(ReadDwordFlagIsOne(ar));
+            m_state->advancedTextFX.store(ReadDwordFlagIsOne(ar));
         SerializeElementNodes(ar, version);
     }
     if (ar.IsLoading()) {
@@ -153,30 +154,30 @@ void CWindow2D::Serialize(CArchive& ar)
 void CWindow2D::StoreWindowBlock(CArchive& ar)
 {
     ar << kRecordVersion;
-    ar << static_cast<uint32_t>(m_nKind);
-    ar << m_rcWindow.Width() << m_rcWindow.Height();
-    WriteFlag(ar, m_bShowScrollBars);
-    ar << static_cast<uint32_t>(m_nVScrollRange) << static_cast<uint32_t>(m_nHScrollRange);
-    WriteRect(ar, m_rcCanvas);
-    WriteFlag(ar, m_bScaleToView);
-    WriteName(ar, m_strName);
-    WriteRect(ar, m_rcWindow);
-    WriteRect(ar, m_rcText);
-    ar << m_anSpare[0] << m_anSpare[1];
-    ar << m_nWidth << m_nHeight;
-    WriteRect(ar, m_rcCaption);
-    ar << m_anScissor[0] << m_anScissor[1] << m_anScissor[2] << m_anScissor[3];
-    ar << static_cast<uint8_t>(m_bTypeOnOption1 ? 1 : 0) << static_cast<uint8_t>(m_bRandomTypeOn ? 1 : 0);
-    ar << m_nRandomSeed;
+    ar << static_cast<uint32_t>(m_state->kind);
+    ar << m_state->windowRect.Width() << m_state->windowRect.Height();
+    WriteFlag(ar, m_state->showScrollBars);
+    ar << static_cast<uint32_t>(m_state->vScrollRange) << static_cast<uint32_t>(m_state->hScrollRange);
+    WriteRect(ar, m_state->canvasRect);
+    WriteFlag(ar, m_state->scaleToView);
+    WriteName(ar, m_state->name);
+    WriteRect(ar, m_state->windowRect);
+    WriteRect(ar, m_state->textRect);
+    ar << m_state->spare[0] << m_state->spare[1];
+    ar << m_state->width << m_state->height;
+    WriteRect(ar, m_state->captionRect);
+    ar << m_state->scissor[0] << m_state->scissor[1] << m_state->scissor[2] << m_state->scissor[3];
+    ar << static_cast<uint8_t>(m_state->typeOnOption1 ? 1 : 0) << static_cast<uint8_t>(m_state->randomTypeOn ? 1 : 0);
+    ar << m_state->randomSeed;
     StoreLegacyFonts(ar);
     StoreTextFX(ar);
-    WriteFlag(ar, m_bUseSceneCamera);
-    ar << static_cast<uint32_t>(m_nCrawlDirection) << static_cast<uint32_t>(m_nRollDirection);
-    WriteFlag(ar, m_bApplyNodeScale);
+    WriteFlag(ar, m_state->useSceneCamera);
+    ar << static_cast<uint32_t>(m_state->crawlDirection) << static_cast<uint32_t>(m_state->rollDirection);
+    WriteFlag(ar, m_state->applyNodeScale);
     for (int i = 0; i < 4; ++i)
         ar << uint32_t(0);
-    WriteFlag(ar, m_bEnabledInCG.load());
-    ar << m_fTextScale.load();
+    WriteFlag(ar, m_state->enabledInCG.load());
+    ar << m_state->textScale.load();
 }
 
 void CWindow2D::LoadWindowBlock(CArchive& ar)
@@ -190,7 +191,7 @@ void CWindow2D::LoadWindowBlock(CArchive& ar)
         if (schema == 13)
             version = 13;
     }
-    m_nLoadedVersion = version;
+    m_state->loadedVersion = version;
 
     if (version >= 2) {
         // The engine window keeps only the eight kinds; another value could
@@ -198,67 +199,67 @@ void CWindow2D::LoadWindowBlock(CArchive& ar)
         const int32_t kind = static_cast<int32_t>(ReadDword(ar));
         if (!IsValidKind(kind))
             Refuse(ar, CArchiveException::badSchema);
-        m_nKind = kind;
+        m_state->kind = kind;
     }
     const int32_t width = ReadLong(ar);
     const int32_t height = ReadLong(ar);
-    m_rcWindow.left = 0;
-    m_rcWindow.right = width;
-    m_rcWindow.top = 0;
-    m_rcWindow.bottom = height;
-    m_bShowScrollBars = ReadDwordFlagIsOne(ar);
+    m_state->windowRect.left = 0;
+    m_state->windowRect.right = width;
+    m_state->windowRect.top = 0;
+    m_state->windowRect.bottom = height;
+    m_state->showScrollBars = ReadDwordFlagIsOne(ar);
     if (version >= 3) {
-        m_nVScrollRange = static_cast<int32_t>(ReadDword(ar));
-        m_nHScrollRange = static_cast<int32_t>(ReadDword(ar));
+        m_state->vScrollRange = static_cast<int32_t>(ReadDword(ar));
+        m_state->hScrollRange = static_cast<int32_t>(ReadDword(ar));
     }
-    m_rcCanvas = version >= 4 ? ReadRect(ar) : m_rcWindow;
+    m_state->canvasRect = version >= 4 ? ReadRect(ar) : m_state->windowRect;
     if (version >= 6)
         ReadDword(ar);   // the stored scale-to-view never survives a load
-    m_bScaleToView = false;
+    m_state->scaleToView = false;
     if (version >= 7) {
         QString name;
         ar >> name;
-        m_strName = name;
-        m_rcWindow = ReadRect(ar);
-        m_rcText = ReadRect(ar);
-        ar >> m_anSpare[0] >> m_anSpare[1];
-        ar >> m_nWidth >> m_nHeight;
-        m_rcCaption = ReadRect(ar);
-        ar >> m_anScissor[0] >> m_anScissor[1] >> m_anScissor[2] >> m_anScissor[3];
+        m_state->name = name;
+        m_state->windowRect = ReadRect(ar);
+        m_state->textRect = ReadRect(ar);
+        ar >> m_state->spare[0] >> m_state->spare[1];
+        ar >> m_state->width >> m_state->height;
+        m_state->captionRect = ReadRect(ar);
+        ar >> m_state->scissor[0] >> m_state->scissor[1] >> m_state->scissor[2] >> m_state->scissor[3];
         if (version >= 10) {
             uint8_t option = 0;
             uint8_t random = 0;
             ar >> option >> random;
-            m_bTypeOnOption1 = option != 0;
-            m_bRandomTypeOn = random != 0;
+            m_state->typeOnOption1 = option != 0;
+            m_state->randomTypeOn = random != 0;
         }
         if (version >= 11)
-            ar >> m_nRandomSeed;
-        m_rcWindow.right = static_cast<int32_t>(static_cast<int64_t>(m_rcWindow.left) + m_nWidth);
-        m_rcWindow.bottom = static_cast<int32_t>(static_cast<int64_t>(m_rcWindow.top) + m_nHeight);
+            ar >> m_state->randomSeed;
+        m_state->windowRect.right = static_cast<int32_t>(static_cast<int64_t>(m_state->windowRect.left) + m_state->width);
+        m_state->windowRect.bottom = static_cast<int32_t>(static_cast<int64_t>(m_state->windowRect.top) + m_state->height);
     } else {
-        m_anScissor = {0, 0, 0, 0};
+        m_state->scissor = {0, 0, 0, 0};
     }
     if (version >= 8)
         LoadLegacyFonts(ar);
     if (version >= 14)
         LoadTextFX(ar);
     if (version >= 15)
-        m_bUseSceneCamera = ReadDwordFlagIsOne(ar);
+        m_state->useSceneCamera = ReadDwordFlagIsOne(ar);
     if (version >= 16) {
-        m_nCrawlDirection = static_cast<int32_t>(ReadDword(ar));
-        m_nRollDirection = static_cast<int32_t>(ReadDword(ar));
-        m_bApplyNodeScale = ReadDwordFlagIsOne(ar);
+        m_state->crawlDirection = static_cast<int32_t>(ReadDword(ar));
+        m_state->rollDirection = static_cast<int32_t>(ReadDword(ar));
+        m_state->applyNodeScale = ReadDwordFlagIsOne(ar);
         for (int i = 0; i < 4; ++i)
             ReadDword(ar);
     }
-    m_bEnabledInCG.store(version >= 19 ? ReadDwordFlagIsOne(ar) : true);
+    m_state->enabledInCG.store(version >= 19 ? ReadDwordFlagIsOne(ar) : true);
     if (version >= 20) {
         float scale = 1.0f;
         ar >> scale;
-        m_fTextScale.store(scale);
+        m_state->textScale.store(scale);
     } else {
-        m_fTextScale.store(1.0f);
+        m_state->textScale.store(1.0f);
     }
     if (version == 17)
         ReadDword(ar);
@@ -271,24 +272,24 @@ void CWindow2D::StoreLegacyFonts(CArchive& ar)
 {
     const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
     orvia::ILegacyFontTable* table = host ? host->LegacyFontTable() : nullptr;
-    if (m_pLegacyFontTable)
-        m_bLegacyFonts = true;
-    if (m_bLegacyFonts && !table)
-        m_bLegacyFonts = false;
-    WriteFlag(ar, m_bLegacyFonts);
-    if (!m_bLegacyFonts)
+    if (m_state->legacyFontTable)
+        m_state->legacyFonts = true;
+    if (m_state->legacyFonts && !table)
+        m_state->legacyFonts = false;
+    WriteFlag(ar, m_state->legacyFonts);
+    if (!m_state->legacyFonts)
         return;
     for (int32_t i = 0; i < kLegacyFontCount; ++i)
         WriteName(ar, table->FontName(i));
-    const uint32_t* palette = m_pLegacyPalette ? m_pLegacyPalette : table->Palette().data();
+    const uint32_t* palette = m_state->legacyPalette ? m_state->legacyPalette : table->Palette().data();
     for (int32_t i = 1; i <= kLegacyColours; ++i)
         ar << palette[i];
 }
 
 void CWindow2D::LoadLegacyFonts(CArchive& ar)
 {
-    m_bLegacyFonts = ReadDword(ar) != 0;
-    if (!m_bLegacyFonts)
+    m_state->legacyFonts = ReadDword(ar) != 0;
+    if (!m_state->legacyFonts)
         return;
     const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
     orvia::ILegacyFontTable* table = host ? host->LegacyFontTable() : nullptr;
@@ -297,7 +298,7 @@ void CWindow2D::LoadLegacyFonts(CArchive& ar)
     for (int32_t i = 0; i < kLegacyFontCount; ++i) {
         std::string name;
         ar >> name;
-        m_astrLegacyFontNames[static_cast<size_t>(i)] = name;
+        m_state->legacyFontNames[static_cast<size_t>(i)] = name;
         if (table)
             table->SetFont(i, orvia::Cp1252ToUtf16(name));
     }
@@ -308,18 +309,18 @@ void CWindow2D::LoadLegacyFonts(CArchive& ar)
     for (int32_t i = 1; i <= kLegacyColours; ++i)
         ar >> palette[static_cast<size_t>(i)];
     if (table) {
-        m_pLegacyFontTable = table;
+        m_state->legacyFontTable = table;
         table->NotifyWindows();
         auto& target = table->Palette();
         std::copy(palette.get(), palette.get() + orvia::ILegacyFontTable::kPaletteSize, target.begin());
-        m_pOwnLegacyPalette.reset();
-        m_pLegacyPalette = target.data();
+        m_state->ownLegacyPalette.reset();
+        m_state->legacyPalette = target.data();
     } else {
-        m_pOwnLegacyPalette = std::move(palette);
-        m_pLegacyPalette = m_pOwnLegacyPalette.get();
+        m_state->ownLegacyPalette = std::move(palette);
+        m_state->legacyPalette = m_state->ownLegacyPalette.get();
     }
-    if (m_pLegacyFontTable)
-        m_pLegacyFontTable->SetLoaded(true);
+    if (m_state->legacyFontTable)
+        m_state->legacyFontTable->SetLoaded(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -329,9 +330,9 @@ void CWindow2D::StoreTextFX(CArchive& ar)
 {
     PruneTextFX();
     static const TextFXBlock kEmpty{};
-    std::lock_guard<std::mutex> guard(m_csTextFX);
-    ar << static_cast<uint32_t>(m_mapTextFX.size());
-    for (const auto& [key, entry] : m_mapTextFX) {
+    std::lock_guard<std::mutex> guard(m_state->textFXLock);
+    ar << static_cast<uint32_t>(m_state->textFX.size());
+    for (const auto& [key, entry] : m_state->textFX) {
         ar << key;
         ar.Write((entry.first ? *entry.first : kEmpty).data(), kTextFXBlockSize);
         ar.Write((entry.second ? *entry.second : kEmpty).data(), kTextFXBlockSize);
@@ -350,10 +351,10 @@ void CWindow2D::LoadTextFX(CArchive& ar)
         if (ar.Read(first->data(), kTextFXBlockSize) != kTextFXBlockSize
             || ar.Read(second->data(), kTextFXBlockSize) != kTextFXBlockSize)
             Refuse(ar, CArchiveException::endOfFile);
-        std::lock_guard<std::mutex> guard(m_csTextFX);
+        std::lock_guard<std::mutex> guard(m_state->textFXLock);
         // The first entry of a key wins; later blocks are freed.
-        if (m_mapTextFX.count(key) == 0)
-            m_mapTextFX[key] = TextFXEntry{std::move(first), std::move(second)};
+        if (m_state->textFX.count(key) == 0)
+            m_state->textFX[key] = Data::TextFXEntry{std::move(first), std::move(second)};
     }
 }
 
@@ -362,10 +363,10 @@ void CWindow2D::LoadTextFX(CArchive& ar)
 
 void CWindow2D::SerializeBackgroundImages(CArchive& ar)
 {
-    CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
     const int32_t templates = list.GetNumberOfTextRegions() - 1;
     if (ar.IsStoring()) {
-        CPrimitive* image = m_wnd.BackgroundImage();
+        CPrimitive* image = m_state->engineWindow.BackgroundImage();
         WriteFlag(ar, image != nullptr);
         if (image)
             image->Serialize(ar);
@@ -384,7 +385,7 @@ void CWindow2D::SerializeBackgroundImages(CArchive& ar)
         if (!image)
             Refuse(ar, CArchiveException::badClass);
         image->Serialize(ar);
-        m_wnd.SetBKG(AdoptObject(std::move(image)));
+        m_state->engineWindow.SetBKG(AdoptObject(std::move(image)));
     }
     const uint32_t count = ReadDword(ar);
     // Entries beyond the templates read nothing, so the walk ends with them.
@@ -405,12 +406,12 @@ void CWindow2D::SerializeBackgroundImages(CArchive& ar)
 
 void CWindow2D::SerializeBackgrounds(CArchive& ar)
 {
-    CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
     const int32_t templates = list.GetNumberOfTextRegions() - 1;
     if (ar.IsStoring()) {
-        const int32_t mode = m_wnd.BackgroundMode();
-        CPrimitive* object = (mode == 2 || mode == 3) ? m_wnd.BackgroundObject() : nullptr;
-        CPrimitive* image = mode == 4 ? m_wnd.BackgroundImage() : nullptr;
+        const int32_t mode = m_state->engineWindow.BackgroundMode();
+        CPrimitive* object = (mode == 2 || mode == 3) ? m_state->engineWindow.BackgroundObject() : nullptr;
+        CPrimitive* image = mode == 4 ? m_state->engineWindow.BackgroundImage() : nullptr;
         const int32_t stored = (mode == 2 || mode == 3) ? (object ? mode : 0) : (mode == 4 ? (image ? 4 : 0) : mode);
         ar << static_cast<uint32_t>(stored);
         if (stored == 2 || stored == 3)
@@ -443,9 +444,9 @@ void CWindow2D::SerializeBackgrounds(CArchive& ar)
         object->SetParentPrimitive(this);
         object->Serialize(ar);
         if (mode == 4)
-            m_wnd.SetBKG(AdoptObject(std::move(object)));
+            m_state->engineWindow.SetBKG(AdoptObject(std::move(object)));
         else
-            m_wnd.SetBackground(AdoptObject(std::move(object)), mode);
+            m_state->engineWindow.SetBackground(AdoptObject(std::move(object)), mode);
     }
     const uint32_t count = ReadDword(ar);
     const int32_t walk = static_cast<int32_t>(std::min<uint32_t>(count, static_cast<uint32_t>(templates)));
@@ -479,7 +480,7 @@ void CWindow2D::SerializeEmbeddedObjects(CArchive& ar)
     // The engine's record just wrote (or read) the map's entries; one
     // primitive record follows per entry, without keys or counts, in the
     // order of the framework's hash table filled in that record's order.
-    auto& map = m_wnd.DisplayData().EmbeddedMap();
+    auto& map = m_state->engineWindow.DisplayData().EmbeddedMap();
     const std::vector<uint16_t> order = CMyMapWordToObj<CMyBitmapDWord>::HashOrder(map.RecordOrder());
     if (ar.IsStoring()) {
         for (const uint16_t key : order) {
@@ -504,7 +505,7 @@ void CWindow2D::SerializeEmbeddedObjects(CArchive& ar)
             // The others still load; the operator hears of each missing one.
             orvia::PromptRequest request = orvia::PromptRequest::FromType(
                 QStringLiteral("%1 \"%2\" cannot be loaded in text window \"%3\"")
-                    .arg(object->GetTypeName(), orvia::Cp1252ToUtf16(image->GetName()), m_strName),
+                    .arg(object->GetTypeName(), orvia::Cp1252ToUtf16(image->GetName()), m_state->name),
                 orvia::MB_ICONEXCLAMATION, orvia::IDOK);
             orvia::PromptService::Instance().Ask(request);
         }
@@ -517,7 +518,7 @@ void CWindow2D::SerializeEmbeddedObjects(CArchive& ar)
 
 void CWindow2D::SerializeElementNodes(CArchive& ar, int32_t version)
 {
-    const auto& elements = m_wnd.DisplayData().ElementList().Elements();
+    const auto& elements = m_state->engineWindow.DisplayData().ElementList().Elements();
     for (size_t index = 0; index < elements.size(); ++index) {
         CMyElementObj* element = elements[index].get();
         if (!element || element->IsDeleted())
@@ -592,7 +593,7 @@ bool CWindow2D::InsideSaveRange(const CNode& node) const
 std::optional<CWindow2D::SavedNodeFrames> CWindow2D::MoveNodeIntoSaveRange(CNode& node)
 {
     CNode* windowNode = GetOwnerNode();
-    if (!windowNode || !m_bAdvancedTextFX.load())
+    if (!windowNode || !m_state->advancedTextFX.load())
         return std::nullopt;
     int32_t first = -1;
     int32_t last = -1;
@@ -671,7 +672,7 @@ void CWindow2D::SerializeElementNode(CArchive& ar, CMyElementObj* element, int32
         try {
             WriteFlag(ar, stored);
             if (stored) {
-                m_bHasFXNodes = true;
+                m_state->hasFXNodes = true;
                 StoreCharNode(ar, *node);
             }
             if (version >= 14) {
@@ -692,7 +693,7 @@ void CWindow2D::SerializeElementNode(CArchive& ar, CMyElementObj* element, int32
         return;
     }
     if (ReadDword(ar) != 0) {
-        m_bHasFXNodes = true;
+        m_state->hasFXNodes = true;
         LoadCharNode(ar, element);
     }
     if (version < 14)

@@ -4,6 +4,7 @@
 // found by such a name, and lists the data sources its linked parts use.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "core/strings/StringConversions.h"
 #include "scene/ports/PropertyManager.h"
@@ -47,7 +48,7 @@ void RegisterName(const QString& name, CPrimitive* window, std::map<QString, CPr
 
 void CWindow2D::RegisterByKey(std::map<QString, CPrimitive*>* map)
 {
-    for (const auto& element : m_wnd.DisplayData().ElementList().Elements()) {
+    for (const auto& element : m_state->engineWindow.DisplayData().ElementList().Elements()) {
         if (!element || element->IsDeleted())
             continue;
         if (e2d::IsEmbeddedKind(element->Kind())) {
@@ -66,7 +67,7 @@ void CWindow2D::RegisterByKey(std::map<QString, CPrimitive*>* map)
 
 std::unique_ptr<CTemplateData> CWindow2D::CreateTemplateData(const QString& name)
 {
-    for (const auto& element : m_wnd.DisplayData().ElementList().Elements()) {
+    for (const auto& element : m_state->engineWindow.DisplayData().ElementList().Elements()) {
         if (!element || element->IsDeleted())
             continue;
         if (e2d::IsEmbeddedKind(element->Kind())) {
@@ -84,7 +85,7 @@ std::unique_ptr<CTemplateData> CWindow2D::CreateTemplateData(const QString& name
 
 int32_t CWindow2D::GetDataSourceNames(QStringList& names)
 {
-    for (const auto& element : m_wnd.DisplayData().ElementList().Elements()) {
+    for (const auto& element : m_state->engineWindow.DisplayData().ElementList().Elements()) {
         if (!element || element->IsDeleted())
             continue;
         if (element->Kind() == e2d::kElementImage) {

@@ -3,6 +3,7 @@
 // (Window2DPlacement.cpp); the content of each kind is drawn here.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -16,8 +17,8 @@
 void CWindow2D::Render(CAnimationState* state, const int32_t* frame, int32_t field)
 {
     // Display data handed in by another thread is installed before drawing.
-    if (std::shared_ptr<const CDioTlsData> pending = m_pPendingTlsData.exchange(nullptr)) {
-        std::shared_ptr<const CDioTlsData> replaced = m_wnd.DisplayData().SetTlsData(std::move(pending));
+    if (std::shared_ptr<const CDioTlsData> pending = m_state->pendingTlsData.exchange(nullptr)) {
+        std::shared_ptr<const CDioTlsData> replaced = m_state->engineWindow.DisplayData().SetTlsData(std::move(pending));
         CDioTlsData::Release(replaced);
     }
     if (!SetupTransform(nullptr, state, frame ? *frame : 0, field))
@@ -28,7 +29,7 @@ void CWindow2D::Render(CAnimationState* state, const int32_t* frame, int32_t fie
 
 void CWindow2D::DrawContentOfKind(CAnimationState* state, const Rect32* clip, bool renderFlag, CGL* gl)
 {
-    switch (m_nKind) {
+    switch (m_state->kind) {
     case kClock:
     case kTimerUp:
     case kTimerDown:
@@ -40,27 +41,27 @@ void CWindow2D::DrawContentOfKind(CAnimationState* state, const Rect32* clip, bo
     default:
         break;
     }
-    const bool blocks = m_nKind != kText && UsesTextBlocks();
+    const bool blocks = m_state->kind != kText && UsesTextBlocks();
     if (blocks) {
-        const bool legacy = m_pLegacyFontTable != nullptr;
+        const bool legacy = m_state->legacyFontTable != nullptr;
         if (!renderFlag) {
             if (!legacy)
                 DrawTextBlocks(0, state, clip, gl);
-            if (m_nKind != kTypeOn)
+            if (m_state->kind != kTypeOn)
                 DrawTextBlocks(1, state, clip, gl);
         } else {
-            if (m_nKind != kTypeOn)
+            if (m_state->kind != kTypeOn)
                 DrawTextBlocks(1, state, clip, gl);
             if (!legacy)
                 DrawTextBlocks(0, state, clip, gl);
         }
         return;
     }
-    if (m_pLegacyFontTable) {
+    if (m_state->legacyFontTable) {
         DrawLegacyElements(state, clip, gl);
         return;
     }
-    std::vector<CLegacy2DElement*>& fields = m_drawScratch.templates;
+    std::vector<CLegacy2DElement*>& fields = m_state->drawScratch.templates;
     fields.clear();
     CollectRowBasedElements(&fields, clip);
     if (!renderFlag) {
@@ -74,9 +75,9 @@ void CWindow2D::DrawContentOfKind(CAnimationState* state, const Rect32* clip, bo
 
 void CWindow2D::DrawElementArray(const std::vector<CLegacy2DElement*>& fields, bool forward, CGL* gl)
 {
-    m_nBoundGlyphTexture = 0;
-    m_bInBegin = false;
-    const std::shared_ptr<const CDioTlsData> data = m_wnd.DisplayData().GetTlsData();
+    m_state->boundGlyphTexture = 0;
+    m_state->glyphBatchOpen = false;
+    const std::shared_ptr<const CDioTlsData> data = m_state->engineWindow.DisplayData().GetTlsData();
     auto draw = [&](CLegacy2DElement* element) {
         if (element && element->Visible())
             DrawRows(element, data.get(), gl);

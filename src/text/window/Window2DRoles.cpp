@@ -9,6 +9,7 @@
 // template element is the CLegacy2DElement that places a template.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
@@ -72,12 +73,12 @@ void CollectTemplateCharNodes(CWindow2D& window, const CLegacyRowBased& rowBased
 
 int32_t CWindow2D::GetWindowKind() const
 {
-    return m_nKind;
+    return m_state->kind;
 }
 
 bool CWindow2D::IsTextEditable() const
 {
-    switch (m_nKind) {
+    switch (m_state->kind) {
     case 3:
     case 4:
     case 5:
@@ -97,7 +98,7 @@ void CWindow2D::RefreshLinks()
 {
     // The embedded primitives reach their scene through the window: every
     // one the embedded-object map names gets the window as its parent.
-    m_wnd.DisplayData().EmbeddedMap().ForEach([this](uint16_t, const CMyDataTemp<CMyBitmapDWord>& entry) {
+    m_state->engineWindow.DisplayData().EmbeddedMap().ForEach([this](uint16_t, const CMyDataTemp<CMyBitmapDWord>& entry) {
         CPrimitive* embedded = entry.m_pData ? entry.m_pData->Value() : nullptr;
         if (embedded && embedded != this && embedded->GetParentPrimitive() != this)
             embedded->SetParentPrimitive(this);
@@ -106,15 +107,15 @@ void CWindow2D::RefreshLinks()
 
 bool CWindow2D::HasEmbeddedNodes() const
 {
-    return m_bHasFXNodes.load();
+    return m_state->hasFXNodes.load();
 }
 
 void CWindow2D::CollectTextFXNodes(CLegacyRowBased* rowBased, CNodeList& list)
 {
     list.Nodes().clear();
-    if (!m_bAdvancedTextFX.load())
+    if (!m_state->advancedTextFX.load())
         return;
-    const CMyElementOL& elements = m_wnd.DisplayData().ElementList();
+    const CMyElementOL& elements = m_state->engineWindow.DisplayData().ElementList();
     if (rowBased) {
         // Only a template of this window.
         if (elements.RegionOf(rowBased) >= 1)
@@ -136,7 +137,7 @@ void CWindow2D::CollectTextFXNodes(CLegacyRowBased* rowBased, CNodeList& list)
 void CWindow2D::CollectEmbeddedNodesOf(const CPrimitive* object, CNodeList& list)
 {
     list.Nodes().clear();
-    if (!m_bAdvancedTextFX.load() || !object)
+    if (!m_state->advancedTextFX.load() || !object)
         return;
     if (CMyElementObj* element = FindEmbeddingElement(object))
         CollectCharNodes(*this, *element, list);
@@ -147,25 +148,25 @@ void CWindow2D::CollectChangedEmbeddedNodes(CNodeList& list)
     list.Nodes().clear();
     // Off, the window draws its characters itself: nothing to place (and a
     // rebuild here would switch the effects on).
-    if (!m_bAdvancedTextFX.load())
+    if (!m_state->advancedTextFX.load())
         return;
     RefreshChangedTextFXNodes(list);
 }
 
 CNode* CWindow2D::GetLinkedNode() const
 {
-    return m_pAnimatedNode.load();
+    return m_state->animatedNode.load();
 }
 
 void CWindow2D::DropLink()
 {
-    m_pAnimatedNode = nullptr;
+    m_state->animatedNode = nullptr;
 }
 
 void CWindow2D::SetWindowsFlag(uint8_t value)
 {
     // The play start clears it: the next enable of a play run sets it again.
-    m_bFixedScrollPos = value != 0;
+    m_state->fixedScrollPos = value != 0;
 }
 
 void CWindow2D::Stop()
@@ -178,21 +179,21 @@ void CWindow2D::Stop()
 
 int32_t CWindow2D::GetRegionCount() const
 {
-    return m_wnd.DisplayData().ElementList().GetNumberOfTextRegions();
+    return m_state->engineWindow.DisplayData().ElementList().GetNumberOfTextRegions();
 }
 
 void* CWindow2D::GetRegionTemplate(int32_t region) const
 {
     if (region < 1 || region >= GetRegionCount())
         return nullptr;
-    return m_wnd.DisplayData().ElementList().GetTextRegionPtr(region);
+    return m_state->engineWindow.DisplayData().ElementList().GetTextRegionPtr(region);
 }
 
 int32_t CWindow2D::GetTemplateId(const void* textTemplate) const
 {
     // Only a template of this window is read.
     const auto* rowBased = static_cast<const CLegacyRowBased*>(textTemplate);
-    const CMyElementOL& elements = m_wnd.DisplayData().ElementList();
+    const CMyElementOL& elements = m_state->engineWindow.DisplayData().ElementList();
     if (!rowBased || elements.RegionOf(rowBased) < 1)
         return -1;
     return rowBased->Number();
@@ -200,7 +201,7 @@ int32_t CWindow2D::GetTemplateId(const void* textTemplate) const
 
 void* CWindow2D::FindDisplayElement(const QString& name) const
 {
-    const CMyElementOL& elements = m_wnd.DisplayData().ElementList();
+    const CMyElementOL& elements = m_state->engineWindow.DisplayData().ElementList();
     for (int32_t region = 1; region < elements.GetNumberOfTextRegions(); ++region) {
         const CLegacyRowBased* rowBased = elements.GetTextRegionPtr(region);
         CLegacy2DElement* element = elements.Get2DElementForTemplate(region);
@@ -212,7 +213,7 @@ void* CWindow2D::FindDisplayElement(const QString& name) const
 
 void* CWindow2D::FindTemplateElement(int32_t templateId) const
 {
-    const CMyElementOL& elements = m_wnd.DisplayData().ElementList();
+    const CMyElementOL& elements = m_state->engineWindow.DisplayData().ElementList();
     for (int32_t region = 1; region < elements.GetNumberOfTextRegions(); ++region) {
         const CLegacyRowBased* rowBased = elements.GetTextRegionPtr(region);
         CLegacy2DElement* element = elements.Get2DElementForTemplate(region);
@@ -236,7 +237,7 @@ void CWindow2D::ResetThreadRows()
     // Each template starts the play range with fresh update data made from
     // its present text; an update already handed to the drawing thread is
     // kept, so that no new text is lost.
-    const CMyElementOL& elements = m_wnd.DisplayData().ElementList();
+    const CMyElementOL& elements = m_state->engineWindow.DisplayData().ElementList();
     for (int32_t region = 1; region < elements.GetNumberOfTextRegions(); ++region) {
         if (CLegacyRowBased* rowBased = elements.GetTextRegionPtr(region))
             rowBased->SetTlsData(rowBased->NewTlsData());
@@ -245,10 +246,10 @@ void CWindow2D::ResetThreadRows()
 
 void CWindow2D::ShowScrollBars(bool show)
 {
-    // The stored wish (m_bShowScrollBars) stays; an object texture has none shown.
-    if (m_bObjectTexture.load())
+    // The stored wish (showScrollBars) stays; an object texture has none shown.
+    if (m_state->objectTexture.load())
         return;
-    if (show && m_bShowScrollBars)
+    if (show && m_state->showScrollBars)
         UpdateScrollBarVisibility();
     else if (!show)
         HideScrollBars();
@@ -256,7 +257,7 @@ void CWindow2D::ShowScrollBars(bool show)
 
 bool CWindow2D::HasEmbeddedObjects() const
 {
-    for (const auto& element : m_wnd.DisplayData().ElementList().Elements()) {
+    for (const auto& element : m_state->engineWindow.DisplayData().ElementList().Elements()) {
         if (!element->IsDeleted() && element->IsImage())
             return true;
     }
@@ -265,16 +266,16 @@ bool CWindow2D::HasEmbeddedObjects() const
 
 void CWindow2D::RebuildLayout()
 {
-    m_wnd.DrawResult();
+    m_state->engineWindow.DrawResult();
 }
 
 void CWindow2D::GetLayoutWords(int32_t& first, int32_t& second) const
 {
-    first = std::bit_cast<int32_t>(m_afSubPixelOffset[0]);
-    second = std::bit_cast<int32_t>(m_afSubPixelOffset[1]);
+    first = std::bit_cast<int32_t>(m_state->subPixelOffset[0]);
+    second = std::bit_cast<int32_t>(m_state->subPixelOffset[1]);
 }
 
 void CWindow2D::SetLayoutWords(int32_t first, int32_t second)
 {
-    m_afSubPixelOffset = {std::bit_cast<float>(first), std::bit_cast<float>(second)};
+    m_state->subPixelOffset = {std::bit_cast<float>(first), std::bit_cast<float>(second)};
 }

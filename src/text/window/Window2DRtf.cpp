@@ -3,6 +3,7 @@
 // the element being typed.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "platform/log/Logger.h"
 #include <QFileInfo>
@@ -94,17 +95,17 @@ HRESULT CWindow2D::GetCharFormat(int32_t fontNumber, LOGFONTA* format)
     if (!format)
         return orvia::E_POINTER;
     if (fontNumber == -1) {
-        *format = m_wnd.DefaultFont();
-        const auto& bitmapFonts = m_wnd.BitmapFonts();
+        *format = m_state->engineWindow.DefaultFont();
+        const auto& bitmapFonts = m_state->engineWindow.BitmapFonts();
         if (!bitmapFonts.empty()) {
             const QString face = e2d::FaceNameOf(*format);
             bool matched = false;
             for (const auto& font : bitmapFonts)
                 matched = matched || (font && font->NameMatch(face));
             if (!matched)
-                m_wnd.DefaultEffects().SetBitmapFontPointer(nullptr);
+                m_state->engineWindow.DefaultEffects().SetBitmapFontPointer(nullptr);
         }
-        m_effpar = m_wnd.DefaultEffects();
+        m_state->effectData = m_state->engineWindow.DefaultEffects();
         return orvia::S_OK;
     }
     if (fontNumber < 0)
@@ -114,7 +115,7 @@ HRESULT CWindow2D::GetCharFormat(int32_t fontNumber, LOGFONTA* format)
     EFFPAR effects;
     if (!host || !host->FindCatalogueFont(FontHotKeyName(fontNumber), true, &font, &effects))
         return orvia::E_INVALIDARG;
-    m_effpar = effects;
+    m_state->effectData = effects;
     *format = font;
     return orvia::S_OK;
 }
@@ -129,7 +130,7 @@ HRESULT CWindow2D::GetFontByName(const char* faceName, LOGFONTA* format)
     const QString name = QString::fromLatin1(faceName, static_cast<qsizetype>(strnlen(faceName, 256)));
     if (!host || !host->FindCatalogueFont(name, false, &font, &effects))
         return orvia::E_INVALIDARG;
-    m_effpar = effects;
+    m_state->effectData = effects;
     *format = font;
     return orvia::S_OK;
 }
@@ -138,13 +139,13 @@ HRESULT CWindow2D::SetCharFormat(const LOGFONTA* format)
 {
     if (!format)
         return orvia::E_POINTER;
-    const bool differs = !e2d::SameLogFont(*format, m_wnd.DefaultFont());
-    m_fontData = *format;
-    EFFPAR effects = m_effpar;
+    const bool differs = !e2d::SameLogFont(*format, m_state->engineWindow.DefaultFont());
+    m_state->fontData = *format;
+    EFFPAR effects = m_state->effectData;
     effects.changedMark = 1;
     if (differs)
         effects.NewGuid();
-    m_wnd.SetFontEffectData(m_fontData, effects);
+    m_state->engineWindow.SetFontEffectData(m_state->fontData, effects);
     return orvia::S_OK;
 }
 
@@ -154,11 +155,11 @@ HRESULT CWindow2D::GetColor(int32_t slot, int32_t index, uint32_t* colour)
         return orvia::E_POINTER;
     if (index == -1) {
         if (slot == orvia::kRtfColorText) {
-            *colour = m_effpar.FaceColorWithAlpha();
+            *colour = m_state->effectData.FaceColorWithAlpha();
             return orvia::S_OK;
         }
         if (slot == orvia::kRtfColorBackground) {
-            *colour = m_effpar.EdgeColorWithAlpha(kSecondColourEdge);
+            *colour = m_state->effectData.EdgeColorWithAlpha(kSecondColourEdge);
             return orvia::S_OK;
         }
         return orvia::E_INVALIDARG;
@@ -175,7 +176,7 @@ HRESULT CWindow2D::SetColor(int32_t slot, uint32_t colour)
 {
     if (slot != orvia::kRtfColorText && slot != orvia::kRtfColorSecond)
         return orvia::E_INVALIDARG;
-    EFFPAR effects = m_wnd.DefaultEffects();
+    EFFPAR effects = m_state->engineWindow.DefaultEffects();
     if (slot == orvia::kRtfColorText) {
         effects.SetFaceColorWithAlpha(colour);
         effects.faceHasTexture = 0;
@@ -184,9 +185,9 @@ HRESULT CWindow2D::SetColor(int32_t slot, uint32_t colour)
         effects.edgeHasTexture[kSecondColourEdge] = 0;
     }
     effects.changedMark = 0;
-    if (EFFPAR::IsBasicallyTheSame(effects, m_wnd.DefaultEffects()))
+    if (EFFPAR::IsBasicallyTheSame(effects, m_state->engineWindow.DefaultEffects()))
         effects.NewGuid();
-    m_wnd.SetFontEffectData(m_wnd.DefaultFont(), effects);
+    m_state->engineWindow.SetFontEffectData(m_state->engineWindow.DefaultFont(), effects);
     return orvia::S_OK;
 }
 
@@ -194,16 +195,16 @@ HRESULT CWindow2D::AddText(const char16_t* text)
 {
     if (!text)
         return orvia::E_POINTER;
-    ViewContextScope context(m_pParentWnd);
+    ViewContextScope context(m_state->parentView);
     const QString all = QString::fromUtf16(text);
-    CPelmar2dCGDLObject& dl = m_wnd.DLObject();
+    CPelmar2dCGDLObject& dl = m_state->engineWindow.DLObject();
     const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
     QString run;
     if (host && host->RegistryFontsDisabled()) {
-        const uint8_t original = m_fontData.lfCharSet;
+        const uint8_t original = m_state->fontData.lfCharSet;
         for (const QChar ch : all) {
             const char16_t code = ch.unicode();
-            const uint8_t current = m_fontData.lfCharSet;
+            const uint8_t current = m_state->fontData.lfCharSet;
             if (!CharSetAcceptsChar(current, code)) {
                 uint8_t next = current;
                 if (current == kDefaultCharSet)
@@ -214,7 +215,7 @@ HRESULT CWindow2D::AddText(const char16_t* text)
                     if (!run.isEmpty() && dl.AddWideText(run) != 0)
                         return orvia::E_FAIL;
                     run.clear();
-                    LOGFONTA font = m_fontData;
+                    LOGFONTA font = m_state->fontData;
                     font.lfCharSet = next;
                     SetCharFormat(&font);
                 }
@@ -262,12 +263,12 @@ HRESULT CWindow2D::QueueEvent(orvia::RtfEvent* event)
     // The reader hands over single records; a chain behind one is not ours to keep.
     event->pNext = nullptr;
     CMyElementObj* element = GetTriggerElement(true);
-    orvia::RtfEvent* head = element ? element->TriggerChain() : m_pTriggerList;
+    orvia::RtfEvent* head = element ? element->TriggerChain() : m_state->triggerList;
     if (!head) {
         if (element)
             element->SetTriggerChain(event);
         else
-            m_pTriggerList = event;
+            m_state->triggerList = event;
         return orvia::S_OK;
     }
     event->pNext = head->pNext;
@@ -292,7 +293,7 @@ HRESULT CWindow2D::InsertObject(const orvia::RtfObjectRecord* object)
     }
     // Nothing is placed inside a template; a window on air takes pictures
     // only when it draws through its text manager.
-    if (m_wnd.DLObject().InTemplate())
+    if (m_state->engineWindow.DLObject().InTemplate())
         return orvia::E_FAIL;
     const CSceneGraph* scene = GetSceneGraph();
     const bool running = scene && scene->IsRunning();
@@ -323,12 +324,12 @@ HRESULT CWindow2D::InsertObject(const orvia::RtfObjectRecord* object)
 
 bool CWindow2D::GoToTemplateField(int32_t field)
 {
-    CLegacy2DElement* element = m_wnd.DisplayData().ElementList().Get2DElementForTemplate(field);
+    CLegacy2DElement* element = m_state->engineWindow.DisplayData().ElementList().Get2DElementForTemplate(field);
     CLegacyRowBased* rowBased = element ? element->RowBased() : nullptr;
     if (!rowBased)
         return false;
     rowBased->SetFilling(true);
-    m_wnd.DLObject().SetNextLegacyFld(rowBased);
+    m_state->engineWindow.DLObject().SetNextLegacyFld(rowBased);
     rowBased->HomeCursor();
     return true;
 }
@@ -358,8 +359,8 @@ bool CWindow2D::InsertPicture(std::unique_ptr<CPrimitive> image, int32_t width, 
     if (!image)
         return false;
     CPrimitive* adopted = AdoptObject(std::move(image));
-    m_wnd.DLObject().AddBmp(orvia::engine2d::kElementImage, adopted, width, height, 0);
-    m_pLastMedia = adopted;
+    m_state->engineWindow.DLObject().AddBmp(orvia::engine2d::kElementImage, adopted, width, height, 0);
+    m_state->lastMedia = adopted;
     return true;
 }
 
@@ -369,7 +370,7 @@ bool CWindow2D::InsertMovie(const QString& file, const QString& objectName)
     orvia::IEmbeddedMovieSource* movies = orvia::Service<orvia::IEmbeddedMovieSource>();
     if (file.isEmpty() || !movies)
         return false;
-    ViewContextScope context(m_pParentWnd);
+    ViewContextScope context(m_state->parentView);
     int32_t width = 0;
     int32_t height = 0;
     std::unique_ptr<CPrimitive> movie = movies->MakeMovie(file, &width, &height);
@@ -378,9 +379,9 @@ bool CWindow2D::InsertMovie(const QString& file, const QString& objectName)
         return false;
     }
     CPrimitive* adopted = AdoptObject(std::move(movie));
-    m_wnd.DLObject().AddBmp(orvia::engine2d::kElementMovie, adopted, width, height, 0);
+    m_state->engineWindow.DLObject().AddBmp(orvia::engine2d::kElementMovie, adopted, width, height, 0);
     PresentMovie(adopted, objectName);
-    m_pLastMedia = adopted;
+    m_state->lastMedia = adopted;
     return true;
 }
 
@@ -409,8 +410,8 @@ void CWindow2D::PresentLoadedMovie(CPrimitive* movie)
 void CWindow2D::SetLastMovieAlphaOption(bool on)
 {
     orvia::IEmbeddedMovieSource* movies = orvia::Service<orvia::IEmbeddedMovieSource>();
-    if (!movies || !m_pLastMedia || m_pLastMedia->GetTypeId() != orvia::ptype::Media)
+    if (!movies || !m_state->lastMedia || m_state->lastMedia->GetTypeId() != orvia::ptype::Media)
         return;
-    ViewContextScope context(m_pParentWnd);
-    movies->SetAlphaOption(*m_pLastMedia, on);
+    ViewContextScope context(m_state->parentView);
+    movies->SetAlphaOption(*m_state->lastMedia, on);
 }

@@ -3,6 +3,7 @@
 // queries and background passes that the drawing of its template fields uses.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "gl/GLSelect.h"
 #include "platform/dispatch/HResult.h"
@@ -34,13 +35,13 @@ void CWindow2D::Disable()
     HideScrollBars();
     ReleaseTextBlocks(GL(kGLSelectCurrent));
     if (CSceneGraph::IsEditingSystemMode())
-        m_bEnabled = false;
+        m_state->playEnabled = false;
 }
 
 void CWindow2D::SetScalingMode(int32_t mode)
 {
     CPrimitive::SetScalingMode(mode);
-    m_bApplyNodeScale = mode != 1;
+    m_state->applyNodeScale = mode != 1;
 }
 
 CPrimitive* CWindow2D::AddToLayer(int32_t layer)
@@ -54,22 +55,22 @@ CPrimitive* CWindow2D::AddToLayer(int32_t layer)
 
 bool CWindow2D::RendersFields() const
 {
-    return m_nKind != kTypeOn && m_nKind != kSpline;
+    return m_state->kind != kTypeOn && m_state->kind != kSpline;
 }
 
 bool CWindow2D::GetScreenRect(double* left, double* right, double* bottom, double* top, const int32_t*,
                               const double*, const double*)
 {
-    if (m_bUseSceneCamera)
+    if (m_state->useSceneCamera)
         return false;
     if (left)
-        *left = static_cast<float>(m_rcWindow.left);
+        *left = static_cast<float>(m_state->windowRect.left);
     if (right)
-        *right = static_cast<float>(m_rcWindow.right);
+        *right = static_cast<float>(m_state->windowRect.right);
     if (top)
-        *top = static_cast<float>(m_rcWindow.top);
+        *top = static_cast<float>(m_state->windowRect.top);
     if (bottom)
-        *bottom = static_cast<float>(m_rcWindow.bottom);
+        *bottom = static_cast<float>(m_state->windowRect.bottom);
     return true;
 }
 
@@ -90,7 +91,7 @@ int32_t CWindow2D::GetProjectedExtents(float extents[6])
 CLegacyRowBased* CWindow2D::GetNextTemplate(const CLegacyRowBased* previous, int32_t* number, int32_t,
                                             QString* name) const
 {
-    CLegacyRowBased* next = m_wnd.DisplayData().GetNextLegacyPtr(previous);
+    CLegacyRowBased* next = m_state->engineWindow.DisplayData().GetNextLegacyPtr(previous);
     if (!next)
         return nullptr;
     if (number)
@@ -143,14 +144,14 @@ QString CWindow2D::GetElementTextW(void* element)
 
 int32_t CWindow2D::GetRowCount() const
 {
-    return static_cast<uint16_t>(m_wnd.DisplayData().RowOrder().size());
+    return static_cast<uint16_t>(m_state->engineWindow.DisplayData().RowOrder().size());
 }
 
 bool CWindow2D::GetTemplateFieldRectF(int32_t number, float out[4]) const
 {
     if (number < 1)
         return false;
-    const CMyDisplayData& data = m_wnd.DisplayData();
+    const CMyDisplayData& data = m_state->engineWindow.DisplayData();
     const CLegacy2DElement* element = data.ElementList().Get2DElementForTemplate(number);
     if (!element)
         return false;
@@ -166,7 +167,7 @@ bool CWindow2D::GetTemplateFieldRectF(int32_t number, float out[4]) const
 
 void CWindow2D::CollectRowBasedElements(std::vector<CLegacy2DElement*>* out, const Rect32* clip) const
 {
-    const CMyDisplayData& data = m_wnd.DisplayData();
+    const CMyDisplayData& data = m_state->engineWindow.DisplayData();
     for (const auto& element : data.ElementList().Elements()) {
         if (element->Kind() != orvia::engine2d::kElementRowBased || element->IsDeleted())
             continue;
@@ -193,8 +194,8 @@ bool CWindow2D::UsesTextBlocks() const
     orvia::ISceneOutput* frameBuffer = GetFrameBuffer();
     if (!frameBuffer)
         return false;
-    if (m_nKind != kCrawl && m_nKind != kRoll && m_nKind != kTypeOn)
-        return m_nKind == kSpline;
+    if (m_state->kind != kCrawl && m_state->kind != kRoll && m_state->kind != kTypeOn)
+        return m_state->kind == kSpline;
     const bool inPbuffer = GL(kGLSelectCurrent) == GL(kGLSelectPbuffer);
     if (UsesTextManager(inPbuffer))
         return false;
@@ -221,7 +222,7 @@ int32_t CWindow2D::DrawTemplateBackground(int32_t number, bool pass, CGL* gl)
     // The background object paints after the glyphs drawn so far: close the
     // batch and forget the bound glyph texture first.
     EndGlyphBatch(gl);
-    m_nBoundGlyphTexture = 0;
+    m_state->boundGlyphTexture = 0;
     if (number == 0)
         DrawWindowBackground(nullptr, 0, 0);
     else

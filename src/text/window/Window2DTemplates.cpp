@@ -4,7 +4,7 @@
 // A field update from another thread is a handshake: the caller fills new
 // display data of the field and hands it over (CLegacyRowBased::SetTLSUpdate),
 // then waits briefly for the drawing thread, whose next enable takes the data
-// (UpdateDynamicTemplates) and signals `m_pTemplateUpdateEvent`. When the wait
+// (UpdateDynamicTemplates) and signals `templateUpdateEvent`. When the wait
 // times out the text still reaches the screen with the following enable.
 //
 // A value set on a running dynamic crawl or roll comes from a data source or
@@ -12,6 +12,7 @@
 // cannot carry rich-text control words.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -53,12 +54,12 @@ bool CWindow2D::SetValueText(const QString& text, int32_t region)
     CSceneGraph* scene = GetSceneGraph();
 
     // A running dynamic window takes the value through its text manager.
-    const bool dynamicKind = m_nKind == kText || m_nKind == kCrawl || m_nKind == kRoll;
-    if (m_pTextMgr && IsDynamic() && dynamicKind && frameBuffer && frameBuffer->IsFieldPlay()) {
+    const bool dynamicKind = m_state->kind == kText || m_state->kind == kCrawl || m_state->kind == kRoll;
+    if (m_state->textMgr && IsDynamic() && dynamicKind && frameBuffer && frameBuffer->IsFieldPlay()) {
         const int32_t index = FindTemplateIndex(element);
         if (index < 1)
             return true;
-        UpdatePlainText(index, m_nKind == kText ? kUpdateReplace : kUpdateAppend, text);
+        UpdatePlainText(index, m_state->kind == kText ? kUpdateReplace : kUpdateAppend, text);
         return true;
     }
 
@@ -68,14 +69,14 @@ bool CWindow2D::SetValueText(const QString& text, int32_t region)
     if (!rb->SetTlsData(data)) {
         if (wait) {
             CLogger::Instance().Log(15, "Main", "Cannot update template %d in text window %s", rb->Number(),
-                                    m_strName.toUtf8().constData());
+                                    m_state->name.toUtf8().constData());
             return false;
         }
         data.reset();
     }
     const bool autoFollow = (rb->FollowFlags() & 1) != 0;
     if (autoFollow)
-        m_wnd.SetUpAutoFollow(rb);
+        m_state->engineWindow.SetUpAutoFollow(rb);
     {
         // The drawing thread walks these rows in its enable under the same
         // lock: they are never cleared or refilled beneath it.
@@ -87,9 +88,9 @@ bool CWindow2D::SetValueText(const QString& text, int32_t region)
         // The fields that follow this one move: every element is refreshed first.
         UpdateTemplateElements(-1);
         FlushCurrentGL();
-        m_wnd.CheckAutoFollow(rb);
-        if (m_pParentWnd)
-            m_pParentWnd->RefreshTextFXNodes(*this, rb);
+        m_state->engineWindow.CheckAutoFollow(rb);
+        if (m_state->parentView)
+            m_state->parentView->RefreshTextFXNodes(*this, rb);
     } else {
         rb->SetChanged(true);
         if (scene)
@@ -104,10 +105,10 @@ bool CWindow2D::SetValueText(const QString& text, int32_t region)
     if (!autoFollow && !wait)
         RefreshTextFXAfterUpdate();
     if (data) {
-        m_pTemplateUpdateEvent->Reset();
+        m_state->templateUpdateEvent->Reset();
         rb->SetTLSUpdate(data, 0);
         if (wait)
-            m_pTemplateUpdateEvent->Wait(kTemplateUpdateWaitMs);
+            m_state->templateUpdateEvent->Wait(kTemplateUpdateWaitMs);
     }
     RecordTemplateTextOf(rb, -1);
     return true;
@@ -119,7 +120,7 @@ bool CWindow2D::SetTemplateText(CLegacyRowBased* rb, const QString& text, int32_
         return false;
     CLegacy2DElement* element = rb->Element();
     CSceneGraph* scene = GetSceneGraph();
-    const bool playing = scene ? scene->IsRunning() : m_bObjectTexture.load();
+    const bool playing = scene ? scene->IsRunning() : m_state->objectTexture.load();
     const bool feedsTextManager = playing && IsDynamic();
 
     // A running dynamic window draws from its text manager: the field is
@@ -130,7 +131,7 @@ bool CWindow2D::SetTemplateText(CLegacyRowBased* rb, const QString& text, int32_
         if (!rb->SetTlsData(data)) {
             if (playing) {
                 CLogger::Instance().Log(15, "Main", "Cannot update template %d in text window %s", rb->Number(),
-                                        m_strName.toUtf8().constData());
+                                        m_state->name.toUtf8().constData());
                 return false;
             }
             data.reset();
@@ -143,13 +144,13 @@ bool CWindow2D::SetTemplateText(CLegacyRowBased* rb, const QString& text, int32_
         rb->ClearAll();
         rb->SetText(text);
     }
-    m_wnd.CheckAutoFollow(rb);
+    m_state->engineWindow.CheckAutoFollow(rb);
     {
         const CPrimitiveLockGuard rows(*this);
         UpdateRowBasedElements(element);
     }
     if (data) {
-        m_pTemplateUpdateEvent->Reset();
+        m_state->templateUpdateEvent->Reset();
         rb->SetTLSUpdate(data, 0);
     }
 
@@ -168,7 +169,7 @@ bool CWindow2D::SetTemplateText(CLegacyRowBased* rb, const QString& text, int32_
     if (scene)
         scene->QueueName(QString::fromStdString(rb->PropertyGUID()));
     if (playing && data)
-        m_pTemplateUpdateEvent->Wait(kTemplateTextWaitMs);
+        m_state->templateUpdateEvent->Wait(kTemplateTextWaitMs);
     return true;
 }
 
@@ -179,17 +180,17 @@ bool CWindow2D::SetTemplateText(CLegacyRowBased* rb, const char16_t* text, int32
 
 CMyElementObj* CWindow2D::InsertTemplate(const tagTemplate0* settings)
 {
-    CLegacy2DElement* element = m_wnd.DLObject().AddLegacy2D(settings, nullptr, nullptr);
-    if (element && m_bAdvancedTextFX.load())
+    CLegacy2DElement* element = m_state->engineWindow.DLObject().AddLegacy2D(settings, nullptr, nullptr);
+    if (element && m_state->advancedTextFX.load())
         GetCharNode(element, nullptr, false);
-    if (m_pParentWnd)
-        m_pParentWnd->Invalidate();
+    if (m_state->parentView)
+        m_state->parentView->Invalidate();
     return element;
 }
 
 bool CWindow2D::UpdateDynamicTemplates()
 {
-    const CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    const CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
     const int32_t count = list.GetNumberOfTextRegions();
     bool changed = false;
     for (int32_t region = 1; region < count; ++region) {
@@ -200,20 +201,20 @@ bool CWindow2D::UpdateDynamicTemplates()
         }
     }
     if (changed)
-        m_pTemplateUpdateEvent->Set();
+        m_state->templateUpdateEvent->Set();
     return changed;
 }
 
 void CWindow2D::RecordTemplateText(int32_t index, const QString& text)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_csTemplateText);
+    std::lock_guard<std::recursive_mutex> guard(m_state->templateTextLock);
     // An on-air update is recorded by the drawing thread that takes it and
     // by the caller after its wait: the same text again keeps the previous one.
-    const auto latest = m_mapTemplateText.find(index);
-    if (latest != m_mapTemplateText.end() && latest->second == text)
+    const auto latest = m_state->templateText.find(index);
+    if (latest != m_state->templateText.end() && latest->second == text)
         return;
-    m_mapTemplatePrevText[index] = GetTemplateText(index);
-    m_mapTemplateText[index] = text;
+    m_state->templatePrevText[index] = GetTemplateText(index);
+    m_state->templateText[index] = text;
 }
 
 bool CWindow2D::RecordTemplateTextOf(CLegacyRowBased* rowBased, int32_t index)
@@ -221,7 +222,7 @@ bool CWindow2D::RecordTemplateTextOf(CLegacyRowBased* rowBased, int32_t index)
     if (!rowBased)
         return false;
     if (index == -1)
-        index = m_wnd.DisplayData().TemplateIndex(rowBased);
+        index = m_state->engineWindow.DisplayData().TemplateIndex(rowBased);
     if (index < 0)
         return false;
     RecordTemplateText(index, rowBased->GetUnicodeText(true, 13));
@@ -230,7 +231,7 @@ bool CWindow2D::RecordTemplateTextOf(CLegacyRowBased* rowBased, int32_t index)
 
 void CWindow2D::RecordAllTemplateTexts()
 {
-    const CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    const CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
     const int32_t count = list.GetNumberOfTextRegions();
     for (int32_t region = 1; region < count; ++region)
         RecordTemplateTextOf(list.GetTextRegionPtr(region), region - 1);
@@ -238,16 +239,16 @@ void CWindow2D::RecordAllTemplateTexts()
 
 QString CWindow2D::GetTemplateText(int32_t index) const
 {
-    std::lock_guard<std::recursive_mutex> guard(m_csTemplateText);
-    const auto it = m_mapTemplateText.find(index);
-    return it != m_mapTemplateText.end() ? it->second : QString();
+    std::lock_guard<std::recursive_mutex> guard(m_state->templateTextLock);
+    const auto it = m_state->templateText.find(index);
+    return it != m_state->templateText.end() ? it->second : QString();
 }
 
 QString CWindow2D::GetPreviousTemplateText(int32_t index) const
 {
-    std::lock_guard<std::recursive_mutex> guard(m_csTemplateText);
-    const auto it = m_mapTemplatePrevText.find(index);
-    return it != m_mapTemplatePrevText.end() ? it->second : QString();
+    std::lock_guard<std::recursive_mutex> guard(m_state->templateTextLock);
+    const auto it = m_state->templatePrevText.find(index);
+    return it != m_state->templatePrevText.end() ? it->second : QString();
 }
 
 void CWindow2D::GetTemplateTextOf(QString* out, const CLegacyRowBased* rowBased, int32_t index) const
@@ -255,7 +256,7 @@ void CWindow2D::GetTemplateTextOf(QString* out, const CLegacyRowBased* rowBased,
     if (!out)
         return;
     if (index == -1)
-        index = rowBased ? m_wnd.DisplayData().TemplateIndex(rowBased) : -1;
+        index = rowBased ? m_state->engineWindow.DisplayData().TemplateIndex(rowBased) : -1;
     *out = index >= 0 ? GetTemplateText(index).trimmed() : QString();
 }
 

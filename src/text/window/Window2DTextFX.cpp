@@ -1,14 +1,15 @@
-// CWindow2D: the map of advanced text-effect parameters (`m_mapTextFX`):
+// CWindow2D: the map of advanced text-effect parameters (`textFX`):
 // which pair of blocks applies to a row, to a template or to the whole
 // window, how the effect dialog's apply writes it, and which pair an element
 // gets (template entry first, then its row's, then the window's).
 //
 // Keys: a row number (scope 0), kTemplateKeyMark | template number (scope 1),
-// -1 (scope 2). The map is guarded by `m_csTextFX`; the blocks are copied in
+// -1 (scope 2). The map is guarded by `textFXLock`; the blocks are copied in
 // and out under it, so that a playout thread never holds a block the dialog
 // frees.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -58,17 +59,17 @@ bool CWindow2D::FindTextFX(const CMyElementObj* element, TextFXParams* out) cons
         row = CurrentTextFXRow();
         rowBased = DL().ActiveTemplate();
     }
-    std::lock_guard<std::mutex> guard(m_csTextFX);
-    if (m_mapTextFX.empty())
+    std::lock_guard<std::mutex> guard(m_state->textFXLock);
+    if (m_state->textFX.empty())
         return false;
-    auto found = m_mapTextFX.end();
+    auto found = m_state->textFX.end();
     if (rowBased)
-        found = m_mapTextFX.find(TemplateTextFXKey(rowBased->Number()));
-    if (found == m_mapTextFX.end())
-        found = m_mapTextFX.find(row);
-    if (found == m_mapTextFX.end())
-        found = m_mapTextFX.find(kWindowKey);
-    if (found == m_mapTextFX.end())
+        found = m_state->textFX.find(TemplateTextFXKey(rowBased->Number()));
+    if (found == m_state->textFX.end())
+        found = m_state->textFX.find(row);
+    if (found == m_state->textFX.end())
+        found = m_state->textFX.find(kWindowKey);
+    if (found == m_state->textFX.end())
         return false;
     if (out) {
         out->key = found->first;
@@ -76,7 +77,7 @@ bool CWindow2D::FindTextFX(const CMyElementObj* element, TextFXParams* out) cons
             out->first = *found->second.first;
         if (found->second.second)
             out->second = *found->second.second;
-        out->onlyWindowWide = m_mapTextFX.size() == 1 && found->first == kWindowKey;
+        out->onlyWindowWide = m_state->textFX.size() == 1 && found->first == kWindowKey;
     }
     return true;
 }
@@ -174,9 +175,9 @@ void CWindow2D::StoreTextFX(const TextFXBlock* first, const TextFXBlock* second,
             ClearTextFX();
         }
     }
-    TextFXEntry entry{CopyOf(first), CopyOf(second)};
-    std::lock_guard<std::mutex> guard(m_csTextFX);
-    m_mapTextFX.insert_or_assign(key, std::move(entry));
+    Data::TextFXEntry entry{CopyOf(first), CopyOf(second)};
+    std::lock_guard<std::mutex> guard(m_state->textFXLock);
+    m_state->textFX.insert_or_assign(key, std::move(entry));
 }
 
 void CWindow2D::SetFirstTextFX(const TextFXBlock* first, const TextFXBlock* second)
@@ -191,7 +192,7 @@ void CWindow2D::SetSecondTextFX(const TextFXBlock* first, const TextFXBlock* sec
 
 void CWindow2D::SetOneTextFX(const TextFXBlock* own, const TextFXBlock* other, bool ownIsFirst)
 {
-    const auto slot = [ownIsFirst](TextFXEntry& entry) -> std::unique_ptr<TextFXBlock>& {
+    const auto slot = [ownIsFirst](Data::TextFXEntry& entry) -> std::unique_ptr<TextFXBlock>& {
         return ownIsFirst ? entry.first : entry.second;
     };
     int32_t key = kWindowKey;
@@ -202,9 +203,9 @@ void CWindow2D::SetOneTextFX(const TextFXBlock* own, const TextFXBlock* other, b
             key = CurrentTextFXRow();
             // The templates on the row take the same block.
             SetTextFXForRow(key, *own, ownIsFirst);
-            std::lock_guard<std::mutex> guard(m_csTextFX);
-            const auto it = m_mapTextFX.find(key);
-            if (it != m_mapTextFX.end()) {
+            std::lock_guard<std::mutex> guard(m_state->textFXLock);
+            const auto it = m_state->textFX.find(key);
+            if (it != m_state->textFX.end()) {
                 slot(it->second) = std::move(copy);
                 return;
             }
@@ -213,23 +214,23 @@ void CWindow2D::SetOneTextFX(const TextFXBlock* own, const TextFXBlock* other, b
             if (!active)
                 return;
             key = TemplateTextFXKey(active->Number());
-            std::lock_guard<std::mutex> guard(m_csTextFX);
-            const auto it = m_mapTextFX.find(key);
-            if (it != m_mapTextFX.end()) {
+            std::lock_guard<std::mutex> guard(m_state->textFXLock);
+            const auto it = m_state->textFX.find(key);
+            if (it != m_state->textFX.end()) {
                 slot(it->second) = std::move(copy);
                 return;
             }
         } else if (scope == Fields::kScopeAll) {
-            std::lock_guard<std::mutex> guard(m_csTextFX);
+            std::lock_guard<std::mutex> guard(m_state->textFXLock);
             bool hadWindowEntry = false;
-            for (auto& [entryKey, entry] : m_mapTextFX) {
+            for (auto& [entryKey, entry] : m_state->textFX) {
                 if (entryKey == kWindowKey)
                     hadWindowEntry = true;
                 else
                     slot(entry) = CopyOf(own);
             }
             if (hadWindowEntry) {
-                slot(m_mapTextFX[kWindowKey]) = std::move(copy);
+                slot(m_state->textFX[kWindowKey]) = std::move(copy);
                 return;
             }
         }
@@ -237,17 +238,17 @@ void CWindow2D::SetOneTextFX(const TextFXBlock* own, const TextFXBlock* other, b
     std::unique_ptr<TextFXBlock> otherCopy = CopyOf(other);
     if (!copy && !otherCopy)
         return;
-    TextFXEntry entry;
+    Data::TextFXEntry entry;
     slot(entry) = std::move(copy);
     (ownIsFirst ? entry.second : entry.first) = std::move(otherCopy);
-    std::lock_guard<std::mutex> guard(m_csTextFX);
-    m_mapTextFX.insert_or_assign(key, std::move(entry));
+    std::lock_guard<std::mutex> guard(m_state->textFXLock);
+    m_state->textFX.insert_or_assign(key, std::move(entry));
 }
 
 std::vector<int32_t> CWindow2D::TemplateKeysOnRow(int32_t row) const
 {
     std::vector<int32_t> keys;
-    const CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    const CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
     const int32_t count = list.GetNumberOfTextRegions();
     for (int32_t region = 1; region < count; ++region) {
         const CLegacyRowBased* rowBased = list.GetTextRegionPtr(region);
@@ -261,10 +262,10 @@ std::vector<int32_t> CWindow2D::TemplateKeysOnRow(int32_t row) const
 void CWindow2D::SetTextFXForRow(int32_t row, const TextFXBlock& params, bool first)
 {
     const std::vector<int32_t> keys = TemplateKeysOnRow(row);
-    std::lock_guard<std::mutex> guard(m_csTextFX);
+    std::lock_guard<std::mutex> guard(m_state->textFXLock);
     for (const int32_t key : keys) {
-        const auto it = m_mapTextFX.find(key);
-        if (it != m_mapTextFX.end())
+        const auto it = m_state->textFX.find(key);
+        if (it != m_state->textFX.end())
             (first ? it->second.first : it->second.second) = std::make_unique<TextFXBlock>(params);
     }
 }
@@ -272,7 +273,7 @@ void CWindow2D::SetTextFXForRow(int32_t row, const TextFXBlock& params, bool fir
 void CWindow2D::ClearTextFXForRow(int32_t row)
 {
     const std::vector<int32_t> keys = TemplateKeysOnRow(row);
-    std::lock_guard<std::mutex> guard(m_csTextFX);
+    std::lock_guard<std::mutex> guard(m_state->textFXLock);
     for (const int32_t key : keys)
-        m_mapTextFX.erase(key);
+        m_state->textFX.erase(key);
 }

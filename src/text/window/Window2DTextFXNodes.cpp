@@ -12,6 +12,7 @@
 // nodes, 2 collects them for playout and applies the effect.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -154,9 +155,9 @@ void CWindow2D::BuildTextFXNodes(CMyElementObj* element, CNodeList& list, int32_
         if (mode == 0) {
             element->AnimationMode(false);
             nodes.push_back(own);
-        } else if (m_pParentWnd) {
+        } else if (m_state->parentView) {
             element->AnimationMode(false);
-            m_pParentWnd->DropNodeFromScene(*this, *own);
+            m_state->parentView->DropNodeFromScene(*this, *own);
             element->AnimationMode(true);
             element->SetNode(nullptr);
             own->Release(kDropper);
@@ -234,7 +235,7 @@ void CWindow2D::BuildTextFXNodes(CMyElementObj* element, CNodeList& list, int32_
 
 void CWindow2D::BuildElementTextFXNodes(CMyElementObj* element, CNodeList& list)
 {
-    if (!RowBasedOf(element) || !m_bAdvancedTextFX.load())
+    if (!RowBasedOf(element) || !m_state->advancedTextFX.load())
         return;
     UpdateRowBasedElements(element);
     TextFXParams params;
@@ -259,14 +260,14 @@ void CWindow2D::BuildElementTextFXNodes(CMyElementObj* element, CNodeList& list)
 
 void CWindow2D::CollectEmbeddedNodes(int32_t mode, CNodeList& list)
 {
-    const bool detached = m_pParentWnd == nullptr && !m_bScaleToView;
+    const bool detached = m_state->parentView == nullptr && !m_state->scaleToView;
     const bool advanced = mode != 0;
-    m_bAdvancedTextFX = advanced;
+    m_state->advancedTextFX = advanced;
     if (mode == 0)
-        m_pAnimatedNode = nullptr;
-    if (detached && !m_bHasFXNodes.load() && mode == 0)
+        m_state->animatedNode = nullptr;
+    if (detached && !m_state->hasFXNodes.load() && mode == 0)
         return;
-    const CMyElementOL& elements = m_wnd.DisplayData().ElementList();
+    const CMyElementOL& elements = m_state->engineWindow.DisplayData().ElementList();
     if (elements.IsEmpty())
         return;
 
@@ -283,9 +284,9 @@ void CWindow2D::CollectEmbeddedNodes(int32_t mode, CNodeList& list)
         phase = !phase;
         CollectPass(mode, fx.get(), blurPass, list);
     }
-    if (advanced && m_pParentWnd)
-        m_pParentWnd->Invalidate();
-    m_bHasFXNodes = !list.Nodes().empty();
+    if (advanced && m_state->parentView)
+        m_state->parentView->Invalidate();
+    m_state->hasFXNodes = !list.Nodes().empty();
     if (advanced)
         UseMipmappedGlyphs();
 }
@@ -299,12 +300,12 @@ void CWindow2D::CollectPass(int32_t mode, orvia::ITextEffect* fx, bool blurPass,
     // Templates' nodes by drawing order, one key per template.
     std::map<double, std::list<CNode*>> ordered;
     const auto [start, end] = WindowFrames(*this);
-    CPelmar2dCGDLObject& dl = m_wnd.DLObject();
+    CPelmar2dCGDLObject& dl = m_state->engineWindow.DLObject();
     bool first = true;
     int16_t lastLine = 0;
     int32_t rowCount = 0;
 
-    for (const auto& owned : m_wnd.DisplayData().ElementList().Elements()) {
+    for (const auto& owned : m_state->engineWindow.DisplayData().ElementList().Elements()) {
         CMyElementObj* element = owned.get();
         if (!element || element->IsDeleted())
             continue;
@@ -375,7 +376,7 @@ void CWindow2D::CollectPass(int32_t mode, orvia::ITextEffect* fx, bool blurPass,
 void CWindow2D::RefreshChangedTextFXNodes(CNodeList& list)
 {
     std::vector<CMyElementObj*> templates;
-    for (const auto& owned : m_wnd.DisplayData().ElementList().Elements()) {
+    for (const auto& owned : m_state->engineWindow.DisplayData().ElementList().Elements()) {
         if (RowBasedOf(owned.get()) && !owned->IsDeleted())
             templates.push_back(owned.get());
     }
@@ -398,5 +399,5 @@ void CWindow2D::UseMipmappedGlyphs()
     // Characters that scale and turn on their own nodes are sampled with the
     // smoothest filter the glyph pages have (they keep no mipmaps, so a
     // mipmap filter draws as linear).
-    m_wnd.DisplayData().FontCache().TextureFilter(1);
+    m_state->engineWindow.DisplayData().FontCache().TextureFilter(1);
 }

@@ -4,6 +4,7 @@
 // pause handling run before the text blocks are drawn.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "gl/GLSelect.h"
 #include "scene/animation/AnimationState.h"
@@ -107,9 +108,9 @@ double CWindow2D::GetMotionDistance(int32_t extentsMode)
     Rect32 extents;
     Rect32 farElement;
     GetTextExtents(extentsMode, &extents, centre ? &farElement : nullptr);
-    const double visibleWidth = static_cast<double>(m_rcfProjection[2]) - m_rcfProjection[0];
-    const double visibleHeight = static_cast<double>(m_rcfProjection[3]) - m_rcfProjection[1];
-    if (m_nKind == kCrawl) {
+    const double visibleWidth = static_cast<double>(m_state->projectionRect[2]) - m_state->projectionRect[0];
+    const double visibleHeight = static_cast<double>(m_state->projectionRect[3]) - m_state->projectionRect[1];
+    if (m_state->kind == kCrawl) {
         if (centre)
             return static_cast<double>(farElement.right) - farElement.left - 0.5 * visibleWidth - pauseData;
         return static_cast<double>(extents.right) - extents.left;
@@ -121,10 +122,10 @@ double CWindow2D::GetMotionDistance(int32_t extentsMode)
 
 double CWindow2D::GetRateForFrames(int32_t frames, float frameRate)
 {
-    if (m_nKind != kCrawl && m_nKind != kRoll && m_nKind != kTypeOn)
+    if (m_state->kind != kCrawl && m_state->kind != kRoll && m_state->kind != kTypeOn)
         return 0.0;
-    if (m_nKind == kTypeOn) {
-        if (m_bTypeOnOption1)
+    if (m_state->kind == kTypeOn) {
+        if (m_state->typeOnOption1)
             frames -= kFadeFrames;
         // No frames left to reveal in: no finite rate.
         if (frames <= 0)
@@ -154,19 +155,19 @@ int32_t CWindow2D::GetFramesForRate(double rate, float frameRate)
 {
     CNode* node = GetOwnerNode();
     const int32_t length = node ? node->GetLength() - 1 : 0;
-    if (m_nKind != kCrawl && m_nKind != kRoll && m_nKind != kTypeOn)
+    if (m_state->kind != kCrawl && m_state->kind != kRoll && m_state->kind != kTypeOn)
         return length;
     // A rate that is 0, negative or not a number never passes the text.
     if (!(rate > 0.0))
         return length;
     double frames = 0.0;
-    if (m_nKind == kTypeOn)
+    if (m_state->kind == kTypeOn)
         frames = std::ceil(static_cast<double>(CountTypeOnSteps()) / rate * frameRate);
     else
         frames = std::ceil(GetMotionDistance(-1) / rate);
     if (!std::isfinite(frames))
         return length;
-    const int32_t extra = (m_nKind == kTypeOn && m_bTypeOnOption1) ? kFadeFrames : 0;
+    const int32_t extra = (m_state->kind == kTypeOn && m_state->typeOnOption1) ? kFadeFrames : 0;
     const double clamped = std::clamp(frames, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX - extra));
     return static_cast<int32_t>(clamped) + extra;
 }
@@ -174,7 +175,7 @@ int32_t CWindow2D::GetFramesForRate(double rate, float frameRate)
 int32_t CWindow2D::CountTypeOnSteps() const
 {
     int32_t steps = 0;
-    const CMyElementOL& list = const_cast<CPelmar2dCGWnd&>(m_wnd).DisplayData().ElementList();
+    const CMyElementOL& list = const_cast<CPelmar2dCGWnd&>(m_state->engineWindow).DisplayData().ElementList();
     for (const auto& element : list.Elements()) {
         if (!element || element->IsDeleted())
             continue;
@@ -211,7 +212,7 @@ float CWindow2D::GetTypeOnBlockFade(orvia::ISceneOutput* frameBuffer, CTextBlock
     if (frameBuffer && frameBuffer->IsPlayRequested() && (!frameBuffer->IsRenderBusy() || !running))
         return GetTypeOnReveal(block, frameBuffer);
     if ((scene && scene->IsRunning()) || running) {
-        if (block->m_nSequenceKey > m_nLastTypeOnPos.load())
+        if (block->m_nSequenceKey > m_state->lastTypeOnPos.load())
             block->m_fFade = 0.0f;
         const float fade = block->m_fFade;
         if (fade >= 1.0f || !mayAdvance)

@@ -3,15 +3,16 @@
 //
 // A window laid out as flat text is moved by its node's position about its
 // centre; the node's scale is applied as a GL scale only until the layout has
-// laid the text out at that scale (m_bScaleUnchanged), and only a window under
+// laid the text out at that scale (scaleUnchanged), and only a window under
 // the scene camera is rotated. Scales are compared at 4 decimals, so a scale
 // of 1.00004 is a scale of 1.
 //
-// Glyphs are drawn as one open GL_QUADS batch (m_bInBegin); whoever changes
+// Glyphs are drawn as one open GL_QUADS batch (glyphBatchOpen); whoever changes
 // other GL state first ends the batch (EndGlyphBatch). The texture
-// environment (m_bReplaceTexEnv) is switched only when it changes.
+// environment (replaceTexEnv) is switched only when it changes.
 
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -84,37 +85,37 @@ void CWindow2D::Transform(CAnimationState* state, int32_t frame, int32_t field, 
     scale = scale && GetScaleEnabled();
     rotation = rotation && GetRotationEnabled();
     translation = translation && GetTranslationEnabled();
-    if (m_bApplyNodeScale) {
+    if (m_state->applyNodeScale) {
         TransformScaledLayout(state, frame, field, parent, scale, rotation, translation);
         return;
     }
     if (!state)
         return;
-    if (m_bUseSceneCamera)
+    if (m_state->useSceneCamera)
         CPrimitive::Transform(nullptr, frame, field, parent, scale, rotation, translation);
 
     CGL& gl = *GL(ContextTypeCurrent);
     std::array<double, 3> centre{};
     const bool backFromCentre = TranslateToCentre(gl, *state, translation, GetCentreRelative(), centre);
-    m_bRotated = false;
+    m_state->rotated = false;
 
     const std::array<double, 3> scales = ReadTriple(*state, attr::XScale);
     if (scale) {
-        if (!Same4(scales[0], m_adLastScale[0]) || !Same4(scales[1], m_adLastScale[1])
-            || !Same4(scales[2], m_adLastScale[2])) {
-            m_adLastScale = scales;
-            m_bScaleUnchanged = false;
+        if (!Same4(scales[0], m_state->lastScale[0]) || !Same4(scales[1], m_state->lastScale[1])
+            || !Same4(scales[2], m_state->lastScale[2])) {
+            m_state->lastScale = scales;
+            m_state->scaleUnchanged = false;
         }
     }
-    if (!m_bScaleUnchanged || m_bObjectTexture.load()) {
+    if (!m_state->scaleUnchanged || m_state->objectTexture.load()) {
         if (scale && (!Same4(scales[0], 1.0) || !Same4(scales[1], 1.0) || !Same4(scales[2], 1.0))) {
-            m_bRotated = true;
+            m_state->rotated = true;
             gl.Scalef(static_cast<float>(scales[0]), static_cast<float>(scales[1]), static_cast<float>(scales[2]));
         }
-        if (m_bUseSceneCamera && rotation) {
+        if (m_state->useSceneCamera && rotation) {
             const std::array<double, 3> angles = ReadTriple(*state, attr::XRotation);
             if (!AllZero(angles)) {
-                m_bRotated = true;
+                m_state->rotated = true;
                 gl.XYZRotatef(static_cast<float>(angles[0]), static_cast<float>(angles[1]),
                               static_cast<float>(angles[2]));
             }
@@ -137,26 +138,26 @@ void CWindow2D::TransformScaledLayout(CAnimationState* state, int32_t frame, int
 {
     if (!state)
         return;
-    if (m_bUseSceneCamera)
+    if (m_state->useSceneCamera)
         CPrimitive::Transform(nullptr, frame, field, parent, scale, rotation, translation);
 
     CGL& gl = *GL(ContextTypeCurrent);
     std::array<double, 3> centre{};
     const bool backFromCentre = TranslateToCentre(gl, *state, translation, GetCentreRelative(), centre);
-    m_bRotated = false;
+    m_state->rotated = false;
     if (scale) {
         const std::array<double, 3> scales = ReadTriple(*state, attr::XScale);
-        if (!Same4(scales[0], m_adLastScale[0]) || !Same4(scales[1], m_adLastScale[1])
-            || !Same4(scales[2], m_adLastScale[2])) {
-            m_adLastScale = scales;
-            m_bScaleUnchanged = false;
+        if (!Same4(scales[0], m_state->lastScale[0]) || !Same4(scales[1], m_state->lastScale[1])
+            || !Same4(scales[2], m_state->lastScale[2])) {
+            m_state->lastScale = scales;
+            m_state->scaleUnchanged = false;
         }
     }
     // The layout carries the scale: no glScalef here.
-    if ((!m_bScaleUnchanged || m_bObjectTexture.load()) && m_bUseSceneCamera && rotation) {
+    if ((!m_state->scaleUnchanged || m_state->objectTexture.load()) && m_state->useSceneCamera && rotation) {
         const std::array<double, 3> angles = ReadTriple(*state, attr::XRotation);
         if (!AllZero(angles)) {
-            m_bRotated = true;
+            m_state->rotated = true;
             gl.XYZRotatef(static_cast<float>(angles[0]), static_cast<float>(angles[1]), static_cast<float>(angles[2]));
         }
     }
@@ -174,7 +175,7 @@ void CWindow2D::SetGLRenderState(int32_t stateNumber, CAnimationState* state)
         gl.Enable(GL_LIGHTING, nullptr);
         gl.Enable(GL_TEXTURE_2D, nullptr);
         gl.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        m_bReplaceTexEnv = false;
+        m_state->replaceTexEnv = false;
     }
     if (stateNumber & 4) {
         gl.Disable(GL_TEXTURE_GEN_S, nullptr);
@@ -190,7 +191,7 @@ void CWindow2D::SetGLRenderState(int32_t stateNumber, CAnimationState* state)
         }
         if (!GetOpacityFromTransparency())
             opacity = 1.0;
-        m_fOpacity.store(static_cast<float>(opacity));
+        m_state->opacity.store(static_cast<float>(opacity));
         const float a = static_cast<float>(opacity);
         gl.Color4f(1.0f, 1.0f, 1.0f, a);
         const float white[4] = {1.0f, 1.0f, 1.0f, a};
@@ -282,22 +283,22 @@ bool CWindow2D::BindCachedCharQuad(CCacheChar* glyph, const CMyCharObj* element,
 
 void CWindow2D::EndGlyphBatch(CGL* gl)
 {
-    if (!m_bInBegin)
+    if (!m_state->glyphBatchOpen)
         return;
     CGL& g = *CurrentGL(gl);
     g.End();
-    m_bInBegin = false;
+    m_state->glyphBatchOpen = false;
     SetGlyphTexEnv(false, &g);
 }
 
 void CWindow2D::SetGlyphTexEnv(bool mask, CGL* gl)
 {
-    if (m_bReplaceTexEnv == mask)
+    if (m_state->replaceTexEnv == mask)
         return;
     CGL& g = *CurrentGL(gl);
-    if (m_bInBegin) {
+    if (m_state->glyphBatchOpen) {
         g.End();
-        m_bInBegin = false;
+        m_state->glyphBatchOpen = false;
     }
     if (mask) {
         g.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
@@ -306,5 +307,5 @@ void CWindow2D::SetGlyphTexEnv(bool mask, CGL* gl)
         g.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         g.Enable(GL_BLEND, nullptr);
     }
-    m_bReplaceTexEnv = mask;
+    m_state->replaceTexEnv = mask;
 }

@@ -1,0 +1,212 @@
+#pragma once
+
+// CWindow2D::Data: the text window's state, reached through the window's one
+// pointer (m_state), made with the window and kept for its whole life. Only
+// the files of src/text/window/ include this header.
+//
+// Fields go in reverse order of declaration when the window is destroyed,
+// after its destructor has given back the character nodes, the scroll bars,
+// the text blocks, the text manager, the trigger chain and the adopted
+// objects: a new field goes where its life fits.
+//
+// Threads: the fields the playout threads read while the editing thread
+// writes them are atomics; the template-text maps, the text-effect map and
+// the frame events have a lock each (a leaf lock, taken after the
+// primitive's own); everything else belongs to the user-interface thread.
+
+#include "text/window/Window2D.h"
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct CWindow2D::Data
+{
+    explicit Data(CWindow2D& window);
+    ~Data();
+    Data(const Data&) = delete;
+    Data& operator=(const Data&) = delete;
+
+    // An owned object of a class built elsewhere: the code that makes it
+    // passes its deleter, so that this header needs only a declaration.
+    template <class T>
+    using OwnedPtr = std::unique_ptr<T, void (*)(T*)>;
+    template <class T>
+    static OwnedPtr<T> NoObject() { return OwnedPtr<T>(nullptr, [](T*) {}); }
+
+    // A pair of advanced text-effect parameter blocks (either may be absent).
+    struct TextFXEntry
+    {
+        std::unique_ptr<TextFXBlock> first;
+        std::unique_ptr<TextFXBlock> second;
+    };
+
+    // ---- the state ----
+    CWindow2D& owner; // the window this state is of
+    bool applyNodeScale = true;
+    std::list<CLegacyRow*> rowReplay;
+    std::list<CLegacyRow*>::iterator rowReplayNext;
+    int32_t firstFieldPickName = -1;
+    int32_t fieldPickNameCount = 0;
+    float viewScaleX = 1.0f;
+    float viewScaleY = 1.0f;
+    float viewScale2X = 1.0f;
+    float viewScale2Y = 1.0f;
+    std::unique_ptr<orvia::ThreadEvent> templateUpdateEvent;   // auto-reset, not signalled
+    std::atomic<std::shared_ptr<const CDioTlsData>> pendingTlsData;
+    std::atomic<float> textScale{1.0f};
+    OwnedPtr<CAnimationState> ownAnimState = NoObject<CAnimationState>();
+    QString name;
+    std::atomic<uint16_t> changeCount{0};
+    std::atomic<bool> advancedTextFX{false};
+    std::atomic<CNode*> animatedNode{nullptr};   // not owned
+    std::atomic<bool> hasFXNodes{false};
+    int32_t loadedVersion = 11;
+    bool showScrollBars = true;
+    int32_t crawlDirection = 1;
+    int32_t rollDirection = 1;
+    std::atomic<bool> objectTexture{false};
+    OwnedPtr<CGDIScroll> vScrollBar = NoObject<CGDIScroll>();
+    OwnedPtr<CGDIScroll> hScrollBar = NoObject<CGDIScroll>();
+    int32_t hScrollShown = -1;
+    int32_t vScrollShown = -1;
+    std::atomic<bool> enabledInCG{true};
+    int32_t templateLock = 0;
+    std::array<int32_t, 4> renderViewport{};
+    // What SetupTransform found for the DrawContents that follows it.
+    struct Placement
+    {
+        Rect32 target{};
+        int32_t x0 = 0;          // scroll offset of the contents, text pixels
+        int32_t y0 = 0;
+        bool renderFlag = true;  // the output's scene render flag
+        bool generatingTextures = false;
+    };
+    Placement placement;
+    Rect32 windowRect{0, 0, 200, 100};
+    bool fullScreen = false; // expanded over the whole canvas
+    Rect32 textRect{};
+    std::array<int32_t, 2> spare{};
+    orvia::ITextWindowView* parentView = nullptr;   // not owned
+    std::array<int32_t, 4> viewport{};
+    std::array<std::vector<Point32>, 13> handleRegions;
+    std::atomic<bool> skipEmpty{false};
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t rowHandleMode = -1;
+    CPelmar2dCGWnd engineWindow;
+    int32_t kind = kText;
+    int32_t selectMode = 0;
+    int32_t editState = kEditStateNone;
+    Rect32 captionRect{};
+    bool rotated = false;
+    bool scaleUnchanged = false;
+    std::atomic<bool> fixedScrollPos{false};
+    LOGFONTA fontData;
+    EFFPAR effectData;
+    Rect32 canvasRect{};
+    int32_t hScrollRange = 0;
+    int32_t vScrollRange = 0;
+    // GetTextExtents' last whole-text answer while the scene ran, with what it
+    // was measured from.
+    struct TextExtentsMemo
+    {
+        bool valid = false;
+        int32_t mode = 0;
+        bool withLastBox = false;
+        uint64_t contentVersion = 0;
+        uint64_t layoutCount = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t kind = 0;
+        int32_t direction = 0;
+        Rect32 result{};
+        bool lastBoxSet = false;
+        Rect32 lastBox{};
+        int32_t hRange = 0;
+        int32_t vRange = 0;
+    };
+    TextExtentsMemo extentsMemo;
+    std::array<int32_t, 4> scissor{};
+    bool scaleToView = true;
+    std::array<double, 3> lastScale = {1.0, 1.0, 1.0};
+    std::atomic<uint32_t> boundGlyphTexture{0};
+    // The page layout of the bound glyph page (the drawing thread's only).
+    uint64_t boundGlyphLayout = 0;
+    bool glyphBatchOpen = false;
+    // Lists the drawing thread fills and empties within one draw, kept so
+    // that their storage serves every frame (no allocation per frame).
+    struct DrawScratch
+    {
+        std::vector<CMyElementObj*> elements;                 // deferred elements of a row
+        std::vector<std::pair<int32_t, CTextBlock*>> blocks;  // deferred blocks by drawing key
+        std::vector<CMyCharObj*> rowCharacters;               // deferred characters of a template row
+        std::vector<std::pair<int16_t, CMyElementObj*>> lines; // a legacy-font window's elements by line
+        std::vector<CLegacy2DElement*> templates;             // templates in the window by drawing order
+    };
+    DrawScratch drawScratch;
+    // The strip a playing crawl is copied from (made on its first use).
+    std::unique_ptr<CCrawlStrip> crawlStrip;
+    std::array<double, 3> textOrigin{};
+    OwnedPtr<CTextBlockMap> textBlocks = NoObject<CTextBlockMap>();
+    orvia::ILegacyFontTable* legacyFontTable = nullptr;   // not owned
+    bool legacyFonts = false;
+    std::array<std::string, 16> legacyFontNames;
+    std::unique_ptr<uint32_t[]> ownLegacyPalette;   // the window's own copy (no table)
+    uint32_t* legacyPalette = nullptr;              // own copy or the table's palette
+    std::atomic<int32_t> typeOnPos{-1};
+    std::atomic<int32_t> typeOnTotal{-1};
+    std::atomic<int32_t> lastTypeOnPos{0};
+    std::array<float, 4> projectionRect{};
+    std::array<float, 2> subPixelOffset{};
+    bool typeOnOption1 = false;
+    bool randomTypeOn = false;
+    int32_t randomSeed = -1;
+    std::atomic<bool> playEnabled{false};
+    std::atomic<float> opacity{1.0f};
+    bool replaceTexEnv = false;
+    bool useSceneCamera = false;
+    bool cullEnabled = false;
+    double refWidth = 1.0;
+    double refHeight = 1.0;
+    bool fieldSelected = false;
+    std::atomic<bool> justLoaded{false};
+    bool positionsAtFlatDepth = false;   // position keys moved to the flat depth (ResetEffects)
+    std::atomic<int32_t> lastPlayCounter{-1};
+    std::map<int32_t, TextFXEntry> textFX;           // guarded by textFXLock
+    std::map<int32_t, QString> templateText;         // guarded by templateTextLock
+    std::map<int32_t, QString> templatePrevText;     // guarded by templateTextLock
+    mutable std::recursive_mutex templateTextLock;        // the two template-text maps
+    mutable std::mutex textFXLock;                        // textFX
+    std::multimap<int32_t, int32_t> frameEvents;          // frame -> event, guarded by frameEventLock
+    mutable std::mutex frameEventLock;                        // frameEvents
+    int32_t pauseFrame = 0;
+    OwnedPtr<C2DTextMgr> textMgr = NoObject<C2DTextMgr>();
+    orvia::RtfEvent* triggerList = nullptr;            // owned chain
+    CPrimitive* lastMedia = nullptr;                   // not owned
+
+    // ---- state of this implementation ----
+    // Objects a record made for the engine window (backgrounds and embedded
+    // primitives): the engine holds them by plain pointer, the window owns them.
+    std::vector<std::unique_ptr<CPrimitive>> adoptedObjects;
+    // The window's own type-on random generator (compatible with the stored seeds).
+    uint32_t typeOnRandomState = 0;
+    // Set by the canvas view while its decoration settings let this window show them.
+    bool decorationsShown = false;
+    // Set when the last layout placed the window (ComputeLayout).
+    bool laidOut = false;
+    // The quads of the text regions for the text manager's vertex buffers.
+    std::unique_ptr<CWindow2DQuadSource> quadSource;
+    // The mask settings the character nodes copy (IsMaskInside, GetMaskGroup).
+    bool maskInside = false;
+    uint8_t maskGroup = 0;
+};
