@@ -187,45 +187,20 @@ public:
     // Drawing inside the window's scissor box (Window2DRender.cpp): the
     // placement, the contents and the end of the placement below.
     void Render(CAnimationState* state, const int32_t* frame, int32_t field) override;
-    // ---- the window's draw in steps, for an effect that redraws it
-    // (Window2DPlacement.cpp) ----
-    // Places the window for the state and frame as its draw does: the
-    // viewport, the projection (pushed; EndTransform pops it) and the
-    // model-view. `rect` (may be null) receives GetTargetRect. False, with
-    // nothing pushed, for a window without area or without a GL context.
+    // ---- the window's draw in steps, for an effect that redraws it (Window2DPlacement.cpp) ----
     bool SetupTransform(Rect32* rect, CAnimationState* state, int32_t frame, int32_t field);
-    // Draws the window's background and contents under the placement of the
-    // last SetupTransform.
     void DrawContents(CAnimationState* state, const int32_t* frame, int32_t field);
     // Pops the projection SetupTransform pushed and puts the viewport back.
     void EndTransform();
-    // Where the last placement put the window in pixels of the drawing
-    // target, rows counted from the bottom: `left` and `top` hold the
-    // left column and the bottom row, `right` and `bottom` one past the
-    // right column and the top row. Empty before the first placement.
     const Rect32& GetTargetRect() const;
-    // Per-frame preparation before drawing: the enabled mark of a play run,
-    // the refresh of every element and the text blocks (or the text manager's
-    // start) of its first frame (Window2DEnable.cpp).
     void Enable(int32_t argument) override;
-    // The enable with the node's state for the frame: a state for frame 0
-    // that is not a plain display state refreshes the elements as a new
-    // play run would.
     void EnableWithState(CAnimationState* state) override;
     // The window record (Window2DRecord.cpp).
     void Serialize(CArchive& ar) override;
-    // Playout reset: the base reset, then the legacy editing window in the
-    // document's view (made once; old-depth position keys move to the flat
-    // depth), or the scroll bars hidden when the program does not keep them.
     void ResetEffects() override;
-    // The default animation rate of a moving window, then the base refresh (Window2DLayout.cpp).
     void Refresh() override;
     // The display name of the kind.
     QString GetTypeName() const override;
-    // Content updates: source kUpdateSourceText (data: zero-terminated rich
-    // text) or kUpdateSourceFile (data: a file path); operation
-    // kUpdateReplace or kUpdateAppend; region -1 all, 0 free text, n > 0
-    // template field n (Window2DEnable.cpp).
     int32_t Update(int32_t region, int32_t source, int32_t operation, void* data) override;
 
     // The primitive operations the base does not have yet; they become
@@ -233,7 +208,6 @@ public:
     // Font face name as text property 26; other ids and null text or buffer: false.
     virtual bool SetTextProperty(int32_t id, int32_t ignored, const QString* text);
     virtual bool GetTextProperty(int32_t id, int32_t ignored, QString* text) const;
-    // Dynamic, and the text manager holds text.
     virtual bool HasDynamicText() const;
     // Raises the events queued for the frame, each once, in the order they
     // were queued (Window2DFrameEvents.cpp); always true.
@@ -267,11 +241,7 @@ public:
     virtual bool DrawTextBlock(CTextBlock* block, const Rect32* clip, int32_t flags, CGL* gl);
     virtual bool DrawBlockAndChildren(CTextBlock* block, const Rect32* region, bool compile, CGL* gl);
     virtual bool DrawBlockBackground(CTextBlock* block, bool compile, CGL* gl);
-    // The window's own background (solid, ramp or image of the engine
-    // window), drawn over its client area at the scroll offset (x0, y0), faded
-    // by the state; only for a window created in a view (Window2DBackground.cpp).
     void DrawWindowBackground(CAnimationState* state, int32_t x0, int32_t y0);
-    // The solid or ramp background object over the client area, lighting off.
     void DrawBackgroundObject(CAnimationState* state, int32_t x0, int32_t y0);
     // The background of a template element (solid, ramp or image) at the
     // element's place and size; false when the template has none.
@@ -286,27 +256,16 @@ public:
     // =====================================================================
     void Transform(CAnimationState* state, int32_t frame, int32_t field, bool parent, bool scale, bool rotation,
                    bool translation) override;
-    // Bits: 1 enter glyph drawing, 4 material and colour from the state, 2 leave glyph drawing.
     void SetGLRenderState(int32_t stateNumber, CAnimationState* state) override;
     // The transform of a window whose layout already carries the node's scale.
     void TransformScaledLayout(CAnimationState* state, int32_t frame, int32_t field, bool parent, bool scale,
                                bool rotation, bool translation);
-    // The cached glyph of a character; the record is copied to `out` when
-    // given. With `cacheMissing` a glyph the pages do not hold (they forget
-    // every glyph when they are full) is cached first.
     static bool LookupCachedChar(CCacheChar* out, const CMyCharObj* element, CMyDisplayData& data, CGL* gl,
                                  bool cacheMissing = false);
-    // The quad of a cached character: x0, y0, x1, y1 (window pixels), s0, t0,
-    // s1, t1 (texture coordinates at x0/y0 and x1/y1, inset by half a texel).
     static bool GetCachedCharQuad(CCacheChar* glyph, const CMyCharObj* element, CMyDisplayData& data, float quad[8],
                                   CGL* gl, bool cacheMissing = false);
-    // GetCachedCharQuad (caching a missing glyph) with the glyph's page bound;
-    // the record is read again when the pages change their layout between
-    // the look-up and the bind. `hold` (may be null) keeps the texture for a
-    // compiled list or a buffer that binds it later.
     static bool BindCachedCharQuad(CCacheChar* glyph, const CMyCharObj* element, CMyDisplayData& data,
                                    float quad[8], CGL* gl, std::shared_ptr<const void>* hold);
-    // Closes an open glyph batch and returns the texture environment to modulate.
     void EndGlyphBatch(CGL* gl);
     // Mask: GL_REPLACE and blending off; else GL_MODULATE and blending on.
     void SetGlyphTexEnv(bool mask, CGL* gl);
@@ -324,9 +283,6 @@ public:
     // Glyph caching (Window2DGlyphCache.cpp)
     // =====================================================================
     bool CacheChar(CMyCharObj* character);
-    // Emits one quad of a cached character into the open glyph batch; while
-    // a block's list is compiled, `holds` takes the holds of the textures
-    // the list binds.
     void DrawCachedGlyphQuad(CMyCharObj* character, CMyDisplayData* data, CGL* gl,
                              std::vector<std::shared_ptr<const void>>* holds = nullptr);
     // Binds the page of a glyph record as the batch's glyph page; false when
@@ -339,8 +295,6 @@ public:
     // Embedded primitives and element services (Window2DEmbedded.cpp)
     // =====================================================================
     CPrimitive* GetEmbeddedPrimitive(const CMyElementObj* element) const;
-    // The key of the embedded-object entry that holds the primitive; -1
-    // when the window embeds it no more (or never did).
     int32_t FindEmbeddedKey(const CPrimitive* primitive) const;
     // The visible (not deleted) element that shows the embedded primitive;
     // null when none does.
@@ -351,22 +305,10 @@ public:
     uint16_t AddEmbeddedPrimitive(std::unique_ptr<CPrimitive> primitive, int32_t kind);
     void DrawEmbeddedImage(CAnimationState* state, CMyElementObj* element, CGL* gl);
     QString ElementDisplayText(const CMyElementObj* element) const;
-    // Refreshes one element: a template's rows, a character's glyph, an
-    // embedded primitive's enable, then its blur copy; false for null or deleted.
     bool UpdateEmbeddedElements(CMyElementObj* element);
-    // Refreshes the characters of a template element (and its background
-    // image's first-image size in animation mode); false without a template.
     bool UpdateRowBasedElements(CMyElementObj* element);
-    // Field n > 0: that template's element alone; -1 every element; 0 every
-    // element but the templates.
     bool UpdateTemplateElements(int32_t field);
-    // The refresh of every element when the window is enabled (and when a
-    // clock precaches its characters): glyphs cached, embedded primitives
-    // enabled, templates' characters refreshed, with texturing on; a legacy
-    // font table just loaded counts as refreshed afterwards. `hasContext`:
-    // the caller's GL context is current (else the view's is used).
     void RefreshAllElements(bool hasContext);
-    // Every element refreshed (UpdateTemplateElements(-1)), then GL flushed.
     bool RefreshElements(int32_t unused, int32_t ignored);
 
     // =====================================================================
@@ -383,17 +325,7 @@ public:
     // window's own (11, 16 clock or timer, 22 spline) otherwise and for null.
     int32_t GetElementType(const CMyElementObj* element) const;
     int32_t GetCurrentElementType();
-    // For the text vertex buffers: the element's rectangle (left, top,
-    // right, bottom) in rc[0..3], the width scaled by a picture's pixel
-    // aspect; for a picture or movie with a texture GL knows, that texture
-    // bound (texturing on) and handed back, and texture coordinates one
-    // texel inside the picture's part of it in rc[4..7] (left, top, right,
-    // bottom). False only when a pointer is missing.
     bool GetEmbeddedTextureRect(CMyElementObj* element, CMyDisplayData* data, float rc[8], uint32_t* texture);
-    // The automation object of what the caret is on (a clock or timer's
-    // own, a template field's, an embedded object's, or an empty element
-    // proxy), made by the automation subsystem (orvia::IElementProxyMaker);
-    // null without it. The caller takes over its reference.
     orvia::IAutomationProxy* GetCurrentElementDispatch();
 
     // =====================================================================
@@ -405,34 +337,16 @@ public:
     // and when no node can be made. `isSpecial` (optional) reports an
     // embedded object, or an upside-down character.
     CNode* GetCharNode(CMyElementObj* element, bool* isSpecial, bool allCharacters);
-    // Releases the nodes of the elements from list index `position` to the
-    // end (with their template characters and blur copies) and clears the fields.
     void ReleaseCharNodes(size_t position);
     // The element and its blur element give their nodes back.
     void ReleaseCharNode(CMyElementObj* element);
-    // With advanced text effects on, the character nodes (made as needed) of
-    // one template of the window, or of every element for null, into `list`
-    // (emptied first); nothing for a template of another window.
     void CollectTextFXNodes(CLegacyRowBased* rowBased, CNodeList& list);
-    // With advanced text effects on, the character node (made as needed)
-    // and blur node of the element that embeds `object` into `list`
-    // (emptied first); nothing for an object the window does not embed.
     void CollectEmbeddedNodesOf(const CPrimitive* object, CNodeList& list);
-    // With advanced text effects on, the nodes of the templates whose text
-    // changed, rebuilt and keyed (RefreshChangedTextFXNodes), into `list`
-    // (emptied first); nothing while the effects are off.
     void CollectChangedEmbeddedNodes(CNodeList& list);
-    // Makes the node of a template's characters for an effect, or takes
-    // them back (modes as CollectEmbeddedNodes); special nodes go first; a
-    // blur node made now is named after its character's node with ".blur";
-    // a null `fx` (no effect maker installed) keys nothing and blurs nothing.
     void BuildTextFXNodes(CMyElementObj* rowBased, CNodeList& list, int32_t mode, orvia::ITextEffect* fx,
                           bool firstRow, bool* isSpecial);
-    // Rebuilds one template's effect nodes (advanced effects on).
     void BuildElementTextFXNodes(CMyElementObj* rowBased, CNodeList& list);
-    // After template updates: the nodes of templates that changed.
     void RefreshChangedTextFXNodes(CNodeList& list);
-    // The end of a character node's active transformation (absolute frame).
     static void SetCharNodeEnd(CNode& node, int32_t end);
 
     // =====================================================================
@@ -440,8 +354,6 @@ public:
     // =====================================================================
     void QueueFrameEvent(int32_t frame, int32_t event);
     size_t GetPendingEventCount() const;
-    // The remote-control command of an event: "*U\@<scene file>\<node>\E<event>\\"
-    // with CR, LF and backslashes in the names made spaces.
     static std::string RemoteUpdateEventCommand(const std::string& sceneFile, const std::string& nodeName,
                                                 int32_t event);
 
@@ -457,16 +369,9 @@ public:
         int32_t key = 0;
     };
     static int32_t TemplateTextFXKey(int32_t templateNumber);
-    // The blocks for an element (null: the caret's row and active template):
-    // the template's entry, else the row's, else the window's (-1).
     bool FindTextFX(const CMyElementObj* element, TextFXParams* out) const;
-    // Copies the applying blocks into the buffers (a missing block leaves
-    // its buffer); false for a null buffer or when nothing applies.
     bool GetTextFXFor(TextFXBlock* first, TextFXBlock* second, const CMyElementObj* element,
                       bool* onlyWindowWide) const;
-    // The element whose effects the canvas shows for the caret: the caret's
-    // template element, else null (FindTextFX then takes the caret's row
-    // and active template).
     CMyElementObj* GetEffectElement() const;
     // The effect dialog's apply: each block goes to the entry its scope
     // names (0 the caret's row, 1 the active template, 2 the whole window);
@@ -490,7 +395,6 @@ public:
     // =====================================================================
     void DrawElementList(CAnimationState* state, const Rect32* clip, CGL* gl);
     static Rect32* GetElementListBounds(Rect32* out, const std::list<CMyElementObj*>& elements);
-    // The scene render flag: true (front first) without a frame buffer.
     bool IsFrontFirst() const;
 
     // =====================================================================
@@ -510,7 +414,6 @@ public:
     HRESULT GetColor(int32_t slot, int32_t index, uint32_t* colour) override;
     HRESULT SetColor(int32_t slot, uint32_t colour) override;
     HRESULT AddText(const char16_t* text) override;
-    // Binds a timed trigger to the element being typed.
     HRESULT QueueEvent(orvia::RtfEvent* event) override;
     // Executes a command at once (the window's command execution).
     HRESULT DoEvent(orvia::RtfEvent* event) override;
@@ -520,9 +423,6 @@ public:
     // Kinds, engine window and plain state
     // =====================================================================
     int32_t GetKind() const;
-    // Whether the user may edit the window's text: never in windows of kinds
-    // 3, 4, 5 and 7; in the others always, unless editing is restricted, when
-    // only a node of edit level below 3 may be.
     bool IsTextEditable() const;
     // Sets the kind here and in the engine window; false (nothing changes)
     // for a value outside 0..7.
@@ -556,16 +456,8 @@ public:
     float GetTextScale() const;
     void SetTextScale(float scale);
     bool GetUseSceneCamera() const;
-    // Switches between the window's own flat camera and the scene's camera
-    // (Window2DNodeServices.cpp): on a change the window is laid out again at
-    // its node's start frame and its camera text scale measured; when on, the
-    // glyph textures are filtered with mipmaps.
     void SetUseSceneCamera(bool on) override;
     // ---- orvia::ITextWindowRenderRole (Window2DRoles.cpp) ----
-    // The pick flag is the window's own scene-camera flag: a window under the
-    // scene camera is picked in the render pass, one under its own camera by
-    // its rectangle; after a draw that switched it to the scene camera the
-    // render pass gives it back this flag.
     bool GetPickFlag() const override;
     // The layout words are the sub-pixel correction pair the layout writes,
     // as their 32-bit patterns: a draw under the scene camera leaves the
@@ -627,9 +519,7 @@ public:
     // Puts an entry (replacing both blocks of an existing one); null blocks stay absent.
     void SetTextFX(int32_t key, const TextFXBlock* first, const TextFXBlock* second);
     std::vector<int32_t> GetTextFXKeys() const;
-    // Removes every entry.
     void ClearTextFX();
-    // Removes the entries whose row or template no longer exists (-1 stays).
     void PruneTextFX();
 
     // =====================================================================
@@ -639,24 +529,12 @@ public:
     void SyncCaretFont(LOGFONTA* font, EFFPAR* effects);
     // The font files used by the window, for a backup of the message.
     void CollectFontFiles(QStringList* files);
-    // For each font in order: its file, added at the head of the list unless
-    // it is there; fonts without a file are logged and skipped. True when any
-    // file was found.
     static bool FindFontFileForBackup(const std::vector<LOGFONTA>& fonts, QStringList* files);
-    // The face names of the fonts the window uses (own, each region's, each
-    // font entry in use), each once, in that order.
     QStringList CollectFontNames() const;
-    // The file names of the graphics embedded in the text (its image
-    // elements), each once, in text order.
     QStringList CollectEmbeddedGraphicNames() const;
     // Enabled, not embedded texture names of every effect record.
     void CollectEffectTextureNames(QStringList* names) const;
-    // Passes each enabled, not embedded texture name of the record through the
-    // primitive's texture-path update, which may rewrite it.
     void ForEachEffectTexture(EFFPAR& effects);
-    // After loading a record of version 20 or later: ForEachEffectTexture on
-    // every effect entry in use, every region's effects, `m_effpar` and the
-    // engine window's defaults.
     void RefreshEffectData();
 
     void SetBackground(CPrimitive* background, int32_t type);
@@ -676,8 +554,6 @@ public:
     // The region 1..count-1 whose template element is the given one; -1 when none.
     int32_t FindTemplateIndex(const CMyElementObj* element) const;
     bool RegionHasContent(int32_t region) const;
-    // The window's text changed: its change count moves on, characters
-    // marked deleted go, the templates' selections are cleared.
     void MarkContentChanged();
     // The window's look changed (its background), its text did not: the
     // views and outputs draw it again.
@@ -690,7 +566,6 @@ public:
     void DeleteEmbeddedElements(bool alsoObjects);
     void DeferRowUpdates();
     void FlushRowUpdates();
-    // Gives the engine the pixel aspect of the primitive's output (1.0 is kept as 0.9).
     void SetLegacyPixelAspect();
 
     // Stored properties (through the primitive's property mechanism).
@@ -712,22 +587,13 @@ public:
     int32_t GetEraseGeneration() const;
     // One generation on (step 1) or back (step -1), within 16 bits.
     void StepEraseGeneration(int32_t step);
-    // Erases the text of every template under a new erase generation: the
-    // rows keep the entries for the erase's undo. The free text stays. How
-    // many entries went.
     int32_t EraseText();
     // What the rows keep of the current generation.
     ErasedRows CaptureErasedRows() const;
-    // The entries of the generation after the current one back as recorded
-    // (the erase undone after StepEraseGeneration(-1)); how many came back.
     int32_t RestoreErasedRows(const ErasedRows& rows);
-    // The recorded entries out again under the current generation (the
-    // erase done again after StepEraseGeneration(1)); how many went.
     int32_t EraseRecordedRows(const ErasedRows& rows);
 
     // ---- type-on and pauses
-    // Seeds the type-on order: a new seed from the time outside the pbuffer
-    // context, the stored one inside; returns the seed used (-1: none).
     int32_t SeedTypeOnRandom(bool inPbufferContext, uint32_t now);
     // Draws the next number of the window's own type-on generator (0..32767).
     int32_t NextTypeOnRandom();
@@ -735,19 +601,12 @@ public:
     bool CrossedPauseType5();
 
     // ---- crawl, roll and type-on timing (Window2DTiming.cpp)
-    // The rate (pixels a frame; type-on steps a second) that passes the text
-    // in `frames` frames; 0.0 for other kinds and for no frames.
     double GetRateForFrames(int32_t frames, float frameRate);
     // The rate that passes the text in the node's length; 0.0 without a node.
     double GetDefaultAnimationRate();
-    // The frames the text needs at `rate`; the node's length - 1 for other
-    // kinds and for a rate that is not positive.
     int32_t GetFramesForRate(double rate, float frameRate);
-    // Non-space characters, embedded media and visible row entries.
     int32_t CountTypeOnSteps() const;
-    // The fade of a type-on block for this pass, advancing it.
     float GetTypeOnBlockFade(orvia::ISceneOutput* frameBuffer, CTextBlock* block, CGL* gl);
-    // Pause handling before the text blocks are drawn.
     bool UpdatePauseState();
 
     // ---- rate, run-out and pause keys (Window2DPauseKeys.cpp)
@@ -759,23 +618,17 @@ public:
 
     // ---- text blocks (Window2DBlocks.cpp)
     CTextBlockMap* GetTextBlocks() const;
-    // The window's text block map, made (empty) when it has none.
     CTextBlockMap* EnsureTextBlocks();
 
     // ---- element groups for the vertex buffers of dynamic text (Window2DBuildBlocks.cpp)
     // Group number (from 0) -> element, in the order the elements were taken.
     using ElementGroups = std::multimap<int32_t, CMyElementObj*>;
-    // Lines, words or characters of the element list as groups: E_POINTER
-    // for a null map, else S_OK.
     HRESULT GroupElements(ElementGroups* out, bool includeRowBased, bool includeSpaces);
-    // Region 0: GroupElements (out, false, includeSpaces); -1: E_INVALIDARG;
-    // a region without a template: E_POINTER; else the template's rows.
     HRESULT GroupRegionElements(ElementGroups* out, int32_t region, bool includeSpaces);
 
     // ---- dynamic crawl and roll text (Window2DCrawlLayout.cpp)
     const std::array<float, 4>& GetProjectionRect() const;
     C2DTextMgr* GetTextMgr() const;
-    // The window's text manager, made when it has none.
     C2DTextMgr* EnsureTextMgr();
 
     // =====================================================================
@@ -796,8 +649,6 @@ public:
     std::pair<int32_t, int32_t> HScrollLimits() const;
     std::pair<int32_t, int32_t> VScrollLimits() const;
     void EnsureCaretVisible();
-    // Shows each scroll bar not shown yet while the editing decorations are
-    // shown and the view lets scroll bars show; otherwise hides each shown one.
     void UpdateScrollBarVisibility();
     // The editing scroll bars (a roll's vertical, a crawl's horizontal one;
     // null before the legacy window is made) and their shown states (-1 not
@@ -855,23 +706,10 @@ public:
     // The child id the next legacy window gets (the first is 123).
     static constexpr int32_t kFirstChildWindowId = 123;
     static int32_t PeekNextChildWindowId();
-    // Called by the canvas view for the selected node while it draws: keeps
-    // the node's name and the selection mode, then draws the frame (not in
-    // the pbuffer context, nor under the scene camera with the scale changed).
     void SetEditFrame(const QString* nodeName, int32_t ignored, int32_t selectMode);
-    // The frame, its eight handles, the caption bar, the template-field
-    // markers and the engine's caret and selection, with their pick names.
     void DrawEditFrame();
-    // The dotted baseline and markers of template field `field` (0-based);
-    // `out` gets the line (left, y, right, y) when it is drawn.
     void DrawFieldMarker(int32_t field, Rect32* out);
-    // The red outline of a template element inside the canvas rectangle;
-    // `rect` gets the element's view rectangle with the sides that lie on or
-    // outside the canvas set to 0. Under the scene camera: a black pick area
-    // and white inner sides. False when the element is not in view.
     bool DrawFieldOutline(CMyElementObj* element, Rect32* rect);
-    // Clocks, timers and spline windows: false; others unless the program's
-    // restricted editing mode keeps the node (access level 3 and up) locked.
     bool CanEditFields() const;
     // The 13 hit regions of the sizing frame (user-interface thread only).
     void BuildHandleRegions();
@@ -888,19 +726,8 @@ public:
     // viewport. (GetWindowRect() without argument is the stored window
     // rectangle in canvas pixels.) Returns `out`.
     Rect32* GetWindowRect(Rect32* out) const;
-    // Clips a rectangle in window pixels against the current GL viewport;
-    // without a current GL or viewport it stays as it is.
     static void ClipToViewport(Rect32& rect);
-    // The text extents of the template with the number (null: the current
-    // template), clipped to the GL viewport; `out` is left alone when there
-    // is no such template. Returns `out`.
     Rect32* GetTemplateFieldRect(Rect32* out, const int32_t* templateNumber);
-    // Sizes the window by the handle in GetRowHandleMode (0 to 7) by a drag
-    // of (dx, dy) view pixels (y up) at the frame, keeping the node's
-    // position keys in step: a move keys X and Y at the frame, a resize
-    // shifts all their keys. The window keeps at least 10 pixels a side.
-    // False, with nothing changed, for a drag the handle does not take, or
-    // without a node, its state at the frame, or a GL to project with.
     bool ResizeByHandle(int32_t dx, int32_t dy, int32_t frame);
     // `object` (X, Y, Z) becomes the node's position in `state` moved by
     // (px, py) window pixels: projected into the window, moved and
@@ -915,32 +742,14 @@ public:
     bool IsFieldSelected() const;
     // The range of the template-field pick names the frame hands out.
     void SetFieldPickNames(int32_t first, int32_t count);
-    // The pick names and markers of the baselines of a template's rows that
-    // lie inside the canvas, between the sides of `rect` (the outline of
-    // DrawFieldOutline: a side of 0 is cut by the window). Returns the rows marked.
     int32_t PickRowBaselines(CMyElementObj* element, const Rect32* rect);
-    // The tab stops of the row with the key along `rect` (its top is the
-    // row's top): dotted lines and triangles, green, magenta for the
-    // selected tab of the caret's row (and, in tab-move mode, the tabs right
-    // of it), red for the tab under the mouse. Returns the tabs drawn.
     int32_t DrawTabStops(int32_t rowKey, const Rect32* rect);
-    // The bounds of the template's characters that are not spaces, in view
-    // pixels (each side taken to the ceiling); starts from (INT_MAX,
-    // INT_MAX, INT_MIN, INT_MIN), which stays when there is nothing to bound.
-    // Returns `out` (left alone for a null template).
     Rect32* GetRowBasedTextBounds(Rect32* out, const CLegacyRowBased* rowBased) const;
-    // Moves and sizes an unscaled window so that its canvas rectangle (view
-    // pixels) becomes `rc`; false, with nothing changed, for a window whose
-    // node is scaled at its start frame, without a node, a state or a view.
     bool SetScreenRect(const Rect32* rc);
     // The full-screen mark: set while the window is expanded over the whole
     // canvas (the canvas view's "Make Full Screen").
     bool IsFullScreen() const;
     void SetFullScreen(bool on);
-    // The node's X and Y position at `frame` that moves the window's frame
-    // rectangle onto `full` (window pixels), found as a drag of the frame's
-    // handles finds it; false without a node, its state or a GL, or when the
-    // projection fails. Nothing changes.
     bool GetFullCanvasPosition(const Rect32& full, int32_t frame, double* x, double* y);
 
     // =====================================================================
@@ -949,42 +758,19 @@ public:
     // Hides the scroll bars and releases the text blocks; an editing system
     // also clears the enabled mark.
     void Disable() override;
-    // False while drawn under the scene camera; else the window rectangle.
     bool GetScreenRect(double* left, double* right, double* bottom, double* top, const int32_t* viewport,
                        const double* modelView, const double* projection) override;
-    // The base stores the mode; mode 1 keeps the node's scale out of the text.
     void SetScalingMode(int32_t mode) override;
-    // Layers 1 to 8: depth test off and the layer's bit set; others: nothing.
     CPrimitive* AddToLayer(int32_t layer) override;
     // Every kind but type-on and spline draws fields.
     bool RendersFields() const override;
-    // Left, right, bottom, top of the window rectangle in view pixels
-    // (GetWindowRect(out)), 0, 0; the negative result marks window pixels
-    // that the caller unprojects.
     int32_t GetProjectedExtents(float extents[6]) override;
-    // The rebuild of the base, then the window's texture filter (its
-    // cached filter word) handed to the glyph cache.
     void RequestRebuild() override;
-    // The primitive of the first node of the scene that shows this window's
-    // node as an object texture; null without node, scene or such a node.
     CPrimitive* GetTextureOwner() override;
-    // Registers (map given) or unregisters (null: the property containers
-    // under the names go from the scene's property manager) the names of
-    // the embedded objects (their keys) and templates (their property GUIDs)
-    // with this window, their background objects' own names, the window's
-    // background object's names, then the window's own key.
     void RegisterByKey(std::map<QString, CPrimitive*>* map) override;
-    // The first embedded object whose key, or template whose property GUID,
-    // equals the name (ignoring case); else the base's record.
     std::unique_ptr<CTemplateData> CreateTemplateData(const QString& name) override;
-    // The data sources of the window: each linked embedded image's and each
-    // linked template's, at the head of the list, each once; the list's count.
     int32_t GetDataSourceNames(QStringList& names) override;
-    // Shown while the scene runs: the regions' display-thread data first; then
-    // the base; then the scroll bars follow (updated when shown, hidden when not).
     void SetVisible(bool visible, int32_t flags) override;
-    // A window whose node plays another transformation than the scene's set
-    // is laid out by its view (its answer); otherwise the base.
     bool Prepare() override;
     // The pending-update trio goes to the text manager while the window draws
     // through it (TakesPendingUpdates): DeferUpdate starts a batch (S_OK),
@@ -994,11 +780,7 @@ public:
     int32_t DeferUpdate(int32_t region, int32_t source, int32_t operation, void* data) override;
     int32_t ApplyPendingUpdate() override;
     bool HasPendingUpdate() override;
-    // A text manager, dynamic text, kind Text, Crawl or Roll, and an output
-    // that plays fields.
     bool TakesPendingUpdates() const;
-    // The template after `previous` (the first for null); an empty name reads
-    // "Template %d" with its number.
     virtual CLegacyRowBased* GetNextTemplate(const CLegacyRowBased* previous, int32_t* number, int32_t ignored,
                                              QString* name) const;
     // The element interface over the templates: for the update-target kind
@@ -1009,19 +791,13 @@ public:
     void* GetNextElement(void* after, int32_t kind) override;
     bool GetElementName(void* element, int32_t kind, QString* name) override;
     QString GetElementTextW(void* element) override;
-    // The template `element` points at, or null when it is none of the window's.
     CLegacyRowBased* FindOwnTemplate(const void* element) const;
-    // The rows of the display data.
     int32_t GetRowCount() const;
-    // Field n >= 1 as (x0, x1, y0, y1); false when there is no such field.
     bool GetTemplateFieldRectF(int32_t number, float out[4]) const;
     // The visible template elements (meeting the clip when given), sorted by
     // drawing order, equal orders in list order.
     void CollectRowBasedElements(std::vector<CLegacy2DElement*>* out, const Rect32* clip) const;
     bool UsesTextBlocks() const;
-    // The background pass of field n (0: the window): E_INVALIDARG for -1,
-    // E_POINTER for a field without content, E_FAIL when the pass is not the
-    // output's.
     int32_t DrawTemplateBackground(int32_t number, bool pass, CGL* gl);
 
     // =====================================================================
@@ -1030,32 +806,16 @@ public:
     // How far the type-on unit of the block (its sequence key) has faded in
     // at the output's display frame (see CWindowNodeServices::GetTypeOnReveal).
     float GetTypeOnReveal(const CTextBlock* block, const orvia::ISceneOutput* frameBuffer) const;
-    // Resets the last play counter; true when the node stops at its centre
-    // pause, else whether a pending pause of the node was released.
     bool IsStoppedAtPause();
-    // Moves the node's position keys so that each keeps its window position
-    // one point two units deeper (through ProjectPoint on the current GL);
-    // returns the keys changed (0 without a node or a GL).
     int32_t ConvertPositionKeysForCamera();
     // ProjectPoint flags: window pixels to object (else object to window
     // pixels); with it, the given window depth instead of the window plane's.
     static constexpr int32_t kProjectToObject = 1;
     static constexpr int32_t kProjectGivenDepth = 2;
-    // Projects an object point to window pixels (y down) and depth, or back,
-    // through the current GL's matrices and viewport; false for a null
-    // pointer, without a GL, or when the projection fails.
     bool ProjectPoint(int32_t flags, double* objX, double* objY, double* objZ, double* winX, double* winY,
                       double* winZ);
-    // Measures the width of the canvas rectangle at the text depth, flat and
-    // under the scene camera, and sets the text scale to their ratio.
     void UpdateCameraTextScale();
-    // The glyph pages' filter from a packed texture-filter word: nearest when
-    // its minification samples the nearest texel (with or without mipmaps),
-    // else linear (the pages have no mipmaps).
     void SetGlyphTextureFilter(uint32_t packedFilter);
-    // The editing decorations of a row (rectangle in the engine window's
-    // client pixels) with the view's scales and highlight flag; returns the
-    // triangle under the mouse (CRowMarkers::Hit).
     int32_t DrawRowMarkers(const CMyElementRow& row, const Rect32& rect, Point32 mouse, CGL* gl);
 
     // =====================================================================
@@ -1064,7 +824,6 @@ public:
     // The content of the kind: element list of clocks and timers; text blocks,
     // legacy elements, or element list and template fields of the others.
     void DrawContentOfKind(CAnimationState* state, const Rect32* clip, bool renderFlag, CGL* gl);
-    // The visible template fields, front to back when `forward`.
     void DrawElementArray(const std::vector<CLegacy2DElement*>& fields, bool forward, CGL* gl);
 
     // =====================================================================
@@ -1076,11 +835,7 @@ public:
     // with nothing drawn, for a crawl drawn between pixels (the setting
     // off, a camera's or a node's turn or scale, another kind of window).
     bool DrawCrawlFromStrip(CAnimationState* state, const Rect32& clip, bool renderFlag, CGL* gl);
-    // Sums up what the element list draws inside `clip` apart from the
-    // move; false when the strip cannot stand for it (pictures, template
-    // fields, turned characters, a glyph that cannot be cached).
     bool CrawlStripKey(const Rect32& clip, bool renderFlag, CGL* gl, CCrawlStripKey* key) const;
-    // Display data for the next render (another thread's update).
     void SetPendingTlsData(std::shared_ptr<const CDioTlsData> data);
 
     // =====================================================================
@@ -1094,24 +849,13 @@ public:
     // scroll bars hidden (outside the pbuffer context).
     void SetObjectTextureMode(bool on) override;
     void ToggleScrollBars();
-    // Lays the window out for the state: its rectangle, canvas rectangle,
-    // scissor box, projection rectangle and sub-pixel offset from the node's
-    // position and scale as the view projects them; returns the scroll offset
-    // (x for a crawl, y for a roll, text pixels) in `out`. Unless
-    // `keepProjection` the projection is pushed and, once laid out, set to the
-    // window's orthographic projection (the caller pops it); `clipPlanes`
-    // bounds a window under the scene camera by four clip planes.
     float* ComputeLayout(float out[2], CAnimationState* state, int32_t frame, bool keepProjection, bool clipPlanes);
-    // Whether the last ComputeLayout laid the window out (false: it stopped
-    // for want of a view, a state or a depth, and set no projection).
     bool IsLaidOut() const;
     // The editing-view scale factors from the view's client and canvas sizes.
     void UpdateViewScale();
     const std::array<float, 2>& GetSubPixelOffset() const;
     const std::array<int32_t, 4>& GetViewport() const;
     std::array<float, 4> GetViewScales() const;
-    // Output pixels per window unit, as a layout for the view computes them
-    // (UpdateViewScale); set directly by a caller that knows them.
     void SetViewScales(float x, float y);
 
     // =====================================================================
@@ -1121,34 +865,20 @@ public:
     static constexpr int32_t kUpdateSourceFile = 2;
     static constexpr int32_t kUpdateReplace = 1;
     static constexpr int32_t kUpdateAppend = 2;
-    // Text from a data source as rich text that reads back as the same plain
-    // text: backslash and braces escaped, line breaks as paragraphs, other
-    // characters as Unicode escapes; no control word can come through.
     static std::string EscapeRtfPlainText(const QString& text);
     // Update with a data source's value, escaped as plain text.
     int32_t UpdatePlainText(int32_t region, int32_t operation, const QString& text);
-    // A command of the rich text for the running crawl or roll: E_FAIL for a
-    // null record, without a text manager, or a number outside 1 to 10.
     HRESULT ExecuteCommand(orvia::RtfEvent* command);
     // Records the event at the output's cue frame; E_POINTER without output.
     HRESULT AddEvent(int32_t event);
     const std::multimap<int32_t, int32_t>& GetEvents() const;
-    // Set by the first enable of a play run, cleared by an enable while not playing.
     bool IsPlayEnabled() const;
     // The measuring of a just-loaded window with advanced text effects in its
     // view (once; the mark stays until a view is there).
     void EnableFor(const CAnimationState* state, int32_t argument);
     void MeasureAfterLoad(CGL* gl);
     void SetJustLoaded(bool on);
-    // Whether the position keys of a window whose legacy window is created
-    // now lie in the old depth and move to the flat depth: the scene's writer
-    // version is 6.0 or later with a build of 1001 to 1030, or a dotted
-    // release above 5.11.29 (and the scene draws flat windows in front).
-    // False without a scene or with a writer version that does not parse.
     static bool WriterUsesOldDepth(const CSceneGraph* scene);
-    // The legacy window's report on its positions: they lie in the old depth
-    // until the window's position keys were moved to the flat depth once
-    // (ResetEffects), so that no reset moves them twice.
     bool LegacyPositionsInOldDepth() const;
     // The shown state of the horizontal or vertical editing scroll bar
     // (-1 not yet known, 0 hidden, 1 shown).
@@ -1162,7 +892,6 @@ public:
     // takes its pending data; true when one did (a waiting SetValueText is
     // released then).
     bool UpdateDynamicTemplates();
-    // The latest and the previous text given to template index `index` (region index + 1).
     void RecordTemplateText(int32_t index, const QString& text);
     // Records the field's current text under its index (-1: looked up); false
     // when the field is not one of the window's.
@@ -1171,7 +900,6 @@ public:
     // The latest recorded text of the index (empty when none), and the one before it.
     QString GetTemplateText(int32_t index) const;
     QString GetPreviousTemplateText(int32_t index) const;
-    // The latest recorded text of the field (index -1: looked up), trimmed.
     void GetTemplateTextOf(QString* out, const CLegacyRowBased* rowBased, int32_t index) const;
     // Sets a field's text for callers that hold the text already (data and
     // plug-in paths): a running dynamic window feeds its text manager, else
@@ -1181,8 +909,6 @@ public:
     bool SetTemplateText(CLegacyRowBased* rowBased, const QString& text, int32_t region);
     // The same with a zero-terminated wide text (null: empty).
     bool SetTemplateText(CLegacyRowBased* rowBased, const char16_t* text, int32_t region);
-    // Places a template at the caret; with advanced text effects its element
-    // gets its node at once. Returns the new element (null when none was placed).
     CMyElementObj* InsertTemplate(const tagTemplate0* settings);
 
     // =====================================================================
@@ -1196,15 +922,8 @@ public:
     using ImageLoader = std::unique_ptr<CPrimitive> (*)(const QString& file, const QString& objectName,
                                                         bool mergeLayers, int32_t* width, int32_t* height);
     static void SetImageLoader(ImageLoader loader);
-    // False when the picture cannot be loaded (nothing is added then).
-    // Pictures named in rich text merge their layers.
     bool InsertImage(const QString& file, const QString& objectName, bool mergeLayers = false);
-    // Places a picture already made (a 2D image of `width` x `height`
-    // pixels) at the caret; the window owns it. False for no picture.
     bool InsertPicture(std::unique_ptr<CPrimitive> image, int32_t width, int32_t height);
-    // Places a movie of the file at the caret (made by the media subsystem,
-    // orvia::IEmbeddedMovieSource), fitted and named "Media--" and the object
-    // name; it becomes the last media. False when no movie could be made.
     bool InsertMovie(const QString& file, const QString& objectName);
     // A movie in the text is fitted (mode 3) and named "Media--" and its
     // object name; a movie read from the window's record gets both again
@@ -1215,7 +934,6 @@ public:
     void SetLastMovieAlphaOption(bool on);
     bool GoToTemplateField(int32_t field);
     CMyElementObj* GetTriggerElement(bool current) const;
-    // The hot-key name of a font number: "Alt + %d" or "Alt + Shift + %d".
     static QString FontHotKeyName(int32_t fontNumber);
 
     // =====================================================================
@@ -1252,7 +970,6 @@ protected:
     // The contents of window kind 7 (text on a path), drawn inside the
     // scissor box at the frame and field of the draw; the base draws none.
     virtual void RenderOnPath(CGL* gl, int32_t frame, int32_t field) { (void)gl; (void)frame; (void)field; }
-    // The command table behind ExecuteCommand's checks (Window2DEnable.cpp).
     HRESULT ApplyCommand(orvia::RtfEvent* command);
     // Record parts (Window2DRecord.cpp).
     void StoreWindowBlock(CArchive& ar);
@@ -1266,7 +983,6 @@ protected:
     void SerializeEmbeddedObjects(CArchive& ar);
     void SerializeElementNodes(CArchive& ar, int32_t version);
     void SerializeElementNode(CArchive& ar, CMyElementObj* element, int32_t version);
-    // Reads one character node into the element's node field (one reference).
     void LoadCharNode(CArchive& ar, CMyElementObj* element);
     // The document's save range and a character node outside it.
     struct SavedNodeFrames
@@ -1312,9 +1028,7 @@ private:
         bool wholePages = false;
     };
     ScrollSteps GetScrollSteps(bool horizontal) const;
-    // A scroll-bar code on one axis (ScrollHorizontal, ScrollVertical).
     void ScrollAxis(bool horizontal, const ScrollSteps& steps, int32_t code, int32_t position, bool redraw);
-    // Makes the crawl's or roll's scroll bar in the parent view (CreateLegacyWindow).
     void CreateScrollBars();
     // Places both bars along the legacy window's display rectangle and gives
     // them their ranges, positions and steps.
@@ -1322,8 +1036,6 @@ private:
     std::unique_ptr<CPrimitive> MakeRecordObject(int32_t kind) const;
     CPrimitive* AdoptObject(std::unique_ptr<CPrimitive> object);
     void ReleaseAdoptedObjects();
-    // The distance the text travels: whole window (-1) or all text (-2)
-    // extents, shortened to the centre for a pause at the centre.
     double GetMotionDistance(int32_t extentsMode);
     // The pause keys of each pause mode (Window2DPauseKeys.cpp).
     void PlaceGroupPauses(CNode& node, CTransformation& t, CTextBlockMap& blocks);
@@ -1331,15 +1043,11 @@ private:
     void PlaceCentrePause(CNode& node, CTransformation& t, CTextBlockMap& blocks, int32_t type, int32_t timeout);
     double GetCentrePausePercent(CTextBlockMap& blocks);
 
-    // Face culling on (front faces counter-clockwise, back faces culled) or
-    // off, ending the glyph batch first.
     void SetCullFace(bool on, CGL& gl);
-    // The background of a template element drawn between its glyphs.
     void DrawRowsBackground(CLegacy2DElement* element, CGL& gl);
     // The handles and the caption bar of the editing frame (Window2DEditFrame.cpp).
     void DrawFrameHandles(CGL& gl);
     void DrawCaptionBar(CGL& gl, uint32_t windowName);
-    // The outlines of the template elements the frame shows.
     void DrawFieldOutlines(CGL& gl);
 
     struct Data;

@@ -45,6 +45,9 @@ void BackToTexture2D(CGL& gl)
 
 } // namespace
 
+// The window's own background (solid, ramp or image of the engine
+// window), drawn over its client area at the scroll offset (x0, y0), faded
+// by the state; only for a window created in a view.
 void CWindow2D::DrawWindowBackground(CAnimationState* state, int32_t x0, int32_t y0)
 {
     // Only a window created in a view has a client area to fill.
@@ -68,6 +71,7 @@ void CWindow2D::DrawWindowBackground(CAnimationState* state, int32_t x0, int32_t
     BackToTexture2D(*gl);
 }
 
+// The solid or ramp background object over the client area, lighting off.
 void CWindow2D::DrawBackgroundObject(CAnimationState* state, int32_t x0, int32_t y0)
 {
     C2DTextBackground* background = SolidOrRamp(m_state->engineWindow.BackgroundObject());

@@ -5,6 +5,7 @@
 
 #include "text/window/TextBlockMap.h"
 
+// The window's text block map, made (empty) when it has none.
 CTextBlockMap* CWindow2D::EnsureTextBlocks()
 {
     if (!m_state->textBlocks)

@@ -308,6 +308,8 @@ bool CWindow2D::FinishTextBlock(CTextBlockMap* map, CTextBlock* block, std::list
     return true;
 }
 
+// Lines, words or characters of the element list as groups: E_POINTER
+// for a null map, else S_OK.
 CWindow2D::HRESULT CWindow2D::GroupElements(ElementGroups* out, bool includeRowBased, bool includeSpaces)
 {
     if (!out)
@@ -357,6 +359,8 @@ CWindow2D::HRESULT CWindow2D::GroupElements(ElementGroups* out, bool includeRowB
     return orvia::S_OK;
 }
 
+// Region 0: GroupElements (out, false, includeSpaces); -1: E_INVALIDARG;
+// a region without a template: E_POINTER; else the template's rows.
 CWindow2D::HRESULT CWindow2D::GroupRegionElements(ElementGroups* out, int32_t region, bool includeSpaces)
 {
     if (region == 0)

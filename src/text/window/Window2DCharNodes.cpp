@@ -132,6 +132,7 @@ CNode* CWindow2D::GetCharNode(CMyElementObj* element, bool* isSpecial, bool allC
     return node;
 }
 
+// The end of a character node's active transformation (absolute frame).
 void CWindow2D::SetCharNodeEnd(CNode& node, int32_t end)
 {
     // The node's active transformation ends at `end` (absolute), keys kept.
@@ -145,6 +146,8 @@ void CWindow2D::ReleaseCharNode(CMyElementObj* element)
     ReleaseWithBlur(element);
 }
 
+// Releases the nodes of the elements from list index `position` to the
+// end (with their template characters and blur copies) and clears the fields.
 void CWindow2D::ReleaseCharNodes(size_t position)
 {
     const auto& elements = m_state->engineWindow.DisplayData().ElementList().Elements();

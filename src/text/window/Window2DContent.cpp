@@ -105,6 +105,8 @@ void CWindow2D::SyncCaretFont(LOGFONTA* font, EFFPAR* effects)
     m_state->engineWindow.SetTemplateColorWords(rowBased->ColorWord(0), rowBased->ColorWord(1));
 }
 
+// The face names of the fonts the window uses (own, each region's, each
+// font entry in use), each once, in that order.
 QStringList CWindow2D::CollectFontNames() const
 {
     QStringList names;
@@ -127,6 +129,9 @@ QStringList CWindow2D::CollectFontNames() const
     return names;
 }
 
+// For each font in order: its file, added at the head of the list unless
+// it is there; fonts without a file are logged and skipped. True when any
+// file was found.
 bool CWindow2D::FindFontFileForBackup(const std::vector<LOGFONTA>& fonts, QStringList* files)
 {
     bool found = false;
@@ -189,6 +194,8 @@ void CWindow2D::CollectEffectTextureNames(QStringList* names) const
     });
 }
 
+// Passes each enabled, not embedded texture name of the record through the
+// primitive's texture-path update, which may rewrite it.
 void CWindow2D::ForEachEffectTexture(EFFPAR& effects)
 {
     if (effects.FaceTextureInUse() && !effects.faceTextureEmbedded) {
@@ -205,6 +212,9 @@ void CWindow2D::ForEachEffectTexture(EFFPAR& effects)
     }
 }
 
+// After loading a record of version 20 or later: ForEachEffectTexture on
+// every effect entry in use, every region's effects, `m_effpar` and the
+// engine window's defaults.
 void CWindow2D::RefreshEffectData()
 {
     CMyDisplayData& data = m_state->engineWindow.DisplayData();
@@ -323,6 +333,8 @@ bool CWindow2D::RegionHasContent(int32_t region) const
     return rowBased && (rowBased->BackgroundObject() || rowBased->BackgroundImage());
 }
 
+// The window's text changed: its change count moves on, characters
+// marked deleted go, the templates' selections are cleared.
 void CWindow2D::MarkContentChanged()
 {
     const uint16_t count = static_cast<uint16_t>(m_state->changeCount.fetch_add(1) + 1);
@@ -423,6 +435,7 @@ void CWindow2D::FlushRowUpdates()
     }
 }
 
+// Gives the engine the pixel aspect of the primitive's output (1.0 is kept as 0.9).
 void CWindow2D::SetLegacyPixelAspect()
 {
     const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
@@ -467,6 +480,8 @@ bool CWindow2D::SetAnimationRate(double rate)
 // ---------------------------------------------------------------------------
 // Type-on and pauses
 
+// Seeds the type-on order: a new seed from the time outside the pbuffer
+// context, the stored one inside; returns the seed used (-1: none).
 int32_t CWindow2D::SeedTypeOnRandom(bool inPbufferContext, uint32_t now)
 {
     if (m_state->kind != kTypeOn)
@@ -557,12 +572,14 @@ std::vector<int32_t> CWindow2D::GetTextFXKeys() const
     return keys;
 }
 
+// Removes every entry.
 void CWindow2D::ClearTextFX()
 {
     std::lock_guard<std::mutex> guard(m_state->textFXLock);
     m_state->textFX.clear();
 }
 
+// Removes the entries whose row or template no longer exists (-1 stays).
 void CWindow2D::PruneTextFX()
 {
     const CMyDisplayData& data = m_state->engineWindow.DisplayData();
@@ -581,6 +598,8 @@ void CWindow2D::PruneTextFX()
     }
 }
 
+// The file names of the graphics embedded in the text (its image
+// elements), each once, in text order.
 QStringList CWindow2D::CollectEmbeddedGraphicNames() const
 {
     QStringList names;

@@ -7,6 +7,7 @@
 #include "text/window/2DTextMgr.h"
 #include "text/window/Window2DQuadSource.h"
 
+// The window's text manager, made when it has none.
 C2DTextMgr* CWindow2D::EnsureTextMgr()
 {
     if (!m_state->quadSource)
@@ -17,6 +18,7 @@ C2DTextMgr* CWindow2D::EnsureTextMgr()
     return m_state->textMgr.get();
 }
 
+// Dynamic, and the text manager holds text.
 bool CWindow2D::HasDynamicText() const
 {
     return IsDynamic() && m_state->textMgr && m_state->textMgr->CountBuffers() > 0;

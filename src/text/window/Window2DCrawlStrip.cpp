@@ -89,6 +89,9 @@ bool CWindow2D::DrawCrawlFromStrip(CAnimationState* state, const Rect32& clip, b
     return true;
 }
 
+// Sums up what the element list draws inside `clip` apart from the
+// move; false when the strip cannot stand for it (pictures, template
+// fields, turned characters, a glyph that cannot be cached).
 bool CWindow2D::CrawlStripKey(const Rect32& clip, bool renderFlag, CGL* gl, CCrawlStripKey* key) const
 {
     CMyDisplayData& data = const_cast<CMyDisplayData&>(m_state->engineWindow.DisplayData());

@@ -67,6 +67,7 @@ float VisiblePart(int32_t kind, const Rect32& block, const Rect32& region)
 
 } // namespace
 
+// The scene render flag: true (front first) without a frame buffer.
 bool CWindow2D::IsFrontFirst() const
 {
     orvia::ISceneOutput* output = GetFrameBuffer();

@@ -51,6 +51,8 @@ const CLegacyRowEntry& EntryAt(const std::vector<CLegacyRowEntry>& entries, size
 
 } // namespace
 
+// Face culling on (front faces counter-clockwise, back faces culled) or
+// off, ending the glyph batch first.
 void CWindow2D::SetCullFace(bool on, CGL& gl)
 {
     EndGlyphBatch(&gl);
@@ -63,6 +65,7 @@ void CWindow2D::SetCullFace(bool on, CGL& gl)
     }
 }
 
+// The background of a template element drawn between its glyphs.
 void CWindow2D::DrawRowsBackground(CLegacy2DElement* element, CGL& gl)
 {
     EndGlyphBatch(&gl);

@@ -131,6 +131,8 @@ const std::vector<CWindow2D::Point32>& CWindow2D::GetHandleRegion(int32_t index)
 // ---------------------------------------------------------------------------
 // The frame
 
+// Clocks, timers and spline windows: false; others unless the program's
+// restricted editing mode keeps the node (access level 3 and up) locked.
 bool CWindow2D::CanEditFields() const
 {
     if (m_state->kind == kClock || m_state->kind == kTimerUp || m_state->kind == kTimerDown || m_state->kind == kSpline)
@@ -140,6 +142,9 @@ bool CWindow2D::CanEditFields() const
     return true;
 }
 
+// Called by the canvas view for the selected node while it draws: keeps
+// the node's name and the selection mode, then draws the frame (not in
+// the pbuffer context, nor under the scene camera with the scale changed).
 void CWindow2D::SetEditFrame(const QString* nodeName, int32_t, int32_t selectMode)
 {
     if (InPbufferContext())
@@ -152,6 +157,8 @@ void CWindow2D::SetEditFrame(const QString* nodeName, int32_t, int32_t selectMod
     DrawEditFrame();
 }
 
+// The frame, its eight handles, the caption bar, the template-field
+// markers and the engine's caret and selection, with their pick names.
 void CWindow2D::DrawEditFrame()
 {
     CGL* glp = GL(ContextTypeCurrent);
@@ -321,6 +328,8 @@ void CWindow2D::DrawCaptionBar(CGL& gl, uint32_t windowName)
     Quad(gl, inner, GL_QUADS);
 }
 
+// The dotted baseline and markers of template field `field` (0-based);
+// `out` gets the line (left, y, right, y) when it is drawn.
 void CWindow2D::DrawFieldMarker(int32_t field, Rect32* out)
 {
     CGL* glp = GL(ContextTypeCurrent);
@@ -422,6 +431,7 @@ void CWindow2D::DrawFieldMarker(int32_t field, Rect32* out)
     DrawTabStops(field, &line);
 }
 
+// The outlines of the template elements the frame shows.
 void CWindow2D::DrawFieldOutlines(CGL& gl)
 {
     CMyElementObj* current = DL().CurrentElement();
@@ -451,6 +461,10 @@ void CWindow2D::DrawFieldOutlines(CGL& gl)
         PickRowBaselines(current, &currentOutline);
 }
 
+// The red outline of a template element inside the canvas rectangle;
+// `rect` gets the element's view rectangle with the sides that lie on or
+// outside the canvas set to 0. Under the scene camera: a black pick area
+// and white inner sides. False when the element is not in view.
 bool CWindow2D::DrawFieldOutline(CMyElementObj* element, Rect32* rect)
 {
     CGL* glp = GL(ContextTypeCurrent);

@@ -92,6 +92,9 @@ void Vertex(CGL& gl, int32_t x, int32_t y)
 // ---------------------------------------------------------------------------
 // Template rectangles and bounds
 
+// The text extents of the template with the number (null: the current
+// template), clipped to the GL viewport; `out` is left alone when there
+// is no such template. Returns `out`.
 CWindow2D::Rect32* CWindow2D::GetTemplateFieldRect(Rect32* out, const int32_t* templateNumber)
 {
     if (!out)
@@ -118,6 +121,8 @@ CWindow2D::Rect32* CWindow2D::GetWindowRect(Rect32* out) const
     return out;
 }
 
+// Clips a rectangle in window pixels against the current GL viewport;
+// without a current GL or viewport it stays as it is.
 void CWindow2D::ClipToViewport(Rect32& rect)
 {
     CGL* gl = GL(kGLSelectCurrent);
@@ -135,6 +140,10 @@ void CWindow2D::ClipToViewport(Rect32& rect)
     rect.bottom = std::clamp(rect.bottom, viewport[1], bottom);
 }
 
+// The bounds of the template's characters that are not spaces, in view
+// pixels (each side taken to the ceiling); starts from (INT_MAX,
+// INT_MAX, INT_MIN, INT_MIN), which stays when there is nothing to bound.
+// Returns `out` (left alone for a null template).
 CWindow2D::Rect32* CWindow2D::GetRowBasedTextBounds(Rect32* out, const CLegacyRowBased* rowBased) const
 {
     if (!out || !rowBased)
@@ -207,6 +216,12 @@ bool CWindow2D::ShiftedPosition(CAnimationState& state, CGL& gl, double px, doub
 }
 
 
+// Sizes the window by the handle in GetRowHandleMode (0 to 7) by a drag
+// of (dx, dy) view pixels (y up) at the frame, keeping the node's
+// position keys in step: a move keys X and Y at the frame, a resize
+// shifts all their keys. The window keeps at least 10 pixels a side.
+// False, with nothing changed, for a drag the handle does not take, or
+// without a node, its state at the frame, or a GL to project with.
 bool CWindow2D::ResizeByHandle(int32_t dx, int32_t dy, int32_t frame)
 {
     CNode* node = GetOwnerNode();
@@ -317,6 +332,10 @@ bool CWindow2D::ResizeByHandle(int32_t dx, int32_t dy, int32_t frame)
     return true;
 }
 
+// The node's X and Y position at `frame` that moves the window's frame
+// rectangle onto `full` (window pixels), found as a drag of the frame's
+// handles finds it; false without a node, its state or a GL, or when the
+// projection fails. Nothing changes.
 bool CWindow2D::GetFullCanvasPosition(const Rect32& full, int32_t frame, double* x, double* y)
 {
     CNode* node = GetOwnerNode();
@@ -335,6 +354,9 @@ bool CWindow2D::GetFullCanvasPosition(const Rect32& full, int32_t frame, double*
     return true;
 }
 
+// Moves and sizes an unscaled window so that its canvas rectangle (view
+// pixels) becomes `rc`; false, with nothing changed, for a window whose
+// node is scaled at its start frame, without a node, a state or a view.
 bool CWindow2D::SetScreenRect(const Rect32* rc)
 {
     CNode* node = GetOwnerNode();
@@ -437,6 +459,9 @@ bool CWindow2D::PickSelection(int32_t pickName, int32_t x, int32_t y)
     return true;
 }
 
+// The pick names and markers of the baselines of a template's rows that
+// lie inside the canvas, between the sides of `rect` (the outline of
+// DrawFieldOutline: a side of 0 is cut by the window). Returns the rows marked.
 int32_t CWindow2D::PickRowBaselines(CMyElementObj* element, const Rect32* rect)
 {
     CGL* gl = GL(kGLSelectCurrent);
@@ -464,6 +489,10 @@ int32_t CWindow2D::PickRowBaselines(CMyElementObj* element, const Rect32* rect)
     return marked;
 }
 
+// The tab stops of the row with the key along `rect` (its top is the
+// row's top): dotted lines and triangles, green, magenta for the
+// selected tab of the caret's row (and, in tab-move mode, the tabs right
+// of it), red for the tab under the mouse. Returns the tabs drawn.
 int32_t CWindow2D::DrawTabStops(int32_t rowKey, const Rect32* rect)
 {
     CGL* glp = GL(kGLSelectCurrent);

@@ -150,6 +150,7 @@ void CWindow2D::SetScrollPosition(bool horizontal, int32_t position, bool redraw
         m_state->parentView->Invalidate();
 }
 
+// Makes the crawl's or roll's scroll bar in the parent view (CreateLegacyWindow).
 void CWindow2D::CreateScrollBars()
 {
     if (!m_state->parentView || (m_state->kind != kRoll && m_state->kind != kCrawl) || !MayTouchScrollBars())
@@ -205,6 +206,8 @@ void CWindow2D::HideScrollBars()
     hide(m_state->vScrollBar.get(), m_state->vScrollShown);
 }
 
+// Shows each scroll bar not shown yet while the editing decorations are
+// shown and the view lets scroll bars show; otherwise hides each shown one.
 void CWindow2D::UpdateScrollBarVisibility()
 {
     if (!MayTouchScrollBars())
@@ -319,6 +322,7 @@ void CWindow2D::UpdateScrollBars(double, double, bool redraw)
         m_state->engineWindow.DisplayCaret();
 }
 
+// A scroll-bar code on one axis (ScrollHorizontal, ScrollVertical).
 void CWindow2D::ScrollAxis(bool horizontal, const ScrollSteps& steps, int32_t code, int32_t position, bool redraw)
 {
     const int32_t current = horizontal ? m_state->engineWindow.HScroll() : m_state->engineWindow.VScroll();

@@ -85,6 +85,12 @@ int32_t CWindow2D::GetCurrentElementType()
     return GetElementType(m_state->engineWindow.DLObject().CurrentElement());
 }
 
+// For the text vertex buffers: the element's rectangle (left, top,
+// right, bottom) in rc[0..3], the width scaled by a picture's pixel
+// aspect; for a picture or movie with a texture GL knows, that texture
+// bound (texturing on) and handed back, and texture coordinates one
+// texel inside the picture's part of it in rc[4..7] (left, top, right,
+// bottom). False only when a pointer is missing.
 bool CWindow2D::GetEmbeddedTextureRect(CMyElementObj* element, CMyDisplayData* data, float rc[8], uint32_t* texture)
 {
     if (!element || !data || !rc || !texture)
@@ -129,6 +135,7 @@ bool CWindow2D::GetEmbeddedTextureRect(CMyElementObj* element, CMyDisplayData* d
     return true;
 }
 
+// Every element refreshed (UpdateTemplateElements(-1)), then GL flushed.
 bool CWindow2D::RefreshElements(int32_t, int32_t)
 {
     UpdateTemplateElements(-1);
@@ -137,6 +144,10 @@ bool CWindow2D::RefreshElements(int32_t, int32_t)
     return true;
 }
 
+// The automation object of what the caret is on (a clock or timer's
+// own, a template field's, an embedded object's, or an empty element
+// proxy), made by the automation subsystem (orvia::IElementProxyMaker);
+// null without it. The caller takes over its reference.
 orvia::IAutomationProxy* CWindow2D::GetCurrentElementDispatch()
 {
     orvia::IElementProxyMaker* maker = orvia::Service<orvia::IElementProxyMaker>();

@@ -81,6 +81,8 @@ CPrimitive* CWindow2D::GetEmbeddedPrimitive(const CMyElementObj* element) const
     return payload ? payload->Value() : nullptr;
 }
 
+// The key of the embedded-object entry that holds the primitive; -1
+// when the window embeds it no more (or never did).
 int32_t CWindow2D::FindEmbeddedKey(const CPrimitive* primitive) const
 {
     int32_t foundKey = -1;
@@ -197,6 +199,8 @@ QString CWindow2D::ElementDisplayText(const CMyElementObj* element) const
     return text;
 }
 
+// Refreshes one element: a template's rows, a character's glyph, an
+// embedded primitive's enable, then its blur copy; false for null or deleted.
 bool CWindow2D::UpdateEmbeddedElements(CMyElementObj* element)
 {
     if (!element || element->IsDeleted())
@@ -218,6 +222,8 @@ bool CWindow2D::UpdateEmbeddedElements(CMyElementObj* element)
     return true;
 }
 
+// Refreshes the characters of a template element (and its background
+// image's first-image size in animation mode); false without a template.
 bool CWindow2D::UpdateRowBasedElements(CMyElementObj* element)
 {
     CLegacyRowBased* rowBased = RowBasedOf(element);
@@ -250,6 +256,8 @@ bool CWindow2D::UpdateRowBasedElements(CMyElementObj* element)
     return true;
 }
 
+// Field n > 0: that template's element alone; -1 every element; 0 every
+// element but the templates.
 bool CWindow2D::UpdateTemplateElements(int32_t field)
 {
     ViewContextScope context(m_state->parentView);
@@ -268,6 +276,11 @@ bool CWindow2D::UpdateTemplateElements(int32_t field)
     return true;
 }
 
+// The refresh of every element when the window is enabled (and when a
+// clock precaches its characters): glyphs cached, embedded primitives
+// enabled, templates' characters refreshed, with texturing on; a legacy
+// font table just loaded counts as refreshed afterwards. `hasContext`:
+// the caller's GL context is current (else the view's is used).
 void CWindow2D::RefreshAllElements(bool hasContext)
 {
     // Without a context of the caller's the view's is applied for the whole

@@ -66,6 +66,9 @@ bool ReadTextFile(const char* path, std::string* text)
 
 } // namespace
 
+// Text from a data source as rich text that reads back as the same plain
+// text: backslash and braces escaped, line breaks as paragraphs, other
+// characters as Unicode escapes; no control word can come through.
 std::string CWindow2D::EscapeRtfPlainText(const QString& text)
 {
     std::string out;
@@ -105,6 +108,10 @@ int32_t CWindow2D::UpdatePlainText(int32_t region, int32_t operation, const QStr
     return Update(region, kUpdateSourceText, operation, const_cast<char*>(escaped.c_str()));
 }
 
+// Content updates: source kUpdateSourceText (data: zero-terminated rich
+// text) or kUpdateSourceFile (data: a file path); operation
+// kUpdateReplace or kUpdateAppend; region -1 all, 0 free text, n > 0
+// template field n.
 int32_t CWindow2D::Update(int32_t region, int32_t source, int32_t operation, void* data)
 {
     CPrimitive::Update(region, source, operation, data);
@@ -220,6 +227,8 @@ int32_t CWindow2D::Update(int32_t region, int32_t source, int32_t operation, voi
     return result;
 }
 
+// A command of the rich text for the running crawl or roll: E_FAIL for a
+// null record, without a text manager, or a number outside 1 to 10.
 orvia::HRESULT CWindow2D::ExecuteCommand(orvia::RtfEvent* command)
 {
     if (!command || !m_state->textMgr || command->nKind < orvia::kRtfEventEvent || command->nKind > orvia::kRtfEventLoop)
@@ -227,6 +236,7 @@ orvia::HRESULT CWindow2D::ExecuteCommand(orvia::RtfEvent* command)
     return ApplyCommand(command);
 }
 
+// The command table behind ExecuteCommand's checks.
 orvia::HRESULT CWindow2D::ApplyCommand(orvia::RtfEvent* command)
 {
     const int64_t number = command->value.Int64();
@@ -334,11 +344,17 @@ bool CWindow2D::ResetEffectKeys()
     return changed;
 }
 
+// Per-frame preparation before drawing: the enabled mark of a play run,
+// the refresh of every element and the text blocks (or the text manager's
+// start) of its first frame.
 void CWindow2D::Enable(int32_t argument)
 {
     EnableFor(nullptr, argument);
 }
 
+// The enable with the node's state for the frame: a state for frame 0
+// that is not a plain display state refreshes the elements as a new
+// play run would.
 void CWindow2D::EnableWithState(CAnimationState* state)
 {
     EnableFor(state, 1);
@@ -488,6 +504,11 @@ void CWindow2D::MeasureAfterLoad(CGL* gl)
     gl->Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
+// Whether the position keys of a window whose legacy window is created
+// now lie in the old depth and move to the flat depth: the scene's writer
+// version is 6.0 or later with a build of 1001 to 1030, or a dotted
+// release above 5.11.29 (and the scene draws flat windows in front).
+// False without a scene or with a writer version that does not parse.
 bool CWindow2D::WriterUsesOldDepth(const CSceneGraph* scene)
 {
     float version = 0.0f;
@@ -503,6 +524,9 @@ bool CWindow2D::WriterUsesOldDepth(const CSceneGraph* scene)
     return writerBuild && scene->UsesFlatDepth();
 }
 
+// Playout reset: the base reset, then the legacy editing window in the
+// document's view (made once; old-depth position keys move to the flat
+// depth), or the scroll bars hidden when the program does not keep them.
 void CWindow2D::ResetEffects()
 {
     CPrimitive::ResetEffects();

@@ -61,6 +61,9 @@ void CWindow2D::StepEraseGeneration(int32_t step)
     m_state->engineWindow.DisplayData().SetEraseGeneration((GetEraseGeneration() + step) & kEraseGenerationMask);
 }
 
+// Erases the text of every template under a new erase generation: the
+// rows keep the entries for the erase's undo. The free text stays. How
+// many entries went.
 int32_t CWindow2D::EraseText()
 {
     StepEraseGeneration(1);
@@ -91,6 +94,8 @@ CWindow2D::ErasedRows CWindow2D::CaptureErasedRows() const
     return rows;
 }
 
+// The entries of the generation after the current one back as recorded
+// (the erase undone after StepEraseGeneration(-1)); how many came back.
 int32_t CWindow2D::RestoreErasedRows(const ErasedRows& rows)
 {
     const int32_t generation = (GetEraseGeneration() + 1) & kEraseGenerationMask;
@@ -112,6 +117,8 @@ int32_t CWindow2D::RestoreErasedRows(const ErasedRows& rows)
     return restored;
 }
 
+// The recorded entries out again under the current generation (the
+// erase done again after StepEraseGeneration(1)); how many went.
 int32_t CWindow2D::EraseRecordedRows(const ErasedRows& rows)
 {
     const int32_t generation = GetEraseGeneration();

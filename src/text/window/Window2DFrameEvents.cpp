@@ -37,6 +37,8 @@ std::string CleanRemoteName(const std::string& name)
 
 } // namespace
 
+// The remote-control command of an event: "*U\@<scene file>\<node>\E<event>\\"
+// with CR, LF and backslashes in the names made spaces.
 std::string CWindow2D::RemoteUpdateEventCommand(const std::string& sceneFile, const std::string& nodeName,
                                                 int32_t event)
 {

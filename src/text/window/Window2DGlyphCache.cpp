@@ -81,6 +81,9 @@ bool CWindow2D::BindGlyphPage(const CCacheChar& glyph, CMyDisplayData& data, CGL
     return true;
 }
 
+// Emits one quad of a cached character into the open glyph batch; while
+// a block's list is compiled, `holds` takes the holds of the textures
+// the list binds.
 void CWindow2D::DrawCachedGlyphQuad(CMyCharObj* character, CMyDisplayData* data, CGL* gl,
                                     std::vector<std::shared_ptr<const void>>* holds)
 {

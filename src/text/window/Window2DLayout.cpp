@@ -95,6 +95,13 @@ void ScaleToLayoutCanvas(const CS& layout, const CS& canvas, double outputPixelA
 
 } // namespace
 
+// Lays the window out for the state: its rectangle, canvas rectangle,
+// scissor box, projection rectangle and sub-pixel offset from the node's
+// position and scale as the view projects them; returns the scroll offset
+// (x for a crawl, y for a roll, text pixels) in `out`. Unless
+// `keepProjection` the projection is pushed and, once laid out, set to the
+// window's orthographic projection (the caller pops it); `clipPlanes`
+// bounds a window under the scene camera by four clip planes.
 float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t frame, bool keepProjection,
                                 bool clipPlanes)
 {
@@ -477,6 +484,7 @@ void CWindow2D::ToggleScrollBars()
         HideScrollBars();
 }
 
+// The default animation rate of a moving window, then the base refresh.
 void CWindow2D::Refresh()
 {
     // A moving window without a rate of its own gets the one that passes its

@@ -79,11 +79,16 @@ float CWindow2D::GetTypeOnReveal(const CTextBlock* block, const orvia::ISceneOut
     return CWindowNodeServices::GetTypeOnReveal(in);
 }
 
+// Resets the last play counter; true when the node stops at its centre
+// pause, else whether a pending pause of the node was released.
 bool CWindow2D::IsStoppedAtPause()
 {
     return CWindowNodeServices::IsStoppedAtPause(GetOwnerNode(), m_state->lastPlayCounter);
 }
 
+// Projects an object point to window pixels (y down) and depth, or back,
+// through the current GL's matrices and viewport; false for a null
+// pointer, without a GL, or when the projection fails.
 bool CWindow2D::ProjectPoint(int32_t flags, double* objX, double* objY, double* objZ, double* winX, double* winY,
                              double* winZ)
 {
@@ -151,6 +156,9 @@ bool CWindow2D::ProjectPoint(int32_t flags, double* objX, double* objY, double* 
     return true;
 }
 
+// Moves the node's position keys so that each keeps its window position
+// one point two units deeper (through ProjectPoint on the current GL);
+// returns the keys changed (0 without a node or a GL).
 int32_t CWindow2D::ConvertPositionKeysForCamera()
 {
     CNode* node = GetOwnerNode();
@@ -177,6 +185,8 @@ int32_t CWindow2D::ConvertPositionKeysForCamera()
     return CWindowNodeServices::ConvertPositionKeysForCamera(*node, projection);
 }
 
+// Measures the width of the canvas rectangle at the text depth, flat and
+// under the scene camera, and sets the text scale to their ratio.
 void CWindow2D::UpdateCameraTextScale()
 {
     CGL* gl = GL(kGLSelectCurrent);
@@ -231,6 +241,9 @@ void CWindow2D::UpdateCameraTextScale()
         m_state->textScale = flat / cameraWidth;
 }
 
+// The glyph pages' filter from a packed texture-filter word: nearest when
+// its minification samples the nearest texel (with or without mipmaps),
+// else linear (the pages have no mipmaps).
 void CWindow2D::SetGlyphTextureFilter(uint32_t packedFilter)
 {
     // The glyph pages have no mipmaps: a mipmap filter counts as its texel filter.
@@ -240,6 +253,10 @@ void CWindow2D::SetGlyphTextureFilter(uint32_t packedFilter)
     m_state->engineWindow.DisplayData().FontCache().TextureFilter(nearest ? 0 : 1);
 }
 
+// Switches between the window's own flat camera and the scene's camera
+//: on a change the window is laid out again at
+// its node's start frame and its camera text scale measured; when on, the
+// glyph textures are filtered with mipmaps.
 void CWindow2D::SetUseSceneCamera(bool on)
 {
     const bool changed = on != m_state->useSceneCamera;
@@ -278,6 +295,9 @@ void CWindow2D::SetUseSceneCamera(bool on)
     }
 }
 
+// The editing decorations of a row (rectangle in the engine window's
+// client pixels) with the view's scales and highlight flag; returns the
+// triangle under the mouse (CRowMarkers::Hit).
 int32_t CWindow2D::DrawRowMarkers(const CMyElementRow& row, const Rect32& rect, Point32 mouse, CGL* gl)
 {
     CRowMarkers::Settings settings;

@@ -41,6 +41,10 @@ double ClipScale(const CAnimationState& state, int32_t attribute, bool unit)
 
 } // namespace
 
+// Places the window for the state and frame as its draw does: the
+// viewport, the projection (pushed; EndTransform pops it) and the
+// model-view. `rect` (may be null) receives GetTargetRect. False, with
+// nothing pushed, for a window without area or without a GL context.
 bool CWindow2D::SetupTransform(Rect32* rect, CAnimationState* state, int32_t frame, int32_t field)
 {
     CGL* gl = GL(kGLSelectCurrent);
@@ -116,6 +120,8 @@ bool CWindow2D::SetupTransform(Rect32* rect, CAnimationState* state, int32_t fra
     return true;
 }
 
+// Draws the window's background and contents under the placement of the
+// last SetupTransform.
 void CWindow2D::DrawContents(CAnimationState* state, const int32_t* frame, int32_t field)
 {
     CGL* gl = GL(kGLSelectCurrent);

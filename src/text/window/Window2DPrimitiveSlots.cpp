@@ -13,6 +13,8 @@
 #include "text/ports/TextWindowView.h"
 #include "text/window/2DTextMgr.h"
 
+// A text manager, dynamic text, kind Text, Crawl or Roll, and an output
+// that plays fields.
 bool CWindow2D::TakesPendingUpdates() const
 {
     if (!m_state->textMgr || !IsDynamic())
@@ -43,12 +45,16 @@ bool CWindow2D::HasPendingUpdate()
     return TakesPendingUpdates() && m_state->textMgr->IsBatching();
 }
 
+// The rebuild of the base, then the window's texture filter (its
+// cached filter word) handed to the glyph cache.
 void CWindow2D::RequestRebuild()
 {
     CPrimitive::RequestRebuild();
     SetGlyphTextureFilter(static_cast<uint32_t>(GetIntProperty(false)));
 }
 
+// The primitive of the first node of the scene that shows this window's
+// node as an object texture; null without node, scene or such a node.
 CPrimitive* CWindow2D::GetTextureOwner()
 {
     CNode* node = GetOwnerNode();
@@ -59,6 +65,8 @@ CPrimitive* CWindow2D::GetTextureOwner()
     return user ? user->GetPrimitive() : nullptr;
 }
 
+// Shown while the scene runs: the regions' display-thread data first; then
+// the base; then the scroll bars follow (updated when shown, hidden when not).
 void CWindow2D::SetVisible(bool visible, int32_t flags)
 {
     // Shown on air: the regions take the text handed to them meanwhile first.
@@ -72,6 +80,8 @@ void CWindow2D::SetVisible(bool visible, int32_t flags)
         HideScrollBars();
 }
 
+// A window whose node plays another transformation than the scene's set
+// is laid out by its view (its answer); otherwise the base.
 bool CWindow2D::Prepare()
 {
     CNode* node = GetOwnerNode();

@@ -619,6 +619,7 @@ void CWindow2D::RestoreNodeFrames(CNode& node, const SavedNodeFrames& saved)
     node.GetPrimitive()->SetVisible(saved.shown, 1);
 }
 
+// Reads one character node into the element's node field (one reference).
 void CWindow2D::LoadCharNode(CArchive& ar, CMyElementObj* element)
 {
     // Without the character primitive's class the node cannot be read, and

@@ -46,6 +46,11 @@ void RegisterName(const QString& name, CPrimitive* window, std::map<QString, CPr
 
 } // namespace
 
+// Registers (map given) or unregisters (null: the property containers
+// under the names go from the scene's property manager) the names of
+// the embedded objects (their keys) and templates (their property GUIDs)
+// with this window, their background objects' own names, the window's
+// background object's names, then the window's own key.
 void CWindow2D::RegisterByKey(std::map<QString, CPrimitive*>* map)
 {
     for (const auto& element : m_state->engineWindow.DisplayData().ElementList().Elements()) {
@@ -65,6 +70,8 @@ void CWindow2D::RegisterByKey(std::map<QString, CPrimitive*>* map)
     CPrimitive::RegisterByKey(map);
 }
 
+// The first embedded object whose key, or template whose property GUID,
+// equals the name (ignoring case); else the base's record.
 std::unique_ptr<CTemplateData> CWindow2D::CreateTemplateData(const QString& name)
 {
     for (const auto& element : m_state->engineWindow.DisplayData().ElementList().Elements()) {
@@ -83,6 +90,8 @@ std::unique_ptr<CTemplateData> CWindow2D::CreateTemplateData(const QString& name
     return CPrimitive::CreateTemplateData(name);
 }
 
+// The data sources of the window: each linked embedded image's and each
+// linked template's, at the head of the list, each once; the list's count.
 int32_t CWindow2D::GetDataSourceNames(QStringList& names)
 {
     for (const auto& element : m_state->engineWindow.DisplayData().ElementList().Elements()) {

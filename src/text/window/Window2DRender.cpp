@@ -73,6 +73,7 @@ void CWindow2D::DrawContentOfKind(CAnimationState* state, const Rect32* clip, bo
     }
 }
 
+// The visible template fields, front to back when `forward`.
 void CWindow2D::DrawElementArray(const std::vector<CLegacy2DElement*>& fields, bool forward, CGL* gl)
 {
     m_state->boundGlyphTexture = 0;

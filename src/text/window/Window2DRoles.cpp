@@ -76,6 +76,9 @@ int32_t CWindow2D::GetWindowKind() const
     return m_state->kind;
 }
 
+// Whether the user may edit the window's text: never in windows of kinds
+// 3, 4, 5 and 7; in the others always, unless editing is restricted, when
+// only a node of edit level below 3 may be.
 bool CWindow2D::IsTextEditable() const
 {
     switch (m_state->kind) {
@@ -110,6 +113,9 @@ bool CWindow2D::HasEmbeddedNodes() const
     return m_state->hasFXNodes.load();
 }
 
+// With advanced text effects on, the character nodes (made as needed) of
+// one template of the window, or of every element for null, into `list`
+// (emptied first); nothing for a template of another window.
 void CWindow2D::CollectTextFXNodes(CLegacyRowBased* rowBased, CNodeList& list)
 {
     list.Nodes().clear();
@@ -134,6 +140,9 @@ void CWindow2D::CollectTextFXNodes(CLegacyRowBased* rowBased, CNodeList& list)
     }
 }
 
+// With advanced text effects on, the character node (made as needed)
+// and blur node of the element that embeds `object` into `list`
+// (emptied first); nothing for an object the window does not embed.
 void CWindow2D::CollectEmbeddedNodesOf(const CPrimitive* object, CNodeList& list)
 {
     list.Nodes().clear();
@@ -143,6 +152,9 @@ void CWindow2D::CollectEmbeddedNodesOf(const CPrimitive* object, CNodeList& list
         CollectCharNodes(*this, *element, list);
 }
 
+// With advanced text effects on, the nodes of the templates whose text
+// changed, rebuilt and keyed (RefreshChangedTextFXNodes), into `list`
+// (emptied first); nothing while the effects are off.
 void CWindow2D::CollectChangedEmbeddedNodes(CNodeList& list)
 {
     list.Nodes().clear();

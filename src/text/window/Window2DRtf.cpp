@@ -77,6 +77,7 @@ private:
 
 } // namespace
 
+// The hot-key name of a font number: "Alt + %d" or "Alt + Shift + %d".
 QString CWindow2D::FontHotKeyName(int32_t fontNumber)
 {
     if (fontNumber < 10)
@@ -247,6 +248,7 @@ namespace {
 std::atomic<CWindow2D::ImageLoader> g_imageLoader{nullptr};
 } // namespace
 
+// Binds a timed trigger to the element being typed.
 HRESULT CWindow2D::QueueEvent(orvia::RtfEvent* event)
 {
     if (!event)
@@ -339,6 +341,8 @@ void CWindow2D::SetImageLoader(ImageLoader loader)
     g_imageLoader.store(loader);
 }
 
+// False when the picture cannot be loaded (nothing is added then).
+// Pictures named in rich text merge their layers.
 bool CWindow2D::InsertImage(const QString& file, const QString& objectName, bool mergeLayers)
 {
     if (file.isEmpty())
@@ -354,6 +358,8 @@ bool CWindow2D::InsertImage(const QString& file, const QString& objectName, bool
     return InsertPicture(std::move(image), width, height);
 }
 
+// Places a picture already made (a 2D image of `width` x `height`
+// pixels) at the caret; the window owns it. False for no picture.
 bool CWindow2D::InsertPicture(std::unique_ptr<CPrimitive> image, int32_t width, int32_t height)
 {
     if (!image)
@@ -364,6 +370,9 @@ bool CWindow2D::InsertPicture(std::unique_ptr<CPrimitive> image, int32_t width, 
     return true;
 }
 
+// Places a movie of the file at the caret (made by the media subsystem,
+// orvia::IEmbeddedMovieSource), fitted and named "Media--" and the object
+// name; it becomes the last media. False when no movie could be made.
 bool CWindow2D::InsertMovie(const QString& file, const QString& objectName)
 {
     // Movies are made by the media subsystem, with the canvas view's context.

@@ -38,12 +38,14 @@ void CWindow2D::Disable()
         m_state->playEnabled = false;
 }
 
+// The base stores the mode; mode 1 keeps the node's scale out of the text.
 void CWindow2D::SetScalingMode(int32_t mode)
 {
     CPrimitive::SetScalingMode(mode);
     m_state->applyNodeScale = mode != 1;
 }
 
+// Layers 1 to 8: depth test off and the layer's bit set; others: nothing.
 CPrimitive* CWindow2D::AddToLayer(int32_t layer)
 {
     if (layer < 1 || layer > 8)
@@ -58,6 +60,7 @@ bool CWindow2D::RendersFields() const
     return m_state->kind != kTypeOn && m_state->kind != kSpline;
 }
 
+// False while drawn under the scene camera; else the window rectangle.
 bool CWindow2D::GetScreenRect(double* left, double* right, double* bottom, double* top, const int32_t*,
                               const double*, const double*)
 {
@@ -74,6 +77,9 @@ bool CWindow2D::GetScreenRect(double* left, double* right, double* bottom, doubl
     return true;
 }
 
+// Left, right, bottom, top of the window rectangle in view pixels
+// (GetWindowRect(out)), 0, 0; the negative result marks window pixels
+// that the caller unprojects.
 int32_t CWindow2D::GetProjectedExtents(float extents[6])
 {
     Rect32 rect;
@@ -88,6 +94,8 @@ int32_t CWindow2D::GetProjectedExtents(float extents[6])
     return INT32_MIN;
 }
 
+// The template after `previous` (the first for null); an empty name reads
+// "Template %d" with its number.
 CLegacyRowBased* CWindow2D::GetNextTemplate(const CLegacyRowBased* previous, int32_t* number, int32_t,
                                             QString* name) const
 {
@@ -104,6 +112,7 @@ CLegacyRowBased* CWindow2D::GetNextTemplate(const CLegacyRowBased* previous, int
     return next;
 }
 
+// The template `element` points at, or null when it is none of the window's.
 CLegacyRowBased* CWindow2D::FindOwnTemplate(const void* element) const
 {
     if (!element || element == this)
@@ -142,11 +151,13 @@ QString CWindow2D::GetElementTextW(void* element)
     return own ? own->GetUnicodeText(true, 13) : CPrimitive::GetElementTextW(element);
 }
 
+// The rows of the display data.
 int32_t CWindow2D::GetRowCount() const
 {
     return static_cast<uint16_t>(m_state->engineWindow.DisplayData().RowOrder().size());
 }
 
+// Field n >= 1 as (x0, x1, y0, y1); false when there is no such field.
 bool CWindow2D::GetTemplateFieldRectF(int32_t number, float out[4]) const
 {
     if (number < 1)
@@ -208,6 +219,9 @@ bool CWindow2D::UsesTextBlocks() const
     return frameBuffer->IsPlaying() && !frameBuffer->IsRenderBusy();
 }
 
+// The background pass of field n (0: the window): E_INVALIDARG for -1,
+// E_POINTER for a field without content, E_FAIL when the pass is not the
+// output's.
 int32_t CWindow2D::DrawTemplateBackground(int32_t number, bool pass, CGL* gl)
 {
     if (number == -1)

@@ -5,6 +5,10 @@
 #include "text/window/Window2D.h"
 #include "text/window/Window2DPrivate.h"
 
+// Where the last placement put the window in pixels of the drawing
+// target, rows counted from the bottom: `left` and `top` hold the
+// left column and the bottom row, `right` and `bottom` one past the
+// right column and the top row. Empty before the first placement.
 const CWindow2D::Rect32& CWindow2D::GetTargetRect() const
 {
     return m_state->placement.target;
@@ -206,6 +210,10 @@ bool CWindow2D::GetUseSceneCamera() const
     return m_state->useSceneCamera;
 }
 
+// The pick flag is the window's own scene-camera flag: a window under the
+// scene camera is picked in the render pass, one under its own camera by
+// its rectangle; after a draw that switched it to the scene camera the
+// render pass gives it back this flag.
 bool CWindow2D::GetPickFlag() const
 {
     return m_state->useSceneCamera;
@@ -527,11 +535,14 @@ void CWindow2D::SetFullScreen(bool on)
     m_state->fullScreen = on;
 }
 
+// Display data for the next render (another thread's update).
 void CWindow2D::SetPendingTlsData(std::shared_ptr<const CDioTlsData> data)
 {
     m_state->pendingTlsData.store(std::move(data));
 }
 
+// Whether the last ComputeLayout laid the window out (false: it stopped
+// for want of a view, a state or a depth, and set no projection).
 bool CWindow2D::IsLaidOut() const
 {
     return m_state->laidOut;
@@ -557,6 +568,7 @@ const std::multimap<int32_t, int32_t>& CWindow2D::GetEvents() const
     return m_state->frameEvents;
 }
 
+// Set by the first enable of a play run, cleared by an enable while not playing.
 bool CWindow2D::IsPlayEnabled() const
 {
     return m_state->playEnabled.load();
@@ -567,6 +579,9 @@ void CWindow2D::SetJustLoaded(bool on)
     m_state->justLoaded.store(on);
 }
 
+// The legacy window's report on its positions: they lie in the old depth
+// until the window's position keys were moved to the flat depth once
+// (ResetEffects), so that no reset moves them twice.
 bool CWindow2D::LegacyPositionsInOldDepth() const
 {
     return !m_state->positionsAtFlatDepth;
@@ -598,6 +613,8 @@ void CWindow2D::SetFieldPickNames(int32_t first, int32_t count)
     m_state->fieldPickNameCount = count;
 }
 
+// Output pixels per window unit, as a layout for the view computes them
+// (UpdateViewScale); set directly by a caller that knows them.
 void CWindow2D::SetViewScales(float x, float y)
 {
     m_state->viewScaleX = x;

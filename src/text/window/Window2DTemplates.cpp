@@ -178,6 +178,8 @@ bool CWindow2D::SetTemplateText(CLegacyRowBased* rb, const char16_t* text, int32
     return SetTemplateText(rb, text ? QString::fromUtf16(text) : QString(), region);
 }
 
+// Places a template at the caret; with advanced text effects its element
+// gets its node at once. Returns the new element (null when none was placed).
 CMyElementObj* CWindow2D::InsertTemplate(const tagTemplate0* settings)
 {
     CLegacy2DElement* element = m_state->engineWindow.DLObject().AddLegacy2D(settings, nullptr, nullptr);
@@ -205,6 +207,7 @@ bool CWindow2D::UpdateDynamicTemplates()
     return changed;
 }
 
+// The latest and the previous text given to template index `index` (region index + 1).
 void CWindow2D::RecordTemplateText(int32_t index, const QString& text)
 {
     std::lock_guard<std::recursive_mutex> guard(m_state->templateTextLock);
@@ -251,6 +254,7 @@ QString CWindow2D::GetPreviousTemplateText(int32_t index) const
     return it != m_state->templatePrevText.end() ? it->second : QString();
 }
 
+// The latest recorded text of the field (index -1: looked up), trimmed.
 void CWindow2D::GetTemplateTextOf(QString* out, const CLegacyRowBased* rowBased, int32_t index) const
 {
     if (!out)

@@ -45,6 +45,8 @@ int32_t CWindow2D::CurrentTextFXRow() const
     return static_cast<int32_t>(DL().CurrentRow());
 }
 
+// The blocks for an element (null: the caret's row and active template):
+// the template's entry, else the row's, else the window's (-1).
 bool CWindow2D::FindTextFX(const CMyElementObj* element, TextFXParams* out) const
 {
     if (out)
@@ -82,6 +84,8 @@ bool CWindow2D::FindTextFX(const CMyElementObj* element, TextFXParams* out) cons
     return true;
 }
 
+// Copies the applying blocks into the buffers (a missing block leaves
+// its buffer); false for a null buffer or when nothing applies.
 bool CWindow2D::GetTextFXFor(TextFXBlock* first, TextFXBlock* second, const CMyElementObj* element,
                              bool* onlyWindowWide) const
 {
@@ -101,6 +105,9 @@ bool CWindow2D::GetTextFXFor(TextFXBlock* first, TextFXBlock* second, const CMyE
     return true;
 }
 
+// The element whose effects the canvas shows for the caret: the caret's
+// template element, else null (FindTextFX then takes the caret's row
+// and active template).
 CMyElementObj* CWindow2D::GetEffectElement() const
 {
     CMyElementObj* current = DL().CurrentElement();

@@ -142,6 +142,10 @@ CNode* CWindow2D::MakeBlurNode(CMyElementObj& element, const CNode* characterNod
     return blurNode;
 }
 
+// Makes the node of a template's characters for an effect, or takes
+// them back (modes as CollectEmbeddedNodes); special nodes go first; a
+// blur node made now is named after its character's node with ".blur";
+// a null `fx` (no effect maker installed) keys nothing and blurs nothing.
 void CWindow2D::BuildTextFXNodes(CMyElementObj* element, CNodeList& list, int32_t mode, orvia::ITextEffect* fx,
                                  bool firstRow, bool* isSpecial)
 {
@@ -233,6 +237,7 @@ void CWindow2D::BuildTextFXNodes(CMyElementObj* element, CNodeList& list, int32_
     rowBased->SetChanged(false);
 }
 
+// Rebuilds one template's effect nodes (advanced effects on).
 void CWindow2D::BuildElementTextFXNodes(CMyElementObj* element, CNodeList& list)
 {
     if (!RowBasedOf(element) || !m_state->advancedTextFX.load())
@@ -373,6 +378,7 @@ void CWindow2D::CollectPass(int32_t mode, orvia::ITextEffect* fx, bool blurPass,
     }
 }
 
+// After template updates: the nodes of templates that changed.
 void CWindow2D::RefreshChangedTextFXNodes(CNodeList& list)
 {
     std::vector<CMyElementObj*> templates;

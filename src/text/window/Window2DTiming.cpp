@@ -98,6 +98,8 @@ int32_t CountRowSteps(const CLegacyRowBased& rowBased)
 
 } // namespace
 
+// The distance the text travels: whole window (-1) or all text (-2)
+// extents, shortened to the centre for a pause at the centre.
 double CWindow2D::GetMotionDistance(int32_t extentsMode)
 {
     CNode* node = GetOwnerNode();
@@ -120,6 +122,8 @@ double CWindow2D::GetMotionDistance(int32_t extentsMode)
     return static_cast<double>(extents.bottom) - extents.top;
 }
 
+// The rate (pixels a frame; type-on steps a second) that passes the text
+// in `frames` frames; 0.0 for other kinds and for no frames.
 double CWindow2D::GetRateForFrames(int32_t frames, float frameRate)
 {
     if (m_state->kind != kCrawl && m_state->kind != kRoll && m_state->kind != kTypeOn)
@@ -151,6 +155,8 @@ double CWindow2D::GetDefaultAnimationRate()
     return GetRateForFrames(node->GetLength() - 1, frameRate);
 }
 
+// The frames the text needs at `rate`; the node's length - 1 for other
+// kinds and for a rate that is not positive.
 int32_t CWindow2D::GetFramesForRate(double rate, float frameRate)
 {
     CNode* node = GetOwnerNode();
@@ -172,6 +178,7 @@ int32_t CWindow2D::GetFramesForRate(double rate, float frameRate)
     return static_cast<int32_t>(clamped) + extra;
 }
 
+// Non-space characters, embedded media and visible row entries.
 int32_t CWindow2D::CountTypeOnSteps() const
 {
     int32_t steps = 0;
@@ -200,6 +207,7 @@ int32_t CWindow2D::CountTypeOnSteps() const
     return steps;
 }
 
+// The fade of a type-on block for this pass, advancing it.
 float CWindow2D::GetTypeOnBlockFade(orvia::ISceneOutput* frameBuffer, CTextBlock* block, CGL* gl)
 {
     if (!block)
@@ -224,6 +232,7 @@ float CWindow2D::GetTypeOnBlockFade(orvia::ISceneOutput* frameBuffer, CTextBlock
     return 1.0f;
 }
 
+// Pause handling before the text blocks are drawn.
 bool CWindow2D::UpdatePauseState()
 {
     CNode* node = GetOwnerNode();

@@ -168,6 +168,7 @@ void CWindow2D::TransformScaledLayout(CAnimationState* state, int32_t frame, int
     SetStoredMatrix(matrix);
 }
 
+// Bits: 1 enter glyph drawing, 4 material and colour from the state, 2 leave glyph drawing.
 void CWindow2D::SetGLRenderState(int32_t stateNumber, CAnimationState* state)
 {
     CGL& gl = *GL(ContextTypeCurrent);
@@ -209,6 +210,9 @@ void CWindow2D::SetGLRenderState(int32_t stateNumber, CAnimationState* state)
     }
 }
 
+// The cached glyph of a character; the record is copied to `out` when
+// given. With `cacheMissing` a glyph the pages do not hold (they forget
+// every glyph when they are full) is cached first.
 bool CWindow2D::LookupCachedChar(CCacheChar* out, const CMyCharObj* element, CMyDisplayData& data, CGL* gl,
                                  bool cacheMissing)
 {
@@ -226,6 +230,8 @@ bool CWindow2D::LookupCachedChar(CCacheChar* out, const CMyCharObj* element, CMy
     return true;
 }
 
+// The quad of a cached character: x0, y0, x1, y1 (window pixels), s0, t0,
+// s1, t1 (texture coordinates at x0/y0 and x1/y1, inset by half a texel).
 bool CWindow2D::GetCachedCharQuad(CCacheChar* glyph, const CMyCharObj* element, CMyDisplayData& data, float quad[8],
                                   CGL* gl, bool cacheMissing)
 {
@@ -267,6 +273,10 @@ bool CWindow2D::GetCachedCharQuad(CCacheChar* glyph, const CMyCharObj* element, 
     return true;
 }
 
+// GetCachedCharQuad (caching a missing glyph) with the glyph's page bound;
+// the record is read again when the pages change their layout between
+// the look-up and the bind. `hold` (may be null) keeps the texture for a
+// compiled list or a buffer that binds it later.
 bool CWindow2D::BindCachedCharQuad(CCacheChar* glyph, const CMyCharObj* element, CMyDisplayData& data,
                                    float quad[8], CGL* gl, std::shared_ptr<const void>* hold)
 {
@@ -281,6 +291,7 @@ bool CWindow2D::BindCachedCharQuad(CCacheChar* glyph, const CMyCharObj* element,
     return false;
 }
 
+// Closes an open glyph batch and returns the texture environment to modulate.
 void CWindow2D::EndGlyphBatch(CGL* gl)
 {
     if (!m_state->glyphBatchOpen)
