@@ -40,7 +40,7 @@ const char* const CWindow2D::kPauseDataProperty = "_Pause Data";
 const char* const CWindow2D::kAnimationRateProperty = "_Animation Rate";
 const char* const CWindow2D::kFontNamesProperty = "_2D Font Names";
 
-const QString& CWindow2D::AnimationRatePropertyName()
+const QString& CWindow2D::Data::AnimationRatePropertyName()
 {
     static const QString name = QString::fromLatin1(kAnimationRateProperty);
     return name;
@@ -56,7 +56,7 @@ void CWindow2D::SetBackgroundMaker(BackgroundMaker maker)
     g_backgroundMaker.store(maker);
 }
 
-std::unique_ptr<CPrimitive> CWindow2D::MakeRecordObject(int32_t kind) const
+std::unique_ptr<CPrimitive> CWindow2D::Data::MakeRecordObject(int32_t kind) const
 {
     // Kinds as the record gives them: 2 and 3 a background object, 4 and 1 an
     // image, 9 a flipbook, 10 a movie.
@@ -78,28 +78,28 @@ std::unique_ptr<CPrimitive> CWindow2D::MakeRecordObject(int32_t kind) const
     }
 }
 
-CPrimitive* CWindow2D::AdoptObject(std::unique_ptr<CPrimitive> object)
+CPrimitive* CWindow2D::Data::AdoptObject(std::unique_ptr<CPrimitive> object)
 {
     CPrimitive* raw = object.get();
     if (raw) {
-        raw->SetParentPrimitive(this);
-        m_state->adoptedObjects.push_back(std::move(object));
+        raw->SetParentPrimitive(&owner);
+        adoptedObjects.push_back(std::move(object));
     }
     return raw;
 }
 
-void CWindow2D::ReleaseAdoptedObjects()
+void CWindow2D::Data::ReleaseAdoptedObjects()
 {
     // The engine window and its templates let go of the objects first.
-    m_state->engineWindow.DeleteEmbedded(false);
-    m_state->engineWindow.SetBKG(nullptr);
-    m_state->engineWindow.SetBackground(nullptr, 0);
-    CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
+    engineWindow.DeleteEmbedded(false);
+    engineWindow.SetBKG(nullptr);
+    engineWindow.SetBackground(nullptr, 0);
+    CMyElementOL& list = engineWindow.DisplayData().ElementList();
     for (int32_t region = 1; region < list.GetNumberOfTextRegions(); ++region) {
         if (CLegacyRowBased* rowBased = list.GetTextRegionPtr(region))
             rowBased->SetBackground(0, nullptr, nullptr);
     }
-    m_state->adoptedObjects.clear();
+    adoptedObjects.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -116,7 +116,7 @@ CWindow2D::CWindow2D()
     : CPrimitive(false),
       m_state(std::make_unique<Data>(*this))
 {
-    Construct(kText);
+    m_state->Construct(kText);
     VnxYOffsetReset(0);
     m_state->width = m_state->windowRect.Width();
     m_state->height = m_state->windowRect.Height();
@@ -126,7 +126,7 @@ CWindow2D::CWindow2D(int32_t kind)
     : CPrimitive(false),
       m_state(std::make_unique<Data>(*this))
 {
-    Construct(kind);
+    m_state->Construct(kind);
     m_state->fontData.lfUnderline = 1;
     if (kind == kCrawl)
         m_state->hScrollRange = kScrollRange;
@@ -145,26 +145,26 @@ CWindow2D::CWindow2D(int32_t kind)
     SetDepthWrite(false);
 }
 
-void CWindow2D::Construct(int32_t kind)
+void CWindow2D::Data::Construct(int32_t kind)
 {
-    SetTypeId(orvia::ptype::TextWindow);
-    SetRenderPassMask(orvia::ptype::kMaskTextWindow);
-    SetFlagsWord(GetFlags() & ~kFlagNotTextWindow);
+    owner.SetTypeId(orvia::ptype::TextWindow);
+    owner.SetRenderPassMask(orvia::ptype::kMaskTextWindow);
+    owner.SetFlagsWord(owner.GetFlags() & ~kFlagNotTextWindow);
 
-    m_state->kind = kind;
-    m_state->crawlDirection = KeyboardLTR() ? 1 : 0;
+    this->kind = kind;
+    crawlDirection = KeyboardLTR() ? 1 : 0;
     CMyElementObj::SetTriggerChainReleaser(&orvia::RtfEvent::DeleteChain);
-    m_state->engineWindow.SetOwner(this);
-    m_state->engineWindow.SetKind(kind);
-    m_state->fontData = m_state->engineWindow.DefaultFont();
-    m_state->effectData = m_state->engineWindow.DefaultEffects();
+    engineWindow.SetOwner(&owner);
+    engineWindow.SetKind(kind);
+    fontData = engineWindow.DefaultFont();
+    effectData = engineWindow.DefaultEffects();
 
-    EnsureTextBlocks();
-    m_state->templateUpdateEvent = std::make_unique<orvia::ThreadEvent>(orvia::ThreadEvent::ResetMode::Automatic, false);
-    EnsureTextMgr();
-    m_state->rowReplayNext = m_state->rowReplay.end();
-    m_state->typeOnRandomState = 0;
-    SetLegacyPixelAspect();
+    owner.EnsureTextBlocks();
+    templateUpdateEvent = std::make_unique<orvia::ThreadEvent>(orvia::ThreadEvent::ResetMode::Automatic, false);
+    owner.EnsureTextMgr();
+    rowReplayNext = rowReplay.end();
+    typeOnRandomState = 0;
+    owner.SetLegacyPixelAspect();
 }
 
 CWindow2D::~CWindow2D()
@@ -182,7 +182,7 @@ CWindow2D::~CWindow2D()
     m_state->textMgr.reset();
     orvia::RtfEvent::DeleteChain(m_state->triggerList);
     m_state->triggerList = nullptr;
-    ReleaseAdoptedObjects();
+    m_state->ReleaseAdoptedObjects();
     m_state->engineWindow.SetOwner(nullptr);
 }
 
@@ -194,6 +194,8 @@ bool CWindow2D::IsValidKind(int32_t kind)
     return kind >= kText && kind <= kSpline;
 }
 
+// Sets the kind here and in the engine window; false (nothing changes)
+// for a value outside 0..7.
 bool CWindow2D::SetKind(int32_t kind)
 {
     if (!IsValidKind(kind))
@@ -234,10 +236,11 @@ QString CWindow2D::GetTypeName() const
     return KindName(m_state->kind);
 }
 
-orvia::RtfEvent* CWindow2D::TakeTriggerList()
+// Takes the chain of triggers not bound to an element (the caller owns it).
+orvia::RtfEvent* CWindow2D::Data::TakeTriggerList()
 {
-    orvia::RtfEvent* chain = m_state->triggerList;
-    m_state->triggerList = nullptr;
+    orvia::RtfEvent* chain = triggerList;
+    triggerList = nullptr;
     return chain;
 }
 

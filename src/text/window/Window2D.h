@@ -3,49 +3,24 @@
 // CWindow2D: the scene object (primitive type 11) that shows formatted 2D
 // text: a static text window, a crawl (horizontal ticker), a roll (vertical
 // credits), a type-on, and the base of clocks and timers (CClockTimer, type
-// 16) and of text on a spline (CSplineWindow, type 22).
+// 16) and of text on a spline (CSplineWindow, type 22). Kinds: 0 Text,
+// 1 Crawl, 2 Roll, 3 Clock, 4 Timer counting up, 5 Timer counting down,
+// 6 TypeOn, 7 Spline.
 //
 // The text itself is kept and laid out by one engine window (CPelmar2dCGWnd,
-// src/text/engine2d), held by value in `m_wnd`, which points back at this
-// window. The window feeds it rich text through its second base IRtfSink,
-// stores and loads it inside its own record (docs/formats/text-window.md),
-// and draws the engine's laid-out elements in OpenGL.
+// src/text/engine2d) that points back at this window. The window feeds it
+// rich text through its second base IRtfSink, stores and loads it inside its
+// own record (docs/formats/text-window.md), and draws the engine's laid-out
+// elements in OpenGL.
 //
-// Kinds (`m_nKind`, copied into the engine window's kind):
-//   0 Text, 1 Crawl, 2 Roll, 3 Clock, 4 Timer counting up, 5 Timer counting
-//   down, 6 TypeOn, 7 Spline.
-//
-// The class spreads over a few files: Window2D.cpp (construction, kinds,
-// factory registration), Window2DContent.cpp (fonts, background, kind names,
-// stored properties, content operations), Window2DEditing.cpp (editing view
-// support: scroll bars, extents, hit tests, caret elements),
-// Window2DRecord.cpp (the window record), Window2DRtf.cpp (the rich-text
-// sink), Window2DTiming.cpp (crawl, roll and type-on timing),
-// Window2DPauseKeys.cpp (animation rate and pause keys), Window2DBlocks.cpp
-// (the text block map), Window2DBuildBlocks.cpp (cutting the text into
-// blocks and element groups), Window2DCrawlLayout.cpp (the dynamic text manager),
-// Window2DCharNodes.cpp (the scene nodes of elements animated by advanced
-// text effects), Window2DNodeServices.cpp (what the window asks of its node and view: the
-// type-on reveal, the centre pause, projections and the scene-camera switch,
-// row markers), Window2DNeutral.cpp (the frame events of continuous updates
-// and the plug-in property namespaces, which answer neutrally until the
-// work they come with is built).
-//
-// Threads and locks: the window is used from the user-interface thread
-// (editing, loading, rich-text input), from playout threads (enable and
-// render) and from automation and plug-in threads (updates).
-//   - `m_csTemplateText` guards the two template-text maps (a leaf lock).
-//   - `m_csTextFX` guards `m_mapTextFX` (a leaf lock; playout threads read
-//     effect blocks while the effect dialog edits them).
-//   - display-thread data handed over by a clock or timer goes through the
-//     atomic shared pointer `m_pPendingTlsData`.
-//   - the flags and counters that playout threads read while the editing
-//     thread writes them are atomics (`m_bEnabled`, `m_bJustLoaded`,
-//     `m_bFixedScrollPos`, `m_bObjectTexture`, the type-on positions, ...).
-//   - the primitive's own lock (CPrimitive::Lock) is taken after the scene's
-//     and node's locks and before the two leaf locks above.
-// Everything else (editing state, scroll bars, regions) belongs to the
-// user-interface thread.
+// This header is what callers may use; each section names the file that
+// implements it, where every function is described beside its definition.
+// The window's state, its threads and locks, and the steps only its own
+// files take are in Window2DPrivate.h. The window is used from the
+// user-interface thread (editing, loading, rich-text input), from playout
+// threads (enable and render) and from automation and plug-in threads
+// (updates); the primitive's own lock (CPrimitive::Lock) is taken after the
+// scene's and node's locks and before the window's own leaf locks.
 
 #include "platform/dispatch/Variant.h"
 #include "scene/ports/RenderRoles.h"
@@ -155,9 +130,6 @@ public:
     static const char* const kTemplateLockProperty;   // "Window2D Template Lock"
     static const char* const kPauseDataProperty;      // "_Pause Data"
     static const char* const kAnimationRateProperty;  // "_Animation Rate"
-    // kAnimationRateProperty as a string made once (a crawl looks it up on
-    // every frame).
-    static const QString& AnimationRatePropertyName();
     static const char* const kFontNamesProperty;      // "_2D Font Names"
 
     // One advanced text-effect parameter block.
@@ -181,9 +153,7 @@ public:
     static void RegisterKinds();
     static void SetBackgroundMaker(BackgroundMaker maker);
 
-    // =====================================================================
-    // Overrides of the primitive's virtual operations (in slot order)
-    // =====================================================================
+    // ---- Overrides of the primitive's virtual operations (in slot order) ----
     // Drawing inside the window's scissor box (Window2DRender.cpp): the
     // placement, the contents and the end of the placement below.
     void Render(CAnimationState* state, const int32_t* frame, int32_t field) override;
@@ -218,10 +188,7 @@ public:
     virtual bool SetValueText(const QString& text, int32_t region);
     virtual QString GetValueTextW(CLegacyRowBased* rowBased) const;
 
-    // =====================================================================
-    // The window's own virtual operations (overridden by clocks, timers and
-    // spline windows)
-    // =====================================================================
+    // ---- The window's own virtual operations (overridden by clocks, timers and spline windows) ----
     // A positive justification is applied once to the rows.
     virtual void SetJustify(int32_t justification);
     virtual bool DrawRows(CLegacy2DElement* rowBased, const CDioTlsData* data, CGL* gl);
@@ -242,7 +209,6 @@ public:
     virtual bool DrawBlockAndChildren(CTextBlock* block, const Rect32* region, bool compile, CGL* gl);
     virtual bool DrawBlockBackground(CTextBlock* block, bool compile, CGL* gl);
     void DrawWindowBackground(CAnimationState* state, int32_t x0, int32_t y0);
-    void DrawBackgroundObject(CAnimationState* state, int32_t x0, int32_t y0);
     // The background of a template element (solid, ramp or image) at the
     // element's place and size; false when the template has none.
     bool DrawRowBasedBackground(CLegacy2DElement* element);
@@ -251,9 +217,7 @@ public:
                                      CGL* gl);
     virtual void TransformScaledLayout(CAnimationState* state, int32_t frame, int32_t field);
 
-    // =====================================================================
-    // Transform, render state and glyph quads (Window2DTransform.cpp)
-    // =====================================================================
+    // ---- Transform, render state and glyph quads (Window2DTransform.cpp) ----
     void Transform(CAnimationState* state, int32_t frame, int32_t field, bool parent, bool scale, bool rotation,
                    bool translation) override;
     void SetGLRenderState(int32_t stateNumber, CAnimationState* state) override;
@@ -270,38 +234,21 @@ public:
     // Mask: GL_REPLACE and blending off; else GL_MODULATE and blending on.
     void SetGlyphTexEnv(bool mask, CGL* gl);
     float GetOpacity() const;
-    bool IsScaleUnchanged() const;
-    void SetScaleUnchanged(bool unchanged);
+    bool IsScaleUnchanged() const; void SetScaleUnchanged(bool unchanged);
     const std::array<double, 3>& GetLastScale() const;
     bool IsGlyphBatchOpen() const;
-    uint32_t GetBoundGlyphTexture() const;
     void ResetGlyphBatchState();
-    bool GetCullEnabled() const;
-    void SetCullEnabled(bool on);
 
-    // =====================================================================
-    // Glyph caching (Window2DGlyphCache.cpp)
-    // =====================================================================
+    // ---- Glyph caching (Window2DGlyphCache.cpp) ----
     bool CacheChar(CMyCharObj* character);
     void DrawCachedGlyphQuad(CMyCharObj* character, CMyDisplayData* data, CGL* gl,
                              std::vector<std::shared_ptr<const void>>* holds = nullptr);
-    // Binds the page of a glyph record as the batch's glyph page; false when
-    // the record was read before the pages changed their layout.
-    bool BindGlyphPage(const CCacheChar& glyph, CMyDisplayData& data, CGL* gl,
-                       std::vector<std::shared_ptr<const void>>* holds);
-    bool HasSpecialGlyph(const CMyCharObj* character, bool argument);
 
-    // =====================================================================
-    // Embedded primitives and element services (Window2DEmbedded.cpp)
-    // =====================================================================
+    // ---- Embedded primitives and element services (Window2DEmbedded.cpp) ----
     CPrimitive* GetEmbeddedPrimitive(const CMyElementObj* element) const;
     int32_t FindEmbeddedKey(const CPrimitive* primitive) const;
-    // The visible (not deleted) element that shows the embedded primitive;
-    // null when none does.
     CMyElementObj* FindEmbeddingElement(const CPrimitive* primitive) const;
     bool EraseEmbeddedPrimitive(CPrimitive* primitive);
-    // Takes a primitive for an embedded object of the kind (1, 9, 10) under a
-    // new key of the embedded-object map (count 1); 65535 when no key is free.
     uint16_t AddEmbeddedPrimitive(std::unique_ptr<CPrimitive> primitive, int32_t kind);
     void DrawEmbeddedImage(CAnimationState* state, CMyElementObj* element, CGL* gl);
     QString ElementDisplayText(const CMyElementObj* element) const;
@@ -309,57 +256,32 @@ public:
     bool UpdateRowBasedElements(CMyElementObj* element);
     bool UpdateTemplateElements(int32_t field);
     void RefreshAllElements(bool hasContext);
-    bool RefreshElements(int32_t unused, int32_t ignored);
 
-    // =====================================================================
-    // Element operations of the canvas view and automation (Window2DElements.cpp)
-    // =====================================================================
-    // Matte (mask) state: a character's mask flag, or the mask-object flag
-    // of the primitive of a picture, flipbook or movie. Other elements, null
-    // and a missing primitive: false (a toggle changes nothing).
+    // ---- Element operations of the canvas view and automation (Window2DElements.cpp) ----
     bool IsElementMatte(CMyElementObj* element) const;
     bool CanElementMatte(CMyElementObj* element) const;
     bool ToggleElementMatte(CMyElementObj* element);
-    // The primitive type an element stands for: its embedded primitive's
-    // (4 image, 19 flipbook, 27 movie), 30 for a template field, the
-    // window's own (11, 16 clock or timer, 22 spline) otherwise and for null.
     int32_t GetElementType(const CMyElementObj* element) const;
     int32_t GetCurrentElementType();
     bool GetEmbeddedTextureRect(CMyElementObj* element, CMyDisplayData* data, float rc[8], uint32_t* texture);
     orvia::IAutomationProxy* GetCurrentElementDispatch();
 
-    // =====================================================================
-    // Character nodes of advanced text effects (Window2DCharNodes.cpp)
-    // =====================================================================
-    // The element's scene node, made on first use: a node (one reference,
-    // held by the element) owning a 2D character primitive (type 17, made
-    // by the primitive factory). Null for null or deleted elements, spaces,
-    // and when no node can be made. `isSpecial` (optional) reports an
-    // embedded object, or an upside-down character.
+    // ---- Character nodes of advanced text effects (Window2DCharNodes.cpp) ----
     CNode* GetCharNode(CMyElementObj* element, bool* isSpecial, bool allCharacters);
     void ReleaseCharNodes(size_t position);
-    // The element and its blur element give their nodes back.
-    void ReleaseCharNode(CMyElementObj* element);
     void CollectTextFXNodes(CLegacyRowBased* rowBased, CNodeList& list);
     void CollectEmbeddedNodesOf(const CPrimitive* object, CNodeList& list);
     void CollectChangedEmbeddedNodes(CNodeList& list);
-    void BuildTextFXNodes(CMyElementObj* rowBased, CNodeList& list, int32_t mode, orvia::ITextEffect* fx,
-                          bool firstRow, bool* isSpecial);
-    void BuildElementTextFXNodes(CMyElementObj* rowBased, CNodeList& list);
     void RefreshChangedTextFXNodes(CNodeList& list);
     static void SetCharNodeEnd(CNode& node, int32_t end);
 
-    // =====================================================================
-    // Continuous-update events (Window2DFrameEvents.cpp)
-    // =====================================================================
+    // ---- Continuous-update events (Window2DFrameEvents.cpp) ----
     void QueueFrameEvent(int32_t frame, int32_t event);
     size_t GetPendingEventCount() const;
     static std::string RemoteUpdateEventCommand(const std::string& sceneFile, const std::string& nodeName,
                                                 int32_t event);
 
-    // =====================================================================
-    // Advanced text-effect parameters (Window2DTextFX.cpp)
-    // =====================================================================
+    // ---- Advanced text-effect parameters (Window2DTextFX.cpp) ----
     // The pair that applies to an element, and its key.
     struct TextFXParams
     {
@@ -373,38 +295,20 @@ public:
     bool GetTextFXFor(TextFXBlock* first, TextFXBlock* second, const CMyElementObj* element,
                       bool* onlyWindowWide) const;
     CMyElementObj* GetEffectElement() const;
-    // The effect dialog's apply: each block goes to the entry its scope
-    // names (0 the caret's row, 1 the active template, 2 the whole window);
-    // two enabled blocks of different scopes are applied one by one, the
-    // first block first for order 0. The characters' nodes are then
-    // rebuilt and keyed for the records (and join the window's scene).
     void ApplyTextFX(const TextFXBlock* first, const TextFXBlock* second, int32_t order);
-    void SetFirstTextFX(const TextFXBlock* first, const TextFXBlock* second);
-    void SetSecondTextFX(const TextFXBlock* first, const TextFXBlock* second);
-    // The template entries on a row: one block replaced, or the entries removed.
-    void SetTextFXForRow(int32_t row, const TextFXBlock& params, bool first);
-    void ClearTextFXForRow(int32_t row);
     // The window's mask settings, which its character nodes copy.
-    bool IsMaskInside() const;
-    void SetMaskInside(bool inside);
-    uint8_t GetMaskGroup() const;
-    void SetMaskGroup(uint8_t group);
+    bool IsMaskInside() const; void SetMaskInside(bool inside);
+    uint8_t GetMaskGroup() const; void SetMaskGroup(uint8_t group);
 
-    // =====================================================================
-    // Drawing the element list and the text blocks (Window2DDrawBlocks.cpp)
-    // =====================================================================
+    // ---- Drawing the element list and the text blocks (Window2DDrawBlocks.cpp) ----
     void DrawElementList(CAnimationState* state, const Rect32* clip, CGL* gl);
     static Rect32* GetElementListBounds(Rect32* out, const std::list<CMyElementObj*>& elements);
     bool IsFrontFirst() const;
 
-    // =====================================================================
-    // Drawing rows and legacy-font elements (Window2DDrawRows.cpp)
-    // =====================================================================
+    // ---- Drawing rows and legacy-font elements (Window2DDrawRows.cpp) ----
     void DrawLegacyElements(CAnimationState* state, const Rect32* clip, CGL* gl);
 
-    // =====================================================================
-    // IRtfSink (Window2DRtf.cpp)
-    // =====================================================================
+    // ---- IRtfSink (Window2DRtf.cpp) ----
     // Justification of the paragraph (SetJustify).
     HRESULT OnParagraph(int32_t alignment) override;
     // The current font (-1) or a font of the font catalogue by number.
@@ -419,13 +323,9 @@ public:
     HRESULT DoEvent(orvia::RtfEvent* event) override;
     HRESULT InsertObject(const orvia::RtfObjectRecord* object) override;
 
-    // =====================================================================
-    // Kinds, engine window and plain state
-    // =====================================================================
+    // ---- Kinds, engine window and plain state ----
     int32_t GetKind() const;
     bool IsTextEditable() const;
-    // Sets the kind here and in the engine window; false (nothing changes)
-    // for a value outside 0..7.
     bool SetKind(int32_t kind);
     static bool IsValidKind(int32_t kind);
     // Crawl, roll and type-on.
@@ -433,74 +333,44 @@ public:
     static QString KindName(int32_t kind);
     CPelmar2dCGWnd& LegacyWindow();
     const CPelmar2dCGWnd& LegacyWindow() const;
-    const QString& GetName() const;
-    void SetName(const QString& name);
-    const Rect32& GetWindowRect() const;
-    void SetWindowRect(const Rect32& rect);
-    const Rect32& GetCanvasRect() const;
-    void SetCanvasRect(const Rect32& rect);
-    const Rect32& GetCaptionRect() const;
-    void SetCaptionRect(const Rect32& rect);
+    const QString& GetName() const; void SetName(const QString& name);
+    const Rect32& GetWindowRect() const; void SetWindowRect(const Rect32& rect);
+    const Rect32& GetCanvasRect() const; void SetCanvasRect(const Rect32& rect);
+    const Rect32& GetCaptionRect() const; void SetCaptionRect(const Rect32& rect);
     int32_t GetHScrollRange() const;
     int32_t GetVScrollRange() const;
-    int32_t GetCrawlDirection() const;
-    void SetCrawlDirection(int32_t direction);
-    int32_t GetRollDirection() const;
-    void SetRollDirection(int32_t direction);
+    int32_t GetCrawlDirection() const; void SetCrawlDirection(int32_t direction);
+    int32_t GetRollDirection() const; void SetRollDirection(int32_t direction);
     const LOGFONTA& GetFontData() const;
     const EFFPAR& GetEffectData() const;
     int32_t GetLoadedVersion() const;
-    int32_t GetTemplateLock() const;
-    void SetTemplateLock(int32_t lock);
     bool IsEnabledInCG() const;
-    float GetTextScale() const;
-    void SetTextScale(float scale);
-    bool GetUseSceneCamera() const;
-    void SetUseSceneCamera(bool on) override;
+    float GetTextScale() const; void SetTextScale(float scale);
+    bool GetUseSceneCamera() const; void SetUseSceneCamera(bool on) override;
     // ---- orvia::ITextWindowRenderRole (Window2DRoles.cpp) ----
     bool GetPickFlag() const override;
-    // The layout words are the sub-pixel correction pair the layout writes,
-    // as their 32-bit patterns: a draw under the scene camera leaves the
-    // editing frame where the window's own layout put it.
     void GetLayoutWords(int32_t& first, int32_t& second) const override;
     void SetLayoutWords(int32_t first, int32_t second) override;
-    bool GetApplyNodeScale() const;
-    void SetApplyNodeScale(bool on);
+    bool GetApplyNodeScale() const; void SetApplyNodeScale(bool on);
     bool GetShowScrollBars() const;
-    // Stores the wish and shows (on) or hides (off) the bars at once, unless
-    // the window is an object texture or has no bars; returns `on`.
     bool SetShowScrollBars(bool on);
-    bool GetScaleToView() const;
-    void SetScaleToView(bool on);
+    bool GetScaleToView() const; void SetScaleToView(bool on);
     bool IsJustLoaded() const;
-    // Takes the just-loaded mark (the next enable consumes it).
-    bool TakeJustLoaded();
-    bool IsObjectTexture() const;
-    void SetObjectTexture(bool on);
-    bool GetAdvancedTextFX() const;
-    void SetAdvancedTextFX(bool on);
-    bool GetTypeOnOption1() const;
+    bool IsObjectTexture() const; void SetObjectTexture(bool on);
+    bool GetAdvancedTextFX() const; void SetAdvancedTextFX(bool on);
     void SetTypeOnOption1(bool on);
-    bool GetRandomTypeOn() const;
     void SetRandomTypeOn(bool on);
-    int32_t GetRandomSeed() const;
-    void SetRandomSeed(int32_t seed);
+    int32_t GetRandomSeed() const; void SetRandomSeed(int32_t seed);
     int32_t GetWidth() const;
     int32_t GetHeight() const;
     void SetSize(int32_t width, int32_t height);
-    const Rect32& GetTextRect() const;
-    void SetTextRect(const Rect32& rect);
-    const std::array<int32_t, 4>& GetScissor() const;
-    void SetScissor(const std::array<int32_t, 4>& box);
-    const std::array<int32_t, 2>& GetSpare() const;
+    const Rect32& GetTextRect() const; void SetTextRect(const Rect32& rect);
+    const std::array<int32_t, 4>& GetScissor() const; void SetScissor(const std::array<int32_t, 4>& box);
     void SetSpare(const std::array<int32_t, 2>& spare);
     uint16_t GetChangeCount() const;
-    orvia::ITextWindowView* GetParentView() const;
-    void SetParentView(orvia::ITextWindowView* view);
+    orvia::ITextWindowView* GetParentView() const; void SetParentView(orvia::ITextWindowView* view);
     CPrimitive* GetLastMedia() const;
     orvia::RtfEvent* GetTriggerList() const;
-    // Takes the chain of triggers not bound to an element (the caller owns it).
-    orvia::RtfEvent* TakeTriggerList();
     bool HasLegacyFonts() const;
     const std::array<std::string, 16>& GetLegacyFontNames() const;
     // The legacy palette (257 entries, colours at 1..256), or null.
@@ -509,8 +379,7 @@ public:
     int32_t GetTypeOnTotal() const;
     void SetTypeOnProgress(int32_t position, int32_t total);
     // The highest block key drawn by the last text-block pass.
-    int32_t GetLastTypeOnPos() const;
-    void SetLastTypeOnPos(int32_t key);
+    int32_t GetLastTypeOnPos() const; void SetLastTypeOnPos(int32_t key);
 
     // ---- advanced text effects (the map of Window2DContent.cpp)
     // Number of entries, and a copy of one entry's blocks (false when absent).
@@ -522,25 +391,14 @@ public:
     void ClearTextFX();
     void PruneTextFX();
 
-    // =====================================================================
-    // Fonts, background, kinds and content (Window2DContent.cpp)
-    // =====================================================================
+    // ---- Fonts, background, kinds and content (Window2DContent.cpp) ----
     // The font and effects at the caret, both in and out.
     void SyncCaretFont(LOGFONTA* font, EFFPAR* effects);
-    // The font files used by the window, for a backup of the message.
-    void CollectFontFiles(QStringList* files);
     static bool FindFontFileForBackup(const std::vector<LOGFONTA>& fonts, QStringList* files);
     QStringList CollectFontNames() const;
     QStringList CollectEmbeddedGraphicNames() const;
-    // Enabled, not embedded texture names of every effect record.
-    void CollectEffectTextureNames(QStringList* names) const;
-    void ForEachEffectTexture(EFFPAR& effects);
-    void RefreshEffectData();
 
     void SetBackground(CPrimitive* background, int32_t type);
-    // A background object handed over with its ownership (the window deletes
-    // it with itself), and one taken back out (null when the window did not
-    // own it). Neither changes what the window shows.
     CPrimitive* AdoptBackgroundObject(std::unique_ptr<CPrimitive> object);
     std::unique_ptr<CPrimitive> ReleaseBackgroundObject(CPrimitive* object);
     CPrimitive* GetActiveTemplateBkg() const;
@@ -548,30 +406,14 @@ public:
     bool HasBackground() const;
     bool SwapRows(int32_t direction);
     bool UpdateLegacy2D(CLegacyRowBased* rowBased, const tagTemplate0& settings, const QString* text = nullptr);
-    CLegacyRowBased* GetLegacyRows(const QString& name) const;
     CLegacyRowBased* GetLegacyRowsByNumber(int32_t number) const;
     CLegacy2DElement* GetTemplateElement(int32_t region) const;
     // The region 1..count-1 whose template element is the given one; -1 when none.
     int32_t FindTemplateIndex(const CMyElementObj* element) const;
-    bool RegionHasContent(int32_t region) const;
     void MarkContentChanged();
-    // The window's look changed (its background), its text did not: the
-    // views and outputs draw it again.
     void MarkAppearanceChanged();
-    void PurgeElements();
-    // The template of the region (every template) loses its selection and
-    // its rows' entries: the start of an update that replaces its text.
-    void ClearRegionSelection(int32_t region);
-    void ClearRegionSelections();
-    void DeleteEmbeddedElements(bool alsoObjects);
     void DeferRowUpdates();
-    void FlushRowUpdates();
     void SetLegacyPixelAspect();
-
-    // Stored properties (through the primitive's property mechanism).
-    int32_t GetPauseData();
-    bool SetPauseData(int32_t data);
-    bool SetAnimationRate(double rate);
 
     // ---- erases of the text (Window2DErase.cpp) ----
     // The erase generation: a 16-bit counter kept with the engine's content.
@@ -597,8 +439,6 @@ public:
     int32_t SeedTypeOnRandom(bool inPbufferContext, uint32_t now);
     // Draws the next number of the window's own type-on generator (0..32767).
     int32_t NextTypeOnRandom();
-    bool IsAtPause(int32_t* mode, int32_t* type, int32_t* timeout);
-    bool CrossedPauseType5();
 
     // ---- crawl, roll and type-on timing (Window2DTiming.cpp)
     double GetRateForFrames(int32_t frames, float frameRate);
@@ -607,7 +447,6 @@ public:
     int32_t GetFramesForRate(double rate, float frameRate);
     int32_t CountTypeOnSteps() const;
     float GetTypeOnBlockFade(orvia::ISceneOutput* frameBuffer, CTextBlock* block, CGL* gl);
-    bool UpdatePauseState();
 
     // ---- rate, run-out and pause keys (Window2DPauseKeys.cpp)
     double GetAnimationRate(bool nonZero);
@@ -631,54 +470,25 @@ public:
     C2DTextMgr* GetTextMgr() const;
     C2DTextMgr* EnsureTextMgr();
 
-    // =====================================================================
-    // Editing view support (Window2DEditing.cpp)
-    // =====================================================================
-    // Whether the window shows its editing decorations (needs the view's
-    // settings: false until the canvas view tells the window).
-    bool ShowsEditDecorations() const;
+    // ---- Editing view support (Window2DEditing.cpp) ----
     void SetEditDecorationsShown(bool shown);
-    bool UsesTextManager(bool fromOtherThread) const;
     void HideScrollBars();
     void UpdateScrollBars(double ignoredX, double ignoredY, bool redraw);
-    // Scroll-bar codes: 0 line up, 1 line down, 2 page up, 3 page down, 4
-    // thumb position, 5 thumb track, 6-8 keep, 100 set unclamped.
     void ScrollVertical(int32_t code, int32_t position, bool redraw);
     void ScrollHorizontal(int32_t code, int32_t position, bool redraw);
     // The scroll limits of the kind and direction (min, max).
     std::pair<int32_t, int32_t> HScrollLimits() const;
-    std::pair<int32_t, int32_t> VScrollLimits() const;
-    void EnsureCaretVisible();
     void UpdateScrollBarVisibility();
-    // The editing scroll bars (a roll's vertical, a crawl's horizontal one;
-    // null before the legacy window is made) and their shown states (-1 not
-    // known yet, 0 hidden, 1 shown).
     CGDIScroll* GetHScrollBar() const;
     CGDIScroll* GetVScrollBar() const;
     int32_t GetHScrollShown() const;
     int32_t GetVScrollShown() const;
-    // The union of element boxes: index >= 0 one template, -1 all from the
-    // window rectangle, -2 all from empty, -3 all with the entry edge pinned.
-    // While the scene runs, the whole-text modes are remembered by the
-    // display data's content version and layout count (a playing crawl asks
-    // for them every frame for its default rate).
     Rect32 GetTextExtents(int32_t templateIndex, Rect32* out, Rect32* lastBox = nullptr);
     Rect32 GetElementScreenRect(Rect32* out, CMyElementObj* element) const;
-    void RefreshEditFrame();
     int32_t HitTestHandles(int32_t x, int32_t y);
     // Inside the caption, or inside the canvas rectangle grown by 8 pixels.
     bool HitTestFrame(Point32 point) const;
-    int32_t FlipY(int32_t y) const;
-    float GetTextBoundsWidth() const;
-    float GetTextBoundsHeight() const;
-    // Lines and columns of the text (the layout's template mode word: 1).
-    void CountLinesAndColumns(int32_t modeWord, int32_t* currentLine, int32_t* longestLine, int32_t* lines) const;
-    CMyElementObj* GetInsertionElement() const;
-    CMyElementObj* GetCaretCharElement() const;
-    void ShowCaret();
     void HideCaret();
-    uint32_t GetSelectionKey() const;
-    CNode* GetAnimatedNode();
     void SetAnimatedNode(CNode* node);
     // The handle regions (polygons in view pixels) of the editing frame.
     void SetHandleRegion(int32_t index, std::vector<Point32> polygon);
@@ -691,18 +501,13 @@ public:
     static constexpr int32_t kEditStateNone = 0;
     static constexpr int32_t kEditStateSelected = 1;
     static constexpr int32_t kEditStateTyping = 2;
-    int32_t GetEditState() const;
-    void SetEditState(int32_t state);
-    bool IsRotated() const;
-    void SetRotated(bool rotated);
-    bool GetFixedScrollPos() const;
-    void SetFixedScrollPos(bool fixed);
+    int32_t GetEditState() const; void SetEditState(int32_t state);
+    bool IsRotated() const; void SetRotated(bool rotated);
+    bool GetFixedScrollPos() const; void SetFixedScrollPos(bool fixed);
     void SetProjectionRect(const std::array<float, 4>& rect);
     void SetViewport(const std::array<int32_t, 4>& viewport);
 
-    // =====================================================================
-    // The editing frame of a selected window (Window2DEditFrame.cpp)
-    // =====================================================================
+    // ---- The editing frame of a selected window (Window2DEditFrame.cpp) ----
     // The child id the next legacy window gets (the first is 123).
     static constexpr int32_t kFirstChildWindowId = 123;
     static int32_t PeekNextChildWindowId();
@@ -717,27 +522,11 @@ public:
     int32_t GetFirstFieldPickName() const;
     int32_t GetFieldPickNameCount() const;
 
-    // =====================================================================
-    // Editing geometry: resizing by a handle, picking, template outlines,
-    // baselines and tab stops (Window2DEditGeometry.cpp)
-    // =====================================================================
-    // The window's rectangle in view pixels: the left and top of its
-    // placement with the scissor box's width and height, clipped to the GL
-    // viewport. (GetWindowRect() without argument is the stored window
-    // rectangle in canvas pixels.) Returns `out`.
+    // ---- editing geometry: handle drags, picking, outlines, baselines, tab stops (Window2DEditGeometry.cpp) ----
     Rect32* GetWindowRect(Rect32* out) const;
-    static void ClipToViewport(Rect32& rect);
     Rect32* GetTemplateFieldRect(Rect32* out, const int32_t* templateNumber);
     bool ResizeByHandle(int32_t dx, int32_t dy, int32_t frame);
-    // `object` (X, Y, Z) becomes the node's position in `state` moved by
-    // (px, py) window pixels: projected into the window, moved and
-    // projected back at its depth; false when the projection fails.
-    bool ShiftedPosition(CAnimationState& state, CGL& gl, double px, double py, double object[3]);
     void SetRowHandleMode(int32_t mode);
-    // What a GL pick name selects: 310 + i row handle i (i below the row
-    // count; the field flag stays clear), 309 the window, the field names
-    // (GetFirstFieldPickName + j) template field j; anything else nothing.
-    // Every earlier selection is dropped first. True when something was selected.
     bool PickSelection(int32_t pickName, int32_t x, int32_t y);
     bool IsFieldSelected() const;
     // The range of the template-field pick names the frame hands out.
@@ -746,17 +535,10 @@ public:
     int32_t DrawTabStops(int32_t rowKey, const Rect32* rect);
     Rect32* GetRowBasedTextBounds(Rect32* out, const CLegacyRowBased* rowBased) const;
     bool SetScreenRect(const Rect32* rc);
-    // The full-screen mark: set while the window is expanded over the whole
-    // canvas (the canvas view's "Make Full Screen").
-    bool IsFullScreen() const;
-    void SetFullScreen(bool on);
+    bool IsFullScreen() const; void SetFullScreen(bool on);
     bool GetFullCanvasPosition(const Rect32& full, int32_t frame, double* x, double* y);
 
-    // =====================================================================
-    // Primitive services and template-field queries (Window2DServices.cpp)
-    // =====================================================================
-    // Hides the scroll bars and releases the text blocks; an editing system
-    // also clears the enabled mark.
+    // ---- Primitive services and template-field queries (Window2DServices.cpp) ----
     void Disable() override;
     bool GetScreenRect(double* left, double* right, double* bottom, double* top, const int32_t* viewport,
                        const double* modelView, const double* projection) override;
@@ -772,39 +554,21 @@ public:
     int32_t GetDataSourceNames(QStringList& names) override;
     void SetVisible(bool visible, int32_t flags) override;
     bool Prepare() override;
-    // The pending-update trio goes to the text manager while the window draws
-    // through it (TakesPendingUpdates): DeferUpdate starts a batch (S_OK),
-    // ApplyPendingUpdate places it (S_OK, or S_FALSE with nothing pending),
-    // HasPendingUpdate answers whether a batch waits. Otherwise E_FAIL,
-    // E_FAIL and false.
     int32_t DeferUpdate(int32_t region, int32_t source, int32_t operation, void* data) override;
     int32_t ApplyPendingUpdate() override;
     bool HasPendingUpdate() override;
-    bool TakesPendingUpdates() const;
     virtual CLegacyRowBased* GetNextTemplate(const CLegacyRowBased* previous, int32_t* number, int32_t ignored,
                                              QString* name) const;
-    // The element interface over the templates: for the update-target kind
-    // (4) the window's elements are its templates in GetNextTemplate's order,
-    // each named as GetNextTemplate names it and read as its current text.
-    // Other kinds, the window itself and pointers that are not one of its
-    // templates keep the base answers.
     void* GetNextElement(void* after, int32_t kind) override;
     bool GetElementName(void* element, int32_t kind, QString* name) override;
     QString GetElementTextW(void* element) override;
-    CLegacyRowBased* FindOwnTemplate(const void* element) const;
     int32_t GetRowCount() const;
     bool GetTemplateFieldRectF(int32_t number, float out[4]) const;
-    // The visible template elements (meeting the clip when given), sorted by
-    // drawing order, equal orders in list order.
     void CollectRowBasedElements(std::vector<CLegacy2DElement*>* out, const Rect32* clip) const;
     bool UsesTextBlocks() const;
     int32_t DrawTemplateBackground(int32_t number, bool pass, CGL* gl);
 
-    // =====================================================================
-    // What the window asks of its node and view (Window2DNodeServices.cpp)
-    // =====================================================================
-    // How far the type-on unit of the block (its sequence key) has faded in
-    // at the output's display frame (see CWindowNodeServices::GetTypeOnReveal).
+    // ---- What the window asks of its node and view (Window2DNodeServices.cpp) ----
     float GetTypeOnReveal(const CTextBlock* block, const orvia::ISceneOutput* frameBuffer) const;
     bool IsStoppedAtPause();
     int32_t ConvertPositionKeysForCamera();
@@ -814,53 +578,23 @@ public:
     static constexpr int32_t kProjectGivenDepth = 2;
     bool ProjectPoint(int32_t flags, double* objX, double* objY, double* objZ, double* winX, double* winY,
                       double* winZ);
-    void UpdateCameraTextScale();
-    void SetGlyphTextureFilter(uint32_t packedFilter);
     int32_t DrawRowMarkers(const CMyElementRow& row, const Rect32& rect, Point32 mouse, CGL* gl);
 
-    // =====================================================================
-    // Rendering (Window2DRender.cpp)
-    // =====================================================================
-    // The content of the kind: element list of clocks and timers; text blocks,
-    // legacy elements, or element list and template fields of the others.
-    void DrawContentOfKind(CAnimationState* state, const Rect32* clip, bool renderFlag, CGL* gl);
-    void DrawElementArray(const std::vector<CLegacy2DElement*>& fields, bool forward, CGL* gl);
-
-    // =====================================================================
-    // A playing crawl drawn from its strip (Window2DCrawlStrip.cpp)
-    // =====================================================================
-    // Draws the content of a playing crawl on whole output pixels: from a
-    // strip drawn once at the output's size (CCrawlStrip) where it can,
-    // else directly with its projection moved onto whole pixels. False,
-    // with nothing drawn, for a crawl drawn between pixels (the setting
-    // off, a camera's or a node's turn or scale, another kind of window).
-    bool DrawCrawlFromStrip(CAnimationState* state, const Rect32& clip, bool renderFlag, CGL* gl);
+    // ---- A playing crawl drawn from its strip (Window2DCrawlStrip.cpp) ----
     bool CrawlStripKey(const Rect32& clip, bool renderFlag, CGL* gl, CCrawlStripKey* key) const;
     void SetPendingTlsData(std::shared_ptr<const CDioTlsData> data);
 
-    // =====================================================================
-    // Layout switches (Window2DLayout.cpp)
-    // =====================================================================
-    // The offset (x for a crawl, y for a roll, text pixels) that the node's
-    // "EffectPct" gives a playing window that moves without the text
-    // manager; it is kept as the engine window's scroll position.
+    // ---- Layout switches (Window2DLayout.cpp) ----
     std::array<float, 2> ComputePlayScrollOffset(const CAnimationState* state);
-    // Off: scroll bars as wanted, text blocks released, not enabled; on:
-    // scroll bars hidden (outside the pbuffer context).
     void SetObjectTextureMode(bool on) override;
     void ToggleScrollBars();
     float* ComputeLayout(float out[2], CAnimationState* state, int32_t frame, bool keepProjection, bool clipPlanes);
     bool IsLaidOut() const;
-    // The editing-view scale factors from the view's client and canvas sizes.
-    void UpdateViewScale();
     const std::array<float, 2>& GetSubPixelOffset() const;
     const std::array<int32_t, 4>& GetViewport() const;
-    std::array<float, 4> GetViewScales() const;
-    void SetViewScales(float x, float y);
+    std::array<float, 4> GetViewScales() const; void SetViewScales(float x, float y);
 
-    // =====================================================================
-    // Updates and commands (Window2DEnable.cpp)
-    // =====================================================================
+    // ---- Updates and commands (Window2DEnable.cpp) ----
     static constexpr int32_t kUpdateSourceText = 1;
     static constexpr int32_t kUpdateSourceFile = 2;
     static constexpr int32_t kUpdateReplace = 1;
@@ -873,47 +607,27 @@ public:
     HRESULT AddEvent(int32_t event);
     const std::multimap<int32_t, int32_t>& GetEvents() const;
     bool IsPlayEnabled() const;
-    // The measuring of a just-loaded window with advanced text effects in its
-    // view (once; the mark stays until a view is there).
-    void EnableFor(const CAnimationState* state, int32_t argument);
     void MeasureAfterLoad(CGL* gl);
     void SetJustLoaded(bool on);
     static bool WriterUsesOldDepth(const CSceneGraph* scene);
     bool LegacyPositionsInOldDepth() const;
-    // The shown state of the horizontal or vertical editing scroll bar
-    // (-1 not yet known, 0 hidden, 1 shown).
-    int32_t GetScrollBarShown(bool horizontal) const;
-    void SetScrollBarShown(bool horizontal, int32_t shown);
+    int32_t GetScrollBarShown(bool horizontal) const; void SetScrollBarShown(bool horizontal, int32_t shown);
 
-    // =====================================================================
-    // Template field updates and the record of their texts (Window2DTemplates.cpp)
-    // =====================================================================
-    // The display-thread half of template updates (every enable): each field
-    // takes its pending data; true when one did (a waiting SetValueText is
-    // released then).
+    // ---- Template field updates and the record of their texts (Window2DTemplates.cpp) ----
     bool UpdateDynamicTemplates();
     void RecordTemplateText(int32_t index, const QString& text);
-    // Records the field's current text under its index (-1: looked up); false
-    // when the field is not one of the window's.
     bool RecordTemplateTextOf(CLegacyRowBased* rowBased, int32_t index);
     void RecordAllTemplateTexts();
     // The latest recorded text of the index (empty when none), and the one before it.
     QString GetTemplateText(int32_t index) const;
     QString GetPreviousTemplateText(int32_t index) const;
     void GetTemplateTextOf(QString* out, const CLegacyRowBased* rowBased, int32_t index) const;
-    // Sets a field's text for callers that hold the text already (data and
-    // plug-in paths): a running dynamic window feeds its text manager, else
-    // the field takes the text through new display-thread data; `region`
-    // below 1 is looked up. False for a null field, or when the field cannot
-    // take new data while the scene plays.
     bool SetTemplateText(CLegacyRowBased* rowBased, const QString& text, int32_t region);
     // The same with a zero-terminated wide text (null: empty).
     bool SetTemplateText(CLegacyRowBased* rowBased, const char16_t* text, int32_t region);
     CMyElementObj* InsertTemplate(const tagTemplate0* settings);
 
-    // =====================================================================
-    // Rich-text input helpers (Window2DRtf.cpp)
-    // =====================================================================
+    // ---- Rich-text input helpers (Window2DRtf.cpp) ----
     // Loads a picture into a 2D image primitive for embedding (fitted, named
     // after the object) and gives its pixel size; null when it cannot be
     // loaded. With `mergeLayers` a file of several layers or pages is read
@@ -925,24 +639,13 @@ public:
     bool InsertImage(const QString& file, const QString& objectName, bool mergeLayers = false);
     bool InsertPicture(std::unique_ptr<CPrimitive> image, int32_t width, int32_t height);
     bool InsertMovie(const QString& file, const QString& objectName);
-    // A movie in the text is fitted (mode 3) and named "Media--" and its
-    // object name; a movie read from the window's record gets both again
-    // from its file's name.
-    void PresentMovie(CPrimitive* movie, const QString& objectName);
-    void PresentLoadedMovie(CPrimitive* movie);
     // The alpha option ("inva") of the last media, when it is a movie.
     void SetLastMovieAlphaOption(bool on);
     bool GoToTemplateField(int32_t field);
     CMyElementObj* GetTriggerElement(bool current) const;
     static QString FontHotKeyName(int32_t fontNumber);
 
-    // =====================================================================
-    // The window as the scene sees it (Window2DRoles.cpp)
-    // =====================================================================
-    // Scene role: the kind; the companion node of advanced text effects as
-    // the window's linked node; the embedded-node flag (the last collection
-    // found nodes); the element nodes collected; the byte flag is the
-    // fixed-scroll-position mark. SetObjectTextureMode is declared above.
+    // ---- The window as the scene sees it (Window2DRoles.cpp) ----
     int32_t GetWindowKind() const override;
     void RefreshLinks() override;
     bool HasEmbeddedNodes() const override;
@@ -952,9 +655,6 @@ public:
     void DropLink() override;
     void SetWindowsFlag(uint8_t value) override;
     void Stop() override;
-    // Template role: regions and templates are the element list's; a
-    // template handle is its CLegacyRowBased, an element handle its
-    // CLegacy2DElement; a template's id is its field number.
     int32_t GetRegionCount() const override;
     void* GetRegionTemplate(int32_t region) const override;
     int32_t GetTemplateId(const void* textTemplate) const override;
@@ -967,89 +667,11 @@ public:
     void RebuildLayout() override;
 
 protected:
-    // The contents of window kind 7 (text on a path), drawn inside the
-    // scissor box at the frame and field of the draw; the base draws none.
+    // The contents of kind 7 (text on a path) inside the scissor box; the base draws none.
     virtual void RenderOnPath(CGL* gl, int32_t frame, int32_t field) { (void)gl; (void)frame; (void)field; }
     HRESULT ApplyCommand(orvia::RtfEvent* command);
-    // Record parts (Window2DRecord.cpp).
-    void StoreWindowBlock(CArchive& ar);
-    void LoadWindowBlock(CArchive& ar);
-    void StoreLegacyFonts(CArchive& ar);
-    void LoadLegacyFonts(CArchive& ar);
-    void StoreTextFX(CArchive& ar);
-    void LoadTextFX(CArchive& ar);
-    void SerializeBackgroundImages(CArchive& ar);
-    void SerializeBackgrounds(CArchive& ar);
-    void SerializeEmbeddedObjects(CArchive& ar);
-    void SerializeElementNodes(CArchive& ar, int32_t version);
-    void SerializeElementNode(CArchive& ar, CMyElementObj* element, int32_t version);
-    void LoadCharNode(CArchive& ar, CMyElementObj* element);
-    // The document's save range and a character node outside it.
-    struct SavedNodeFrames
-    {
-        int32_t start = 0;
-        int32_t end = 0;
-        bool shown = true;
-    };
-    bool InsideSaveRange(const CNode& node) const;
-    std::optional<SavedNodeFrames> MoveNodeIntoSaveRange(CNode& node);
-    static void RestoreNodeFrames(CNode& node, const SavedNodeFrames& saved);
-    // Text effects (Window2DTextFX.cpp, Window2DTextFXNodes.cpp).
-    int32_t CurrentTextFXRow() const;
-    void RaiseFrameEvent(int32_t event);
-    void SetOneTextFX(const TextFXBlock* own, const TextFXBlock* other, bool ownIsFirst);
-    // ApplyTextFX's two steps: the records into the map, then the nodes of
-    // the characters rebuilt and keyed for them (new ones join the scene).
-    void StoreTextFX(const TextFXBlock* first, const TextFXBlock* second, int32_t order);
-    void RegenerateTextFXNodes();
-    // After a template update: the changed templates' character nodes are
-    // rebuilt and keyed (RefreshChangedTextFXNodes) while the effects are on.
-    void RefreshTextFXAfterUpdate();
-    void AddTextFXNodesToScene(CNodeList& nodes);
-    std::vector<int32_t> TemplateKeysOnRow(int32_t row) const;
-    void CollectPass(int32_t mode, orvia::ITextEffect* fx, bool blurPass, CNodeList& list);
-    CNode* MakeBlurNode(CMyElementObj& element, const CNode* characterNode, std::list<CNode*>& nodes);
-    static void MoveNodeFrames(CNode& node, int32_t start, int32_t end);
-    void UseMipmappedGlyphs();
 
 private:
-    // The engine window's display-list object from const operations (the
-    // engine offers it only non-const).
-    CPelmar2dCGDLObject& DL() const;
-    void Construct(int32_t kind);
-    void ClampScroll(int32_t& position, bool horizontal) const;
-    void SetScrollPosition(bool horizontal, int32_t position, bool redraw);
-    // The steps of one scroll axis: a line, a page, and whether positions
-    // snap down to whole pages (a roll with a row height pages by rows).
-    struct ScrollSteps
-    {
-        int32_t line = 1;
-        int32_t page = 1;
-        bool wholePages = false;
-    };
-    ScrollSteps GetScrollSteps(bool horizontal) const;
-    void ScrollAxis(bool horizontal, const ScrollSteps& steps, int32_t code, int32_t position, bool redraw);
-    void CreateScrollBars();
-    // Places both bars along the legacy window's display rectangle and gives
-    // them their ranges, positions and steps.
-    void PlaceScrollBars();
-    std::unique_ptr<CPrimitive> MakeRecordObject(int32_t kind) const;
-    CPrimitive* AdoptObject(std::unique_ptr<CPrimitive> object);
-    void ReleaseAdoptedObjects();
-    double GetMotionDistance(int32_t extentsMode);
-    // The pause keys of each pause mode (Window2DPauseKeys.cpp).
-    void PlaceGroupPauses(CNode& node, CTransformation& t, CTextBlockMap& blocks);
-    void PlaceWindowPauses(CNode& node, CTransformation& t, CTextBlockMap& blocks);
-    void PlaceCentrePause(CNode& node, CTransformation& t, CTextBlockMap& blocks, int32_t type, int32_t timeout);
-    double GetCentrePausePercent(CTextBlockMap& blocks);
-
-    void SetCullFace(bool on, CGL& gl);
-    void DrawRowsBackground(CLegacy2DElement* element, CGL& gl);
-    // The handles and the caption bar of the editing frame (Window2DEditFrame.cpp).
-    void DrawFrameHandles(CGL& gl);
-    void DrawCaptionBar(CGL& gl, uint32_t windowName);
-    void DrawFieldOutlines(CGL& gl);
-
     struct Data;
     std::unique_ptr<Data> m_state; // never null
 };

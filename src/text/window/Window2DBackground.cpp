@@ -56,7 +56,7 @@ void CWindow2D::DrawWindowBackground(CAnimationState* state, int32_t x0, int32_t
     const int32_t mode = m_state->engineWindow.BackgroundMode();
     if (mode == 2 || mode == 3) {
         if (SolidOrRamp(m_state->engineWindow.BackgroundObject()))
-            DrawBackgroundObject(state, x0, y0);
+            m_state->DrawBackgroundObject(state, x0, y0);
         return;
     }
     C2DTextImage* image = mode == 4 ? ImageOf(m_state->engineWindow.BackgroundImage()) : nullptr;
@@ -72,15 +72,15 @@ void CWindow2D::DrawWindowBackground(CAnimationState* state, int32_t x0, int32_t
 }
 
 // The solid or ramp background object over the client area, lighting off.
-void CWindow2D::DrawBackgroundObject(CAnimationState* state, int32_t x0, int32_t y0)
+void CWindow2D::Data::DrawBackgroundObject(CAnimationState* state, int32_t x0, int32_t y0)
 {
-    C2DTextBackground* background = SolidOrRamp(m_state->engineWindow.BackgroundObject());
+    C2DTextBackground* background = SolidOrRamp(engineWindow.BackgroundObject());
     CGL* gl = GL(ContextTypeCurrent);
     if (!background || !gl)
         return;
-    const Rect32& client = m_state->engineWindow.DisplayRect();
-    EndGlyphBatch(gl);
-    m_state->boundGlyphTexture = 0;
+    const Rect32& client = engineWindow.DisplayRect();
+    owner.EndGlyphBatch(gl);
+    boundGlyphTexture = 0;
     gl->PushAttrib(GL_ENABLE_BIT);
     gl->Disable(GL_LIGHTING, nullptr);
     background->Render(state, static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(client.Width()),

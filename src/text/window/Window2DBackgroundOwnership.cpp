@@ -6,9 +6,12 @@
 
 #include <algorithm>
 
+// A background object handed over with its ownership (the window deletes
+// it with itself), and one taken back out (null when the window did not
+// own it). Neither changes what the window shows.
 CPrimitive* CWindow2D::AdoptBackgroundObject(std::unique_ptr<CPrimitive> object)
 {
-    return AdoptObject(std::move(object));
+    return m_state->AdoptObject(std::move(object));
 }
 
 std::unique_ptr<CPrimitive> CWindow2D::ReleaseBackgroundObject(CPrimitive* object)

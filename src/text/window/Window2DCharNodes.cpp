@@ -70,6 +70,11 @@ void ReleaseWithBlur(CMyElementObj* element)
 
 } // namespace
 
+// The element's scene node, made on first use: a node (one reference,
+// held by the element) owning a 2D character primitive (type 17, made
+// by the primitive factory). Null for null or deleted elements, spaces,
+// and when no node can be made. `isSpecial` (optional) reports an
+// embedded object, or an upside-down character.
 CNode* CWindow2D::GetCharNode(CMyElementObj* element, bool* isSpecial, bool allCharacters)
 {
     if (!element || element->IsDeleted())
@@ -141,7 +146,8 @@ void CWindow2D::SetCharNodeEnd(CNode& node, int32_t end)
         transformation->Resize(static_cast<float>(end - transformation->GetStart()), false, true);
 }
 
-void CWindow2D::ReleaseCharNode(CMyElementObj* element)
+// The element and its blur element give their nodes back.
+void CWindow2D::Data::ReleaseCharNode(CMyElementObj* element)
 {
     ReleaseWithBlur(element);
 }

@@ -159,11 +159,12 @@ bool CWindow2D::FindFontFileForBackup(const std::vector<LOGFONTA>& fonts, QStrin
     return found;
 }
 
-void CWindow2D::CollectFontFiles(QStringList* files)
+// The font files used by the window, for a backup of the message.
+void CWindow2D::Data::CollectFontFiles(QStringList* files)
 {
     std::vector<LOGFONTA> fonts;
-    fonts.push_back(m_state->fontData);
-    const CMyDisplayData& data = m_state->engineWindow.DisplayData();
+    fonts.push_back(fontData);
+    const CMyDisplayData& data = engineWindow.DisplayData();
     const CMyElementOL& list = data.ElementList();
     for (int32_t region = 1; region < list.GetNumberOfTextRegions(); ++region) {
         if (const CLegacyRowBased* rowBased = list.GetTextRegionPtr(region))
@@ -176,7 +177,7 @@ void CWindow2D::CollectFontFiles(QStringList* files)
     FindFontFileForBackup(fonts, files);
 }
 
-void CWindow2D::CollectEffectTextureNames(QStringList* names) const
+void CWindow2D::Data::CollectEffectTextureNames(QStringList* names) const
 {
     if (!names)
         return;
@@ -188,7 +189,7 @@ void CWindow2D::CollectEffectTextureNames(QStringList* names) const
                 AddUniqueString(names, QString::fromStdString(effects.EdgeTextureName(edge)));
         }
     };
-    m_state->engineWindow.DisplayData().EffectMap().ForEach([&](uint16_t, const auto& entry) {
+    engineWindow.DisplayData().EffectMap().ForEach([&](uint16_t, const auto& entry) {
         if (entry.m_pData)
             addFrom(entry.m_pData->m_effects);
     });
@@ -196,17 +197,17 @@ void CWindow2D::CollectEffectTextureNames(QStringList* names) const
 
 // Passes each enabled, not embedded texture name of the record through the
 // primitive's texture-path update, which may rewrite it.
-void CWindow2D::ForEachEffectTexture(EFFPAR& effects)
+void CWindow2D::Data::ForEachEffectTexture(EFFPAR& effects)
 {
     if (effects.FaceTextureInUse() && !effects.faceTextureEmbedded) {
         std::string name = effects.FaceTextureName();
-        if (ResolveTextureFileName(name))
+        if (owner.ResolveTextureFileName(name))
             effects.SetFaceTextureName(name);
     }
     for (int32_t edge = 0; edge < kEdgeSlots; ++edge) {
         if (effects.EdgeTextureInUse(edge) && !effects.edgeTextureEmbedded[edge]) {
             std::string name = effects.EdgeTextureName(edge);
-            if (ResolveTextureFileName(name))
+            if (owner.ResolveTextureFileName(name))
                 effects.SetEdgeTextureName(edge, name);
         }
     }
@@ -215,9 +216,9 @@ void CWindow2D::ForEachEffectTexture(EFFPAR& effects)
 // After loading a record of version 20 or later: ForEachEffectTexture on
 // every effect entry in use, every region's effects, `m_effpar` and the
 // engine window's defaults.
-void CWindow2D::RefreshEffectData()
+void CWindow2D::Data::RefreshEffectData()
 {
-    CMyDisplayData& data = m_state->engineWindow.DisplayData();
+    CMyDisplayData& data = engineWindow.DisplayData();
     data.EffectMap().ForEach([&](uint16_t, const auto& entry) {
         if (entry.m_nRefCount > 0 && entry.m_pData)
             ForEachEffectTexture(entry.m_pData->m_effects);
@@ -227,8 +228,8 @@ void CWindow2D::RefreshEffectData()
         if (CLegacyRowBased* rowBased = list.GetTextRegionPtr(region))
             ForEachEffectTexture(rowBased->Effects());
     }
-    ForEachEffectTexture(m_state->effectData);
-    ForEachEffectTexture(m_state->engineWindow.DefaultEffects());
+    ForEachEffectTexture(effectData);
+    ForEachEffectTexture(engineWindow.DefaultEffects());
 }
 
 // ---------------------------------------------------------------------------
@@ -259,7 +260,7 @@ CPrimitive* CWindow2D::GetBackgroundPrimitive() const
 
 bool CWindow2D::HasBackground() const
 {
-    if (DL().InTemplate())
+    if (m_state->DL().InTemplate())
         return GetActiveTemplateBkg() != nullptr;
     return GetBackgroundPrimitive() != nullptr;
 }
@@ -296,9 +297,9 @@ bool CWindow2D::UpdateLegacy2D(CLegacyRowBased* rowBased, const tagTemplate0& se
     return updated;
 }
 
-CLegacyRowBased* CWindow2D::GetLegacyRows(const QString& name) const
+CLegacyRowBased* CWindow2D::Data::GetLegacyRows(const QString& name) const
 {
-    return m_state->engineWindow.DisplayData().GetLegacyPtr(name);
+    return engineWindow.DisplayData().GetLegacyPtr(name);
 }
 
 CLegacyRowBased* CWindow2D::GetLegacyRowsByNumber(int32_t number) const
@@ -321,15 +322,16 @@ int32_t CWindow2D::FindTemplateIndex(const CMyElementObj* element) const
     return -1;
 }
 
-bool CWindow2D::RegionHasContent(int32_t region) const
+bool CWindow2D::Data::RegionHasContent(int32_t region) const
 {
     if (region == 0) {
-        const int32_t mode = m_state->engineWindow.BackgroundMode();
-        return ((mode == 2 || mode == 3) && m_state->engineWindow.BackgroundObject()) || (mode == 4 && m_state->engineWindow.BackgroundImage());
+        const int32_t mode = engineWindow.BackgroundMode();
+        return ((mode == 2 || mode == 3) && engineWindow.BackgroundObject())
+               || (mode == 4 && engineWindow.BackgroundImage());
     }
     if (region < 0)
         return false;
-    const CLegacyRowBased* rowBased = m_state->engineWindow.DisplayData().ElementList().GetTextRegionPtr(region);
+    const CLegacyRowBased* rowBased = engineWindow.DisplayData().ElementList().GetTextRegionPtr(region);
     return rowBased && (rowBased->BackgroundObject() || rowBased->BackgroundImage());
 }
 
@@ -339,7 +341,7 @@ void CWindow2D::MarkContentChanged()
 {
     const uint16_t count = static_cast<uint16_t>(m_state->changeCount.fetch_add(1) + 1);
     m_state->engineWindow.SetChangeCount(count);
-    PurgeElements();
+    m_state->PurgeElements();
     // The templates' selections go; their text stays (an update that
     // replaces a template's text empties its rows itself).
     CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
@@ -349,18 +351,20 @@ void CWindow2D::MarkContentChanged()
     }
 }
 
+// The window's look changed (its background), its text did not: the
+// views and outputs draw it again.
 void CWindow2D::MarkAppearanceChanged()
 {
     const uint16_t count = static_cast<uint16_t>(m_state->changeCount.fetch_add(1) + 1);
     m_state->engineWindow.SetChangeCount(count);
 }
 
-void CWindow2D::PurgeElements()
+void CWindow2D::Data::PurgeElements()
 {
     // Only characters marked deleted go: they are kept for undo until the
     // content is marked changed. Live text stays.
-    CPelmar2dCGDLObject& dl = m_state->engineWindow.DLObject();
-    CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
+    CPelmar2dCGDLObject& dl = engineWindow.DLObject();
+    CMyElementOL& list = engineWindow.DisplayData().ElementList();
     std::vector<CMyElementObj*> purge;
     for (const auto& element : list.Elements()) {
         if (element->Kind() == e2d::kElementCharacter && element->IsDeleted())
@@ -371,9 +375,11 @@ void CWindow2D::PurgeElements()
     dl.BuildRowIndexes();
 }
 
-void CWindow2D::ClearRegionSelection(int32_t region)
+// The template of the region (every template) loses its selection and
+// its rows' entries: the start of an update that replaces its text.
+void CWindow2D::Data::ClearRegionSelection(int32_t region)
 {
-    CLegacyRowBased* rowBased = m_state->engineWindow.DisplayData().ElementList().GetTextRegionPtr(region);
+    CLegacyRowBased* rowBased = engineWindow.DisplayData().ElementList().GetTextRegionPtr(region);
     if (!rowBased)
         return;
     rowBased->ClearSelection(true);
@@ -385,27 +391,27 @@ void CWindow2D::ClearRegionSelection(int32_t region)
     }
 }
 
-void CWindow2D::ClearRegionSelections()
+void CWindow2D::Data::ClearRegionSelections()
 {
-    const int32_t count = m_state->engineWindow.DisplayData().ElementList().GetNumberOfTextRegions();
+    const int32_t count = engineWindow.DisplayData().ElementList().GetNumberOfTextRegions();
     for (int32_t region = 1; region < count; ++region)
         ClearRegionSelection(region);
 }
 
-void CWindow2D::DeleteEmbeddedElements(bool alsoObjects)
+void CWindow2D::Data::DeleteEmbeddedElements(bool alsoObjects)
 {
-    ViewAngleScope view(m_state->parentView);
+    ViewAngleScope view(parentView);
     if (alsoObjects)
-        m_state->engineWindow.DeleteEmbedded(true);
-    CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
+        engineWindow.DeleteEmbedded(true);
+    CMyElementOL& list = engineWindow.DisplayData().ElementList();
     std::vector<CMyElementObj*> embedded;
     for (const auto& element : list.Elements()) {
         if (!element->IsDeleted() && element->IsImage())
             embedded.push_back(element.get());
     }
     for (CMyElementObj* element : embedded)
-        m_state->engineWindow.DLObject().DeleteElement(element, false, alsoObjects);
-    m_state->lastMedia = nullptr;
+        engineWindow.DLObject().DeleteElement(element, false, alsoObjects);
+    lastMedia = nullptr;
 }
 
 void CWindow2D::DeferRowUpdates()
@@ -425,9 +431,9 @@ void CWindow2D::DeferRowUpdates()
     }
 }
 
-void CWindow2D::FlushRowUpdates()
+void CWindow2D::Data::FlushRowUpdates()
 {
-    CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
+    CMyElementOL& list = engineWindow.DisplayData().ElementList();
     for (int32_t region = 1; region < list.GetNumberOfTextRegions(); ++region) {
         CLegacyRowBased* rowBased = list.GetTextRegionPtr(region);
         if (rowBased && rowBased->GetTlsData())
@@ -459,22 +465,22 @@ bool CWindow2D::ReleaseTextBlocks(CGL*)
 // ---------------------------------------------------------------------------
 // Stored properties
 
-int32_t CWindow2D::GetPauseData()
+int32_t CWindow2D::Data::GetPauseData()
 {
     orvia::Variant value;
-    if (!GetInternalProperty(QString::fromLatin1(kPauseDataProperty), &value, 0))
+    if (!owner.GetInternalProperty(QString::fromLatin1(kPauseDataProperty), &value, 0))
         return 0;
     return static_cast<int32_t>(value.Int64());
 }
 
-bool CWindow2D::SetPauseData(int32_t data)
+bool CWindow2D::Data::SetPauseData(int32_t data)
 {
-    return SetInternalProperty(QString::fromLatin1(kPauseDataProperty), orvia::Variant::FromI4(data), 0);
+    return owner.SetInternalProperty(QString::fromLatin1(kPauseDataProperty), orvia::Variant::FromI4(data), 0);
 }
 
-bool CWindow2D::SetAnimationRate(double rate)
+bool CWindow2D::Data::SetAnimationRate(double rate)
 {
-    return SetInternalProperty(AnimationRatePropertyName(), orvia::Variant::FromR8(rate), 0);
+    return owner.SetInternalProperty(AnimationRatePropertyName(), orvia::Variant::FromR8(rate), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -500,9 +506,9 @@ int32_t CWindow2D::NextTypeOnRandom()
     return static_cast<int32_t>((m_state->typeOnRandomState >> 16) & 0x7FFFu);
 }
 
-bool CWindow2D::IsAtPause(int32_t* mode, int32_t* type, int32_t* timeout)
+bool CWindow2D::Data::IsAtPause(int32_t* mode, int32_t* type, int32_t* timeout)
 {
-    CNode* node = GetOwnerNode();
+    CNode* node = owner.GetOwnerNode();
     CAnimationState* state = node ? node->GetAnimationState(0, 0) : nullptr;
     if (!state)
         return false;
@@ -516,13 +522,13 @@ bool CWindow2D::IsAtPause(int32_t* mode, int32_t* type, int32_t* timeout)
     return pauseMode != 0;
 }
 
-bool CWindow2D::CrossedPauseType5()
+bool CWindow2D::Data::CrossedPauseType5()
 {
-    CNode* node = GetOwnerNode();
-    if (!node || GetCurrentField() == 1)
+    CNode* node = owner.GetOwnerNode();
+    if (!node || owner.GetCurrentField() == 1)
         return false;
-    const int32_t frame = GetCurrentFrame();
-    const int32_t last = m_state->lastPlayCounter.exchange(frame);
+    const int32_t frame = owner.GetCurrentFrame();
+    const int32_t last = lastPlayCounter.exchange(frame);
     if (frame <= last)
         return false;
     CAnimationState* state = node->GetAnimationState(frame, 0);
@@ -632,5 +638,5 @@ void CWindow2D::CollectTextureNames(QStringList* names)
     }
     if (auto* background = dynamic_cast<C2DTextImage*>(GetBackgroundPrimitive()))
         background->CollectTextureNames(names);
-    CollectEffectTextureNames(names);
+    m_state->CollectEffectTextureNames(names);
 }

@@ -49,15 +49,20 @@ double DrawingAspect(const CMyDisplayData& data)
 
 } // namespace
 
-bool CWindow2D::DrawCrawlFromStrip(CAnimationState* state, const Rect32& clip, bool renderFlag, CGL* gl)
+// Draws the content of a playing crawl on whole output pixels: from a
+// strip drawn once at the output's size (CCrawlStrip) where it can,
+// else directly with its projection moved onto whole pixels. False,
+// with nothing drawn, for a crawl drawn between pixels (the setting
+// off, a camera's or a node's turn or scale, another kind of window).
+bool CWindow2D::Data::DrawCrawlFromStrip(CAnimationState* state, const Rect32& clip, bool renderFlag, CGL* gl)
 {
-    if (m_state->kind != kCrawl || !gl || m_state->legacyFontTable || UsesTextBlocks())
+    if (kind != kCrawl || !gl || legacyFontTable || owner.UsesTextBlocks())
         return false;
-    if (!m_state->crawlStrip)
-        m_state->crawlStrip = std::make_unique<CCrawlStrip>();
-    if (m_state->crawlStrip->SettingsChanged(CRegistryStore::Instance().Revision()))
-        m_state->crawlStrip->SetEnabled(WholePixelCrawls());
-    if (!m_state->crawlStrip->IsEnabled())
+    if (!crawlStrip)
+        crawlStrip = std::make_unique<CCrawlStrip>();
+    if (crawlStrip->SettingsChanged(CRegistryStore::Instance().Revision()))
+        crawlStrip->SetEnabled(WholePixelCrawls());
+    if (!crawlStrip->IsEnabled())
         return false;
     // A crawl seen through a camera, turned or scaled by its node is drawn
     // where it stands, between pixels.
@@ -66,7 +71,7 @@ bool CWindow2D::DrawCrawlFromStrip(CAnimationState* state, const Rect32& clip, b
         return false;
     // The strip's range is in the drawing's units: text pixels widened by
     // the output's pixel aspect.
-    const double aspect = DrawingAspect(m_state->engineWindow.DisplayData());
+    const double aspect = DrawingAspect(engineWindow.DisplayData());
     const auto clipOf = [&](const CCrawlStrip::Range& range) {
         return Rect32{static_cast<int32_t>(std::floor(range.left / aspect)) - kClipMargin, clip.top,
                       static_cast<int32_t>(std::ceil(range.right / aspect)) + kClipMargin, clip.bottom};
@@ -77,8 +82,8 @@ bool CWindow2D::DrawCrawlFromStrip(CAnimationState* state, const Rect32& clip, b
     };
     CCrawlStripKey key;
     // Handed by reference: a frame allocates nothing.
-    if (CCrawlStrip::StateAllows(&key) && CrawlStripKey(clipOf(m_state->crawlStrip->RangeFor(frame)), renderFlag, gl, &key)
-        && m_state->crawlStrip->Draw(frame, key.Value(), std::cref(drawContent)))
+    if (CCrawlStrip::StateAllows(&key) && owner.CrawlStripKey(clipOf(crawlStrip->RangeFor(frame)), renderFlag, gl, &key)
+        && crawlStrip->Draw(frame, key.Value(), std::cref(drawContent)))
         return true;
     // Drawn directly, on whole pixels as the strip's copies are: a frame
     // drawn either way shows the text in the same place.

@@ -247,7 +247,7 @@ bool CWindow2D::DrawTextBlocks(uint8_t pass, CAnimationState* state, const Rect3
     m_state->glyphBatchOpen = false;
     const bool frontFirst = IsFrontFirst();
     const int32_t rows = GetRowCount();
-    UpdatePauseState();
+    m_state->UpdatePauseState();
 
     const bool chain = m_state->kind == kCrawl || m_state->kind == kRoll;
     CTextBlock* block = nullptr;

@@ -53,9 +53,9 @@ const CLegacyRowEntry& EntryAt(const std::vector<CLegacyRowEntry>& entries, size
 
 // Face culling on (front faces counter-clockwise, back faces culled) or
 // off, ending the glyph batch first.
-void CWindow2D::SetCullFace(bool on, CGL& gl)
+void CWindow2D::Data::SetCullFace(bool on, CGL& gl)
 {
-    EndGlyphBatch(&gl);
+    owner.EndGlyphBatch(&gl);
     if (on) {
         gl.FrontFace(GL_CCW);
         gl.Enable(GL_CULL_FACE, nullptr);
@@ -66,11 +66,11 @@ void CWindow2D::SetCullFace(bool on, CGL& gl)
 }
 
 // The background of a template element drawn between its glyphs.
-void CWindow2D::DrawRowsBackground(CLegacy2DElement* element, CGL& gl)
+void CWindow2D::Data::DrawRowsBackground(CLegacy2DElement* element, CGL& gl)
 {
-    EndGlyphBatch(&gl);
-    m_state->boundGlyphTexture.store(0);
-    DrawRowBasedBackground(element);
+    owner.EndGlyphBatch(&gl);
+    boundGlyphTexture.store(0);
+    owner.DrawRowBasedBackground(element);
 }
 
 bool CWindow2D::DrawRows(CLegacy2DElement* element, const CDioTlsData*, CGL* gl)
@@ -90,13 +90,13 @@ bool CWindow2D::DrawRows(CLegacy2DElement* element, const CDioTlsData*, CGL* gl)
     if (background) {
         if (!frontFirst) {
             if (cullOn) {
-                SetCullFace(false, g);
+                m_state->SetCullFace(false, g);
                 cullOn = false;
             }
-            DrawRowsBackground(element, g);
+            m_state->DrawRowsBackground(element, g);
         }
         if (!cullOn) {
-            SetCullFace(true, g);
+            m_state->SetCullFace(true, g);
             cullOn = true;
         }
     }
@@ -189,13 +189,13 @@ bool CWindow2D::DrawRows(CLegacy2DElement* element, const CDioTlsData*, CGL* gl)
 
     if (background && frontFirst) {
         if (cullOn) {
-            SetCullFace(false, g);
+            m_state->SetCullFace(false, g);
             cullOn = false;
         }
-        DrawRowsBackground(element, g);
+        m_state->DrawRowsBackground(element, g);
     }
     if (cullOn != m_state->cullEnabled)
-        SetCullFace(m_state->cullEnabled, g);
+        m_state->SetCullFace(m_state->cullEnabled, g);
     return true;
 }
 
@@ -246,7 +246,7 @@ void CWindow2D::DrawLegacyElements(CAnimationState* state, const Rect32* clip, C
                 return;
             if (clip && !Intersects(c->GetRect(&data), *clip))
                 return;
-            if (HasSpecialGlyph(c, frontFirst))
+            if (m_state->HasSpecialGlyph(c, frontFirst))
                 deferred.push_back(c);
             else
                 DrawCachedGlyphQuad(c, &data, &g);

@@ -168,7 +168,7 @@ void CWindow2D::DrawEditFrame()
     gl.Disable(GL_LIGHTING, nullptr);
     if (InPbufferContext())
         return;
-    if (!ShowsEditDecorations() || !m_state->parentView) {
+    if (!m_state->ShowsEditDecorations() || !m_state->parentView) {
         HideScrollBars();
         return;
     }
@@ -218,8 +218,8 @@ void CWindow2D::DrawEditFrame()
     else
         HideScrollBars();
 
-    DrawFrameHandles(gl);
-    DrawCaptionBar(gl, windowName);
+    m_state->DrawFrameHandles(gl);
+    m_state->DrawCaptionBar(gl, windowName);
 
     if (cull)
         gl.Enable(GL_CULL_FACE, nullptr);
@@ -234,7 +234,7 @@ void CWindow2D::DrawEditFrame()
         }
         m_state->firstFieldPickName = fields + kFirstFieldPickName;
         m_state->fieldPickNameCount = 0;
-        DrawFieldOutlines(gl);
+        m_state->DrawFieldOutlines(gl);
     }
 
     // The engine's caret and selection.
@@ -263,14 +263,14 @@ void CWindow2D::DrawEditFrame()
     gl.PopName();
 }
 
-void CWindow2D::DrawFrameHandles(CGL& gl)
+void CWindow2D::Data::DrawFrameHandles(CGL& gl)
 {
-    const int32_t L = m_state->canvasRect.left;
-    const int32_t T = m_state->canvasRect.top;
-    const int32_t R = m_state->canvasRect.right;
-    const int32_t B = m_state->canvasRect.bottom;
-    const int32_t hx = Trunc(0.1 * m_state->windowRect.Width());
-    const int32_t hy = Trunc(0.1 * m_state->windowRect.Height());
+    const int32_t L = canvasRect.left;
+    const int32_t T = canvasRect.top;
+    const int32_t R = canvasRect.right;
+    const int32_t B = canvasRect.bottom;
+    const int32_t hx = Trunc(0.1 * windowRect.Width());
+    const int32_t hy = Trunc(0.1 * windowRect.Height());
     // The top corners reach down no further than the canvas bottom.
     const int32_t topY = std::min(T + hy, B);
 
@@ -299,29 +299,29 @@ void CWindow2D::DrawFrameHandles(CGL& gl)
     gl.Enable(GL_BLEND, nullptr);
     gl.Color4f(0.0f, 0.0f, 1.0f, 0.0f);
     gl.LoadName(kWindowAreaPickName);
-    Quad(gl, m_state->canvasRect, GL_QUADS);
+    Quad(gl, canvasRect, GL_QUADS);
     gl.DepthMask(GL_TRUE);
     if (!blend)
         gl.Disable(GL_BLEND, nullptr);
 }
 
-void CWindow2D::DrawCaptionBar(CGL& gl, uint32_t windowName)
+void CWindow2D::Data::DrawCaptionBar(CGL& gl, uint32_t windowName)
 {
-    const int32_t height = m_state->parentView ? m_state->parentView->GetCaptionHeight() : 0;
-    m_state->captionRect = {m_state->canvasRect.left, m_state->canvasRect.top - height, m_state->canvasRect.right, m_state->canvasRect.top};
+    const int32_t height = parentView ? parentView->GetCaptionHeight() : 0;
+    captionRect = {canvasRect.left, canvasRect.top - height, canvasRect.right, canvasRect.top};
     gl.Color4f(0.0f, 0.0f, 1.0f, 1.0f);
     gl.PolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     gl.LoadName(windowName);
-    Quad(gl, m_state->captionRect, GL_POLYGON);
+    Quad(gl, captionRect, GL_POLYGON);
 
-    const Rect32 inner{m_state->captionRect.left + 1, m_state->captionRect.top + 1, m_state->captionRect.right - 1, m_state->captionRect.bottom - 1};
+    const Rect32 inner{captionRect.left + 1, captionRect.top + 1, captionRect.right - 1, captionRect.bottom - 1};
     gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     gl.LoadName(kCaptionPickName);
-    if (m_state->selectMode == 1 && m_state->rotated)
+    if (selectMode == 1 && rotated)
         gl.Color4f(1.0f, 0.0f, 0.0f, 1.0f);
-    else if (m_state->selectMode == 1 && m_state->scaleUnchanged)
+    else if (selectMode == 1 && scaleUnchanged)
         gl.Color4f(1.0f, 1.0f, 0.0f, 1.0f);
-    else if (m_state->selectMode == 1)
+    else if (selectMode == 1)
         gl.Color4f(0.75f, 0.75f, 0.75f, 1.0f);
     else
         gl.Color4f(0.25f, 0.25f, 0.25f, 1.0f);
@@ -406,7 +406,7 @@ void CWindow2D::DrawFieldMarker(int32_t field, Rect32* out)
     const bool pressed = m_state->parentView && (m_state->parentView->GetMouseButtonFlags() & 1u) != 0;
     if (over && pressed)
         gl.Color4f(1.0f, 0.0f, 1.0f, 1.0f);
-    else if (DL().ActiveTemplate() == rowBased)
+    else if (m_state->DL().ActiveTemplate() == rowBased)
         gl.Color4f(1.0f, 0.0f, 0.0f, 1.0f);
     else
         gl.Color4f(0.0f, 1.0f, 0.0f, 1.0f);
@@ -432,33 +432,33 @@ void CWindow2D::DrawFieldMarker(int32_t field, Rect32* out)
 }
 
 // The outlines of the template elements the frame shows.
-void CWindow2D::DrawFieldOutlines(CGL& gl)
+void CWindow2D::Data::DrawFieldOutlines(CGL& gl)
 {
     CMyElementObj* current = DL().CurrentElement();
     // The outline of the element being edited, for its row baselines.
     Rect32 currentOutline{};
-    for (const auto& owned : m_state->engineWindow.DisplayData().ElementList().Elements()) {
+    for (const auto& owned : engineWindow.DisplayData().ElementList().Elements()) {
         CMyElementObj* element = owned.get();
         if (!element || element->Kind() != e2d::kElementRowBased || element->IsDeleted())
             continue;
-        const bool selected = m_state->selectMode && element == current;
-        if (m_state->rotated && !m_state->useSceneCamera && !selected)
+        const bool selected = selectMode && element == current;
+        if (rotated && !useSceneCamera && !selected)
             continue;
         Rect32 outline;
-        const bool drawn = DrawFieldOutline(element, &outline);
-        if (selected && m_state->engineWindow.CaretEnabled())
+        const bool drawn = owner.DrawFieldOutline(element, &outline);
+        if (selected && engineWindow.CaretEnabled())
             currentOutline = outline;
-        if (!drawn || m_state->useSceneCamera || outline.left <= 0)
+        if (!drawn || useSceneCamera || outline.left <= 0)
             continue;
         // The left side again, from the visible top to the visible bottom.
         gl.Begin(GL_LINES);
-        Vertex(gl, outline.left, outline.top != 0 ? outline.top : m_state->canvasRect.top + 1);
-        Vertex(gl, outline.left, outline.bottom != 0 ? outline.bottom : m_state->canvasRect.bottom - 1);
+        Vertex(gl, outline.left, outline.top != 0 ? outline.top : canvasRect.top + 1);
+        Vertex(gl, outline.left, outline.bottom != 0 ? outline.bottom : canvasRect.bottom - 1);
         gl.End();
     }
     // The baselines of the current template's rows get their pick names.
     if (current && current->Kind() == e2d::kElementRowBased && !current->IsDeleted())
-        PickRowBaselines(current, &currentOutline);
+        owner.PickRowBaselines(current, &currentOutline);
 }
 
 // The red outline of a template element inside the canvas rectangle;

@@ -99,31 +99,36 @@ CWindow2D::Rect32* CWindow2D::GetTemplateFieldRect(Rect32* out, const int32_t* t
 {
     if (!out)
         return out;
-    const CLegacyRowBased* rowBased = templateNumber ? GetLegacyRowsByNumber(*templateNumber) : DL().ActiveTemplate();
+    const CLegacyRowBased* rowBased =
+        templateNumber ? GetLegacyRowsByNumber(*templateNumber) : m_state->DL().ActiveTemplate();
     const int32_t region = rowBased ? FindTemplateIndex(rowBased->Element()) : -1;
     if (region < 1)
         return out;
     Rect32 extents;
     GetTextExtents(region - 1, &extents);
-    ClipToViewport(extents);
+    m_state->ClipToViewport(extents);
     *out = extents;
     return out;
 }
 
+// The window's rectangle in view pixels: the left and top of its
+// placement with the scissor box's width and height, clipped to the GL
+// viewport. (GetWindowRect() without argument is the stored window
+// rectangle in canvas pixels.) Returns `out`.
 CWindow2D::Rect32* CWindow2D::GetWindowRect(Rect32* out) const
 {
     if (!out)
         return out;
     Rect32 rect{m_state->canvasRect.left, m_state->canvasRect.top, Add(m_state->canvasRect.left, m_state->scissor[2]),
                 Add(m_state->canvasRect.top, m_state->scissor[3])};
-    ClipToViewport(rect);
+    m_state->ClipToViewport(rect);
     *out = rect;
     return out;
 }
 
 // Clips a rectangle in window pixels against the current GL viewport;
 // without a current GL or viewport it stays as it is.
-void CWindow2D::ClipToViewport(Rect32& rect)
+void CWindow2D::Data::ClipToViewport(Rect32& rect)
 {
     CGL* gl = GL(kGLSelectCurrent);
     if (!gl)
@@ -179,7 +184,10 @@ CWindow2D::Rect32* CWindow2D::GetRowBasedTextBounds(Rect32* out, const CLegacyRo
 // ---------------------------------------------------------------------------
 // Resizing by a handle
 
-bool CWindow2D::ShiftedPosition(CAnimationState& state, CGL& gl, double px, double py, double object[3])
+// `object` (X, Y, Z) becomes the node's position in `state` moved by
+// (px, py) window pixels: projected into the window, moved and
+// projected back at its depth; false when the projection fails.
+bool CWindow2D::Data::ShiftedPosition(CAnimationState& state, CGL& gl, double px, double py, double object[3])
 {
     // The node's new position: its anchor projected into the window, moved
     // there, and projected back at the depth it was projected to. Under the
@@ -188,10 +196,10 @@ bool CWindow2D::ShiftedPosition(CAnimationState& state, CGL& gl, double px, doub
     object[0] = state.GetAttribute(attr::XPosition, true);
     object[1] = state.GetAttribute(attr::YPosition, true);
     object[2] = state.GetAttribute(attr::ZPosition, true);
-    const CSceneGraph* scene = GetSceneGraph();
+    const CSceneGraph* scene = owner.GetSceneGraph();
     const bool sceneCamera = scene && scene->GetCamera();
-    const bool ownCamera = !m_state->useSceneCamera && !sceneCamera;
-    const orvia::ViewAngleScope cameraView(sceneCamera ? m_state->parentView : nullptr);
+    const bool ownCamera = !useSceneCamera && !sceneCamera;
+    const orvia::ViewAngleScope cameraView(sceneCamera ? parentView : nullptr);
     if (ownCamera) {
         gl.MatrixMode(GL_MODELVIEW);
         gl.PushMatrix();
@@ -199,14 +207,14 @@ bool CWindow2D::ShiftedPosition(CAnimationState& state, CGL& gl, double px, doub
         gl.Translatef(0.0f, 0.0f, kFlatCameraDepth);
     }
     double window[3] = {0.0, 0.0, 0.0};
-    bool projected = ProjectPoint(0, &object[0], &object[1], &object[2], &window[0], &window[1], &window[2]);
+    bool projected = owner.ProjectPoint(0, &object[0], &object[1], &object[2], &window[0], &window[1], &window[2]);
     if (projected) {
-        m_state->textOrigin = {window[0], window[1], window[2]};
-        window[0] += px * m_state->engineWindow.ScaleX();
-        window[1] += py * m_state->engineWindow.ScaleY();
+        textOrigin = {window[0], window[1], window[2]};
+        window[0] += px * engineWindow.ScaleX();
+        window[1] += py * engineWindow.ScaleY();
         // Back at the depth the position was projected to.
-        projected = ProjectPoint(kProjectToObject | kProjectGivenDepth, &object[0], &object[1], &object[2], &window[0],
-                                 &window[1], &window[2]);
+        projected = owner.ProjectPoint(kProjectToObject | kProjectGivenDepth, &object[0], &object[1], &object[2],
+                                       &window[0], &window[1], &window[2]);
     }
     if (ownCamera) {
         gl.MatrixMode(GL_MODELVIEW);
@@ -297,7 +305,7 @@ bool CWindow2D::ResizeByHandle(int32_t dx, int32_t dy, int32_t frame)
     }
 
     double object[3] = {0.0, 0.0, 0.0};
-    if (!ShiftedPosition(*state, *gl, px, py, object))
+    if (!m_state->ShiftedPosition(*state, *gl, px, py, object))
         return false;
 
     m_state->windowRect = rect;
@@ -346,7 +354,7 @@ bool CWindow2D::GetFullCanvasPosition(const Rect32& full, int32_t frame, double*
     // The node follows the frame's left and bottom edges, as in a drag of
     // the frame's lower-left handle.
     double object[3] = {0.0, 0.0, 0.0};
-    if (!ShiftedPosition(*state, *gl, static_cast<double>(full.left) - m_state->windowRect.left,
+    if (!m_state->ShiftedPosition(*state, *gl, static_cast<double>(full.left) - m_state->windowRect.left,
                          static_cast<double>(full.bottom) - m_state->windowRect.bottom, object))
         return false;
     *x = object[0];
@@ -437,6 +445,10 @@ bool CWindow2D::SetScreenRect(const Rect32* rc)
 // ---------------------------------------------------------------------------
 // Picking
 
+// What a GL pick name selects: 310 + i row handle i (i below the row
+// count; the field flag stays clear), 309 the window, the field names
+// (GetFirstFieldPickName + j) template field j; anything else nothing.
+// Every earlier selection is dropped first. True when something was selected.
 bool CWindow2D::PickSelection(int32_t pickName, int32_t x, int32_t y)
 {
     const Point32 point{x, y};
@@ -502,7 +514,7 @@ int32_t CWindow2D::DrawTabStops(int32_t rowKey, const Rect32* rect)
     if (!row)
         return 0;
     CGL& gl = *glp;
-    const bool caretRow = DL().CurrentRow() == row->Key();
+    const bool caretRow = m_state->DL().CurrentRow() == row->Key();
     const int32_t selected = caretRow ? m_state->engineWindow.GetRowTab() : -1;
     const bool tabMove = m_state->engineWindow.TabMoveMode();
     const Point32 mouse = m_state->parentView ? m_state->parentView->GetLastMousePoint() : Point32{};

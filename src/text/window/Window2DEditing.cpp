@@ -90,21 +90,23 @@ int64_t Saturated(int64_t value)
 // ---------------------------------------------------------------------------
 // Decorations and the dynamic text path
 
-bool CWindow2D::ShowsEditDecorations() const
+// Whether the window shows its editing decorations (needs the view's
+// settings: false until the canvas view tells the window).
+bool CWindow2D::Data::ShowsEditDecorations() const
 {
-    const orvia::ISceneOutput* output = GetFrameBuffer();
-    if (output && GetSceneGraph() && output->IsAnimating(*GetSceneGraph()))
+    const orvia::ISceneOutput* output = owner.GetFrameBuffer();
+    if (output && owner.GetSceneGraph() && output->IsAnimating(*owner.GetSceneGraph()))
         return false;
-    return m_state->decorationsShown && m_state->showScrollBars && GetVisibleFlag();
+    return decorationsShown && showScrollBars && owner.GetVisibleFlag();
 }
 
-bool CWindow2D::UsesTextManager(bool fromOtherThread) const
+bool CWindow2D::Data::UsesTextManager(bool fromOtherThread) const
 {
-    if (!m_state->textMgr || !const_cast<CWindow2D*>(this)->IsAnimated())
+    if (!textMgr || !owner.IsAnimated())
         return false;
-    if (m_state->kind != kText && m_state->kind != kCrawl && m_state->kind != kRoll)
+    if (kind != kText && kind != kCrawl && kind != kRoll)
         return false;
-    const orvia::ISceneOutput* output = GetFrameBuffer();
+    const orvia::ISceneOutput* output = owner.GetFrameBuffer();
     if (output && output->IsFieldPlay())
         return true;
     return fromOtherThread && !orvia::UiThread::IsUiThread();
@@ -120,42 +122,42 @@ std::pair<int32_t, int32_t> CWindow2D::HScrollLimits() const
     return {0, m_state->hScrollRange};
 }
 
-std::pair<int32_t, int32_t> CWindow2D::VScrollLimits() const
+std::pair<int32_t, int32_t> CWindow2D::Data::VScrollLimits() const
 {
     // Like a right-to-left crawl, a roll whose text enters from the other
     // side scrolls on the negative side of 0, so that its bar's range and the
     // clamping of its scroll codes agree.
-    if (m_state->rollDirection != 1)
-        return {-m_state->vScrollRange, 0};
-    return {0, m_state->vScrollRange};
+    if (rollDirection != 1)
+        return {-vScrollRange, 0};
+    return {0, vScrollRange};
 }
 
-void CWindow2D::ClampScroll(int32_t& position, bool horizontal) const
+void CWindow2D::Data::ClampScroll(int32_t& position, bool horizontal) const
 {
-    const auto [low, high] = horizontal ? HScrollLimits() : VScrollLimits();
+    const auto [low, high] = horizontal ? owner.HScrollLimits() : VScrollLimits();
     position = std::clamp(position, low, high);
 }
 
-void CWindow2D::SetScrollPosition(bool horizontal, int32_t position, bool redraw)
+void CWindow2D::Data::SetScrollPosition(bool horizontal, int32_t position, bool redraw)
 {
     if (horizontal)
-        m_state->engineWindow.SetScrollPositions(position, m_state->engineWindow.VScroll());
+        engineWindow.SetScrollPositions(position, engineWindow.VScroll());
     else
-        m_state->engineWindow.SetScrollPositions(m_state->engineWindow.HScroll(), position);
-    CGDIScroll* bar = horizontal ? m_state->hScrollBar.get() : m_state->vScrollBar.get();
+        engineWindow.SetScrollPositions(engineWindow.HScroll(), position);
+    CGDIScroll* bar = horizontal ? hScrollBar.get() : vScrollBar.get();
     if (bar && MayTouchScrollBars())
         bar->SetScrollPos(position);
-    m_state->engineWindow.DisplayCaret();
-    if (redraw && m_state->parentView)
-        m_state->parentView->Invalidate();
+    engineWindow.DisplayCaret();
+    if (redraw && parentView)
+        parentView->Invalidate();
 }
 
 // Makes the crawl's or roll's scroll bar in the parent view (CreateLegacyWindow).
-void CWindow2D::CreateScrollBars()
+void CWindow2D::Data::CreateScrollBars()
 {
-    if (!m_state->parentView || (m_state->kind != kRoll && m_state->kind != kCrawl) || !MayTouchScrollBars())
+    if (!parentView || (kind != kRoll && kind != kCrawl) || !MayTouchScrollBars())
         return;
-    const Rect32 text = m_state->engineWindow.DisplayRect();
+    const Rect32 text = engineWindow.DisplayRect();
     // Text pixels to view pixels, truncated.
     auto scaled = [](int32_t value, double scale) {
         const double v = value * scale;
@@ -164,28 +166,28 @@ void CWindow2D::CreateScrollBars()
         return static_cast<int32_t>(std::clamp<double>(std::trunc(v), std::numeric_limits<int32_t>::min(),
                                                        std::numeric_limits<int32_t>::max()));
     };
-    const bool roll = m_state->kind == kRoll;
+    const bool roll = kind == kRoll;
     Data::OwnedPtr<CGDIScroll> bar(new CGDIScroll, [](CGDIScroll* b) { delete b; });
     if (roll) {
         // Inside the right edge of the text, in view pixels.
-        const double sx = m_state->engineWindow.ScaleX(), sy = m_state->engineWindow.ScaleY();
+        const double sx = engineWindow.ScaleX(), sy = engineWindow.ScaleY();
         bar->Create(CGDIScroll::kVertical,
                     {scaled(text.right - kScrollBarThickness, sx), scaled(text.top, sy), scaled(text.right, sx),
                      scaled(text.bottom, sy)},
-                    m_state->parentView, CGDIScroll::kVerticalId);
+                    parentView, CGDIScroll::kVerticalId);
     } else {
         // Below the text.
         bar->Create(CGDIScroll::kHorizontal, {text.left, text.bottom, text.right, text.bottom + kScrollBarThickness},
-                    m_state->parentView, CGDIScroll::kHorizontalId);
+                    parentView, CGDIScroll::kHorizontalId);
     }
     bar->ShowScrollBar(ShowsEditDecorations());
-    bar->m_pOwner = this;
+    bar->m_pOwner = &owner;
     if (roll) {
-        m_state->vScrollBar = std::move(bar);
-        m_state->vScrollShown = -1;
+        vScrollBar = std::move(bar);
+        vScrollShown = -1;
     } else {
-        m_state->hScrollBar = std::move(bar);
-        m_state->hScrollShown = -1;
+        hScrollBar = std::move(bar);
+        hScrollShown = -1;
     }
     PlaceScrollBars();
 }
@@ -212,7 +214,8 @@ void CWindow2D::UpdateScrollBarVisibility()
 {
     if (!MayTouchScrollBars())
         return;
-    const bool show = ShowsEditDecorations() && m_state->parentView && m_state->parentView->ScrollBarsEnabled();
+    const bool show =
+        m_state->ShowsEditDecorations() && m_state->parentView && m_state->parentView->ScrollBarsEnabled();
     auto apply = [show](CGDIScroll* bar, int32_t& shown) {
         if (!bar || shown == (show ? 1 : 0))
             return;
@@ -223,7 +226,7 @@ void CWindow2D::UpdateScrollBarVisibility()
     apply(m_state->vScrollBar.get(), m_state->vScrollShown);
 }
 
-CWindow2D::ScrollSteps CWindow2D::GetScrollSteps(bool horizontal) const
+CWindow2D::Data::ScrollSteps CWindow2D::Data::GetScrollSteps(bool horizontal) const
 {
     // A line is one of the library's text metrics: the line height
     // vertically, its second value horizontally.
@@ -232,37 +235,37 @@ CWindow2D::ScrollSteps CWindow2D::GetScrollSteps(bool horizontal) const
     ScrollSteps steps;
     if (horizontal) {
         steps.line = std::max(1, metrics[1]);
-        steps.page = std::max(1, m_state->windowRect.Width());
-    } else if (m_state->kind == kRoll && metrics[0] > 0) {
+        steps.page = std::max(1, windowRect.Width());
+    } else if (kind == kRoll && metrics[0] > 0) {
         steps.line = metrics[0];
         steps.page = metrics[0];   // one row
         steps.wholePages = true;
     } else {
         steps.line = std::max(1, metrics[0]);
-        steps.page = std::max(1, m_state->windowRect.Height());
+        steps.page = std::max(1, windowRect.Height());
     }
     return steps;
 }
 
-void CWindow2D::PlaceScrollBars()
+void CWindow2D::Data::PlaceScrollBars()
 {
     if (!MayTouchScrollBars())
         return;
     // 15 pixels thick along the legacy window's display rectangle.
-    const Rect32 display = m_state->engineWindow.DisplayRect();
+    const Rect32 display = engineWindow.DisplayRect();
     auto place = [this](CGDIScroll* bar, bool horizontal, const Rect32& rect) {
         if (!bar)
             return;
         bar->MoveWindow(rect);
-        const auto [low, high] = horizontal ? HScrollLimits() : VScrollLimits();
+        const auto [low, high] = horizontal ? owner.HScrollLimits() : VScrollLimits();
         bar->SetScrollRange(low, high);
         const ScrollSteps steps = GetScrollSteps(horizontal);
         bar->SetSteps(steps.line, steps.page);
-        bar->SetScrollPos(horizontal ? m_state->engineWindow.HScroll() : m_state->engineWindow.VScroll());
+        bar->SetScrollPos(horizontal ? engineWindow.HScroll() : engineWindow.VScroll());
     };
-    place(m_state->vScrollBar.get(), false,
+    place(vScrollBar.get(), false,
           {display.right - kScrollBarThickness, display.top, display.right, display.bottom});
-    place(m_state->hScrollBar.get(), true,
+    place(hScrollBar.get(), true,
           {display.left, display.bottom, display.right, display.bottom + kScrollBarThickness});
 }
 
@@ -309,23 +312,23 @@ void CWindow2D::UpdateScrollBars(double, double, bool redraw)
                                m_state->windowRect.Width());
     int32_t v = FollowPosition(m_state->engineWindow.VScroll(), pending.y, fixed, !caret.IsEmpty(), caret.top, caret.bottom,
                                m_state->windowRect.Height());
-    ClampScroll(h, true);
-    ClampScroll(v, false);
+    m_state->ClampScroll(h, true);
+    m_state->ClampScroll(v, false);
     if (h != m_state->engineWindow.HScroll())
-        SetScrollPosition(true, h, redraw);
+        m_state->SetScrollPosition(true, h, redraw);
     if (v != m_state->engineWindow.VScroll())
-        SetScrollPosition(false, v, redraw);
+        m_state->SetScrollPosition(false, v, redraw);
     m_state->engineWindow.ClearPendingScroll();
-    PlaceScrollBars();
+    m_state->PlaceScrollBars();
     m_state->engineWindow.SetScrollPositions(h, v);
     if (m_state->selectMode && !m_state->useSceneCamera)
         m_state->engineWindow.DisplayCaret();
 }
 
 // A scroll-bar code on one axis (ScrollHorizontal, ScrollVertical).
-void CWindow2D::ScrollAxis(bool horizontal, const ScrollSteps& steps, int32_t code, int32_t position, bool redraw)
+void CWindow2D::Data::ScrollAxis(bool horizontal, const ScrollSteps& steps, int32_t code, int32_t position, bool redraw)
 {
-    const int32_t current = horizontal ? m_state->engineWindow.HScroll() : m_state->engineWindow.VScroll();
+    const int32_t current = horizontal ? engineWindow.HScroll() : engineWindow.VScroll();
     int64_t next = current;
     switch (code) {
     case kLineUp:
@@ -362,32 +365,34 @@ void CWindow2D::ScrollAxis(bool horizontal, const ScrollSteps& steps, int32_t co
     SetScrollPosition(horizontal, clamped, redraw);
 }
 
+// Scroll-bar codes: 0 line up, 1 line down, 2 page up, 3 page down, 4
+// thumb position, 5 thumb track, 6-8 keep, 100 set unclamped.
 void CWindow2D::ScrollVertical(int32_t code, int32_t position, bool redraw)
 {
-    ScrollAxis(false, GetScrollSteps(false), code, position, redraw);
+    m_state->ScrollAxis(false, m_state->GetScrollSteps(false), code, position, redraw);
 }
 
 void CWindow2D::ScrollHorizontal(int32_t code, int32_t position, bool redraw)
 {
-    ScrollAxis(true, GetScrollSteps(true), code, position, redraw);
+    m_state->ScrollAxis(true, m_state->GetScrollSteps(true), code, position, redraw);
 }
 
-void CWindow2D::EnsureCaretVisible()
+void CWindow2D::Data::EnsureCaretVisible()
 {
-    const Rect32 caret = m_state->engineWindow.DisplayCaret();
+    const Rect32 caret = engineWindow.DisplayCaret();
     if (caret.IsEmpty())
         return;
-    if (m_state->kind == kCrawl && m_state->hScrollBar) {
-        const int32_t h = m_state->engineWindow.HScroll();
-        const int32_t width = m_state->windowRect.Width();
+    if (kind == kCrawl && hScrollBar) {
+        const int32_t h = engineWindow.HScroll();
+        const int32_t width = windowRect.Width();
         if (caret.left < h || caret.right > h + width) {
             int32_t centred = caret.left + caret.Width() / 2 - width / 2;
             ClampScroll(centred, true);
             SetScrollPosition(true, centred, false);
         }
-    } else if (m_state->kind == kRoll && m_state->vScrollBar) {
-        const int32_t v = m_state->engineWindow.VScroll();
-        const int32_t height = m_state->windowRect.Height();
+    } else if (kind == kRoll && vScrollBar) {
+        const int32_t v = engineWindow.VScroll();
+        const int32_t height = windowRect.Height();
         if (caret.top < v || caret.bottom > v + height) {
             int32_t centred = caret.top + caret.Height() / 2 - height / 2;
             ClampScroll(centred, false);
@@ -396,15 +401,20 @@ void CWindow2D::EnsureCaretVisible()
     }
 }
 
-void CWindow2D::RefreshEditFrame()
+void CWindow2D::Data::RefreshEditFrame()
 {
-    if (!m_state->objectTexture.load())
-        UpdateScrollBars(0.0, 0.0, false);
+    if (!objectTexture.load())
+        owner.UpdateScrollBars(0.0, 0.0, false);
 }
 
 // ---------------------------------------------------------------------------
 // Extents and geometry
 
+// The union of element boxes: index >= 0 one template, -1 all from the
+// window rectangle, -2 all from empty, -3 all with the entry edge pinned.
+// While the scene runs, the whole-text modes are remembered by the
+// display data's content version and layout count (a playing crawl asks
+// for them every frame for its default rate).
 CWindow2D::Rect32 CWindow2D::GetTextExtents(int32_t templateIndex, Rect32* out, Rect32* lastBox)
 {
     const int32_t width = m_state->windowRect.Width();
@@ -564,22 +574,23 @@ bool CWindow2D::HitTestFrame(Point32 point) const
     return grown.Contains(point.x, point.y);
 }
 
-int32_t CWindow2D::FlipY(int32_t y) const
+int32_t CWindow2D::Data::FlipY(int32_t y) const
 {
-    return m_state->viewport[3] - y;
+    return viewport[3] - y;
 }
 
-float CWindow2D::GetTextBoundsWidth() const
+float CWindow2D::Data::GetTextBoundsWidth() const
 {
-    return std::fabs(m_state->projectionRect[2] - m_state->projectionRect[0]);
+    return std::fabs(projectionRect[2] - projectionRect[0]);
 }
 
-float CWindow2D::GetTextBoundsHeight() const
+float CWindow2D::Data::GetTextBoundsHeight() const
 {
-    return std::fabs(m_state->projectionRect[3] - m_state->projectionRect[1]);
+    return std::fabs(projectionRect[3] - projectionRect[1]);
 }
 
-void CWindow2D::CountLinesAndColumns(int32_t modeWord, int32_t* currentLine, int32_t* longestLine,
+// Lines and columns of the text (the layout's template mode word: 1).
+void CWindow2D::Data::CountLinesAndColumns(int32_t modeWord, int32_t* currentLine, int32_t* longestLine,
                                      int32_t* lines) const
 {
     int32_t count = 0;
@@ -588,7 +599,7 @@ void CWindow2D::CountLinesAndColumns(int32_t modeWord, int32_t* currentLine, int
     if (modeWord != 1) {
         bool first = true;
         int16_t previousRow = 0;
-        for (const auto& element : m_state->engineWindow.DisplayData().ElementList().Elements()) {
+        for (const auto& element : engineWindow.DisplayData().ElementList().Elements()) {
             if (first || element->Line() != previousRow) {
                 longest = std::max(longest, count);
                 count = 1;
@@ -624,7 +635,7 @@ void CWindow2D::CountLinesAndColumns(int32_t modeWord, int32_t* currentLine, int
 // ---------------------------------------------------------------------------
 // Caret and selection
 
-CMyElementObj* CWindow2D::GetInsertionElement() const
+CMyElementObj* CWindow2D::Data::GetInsertionElement() const
 {
     const CPelmar2dCGDLObject& dl = DL();
     CMyElementObj* current = dl.CurrentElement();
@@ -632,12 +643,12 @@ CMyElementObj* CWindow2D::GetInsertionElement() const
         return dl.InsertionElement();
     if (current->Kind() == e2d::kElementRowBased)
         return current;
-    if (m_state->engineWindow.DisplayData().ElementList().GetLastInRow(current))
+    if (engineWindow.DisplayData().ElementList().GetLastInRow(current))
         return nullptr;
     return dl.InsertionElement();
 }
 
-CMyElementObj* CWindow2D::GetCaretCharElement() const
+CMyElementObj* CWindow2D::Data::GetCaretCharElement() const
 {
     CMyElementObj* element = GetInsertionElement();
     if (element && element->Kind() == e2d::kElementRowBased) {
@@ -649,10 +660,10 @@ CMyElementObj* CWindow2D::GetCaretCharElement() const
     return nullptr;
 }
 
-void CWindow2D::ShowCaret()
+void CWindow2D::Data::ShowCaret()
 {
-    m_state->engineWindow.SetCaretEnabled(true);
-    m_state->engineWindow.DisplayCaret();
+    engineWindow.SetCaretEnabled(true);
+    engineWindow.DisplayCaret();
 }
 
 void CWindow2D::HideCaret()
@@ -660,18 +671,18 @@ void CWindow2D::HideCaret()
     m_state->engineWindow.SetCaretEnabled(false);
 }
 
-uint32_t CWindow2D::GetSelectionKey() const
+uint32_t CWindow2D::Data::GetSelectionKey() const
 {
-    return kTemplateKeyMark | m_state->engineWindow.SelectedField();
+    return kTemplateKeyMark | engineWindow.SelectedField();
 }
 
-CNode* CWindow2D::GetAnimatedNode()
+CNode* CWindow2D::Data::GetAnimatedNode()
 {
-    if (!m_state->advancedTextFX.load()) {
-        m_state->animatedNode.store(nullptr);
+    if (!advancedTextFX.load()) {
+        animatedNode.store(nullptr);
         return nullptr;
     }
-    return m_state->animatedNode.load();
+    return animatedNode.load();
 }
 
 void CWindow2D::SetAnimatedNode(CNode* node)
@@ -720,7 +731,7 @@ bool CWindow2D::CreateLegacyWindow(orvia::ITextWindowView* parent, const Point32
     m_state->engineWindow.Create(parent, {0, 0, cx, cy}, g_nextChildWindowId.fetch_add(1));
     if (m_state->scaleToView) {
         // The size comes in view pixels; the window keeps canvas pixels.
-        UpdateViewScale();
+        m_state->UpdateViewScale();
         if (m_state->viewScaleX > 0.0f)
             cx = TruncToInt(cx / static_cast<double>(m_state->viewScaleX));
         if (m_state->viewScaleY > 0.0f)
@@ -747,7 +758,7 @@ bool CWindow2D::CreateLegacyWindow(orvia::ITextWindowView* parent, const Point32
     // An output's own view shows no editing bars (and may go before the
     // window does): bars are made only in an editing view.
     if (!dynamic_cast<orvia::ITextLayoutView*>(parent))
-        CreateScrollBars();
+        m_state->CreateScrollBars();
     // The bars sit along the text rectangle in the view; the text itself is
     // laid out in the window's own pixels, from its top-left corner (the
     // view's position would push the rows out of the window on an output,
@@ -758,7 +769,7 @@ bool CWindow2D::CreateLegacyWindow(orvia::ITextWindowView* parent, const Point32
         m_state->canvasRect = m_state->windowRect;
     } else {
         GetTextExtents(-1, &m_state->canvasRect);
-        UpdateViewScale();
+        m_state->UpdateViewScale();
     }
     BuildHandleRegions();
     // Making the bars touches no GL context here, so the view's context
@@ -766,6 +777,8 @@ bool CWindow2D::CreateLegacyWindow(orvia::ITextWindowView* parent, const Point32
     return parent != nullptr;
 }
 
+// Stores the wish and shows (on) or hides (off) the bars at once, unless
+// the window is an object texture or has no bars; returns `on`.
 bool CWindow2D::SetShowScrollBars(bool on)
 {
     m_state->showScrollBars = on;

@@ -31,6 +31,9 @@ constexpr int32_t kFieldElementType = 30;
 
 } // namespace
 
+// Matte (mask) state: a character's mask flag, or the mask-object flag
+// of the primitive of a picture, flipbook or movie. Other elements, null
+// and a missing primitive: false (a toggle changes nothing).
 bool CWindow2D::IsElementMatte(CMyElementObj* element) const
 {
     if (!element)
@@ -67,6 +70,9 @@ bool CWindow2D::ToggleElementMatte(CMyElementObj* element)
     return true;
 }
 
+// The primitive type an element stands for: its embedded primitive's
+// (4 image, 19 flipbook, 27 movie), 30 for a template field, the
+// window's own (11, 16 clock or timer, 22 spline) otherwise and for null.
 int32_t CWindow2D::GetElementType(const CMyElementObj* element) const
 {
     if (!element)
@@ -136,9 +142,9 @@ bool CWindow2D::GetEmbeddedTextureRect(CMyElementObj* element, CMyDisplayData* d
 }
 
 // Every element refreshed (UpdateTemplateElements(-1)), then GL flushed.
-bool CWindow2D::RefreshElements(int32_t, int32_t)
+bool CWindow2D::Data::RefreshElements(int32_t, int32_t)
 {
-    UpdateTemplateElements(-1);
+    owner.UpdateTemplateElements(-1);
     if (CGL* gl = GL(ContextTypeCurrent))
         gl->Flush();
     return true;

@@ -95,6 +95,8 @@ int32_t CWindow2D::FindEmbeddedKey(const CPrimitive* primitive) const
     return foundKey;
 }
 
+// The visible (not deleted) element that shows the embedded primitive;
+// null when none does.
 CMyElementObj* CWindow2D::FindEmbeddingElement(const CPrimitive* primitive) const
 {
     const int32_t key = FindEmbeddedKey(primitive);
@@ -107,6 +109,8 @@ CMyElementObj* CWindow2D::FindEmbeddingElement(const CPrimitive* primitive) cons
     return nullptr;
 }
 
+// Takes a primitive for an embedded object of the kind (1, 9, 10) under a
+// new key of the embedded-object map (count 1); 65535 when no key is free.
 uint16_t CWindow2D::AddEmbeddedPrimitive(std::unique_ptr<CPrimitive> primitive, int32_t kind)
 {
     if (!primitive)
@@ -114,7 +118,7 @@ uint16_t CWindow2D::AddEmbeddedPrimitive(std::unique_ptr<CPrimitive> primitive, 
     CPrimitive* raw = primitive.get();
     const uint16_t key = m_state->engineWindow.DisplayData().EmbeddedMap().Add(std::make_unique<CMyBitmapDWord>(raw, kind));
     if (key != CMyMapWordToObj<CMyBitmapDWord>::kNoKey)
-        AdoptObject(std::move(primitive));
+        m_state->AdoptObject(std::move(primitive));
     return key;
 }
 

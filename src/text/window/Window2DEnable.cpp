@@ -165,7 +165,7 @@ int32_t CWindow2D::Update(int32_t region, int32_t source, int32_t operation, voi
         m_state->engineWindow.DLObject().CtrlEndCursor();
 
     if (operation == kUpdateReplace || !playing)
-        DeleteEmbeddedElements(!playing);
+        m_state->DeleteEmbeddedElements(!playing);
 
     // Replacing the window's text removes the free text that is there; the
     // purge alone would only drop characters already marked deleted, and the
@@ -185,12 +185,12 @@ int32_t CWindow2D::Update(int32_t region, int32_t source, int32_t operation, voi
     if (region == -1) {
         const uint16_t count = static_cast<uint16_t>(m_state->changeCount.fetch_add(1) + 1);
         m_state->engineWindow.SetChangeCount(count);
-        PurgeElements();
-        ClearRegionSelections();
+        m_state->PurgeElements();
+        m_state->ClearRegionSelections();
     } else if (region == 0) {
-        PurgeElements();
+        m_state->PurgeElements();
     } else {
-        ClearRegionSelection(region);
+        m_state->ClearRegionSelection(region);
         rowBased->PreProcess(scratch, saved);
         GoToTemplateField(region);
     }
@@ -258,7 +258,7 @@ orvia::HRESULT CWindow2D::ApplyCommand(orvia::RtfEvent* command)
         if (manager)
             manager->SetSpeed(number);
         else
-            SetAnimationRate(orvia::CRtfParser::SpeedRate(number));
+            m_state->SetAnimationRate(orvia::CRtfParser::SpeedRate(number));
         return orvia::S_OK;
     case orvia::kRtfEventRate: {
         const double rate = command->value.Type() == orvia::VT_R8 || command->value.Type() == orvia::VT_R4
@@ -267,7 +267,7 @@ orvia::HRESULT CWindow2D::ApplyCommand(orvia::RtfEvent* command)
         if (manager)
             manager->SetRate(rate);
         else
-            SetAnimationRate(rate);
+            m_state->SetAnimationRate(rate);
         return orvia::S_OK;
     }
     case orvia::kRtfEventTemplate:
@@ -349,7 +349,7 @@ bool CWindow2D::ResetEffectKeys()
 // start) of its first frame.
 void CWindow2D::Enable(int32_t argument)
 {
-    EnableFor(nullptr, argument);
+    m_state->EnableFor(nullptr, argument);
 }
 
 // The enable with the node's state for the frame: a state for frame 0
@@ -357,48 +357,50 @@ void CWindow2D::Enable(int32_t argument)
 // play run would.
 void CWindow2D::EnableWithState(CAnimationState* state)
 {
-    EnableFor(state, 1);
+    m_state->EnableFor(state, 1);
 }
 
-void CWindow2D::EnableFor(const CAnimationState* state, int32_t argument)
+// The measuring of a just-loaded window with advanced text effects in its
+// view (once; the mark stays until a view is there).
+void CWindow2D::Data::EnableFor(const CAnimationState* state, int32_t argument)
 {
-    CPrimitive::Enable(argument);
+    owner.CPrimitive::Enable(argument);
     CGL* gl = GL(-1);
     const bool inPbuffer = gl == GL(4);
-    const orvia::ISceneOutput* frameBuffer = GetFrameBuffer();
-    const CSceneGraph* scene = GetSceneGraph();
+    const orvia::ISceneOutput* frameBuffer = owner.GetFrameBuffer();
+    const CSceneGraph* scene = owner.GetSceneGraph();
 
     // A frame drawn twice in a play run: the record pass enabled the window
     // already when the replay pass comes. The record pass starts the list of
-    // rows it fetches anew, so that the replay draws this frame's rows (and
+    // rows it fetches anew, so that the replay draws &owner frame's rows (and
     // the list does not grow with every frame).
     if (inPbuffer && frameBuffer && frameBuffer->IsInPlayRun()) {
         const int32_t pass = frameBuffer->GetFramePass();
         if (pass == 2)
             return;
         if (pass == 1) {
-            m_state->rowReplay.clear();
-            m_state->rowReplayNext = m_state->rowReplay.end();
+            rowReplay.clear();
+            rowReplayNext = rowReplay.end();
         }
     }
 
-    bool blocks = m_state->kind != kText && UsesTextBlocks();
+    bool blocks = kind != kText && owner.UsesTextBlocks();
     const bool started = frameBuffer && frameBuffer->IsOutputRunning();
     const bool pending = frameBuffer && frameBuffer->IsPlayRequested() && frameBuffer->IsRenderBusy();
     const bool sceneRuns = scene && scene->IsRunning() && (inPbuffer || !orvia::UiThread::IsUiThread());
     const bool playing = started || pending || sceneRuns;
 
     // Template fields take the data other threads handed over.
-    if (!(m_state->objectTexture && orvia::UiThread::IsUiThread() && !inPbuffer))
-        UpdateDynamicTemplates();
+    if (!(objectTexture && orvia::UiThread::IsUiThread() && !inPbuffer))
+        owner.UpdateDynamicTemplates();
 
     // The first enable of a play run fixes the scroll position; any enable
     // while not playing clears the mark.
     bool first = true;
     if (!playing) {
-        m_state->playEnabled = false;
-    } else if (!m_state->playEnabled.exchange(true)) {
-        m_state->fixedScrollPos = true;
+        playEnabled = false;
+    } else if (!playEnabled.exchange(true)) {
+        fixedScrollPos = true;
     } else {
         first = false;
     }
@@ -410,9 +412,9 @@ void CWindow2D::EnableFor(const CAnimationState* state, int32_t argument)
     // The output's re-layout request lays the blocks out again, unless they
     // exist and belong to a play run or to another frame than the node's
     // first.
-    if (frameBuffer && frameBuffer->IsRelayoutRequested() && m_state->kind != kText) {
-        const CNode* node = GetOwnerNode();
-        const bool keep = m_state->textBlocks && m_state->textBlocks->size() > 0
+    if (frameBuffer && frameBuffer->IsRelayoutRequested() && kind != kText) {
+        const CNode* node = owner.GetOwnerNode();
+        const bool keep = textBlocks && textBlocks->size() > 0
             && (frameBuffer->IsInPlayRun() || (node && node->GetStartFrame() != frameBuffer->GetDisplayFrame()));
         blocks = !keep;
     }
@@ -425,18 +427,18 @@ void CWindow2D::EnableFor(const CAnimationState* state, int32_t argument)
     if (refresh) {
         {
             // An update on another thread refills the rows under the same lock.
-            const CPrimitiveLockGuard rows(*this);
-            RefreshAllElements(gl != nullptr && gl->GetCurrentContext() != nullptr);
+            const CPrimitiveLockGuard rows(owner);
+            owner.RefreshAllElements(gl != nullptr && gl->GetCurrentContext() != nullptr);
         }
         if (textManager) {
-            if (C2DTextMgr* manager = m_state->textMgr.get(); manager && manager->IsIdle())
+            if (C2DTextMgr* manager = textMgr.get(); manager && manager->IsIdle())
                 manager->GetProjection();
         } else if (blocks) {
-            RebuildTextBlocks(gl);
+            owner.RebuildTextBlocks(gl);
         }
     }
 
-    MeasureAfterLoad(gl);
+    owner.MeasureAfterLoad(gl);
 }
 
 void CWindow2D::MeasureAfterLoad(CGL* gl)

@@ -73,27 +73,27 @@ bool CWindow2D::OnFrameReached(int32_t frame)
             event = it->second;
             m_state->frameEvents.erase(it);
         }
-        RaiseFrameEvent(event);
+        m_state->RaiseFrameEvent(event);
     }
 }
 
-void CWindow2D::RaiseFrameEvent(int32_t event)
+void CWindow2D::Data::RaiseFrameEvent(int32_t event)
 {
-    if (!m_state->parentView || !m_state->parentView->PostFrameEvent(event)) {
+    if (!parentView || !parentView->PostFrameEvent(event)) {
         if (orvia::IPluginEvents* events = orvia::Service<orvia::IPluginEvents>())
             events->FireEvent(event);
     }
-    CSceneGraph* scene = GetSceneGraph();
+    CSceneGraph* scene = owner.GetSceneGraph();
     if (!scene || !scene->HasSceneElements())
         return;
     orvia::IRemoteControlLink* link = orvia::Service<orvia::IRemoteControlLink>();
     if (!link)
         return;
     const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
-    QString sceneFile = host ? host->SceneFileName(*this) : QString();
+    QString sceneFile = host ? host->SceneFileName(owner) : QString();
     if (sceneFile.isEmpty())
         sceneFile = scene->GetMessageName();
-    const CNode* node = GetOwnerNode();
+    const CNode* node = owner.GetOwnerNode();
     link->SendCommand(RemoteUpdateEventCommand(orvia::Utf16ToCp1252(sceneFile, nullptr),
                                                node ? node->GetName() : std::string(), event));
 }

@@ -68,14 +68,14 @@ bool CWindow2D::CacheChar(CMyCharObj* character)
     }
 }
 
-bool CWindow2D::BindGlyphPage(const CCacheChar& glyph, CMyDisplayData& data, CGL* gl,
+bool CWindow2D::Data::BindGlyphPage(const CCacheChar& glyph, CMyDisplayData& data, CGL* gl,
                               std::vector<std::shared_ptr<const void>>* holds)
 {
     std::shared_ptr<const void> hold;
     if (!data.FontCache().LoadTex(glyph, gl, holds ? &hold : nullptr))
         return false;
-    m_state->boundGlyphTexture.store(static_cast<uint32_t>(glyph.m_nTexture) + 1);
-    m_state->boundGlyphLayout = glyph.m_nPageLayout;
+    boundGlyphTexture.store(static_cast<uint32_t>(glyph.m_nTexture) + 1);
+    boundGlyphLayout = glyph.m_nPageLayout;
     if (holds && std::find(holds->begin(), holds->end(), hold) == holds->end())
         holds->push_back(std::move(hold));
     return true;
@@ -101,7 +101,7 @@ void CWindow2D::DrawCachedGlyphQuad(CMyCharObj* character, CMyDisplayData* data,
         bound = !cachedNow && texture == m_state->boundGlyphTexture.load() && glyph.m_nPageLayout == m_state->boundGlyphLayout;
         if (!bound) {
             EndGlyphBatch(&g);
-            bound = BindGlyphPage(glyph, dd, &g, holds);
+            bound = m_state->BindGlyphPage(glyph, dd, &g, holds);
         }
     }
     if (!bound)
@@ -122,23 +122,23 @@ void CWindow2D::DrawCachedGlyphQuad(CMyCharObj* character, CMyDisplayData* data,
     g.Vertex2f(quad[2] * p, quad[1]);
 }
 
-bool CWindow2D::HasSpecialGlyph(const CMyCharObj* character, bool argument)
+bool CWindow2D::Data::HasSpecialGlyph(const CMyCharObj* character, bool argument)
 {
     // Only characters of legacy bitmap fonts have special glyphs.
-    if (!character || !m_state->legacyFonts)
+    if (!character || !legacyFonts)
         return false;
     const uint16_t rotationKey = character->Key();
     if (rotationKey == 0xFFFF) {
-        if (!m_state->legacyFontTable)
+        if (!legacyFontTable)
             return false;
         const int32_t index = LegacyGlyphSelection::NormaliseIndex(character->CALFontID());
         if (!orvia::ILegacyFontTable::IsValidFontIndex(index))
             return false;
-        const orvia::ILegacyFontTable::BitmapFont* font = m_state->legacyFontTable->GetBitmapFont(index);
+        const orvia::ILegacyFontTable::BitmapFont* font = legacyFontTable->GetBitmapFont(index);
         if (!font || !font->dib)
             return false;
-        return m_state->legacyFontTable->HasSpecialChar(index, static_cast<uint32_t>(character->Code()));
+        return legacyFontTable->HasSpecialChar(index, static_cast<uint32_t>(character->Code()));
     }
-    const CMyRotationRecord* record = m_state->engineWindow.DisplayData().RotationMap().Lookup(rotationKey);
+    const CMyRotationRecord* record = engineWindow.DisplayData().RotationMap().Lookup(rotationKey);
     return record ? record->IsUpsideDown(argument) : false;
 }

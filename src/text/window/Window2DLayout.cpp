@@ -214,8 +214,8 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
         out[0] = offset[0];
         out[1] = offset[1];
         if (!m_state->objectTexture && orvia::UiThread::IsUiThread() && (m_state->kind == kCrawl || m_state->kind == kRoll)) {
-            SetScrollPosition(true, static_cast<int32_t>(std::lround(out[0])), true);
-            SetScrollPosition(false, static_cast<int32_t>(std::lround(out[1])), true);
+            m_state->SetScrollPosition(true, static_cast<int32_t>(std::lround(out[0])), true);
+            m_state->SetScrollPosition(false, static_cast<int32_t>(std::lround(out[1])), true);
         }
     }
 
@@ -255,7 +255,7 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
     double vh = 0.0;
     const double pixelAspect = PixelAspectOf(outputRect);
     if (!inPbuffer && !templateScene && !offscreen) {
-        UpdateViewScale();
+        m_state->UpdateViewScale();
         vx = Round4(m_state->viewScale2X * left);
         vy = Round4(m_state->viewScale2Y * top);
         vw = Round4(m_state->viewScaleX * width);
@@ -368,15 +368,16 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
 
     if (!inPbuffer && !m_state->objectTexture) {
         if (!(previousWindow == m_state->windowRect))
-            RefreshEditFrame();
+            m_state->RefreshEditFrame();
         m_state->engineWindow.SetDIOWndRect(m_state->canvasRect);
     }
     return out;
 }
 
-void CWindow2D::UpdateViewScale()
+// The editing-view scale factors from the view's client and canvas sizes.
+void CWindow2D::Data::UpdateViewScale()
 {
-    orvia::ITextLayoutView* view = LayoutViewOf(*this);
+    orvia::ITextLayoutView* view = LayoutViewOf(owner);
     if (!view)
         return;
     double clientWidth = 0.0;
@@ -385,7 +386,7 @@ void CWindow2D::UpdateViewScale()
     double canvasHeight = 0.0;
     view->GetClientSize(&clientWidth, &clientHeight);
     view->GetCanvasSize(&canvasWidth, &canvasHeight);
-    const CS outputRect = GetOutputRect();
+    const CS outputRect = owner.GetOutputRect();
     const double outHeight = outputRect.height;
     const double outWidth = RoundToInt(outputRect.width * PixelAspectOf(outputRect));
     // A view or output without area has no scale: keep the last one.
@@ -396,8 +397,8 @@ void CWindow2D::UpdateViewScale()
     double viewScaleY = canvasHeight / outHeight;
     double xScale = clientWidth / outWidth;
     double yScale = clientHeight / outHeight;
-    const double refWidth = GetDesignWidth();
-    const double refHeight = GetDesignHeight();
+    const double refWidth = owner.GetDesignWidth();
+    const double refHeight = owner.GetDesignHeight();
     if (refWidth > 0.0) {
         viewScaleX *= canvasWidth / refWidth;
         if (outWidth != refWidth)
@@ -408,19 +409,22 @@ void CWindow2D::UpdateViewScale()
         if (outHeight != refHeight)
             yScale *= clientHeight / refHeight;
     }
-    m_state->viewScaleX = static_cast<float>(viewScaleX);
-    m_state->viewScaleY = static_cast<float>(viewScaleY);
-    m_state->viewScale2X = static_cast<float>(canvasWidth / clientWidth);
-    m_state->viewScale2Y = static_cast<float>(canvasHeight / clientHeight);
-    m_state->engineWindow.SetViewTransform(xScale, yScale, {m_state->canvasRect.left, m_state->canvasRect.top});
+    this->viewScaleX = static_cast<float>(viewScaleX);
+    this->viewScaleY = static_cast<float>(viewScaleY);
+    viewScale2X = static_cast<float>(canvasWidth / clientWidth);
+    viewScale2Y = static_cast<float>(canvasHeight / clientHeight);
+    engineWindow.SetViewTransform(xScale, yScale, {canvasRect.left, canvasRect.top});
 }
 
+// The offset (x for a crawl, y for a roll, text pixels) that the node's
+// "EffectPct" gives a playing window that moves without the text
+// manager; it is kept as the engine window's scroll position.
 std::array<float, 2> CWindow2D::ComputePlayScrollOffset(const CAnimationState* state)
 {
     std::array<float, 2> out{0.0f, 0.0f};
     if (!state || (m_state->kind != kCrawl && m_state->kind != kRoll))
         return out;
-    if (UsesTextManager(InPbufferContext()))
+    if (m_state->UsesTextManager(InPbufferContext()))
         return out;
     // Read first: the node's other frames that the rate asks for below must
     // not stand in for the one being drawn.
@@ -456,6 +460,8 @@ std::array<float, 2> CWindow2D::ComputePlayScrollOffset(const CAnimationState* s
     return out;
 }
 
+// Off: scroll bars as wanted, text blocks released, not enabled; on:
+// scroll bars hidden (outside the pbuffer context).
 void CWindow2D::SetObjectTextureMode(bool on)
 {
     m_state->objectTexture = on;
@@ -491,9 +497,9 @@ void CWindow2D::Refresh()
     // text in the node's length (a stored "_Animation Rate" wins).
     if ((m_state->kind == kCrawl || m_state->kind == kRoll || m_state->kind == kTypeOn) && GetAnimationRate(false) == 0.0) {
         orvia::Variant stored;
-        const bool present = GetInternalProperty(AnimationRatePropertyName(), &stored, 0);
+        const bool present = GetInternalProperty(m_state->AnimationRatePropertyName(), &stored, 0);
         if (!present && GetOwnerNode())
-            SetAnimationRate(GetDefaultAnimationRate());
+            m_state->SetAnimationRate(GetDefaultAnimationRate());
     }
     CPrimitive::Refresh();
 }

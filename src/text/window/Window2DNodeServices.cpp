@@ -60,6 +60,8 @@ double NodeDepth(CNode* node, int32_t frame, int32_t field)
 
 } // namespace
 
+// How far the type-on unit of the block (its sequence key) has faded in
+// at the output's display frame (see CWindowNodeServices::GetTypeOnReveal).
 float CWindow2D::GetTypeOnReveal(const CTextBlock* block, const orvia::ISceneOutput* frameBuffer) const
 {
     CWindowNodeServices::TypeOnInputs in;
@@ -187,13 +189,13 @@ int32_t CWindow2D::ConvertPositionKeysForCamera()
 
 // Measures the width of the canvas rectangle at the text depth, flat and
 // under the scene camera, and sets the text scale to their ratio.
-void CWindow2D::UpdateCameraTextScale()
+void CWindow2D::Data::UpdateCameraTextScale()
 {
     CGL* gl = GL(kGLSelectCurrent);
-    orvia::ITextLayoutView* view = LayoutViewOf(*this);
-    if (!gl || !view || !view->HasViewAngle() || !GetSceneGraph())
+    orvia::ITextLayoutView* view = LayoutViewOf(owner);
+    if (!gl || !view || !view->HasViewAngle() || !owner.GetSceneGraph())
         return;
-    const bool camera = m_state->useSceneCamera;
+    const bool camera = useSceneCamera;
     gl->MatrixMode(GL_PROJECTION);
     gl->PushMatrix();
     gl->LoadIdentity();
@@ -202,7 +204,7 @@ void CWindow2D::UpdateCameraTextScale()
     gl->PushMatrix();
     float depth = kFlatTextDepth;
     if (camera) {
-        depth = static_cast<float>(NodeDepth(GetOwnerNode(), GetCurrentFrame(), GetCurrentField()));
+        depth = static_cast<float>(NodeDepth(owner.GetOwnerNode(), owner.GetCurrentFrame(), owner.GetCurrentField()));
     } else {
         gl->LoadIdentity();
     }
@@ -219,10 +221,10 @@ void CWindow2D::UpdateCameraTextScale()
     double wz = 0.0;
     double left[3] = {0.0, 0.0, 0.0};
     double right[3] = {0.0, 0.0, 0.0};
-    const double bottom = viewport[3] - m_state->canvasRect.bottom - 1.0;
+    const double bottom = viewport[3] - canvasRect.bottom - 1.0;
     const bool measured = gl->Project(0.0, 0.0, 0.0, model, projection, viewport, &wx, &wy, &wz)
-        && gl->UnProject(m_state->canvasRect.left, bottom, wz, model, projection, viewport, &left[0], &left[1], &left[2])
-        && gl->UnProject(m_state->canvasRect.right, bottom, wz, model, projection, viewport, &right[0], &right[1], &right[2]);
+        && gl->UnProject(canvasRect.left, bottom, wz, model, projection, viewport, &left[0], &left[1], &left[2])
+        && gl->UnProject(canvasRect.right, bottom, wz, model, projection, viewport, &right[0], &right[1], &right[2]);
     gl->PopMatrix();
     gl->MatrixMode(GL_PROJECTION);
     gl->PopMatrix();
@@ -238,19 +240,19 @@ void CWindow2D::UpdateCameraTextScale()
     const float cameraWidth = g_cameraCanvasWidth.load();
     // Until both are measured the scale stays as it is.
     if (flat > 0.0f && cameraWidth > 0.0f)
-        m_state->textScale = flat / cameraWidth;
+        textScale = flat / cameraWidth;
 }
 
 // The glyph pages' filter from a packed texture-filter word: nearest when
 // its minification samples the nearest texel (with or without mipmaps),
 // else linear (the pages have no mipmaps).
-void CWindow2D::SetGlyphTextureFilter(uint32_t packedFilter)
+void CWindow2D::Data::SetGlyphTextureFilter(uint32_t packedFilter)
 {
     // The glyph pages have no mipmaps: a mipmap filter counts as its texel filter.
     const uint32_t minification = CTexFilter(packedFilter).GetFilter(0);
     const bool nearest = minification == GL_NEAREST || minification == GL_NEAREST_MIPMAP_NEAREST
         || minification == GL_NEAREST_MIPMAP_LINEAR;
-    m_state->engineWindow.DisplayData().FontCache().TextureFilter(nearest ? 0 : 1);
+    engineWindow.DisplayData().FontCache().TextureFilter(nearest ? 0 : 1);
 }
 
 // Switches between the window's own flat camera and the scene's camera
@@ -279,11 +281,11 @@ void CWindow2D::SetUseSceneCamera(bool on)
                 gl->PopAttrib();
             }
         }
-        UpdateCameraTextScale();
+        m_state->UpdateCameraTextScale();
     }
     m_state->useSceneCamera = on;
     if (changed)
-        UpdateCameraTextScale();
+        m_state->UpdateCameraTextScale();
     if (on) {
         // Text seen through the camera is scaled down: filter it with mipmaps.
         CTexFilter filter(static_cast<uint32_t>(GetIntProperty(false)));
@@ -291,7 +293,7 @@ void CWindow2D::SetUseSceneCamera(bool on)
             filter.SetFilter(GL_LINEAR_MIPMAP_LINEAR, 0);
             filter.SetAnisotropy(2.0f, 0);
         }
-        SetGlyphTextureFilter(filter.GetPacked());
+        m_state->SetGlyphTextureFilter(filter.GetPacked());
     }
 }
 

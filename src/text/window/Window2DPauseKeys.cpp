@@ -117,7 +117,7 @@ double CWindow2D::GetAnimationRate(bool nonZero)
     if (m_state->kind != kCrawl && m_state->kind != kRoll && m_state->kind != kTypeOn)
         return 0.0;
     orvia::Variant value;
-    if (GetInternalProperty(AnimationRatePropertyName(), &value, 0)) {
+    if (GetInternalProperty(m_state->AnimationRatePropertyName(), &value, 0)) {
         double rate = 0.0;
         const orvia::VARTYPE type = value.Type();
         if (type == orvia::VT_R8 || type == orvia::VT_R4)
@@ -193,23 +193,23 @@ bool CWindow2D::PlacePauseKeys(bool rebuild)
     switch (pause.mode) {
     case kPauseAtGroups:
         if (m_state->kind == kTypeOn)
-            PlaceGroupPauses(*node, *t, *blocks);
+            m_state->PlaceGroupPauses(*node, *t, *blocks);
         return true;
     case kPauseEveryWindow:
         if (m_state->kind != kTypeOn)
-            PlaceWindowPauses(*node, *t, *blocks);
+            m_state->PlaceWindowPauses(*node, *t, *blocks);
         return true;
     case kPauseAtCentre:
-        PlaceCentrePause(*node, *t, *blocks, pause.type, pause.timeout);
+        m_state->PlaceCentrePause(*node, *t, *blocks, pause.type, pause.timeout);
         return true;
     default:
         return true;
     }
 }
 
-void CWindow2D::PlaceGroupPauses(CNode& node, CTransformation& t, CTextBlockMap& blocks)
+void CWindow2D::Data::PlaceGroupPauses(CNode& node, CTransformation& t, CTextBlockMap& blocks)
 {
-    const int32_t steps = CountTypeOnSteps();
+    const int32_t steps = owner.CountTypeOnSteps();
     // Without a step there is no fraction of the text to pause at.
     if (steps <= 0)
         return;
@@ -228,17 +228,17 @@ void CWindow2D::PlaceGroupPauses(CNode& node, CTransformation& t, CTextBlockMap&
     node.InvalidateStateCaches();
 }
 
-void CWindow2D::PlaceWindowPauses(CNode& node, CTransformation& t, CTextBlockMap& blocks)
+void CWindow2D::Data::PlaceWindowPauses(CNode& node, CTransformation& t, CTextBlockMap& blocks)
 {
     const Rect32 bounds = blocks.Bounds();
     if (blocks.empty() || bounds.left > bounds.right || bounds.top > bounds.bottom)
         return;
-    const double visible = m_state->kind == kCrawl ? static_cast<double>(m_state->projectionRect[2]) - m_state->projectionRect[0]
-                                             : static_cast<double>(m_state->projectionRect[3]) - m_state->projectionRect[1];
+    const double visible = kind == kCrawl ? static_cast<double>(projectionRect[2]) - projectionRect[0]
+                                             : static_cast<double>(projectionRect[3]) - projectionRect[1];
     // A window that shows nothing has no windows of text to count.
     if (!(visible > 0.0))
         return;
-    const double span = m_state->kind == kCrawl ? static_cast<double>(bounds.right) - bounds.left
+    const double span = kind == kCrawl ? static_cast<double>(bounds.right) - bounds.left
                                           : static_cast<double>(bounds.bottom) - bounds.top;
     const double k = span / visible;
     const int32_t start = node.GetStartFrame();
@@ -257,9 +257,9 @@ void CWindow2D::PlaceWindowPauses(CNode& node, CTransformation& t, CTextBlockMap
     node.InvalidateStateCaches();
 }
 
-double CWindow2D::GetCentrePausePercent(CTextBlockMap& blocks)
+double CWindow2D::Data::GetCentrePausePercent(CTextBlockMap& blocks)
 {
-    if (m_state->kind == kTypeOn)
+    if (kind == kTypeOn)
         return 100.0;
     Rect32 lastBlock{};
     if (!blocks.empty()) {
@@ -270,16 +270,16 @@ double CWindow2D::GetCentrePausePercent(CTextBlockMap& blocks)
     Rect32 bounds = blocks.empty() ? Rect32{} : blocks.Bounds();
     const int32_t extent[4] = {bounds.left, bounds.top, bounds.right, bounds.bottom};
     float runOut[2] = {0.0f, 0.0f};
-    GetRunOutOffset(runOut, extent);
+    owner.GetRunOutOffset(runOut, extent);
     const double pauseData = GetPauseData();
     double offset = 0.0;
     double travel = 0.0;
-    if (m_state->kind == kRoll) {
-        const double visible = static_cast<double>(m_state->projectionRect[3]) - m_state->projectionRect[1];
+    if (kind == kRoll) {
+        const double visible = static_cast<double>(projectionRect[3]) - projectionRect[1];
         offset = (static_cast<double>(lastBlock.top) + lastBlock.bottom - visible) * 0.5 - pauseData;
         travel = static_cast<double>(bounds.bottom) + runOut[1];
     } else {
-        const double visible = static_cast<double>(m_state->projectionRect[2]) - m_state->projectionRect[0];
+        const double visible = static_cast<double>(projectionRect[2]) - projectionRect[0];
         offset = (static_cast<double>(lastBlock.left) + lastBlock.right - visible) * 0.5 - pauseData;
         travel = static_cast<double>(bounds.right) + runOut[0];
     }
@@ -289,7 +289,7 @@ double CWindow2D::GetCentrePausePercent(CTextBlockMap& blocks)
     return offset / travel * 100.0;
 }
 
-void CWindow2D::PlaceCentrePause(CNode& node, CTransformation& t, CTextBlockMap& blocks, int32_t type,
+void CWindow2D::Data::PlaceCentrePause(CNode& node, CTransformation& t, CTextBlockMap& blocks, int32_t type,
                                  int32_t timeout)
 {
     const KeyParams typeKey = RememberKeyParams(t);
@@ -318,7 +318,7 @@ void CWindow2D::PlaceCentrePause(CNode& node, CTransformation& t, CTextBlockMap&
         PutPause(t, start, pause, 0);
         RestoreKeyParams(t, 0, kAttrPauseType, typeKey);
         node.InvalidateStateCaches();
-        m_state->pauseFrame = end;
+        pauseFrame = end;
         return;
     }
 
@@ -339,7 +339,7 @@ void CWindow2D::PlaceCentrePause(CNode& node, CTransformation& t, CTextBlockMap&
         Key(t, start, kAttrPauseType, frame, type, kSteppedInterpolation);
         Key(t, start, kAttrPauseTimeout, frame, timeout, kSteppedInterpolation);
         Key(t, start, kAttrEffectPct, end, 100.0, 0);
-        m_state->pauseFrame = frame;
+        pauseFrame = frame;
         node.InvalidateStateCaches();
         break;
     }

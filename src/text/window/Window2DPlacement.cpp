@@ -159,12 +159,12 @@ void CWindow2D::DrawContents(CAnimationState* state, const int32_t* frame, int32
         }
         const bool textKind = m_state->kind == kText || m_state->kind == kCrawl || m_state->kind == kRoll || m_state->kind == kTypeOn;
         C2DTextMgr* manager = m_state->textMgr.get();
-        if (textKind && manager && UsesTextManager(GL(kGLSelectPbuffer) == gl))
+        if (textKind && manager && m_state->UsesTextManager(GL(kGLSelectPbuffer) == gl))
             manager->Render(frame ? *frame : 0, field);
         else if (m_state->kind == kSpline)
             RenderOnPath(gl, frame ? *frame : 0, field);
-        else if (!DrawCrawlFromStrip(state, clip, renderFlag, gl))
-            DrawContentOfKind(state, &clip, renderFlag, gl);
+        else if (!m_state->DrawCrawlFromStrip(state, clip, renderFlag, gl))
+            m_state->DrawContentOfKind(state, &clip, renderFlag, gl);
         if (scissor)
             orvia::ReleaseClippedScissor(*gl);
     }

@@ -15,19 +15,24 @@
 
 // A text manager, dynamic text, kind Text, Crawl or Roll, and an output
 // that plays fields.
-bool CWindow2D::TakesPendingUpdates() const
+bool CWindow2D::Data::TakesPendingUpdates() const
 {
-    if (!m_state->textMgr || !IsDynamic())
+    if (!textMgr || !owner.IsDynamic())
         return false;
-    if (m_state->kind != kText && m_state->kind != kCrawl && m_state->kind != kRoll)
+    if (kind != kText && kind != kCrawl && kind != kRoll)
         return false;
-    const orvia::ISceneOutput* output = GetFrameBuffer();
+    const orvia::ISceneOutput* output = owner.GetFrameBuffer();
     return output && output->IsFieldPlay();
 }
 
+// The pending-update trio goes to the text manager while the window draws
+// through it (TakesPendingUpdates): DeferUpdate starts a batch (S_OK),
+// ApplyPendingUpdate places it (S_OK, or S_FALSE with nothing pending),
+// HasPendingUpdate answers whether a batch waits. Otherwise E_FAIL,
+// E_FAIL and false.
 int32_t CWindow2D::DeferUpdate(int32_t, int32_t, int32_t, void*)
 {
-    if (!TakesPendingUpdates())
+    if (!m_state->TakesPendingUpdates())
         return orvia::E_FAIL;
     m_state->textMgr->BeginBatch();
     return orvia::S_OK;
@@ -35,14 +40,14 @@ int32_t CWindow2D::DeferUpdate(int32_t, int32_t, int32_t, void*)
 
 int32_t CWindow2D::ApplyPendingUpdate()
 {
-    if (!TakesPendingUpdates())
+    if (!m_state->TakesPendingUpdates())
         return orvia::E_FAIL;
     return m_state->textMgr->FlushPending() ? orvia::S_OK : orvia::S_FALSE;
 }
 
 bool CWindow2D::HasPendingUpdate()
 {
-    return TakesPendingUpdates() && m_state->textMgr->IsBatching();
+    return m_state->TakesPendingUpdates() && m_state->textMgr->IsBatching();
 }
 
 // The rebuild of the base, then the window's texture filter (its
@@ -50,7 +55,7 @@ bool CWindow2D::HasPendingUpdate()
 void CWindow2D::RequestRebuild()
 {
     CPrimitive::RequestRebuild();
-    SetGlyphTextureFilter(static_cast<uint32_t>(GetIntProperty(false)));
+    m_state->SetGlyphTextureFilter(static_cast<uint32_t>(GetIntProperty(false)));
 }
 
 // The primitive of the first node of the scene that shows this window's
@@ -72,7 +77,7 @@ void CWindow2D::SetVisible(bool visible, int32_t flags)
     // Shown on air: the regions take the text handed to them meanwhile first.
     const CSceneGraph* scene = GetSceneGraph();
     if (visible && scene && scene->IsRunning())
-        FlushRowUpdates();
+        m_state->FlushRowUpdates();
     CPrimitive::SetVisible(visible, flags);
     if (visible)
         UpdateScrollBarVisibility();

@@ -1,8 +1,10 @@
 #pragma once
 
-// CWindow2D::Data: the text window's state, reached through the window's one
-// pointer (m_state), made with the window and kept for its whole life. Only
-// the files of src/text/window/ include this header.
+// CWindow2D::Data: the text window's state and the steps only the files of
+// src/text/window/ take, reached through the window's one pointer (m_state),
+// made with the window and kept for its whole life. The steps reach the
+// window's public side through `owner`. Only the files of src/text/window/
+// include this header.
 //
 // Fields go in reverse order of declaration when the window is destroyed,
 // after its destructor has given back the character nodes, the scroll bars,
@@ -35,6 +37,182 @@ struct CWindow2D::Data
     ~Data();
     Data(const Data&) = delete;
     Data& operator=(const Data&) = delete;
+
+    // ---- steps only the window's own files take, by the file that defines them ----
+    // Window2D.cpp
+    // kAnimationRateProperty as a string made once (a crawl looks it up on
+    // every frame).
+    static const QString& AnimationRatePropertyName();
+    orvia::RtfEvent* TakeTriggerList();
+    void Construct(int32_t kind);
+    std::unique_ptr<CPrimitive> MakeRecordObject(int32_t kind) const;
+    CPrimitive* AdoptObject(std::unique_ptr<CPrimitive> object);
+    void ReleaseAdoptedObjects();
+    // Window2DBackground.cpp
+    void DrawBackgroundObject(CAnimationState* state, int32_t x0, int32_t y0);
+    // Window2DCharNodes.cpp
+    void ReleaseCharNode(CMyElementObj* element);
+    // Window2DContent.cpp
+    void CollectFontFiles(QStringList* files);
+    // Enabled, not embedded texture names of every effect record.
+    void CollectEffectTextureNames(QStringList* names) const;
+    void ForEachEffectTexture(EFFPAR& effects);
+    void RefreshEffectData();
+    CLegacyRowBased* GetLegacyRows(const QString& name) const;
+    bool RegionHasContent(int32_t region) const;
+    void PurgeElements();
+    void ClearRegionSelection(int32_t region);
+    void ClearRegionSelections();
+    void DeleteEmbeddedElements(bool alsoObjects);
+    void FlushRowUpdates();
+    // Stored properties (through the primitive's property mechanism).
+    int32_t GetPauseData();
+    bool SetPauseData(int32_t data);
+    bool SetAnimationRate(double rate);
+    bool IsAtPause(int32_t* mode, int32_t* type, int32_t* timeout);
+    bool CrossedPauseType5();
+    // Window2DCrawlStrip.cpp
+    bool DrawCrawlFromStrip(CAnimationState* state, const Rect32& clip, bool renderFlag, CGL* gl);
+    // Window2DDrawRows.cpp
+    void SetCullFace(bool on, CGL& gl);
+    void DrawRowsBackground(CLegacy2DElement* element, CGL& gl);
+    // Window2DEditFrame.cpp
+    void DrawFrameHandles(CGL& gl);
+    void DrawCaptionBar(CGL& gl, uint32_t windowName);
+    void DrawFieldOutlines(CGL& gl);
+    // Window2DEditGeometry.cpp
+    static void ClipToViewport(Rect32& rect);
+    bool ShiftedPosition(CAnimationState& state, CGL& gl, double px, double py, double object[3]);
+    // Window2DEditing.cpp
+    bool ShowsEditDecorations() const;
+    bool UsesTextManager(bool fromOtherThread) const;
+    std::pair<int32_t, int32_t> VScrollLimits() const;
+    void EnsureCaretVisible();
+    void RefreshEditFrame();
+    int32_t FlipY(int32_t y) const;
+    float GetTextBoundsWidth() const;
+    float GetTextBoundsHeight() const;
+    void CountLinesAndColumns(int32_t modeWord, int32_t* currentLine, int32_t* longestLine, int32_t* lines) const;
+    CMyElementObj* GetInsertionElement() const;
+    CMyElementObj* GetCaretCharElement() const;
+    void ShowCaret();
+    uint32_t GetSelectionKey() const;
+    CNode* GetAnimatedNode();
+    void ClampScroll(int32_t& position, bool horizontal) const;
+    void SetScrollPosition(bool horizontal, int32_t position, bool redraw);
+    // The steps of one scroll axis: a line, a page, and whether positions
+    // snap down to whole pages (a roll with a row height pages by rows).
+    struct ScrollSteps
+    {
+        int32_t line = 1;
+        int32_t page = 1;
+        bool wholePages = false;
+    };
+    ScrollSteps GetScrollSteps(bool horizontal) const;
+    void ScrollAxis(bool horizontal, const ScrollSteps& steps, int32_t code, int32_t position, bool redraw);
+    void CreateScrollBars();
+    // Places both bars along the legacy window's display rectangle and gives
+    // them their ranges, positions and steps.
+    void PlaceScrollBars();
+    // Window2DElements.cpp
+    bool RefreshElements(int32_t unused, int32_t ignored);
+    // Window2DEnable.cpp
+    void EnableFor(const CAnimationState* state, int32_t argument);
+    // Window2DFrameEvents.cpp
+    void RaiseFrameEvent(int32_t event);
+    // Window2DGlyphCache.cpp
+    // Binds the page of a glyph record as the batch's glyph page; false when
+    // the record was read before the pages changed their layout.
+    bool BindGlyphPage(const CCacheChar& glyph, CMyDisplayData& data, CGL* gl,
+                       std::vector<std::shared_ptr<const void>>* holds);
+    bool HasSpecialGlyph(const CMyCharObj* character, bool argument);
+    // Window2DLayout.cpp
+    void UpdateViewScale();
+    // Window2DNodeServices.cpp
+    void UpdateCameraTextScale();
+    void SetGlyphTextureFilter(uint32_t packedFilter);
+    // Window2DPauseKeys.cpp
+    void PlaceGroupPauses(CNode& node, CTransformation& t, CTextBlockMap& blocks);
+    void PlaceWindowPauses(CNode& node, CTransformation& t, CTextBlockMap& blocks);
+    void PlaceCentrePause(CNode& node, CTransformation& t, CTextBlockMap& blocks, int32_t type, int32_t timeout);
+    double GetCentrePausePercent(CTextBlockMap& blocks);
+    // Window2DPrimitiveSlots.cpp
+    bool TakesPendingUpdates() const;
+    // Window2DRecord.cpp
+    void StoreWindowBlock(CArchive& ar);
+    void LoadWindowBlock(CArchive& ar);
+    void StoreLegacyFonts(CArchive& ar);
+    void LoadLegacyFonts(CArchive& ar);
+    void StoreTextFX(CArchive& ar);
+    void LoadTextFX(CArchive& ar);
+    void SerializeBackgroundImages(CArchive& ar);
+    void SerializeBackgrounds(CArchive& ar);
+    void SerializeEmbeddedObjects(CArchive& ar);
+    void SerializeElementNodes(CArchive& ar, int32_t version);
+    void SerializeElementNode(CArchive& ar, CMyElementObj* element, int32_t version);
+    void LoadCharNode(CArchive& ar, CMyElementObj* element);
+    // The document's save range and a character node outside it.
+    struct SavedNodeFrames
+    {
+        int32_t start = 0;
+        int32_t end = 0;
+        bool shown = true;
+    };
+    bool InsideSaveRange(const CNode& node) const;
+    std::optional<SavedNodeFrames> MoveNodeIntoSaveRange(CNode& node);
+    static void RestoreNodeFrames(CNode& node, const SavedNodeFrames& saved);
+    // Window2DRender.cpp
+    void DrawContentOfKind(CAnimationState* state, const Rect32* clip, bool renderFlag, CGL* gl);
+    void DrawElementArray(const std::vector<CLegacy2DElement*>& fields, bool forward, CGL* gl);
+    // Window2DRtf.cpp
+    // A movie in the text is fitted (mode 3) and named "Media--" and its
+    // object name; a movie read from the window's record gets both again
+    // from its file's name.
+    void PresentMovie(CPrimitive* movie, const QString& objectName);
+    void PresentLoadedMovie(CPrimitive* movie);
+    // Window2DServices.cpp
+    CLegacyRowBased* FindOwnTemplate(const void* element) const;
+    // Window2DState.cpp
+    uint32_t GetBoundGlyphTexture() const;
+    bool GetCullEnabled() const;
+    void SetCullEnabled(bool on);
+    int32_t GetTemplateLock() const;
+    void SetTemplateLock(int32_t lock);
+    bool TakeJustLoaded();
+    bool GetTypeOnOption1() const;
+    bool GetRandomTypeOn() const;
+    const std::array<int32_t, 2>& GetSpare() const;
+    // The engine window's display-list object from const operations (the
+    // engine offers it only non-const).
+    CPelmar2dCGDLObject& DL() const;
+    // Window2DTextFX.cpp
+    void SetFirstTextFX(const TextFXBlock* first, const TextFXBlock* second);
+    void SetSecondTextFX(const TextFXBlock* first, const TextFXBlock* second);
+    // The template entries on a row: one block replaced, or the entries removed.
+    void SetTextFXForRow(int32_t row, const TextFXBlock& params, bool first);
+    void ClearTextFXForRow(int32_t row);
+    int32_t CurrentTextFXRow() const;
+    void SetOneTextFX(const TextFXBlock* own, const TextFXBlock* other, bool ownIsFirst);
+    // ApplyTextFX's two steps: the records into the map, then the nodes of
+    // the characters rebuilt and keyed for them (new ones join the scene).
+    void StoreTextFX(const TextFXBlock* first, const TextFXBlock* second, int32_t order);
+    void RegenerateTextFXNodes();
+    // After a template update: the changed templates' character nodes are
+    // rebuilt and keyed (RefreshChangedTextFXNodes) while the effects are on.
+    void RefreshTextFXAfterUpdate();
+    void AddTextFXNodesToScene(CNodeList& nodes);
+    std::vector<int32_t> TemplateKeysOnRow(int32_t row) const;
+    // Window2DTextFXNodes.cpp
+    void BuildTextFXNodes(CMyElementObj* rowBased, CNodeList& list, int32_t mode, orvia::ITextEffect* fx,
+                          bool firstRow, bool* isSpecial);
+    void BuildElementTextFXNodes(CMyElementObj* rowBased, CNodeList& list);
+    void CollectPass(int32_t mode, orvia::ITextEffect* fx, bool blurPass, CNodeList& list);
+    CNode* MakeBlurNode(CMyElementObj& element, const CNode* characterNode, std::list<CNode*>& nodes);
+    static void MoveNodeFrames(CNode& node, int32_t start, int32_t end);
+    void UseMipmappedGlyphs();
+    // Window2DTiming.cpp
+    bool UpdatePauseState();
+    double GetMotionDistance(int32_t extentsMode);
 
     // An owned object of a class built elsewhere: the code that makes it
     // passes its deleter, so that this header needs only a declaration.

@@ -100,7 +100,7 @@ void CWindow2D::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         SetInternalProperty(QString::fromLatin1(kTemplateLockProperty), orvia::Variant::FromI4(m_state->templateLock), 0);
         CPrimitive::Serialize(ar);
-        StoreWindowBlock(ar);
+        m_state->StoreWindowBlock(ar);
         QString joined;
         for (const QString& name : CollectFontNames())
             joined += name + QLatin1Char('\t');
@@ -109,7 +109,7 @@ void CWindow2D::Serialize(CArchive& ar)
         CPrimitive::Serialize(ar);
         m_state->justLoaded.store(true);
         m_state->scaleToView = false;
-        LoadWindowBlock(ar);
+        m_state->LoadWindowBlock(ar);
         m_state->engineWindow.SetKind(m_state->kind);
         orvia::Variant lock;
         m_state->templateLock = GetInternalProperty(QString::fromLatin1(kTemplateLockProperty), &lock, 0)
@@ -128,59 +128,59 @@ void CWindow2D::Serialize(CArchive& ar)
         m_state->engineWindow.SetKind(m_state->kind);
 
     if (version >= 5 && version <= 12)
-        SerializeBackgroundImages(ar);
+        m_state->SerializeBackgroundImages(ar);
     if (version >= 13)
-        SerializeBackgrounds(ar);
+        m_state->SerializeBackgrounds(ar);
     if (version >= 7)
-        SerializeEmbeddedObjects(ar);
+        m_state->SerializeEmbeddedObjects(ar);
     if (version >= 9) {
         if (ar.IsStoring())
             WriteFlag(ar, m_state->advancedTextFX.load());
         else
             m_state->advancedTextFX.store(ReadDwordFlagIsOne(ar));
-        SerializeElementNodes(ar, version);
+        m_state->SerializeElementNodes(ar, version);
     }
     if (ar.IsLoading()) {
         if (version >= 14 && GetTextFXCount() != 0)
             PruneTextFX();
         if (version >= 20)
-            RefreshEffectData();
+            m_state->RefreshEffectData();
     }
 }
 
 // ---------------------------------------------------------------------------
 // The window block
 
-void CWindow2D::StoreWindowBlock(CArchive& ar)
+void CWindow2D::Data::StoreWindowBlock(CArchive& ar)
 {
     ar << kRecordVersion;
-    ar << static_cast<uint32_t>(m_state->kind);
-    ar << m_state->windowRect.Width() << m_state->windowRect.Height();
-    WriteFlag(ar, m_state->showScrollBars);
-    ar << static_cast<uint32_t>(m_state->vScrollRange) << static_cast<uint32_t>(m_state->hScrollRange);
-    WriteRect(ar, m_state->canvasRect);
-    WriteFlag(ar, m_state->scaleToView);
-    WriteName(ar, m_state->name);
-    WriteRect(ar, m_state->windowRect);
-    WriteRect(ar, m_state->textRect);
-    ar << m_state->spare[0] << m_state->spare[1];
-    ar << m_state->width << m_state->height;
-    WriteRect(ar, m_state->captionRect);
-    ar << m_state->scissor[0] << m_state->scissor[1] << m_state->scissor[2] << m_state->scissor[3];
-    ar << static_cast<uint8_t>(m_state->typeOnOption1 ? 1 : 0) << static_cast<uint8_t>(m_state->randomTypeOn ? 1 : 0);
-    ar << m_state->randomSeed;
+    ar << static_cast<uint32_t>(kind);
+    ar << windowRect.Width() << windowRect.Height();
+    WriteFlag(ar, showScrollBars);
+    ar << static_cast<uint32_t>(vScrollRange) << static_cast<uint32_t>(hScrollRange);
+    WriteRect(ar, canvasRect);
+    WriteFlag(ar, scaleToView);
+    WriteName(ar, name);
+    WriteRect(ar, windowRect);
+    WriteRect(ar, textRect);
+    ar << spare[0] << spare[1];
+    ar << width << height;
+    WriteRect(ar, captionRect);
+    ar << scissor[0] << scissor[1] << scissor[2] << scissor[3];
+    ar << static_cast<uint8_t>(typeOnOption1 ? 1 : 0) << static_cast<uint8_t>(randomTypeOn ? 1 : 0);
+    ar << randomSeed;
     StoreLegacyFonts(ar);
     StoreTextFX(ar);
-    WriteFlag(ar, m_state->useSceneCamera);
-    ar << static_cast<uint32_t>(m_state->crawlDirection) << static_cast<uint32_t>(m_state->rollDirection);
-    WriteFlag(ar, m_state->applyNodeScale);
+    WriteFlag(ar, useSceneCamera);
+    ar << static_cast<uint32_t>(crawlDirection) << static_cast<uint32_t>(rollDirection);
+    WriteFlag(ar, applyNodeScale);
     for (int i = 0; i < 4; ++i)
         ar << uint32_t(0);
-    WriteFlag(ar, m_state->enabledInCG.load());
-    ar << m_state->textScale.load();
+    WriteFlag(ar, enabledInCG.load());
+    ar << textScale.load();
 }
 
-void CWindow2D::LoadWindowBlock(CArchive& ar)
+void CWindow2D::Data::LoadWindowBlock(CArchive& ar)
 {
     int32_t version = static_cast<int32_t>(ReadDword(ar));
     if (version < 1 || version > static_cast<int32_t>(kRecordVersion))
@@ -191,7 +191,7 @@ void CWindow2D::LoadWindowBlock(CArchive& ar)
         if (schema == 13)
             version = 13;
     }
-    m_state->loadedVersion = version;
+    loadedVersion = version;
 
     if (version >= 2) {
         // The engine window keeps only the eight kinds; another value could
@@ -199,67 +199,67 @@ void CWindow2D::LoadWindowBlock(CArchive& ar)
         const int32_t kind = static_cast<int32_t>(ReadDword(ar));
         if (!IsValidKind(kind))
             Refuse(ar, CArchiveException::badSchema);
-        m_state->kind = kind;
+        this->kind = kind;
     }
     const int32_t width = ReadLong(ar);
     const int32_t height = ReadLong(ar);
-    m_state->windowRect.left = 0;
-    m_state->windowRect.right = width;
-    m_state->windowRect.top = 0;
-    m_state->windowRect.bottom = height;
-    m_state->showScrollBars = ReadDwordFlagIsOne(ar);
+    windowRect.left = 0;
+    windowRect.right = width;
+    windowRect.top = 0;
+    windowRect.bottom = height;
+    showScrollBars = ReadDwordFlagIsOne(ar);
     if (version >= 3) {
-        m_state->vScrollRange = static_cast<int32_t>(ReadDword(ar));
-        m_state->hScrollRange = static_cast<int32_t>(ReadDword(ar));
+        vScrollRange = static_cast<int32_t>(ReadDword(ar));
+        hScrollRange = static_cast<int32_t>(ReadDword(ar));
     }
-    m_state->canvasRect = version >= 4 ? ReadRect(ar) : m_state->windowRect;
+    canvasRect = version >= 4 ? ReadRect(ar) : windowRect;
     if (version >= 6)
         ReadDword(ar);   // the stored scale-to-view never survives a load
-    m_state->scaleToView = false;
+    scaleToView = false;
     if (version >= 7) {
         QString name;
         ar >> name;
-        m_state->name = name;
-        m_state->windowRect = ReadRect(ar);
-        m_state->textRect = ReadRect(ar);
-        ar >> m_state->spare[0] >> m_state->spare[1];
-        ar >> m_state->width >> m_state->height;
-        m_state->captionRect = ReadRect(ar);
-        ar >> m_state->scissor[0] >> m_state->scissor[1] >> m_state->scissor[2] >> m_state->scissor[3];
+        this->name = name;
+        windowRect = ReadRect(ar);
+        textRect = ReadRect(ar);
+        ar >> spare[0] >> spare[1];
+        ar >> this->width >> this->height;
+        captionRect = ReadRect(ar);
+        ar >> scissor[0] >> scissor[1] >> scissor[2] >> scissor[3];
         if (version >= 10) {
             uint8_t option = 0;
             uint8_t random = 0;
             ar >> option >> random;
-            m_state->typeOnOption1 = option != 0;
-            m_state->randomTypeOn = random != 0;
+            typeOnOption1 = option != 0;
+            randomTypeOn = random != 0;
         }
         if (version >= 11)
-            ar >> m_state->randomSeed;
-        m_state->windowRect.right = static_cast<int32_t>(static_cast<int64_t>(m_state->windowRect.left) + m_state->width);
-        m_state->windowRect.bottom = static_cast<int32_t>(static_cast<int64_t>(m_state->windowRect.top) + m_state->height);
+            ar >> randomSeed;
+        windowRect.right = static_cast<int32_t>(static_cast<int64_t>(windowRect.left) + this->width);
+        windowRect.bottom = static_cast<int32_t>(static_cast<int64_t>(windowRect.top) + this->height);
     } else {
-        m_state->scissor = {0, 0, 0, 0};
+        scissor = {0, 0, 0, 0};
     }
     if (version >= 8)
         LoadLegacyFonts(ar);
     if (version >= 14)
         LoadTextFX(ar);
     if (version >= 15)
-        m_state->useSceneCamera = ReadDwordFlagIsOne(ar);
+        useSceneCamera = ReadDwordFlagIsOne(ar);
     if (version >= 16) {
-        m_state->crawlDirection = static_cast<int32_t>(ReadDword(ar));
-        m_state->rollDirection = static_cast<int32_t>(ReadDword(ar));
-        m_state->applyNodeScale = ReadDwordFlagIsOne(ar);
+        crawlDirection = static_cast<int32_t>(ReadDword(ar));
+        rollDirection = static_cast<int32_t>(ReadDword(ar));
+        applyNodeScale = ReadDwordFlagIsOne(ar);
         for (int i = 0; i < 4; ++i)
             ReadDword(ar);
     }
-    m_state->enabledInCG.store(version >= 19 ? ReadDwordFlagIsOne(ar) : true);
+    enabledInCG.store(version >= 19 ? ReadDwordFlagIsOne(ar) : true);
     if (version >= 20) {
         float scale = 1.0f;
         ar >> scale;
-        m_state->textScale.store(scale);
+        textScale.store(scale);
     } else {
-        m_state->textScale.store(1.0f);
+        textScale.store(1.0f);
     }
     if (version == 17)
         ReadDword(ar);
@@ -268,28 +268,28 @@ void CWindow2D::LoadWindowBlock(CArchive& ar)
 // ---------------------------------------------------------------------------
 // Legacy fonts and palette
 
-void CWindow2D::StoreLegacyFonts(CArchive& ar)
+void CWindow2D::Data::StoreLegacyFonts(CArchive& ar)
 {
     const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
     orvia::ILegacyFontTable* table = host ? host->LegacyFontTable() : nullptr;
-    if (m_state->legacyFontTable)
-        m_state->legacyFonts = true;
-    if (m_state->legacyFonts && !table)
-        m_state->legacyFonts = false;
-    WriteFlag(ar, m_state->legacyFonts);
-    if (!m_state->legacyFonts)
+    if (legacyFontTable)
+        legacyFonts = true;
+    if (legacyFonts && !table)
+        legacyFonts = false;
+    WriteFlag(ar, legacyFonts);
+    if (!legacyFonts)
         return;
     for (int32_t i = 0; i < kLegacyFontCount; ++i)
         WriteName(ar, table->FontName(i));
-    const uint32_t* palette = m_state->legacyPalette ? m_state->legacyPalette : table->Palette().data();
+    const uint32_t* palette = legacyPalette ? legacyPalette : table->Palette().data();
     for (int32_t i = 1; i <= kLegacyColours; ++i)
         ar << palette[i];
 }
 
-void CWindow2D::LoadLegacyFonts(CArchive& ar)
+void CWindow2D::Data::LoadLegacyFonts(CArchive& ar)
 {
-    m_state->legacyFonts = ReadDword(ar) != 0;
-    if (!m_state->legacyFonts)
+    legacyFonts = ReadDword(ar) != 0;
+    if (!legacyFonts)
         return;
     const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
     orvia::ILegacyFontTable* table = host ? host->LegacyFontTable() : nullptr;
@@ -298,7 +298,7 @@ void CWindow2D::LoadLegacyFonts(CArchive& ar)
     for (int32_t i = 0; i < kLegacyFontCount; ++i) {
         std::string name;
         ar >> name;
-        m_state->legacyFontNames[static_cast<size_t>(i)] = name;
+        legacyFontNames[static_cast<size_t>(i)] = name;
         if (table)
             table->SetFont(i, orvia::Cp1252ToUtf16(name));
     }
@@ -309,37 +309,37 @@ void CWindow2D::LoadLegacyFonts(CArchive& ar)
     for (int32_t i = 1; i <= kLegacyColours; ++i)
         ar >> palette[static_cast<size_t>(i)];
     if (table) {
-        m_state->legacyFontTable = table;
+        legacyFontTable = table;
         table->NotifyWindows();
         auto& target = table->Palette();
         std::copy(palette.get(), palette.get() + orvia::ILegacyFontTable::kPaletteSize, target.begin());
-        m_state->ownLegacyPalette.reset();
-        m_state->legacyPalette = target.data();
+        ownLegacyPalette.reset();
+        legacyPalette = target.data();
     } else {
-        m_state->ownLegacyPalette = std::move(palette);
-        m_state->legacyPalette = m_state->ownLegacyPalette.get();
+        ownLegacyPalette = std::move(palette);
+        legacyPalette = ownLegacyPalette.get();
     }
-    if (m_state->legacyFontTable)
-        m_state->legacyFontTable->SetLoaded(true);
+    if (legacyFontTable)
+        legacyFontTable->SetLoaded(true);
 }
 
 // ---------------------------------------------------------------------------
 // Advanced text effects
 
-void CWindow2D::StoreTextFX(CArchive& ar)
+void CWindow2D::Data::StoreTextFX(CArchive& ar)
 {
-    PruneTextFX();
+    owner.PruneTextFX();
     static const TextFXBlock kEmpty{};
-    std::lock_guard<std::mutex> guard(m_state->textFXLock);
-    ar << static_cast<uint32_t>(m_state->textFX.size());
-    for (const auto& [key, entry] : m_state->textFX) {
+    std::lock_guard<std::mutex> guard(textFXLock);
+    ar << static_cast<uint32_t>(textFX.size());
+    for (const auto& [key, entry] : textFX) {
         ar << key;
         ar.Write((entry.first ? *entry.first : kEmpty).data(), kTextFXBlockSize);
         ar.Write((entry.second ? *entry.second : kEmpty).data(), kTextFXBlockSize);
     }
 }
 
-void CWindow2D::LoadTextFX(CArchive& ar)
+void CWindow2D::Data::LoadTextFX(CArchive& ar)
 {
     const uint32_t count = ReadDword(ar);
     if (count > kMaxTextFXEntries)
@@ -351,22 +351,22 @@ void CWindow2D::LoadTextFX(CArchive& ar)
         if (ar.Read(first->data(), kTextFXBlockSize) != kTextFXBlockSize
             || ar.Read(second->data(), kTextFXBlockSize) != kTextFXBlockSize)
             Refuse(ar, CArchiveException::endOfFile);
-        std::lock_guard<std::mutex> guard(m_state->textFXLock);
+        std::lock_guard<std::mutex> guard(textFXLock);
         // The first entry of a key wins; later blocks are freed.
-        if (m_state->textFX.count(key) == 0)
-            m_state->textFX[key] = Data::TextFXEntry{std::move(first), std::move(second)};
+        if (textFX.count(key) == 0)
+            textFX[key] = Data::TextFXEntry{std::move(first), std::move(second)};
     }
 }
 
 // ---------------------------------------------------------------------------
 // Backgrounds
 
-void CWindow2D::SerializeBackgroundImages(CArchive& ar)
+void CWindow2D::Data::SerializeBackgroundImages(CArchive& ar)
 {
-    CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
+    CMyElementOL& list = engineWindow.DisplayData().ElementList();
     const int32_t templates = list.GetNumberOfTextRegions() - 1;
     if (ar.IsStoring()) {
-        CPrimitive* image = m_state->engineWindow.BackgroundImage();
+        CPrimitive* image = engineWindow.BackgroundImage();
         WriteFlag(ar, image != nullptr);
         if (image)
             image->Serialize(ar);
@@ -385,7 +385,7 @@ void CWindow2D::SerializeBackgroundImages(CArchive& ar)
         if (!image)
             Refuse(ar, CArchiveException::badClass);
         image->Serialize(ar);
-        m_state->engineWindow.SetBKG(AdoptObject(std::move(image)));
+        engineWindow.SetBKG(AdoptObject(std::move(image)));
     }
     const uint32_t count = ReadDword(ar);
     // Entries beyond the templates read nothing, so the walk ends with them.
@@ -404,14 +404,14 @@ void CWindow2D::SerializeBackgroundImages(CArchive& ar)
     }
 }
 
-void CWindow2D::SerializeBackgrounds(CArchive& ar)
+void CWindow2D::Data::SerializeBackgrounds(CArchive& ar)
 {
-    CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
+    CMyElementOL& list = engineWindow.DisplayData().ElementList();
     const int32_t templates = list.GetNumberOfTextRegions() - 1;
     if (ar.IsStoring()) {
-        const int32_t mode = m_state->engineWindow.BackgroundMode();
-        CPrimitive* object = (mode == 2 || mode == 3) ? m_state->engineWindow.BackgroundObject() : nullptr;
-        CPrimitive* image = mode == 4 ? m_state->engineWindow.BackgroundImage() : nullptr;
+        const int32_t mode = engineWindow.BackgroundMode();
+        CPrimitive* object = (mode == 2 || mode == 3) ? engineWindow.BackgroundObject() : nullptr;
+        CPrimitive* image = mode == 4 ? engineWindow.BackgroundImage() : nullptr;
         const int32_t stored = (mode == 2 || mode == 3) ? (object ? mode : 0) : (mode == 4 ? (image ? 4 : 0) : mode);
         ar << static_cast<uint32_t>(stored);
         if (stored == 2 || stored == 3)
@@ -441,12 +441,12 @@ void CWindow2D::SerializeBackgrounds(CArchive& ar)
         std::unique_ptr<CPrimitive> object = MakeRecordObject(mode);
         if (!object)
             Refuse(ar, CArchiveException::badClass);
-        object->SetParentPrimitive(this);
+        object->SetParentPrimitive(&owner);
         object->Serialize(ar);
         if (mode == 4)
-            m_state->engineWindow.SetBKG(AdoptObject(std::move(object)));
+            engineWindow.SetBKG(AdoptObject(std::move(object)));
         else
-            m_state->engineWindow.SetBackground(AdoptObject(std::move(object)), mode);
+            engineWindow.SetBackground(AdoptObject(std::move(object)), mode);
     }
     const uint32_t count = ReadDword(ar);
     const int32_t walk = static_cast<int32_t>(std::min<uint32_t>(count, static_cast<uint32_t>(templates)));
@@ -459,7 +459,7 @@ void CWindow2D::SerializeBackgrounds(CArchive& ar)
             std::unique_ptr<CPrimitive> object = MakeRecordObject(kind);
             if (!object)
                 Refuse(ar, CArchiveException::badClass);
-            object->SetParentPrimitive(this);
+            object->SetParentPrimitive(&owner);
             object->Serialize(ar);
             CPrimitive* adopted = AdoptObject(std::move(object));
             if (kind == 4)
@@ -475,12 +475,12 @@ void CWindow2D::SerializeBackgrounds(CArchive& ar)
 // ---------------------------------------------------------------------------
 // Embedded primitives
 
-void CWindow2D::SerializeEmbeddedObjects(CArchive& ar)
+void CWindow2D::Data::SerializeEmbeddedObjects(CArchive& ar)
 {
     // The engine's record just wrote (or read) the map's entries; one
     // primitive record follows per entry, without keys or counts, in the
     // order of the framework's hash table filled in that record's order.
-    auto& map = m_state->engineWindow.DisplayData().EmbeddedMap();
+    auto& map = engineWindow.DisplayData().EmbeddedMap();
     const std::vector<uint16_t> order = CMyMapWordToObj<CMyBitmapDWord>::HashOrder(map.RecordOrder());
     if (ar.IsStoring()) {
         for (const uint16_t key : order) {
@@ -505,7 +505,7 @@ void CWindow2D::SerializeEmbeddedObjects(CArchive& ar)
             // The others still load; the operator hears of each missing one.
             orvia::PromptRequest request = orvia::PromptRequest::FromType(
                 QStringLiteral("%1 \"%2\" cannot be loaded in text window \"%3\"")
-                    .arg(object->GetTypeName(), orvia::Cp1252ToUtf16(image->GetName()), m_state->name),
+                    .arg(object->GetTypeName(), orvia::Cp1252ToUtf16(image->GetName()), name),
                 orvia::MB_ICONEXCLAMATION, orvia::IDOK);
             orvia::PromptService::Instance().Ask(request);
         }
@@ -516,9 +516,9 @@ void CWindow2D::SerializeEmbeddedObjects(CArchive& ar)
 // ---------------------------------------------------------------------------
 // Element nodes
 
-void CWindow2D::SerializeElementNodes(CArchive& ar, int32_t version)
+void CWindow2D::Data::SerializeElementNodes(CArchive& ar, int32_t version)
 {
-    const auto& elements = m_state->engineWindow.DisplayData().ElementList().Elements();
+    const auto& elements = engineWindow.DisplayData().ElementList().Elements();
     for (size_t index = 0; index < elements.size(); ++index) {
         CMyElementObj* element = elements[index].get();
         if (!element || element->IsDeleted())
@@ -535,7 +535,7 @@ void CWindow2D::SerializeElementNodes(CArchive& ar, int32_t version)
             // Read back, the nodes of a template no effect applies to are
             // dropped at once. Storing and loading walk the same characters
             // of every row, so the record stays in step.
-            const bool dropOnLoad = ar.IsLoading() && !FindTextFX(element, nullptr);
+            const bool dropOnLoad = ar.IsLoading() && !owner.FindTextFX(element, nullptr);
             for (const auto& row : rowBased->LegacyRowArray()) {
                 if (!row)
                     continue;
@@ -550,9 +550,9 @@ void CWindow2D::SerializeElementNodes(CArchive& ar, int32_t version)
             }
         } catch (...) {
             // A record that cannot be read leaves no half-read nodes behind:
-            // this element and every later one give theirs back.
+            // &owner element and every later one give theirs back.
             if (ar.IsLoading())
-                ReleaseCharNodes(index);
+                owner.ReleaseCharNodes(index);
             throw;
         }
     }
@@ -575,13 +575,13 @@ void StoreCharNode(CArchive& ar, CNode& node)
 
 } // namespace
 
-bool CWindow2D::InsideSaveRange(const CNode& node) const
+bool CWindow2D::Data::InsideSaveRange(const CNode& node) const
 {
     int32_t first = -1;
     int32_t last = -1;
     const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
     // Without a document (a copy to the clipboard, a tool) the range is open.
-    if (!host || !host->SaveRange(*this, &first, &last))
+    if (!host || !host->SaveRange(owner, &first, &last))
         return true;
     if (last != -1 && node.GetStartFrame() > last)
         return false;
@@ -590,15 +590,15 @@ bool CWindow2D::InsideSaveRange(const CNode& node) const
     return true;
 }
 
-std::optional<CWindow2D::SavedNodeFrames> CWindow2D::MoveNodeIntoSaveRange(CNode& node)
+std::optional<CWindow2D::Data::SavedNodeFrames> CWindow2D::Data::MoveNodeIntoSaveRange(CNode& node)
 {
-    CNode* windowNode = GetOwnerNode();
-    if (!windowNode || !m_state->advancedTextFX.load())
+    CNode* windowNode = owner.GetOwnerNode();
+    if (!windowNode || !advancedTextFX.load())
         return std::nullopt;
     int32_t first = -1;
     int32_t last = -1;
     if (const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>())
-        host->SaveRange(*this, &first, &last);
+        host->SaveRange(owner, &first, &last);
     SavedNodeFrames saved;
     saved.start = node.GetStartFrame();
     saved.end = node.GetEndFrame();
@@ -611,7 +611,7 @@ std::optional<CWindow2D::SavedNodeFrames> CWindow2D::MoveNodeIntoSaveRange(CNode
     return saved;
 }
 
-void CWindow2D::RestoreNodeFrames(CNode& node, const SavedNodeFrames& saved)
+void CWindow2D::Data::RestoreNodeFrames(CNode& node, const SavedNodeFrames& saved)
 {
     // The length first (at the moved start), then the start: the end follows.
     SetCharNodeEnd(node, node.GetStartFrame() + (saved.end - saved.start));
@@ -620,7 +620,7 @@ void CWindow2D::RestoreNodeFrames(CNode& node, const SavedNodeFrames& saved)
 }
 
 // Reads one character node into the element's node field (one reference).
-void CWindow2D::LoadCharNode(CArchive& ar, CMyElementObj* element)
+void CWindow2D::Data::LoadCharNode(CArchive& ar, CMyElementObj* element)
 {
     // Without the character primitive's class the node cannot be read, and
     // the rest of the record cannot be found.
@@ -644,7 +644,7 @@ void CWindow2D::LoadCharNode(CArchive& ar, CMyElementObj* element)
     node->SetPrimitive(primitive);
     primitive->SetOwnerNode(node);
     primitive->Serialize(ar);
-    animated->SetWindow(this);
+    animated->SetWindow(&owner);
     animated->SetElement(element);
     bool more = true;
     while (more) {
@@ -657,7 +657,7 @@ void CWindow2D::LoadCharNode(CArchive& ar, CMyElementObj* element)
     }
 }
 
-void CWindow2D::SerializeElementNode(CArchive& ar, CMyElementObj* element, int32_t version)
+void CWindow2D::Data::SerializeElementNode(CArchive& ar, CMyElementObj* element, int32_t version)
 {
     if (ar.IsStoring()) {
         CNode* node = element->Node();
@@ -673,7 +673,7 @@ void CWindow2D::SerializeElementNode(CArchive& ar, CMyElementObj* element, int32
         try {
             WriteFlag(ar, stored);
             if (stored) {
-                m_state->hasFXNodes = true;
+                hasFXNodes = true;
                 StoreCharNode(ar, *node);
             }
             if (version >= 14) {
@@ -694,7 +694,7 @@ void CWindow2D::SerializeElementNode(CArchive& ar, CMyElementObj* element, int32
         return;
     }
     if (ReadDword(ar) != 0) {
-        m_state->hasFXNodes = true;
+        hasFXNodes = true;
         LoadCharNode(ar, element);
     }
     if (version < 14)

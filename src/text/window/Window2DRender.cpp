@@ -27,13 +27,15 @@ void CWindow2D::Render(CAnimationState* state, const int32_t* frame, int32_t fie
     EndTransform();
 }
 
-void CWindow2D::DrawContentOfKind(CAnimationState* state, const Rect32* clip, bool renderFlag, CGL* gl)
+// The content of the kind: element list of clocks and timers; text blocks,
+// legacy elements, or element list and template fields of the others.
+void CWindow2D::Data::DrawContentOfKind(CAnimationState* state, const Rect32* clip, bool renderFlag, CGL* gl)
 {
-    switch (m_state->kind) {
+    switch (this->kind) {
     case kClock:
     case kTimerUp:
     case kTimerDown:
-        DrawElementList(state, clip, gl);
+        owner.DrawElementList(state, clip, gl);
         return;
     case kSpline:
         // Text on a spline draws itself through its own kind.
@@ -41,47 +43,47 @@ void CWindow2D::DrawContentOfKind(CAnimationState* state, const Rect32* clip, bo
     default:
         break;
     }
-    const bool blocks = m_state->kind != kText && UsesTextBlocks();
+    const bool blocks = this->kind != kText && owner.UsesTextBlocks();
     if (blocks) {
-        const bool legacy = m_state->legacyFontTable != nullptr;
+        const bool legacy = legacyFontTable != nullptr;
         if (!renderFlag) {
             if (!legacy)
-                DrawTextBlocks(0, state, clip, gl);
-            if (m_state->kind != kTypeOn)
-                DrawTextBlocks(1, state, clip, gl);
+                owner.DrawTextBlocks(0, state, clip, gl);
+            if (this->kind != kTypeOn)
+                owner.DrawTextBlocks(1, state, clip, gl);
         } else {
-            if (m_state->kind != kTypeOn)
-                DrawTextBlocks(1, state, clip, gl);
+            if (this->kind != kTypeOn)
+                owner.DrawTextBlocks(1, state, clip, gl);
             if (!legacy)
-                DrawTextBlocks(0, state, clip, gl);
+                owner.DrawTextBlocks(0, state, clip, gl);
         }
         return;
     }
-    if (m_state->legacyFontTable) {
-        DrawLegacyElements(state, clip, gl);
+    if (legacyFontTable) {
+        owner.DrawLegacyElements(state, clip, gl);
         return;
     }
-    std::vector<CLegacy2DElement*>& fields = m_state->drawScratch.templates;
+    std::vector<CLegacy2DElement*>& fields = drawScratch.templates;
     fields.clear();
-    CollectRowBasedElements(&fields, clip);
+    owner.CollectRowBasedElements(&fields, clip);
     if (!renderFlag) {
-        DrawElementList(state, clip, gl);
+        owner.DrawElementList(state, clip, gl);
         DrawElementArray(fields, renderFlag, gl);
     } else {
         DrawElementArray(fields, renderFlag, gl);
-        DrawElementList(state, clip, gl);
+        owner.DrawElementList(state, clip, gl);
     }
 }
 
 // The visible template fields, front to back when `forward`.
-void CWindow2D::DrawElementArray(const std::vector<CLegacy2DElement*>& fields, bool forward, CGL* gl)
+void CWindow2D::Data::DrawElementArray(const std::vector<CLegacy2DElement*>& fields, bool forward, CGL* gl)
 {
-    m_state->boundGlyphTexture = 0;
-    m_state->glyphBatchOpen = false;
-    const std::shared_ptr<const CDioTlsData> data = m_state->engineWindow.DisplayData().GetTlsData();
+    boundGlyphTexture = 0;
+    glyphBatchOpen = false;
+    const std::shared_ptr<const CDioTlsData> data = engineWindow.DisplayData().GetTlsData();
     auto draw = [&](CLegacy2DElement* element) {
         if (element && element->Visible())
-            DrawRows(element, data.get(), gl);
+            owner.DrawRows(element, data.get(), gl);
     };
     if (forward) {
         for (CLegacy2DElement* element : fields)
@@ -90,5 +92,5 @@ void CWindow2D::DrawElementArray(const std::vector<CLegacy2DElement*>& fields, b
         for (auto it = fields.rbegin(); it != fields.rend(); ++it)
             draw(*it);
     }
-    EndGlyphBatch(gl);
+    owner.EndGlyphBatch(gl);
 }

@@ -71,6 +71,10 @@ void CollectTemplateCharNodes(CWindow2D& window, const CLegacyRowBased& rowBased
 // ---------------------------------------------------------------------------
 // Scene role
 
+// Scene role: the kind; the companion node of advanced text effects as
+// the window's linked node; the embedded-node flag (the last collection
+// found nodes); the element nodes collected; the byte flag is the
+// fixed-scroll-position mark. SetObjectTextureMode is declared above.
 int32_t CWindow2D::GetWindowKind() const
 {
     return m_state->kind;
@@ -189,6 +193,9 @@ void CWindow2D::Stop()
 // ---------------------------------------------------------------------------
 // Template role
 
+// Template role: regions and templates are the element list's; a
+// template handle is its CLegacyRowBased, an element handle its
+// CLegacy2DElement; a template's id is its field number.
 int32_t CWindow2D::GetRegionCount() const
 {
     return m_state->engineWindow.DisplayData().ElementList().GetNumberOfTextRegions();
@@ -237,7 +244,7 @@ void* CWindow2D::FindTemplateElement(int32_t templateId) const
 
 void* CWindow2D::GetActiveTemplateElement() const
 {
-    const CPelmar2dCGDLObject& dl = DL();
+    const CPelmar2dCGDLObject& dl = m_state->DL();
     if (!dl.InTemplate())
         return nullptr;
     const CLegacyRowBased* rowBased = dl.ActiveTemplate();
@@ -281,6 +288,9 @@ void CWindow2D::RebuildLayout()
     m_state->engineWindow.DrawResult();
 }
 
+// The layout words are the sub-pixel correction pair the layout writes,
+// as their 32-bit patterns: a draw under the scene camera leaves the
+// editing frame where the window's own layout put it.
 void CWindow2D::GetLayoutWords(int32_t& first, int32_t& second) const
 {
     first = std::bit_cast<int32_t>(m_state->subPixelOffset[0]);

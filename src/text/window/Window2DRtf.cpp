@@ -233,7 +233,7 @@ HRESULT CWindow2D::AddText(const char16_t* text)
 
 CMyElementObj* CWindow2D::GetTriggerElement(bool current) const
 {
-    const CPelmar2dCGDLObject& dl = DL();
+    const CPelmar2dCGDLObject& dl = m_state->DL();
     CMyElementObj* element = dl.CurrentElement();
     if (element && element->Kind() == e2d::kElementRowBased) {
         const CLegacyRowBased* rowBased = static_cast<CLegacy2DElement*>(element)->RowBased();
@@ -364,7 +364,7 @@ bool CWindow2D::InsertPicture(std::unique_ptr<CPrimitive> image, int32_t width, 
 {
     if (!image)
         return false;
-    CPrimitive* adopted = AdoptObject(std::move(image));
+    CPrimitive* adopted = m_state->AdoptObject(std::move(image));
     m_state->engineWindow.DLObject().AddBmp(orvia::engine2d::kElementImage, adopted, width, height, 0);
     m_state->lastMedia = adopted;
     return true;
@@ -387,14 +387,14 @@ bool CWindow2D::InsertMovie(const QString& file, const QString& objectName)
         CLogger::Instance().Log(2, "Main", "Text window cannot play movie '%s'", file.toUtf8().constData());
         return false;
     }
-    CPrimitive* adopted = AdoptObject(std::move(movie));
+    CPrimitive* adopted = m_state->AdoptObject(std::move(movie));
     m_state->engineWindow.DLObject().AddBmp(orvia::engine2d::kElementMovie, adopted, width, height, 0);
-    PresentMovie(adopted, objectName);
+    m_state->PresentMovie(adopted, objectName);
     m_state->lastMedia = adopted;
     return true;
 }
 
-void CWindow2D::PresentMovie(CPrimitive* movie, const QString& objectName)
+void CWindow2D::Data::PresentMovie(CPrimitive* movie, const QString& objectName)
 {
     if (auto* picture = dynamic_cast<C2DTextImage*>(movie)) {
         picture->SetFitMode(kMovieFitMode);
@@ -402,7 +402,7 @@ void CWindow2D::PresentMovie(CPrimitive* movie, const QString& objectName)
     }
 }
 
-void CWindow2D::PresentLoadedMovie(CPrimitive* movie)
+void CWindow2D::Data::PresentLoadedMovie(CPrimitive* movie)
 {
     // The movie's record keeps neither the name nor the fit mode the text
     // gave it: both come from its file again, as when it was inserted.

@@ -30,6 +30,8 @@ bool Intersects(const orvia::engine2d::Rect32& a, const orvia::engine2d::Rect32&
 
 } // namespace
 
+// Hides the scroll bars and releases the text blocks; an editing system
+// also clears the enabled mark.
 void CWindow2D::Disable()
 {
     HideScrollBars();
@@ -113,30 +115,36 @@ CLegacyRowBased* CWindow2D::GetNextTemplate(const CLegacyRowBased* previous, int
 }
 
 // The template `element` points at, or null when it is none of the window's.
-CLegacyRowBased* CWindow2D::FindOwnTemplate(const void* element) const
+CLegacyRowBased* CWindow2D::Data::FindOwnTemplate(const void* element) const
 {
-    if (!element || element == this)
+    if (!element || element == &owner)
         return nullptr;
-    for (CLegacyRowBased* t = GetNextTemplate(nullptr, nullptr, 0, nullptr); t; t = GetNextTemplate(t, nullptr, 0, nullptr)) {
+    for (CLegacyRowBased* t = owner.GetNextTemplate(nullptr, nullptr, 0, nullptr); t;
+         t = owner.GetNextTemplate(t, nullptr, 0, nullptr)) {
         if (t == element)
             return t;
     }
     return nullptr;
 }
 
+// The element interface over the templates: for the update-target kind
+// (4) the window's elements are its templates in GetNextTemplate's order,
+// each named as GetNextTemplate names it and read as its current text.
+// Other kinds, the window itself and pointers that are not one of its
+// templates keep the base answers.
 void* CWindow2D::GetNextElement(void* after, int32_t kind)
 {
     if (kind != kUpdateTargetKind)
         return CPrimitive::GetNextElement(after, kind);
     // An unknown handle ends the walk rather than being read as a template.
-    if (after && !FindOwnTemplate(after))
+    if (after && !m_state->FindOwnTemplate(after))
         return nullptr;
     return GetNextTemplate(static_cast<const CLegacyRowBased*>(after), nullptr, kind, nullptr);
 }
 
 bool CWindow2D::GetElementName(void* element, int32_t kind, QString* name)
 {
-    const CLegacyRowBased* own = FindOwnTemplate(element);
+    const CLegacyRowBased* own = m_state->FindOwnTemplate(element);
     if (!own || !name)
         return CPrimitive::GetElementName(element, kind, name);
     *name = own->Name();
@@ -147,7 +155,7 @@ bool CWindow2D::GetElementName(void* element, int32_t kind, QString* name)
 
 QString CWindow2D::GetElementTextW(void* element)
 {
-    const CLegacyRowBased* own = FindOwnTemplate(element);
+    const CLegacyRowBased* own = m_state->FindOwnTemplate(element);
     return own ? own->GetUnicodeText(true, 13) : CPrimitive::GetElementTextW(element);
 }
 
@@ -176,6 +184,8 @@ bool CWindow2D::GetTemplateFieldRectF(int32_t number, float out[4]) const
     return true;
 }
 
+// The visible template elements (meeting the clip when given), sorted by
+// drawing order, equal orders in list order.
 void CWindow2D::CollectRowBasedElements(std::vector<CLegacy2DElement*>* out, const Rect32* clip) const
 {
     const CMyDisplayData& data = m_state->engineWindow.DisplayData();
@@ -208,7 +218,7 @@ bool CWindow2D::UsesTextBlocks() const
     if (m_state->kind != kCrawl && m_state->kind != kRoll && m_state->kind != kTypeOn)
         return m_state->kind == kSpline;
     const bool inPbuffer = GL(kGLSelectCurrent) == GL(kGLSelectPbuffer);
-    if (UsesTextManager(inPbuffer))
+    if (m_state->UsesTextManager(inPbuffer))
         return false;
     if (frameBuffer->IsBoardOutput()) {
         const CSceneGraph* scene = GetSceneGraph();
@@ -229,7 +239,7 @@ int32_t CWindow2D::DrawTemplateBackground(int32_t number, bool pass, CGL* gl)
     const orvia::ISceneOutput* frameBuffer = GetFrameBuffer();
     const CSceneGraph* scene = GetSceneGraph();
     const bool renderFlag = frameBuffer && scene ? frameBuffer->GetSceneRenderFlag(*scene) : true;
-    if (number != 0 && !RegionHasContent(number))
+    if (number != 0 && !m_state->RegionHasContent(number))
         return orvia::E_POINTER;
     if (pass != renderFlag)
         return orvia::E_FAIL;

@@ -39,9 +39,9 @@ bool CWindow2D::IsGlyphBatchOpen() const
     return m_state->glyphBatchOpen;
 }
 
-uint32_t CWindow2D::GetBoundGlyphTexture() const
+uint32_t CWindow2D::Data::GetBoundGlyphTexture() const
 {
-    return m_state->boundGlyphTexture.load();
+    return boundGlyphTexture.load();
 }
 
 void CWindow2D::ResetGlyphBatchState()
@@ -50,14 +50,14 @@ void CWindow2D::ResetGlyphBatchState()
     m_state->glyphBatchOpen = false;
 }
 
-bool CWindow2D::GetCullEnabled() const
+bool CWindow2D::Data::GetCullEnabled() const
 {
-    return m_state->cullEnabled;
+    return cullEnabled;
 }
 
-void CWindow2D::SetCullEnabled(bool on)
+void CWindow2D::Data::SetCullEnabled(bool on)
 {
-    m_state->cullEnabled = on;
+    cullEnabled = on;
 }
 
 bool CWindow2D::IsMaskInside() const
@@ -180,14 +180,14 @@ int32_t CWindow2D::GetLoadedVersion() const
     return m_state->loadedVersion;
 }
 
-int32_t CWindow2D::GetTemplateLock() const
+int32_t CWindow2D::Data::GetTemplateLock() const
 {
-    return m_state->templateLock;
+    return templateLock;
 }
 
-void CWindow2D::SetTemplateLock(int32_t lock)
+void CWindow2D::Data::SetTemplateLock(int32_t lock)
 {
-    m_state->templateLock = lock;
+    templateLock = lock;
 }
 
 bool CWindow2D::IsEnabledInCG() const
@@ -249,9 +249,10 @@ bool CWindow2D::IsJustLoaded() const
     return m_state->justLoaded.load();
 }
 
-bool CWindow2D::TakeJustLoaded()
+// Takes the just-loaded mark (the next enable consumes it).
+bool CWindow2D::Data::TakeJustLoaded()
 {
-    return m_state->justLoaded.exchange(false);
+    return justLoaded.exchange(false);
 }
 
 bool CWindow2D::IsObjectTexture() const
@@ -274,9 +275,9 @@ void CWindow2D::SetAdvancedTextFX(bool on)
     m_state->advancedTextFX.store(on);
 }
 
-bool CWindow2D::GetTypeOnOption1() const
+bool CWindow2D::Data::GetTypeOnOption1() const
 {
-    return m_state->typeOnOption1;
+    return typeOnOption1;
 }
 
 void CWindow2D::SetTypeOnOption1(bool on)
@@ -284,9 +285,9 @@ void CWindow2D::SetTypeOnOption1(bool on)
     m_state->typeOnOption1 = on;
 }
 
-bool CWindow2D::GetRandomTypeOn() const
+bool CWindow2D::Data::GetRandomTypeOn() const
 {
-    return m_state->randomTypeOn;
+    return randomTypeOn;
 }
 
 void CWindow2D::SetRandomTypeOn(bool on)
@@ -340,9 +341,9 @@ void CWindow2D::SetScissor(const std::array<int32_t, 4>& box)
     m_state->scissor = box;
 }
 
-const std::array<int32_t, 2>& CWindow2D::GetSpare() const
+const std::array<int32_t, 2>& CWindow2D::Data::GetSpare() const
 {
-    return m_state->spare;
+    return spare;
 }
 
 void CWindow2D::SetSpare(const std::array<int32_t, 2>& spare)
@@ -430,6 +431,9 @@ void CWindow2D::SetEditDecorationsShown(bool shown)
     m_state->decorationsShown = shown;
 }
 
+// The editing scroll bars (a roll's vertical, a crawl's horizontal one;
+// null before the legacy window is made) and their shown states (-1 not
+// known yet, 0 hidden, 1 shown).
 CGDIScroll* CWindow2D::GetHScrollBar() const
 {
     return m_state->hScrollBar.get();
@@ -525,6 +529,8 @@ bool CWindow2D::IsFieldSelected() const
     return m_state->fieldSelected;
 }
 
+// The full-screen mark: set while the window is expanded over the whole
+// canvas (the canvas view's "Make Full Screen").
 bool CWindow2D::IsFullScreen() const
 {
     return m_state->fullScreen;
@@ -587,6 +593,8 @@ bool CWindow2D::LegacyPositionsInOldDepth() const
     return !m_state->positionsAtFlatDepth;
 }
 
+// The shown state of the horizontal or vertical editing scroll bar
+// (-1 not yet known, 0 hidden, 1 shown).
 int32_t CWindow2D::GetScrollBarShown(bool horizontal) const
 {
     return horizontal ? m_state->hScrollShown : m_state->vScrollShown;
@@ -602,9 +610,9 @@ bool CWindow2D::UsesAdvancedEffects() const
     return m_state->advancedTextFX.load();
 }
 
-CPelmar2dCGDLObject& CWindow2D::DL() const
+CPelmar2dCGDLObject& CWindow2D::Data::DL() const
 {
-    return m_state->engineWindow.DLObject();
+    return const_cast<CPelmar2dCGWnd&>(engineWindow).DLObject();
 }
 
 void CWindow2D::SetFieldPickNames(int32_t first, int32_t count)

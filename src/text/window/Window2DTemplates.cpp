@@ -103,7 +103,7 @@ bool CWindow2D::SetValueText(const QString& text, int32_t region)
     // The new text's characters are keyed by the window's effects; a
     // playing scene's drawing thread rebuilds from the field's data instead.
     if (!autoFollow && !wait)
-        RefreshTextFXAfterUpdate();
+        m_state->RefreshTextFXAfterUpdate();
     if (data) {
         m_state->templateUpdateEvent->Reset();
         rb->SetTLSUpdate(data, 0);
@@ -114,6 +114,11 @@ bool CWindow2D::SetValueText(const QString& text, int32_t region)
     return true;
 }
 
+// Sets a field's text for callers that hold the text already (data and
+// plug-in paths): a running dynamic window feeds its text manager, else
+// the field takes the text through new display-thread data; `region`
+// below 1 is looked up. False for a null field, or when the field cannot
+// take new data while the scene plays.
 bool CWindow2D::SetTemplateText(CLegacyRowBased* rb, const QString& text, int32_t region)
 {
     if (!rb)
@@ -190,6 +195,9 @@ CMyElementObj* CWindow2D::InsertTemplate(const tagTemplate0* settings)
     return element;
 }
 
+// The display-thread half of template updates (every enable): each field
+// takes its pending data; true when one did (a waiting SetValueText is
+// released then).
 bool CWindow2D::UpdateDynamicTemplates()
 {
     const CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
@@ -220,6 +228,8 @@ void CWindow2D::RecordTemplateText(int32_t index, const QString& text)
     m_state->templateText[index] = text;
 }
 
+// Records the field's current text under its index (-1: looked up); false
+// when the field is not one of the window's.
 bool CWindow2D::RecordTemplateTextOf(CLegacyRowBased* rowBased, int32_t index)
 {
     if (!rowBased)

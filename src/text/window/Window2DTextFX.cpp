@@ -40,7 +40,7 @@ int32_t CWindow2D::TemplateTextFXKey(int32_t templateNumber)
     return static_cast<int32_t>(kTemplateKeyMark | (static_cast<uint32_t>(templateNumber) & 0xFFFFu));
 }
 
-int32_t CWindow2D::CurrentTextFXRow() const
+int32_t CWindow2D::Data::CurrentTextFXRow() const
 {
     return static_cast<int32_t>(DL().CurrentRow());
 }
@@ -58,8 +58,8 @@ bool CWindow2D::FindTextFX(const CMyElementObj* element, TextFXParams* out) cons
         if (element->Kind() == orvia::engine2d::kElementRowBased)
             rowBased = static_cast<const CLegacy2DElement*>(element)->RowBased();
     } else {
-        row = CurrentTextFXRow();
-        rowBased = DL().ActiveTemplate();
+        row = m_state->CurrentTextFXRow();
+        rowBased = m_state->DL().ActiveTemplate();
     }
     std::lock_guard<std::mutex> guard(m_state->textFXLock);
     if (m_state->textFX.empty())
@@ -110,47 +110,52 @@ bool CWindow2D::GetTextFXFor(TextFXBlock* first, TextFXBlock* second, const CMyE
 // and active template).
 CMyElementObj* CWindow2D::GetEffectElement() const
 {
-    CMyElementObj* current = DL().CurrentElement();
+    CMyElementObj* current = m_state->DL().CurrentElement();
     return current && current->Kind() == orvia::engine2d::kElementRowBased ? current : nullptr;
 }
 
+// The effect dialog's apply: each block goes to the entry its scope
+// names (0 the caret's row, 1 the active template, 2 the whole window);
+// two enabled blocks of different scopes are applied one by one, the
+// first block first for order 0. The characters' nodes are then
+// rebuilt and keyed for the records (and join the window's scene).
 void CWindow2D::ApplyTextFX(const TextFXBlock* first, const TextFXBlock* second, int32_t order)
 {
-    StoreTextFX(first, second, order);
-    RegenerateTextFXNodes();
+    m_state->StoreTextFX(first, second, order);
+    m_state->RegenerateTextFXNodes();
 }
 
-void CWindow2D::RegenerateTextFXNodes()
+void CWindow2D::Data::RegenerateTextFXNodes()
 {
     // The characters take the keys of the records now stored: the playout
     // collection rebuilds and keys their nodes, and the nodes that are new
     // join the window's scene (those already in it keep their place). A
     // window outside a scene builds its nodes when it is placed.
-    const CNode* owner = GetOwnerNode();
-    if (GetTextFXCount() == 0 || !owner || !owner->GetScene())
+    const CNode* node = owner.GetOwnerNode();
+    if (owner.GetTextFXCount() == 0 || !node || !node->GetScene())
         return;
     CNodeList nodes;
-    CollectEmbeddedNodes(2, nodes);
+    owner.CollectEmbeddedNodes(2, nodes);
     AddTextFXNodesToScene(nodes);
 }
 
-void CWindow2D::RefreshTextFXAfterUpdate()
+void CWindow2D::Data::RefreshTextFXAfterUpdate()
 {
     // A template's new text gets character nodes keyed as the others.
     CNodeList nodes;
-    CollectChangedEmbeddedNodes(nodes);
+    owner.CollectChangedEmbeddedNodes(nodes);
     AddTextFXNodesToScene(nodes);
 }
 
-void CWindow2D::AddTextFXNodesToScene(CNodeList& nodes)
+void CWindow2D::Data::AddTextFXNodesToScene(CNodeList& nodes)
 {
-    CNode* owner = GetOwnerNode();
-    CSceneGraph* scene = owner ? owner->GetScene() : nullptr;
+    CNode* node = owner.GetOwnerNode();
+    CSceneGraph* scene = node ? node->GetScene() : nullptr;
     if (scene && !nodes.Nodes().empty())
         scene->ApplyNodeList(nodes, false, false);   // no undo steps, the selection stays
 }
 
-void CWindow2D::StoreTextFX(const TextFXBlock* first, const TextFXBlock* second, int32_t order)
+void CWindow2D::Data::StoreTextFX(const TextFXBlock* first, const TextFXBlock* second, int32_t order)
 {
     // Two enabled blocks of different scopes go to two entries.
     if (first && second && Fields::IsEnabled(first->data()) && Fields::IsEnabled(second->data())
@@ -179,25 +184,25 @@ void CWindow2D::StoreTextFX(const TextFXBlock* first, const TextFXBlock* second,
                 return;
             key = TemplateTextFXKey(active->Number());
         } else if (scope == Fields::kScopeAll) {
-            ClearTextFX();
+            owner.ClearTextFX();
         }
     }
     Data::TextFXEntry entry{CopyOf(first), CopyOf(second)};
-    std::lock_guard<std::mutex> guard(m_state->textFXLock);
-    m_state->textFX.insert_or_assign(key, std::move(entry));
+    std::lock_guard<std::mutex> guard(textFXLock);
+    textFX.insert_or_assign(key, std::move(entry));
 }
 
-void CWindow2D::SetFirstTextFX(const TextFXBlock* first, const TextFXBlock* second)
+void CWindow2D::Data::SetFirstTextFX(const TextFXBlock* first, const TextFXBlock* second)
 {
     SetOneTextFX(first, second, true);
 }
 
-void CWindow2D::SetSecondTextFX(const TextFXBlock* first, const TextFXBlock* second)
+void CWindow2D::Data::SetSecondTextFX(const TextFXBlock* first, const TextFXBlock* second)
 {
     SetOneTextFX(second, first, false);
 }
 
-void CWindow2D::SetOneTextFX(const TextFXBlock* own, const TextFXBlock* other, bool ownIsFirst)
+void CWindow2D::Data::SetOneTextFX(const TextFXBlock* own, const TextFXBlock* other, bool ownIsFirst)
 {
     const auto slot = [ownIsFirst](Data::TextFXEntry& entry) -> std::unique_ptr<TextFXBlock>& {
         return ownIsFirst ? entry.first : entry.second;
@@ -210,9 +215,9 @@ void CWindow2D::SetOneTextFX(const TextFXBlock* own, const TextFXBlock* other, b
             key = CurrentTextFXRow();
             // The templates on the row take the same block.
             SetTextFXForRow(key, *own, ownIsFirst);
-            std::lock_guard<std::mutex> guard(m_state->textFXLock);
-            const auto it = m_state->textFX.find(key);
-            if (it != m_state->textFX.end()) {
+            std::lock_guard<std::mutex> guard(textFXLock);
+            const auto it = textFX.find(key);
+            if (it != textFX.end()) {
                 slot(it->second) = std::move(copy);
                 return;
             }
@@ -221,23 +226,23 @@ void CWindow2D::SetOneTextFX(const TextFXBlock* own, const TextFXBlock* other, b
             if (!active)
                 return;
             key = TemplateTextFXKey(active->Number());
-            std::lock_guard<std::mutex> guard(m_state->textFXLock);
-            const auto it = m_state->textFX.find(key);
-            if (it != m_state->textFX.end()) {
+            std::lock_guard<std::mutex> guard(textFXLock);
+            const auto it = textFX.find(key);
+            if (it != textFX.end()) {
                 slot(it->second) = std::move(copy);
                 return;
             }
         } else if (scope == Fields::kScopeAll) {
-            std::lock_guard<std::mutex> guard(m_state->textFXLock);
+            std::lock_guard<std::mutex> guard(textFXLock);
             bool hadWindowEntry = false;
-            for (auto& [entryKey, entry] : m_state->textFX) {
+            for (auto& [entryKey, entry] : textFX) {
                 if (entryKey == kWindowKey)
                     hadWindowEntry = true;
                 else
                     slot(entry) = CopyOf(own);
             }
             if (hadWindowEntry) {
-                slot(m_state->textFX[kWindowKey]) = std::move(copy);
+                slot(textFX[kWindowKey]) = std::move(copy);
                 return;
             }
         }
@@ -248,14 +253,14 @@ void CWindow2D::SetOneTextFX(const TextFXBlock* own, const TextFXBlock* other, b
     Data::TextFXEntry entry;
     slot(entry) = std::move(copy);
     (ownIsFirst ? entry.second : entry.first) = std::move(otherCopy);
-    std::lock_guard<std::mutex> guard(m_state->textFXLock);
-    m_state->textFX.insert_or_assign(key, std::move(entry));
+    std::lock_guard<std::mutex> guard(textFXLock);
+    textFX.insert_or_assign(key, std::move(entry));
 }
 
-std::vector<int32_t> CWindow2D::TemplateKeysOnRow(int32_t row) const
+std::vector<int32_t> CWindow2D::Data::TemplateKeysOnRow(int32_t row) const
 {
     std::vector<int32_t> keys;
-    const CMyElementOL& list = m_state->engineWindow.DisplayData().ElementList();
+    const CMyElementOL& list = engineWindow.DisplayData().ElementList();
     const int32_t count = list.GetNumberOfTextRegions();
     for (int32_t region = 1; region < count; ++region) {
         const CLegacyRowBased* rowBased = list.GetTextRegionPtr(region);
@@ -266,21 +271,21 @@ std::vector<int32_t> CWindow2D::TemplateKeysOnRow(int32_t row) const
     return keys;
 }
 
-void CWindow2D::SetTextFXForRow(int32_t row, const TextFXBlock& params, bool first)
+void CWindow2D::Data::SetTextFXForRow(int32_t row, const TextFXBlock& params, bool first)
 {
     const std::vector<int32_t> keys = TemplateKeysOnRow(row);
-    std::lock_guard<std::mutex> guard(m_state->textFXLock);
+    std::lock_guard<std::mutex> guard(textFXLock);
     for (const int32_t key : keys) {
-        const auto it = m_state->textFX.find(key);
-        if (it != m_state->textFX.end())
+        const auto it = textFX.find(key);
+        if (it != textFX.end())
             (first ? it->second.first : it->second.second) = std::make_unique<TextFXBlock>(params);
     }
 }
 
-void CWindow2D::ClearTextFXForRow(int32_t row)
+void CWindow2D::Data::ClearTextFXForRow(int32_t row)
 {
     const std::vector<int32_t> keys = TemplateKeysOnRow(row);
-    std::lock_guard<std::mutex> guard(m_state->textFXLock);
+    std::lock_guard<std::mutex> guard(textFXLock);
     for (const int32_t key : keys)
-        m_state->textFX.erase(key);
+        textFX.erase(key);
 }

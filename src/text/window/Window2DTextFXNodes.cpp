@@ -118,20 +118,20 @@ bool TellEffectOfElement(orvia::ITextEffect& fx, const CWindow2D::TextFXParams* 
 
 } // namespace
 
-void CWindow2D::MoveNodeFrames(CNode& node, int32_t start, int32_t end)
+void CWindow2D::Data::MoveNodeFrames(CNode& node, int32_t start, int32_t end)
 {
     node.SetStartFrame(start, true);
     SetCharNodeEnd(node, end);
 }
 
-CNode* CWindow2D::MakeBlurNode(CMyElementObj& element, const CNode* characterNode, std::list<CNode*>& nodes)
+CNode* CWindow2D::Data::MakeBlurNode(CMyElementObj& element, const CNode* characterNode, std::list<CNode*>& nodes)
 {
     CMyElementObj* blur = element.GetBlurElement();
     if (!blur)
         return nullptr;
     const bool made = blur->Node() == nullptr;
     bool special = false;
-    CNode* blurNode = GetCharNode(blur, &special, true);
+    CNode* blurNode = owner.GetCharNode(blur, &special, true);
     if (!blurNode)
         return nullptr;
     if (made && characterNode)
@@ -146,7 +146,7 @@ CNode* CWindow2D::MakeBlurNode(CMyElementObj& element, const CNode* characterNod
 // them back (modes as CollectEmbeddedNodes); special nodes go first; a
 // blur node made now is named after its character's node with ".blur";
 // a null `fx` (no effect maker installed) keys nothing and blurs nothing.
-void CWindow2D::BuildTextFXNodes(CMyElementObj* element, CNodeList& list, int32_t mode, orvia::ITextEffect* fx,
+void CWindow2D::Data::BuildTextFXNodes(CMyElementObj* element, CNodeList& list, int32_t mode, orvia::ITextEffect* fx,
                                  bool firstRow, bool* isSpecial)
 {
     CLegacyRowBased* rowBased = RowBasedOf(element);
@@ -159,9 +159,9 @@ void CWindow2D::BuildTextFXNodes(CMyElementObj* element, CNodeList& list, int32_
         if (mode == 0) {
             element->AnimationMode(false);
             nodes.push_back(own);
-        } else if (m_state->parentView) {
+        } else if (parentView) {
             element->AnimationMode(false);
-            m_state->parentView->DropNodeFromScene(*this, *own);
+            parentView->DropNodeFromScene(owner, *own);
             element->AnimationMode(true);
             element->SetNode(nullptr);
             own->Release(kDropper);
@@ -174,8 +174,8 @@ void CWindow2D::BuildTextFXNodes(CMyElementObj* element, CNodeList& list, int32_
     int32_t blurH = 0;
     int32_t blurV = 0;
     const bool blurs = EffectBlurs(fx, &blurH, &blurV);
-    const auto [start, end] = WindowFrames(*this);
-    const bool withMap = GetTextFXCount() != 0;
+    const auto [start, end] = WindowFrames(owner);
+    const bool withMap = owner.GetTextFXCount() != 0;
 
     for (int32_t rowIndex = 0; rowIndex < rowBased->RowCount(); ++rowIndex) {
         CLegacyRow* row = rowBased->GetRow(rowIndex);
@@ -214,7 +214,7 @@ void CWindow2D::BuildTextFXNodes(CMyElementObj* element, CNodeList& list, int32_
                 continue;
             }
             bool special = false;
-            CNode* node = GetCharNode(character, &special, true);
+            CNode* node = owner.GetCharNode(character, &special, true);
             if (isSpecial && special)
                 *isSpecial = true;
             AddNode(nodes, node, special);
@@ -238,16 +238,16 @@ void CWindow2D::BuildTextFXNodes(CMyElementObj* element, CNodeList& list, int32_
 }
 
 // Rebuilds one template's effect nodes (advanced effects on).
-void CWindow2D::BuildElementTextFXNodes(CMyElementObj* element, CNodeList& list)
+void CWindow2D::Data::BuildElementTextFXNodes(CMyElementObj* element, CNodeList& list)
 {
-    if (!RowBasedOf(element) || !m_state->advancedTextFX.load())
+    if (!RowBasedOf(element) || !advancedTextFX.load())
         return;
-    UpdateRowBasedElements(element);
+    owner.UpdateRowBasedElements(element);
     TextFXParams params;
-    if (FindTextFX(element, &params)) {
+    if (owner.FindTextFX(element, &params)) {
         std::unique_ptr<orvia::ITextEffect> fx = MakeEffect(DataOf(params.first), DataOf(params.second));
         if (fx)
-            fx->SetOwner(GetOwnerNode());
+            fx->SetOwner(owner.GetOwnerNode());
         int32_t h = 0;
         int32_t v = 0;
         if (EffectBlurs(fx.get(), &h, &v))
@@ -287,30 +287,30 @@ void CWindow2D::CollectEmbeddedNodes(int32_t mode, CNodeList& list)
         if (fx)
             fx->SelectPass(phase);
         phase = !phase;
-        CollectPass(mode, fx.get(), blurPass, list);
+        m_state->CollectPass(mode, fx.get(), blurPass, list);
     }
     if (advanced && m_state->parentView)
         m_state->parentView->Invalidate();
     m_state->hasFXNodes = !list.Nodes().empty();
     if (advanced)
-        UseMipmappedGlyphs();
+        m_state->UseMipmappedGlyphs();
 }
 
-void CWindow2D::CollectPass(int32_t mode, orvia::ITextEffect* fx, bool blurPass, CNodeList& list)
+void CWindow2D::Data::CollectPass(int32_t mode, orvia::ITextEffect* fx, bool blurPass, CNodeList& list)
 {
     const bool advanced = mode != 0;
-    const bool withMap = GetTextFXCount() != 0;
+    const bool withMap = owner.GetTextFXCount() != 0;
     std::list<CNode*>& nodes = list.Nodes();
     nodes.clear();
     // Templates' nodes by drawing order, one key per template.
     std::map<double, std::list<CNode*>> ordered;
-    const auto [start, end] = WindowFrames(*this);
-    CPelmar2dCGDLObject& dl = m_state->engineWindow.DLObject();
+    const auto [start, end] = WindowFrames(owner);
+    CPelmar2dCGDLObject& dl = engineWindow.DLObject();
     bool first = true;
     int16_t lastLine = 0;
     int32_t rowCount = 0;
 
-    for (const auto& owned : m_state->engineWindow.DisplayData().ElementList().Elements()) {
+    for (const auto& owned : engineWindow.DisplayData().ElementList().Elements()) {
         CMyElementObj* element = owned.get();
         if (!element || element->IsDeleted())
             continue;
@@ -323,7 +323,7 @@ void CWindow2D::CollectPass(int32_t mode, orvia::ITextEffect* fx, bool blurPass,
             rowCount = dl.RowCount(element->Line());
 
         TextFXParams params;
-        const bool applies = FindTextFX(element, &params);
+        const bool applies = owner.FindTextFX(element, &params);
         bool changed = false;
         bool rowScope = false;
         bool templateScope = false;
@@ -336,7 +336,7 @@ void CWindow2D::CollectPass(int32_t mode, orvia::ITextEffect* fx, bool blurPass,
         int32_t blurV = 0;
         if (blurPass && advanced && changed && EffectBlurs(fx, &blurH, &blurV)
             && dl.CreateBlur(blurH, blurV, element, rowScope, templateScope) > 0) {
-            UpdateTemplateElements(-1);
+            owner.UpdateTemplateElements(-1);
             if (CGL* gl = GL(ContextTypeCurrent))
                 gl->Flush();
         }
@@ -364,7 +364,7 @@ void CWindow2D::CollectPass(int32_t mode, orvia::ITextEffect* fx, bool blurPass,
             continue;
         }
         bool special = false;
-        CNode* node = GetCharNode(element, &special, false);
+        CNode* node = owner.GetCharNode(element, &special, false);
         if (!node)
             continue;
         AddNode(nodes, node, special);
@@ -395,15 +395,15 @@ void CWindow2D::RefreshChangedTextFXNodes(CNodeList& list)
             CollectEmbeddedNodes(2, list);
             return;
         }
-        BuildElementTextFXNodes(*it, list);
+        m_state->BuildElementTextFXNodes(*it, list);
         rowBased->SetChanged(false);
     }
 }
 
-void CWindow2D::UseMipmappedGlyphs()
+void CWindow2D::Data::UseMipmappedGlyphs()
 {
     // Characters that scale and turn on their own nodes are sampled with the
     // smoothest filter the glyph pages have (they keep no mipmaps, so a
     // mipmap filter draws as linear).
-    m_state->engineWindow.DisplayData().FontCache().TextureFilter(1);
+    engineWindow.DisplayData().FontCache().TextureFilter(1);
 }

@@ -100,19 +100,19 @@ int32_t CountRowSteps(const CLegacyRowBased& rowBased)
 
 // The distance the text travels: whole window (-1) or all text (-2)
 // extents, shortened to the centre for a pause at the centre.
-double CWindow2D::GetMotionDistance(int32_t extentsMode)
+double CWindow2D::Data::GetMotionDistance(int32_t extentsMode)
 {
-    CNode* node = GetOwnerNode();
+    CNode* node = owner.GetOwnerNode();
     const PauseInfo atStart = node ? ReadPauseInfo(node, node->GetStartFrame()) : PauseInfo{};
     const bool centre = atStart.mode == kPauseModeCentre && atStart.type == kPauseTypeCentre;
     const double pauseData = centre ? static_cast<double>(GetPauseData()) : 0.0;
 
     Rect32 extents;
     Rect32 farElement;
-    GetTextExtents(extentsMode, &extents, centre ? &farElement : nullptr);
-    const double visibleWidth = static_cast<double>(m_state->projectionRect[2]) - m_state->projectionRect[0];
-    const double visibleHeight = static_cast<double>(m_state->projectionRect[3]) - m_state->projectionRect[1];
-    if (m_state->kind == kCrawl) {
+    owner.GetTextExtents(extentsMode, &extents, centre ? &farElement : nullptr);
+    const double visibleWidth = static_cast<double>(projectionRect[2]) - projectionRect[0];
+    const double visibleHeight = static_cast<double>(projectionRect[3]) - projectionRect[1];
+    if (kind == kCrawl) {
         if (centre)
             return static_cast<double>(farElement.right) - farElement.left - 0.5 * visibleWidth - pauseData;
         return static_cast<double>(extents.right) - extents.left;
@@ -138,7 +138,7 @@ double CWindow2D::GetRateForFrames(int32_t frames, float frameRate)
     }
     if (frames <= 0)
         return 0.0;
-    return GetMotionDistance(IsDynamic() ? -1 : -2) / frames;
+    return m_state->GetMotionDistance(IsDynamic() ? -1 : -2) / frames;
 }
 
 double CWindow2D::GetDefaultAnimationRate()
@@ -170,7 +170,7 @@ int32_t CWindow2D::GetFramesForRate(double rate, float frameRate)
     if (m_state->kind == kTypeOn)
         frames = std::ceil(static_cast<double>(CountTypeOnSteps()) / rate * frameRate);
     else
-        frames = std::ceil(GetMotionDistance(-1) / rate);
+        frames = std::ceil(m_state->GetMotionDistance(-1) / rate);
     if (!std::isfinite(frames))
         return length;
     const int32_t extra = (m_state->kind == kTypeOn && m_state->typeOnOption1) ? kFadeFrames : 0;
@@ -233,17 +233,17 @@ float CWindow2D::GetTypeOnBlockFade(orvia::ISceneOutput* frameBuffer, CTextBlock
 }
 
 // Pause handling before the text blocks are drawn.
-bool CWindow2D::UpdatePauseState()
+bool CWindow2D::Data::UpdatePauseState()
 {
-    CNode* node = GetOwnerNode();
-    const int32_t frame = GetCurrentFrame();
+    CNode* node = owner.GetOwnerNode();
+    const int32_t frame = owner.GetCurrentFrame();
     const PauseInfo atFrame = ReadPauseInfo(node, frame);
     const bool crossed = CrossedPauseType5();
     CTransformation* transformation = node ? node->GetTransformation() : nullptr;
-    CSceneGraph* scene = GetSceneGraph();
+    CSceneGraph* scene = owner.GetSceneGraph();
 
     if (atFrame.mode == kPauseModeKey && transformation && transformation->IsPaused()) {
-        if (transformation->IsPauseOver(frame, GetCurrentField()) && scene)
+        if (transformation->IsPauseOver(frame, owner.GetCurrentField()) && scene)
             scene->SetPausedNode(nullptr);
         return crossed;
     }
