@@ -14,7 +14,6 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
-#include "text/window/Window2D.h"
 #include "views/CanvasViewMessages.h"
 #include "views/CharacterNodeRelease.h"
 
