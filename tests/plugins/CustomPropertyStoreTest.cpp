@@ -16,10 +16,13 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 #include "support/scene/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <span>
@@ -120,6 +123,58 @@ TEST(CustomPropertyRecords, OlderRecordsLoadAsTheNamesAndValuesTheyMeant)
     EXPECT_EQ(props.Find(QStringLiteral("Count"))->GetValue().Int64(), 42);
     EXPECT_EQ(props.Find(QStringLiteral("Odd"))->GetValue().Type(), VT_EMPTY);
     EXPECT_EQ(props.Find(QStringLiteral("Typed"))->GetValue().Int64(), -9);
+}
+
+// A numeric locale whose decimal point is a comma, built for the test in a
+// folder of its own (the machine may have none installed). False when the
+// locale tools are missing.
+class CommaLocale
+{
+public:
+    CommaLocale()
+    {
+        const std::string source = m_folder.file("comma.src");
+        test::writeFile(source, "LC_CTYPE\ncopy \"POSIX\"\nEND LC_CTYPE\n"
+                                "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\n"
+                                "grouping 3;3\nEND LC_NUMERIC\n");
+        const std::string command = "localedef -c -i " + source + " -f UTF-8 " + m_folder.file("comma.UTF-8")
+                                    + " >/dev/null 2>&1";
+        if (std::system(command.c_str()) < 0)
+            return;
+        m_previous = std::setlocale(LC_NUMERIC, nullptr);
+        ::setenv("LOCPATH", m_folder.path().c_str(), 1);
+        active = std::setlocale(LC_NUMERIC, "comma.UTF-8") != nullptr;
+        ::unsetenv("LOCPATH");
+    }
+    ~CommaLocale() { std::setlocale(LC_NUMERIC, m_previous.c_str()); }
+    CommaLocale(const CommaLocale&) = delete;
+    CommaLocale& operator=(const CommaLocale&) = delete;
+
+    bool active = false;
+
+private:
+    test::TempDir m_folder;
+    std::string m_previous = "C";
+};
+
+TEST(CustomPropertyRecords, OlderRecordsReadTheirNumbersInTheCLocaleWhateverTheUsersLocale)
+{
+    NamespaceWriter writer;
+    writer.version = 1;
+    writer.entries = {
+        {"Half", 1, CCustPropVal::kReal, "", "Half", [](CArchive& ar) { ar << std::string("2.5"); }},
+        {"Thousand", 1, CCustPropVal::kReal, "", "Thousand", [](CArchive& ar) { ar << std::string("-1e3"); }},
+        {"Grouped", 1, CCustPropVal::kInteger, "", "Grouped", [](CArchive& ar) { ar << std::string("1.234"); }},
+    };
+    const CommaLocale comma;
+    if (!comma.active)
+        GTEST_LOG_(INFO) << "no comma locale could be made here; the numbers were read in the default locale";
+    else
+        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    const CCustProps props = LoadNamespace(writer);
+    EXPECT_DOUBLE_EQ(props.Find(QStringLiteral("Half"))->GetValue().Real(), 2.5);
+    EXPECT_DOUBLE_EQ(props.Find(QStringLiteral("Thousand"))->GetValue().Real(), -1000.0);
+    EXPECT_EQ(props.Find(QStringLiteral("Grouped"))->GetValue().Int64(), 1);
 }
 
 TEST(CustomPropertyRecords, NewerVersionsAndDamagedRecordsAreRefusedAndLoseNothing)

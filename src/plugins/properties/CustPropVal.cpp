@@ -3,6 +3,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/codepages/CodePage.h"
+#include "platform/log/ScopedCLocale.h"
 #include "plugins/properties/VariantArchive.h"
 
 #include <cstdlib>
@@ -108,6 +109,8 @@ void CCustPropVal::Load(CArchive& ar)
 
 orvia::Variant CCustPropVal::ValueFromText(const QString& text) const
 {
+    // Stored numbers are C-locale text whatever locale the program runs in.
+    const orvia::ScopedCLocale cLocale;
     const std::string digits = text.toStdString();
     switch (m_type) {
     case kText:
