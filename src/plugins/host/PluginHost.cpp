@@ -12,6 +12,7 @@
 #include "plugins/host/OrviaPlugin.h"
 #include "plugins/host/PluginLog.h"
 #include "plugins/host/PluginLibrary.h"
+#include "plugins/host/ProfilerPlugin.h"
 #include "plugins/itv/ITVEventDocTemplate.h"
 #include "plugins/customviews/CustomDocTemplate.h"
 
@@ -106,6 +107,19 @@ void CPluginHost::LoadPluginFolder()
     const QStringList files = folder.entryList({QStringLiteral("*.so")}, QDir::Files, QDir::Name);
     for (const QString& file : files)
         LoadComPlugin(folder.absoluteFilePath(file));
+    FindProfiler();
+}
+
+void CPluginHost::FindProfiler()
+{
+    if (m_profiler)
+        return;
+    COrviaPlugin* plugin = FindPluginByProgID(QString::fromLatin1(CProfilerPlugin::kProgID));
+    if (!plugin)
+        return;
+    m_profiler = std::make_unique<CProfilerPlugin>(*plugin);
+    if (m_installed)
+        InstallService<IOutputProfiler>(m_profiler.get());
 }
 
 HRESULT CPluginHost::RegisterClasses(const CPluginLibrary& library, const QString& path)
@@ -179,6 +193,9 @@ void CPluginHost::LoadComPlugin(const QString& path)
 
 void CPluginHost::UnloadAllPlugins()
 {
+    if (m_profiler && m_installed)
+        InstallService<IOutputProfiler>(nullptr);
+    m_profiler.reset();
     m_plugins.clear();
     m_classLibraries.clear();
 }
@@ -215,6 +232,8 @@ void CPluginHost::InstallServices()
     InstallService<IPluginTextureHost>(this);
     InstallService<automation::IRecordCipher>(m_recordCipher.get());
     InstallService<IITVEventView>(&m_itvTransmission);
+    if (m_profiler)
+        InstallService<IOutputProfiler>(m_profiler.get());
     m_installed = true;
 }
 
@@ -237,6 +256,8 @@ void CPluginHost::WithdrawServices()
     InstallService<IPluginTextureHost>(nullptr);
     InstallService<automation::IRecordCipher>(nullptr);
     InstallService<IITVEventView>(nullptr);
+    if (m_profiler)
+        InstallService<IOutputProfiler>(nullptr);
     m_installed = false;
 }
 

@@ -16,7 +16,12 @@
 // automation clients (ui::IAutomationClients); a client event refused with
 // the wrong-thread error is posted to the main window's fallback receiver.
 // The client leg is skipped while the program runs both for an editing
-// system and in its advanced mode.
+// system and in its advanced mode. A transition is first told to the
+// remote-control port (its transition notice, sent while "Xmit Pro Events"
+// is set), then to the plug-ins and the clients.
+//
+// While the profiler plug-in is loaded the host installs it as the output's
+// profiler (CProfilerPlugin), which the render loop tells of each item.
 
 #include "automation/ports/PluginList.h"
 #include "automation/ports/PluginTextureSources.h"
@@ -56,6 +61,7 @@ namespace orvia::plugins {
 class COrviaPlugin;
 class CPluginTextureSource;
 class CPluginLibrary;
+class CProfilerPlugin;
 class CCustomDocTemplate;
 class CITVEventDocTemplate;
 
@@ -207,6 +213,9 @@ private:
     HRESULT FireToClients(const QString& name, std::vector<Variant> arguments);
     HRESULT RegisterClasses(const class CPluginLibrary& library, const QString& path);
     bool OfferMouse(uint32_t message, uint32_t flags, int32_t x, int32_t y);
+    // The profiler plug-in as the output's profiler, made once that plug-in
+    // is loaded; a service while the host's are.
+    void FindProfiler();
 
     std::string m_programFolder;
     std::thread::id m_uiThread;
@@ -227,6 +236,7 @@ private:
     // Guards the instance names: surfaces resolve them on render threads.
     mutable std::mutex m_instanceNamesLock;
     std::map<QString, QString> m_instanceNames;
+    std::unique_ptr<CProfilerPlugin> m_profiler;
     // The classes of the libraries loaded, by CLSID.
     std::map<QString, std::shared_ptr<CPluginLibrary>> m_classLibraries;
 };

@@ -2,6 +2,7 @@
 
 #include "plugins/host/PluginHost.h"
 
+#include "platform/codepages/CodePage.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/MessagePayload.h"
@@ -10,6 +11,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "plugins/host/OrviaPlugin.h"
 #include "plugins/host/PluginLog.h"
+#include "remote/VLPortManager.h"
 #include "ui/PluginEventFallback.h"
 #include "ui/ports/AutomationClients.h"
 
@@ -136,6 +138,10 @@ int32_t CPluginHost::FireFrameEvent(int32_t frameBuffer, int32_t frame, int32_t 
 
 void CPluginHost::FireTransitionEvent(int32_t frameBuffer, int32_t sceneId, const QString& name, int32_t kind)
 {
+    // The remote-control port's transition notice comes first; the port
+    // sends it only while "Xmit Pro Events" is set.
+    if (CVLPortManager* ports = Service<CVLPortManager>())
+        ports->SendProEvent(frameBuffer, Utf16ToCp1252(name));
     HRESULT result = S_OK;
     for (const auto& plugin : m_plugins)
         KeepFailure(plugin->OrviaTransition(frameBuffer, sceneId, name, kind), &result);

@@ -16,6 +16,8 @@ std::mutex g_lock;
 std::string g_heard;
 std::map<std::string, int> g_settings;
 std::string g_title = TEST_PLUGIN_TITLE;
+// Called with each transition the plug-in hears, before it returns.
+void (*g_transitionHook)(const char* name) = nullptr;
 
 int Setting(const char* key)
 {
@@ -36,7 +38,7 @@ const char* const kMethods[] = {
     "OrviaEventEx",
 #endif
     "OrviaStatus", "OrviaFrame", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnCommand", "OnMenuCapture",
-    "OnTexture", "OnTextureRename", "OnTextureSelection", "OrviaDBLink", "OnRead", "VLAdpInsert",
+    "OnTexture", "OnTextureRename", "OnTextureSelection", "OrviaDBLink", "OnRead", "VLAdpInsert", "OrviaTransition",
 #ifdef TEST_PLUGIN_MENUS
     "SetOrvia", "OnRecord", "Describe",
 #endif
@@ -291,6 +293,16 @@ int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaVa
         result->integer = ORVIA_E_FAIL;
         return ORVIA_S_OK;
     }
+    if (name == "OrviaTransition") {
+        if (count != 4 || args[2].type != ORVIA_VT_BSTR)
+            return ORVIA_E_FAIL;
+        Heard("Transition " + std::to_string(args[0].integer) + " " + args[2].text);
+        if (g_transitionHook)
+            g_transitionHook(args[2].text);
+        result->type = ORVIA_VT_ERROR;
+        result->integer = ORVIA_S_OK;
+        return ORVIA_S_OK;
+    }
     if (name == "OrviaDBLink") {
         if (Throws("throwDBLink"))
             return ORVIA_E_EXCEPTION;
@@ -457,6 +469,11 @@ __attribute__((visibility("default"))) void OrviaTestPluginSet(const char* key, 
 {
     std::lock_guard<std::mutex> hold(g_lock);
     g_settings[key] = value;
+}
+
+__attribute__((visibility("default"))) void OrviaTestPluginSetTransitionHook(void (*hook)(const char* name))
+{
+    g_transitionHook = hook;
 }
 
 __attribute__((visibility("default"))) const char* OrviaTestPluginHeard(void)
