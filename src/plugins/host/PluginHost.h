@@ -172,7 +172,10 @@ public:
     // is replaced by a fresh one, the same for every later use while the
     // program runs; the source is told of each new replacement (a rename
     // event of kind 3). Text without a trailing braced GUID comes back as
-    // it is.
+    // it is. While the scene graph builds a scene from a stream the current
+    // scene's instances of the source are shared: once it uses as many as
+    // the source's "MaxTextures", the surface takes the last one counted;
+    // in a node-tree stream a name the scene uses already stays as it is.
     QString ResolvePluginTextureName(const QString& textureName) override;
     void ClearTextureInstanceNames();
     bool TextureNamesReplaced() const;
@@ -213,6 +216,9 @@ private:
     HRESULT FireToClients(const QString& name, std::vector<Variant> arguments);
     HRESULT RegisterClasses(const class CPluginLibrary& library, const QString& path);
     bool OfferMouse(uint32_t message, uint32_t flags, int32_t x, int32_t y);
+    // The instance the current scene shares for a texture name while a
+    // scene is built from a stream; false when none is shared.
+    bool SharedTextureInstance(const QString& sourceName, const QString& textureName, QString* shared) const;
     // The profiler plug-in as the output's profiler, made once that plug-in
     // is loaded; a service while the host's are.
     void FindProfiler();

@@ -9,6 +9,9 @@
 #include "plugins/host/OrviaPlugin.h"
 #include "plugins/host/PluginLog.h"
 #include "plugins/textures/PluginTextureSource.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneLoadPhase.h"
+#include "scene/ports/SceneDocument.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/ports/AutomationClients.h"
 
@@ -19,6 +22,8 @@ namespace orvia::plugins {
 namespace {
 
 constexpr qsizetype kGuidLength = 38;
+// The instances of a source without a source of that name.
+constexpr int32_t kAnyNumberOfInstances = 0x7FFFFFFF;
 
 } // namespace
 
@@ -50,6 +55,27 @@ orvia::IPluginTextureSource* CPluginHost::FindPluginObjectByName(const QString& 
     return FindTextureSource(name);
 }
 
+bool CPluginHost::SharedTextureInstance(const QString& sourceName, const QString& textureName, QString* shared) const
+{
+    const CSceneLoadPhase::Phase phase = CSceneLoadPhase::Current();
+    if (phase == CSceneLoadPhase::kNone)
+        return false;
+    ISceneDocument* document = Service<ISceneDocument>();
+    const CSceneGraph* scene = document ? document->GetCurrentScene() : nullptr;
+    if (!scene)
+        return false;
+    const CPluginTextureSource* source = FindTextureSource(sourceName);
+    const int32_t maxTextures = source ? source->GetMaxTextures() : kAnyNumberOfInstances;
+    int32_t count = 0;
+    for (const QString& used : scene->GetPluginTextureNames(sourceName)) {
+        if ((phase == CSceneLoadPhase::kNodeTree && used == textureName) || ++count >= maxTextures) {
+            *shared = used;
+            return true;
+        }
+    }
+    return false;
+}
+
 QString CPluginHost::ResolvePluginTextureName(const QString& textureName)
 {
     if (textureName.size() < kGuidLength)
@@ -58,6 +84,8 @@ QString CPluginHost::ResolvePluginTextureName(const QString& textureName)
     const QString guid = textureName.right(kGuidLength);
     if (!IsBracedGuid(guid))
         return textureName;
+    if (QString shared; SharedTextureInstance(name, textureName, &shared))
+        return shared;
     QString replacement;
     bool fresh = false;
     {

@@ -749,6 +749,10 @@ public:
     // play (the calling thread's output's pool), and switches the output to
     // object textures when a 3D template asks for them.
     void PrepareObjectTextureTargets();
+    // The plug-in texture names ("Name{GUID}") of the source `sourceName`
+    // that the surfaces of the scene's objects use, in node order (a name
+    // as often as surfaces use it).
+    QStringList GetPluginTextureNames(const QString& sourceName) const;
     // Set while GenerateObjectTextures runs: what is drawn then goes into an
     // object texture, not into a view (text windows measure where they draw).
     bool IsGeneratingObjectTextures() const { return m_generatingObjectTextures.load(); }

@@ -19,6 +19,7 @@
 
 #include "scene/graph/SceneGraph.h"
 
+#include "core/lock/ScopedReadLock.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "platform/egl/GLHeaders.h"
@@ -465,6 +466,38 @@ bool CSceneGraph::RenderCaptureInto(orvia::IObjectTextureTarget& target)
     m_drawnCount.store(drawn);
     m_notDrawnCount.store(notDrawn);
     return rendered;
+}
+
+QStringList CSceneGraph::GetPluginTextureNames(const QString& sourceName) const
+{
+    QStringList names;
+    ScopedReadLock guard(m_nodes);
+    if (!guard) {
+        return names;
+    }
+    for (CNode* node = m_nodes.First(); node; node = m_nodes.Next(node)) {
+        CPrimitive* target = node->GetPrimitive();
+        if (!target) {
+            continue;
+        }
+        const int32_t layers = target->IsMeshOrCharacter() ? kMultiTextureLayers : 1;
+        for (int32_t surface = 1; surface <= target->GetSurfaceCount(); ++surface) {
+            for (int32_t layer = 0; layer < layers; ++layer) {
+                int32_t kind = 0;
+                if (!target->GetSurfaceInt(orvia::texprop::kSourceKind, surface, layer, &kind)
+                    || kind != orvia::texprop::kPluginTexture) {
+                    continue;
+                }
+                const QString used = SourceName(target, surface, layer);
+                QString name;
+                QString guid;
+                if (orvia::SplitNameAndGuid(used, &name, &guid) && name == sourceName) {
+                    names.append(used);
+                }
+            }
+        }
+    }
+    return names;
 }
 
 void CSceneGraph::PrepareObjectTextureTargets()

@@ -3,6 +3,7 @@
 // record, type id, primitive record, transformations) and the trailer.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneLoadPhase.h"
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
@@ -253,6 +254,7 @@ void CSceneGraph::StoreTrailer(CArchive& ar)
 
 int32_t CSceneGraph::LoadScene(CArchive& ar, int32_t version)
 {
+    const CSceneLoadPhase phase(CSceneLoadPhase::kMessage);
     bool withSettings = true;
     const int32_t v = LoadHeader(ar, version, withSettings);
     const uint32_t count = ReadDword(ar);

@@ -5,6 +5,7 @@
 // stream behind their length.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneLoadPhase.h"
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
@@ -381,6 +382,7 @@ void CSceneGraph::SerializeScene(CArchive& ar, orvia::ISceneDocument* document, 
 {
     SerializingMark serializing(*this);
     if (!ar.IsStoring()) {
+        const CSceneLoadPhase phase(CSceneLoadPhase::kNodeTree);
         if (thumbnail) {
             ExchangeThumbnail(ar);
         }
