@@ -41,6 +41,12 @@ public:
     {
         return std::vector<int32_t>(mask.size(), 5);
     }
+    bool LookupObject(const QString& name, int32_t* classId) const override
+    {
+        *classId = 5;
+        return classes.count(name) != 0;
+    }
+    QString ClassName(int32_t) const override { return {}; }
 
     std::set<QString> classes;
     std::set<std::pair<QString, int32_t>> handlers;

@@ -10,6 +10,7 @@
 #include "automation/root/OrviaObject.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/services/ServiceSlot.h"
+#include "plugins/host/PluginHost.h"
 #include "plugins/objects/RegisteredObjectManager.h"
 #include "platform/prompt/PromptCollector.h"
 #include "plugins/properties/CustProps.h"
@@ -22,6 +23,7 @@
 #include "scene/ports/SceneDocument.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 #include "support/scene/FakeSceneDocument.h"
 #include "support/scene/SceneTestSupport.h"
@@ -37,6 +39,11 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -341,6 +348,112 @@ TEST_F(CustomPropertyDialogTest, ARegisteredEditorComponentThatCannotBeMadeIsRep
     ASSERT_EQ(prompts.Count(), 1u);
     EXPECT_EQ(prompts.Records().front().text, QStringLiteral("Run Custom Editor Failed: 0x80040154"));
     EXPECT_FALSE(m_registry.RunEditorCommand(*m_object, 9999, ptype::Image2D, nullptr)) << "no namespace's command";
+}
+
+// A member of an automation object by name, with the caller's reference
+// on an object it answers.
+Variant Member(CDispatchObject* object, const char* name, std::vector<Variant> arguments = {},
+               uint16_t kind = DISPATCH_METHOD | DISPATCH_PROPERTYGET)
+{
+    Variant result;
+    EXPECT_NE(object, nullptr) << name;
+    if (object)
+        EXPECT_EQ(object->InvokeByName(QString::fromLatin1(name), kind, std::move(arguments), &result), S_OK) << name;
+    return result;
+}
+
+// The objects the registrations describe, as the root object hands them out:
+// a class's namespaces, each with its name, command and properties, and the
+// registry's namespaces by position.
+TEST_F(CustomPropertiesTest, TheRootDescribesAClasssRegisteredNamespacesAndProperties)
+{
+    RegisterProperty("Colours", "Fill", "red", Text("Orvia2DObject"));
+    RegisterProperty("Colours", "Edge", "thin", Text("Orvia2DObject"), 1);
+    RegisterProperty("Sizes", "Width", "3", Text("Orvia3DCharacter"));
+
+    auto* collection = DispatchOf(Call("CustomProperties", {Text("Orvia2DObject")}));
+    ASSERT_NE(collection, nullptr);
+    EXPECT_EQ(Member(collection, "Count").Int64(), 1);
+    EXPECT_EQ(DispatchOf(Member(collection, "Get", {Variant::FromI4(99)})), nullptr);
+    auto* context = DispatchOf(Member(collection, "Get", {Variant::FromI4(0)}));
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(Member(context, "Name").String(), kColours);
+    EXPECT_EQ(Member(context, "CommandID").Int64(), m_registry.FindNamespace(kColours)->GetCommandId());
+    EXPECT_EQ(Member(context, "PropertyCount").Int64(), 2);
+    EXPECT_EQ(DispatchOf(Member(context, "Property", {Variant::FromI4(2)})), nullptr);
+    auto* edge = DispatchOf(Member(context, "Property", {Variant::FromI4(0)}));
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(Member(edge, "Name").String(), QStringLiteral("Edge"));
+    EXPECT_EQ(Member(edge, "Type").Int64(), 1);
+    EXPECT_EQ(Member(edge, "Default").String(), QStringLiteral("thin"));
+    EXPECT_EQ(Member(edge, "Value").String(), QStringLiteral("thin"));
+    EXPECT_EQ(Member(edge, "ObjectCount").Int64(), 1);
+    EXPECT_EQ(Member(edge, "ObjectName", {Variant::FromI4(0)}).String(), QStringLiteral("Orvia2DObject"));
+    // A class-list position out of range raises the invalid-argument error,
+    // which the member's frame logs (no macro runs to take it).
+    EXPECT_EQ(Member(edge, "ObjectName", {Variant::FromI4(1)}).String(), QString());
+
+    // The registry's namespaces by position; a class name not registered gives nothing.
+    EXPECT_EQ(Call("NamespaceCount", {}, DISPATCH_PROPERTYGET).Int64(), 2);
+    auto* first = DispatchOf(Call("Namespace", {Variant::FromI4(0)}));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Member(first, "Name").String(), kColours);
+    EXPECT_EQ(Member(first, "PropertyCount").Int64(), 2);
+    EXPECT_EQ(DispatchOf(Call("Namespace", {Variant::FromI4(2)})), nullptr);
+    EXPECT_EQ(DispatchOf(Call("CustomProperties", {Text("NoSuchClass")})), nullptr);
+
+    // What a client holds outlives the registry's clearing; a property gone reads as none.
+    Call("UnregisterAll", {});
+    EXPECT_EQ(Member(first, "Name").String(), kColours);
+    EXPECT_EQ(Member(edge, "Name").String(), QStringLiteral("Edge"));
+    EXPECT_EQ(Member(collection, "Count").Int64(), 0);
+    for (CDispatchObject* held : {first, edge, context, collection})
+        held->Release();
+}
+
+// An object whose rebuilds are counted.
+class RebuildingObject : public test::TestPrimitive
+{
+public:
+    RebuildingObject() : TestPrimitive(ptype::Image2D) {}
+    void Refresh() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+// The editor component a namespace registered: a loaded plug-in of that
+// ProgID, run from the canvas's namespace command with the root object and
+// the object's properties; it sets a value and has the object rebuilt.
+TEST_F(CustomPropertyDialogTest, TheRegisteredEditorPluginEditsTheObjectAndHasItRebuilt)
+{
+    test::TempDir program;
+    const std::string plugins = program.path() + "/Plugins";
+    ::mkdir(plugins.c_str(), 0755);
+    std::filesystem::copy_file(test::buildDir() + "/tests/testplugins/plugin_editor.so", plugins + "/plugin_editor.so");
+    ::chmod((plugins + "/plugin_editor.so").c_str(), 0755);
+    plugins::CPluginHost host(program.path());
+    host.InstallServices();
+    host.LoadPluginFolder();
+    ASSERT_EQ(host.PluginCount(), 1u);
+
+    auto* object = new RebuildingObject;
+    auto* node = new CNode(object, &m_scene, true);
+    ASSERT_GE(m_scene.AddLink(node, nullptr, -1, false), 0);
+    Register("Speed", "5", 1, "");
+    RegisterEditor("Ticker", "Ticker.Editor.1", Text("Orvia2DObject"));
+    m_document.viewUpdates.clear();
+    EXPECT_TRUE(m_registry.RunEditorCommand(*object, Command(), ptype::Image2D, nullptr));
+    const QString ns = QStringLiteral("MyPlugin::Ticker");
+    EXPECT_EQ(ValueOf(object, ns, "Speed"), "9");
+    EXPECT_EQ(object->refreshes, 1);
+    EXPECT_EQ(m_document.HintCount(2), 1);
+    char resolved[PATH_MAX];
+    ASSERT_NE(::realpath((plugins + "/plugin_editor.so").c_str(), resolved), nullptr);
+    void* library = ::dlopen(resolved, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr);
+    ::dlclose(library);
+    auto heard = reinterpret_cast<const char* (*)()>(::dlsym(library, "OrviaTestPluginHeard"));
+    ASSERT_NE(heard, nullptr);
+    EXPECT_NE(std::string(heard()).find("Execute MyPlugin::Ticker 7 set rebuilt"), std::string::npos) << heard();
 }
 
 } // namespace custom_properties_test

@@ -36,6 +36,10 @@ public:
     // a first name "AllOrvia" gives the built-in classes (and the rest is
     // ignored).
     virtual std::vector<int32_t> KindsFromMask(const std::vector<QString>& mask) const = 0;
+    // The id of the class registered under `name`; false when none is.
+    virtual bool LookupObject(const QString& name, int32_t* classId) const = 0;
+    // The name a class id is registered under; empty when none is.
+    virtual QString ClassName(int32_t classId) const = 0;
 };
 
 inline IObjectClasses* ObjectClasses()

@@ -23,6 +23,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 
 namespace orvia::automation {
@@ -41,6 +42,15 @@ public:
     // Calls the plug-in's method `method` with the one argument (its result
     // dropped); nothing when the plug-in has no such method.
     virtual void Execute(const QString& method, const Variant& argument) = 0;
+    // Calls `method` with the arguments in order (its result dropped; the
+    // objects among them keep their references); false when the plug-in
+    // has no such method or refused the call.
+    virtual bool ExecuteWith(const QString& method, const std::vector<Variant>& arguments)
+    {
+        (void)method;
+        (void)arguments;
+        return false;
+    }
     // Calls `method` with `object` as its one argument, taking the caller's
     // reference on it and dropping it after the call.
     void CallWithObject(const QString& method, CDispatchObject* object);

@@ -32,6 +32,10 @@ extern "C" {
 #define ORVIA_VT_ARRAY_I4 0x2003 /* a one-dimensional array of 32-bit integers */
 #define ORVIA_VT_ARRAY_VARIANT 0x200C /* a one-dimensional array of values */
 #define ORVIA_VT_BYREF_I4 0x4003 /* a 32-bit host variable the callee may set */
+/* A one-dimensional array of 32-bit integers (`elements`, `count`) handed by
+ * reference: the callee reads it in place during the call (the root
+ * object's "DrawList" takes its record stream only so). */
+#define ORVIA_VT_BYREF_ARRAY_I4 0x6003
 /* A result only, and no automation kind: an object the plug-in gives to the
  * program with one reference of its own, which the program gives back
  * through the object's `release` when its last user is done with it (or

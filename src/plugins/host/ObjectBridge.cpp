@@ -2,15 +2,28 @@
 
 #include "platform/dispatch/DispatchObject.h"
 
+#include <deque>
 #include <vector>
 
 namespace orvia::plugins {
 
 namespace {
 
-Variant ToVariant(const OrviaValue& value)
+Variant BridgedIntegerArray(const OrviaValue& value)
+{
+    std::vector<Variant> elements;
+    for (int32_t i = 0; value.elements && i < value.count; ++i)
+        elements.push_back(Variant::FromI4(value.elements[i]));
+    return Variant::FromTypedArray(VT_I4, std::move(elements));
+}
+
+// `referenced` keeps what a by-reference argument points at for the call.
+Variant ToVariant(const OrviaValue& value, std::deque<Variant>& referenced)
 {
     switch (value.type) {
+    case ORVIA_VT_BYREF_ARRAY_I4:
+        referenced.push_back(BridgedIntegerArray(value));
+        return Variant::FromTypedByRef(&referenced.back());
     case ORVIA_VT_I4:
         return Variant::FromI4(value.integer);
     case ORVIA_VT_BOOL:
@@ -19,12 +32,8 @@ Variant ToVariant(const OrviaValue& value)
         return Variant::FromError(value.integer);
     case ORVIA_VT_BSTR:
         return Variant::FromString(value.text ? QString::fromUtf8(value.text) : QString());
-    case ORVIA_VT_ARRAY_I4: {
-        std::vector<Variant> elements;
-        for (int32_t i = 0; value.elements && i < value.count; ++i)
-            elements.push_back(Variant::FromI4(value.elements[i]));
-        return Variant::FromTypedArray(VT_I4, std::move(elements));
-    }
+    case ORVIA_VT_ARRAY_I4:
+        return BridgedIntegerArray(value);
     default:
         return Variant();
     }
@@ -74,9 +83,10 @@ int32_t CObjectBridge::LookUp(CDispatchObject& object, const char* name, int32_t
 int32_t CObjectBridge::Call(CDispatchObject& object, int32_t id, const OrviaValue* args, int32_t count,
                             OrviaValue* result, std::string& text)
 {
+    std::deque<Variant> referenced;
     std::vector<Variant> arguments;
     for (int32_t i = 0; i < count; ++i)
-        arguments.push_back(ToVariant(args[i]));
+        arguments.push_back(ToVariant(args[i], referenced));
     Variant answer;
     // A method, or the value of a property.
     const HRESULT hr = object.Invoke(id, DISPATCH_METHOD | DISPATCH_PROPERTYGET, std::move(arguments), &answer);
@@ -102,7 +112,35 @@ int32_t CObjectBridge::Invoke(void* self, int32_t id, const OrviaValue* args, in
     auto* bridge = static_cast<CObjectBridge*>(self);
     if (count < 0 || (count > 0 && !args) || !bridge->m_target)
         return ORVIA_E_FAIL;
-    return Call(*bridge->m_target, id, args, count, result, bridge->m_lastText);
+    std::deque<Variant> referenced;
+    std::vector<Variant> arguments;
+    for (int32_t i = 0; i < count; ++i)
+        arguments.push_back(ToVariant(args[i], referenced));
+    // A property given one value is set to it; anything else is a method
+    // call or a property's read.
+    uint16_t flags = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
+    const DispatchMember* member = bridge->m_target->DispatchMap().FindId(id);
+    if (member && count == 1
+        && (member->kind == DispatchMemberKind::Property || member->kind == DispatchMemberKind::PropertyPut))
+        flags = DISPATCH_PROPERTYPUT;
+    Variant answer;
+    const HRESULT hr = bridge->m_target->Invoke(id, flags, std::move(arguments), &answer);
+    CDispatchObject* answered = answer.BaseType() == VT_DISPATCH && !answer.IsArray() ? DispatchOf(answer) : nullptr;
+    if (answered) {
+        // The answer's reference is ours: the lending bridge takes one of its own.
+        bridge->m_lent.push_back(std::make_unique<CObjectBridge>(answered));
+        answered->Release();
+    }
+    if (!result)
+        return hr;
+    if (answered) {
+        *result = OrviaValue{};
+        result->type = ORVIA_VT_DISPATCH;
+        result->object = bridge->m_lent.back()->Object();
+    } else {
+        SetResult(answer, result, bridge->m_lastText);
+    }
+    return hr;
 }
 
 void CObjectBridge::Release(void* self)

@@ -7,11 +7,15 @@
 // to the object's members; a call reaches a method or reads a property,
 // with the arguments turned into the program's values and a result of a
 // kind the interface carries (integers, booleans, errors; a text result
-// stays valid until the next call). The root object's bridge
-// (RootObjectBridge.h) makes its calls the same way.
+// stays valid until the next call). An object a member answers is lent to
+// the plug-in in turn, through a bridge this one keeps until it goes; a
+// property called with one argument is set to it. The root object's bridge
+// (RootObjectBridge.h) makes its calls as Call does.
 
 #include "plugins/abi/OrviaPluginAbi.h"
 
+#include <deque>
+#include <memory>
 #include <string>
 
 namespace orvia {
@@ -44,6 +48,8 @@ private:
     CDispatchObject* m_target;
     OrviaObject m_object;
     std::string m_lastText;
+    // The objects the target's members answered, lent on as long as this is.
+    std::deque<std::unique_ptr<CObjectBridge>> m_lent;
 };
 
 } // namespace orvia::plugins

@@ -158,6 +158,7 @@ public:
     // Plug-in libraries keep no key text for serialised records.
     QByteArray StoredKeyText() const override { return {}; }
     void Execute(const QString& method, const Variant& argument) override;
+    bool ExecuteWith(const QString& method, const std::vector<Variant>& arguments) override;
     automation::IPluginTextureSource* TextureSource() override;
     // A new automation object over the plug-in's instance: the functions of
     // its class description; it stops reaching the instance once the

@@ -21,6 +21,14 @@ void COrviaPlugin::Execute(const QString& method, const Variant& argument)
     Execute(method, std::move(arguments));
 }
 
+bool COrviaPlugin::ExecuteWith(const QString& method, const std::vector<Variant>& arguments)
+{
+    PluginArguments values;
+    for (const Variant& argument : arguments)
+        values.Value(argument);
+    return Execute(method, std::move(values));
+}
+
 CDispatchObject* COrviaPlugin::AutomationObject()
 {
     if (!m_instance)

@@ -84,6 +84,15 @@ bool CRegisteredObjectManager::LookupObject(const QString& name, int32_t* classI
     return true;
 }
 
+QString CRegisteredObjectManager::ClassName(int32_t classId) const
+{
+    for (const auto& [name, object] : m_classes) {
+        if (object.classId == classId)
+            return name;
+    }
+    return {};
+}
+
 int32_t CRegisteredObjectManager::AddMethod(const QString& className, int32_t event, const QString& method,
                                             automation::IAutomationPlugin* plugin)
 {

@@ -36,7 +36,9 @@ public:
     // A class of that name and id; false when the name is registered.
     bool AddObject(const QString& name, int32_t classId);
     // The id of a registered class.
-    bool LookupObject(const QString& name, int32_t* classId) const;
+    bool LookupObject(const QString& name, int32_t* classId) const override;
+    // The name of a registered class id ("" when none has it).
+    QString ClassName(int32_t classId) const override;
     // Binds the plug-in's method to the class's event: 0, or -1 when the
     // class is not registered or the event has a method already.
     int32_t AddMethod(const QString& className, int32_t event, const QString& method,

@@ -1,9 +1,14 @@
 #include "plugins/properties/CustomProperties.h"
 
+#include "automation/ports/ObjectClasses.h"
+#include "automation/ports/PluginList.h"
+#include "automation/root/OrviaObject.h"
 #include "document/TimelineDoc.h"
 #include "document/message/CustomPrimitiveArray.h"
 #include "platform/prompt/PromptService.h"
+#include "plugins/properties/CustomPropertiesProxy.h"
 #include "plugins/properties/CustomPropertyContextDialog.h"
+#include "plugins/properties/EditorProperties.h"
 #include "plugins/properties/MasterCustPropVal.h"
 #include "plugins/properties/MasterCustProps.h"
 #include "plugins/properties/PropertyContainer.h"
@@ -15,6 +20,8 @@
 
 #include <QAction>
 #include <QMenu>
+
+#include <iterator>
 
 namespace orvia::plugins {
 
@@ -38,8 +45,16 @@ void RemoveCommandItems(QMenu& menu, int32_t commandId)
     }
 }
 
-// No component server on this system: a ProgID names no class.
+// A ProgID that no loaded plug-in has names no class.
 constexpr uint32_t kClassNotRegistered = 0x80040154u;
+
+// The context an editor component's root object gets: the namespace name's
+// part before its first "::" (the whole name without one).
+QString EditorContext(const QString& nameSpace)
+{
+    const qsizetype at = nameSpace.indexOf(QString::fromLatin1(CCustomProperties::kContextSeparator));
+    return at < 0 ? nameSpace : nameSpace.left(at);
+}
 
 void ShowError(const QString& text)
 {
@@ -52,6 +67,50 @@ void ShowError(const QString& text)
 
 CCustomProperties::CCustomProperties() = default;
 CCustomProperties::~CCustomProperties() = default;
+
+void CCustomProperties::NamespaceRelease::operator()(CMasterCustProps* nameSpace) const
+{
+    nameSpace->Release();
+}
+
+CDispatchObject* CCustomProperties::NamespaceAt(int32_t index)
+{
+    if (index < 0 || index >= NamespaceCount())
+        return nullptr;
+    CMasterCustProps* found = std::next(m_namespaces.begin(), index)->second.get();
+    found->AddRef();
+    return found;
+}
+
+CDispatchObject* CCustomProperties::CustomPropertiesOf(const QString& objectClass)
+{
+    const automation::IObjectClasses* classes = Service<automation::IObjectClasses>();
+    int32_t classId = 0;
+    if (!classes || !classes->LookupObject(objectClass, &classId))
+        return nullptr;
+    return new CCustomPropertiesProxy(*this, classId);
+}
+
+std::vector<CMasterCustProps*> CCustomProperties::NamespacesFor(int32_t classId) const
+{
+    std::vector<CMasterCustProps*> applying;
+    for (const auto& entry : m_namespaces) {
+        if (AppliesToClass(entry.second->GetClassIds(), classId))
+            applying.push_back(entry.second.get());
+    }
+    return applying;
+}
+
+CCustProps* CCustomProperties::GetObjectNamespace(CPrimitive& primitive, int32_t classId, const QString& nameSpace) const
+{
+    CPropertyContainer* container = primitive.GetPropertyContainer(primitive.GetOwnPropertyIndex());
+    if (!container)
+        return nullptr;
+    if (CCustProps* own = container->Find(nameSpace))
+        return own;
+    ApplyDefaults(classId == kTextWindowClass ? kTemplateFieldClass : classId, *container);
+    return container->Find(nameSpace);
+}
 
 void CCustomProperties::RegisterProperty(const QString& qualifiedNamespace, const QString& property, int32_t type,
                                          const Variant& defaultValue, const std::vector<int32_t>& kinds,
@@ -107,7 +166,7 @@ CMasterCustProps& CCustomProperties::FindOrAddNamespace(const QString& nameSpace
     }
     const int32_t commandId = m_nextCommandId++;
     auto& slot = m_namespaces[nameSpace];
-    slot = std::make_unique<CMasterCustProps>(nameSpace, commandId);
+    slot.reset(new CMasterCustProps(nameSpace, commandId));
     m_commands[commandId] = nameSpace;
     return *slot;
 }
@@ -236,11 +295,10 @@ bool CCustomProperties::RunEditorCommand(CPrimitive& primitive, int32_t commandI
     const QString nameSpace = *found;
     try {
         if (const EditorRegistration* editor = FindEditor(classId, nameSpace)) {
-            if (editor->progId.isEmpty()) {
-                return false;
+            if (CCustProps* props = GetObjectNamespace(primitive, classId, nameSpace)) {
+                const QString progId = editor->progId;
+                return RunCustomEditor(progId, nameSpace, props, &primitive, classId);
             }
-            ShowError(QString::asprintf("Run Custom Editor Failed: 0x%x", kClassNotRegistered));
-            return false;
         }
         CCustomPropertyContextDialog dialog(&primitive, this, commandId, parent);
         dialog.exec();
@@ -249,6 +307,28 @@ bool CCustomProperties::RunEditorCommand(CPrimitive& primitive, int32_t commandI
         ShowError(QStringLiteral("Exception in plugin property editor for %1").arg(nameSpace));
     }
     return false;
+}
+
+bool CCustomProperties::RunCustomEditor(const QString& progId, const QString& nameSpace, CCustProps* props,
+                                        CPrimitive* primitive, int32_t classId)
+{
+    if (progId.isEmpty() || !props || nameSpace.isEmpty() || !primitive)
+        return false;
+    const automation::IPluginList* plugins = automation::PluginList();
+    automation::IAutomationPlugin* editor = plugins ? plugins->FindByProgID(progId) : nullptr;
+    if (!editor) {
+        ShowError(QString::asprintf("Run Custom Editor Failed: 0x%x", kClassNotRegistered));
+        return false;
+    }
+    auto* root = new automation::COrviaObject();
+    root->SetContext(EditorContext(nameSpace));
+    auto* properties = new CEditorProperties(primitive, classId, *this, nameSpace);
+    const bool ran = editor->ExecuteWith(QStringLiteral("Execute"),
+                                         {Variant::FromDispatch(static_cast<CDispatchObject*>(root)),
+                                          Variant::FromDispatch(static_cast<CDispatchObject*>(properties))});
+    properties->Release();
+    root->Release();
+    return ran;
 }
 
 } // namespace orvia::plugins

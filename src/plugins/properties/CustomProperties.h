@@ -7,7 +7,12 @@
 // of the classes named at once, and the canvas document's custom objects
 // of those classes (they keep their properties with the current scene);
 // the canvas's context menu gets one entry per namespace that applies to
-// the chosen object's class. The application
+// the chosen object's class; a namespace's editor component is a loaded
+// plug-in of the registered ProgID, whose "Execute" gets a root object and
+// the object's properties (CEditorProperties). Scripts read the
+// registrations through the root object's "Namespace" (the namespaces
+// themselves) and "CustomProperties" (a class's namespaces,
+// CCustomPropertiesProxy). The application
 // owns the registry from start-up to shutdown and installs it as the
 // automation's IPluginRegistrations and the canvas view's
 // IObjectPropertyMenu; nothing of it is stored.
@@ -23,7 +28,9 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <vector>
 
+class CCustProps;
 class CMasterCustProps;
 class CPrimitive;
 class QWidget;
@@ -38,8 +45,10 @@ class CCustomProperties : public automation::IPluginRegistrations, public views:
 public:
     // The menu command of the first namespace; each new one takes the next.
     static constexpr int32_t kFirstCommandId = static_cast<int32_t>(cmd::ID_PLUGIN_OBJECT_FIRST);
-    // The text window's class: it takes any editor of a namespace.
+    // The text window's class: it takes any editor of a namespace, and its
+    // missing namespaces come with the template field's registrations.
     static constexpr int32_t kTextWindowClass = 11;
+    static constexpr int32_t kTemplateFieldClass = 30;
     // Namespace names carry their plug-in's context before this separator.
     static constexpr const char* kContextSeparator = "::";
 
@@ -65,6 +74,19 @@ public:
                            const std::vector<int32_t>& kinds) override;
     void UnregisterAll() override { Clear(); }
     int32_t NamespaceCount() const override { return static_cast<int32_t>(m_namespaces.size()); }
+    // The namespace at that place of the registry's order, with a new
+    // reference; null outside 0 .. count - 1.
+    CDispatchObject* NamespaceAt(int32_t index) override;
+    // A new CCustomPropertiesProxy of the registered class of that name;
+    // null when no class has the name.
+    CDispatchObject* CustomPropertiesOf(const QString& objectClass) override;
+    // The registered namespaces whose class list applies to the class, in
+    // the registry's order.
+    std::vector<CMasterCustProps*> NamespacesFor(int32_t classId) const;
+    // The object's namespace of that name; a missing one is first given
+    // from the registrations of its class (a text window's from the
+    // template field's). Null when it is still missing.
+    CCustProps* GetObjectNamespace(CPrimitive& primitive, int32_t classId, const QString& nameSpace) const;
 
     // The property in its namespace (made with the next command id when
     // missing); a property registered again gains the new classes and keeps
@@ -96,11 +118,18 @@ public:
     void BuildContextMenu(QMenu& menu, int32_t classId, bool add) const override;
 
     // The editor of the namespace a context-menu command names, for the
-    // object: an editor component when one is registered for the class
-    // (none can be created here: the failure is shown), else the built-in
-    // dialog, modal on `parent`. False when the command names no namespace
-    // or no editor ran; an exception is shown with the namespace's name.
+    // object: the editor component registered for the class when the
+    // object has the namespace, else the built-in dialog, modal on
+    // `parent`. False when the command names no namespace or no editor ran;
+    // an exception is shown with the namespace's name.
     bool RunEditorCommand(CPrimitive& primitive, int32_t commandId, int32_t classId, QWidget* parent) override;
+    // Runs the editor component `progId` (a loaded plug-in of that ProgID)
+    // on the object's namespace: its "Execute" gets a new root object whose
+    // context is the namespace name's part before its first "::" and a new
+    // CEditorProperties. A ProgID no loaded plug-in has shows "Run Custom
+    // Editor Failed: 0x%x". True when "Execute" was called.
+    bool RunCustomEditor(const QString& progId, const QString& nameSpace, CCustProps* props, CPrimitive* primitive,
+                         int32_t classId);
     // The namespace name of a context-menu command, or null.
     const QString* GetNamespaceNameForCommand(int32_t commandId) const;
 
@@ -113,7 +142,12 @@ private:
     void ApplyToCustomObjects(const ClassIdList& classIds) const;
     bool AppliesToAnyNamespace(int32_t classId) const;
 
-    std::map<QString, std::unique_ptr<CMasterCustProps>> m_namespaces;
+    // The registry holds one reference of each namespace; clients hold theirs.
+    struct NamespaceRelease
+    {
+        void operator()(CMasterCustProps* nameSpace) const;
+    };
+    std::map<QString, std::unique_ptr<CMasterCustProps, NamespaceRelease>> m_namespaces;
     std::map<int32_t, QString> m_commands;
     std::list<EditorRegistration> m_editors;
     int32_t m_nextCommandId = kFirstCommandId;

@@ -4,7 +4,15 @@
 // CMasterCustPropVal records in the namespace's map, the object classes
 // that registered properties in it (one entry per registration), its name
 // and the context-menu command that edits it.
+//
+// It is also the namespace's automation object (the root object's
+// "Namespace"): reference counted, the registry holding one reference and
+// every client its own, so that a namespace a client still holds outlives
+// the registry's clearing. Members: "PropertyCount" (hidden properties
+// included), "Name", "Property" (index: a new CRegisteredProperty; nothing
+// out of range).
 
+#include "platform/dispatch/DispatchObject.h"
 #include "plugins/properties/ClassIdList.h"
 #include "plugins/properties/CustProps.h"
 
@@ -14,10 +22,14 @@
 
 class CMasterCustPropVal;
 
-class CMasterCustProps : public CCustProps
+class CMasterCustProps : public CCustProps, public orvia::CDispatchObject
 {
 public:
     CMasterCustProps(const QString& name, int32_t commandId) : m_name(name), m_commandId(commandId) {}
+
+    static const orvia::CDispatchMap& Map();
+    const orvia::CDispatchMap& DispatchMap() const override { return Map(); }
+    const char* ClassName() const override { return "CMasterCustProps"; }
 
     const QString& GetName() const { return m_name; }
     int32_t GetCommandId() const { return m_commandId; }
@@ -28,6 +40,15 @@ public:
     CMasterCustPropVal* FindRegistered(const QString& name) const;
     // The registered property at a position of the map's order, or null.
     CMasterCustPropVal* RegisteredAt(int32_t index) const;
+
+    // ---- automation members ----
+    int32_t GetPropertyCount();
+    QString GetNameMember();
+    // A new CRegisteredProperty of the property at `index`, or null.
+    orvia::CDispatchObject* GetProperty(int32_t index);
+
+protected:
+    ~CMasterCustProps() override = default;
 
 private:
     QString m_name;

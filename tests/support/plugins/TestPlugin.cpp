@@ -16,6 +16,9 @@ std::mutex g_lock;
 std::string g_heard;
 std::map<std::string, int> g_settings;
 std::string g_title = TEST_PLUGIN_TITLE;
+// The root object the plug-in was initialised with (the program keeps it
+// while the plug-in is loaded).
+OrviaObject* g_root = nullptr;
 // Called with each transition the plug-in hears, before it returns.
 void (*g_transitionHook)(const char* name) = nullptr;
 
@@ -40,13 +43,16 @@ const char* const kMethods[] = {
     "OrviaStatus", "OrviaFrame", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnCommand", "OnMenuCapture",
     "OnTexture", "OnTextureRename", "OnTextureSelection", "OrviaDBLink", "OnRead", "VLAdpInsert", "OrviaTransition",
 #ifdef TEST_PLUGIN_MENUS
-    "SetOrvia", "OnRecord", "Describe",
+    "SetOrvia", "OnRecord", "Describe", "DrawOverlay",
 #endif
 #ifdef TEST_PLUGIN_OBJECTS
     "OnObjectGone",
 #endif
 #ifdef TEST_PLUGIN_GIVES_OBJECTS
     "MakeCounter", "LendCounter",
+#endif
+#ifdef TEST_PLUGIN_EDITOR
+    "Execute",
 #endif
 };
 constexpr int kMethodCount = sizeof(kMethods) / sizeof(kMethods[0]);
@@ -140,6 +146,43 @@ std::string PropertyOf(OrviaObject* object, const char* name)
     if (object->get_id(object->self, name, &id) < 0 || object->invoke(object->self, id, nullptr, 0, &result) < 0)
         return "?";
     return result.type == ORVIA_VT_BSTR && result.text ? result.text : std::to_string(result.integer);
+}
+#endif
+
+#ifdef TEST_PLUGIN_EDITOR
+// Calls member `name` of a lent object; the answer in *result.
+bool CallMember(OrviaObject* object, const char* name, const OrviaValue* args, int32_t count, OrviaValue* result)
+{
+    int32_t id = -1;
+    *result = OrviaValue{};
+    return object && object->get_id(object->self, name, &id) >= 0 && object->invoke(object->self, id, args, count, result) >= 0;
+}
+
+// The editor of a namespace: finds "speed" in any case, sets it to 9 and
+// has the object rebuilt.
+void EditProperties(OrviaObject* properties)
+{
+    OrviaValue answer = {};
+    CallMember(properties, "Namespace", nullptr, 0, &answer);
+    std::string line = std::string("Execute ") + (answer.type == ORVIA_VT_BSTR ? answer.text : "?");
+    CallMember(properties, "Count", nullptr, 0, &answer);
+    line += " " + std::to_string(answer.integer);
+    OrviaValue byName[2] = {};
+    byName[0].type = ORVIA_VT_BSTR;
+    byName[0].text = "speed";
+    byName[1].type = ORVIA_VT_BOOL;
+    byName[1].integer = -1;
+    OrviaValue property = {};
+    if (CallMember(properties, "ByName", byName, 2, &property) && property.type == ORVIA_VT_DISPATCH) {
+        OrviaValue nine = {};
+        nine.type = ORVIA_VT_BSTR;
+        nine.text = "9";
+        OrviaValue ignored = {};
+        line += CallMember(property.object, "Value", &nine, 1, &ignored) ? " set" : " not set";
+    }
+    CallMember(properties, "PostProcess", nullptr, 0, &answer);
+    line += answer.type == ORVIA_VT_BOOL && answer.integer ? " rebuilt" : " not rebuilt";
+    Heard(line);
 }
 #endif
 
@@ -246,6 +289,7 @@ int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaVa
     if (name == "OnInitialize") {
         if (count != 2 || args[0].type != ORVIA_VT_DISPATCH || args[1].type != ORVIA_VT_BYREF_I4)
             return ORVIA_E_FAIL;
+        g_root = args[0].object;
 #ifdef TEST_PLUGIN_MENUS
         RegisterMenus(args[0].object);
         CreateTextureSource(args[0].object, false);
@@ -393,6 +437,18 @@ int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaVa
         return ORVIA_S_OK;
     }
 #endif
+#ifdef TEST_PLUGIN_EDITOR
+    if (name == "Execute") {
+        if (count != 2 || args[0].type != ORVIA_VT_DISPATCH || args[1].type != ORVIA_VT_DISPATCH)
+            return ORVIA_E_FAIL;
+        EditProperties(args[1].object);
+        if (result) {
+            result->type = ORVIA_VT_I4;
+            result->integer = 0;
+        }
+        return ORVIA_S_OK;
+    }
+#endif
     if (name == "Describe") {
         // Its arguments as "count:first,second,...".
         static std::string described;
@@ -401,6 +457,23 @@ int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaVa
             described += (i ? "," : "") + TextOf(args[i]);
         result->type = ORVIA_VT_BSTR;
         result->text = described.c_str();
+        return ORVIA_S_OK;
+    }
+    if (name == "DrawOverlay") {
+        // A rectangle of radius 20 round (100, 100) in red and a line from
+        // (10, 10) to (200, 50) in green, y counted up from the bottom, handed
+        // by reference (the one form DrawList takes); by value it must draw
+        // nothing.
+        static const int32_t kStream[] = {2, 1, 100, 100, 20, 0x0000FF, 2, 10, 10, 200, 50, 0x00FF00};
+        int32_t drawList = -1;
+        if (!g_root || g_root->get_id(g_root->self, "DrawList", &drawList) < 0)
+            return ORVIA_E_FAIL;
+        OrviaValue stream = {};
+        stream.type = Setting("drawListByValue") ? ORVIA_VT_ARRAY_I4 : ORVIA_VT_BYREF_ARRAY_I4;
+        stream.elements = kStream;
+        stream.count = sizeof kStream / sizeof kStream[0];
+        OrviaValue ignored = {};
+        Heard("DrawOverlay " + std::to_string(g_root->invoke(g_root->self, drawList, &stream, 1, &ignored)));
         return ORVIA_S_OK;
     }
     if (name == "OnMenuCapture") {
