@@ -1,7 +1,7 @@
 // Fuzz target: overlay record streams as a client hands them to DrawList:
-// the bytes as 32-bit little-endian words in an integer array, through the
-// root object's dispatch table, onto an overlay list of a faked canvas
-// view. The list may hold no more shapes than whole records fit in the
+// the bytes as 32-bit little-endian words in an integer array handed by
+// reference, through the root object's dispatch table, onto an overlay list
+// of a faked canvas view. The list may hold no more shapes than whole records fit in the
 // words, and the parse must end however large the stated count.
 
 #include "FuzzSupport.h"
@@ -67,9 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzView view;
     InstallService<IOutputChannelHost>(&view);
     auto* root = new COrviaObject;
+    // By reference, as an in-process caller hands it.
+    Variant stream = Variant::FromTypedArray(VT_I4, std::move(elements));
     Variant result;
-    root->InvokeByName(QStringLiteral("DrawList"), DISPATCH_METHOD,
-                       {Variant::FromTypedArray(VT_I4, std::move(elements))}, &result);
+    root->InvokeByName(QStringLiteral("DrawList"), DISPATCH_METHOD, {Variant::FromTypedByRef(&stream)}, &result);
     root->Release();
     InstallService<IOutputChannelHost>(nullptr);
 

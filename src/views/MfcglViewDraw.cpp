@@ -4,6 +4,7 @@
 
 #include "views/MfcglView.h"
 
+#include "document/ITVElementList.h"
 #include "document/TimelineDoc.h"
 #include "gl/CGL.h"
 #include "gl/GLFunctionTable.h"
@@ -33,6 +34,42 @@
 #include <vector>
 
 namespace {
+
+// The document's overlay shapes (the root object's "DrawList") as outlines
+// over the frame: their coordinates are the view's client pixels (y down),
+// of which the canvas picture covers `canvas`; `picture` is the size of the
+// canvas picture being drawn.
+void DrawITVElements(CITVElementList& elements, const QSize& client, const QRect& canvas, const QSize& picture)
+{
+    if (elements.IsEmpty() || canvas.isEmpty() || picture.isEmpty())
+        return;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glViewport(0, 0, picture.width(), picture.height());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LINE_STIPPLE);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(canvas.left(), canvas.left() + canvas.width(), canvas.top() + canvas.height(), canvas.top(), -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    // Pixel centres, so that a one-pixel outline covers whole pixels; one
+    // view pixel is this many pixels of the picture.
+    glTranslated(0.5, 0.5, 0.0);
+    glLineWidth(std::max(1.0f, static_cast<float>(picture.width()) / static_cast<float>(canvas.width())));
+    elements.LayOut(client.width(), client.height());
+    elements.Draw();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+}
 
 // The render context's own format as canvas-object flags: its depth bits,
 // and stencil when it has stencil bits.
@@ -316,6 +353,8 @@ void CMfcglView::RenderView(bool playFrame)
     // The outlines and the selected object's axis handles over the scene,
     // where a press grabs them.
     DrawEditorOverlay(*buffer);
+    if (m_pDocument)
+        DrawITVElements(m_pDocument->GetITVElementList(), size(), m_rcCanvas, CanvasSizeOf(*buffer));
     if (!PresentCanvasFBO())
         return;
     ++m_renderCount;

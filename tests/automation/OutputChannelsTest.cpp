@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <deque>
 #include <map>
 #include <set>
 
@@ -163,6 +164,14 @@ protected:
             elements.push_back(Variant::FromI4(static_cast<int32_t>(word)));
         return Variant::FromTypedArray(VT_I4, std::move(elements));
     }
+    // The words as a reference to an array this fixture holds: the one form
+    // DrawList takes.
+    Variant ByRef(const std::vector<uint32_t>& words)
+    {
+        m_streams.push_back(Words(words));
+        return Variant::FromTypedByRef(&m_streams.back());
+    }
+    std::deque<Variant> m_streams;
     static std::pair<uint32_t, uint32_t> DoubleWords(double value)
     {
         const auto bits = std::bit_cast<uint64_t>(value);
@@ -295,7 +304,7 @@ TEST_F(OutputChannelsTest, DrawListPlacesTheRecordsOnTheView)
     const auto [sh, sl] = DoubleWords(0.125);
     const std::vector<uint32_t> stream{3, 1, 100, 50, 10, 0x0000FF, 2, 0, 0, 800, 600, 0x00FF00,
                                        3, xh, xl, yh, yl, sh, sl, 0xFF0000};
-    Method("DrawList", {Words(stream)});
+    Method("DrawList", {ByRef(stream)});
     EXPECT_EQ(channels.overlay.Count(), 3);
     EXPECT_EQ(channels.repaints, 1);
 
@@ -334,17 +343,19 @@ TEST_F(OutputChannelsTest, DrawListStreamsThatEndEarly)
         {"no words at all", {}, 0},
     };
     for (const auto& c : cases) {
-        Method("DrawList", {Words({1, 1, 0, 0, 1, 0})});
-        Method("DrawList", {Words(c.words)});
+        Method("DrawList", {ByRef({1, 1, 0, 0, 1, 0})});
+        Method("DrawList", {ByRef(c.words)});
         EXPECT_EQ(Overlay(), c.shapes) << c.what;
     }
-    // Another argument kind changes nothing; nor does a call without a canvas view.
-    Method("DrawList", {Words({1, 1, 0, 0, 1, 0})});
+    // Another argument kind changes nothing, a stream by value neither (what
+    // another process can send); nor does a call without a canvas view.
+    Method("DrawList", {ByRef({1, 1, 0, 0, 1, 0})});
+    Method("DrawList", {Words({2, 1, 0, 0, 1, 0, 1, 5, 5, 1, 0})});
     Method("DrawList", {Variant::FromI4(1)});
     Method("DrawList", {Variant::FromString(QStringLiteral("1 1 0 0 1 0"))});
     EXPECT_EQ(Overlay(), 1u);
     channels.canvasView = false;
-    Method("DrawList", {Words({0})});
+    Method("DrawList", {ByRef({0})});
     channels.canvasView = true;
     EXPECT_EQ(Overlay(), 1u);
 }

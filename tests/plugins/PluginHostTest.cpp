@@ -4,6 +4,8 @@
 // calls (events, output events, mouse, menus, commands).
 
 #include "automation/ports/ObjectClasses.h"
+#include "automation/ports/OutputChannelHost.h"
+#include "document/ITVElementList.h"
 #include "automation/root/OrviaObject.h"
 #include "document/message/CustomPrimitiveArray.h"
 #include "document/ports/CustomPrimitiveHost.h"
@@ -704,6 +706,51 @@ TEST_F(PluginHostTest, MouseAndCommandsReachThePluginsAndTheirExceptionsAreCaugh
     EXPECT_NE(Heard("plugin_a").find("Command Copy"), std::string::npos);
     // b threw on it: logged, and a (after b in the list) still took it.
     EXPECT_EQ(log.Count("StatusText", "OrviaPlugin::OnCommand(Copy) to Same Title caused exception"), 1u);
+}
+
+// The canvas view's overlay list as the root object's DrawList reaches it.
+class OverlayCanvas : public automation::IOutputChannelHost
+{
+public:
+    int32_t FrameBufferRole(int32_t) const override { return 7; }
+    int32_t HighestFrameBufferNumber() const override { return -1; }
+    bool ReleaseAllPauses() override { return false; }
+    bool SelectFrameBuffer(int32_t) override { return false; }
+    bool IsHardwarePlaying(int32_t) const override { return false; }
+    int32_t WaitForNextFrame(int32_t) override { return -1; }
+    bool LoadChannelSetup(int32_t, automation::ChannelSetup*) override { return false; }
+    void StoreChannelSetup(int32_t, const automation::ChannelSetup&) override {}
+    CITVElementList* ActiveCanvasOverlay(int32_t* width, int32_t* height) override
+    {
+        *width = 320;
+        *height = 180;
+        return &overlay;
+    }
+    void RepaintActiveCanvas() override { ++repaints; }
+
+    CITVElementList overlay;
+    int repaints = 0;
+};
+
+// A plug-in draws over the canvas through its root object's DrawList: a
+// stream handed by reference fills the overlay list; by value (what another
+// process could send) it changes nothing.
+TEST_F(PluginHostTest, APluginDrawsOverTheCanvasWithAStreamByReferenceOnly)
+{
+    LoadBoth();
+    OverlayCanvas canvas;
+    ScopedService<automation::IOutputChannelHost> host(&canvas);
+    COrviaPlugin* plugin = m_host.FindPluginByProgID(QStringLiteral("Orvia.TestA"));
+    ASSERT_NE(plugin, nullptr);
+    ASSERT_TRUE(plugin->Execute(QStringLiteral("DrawOverlay")));
+    EXPECT_EQ(canvas.overlay.Count(), 2);
+    EXPECT_EQ(canvas.repaints, 1);
+    EXPECT_NE(Heard("plugin_a").find("DrawOverlay 0"), std::string::npos);
+
+    Set("plugin_a", "drawListByValue", 1);
+    ASSERT_TRUE(plugin->Execute(QStringLiteral("DrawOverlay")));
+    EXPECT_EQ(canvas.repaints, 1) << "a stream by value draws nothing";
+    EXPECT_EQ(canvas.overlay.Count(), 2);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // DrawList: the overlay drawing list of the current canvas document
 // replaced by the shapes of a client's overlay record stream.
 //
-// The stream comes as an array of 32-bit words (or of bytes, four to a
-// word, little-endian), by value or by reference; the array's own length
-// bounds every read, so a stream that states more records than it holds
-// ends with its last whole record.
+// The stream comes by reference only, as a reference to an array of 32-bit
+// words (or of bytes, four to a word, little-endian) that the caller holds
+// in this process (a plug-in, a macro); a stream by value, which is what a
+// client of another process can send, changes nothing. The array's own
+// length bounds every read, so a stream that states more records than it
+// holds ends with its last whole record.
 
 #include "automation/root/OrviaObject.h"
 
@@ -36,7 +38,7 @@ bool IsByteKind(VARTYPE kind)
 bool StreamWords(const Variant& argument, std::vector<uint32_t>* words)
 {
     Variant stream;
-    if (Failed(argument.CopyDeref(&stream)) || !stream.IsArray())
+    if (!argument.IsByRef() || Failed(argument.CopyDeref(&stream)) || !stream.IsArray())
         return false;
     const std::vector<Variant>& elements = stream.Array();
     if (IsWordKind(stream.BaseType())) {

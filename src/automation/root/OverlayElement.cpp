@@ -36,7 +36,6 @@ void COverlayElement::LayOut(double width, double height)
 
 void COverlayElement::Draw()
 {
-    glLineWidth(1.0f);
     glColor4f(ColourChannel(m_shape.colour, 0), ColourChannel(m_shape.colour, 8), ColourChannel(m_shape.colour, 16), 1.0f);
     if (m_shape.IsRect()) {
         glBegin(GL_LINE_LOOP);

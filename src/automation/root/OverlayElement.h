@@ -1,7 +1,8 @@
 #pragma once
 
 // COverlayElement: one outline that DrawList lays over the canvas view, a
-// square or a line of line width 1 in its record's colour (alpha 1). A
+// square or a line one view pixel wide (the view sets the GL line width that
+// makes one of its pixels) in its record's colour (alpha 1). A
 // relative shape is placed at each lay-out: x at x * width, y at
 // height - y * height, each rounded to the nearest pixel.
 
