@@ -382,6 +382,34 @@ float SingleValue(const QVariant& value)
 // message-reset flag); the boards around the outputs answer what they
 // answer without their hardware, and the hardware configuration's sheet,
 // which nobody would see, is cancelled.
+// A class's registered namespaces over the bus: two properties registered
+// for 2D objects give that class one namespace holding both; a position
+// past the end gives no object.
+TEST_F(AutomationSession, RegisteredNamespacesOfAClassOverTheBus)
+{
+    const QString root = m_client.CreateObject();
+    ASSERT_TRUE(root.startsWith(QStringLiteral("/Orvia/Object/")));
+    for (const char* property : {"Fill", "Edge"}) {
+        const QDBusMessage reply = m_client.Invoke(
+            root, "RegisterObjectProperty", kMethod,
+            {QStringLiteral("Bus::Colours"), QString::fromLatin1(property), 0, QStringLiteral("red"),
+             QStringLiteral("Orvia2DObject"), QString()});
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    }
+    const QString collection =
+        Client::PathOf(m_client.Invoke(root, "CustomProperties", kMethod, {QStringLiteral("Orvia2DObject")}));
+    ASSERT_TRUE(collection.startsWith(QStringLiteral("/Orvia/Object/"))) << collection.toStdString();
+    EXPECT_EQ(Client::Value(m_client.Invoke(collection, "Count", kGet)).toInt(), 1);
+    const QString context = Client::PathOf(m_client.Invoke(collection, "Get", kMethod, {0}));
+    ASSERT_TRUE(context.startsWith(QStringLiteral("/Orvia/Object/"))) << context.toStdString();
+    EXPECT_EQ(Client::Value(m_client.Invoke(context, "PropertyCount", kGet)).toInt(), 2);
+    EXPECT_EQ(Client::PathOf(m_client.Invoke(collection, "Get", kMethod, {99})), QStringLiteral("/"));
+    EXPECT_EQ(Client::PathOf(m_client.Invoke(root, "CustomProperties", kMethod, {QStringLiteral("NoSuchClass")})),
+              QStringLiteral("/"));
+
+    EXPECT_EQ(m_program.Stop(), 0);
+}
+
 TEST_F(AutomationSession, SettingsAndBoardsOverTheBus)
 {
     const QString root = m_client.CreateObject();
