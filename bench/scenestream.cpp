@@ -4,7 +4,11 @@
 //     group of nine children (target: under 100 ms);
 //   - the node-tree stream: the same scene stored as nested trees and
 //     imported into an empty scene;
-//   - the compressed node-tree stream: store, compress, inflate and import.
+//   - the compressed node-tree stream: store, compress, inflate and import;
+//   - a load of 20,000 nodes whose stored ids are all one id against the
+//     same nodes with ids of their own: a node whose stored id is taken
+//     takes the next free id, and the one load should cost no more than
+//     about the other (within 1.5 times).
 
 #include "core/lock/LockSettings.h"
 #include "platform/archive/Archive.h"
@@ -16,11 +20,14 @@
 #include "scene/ports/SceneStreamSections.h"
 #include "scene/primitive/Primitive.h"
 
+#include "SmokeSize.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QString>
 
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -136,6 +143,60 @@ void BM_CompressedNodeTree(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_CompressedNodeTree)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The message stream of `count` top-level nodes; with `oneId` every node
+// is stored under the same id.
+std::vector<uint8_t> FlatMessage(int count, bool oneId)
+{
+    CSceneGraph scene(false);
+    std::vector<std::pair<CNode*, int32_t>> nodes;
+    for (int i = 0; i < count; ++i) {
+        auto* node = new CNode(new CPrimitive(), nullptr, true);
+        node->SetName(QStringLiteral("Node %1").arg(i));
+        scene.AddLink(node, nullptr, -1, false);
+        scene.AddTimelineNode(node);
+        nodes.emplace_back(node, node->GetId());
+    }
+    constexpr int32_t kStoredId = 7;
+    if (oneId) {
+        for (auto& [node, id] : nodes)
+            node->SetId(kStoredId);
+    }
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        scene.SerializeMessage(ar);
+        ar.Close();
+    }
+    for (auto& [node, id] : nodes)
+        node->SetId(id);
+    return Bytes(file);
+}
+
+void BM_MessageLoadOfOneStoredId(benchmark::State& state)
+{
+    Prepare();
+    const int count = static_cast<int>(state.range(0));
+    const bool oneId = state.range(1) != 0;
+    const std::vector<uint8_t> bytes = FlatMessage(count, oneId);
+    size_t loadedNodes = 0;
+    for (auto _ : state) {
+        CSceneGraph loaded(false);
+        CMemFile in{std::span<const uint8_t>(bytes)};
+        CArchive ar(&in, CArchive::load);
+        benchmark::DoNotOptimize(loaded.LoadScene(ar, -1));
+        ar.Abort();
+        loadedNodes = loaded.GetRootNodeCount();
+    }
+    state.counters["nodes"] = static_cast<double>(loadedNodes);
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetLabel(oneId ? "every node stored under one id" : "distinct stored ids");
+}
+BENCHMARK(BM_MessageLoadOfOneStoredId)
+    ->ArgNames({"nodes", "oneId"})
+    ->Args({orvia::bench::SmokeOr(20000, 500), 0})
+    ->Args({orvia::bench::SmokeOr(20000, 500), 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

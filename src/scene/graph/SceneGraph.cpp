@@ -1002,20 +1002,60 @@ int32_t CSceneGraph::AllocateNodeId(CNode* node, int32_t requested, bool* found)
     if (!guard) {
         return -1;
     }
+    if (!m_nodes.HasId(id)) {
+        return id;
+    }
+    if (m_nodes.Find(id) == node) {
+        if (found) {
+            *found = true;
+        }
+        return id;
+    }
+    return NextFreeNodeId(node, id, found);
+}
+
+int32_t CSceneGraph::NextFreeNodeId(CNode* node, int32_t taken, bool* found)
+{
+    constexpr int32_t kLastId = std::numeric_limits<int32_t>::max();
+    if (taken == kLastId) {
+        return -1; // the id range is used up above the request
+    }
+    // Probing upward from each taken request made a load whose nodes all
+    // repeat one stored id quadratic in its node count (each node passed
+    // over every node before it). The search starts at the hint instead,
+    // which only grows past the ids handed out this way, so an id in use is
+    // passed over once; above the largest id in use every id is free, so
+    // the hint never needs to go past it.
+    const int32_t largest = m_nodes.GetEntries().rbegin()->first;
+    int32_t hint = m_takenIdHint.load();
+    if (largest < kLastId && hint > largest + 1) {
+        hint = largest + 1;
+    }
+    int32_t id = std::max(taken + 1, hint);
     while (m_nodes.HasId(id)) {
         if (m_nodes.Find(id) == node) {
             if (found) {
                 *found = true;
             }
-            break;
+            return id;
         }
-        if (id == std::numeric_limits<int32_t>::max()) {
-            return -1; // the id range is used up above the request
+        if (id == kLastId) {
+            return -1;
         }
         ++id;
-        int32_t counter = m_nextNodeId.load();
-        if (id > counter) {
-            m_nextNodeId.compare_exchange_strong(counter, counter + 1);
+    }
+    if (id < kLastId) {
+        int32_t seen = m_takenIdHint.load();
+        while (seen < id + 1 && !m_takenIdHint.compare_exchange_weak(seen, id + 1)) {
+        }
+    }
+    // The counter moves as an upward probe from the request would have
+    // moved it: up by one for each id tried above it.
+    int32_t counter = m_nextNodeId.load();
+    for (;;) {
+        const int32_t moved = counter <= taken ? counter + (id - taken) : std::max(counter, id);
+        if (moved == counter || m_nextNodeId.compare_exchange_weak(counter, moved)) {
+            break;
         }
     }
     return id;

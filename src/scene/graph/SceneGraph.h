@@ -891,6 +891,9 @@ public:
     // past ids held by other nodes. `found` is set when the node itself holds
     // the id.
     int32_t AllocateNodeId(CNode* node, int32_t requested, bool* found);
+    // The next free id above `taken` (another node's) from the hint, under
+    // the node map's read lock.
+    int32_t NextFreeNodeId(CNode* node, int32_t taken, bool* found);
     void AddOrphan(CNode* node);
     bool IsOrphan(const CNode* node) const;
     bool RemoveFromNodeVector(CNode* node);
@@ -1749,6 +1752,8 @@ private:
     CNodeMap m_secondIds;
     CNodeMap m_objectTextureNodes;
     std::atomic<int32_t> m_nextNodeId{0};
+    // Where the search for a free id starts when a requested id is taken.
+    std::atomic<int32_t> m_takenIdHint{0};
     std::atomic<uint32_t> m_outlineSuppress{0};
     CXmpSceneRules m_xmpRules;
     CNodeMap m_lightSlots;
