@@ -4,6 +4,7 @@
 #include "app/RemoteControlReplies.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
+#include "remote/MessageRoots.h"
 #include "remote/RemoteSettings.h"
 #include "remote/VLCmdProcess.h"
 #include "remote/VLPortManager.h"
@@ -39,6 +40,7 @@ bool RemoteControlHost::Start(CRegistryStore& store, const std::string& messageF
     }
     m_processor->SetMessageDirectory(messageFolder);
     const RemoteSettings settings = RemoteSettings::Read(store);
+    m_processor->SetMessageRoots(MessageRoots::FromSetting(messageFolder, settings.messageRoots));
     const bool open = m_ports->Start(settings);
     if (!open && (settings.serialPort > 0 || settings.telnet))
         CLogger::Instance().Log(7, "VLStatus", "Remote interface not started: %s", m_ports->Diagnostic().c_str());

@@ -12,6 +12,30 @@ bool IsWholeNumber(std::string_view text)
     return true;
 }
 
+bool IsNumberOutOfRange(std::string_view text)
+{
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(1);
+    if (!IsWholeNumber(text))
+        return false;
+    if (negative)
+        return true;
+    const size_t first = text.find_first_not_of('0');
+    if (first == std::string_view::npos)
+        return false;
+    text.remove_prefix(first);
+    // More digits than the largest number has are above it (and would
+    // overflow any integer).
+    constexpr size_t kLargestDigits = 8;
+    if (text.size() > kLargestDigits)
+        return true;
+    int64_t value = 0;
+    for (char c : text)
+        value = value * 10 + (c - '0');
+    return value > kLargestMessageNumber;
+}
+
 bool IsMessageNumber(std::string_view text)
 {
     return text.size() <= 8 && IsWholeNumber(text);

@@ -46,6 +46,8 @@ RemoteSettings RemoteSettings::Read(CRegistryStore& store)
     settings.diagnosticResponse = YesNo(store, "VCmd Diagnostic Response", settings.diagnosticResponse);
     settings.listenAddress = Text(store, "Telnet Listen Address", settings.listenAddress);
     settings.allowedHosts = Text(store, "Telnet Allowed Hosts", settings.allowedHosts);
+    settings.allowedUsers = Text(store, "Telnet Allowed Users", settings.allowedUsers);
+    settings.messageRoots = Text(store, "Message Roots", settings.messageRoots);
     settings.telnetPort = Number(store, "Telnet Port", settings.telnetPort);
     settings.telnetIdleLimitS = static_cast<uint32_t>(
         Number(store, "Telnet Idle Limit", static_cast<int32_t>(settings.telnetIdleLimitS)));

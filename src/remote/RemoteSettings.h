@@ -19,9 +19,13 @@
 //
 //   "Telnet Listen Address"      "127.0.0.1"  the address telnet listens on
 //   "Telnet Allowed Hosts"       ""           peers besides loopback that may connect
+//   "Telnet Allowed Users"       ""           users (names or uids) besides Orvia's own
+//                                             whose programs on this machine may connect
 //   "Telnet Port"                23
 //   "Telnet Idle Limit"          600          s a silent session is kept (0: for ever)
 //   "Play Done Wait Limit"       30000        ms a command waits for a frame buffer's play
+//   "Message Roots"              ""           folders besides "MESSAGES" (semicolons
+//                                             between them) the M command may choose
 //   "COM1:", "COM2:"             "9600,n,8,1" the ports' line settings
 //   "COM1 Device", "COM2 Device" "/dev/ttyS0", "/dev/ttyS1"
 //
@@ -51,6 +55,8 @@ struct RemoteSettings
 
     std::string listenAddress = "127.0.0.1";
     std::string allowedHosts;
+    std::string allowedUsers;
+    std::string messageRoots;
     int32_t telnetPort = 23;
     uint32_t telnetIdleLimitS = 600;
     uint32_t playDoneLimitMs = 30000;

@@ -138,6 +138,12 @@ void CVLCmdProcess::SetMessageDirectory(const std::string& folder)
     m_messageDirectory = folder;
 }
 
+void CVLCmdProcess::SetMessageRoots(MessageRoots roots)
+{
+    std::lock_guard<std::mutex> guard(m_folderLock);
+    m_messageRoots = std::move(roots);
+}
+
 std::string CVLCmdProcess::MessageDirectory() const
 {
     std::lock_guard<std::mutex> guard(m_folderLock);

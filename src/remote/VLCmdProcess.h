@@ -15,6 +15,7 @@
 // Lock order: the command lock, then whatever the main frame takes.
 
 #include "remote/CommandBuffer.h"
+#include "remote/MessageRoots.h"
 #include "remote/TrackedPlays.h"
 
 #include <atomic>
@@ -80,6 +81,9 @@ public:
     // The folder of the message numbers (a local folder; empty: file names only).
     void SetMessageDirectory(const std::string& folder);
     std::string MessageDirectory() const;
+    // The folders the M command may move the message directory into; M
+    // answers 0x200C for any other folder and the directory stays.
+    void SetMessageRoots(MessageRoots roots);
     // The settings taken again: the message directory becomes `messageFolder`
     // with a trailing separator, the user id -1 when `clearUser`, and "Xmit
     // Pro Events" `proEvents`; then the options are logged.
@@ -261,7 +265,7 @@ private:
     mutable std::recursive_mutex m_commandLock;
     // Guards the last input, last output and last transmitted text.
     mutable std::mutex m_recordLock;
-    // Guards the message folder.
+    // Guards the message folder and the roots it may move in.
     mutable std::mutex m_folderLock;
 
     std::atomic<int32_t> m_state{kIdle};
@@ -281,6 +285,7 @@ private:
     CTrackedPlays m_trackedPlays;
 
     std::string m_messageDirectory;
+    MessageRoots m_messageRoots;
     // The running command's connection and no-reply flag (under the command lock).
     IVLConnection* m_connection = nullptr;
     bool m_noReply = false;

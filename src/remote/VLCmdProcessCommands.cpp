@@ -160,6 +160,16 @@ int32_t CVLCmdProcess::SetMessageDirectoryFromCommand(std::string_view text)
     const std::string local = orvia::PathService::Instance().ToLocal(orvia::Cp1252ToUtf16(stored));
     if (!IsFolder(local))
         return kDirectoryNotFound;
+    bool inside = false;
+    {
+        std::lock_guard<std::mutex> guard(m_folderLock);
+        inside = m_messageRoots.Contains(local);
+    }
+    if (!inside) {
+        Log(7, "VLStatus", "M cmd: refused " + local +
+                               ": not inside the \"MESSAGES\" folder or a folder of \"Message Roots\"");
+        return kIllegalFilename;
+    }
     SetMessageDirectory(local);
     Log(1, "VLStatus", "M cmd: psCmdM=<" + std::string(text) + ">, MessageDir=" + local);
     return 0;

@@ -13,6 +13,7 @@
 #include "remote/VLErrors.h"
 #include "remote/ports/RemoteMainFrame.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -37,9 +38,14 @@ bool NextField(std::string_view text, size_t& cursor, size_t size, std::string& 
     return true;
 }
 
+// Eight digits: zeros are put before a shorter number, and taken away before
+// a longer one (which IsNumberOutOfRange has let through).
 std::string PadNumber(const std::string& digits)
 {
-    return digits.size() >= 8 ? digits : std::string(8 - digits.size(), '0') + digits;
+    constexpr size_t kDigits = 8;
+    if (digits.size() < kDigits)
+        return std::string(kDigits - digits.size(), '0') + digits;
+    return digits.substr(std::min(digits.size() - kDigits, digits.find_first_not_of('0')));
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes)
@@ -140,6 +146,10 @@ int32_t CVLCmdProcess::DoWriteTemplateData(std::string_view text)
     std::string templateName;
     if (!NextField(text, cursor, kNameFieldSize, target) || !NextField(text, cursor, kNameFieldSize, templateName))
         return kBadFormat;
+    if (IsNumberOutOfRange(target)) {
+        Log(7, "VLStatus", "W cmd: refused target number <" + target + ">: message numbers run from 0 to 99999999");
+        return kIllegalFilename;
+    }
     const bool numbered = IsWholeNumber(target) && IsWholeNumber(templateName);
     if (!numbered && !IsPlainName(target)) {
         Log(7, "VLStatus", "W cmd: refused target name <" + target + ">");

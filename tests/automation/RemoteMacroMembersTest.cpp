@@ -8,6 +8,7 @@
 #include "automation/root/OrviaObject.h"
 #include "document/ports/MacroEngine.h"
 #include "platform/services/ServiceSlot.h"
+#include "remote/MessageRoots.h"
 #include "remote/VLChecksum.h"
 #include "remote/VLCmdProcess.h"
 #include "remote/VLPortManager.h"
@@ -26,6 +27,8 @@ using namespace orvia::automation;
 class RemoteMembersTest : public ::testing::Test
 {
 protected:
+    // M moves the message folder within the roots only: the test's folder is one.
+    RemoteMembersTest() { processor.SetMessageRoots(MessageRoots({folder.path()})); }
     ~RemoteMembersTest() override { root->Release(); }
     Variant Call(const char* name, std::vector<Variant> arguments = {})
     {

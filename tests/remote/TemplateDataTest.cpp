@@ -13,6 +13,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -64,6 +66,7 @@ protected:
     FakeRemoteMainFrame mainFrame;
     orvia::ScopedService<orvia::IRemoteMainFrame> mainFrameSlot{&mainFrame};
     orvia::test::TempDir folder;
+    orvia::test::TempDir outsideFolder;
     CVLCmdProcess processor;
     RecordingConnection connection;
 };
@@ -169,6 +172,7 @@ TEST_F(TemplateDataTest, UpdateOnAirKeepsBracedBackslashes)
 
 TEST_F(TemplateDataTest, MessageDirectoryCommand)
 {
+    processor.SetMessageRoots(MessageRoots({folder.path()}));
     const std::string other = folder.file("other");
     ASSERT_EQ(::mkdir(other.c_str(), 0700), 0);
     EXPECT_EQ(Run("M\\" + other + "\\\\"), "*\r\n");
@@ -179,6 +183,62 @@ TEST_F(TemplateDataTest, MessageDirectoryCommand)
     EXPECT_EQ(processor.BuildMessagePath("42"), other + "/00000042.orv");
     EXPECT_EQ(processor.BuildMessagePath("Title"), other + "/Title.orv");
     EXPECT_EQ(processor.BuildMessagePath("Title.txt"), other + "/Title.txt");
+}
+
+// M moves the message directory only within its roots: another folder is
+// refused as an illegal name and the directory stays where it was, so that
+// the W after it still writes inside the root.
+TEST_F(TemplateDataTest, MessageDirectoryCommandKeepsToTheRoots)
+{
+    processor.SetMessageRoots(MessageRoots({folder.path()}));
+    const std::string outside = outsideFolder.path();
+    for (const std::string& target : {outside, std::string("/etc"), folder.path() + "/.."}) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(Run("M\\" + target + "\\\\"), "0000200c\r\n");
+        EXPECT_EQ(processor.MessageDirectory(), folder.path());
+    }
+    EXPECT_EQ(Run("W\\1234\\500\\01 Hello\\\\"), "*\r\n");
+    EXPECT_TRUE(std::filesystem::exists(folder.file("00001234.orv")));
+    EXPECT_TRUE(std::filesystem::is_empty(outside));
+    // Without any root (no settings read) every folder is refused.
+    processor.SetMessageRoots(MessageRoots());
+    EXPECT_EQ(Run("M\\" + folder.path() + "\\\\"), "0000200c\r\n");
+}
+
+// W names numbered files "%08d.orv" from 0 to 99999999: a number below or
+// above is refused as an illegal name and writes nothing; a number with
+// more zeros in front names the file of its value.
+TEST_F(TemplateDataTest, WriteRefusesNumbersNoMessageFileCarries)
+{
+    struct Case
+    {
+        const char* target;
+        const char* reply;
+        const char* file; // written, or none
+    };
+    const Case cases[] = {
+        {"-1", "0000200c\r\n", nullptr},
+        {"-00000001", "0000200c\r\n", nullptr},
+        {"100000000", "0000200c\r\n", nullptr},
+        {"99999999999999999999", "0000200c\r\n", nullptr},
+        {"99999999", "*\r\n", "99999999.orv"},
+        {"0", "*\r\n", "00000000.orv"},
+        {"000000042", "*\r\n", "00000042.orv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        const auto before = std::distance(std::filesystem::directory_iterator(folder.path()),
+                                          std::filesystem::directory_iterator());
+        EXPECT_EQ(Run(std::string("W\\") + c.target + "\\500\\01 Hello\\\\"), c.reply);
+        const auto after = std::distance(std::filesystem::directory_iterator(folder.path()),
+                                         std::filesystem::directory_iterator());
+        if (c.file) {
+            EXPECT_TRUE(std::filesystem::exists(folder.file(c.file)));
+            EXPECT_EQ(readFile(folder.file(c.file)).find("W\\"), ExpectedHeader(0).size());
+        } else {
+            EXPECT_EQ(after, before) << "nothing is written";
+        }
+    }
 }
 
 } // namespace
