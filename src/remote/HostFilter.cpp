@@ -72,6 +72,17 @@ bool HostFilter::Allows(const sockaddr_storage& address) const
     return false;
 }
 
+bool HostFilter::IsLoopback(const sockaddr_storage& address)
+{
+    if (address.ss_family == AF_INET)
+        return IsLoopback4(reinterpret_cast<const sockaddr_in&>(address).sin_addr);
+    if (address.ss_family != AF_INET6)
+        return false;
+    const in6_addr& v6 = reinterpret_cast<const sockaddr_in6&>(address).sin6_addr;
+    in_addr v4 {};
+    return IN6_IS_ADDR_LOOPBACK(&v6) || (MappedV4(v6, v4) && IsLoopback4(v4));
+}
+
 std::string HostFilter::AddressText(const sockaddr_storage& address)
 {
     char text[INET6_ADDRSTRLEN] = "Unknown";

@@ -19,6 +19,8 @@ public:
 
     // Whether the peer at `address` may connect.
     bool Allows(const sockaddr_storage& address) const;
+    // Whether the address is loopback (127.0.0.0/8, ::1 or ::ffff:127.x.y.z).
+    static bool IsLoopback(const sockaddr_storage& address);
     // The peer's address as text.
     static std::string AddressText(const sockaddr_storage& address);
     // The addresses of the setting that could not be read (logged by the caller).

@@ -3,6 +3,7 @@
 #include "core/crash/CrashHandler.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/LongLoadTurns.h"
+#include "remote/LocalSocketOwner.h"
 #include "remote/TelnetSession.h"
 #include "remote/VLCmdProcess.h"
 
@@ -23,12 +24,16 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
 constexpr int kBacklog = 5;
 constexpr size_t kSessionReadSize = 16384;
 constexpr int kIdlePollMs = 1000;
+// How often a session whose command runs is looked at for a client that
+// has gone.
+constexpr int kGoneCheckMs = 200;
 
 constexpr const char* kGoodbye = "Goodbye ...\r\n";
 
@@ -174,6 +179,9 @@ bool CTelnetServer::Start(const Options& options, std::string* error)
     m_filter = HostFilter(options.allowedHosts);
     for (const std::string& host : m_filter.Rejected())
         CLogger::Instance().Log(7, "VLStatus", "\"Telnet Allowed Hosts\" names no address: %s", host.c_str());
+    m_users = TelnetUserFilter(options.allowedUsers);
+    for (const std::string& user : m_users.Rejected())
+        CLogger::Instance().Log(7, "VLStatus", "\"Telnet Allowed Users\" names no user: %s", user.c_str());
     std::string reason;
     m_listenFd = Listen(options.listenAddress, options.port, &reason, &m_boundPort);
     if (m_listenFd < 0) {
@@ -263,7 +271,29 @@ void CTelnetServer::OnClock()
     CloseDueRefused(false);
     EndSessionOnReset();
     EndSessionWhenIdle();
+    if (m_loop->receiving)
+        EndSessionWhenClientGone();
     WatchSession();
+}
+
+bool CTelnetServer::ClientHasGone(const CTelnetSession& session)
+{
+    const int fd = session.Descriptor();
+    if (fd < 0)
+        return true;
+    pollfd look {fd, POLLRDHUP, 0};
+    return ::poll(&look, 1, 0) > 0 && (look.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
+void CTelnetServer::EndSessionWhenClientGone()
+{
+    std::shared_ptr<CTelnetSession> session = Session();
+    if (!session || !ClientHasGone(*session))
+        return;
+    // Its command still runs: it gives up its waits, and its reply goes
+    // nowhere (the send logs it).
+    session->MarkClosing();
+    EndSession(session, "closed by the client during a command, whose reply is dropped");
 }
 
 void CTelnetServer::WatchSession()
@@ -394,6 +424,8 @@ int CTelnetServer::PollTimeout() const
         until(refused.closeAt);
     if (m_session && m_options.idleLimit > std::chrono::milliseconds::zero())
         until(m_session->LastActivity() + m_options.idleLimit);
+    if (m_session && m_loop && m_loop->receiving)
+        timeout = std::min(timeout, kGoneCheckMs);
     return timeout;
 }
 
@@ -444,6 +476,10 @@ void CTelnetServer::Accept()
         ::close(fd);
         return;
     }
+    if (!AllowsLocalUser(fd, peer, peerName)) {
+        ::close(fd);
+        return;
+    }
     const linger off {0, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &off, sizeof off);
     // Replies are small lines that must go out at once, not wait for the
@@ -451,6 +487,10 @@ void CTelnetServer::Accept()
     const int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     KeepAlive(fd);
+    // A client that has gone while its command runs leaves its place to
+    // this one (the command ends later, its reply dropped).
+    if (m_loop && m_loop->receiving)
+        EndSessionWhenClientGone();
     std::lock_guard<std::mutex> guard(m_sessionLock);
     if (m_session) {
         SendText(fd, "PelmarVorn Telnet server on " + ComputerName() + " already in use \r\n\r\n");
@@ -465,6 +505,36 @@ void CTelnetServer::Accept()
     CLogger::Instance().Log(1, "VLStatus", "Telnet Session started with %s", peerName.c_str());
 }
 
+bool CTelnetServer::AllowsLocalUser(int fd, const sockaddr_storage& peer, const std::string& peerName) const
+{
+    sockaddr_storage own {};
+    socklen_t length = sizeof own;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&own), &length) != 0) {
+        CLogger::Instance().Log(7, "VLStatus", "Telnet connection from %s refused: its socket cannot be read (%s)",
+                                peerName.c_str(), std::strerror(errno));
+        return false;
+    }
+    const std::optional<uid_t> owner = LocalSocketOwner::Find(peer, own);
+    if (!owner) {
+        // Not a socket of this machine: another host, which the host filter
+        // has let through. A loopback peer always is one, and one that
+        // cannot be found (gone already, or in another network namespace)
+        // cannot be told from another user's.
+        if (!HostFilter::IsLoopback(peer))
+            return true;
+        CLogger::Instance().Log(7, "VLStatus", "Telnet connection from %s refused: the user of its socket cannot be found",
+                                peerName.c_str());
+        return false;
+    }
+    if (m_users.Allows(*owner))
+        return true;
+    CLogger::Instance().Log(7, "VLStatus",
+                            "Telnet connection from %s refused: uid %u is neither Orvia's user nor listed in \"Telnet "
+                            "Allowed Users\"",
+                            peerName.c_str(), static_cast<unsigned>(*owner));
+    return false;
+}
+
 void CTelnetServer::ReadSession()
 {
     std::shared_ptr<CTelnetSession> session = Session();
@@ -472,9 +542,12 @@ void CTelnetServer::ReadSession()
         return;
     std::string bytes(kSessionReadSize, '\0');
     for (;;) {
+        // Ended while its command ran (the client went away).
+        if (session->Descriptor() < 0)
+            return;
         const ssize_t got = ::recv(session->Descriptor(), bytes.data(), bytes.size(), 0);
         if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
-            EndSession("closed by the client");
+            EndSession(session, "closed by the client");
             return;
         }
         if (got < 0)
@@ -485,7 +558,7 @@ void CTelnetServer::ReadSession()
         session->NoteActivity();
         if (session->ForceReset()) {
             CLogger::Instance().Log(15, "VLStatus", "OnReceive forcing reset of socket %d", session->Descriptor());
-            EndSession("reset");
+            EndSession(session, "reset");
             return;
         }
         if (static_cast<size_t>(got) < bytes.size())
@@ -495,13 +568,19 @@ void CTelnetServer::ReadSession()
 
 void CTelnetServer::EndSession(const char* reason)
 {
+    EndSession(Session(), reason);
+}
+
+void CTelnetServer::EndSession(const std::shared_ptr<CTelnetSession>& ending, const char* reason)
+{
     std::shared_ptr<CTelnetSession> session;
     {
         std::lock_guard<std::mutex> guard(m_sessionLock);
+        // A session ended before (another client may hold the place now).
+        if (!ending || m_session != ending)
+            return;
         session.swap(m_session);
     }
-    if (!session)
-        return;
     CLogger::Instance().Log(3, "VLStatus", "Telnet Session ended with %s (%s)", session->Peer().c_str(), reason);
     session->Close();
 }

@@ -13,11 +13,20 @@
 //     own clock; the first session is not disturbed.
 //   - A peer that is neither loopback nor listed in "Telnet Allowed Hosts"
 //     is closed at once and the refusal is logged.
+//   - A client on this machine (any loopback peer, and a peer whose socket
+//     the machine's socket tables hold) is served only when its socket
+//     belongs to Orvia's own user or to a user listed in "Telnet Allowed
+//     Users"; any other is closed before the greeting, and the log names
+//     its uid. A loopback peer whose socket cannot be found is refused too.
 //   - A session's socket has TCP keep-alive (probes after 30 s of silence,
 //     three of them, kKeepAliveIntervalS apart), so a client whose machine
 //     went away is noticed; and a session that has sent nothing for the idle
 //     limit ("Telnet Idle Limit", 0 for none) is closed with the goodbye, so
 //     that the next client is served. Both are logged.
+//   - A client that goes away while its command runs (and turns the loop)
+//     ends its session at once: the command gives up its waits and its
+//     reply is dropped (logged), and the next client is greeted; its input
+//     waits until that command has ended.
 //
 // All socket work happens on one thread, and the commands run there: the
 // server's own thread (a poll loop), or with `onCallingThread` ("Synchronous
@@ -27,6 +36,7 @@
 // any thread.
 
 #include "remote/HostFilter.h"
+#include "remote/TelnetUserFilter.h"
 
 #include <atomic>
 #include <chrono>
@@ -55,6 +65,8 @@ public:
         std::string listenAddress = "127.0.0.1";
         uint16_t port = 23;
         std::string allowedHosts;
+        // Users besides Orvia's own whose local programs may connect.
+        std::string allowedUsers;
         std::chrono::milliseconds refuseDelay{2000};
         // A session silent this long is closed; zero keeps it for ever.
         std::chrono::milliseconds idleLimit{kDefaultIdleLimit};
@@ -118,8 +130,17 @@ private:
     // idle limit.
     void EndSessionWhenIdle();
     void Accept();
+    // Whether the user of a client on this machine may be served (logged
+    // when not).
+    bool AllowsLocalUser(int fd, const sockaddr_storage& peer, const std::string& peerName) const;
     void ReadSession();
+    // Ends the current session, or `session` when it still is the current one.
     void EndSession(const char* reason);
+    void EndSession(const std::shared_ptr<CTelnetSession>& session, const char* reason);
+    // Whether the client of the session closed its end (or the socket failed).
+    static bool ClientHasGone(const CTelnetSession& session);
+    // Ends the session when its client has gone (while its command runs).
+    void EndSessionWhenClientGone();
     void CloseDueRefused(bool all);
     int PollTimeout() const;
     std::shared_ptr<CTelnetSession> Session() const;
@@ -127,6 +148,7 @@ private:
     CVLCmdProcess& m_processor;
     Options m_options;
     HostFilter m_filter;
+    TelnetUserFilter m_users;
     int m_listenFd = -1;
     int m_wakeFd = -1;
     uint16_t m_boundPort = 0;

@@ -166,6 +166,7 @@ bool CVLPortManager::StartTelnet()
     options.listenAddress = m_settings.listenAddress;
     options.port = static_cast<uint16_t>(m_settings.telnetPort);
     options.allowedHosts = m_settings.allowedHosts;
+    options.allowedUsers = m_settings.allowedUsers;
     options.idleLimit = std::chrono::seconds(m_settings.telnetIdleLimitS);
     // "Synchronous Telnet": the sockets are served, and the commands run, on
     // this (the user-interface) thread; a thread without an event loop
@@ -204,7 +205,8 @@ bool CVLPortManager::Apply(const RemoteSettings& settings)
                            previous.recallKeysPort == settings.recallKeysPort && previous.telnet == settings.telnet &&
                            previous.synchronousTelnet == settings.synchronousTelnet &&
                            previous.listenAddress == settings.listenAddress &&
-                           previous.allowedHosts == settings.allowedHosts && previous.telnetPort == settings.telnetPort &&
+                           previous.allowedHosts == settings.allowedHosts &&
+                           previous.allowedUsers == settings.allowedUsers && previous.telnetPort == settings.telnetPort &&
                            previous.telnetIdleLimitS == settings.telnetIdleLimitS &&
                            previous.portSettings[0] == settings.portSettings[0] &&
                            previous.portSettings[1] == settings.portSettings[1] &&
