@@ -16,7 +16,11 @@
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QHash>
 #include <QStringList>
+#include <QTimer>
+
+#include <deque>
 
 #include <unistd.h>
 
@@ -66,6 +70,9 @@ const QString kUnknownObject = QStringLiteral("org.freedesktop.DBus.Error.Unknow
 const QString kUnknownMethod = QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod");
 const QString kInvalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
 const QString kConnectionName = QStringLiteral("orvia-automation-server");
+// The uids of the senders seen (a unique bus name is never given twice
+// while the bus runs) are kept up to this many.
+constexpr qsizetype kSenderUidsKept = 4096;
 constexpr uint16_t kAllInvokeFlags = DISPATCH_METHOD | DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT;
 
 const char* const kServerIntrospection =
@@ -145,9 +152,28 @@ private:
     QString m_client;
 };
 
-CAutomationServer::CAutomationServer(uid_t owner)
-    : m_objects(std::make_unique<CClientObjects>()), m_connection(QString()), m_owner(owner)
+// What waits for the next turn: calls, and clients that left after them.
+struct CAutomationServer::Turns
 {
+    struct Waiting
+    {
+        QDBusMessage call;
+        QString leftClient; // set instead of a call: the client left the bus
+    };
+    std::deque<Waiting> waiting;
+    QTimer next;
+    // The uid of each sender seen, so that a call costs no question to the
+    // bus daemon.
+    QHash<QString, uint> senderUids;
+};
+
+CAutomationServer::CAutomationServer(uid_t owner)
+    : m_objects(std::make_unique<CClientObjects>()), m_turns(std::make_unique<Turns>()), m_connection(QString()),
+      m_owner(owner)
+{
+    m_turns->next.setSingleShot(true);
+    m_turns->next.setInterval(0);
+    QObject::connect(&m_turns->next, &QTimer::timeout, this, [this] { ServeTurn(); });
 }
 
 CAutomationServer::~CAutomationServer()
@@ -219,6 +245,9 @@ void CAutomationServer::Stop()
     if (!m_running)
         return;
     m_running = false;
+    m_turns->next.stop();
+    m_turns->waiting.clear();
+    m_turns->senderUids.clear();
     m_watcher.reset();
     if (m_holdsName)
         m_connection.unregisterService(QString::fromLatin1(kServiceName));
@@ -244,25 +273,60 @@ QString CAutomationServer::introspect(const QString& path) const
     return QString();
 }
 
-bool CAutomationServer::CallerIsOurUser(const QDBusMessage& message, const QDBusConnection& connection) const
+bool CAutomationServer::CallerIsOurUser(const QDBusMessage& message, const QDBusConnection& connection)
 {
-    QDBusConnectionInterface* bus = connection.interface();
-    if (!bus)
-        return false;
-    const QDBusReply<uint> uid = bus->serviceUid(message.service());
-    return uid.isValid() && uid.value() == static_cast<uint>(m_owner);
+    const QString sender = message.service();
+    auto known = m_turns->senderUids.constFind(sender);
+    if (known == m_turns->senderUids.constEnd()) {
+        QDBusConnectionInterface* bus = connection.interface();
+        if (!bus)
+            return false;
+        const QDBusReply<uint> uid = bus->serviceUid(sender);
+        if (!uid.isValid())
+            return false;
+        if (m_turns->senderUids.size() >= kSenderUidsKept)
+            m_turns->senderUids.clear();
+        known = m_turns->senderUids.insert(sender, uid.value());
+    }
+    return known.value() == static_cast<uint>(m_owner);
 }
 
-bool CAutomationServer::handleMessage(const QDBusMessage& message, const QDBusConnection& connection)
+bool CAutomationServer::handleMessage(const QDBusMessage& message, const QDBusConnection&)
 {
     if (message.type() != QDBusMessage::MethodCallMessage)
         return false;
-    if (!CallerIsOurUser(message, connection)) {
-        connection.send(message.createErrorReply(kAccessDenied, QStringLiteral("Only this user's processes may call")));
-        return true;
-    }
-    Serve(message, connection);
+    m_turns->waiting.push_back({message, QString()});
+    if (!m_turns->next.isActive())
+        m_turns->next.start();
     return true;
+}
+
+void CAutomationServer::ServeTurn()
+{
+    const auto end = std::chrono::steady_clock::now() + kTurn;
+    do {
+        if (m_turns->waiting.empty() || !m_running)
+            return;
+        // Taken off first: a call that waits with the loop turning may see
+        // the next turn start inside it.
+        Turns::Waiting item = std::move(m_turns->waiting.front());
+        m_turns->waiting.pop_front();
+        if (item.leftClient.isEmpty())
+            ServeWaiting(item.call);
+        else
+            LetClientGo(item.leftClient);
+    } while (std::chrono::steady_clock::now() < end);
+    if (!m_turns->waiting.empty() && !m_turns->next.isActive())
+        m_turns->next.start();
+}
+
+void CAutomationServer::ServeWaiting(const QDBusMessage& message)
+{
+    if (!CallerIsOurUser(message, m_connection)) {
+        m_connection.send(message.createErrorReply(kAccessDenied, QStringLiteral("Only this user's processes may call")));
+        return;
+    }
+    Serve(message, m_connection);
 }
 
 void CAutomationServer::Serve(const QDBusMessage& message, const QDBusConnection& connection)
@@ -452,6 +516,17 @@ void CAutomationServer::WatchClient(const QString& client)
 
 void CAutomationServer::ClientLeft(const QString& client)
 {
+    // Its calls that still wait are served first, as they came before.
+    if (!m_turns->waiting.empty()) {
+        m_turns->waiting.push_back({QDBusMessage(), client});
+        return;
+    }
+    LetClientGo(client);
+}
+
+void CAutomationServer::LetClientGo(const QString& client)
+{
+    m_turns->senderUids.remove(client);
     const size_t released = m_objects->ReleaseAll(client);
     // Its places in the playlist lock go with it: a client that vanished
     // while it held the lock would otherwise hold it for ever.

@@ -33,7 +33,11 @@
 // ui::IAutomationClients.
 //
 // Every call runs on the user-interface thread (the thread that started the
-// server), as every automation call does.
+// server), as every automation call does. Calls wait in the order they came
+// and are served in turns of at most kTurn, the thread's loop turning
+// between two turns: a flood of calls cannot hold back what the loop serves
+// besides (telnet on this thread, timers, windows) for longer than a turn.
+// A client that leaves the bus is let go after the calls it sent before.
 
 #include "ui/ports/AutomationClients.h"
 
@@ -42,6 +46,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <chrono>
 #include <memory>
 #include <sys/types.h>
 #include <unistd.h>
@@ -58,6 +63,9 @@ class CAutomationServer final : public QDBusVirtualObject, public ui::IAutomatio
 public:
     static constexpr const char* kServiceName = "Orvia.OrviaServer";
     static constexpr const char* kServerPath = "/Orvia";
+    // The longest a turn of calls holds the user-interface thread, unless
+    // one call takes longer.
+    static constexpr std::chrono::milliseconds kTurn{5};
 
     // Serves the processes that run as `owner` (this process's user unless
     // told otherwise).
@@ -103,8 +111,12 @@ public:
 
 private:
     class EventSink;
+    struct Turns;
 
-    bool CallerIsOurUser(const QDBusMessage& message, const QDBusConnection& connection) const;
+    // Serves the calls that wait, for one turn.
+    void ServeTurn();
+    void ServeWaiting(const QDBusMessage& message);
+    bool CallerIsOurUser(const QDBusMessage& message, const QDBusConnection& connection);
     void Serve(const QDBusMessage& message, const QDBusConnection& connection);
     void ServeServer(const QDBusMessage& message, const QDBusConnection& connection);
     void ServeObject(const QDBusMessage& message, const QDBusConnection& connection);
@@ -113,10 +125,12 @@ private:
     void GiveUpServiceName();
     // Tells the program when the last object went.
     void NoteReleases();
+    void LetClientGo(const QString& client);
     int32_t EventId(const QString& name);
 
     std::unique_ptr<CClientObjects> m_objects;
     std::unique_ptr<QDBusServiceWatcher> m_watcher;
+    std::unique_ptr<Turns> m_turns;
     QDBusConnection m_connection;
     QString m_connectionName;
     bool m_running = false;
