@@ -1,6 +1,7 @@
 #include "app/ShutdownSignals.h"
 
 #include "app/SignalWaiter.h"
+#include "platform/ipc/OwnedSharedMemoryNames.h"
 #include "platform/log/Logger.h"
 
 #include <cstdio>
@@ -57,7 +58,11 @@ void CShutdownSignals::Run()
 void CShutdownSignals::ForceExit(const char* why)
 {
     m_saveSettings();
-    CLogger::Instance().Log(1, "Main", "Exit forced (%s), settings saved", why);
+    // The shared frames (and every other shared-memory object this process
+    // made) would otherwise stay in /dev/shm: their names go with their
+    // owners' destructors, which an exit at once does not run.
+    const int removed = OwnedSharedMemoryNames::RemoveAll();
+    CLogger::Instance().Log(1, "Main", "Exit forced (%s), settings saved, %d shared-memory objects removed", why, removed);
     std::printf("Shutting down at once (%s).\n", why);
     // The log file and standard output are C streams: what they hold goes
     // out before the process ends without its exit handlers.

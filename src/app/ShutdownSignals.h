@@ -10,8 +10,9 @@
 //     and the loop is asked to quit; the program then has kGrace to finish
 //     its shutdown (Finished, or the destruction of this object);
 //   - a second signal, or the grace running out, writes the settings of a
-//     clean exit from this thread, logs why, and ends the process at once
-//     with exit code 0.
+//     clean exit from this thread, removes the shared-memory objects the
+//     process made (its shared frames above all), logs why, and ends the
+//     process at once with exit code 0.
 
 #include "platform/threads/StopRequest.h"
 

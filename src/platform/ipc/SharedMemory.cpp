@@ -1,5 +1,6 @@
 #include "platform/ipc/SharedMemory.h"
 
+#include "platform/ipc/OwnedSharedMemoryNames.h"
 #include "platform/ipc/RuntimeDir.h"
 
 #include <cerrno>
@@ -110,8 +111,11 @@ bool SharedMemory::TryLockWriter()
 
 void SharedMemory::RemoveNameOnClose()
 {
+    const bool already = m_creator && m_unlinkOnClose;
     m_creator = true;
     m_unlinkOnClose = true;
+    if (!already && !m_objectName.empty())
+        OwnedSharedMemoryNames::Add(m_objectName, m_device, m_inode);
 }
 
 bool SharedMemory::Create(const std::string& name, size_t size, const CreateOptions& options)
@@ -143,6 +147,8 @@ bool SharedMemory::Create(const std::string& name, size_t size, const CreateOpti
     m_objectName = objectName;
     m_creator = true;
     m_unlinkOnClose = options.unlinkOnClose;
+    if (m_unlinkOnClose)
+        OwnedSharedMemoryNames::Add(m_objectName, m_device, m_inode);
     return true;
 }
 
@@ -246,8 +252,11 @@ void SharedMemory::Close()
         munmap(m_data, m_size);
         m_data = nullptr;
     }
-    if (m_creator && m_unlinkOnClose)
+    if (m_creator && m_unlinkOnClose) {
         UnlinkIfStillOurs();
+        if (!m_objectName.empty())
+            OwnedSharedMemoryNames::Remove(m_objectName, m_device, m_inode);
+    }
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
