@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace orvia::test {
@@ -71,8 +72,10 @@ public:
 
 namespace {
 
-// A new message on FB1's canvas, saved after `fill` made its content.
-bool WriteMessage(const std::string& path, const std::function<bool(CSceneGraph&)>& fill, const CS* canvas = nullptr)
+// A new message on FB1's canvas, saved after `fill` made its content;
+// `saved` runs after the save, with the scene still there.
+bool WriteMessage(const std::string& path, const std::function<bool(CSceneGraph&)>& fill, const CS* canvas = nullptr,
+                  const std::function<void()>& saved = {})
 {
     static int argc = 1;
     static char name[] = "orvia_tests_app";
@@ -80,7 +83,7 @@ bool WriteMessage(const std::string& path, const std::function<bool(CSceneGraph&
     std::unique_ptr<QCoreApplication> qt;
     if (!QCoreApplication::instance())
         qt = std::make_unique<QCoreApplication>(argc, argv);
-    bool saved = false;
+    bool written = false;
     {
         auto* manager = new CanvasOnlyFrameBuffers;
         CDocumentStreamSections sections;
@@ -96,9 +99,11 @@ bool WriteMessage(const std::string& path, const std::function<bool(CSceneGraph&
         fb1.AddSceneToPlayMap(true, 0, true);
         if (canvas)
             document.GetMessageEntry(fb1.GetScene()).canvas = *canvas;
-        saved = fill(*fb1.GetScene()) && document.SaveMessage(QString::fromStdString(path));
+        written = fill(*fb1.GetScene()) && document.SaveMessage(QString::fromStdString(path));
+        if (saved)
+            saved();
     }
-    return saved;
+    return written;
 }
 
 } // namespace
@@ -113,6 +118,32 @@ bool WriteGroupMessage(const std::string& path, int32_t nodes)
         }
         return true;
     });
+}
+
+bool WriteGroupMessageOfOneId(const std::string& path, int32_t nodes, int32_t id)
+{
+    // The nodes keep their own ids in the scene; only the saved records say
+    // `id`, and the nodes take their own back before the scene goes.
+    std::vector<std::pair<CNode*, int32_t>> own;
+    return WriteMessage(
+        path,
+        [nodes, id, &own](CSceneGraph& scene) {
+            for (int32_t i = 0; i < nodes; ++i) {
+                auto* node = new CNode(new CPrimitive(), &scene, true);
+                node->SetName(QStringLiteral("Group %1").arg(i));
+                if (scene.AddLink(node, nullptr, -1, true) < 0)
+                    return false;
+                own.emplace_back(node, node->GetId());
+            }
+            for (auto& [node, ownId] : own)
+                node->SetId(id);
+            return true;
+        },
+        nullptr,
+        [&own] {
+            for (auto& [node, ownId] : own)
+                node->SetId(ownId);
+        });
 }
 
 namespace {

@@ -1,10 +1,11 @@
 #pragma once
 
 // Message files written through the program's own save path: many plain
-// group nodes (what the tests of bounded and stoppable loads read), a text
-// window holding one template field (what an automation client fills), one
-// holding two beside a 3D template (what a client walks element by
-// element), and a playback event that reports a frame.
+// group nodes (what the tests of bounded and stoppable loads read), the
+// same stored under one id, a text window holding one template field (what
+// an automation client fills), one holding two beside a 3D template (what a
+// client walks element by element), and a playback event that reports a
+// frame.
 
 #include <QString>
 
@@ -16,6 +17,9 @@ namespace orvia::test {
 // Writes `nodes` group nodes as the message file `path`; false when the save
 // failed.
 bool WriteGroupMessage(const std::string& path, int32_t nodes);
+// The same nodes, each stored under the one id `id` (a damaged or made-up
+// file: a reader gives every node after the first an id of its own).
+bool WriteGroupMessageOfOneId(const std::string& path, int32_t nodes, int32_t id);
 
 // Writes a still of `frames` frames as the message file `path`: a text window
 // (the canvas's size) holding template field `number`, named `name`, with
