@@ -11,27 +11,27 @@
 
 namespace {
 
-constexpr const char* kTables[] = {"/proc/net/tcp", "/proc/net/tcp6"};
+constexpr const char* kSocketTables[] = {"/proc/net/tcp", "/proc/net/tcp6"};
 // Fields of a table line: "sl local_address rem_address st tx:rx tr:when
 // retrnsmt uid ...".
-constexpr int kUidField = 7;
+constexpr int kSocketUidField = 7;
 // A socket in TIME_WAIT is the kernel's alone: the table shows uid 0 for it.
-constexpr const char* kTimeWait = "06";
-constexpr size_t kHexOfV4 = 8;
-constexpr size_t kHexOfV6 = 32;
-constexpr size_t kHexOfWord = 8;
+constexpr const char* kSocketTimeWait = "06";
+constexpr size_t kHexDigitsOfV4 = 8;
+constexpr size_t kHexDigitsOfV6 = 32;
+constexpr size_t kHexDigitsOfWord = 8;
 
 // An address and port in one form for both families.
-struct Endpoint
+struct SocketEndpoint
 {
     std::array<uint8_t, 16> address {};
     uint16_t port = 0;
-    bool operator==(const Endpoint&) const = default;
+    bool operator==(const SocketEndpoint&) const = default;
 };
 
-Endpoint MappedV4(const void* v4Bytes, uint16_t port)
+SocketEndpoint EndpointOfV4(const void* v4Bytes, uint16_t port)
 {
-    Endpoint endpoint;
+    SocketEndpoint endpoint;
     endpoint.address[10] = 0xFF;
     endpoint.address[11] = 0xFF;
     std::memcpy(endpoint.address.data() + 12, v4Bytes, 4);
@@ -39,15 +39,15 @@ Endpoint MappedV4(const void* v4Bytes, uint16_t port)
     return endpoint;
 }
 
-std::optional<Endpoint> FromSocketAddress(const sockaddr_storage& storage)
+std::optional<SocketEndpoint> EndpointOfAddress(const sockaddr_storage& storage)
 {
     if (storage.ss_family == AF_INET) {
         const auto& v4 = reinterpret_cast<const sockaddr_in&>(storage);
-        return MappedV4(&v4.sin_addr, ntohs(v4.sin_port));
+        return EndpointOfV4(&v4.sin_addr, ntohs(v4.sin_port));
     }
     if (storage.ss_family == AF_INET6) {
         const auto& v6 = reinterpret_cast<const sockaddr_in6&>(storage);
-        Endpoint endpoint;
+        SocketEndpoint endpoint;
         std::memcpy(endpoint.address.data(), &v6.sin6_addr, 16);
         endpoint.port = ntohs(v6.sin6_port);
         return endpoint;
@@ -55,7 +55,7 @@ std::optional<Endpoint> FromSocketAddress(const sockaddr_storage& storage)
     return std::nullopt;
 }
 
-bool HexWord(const std::string& text, size_t at, size_t digits, uint32_t* value)
+bool ReadHexWord(const std::string& text, size_t at, size_t digits, uint32_t* value)
 {
     uint32_t result = 0;
     for (size_t i = at; i < at + digits; ++i) {
@@ -72,26 +72,26 @@ bool HexWord(const std::string& text, size_t at, size_t digits, uint32_t* value)
 // "0100007F:0017" or 32 hexadecimal digits and a port. The kernel prints
 // each 32-bit word of the address as the number it is in memory, so the
 // words are put back in memory as numbers of this machine's byte order.
-std::optional<Endpoint> FromTableText(const std::string& text)
+std::optional<SocketEndpoint> EndpointOfTableText(const std::string& text)
 {
     const size_t colon = text.find(':');
     if (colon == std::string::npos || text.size() - colon - 1 != 4)
         return std::nullopt;
     uint32_t port = 0;
-    if (!HexWord(text, colon + 1, 4, &port))
+    if (!ReadHexWord(text, colon + 1, 4, &port))
         return std::nullopt;
-    if (colon == kHexOfV4) {
+    if (colon == kHexDigitsOfV4) {
         uint32_t word = 0;
-        if (!HexWord(text, 0, kHexOfV4, &word))
+        if (!ReadHexWord(text, 0, kHexDigitsOfV4, &word))
             return std::nullopt;
-        return MappedV4(&word, static_cast<uint16_t>(port));
+        return EndpointOfV4(&word, static_cast<uint16_t>(port));
     }
-    if (colon != kHexOfV6)
+    if (colon != kHexDigitsOfV6)
         return std::nullopt;
-    Endpoint endpoint;
-    for (size_t i = 0; i < kHexOfV6 / kHexOfWord; ++i) {
+    SocketEndpoint endpoint;
+    for (size_t i = 0; i < kHexDigitsOfV6 / kHexDigitsOfWord; ++i) {
         uint32_t word = 0;
-        if (!HexWord(text, i * kHexOfWord, kHexOfWord, &word))
+        if (!ReadHexWord(text, i * kHexDigitsOfWord, kHexDigitsOfWord, &word))
             return std::nullopt;
         std::memcpy(endpoint.address.data() + 4 * i, &word, 4);
     }
@@ -103,11 +103,11 @@ std::optional<Endpoint> FromTableText(const std::string& text)
 
 std::optional<uid_t> LocalSocketOwner::Find(const sockaddr_storage& peer, const sockaddr_storage& local)
 {
-    const std::optional<Endpoint> wantedOwn = FromSocketAddress(peer);
-    const std::optional<Endpoint> wantedRemote = FromSocketAddress(local);
+    const std::optional<SocketEndpoint> wantedOwn = EndpointOfAddress(peer);
+    const std::optional<SocketEndpoint> wantedRemote = EndpointOfAddress(local);
     if (!wantedOwn || !wantedRemote)
         return std::nullopt;
-    for (const char* table : kTables) {
+    for (const char* table : kSocketTables) {
         std::ifstream file(table);
         std::string line;
         std::getline(file, line); // the heading
@@ -116,16 +116,16 @@ std::optional<uid_t> LocalSocketOwner::Find(const sockaddr_storage& peer, const 
             std::string slot, own, remote, field;
             if (!(fields >> slot >> own >> remote))
                 continue;
-            const std::optional<Endpoint> ownEnd = FromTableText(own);
+            const std::optional<SocketEndpoint> ownEnd = EndpointOfTableText(own);
             if (!ownEnd || !(*ownEnd == *wantedOwn))
                 continue;
-            const std::optional<Endpoint> remoteEnd = FromTableText(remote);
+            const std::optional<SocketEndpoint> remoteEnd = EndpointOfTableText(remote);
             if (!remoteEnd || !(*remoteEnd == *wantedRemote))
                 continue;
             std::string state;
-            if (!(fields >> state) || state == kTimeWait)
+            if (!(fields >> state) || state == kSocketTimeWait)
                 continue;
-            for (int i = 4; i < kUidField && (fields >> field); ++i) {
+            for (int i = 4; i < kSocketUidField && (fields >> field); ++i) {
             }
             unsigned long uid = 0;
             if (fields >> uid)

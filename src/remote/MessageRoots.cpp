@@ -8,17 +8,17 @@
 
 namespace {
 
-constexpr char kSeparator = ';';
+constexpr char kRootSeparator = ';';
 
 // The folder with its links and dots resolved; empty when it does not exist.
-std::string Resolved(const std::string& path)
+std::string ResolvedFolder(const std::string& path)
 {
     std::error_code error;
     const std::filesystem::path resolved = std::filesystem::canonical(path, error);
     return error ? std::string() : resolved.string();
 }
 
-std::string_view Trimmed(std::string_view text)
+std::string_view TrimmedRoot(std::string_view text)
 {
     const size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos)
@@ -40,8 +40,8 @@ MessageRoots MessageRoots::FromSetting(const std::string& messagesFolder, std::s
         folders.push_back(messagesFolder);
     size_t at = 0;
     while (at <= setting.size()) {
-        const size_t end = std::min(setting.find(kSeparator, at), setting.size());
-        const std::string_view entry = Trimmed(setting.substr(at, end - at));
+        const size_t end = std::min(setting.find(kRootSeparator, at), setting.size());
+        const std::string_view entry = TrimmedRoot(setting.substr(at, end - at));
         if (!entry.empty())
             folders.push_back(orvia::PathService::Instance().ToLocal(QString::fromUtf8(entry.data(),
                                                                                      static_cast<qsizetype>(entry.size()))));
@@ -52,11 +52,11 @@ MessageRoots MessageRoots::FromSetting(const std::string& messagesFolder, std::s
 
 bool MessageRoots::Contains(const std::string& path) const
 {
-    const std::string folder = Resolved(path);
+    const std::string folder = ResolvedFolder(path);
     if (folder.empty())
         return false;
     for (const std::string& root : m_folders) {
-        const std::string resolvedRoot = Resolved(root);
+        const std::string resolvedRoot = ResolvedFolder(root);
         if (resolvedRoot.empty())
             continue;
         if (folder == resolvedRoot)

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr size_t kPasswordBufferSize = 16384;
+constexpr size_t kUserEntryBufferSize = 16384;
 
-std::optional<uid_t> NumberOf(const std::string& entry)
+std::optional<uid_t> UidNumber(const std::string& entry)
 {
     if (entry.empty() || !std::all_of(entry.begin(), entry.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
@@ -24,11 +24,11 @@ std::optional<uid_t> NumberOf(const std::string& entry)
     return static_cast<uid_t>(value);
 }
 
-std::optional<uid_t> UserNamed(const std::string& name)
+std::optional<uid_t> UidOfUserNamed(const std::string& name)
 {
     passwd entry {};
     passwd* found = nullptr;
-    std::vector<char> buffer(kPasswordBufferSize);
+    std::vector<char> buffer(kUserEntryBufferSize);
     if (::getpwnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
         return std::nullopt;
     return found->pw_uid;
@@ -49,9 +49,9 @@ TelnetUserFilter::TelnetUserFilter(std::string_view allowedUsers) : m_own(::gete
         at = end == std::string_view::npos ? allowedUsers.size() : end + 1;
         if (entry.empty())
             continue;
-        std::optional<uid_t> uid = NumberOf(entry);
+        std::optional<uid_t> uid = UidNumber(entry);
         if (!uid)
-            uid = UserNamed(entry);
+            uid = UidOfUserNamed(entry);
         if (uid)
             m_allowed.push_back(*uid);
         else

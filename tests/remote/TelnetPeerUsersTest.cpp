@@ -20,6 +20,8 @@
 #include <string>
 #include <thread>
 
+namespace orvia::test::peerusers {
+
 namespace {
 
 struct Address
@@ -185,3 +187,5 @@ TEST(TelnetUserFilter, LetsInOrviasOwnUserAndTheUsersListedByNameOrUid)
 }
 
 } // namespace
+
+} // namespace orvia::test::peerusers

@@ -12,7 +12,7 @@ namespace orvia {
 
 namespace {
 
-struct Object
+struct OwnedObject
 {
     dev_t device;
     ino_t inode;
@@ -21,20 +21,20 @@ struct Object
 // Made once and never destroyed: a forced exit may come from any thread
 // while others still create or close objects, and static destruction must
 // not race with it.
-struct Registry
+struct OwnedNamesRegistry
 {
     // Guards the names.
     std::mutex namesLock;
-    std::multimap<std::string, Object> names;
+    std::multimap<std::string, OwnedObject> names;
 };
 
-Registry& TheRegistry()
+OwnedNamesRegistry& TheOwnedNames()
 {
-    static Registry* registry = new Registry;
+    static OwnedNamesRegistry* registry = new OwnedNamesRegistry;
     return *registry;
 }
 
-bool StillNames(const std::string& objectName, const Object& object)
+bool NameStillHolds(const std::string& objectName, const OwnedObject& object)
 {
     const int fd = shm_open(objectName.c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0)
@@ -49,14 +49,14 @@ bool StillNames(const std::string& objectName, const Object& object)
 
 void OwnedSharedMemoryNames::Add(const std::string& objectName, dev_t device, ino_t inode)
 {
-    Registry& registry = TheRegistry();
+    OwnedNamesRegistry& registry = TheOwnedNames();
     std::lock_guard<std::mutex> guard(registry.namesLock);
-    registry.names.emplace(objectName, Object{device, inode});
+    registry.names.emplace(objectName, OwnedObject{device, inode});
 }
 
 void OwnedSharedMemoryNames::Remove(const std::string& objectName, dev_t device, ino_t inode)
 {
-    Registry& registry = TheRegistry();
+    OwnedNamesRegistry& registry = TheOwnedNames();
     std::lock_guard<std::mutex> guard(registry.namesLock);
     auto [first, last] = registry.names.equal_range(objectName);
     for (auto it = first; it != last; ++it) {
@@ -69,11 +69,11 @@ void OwnedSharedMemoryNames::Remove(const std::string& objectName, dev_t device,
 
 int OwnedSharedMemoryNames::RemoveAll()
 {
-    Registry& registry = TheRegistry();
+    OwnedNamesRegistry& registry = TheOwnedNames();
     std::lock_guard<std::mutex> guard(registry.namesLock);
     int removed = 0;
     for (const auto& [name, object] : registry.names) {
-        if (StillNames(name, object) && shm_unlink(name.c_str()) == 0)
+        if (NameStillHolds(name, object) && shm_unlink(name.c_str()) == 0)
             ++removed;
     }
     registry.names.clear();
