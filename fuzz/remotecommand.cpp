@@ -14,13 +14,18 @@
 // its capacity; every reply ends with CR LF; a frame's handler text is part
 // of the command (for a Unicode stream also as one Unicode command, whose
 // checksum sums the characters' low bytes); the processor is idle between
-// reads.
+// reads; the message directory stays inside the message roots (the
+// message folder, which holds one sub-folder, while a folder beside it is
+// no root); and no file W writes there is named by a negative number or
+// one above 99999999.
 
 #include "FuzzSupport.h"
 
 #include "platform/services/ServiceSlot.h"
 #include "remote/CommandBuffer.h"
 #include "remote/CommandFrame.h"
+#include "remote/MessageName.h"
+#include "remote/MessageRoots.h"
 #include "remote/VLCmdProcess.h"
 #include "remote/VLConnection.h"
 #include "remote/ports/RemoteFrameBuffers.h"
@@ -30,6 +35,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -128,6 +134,30 @@ constexpr unsigned char kAutomationCommand = 0xEF;
 AcceptingMainFrame g_mainFrame;
 IdleFrameBuffers g_frameBuffers;
 CVLCmdProcess* g_processor = nullptr;
+MessageRoots* g_roots = nullptr;
+
+// A file W wrote under a name that no message number has.
+void CheckWrittenNames(const std::string& folder)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        const size_t dot = name.rfind(".orv");
+        if (dot != std::string::npos && dot + 4 == name.size() &&
+            orvia::vexlan::IsNumberOutOfRange(std::string_view(name).substr(0, dot)))
+            Fail("W wrote %s, a number no message carries", name.c_str());
+    }
+}
+
+// The message directory after the commands of `input`, and what W wrote there.
+void CheckMessageFolder(std::string_view input)
+{
+    const std::string directory = g_processor->MessageDirectory();
+    if (!g_roots->Contains(directory))
+        Fail("M left the message roots for %s", directory.c_str());
+    if (input.find('W') != std::string_view::npos || input.find('w') != std::string_view::npos)
+        CheckWrittenNames(directory);
+}
 
 } // namespace
 
@@ -144,7 +174,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::fputs("an ordinary message", message);
         std::fclose(message);
     }
+    ::mkdir((folder + "/sub").c_str(), 0700);
+    ::mkdir(orvia::fuzz::PrivatePath("beside").c_str(), 0700);
     processor.SetMessageDirectory(folder);
+    static MessageRoots roots({folder});
+    processor.SetMessageRoots(roots);
+    g_roots = &roots;
     processor.SetPlayDoneLimit(0);
     g_processor = &processor;
     return 0;
@@ -158,6 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SilentConnection silent;
         g_processor->Dispatch(std::string(bytes.substr(1)) + "\r\n", &silent, true);
         g_processor->ClearExternalWait();
+        CheckMessageFolder(bytes);
         return 0;
     }
     size_t chunk = bytes.size();
@@ -181,6 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // A pending external update would refuse the next input's commands.
     g_processor->ClearExternalWait();
+    CheckMessageFolder(stream);
     const orvia::vexlan::CommandFrame frame = orvia::vexlan::ParseCommandFrame(stream, 3);
     if (frame.error == 0 && (frame.body.size() > stream.size() || stream.find(frame.body) == std::string_view::npos))
         Fail("a handler text that is not part of its command");

@@ -92,6 +92,7 @@
 #include <functional>
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Bytes = std::vector<uint8_t>;
@@ -520,6 +521,31 @@ void SceneSeeds()
     }
     scene.SetTwoPassDepth(true);
     Save("scenestream", "parent-child", Stored([&scene](CArchive& ar) { scene.SerializeMessage(ar); }));
+    {
+        // Nodes whose records all say one id (the parent's child list
+        // names it too): a reader gives each node after the first an id of
+        // its own.
+        CSceneGraph repeated(false);
+        std::vector<std::pair<CNode*, int32_t>> own;
+        for (int i = 0; i < 5; ++i) {
+            auto* node = new CNode(CSceneGraph::CreatePrimitive(0), &repeated, true);
+            node->SetName(QStringLiteral("Same %1").arg(i));
+            CNode* under = own.empty() ? nullptr : own.front().first;
+            if (repeated.AddLink(node, i == 1 ? under : nullptr, -1, true) < 0) {
+                Fail("the seed scene of one id takes no node");
+            }
+            own.emplace_back(node, node->GetId());
+        }
+        constexpr int32_t kOneId = 7;
+        for (auto& [node, id] : own) {
+            node->SetId(kOneId);
+        }
+        const Bytes bytes = Stored([&repeated](CArchive& ar) { repeated.SerializeMessage(ar); });
+        for (auto& [node, id] : own) {
+            node->SetId(id);
+        }
+        Save("scenestream", "repeated-ids", bytes);
+    }
     Save("noderecord", "parent", Stored([parent](CArchive& ar) { parent->Serialize(ar, nullptr); }));
     Save("noderecord", "child", Stored([child](CArchive& ar) { child->Serialize(ar, nullptr); }));
     // An older node record (version 10), byte for byte as the node record tests give it.
