@@ -290,7 +290,9 @@ TEST(RemoteClientsOnAir, TelnetIsServedInTurnsWithAFloodOfBusCalls)
             QDBus::Block, 60000);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
-        QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), root,
+        // The program's server is single use: its client calls the unique name that answered.
+        const QString server = created.service();
+        QDBusMessage ask = QDBusMessage::createMethodCall(server, root,
                                                           QStringLiteral("Orvia.Dispatch"),
                                                           QStringLiteral("GetIDsOfNames"));
         ask.setArguments({QStringList{QStringLiteral("Version")}});
