@@ -352,6 +352,12 @@ public:
     // The steps that end a post-read update: the data-link fields and the
     // after-read scene hook.
     void RunAfterReadHooks();
+    // The after-read hook (MainFrameImageMetadata.cpp): every image object
+    // of the scene is handed to the metadata library (its file, label and
+    // name under the scene's metadata id, then its rules text) and takes the
+    // scene's metadata id. The number of images whose metadata is applied
+    // afterwards; -1 without a scene.
+    int32_t AfterSceneRead(CSceneGraph* scene);
 
     // ---- database links (MainFrameDataLinks.cpp) ----
     // UpdateDataLinks modes: the argument is the scene, or an automation

@@ -12,6 +12,7 @@
 namespace {
 
 int32_t g_nextScene = 1;
+int32_t g_metaDataCalls = 0;
 std::string g_rules = "<rules/>";
 
 // The rules of the element "headline" of any scene: a validation rule on
@@ -65,6 +66,7 @@ __attribute__((visibility("default"))) int32_t DelScene(int32_t scene)
 
 __attribute__((visibility("default"))) int32_t SetMetaData(intptr_t a, intptr_t b, intptr_t c, intptr_t d)
 {
+    ++g_metaDataCalls;
     return static_cast<int32_t>(a + b + c + d);
 }
 
@@ -117,6 +119,12 @@ __attribute__((visibility("default"))) int32_t SetRulesXML(intptr_t, intptr_t, c
 __attribute__((visibility("default"))) int32_t GetAllNamespaces(intptr_t a, intptr_t b, intptr_t c)
 {
     return static_cast<int32_t>(a + b + c);
+}
+
+// Not an entry of the library: how many times "SetMetaData" was called.
+__attribute__((visibility("default"))) int32_t FakeMetaDataCallCount()
+{
+    return g_metaDataCalls;
 }
 
 } // extern "C"
