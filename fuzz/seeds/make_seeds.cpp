@@ -1197,6 +1197,27 @@ void ClockSeeds()
     }
 }
 
+// ---- clocktimerfile -------------------------------------------------------
+// A clock/timer message file: version 2, the mark 0x1200, the clock and timer
+// numbers, then the node stream of a clock and a timer (see
+// fuzz/clocktimerfile.cpp).
+
+void ClockTimerFileSeeds()
+{
+    CSceneGraph scene(false);
+    const int32_t kinds[] = {CWindow2D::kClock, CWindow2D::kTimerDown};
+    for (const int32_t kind : kinds) {
+        auto* node = new CNode(new CClockTimer(kind), &scene, true);
+        node->SetName(kind == CWindow2D::kClock ? QStringLiteral("Clock 1") : QStringLiteral("Timer 1"));
+        if (scene.AddLink(node, nullptr, -1, true) < 0 || !scene.AddTimelineNode(node))
+            Fail("the clock/timer seed scene takes no node");
+    }
+    Save("clocktimerfile", "clock-and-timer", Stored([&scene](CArchive& ar) {
+             ar << uint16_t{2} << uint16_t{0x1200} << int32_t{1} << int32_t{1};
+             scene.SerializeScene(ar, nullptr, false, false, true, CSceneGraph::kImportKeepNames);
+         }));
+}
+
 void FlipbookSeeds()
 {
     CFlipbookPrimitive looping;
@@ -1536,6 +1557,7 @@ int main(int argc, char** argv)
     CrashMessageSeeds();
     IpcSeeds();
     ClockSeeds();
+    ClockTimerFileSeeds();
     FlipbookSeeds();
     MovieSeeds();
     SpacingSeeds();

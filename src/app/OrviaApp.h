@@ -107,6 +107,7 @@ class CMainFrame;
 class CMessageNumberField;
 class CQtPreferencePages;
 class CMetadataRuleLibrary;
+class CMetadataImageLibrary;
 class CMetadataNamespaceLibrary;
 class COutputTextWindowHost;
 class IFrameBufferManager;
@@ -120,6 +121,7 @@ class OrviaGuiApplication;
 class CPlaybackKeyFilter;
 class CKeypadKeyFilter;
 class CClockTimerControl;
+class CMessageKindReaders;
 namespace ui {
 class CAssetFileChooser;
 class CDataSourceSetup;
@@ -464,6 +466,9 @@ private:
     // The 2D images' view of the application (the IImageHost service).
     std::unique_ptr<orvia::IImageHost> m_imageHost;
     std::unique_ptr<orvia::CClockTimerControl> m_clockTimers;
+    // The readers of the file kinds besides canvas messages (after the
+    // clock/timer control, which reads one of them).
+    std::unique_ptr<orvia::CMessageKindReaders> m_messageKinds;
     // The canvas view's "Media Properties" for its movie commands.
     std::unique_ptr<orvia::ui::CMoviePropertiesEditor> m_movieProperties;
     std::unique_ptr<orvia::ui::CTallMovieWarningDialog> m_tallMovieWarning;
@@ -627,6 +632,8 @@ private:
     // refers to it).
     std::unique_ptr<orvia::CMetadataRuleLibrary> m_xmpRules;
     std::unique_ptr<orvia::CMetadataNamespaceLibrary> m_metadataNamespaces;
+    // The metadata library as the main frame's after-read hook reaches it.
+    std::unique_ptr<orvia::CMetadataImageLibrary> m_imageMetadata;
     // The program's stop request (a service): raised by the first shutdown
     // signal, polled by long loads.
     orvia::StopRequest m_stopRequest;

@@ -68,6 +68,7 @@
 #include "app/QtImageClipboard.h"
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"
+#include "app/MetadataImageLibrary.h"
 #include "app/MetadataNamespaceLibrary.h"
 #include "app/MetadataRuleLibrary.h"
 #include "app/ModelFileImport.h"
@@ -214,6 +215,8 @@ void COrviaApp::ReleaseCanvas()
     m_xmpRules.reset();
     orvia::InstallService<orvia::automation::IMetadataNamespaces>(nullptr);
     m_metadataNamespaces.reset();
+    orvia::InstallService<orvia::IImageMetadata>(nullptr);
+    m_imageMetadata.reset();
     orvia::InstallService<orvia::IImageClipboard>(nullptr);
     orvia::InstallService<orvia::IMonitorLayout>(nullptr);
     orvia::InstallService<orvia::IOutputWindowSurfaces>(nullptr);

@@ -32,6 +32,9 @@
 #include "models3d/primitive/MeshTextureLayers.h"
 #include "models3d/primitive/StandardProperties.h"
 #include "app/InstalledKeyboardLayouts.h"
+#include "app/MessageKindReaders.h"
+#include "mainframe/MessageFileKind.h"
+#include "app/MetadataImageLibrary.h"
 #include "app/MetadataNamespaceLibrary.h"
 #include "automation/appproxies/image/ImageObjectMaker.h"
 #include "automation/elements/ElementProxyFactory.h"
@@ -571,6 +574,13 @@ void COrviaApp::StartMainFrame()
     m_imageHost = std::move(imageHost);
     m_clockTimers = std::make_unique<orvia::CClockTimerControl>();
     orvia::InstallService<orvia::IClockTimerDialog>(m_clockTimers.get());
+    // The "_Timer <action>" settings every message carries.
+    m_clockTimers->RegisterTimerActionProperties();
+    // The readers of the file kinds besides canvas messages.
+    m_messageKinds = std::make_unique<orvia::CMessageKindReaders>();
+    m_messageKinds->Add(orvia::filekind::kClockTimer,
+                        [this](const QString& path) { return m_clockTimers->ReadClockTimerMessage(path); });
+    orvia::InstallService<orvia::IMessageKindReader>(m_messageKinds.get());
     m_movieProperties = std::make_unique<orvia::ui::CMoviePropertiesEditor>();
     orvia::InstallService<orvia::views::IMovieProperties>(m_movieProperties.get());
     m_tallMovieWarning = std::make_unique<orvia::ui::CTallMovieWarningDialog>();
@@ -728,6 +738,8 @@ void COrviaApp::CreateCanvas()
     orvia::InstallService<orvia::IXmpRuleLibrary>(m_xmpRules.get());
     m_metadataNamespaces = std::make_unique<orvia::CMetadataNamespaceLibrary>(m_metadata);
     orvia::InstallService<orvia::automation::IMetadataNamespaces>(m_metadataNamespaces.get());
+    m_imageMetadata = std::make_unique<orvia::CMetadataImageLibrary>(m_metadata);
+    orvia::InstallService<orvia::IImageMetadata>(m_imageMetadata.get());
     // The document's sections of the scene streams that messages carry; they
     // keep the load diagnostics, which the new canvas starts afresh.
     m_streamSections = std::make_unique<orvia::CDocumentStreamSections>();

@@ -8,6 +8,7 @@
 #include "app/MainFrameImageHost.h"
 #include "app/AutomationRootHost.h"
 #include "app/OrviaApp.h"
+#include "app/MessageKindReaders.h"
 
 #include "platform/log/PendingSubsystem.h"
 #include "plugins/html/HTMLBrowserTemplate.h"
@@ -507,6 +508,8 @@ void COrviaApp::ReleaseMainFrame()
     m_textEffectsDialog.reset();
     orvia::InstallService<orvia::ISplineEditor>(nullptr);
     m_splineEditor.reset();
+    orvia::InstallService<orvia::IMessageKindReader>(nullptr);
+    m_messageKinds.reset();
     orvia::InstallService<orvia::IClockTimerDialog>(nullptr);
     m_clockTimers.reset();
     orvia::InstallService<orvia::CPreferences>(nullptr);

@@ -27,7 +27,6 @@
 #include "output/ports/OutputCanvasView.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
-#include "platform/log/PendingSubsystem.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/LongLoadTurns.h"
 #include "platform/paths/PathService.h"
@@ -314,6 +313,9 @@ int32_t CMainFrame::DispatchByKind(int32_t kind, int fileError, const QString& f
             *error = QStringLiteral("Message %1 does not read correctly").arg(fullPath);
             return 0;
         }
+        // The clocks and timers read joined the canvas: every view shows them.
+        if (CTimelineDoc* document = Document())
+            document->UpdateAllViews(nullptr, hint::kRefresh, document->GetCurrentScene());
         return 1;
     case filekind::kDefaultEffects: {
         CTimelineDoc* document = Document();
@@ -601,13 +603,13 @@ int32_t CMainFrame::UpdateAfterRead(const QString& path, CTimelineDoc* document,
     return 1;
 }
 
-// The data-link fields of the canvas scene take their values; the
-// after-read scene hook has no subsystem of its own yet: the read says so in
-// the log each time it would run it.
+// The data-link fields of the canvas scene take their values, then its
+// images go to the metadata library.
 void CMainFrame::RunAfterReadHooks()
 {
     UpdateDataLinks(nullptr, kDataLinkScene);
-    PendingSubsystem("After-read scene hook", "AfterSceneRead");
+    CTimelineDoc* document = Document();
+    AfterSceneRead(document ? document->GetCurrentScene() : nullptr);
 }
 
 } // namespace orvia

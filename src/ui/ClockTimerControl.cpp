@@ -1,11 +1,15 @@
 #include "ui/ClockTimerControl.h"
 
 #include "document/TimelineDoc.h"
+#include "models3d/ports/PropertyDefinitions.h"
 #include "objects2d/clocks/ClockTimer.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/Exception.h"
+#include "platform/archive/File.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
@@ -26,6 +30,12 @@ namespace {
 constexpr int32_t kToggleStartButton = 1;
 constexpr int32_t kToggleShowButton = 2;
 constexpr int32_t kResetButton = 3;
+// The bindings are settings of every kind of object.
+constexpr int32_t kClockTimerAnyKind = -1;
+// The document's naming counters of clocks and timers.
+constexpr int32_t kClockNameKind = 3;
+constexpr int32_t kTimerNameKind = 4;
+constexpr uint32_t kClockTimerBufferSize = 4096;
 
 // The system tick count in seconds, as a 32-bit millisecond count: the one
 // time stamp of an action on all timers.
@@ -119,6 +129,73 @@ void CClockTimerControl::RestoreTimerSlots(CSceneGraph* scene)
         if (scene->GetSceneSettingLong(name, &packed))
             binding.Unpack(static_cast<uint32_t>(packed));
     }
+}
+
+int32_t CClockTimerControl::RegisterTimerActionProperties()
+{
+    IPropertyDefinitions* definitions = Service<IPropertyDefinitions>();
+    if (!definitions)
+        return 0;
+    int32_t declared = 0;
+    for (const CClockTimerAction& binding : m_global) {
+        PropertyDefinition definition;
+        definition.name = QString::fromStdString(CClockTimerAction::GetPropertyName(binding.GetAction()));
+        definition.kind = PropertyDefinition::kInteger;
+        definition.defaultValue = Variant::FromI4(0);
+        definition.typeIds = {kClockTimerAnyKind};
+        if (definitions->RegisterDefinition(definition, nullptr))
+            ++declared;
+    }
+    return declared;
+}
+
+int32_t CClockTimerControl::ReadClockTimerMessage(const QString& path)
+{
+    CTimelineDoc* document = Service<CTimelineDoc>();
+    if (!document || !document->GetCurrentScene())
+        return -1;
+    try {
+        CFile file(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary);
+        CArchive ar(&file, CArchive::load, kClockTimerBufferSize);
+        ar.m_strFileName = path;
+        const int32_t read = ReadClockTimerArchive(ar, *document);
+        if (read != 0)
+            CLogger::Instance().Log(3, "Main", "Clock/timer message %s not read", path.toUtf8().constData());
+        return read;
+    } catch (const CException& error) {
+        CLogger::Instance().Log(7, "Main", "Clock/timer message %s not read: %s", path.toUtf8().constData(),
+                                error.GetErrorMessage().toUtf8().constData());
+        return -1;
+    }
+}
+
+int32_t CClockTimerControl::ReadClockTimerArchive(CArchive& ar, CTimelineDoc& document)
+{
+    CSceneGraph* scene = document.GetCurrentScene();
+    if (!scene)
+        return -1;
+    try {
+        uint16_t version = 0;
+        uint16_t mark = 0;
+        ar >> version >> mark;
+        if (version >= kClockTimerVersion) {
+            int32_t clocks = 0;
+            int32_t timers = 0;
+            ar >> clocks >> timers;
+            document.SetObjectNumber(kClockNameKind, static_cast<uint16_t>(clocks));
+            document.SetObjectNumber(kTimerNameKind, static_cast<uint16_t>(timers));
+        }
+        if (mark != kClockTimerMark)
+            return -1;
+        scene->SerializeScene(ar, &document, true, false, true, CSceneGraph::kImportKeepNames);
+        ar.Close();
+    } catch (const CException&) {
+        return -1;
+    } catch (const std::exception&) {
+        // A stream that asks for more than can be had.
+        return -1;
+    }
+    return 0;
 }
 
 void CClockTimerControl::Refresh()

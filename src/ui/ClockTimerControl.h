@@ -25,11 +25,15 @@
 #include "document/ports/ClockTimerDialog.h"
 #include "objects2d/clocks/ClockTimerAction.h"
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 #include <vector>
 
+class CArchive;
 class CClockTimer;
+class CTimelineDoc;
 class CNode;
 class CSceneGraph;
 
@@ -53,6 +57,25 @@ public:
 
     // The clocks and timers served now, in scene order (the canvas's first).
     std::vector<CNode*> ClockNodes() const;
+
+    // The twelve "_Timer <action>" settings declared as integer properties
+    // (default 0) of the program's property definitions; how many were
+    // declared (0 without the definitions).
+    int32_t RegisterTimerActionProperties();
+
+    // A clock/timer message file: its version (16-bit), its mark (16-bit,
+    // kClockTimerMark), from version 2 on the document's highest clock and
+    // timer numbers (32-bit each), then the node stream of its clocks and
+    // timers. Reading applies the two numbers of a version-2 file first;
+    // only a file with the mark adds its nodes to the canvas's current
+    // scene. 0 read; -1 without a scene, for another mark, or a file that
+    // cannot be read (short, or a bad node stream: the nodes read before the
+    // fault stay). The caller announces the change to the views.
+    static constexpr uint16_t kClockTimerMark = 0x1200;
+    static constexpr uint16_t kClockTimerVersion = 2;
+    int32_t ReadClockTimerMessage(const QString& path);
+    // The same from an open archive into the document's current scene.
+    static int32_t ReadClockTimerArchive(CArchive& ar, CTimelineDoc& document);
 
     // ---- IClockTimerDialog ----
     void SaveTimerSlots(CSceneGraph* scene) override;
