@@ -6,9 +6,13 @@
 #include "app/AutomationRootHost.h"
 
 #include "app/OrviaApp.h"
+#include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
 #include "document/message/ToggleFile.h"
 #include "mainframe/MainFrame.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
 #include "platform/archive/Exception.h"
 #include "platform/log/Logger.h"
 #include "scene/graph/SceneGraph.h"
@@ -73,10 +77,30 @@ void CAutomationRootHost::ClearForNoMessageData(const QString& guid)
     CTimelineDoc* document = m_app.GetTimelineDoc();
     if (!document)
         return;
+    CFrameBuffer* buffer = FindFrameBuffer(CurrentFrameBufferNumber());
+    const CPlayItem* noted = buffer ? buffer->GetCurrentItem() : nullptr;
+    const CSceneManager* holder = noted ? noted->GetSceneManager() : nullptr;
+    const int32_t present = !noted ? 0 : holder ? holder->GetPlayMapSize() : 1;
+    const QString notedGuid = noted ? noted->GetGuidText() : QStringLiteral("????");
     CLogger::Instance().Log(kMessageDataNoticeLevel, "KOVA", "SetMessageData rcvd no data, clearing scene GUID=%s of %d present",
-                            document->GetMessageGUID().isEmpty() ? "????" : document->GetMessageGUID().toUtf8().constData(),
-                            document->GetCurrentScene() ? 1 : 0);
-    document->EraseCanvas(CTimelineDoc::kEraseEverything);
+                            notedGuid.toUtf8().constData(), present);
+    // The output is cleared as a read from elsewhere clears it, also while
+    // it plays: automation sends no data to take the message off.
+    document->ClearFrameBuffer(CTimelineDoc::kEraseEverything);
+    const CPlayItem* remaining = buffer ? buffer->GetCurrentItem() : nullptr;
+    const QString remainingGuid = remaining ? remaining->GetGuidText() : QString();
+    if (present > 1 && !remainingGuid.isEmpty() && remainingGuid != guid) {
+        // Another message of the output stays: the data that follows goes
+        // into a scene of its own.
+        CLogger::Instance().Log(kMessageDataNoticeLevel, "KOVA",
+                                "Appending new scene; existing scene has non-empty GUID %s",
+                                remainingGuid.toUtf8().constData());
+        if (CSceneGraph* added = buffer->AddScene()) {
+            document->UpdateAllViews(nullptr, hint::Pack(hint::kUpdatesSuspended, 1), added);
+            document->UpdateAllViews(nullptr, hint::kSceneChanged, added);
+            document->UpdateAllViews(nullptr, hint::Pack(hint::kUpdatesResumed, 1), added);
+        }
+    }
     if (!guid.isEmpty())
         document->SetMessageGUID(guid);
 }

@@ -334,6 +334,10 @@ public:
     // forgets the message's name) and the views redraw the emptied frame
     // buffer. False, nothing cleared, while the scene plays.
     bool ClearCanvas(int32_t code);
+    // The current frame buffer cleared with the code, also while its scene
+    // plays (the output stops and erases first; kEraseEverything also
+    // forgets the message's name); the views redraw it.
+    void ClearFrameBuffer(int32_t code);
     // Scene entries (TimelineDocSceneEntries.cpp). Null: the current
     // scene's selected node is selected again. Otherwise on the entry's
     // output: with `select` its overlay-active flag follows the entry's

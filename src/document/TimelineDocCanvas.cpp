@@ -49,6 +49,12 @@ bool CTimelineDoc::ClearCanvas(int32_t code)
     return true;
 }
 
+void CTimelineDoc::ClearFrameBuffer(int32_t code)
+{
+    ClearScene(code);
+    UpdateAllViews(nullptr, orvia::hint::kRefresh, GetCurrentScene());
+}
+
 void CTimelineDoc::ClearScene(int32_t kind)
 {
     // The output stops and erases first: nothing draws the scene while it
