@@ -1,5 +1,7 @@
 #include "app/RemoteControlHost.h"
 
+#include "app/RemotePlayTrackingLink.h"
+
 #include "app/DocumentRemoteFrameBuffers.h"
 #include "app/RemoteControlReplies.h"
 #include "platform/log/Logger.h"
@@ -18,7 +20,8 @@ RemoteControlHost::RemoteControlHost(IRemoteMainFrame& mainFrame)
       m_ports(std::make_unique<CVLPortManager>(*m_processor)),
       m_mainFrame(mainFrame),
       m_frameBuffers(std::make_unique<DocumentRemoteFrameBuffers>()),
-      m_replies(std::make_unique<RemoteControlReplies>(*m_processor, *m_ports))
+      m_replies(std::make_unique<RemoteControlReplies>(*m_processor, *m_ports)),
+      m_playTracking(std::make_unique<CRemotePlayTrackingLink>(*m_processor))
 {
 }
 
@@ -36,6 +39,7 @@ bool RemoteControlHost::Start(CRegistryStore& store, const std::string& messageF
         InstallService<IRemoteControlLink>(m_ports.get());
         InstallService<CVLPortManager>(m_ports.get());
         InstallService<IRemoteControl>(m_replies.get());
+        InstallService<IRemotePlayTracking>(m_playTracking.get());
         m_installed = true;
     }
     m_processor->SetMessageDirectory(messageFolder);
@@ -55,6 +59,7 @@ void RemoteControlHost::Stop()
     m_processor->EndPlayTracking();
     if (!m_installed)
         return;
+    InstallService<IRemotePlayTracking>(nullptr);
     InstallService<IRemoteControl>(nullptr);
     InstallService<CVLPortManager>(nullptr);
     InstallService<IRemoteControlLink>(nullptr);

@@ -5,7 +5,8 @@
 // (the main frame, given by the application, and the frame buffers' port).
 // Start reads the "VLemulation" settings, installs the services
 // (CVLCmdProcess, IRemoteMainFrame, IRemoteFrameBuffers, IRemoteControlLink,
-// and IRemoteControl for the main frame's later replies)
+// IRemoteControl for the main frame's later replies, and IRemotePlayTracking
+// for the resets of the tracked plays)
 // and opens the connections the settings ask for; Stop ends every wait of a running
 // command, closes the connections and withdraws the services.
 
@@ -18,6 +19,7 @@ class CVLPortManager;
 
 namespace orvia {
 
+class CRemotePlayTrackingLink;
 class DocumentRemoteFrameBuffers;
 class IRemoteMainFrame;
 class RemoteControlReplies;
@@ -44,6 +46,7 @@ private:
     IRemoteMainFrame& m_mainFrame;
     std::unique_ptr<DocumentRemoteFrameBuffers> m_frameBuffers;
     std::unique_ptr<RemoteControlReplies> m_replies;
+    std::unique_ptr<CRemotePlayTrackingLink> m_playTracking;
     bool m_installed = false;
 };
 

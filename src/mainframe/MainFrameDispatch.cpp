@@ -45,6 +45,8 @@ std::span<const CMainFrame::MessageMap::Row> CMainFrame::MessageRows()
         {msg::UWM_PLAY, Map::Payload<&CMainFrame::OnPlay>},
         {msg::UWM_PLAY_REQUEST, Map::Payload<&CMainFrame::ServePlayRequest>},
         {msg::UWM_PLAY_ENDED, Map::Numbers<&CMainFrame::OnPlayDone>},
+        {msg::UWM_ITEM_BACK_TO_CANVAS, Map::Numbers<&CMainFrame::OnSceneReturned>},
+        {msg::UWM_ITEM_DROPPED, Map::Whole<&CMainFrame::ServeDeleteScene>},
         {msg::UWM_SELECT_FRAMEBUFFER, Map::Number<&CMainFrame::OnSelectFrameBuffer>},
         {msg::UWM_QUERY_LIVE, Map::Plain<&CMainFrame::OnQueryLive>},
         {msg::UWM_SOCKET_CLOSED, Map::Plain<&CMainFrame::OnSocketClosed>},

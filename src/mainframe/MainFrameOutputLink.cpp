@@ -2,6 +2,7 @@
 
 #include "mainframe/MainFrame.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/scenes/PlayItem.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/MessagePayload.h"
 #include "platform/messaging/Messaging.h"
@@ -15,7 +16,12 @@ namespace orvia {
 intptr_t CMainFrameOutputLink::SendOutputMessage(int32_t number, uint32_t message, int32_t argument,
                                                  CPlayItem* item, const QString& text)
 {
-    (void)item;
+    if (message == msg::UWM_ITEM_BACK_TO_CANVAS && item) {
+        // The frame takes the message back on its own thread; it finds it
+        // by its id in the canvas, where the output has put it by then.
+        PostMessage(m_frame.Receiver(), msg::UWM_ITEM_BACK_TO_CANVAS, static_cast<uintptr_t>(item->GetId()), number);
+        return 0;
+    }
     if (message != msg::UWM_READ_MESSAGE || (text.isEmpty() && argument <= 0)) {
         return 0;
     }
@@ -30,6 +36,14 @@ intptr_t CMainFrameOutputLink::SendOutputMessage(int32_t number, uint32_t messag
         return 0;
     }
     return result;
+}
+
+bool CMainFrameOutputLink::TakeReleasedItem(int32_t number, CPlayItem* item)
+{
+    // The frame owns it from here on; a message the frame never serves
+    // deletes it with its payload.
+    return PostMessage(m_frame.Receiver(), msg::UWM_ITEM_DROPPED, 0, number,
+                       MakePayload<std::unique_ptr<CPlayItem>>(item));
 }
 
 void CMainFrameOutputLink::NotifyOutputsStopping()

@@ -36,6 +36,7 @@ public:
 
     intptr_t SendOutputMessage(int32_t number, uint32_t message, int32_t argument, CPlayItem* item,
                                const QString& text) override;
+    bool TakeReleasedItem(int32_t number, CPlayItem* item) override;
     void NotifyOutputsStopping() override;
     void AnnounceFrameRate(float framesPerSecond) override;
     void ReportStreamError(int32_t code, bool post, CFrameBuffer& buffer) override;

@@ -57,6 +57,14 @@ size_t CTrackedPlays::Count() const
     return m_entries.size();
 }
 
+size_t CTrackedPlays::Forget()
+{
+    std::lock_guard<std::mutex> guard(m_listLock);
+    const size_t forgotten = m_entries.size();
+    m_entries.clear();
+    return forgotten;
+}
+
 void CTrackedPlays::Close()
 {
     std::lock_guard<std::mutex> guard(m_listLock);

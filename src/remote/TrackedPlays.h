@@ -29,6 +29,9 @@ public:
     // Drops an entry whose command gave up waiting.
     void Remove(uint64_t id);
     size_t Count() const;
+    // Drops every entry (their scenes changed hands); tracking goes on. How
+    // many there were.
+    size_t Forget();
     // One last examination, then tracking ends and the list is emptied (the
     // canvas document closes).
     void Close();

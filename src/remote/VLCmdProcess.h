@@ -106,6 +106,10 @@ public:
     // The canvas document closes: one last examination, then tracking ends
     // and V plays are no longer answered by a V reply.
     void EndPlayTracking();
+    // The tracked plays are dropped (their scenes changed hands: a scene an
+    // output gave back or released); their commands answer, tracking goes
+    // on. How many were dropped.
+    size_t ForgetTrackedPlays();
     // Ends every wait of a running command (it answers 0x41CD) and refuses
     // new waits; the application calls it before it shuts down.
     void Shutdown() { m_shutdown = true; }

@@ -479,6 +479,11 @@ size_t CVLCmdProcess::TrackPlays()
     return m_trackedPlays.Examine();
 }
 
+size_t CVLCmdProcess::ForgetTrackedPlays()
+{
+    return m_trackedPlays.Forget();
+}
+
 void CVLCmdProcess::EndPlayTracking()
 {
     m_trackedPlays.Close();

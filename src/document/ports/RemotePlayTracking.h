@@ -4,12 +4,13 @@
 // track of (a play command that answers only when its scene has finished).
 // When the canvas document closes, every scene of its outputs is cleared, so
 // the processor forgets the plays it tracks before they go: no reply waits
-// for a scene that no longer exists.
+// for a scene that no longer exists. The main frame resets them as well
+// when an output gives a scene back to the canvas or releases one.
 //
-// The remote-control subsystem implements it and installs it as a service
-// once it tracks plays; without one there is nothing to forget.
+// Without the service there is nothing to forget.
 //
-// Implemented by: the remote-control subsystem, not built yet
+// Implemented by: the application's link to the remote-control command
+// processor (src/app/RemotePlayTrackingLink.h)
 
 #include "platform/services/ServiceSlot.h"
 

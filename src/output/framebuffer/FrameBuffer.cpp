@@ -686,6 +686,12 @@ void CFrameBuffer::RenderPlayItem(CPlayItem& item, int32_t frame)
 void CFrameBuffer::OnItemDropped(CPlayItem* item)
 {
     NotifyMainWindow(msg::UWM_ITEM_DROPPED, item, QString());
+    // The main window deletes it on its own thread, unless a frame of it is
+    // being drawn now (the last drawer deletes it then).
+    IOutputMainWindow* window = Service<IOutputMainWindow>();
+    if (item && window && !IsCanvasFrameClaimed(item) && window->TakeReleasedItem(GetNumber(), item)) {
+        return;
+    }
     DeleteCanvasItem(item);
 }
 

@@ -266,6 +266,7 @@ public:
     bool DeleteCanvasScene(int32_t flags);
     void PlaceItemOnCanvas(CPlayItem* item, const QString& title, bool replace);
     void DeleteCanvasItem(CPlayItem* item); // every deletion of the buffer's messages
+    bool IsCanvasFrameClaimed(const CPlayItem* item) const; // a frame of it is being drawn now
     void ResetViewAngles(CPlayItem* item);
     // A play item the buffer keeps (not owned); user-interface thread.
     void SetCachedItem(CPlayItem* item, bool release); CPlayItem* GetCachedItem() const;

@@ -323,6 +323,13 @@ bool CFrameBuffer::Data::ReleaseCanvasFrame()
 // a canvas playback (one set aside included) is inside a frame of it, by
 // that playback's thread when the frame returns. Every deletion of a
 // message of this buffer goes through here.
+bool CFrameBuffer::IsCanvasFrameClaimed(const CPlayItem* item) const
+{
+    std::lock_guard lock(m_state->canvasThreadLock);
+    return std::any_of(m_state->canvasFrameClaims.begin(), m_state->canvasFrameClaims.end(),
+                       [item](const Data::CanvasFrameClaim& claim) { return claim.item == item; });
+}
+
 void CFrameBuffer::DeleteCanvasItem(CPlayItem* item)
 {
     {

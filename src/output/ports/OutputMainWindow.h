@@ -65,6 +65,17 @@ public:
     // at once, when it holds one; false when it holds none (the main window
     // of this program has none yet). Never waits for another thread.
     virtual bool RepaintOutputWindow() { return false; }
+    // A message only frame buffer `number` used was dropped from it: the
+    // main window takes it over and deletes it on its own thread (where the
+    // canvas view's render context can be current for its GL objects).
+    // False when it does not take it: the frame buffer deletes it itself.
+    // Any thread; never waits for another.
+    virtual bool TakeReleasedItem(int32_t number, CPlayItem* item)
+    {
+        (void)number;
+        (void)item;
+        return false;
+    }
     // A read-next is waiting for the message on air to play out (its wait
     // keeps serving the user interface, so a swap can come in meanwhile).
     // User-interface thread.
