@@ -9,6 +9,9 @@
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
 
+#include <QDateTime>
+#include <QLocale>
+
 namespace orvia {
 
 namespace {
@@ -38,6 +41,68 @@ QString Number(double value, int32_t decimals)
     return QString::asprintf("%*.*f", kNumberWidth, static_cast<int>(decimals), value);
 }
 
+// The SQL types of ODBC columns (the ODBC headers' values).
+enum OdbcColumnSqlType : int32_t {
+    kOdbcChar = 1,
+    kOdbcNumeric = 2,
+    kOdbcDecimal = 3,
+    kOdbcInteger = 4,
+    kOdbcSmallInt = 5,
+    kOdbcFloat = 6,
+    kOdbcReal = 7,
+    kOdbcDouble = 8,
+    kOdbcDate = 9,
+    kOdbcTime = 10,
+    kOdbcTimestamp = 11,
+    kOdbcVarChar = 12,
+    kOdbcTypeDate = 91,
+    kOdbcTypeTime = 92,
+    kOdbcTypeTimestamp = 93,
+    kOdbcLongVarChar = -1,
+    kOdbcBigInt = -5,
+    kOdbcTinyInt = -6,
+    kOdbcBit = -7,
+    kOdbcWChar = -8,
+    kOdbcWVarChar = -9,
+    kOdbcWLongVarChar = -10,
+};
+
+// Money: NUMERIC or DECIMAL of precision 19 or 10 and scale 4.
+constexpr int32_t kMoneyScale = 4;
+constexpr int32_t kMoneyPrecision = 19;
+constexpr int32_t kSmallMoneyPrecision = 10;
+
+bool IsMoneyColumn(const DataRecordSet::ColumnType& type)
+{
+    return (type.sqlType == kOdbcNumeric || type.sqlType == kOdbcDecimal) && type.digits == kMoneyScale &&
+           (type.size == kMoneyPrecision || type.size == kSmallMoneyPrecision);
+}
+
+QString CurrencySign()
+{
+    const QString sign = QLocale().currencySymbol();
+    return sign.isEmpty() ? QStringLiteral("$") : sign.left(1);
+}
+
+// A date of 1899-12-30 is a time of day; a time of 00:00:00 a date.
+QString FormatDateTime(const QString& text)
+{
+    const QLocale locale;
+    QDateTime stamp = QDateTime::fromString(text.trimmed(), Qt::ISODate);
+    if (!stamp.isValid()) {
+        const QDate date = QDate::fromString(text.trimmed(), Qt::ISODate);
+        if (date.isValid())
+            return locale.toString(date, QLocale::ShortFormat);
+        const QTime time = QTime::fromString(text.trimmed(), Qt::ISODate);
+        return time.isValid() ? locale.toString(time, QLocale::ShortFormat) : QString();
+    }
+    if (stamp.date() == QDate(1899, 12, 30))
+        return locale.toString(stamp.time(), QLocale::ShortFormat);
+    if (stamp.time() == QTime(0, 0))
+        return locale.toString(stamp.date(), QLocale::ShortFormat);
+    return locale.toString(stamp, QLocale::ShortFormat);
+}
+
 } // namespace
 
 CDataLinkConnection::Options CDataLinkConnection::Options::Unpack(uint32_t word)
@@ -63,6 +128,56 @@ QString CDataLinkConnection::FormatByType(const QString& text, int32_t decimals)
     if (value.size() > 1 && IsNumber(value.left(value.size() - 1), &number))
         return Number(number, decimals) + value.right(1);
     return text;
+}
+
+QString CDataLinkConnection::FormatColumnValue(const QString& text, const DataRecordSet::ColumnType& type,
+                                              int32_t decimals)
+{
+    double number = 0.0;
+    const bool numeric = IsNumber(text, &number);
+    QString value;
+    switch (type.sqlType) {
+    case kOdbcBit:
+    case kOdbcTinyInt:
+        value = numeric ? QString::number(static_cast<long long>(number)) : QString();
+        break;
+    case kOdbcSmallInt:
+    case kOdbcInteger:
+    case kOdbcBigInt:
+        if (!numeric)
+            break;
+        value = decimals != 0 ? Number(number, decimals) : QString::number(static_cast<long long>(number));
+        break;
+    case kOdbcReal:
+    case kOdbcFloat:
+    case kOdbcDouble:
+        value = numeric ? Number(number, decimals) : QString();
+        break;
+    case kOdbcTypeDate:
+    case kOdbcTypeTime:
+    case kOdbcTypeTimestamp:
+    case kOdbcDate:
+    case kOdbcTime:
+    case kOdbcTimestamp:
+        value = FormatDateTime(text);
+        break;
+    case kOdbcChar:
+    case kOdbcVarChar:
+    case kOdbcLongVarChar:
+    case kOdbcWChar:
+    case kOdbcWVarChar:
+    case kOdbcWLongVarChar:
+    case kOdbcNumeric:
+    case kOdbcDecimal:
+        // Their default C type is text.
+        value = FormatByType(text, decimals);
+        break;
+    default:
+        break;
+    }
+    if (IsMoneyColumn(type))
+        value = CurrencySign() + value.trimmed();
+    return value;
 }
 
 bool CDataLinkConnection::IsFileSource(const QString& source)
@@ -179,8 +294,12 @@ int32_t CDataLinkConnection::ReadValue(const Link& link, const Options& options,
     }
     const QStringList& record = m_records.records[static_cast<size_t>(link.record - 1)];
     QString value = column < record.size() ? record[column] : QString();
-    if (options.formatByType)
-        value = FormatByType(value, options.decimals);
+    if (options.formatByType) {
+        const size_t index = static_cast<size_t>(column);
+        value = index < m_records.columnTypes.size()
+                    ? FormatColumnValue(value, m_records.columnTypes[index], options.decimals)
+                    : FormatByType(value, options.decimals);
+    }
     *text = value.trimmed();
     if (wide)
         CLogger::Instance().Log(1, "Automation", "Unicode DBLink returning \"%s\" (length %d)",

@@ -72,6 +72,15 @@ public:
     // characters, also with one sign character before or after it; any
     // other text as it is.
     static QString FormatByType(const QString& text, int32_t decimals);
+    // A value of an ODBC column formatted by its type: booleans and bytes
+    // as whole numbers; integers as whole numbers, or with `decimals` places
+    // in 9 characters when that is not 0; floating-point numbers with the
+    // places; dates, times and time stamps in the locale's forms (a date of
+    // 1899-12-30 is a time of day, a time of 00:00:00 a date); texts as
+    // FormatByType; other types empty. A NUMERIC or DECIMAL column of
+    // precision 19 or 10 and scale 4 is money: the locale's currency sign
+    // ("$" without one) before the number, without leading blanks.
+    static QString FormatColumnValue(const QString& text, const DataRecordSet::ColumnType& type, int32_t decimals);
 
 private:
     enum class Load { Read, ConnectFailed, QueryFailed };

@@ -69,11 +69,14 @@ class CSceneGraph;
 class CPrimitive;
 class CWindow2D;
 class CTimelineDoc;
+class C3DTemplate;
 struct DBLinkInfo;
 
 namespace orvia {
 
 class CFrameBuffer;
+class CMoviePrimitive;
+class CPlayItem;
 class CDataLinkConnection;
 class CHeadlessCanvasView;
 class COutputControlDefaults;
@@ -463,6 +466,19 @@ public:
     // `request` (may be null) stays the sender's.
     int32_t OnPlay(CReadRequest* request);
     int32_t OnPlayDone(int32_t frameBuffer, int32_t frame);
+    // ---- messages the outputs give back (MainFrameSceneReturn.cpp) ----
+    // Frame buffer `number` put the message of play item `itemId` back on
+    // its canvas: the remote control's tracked plays are forgotten, the
+    // views hear 0x10011 (current buffer), the scene event 32 goes out, the
+    // canvas shows the message as its current one and the views hear 1615
+    // (current buffer); from another buffer the return is logged. 1 when
+    // the buffer or the message is gone.
+    int32_t OnSceneReturned(int32_t itemId, int32_t number);
+    // A message frame buffer `number` (or the current one) released, deleted
+    // here with the canvas view's context current; a failing deletion is
+    // logged and the handler goes on. The views hear 1615.
+    int32_t OnDeleteScene(std::unique_ptr<CPlayItem> item, int32_t number);
+    intptr_t ServeDeleteScene(MessageCall& call);
     int32_t OnSelectFrameBuffer(int32_t number);
     int32_t OnQueryLive();
     int32_t OnSwapFrameBuffers(int32_t first, int32_t second);
@@ -828,6 +844,12 @@ private:
     bool PluginsTakeDataLinkUpdate(CSceneGraph& scene);
     int32_t UpdatePrimitiveDataLinks(CPrimitive& primitive, const QString& nodeName);
     int32_t UpdateOwnDataLink(CPrimitive& primitive, const QString& nodeName);
+    // A text window's linked regions, a movie's file, a 3D template's text.
+    int32_t UpdateTextRegionLinks(CWindow2D& window);
+    int32_t UpdateMovieLink(CMoviePrimitive& movie);
+    int32_t UpdateTemplateLink(C3DTemplate& textTemplate, const QString& nodeName);
+    // The scene of the play item with that id on any frame buffer; null when none holds it.
+    static CSceneGraph* SceneOfPlayItem(int32_t itemId);
     int32_t UpdateTextureDataLinks(CPrimitive& primitive, const QString& nodeName);
 
     // Object update steps (MainFrameObjectUpdates.cpp).

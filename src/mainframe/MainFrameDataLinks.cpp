@@ -14,6 +14,12 @@
 #include "mainframe/DataLinkConnection.h"
 #include "mainframe/ports/CanvasView.h"
 #include "mainframe/ports/MainFramePlugins.h"
+#include "mainframe/ports/ObjectMediaUpdates.h"
+#include "media/movie/MoviePrimitive.h"
+#include "output/FrameBufferManager.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
 #include "media/movie/MovieMgr.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/DBLinkInfo.h"
@@ -25,6 +31,10 @@
 #include "scene/node/Node.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
+#include "templates3d/template/Template3D.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/window/Window2D.h"
 
 #include <QElapsedTimer>
 
@@ -82,9 +92,38 @@ int32_t CMainFrame::QueryDataLinkRecord(const ::DBLinkInfo& record, QString* tex
                          static_cast<uint32_t>(record.nOption), text);
 }
 
+// The message names the scene by the id of the play item that holds it (0:
+// the canvas's current scene), never by its address: an id no frame buffer
+// holds any more updates nothing.
 intptr_t CMainFrame::ServeUpdateDataLinks(MessageCall& call)
 {
-    return UpdateDataLinks(reinterpret_cast<CSceneGraph*>(call.wParam), static_cast<int32_t>(call.lParam));
+    const auto mode = static_cast<int32_t>(call.lParam);
+    const auto itemId = static_cast<int32_t>(call.wParam);
+    if (itemId == 0)
+        return UpdateDataLinks(nullptr, mode);
+    CSceneGraph* scene = SceneOfPlayItem(itemId);
+    if (!scene) {
+        CLogger::Instance().Log(3, "Automation", "DBLink update of scene %d: no frame buffer holds it", itemId);
+        return 0;
+    }
+    return UpdateDataLinks(scene, mode);
+}
+
+CSceneGraph* CMainFrame::SceneOfPlayItem(int32_t itemId)
+{
+    CTimelineDoc* document = Document();
+    IFrameBufferManager* buffers = document ? document->GetFrameBufferMgr() : nullptr;
+    const QString id = QString::number(itemId);
+    for (int32_t number = 0; buffers && number < buffers->GetCount(); ++number) {
+        auto* buffer = dynamic_cast<CFrameBuffer*>(buffers->GetFrameBuffer(number));
+        if (!buffer)
+            continue;
+        for (CSceneManager* manager : {buffer->GetCanvasSceneManager(), buffer->GetOutputSceneManager()}) {
+            if (CPlayItem* item = manager ? manager->FindItemById(id) : nullptr)
+                return item->GetScene();
+        }
+    }
+    return nullptr;
 }
 
 void CMainFrame::UpdateDataLinksCommand()
@@ -146,6 +185,12 @@ bool CMainFrame::PluginsTakeDataLinkUpdate(CSceneGraph& scene)
 
 int32_t CMainFrame::UpdatePrimitiveDataLinks(CPrimitive& primitive, const QString& nodeName)
 {
+    if (auto* window = dynamic_cast<CWindow2D*>(&primitive))
+        return UpdateTextRegionLinks(*window);
+    if (auto* movie = dynamic_cast<CMoviePrimitive*>(&primitive))
+        return UpdateMovieLink(*movie);
+    if (auto* textTemplate = dynamic_cast<C3DTemplate*>(&primitive))
+        return UpdateTemplateLink(*textTemplate, nodeName);
     if (auto* image = dynamic_cast<C2DObjectPrimitive*>(&primitive)) {
         ::DBLinkInfo record;
         if (!image->GetDataLink(&record))
@@ -161,6 +206,59 @@ int32_t CMainFrame::UpdatePrimitiveDataLinks(CPrimitive& primitive, const QStrin
     if (UpdateOwnDataLink(primitive, nodeName) < 0)
         return CDataLinkConnection::kStopUpdate;
     return UpdateTextureDataLinks(primitive, nodeName);
+}
+
+int32_t CMainFrame::UpdateTextRegionLinks(CWindow2D& window)
+{
+    // The regions after the window's first.
+    CLegacyRowBased* region = window.GetNextTemplate(nullptr, nullptr, 0, nullptr);
+    while (region && (region = window.GetNextTemplate(region, nullptr, 0, nullptr))) {
+        if (!region->HasDataLink())
+            continue;
+        window.LegacyWindow().SetUpAutoFollow(region);
+        QString text;
+        const int32_t read = QueryDataLink(AnsiToWide(region->DataSource()), AnsiToWide(region->LinkTable()),
+                                           AnsiToWide(region->LinkColumn()), region->LinkRecord(),
+                                           static_cast<uint32_t>(region->LinkWord()), &text);
+        if (read < 0)
+            return read;
+        if (read == CDataLinkConnection::kRead)
+            window.SetTemplateText(region, text, 0);
+    }
+    return 0;
+}
+
+int32_t CMainFrame::UpdateMovieLink(CMoviePrimitive& movie)
+{
+    ::DBLinkInfo record;
+    if (!movie.GetDataLink(&record))
+        return 0;
+    QString path;
+    const int32_t read = QueryDataLinkRecord(record, &path);
+    if (read != CDataLinkConnection::kRead)
+        return read;
+    IObjectMediaUpdates* media = Service<IObjectMediaUpdates>();
+    if (!media || media->UpdateMovie(movie, path) != 0)
+        return AskFileProblem(QStringLiteral("DBLink Error: Movie File Not Found!\n\n") + path);
+    return 0;
+}
+
+int32_t CMainFrame::UpdateTemplateLink(C3DTemplate& textTemplate, const QString& nodeName)
+{
+    ::DBLinkInfo record;
+    if (!textTemplate.GetDataLink(&record))
+        return 0;
+    QString text;
+    const int32_t read = QueryDataLinkRecord(record, &text);
+    if (read != CDataLinkConnection::kRead)
+        return read;
+    textTemplate.ReplaceText(text);
+    CLogger::Instance().Log(1, "Automation", "Updated 3D Template \"%s\" with string of length %d",
+                            nodeName.toUtf8().constData(), static_cast<int>(text.size()));
+    CNode* node = textTemplate.GetOwnerNode();
+    if (CSceneGraph* scene = textTemplate.GetSceneGraph(); scene && node)
+        scene->QueueName(QString::fromStdString(node->GetDescription(true)));
+    return 0;
 }
 
 int32_t CMainFrame::UpdateOwnDataLink(CPrimitive& primitive, const QString& nodeName)

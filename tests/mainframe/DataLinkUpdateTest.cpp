@@ -5,12 +5,16 @@
 
 #include "mainframe/MainFrameTestSupport.h"
 
+#include "mainframe/DataLinkConnection.h"
+
+#include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 
 #include "core/preferences/PreferenceTable.h"
 #include "document/commands/CommandIds.h"
 #include "document/ports/PluginCommands.h"
 #include "mainframe/ports/MainFramePlugins.h"
+#include "media/movie/MoviePrimitive.h"
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/primitive/3DObjectPrimitive.h"
 #include "models3d/primitive/ModelFileLoading.h"
@@ -26,6 +30,7 @@
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "templates3d/template/Template3D.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +52,7 @@ constexpr uint32_t kEnabled = 1;
 // Enabled, format by column type, with two decimal places.
 constexpr uint32_t kTwoPlacesByType = 0x01020001;
 constexpr int32_t kX = 0; // XPosition
+constexpr uintptr_t kNoSuchPlayItem = 999999;
 
 const std::string kCubeObj = "mtllib cube.mtl\n"
                              "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
@@ -118,9 +124,19 @@ protected:
     {
         PromptService::Instance().SetPresenter(nullptr);
         Fb(1).GetCanvasSceneManager()->DeleteItems(false, nullptr);
+        // The scenes of their own, while the buffers they name still live.
+        Fb(2).GetCanvasSceneManager()->DeleteItems(false, nullptr);
         MainFrameTest::TearDown();
     }
 
+    // A scene of its own on FB2's canvas: the main frame's message names it
+    // by its play item's id.
+    CPlayItem* AddOtherScene()
+    {
+        auto* item = new CPlayItem(std::make_unique<CSceneGraph>(false));
+        EXPECT_GE(Fb(2).GetCanvasSceneManager()->AddScene(item, 0, true), 0);
+        return item;
+    }
     CNode* AddNode(CPrimitive* primitive, const char* name, CSceneGraph* into = nullptr)
     {
         CSceneGraph* target = into ? into : scene;
@@ -242,11 +258,15 @@ TEST_F(DataLinkUpdateTest, TheCommandGivesMeshesTheirTexturesAndKeysTheirValues)
 
 TEST_F(DataLinkUpdateTest, TheWindowMessageUpdatesTheSceneItNames)
 {
-    CSceneGraph other(false);
+    CPlayItem* item = AddOtherScene();
+    CSceneGraph& other = *item->GetScene();
     CNode* away = AddKeyedNode("Away", CsvLink("Score", 1), &other);
     CNode* canvas = AddKeyedNode("Canvas", CsvLink("Score", 1));
-    EXPECT_EQ(Send(msg::UWM_UPDATE_DATA_LINKS, reinterpret_cast<uintptr_t>(&other), 0), 0);
-    EXPECT_EQ(KeyValue(away), 3.0);
+    EXPECT_EQ(Send(msg::UWM_UPDATE_DATA_LINKS, kNoSuchPlayItem, 0), 0);
+    EXPECT_EQ(KeyValue(away), 0.0) << "an id no frame buffer holds names no scene";
+    EXPECT_EQ(KeyValue(canvas), 0.0);
+    EXPECT_EQ(Send(msg::UWM_UPDATE_DATA_LINKS, static_cast<uintptr_t>(item->GetId()), 0), 0);
+    EXPECT_EQ(KeyValue(away), 3.0) << "the scene named by its play item's id";
     EXPECT_EQ(KeyValue(canvas), 0.0) << "only the scene named";
     EXPECT_EQ(Send(msg::UWM_UPDATE_DATA_LINKS, 0, 0), 0);
     EXPECT_EQ(KeyValue(canvas), 3.0) << "no scene: the canvas's";
@@ -291,7 +311,8 @@ TEST_F(DataLinkUpdateTest, APluginThatTakesTheUpdateLeavesTheObjectsAlone)
     FakeMainFramePlugins links;
     ScopedService<IMainFramePlugins> linkService(&links);
     CNode* canvas = AddKeyedNode("Canvas", CsvLink("Score", 1));
-    CSceneGraph other(false);
+    CPlayItem* item = AddOtherScene();
+    CSceneGraph& other = *item->GetScene();
     other.SetDefaultFrameBuffer(&Fb(1));
     CNode* away = AddKeyedNode("Away", CsvLink("Score", 1), &other);
 
@@ -305,10 +326,10 @@ TEST_F(DataLinkUpdateTest, APluginThatTakesTheUpdateLeavesTheObjectsAlone)
     EXPECT_TRUE(links.events.empty()) << "the canvas's scene goes by the command";
 
     links.answer = S_OK;
-    EXPECT_EQ(Send(msg::UWM_UPDATE_DATA_LINKS, reinterpret_cast<uintptr_t>(&other), 0), 0);
+    EXPECT_EQ(Send(msg::UWM_UPDATE_DATA_LINKS, static_cast<uintptr_t>(item->GetId()), 0), 0);
     EXPECT_EQ(KeyValue(away), 0.0) << "taken by a plug-in";
     links.answer = E_FAIL;
-    EXPECT_EQ(Send(msg::UWM_UPDATE_DATA_LINKS, reinterpret_cast<uintptr_t>(&other), 0), 0);
+    EXPECT_EQ(Send(msg::UWM_UPDATE_DATA_LINKS, static_cast<uintptr_t>(item->GetId()), 0), 0);
     EXPECT_EQ(KeyValue(away), 3.0);
     EXPECT_EQ(links.events, (std::vector<std::pair<int32_t, int32_t>>{{1, -1}, {1, -1}}));
     EXPECT_EQ(commands.commands.size(), 2u) << "another scene goes by the event";
@@ -448,6 +469,73 @@ TEST_F(DataLinkUpdateTest, AnOdbcTableIsReadAndItsNamesNeverBecomeSql)
                                  "DSN Registration Invalid\nVerify ODBC registration in Control Panel"));
     }
     frame->QueryDataLink(QString(), QString(), QString(), 0, 0, nullptr);
+    ::unsetenv("ODBCINI");
+}
+
+// Formatted by column type: the column's ODBC type decides, money gets the
+// currency sign in front of its number.
+TEST(DataLinkColumnFormat, TheColumnsTypeDecidesTheText)
+{
+    using Type = DataRecordSet::ColumnType;
+    const struct
+    {
+        const char* text;
+        Type type;
+        int32_t decimals;
+        const char* formatted;
+    } cases[] = {
+        {"12.5", {2, 19, 4}, 2, "$12.50"},        // NUMERIC(19,4): money
+        {"7", {3, 10, 4}, 0, "$7"},               // DECIMAL(10,4): money
+        {"12.5", {2, 12, 2}, 2, "    12.50"},     // NUMERIC, not money
+        {"42", {4, 10, 0}, 0, "42"},              // INTEGER
+        {"42", {4, 10, 0}, 1, "     42.0"},       // INTEGER with places
+        {"1", {-7, 1, 0}, 3, "1"},                // BIT
+        {"2.26", {8, 15, 0}, 1, "      2.3"},     // DOUBLE
+        {"$12.5", {12, 20, 0}, 2, "$    12.50"},  // VARCHAR with a sign in front
+        {"x", {-4, 0, 0}, 0, ""},                 // LONGVARBINARY: no text form
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(CDataLinkConnection::FormatColumnValue(QString::fromLatin1(row.text), row.type, row.decimals),
+                  QString::fromLatin1(row.formatted));
+    }
+}
+
+// A 3D template linked to row 3 of a SQLite table over ODBC takes that
+// row's text on the command; a movie whose linked file no movie manager
+// takes asks the operator (headless: the default answer, OK, goes on).
+TEST_F(DataLinkUpdateTest, TemplatesTakeTheirRowAndAMissingMovieAsks)
+{
+    const std::string db = m_dir.file("lines.db");
+    {
+        QSqlDatabase sqlite = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("templatelinks"));
+        sqlite.setDatabaseName(QString::fromStdString(db));
+        ASSERT_TRUE(sqlite.open());
+        QSqlQuery query(sqlite);
+        ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE headlines (Line TEXT)")));
+        ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO headlines VALUES ('First'),('Second'),('Third')")));
+        sqlite.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("templatelinks"));
+    Write(m_dir.file("odbc.ini"), "[OrviaLines]\nDriver=SQLite3\nDatabase=" + db + "\n");
+    ::setenv("ODBCINI", m_dir.file("odbc.ini").c_str(), 1);
+
+    auto* headline = new C3DTemplate;
+    AddNode(headline, "Headline");
+    ::DBLinkInfo templateLink = Record("OrviaLines", "headlines", "Line", 3);
+    ASSERT_TRUE(headline->SetDataLink(0, &templateLink));
+    auto* movie = new CMoviePrimitive();
+    AddNode(movie, "Clip");
+    ::DBLinkInfo movieLink = Record(m_csv, "", "Team", 1);
+    ASSERT_TRUE(movie->SetDataLink(0, &movieLink));
+
+    LogCapture log;
+    PromptCollector prompts;
+    ASSERT_TRUE(frame->OnCommand(cmd::ID_UPDATE_DBLINK_FIELDS));
+    EXPECT_EQ(headline->GetText(), QStringLiteral("Third"));
+    EXPECT_EQ(log.Count("Automation", "Updated 3D Template \"Headline\" with string of length 5"), 1u);
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("DBLink Error: Movie File Not Found!\n\nReds"));
     ::unsetenv("ODBCINI");
 }
 

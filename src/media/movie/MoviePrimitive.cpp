@@ -1,5 +1,7 @@
 #include "media/movie/MoviePrimitive.h"
 
+#include "objects2d/DBLinkInfo.h"
+
 #include "media/decoders/grabbers/MovieMessages.h"
 #include "media/movie/MovieNameResolver.h"
 #include "objects2d/2DObjectPrimitive.h"
@@ -288,6 +290,30 @@ void CMoviePrimitive::SetLinkRecord(const std::array<std::string, 3>& texts, int
         m_linkTexts[i] = texts[i].substr(0, kLinkTextBytes - 1);
     m_linkNumber = number;
     m_linkValue = value;
+}
+
+bool CMoviePrimitive::GetDataLink(void* record)
+{
+    if (m_linkValue == 0 || !record)
+        return false;
+    auto* link = static_cast<::DBLinkInfo*>(record);
+    ::DBLinkInfo::CopyText(link->szDataSource, m_linkTexts[0]);
+    ::DBLinkInfo::CopyText(link->szTable, m_linkTexts[1]);
+    ::DBLinkInfo::CopyText(link->szField, m_linkTexts[2]);
+    link->nRecord = m_linkNumber;
+    link->nOption = m_linkValue;
+    return true;
+}
+
+bool CMoviePrimitive::SetDataLink(int32_t index, const void* record)
+{
+    if (index != 0 || !record)
+        return false;
+    const auto* link = static_cast<const ::DBLinkInfo*>(record);
+    SetLinkRecord({::DBLinkInfo::TextOf(link->szDataSource), ::DBLinkInfo::TextOf(link->szTable),
+                   ::DBLinkInfo::TextOf(link->szField)},
+                  link->nRecord, link->nOption);
+    return true;
 }
 
 void CMoviePrimitive::SetTextureFlags(int32_t first, int32_t second)

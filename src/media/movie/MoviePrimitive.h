@@ -117,6 +117,10 @@ public:
     int32_t GetSecondTextureFlag() const { return m_textureFlag2; }
 
     // ---- CPrimitive ----
+    // The data-link record (a ::DBLinkInfo): the three texts, the record
+    // number and the option word; false while the link is off.
+    bool GetDataLink(void* record) override;
+    bool SetDataLink(int32_t index, const void* record) override;
     void Render(CAnimationState* state, const int32_t* frame, int32_t field) override;
     bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override;
     void Enable(int32_t argument) override;

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -155,6 +156,11 @@ bool ReadFromConnection(QSqlDatabase& db, const DataSourceConfig& config, DataRe
         return false;
     }
     read->fields = columns;
+    const QSqlRecord described = db.record(table);
+    for (const QString& column : columns) {
+        const QSqlField field = described.field(column);
+        read->columnTypes.push_back({field.typeID(), field.length(), field.precision()});
+    }
     return ReadRows(query, columns.size(), read, error);
 }
 

@@ -156,6 +156,10 @@ public:
     // ---- life cycle ----
     // The deferred initialisation (once after a load; Select runs it too).
     void ResetEffects() override;
+    // The data-link record (a ::DBLinkInfo): the three link texts, the
+    // record number and the option word; false while the link is off.
+    bool GetDataLink(void* record) override;
+    bool SetDataLink(int32_t index, const void* record) override;
     bool Select() override;
     // On an output (the frame buffer on air or playing, the scene running,
     // or a pbuffer drawing) the first enable latches the output and loads

@@ -9,6 +9,7 @@
 #include "templates3d/template/TemplateTextState.h"
 
 #include "core/strings/StringConversions.h"
+#include "objects2d/DBLinkInfo.h"
 #include "platform/archive/Archive.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/services/ServiceSlot.h"
@@ -298,4 +299,31 @@ void C3DTemplate::LoadRecord(CArchive& ar)
         m_pFitLinks.reset();
     }
     m_layoutGeneration = 0;
+}
+
+bool C3DTemplate::GetDataLink(void* record)
+{
+    // The option word's low byte switches the link on.
+    if ((m_nLinkFlags & 0xFF) == 0 || !record)
+        return false;
+    auto* link = static_cast<::DBLinkInfo*>(record);
+    ::DBLinkInfo::CopyText(link->szDataSource, m_strLinkA);
+    ::DBLinkInfo::CopyText(link->szTable, m_strLinkB);
+    ::DBLinkInfo::CopyText(link->szField, m_strLinkC);
+    link->nRecord = m_nLinkKind;
+    link->nOption = m_nLinkFlags;
+    return true;
+}
+
+bool C3DTemplate::SetDataLink(int32_t index, const void* record)
+{
+    if (index != 0 || !record)
+        return false;
+    const auto* link = static_cast<const ::DBLinkInfo*>(record);
+    m_strLinkA = ::DBLinkInfo::TextOf(link->szDataSource);
+    m_strLinkB = ::DBLinkInfo::TextOf(link->szTable);
+    m_strLinkC = ::DBLinkInfo::TextOf(link->szField);
+    m_nLinkKind = link->nRecord;
+    m_nLinkFlags = link->nOption;
+    return true;
 }
