@@ -269,10 +269,11 @@ TEST_F(ReadRoadTest, ReadLogsItsStartAndOutcome)
     EXPECT_EQ(log.Count("Main", "Opening \"" + path + "\", file type 0x0"), 1u);
     EXPECT_EQ(log.Count("Main", "Orvia Message " + path + " Loaded"), 1u);
     EXPECT_EQ(log.Count("Automation", "FB1 Transfer Completed"), 1u);
-    // The post-read update refreshes the data-link fields; the after-read
-    // scene hook waits for its subsystem.
+    // The post-read update refreshes the data-link fields, then the
+    // after-read hook hands the scene's images to the metadata library
+    // (app.ImageMetadataRead): nothing waits for a subsystem any more.
     EXPECT_EQ(log.Count("Automation", "DBLink complete ("), 1u);
-    EXPECT_EQ(log.Count("Main", "After-read scene hook is not built yet: AfterSceneRead does nothing"), 1u);
+    EXPECT_EQ(log.Count("Main", "After-read scene hook is not built yet"), 0u);
 }
 
 // Shift held down while a read starts.
